@@ -1,0 +1,47 @@
+# Helpers that give every target of the project the same warnings, sanitizer
+# flags and test registration.
+
+set(WMS_WARNINGS -Wall -Wextra -Werror)
+set(WMS_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+function(wms_target_defaults target)
+  target_compile_options(${target} PRIVATE ${WMS_WARNINGS})
+  if(WMS_ASAN)
+    target_compile_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
+# wms_library(NAME <name> [SHARED|STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# The public header folder is <module>/include.
+function(wms_library)
+  cmake_parse_arguments(A "SHARED;STATIC" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(A_SHARED)
+    add_library(${A_NAME} SHARED ${A_SOURCES})
+  else()
+    add_library(${A_NAME} STATIC ${A_SOURCES})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_link_libraries(${A_NAME} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  wms_target_defaults(${A_NAME})
+endfunction()
+
+# wms_test(NAME <name> SOURCES ... LIBS ... LABELS unit|db|pg|gui|net ...)
+# Each GoogleTest case becomes its own CTest test, discovered when the tests
+# run so that building stays quick.
+function(wms_test)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
+  wms_target_defaults(${A_NAME})
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(NOT A_LABELS)
+    set(A_LABELS unit)
+  endif()
+  gtest_discover_tests(${A_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,94 @@
+#include "trace_log.h"
+
+#include "log_files.h"
+#include "platform/ini.h"
+#include "platform/paths.h"
+
+#include <cstdio>
+
+namespace wmslog {
+namespace {
+
+constexpr const char* kWeekdays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+constexpr std::size_t kStampWidth = 31;  // "yyyy.mm.dd WWW hh:mm:ss.mmm    "
+constexpr std::size_t kMaxTag = 48;
+constexpr int kMaxLineLen = 259;
+constexpr const char* kDefaultLogPath = "C:\\TRACELET";
+
+std::string stamp(const platform::LocalTime& t)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d.%02d.%02d %s %02d:%02d:%02d.%03d    ", t.year % 10000, t.month, t.day,
+                  kWeekdays[t.weekday % 7], t.hour, t.minute, t.second, t.millisecond % 1000);
+    return buf;
+}
+
+}  // namespace
+
+TraceSettings loadTraceSettings(const std::filesystem::path& libraryFolder, int section)
+{
+    TraceSettings s;
+    const std::filesystem::path root = libraryFolder.empty() ? std::filesystem::path() : libraryFolder.parent_path();
+    s.logPath = platform::paths::localPath(kDefaultLogPath, root, libraryFolder);
+    if (libraryFolder.empty()) return s;
+    const std::string file = (libraryFolder / "Tracelet.ini").string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return s;
+    const std::string name = "SETTING" + std::to_string(section < 1 ? 1 : section);
+    std::string logPath = platform::ini::readString(file, name, "LOG_PATH", kDefaultLogPath, 260);
+    if (logPath.empty()) logPath = kDefaultLogPath;
+    s.logPath = platform::paths::localPath(logPath, root, libraryFolder);
+    s.dayType = platform::ini::readInt(file, name, "DAY_TYPE", 0);
+    s.lineLen = platform::ini::readInt(file, name, "LINE_LEN", 128);
+    // Lengths outside what one line of the original buffers could hold.
+    if (s.lineLen < 1) s.lineLen = 128;
+    if (s.lineLen > kMaxLineLen) s.lineLen = kMaxLineLen;
+    return s;
+}
+
+std::filesystem::path TraceLog::fileFor(const platform::LocalTime& t) const
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "TRACELET-%02d.TXT", settings_.dayType == 0 ? t.weekday : t.day);
+    return settings_.logPath / name;
+}
+
+void TraceLog::write(std::string_view tag, std::string_view text) const
+{
+    if (tag.size() > kMaxTag) tag = tag.substr(0, kMaxTag);
+    const platform::LocalTime now = clock_->now();
+    const std::string head = stamp(now);
+    const std::string path = fileFor(now).string();
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(settings_.logPath, ec)) {
+        std::filesystem::create_directories(settings_.logPath, ec);
+        if (ec) return;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "a+b");
+    if (!f) return;
+    if (!firstLineHasDate(f, std::string_view(head).substr(0, 10), 11)) {
+        std::fclose(f);
+        f = std::fopen(path.c_str(), "wb");
+        if (!f) return;
+    }
+    bool ok = true;
+    if (tag == "ST") {
+        std::string separator = head + std::string(static_cast<std::size_t>(settings_.lineLen) + 6, '=');
+        separator.append(kLineEnd).append(kLineEnd);
+        ok = writeAll(f, separator);
+    }
+    if (text.size() > kMaxText) text = text.substr(0, kMaxText);
+    const std::string indent(kStampWidth, ' ');
+    bool first = true;
+    for (std::string_view piece : pieces(text, settings_.lineLen)) {
+        if (!ok) break;
+        std::string line = (first ? head : indent) + std::string(tag) + "    " + std::string(piece);
+        line.append(kLineEnd);
+        ok = writeAll(f, line);
+        first = false;
+    }
+    std::fclose(f);
+}
+
+}  // namespace wmslog

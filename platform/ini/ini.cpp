@@ -1,0 +1,368 @@
+#include "platform/ini.h"
+
+#include "platform/text.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+namespace platform::ini {
+namespace {
+
+constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+std::string_view trim(std::string_view s)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view unquote(std::string_view v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// The first c that is a character of its own: a 0x5D second byte (as in
+// 0x83 0x5D) is not a closing bracket.
+std::size_t findSingle(std::string_view s, char c)
+{
+    for (std::size_t pos = 0; pos < s.size(); pos += text::charBytes(s, pos))
+        if (s[pos] == c) return pos;
+    return std::string_view::npos;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return text::equalsNoCase(trim(a), trim(b));
+}
+
+bool oneLine(std::string_view s)
+{
+    return s.find_first_of("\r\n") == std::string_view::npos && s.find('\0') == std::string_view::npos;
+}
+
+bool readAll(int fd, std::string& out)
+{
+    out.clear();
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool writeAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Holds the write lock of a settings file. Writers replace the file by
+// renaming, so after taking the lock we make sure the locked descriptor is
+// still the file at the path; otherwise another writer got there first and
+// we lock its new file instead.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
+            if (fd < 0) return;
+            if (::flock(fd, LOCK_EX) != 0) {
+                ::close(fd);
+                return;
+            }
+            struct stat held {
+            }, current{};
+            if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &current) == 0 && held.st_dev == current.st_dev &&
+                held.st_ino == current.st_ino) {
+                fd_ = fd;
+                mode_ = held.st_mode & 07777;
+                return;
+            }
+            ::close(fd);
+        }
+    }
+    ~LockedFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    int fd() const { return fd_; }
+    mode_t mode() const { return mode_; }
+
+private:
+    int fd_ = -1;
+    mode_t mode_ = 0640;
+};
+
+// Writes the new content beside the file and renames it over, so that the
+// file is either the old one or the new one for every reader.
+bool replaceFile(const std::string& path, const LockedFile& lock, std::string_view content)
+{
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, lock.mode()) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+template <typename Edit>
+bool editFile(const std::string& path, Edit edit)
+{
+    LockedFile lock(path);
+    if (lock.fd() < 0) return false;
+    std::string content;
+    if (!readAll(lock.fd(), content)) return false;
+    Document doc = Document::parse(content);
+    if (!edit(doc)) return false;
+    return replaceFile(path, lock, doc.serialize());
+}
+
+}  // namespace
+
+Document::Line Document::classify(std::string text)
+{
+    Line line;
+    line.text = std::move(text);
+    std::string_view t = trim(line.text);
+    if (t.empty() || t.front() == ';') return line;
+    if (t.front() == '[') {
+        std::size_t close = findSingle(t, ']');
+        line.kind = Line::Section;
+        line.name =
+            std::string(trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        return line;
+    }
+    std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return line;
+    line.kind = Line::Key;
+    line.name = std::string(trim(t.substr(0, eq)));
+    line.value = std::string(unquote(trim(t.substr(eq + 1))));
+    return line;
+}
+
+Document Document::parse(std::string_view content)
+{
+    Document doc;
+    std::size_t firstLf = content.find('\n');
+    if (firstLf != std::string_view::npos && (firstLf == 0 || content[firstLf - 1] != '\r')) doc.eol_ = "\n";
+    doc.finalEol_ = content.empty() || content.back() == '\n';
+    while (!content.empty()) {
+        std::size_t lf = content.find('\n');
+        std::string_view line = content.substr(0, lf);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        doc.lines_.push_back(classify(std::string(line)));
+        if (lf == std::string_view::npos) break;
+        content.remove_prefix(lf + 1);
+    }
+    return doc;
+}
+
+Document Document::load(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string content;
+    bool ok = readAll(fd, content);
+    ::close(fd);
+    return ok ? parse(content) : Document{};
+}
+
+std::pair<std::size_t, std::size_t> Document::findSection(std::string_view section) const
+{
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind != Line::Section || !sameName(lines_[i].name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && lines_[end].kind != Line::Section) ++end;
+        return {i + 1, end};
+    }
+    return {npos, npos};
+}
+
+std::size_t Document::findKey(std::size_t begin, std::size_t end, std::string_view key) const
+{
+    for (std::size_t i = begin; i < end; ++i)
+        if (lines_[i].kind == Line::Key && sameName(lines_[i].name, key)) return i;
+    return npos;
+}
+
+bool Document::hasValue(std::string_view section, std::string_view key) const
+{
+    auto [begin, end] = findSection(section);
+    return begin != npos && findKey(begin, end, key) != npos;
+}
+
+std::string Document::value(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    auto [begin, end] = findSection(section);
+    if (begin == npos) return std::string(fallback);
+    std::size_t k = findKey(begin, end, key);
+    return k == npos ? std::string(fallback) : lines_[k].value;
+}
+
+std::vector<std::string> Document::sections() const
+{
+    std::vector<std::string> names;
+    for (const Line& l : lines_)
+        if (l.kind == Line::Section) names.push_back(l.name);
+    return names;
+}
+
+std::vector<std::string> Document::keys(std::string_view section) const
+{
+    std::vector<std::string> names;
+    for (auto& [k, v] : entries(section)) names.push_back(k);
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> Document::entries(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    auto [begin, end] = findSection(section);
+    if (begin == npos) return out;
+    for (std::size_t i = begin; i < end; ++i)
+        if (lines_[i].kind == Line::Key) out.emplace_back(lines_[i].name, lines_[i].value);
+    return out;
+}
+
+bool Document::set(std::string_view section, std::string_view key, std::string_view value)
+{
+    section = trim(section);
+    key = trim(key);
+    if (section.empty() || key.empty() || !oneLine(section) || !oneLine(key) || !oneLine(value) ||
+        findSingle(section, ']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+        key.front() == '[' || key.front() == ';')
+        return false;
+    std::string text = std::string(key) + "=" + std::string(value);
+    auto [begin, end] = findSection(section);
+    if (begin == npos) {
+        if (!lines_.empty() && !trim(lines_.back().text).empty()) lines_.push_back(classify(""));
+        lines_.push_back(classify("[" + std::string(section) + "]"));
+        lines_.push_back(classify(text));
+        finalEol_ = true;
+        return true;
+    }
+    std::size_t k = findKey(begin, end, key);
+    if (k != npos) {
+        // Keep the key as the file spells it.
+        lines_[k] = classify(lines_[k].name + "=" + std::string(value));
+        return true;
+    }
+    // After the section's last non-blank line, so blank separators stay
+    // in front of the next section.
+    std::size_t at = end;
+    while (at > begin && trim(lines_[at - 1].text).empty()) --at;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), classify(text));
+    if (at == lines_.size() - 1) finalEol_ = true;
+    return true;
+}
+
+bool Document::removeKey(std::string_view section, std::string_view key)
+{
+    auto [begin, end] = findSection(section);
+    if (begin == npos) return true;
+    std::size_t k = findKey(begin, end, key);
+    if (k != npos) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k));
+    return true;
+}
+
+bool Document::removeSection(std::string_view section)
+{
+    auto [begin, end] = findSection(section);
+    if (begin == npos) return true;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(begin - 1),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
+}
+
+std::string Document::serialize() const
+{
+    std::string out;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i].text;
+        if (i + 1 < lines_.size() || finalEol_) out += eol_;
+    }
+    return out;
+}
+
+std::string readString(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view fallback, std::size_t bufferBytes)
+{
+    std::string v = Document::load(path).value(section, key, fallback);
+    if (bufferBytes == 0) return {};
+    std::size_t nul = v.find('\0');
+    if (nul != std::string::npos) v.resize(nul);
+    return std::string(text::cutBytes(v, bufferBytes - 1));
+}
+
+std::int32_t leadingInt(std::string_view v)
+{
+    v = trim(v);
+    bool negative = false;
+    if (!v.empty() && (v.front() == '+' || v.front() == '-')) {
+        negative = v.front() == '-';
+        v.remove_prefix(1);
+    }
+    long long n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > static_cast<long long>(INT32_MAX) + 1) break;
+    }
+    if (negative) n = -n;
+    if (n > INT32_MAX) n = INT32_MAX;
+    if (n < INT32_MIN) n = INT32_MIN;
+    return static_cast<std::int32_t>(n);
+}
+
+std::int32_t readInt(const std::string& path, std::string_view section, std::string_view key, std::int32_t fallback)
+{
+    Document doc = Document::load(path);
+    if (!doc.hasValue(section, key)) return fallback;
+    std::string v = doc.value(section, key);
+    if (trim(v).empty()) return fallback;
+    return leadingInt(v);
+}
+
+bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
+{
+    return editFile(path, [&](Document& d) { return d.set(section, key, value); });
+}
+
+bool deleteKey(const std::string& path, std::string_view section, std::string_view key)
+{
+    return editFile(path, [&](Document& d) { return d.removeKey(section, key); });
+}
+
+bool deleteSection(const std::string& path, std::string_view section)
+{
+    return editFile(path, [&](Document& d) { return d.removeSection(section); });
+}
+
+}  // namespace platform::ini

@@ -1,0 +1,202 @@
+#include "platform/ini.h"
+
+#include "platform/testing.h"
+
+#include "platform/test_cases.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace platform::ini;
+using namespace platform::testing;
+
+namespace {
+
+const std::string kFile =
+    "; settings of the plant\r\n"
+    "[DataSource]\r\n"
+    "DSN = KSB \r\n"
+    "UID=\r\n"
+    "Quoted=\"  a b  \"\r\n"
+    "[SYSTEM]\r\n"
+    "NUMPRECISION=2\r\n"
+    "Negative=-15\r\n"
+    "Mixed=12abc\r\n"
+    "Word=abc\r\n"
+    "Path=C:\\\x83\x5C\\x\r\n"
+    "no equals sign here\r\n"
+    "[system]\r\n"
+    "NUMPRECISION=9\r\n"
+    "\r\n"
+    "[\x93\xFA\x96\x7B]\r\n"
+    "\x83\x61=kana key\r\n"
+    "[\x83\x5D]\r\n"
+    "k=zo\r\n";
+
+struct Read {
+    const char* name;
+    std::string section, key;
+    std::string expected;
+};
+WMS_CASE_PRINTS_NAME(Read)
+
+const Read kReads[] = {
+    {"trims_blanks", "DataSource", "DSN", "KSB"},
+    {"section_and_key_ignore_case", "datasource", "dsn", "KSB"},
+    {"empty_value", "DataSource", "UID", ""},
+    {"quotes_removed_blanks_kept", "DataSource", "Quoted", "  a b  "},
+    {"first_section_wins", "SYSTEM", "NUMPRECISION", "2"},
+    {"second_byte_5c_kept", "SYSTEM", "Path", "C:\\\x83\x5C\\x"},
+    {"double_byte_names", "\x93\xFA\x96\x7B", "\x83\x61", "kana key"},
+    {"second_byte_5d_in_section", "\x83\x5D", "k", "zo"},
+    // 0x83 0x61 and 0x83 0x41 are different characters, not cases.
+    {"double_byte_not_folded", "\x93\xFA\x96\x7B", "\x83\x41", "<none>"},
+    {"missing_key", "SYSTEM", "NOPE", "<none>"},
+    {"missing_section", "NOPE", "DSN", "<none>"},
+    {"line_without_equals_not_a_key", "SYSTEM", "no equals sign here", "<none>"},
+    {"comment_not_a_key", "DataSource", "; settings of the plant", "<none>"},
+};
+
+class IniRead : public ::testing::TestWithParam<Read> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(IniRead, ProfileSemantics)
+{
+    const Read& c = GetParam();
+    std::string path = (dir / "KSB.ini").string();
+    writeFile(path, kFile);
+    EXPECT_EQ(readString(path, c.section, c.key, "<none>"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniRead, ::testing::ValuesIn(kReads), platform::testing::CaseName{});
+
+TEST(IniReadInt, LeadingNumberOrDefault)
+{
+    TempDir dir;
+    std::string path = (dir / "KSB.ini").string();
+    writeFile(path, kFile);
+    EXPECT_EQ(readInt(path, "SYSTEM", "NUMPRECISION", 7), 2);
+    EXPECT_EQ(readInt(path, "SYSTEM", "Negative", 7), -15);
+    EXPECT_EQ(readInt(path, "SYSTEM", "Mixed", 7), 12);
+    EXPECT_EQ(readInt(path, "SYSTEM", "Word", 7), 0);
+    EXPECT_EQ(readInt(path, "SYSTEM", "Missing", 7), 7);
+    EXPECT_EQ(readInt(path, "DataSource", "UID", 7), 7);
+    EXPECT_EQ(readInt((dir / "none.ini").string(), "SYSTEM", "NUMPRECISION", 5), 5);
+    EXPECT_EQ(leadingInt("99999999999"), INT32_MAX);
+}
+
+TEST(IniSizeLimit, ValueIsCutToTheBufferWithoutSplittingAPair)
+{
+    TempDir dir;
+    std::string path = (dir / "KSB.ini").string();
+    std::string pairs;
+    for (int i = 0; i < 600; ++i) pairs += "\x93\xFA";
+    writeFile(path, "[S]\r\nLong=" + std::string(1100, 'x') + "\r\nExact=" + std::string(1023, 'y') +
+                        "\r\nPairs=" + pairs + "\r\n");
+    EXPECT_EQ(readString(path, "S", "Long"), std::string(1100, 'x').substr(0, 1023));
+    EXPECT_EQ(readString(path, "S", "Exact"), std::string(1023, 'y'));
+    EXPECT_EQ(readString(path, "S", "Pairs").size(), 1022u);
+    EXPECT_EQ(readString(path, "S", "Long", "", 261).size(), 260u);
+}
+
+TEST(IniMissingFile, ReadsDefaultsAndWriteCreatesIt)
+{
+    TempDir dir;
+    std::string path = (dir / "new.ini").string();
+    EXPECT_EQ(readString(path, "A", "B", "dflt"), "dflt");
+    ASSERT_TRUE(writeString(path, "A", "B", "v"));
+    EXPECT_EQ(readFile(path), "[A]\r\nB=v\r\n");
+}
+
+struct Write {
+    const char* name;
+    std::string before;
+    std::string section, key, value;
+    std::string after;
+};
+WMS_CASE_PRINTS_NAME(Write)
+
+const Write kWrites[] = {
+    {"replace_keeps_comments_and_other_sections", "; top\r\n[A]\r\nx=1\r\n; note\r\ny=2\r\n\r\n[B]\r\nx=3\r\n", "a",
+     "X", "10", "; top\r\n[A]\r\nx=10\r\n; note\r\ny=2\r\n\r\n[B]\r\nx=3\r\n"},
+    {"add_key_before_blank_separator", "[A]\r\nx=1\r\n\r\n[B]\r\nx=3\r\n", "A", "z", "9",
+     "[A]\r\nx=1\r\nz=9\r\n\r\n[B]\r\nx=3\r\n"},
+    {"add_section_at_end", "[A]\r\nx=1\r\n", "C", "k", "v", "[A]\r\nx=1\r\n\r\n[C]\r\nk=v\r\n"},
+    {"keeps_unix_line_ends", "[A]\nx=1\n", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+    {"file_without_final_line_end", "[A]\r\nx=1", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
+    {"unknown_lines_kept", "garbage line\r\n[A]\r\nweird\r\n", "A", "k", "v",
+     "garbage line\r\n[A]\r\nweird\r\nk=v\r\n"},
+    {"cp932_value", "[A]\r\n", "A", "k", "\x83\x5C\x95\x5C", "[A]\r\nk=\x83\x5C\x95\x5C\r\n"},
+    {"first_of_duplicate_sections", "[A]\r\nk=1\r\n[A]\r\nk=2\r\n", "A", "k", "3", "[A]\r\nk=3\r\n[A]\r\nk=2\r\n"},
+};
+
+class IniWrite : public ::testing::TestWithParam<Write> {};
+
+TEST_P(IniWrite, ChangesOnlyTheKey)
+{
+    const Write& c = GetParam();
+    TempDir dir;
+    std::string path = (dir / "x.ini").string();
+    writeFile(path, c.before);
+    ASSERT_TRUE(writeString(path, c.section, c.key, c.value));
+    EXPECT_EQ(readFile(path), c.after);
+    EXPECT_EQ(readString(path, c.section, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniWrite, ::testing::ValuesIn(kWrites), platform::testing::CaseName{});
+
+TEST(IniWriteRefused, ValuesThatWouldBreakTheLineStructure)
+{
+    TempDir dir;
+    std::string path = (dir / "x.ini").string();
+    writeFile(path, "[A]\r\nk=1\r\n");
+    EXPECT_FALSE(writeString(path, "A", "k", "two\r\nlines"));
+    EXPECT_FALSE(writeString(path, "A", "a=b", "v"));
+    EXPECT_FALSE(writeString(path, "A]", "k", "v"));
+    EXPECT_FALSE(writeString(path, "", "k", "v"));
+    EXPECT_EQ(readFile(path), "[A]\r\nk=1\r\n");
+}
+
+TEST(IniDelete, KeyAndSection)
+{
+    TempDir dir;
+    std::string path = (dir / "x.ini").string();
+    writeFile(path, "[A]\r\nk=1\r\nj=2\r\n[B]\r\nk=3\r\n");
+    ASSERT_TRUE(deleteKey(path, "a", "K"));
+    EXPECT_EQ(readFile(path), "[A]\r\nj=2\r\n[B]\r\nk=3\r\n");
+    ASSERT_TRUE(deleteSection(path, "b"));
+    EXPECT_EQ(readFile(path), "[A]\r\nj=2\r\n");
+}
+
+TEST(IniDocument, ListsSectionsAndEntries)
+{
+    Document d = Document::parse(kFile);
+    EXPECT_EQ(d.sections(),
+              (std::vector<std::string>{"DataSource", "SYSTEM", "system", "\x93\xFA\x96\x7B", "\x83\x5D"}));
+    auto e = d.entries("DataSource");
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0], (std::pair<std::string, std::string>{"DSN", "KSB"}));
+    EXPECT_EQ(d.serialize(), kFile);
+}
+
+// Several writers at once (the warehouse program, the settings tool) must
+// not lose each other's keys.
+TEST(IniConcurrency, ParallelWritersKeepEveryKey)
+{
+    TempDir dir;
+    std::string path = (dir / "shared.ini").string();
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i)
+                writeString(path, "S" + std::to_string(t), "K" + std::to_string(i), std::to_string(t * 100 + i));
+        });
+    for (auto& w : writers) w.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(readString(path, "S" + std::to_string(t), "K" + std::to_string(i)), std::to_string(t * 100 + i));
+}
+
+}  // namespace

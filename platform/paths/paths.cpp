@@ -1,0 +1,43 @@
+#include "platform/paths.h"
+
+#include "platform/text.h"
+
+#include <dlfcn.h>
+
+namespace platform::paths {
+
+std::filesystem::path localPath(std::string_view path, const std::filesystem::path& root,
+                                const std::filesystem::path& base)
+{
+    bool drive = path.size() >= 2 && path[1] == ':' &&
+                 ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (drive) path.remove_prefix(2);
+    std::string local;
+    for (std::size_t pos = 0; pos < path.size();) {
+        std::size_t n = text::charBytes(path, pos);
+        if (n == 1 && path[pos] == '\\')
+            local += '/';
+        else
+            local.append(path.substr(pos, n));
+        pos += n;
+    }
+    if (drive) {
+        while (!local.empty() && local.front() == '/') local.erase(0, 1);
+        return (root / local).lexically_normal();
+    }
+    std::filesystem::path p(local);
+    if (p.is_absolute()) return p.lexically_normal();
+    return (base / p).lexically_normal();
+}
+
+std::filesystem::path moduleFolder(const void* address)
+{
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::weakly_canonical(info.dli_fname, ec);
+    if (ec) file = info.dli_fname;
+    return file.parent_path();
+}
+
+}  // namespace platform::paths

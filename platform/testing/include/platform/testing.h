@@ -1,0 +1,103 @@
+// Test support shared by every module's tests: temporary installation roots,
+// fresh databases reached through their own DSN, and direct ODBC access for
+// checking what a test wrote without going through the code under test.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::testing {
+
+namespace fs = std::filesystem;
+
+// The source tree, for fixtures under a module's tests/data and for the
+// table definitions of warehouse/schema.
+fs::path sourceDir();
+// The build's program folder (where libraries and programs land).
+fs::path buildExeDir();
+
+std::string readFile(const fs::path& path);
+void writeFile(const fs::path& path, std::string_view bytes);
+
+// A folder that is removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// An installation root with its fixed folders.
+class TempRoot : public TempDir {
+public:
+    TempRoot();
+    fs::path ini() const { return path() / "Ini"; }
+    fs::path dat() const { return path() / "Dat"; }
+    fs::path tmp() const { return path() / "Tmp"; }
+    fs::path exe() const { return path() / "Exe"; }
+    fs::path rft() const { return path() / "Rft"; }
+};
+
+enum class Dialect { SQLite = 0, PostgreSQL = 1 };
+
+// A fresh warehouse database with the schema, reachable as dsn through the
+// odbc.ini that the fixture writes into the root's Ini folder and exports as
+// ODBCINI for this process.
+class TestDatabase {
+public:
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    static std::unique_ptr<TestDatabase> sqlite(const TempRoot& root);
+    // Empty when no PostgreSQL server was given to the tests; why stands in
+    // reason. See PG_TEST_OR_SKIP.
+    static std::unique_ptr<TestDatabase> postgres(const TempRoot& root, std::string* reason);
+    // True when the test run promised a PostgreSQL server, so that a missing
+    // one is a failure rather than a skip.
+    static bool postgresRequired();
+
+    const std::string& dsn() const { return dsn_; }
+    Dialect dialect() const { return dialect_; }
+    int dbType() const { return dialect_ == Dialect::PostgreSQL ? 1 : 0; }
+
+    // Runs statements directly through ODBC; throws std::runtime_error with
+    // the driver's message on failure.
+    void exec(const std::string& sql) const;
+    // Rows of a query, every value as text (NULL as the empty text).
+    std::vector<std::vector<std::string>> query(const std::string& sql) const;
+
+private:
+    TestDatabase() = default;
+    std::string dsn_;
+    Dialect dialect_ = Dialect::SQLite;
+    std::string dropName_;  // PostgreSQL database to drop at the end
+};
+
+// A query on any DSN of the current ODBCINI, every value as text.
+std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql);
+
+// Applies every file of warehouse/schema/<dialect>/ in name order.
+void applySchema(const TestDatabase& db);
+
+}  // namespace platform::testing
+
+// Gives a PostgreSQL database or skips the test; fails instead when the run
+// promised a server.
+#define PG_TEST_OR_SKIP(var, root)                                                         \
+    std::string var##_reason;                                                              \
+    auto var = ::platform::testing::TestDatabase::postgres(root, &var##_reason);           \
+    if (!var) {                                                                            \
+        if (::platform::testing::TestDatabase::postgresRequired()) FAIL() << var##_reason; \
+        GTEST_SKIP() << var##_reason;                                                      \
+    }

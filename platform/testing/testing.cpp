@@ -1,0 +1,303 @@
+#include "platform/testing.h"
+
+#include "platform/ini.h"
+#include "platform/text.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef WMS_SOURCE_DIR
+#error "WMS_SOURCE_DIR must name the source tree"
+#endif
+
+namespace platform::testing {
+namespace {
+
+std::atomic<int> counter{0};
+
+std::string uniqueName(const char* prefix)
+{
+    return std::string(prefix) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+}
+
+const char* envOr(const char* name, const char* fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// The odbc.ini that the test run gave this process, captured before any
+// fixture points ODBCINI at its own root.
+const std::string& runOdbcIni()
+{
+    static const std::string path = envOr("ODBCINI", "");
+    return path;
+}
+
+std::string odbcError(SQLSMALLINT type, SQLHANDLE handle)
+{
+    SQLCHAR state[6] = {0};
+    SQLCHAR text[1024] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT len = 0;
+    std::string out;
+    for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &len) == SQL_SUCCESS; ++i)
+        out += std::string(reinterpret_cast<char*>(state)) + ": " + reinterpret_cast<char*>(text) + "\n";
+    return out.empty() ? "unknown ODBC failure" : out;
+}
+
+// One connection for the length of a call: tests run few statements, and a
+// fresh connection shows exactly what another program would see.
+class Connection {
+public:
+    explicit Connection(const std::string& dsn)
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
+        SQLRETURN rc = SQLConnect(dbc_, (SQLCHAR*)dsn.c_str(), SQL_NTS, nullptr, 0, nullptr, 0);
+        if (!SQL_SUCCEEDED(rc)) {
+            std::string msg = "cannot connect to DSN " + dsn + ": " + odbcError(SQL_HANDLE_DBC, dbc_);
+            release();
+            throw std::runtime_error(msg);
+        }
+        connected_ = true;
+    }
+    ~Connection() { release(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    std::vector<std::vector<std::string>> run(const std::string& sql, bool fetch)
+    {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt);
+        SQLRETURN rc = SQLExecDirect(stmt, (SQLCHAR*)sql.c_str(), SQL_NTS);
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+            std::string msg = odbcError(SQL_HANDLE_STMT, stmt);
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            throw std::runtime_error("statement failed: " + sql + "\n" + msg);
+        }
+        std::vector<std::vector<std::string>> rows;
+        SQLSMALLINT cols = 0;
+        SQLNumResultCols(stmt, &cols);
+        while (fetch && cols > 0 && SQL_SUCCEEDED(SQLFetch(stmt))) {
+            std::vector<std::string>& row = rows.emplace_back();
+            for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
+                std::string value;
+                char buf[4096];
+                SQLLEN ind = 0;
+                while (true) {
+                    rc = SQLGetData(stmt, c, SQL_C_CHAR, buf, sizeof buf, &ind);
+                    if (!SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) break;
+                    std::size_t got = (ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(sizeof buf))
+                                          ? sizeof buf - 1
+                                          : static_cast<std::size_t>(ind);
+                    value.append(buf, got);
+                    if (rc == SQL_SUCCESS) break;
+                }
+                row.push_back(std::move(value));
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return rows;
+    }
+
+private:
+    void release()
+    {
+        if (connected_) SQLDisconnect(dbc_);
+        if (dbc_) SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+        dbc_ = env_ = nullptr;
+        connected_ = false;
+    }
+    SQLHENV env_ = nullptr;
+    SQLHDBC dbc_ = nullptr;
+    bool connected_ = false;
+};
+
+// Adds a DSN to the root's odbc.ini and makes this process use that file.
+void registerDsn(const TempRoot& root, const std::string& dsn,
+                 const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    const std::string path = (root.ini() / "odbc.ini").string();
+    for (auto& [k, v] : entries) ini::writeString(path, dsn, k, v);
+    (void)runOdbcIni();
+    ::setenv("ODBCINI", path.c_str(), 1);
+}
+
+std::vector<std::string> splitStatements(const std::string& script)
+{
+    // Schema files end each statement with ';' at the end of a line.
+    std::vector<std::string> out;
+    std::istringstream in(script);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        std::string_view t = line;
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\r' || t.back() == '\t')) t.remove_suffix(1);
+        std::size_t first = t.find_first_not_of(" \t");
+        if (first == std::string_view::npos || t.substr(first, 2) == "--") continue;
+        current += std::string(t) + "\n";
+        if (!t.empty() && t.back() == ';') {
+            current.erase(current.find_last_of(';'));
+            out.push_back(current);
+            current.clear();
+        }
+    }
+    if (current.find_first_not_of(" \t\n") != std::string::npos) out.push_back(current);
+    return out;
+}
+
+}  // namespace
+
+fs::path sourceDir()
+{
+    return fs::path(WMS_SOURCE_DIR);
+}
+fs::path buildExeDir()
+{
+    return fs::path(WMS_BUILD_EXE_DIR);
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "wmstest.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    // Tests make folders unwritable on purpose; give the rights back first.
+    for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+TempRoot::TempRoot()
+{
+    for (const char* sub : {"Ini", "Dat", "Tmp", "Exe", "Rft"}) fs::create_directories(path() / sub);
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::sqlite(const TempRoot& root)
+{
+    std::unique_ptr<TestDatabase> db(new TestDatabase);
+    db->dsn_ = uniqueName("wms_sqlite_");
+    db->dialect_ = Dialect::SQLite;
+    registerDsn(root, db->dsn_,
+                {{"Driver", "SQLite3"},
+                 {"Database", (root.dat() / (db->dsn_ + ".db")).string()},
+                 {"Timeout", "5000"},
+                 {"JournalMode", "WAL"}});
+    applySchema(*db);
+    return db;
+}
+
+bool TestDatabase::postgresRequired()
+{
+    return std::string(envOr("WMS_TEST_PG_REQUIRED", "")) == "1";
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::string* reason)
+{
+    const std::string baseDsn = envOr("WMS_TEST_PG_DSN", "");
+    const std::string& baseIni = runOdbcIni();
+    if (baseDsn.empty() || baseIni.empty()) {
+        if (reason)
+            *reason = "no PostgreSQL server for the tests (WMS_TEST_PG_DSN and ODBCINI unset; run scripts/test)";
+        return nullptr;
+    }
+    ini::Document base = ini::Document::load(baseIni);
+    auto entries = base.entries(baseDsn);
+    if (entries.empty()) {
+        if (reason) *reason = "DSN " + baseDsn + " is not defined in " + baseIni;
+        return nullptr;
+    }
+    std::unique_ptr<TestDatabase> db(new TestDatabase);
+    db->dialect_ = Dialect::PostgreSQL;
+    db->dsn_ = uniqueName("wms_pg_");
+    std::string dbName = db->dsn_;
+    try {
+        ::setenv("ODBCINI", baseIni.c_str(), 1);
+        Connection(baseDsn).run(
+            "CREATE DATABASE " + dbName + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'", false);
+    } catch (const std::exception& e) {
+        if (reason) *reason = std::string("cannot create a PostgreSQL test database: ") + e.what();
+        return nullptr;
+    }
+    db->dropName_ = dbName;
+    for (auto& [k, v] : entries)
+        if (text::equalsNoCase(k, "Database")) v = dbName;
+    registerDsn(root, db->dsn_, entries);
+    applySchema(*db);
+    return db;
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (dropName_.empty()) return;
+    try {
+        ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
+        Connection(envOr("WMS_TEST_PG_DSN", "")).run("DROP DATABASE IF EXISTS " + dropName_, false);
+    } catch (...) {
+        // The throw-away cluster goes at the end of the run anyway.
+    }
+}
+
+void TestDatabase::exec(const std::string& sql) const
+{
+    Connection(dsn_).run(sql, false);
+}
+
+std::vector<std::vector<std::string>> TestDatabase::query(const std::string& sql) const
+{
+    return Connection(dsn_).run(sql, true);
+}
+
+std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql)
+{
+    return Connection(dsn).run(sql, true);
+}
+
+void applySchema(const TestDatabase& db)
+{
+    fs::path dir =
+        sourceDir() / "warehouse" / "schema" / (db.dialect() == Dialect::PostgreSQL ? "postgresql" : "sqlite");
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".sql") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    Connection c(db.dsn());
+    for (auto& f : files)
+        for (auto& stmt : splitStatements(readFile(f))) c.run(stmt, false);
+}
+
+}  // namespace platform::testing

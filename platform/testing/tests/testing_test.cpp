@@ -1,0 +1,64 @@
+// The fixtures themselves: a fresh database really is fresh, has the schema,
+// and is isolated from every other test's database.
+#include "platform/testing.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::testing;
+
+namespace {
+
+void expectFreshSchema(const TestDatabase& db)
+{
+    EXPECT_TRUE(db.query("SELECT section_id FROM t_sysconfig").empty());
+    db.exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('SYSTEM', 'HX7K_LOGIN', '日本')");
+    auto rows = db.query("SELECT key_id, key_value FROM t_sysconfig");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "HX7K_LOGIN");
+    EXPECT_EQ(rows[0][1], "日本");
+    // The pair is the table's key.
+    EXPECT_THROW(
+        db.exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('SYSTEM', 'HX7K_LOGIN', 'x')"),
+        std::runtime_error);
+}
+
+TEST(TestDatabaseSqlite, IsFreshWithSchemaAndItsOwnFile)
+{
+    TempRoot root;
+    auto a = TestDatabase::sqlite(root);
+    expectFreshSchema(*a);
+    auto b = TestDatabase::sqlite(root);
+    EXPECT_NE(a->dsn(), b->dsn());
+    EXPECT_TRUE(b->query("SELECT * FROM t_sysconfig").empty());
+    EXPECT_TRUE(std::filesystem::exists(root.ini() / "odbc.ini"));
+    EXPECT_EQ(a->query("PRAGMA journal_mode")[0][0], "wal");
+}
+
+TEST(TestDatabasePostgres, IsFreshUtf8WithCCollation)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    expectFreshSchema(*db);
+    auto rows = db->query(
+        "SELECT pg_encoding_to_char(encoding), datcollate FROM pg_database WHERE datname = current_database()");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "UTF8");
+    EXPECT_EQ(rows[0][1], "C");
+}
+
+TEST(TempRootFolders, HasTheInstallationFoldersAndGoesAway)
+{
+    std::filesystem::path kept;
+    {
+        TempRoot root;
+        kept = root.path();
+        for (auto* sub : {"Ini", "Dat", "Tmp", "Exe", "Rft"}) EXPECT_TRUE(std::filesystem::is_directory(root / sub));
+        writeFile(root.tmp() / "deep" / "x.txt", "abc");
+        std::filesystem::permissions(root.tmp() / "deep",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_EQ(readFile(root.tmp() / "deep" / "x.txt"), "abc");
+    }
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+}  // namespace

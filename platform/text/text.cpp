@@ -1,0 +1,191 @@
+#include "platform/text.h"
+
+#include <iconv.h>
+#include <cerrno>
+
+namespace platform::text {
+namespace {
+
+// Length of the UTF-8 sequence that starts with b (1 for a stray byte).
+std::size_t utf8SequenceLength(unsigned char b)
+{
+    if (b < 0x80) return 1;
+    if ((b & 0xE0) == 0xC0) return 2;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+enum class Source { Utf8, Cp932, Other };
+
+// Runs iconv over the whole input; at each byte that cannot be converted the
+// replacement is appended and the offending character is skipped.
+Converted convert(const char* to, const char* from, std::string_view in, std::string_view replacement, Source source)
+{
+    Converted result;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        // Without the converter nothing can be trusted: report all of it.
+        result.invalidCount = in.empty() ? 0 : 1;
+        return result;
+    }
+    std::string& out = result.text;
+    out.reserve(in.size() * 3 / 2 + 8);
+    char buffer[1024];
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    auto flush = [&](char* outPtr) { out.append(buffer, static_cast<std::size_t>(outPtr - buffer)); };
+
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        flush(outPtr);
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL: one character that cannot be taken over.
+        std::size_t offset = in.size() - inLeft;
+        if (result.invalidCount++ == 0) result.firstInvalid = offset;
+        out.append(replacement);
+        std::size_t skip = 1;
+        auto b = static_cast<unsigned char>(*inPtr);
+        if (source == Source::Utf8) {
+            skip = utf8SequenceLength(b);
+        } else if (source == Source::Cp932 && isLeadByte(b) && inLeft >= 2 &&
+                   isTrailByte(static_cast<unsigned char>(inPtr[1]))) {
+            skip = 2;  // a well-formed pair that has no character
+        }
+        if (skip > inLeft) skip = inLeft;
+        inPtr += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    // Shift sequences back to the initial state (ISO-2022-JP output).
+    char* outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    flush(outPtr);
+    iconv_close(cd);
+    return result;
+}
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+}  // namespace
+
+Converted toCp932(std::string_view utf8)
+{
+    return convert("CP932", "UTF-8", utf8, "?", Source::Utf8);
+}
+Converted fromCp932(std::string_view cp932)
+{
+    return convert("UTF-8", "CP932", cp932, kReplacementUtf8, Source::Cp932);
+}
+std::string cp932(std::string_view utf8)
+{
+    return toCp932(utf8).text;
+}
+std::string utf8(std::string_view cp932)
+{
+    return fromCp932(cp932).text;
+}
+
+Converted eucJpToUtf8(std::string_view eucjp)
+{
+    return convert("UTF-8", "EUC-JP", eucjp, kReplacementUtf8, Source::Other);
+}
+Converted iso2022JpToUtf8(std::string_view jis)
+{
+    return convert("UTF-8", "ISO-2022-JP", jis, kReplacementUtf8, Source::Other);
+}
+Converted utf8ToIso2022Jp(std::string_view utf8)
+{
+    return convert("ISO-2022-JP", "UTF-8", utf8, "?", Source::Utf8);
+}
+
+std::size_t charBytes(std::string_view s, std::size_t pos)
+{
+    if (pos + 1 < s.size() && isLeadByte(static_cast<unsigned char>(s[pos])) &&
+        isTrailByte(static_cast<unsigned char>(s[pos + 1])))
+        return 2;
+    return 1;
+}
+
+std::size_t byteWidth(std::string_view utf8)
+{
+    return toCp932(utf8).text.size();
+}
+
+std::string_view cutBytes(std::string_view s, std::size_t maxBytes)
+{
+    if (s.size() <= maxBytes) return s;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::size_t n = charBytes(s, pos);
+        if (pos + n > maxBytes) break;
+        pos += n;
+    }
+    return s.substr(0, pos);
+}
+
+std::vector<std::string_view> splitBytes(std::string_view s, std::size_t pieceBytes)
+{
+    if (pieceBytes < 2) pieceBytes = 2;
+    std::vector<std::string_view> pieces;
+    while (!s.empty()) {
+        std::string_view piece = cutBytes(s, pieceBytes);
+        pieces.push_back(piece);
+        s.remove_prefix(piece.size());
+    }
+    return pieces;
+}
+
+std::string fitBytes(std::string_view s, std::size_t width)
+{
+    std::string out(cutBytes(s, width));
+    out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string upperAscii(std::string_view s)
+{
+    std::string out(s);
+    for (std::size_t pos = 0; pos < out.size();) {
+        std::size_t n = charBytes(out, pos);
+        if (n == 1 && out[pos] >= 'a' && out[pos] <= 'z') out[pos] = static_cast<char>(out[pos] - 'a' + 'A');
+        pos += n;
+    }
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && upperAscii(a) == upperAscii(b);
+}
+
+bool jisToSjis(std::uint8_t j1, std::uint8_t j2, std::uint8_t& s1, std::uint8_t& s2)
+{
+    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return false;
+    s1 = static_cast<std::uint8_t>(((j1 + 1) >> 1) + (j1 < 0x5F ? 0x70 : 0xB0));
+    if (j1 & 1)
+        s2 = static_cast<std::uint8_t>(j2 + (j2 < 0x60 ? 0x1F : 0x20));
+    else
+        s2 = static_cast<std::uint8_t>(j2 + 0x7E);
+    return true;
+}
+
+bool sjisToJis(std::uint8_t s1, std::uint8_t s2, std::uint8_t& j1, std::uint8_t& j2)
+{
+    if (!((s1 >= 0x81 && s1 <= 0x9F) || (s1 >= 0xE0 && s1 <= 0xEF)) || !isTrailByte(s2) || s2 == 0x7F) return false;
+    int row = (s1 <= 0x9F ? s1 - 0x70 : s1 - 0xB0) * 2;
+    if (s2 >= 0x9F) {
+        j1 = static_cast<std::uint8_t>(row);
+        j2 = static_cast<std::uint8_t>(s2 - 0x7E);
+    } else {
+        j1 = static_cast<std::uint8_t>(row - 1);
+        j2 = static_cast<std::uint8_t>(s2 - (s2 >= 0x80 ? 0x20 : 0x1F));
+    }
+    return true;
+}
+
+}  // namespace platform::text

@@ -1,0 +1,44 @@
+// The embedded installation: scripts/make-install lays out a root whose DSN
+// reaches a SQLite file with the warehouse tables, and keeps what is there
+// when it runs again.
+#include "platform/ini.h"
+#include "platform/testing.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+using namespace platform::testing;
+
+namespace {
+
+int makeInstall(const fs::path& root)
+{
+    std::string cmd = (sourceDir() / "scripts" / "make-install").string() + " '" + root.string() + "' > /dev/null";
+    return std::system(cmd.c_str());
+}
+
+TEST(MakeInstall, LaysOutTheRootWithAWorkingDsnAndKeepsDataOnRerun)
+{
+    TempDir dir;
+    fs::path root = dir / "site";
+    ASSERT_EQ(makeInstall(root), 0);
+    for (auto* sub : {"Ini", "Dat", "Tmp", "Exe", "Rft"}) EXPECT_TRUE(fs::is_directory(root / sub)) << sub;
+
+    std::string ksb = (root / "Ini" / "KSB.ini").string();
+    std::string dsn = platform::ini::readString(ksb, "DataSource", "DSN");
+    ASSERT_FALSE(dsn.empty());
+    EXPECT_EQ(platform::ini::readInt(ksb, "DataSource", "DBTYPE", -1), 0);
+
+    ::setenv("ODBCINI", (root / "Ini" / "odbc.ini").c_str(), 1);
+    odbcQuery(dsn, "INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('SYSTEM', 'K', 'V')");
+    platform::ini::writeString(ksb, "SYSTEM", "MINE", "1");
+
+    ASSERT_EQ(makeInstall(root), 0);
+    auto rows = odbcQuery(dsn, "SELECT key_value FROM t_sysconfig WHERE key_id = 'K'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "V");
+    EXPECT_EQ(platform::ini::readString(ksb, "SYSTEM", "MINE"), "1");
+    EXPECT_EQ(odbcQuery(dsn, "PRAGMA journal_mode")[0][0], "wal");
+}
+
+}  // namespace
