@@ -1,0 +1,67 @@
+#include "platform/ui/message.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+
+using namespace platform::ui;
+
+namespace {
+
+MessageRequest confirm3()
+{
+    return {"title", "text", Icon::Question, Buttons::YesNoCancel, Button::Cancel, Button::Cancel};
+}
+
+MessageRequest confirm()
+{
+    return {"title", "text", Icon::Question, Buttons::YesNo, Button::No, std::nullopt};
+}
+
+TEST(ScriptedResponderTest, AnswersInOrderAndRecords)
+{
+    ScriptedResponder r;
+    r.then(Button::Yes).then(std::nullopt).thenClose().then(Button::No);
+    EXPECT_EQ(showMessage(confirm3()), Button::Yes);
+    EXPECT_EQ(showMessage(confirm3()), Button::Cancel);  // Enter alone: default
+    EXPECT_EQ(showMessage(confirm3()), Button::Cancel);  // closed
+    EXPECT_EQ(showMessage(confirm()), Button::No);
+    EXPECT_EQ(r.shown().size(), 4u);
+    EXPECT_EQ(r.unexpected(), 0);
+    EXPECT_EQ(r.pending(), 0u);
+}
+
+TEST(ScriptedResponderTest, UnscriptedOrImpossibleAnswersCountAsUnexpected)
+{
+    ScriptedResponder r;
+    r.then(Button::Cancel);  // a Yes/No box has no Cancel
+    EXPECT_EQ(showMessage(confirm()), Button::No);
+    EXPECT_EQ(showMessage(confirm()), Button::No);
+    EXPECT_EQ(r.unexpected(), 2);
+}
+
+TEST(ScriptedResponderTest, NestedRespondersRestoreThePreviousOne)
+{
+    ScriptedResponder outer;
+    outer.then(Button::Yes);
+    {
+        ScriptedResponder inner;
+        inner.then(Button::No);
+        EXPECT_EQ(showMessage(confirm()), Button::No);
+    }
+    EXPECT_EQ(showMessage(confirm()), Button::Yes);
+}
+
+TEST(UnattendedBoxes, GoToTheLogWithTheDefaultButton)
+{
+    std::vector<std::string> logged;
+    setUnattendedLog(
+        [&](const MessageRequest& r, Button b) { logged.push_back(r.text + ":" + std::to_string(int(b))); });
+    // The tests run on the offscreen platform: nobody can answer there.
+    EXPECT_EQ(showMessage(confirm()), Button::No);
+    setUnattended(true);
+    EXPECT_EQ(showMessage(confirm3()), Button::Cancel);
+    setUnattended(false);
+    EXPECT_EQ(logged, (std::vector<std::string>{"text:7", "text:2"}));
+}
+
+}  // namespace
