@@ -287,6 +287,26 @@ std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const st
     return Connection(dsn).run(sql, true);
 }
 
+bool ftpRequired()
+{
+    return std::string(envOr("WMS_TEST_FTP_REQUIRED", "")) == "1";
+}
+
+std::optional<FtpServer> testFtpServer(std::string* reason)
+{
+    FtpServer s;
+    s.host = envOr("WMS_TEST_FTP_HOST", "");
+    s.port = std::atoi(envOr("WMS_TEST_FTP_PORT", "0"));
+    s.user = envOr("WMS_TEST_FTP_USER", "");
+    s.password = envOr("WMS_TEST_FTP_PASSWORD", "");
+    s.root = envOr("WMS_TEST_FTP_ROOT", "");
+    if (s.host.empty() || s.port <= 0 || s.root.empty()) {
+        if (reason) *reason = "no FTP server for the tests (WMS_TEST_FTP_HOST/PORT unset; run scripts/test)";
+        return std::nullopt;
+    }
+    return s;
+}
+
 void applySchema(const TestDatabase& db)
 {
     fs::path dir =

@@ -2,7 +2,11 @@
 // and is isolated from every other test's database.
 #include "platform/testing.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace platform::testing;
 
@@ -59,6 +63,30 @@ TEST(TempRootFolders, HasTheInstallationFoldersAndGoesAway)
         EXPECT_EQ(readFile(root.tmp() / "deep" / "x.txt"), "abc");
     }
     EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+}  // namespace
+
+namespace {
+
+// The FTP server of the run greets on its loopback port.
+TEST(TestFtpServer, GreetsOnLoopback)
+{
+    FTP_TEST_OR_SKIP(ftp);
+    EXPECT_EQ(ftp->host, "127.0.0.1");
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(ftp->port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    char buf[64] = {0};
+    ssize_t n = ::recv(fd, buf, sizeof buf - 1, 0);
+    ::close(fd);
+    ASSERT_GT(n, 3);
+    EXPECT_EQ(std::string(buf, 3), "220");
+    EXPECT_TRUE(std::filesystem::is_directory(ftp->root));
 }
 
 }  // namespace

@@ -90,7 +90,30 @@ std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const st
 // Applies every file of warehouse/schema/<dialect>/ in name order.
 void applySchema(const TestDatabase& db);
 
+// The loopback FTP server that scripts/test starts for the tests; files put
+// there appear below root.
+struct FtpServer {
+    std::string host;
+    int port = 0;
+    std::string user;
+    std::string password;
+    fs::path root;
+};
+// Empty, with the reason, when the run started no server.
+std::optional<FtpServer> testFtpServer(std::string* reason);
+bool ftpRequired();
+
 }  // namespace platform::testing
+
+// Gives the test FTP server or skips the test; fails instead when the run
+// promised a server.
+#define FTP_TEST_OR_SKIP(var)                                           \
+    std::string var##_reason;                                           \
+    auto var = ::platform::testing::testFtpServer(&var##_reason);       \
+    if (!var) {                                                         \
+        if (::platform::testing::ftpRequired()) FAIL() << var##_reason; \
+        GTEST_SKIP() << var##_reason;                                   \
+    }
 
 // Gives a PostgreSQL database or skips the test; fails instead when the run
 // promised a server.
