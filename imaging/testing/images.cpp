@@ -66,10 +66,12 @@ std::filesystem::path fixture(std::string_view part, std::string_view name)
     return platform::testing::sourceDir() / "imaging" / part / "tests" / "data" / name;
 }
 
-RgbImage readPpm(const std::filesystem::path& path)
+RgbImage readPnm(const std::filesystem::path& path)
 {
     const std::string data = platform::testing::readFile(path);
-    check(data.size() > 2 && data.compare(0, 2, "P6") == 0, "P6 signature in " + path.string());
+    check(data.size() > 2 && (data.compare(0, 2, "P6") == 0 || data.compare(0, 2, "P5") == 0),
+          "P6 or P5 signature in " + path.string());
+    const std::size_t channels = data[1] == '6' ? 3 : 1;
     std::size_t pos = 2;
     RgbImage image;
     image.width = static_cast<std::uint32_t>(ppmNumber(data, pos));
@@ -77,9 +79,11 @@ RgbImage readPpm(const std::filesystem::path& path)
     check(ppmNumber(data, pos) == 255, "PPM maximum value 255");
     check(pos < data.size() && std::isspace(static_cast<unsigned char>(data[pos])), "blank after the header");
     ++pos;
-    const std::size_t bytes = std::size_t{image.width} * image.height * 3;
-    check(image.width > 0 && image.height > 0 && data.size() - pos == bytes, "PPM pixel data size");
-    image.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(pos), data.end());
+    const std::size_t pixels = std::size_t{image.width} * image.height;
+    check(image.width > 0 && image.height > 0 && data.size() - pos == pixels * channels, "pixel data size");
+    image.rgb.resize(pixels * 3);
+    for (std::size_t i = 0; i < pixels * 3; ++i)
+        image.rgb[i] = static_cast<std::uint8_t>(data[pos + (channels == 3 ? i : i / 3)]);
     return image;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using imaging::testing::fixture;
 using imaging::testing::maxDifference;
-using imaging::testing::readPpm;
+using imaging::testing::readPnm;
 using imaging::testing::RgbImage;
 
 std::vector<std::uint8_t> fileBytes(const std::string& name)
@@ -89,7 +89,7 @@ TEST_P(GifFixtures, DecodesToTheExpectedPixels)
     const Decoded decoded = DecodeGif(bytes);
     ASSERT_EQ(decoded.error, GifError::None) << describe(decoded.error);
     const std::string expected = f.file.substr(0, f.file.size() - 4) + ".ppm";
-    EXPECT_EQ(maxDifference(toRgb(decoded.picture), readPpm(fixture("gif", expected))), 0);
+    EXPECT_EQ(maxDifference(toRgb(decoded.picture), readPnm(fixture("gif", expected))), 0);
 }
 
 // Cut anywhere inside a single image, the file is refused; without only its

@@ -15,7 +15,7 @@ using imaging::testing::fixture;
 using imaging::testing::maxDifference;
 using imaging::testing::readBmp32;
 using imaging::testing::readPackedDib24;
-using imaging::testing::readPpm;
+using imaging::testing::readPnm;
 using platform::testing::TempDir;
 
 std::string path(const char* name)
@@ -46,7 +46,7 @@ TEST_P(PackedDibs, HoldTheImageBottomUp)
     EXPECT_EQ(platform::globalSize(block), GetParam().blockSize);
     const std::string expected =
         std::string(GetParam().file).replace(std::string(GetParam().file).size() - 3, 3, "ppm");
-    EXPECT_EQ(maxDifference(readPackedDib24(block), readPpm(fixture("gif", expected))), 0);
+    EXPECT_EQ(maxDifference(readPackedDib24(block), readPnm(fixture("gif", expected))), 0);
     EXPECT_EQ(platform::globalFree(block), nullptr);
 }
 
@@ -103,11 +103,11 @@ TEST(ConvertGIF2BMP, WritesA32BitBmp)
     const std::string bmp = (dir / "out.bmp").string();
     ASSERT_EQ(ConvertGIF2BMP(path("size2x2.gif").c_str(), bmp.c_str()), 0);
     EXPECT_EQ(std::filesystem::file_size(bmp), 58u + 16u);
-    EXPECT_EQ(maxDifference(readBmp32(bmp), readPpm(fixture("gif", "size2x2.ppm"))), 0);
+    EXPECT_EQ(maxDifference(readBmp32(bmp), readPnm(fixture("gif", "size2x2.ppm"))), 0);
 
     // An existing file is replaced.
     ASSERT_EQ(ConvertGIF2BMP(path("transparent.gif").c_str(), bmp.c_str()), 0);
-    EXPECT_EQ(maxDifference(readBmp32(bmp), readPpm(fixture("gif", "transparent.ppm"))), 0);
+    EXPECT_EQ(maxDifference(readBmp32(bmp), readPnm(fixture("gif", "transparent.ppm"))), 0);
 }
 
 TEST(ConvertGIF2BMP, WritesNoFileOnFailure)

@@ -22,8 +22,9 @@ struct RgbImage {
 // A file under imaging/<part>/tests/data.
 std::filesystem::path fixture(std::string_view part, std::string_view name);
 
-// Binary PPM (P6, maximum value 255), as ImageMagick and djpeg write it.
-RgbImage readPpm(const std::filesystem::path& path);
+// Binary PPM (P6) or PGM (P5, grey levels repeated into red, green and
+// blue), maximum value 255, as ImageMagick and djpeg write them.
+RgbImage readPnm(const std::filesystem::path& path);
 
 // A 24-bit packed DIB in a global block: 40-byte header, no colour table,
 // rows bottom up padded to 4 bytes with zeros, block size exactly that.
