@@ -22,6 +22,15 @@ constexpr Bgr kWhite = {255, 255, 255};
 // 256 entries, black beyond the table's own.
 using ColourMap = std::array<Bgr, 256>;
 
+// Three bytes a pixel, written one by one: a copy call per pixel costs more
+// than the decoding.
+inline void put(std::uint8_t* p, const Bgr& c)
+{
+    p[0] = c[0];
+    p[1] = c[1];
+    p[2] = c[2];
+}
+
 struct ColourTable {
     bool present = false;
     ColourMap map{};
@@ -87,7 +96,7 @@ public:
         if (!acceptableSize(width_, height_)) throw Failure{GifError::TooLarge};
         const Bgr fill = global_.present ? global_.map[background] : kWhite;
         pixels_.resize(std::size_t{width_} * height_ * 3);
-        for (std::size_t i = 0; i < pixels_.size(); i += 3) std::copy(fill.begin(), fill.end(), pixels_.begin() + i);
+        for (std::size_t i = 0; i < pixels_.size(); i += 3) put(&pixels_[i], fill);
     }
 
     GifError ReadGifBlocksFnSW(Reader& in)
@@ -162,8 +171,7 @@ private:
                 const std::size_t at = std::size_t{k} * frame.width + x;
                 if (at >= delivered) return;
                 if (indices[at] == transparent) continue;
-                const Bgr& c = map[indices[at]];
-                std::copy(c.begin(), c.end(), pixels_.begin() + (std::size_t{y} * width_ + frame.left + x) * 3);
+                put(&pixels_[(std::size_t{y} * width_ + frame.left + x) * 3], map[indices[at]]);
             }
         }
     }
@@ -181,8 +189,7 @@ private:
         const std::uint32_t bottom = std::min<std::uint32_t>(frame.top + frame.height, height_);
         const std::uint32_t right = std::min<std::uint32_t>(frame.left + frame.width, width_);
         for (std::uint32_t y = frame.top; y < bottom; ++y)
-            for (std::uint32_t x = frame.left; x < right; ++x)
-                std::copy(kWhite.begin(), kWhite.end(), pixels_.begin() + (std::size_t{y} * width_ + x) * 3);
+            for (std::uint32_t x = frame.left; x < right; ++x) put(&pixels_[(std::size_t{y} * width_ + x) * 3], kWhite);
     }
 
     std::uint32_t width_ = 0;
