@@ -66,6 +66,12 @@ std::filesystem::path fixture(std::string_view part, std::string_view name)
     return platform::testing::sourceDir() / "imaging" / part / "tests" / "data" / name;
 }
 
+std::vector<std::uint8_t> fixtureBytes(std::string_view part, std::string_view name)
+{
+    const std::string text = platform::testing::readFile(fixture(part, name));
+    return {text.begin(), text.end()};
+}
+
 RgbImage readPnm(const std::filesystem::path& path)
 {
     const std::string data = platform::testing::readFile(path);

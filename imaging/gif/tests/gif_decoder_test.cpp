@@ -23,8 +23,7 @@ using imaging::testing::RgbImage;
 
 std::vector<std::uint8_t> fileBytes(const std::string& name)
 {
-    const std::string text = platform::testing::readFile(fixture("gif", name));
-    return {text.begin(), text.end()};
+    return imaging::testing::fixtureBytes("gif", name);
 }
 
 RgbImage toRgb(const Picture& picture)

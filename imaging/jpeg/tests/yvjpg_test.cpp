@@ -28,8 +28,7 @@ std::string path(const std::string& name)
 
 std::vector<std::uint8_t> fileBytes(const std::string& name)
 {
-    const std::string text = platform::testing::readFile(fixture("jpeg", name));
-    return {text.begin(), text.end()};
+    return imaging::testing::fixtureBytes("jpeg", name);
 }
 
 struct Fixture {

@@ -19,8 +19,9 @@ struct RgbImage {
     const std::uint8_t* at(std::uint32_t x, std::uint32_t y) const { return &rgb[(std::size_t{y} * width + x) * 3]; }
 };
 
-// A file under imaging/<part>/tests/data.
+// A file under imaging/<part>/tests/data, and its bytes.
 std::filesystem::path fixture(std::string_view part, std::string_view name);
+std::vector<std::uint8_t> fixtureBytes(std::string_view part, std::string_view name);
 
 // Binary PPM (P6) or PGM (P5, grey levels repeated into red, green and
 // blue), maximum value 255, as ImageMagick and djpeg write them.
