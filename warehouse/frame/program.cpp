@@ -1,0 +1,29 @@
+#include "warehouse/frame/program.h"
+
+namespace frame {
+
+RootPaths RootPaths::fromProgramFolder(const std::filesystem::path& programFolder)
+{
+    std::filesystem::path folder = programFolder.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "…/Exe/" names Exe
+    std::filesystem::path root = folder.parent_path();
+    RootPaths p;
+    p.root = root.string();
+    if (p.root.empty() || p.root.back() != '/') p.root += '/';
+    p.ini = p.root + "Ini/";
+    p.dat = p.root + "Dat/";
+    p.tmp = p.root + "Tmp/";
+    p.exe = p.root + "Exe/";
+    p.rft = p.root + "Rft/";
+    p.settingsFile = p.ini + "KSB.ini";
+    p.queryResultFile = p.tmp + "SQLTemp.txt";
+    return p;
+}
+
+Program& program()
+{
+    static Program p;
+    return p;
+}
+
+}  // namespace frame
