@@ -6,6 +6,7 @@
 #include "warehouse/frame/program.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 
 namespace frame {
@@ -147,6 +148,7 @@ struct SettingSpec {
     Form form = Form::Text;
     int count = 0;        // numbered keys 1..count in front of the name
     bool fileFlag = false;
+    bool twoDigitsAfter = false;  // numbered 01..count after the name instead
 };
 
 constexpr Read T = Read::Text;
@@ -255,6 +257,7 @@ const SettingSpec kStartupSettings[] = {
     {"FACTGETSET", "IIGPMODE", N, nullptr},
     {"FACTGETSET", "IOGPMODE", N, nullptr},
     {"FACTGETSET", "CIPMODE", N, nullptr},
+    {"TitleMachine", "TitleMachine", T, "", Form::Text, 10, false, true},
 };
 
 // Field captions of exchange layouts 1 to 4 in edition YQ: the last caption
@@ -286,6 +289,15 @@ bool isNumeric(const std::string& s)
     return digit;
 }
 
+std::string numberedKey(const SettingSpec& s, int i)
+{
+    if (s.count == 0) return s.key;
+    if (!s.twoDigitsAfter) return std::to_string(i) + s.key;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", i);
+    return s.key + std::string(digits);
+}
+
 std::string readOne(const SettingSpec& s, const std::string& key, const std::string& file)
 {
     const int mode = s.read == Read::Number ? kNumberMode : kTextMode;
@@ -301,7 +313,7 @@ void StartupSettings::load(const std::string& file)
     for (const SettingSpec& s : kStartupSettings) {
         const int runs = s.count > 0 ? s.count : 1;
         for (int i = 1; i <= runs; ++i) {
-            const std::string key = s.count > 0 ? std::to_string(i) + s.key : s.key;
+            const std::string key = numberedKey(s, i);
             std::string v = readOne(s, key, file);
             switch (s.form) {
                 case Form::Text:
