@@ -68,8 +68,8 @@ bool Statement::tables()
 
 bool Statement::columns(const std::string& utf8Table)
 {
-    SQLRETURN rc = SQLColumns(stmt_, nullptr, 0, nullptr, 0, (SQLCHAR*)utf8Table.c_str(), SQL_NTS, (SQLCHAR*)"%",
-                              SQL_NTS);
+    SQLRETURN rc =
+        SQLColumns(stmt_, nullptr, 0, nullptr, 0, (SQLCHAR*)utf8Table.c_str(), SQL_NTS, (SQLCHAR*)"%", SQL_NTS);
     return SQL_SUCCEEDED(rc);
 }
 
@@ -118,8 +118,8 @@ std::optional<std::string> StatementCursor::value(int column, std::size_t maxByt
     // character cut by the driver lies beyond what is kept.
     char buffer[4096];
     SQLLEN indicator = 0;
-    SQLRETURN rc = SQLGetData(st_.handle(), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer,
-                              &indicator);
+    SQLRETURN rc =
+        SQLGetData(st_.handle(), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, sizeof buffer, &indicator);
     if (rc == SQL_NO_DATA) return std::string();
     if (!SQL_SUCCEEDED(rc)) throw BridgeError(st_.error());
     if (indicator == SQL_NULL_DATA) return std::nullopt;

@@ -266,7 +266,8 @@ std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target)
         header.rowCount = rows;
         unsigned char bytes[kHeaderBytes];
         encodeHeader(header, bytes);
-        if (std::fseek(target.file, 0, SEEK_SET) != 0 || std::fwrite(bytes, 1, kHeaderBytes, target.file) != kHeaderBytes)
+        if (std::fseek(target.file, 0, SEEK_SET) != 0 ||
+            std::fwrite(bytes, 1, kHeaderBytes, target.file) != kHeaderBytes)
             throw BridgeError("結果ファイルに書き込めません！");
     }
     return static_cast<std::int32_t>(rows);

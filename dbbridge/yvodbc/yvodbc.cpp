@@ -127,16 +127,15 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
     for (int i = 0; i < kSlotCount && slot < 0; ++i)
         if (s.slots[i] == SQL_NULL_HDBC) slot = i;
     if (slot < 0) throw BridgeError(kTooManyText);
-    if (s.env == SQL_NULL_HENV && !SQL_SUCCEEDED(SQLAllocEnv(&s.env)))
-        throw BridgeError("ODBC環境を確保できません！");
+    if (s.env == SQL_NULL_HENV && !SQL_SUCCEEDED(SQLAllocEnv(&s.env))) throw BridgeError("ODBC環境を確保できません！");
     HDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocConnect(s.env, &dbc))) {
         releaseEnvironmentWhenIdle();
         throw BridgeError("ODBC接続を確保できません！");
     }
     const std::string dsn = fromInterface(dataSource), uid = fromInterface(user), pwd = fromInterface(password);
-    SQLRETURN rc = SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS,
-                              (SQLCHAR*)pwd.c_str(), SQL_NTS);
+    SQLRETURN rc =
+        SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(), SQL_NTS);
     if (!SQL_SUCCEEDED(rc)) {
         std::string message = diagnostic(s.env, dbc, SQL_NULL_HSTMT);
         SQLDisconnect(dbc);
@@ -299,8 +298,7 @@ std::int32_t YvConnectOdbc(const char* dataSource, const char* user, const char*
 }
 
 std::int32_t YvExecSqlCommand(std::int32_t connection, const char* statement, std::int32_t paramCount,
-                              const char* const* params, char* output, std::int32_t outputType,
-                              std::int32_t bufferSize)
+                              const char* const* params, char* output, std::int32_t outputType, std::int32_t bufferSize)
 {
     return guarded([&] { return exec(connection, statement, paramCount, params, output, outputType, bufferSize); });
 }

@@ -79,8 +79,8 @@ void CloseDb()
     if (program().DbConnection >= 0) YvDisconnectOdbc(program().DbConnection);
 }
 
-std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params,
-                    std::string& output, std::int32_t type)
+std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params, std::string& output,
+                    std::int32_t type)
 {
     if (connection < 0) return 0;
     if (isBufferType(type)) {
@@ -137,8 +137,9 @@ void StripLineBreaks(std::string_view table, std::string_view column)
     // PostgreSQL has chr() where SQLite has char().
     const char* code = program().serverDialect() ? "chr" : "char";
     for (const char* n : {"13", "10"})
-        RunSql(program().DbConnection, "UPDATE " + t + " SET " + c + " = replace(" + c + ", " + code + "(" + n + "), '')",
-               {}, kExecuteOnly, kFixedResult);
+        RunSql(program().DbConnection,
+               "UPDATE " + t + " SET " + c + " = replace(" + c + ", " + code + "(" + n + "), '')", {}, kExecuteOnly,
+               kFixedResult);
 }
 
 int SplitFields(std::string_view line, std::vector<std::string>& fields, bool tabOnly)

@@ -35,14 +35,6 @@ LogSink& sink()
     return s;
 }
 
-std::string dateTimeText(const platform::LocalTime& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return buf;
-}
-
 }  // namespace
 
 void ErrorBox(const std::string& text, const std::string& detail)
@@ -74,8 +66,7 @@ Button ConfirmBox3(const std::string& text)
 void ReportFailure(std::int32_t number, const std::string& place, const std::string& description, bool show)
 {
     const std::string numbered = "[No." + std::to_string(number) + "]" + description;
-    if (show)
-        box("【" + place + "】エラー・メッセージ", numbered, Icon::Critical, Buttons::Ok, Button::Ok, Button::Ok);
+    if (show) box("【" + place + "】エラー・メッセージ", numbered, Icon::Critical, Buttons::Ok, Button::Ok, Button::Ok);
     LogLine(kLogError, "【" + place + "】" + numbered);
 }
 
@@ -96,7 +87,7 @@ void TimerLog(const std::string& text)
 {
     if (text.find_first_not_of(' ') == std::string::npos) return;
     const std::string path = program().paths.tmp + "timer.log";
-    const std::string now = dateTimeText(program().clock->now());
+    const std::string now = DateTimeText(program().clock->now());
     // The file keeps one day: a first line of another day starts it afresh.
     {
         std::ifstream in(path, std::ios::binary);

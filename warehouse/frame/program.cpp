@@ -1,5 +1,7 @@
 #include "warehouse/frame/program.h"
 
+#include <cstdio>
+
 namespace frame {
 
 RootPaths RootPaths::fromProgramFolder(const std::filesystem::path& programFolder)
@@ -24,6 +26,13 @@ Program& program()
 {
     static Program p;
     return p;
+}
+
+std::string DateTimeText(const platform::LocalTime& t)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return buf;
 }
 
 }  // namespace frame

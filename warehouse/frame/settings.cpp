@@ -34,9 +34,9 @@ SettingValue fromTable(std::string_view section, std::string_view key, int mode)
     SettingValue v;
     v.mode = mode;
     std::string result;
-    std::int32_t rows = RunSql(program().DbConnection,
-                               "SELECT key_value FROM t_sysconfig WHERE section_id = ? AND key_id = ?",
-                               {std::string(section), std::string(key)}, result, kPlainBuffer);
+    std::int32_t rows =
+        RunSql(program().DbConnection, "SELECT key_value FROM t_sysconfig WHERE section_id = ? AND key_id = ?",
+               {std::string(section), std::string(key)}, result, kPlainBuffer);
     // The first row's first field, as stored.
     std::string value = rows > 0 ? result.substr(0, result.find_first_of("\t\n")) : std::string();
     if (mode == kNumberMode)
@@ -99,8 +99,7 @@ void StoreTableSetting(std::string_view section, std::string_view key, std::stri
 {
     const std::int32_t db = program().DbConnection;
     std::int32_t found = RunSql(db, "SELECT key_value FROM t_sysconfig WHERE section_id = ? AND key_id = ?",
-                                {std::string(section), std::string(key)}, program().paths.queryResultFile,
-                                kResultFile);
+                                {std::string(section), std::string(key)}, program().paths.queryResultFile, kResultFile);
     if (found > 0)
         RunSql(db, "UPDATE t_sysconfig SET key_value = ? WHERE section_id = ? AND key_id = ?",
                {std::string(value), std::string(section), std::string(key)}, kExecuteOnly, kFixedResult);
@@ -133,11 +132,11 @@ namespace {
 
 enum class Read { Text, Number };
 enum class Form {
-    Text,           // as read
-    WithSlash,      // a folder: a trailing separator added when missing
-    InCsvFolder,    // the [PATH] CSV folder in front
-    NumericElse1,   // a value that is not a number becomes "1"
-    NumericElse0,   // ... becomes "0"
+    Text,          // as read
+    WithSlash,     // a folder: a trailing separator added when missing
+    InCsvFolder,   // the [PATH] CSV folder in front
+    NumericElse1,  // a value that is not a number becomes "1"
+    NumericElse0,  // ... becomes "0"
 };
 
 struct SettingSpec {
@@ -146,7 +145,7 @@ struct SettingSpec {
     Read read;
     const char* defaultText;  // null: read without a default
     Form form = Form::Text;
-    int count = 0;        // numbered keys 1..count in front of the name
+    int count = 0;  // numbered keys 1..count in front of the name
     bool fileFlag = false;
     bool twoDigitsAfter = false;  // numbered 01..count after the name instead
 };

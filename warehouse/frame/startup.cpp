@@ -81,14 +81,6 @@ void unlockInstance()
     g_lockFd = -1;
 }
 
-std::string dateTimeText(const platform::LocalTime& t)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return buf;
-}
-
 bool leapYear(int y)
 {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -102,7 +94,7 @@ std::string cutoffText(const platform::LocalTime& now, int yearsBack)
     t.year = now.year - yearsBack;
     t.month = now.month;
     t.day = (now.month == 2 && now.day == 29 && !leapYear(t.year)) ? 28 : now.day;
-    return dateTimeText(t);
+    return DateTimeText(t);
 }
 
 // The attach script as its own process, from an argument vector (no shell
@@ -167,7 +159,8 @@ std::vector<std::pair<std::string, std::string>> systemSectionEntries(const std:
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t first = line.find_first_not_of(" \t");
-        const std::string_view lead = first == std::string::npos ? std::string_view() : std::string_view(line).substr(first);
+        const std::string_view lead =
+            first == std::string::npos ? std::string_view() : std::string_view(line).substr(first);
         // Comments and sections only where a line begins with them, so that
         // a value holding "//" or "[" stays a value.
         if (lead.substr(0, 2) == "//") continue;
@@ -220,8 +213,8 @@ void ResetMonthlyCounters()
 {
     Program& p = program();
     const platform::LocalTime now = p.clock->now();
-    RunSql(p.DbConnection, kResetMonthlyCounters.text(),
-           {dateTimeText(now), std::to_string(now.year * 12 + now.month)}, kExecuteOnly, kFixedResult);
+    RunSql(p.DbConnection, kResetMonthlyCounters.text(), {DateTimeText(now), std::to_string(now.year * 12 + now.month)},
+           kExecuteOnly, kFixedResult);
 }
 
 void RepairRecipeOrders()
@@ -246,8 +239,8 @@ void RepairRecipeOrders()
         for (const std::string& line : QueryResultLines(p.paths.queryResultFile)) {
             std::vector<std::string> f(4);
             if (SplitFields(line, f, true) < 3) continue;
-            if (RunSql(p.DbConnection, kSetLineOrder.text(), {std::to_string(++order), f[1], f[2], f[3]},
-                       kExecuteOnly, kFixedResult) == -1)
+            if (RunSql(p.DbConnection, kSetLineOrder.text(), {std::to_string(++order), f[1], f[2], f[3]}, kExecuteOnly,
+                       kFixedResult) == -1)
                 return;
         }
     }

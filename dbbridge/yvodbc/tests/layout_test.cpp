@@ -68,9 +68,8 @@ std::string bufferResult(std::int32_t type, std::int32_t* rows, std::size_t size
 
 // Header 00 00 | 2 columns | row length 14 | 00 00 | 2 rows; then the two
 // column records (width, offset, name in a zero-filled 36-byte field).
-const std::string kBinaryHead = "\x00\x00\x02\x00\x0E\x00\x00\x00\x02\x00\x00\x00"s +
-                                "\x04\x00\x00\x00"s + "CODE" + std::string(32, '\0') +
-                                "\x0A\x00\x04\x00"s + "QTY" + std::string(33, '\0');
+const std::string kBinaryHead = "\x00\x00\x02\x00\x0E\x00\x00\x00\x02\x00\x00\x00"s + "\x04\x00\x00\x00"s + "CODE" +
+                                std::string(32, '\0') + "\x0A\x00\x04\x00"s + "QTY" + std::string(33, '\0');
 
 struct LayoutCase {
     std::string name;
@@ -125,19 +124,17 @@ TEST_P(WidthRule, AddsRoomForSignPointAndExponent)
     EXPECT_EQ(columnWidth(GetParam().sqlType, GetParam().size), GetParam().width);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, WidthRule,
-                         ::testing::Values(WidthCase{"Decimal10_2Is17", SQL_DECIMAL, 10, 17},
-                                           WidthCase{"Numeric10Is17", SQL_NUMERIC, 10, 17},
-                                           WidthCase{"FloatPlus7", SQL_FLOAT, 15, 22},
-                                           WidthCase{"RealPlus7", SQL_REAL, 9, 16},
-                                           WidthCase{"DoublePlus7", SQL_DOUBLE, 17, 24},
-                                           WidthCase{"IntegerPrecision10Is11", SQL_INTEGER, 10, 11},
-                                           WidthCase{"SmallintPlus1", SQL_SMALLINT, 5, 6},
-                                           WidthCase{"Char8Is8", SQL_CHAR, 8, 8},
-                                           WidthCase{"BigintUnchanged", SQL_BIGINT, 19, 19},
-                                           WidthCase{"TimestampUnchanged", SQL_TYPE_TIMESTAMP, 19, 19},
-                                           WidthCase{"HugeSizeStaysAt65535", SQL_LONGVARCHAR, 70000, 65535}),
-                         platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Widths, WidthRule,
+    ::testing::Values(WidthCase{"Decimal10_2Is17", SQL_DECIMAL, 10, 17},
+                      WidthCase{"Numeric10Is17", SQL_NUMERIC, 10, 17}, WidthCase{"FloatPlus7", SQL_FLOAT, 15, 22},
+                      WidthCase{"RealPlus7", SQL_REAL, 9, 16}, WidthCase{"DoublePlus7", SQL_DOUBLE, 17, 24},
+                      WidthCase{"IntegerPrecision10Is11", SQL_INTEGER, 10, 11},
+                      WidthCase{"SmallintPlus1", SQL_SMALLINT, 5, 6}, WidthCase{"Char8Is8", SQL_CHAR, 8, 8},
+                      WidthCase{"BigintUnchanged", SQL_BIGINT, 19, 19},
+                      WidthCase{"TimestampUnchanged", SQL_TYPE_TIMESTAMP, 19, 19},
+                      WidthCase{"HugeSizeStaysAt65535", SQL_LONGVARCHAR, 70000, 65535}),
+    platform::testing::CaseName{});
 
 TEST(Records, HeaderAndColumnRoundTripLittleEndian)
 {

@@ -49,7 +49,8 @@ protected:
     {
         DialectTest<Param>::SetUp();
         if (!db_) return;
-        db_->exec("CREATE TABLE probe (code varchar(8), qty numeric(10,2), n integer, memo varchar(1200), stamp timestamp)");
+        db_->exec(
+            "CREATE TABLE probe (code varchar(8), qty numeric(10,2), n integer, memo varchar(1200), stamp timestamp)");
         db_->exec("INSERT INTO probe VALUES ('N', NULL, NULL, NULL, NULL)");
         db_->exec("INSERT INTO probe VALUES ('D', 12.25, 42, 'x', '2026-01-31 10:20:30')");
         db_->exec("INSERT INTO probe VALUES ('J', 0, 1, '日本語ｱｲｳ', NULL)");
@@ -166,14 +167,14 @@ TEST_P(Bridge, TextParametersMeetNumberAndDateColumns)
 {
     if (!db_) return;
     std::string buffer(15000, '\0');
-    EXPECT_EQ(exec("SELECT code FROM probe WHERE n = ? AND qty = ? AND stamp < ?", {"42", "12.25", "2026-02-01 00:00:00"},
-                   buffer.data(), 4),
+    EXPECT_EQ(exec("SELECT code FROM probe WHERE n = ? AND qty = ? AND stamp < ?",
+                   {"42", "12.25", "2026-02-01 00:00:00"}, buffer.data(), 4),
               1)
         << lastError();
     EXPECT_EQ(std::string(buffer.c_str()), "D");
     char none[] = "0";
-    ASSERT_EQ(exec("UPDATE probe SET n = ?, qty = ?, stamp = ? WHERE code = ?", {"7", "1.5", "2025-03-04 05:06:07", "N"},
-                   none, 0),
+    ASSERT_EQ(exec("UPDATE probe SET n = ?, qty = ?, stamp = ? WHERE code = ?",
+                   {"7", "1.5", "2025-03-04 05:06:07", "N"}, none, 0),
               0)
         << lastError();
     auto rows = db_->query("SELECT n, stamp FROM probe WHERE code = 'N'");

@@ -59,8 +59,7 @@ const RunCase kRunCases[] = {
     {"ThreeRowsOfTwoInOneText", "SELECT a, b FROM pairs ORDER BY a", kPlainBuffer, 3, "a1\tb1\na2\t\na3\tb3"},
     {"PaddedToTheColumnWidths", "SELECT a, b FROM pairs ORDER BY a", kFixedBuffer, 3,
      "a1  \tb1    \na2  \t      \na3  \tb3    "},
-    {"ResultFileWithHeaderAndNullAsEmpty", "SELECT a, b FROM pairs WHERE a = 'a2'", kResultFile, 1,
-     "a\tb\r\na2\t\r\n"},
+    {"ResultFileWithHeaderAndNullAsEmpty", "SELECT a, b FROM pairs WHERE a = 'a2'", kResultFile, 1, "a\tb\r\na2\t\r\n"},
     {"ResultFileWithoutRowsHoldsTheHeader", "SELECT a, b FROM pairs WHERE a = 'none'", kResultFile, 0, "a\tb\r\n"},
 };
 

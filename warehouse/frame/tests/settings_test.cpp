@@ -106,8 +106,7 @@ TEST_P(SettingsStore, NumberDefaultTakesOverForZeroEmptyAndMissing)
     EXPECT_EQ(ReadSettingOrDefault("MEMOSET", "ZERO", kTextMode, "dflt", file_).text(), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, SettingsStore, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
-                         dialectName);
+INSTANTIATE_TEST_SUITE_P(Dialects, SettingsStore, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace frame

@@ -87,7 +87,7 @@ TEST_P(Startup, MirrorsSystemAndLoadsTheSettings)
     const StartupSettings& s = program().settings;
     EXPECT_EQ(s.numPrecision(), 2);
     EXPECT_EQ(s.goodsNumPrecision(), 0);
-    EXPECT_EQ(s.text("SYSTEM", "HX7K_LOGIN"), "1");  // through the table
+    EXPECT_EQ(s.text("SYSTEM", "HX7K_LOGIN"), "1");   // through the table
     EXPECT_EQ(s.text("DAYPROCESS", "7DPITEM"), "1");  // default
     EXPECT_EQ(s.text("SET", "1SETDATA"), "品番,数量,入庫備考5,入庫備考6,入庫備考7,入庫備考8,【スキップ】");
     EXPECT_EQ(s.text("SET", "2SETDATA"), "出庫備考5,出庫備考6,出庫備考7,出庫備考8,【スキップ】");
@@ -110,12 +110,15 @@ TEST_P(Startup, MirrorsSystemAndLoadsTheSettings)
 TEST_P(Startup, HousekeepingResetsRepairsStripsAndRemoves)
 {
     if (!db_) return;
-    db_->exec("INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('JAN', 5, 3, '2026-01-31 10:00:00')");
-    db_->exec("INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('FEB', 5, 3, '2026-02-01 08:00:00')");
+    db_->exec(
+        "INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('JAN', 5, 3, '2026-01-31 10:00:00')");
+    db_->exec(
+        "INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('FEB', 5, 3, '2026-02-01 08:00:00')");
     db_->exec("INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('NONE', 5, 3, NULL)");
-    db_->exec("INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('OLD', 5, 3, '2025-02-10 10:00:00')");
-    for (const char* row : {"('P1', 'a', 1)", "('P1', 'b', 1)", "('P1', 'c', 2)", "('P2', 'x', 3)", "('P2', 'y', 3)",
-                            "('P3', 'z', 1)"})
+    db_->exec(
+        "INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('OLD', 5, 3, '2025-02-10 10:00:00')");
+    for (const char* row :
+         {"('P1', 'a', 1)", "('P1', 'b', 1)", "('P1', 'c', 2)", "('P2', 'x', 3)", "('P2', 'y', 3)", "('P3', 'z', 1)"})
         db_->exec(std::string("INSERT INTO t_relation (parent_cd, sub_cd, order_flg) VALUES ") + row);
     db_->exec(std::string("INSERT INTO t_relation (parent_cd, sub_cd, order_flg, memo1) VALUES ('P4', 'm', 1, 'a") +
               "\r\nb\nc')");

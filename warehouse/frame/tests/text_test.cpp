@@ -29,16 +29,16 @@ TEST_P(Split, StoresFieldsFromIndexOne)
     for (std::size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(f[i + 1], c.fields[i]) << i + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, Split,
-    ::testing::Values(SplitCase{"CommasAndTabs", "a,b\tc", 5, false, 3, {"a", "b", "c"}},
-                      SplitCase{"TabOnlyKeepsCommas", "a,b\tc", 5, true, 2, {"a,b", "c"}},
-                      SplitCase{"FullArrayDropsTheRest", "a,b,c,d", 2, false, 2, {"a", "b"}},
-                      SplitCase{"StopsAtTheLineEnd", "a,b\r\nc,d", 5, false, 2, {"a", "b"}},
-                      SplitCase{"EmptyLineIsOneEmptyField", "", 3, false, 1, {""}},
-                      SplitCase{"FieldsAreNotTrimmed", " a , b ", 3, false, 2, {" a ", " b "}},
-                      SplitCase{"TrailingSeparatorGivesAnEmptyLastField", "a,", 3, false, 2, {"a", ""}}),
-    platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Fields, Split,
+                         ::testing::Values(SplitCase{"CommasAndTabs", "a,b\tc", 5, false, 3, {"a", "b", "c"}},
+                                           SplitCase{"TabOnlyKeepsCommas", "a,b\tc", 5, true, 2, {"a,b", "c"}},
+                                           SplitCase{"FullArrayDropsTheRest", "a,b,c,d", 2, false, 2, {"a", "b"}},
+                                           SplitCase{"StopsAtTheLineEnd", "a,b\r\nc,d", 5, false, 2, {"a", "b"}},
+                                           SplitCase{"EmptyLineIsOneEmptyField", "", 3, false, 1, {""}},
+                                           SplitCase{"FieldsAreNotTrimmed", " a , b ", 3, false, 2, {" a ", " b "}},
+                                           SplitCase{
+                                               "TrailingSeparatorGivesAnEmptyLastField", "a,", 3, false, 2, {"a", ""}}),
+                         platform::testing::CaseName{});
 
 TEST(Split, OverlongLineFails)
 {
@@ -75,8 +75,7 @@ TEST(SqlQuote, DoublesQuotesThenTrims)
 TEST(SqlDateText, ServerCarriesTheTimeFileTheDateOnly)
 {
     program().DbDialect = 1;
-    EXPECT_EQ(SqlDateText("realdate"),
-              "CAST(coalesce(to_char(realdate, 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))");
+    EXPECT_EQ(SqlDateText("realdate"), "CAST(coalesce(to_char(realdate, 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))");
     program().DbDialect = 0;
     EXPECT_EQ(SqlDateText("realdate"), "strftime('%Y-%m-%d', realdate)");
 }

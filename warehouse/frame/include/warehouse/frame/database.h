@@ -28,8 +28,8 @@ inline const std::string kExecuteOnly = "0";
 
 // One statement in both dialects, kept together at its one place of use.
 struct DialectSql {
-    const char* server;  // PostgreSQL
-    const char* file;    // SQLite
+    const char* server;        // PostgreSQL
+    const char* file;          // SQLite
     const char* text() const;  // the one of the current dialect
 };
 
@@ -40,8 +40,8 @@ void CloseDb();
 // file path and is left as given; for types 1 and 4 it receives the result
 // text. Returns the row count, 0 in the execute mode or without a
 // connection, -1 on failure (shown by the bridge, logged here under "ER").
-std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params,
-                    std::string& output, std::int32_t type);
+std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params, std::string& output,
+                    std::int32_t type);
 // The same with a literal output ("0" or a path) that the caller keeps.
 std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params,
                     const std::string& output, std::int32_t type);

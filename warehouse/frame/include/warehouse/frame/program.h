@@ -45,4 +45,8 @@ struct Program {
 
 Program& program();
 
+// "yyyy-mm-dd hh:mm:ss", the form in which the program writes and binds
+// dates and times (timer.log, date parameters).
+std::string DateTimeText(const platform::LocalTime& t);
+
 }  // namespace frame

@@ -23,8 +23,7 @@ struct SettingValue {
 };
 
 // True when the setting lives in t_sysconfig (the split rule).
-bool SettingInTable(std::string_view section, std::string_view key, const std::string& file,
-                    bool settingsFileFlag);
+bool SettingInTable(std::string_view section, std::string_view key, const std::string& file, bool settingsFileFlag);
 
 SettingValue ReadSetting(std::string_view section, std::string_view key, int mode, const std::string& file,
                          bool settingsFileFlag = false);

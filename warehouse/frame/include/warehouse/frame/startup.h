@@ -22,11 +22,11 @@ struct StartOptions {
 };
 
 enum class StartResult {
-    AlreadyRunning,   // another instance holds the lock: ended silently
-    NoWorkFolder,     // Tmp is missing and cannot be made
-    NoSettings,       // KSB.ini missing, or no data source in it
-    NotConnected,     // the connection failed; the exit routine ran
-    Started,          // housekeeping done, next step taken
+    AlreadyRunning,  // another instance holds the lock: ended silently
+    NoWorkFolder,    // Tmp is missing and cannot be made
+    NoSettings,      // KSB.ini missing, or no data source in it
+    NotConnected,    // the connection failed; the exit routine ran
+    Started,         // housekeeping done, next step taken
 };
 
 StartResult StartProgram(const StartOptions& options);
