@@ -7,6 +7,18 @@
 #include <algorithm>
 
 namespace yvodbc {
+namespace {
+
+// Plain ASCII is the same in UTF-8 and CP932 (the converter keeps 0x5C and
+// 0x7E as they are), so most values, codes and numbers, skip the converter.
+std::string toCp932(std::string_view utf8)
+{
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) return platform::text::cp932(utf8);
+    return std::string(utf8);
+}
+
+}  // namespace
 
 std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt)
 {
@@ -95,7 +107,7 @@ ColumnInfo StatementCursor::describe(int column)
     SQLRETURN rc = SQLDescribeCol(st_.handle(), static_cast<SQLUSMALLINT>(column), name, sizeof name, &nameLength,
                                   &type, &size, &decimals, &nullable);
     if (!SQL_SUCCEEDED(rc)) throw BridgeError(st_.error());
-    return ColumnInfo{platform::text::cp932(reinterpret_cast<char*>(name)), type, size};
+    return ColumnInfo{toCp932(reinterpret_cast<char*>(name)), type, size};
 }
 
 bool StatementCursor::fetch()
@@ -126,7 +138,7 @@ std::optional<std::string> StatementCursor::value(int column, std::size_t maxByt
     std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
                           ? sizeof buffer - 1
                           : static_cast<std::size_t>(indicator);
-    std::string cp = platform::text::cp932(std::string_view(buffer, got));
+    std::string cp = toCp932(std::string_view(buffer, got));
     return std::string(platform::text::cutBytes(cp, maxBytes));
 }
 
