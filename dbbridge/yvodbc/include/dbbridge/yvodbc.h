@@ -1,0 +1,75 @@
+// yvodbc: the warehouse program's bridge to its database.
+//
+// Ten connection slots over the ODBC driver manager; one statement at a time
+// whose rows go to a text file, a binary file or the caller's buffer in one
+// of eight layouts; table and column lists; the text of the last failure.
+// Every text crossing this interface is CP932 (the databases hold UTF-8; the
+// bridge converts on the way in and out). Failures return -1 after the
+// warning handler has been told.
+#pragma once
+
+#include "platform/export.h"
+
+#include <cstdint>
+
+extern "C" {
+
+// Connects to a data source; the slot number 0-9, or -1.
+WMS_EXPORT std::int32_t YvConnectOdbc(const char* dataSource, const char* user, const char* password);
+
+// Runs one statement. params holds paramCount texts bound in order to the
+// statement's '?' markers (a null pointer binds NULL). An output that is
+// null or begins with '0' only executes and commits; otherwise it is a file
+// path (types 0, 2, 3, 5, 7 and the others) or the caller's buffer of
+// bufferSize bytes (types 1, 4, 6). Returns the number of rows, 0 when only
+// executed, or -1.
+WMS_EXPORT std::int32_t YvExecSqlCommand(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                                         const char* const* params, char* output, std::int32_t outputType,
+                                         std::int32_t bufferSize);
+
+// Closes and releases a slot: 0, or -1.
+WMS_EXPORT std::int32_t YvDisconnectOdbc(std::int32_t connection);
+
+// Names of the tables and views: mode 0 into the text file named by output,
+// mode 1 into the caller's buffer. The number of names, or -1.
+WMS_EXPORT std::int32_t YvGetTableList(std::int32_t connection, char* output, std::int32_t mode,
+                                       std::int32_t bufferSize);
+
+// A table's columns as a result header and one column record each: mode 1
+// into the caller's buffer, any other mode into the binary file named by
+// output. The number of columns, or -1.
+WMS_EXPORT std::int32_t YvGetColumnList(std::int32_t connection, const char* table, char* output, std::int32_t mode,
+                                        std::int32_t bufferSize);
+
+// Copies the last failure's text (at most 255 bytes and a NUL) into buffer,
+// which must hold 256 bytes, and empties it. Returns buffer.
+WMS_EXPORT char* YvGetOdbcError(char* buffer);
+
+// Who shows the bridge's warning box: the host program installs a handler
+// (the warehouse program shows a message box, tests record). The texts are
+// UTF-8, for the host's user interface. Without a handler the warning goes
+// to standard error. A null handler restores that.
+typedef void (*YvWarningHandler)(const char* title, const char* text, void* context);
+WMS_EXPORT void YvSetWarningHandler(YvWarningHandler handler, void* context);
+
+}  // extern "C"
+
+namespace yvodbc {
+
+// Output types of YvExecSqlCommand.
+enum OutputType : std::int32_t {
+    kFixedTextFile = 0,
+    kFixedBuffer = 1,
+    kFixedBinaryFile = 2,
+    kPlainTextFile = 3,
+    kPlainBuffer = 4,
+    kNulBinaryFile = 5,
+    kNulBuffer = 6,
+    kNulRowsFile = 7,
+};
+
+constexpr int kSlotCount = 10;
+constexpr int kErrorBuffer = 256;
+constexpr const char* kWarningTitle = "SQLコマンド実行エラー";
+
+}  // namespace yvodbc

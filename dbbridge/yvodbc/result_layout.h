@@ -1,0 +1,97 @@
+// The result layouts of the bridge: the binary result header and column
+// records, the column width rule, and the writer that turns the rows of a
+// cursor into one of the eight output types. Kept apart from ODBC so that
+// every layout can be checked byte for byte against a scripted cursor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace yvodbc {
+
+// A failure with the text the caller gets from YvGetOdbcError (UTF-8 here;
+// the boundary converts it).
+struct BridgeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr std::size_t kHeaderBytes = 12;
+constexpr std::size_t kColumnBytes = 40;
+constexpr std::size_t kNameField = 36;  // at offset 4 of a column record
+constexpr std::size_t kNameMax = 34;    // bytes of a column name; the rest of the field is NUL
+constexpr std::size_t kMaxColumns = 256;
+constexpr std::size_t kValueMax = 999;  // bytes of one value as read
+
+// In memory as in the file, so that a slip in a field shows here first; the
+// file form is still written field by field (little-endian).
+struct ResultHeader {
+    std::uint16_t reserved0 = 0;
+    std::uint16_t columnCount = 0;
+    std::uint16_t rowLength = 0;
+    std::uint16_t reserved6 = 0;
+    std::uint32_t rowCount = 0;
+};
+static_assert(sizeof(ResultHeader) == kHeaderBytes);
+
+struct ColumnRecord {
+    std::uint16_t width = 0;
+    std::uint16_t offset = 0;
+    char name[kNameField] = {};
+};
+static_assert(sizeof(ColumnRecord) == kColumnBytes);
+
+void encodeHeader(const ResultHeader& h, unsigned char out[kHeaderBytes]);
+ResultHeader decodeHeader(const unsigned char in[kHeaderBytes]);
+void encodeColumn(const ColumnRecord& c, unsigned char out[kColumnBytes]);
+ColumnRecord decodeColumn(const unsigned char in[kColumnBytes]);
+// A column record for a name (CP932), cut to 34 bytes without splitting a
+// double-byte character.
+ColumnRecord makeColumn(const std::string& name, std::uint16_t width, std::uint16_t offset);
+
+// The width of a result column: the driver's column size, plus 7 for the
+// decimal and floating types (sign, point and exponent room), plus 1 for
+// INTEGER and SMALLINT (the sign); held in 16 bits, so a larger size stays
+// at 65535.
+std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
+
+struct ColumnInfo {
+    std::string name;  // CP932
+    std::int16_t sqlType = 0;
+    std::uint64_t columnSize = 0;
+};
+
+// What the writer needs of an executed statement.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual int columnCount() = 0;
+    virtual ColumnInfo describe(int column) = 0;  // 1-based
+    // True for a row, false after the last; throws BridgeError.
+    virtual bool fetch() = 0;
+    // The value in CP932, at most kValueMax bytes; nullopt for NULL.
+    virtual std::optional<std::string> value(int column) = 0;
+};
+
+// Where a result goes: a file the writer has opened, or the caller's buffer.
+struct Target {
+    std::FILE* file = nullptr;
+    char* buffer = nullptr;
+    std::size_t bufferSize = 0;
+};
+
+bool isBufferType(std::int32_t type);
+bool isBinaryFileType(std::int32_t type);
+
+// Writes the rows of the cursor as the output type lays them out and returns
+// the number of rows. Throws BridgeError on an overflowing buffer (the
+// buffer then ends after the last whole value) or a failing fetch.
+std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target);
+
+// Bridge texts that several places raise.
+extern const char* const kBufferFullText;
+
+}  // namespace yvodbc

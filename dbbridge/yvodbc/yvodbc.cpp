@@ -1,0 +1,339 @@
+// The exported bridge: ten slots over one ODBC environment (version-2
+// calls), statements with bound character parameters, and one failure path
+// that keeps the text, tells the warning handler and returns -1.
+#include "dbbridge/yvodbc.h"
+
+#include "odbc_cursor.h"
+#include "platform/text.h"
+#include "result_layout.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace yvodbc {
+namespace {
+
+const char* const kTooManyText = "接続されているﾃﾞｰﾀｿｰｽの数が多すぎました！";
+const char* const kNoSuchSlotText = "存在しないﾃﾞｰﾀｿｰｽのﾊﾝﾄﾞﾙが渡されました！";
+
+struct State {
+    HENV env = SQL_NULL_HENV;
+    std::array<HDBC, kSlotCount> slots{};
+    std::string lastError;  // CP932, at most 255 bytes
+    YvWarningHandler handler = nullptr;
+    void* handlerContext = nullptr;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+bool anySlotInUse()
+{
+    for (HDBC d : state().slots)
+        if (d != SQL_NULL_HDBC) return true;
+    return false;
+}
+
+void releaseEnvironmentWhenIdle()
+{
+    State& s = state();
+    if (s.env != SQL_NULL_HENV && !anySlotInUse()) {
+        SQLFreeEnv(s.env);
+        s.env = SQL_NULL_HENV;
+    }
+}
+
+HDBC slotOf(std::int32_t connection)
+{
+    if (connection < 0 || connection >= kSlotCount || state().slots[connection] == SQL_NULL_HDBC)
+        throw BridgeError(kNoSuchSlotText);
+    return state().slots[connection];
+}
+
+// Paths and texts arrive in CP932; the file system and the drivers take
+// UTF-8.
+std::string fromInterface(const char* cp932)
+{
+    return cp932 ? platform::text::utf8(cp932) : std::string();
+}
+
+class FileCloser {
+public:
+    explicit FileCloser(std::FILE* f) : f_(f) {}
+    ~FileCloser()
+    {
+        if (f_) std::fclose(f_);
+    }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+    std::FILE* get() const { return f_; }
+
+private:
+    std::FILE* f_;
+};
+
+std::FILE* createFile(const char* path)
+{
+    std::FILE* f = std::fopen(fromInterface(path).c_str(), "wb");
+    if (!f) {
+        char text[1100];
+        std::snprintf(text, sizeof text, "ﾌｧｲﾙ<<%s>>をｸﾘｴｰﾄ又はｵｰﾌﾟﾝできません！", fromInterface(path).c_str());
+        throw BridgeError(text);
+    }
+    return f;
+}
+
+void endTransaction(HDBC dbc, SQLUSMALLINT how)
+{
+    SQLTransact(state().env, dbc, how);
+}
+
+// Runs a call of the bridge: a failure keeps its text, is shown through the
+// handler and becomes -1.
+template <class F>
+std::int32_t guarded(F&& body)
+{
+    std::string text;
+    try {
+        return body();
+    } catch (const BridgeError& e) {
+        text = e.what();
+    } catch (const std::exception& e) {
+        text = std::string("yvodbc: ") + e.what();
+    }
+    State& s = state();
+    s.lastError = std::string(platform::text::cutBytes(platform::text::cp932(text), kErrorBuffer - 1));
+    if (s.handler)
+        s.handler(kWarningTitle, text.c_str(), s.handlerContext);
+    else
+        std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text.c_str());
+    return -1;
+}
+
+std::int32_t connect(const char* dataSource, const char* user, const char* password)
+{
+    State& s = state();
+    int slot = -1;
+    for (int i = 0; i < kSlotCount && slot < 0; ++i)
+        if (s.slots[i] == SQL_NULL_HDBC) slot = i;
+    if (slot < 0) throw BridgeError(kTooManyText);
+    if (s.env == SQL_NULL_HENV && !SQL_SUCCEEDED(SQLAllocEnv(&s.env))) throw BridgeError("ODBC環境を確保できません！");
+    HDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocConnect(s.env, &dbc))) {
+        releaseEnvironmentWhenIdle();
+        throw BridgeError("ODBC接続を確保できません！");
+    }
+    const std::string dsn = fromInterface(dataSource), uid = fromInterface(user), pwd = fromInterface(password);
+    SQLRETURN rc =
+        SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc)) {
+        std::string message = diagnostic(s.env, dbc, SQL_NULL_HSTMT);
+        SQLDisconnect(dbc);
+        SQLFreeConnect(dbc);
+        releaseEnvironmentWhenIdle();
+        throw BridgeError(message);
+    }
+    // Every statement stands on its own: a failed one must not leave the
+    // session inside a transaction that refuses everything after it.
+    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+    s.slots[slot] = dbc;
+    return slot;
+}
+
+std::int32_t executeOnly(HDBC dbc, const char* statement, const Parameters& params)
+{
+    Statement st(state().env, dbc);
+    if (!st.run(fromInterface(statement), params)) {
+        std::string message = st.error();
+        endTransaction(dbc, SQL_ROLLBACK);
+        throw BridgeError(message);
+    }
+    endTransaction(dbc, SQL_COMMIT);
+    return 0;
+}
+
+std::int32_t executeWithOutput(HDBC dbc, const char* statement, const Parameters& params, char* output,
+                               std::int32_t type, std::int32_t bufferSize)
+{
+    Target target;
+    std::unique_ptr<FileCloser> file;
+    if (isBufferType(type)) {
+        target.buffer = output;
+        target.bufferSize = bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0;
+        if (target.bufferSize > 0) output[0] = '\0';
+    } else {
+        file = std::make_unique<FileCloser>(createFile(output));
+        target.file = file->get();
+    }
+    Statement st(state().env, dbc);
+    if (!st.run(fromInterface(statement), params)) {
+        std::string message = st.error();
+        endTransaction(dbc, SQL_ROLLBACK);
+        throw BridgeError(message);
+    }
+    StatementCursor cursor(st);
+    std::int32_t rows = writeResult(cursor, type, target);
+    return rows;
+}
+
+std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t paramCount, const char* const* params,
+                  char* output, std::int32_t type, std::int32_t bufferSize)
+{
+    HDBC dbc = slotOf(connection);
+    Parameters values;
+    for (std::int32_t i = 0; params && i < paramCount; ++i)
+        values.push_back(params[i] ? std::optional<std::string>(fromInterface(params[i])) : std::nullopt);
+    if (!output || output[0] == '0') return executeOnly(dbc, statement, values);
+    return executeWithOutput(dbc, statement, values, output, type, bufferSize);
+}
+
+std::int32_t disconnect(std::int32_t connection)
+{
+    HDBC dbc = slotOf(connection);
+    SQLDisconnect(dbc);
+    SQLFreeConnect(dbc);
+    state().slots[connection] = SQL_NULL_HDBC;
+    releaseEnvironmentWhenIdle();
+    return 0;
+}
+
+std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode, std::int32_t bufferSize)
+{
+    HDBC dbc = slotOf(connection);
+    std::unique_ptr<FileCloser> file;
+    const std::size_t size = bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0;
+    if (mode == 1) {
+        if (size > 0) output[0] = '\0';
+    } else {
+        file = std::make_unique<FileCloser>(createFile(output));
+    }
+    Statement st(state().env, dbc);
+    if (!st.tables()) throw BridgeError(st.error());
+    StatementCursor cursor(st);
+    std::int32_t count = 0;
+    std::size_t used = 0;
+    while (cursor.fetch()) {
+        std::string name = cursor.value(3, 255).value_or(std::string());
+        if (mode == 0) {
+            name += "\r\n";
+            if (std::fwrite(name.data(), 1, name.size(), file->get()) != name.size())
+                throw BridgeError("結果ファイルに書き込めません！");
+        } else if (mode == 1) {
+            if (used + name.size() + 1 > size) {
+                if (used > 0) output[used - 1] = '\0';
+                throw BridgeError(kBufferFullText);
+            }
+            std::memcpy(output + used, name.data(), name.size());
+            used += name.size();
+            output[used++] = '\n';
+        }
+        ++count;
+    }
+    if (mode == 1 && used > 0) output[used - 1] = '\0';
+    return count;
+}
+
+std::int32_t columnList(std::int32_t connection, const char* table, char* output, std::int32_t mode,
+                        std::int32_t bufferSize)
+{
+    HDBC dbc = slotOf(connection);
+    std::unique_ptr<FileCloser> file;
+    if (mode == 1) {
+        if (bufferSize > 0) output[0] = '\0';
+    } else {
+        file = std::make_unique<FileCloser>(createFile(output));
+    }
+    Statement st(state().env, dbc);
+    if (!st.columns(fromInterface(table))) throw BridgeError(st.error());
+    StatementCursor cursor(st);
+    std::vector<ColumnRecord> records;
+    std::uint32_t offset = 0;
+    while (cursor.fetch()) {
+        if (records.size() == kMaxColumns) throw BridgeError("結果の列の数が256を超えました！");
+        std::string name = cursor.value(4, 255).value_or(std::string());
+        std::uint64_t precision = std::strtoull(cursor.value(7, 32).value_or("0").c_str(), nullptr, 10);
+        std::uint16_t width = static_cast<std::uint16_t>(precision > 0xFFFF ? 0xFFFF : precision);
+        if (offset > 0xFFFF) throw BridgeError("結果の行の長さが65535ﾊﾞｲﾄを超えました！");
+        records.push_back(makeColumn(name, width, static_cast<std::uint16_t>(offset)));
+        offset += width;
+    }
+    if (offset > 0xFFFF) throw BridgeError("結果の行の長さが65535ﾊﾞｲﾄを超えました！");
+    ResultHeader header;
+    header.columnCount = static_cast<std::uint16_t>(records.size());
+    header.rowLength = static_cast<std::uint16_t>(offset);
+    std::string bytes(kHeaderBytes + kColumnBytes * records.size(), '\0');
+    encodeHeader(header, reinterpret_cast<unsigned char*>(bytes.data()));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        encodeColumn(records[i], reinterpret_cast<unsigned char*>(bytes.data() + kHeaderBytes + kColumnBytes * i));
+    if (mode == 1) {
+        if (bytes.size() > static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0))
+            throw BridgeError(kBufferFullText);
+        std::memcpy(output, bytes.data(), bytes.size());
+    } else if (std::fwrite(bytes.data(), 1, bytes.size(), file->get()) != bytes.size()) {
+        throw BridgeError("結果ファイルに書き込めません！");
+    }
+    return static_cast<std::int32_t>(records.size());
+}
+
+}  // namespace
+}  // namespace yvodbc
+
+using namespace yvodbc;
+
+extern "C" {
+
+std::int32_t YvConnectOdbc(const char* dataSource, const char* user, const char* password)
+{
+    return guarded([&] { return connect(dataSource, user, password); });
+}
+
+std::int32_t YvExecSqlCommand(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                              const char* const* params, char* output, std::int32_t outputType, std::int32_t bufferSize)
+{
+    return guarded([&] { return exec(connection, statement, paramCount, params, output, outputType, bufferSize); });
+}
+
+std::int32_t YvDisconnectOdbc(std::int32_t connection)
+{
+    return guarded([&] { return disconnect(connection); });
+}
+
+std::int32_t YvGetTableList(std::int32_t connection, char* output, std::int32_t mode, std::int32_t bufferSize)
+{
+    return guarded([&] { return tableList(connection, output, mode, bufferSize); });
+}
+
+std::int32_t YvGetColumnList(std::int32_t connection, const char* table, char* output, std::int32_t mode,
+                             std::int32_t bufferSize)
+{
+    return guarded([&] { return columnList(connection, table, output, mode, bufferSize); });
+}
+
+char* YvGetOdbcError(char* buffer)
+{
+    State& s = state();
+    if (buffer) {
+        std::memcpy(buffer, s.lastError.data(), s.lastError.size());
+        buffer[s.lastError.size()] = '\0';
+    }
+    s.lastError.clear();
+    return buffer;
+}
+
+void YvSetWarningHandler(YvWarningHandler handler, void* context)
+{
+    state().handler = handler;
+    state().handlerContext = context;
+}
+
+}  // extern "C"

@@ -1,0 +1,228 @@
+#include "warehouse/frame/database.h"
+
+#include "dbbridge/yvodbc.h"
+#include "platform/text.h"
+#include "platform/ui/message.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace frame {
+namespace {
+
+using platform::text::cp932;
+using platform::text::utf8;
+
+std::string takeBridgeError()
+{
+    char buffer[yvodbc::kErrorBuffer] = {0};
+    YvGetOdbcError(buffer);
+    return utf8(buffer);
+}
+
+bool isBufferType(std::int32_t type)
+{
+    return type == kFixedBuffer || type == kPlainBuffer;
+}
+
+std::string trimBlanks(std::string_view s)
+{
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    std::size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+bool isIdentifier(std::string_view name)
+{
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+std::int32_t callBridge(std::int32_t connection, std::string_view statement, const SqlParams& params, char* output,
+                        std::int32_t type)
+{
+    const std::string sql = cp932(statement);
+    std::vector<std::string> values;
+    std::vector<const char*> pointers;
+    values.reserve(params.size());
+    for (const auto& p : params) {
+        values.push_back(p ? cp932(*p) : std::string());
+        pointers.push_back(p ? values.back().c_str() : nullptr);
+    }
+    std::int32_t rc = YvExecSqlCommand(connection, sql.c_str(), static_cast<std::int32_t>(pointers.size()),
+                                       pointers.data(), output, type, kResultBufferBytes);
+    if (rc == -1) LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
+    return rc;
+}
+
+}  // namespace
+
+const char* DialectSql::text() const
+{
+    return program().serverDialect() ? server : file;
+}
+
+std::int32_t OpenDb(const std::string& dataSource, const std::string& user, const std::string& password)
+{
+    std::int32_t rc = YvConnectOdbc(cp932(dataSource).c_str(), cp932(user).c_str(), cp932(password).c_str());
+    if (rc == -1) LogLine(kLogError, takeBridgeError());
+    return rc;
+}
+
+void CloseDb()
+{
+    if (program().DbConnection >= 0) YvDisconnectOdbc(program().DbConnection);
+}
+
+std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params, std::string& output,
+                    std::int32_t type)
+{
+    if (connection < 0) return 0;
+    if (isBufferType(type)) {
+        std::string buffer(kResultBufferBytes, '\0');
+        std::int32_t rc = callBridge(connection, statement, params, buffer.data(), type);
+        output = utf8(std::string_view(buffer.c_str()));
+        return rc;
+    }
+    std::string target = cp932(output);
+    return callBridge(connection, statement, params, target.data(), type);
+}
+
+std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params,
+                    const std::string& output, std::int32_t type)
+{
+    std::string copy = output;
+    return RunSql(connection, statement, params, copy, type);
+}
+
+bool SqlHasRows(std::int32_t connection, std::string_view statement, const SqlParams& params)
+{
+    // Plain values: padded ones of a wide column could overflow the buffer
+    // and read as "no rows".
+    std::string result;
+    return RunSql(connection, statement, params, result, kPlainBuffer) > 0;
+}
+
+std::string SqlQuote(std::string_view text)
+{
+    std::string doubled;
+    for (char c : text) {
+        doubled += c;
+        if (c == '\'') doubled += '\'';
+    }
+    return trimBlanks(doubled);
+}
+
+std::string SqlDateText(std::string_view column)
+{
+    const std::string c(column);
+    if (program().serverDialect())
+        return "CAST(coalesce(to_char(" + c + ", 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))";
+    return "strftime('%Y-%m-%d', " + c + ")";
+}
+
+void StripLineBreaks(std::string_view table, std::string_view column)
+{
+    if (!isIdentifier(table) || !isIdentifier(column)) {
+        ReportFailure(-1, kProgramName, "StripLineBreaks: 不正な名前 " + std::string(table) + "." + std::string(column),
+                      true);
+        return;
+    }
+    const std::string t(table), c(column);
+    // PostgreSQL has chr() where SQLite has char().
+    const char* code = program().serverDialect() ? "chr" : "char";
+    for (const char* n : {"13", "10"})
+        RunSql(program().DbConnection,
+               "UPDATE " + t + " SET " + c + " = replace(" + c + ", " + code + "(" + n + "), '')", {}, kExecuteOnly,
+               kFixedResult);
+}
+
+int SplitFields(std::string_view line, std::vector<std::string>& fields, bool tabOnly)
+{
+    if (line.size() > 32767 || fields.size() < 2) return -1;
+    const std::size_t upper = fields.size() - 1;
+    std::size_t stored = 0, start = 0, i = 0;
+    for (; i < line.size() && line[i] != '\r' && line[i] != '\n'; ++i) {
+        const bool separator = line[i] == '\t' || (!tabOnly && line[i] == ',');
+        if (!separator) continue;
+        fields[++stored] = std::string(line.substr(start, i - start));
+        start = i + 1;
+        if (stored == upper) return static_cast<int>(stored);
+    }
+    fields[++stored] = std::string(line.substr(start, i - start));
+    return static_cast<int>(stored);
+}
+
+std::string NthField(std::string_view text, int n, std::string_view separator)
+{
+    if (n < 1 || separator.empty()) return {};
+    std::size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    int field = 1;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != separator[0]) continue;
+        if (field == n) return trimBlanks(line.substr(start, i - start));
+        ++field;
+        start = i + 1;
+    }
+    return {};
+}
+
+std::string NthCsvField(std::string_view text, int n)
+{
+    if (n < 1) return {};
+    int field = 1;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != ',') continue;
+        if (field == n) {
+            std::string_view f = text.substr(start, i - start);
+            std::size_t e = f.find_last_not_of(' ');
+            return e == std::string_view::npos ? std::string() : std::string(f.substr(0, e + 1));
+        }
+        ++field;
+        start = i + 1;
+    }
+    return {};
+}
+
+std::vector<std::string> QueryResultLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (header) {
+            header = false;
+            continue;
+        }
+        lines.push_back(utf8(line));
+    }
+    return lines;
+}
+
+void InstallBridgeMessages()
+{
+    YvSetWarningHandler(
+        [](const char* title, const char* text, void*) {
+            platform::ui::MessageRequest r;
+            r.title = title;
+            r.text = text;
+            r.icon = platform::ui::Icon::Exclamation;
+            r.buttons = platform::ui::Buttons::Ok;
+            r.defaultButton = platform::ui::Button::Ok;
+            r.closeButton = platform::ui::Button::Ok;
+            platform::ui::showMessage(r);
+        },
+        nullptr);
+}
+
+}  // namespace frame

@@ -1,0 +1,71 @@
+// Database access of the warehouse program: every statement goes through
+// RunSql, every connection through OpenDb and CloseDb, and they alone call
+// the bridge. Texts here are UTF-8; the bridge's CP932 is met inside.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frame {
+
+// Values bound in order to the statement's '?' markers; nullopt binds NULL.
+using SqlParams = std::vector<std::optional<std::string>>;
+
+// Output types of RunSql as the program uses them.
+enum ExecOutputType : std::int32_t {
+    kFixedResult = 0,  // "0": execute only; a path: fixed-width result file
+    kFixedBuffer = 1,  // padded rows in the result buffer
+    kResultFile = 3,   // the query result file (SQLTemp.txt form)
+    kPlainBuffer = 4,  // plain rows in the result buffer
+};
+
+constexpr std::int32_t kResultBufferBytes = 15000;
+// The output text that selects the execute mode.
+inline const std::string kExecuteOnly = "0";
+
+// One statement in both dialects, kept together at its one place of use.
+struct DialectSql {
+    const char* server;        // PostgreSQL
+    const char* file;          // SQLite
+    const char* text() const;  // the one of the current dialect
+};
+
+std::int32_t OpenDb(const std::string& dataSource, const std::string& user, const std::string& password);
+void CloseDb();
+
+// Runs one statement. For types 0 and 3 the output is the caller's "0" or
+// file path and is left as given; for types 1 and 4 it receives the result
+// text. Returns the row count, 0 in the execute mode or without a
+// connection, -1 on failure (shown by the bridge, logged here under "ER").
+std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params, std::string& output,
+                    std::int32_t type);
+// The same with a literal output ("0" or a path) that the caller keeps.
+std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params,
+                    const std::string& output, std::int32_t type);
+
+bool SqlHasRows(std::int32_t connection, std::string_view statement, const SqlParams& params);
+std::string SqlQuote(std::string_view text);
+// A date column as text: date and time in the server dialect (empty for
+// NULL), the date alone in the file dialect.
+std::string SqlDateText(std::string_view column);
+// Removes carriage returns, then line feeds, from a column of every row.
+// Table and column are the program's own names (letters, digits, '_').
+void StripLineBreaks(std::string_view table, std::string_view column);
+
+// Fields from index 1; fields[0] is unused. The upper bound is
+// fields.size() - 1. Returns the number stored, or -1.
+int SplitFields(std::string_view line, std::vector<std::string>& fields, bool tabOnly);
+std::string NthField(std::string_view text, int n, std::string_view separator);
+std::string NthCsvField(std::string_view text, int n);
+
+// The data lines of a query result file (its header skipped), as UTF-8,
+// without their line ends. Empty when the file cannot be read.
+std::vector<std::string> QueryResultLines(const std::string& path);
+
+// The bridge's warning box goes through the ui layer's message box.
+void InstallBridgeMessages();
+
+}  // namespace frame

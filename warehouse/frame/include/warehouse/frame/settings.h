@@ -1,0 +1,63 @@
+// The settings store: KSB.ini through the ini layer, and the [SYSTEM] keys
+// beginning "HX7K_" in t_sysconfig, where the terminal server reads them.
+// Texts are UTF-8 here and CP932 in the files.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace frame {
+
+enum SettingMode : int { kNumberMode = 0, kTextMode = 1 };
+
+// A read's result: a number (mode 0), a text (mode 1) or nothing.
+struct SettingValue {
+    int mode = -1;
+    std::int32_t number = 0;
+    std::string text_;
+
+    std::string text() const { return mode == kNumberMode ? std::to_string(number) : text_; }
+    std::int32_t asNumber() const { return mode == kNumberMode ? number : 0; }
+};
+
+// True when the setting lives in t_sysconfig (the split rule).
+bool SettingInTable(std::string_view section, std::string_view key, const std::string& file, bool settingsFileFlag);
+
+SettingValue ReadSetting(std::string_view section, std::string_view key, int mode, const std::string& file,
+                         bool settingsFileFlag = false);
+SettingValue ReadSettingOrDefault(std::string_view section, std::string_view key, int mode,
+                                  std::string_view defaultText, const std::string& file);
+void WriteSetting(std::string_view section, std::string_view key, std::string_view value, const std::string& file,
+                  bool settingsFileFlag = false);
+void WriteSetting(std::string_view section, std::string_view key, std::int32_t value, const std::string& file,
+                  bool settingsFileFlag = false);
+
+// Inserts or updates one row of t_sysconfig.
+void StoreTableSetting(std::string_view section, std::string_view key, std::string_view value);
+
+// The program-wide copies of the start-up settings, each found by section
+// and key (names compared without regard to case), loaded from one table of
+// section, key, read mode, default and form.
+class StartupSettings {
+public:
+    void load(const std::string& file);
+
+    bool has(std::string_view section, std::string_view key) const;
+    std::string text(std::string_view section, std::string_view key) const;
+    std::int16_t int16(std::string_view section, std::string_view key) const;
+    bool flag(std::string_view section, std::string_view key) const;
+    std::size_t size() const { return values_.size(); }
+
+    // The ones most screens read.
+    std::int16_t numPrecision() const { return int16("SYSTEM", "NUMPRECISION"); }
+    std::int16_t goodsNumPrecision() const { return int16("SYSTEM", "GOODSNUMPRECISION"); }
+    std::int16_t gridColor() const { return int16("SYSTEM", "GridColor"); }
+    bool debug() const { return flag("SYSTEM", "DEBUG"); }
+
+private:
+    std::map<std::string, std::string> values_;  // "SECTION\nKEY" upper-cased
+};
+
+}  // namespace frame

@@ -1,0 +1,42 @@
+// Start-up and exit of the warehouse program.
+#pragma once
+
+#include "platform/clock.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace frame {
+
+struct StartOptions {
+    // The folder that holds the program; the root is the one above it.
+    std::filesystem::path programFolder;
+    // The next step once the database is ready: the login screen.
+    std::function<void()> showLogin;
+    // Closes every window that is still open (the exit routine's last step).
+    std::function<void()> closeWindows;
+    const platform::Clock* clock = nullptr;  // the system clock when null
+    // How long start-up waits for the attach script before it connects.
+    std::chrono::milliseconds attachTimeout{60000};
+};
+
+enum class StartResult {
+    AlreadyRunning,  // another instance holds the lock: ended silently
+    NoWorkFolder,    // Tmp is missing and cannot be made
+    NoSettings,      // KSB.ini missing, or no data source in it
+    NotConnected,    // the connection failed; the exit routine ran
+    Started,         // housekeeping done, next step taken
+};
+
+StartResult StartProgram(const StartOptions& options);
+void ExitProgram();
+void CopySystemSection();
+void SaveTableSettings();
+
+// The housekeeping steps, also for tests.
+void ResetMonthlyCounters();
+void RepairRecipeOrders();
+void RemoveDeletedParts();
+
+}  // namespace frame

@@ -1,0 +1,166 @@
+// RunSql and its neighbours on both databases.
+#include "frame_fixture.h"
+
+#include "platform/test_cases.h"
+
+#include <gtest/gtest.h>
+
+namespace frame {
+namespace {
+
+using namespace frame::testing;
+using platform::testing::readFile;
+
+template <class Param>
+class StatementsTest : public FrameDbTest<Param> {
+protected:
+    using FrameDbTest<Param>::db_;
+    void SetUp() override
+    {
+        FrameDbTest<Param>::SetUp();
+        if (!db_) return;
+        db_->exec("CREATE TABLE pairs (a varchar(4), b varchar(6), memo varchar(40), stamp timestamp)");
+        db_->exec("INSERT INTO pairs VALUES ('a1', 'b1', NULL, '2026-01-31 10:20:30')");
+        db_->exec("INSERT INTO pairs VALUES ('a2', NULL, NULL, NULL)");
+        db_->exec("INSERT INTO pairs VALUES ('a3', 'b3', NULL, NULL)");
+        this->connect();
+    }
+};
+
+struct RunCase {
+    std::string name;
+    std::string sql;
+    std::int32_t type;
+    std::int32_t rows;
+    std::string expected;  // buffer text, or the query result file's bytes
+};
+WMS_CASE_PRINTS_NAME(RunCase)
+
+class RunSqlOutputs : public StatementsTest<std::tuple<Dialect, RunCase>> {};
+
+TEST_P(RunSqlOutputs, GiveTheShapesTheScreensRead)
+{
+    if (!db_) return;
+    const RunCase& c = std::get<1>(GetParam());
+    if (c.type == kFixedBuffer || c.type == kPlainBuffer) {
+        std::string out;
+        EXPECT_EQ(RunSql(program().DbConnection, c.sql, {}, out, c.type), c.rows);
+        EXPECT_EQ(out, c.expected);
+    } else {
+        std::string path = program().paths.queryResultFile;
+        EXPECT_EQ(RunSql(program().DbConnection, c.sql, {}, path, c.type), c.rows);
+        EXPECT_EQ(path, program().paths.queryResultFile);
+        EXPECT_EQ(readFile(path), c.expected);
+    }
+    EXPECT_TRUE(log_.lines.empty());
+}
+
+const RunCase kRunCases[] = {
+    {"ThreeRowsOfTwoInOneText", "SELECT a, b FROM pairs ORDER BY a", kPlainBuffer, 3, "a1\tb1\na2\t\na3\tb3"},
+    {"PaddedToTheColumnWidths", "SELECT a, b FROM pairs ORDER BY a", kFixedBuffer, 3,
+     "a1  \tb1    \na2  \t      \na3  \tb3    "},
+    {"ResultFileWithHeaderAndNullAsEmpty", "SELECT a, b FROM pairs WHERE a = 'a2'", kResultFile, 1, "a\tb\r\na2\t\r\n"},
+    {"ResultFileWithoutRowsHoldsTheHeader", "SELECT a, b FROM pairs WHERE a = 'none'", kResultFile, 0, "a\tb\r\n"},
+};
+
+std::string runCaseName(const ::testing::TestParamInfo<std::tuple<Dialect, RunCase>>& info)
+{
+    return std::get<1>(info.param).name;
+}
+INSTANTIATE_TEST_SUITE_P(SQLite, RunSqlOutputs,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite), ::testing::ValuesIn(kRunCases)),
+                         runCaseName);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, RunSqlOutputs,
+                         ::testing::Combine(::testing::Values(Dialect::PostgreSQL), ::testing::ValuesIn(kRunCases)),
+                         runCaseName);
+
+using Statements = StatementsTest<Dialect>;
+
+TEST_P(Statements, ExecuteModeCommitsAndReturnsZero)
+{
+    if (!db_) return;
+    EXPECT_EQ(RunSql(program().DbConnection, "INSERT INTO pairs (a, b) VALUES (?, ?)", {"n1", "日本"}, kExecuteOnly,
+                     kFixedResult),
+              0);
+    EXPECT_EQ(one("SELECT b FROM pairs WHERE a = 'n1'"), "日本");
+}
+
+TEST_P(Statements, FailureLogsExactlyOneErLineWithTheStatement)
+{
+    if (!db_) return;
+    std::string out = "before";
+    const std::string sql = "SELECT a FROM nowhere WHERE a = ?";
+    EXPECT_EQ(RunSql(program().DbConnection, sql, {"secret-value"}, out, kPlainBuffer), -1);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines[0].category, "ER");
+    const std::string& text = log_.lines[0].text;
+    const std::string tail = "SQL=[" + sql + "]";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_NE(text.find("nowhere"), std::string::npos);  // the driver's text comes first
+    EXPECT_EQ(text.find("secret-value"), std::string::npos);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, "SQLコマンド実行エラー");
+    EXPECT_EQ(boxes_.shown()[0].icon, platform::ui::Icon::Exclamation);
+}
+
+TEST_P(Statements, NoConnectionRunsNothing)
+{
+    if (!db_) return;
+    std::string out = "untouched";
+    EXPECT_EQ(RunSql(-1, "SELECT nonsense", {}, out, kPlainBuffer), 0);
+    EXPECT_EQ(out, "untouched");
+    EXPECT_TRUE(log_.lines.empty());
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_P(Statements, HasRowsEvenWhenPaddedRowsWouldOverflow)
+{
+    if (!db_) return;
+    db_->exec("CREATE TABLE wide (c varchar(8000))");
+    db_->exec("INSERT INTO wide VALUES ('x')");
+    db_->exec("INSERT INTO wide VALUES ('y')");
+    EXPECT_TRUE(SqlHasRows(program().DbConnection, "SELECT c FROM wide", {}));
+    EXPECT_FALSE(SqlHasRows(program().DbConnection, "SELECT c FROM wide WHERE c = ?", {"z"}));
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_P(Statements, StripLineBreaksRemovesCarriageReturnsAndLineFeeds)
+{
+    if (!db_) return;
+    ASSERT_EQ(RunSql(program().DbConnection, "UPDATE pairs SET memo = ? WHERE a = 'a1'", {"one\r\ntwo\nthree\r"},
+                     kExecuteOnly, kFixedResult),
+              0);
+    StripLineBreaks("pairs", "memo");
+    EXPECT_EQ(one("SELECT memo FROM pairs WHERE a = 'a1'"), "onetwothree");
+    EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_P(Statements, StripLineBreaksRefusesNamesThatAreNotIdentifiers)
+{
+    if (!db_) return;
+    boxes_.then(std::nullopt);
+    StripLineBreaks("pairs; DROP TABLE pairs", "memo");
+    EXPECT_EQ(one("SELECT count(*) FROM pairs"), "3");
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+}
+
+// The server form carries the time and gives '' for NULL; the file form is
+// the date alone.
+TEST_P(Statements, DateTextInTheDialect)
+{
+    if (!db_) return;
+    std::string out;
+    ASSERT_EQ(RunSql(program().DbConnection, "SELECT a, " + SqlDateText("stamp") + " FROM pairs ORDER BY a", {}, out,
+                     kPlainBuffer),
+              3);
+    if (program().serverDialect())
+        EXPECT_EQ(out, "a1\t2026-01-31 10:20:30\na2\t\na3\t");
+    else
+        EXPECT_EQ(out, "a1\t2026-01-31\na2\t\na3\t");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, Statements, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace frame

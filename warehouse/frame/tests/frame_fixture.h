@@ -1,0 +1,106 @@
+// What the frame's tests share: a task-log recorder and a program state
+// pointed at a temporary installation root.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "platform/text.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+
+#include "warehouse/frame/database.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace frame::testing {
+
+struct LoggedLine {
+    std::string category, text;  // UTF-8
+};
+
+// Catches LogLine for the length of a test.
+class LogRecorder {
+public:
+    LogRecorder()
+    {
+        SetLogSink([this](const std::string& c, const std::string& t) {
+            lines.push_back({platform::text::utf8(c), platform::text::utf8(t)});
+            return 0;
+        });
+    }
+    ~LogRecorder() { SetLogSink({}); }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+    std::vector<LoggedLine> lines;
+};
+
+// The program's values reset to a fresh root with a fixed clock.
+inline void resetProgram(const platform::testing::TempRoot& root, const platform::Clock& clock)
+{
+    Program& p = program();
+    p = Program{};
+    p.paths = RootPaths::fromProgramFolder(root.exe());
+    p.clock = &clock;
+}
+
+using platform::testing::Dialect;
+
+inline Dialect dialectOf(Dialect d)
+{
+    return d;
+}
+template <class T>
+Dialect dialectOf(const std::tuple<Dialect, T>& p)
+{
+    return std::get<0>(p);
+}
+inline std::string dialectName(const ::testing::TestParamInfo<Dialect>& info)
+{
+    return info.param == Dialect::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+// A fresh database of the parameter's dialect, with the program state
+// pointed at it; boxes are answered and recorded, log lines recorded.
+template <class Param>
+class FrameDbTest : public ::testing::TestWithParam<Param> {
+protected:
+    void SetUp() override
+    {
+        resetProgram(root_, clock_);
+        if (dialectOf(this->GetParam()) == Dialect::PostgreSQL) {
+            PG_TEST_OR_SKIP(pg, root_);
+            db_ = std::move(pg);
+        } else {
+            db_ = platform::testing::TestDatabase::sqlite(root_);
+        }
+        program().DbDialect = static_cast<std::int16_t>(db_->dbType());
+    }
+    void connect()
+    {
+        InstallBridgeMessages();
+        program().DbConnection = OpenDb(db_->dsn(), "", "");
+        ASSERT_GE(program().DbConnection, 0);
+    }
+    void TearDown() override
+    {
+        CloseDb();
+        program().DbConnection = -1;
+    }
+    std::string one(const std::string& sql) const
+    {
+        auto rows = db_->query(sql);
+        return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0][0];
+    }
+
+    platform::testing::TempRoot root_;
+    platform::FixedClock clock_{platform::makeLocalTime(2026, 2, 3, 9, 0, 0)};
+    std::unique_ptr<platform::testing::TestDatabase> db_;
+    LogRecorder log_;
+    platform::ui::ScriptedResponder boxes_;
+};
+
+}  // namespace frame::testing

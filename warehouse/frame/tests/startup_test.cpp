@@ -1,0 +1,309 @@
+// Start-up and exit against a temporary installation root whose DSN reaches
+// a fresh database: the [SYSTEM] mirror, the settings object, the
+// housekeeping statements, the exit purge and the ways start-up ends early.
+#include "frame_fixture.h"
+
+#include "platform/ini.h"
+#include "warehouse/frame/startup.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <filesystem>
+
+namespace frame {
+namespace {
+
+using namespace frame::testing;
+using platform::testing::readFile;
+using platform::testing::writeFile;
+namespace fs = std::filesystem;
+
+class Startup : public FrameDbTest<Dialect> {
+protected:
+    void TearDown() override
+    {
+        ExitProgram();
+        FrameDbTest<Dialect>::TearDown();
+    }
+
+    std::string ksbPath() const { return (root_.ini() / "KSB.ini").string(); }
+
+    // A settings file for the test's database; lines are CP932 when they
+    // hold Japanese, as the real file does.
+    void writeKsb(const std::string& system, const std::string& more = {}, const std::string& dsn = {})
+    {
+        writeFile(ksbPath(), platform::text::cp932("[DataSource]\r\nDSN=" + (dsn.empty() ? db_->dsn() : dsn) +
+                                                   "\r\nUID=\r\nPWD=\r\nDBTYPE=" + std::to_string(db_->dbType()) +
+                                                   "\r\n[SYSTEM]\r\n" + system + more));
+    }
+
+    StartResult start()
+    {
+        StartOptions o;
+        o.programFolder = root_.exe();
+        o.clock = &clock_;
+        o.showLogin = [this] { ++loginShown_; };
+        o.closeWindows = [this] { ++windowsClosed_; };
+        o.attachTimeout = std::chrono::milliseconds(5000);
+        return StartProgram(o);
+    }
+
+    std::string sysconfig(const std::string& key) const
+    {
+        return one("SELECT key_value FROM t_sysconfig WHERE section_id = 'SYSTEM' AND key_id = '" + key + "'");
+    }
+
+    int loginShown_ = 0;
+    int windowsClosed_ = 0;
+};
+
+TEST_P(Startup, MirrorsSystemAndLoadsTheSettings)
+{
+    if (!db_) return;
+    writeKsb("NUMPRECISION=2\r\nVERFLAG=YQ\r\nHX7K_LOGIN=1\r\nURL=ftp://host/in\r\n// LOST=1\r\n",
+             "[SET]\r\n1SETDATA=品番,数量,備考\r\n2SETDATA=X\r\n5SETDATA=a,b\r\n"
+             "[PATH]\r\nCSV=C:\\csv\r\n[FILENM]\r\nFILE_IN_RK=rk.csv\r\n"
+             "[FACTGETSET]\r\nMETHODOUT=abc\r\nOICONTENT=2\r\n[system]\r\nLOWER=1\r\n[SYSTEM]\r\nLAST=end");
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(loginShown_, 1);
+    EXPECT_GE(program().DbConnection, 0);
+    EXPECT_EQ(program().DbDialect, db_->dbType());
+    EXPECT_EQ(program().EditionKey, "YQ");
+
+    // The mirror: every [SYSTEM] line with "=", the last line included; a
+    // comment line and another case of the section name are not copied.
+    EXPECT_EQ(sysconfig("NUMPRECISION"), "2");
+    EXPECT_EQ(sysconfig("URL"), "ftp://host/in");
+    EXPECT_EQ(sysconfig("LAST"), "end");
+    EXPECT_EQ(sysconfig("LOWER"), "<none>");
+    EXPECT_EQ(sysconfig("// LOST"), "<none>");
+    EXPECT_EQ(one("SELECT count(*) FROM t_sysconfig WHERE key_id LIKE '%LOST%'"), "0");
+
+    const StartupSettings& s = program().settings;
+    EXPECT_EQ(s.numPrecision(), 2);
+    EXPECT_EQ(s.goodsNumPrecision(), 0);
+    EXPECT_EQ(s.text("SYSTEM", "HX7K_LOGIN"), "1");   // through the table
+    EXPECT_EQ(s.text("DAYPROCESS", "7DPITEM"), "1");  // default
+    EXPECT_EQ(s.text("SET", "1SETDATA"), "品番,数量,入庫備考5,入庫備考6,入庫備考7,入庫備考8,【スキップ】");
+    EXPECT_EQ(s.text("SET", "2SETDATA"), "出庫備考5,出庫備考6,出庫備考7,出庫備考8,【スキップ】");
+    EXPECT_EQ(s.text("SET", "5SETDATA"), "a,b");
+    EXPECT_EQ(s.text("PATH", "CSV"), "C:\\csv\\");
+    EXPECT_EQ(s.text("FILENM", "FILE_IN_RK"), "C:\\csv\\rk.csv");
+    EXPECT_EQ(s.text("FACTGETSET", "METHODOUT"), "1");
+    EXPECT_EQ(s.text("FACTGETSET", "OICONTENT"), "2");
+    EXPECT_EQ(s.text("FACTGETSET", "OOCONTENT"), "0");
+    EXPECT_EQ(s.text("FACTGETSET", "CIPMODE"), "0");
+    EXPECT_EQ(s.size(), 165u);
+    EXPECT_TRUE(s.has("MEMOSET", "5ITEMSHOW"));
+    EXPECT_TRUE(s.has("TitleMachine", "TitleMachine10"));
+    EXPECT_TRUE(s.has("FILENM", "FILE_IN_CK"));
+    EXPECT_EQ(platform::ini::readString(ksbPath(), "DataSource", "FLINIDB"), "0");
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// 3 February 2026, 09:00: January's rows are reset, February's are not.
+TEST_P(Startup, HousekeepingResetsRepairsStripsAndRemoves)
+{
+    if (!db_) return;
+    db_->exec(
+        "INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('JAN', 5, 3, '2026-01-31 10:00:00')");
+    db_->exec(
+        "INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('FEB', 5, 3, '2026-02-01 08:00:00')");
+    db_->exec("INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('NONE', 5, 3, NULL)");
+    db_->exec(
+        "INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('OLD', 5, 3, '2025-02-10 10:00:00')");
+    for (const char* row :
+         {"('P1', 'a', 1)", "('P1', 'b', 1)", "('P1', 'c', 2)", "('P2', 'x', 3)", "('P2', 'y', 3)", "('P3', 'z', 1)"})
+        db_->exec(std::string("INSERT INTO t_relation (parent_cd, sub_cd, order_flg) VALUES ") + row);
+    db_->exec(std::string("INSERT INTO t_relation (parent_cd, sub_cd, order_flg, memo1) VALUES ('P4', 'm', 1, 'a") +
+              "\r\nb\nc')");
+    db_->exec("INSERT INTO t_item (code, type, deleteflag) VALUES ('GONE', '', '1')");
+    db_->exec("INSERT INTO t_item (code, type, deleteflag) VALUES ('KEPT', '', '0')");
+    writeKsb("");
+    ASSERT_EQ(start(), StartResult::Started);
+
+    auto detail = db_->query("SELECT item_code, innum, outnum, updatedate FROM t_detail ORDER BY item_code");
+    ASSERT_EQ(detail.size(), 4u);
+    EXPECT_EQ(detail[0][0], "FEB");
+    EXPECT_NE(detail[0][1], "0");
+    EXPECT_EQ(detail[0][3], "2026-02-01 08:00:00");
+    EXPECT_EQ(detail[1][0], "JAN");
+    EXPECT_EQ(std::stod(detail[1][1]), 0.0);
+    EXPECT_EQ(std::stod(detail[1][2]), 0.0);
+    EXPECT_EQ(detail[1][3], "2026-02-03 09:00:00");
+    EXPECT_EQ(detail[2][0], "NONE");
+    EXPECT_EQ(detail[2][3], "");
+    EXPECT_EQ(detail[3][0], "OLD");  // a year back, a later month number
+    EXPECT_EQ(detail[3][3], "2026-02-03 09:00:00");
+
+    auto orders = db_->query("SELECT parent_cd, sub_cd, order_flg FROM t_relation ORDER BY parent_cd, order_flg");
+    std::vector<std::string> seen;
+    for (auto& r : orders) seen.push_back(r[0] + ":" + r[2]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"P1:1", "P1:2", "P1:3", "P2:1", "P2:2", "P3:1", "P4:1"}));
+    EXPECT_EQ(one("SELECT order_flg FROM t_relation WHERE sub_cd = 'c'"), "3");
+    EXPECT_EQ(one("SELECT memo1 FROM t_relation WHERE parent_cd = 'P4'"), "abc");
+    EXPECT_EQ(one("SELECT count(*) FROM t_item WHERE code = 'GONE'"), "0");
+    EXPECT_EQ(one("SELECT count(*) FROM t_item WHERE code = 'KEPT'"), "1");
+    for (const auto& line : log_.lines) EXPECT_NE(line.category, "ER") << line.text;
+}
+
+// 19 December 2026 with KEEPTIME 1: history before 19 December 2024 goes;
+// PRODUCEKEEPTIME missing (0): orders before 19 December 2025 go.
+TEST_P(Startup, ExitPurgesExactlyTheRowsOlderThanTheKeptYears)
+{
+    if (!db_) return;
+    clock_.set(platform::makeLocalTime(2026, 12, 19, 15, 0, 0));
+    db_->exec("INSERT INTO t_history (orderno, realdate) VALUES ('old', '2024-12-18 23:59:59')");
+    db_->exec("INSERT INTO t_history (orderno, realdate) VALUES ('edge', '2024-12-19 00:00:00')");
+    db_->exec("INSERT INTO t_history (orderno, realdate) VALUES ('null', NULL)");
+    db_->exec("INSERT INTO t_product (orderno, indexno, orderdate) VALUES ('old', 1, '2025-12-18 10:00:00')");
+    db_->exec("INSERT INTO t_product (orderno, indexno, orderdate) VALUES ('kept', 1, '2025-12-19 00:00:00')");
+    writeKsb("KEEPTIME=1\r\n");
+    ASSERT_EQ(start(), StartResult::Started);
+    ExitProgram();
+    EXPECT_EQ(program().DbConnection, -1);
+    EXPECT_EQ(windowsClosed_, 1);
+    auto history = db_->query("SELECT orderno FROM t_history ORDER BY orderno");
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0][0], "edge");
+    EXPECT_EQ(history[1][0], "null");
+    auto product = db_->query("SELECT orderno FROM t_product");
+    ASSERT_EQ(product.size(), 1u);
+    EXPECT_EQ(product[0][0], "kept");
+}
+
+TEST_P(Startup, SaveTableSettingsWritesTheHx7kRowsBack)
+{
+    if (!db_) return;
+    writeKsb("HX7K_RANDOM=1\r\n");
+    ASSERT_EQ(start(), StartResult::Started);
+    WriteSetting("SYSTEM", "HX7K_RANDOM", "7", program().paths.settingsFile);
+    db_->exec("INSERT INTO t_sysconfig VALUES ('SYSTEM', 'OTHER', 'x')");
+    SaveTableSettings();
+    EXPECT_EQ(platform::ini::readString(ksbPath(), "SYSTEM", "HX7K_RANDOM"), "7");
+    EXPECT_EQ(platform::ini::readString(ksbPath(), "SYSTEM", "OTHER", "<none>"), "<none>");
+}
+
+TEST_P(Startup, SecondInstanceEndsSilentlyAndTouchesNothing)
+{
+    if (!db_) return;
+    writeKsb("A=1\r\n");
+    const std::string before = readFile(ksbPath());
+    int fd = ::open((root_.tmp() / "PallexoII.lock").c_str(), O_RDWR | O_CREAT, 0640);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(start(), StartResult::AlreadyRunning);
+    ::close(fd);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(loginShown_, 0);
+    EXPECT_EQ(readFile(ksbPath()), before);
+    EXPECT_EQ(one("SELECT count(*) FROM t_sysconfig"), "0");
+    EXPECT_TRUE(log_.lines.empty());
+}
+
+// Without the print engine the program starts and says so once in the log.
+TEST_P(Startup, GoesOnWithoutThePrintEngine)
+{
+    if (!db_) return;
+    writeKsb("");
+    ASSERT_EQ(start(), StartResult::Started);
+    int mentions = 0;
+    for (const auto& line : log_.lines)
+        if (line.text.find("libYvBprdll.so") != std::string::npos) ++mentions;
+    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(loginShown_, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, Startup, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// The ways start-up ends before the login: each with a message, a clean
+// exit and nothing written to the settings or the database.
+using StartupFails = Startup;
+
+TEST_P(StartupFails, MissingSettingsFile)
+{
+    if (!db_) return;
+    EXPECT_EQ(start(), StartResult::NoSettings);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, kErrorTitle);
+    EXPECT_NE(boxes_.shown()[0].text.find(ksbPath()), std::string::npos);
+    EXPECT_FALSE(fs::exists(ksbPath()));
+    EXPECT_EQ(windowsClosed_, 1);
+    EXPECT_EQ(loginShown_, 0);
+}
+
+TEST_P(StartupFails, SettingsFileWithoutADataSource)
+{
+    if (!db_) return;
+    writeFile(ksbPath(), std::string("\x00\xFF garbage \x81\r\n[SYSTEM\r\nX=1\r\n", 24));
+    const std::string before = readFile(ksbPath());
+    EXPECT_EQ(start(), StartResult::NoSettings);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(readFile(ksbPath()), before);
+    EXPECT_EQ(one("SELECT count(*) FROM t_sysconfig"), "0");
+}
+
+TEST_P(StartupFails, DataSourceThatDoesNotExist)
+{
+    if (!db_) return;
+    writeKsb("A=1\r\n", "", "no_such_dsn");
+    const std::string before = readFile(ksbPath());
+    EXPECT_EQ(start(), StartResult::NotConnected);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, "SQLコマンド実行エラー");
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines[0].category, "ER");
+    EXPECT_EQ(readFile(ksbPath()), before);
+    EXPECT_EQ(windowsClosed_, 1);
+    EXPECT_EQ(program().DbConnection, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, StartupFails, ::testing::Values(Dialect::SQLite), dialectName);
+
+TEST_P(StartupFails, DatabaseThatIsDown)
+{
+    if (!db_) return;
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    platform::ini::writeString((root_.ini() / "odbc.ini").string(), "down", "Driver", "PostgreSQL Unicode");
+    platform::ini::writeString((root_.ini() / "odbc.ini").string(), "down", "Servername", "127.0.0.1");
+    platform::ini::writeString((root_.ini() / "odbc.ini").string(), "down", "Port", std::to_string(ntohs(a.sin_port)));
+    writeKsb("A=1\r\n", "", "down");
+    EXPECT_EQ(start(), StartResult::NotConnected);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_FALSE(boxes_.shown()[0].text.empty());
+    EXPECT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(loginShown_, 0);
+}
+
+TEST_P(StartupFails, AttachScriptRunsOnceAndTheKeyGoesBackToZero)
+{
+    if (!db_) return;
+    writeFile(root_.dat() / "DBAttach.sh", "echo attached > attached.txt\n");
+    writeKsb("DBATTACH=1\r\n");
+    ASSERT_EQ(start(), StartResult::Started);
+    // Waited for before the connection, and run in the Dat folder.
+    EXPECT_EQ(readFile(root_.dat() / "attached.txt"), "attached\n");
+    EXPECT_EQ(platform::ini::readString(ksbPath(), "SYSTEM", "DBATTACH"), "0");
+}
+
+TEST_P(StartupFails, AttachRequestWithoutTheScriptKeepsTheKey)
+{
+    if (!db_) return;
+    writeKsb("DBATTACH=1\r\n");
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(platform::ini::readString(ksbPath(), "SYSTEM", "DBATTACH"), "1");
+}
+
+}  // namespace
+}  // namespace frame
