@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <cerrno>
+#include <cstring>
 
 namespace platform::text {
 namespace {
@@ -18,12 +19,41 @@ std::size_t utf8SequenceLength(unsigned char b)
 
 enum class Source { Utf8, Cp932, Other };
 
+// Opening a converter costs more than most conversions (a bridge row, a
+// settings value), so each thread keeps the few it uses. A converter is
+// returned in its initial shift state.
+iconv_t converter(const char* to, const char* from)
+{
+    struct Entry {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    struct Cache {
+        std::vector<Entry> entries;
+        ~Cache()
+        {
+            for (Entry& e : entries)
+                if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv_close(e.cd);
+        }
+    };
+    thread_local Cache cache;
+    for (Entry& e : cache.entries)
+        if (std::strcmp(e.to, to) == 0 && std::strcmp(e.from, from) == 0) {
+            if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+            return e.cd;
+        }
+    iconv_t cd = iconv_open(to, from);
+    cache.entries.push_back({to, from, cd});
+    return cd;
+}
+
 // Runs iconv over the whole input; at each byte that cannot be converted the
 // replacement is appended and the offending character is skipped.
 Converted convert(const char* to, const char* from, std::string_view in, std::string_view replacement, Source source)
 {
     Converted result;
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = converter(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter nothing can be trusted: report all of it.
         result.invalidCount = in.empty() ? 0 : 1;
@@ -65,7 +95,6 @@ Converted convert(const char* to, const char* from, std::string_view in, std::st
     std::size_t outLeft = sizeof buffer;
     iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     flush(outPtr);
-    iconv_close(cd);
     return result;
 }
 
