@@ -18,8 +18,6 @@ constexpr std::string_view kPatterns[44] = {
     "010000101", "110000100", "011000100", "010101000", "010100010", "010001010", "000101010", "010010100",
 };
 
-constexpr int kQuietZone = 10;
-
 // The value of a data byte, or -1. Lower case encodes as upper case, and
 // 0x5C, the yen sign of the Japanese code page, as "$".
 int valueOf(char c)
@@ -55,26 +53,15 @@ EncodeResult encodeCode39(const Input& in)
     s.symbols.push_back(kStartStop);
     s.symbols.insert(s.symbols.end(), values.begin(), values.end());
     if (in.checkBit()) {
-        unsigned check = 0;
-        if (in.checkMode == 0) {
-            for (uint8_t v : values) check += v;
-            check %= 43;
-        } else {
-            check = CheckDigit(in.checkMode, values);
-            if (check == kNoCheckDigit) return refuse(Refusal::BadCheckMode);
-        }
+        unsigned sum = 0;
+        for (uint8_t v : values) sum += v;
+        const uint16_t check = ownOrRuleCheck(in.checkMode, sum % 43, values);
+        if (check == kNoCheckDigit) return refuse(Refusal::BadCheckMode);
         s.symbols.push_back(static_cast<uint8_t>(check));
         s.checkChar = kCharacters[check];
     }
     s.symbols.push_back(kStartStop);
-
-    Bars bars(s.elements);
-    bars.space(kQuietZone);
-    for (uint8_t v : s.symbols) {
-        bars.space(1);
-        bars.bits(kPatterns[v], true);
-    }
-    bars.space(kQuietZone);
+    renderCharacters(s.symbols, kPatterns, s.elements);
     return res;
 }
 

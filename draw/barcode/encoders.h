@@ -46,6 +46,12 @@ private:
     std::vector<Element>& out_;
 };
 
+// Code 39 and NW-7 share these: the check character by the symbology's own
+// rule (mode 0) or a CheckDigit rule (kNoCheckDigit for a mode without one),
+// and bars of a quiet zone, each character from a narrow space, a quiet zone.
+uint16_t ownOrRuleCheck(uint8_t mode, unsigned ownCheck, const std::vector<uint8_t>& values);
+void renderCharacters(const std::vector<uint8_t>& symbols, const std::string_view* patterns, std::vector<Element>& out);
+
 EncodeResult encodeEanUpc(const Input& in);
 EncodeResult encodeTwoOfFive(const Input& in);
 EncodeResult encodeCode39(const Input& in);

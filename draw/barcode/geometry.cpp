@@ -159,6 +159,23 @@ void Bars::bits(std::string_view bits, bool barFirst)
     }
 }
 
+uint16_t ownOrRuleCheck(uint8_t mode, unsigned ownCheck, const std::vector<uint8_t>& values)
+{
+    return mode == 0 ? static_cast<uint16_t>(ownCheck) : CheckDigit(mode, values);
+}
+
+void renderCharacters(const std::vector<uint8_t>& symbols, const std::string_view* patterns, std::vector<Element>& out)
+{
+    constexpr int kQuietZone = 10;
+    Bars bars(out);
+    bars.space(kQuietZone);
+    for (uint8_t v : symbols) {
+        bars.space(1);
+        bars.bits(patterns[v], true);
+    }
+    bars.space(kQuietZone);
+}
+
 }  // namespace detail
 
 }  // namespace draw::barcode

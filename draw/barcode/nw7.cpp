@@ -16,8 +16,6 @@ constexpr std::string_view kPatterns[20] = {
     "0001100", "0011000", "1000101", "1010001", "1010100", "0010101", "0011010", "0101001", "0001011", "0001110",
 };
 
-constexpr int kQuietZone = 10;
-
 // A-D or a-d: the value 16-19, else -1.
 int startStopValue(char c)
 {
@@ -60,27 +58,15 @@ EncodeResult encodeNw7(const Input& in)
     s.symbols.push_back(static_cast<uint8_t>(start));
     s.symbols.insert(s.symbols.end(), values.begin(), values.end());
     if (in.checkBit()) {
-        unsigned check = 0;
-        if (in.checkMode == 0) {
-            unsigned sum = static_cast<unsigned>(start) + (s.stopChar ? static_cast<unsigned>(stop) : 0);
-            for (uint8_t v : values) sum += v;
-            check = (16 - sum % 16) % 16;
-        } else {
-            check = CheckDigit(in.checkMode, values);
-            if (check == kNoCheckDigit) return refuse(Refusal::BadCheckMode);
-        }
+        unsigned sum = static_cast<unsigned>(start) + (s.stopChar ? static_cast<unsigned>(stop) : 0);
+        for (uint8_t v : values) sum += v;
+        const uint16_t check = ownOrRuleCheck(in.checkMode, (16 - sum % 16) % 16, values);
+        if (check == kNoCheckDigit) return refuse(Refusal::BadCheckMode);
         s.symbols.push_back(static_cast<uint8_t>(check));
         s.checkChar = kCharacters[check];
     }
     s.symbols.push_back(static_cast<uint8_t>(stop));
-
-    Bars bars(s.elements);
-    bars.space(kQuietZone);
-    for (uint8_t v : s.symbols) {
-        bars.space(1);
-        bars.bits(kPatterns[v], true);
-    }
-    bars.space(kQuietZone);
+    renderCharacters(s.symbols, kPatterns, s.elements);
     return res;
 }
 

@@ -4,6 +4,7 @@
 #include "draw/barcode.h"
 
 #include "platform/test_cases.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -320,14 +321,6 @@ TEST_P(Widths, FollowTheSymbologysFormula)
 
 INSTANTIATE_TEST_SUITE_P(Barcode, Widths, ::testing::ValuesIn(kWidths), platform::testing::CaseName{});
 
-std::string modules(const Symbol& s, Metrics m)
-{
-    std::string out;
-    for (const Element& e : s.elements)
-        out.append(static_cast<size_t>(e.narrow * m.narrow + e.wide * m.wide), e.ink == Ink::Space ? '0' : '1');
-    return out;
-}
-
 TEST(Bars, BinaryOrderTwoOfFiveFromItsTable)
 {
     // Worked from the table with W = 3: quiet zone, start (space, wide bar,
@@ -335,7 +328,7 @@ TEST(Bars, BinaryOrderTwoOfFiveFromItsTable)
     // wide bar), quiet zone.
     const EncodeResult r = encode({.type = 11, .text = "12"});
     ASSERT_TRUE(r.encoded());
-    EXPECT_EQ(modules(r.symbol, {1, 3}),
+    EXPECT_EQ(testing::moduleText(r.symbol, {1, 3}),
               std::string(10, '0') + "01110111" + "0101000111" + "0101110111" + "01000111" + std::string(10, '0'));
 }
 
