@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace draw::barcode {
 namespace {
@@ -455,6 +456,46 @@ TEST(Text, PlacingAPart)
     EXPECT_EQ(placeText(digits, 150).x, 40);
     EXPECT_EQ(placeText({"0", 33, 0, 0, 0, TextAlign::EndsAtStart}, 20).x, 13);
     EXPECT_EQ(placeText({"0", 1, 0, 0, 0, TextAlign::AtStart}, 20).x, 1);
+}
+
+}  // namespace
+}  // namespace draw::barcode
+
+namespace draw::barcode {
+namespace {
+
+// Any bytes, flags, modes and control strings: a symbol, a refusal or
+// nothing, never a crash or a symbol past the buffer.
+TEST(AnyInput, IsEncodedOrRefusedCleanly)
+{
+    const std::string alphabet = "0123456789ABCZabz-$:/.+*^^^()  sS\\#\x01\x7f\x82\xa0";
+    std::mt19937 random(20240517);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    // Half of the data digits only, of lengths around the EAN/UPC ones.
+    auto text = [&](size_t max, size_t letters) {
+        std::string t;
+        for (size_t i = pick(max + 1); i > 0; --i) t += alphabet[pick(letters)];
+        return t;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string data = pick(2) ? text(40, alphabet.size()) : text(14, 10);
+        const std::string control = pick(2) ? text(40, alphabet.size()) : "";
+        const EncodeRequest r{.type = static_cast<uint8_t>(pick(27)),
+                              .flags = static_cast<uint32_t>(pick(0x80)),
+                              .checkMode = static_cast<uint8_t>(pick(6)),
+                              .text = data,
+                              .dataLength = static_cast<int>(pick(data.size() + 2)) - 1,
+                              .control = control};
+        const EncodeResult res = encode(r);
+        if (!res.encoded()) {
+            EXPECT_TRUE(res.symbol.elements.empty());
+            continue;
+        }
+        EXPECT_FALSE(res.symbol.symbols.empty());
+        EXPECT_LE(res.symbol.symbols.size(), static_cast<size_t>(kMaxSymbols));
+        EXPECT_GT(res.symbol.lengthDots({1, 2}), 0);
+        EXPECT_EQ(res.symbol.elements.front().ink, Ink::Space);
+    }
 }
 
 }  // namespace
