@@ -19,12 +19,12 @@ struct Locale {
 // The locales the suite's installations run under, with their default ANSI
 // code pages.
 constexpr Locale kLocales[] = {
-    {1041, "Japanese", 932}, {2052, "Chinese", 936},    {4100, "Chinese", 936},     {1028, "Chinese", 950},
-    {3076, "Chinese", 950},  {5124, "Chinese", 950},    {1042, "Korean", 949},      {1054, "Thai", 874},
-    {1033, "English", 1252}, {2057, "English", 1252},   {1031, "German", 1252},     {1036, "French", 1252},
-    {1040, "Italian", 1252}, {3082, "Spanish", 1252},   {1043, "Dutch", 1252},      {1049, "Russian", 1251},
-    {1045, "Polish", 1250},  {1029, "Czech", 1250},     {1032, "Greek", 1253},      {1055, "Turkish", 1254},
-    {1037, "Hebrew", 1255},  {1025, "Arabic", 1256},    {1061, "Estonian", 1257},   {1066, "Vietnamese", 1258},
+    {1041, "Japanese", 932}, {2052, "Chinese", 936},  {4100, "Chinese", 936},   {1028, "Chinese", 950},
+    {3076, "Chinese", 950},  {5124, "Chinese", 950},  {1042, "Korean", 949},    {1054, "Thai", 874},
+    {1033, "English", 1252}, {2057, "English", 1252}, {1031, "German", 1252},   {1036, "French", 1252},
+    {1040, "Italian", 1252}, {3082, "Spanish", 1252}, {1043, "Dutch", 1252},    {1049, "Russian", 1251},
+    {1045, "Polish", 1250},  {1029, "Czech", 1250},   {1032, "Greek", 1253},    {1055, "Turkish", 1254},
+    {1037, "Hebrew", 1255},  {1025, "Arabic", 1256},  {1061, "Estonian", 1257}, {1066, "Vietnamese", 1258},
 };
 
 // The system's translation between code pages and font character sets.
@@ -33,8 +33,8 @@ struct CharsetPage {
     int charset;
 };
 constexpr CharsetPage kCharsets[] = {
-    {1252, 0},   {932, 128},  {949, 129},  {1361, 130}, {936, 134},  {950, 136},  {1253, 161}, {1254, 162},
-    {1258, 163}, {1255, 177}, {1256, 178}, {1257, 186}, {1251, 204}, {874, 222},  {1250, 238},
+    {1252, 0},   {932, 128},  {949, 129},  {1361, 130}, {936, 134},  {950, 136}, {1253, 161}, {1254, 162},
+    {1258, 163}, {1255, 177}, {1256, 178}, {1257, 186}, {1251, 204}, {874, 222}, {1250, 238},
 };
 
 // Locale ids that stand for the machine's own locale.

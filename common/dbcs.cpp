@@ -211,8 +211,7 @@ void DeleteSpaceExFnV(char* text, int flag, int charset)
                 continue;
             }
         }
-        if (last > 0 && isLead(static_cast<std::uint8_t>(text[last - 1]), system) &&
-            isBlankPair(text + last - 1, cs)) {
+        if (last > 0 && isLead(static_cast<std::uint8_t>(text[last - 1]), system) && isBlankPair(text + last - 1, cs)) {
             n -= 2;
             continue;
         }

@@ -63,8 +63,7 @@ void LoadDbsListFnV(YvHANDLE file, const void* header, void* columns)
     if (!header || !columns || file < 0) return;
     std::size_t count = u16(static_cast<const unsigned char*>(header) + kColumnCount);
     if (count > kMaxColumns) return;
-    if (!readExactly(static_cast<int>(file), columns, count * kColumn))
-        std::memset(columns, 0, count * kColumn);
+    if (!readExactly(static_cast<int>(file), columns, count * kColumn)) std::memset(columns, 0, count * kColumn);
 }
 
 void SetDBSFontFnV(const YvLogFont* font, void* header)

@@ -7,9 +7,9 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/wait_window.h"
 
+#include <dlfcn.h>
 #include <QWidget>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace yvlib {
 namespace {
@@ -30,8 +30,7 @@ void informationBox(const std::string& title, const std::string& text, platform:
 bool sameSecret(std::string_view a, std::string_view b)
 {
     unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ (i < b.size() ? b[i] : 0));
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ (i < b.size() ? b[i] : 0));
     return diff == 0;
 }
 
@@ -44,9 +43,8 @@ std::int16_t chooseFile(char* buffer, std::uint16_t filter, platform::ui::Prompt
     std::size_t bar = spec.find('|');
     platform::ui::PromptRequest r;
     r.kind = kind;
-    r.title = bar == std::string::npos ? std::string(kind == platform::ui::PromptKind::SaveFile
-                                                         ? catalogue::kSaveTitle
-                                                         : catalogue::kOpenTitle)
+    r.title = bar == std::string::npos ? std::string(kind == platform::ui::PromptKind::SaveFile ? catalogue::kSaveTitle
+                                                                                                : catalogue::kOpenTitle)
                                        : spec.substr(0, bar);
     r.filter = bar == std::string::npos ? std::string(catalogue::kAllFiles) : spec.substr(bar + 1);
     r.initial = buffer[0] ? osPath(buffer) : std::string();

@@ -5,6 +5,7 @@
 #include "internal.h"
 #include "platform/paths.h"
 
+#include <dlfcn.h>
 #include <QAction>
 #include <QFont>
 #include <QMenu>
@@ -12,15 +13,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <map>
 #include <mutex>
 
 namespace yvlib {
 namespace {
 
-// The trace log library, found beside this library and loaded by name on
-// first use; without it lines go to the debugger output.
+// The trace log library, loaded on first use from beside this library only
+// (never from a search path); without it lines go to the debugger output.
 using TraceFn = int (*)(const char*, const char*, ...);
 
 TraceFn traceLog()
@@ -29,7 +29,6 @@ TraceFn traceLog()
         static int marker;
         std::string beside = (platform::paths::moduleFolder(&marker) / "libTracelet.so").string();
         void* lib = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib) lib = dlopen("libTracelet.so", RTLD_NOW | RTLD_LOCAL);
         return lib ? reinterpret_cast<TraceFn>(dlsym(lib, "LogFnV")) : nullptr;
     }();
     return fn;

@@ -68,7 +68,7 @@ long writeFull(int fd, const void* data, std::size_t n)
 
 bool atEnd(int fd, off_t position)
 {
-    struct stat st{};
+    struct stat st {};
     return ::fstat(fd, &st) == 0 && position >= st.st_size;
 }
 
@@ -127,14 +127,14 @@ YvFileTime fileTime(const struct timespec& t)
 {
     // 100-ns intervals from 1601 to 1970.
     constexpr std::uint64_t kEpochDelta = 116444736000000000ull;
-    std::uint64_t v = kEpochDelta + static_cast<std::uint64_t>(t.tv_sec) * 10000000ull +
-                      static_cast<std::uint64_t>(t.tv_nsec) / 100;
+    std::uint64_t v =
+        kEpochDelta + static_cast<std::uint64_t>(t.tv_sec) * 10000000ull + static_cast<std::uint64_t>(t.tv_nsec) / 100;
     return {static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
 }
 
 bool fillRecord(const std::string& folder, const char* name, YvFindRecord& r)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat((folder + "/" + name).c_str(), &st) != 0) return false;
     std::memset(&r, 0, sizeof r);
     bool dir = S_ISDIR(st.st_mode);
@@ -282,7 +282,7 @@ int IsFileExistFnBL(const char* path)
     if (!path || !*path) return 0;
     auto [folder, name] = splitPattern(path);
     if (!hasWildcard(name)) {
-        struct stat st{};
+        struct stat st {};
         return ::stat(osPath(path).c_str(), &st) == 0 ? 1 : 0;
     }
     bool found = false;
@@ -365,8 +365,10 @@ std::int32_t ReadStringFnUL(char* buffer, std::uint32_t capacity, YvHANDLE file,
     if (start < 0) return -1;
     auto* bytes = reinterpret_cast<unsigned char*>(buffer);
     long n = readFull(fd, bytes, capacity - 1);
-    buffer[0] = '\0';
-    if (n <= 0) return -1;
+    if (n <= 0) {
+        buffer[0] = '\0';
+        return -1;
+    }
     if (bytes[n - 1] == kEofMark && atEnd(fd, start + n)) --n;
     if (n == 0) return -1;
     const void* lf = std::memchr(bytes, '\n', static_cast<std::size_t>(n));

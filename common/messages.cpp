@@ -5,11 +5,11 @@
 #include "platform/ini.h"
 #include "platform/ui/message.h"
 
+#include <dlfcn.h>
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace yvlib {
 namespace {
@@ -44,7 +44,8 @@ bool isConfirmExtra(std::uintptr_t extra)
 // settings file.
 void markError(std::uint16_t number)
 {
-    platform::ini::writeString(osPath(MQLGetIniFileName()), "BackPrinting", "Error", std::to_string(number ? number : 1));
+    platform::ini::writeString(osPath(MQLGetIniFileName()), "BackPrinting", "Error",
+                               std::to_string(number ? number : 1));
 }
 
 int errorBox(YvHwnd owner, std::uint16_t number, std::uintptr_t extra, bool numberZeroAlone)
@@ -105,7 +106,8 @@ extern "C" {
 int LoadStringFnI(std::uint16_t number, char* buffer, int capacity)
 {
     if (!buffer || capacity <= 0) return 0;
-    std::string_view text = cutText(messageText(number), static_cast<std::size_t>(capacity) - 1);
+    std::string whole = messageText(number);
+    std::string_view text = cutText(whole, static_cast<std::size_t>(capacity) - 1);
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     return static_cast<int>(text.size());
@@ -135,7 +137,8 @@ char* GetErrorMessageFnPUB(std::uint16_t number, char* buffer)
 char* GetLastErrorFnPUB(std::uint32_t code, char* buffer)
 {
     if (!buffer) return buffer;
-    std::string_view text = cutText(systemErrorText(static_cast<int>(code)), 80);
+    std::string whole = systemErrorText(static_cast<int>(code));
+    std::string_view text = cutText(whole, 80);
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     return buffer;

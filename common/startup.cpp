@@ -201,7 +201,7 @@ int LibInit(void)
     std::string device = std::string(platform::handheld::kSuiteFolder) + kIniName;
     std::string path = fromUtf8(platform::handheld::devicePath(device).string());
     std::string local = toUtf8(path);
-    struct stat st{};
+    struct stat st {};
     if (::stat(local.c_str(), &st) != 0) {
         int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {

@@ -15,7 +15,8 @@ namespace {
 
 // Half-width katakana 0xA1-0xDF of CP932 and their full-width forms.
 constexpr const char* kFullKana =
-    "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+    "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリル"
+    "レロワン゛゜";
 
 std::string fullWidthUtf8(std::uint8_t byte, unsigned codePage)
 {
@@ -117,9 +118,10 @@ std::int16_t AsciiAndBcdExFnSW(const char* source, char* target, int size, int d
 
 void CheckSqlNameFnV(char* name, int size)
 {
-    // Names go into statement text: only what a plain (or owner-qualified)
-    // identifier and a list of them hold stays, so a name can never end
-    // the identifier and start SQL of its own.
+    // Names go into statement text. Blanks are dropped; a name that holds
+    // anything a plain (or owner-qualified) identifier and a list of them
+    // cannot hold is emptied, which the callers refuse, so a name can never
+    // end the identifier and start SQL of its own.
     if (!name || size <= 0) return;
     int cs = GetSystemCharset();
     std::string kept;
@@ -131,6 +133,9 @@ void CheckSqlNameFnV(char* name, int size)
             ++i;
         } else if (isNameByte(c)) {
             kept += static_cast<char>(c);
+        } else if (c != ' ') {
+            kept.clear();
+            break;
         }
     }
     std::string_view cut = cutText(kept, static_cast<std::size_t>(size) - 1);

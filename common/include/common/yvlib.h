@@ -116,10 +116,10 @@ WMS_EXPORT int ConvLangID2Charset(std::uint16_t language);
 WMS_EXPORT int ReserveLangBuffer(int count, int wide);
 WMS_EXPORT int GetLangBufferLength(int wide);
 WMS_EXPORT void ReleaseLangBuffer(void);
-WMS_EXPORT char16_t* ConvMultiByte2WideChar(std::uint32_t codePage, std::uint32_t flags, const char* text,
-                                            int length, int* resultLength);
-WMS_EXPORT char* ConvWideChar2MultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text,
-                                        int length, int* resultLength);
+WMS_EXPORT char16_t* ConvMultiByte2WideChar(std::uint32_t codePage, std::uint32_t flags, const char* text, int length,
+                                            int* resultLength);
+WMS_EXPORT char* ConvWideChar2MultiByte(std::uint32_t codePage, std::uint32_t flags, const char16_t* text, int length,
+                                        int* resultLength);
 WMS_EXPORT char* ConvMultiByte2MultiByte(std::uint32_t sourceCodePage, std::uint32_t targetCodePage,
                                          std::uint32_t flags, const char* text, int length, int* resultLength);
 WMS_EXPORT void FreeConvBuffer(void* block);
@@ -320,15 +320,13 @@ WMS_EXPORT void SetDBSFontFnV(const YvLogFont* font, void* header);
 // ---- Desktop programs: dialog values ----------------------------------------
 WMS_EXPORT std::int16_t GetDlgItemMmFnSW(YvHwnd dialog, std::uint16_t id, int minimum, int maximum);
 WMS_EXPORT void SetDlgItemMmFnV(YvHwnd dialog, std::uint16_t id, int value);
-WMS_EXPORT std::int16_t GetDlgItemMmExFnSW(YvHwnd dialog, std::uint16_t id, int minimum, int maximum,
-                                           int decimals);
+WMS_EXPORT std::int16_t GetDlgItemMmExFnSW(YvHwnd dialog, std::uint16_t id, int minimum, int maximum, int decimals);
 WMS_EXPORT void SetDlgItemMmExFnV(YvHwnd dialog, std::uint16_t id, int value, int decimals);
 WMS_EXPORT float GetDlgItemFloatFnFL(YvHwnd dialog, std::uint16_t id);
 WMS_EXPORT void SetDlgItemFloatFnV(YvHwnd dialog, std::uint16_t id, const char* format, float value);
 WMS_EXPORT double GetDlgItemDoubleFnDB(YvHwnd dialog, std::uint16_t id);
 WMS_EXPORT void SetDlgItemDoubleFnV(YvHwnd dialog, std::uint16_t id, double value);
-WMS_EXPORT void InitCombineBoxFnV(YvHwnd dialog, void* module, std::uint16_t id, std::uint16_t firstText,
-                                  int count);
+WMS_EXPORT void InitCombineBoxFnV(YvHwnd dialog, void* module, std::uint16_t id, std::uint16_t firstText, int count);
 
 // ---- Desktop programs: language and input method ----------------------------
 WMS_EXPORT void LoadDialogItemsFnV(const char* dialogTemplate, YvHwnd dialog);
