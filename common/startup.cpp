@@ -125,44 +125,13 @@ std::string settingText(const char* key, const char* fallback, std::uint32_t siz
     return value;
 }
 
-// Delimiters and quotes of the text-record form by their codes.
-std::uint8_t delimiterOf(unsigned code, unsigned low)
-{
-    switch (code) {
-        case 0:
-            return '\t';
-        case 1:
-            return ',';
-        case 2:
-            return ';';
-        case 3:
-            return ' ';
-        case 4:
-            return 0x01;  // fixed-width records
-        case 6:
-            return static_cast<std::uint8_t>(low);
-        default:
-            return ',';
-    }
-}
-
-std::uint8_t quoteOf(unsigned code, unsigned low)
-{
-    switch (code) {
-        case 0:
-            return '"';
-        case 1:
-            return '\'';
-        case 2:
-            return ' ';
-        case 3:
-            return '\0';
-        case 4:
-            return static_cast<std::uint8_t>(low);
-        default:
-            return '"';
-    }
-}
+// Delimiters and quotes of the text-record form by their codes. The "own"
+// code takes the low byte itself; a code beyond a table (and not the own
+// one) is undefined and gives the default, comma or double quote.
+constexpr std::uint8_t kDelimiters[] = {'\t', ',', ';', ' ', 0x01};  // 4: fixed-width records
+constexpr unsigned kOwnDelimiter = 6;
+constexpr std::uint8_t kQuotes[] = {'"', '\'', ' ', '\0'};
+constexpr unsigned kOwnQuote = 4;
 
 }  // namespace
 
@@ -323,8 +292,18 @@ void LoadStopParamFnV(std::uint8_t* delimiter, std::uint8_t* quote, std::uint8_t
     if (std::sscanf(form.c_str(), "%x,%x", &first, &second) < 1) first = 0x0100;
     first &= 0xFFFF;
     second &= 0xFFFF;
-    if (delimiter) *delimiter = delimiterOf((first >> 8) & 0xFF, first & 0xFF);
-    if (quote) *quote = quoteOf((second >> 8) & 0x0F, second & 0xFF);
+    if (delimiter) {
+        unsigned code = (first >> 8) & 0xFF;
+        *delimiter = code == kOwnDelimiter           ? static_cast<std::uint8_t>(first & 0xFF)
+                     : code < std::size(kDelimiters) ? kDelimiters[code]
+                                                     : ',';
+    }
+    if (quote) {
+        unsigned code = (second >> 8) & 0x0F;
+        *quote = code == kOwnQuote           ? static_cast<std::uint8_t>(second & 0xFF)
+                 : code < std::size(kQuotes) ? kQuotes[code]
+                                             : '"';
+    }
     if (header) *header = (second & 0x8000) ? 1 : 0;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/handheld/device.h"
 
-#include "platform/text.h"
+#include "platform/paths.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -31,17 +31,11 @@ void setDeviceRoot(const std::filesystem::path& root)
 std::filesystem::path devicePath(std::string_view path)
 {
     if (path.empty() || path.front() != '\\') return std::filesystem::path(std::string(path));
-    std::string local;
-    for (std::size_t pos = 0; pos < path.size();) {
-        std::size_t n = text::charBytes(path, pos);
-        if (n == 1 && path[pos] == '\\')
-            local += '/';
-        else
-            local.append(path.substr(pos, n));
-        pos += n;
-    }
-    while (!local.empty() && local.front() == '/') local.erase(0, 1);
-    return (deviceRoot() / local).lexically_normal();
+    // Below the root: what follows the leading backslashes, as a relative
+    // path from the device's root.
+    while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+    std::filesystem::path root = deviceRoot();
+    return paths::localPath(path, root, root);
 }
 
 }  // namespace platform::handheld
