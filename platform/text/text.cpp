@@ -20,32 +20,42 @@ std::size_t utf8SequenceLength(unsigned char b)
 enum class Source { Utf8, Cp932, Other };
 
 // Opening a converter costs more than most conversions (a bridge row, a
-// settings value), so each thread keeps the few it uses. A converter is
-// returned in its initial shift state.
-iconv_t converter(const char* to, const char* from)
+// settings value), so each thread keeps the few it uses. Conversions that
+// run while the thread's cache is being torn down (destructors of statics
+// at exit) get a converter of their own, which the caller closes.
+struct ConverterRef {
+    iconv_t cd;
+    bool owned;
+};
+
+thread_local bool cacheGone = false;  // trivially destructible: valid to the end
+
+ConverterRef converter(const char* to, const char* from)
 {
     struct Entry {
-        const char* to;
-        const char* from;
+        std::string to;
+        std::string from;
         iconv_t cd;
     };
     struct Cache {
         std::vector<Entry> entries;
         ~Cache()
         {
+            cacheGone = true;
             for (Entry& e : entries)
                 if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv_close(e.cd);
         }
     };
+    if (cacheGone) return {iconv_open(to, from), true};
     thread_local Cache cache;
     for (Entry& e : cache.entries)
-        if (std::strcmp(e.to, to) == 0 && std::strcmp(e.from, from) == 0) {
+        if (e.to == to && e.from == from) {
             if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
-            return e.cd;
+            return {e.cd, false};
         }
     iconv_t cd = iconv_open(to, from);
     cache.entries.push_back({to, from, cd});
-    return cd;
+    return {cd, false};
 }
 
 // Runs iconv over the whole input; at each byte that cannot be converted the
@@ -53,7 +63,8 @@ iconv_t converter(const char* to, const char* from)
 Converted convert(const char* to, const char* from, std::string_view in, std::string_view replacement, Source source)
 {
     Converted result;
-    iconv_t cd = converter(to, from);
+    ConverterRef ref = converter(to, from);
+    iconv_t cd = ref.cd;
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter nothing can be trusted: report all of it.
         result.invalidCount = in.empty() ? 0 : 1;
@@ -95,6 +106,7 @@ Converted convert(const char* to, const char* from, std::string_view in, std::st
     std::size_t outLeft = sizeof buffer;
     iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     flush(outPtr);
+    if (ref.owned) iconv_close(cd);
     return result;
 }
 
