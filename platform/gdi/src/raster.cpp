@@ -192,59 +192,109 @@ COLORREF Bitmap::colorOf(std::uint32_t value) const
 void SpanSet::add(std::int32_t y, std::int32_t x0, std::int32_t x1)
 {
     if (x1 < x0) return;
-    if (rows_.empty()) {
-        y0_ = y;
-        rows_.resize(1);
-    } else if (y < y0_) {
-        rows_.insert(rows_.begin(), std::size_t(y0_ - y), {});
-        y0_ = y;
-    } else if (y >= y0_ + rowCount()) {
-        rows_.resize(std::size_t(y - y0_ + 1));
+    if (!runs_.empty()) {
+        // Adding to a settled set: take its runs back into the pending ones.
+        for (std::int32_t i = 0; i < rowCount(); ++i)
+            for (const Run& r : row(i)) pending_.push_back({y0_ + i, r});
+        runs_.clear();
+        rowStart_.clear();
     }
-    rows_[std::size_t(y - y0_)].push_back({x0, x1});
+    pending_.push_back({y, {x0, x1}});
 }
 
-void SpanSet::normalise()
+void SpanSet::settle() const
 {
-    for (auto& runs : rows_) {
-        if (runs.size() < 2) continue;
-        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.x0 < b.x0; });
-        std::vector<Run> merged;
-        merged.reserve(runs.size());
-        for (const Run& r : runs) {
-            if (!merged.empty() && r.x0 <= merged.back().x1 + 1)
-                merged.back().x1 = std::max(merged.back().x1, r.x1);
-            else
-                merged.push_back(r);
+    if (pending_.empty()) return;
+    std::sort(pending_.begin(), pending_.end(),
+              [](const Item& a, const Item& b) { return a.y != b.y ? a.y < b.y : a.run.x0 < b.run.x0; });
+    y0_ = pending_.front().y;
+    const std::int32_t rows = pending_.back().y - y0_ + 1;
+    runs_.clear();
+    rowStart_.assign(std::size_t(rows) + 1, 0);
+    std::int32_t lastY = y0_ - 1;
+    for (const Item& it : pending_) {
+        if (it.y == lastY && it.run.x0 <= runs_.back().x1 + 1) {
+            runs_.back().x1 = std::max(runs_.back().x1, it.run.x1);
+            continue;
         }
-        runs.swap(merged);
+        for (std::int32_t y = lastY + 1; y <= it.y; ++y) rowStart_[std::size_t(y - y0_)] = std::uint32_t(runs_.size());
+        lastY = it.y;
+        runs_.push_back(it.run);
     }
+    rowStart_[std::size_t(rows)] = std::uint32_t(runs_.size());
+    pending_.clear();
+}
+
+std::int32_t SpanSet::top() const
+{
+    settle();
+    return y0_;
+}
+
+std::int32_t SpanSet::rowCount() const
+{
+    settle();
+    return rowStart_.empty() ? 0 : std::int32_t(rowStart_.size() - 1);
+}
+
+std::span<const Run> SpanSet::row(std::int32_t index) const
+{
+    settle();
+    const std::uint32_t a = rowStart_[std::size_t(index)], b = rowStart_[std::size_t(index) + 1];
+    return {runs_.data() + a, b - a};
 }
 
 bool SpanSet::contains(std::int32_t x, std::int32_t y) const
 {
-    if (y < y0_ || y >= y0_ + rowCount()) return false;
-    for (const Run& r : rows_[std::size_t(y - y0_)])
+    const std::int32_t i = y - top();
+    if (i < 0 || i >= rowCount()) return false;
+    for (const Run& r : row(i))
         if (x >= r.x0 && x <= r.x1) return true;
     return false;
 }
 
+namespace {
+
+// Both lists sorted and disjoint.
+std::vector<Run> intersectRuns(std::span<const Run> a, std::span<const Run> b)
+{
+    std::vector<Run> out;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const std::int32_t lo = std::max(a[i].x0, b[j].x0), hi = std::min(a[i].x1, b[j].x1);
+        if (lo <= hi) out.push_back({lo, hi});
+        if (a[i].x1 < b[j].x1)
+            ++i;
+        else
+            ++j;
+    }
+    return out;
+}
+
+}  // namespace
+
 void SpanSet::splitBoundary(SpanSet& boundary, SpanSet& interior) const
 {
+    // A pixel is inside when its left and right neighbours are in its run
+    // and the rows above and below hold it: run by run, not pixel by pixel.
     for (std::int32_t i = 0; i < rowCount(); ++i) {
-        const std::int32_t y = y0_ + i;
-        for (const Run& r : rows_[std::size_t(i)]) {
+        const std::int32_t y = top() + i;
+        const std::span<const Run> cur = row(i);
+        const std::span<const Run> up = i > 0 ? row(i - 1) : std::span<const Run>{};
+        const std::span<const Run> down = i + 1 < rowCount() ? row(i + 1) : std::span<const Run>{};
+        std::vector<Run> shrunk;
+        for (const Run& r : cur)
+            if (r.x1 - r.x0 >= 2) shrunk.push_back({r.x0 + 1, r.x1 - 1});
+        const std::vector<Run> inner = intersectRuns(intersectRuns(shrunk, up), down);
+        std::size_t k = 0;
+        for (const Run& r : cur) {
             std::int32_t start = r.x0;
-            bool inBoundary = true;
-            for (std::int32_t x = r.x0; x <= r.x1; ++x) {
-                const bool edge = x == r.x0 || x == r.x1 || !contains(x, y - 1) || !contains(x, y + 1);
-                if (edge != inBoundary) {
-                    (inBoundary ? boundary : interior).add(y, start, x - 1);
-                    start = x;
-                    inBoundary = edge;
-                }
+            for (; k < inner.size() && inner[k].x1 <= r.x1; ++k) {
+                if (inner[k].x0 > start) boundary.add(y, start, inner[k].x0 - 1);
+                interior.add(y, inner[k].x0, inner[k].x1);
+                start = inner[k].x1 + 1;
             }
-            (inBoundary ? boundary : interior).add(y, start, r.x1);
+            if (start <= r.x1) boundary.add(y, start, r.x1);
         }
     }
 }
@@ -304,15 +354,15 @@ std::uint64_t replicate(const Bitmap& b, std::uint32_t value)
 void paintMonoSpan(Bitmap& s, std::int32_t y, std::int32_t x0, std::int32_t x1, const Paint& paint, int rop2)
 {
     std::uint8_t* r = s.row(y);
+    const bool solid = paint.solid();
+    const std::uint8_t p0 = (paint.value & 1u) ? 0xFF : 0x00;
     for (std::int32_t bx = x0 >> 3; bx <= (x1 >> 3); ++bx) {
         const std::int32_t first = std::max(x0, bx * 8);
         const std::int32_t last = std::min(x1, bx * 8 + 7);
-        std::uint8_t mask = 0;
-        for (std::int32_t x = first; x <= last; ++x) mask |= std::uint8_t(0x80u >> (x & 7));
-        std::uint8_t p = 0;
-        if (paint.solid()) {
-            p = (paint.value & 1u) ? 0xFF : 0x00;
-        } else {
+        const auto mask = std::uint8_t((0xFFu >> (first - bx * 8)) & (0xFFu << (7 - (last - bx * 8))));
+        std::uint8_t p = p0;
+        if (!solid) {
+            p = 0;
             for (std::int32_t x = first; x <= last; ++x)
                 if (paint.at(x, y) & 1u) p |= std::uint8_t(0x80u >> (x & 7));
         }
@@ -450,14 +500,35 @@ std::uint8_t monoBits(const std::uint8_t* row, std::size_t rowBytes, std::int64_
     return std::uint8_t(((at(byte) << 8 | at(byte + 1)) >> (8 - shift)) & 0xFF);
 }
 
-// Same-size move between 1-bit pictures: eight pixels at a time.
+// Same-size move between 1-bit pictures: eight pixels at a time, and 64
+// at a time where source bytes line up with the target's and the brush is
+// one colour.
 void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
                   const Paint* pattern, std::uint8_t t, bool invertSource)
 {
+    const bool solidPattern = !pattern || pattern->solid();
+    const std::uint64_t pWord = pattern && (pattern->value & 1u) ? ~std::uint64_t(0) : 0;
+    const bool aligned = !s || (srcDx & 7) == 0;
+    const std::int32_t firstByte = area.left >> 3, lastByte = (area.right - 1) >> 3;
     for (std::int32_t y = area.top; y < area.bottom; ++y) {
         std::uint8_t* dr = d.row(y);
         const std::uint8_t* sr = s ? s->row(y + srcDy) : nullptr;
-        for (std::int32_t bx = area.left >> 3; bx <= ((area.right - 1) >> 3); ++bx) {
+        std::int32_t bx = firstByte;
+        while (bx <= lastByte) {
+            const bool whole = bx * 8 >= area.left && bx * 8 + 7 < area.right;
+            if (whole && aligned && solidPattern && bx + 8 <= lastByte) {
+                // 8 whole bytes: one 64-bit step.
+                std::uint64_t dv, sv = 0;
+                std::memcpy(&dv, dr + bx, 8);
+                if (sr) {
+                    std::memcpy(&sv, sr + (bx + (srcDx >> 3)), 8);
+                    if (invertSource) sv = ~sv;
+                }
+                const std::uint64_t r = applyRop3(t, pWord, sv, dv);
+                std::memcpy(dr + bx, &r, 8);
+                bx += 8;
+                continue;
+            }
             const std::int32_t first = std::max(area.left, bx * 8);
             const std::int32_t last = std::min(area.right - 1, bx * 8 + 7);
             const auto mask = std::uint8_t((0xFFu >> (first - bx * 8)) & (0xFFu << (7 - (last - bx * 8))));
@@ -477,6 +548,7 @@ void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t src
             }
             const auto result = std::uint8_t(applyRop3(t, pv, sv, dr[bx]));
             dr[bx] = std::uint8_t((dr[bx] & ~mask) | (result & mask));
+            ++bx;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "internal.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace platform::gdi {
@@ -49,23 +50,29 @@ struct Run {
     std::int32_t x1;  // inclusive
 };
 
-// Pixels as runs per row, in device units.
+// Pixels as runs per row, in device units. Runs are collected in any
+// order and sorted and merged once, when the set is first read.
 class SpanSet {
 public:
     void add(std::int32_t y, std::int32_t x0, std::int32_t x1);
-    // Merges overlapping and touching runs of every row.
-    void normalise();
-    bool empty() const { return rows_.empty(); }
+    bool empty() const { return pending_.empty() && runs_.empty(); }
     bool contains(std::int32_t x, std::int32_t y) const;
-    std::int32_t top() const { return y0_; }
-    std::int32_t rowCount() const { return std::int32_t(rows_.size()); }
-    const std::vector<Run>& row(std::int32_t index) const { return rows_[std::size_t(index)]; }
+    std::int32_t top() const;
+    std::int32_t rowCount() const;
+    std::span<const Run> row(std::int32_t index) const;
     // Pixels of this set that have a 4-neighbour outside it, and the rest.
     void splitBoundary(SpanSet& boundary, SpanSet& interior) const;
 
 private:
-    std::int32_t y0_ = 0;
-    std::vector<std::vector<Run>> rows_;
+    struct Item {
+        std::int32_t y;
+        Run run;
+    };
+    void settle() const;
+    mutable std::vector<Item> pending_;
+    mutable std::int32_t y0_ = 0;
+    mutable std::vector<Run> runs_;
+    mutable std::vector<std::uint32_t> rowStart_;  // rowCount + 1 entries into runs_
 };
 
 // What a span is painted with, already in the surface's pixel values.

@@ -197,7 +197,6 @@ SpanSet strokePath(const std::vector<FPoint>& path, bool closed, std::int32_t wi
     if (path.size() == 1) addCapsule(set, at(0), at(0), r);
     for (std::size_t i = 0; i + 1 < path.size(); ++i) addCapsule(set, at(i), at(i + 1), r);
     if (closed && path.size() > 2) addCapsule(set, at(path.size() - 1), at(0), r);
-    set.normalise();
     return set;
 }
 
@@ -209,8 +208,7 @@ SpanSet subtract(const SpanSet& from, const SpanSet& cut)
     for (std::int32_t i = 0; i < from.rowCount(); ++i) {
         const std::int32_t y = from.top() + i;
         const std::int32_t ci = y - cut.top();
-        static const std::vector<Run> none;
-        const std::vector<Run>& holes = ci >= 0 && ci < cut.rowCount() ? cut.row(ci) : none;
+        const std::span<const Run> holes = ci >= 0 && ci < cut.rowCount() ? cut.row(ci) : std::span<const Run>{};
         for (const Run& r : from.row(i)) {
             std::int32_t start = r.x0;
             for (const Run& h : holes) {
@@ -320,16 +318,22 @@ double angleOf(FPoint c, double x, double y)
     return a;
 }
 
-// Counter-clockwise sweep from the start ray to the end ray.
+// Counter-clockwise sweep from the start ray to the end ray, tested by
+// cross products with the rays' directions (y up).
 struct Sweep {
     double start = 0;
     double extent = kTwoPi;
-    bool contains(double a) const
+    double sx = 1, sy = 0, ex = 1, ey = 0;
+
+    // Whether the direction (dx, dy), y down, lies in the sweep (its edges
+    // included).
+    bool contains(double dx, double dy) const
     {
-        double d = a - start;
-        while (d < 0) d += kTwoPi;
-        while (d >= kTwoPi) d -= kTwoPi;
-        return d <= extent + 1e-9;
+        if (extent >= kTwoPi) return true;
+        const double vx = dx, vy = -dy;
+        const double eps = 1e-9 * (std::fabs(vx) + std::fabs(vy));
+        if (extent <= std::numbers::pi) return sx * vy - sy * vx >= -eps && vx * ey - vy * ex >= -eps;
+        return !(ex * vy - ey * vx > eps && vx * sy - vy * sx > eps);
     }
 };
 
@@ -340,6 +344,10 @@ Sweep sweepOf(FPoint c, Point s, Point e)
     double d = angleOf(c, e.x, e.y) - sw.start;
     while (d <= 0) d += kTwoPi;
     sw.extent = d >= kTwoPi - 1e-12 ? kTwoPi : d;
+    sw.sx = std::cos(sw.start);
+    sw.sy = std::sin(sw.start);
+    sw.ex = std::cos(sw.start + sw.extent);
+    sw.ey = std::sin(sw.start + sw.extent);
     return sw;
 }
 
@@ -490,7 +498,7 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
             });
         }
         return filter(whole, [&](std::int32_t x, std::int32_t y) {
-            return (std::fabs(x - cc.x) < 1 && std::fabs(y - cc.y) < 1) || sweep.contains(angleOf(cc, x, y));
+            return (std::fabs(x - cc.x) < 1 && std::fabs(y - cc.y) < 1) || sweep.contains(x - cc.x, y - cc.y);
         });
     };
 
@@ -505,14 +513,12 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
         rowsToSet(box, ellipseRows(box)).splitBoundary(boundary, interior);
         fig.withPen =
             full ? boundary
-                 : filter(boundary, [&](std::int32_t x, std::int32_t y) { return sweep.contains(angleOf(c, x, y)); });
+                 : filter(boundary, [&](std::int32_t x, std::int32_t y) { return sweep.contains(x - c.x, y - c.y); });
     } else {
         if (kind == ArcKind::Pie && !full) fig.path.insert(fig.path.begin(), c);
         fig.withPen = region(box);
         fig.withoutPen = region({box.l, box.t, box.r - 1, box.b - 1});
     }
-    fig.withPen.normalise();
-    fig.withoutPen.normalise();
     paintFigure(*dc, fig);
     return true;
 }
@@ -554,7 +560,6 @@ SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode)
             set.add(y, from, to);
         }
     }
-    set.normalise();
     return set;
 }
 
@@ -646,7 +651,6 @@ bool polygon(HDC dc, const Point* points, int count)
             outline = strokePath(toPath(pts), true, pen.width);
         } else if (pen.kind == PenUse::Kind::Cosmetic) {
             for (const Point& p : closedOutline(pts)) outline.add(p.y, p.x, p.x);
-            outline.normalise();
         }
         paintSpans(*s, drawableRect(*dc), subtract(fill, outline), *brush, dc->state.rop2);
     }
