@@ -845,17 +845,26 @@ bool fillRect(HDC dc, const Rect& rect, HBRUSH brush)
     return true;
 }
 
+BlitRequest destinationRequest(const DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, std::uint32_t rop)
+{
+    const Mapping m = mappingOf(dc);
+    const Point d0 = m.toDevice({x, y});
+    const Point d1 = m.toDevice({x + width, y + height});
+    BlitRequest req;
+    req.x = d0.x;
+    req.y = d0.y;
+    req.width = d1.x - d0.x;
+    req.height = d1.y - d0.y;
+    req.rop = rop;
+    req.stretchMode = dc.state.stretchMode;
+    return req;
+}
+
 bool patBlt(HDC dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t rop)
 {
     if (!dc || ropUsesSource(ropTable(rop))) return false;
-    const Rect r = deviceRect(*dc, x, y, x + width, y + height);
-    BlitRequest req;
-    req.x = r.left;
-    req.y = r.top;
-    req.width = r.right - r.left;
-    req.height = r.bottom - r.top;
-    req.rop = rop;
-    blit(*dc, nullptr, req);
+    blit(*dc, nullptr, destinationRequest(*dc, x, y, width, height, rop));
     return true;
 }
 
@@ -867,16 +876,7 @@ bool blitBetween(HDC dest, std::int32_t x, std::int32_t y, std::int32_t w, std::
     if (!dest) return false;
     const bool usesSource = ropUsesSource(ropTable(rop));
     if (usesSource && (!src || !src->surface())) return false;
-    const Mapping dm = mappingOf(*dest);
-    const Point d0 = dm.toDevice({x, y});
-    const Point d1 = dm.toDevice({x + w, y + h});
-    BlitRequest req;
-    req.x = d0.x;
-    req.y = d0.y;
-    req.width = d1.x - d0.x;
-    req.height = d1.y - d0.y;
-    req.rop = rop;
-    req.stretchMode = dest->state.stretchMode;
+    BlitRequest req = destinationRequest(*dest, x, y, w, h, rop);
     if (usesSource) {
         const Mapping sm = mappingOf(*src);
         const Point s0 = sm.toDevice({sx, sy});

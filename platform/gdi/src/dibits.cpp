@@ -91,21 +91,12 @@ int stretchDIBits(HDC dest, std::int32_t x, std::int32_t y, std::int32_t width, 
         srcHeight = -srcHeight;
         height = -height;
     }
-    const Mapping m = mappingOf(*dest);
-    const Point d0 = m.toDevice({x, y});
-    const Point d1 = m.toDevice({x + width, y + height});
-    BlitRequest req;
-    req.x = d0.x;
-    req.y = d0.y;
-    req.width = d1.x - d0.x;
-    req.height = d1.y - d0.y;
+    BlitRequest req = destinationRequest(*dest, x, y, width, height, rop);
     req.srcX = srcX;
     // A bottom-up DIB counts its source rectangle from the bottom row.
     req.srcY = src->bottomUp ? src->height - srcY - srcHeight : srcY;
     req.srcWidth = srcWidth;
     req.srcHeight = srcHeight;
-    req.rop = rop;
-    req.stretchMode = dest->state.stretchMode;
     req.sourceIsDib = true;
     blit(*dest, src.get(), req);
     return srcHeight;
@@ -118,10 +109,8 @@ int setDIBitsToDevice(HDC dest, std::int32_t x, std::int32_t y, std::uint32_t wi
     if (!dest || usage != DIB_RGB_COLORS || scanLines == 0) return 0;
     auto src = viewScans(info, bits, scanLines);
     if (!src) return 0;
-    const Point d0 = mappingOf(*dest).toDevice({x, y});
-    BlitRequest req;
-    req.x = d0.x;
-    req.y = d0.y;
+    // One dot of the DIB is one dot of the device, whatever the mapping.
+    BlitRequest req = destinationRequest(*dest, x, y, 0, 0, SRCCOPY);
     req.width = std::int32_t(width);
     req.height = std::int32_t(height);
     req.srcX = srcX;
@@ -130,7 +119,6 @@ int setDIBitsToDevice(HDC dest, std::int32_t x, std::int32_t y, std::uint32_t wi
                              : srcY - std::int32_t(startScan);
     req.srcWidth = std::int32_t(width);
     req.srcHeight = std::int32_t(height);
-    req.rop = SRCCOPY;
     req.sourceIsDib = true;
     blit(*dest, src.get(), req);
     return int(scanLines);

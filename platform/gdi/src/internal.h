@@ -120,6 +120,12 @@ struct Mapping {
 
 Mapping mappingOf(const DeviceContext& dc);
 
+struct BlitRequest;
+// A block move onto dc's logical rectangle (x, y, width, height), in device
+// units, with the context's stretch mode.
+BlitRequest destinationRequest(const DeviceContext& dc, std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, std::uint32_t rop);
+
 // The device rectangle that drawing may touch: the surface, within the clip.
 Rect drawableRect(const DeviceContext& dc);
 

@@ -453,6 +453,19 @@ void paintFigure(DeviceContext& dc, Figure& fig)
         pen);
 }
 
+// A figure that fills its box row by row: with a pen in the box, without
+// one in the box one dot narrower and lower.
+template <class Rows>
+Figure boxFigure(const Box& box, Rows rowsOf)
+{
+    Figure fig;
+    fig.withPen = rowsToSet(box, rowsOf(box));
+    const Box smaller{box.l, box.t, box.r - 1, box.b - 1};
+    fig.withoutPen = rowsToSet(smaller, rowsOf(smaller));
+    fig.centre = centreOf(box);
+    return fig;
+}
+
 std::vector<FPoint> boxPath(const Box& b)
 {
     return {{double(b.l), double(b.t)},
@@ -663,12 +676,8 @@ bool rectangle(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, 
 {
     if (!dc) return false;
     const Box box = deviceBox(*dc, left, top, right, bottom);
-    Figure fig;
-    fig.withPen = rowsToSet(box, rectRows(box));
-    const Box smaller{box.l, box.t, box.r - 1, box.b - 1};
-    fig.withoutPen = rowsToSet(smaller, rectRows(smaller));
+    Figure fig = boxFigure(box, rectRows);
     fig.path = boxPath(box);
-    fig.centre = centreOf(box);
     if (box.w() > 0 && box.h() > 0)
         fig.orderedBoundary =
             closedOutline({{box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}});
@@ -689,11 +698,7 @@ bool roundRect(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, 
     const Mapping m = mappingOf(*dc);
     const auto ew = std::int32_t(std::lround(m.lengthX(ellipseWidth)));
     const auto eh = std::int32_t(std::lround(m.lengthY(ellipseHeight)));
-    Figure fig;
-    fig.withPen = rowsToSet(box, roundRectRows(box, ew, eh));
-    const Box smaller{box.l, box.t, box.r - 1, box.b - 1};
-    fig.withoutPen = rowsToSet(smaller, roundRectRows(smaller, ew, eh));
-    fig.centre = centreOf(box);
+    Figure fig = boxFigure(box, [&](const Box& b) { return roundRectRows(b, ew, eh); });
     // Wide pens follow the corners' quarter ellipses.
     const double rx = std::min(std::abs(ew), box.w()) / 2.0, ry = std::min(std::abs(eh), box.h()) / 2.0;
     const double l = box.l + rx, r = box.r - 1 - rx, t = box.t + ry, b = box.b - 1 - ry;
@@ -710,11 +715,7 @@ bool ellipse(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, st
 {
     if (!dc) return false;
     const Box box = deviceBox(*dc, left, top, right, bottom);
-    Figure fig;
-    fig.withPen = rowsToSet(box, ellipseRows(box));
-    const Box smaller{box.l, box.t, box.r - 1, box.b - 1};
-    fig.withoutPen = rowsToSet(smaller, ellipseRows(smaller));
-    fig.centre = centreOf(box);
+    Figure fig = boxFigure(box, ellipseRows);
     fig.path = ellipsePath(fig.centre, (box.w() - 1) / 2.0, (box.h() - 1) / 2.0, 0, kTwoPi);
     paintFigure(*dc, fig);
     return true;

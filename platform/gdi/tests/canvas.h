@@ -99,6 +99,17 @@ private:
     HBITMAP old = nullptr;
 };
 
+// The header and black-and-white table of a 1-bit DIB.
+inline BitmapInfo monoInfo(std::int32_t width, std::int32_t height)
+{
+    BitmapInfo info;
+    info.header.width = width;
+    info.header.height = height;
+    info.header.bitCount = 1;
+    info.colors = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+    return info;
+}
+
 // Rows of a picture joined with line ends, for readable expectations.
 inline std::string rows(std::initializer_list<const char*> lines)
 {

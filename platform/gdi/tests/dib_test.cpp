@@ -169,11 +169,7 @@ TEST(PackedDib, RefusesShortOrBrokenBlocks)
 
 TEST(DibSections, BitsAreBottomUpForAPositiveHeight)
 {
-    BitmapInfo info;
-    info.header.width = 8;
-    info.header.height = 2;
-    info.header.bitCount = 1;
-    info.colors = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+    const BitmapInfo info = monoInfo(8, 2);
     void* bits = nullptr;
     HBITMAP section = createDIBSection(nullptr, info, DIB_RGB_COLORS, &bits);
     ASSERT_NE(section, nullptr);
@@ -196,11 +192,7 @@ TEST(DibSections, BitsAreBottomUpForAPositiveHeight)
 TEST(DibBits, StretchDIBitsCountsTheSourceFromTheBottom)
 {
     // A 1 x 4 DIB whose bottom row (stored first) is black.
-    BitmapInfo info;
-    info.header.width = 1;
-    info.header.height = 4;
-    info.header.bitCount = 1;
-    info.colors = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+    const BitmapInfo info = monoInfo(1, 4);
     const std::uint8_t rowsBottomUp[16] = {0x00, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0};
     Canvas c(1, 1);
     stretchDIBits(c.dc, 0, 0, 1, 1, 0, 0, 1, 1, rowsBottomUp, info, DIB_RGB_COLORS, SRCCOPY);

@@ -177,11 +177,7 @@ TEST(Blits, PatBltInvertsTheDestination)
 TEST(Brushes, PatternFromPackedDibRepeatsFromTheOrigin)
 {
     // A 2 x 2 checker as a 1-bit packed DIB: bottom row first.
-    BitmapInfo info;
-    info.header.width = 2;
-    info.header.height = 2;
-    info.header.bitCount = 1;
-    info.colors = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+    const BitmapInfo info = monoInfo(2, 2);
     const std::uint8_t rowsBottomUp[8] = {0x80, 0, 0, 0, 0x40, 0, 0, 0};  // bottom ".#", top "#."
     const std::vector<std::uint8_t> dib = makePackedDib(info, rowsBottomUp);
     HBRUSH brush = createDIBPatternBrushPt(dib.data(), dib.size(), DIB_RGB_COLORS);

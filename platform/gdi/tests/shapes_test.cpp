@@ -133,33 +133,53 @@ TEST(Lines, WideDashedPenDrawsSolid)
     deleteObject(pen);
 }
 
+// A rectangle and the polygon through the same corners: the rectangle
+// leaves out its right and bottom edges, the polygon's outline reaches
+// every corner, and without a pen the rectangle shrinks by a dot.
+void rectangleFigure(HDC dc)
+{
+    rectangle(dc, 0, 0, 4, 3);
+}
+void polygonFigure(HDC dc)
+{
+    const Point box[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+    polygon(dc, box, 4);
+}
+
 struct FigureCase {
     const char* name;
+    void (*draw)(HDC);
     bool pen;
     bool brush;
     std::string expected;
 };
 WMS_CASE_PRINTS_NAME(FigureCase)
 
-const FigureCase kRectangles[] = {
-    {"outline", true, false, rows({"####..", "#..#..", "####..", "......"})},
-    {"fill_without_pen_is_one_smaller", false, true, rows({"###...", "###...", "......", "......"})},
-    {"outline_and_fill", true, true, rows({"####..", "####..", "####..", "......"})},
+const FigureCase kBoxes[] = {
+    {"rectangle_outline", rectangleFigure, true, false, rows({"####..", "#..#..", "####..", "......", "......"})},
+    {"rectangle_fill_without_pen_is_one_smaller", rectangleFigure, false, true,
+     rows({"###...", "###...", "......", "......", "......"})},
+    {"rectangle_outline_and_fill", rectangleFigure, true, true,
+     rows({"####..", "####..", "####..", "......", "......"})},
+    {"polygon_fill_takes_left_and_top_edges", polygonFigure, false, true,
+     rows({"####..", "####..", "####..", "......", "......"})},
+    {"polygon_outline_reaches_every_corner", polygonFigure, true, false,
+     rows({"#####.", "#...#.", "#...#.", "#####.", "......"})},
 };
 
-class Rectangles : public ::testing::TestWithParam<FigureCase> {};
+class Boxes : public ::testing::TestWithParam<FigureCase> {};
 
-TEST_P(Rectangles, ZeroZeroFourThree)
+TEST_P(Boxes, ZeroZeroFourThree)
 {
     const FigureCase& c = GetParam();
-    Canvas canvas(6, 4);
+    Canvas canvas(6, 5);
     selectObject(canvas.dc, c.pen ? stockPen(BLACK_PEN) : stockPen(NULL_PEN));
     selectObject(canvas.dc, c.brush ? stockBrush(BLACK_BRUSH) : stockBrush(NULL_BRUSH));
-    rectangle(canvas.dc, 0, 0, 4, 3);
+    c.draw(canvas.dc);
     EXPECT_EQ(canvas.picture(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gdi, Rectangles, ::testing::ValuesIn(kRectangles), platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Gdi, Boxes, ::testing::ValuesIn(kBoxes), platform::testing::CaseName{});
 
 TEST(Rectangles, XorFigurePaintsEveryPixelOnce)
 {
@@ -337,25 +357,6 @@ TEST_P(PolygonFill, Pentagram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gdi, PolygonFill, ::testing::ValuesIn(kFills), platform::testing::CaseName{});
-
-TEST(Polygons, FillTakesLeftAndTopEdgesOnly)
-{
-    Canvas canvas(6, 5);
-    selectObject(canvas.dc, stockPen(NULL_PEN));
-    selectObject(canvas.dc, stockBrush(BLACK_BRUSH));
-    const Point box[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
-    polygon(canvas.dc, box, 4);
-    EXPECT_EQ(canvas.picture(), rows({"####..", "####..", "####..", "......", "......"}));
-}
-
-TEST(Polygons, OutlineReachesEveryCorner)
-{
-    Canvas canvas(6, 5);
-    selectObject(canvas.dc, stockBrush(NULL_BRUSH));
-    const Point box[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
-    polygon(canvas.dc, box, 4);
-    EXPECT_EQ(canvas.picture(), rows({"#####.", "#...#.", "#...#.", "#####.", "......"}));
-}
 
 TEST(Polygons, TwoPointsDrawALine)
 {

@@ -145,20 +145,28 @@ TEST_F(Lettering, BoldWidensTheAdvance)
     EXPECT_EQ(extent("ABC").cx, normal.cx + 3);  // one dot per character at 24 dots
 }
 
+// Writes a text with a font of its own and gives where its pixels went.
+Rect writeOn(Canvas& c, const LogFont& lf, std::int32_t x, std::int32_t y, std::string_view utf8,
+             TextMetric* tm = nullptr, Size* size = nullptr)
+{
+    HFONT f = createFontIndirect(lf);
+    selectObject(c.dc, f);
+    setBkMode(c.dc, TRANSPARENT);
+    textOut(c.dc, x, y, text::cp932(utf8));
+    if (tm) getTextMetrics(c.dc, tm);
+    if (size) *size = textExtent(c.dc, text::cp932(utf8));
+    selectObject(c.dc, stockFont(SYSTEM_FONT));
+    deleteObject(f);
+    return c.bounds();
+}
+
 // Where the glyphs land, on a picture of their own.
 class Output : public ::testing::Test {
 protected:
     Canvas canvas_{120, 120};
-    void draw(LogFont lf, std::int32_t x, std::int32_t y, std::string_view utf8)
+    Rect draw(LogFont lf, std::int32_t x, std::int32_t y, std::string_view utf8)
     {
-        HFONT f = createFontIndirect(lf);
-        selectObject(canvas_.dc, f);
-        setBkMode(canvas_.dc, TRANSPARENT);
-        textOut(canvas_.dc, x, y, text::cp932(utf8));
-        getTextMetrics(canvas_.dc, &tm_);
-        size_ = textExtent(canvas_.dc, text::cp932(utf8));
-        selectObject(canvas_.dc, stockFont(SYSTEM_FONT));
-        deleteObject(f);
+        return writeOn(canvas_, lf, x, y, utf8, &tm_, &size_);
     }
     static LogFont face(const char* name, std::int32_t escapement = 0)
     {
@@ -202,22 +210,15 @@ TEST_F(Output, AlignmentMovesTheReferencePoint)
     // The base line lies ascent below the cell's top, its bottom height below.
     draw(face("ＭＳ ゴシック"), 10, 20, "Hg");
     const Rect top = canvas_.bounds();
-    for (const auto& [align, dy] : {std::pair{unsigned(TA_BASELINE), tm_.ascent}, {unsigned(TA_BOTTOM), tm_.height}}) {
+    struct Placement {
+        unsigned align;
+        std::int32_t dx, dy;
+    };
+    for (const Placement& p : {Placement{TA_BASELINE, 0, tm_.ascent}, Placement{TA_BOTTOM, 0, tm_.height},
+                               Placement{TA_RIGHT, size_.cx, 0}, Placement{TA_CENTER, size_.cx / 2, 0}}) {
         Canvas other(120, 120);
-        LogFont lf = face("ＭＳ ゴシック");
-        HFONT f = createFontIndirect(lf);
-        selectObject(other.dc, f);
-        setBkMode(other.dc, TRANSPARENT);
-        setTextAlign(other.dc, align);
-        textOut(other.dc, 10, 20 + dy, text::cp932("Hg"));
-        const Rect r = other.bounds();
-        EXPECT_EQ(r, top) << "align " << align;
-        setTextAlign(other.dc, TA_RIGHT | TA_TOP);
-        patBlt(other.dc, 0, 0, 120, 120, WHITENESS);
-        textOut(other.dc, 10 + size_.cx, 20, text::cp932("Hg"));
-        EXPECT_EQ(other.bounds(), top);
-        selectObject(other.dc, stockFont(SYSTEM_FONT));
-        deleteObject(f);
+        setTextAlign(other.dc, p.align);
+        EXPECT_EQ(writeOn(other, face("ＭＳ ゴシック"), 10 + p.dx, 20 + p.dy, "Hg"), top) << "align " << p.align;
     }
 }
 
@@ -227,17 +228,8 @@ TEST_F(Output, VerticalFaceTurnsFullWidthGlyphsUpright)
     // full-width glyphs upright: the same picture as the horizontal face,
     // moved into the column left of the reference point.
     Canvas upright(120, 120);
-    {
-        LogFont lf = face("ＭＳ ゴシック");
-        HFONT f = createFontIndirect(lf);
-        selectObject(upright.dc, f);
-        setBkMode(upright.dc, TRANSPARENT);
-        textOut(upright.dc, 10, 10, text::cp932("日"));
-        selectObject(upright.dc, stockFont(SYSTEM_FONT));
-        deleteObject(f);
-    }
-    draw(face("@ＭＳ ゴシック", 2700), 80, 10, "日");
-    const Rect a = upright.bounds(), b = canvas_.bounds();
+    const Rect a = writeOn(upright, face("ＭＳ ゴシック"), 10, 10, "日");
+    const Rect b = draw(face("@ＭＳ ゴシック", 2700), 80, 10, "日");
     EXPECT_NEAR(b.right - b.left, a.right - a.left, 1);
     EXPECT_NEAR(b.bottom - b.top, a.bottom - a.top, 1);
     EXPECT_LE(b.right, 80 + 1);
@@ -261,14 +253,7 @@ TEST_F(Output, VerticalFaceUsesTheVerticalForms)
     const Rect h = canvas_.bounds();
     EXPECT_GT(h.right - h.left, 3 * (h.bottom - h.top));
     Canvas column(120, 120);
-    LogFont lf = face("@ＭＳ ゴシック", 2700);
-    HFONT f = createFontIndirect(lf);
-    selectObject(column.dc, f);
-    setBkMode(column.dc, TRANSPARENT);
-    textOut(column.dc, 80, 10, text::cp932("ー"));
-    selectObject(column.dc, stockFont(SYSTEM_FONT));
-    deleteObject(f);
-    const Rect v = column.bounds();
+    const Rect v = writeOn(column, face("@ＭＳ ゴシック", 2700), 80, 10, "ー");
     EXPECT_GT(v.bottom - v.top, 3 * (v.right - v.left));
 }
 
