@@ -150,6 +150,31 @@ void BM_FiguresOnly(benchmark::State& state)
 }
 BENCHMARK(BM_FiguresOnly)->Unit(benchmark::kMillisecond);
 
+// The text drawers measure every character with a font made for it.
+void BM_MeasureCharactersWithFontsOfTheirOwn(benchmark::State& state)
+{
+    Label label;
+    const std::string text = platform::text::cp932("品目コードABC-123数量1,234個ロット");
+    LogFont lf;
+    lf.height = 40;
+    lf.faceName = platform::text::cp932("ＭＳ 明朝");
+    std::int64_t measured = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < text.size(); i += platform::text::charBytes(text, i)) {
+            HFONT f = createFontIndirect(lf);
+            HFONT prev = selectObject(label.dc, f);
+            Size s;
+            getTextExtentPoint32(label.dc, text.data() + i, int(platform::text::charBytes(text, i)), &s);
+            benchmark::DoNotOptimize(s);
+            selectObject(label.dc, prev);
+            deleteObject(f);
+            ++measured;
+        }
+    }
+    state.counters["characters/s"] = benchmark::Counter(double(measured), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MeasureCharactersWithFontsOfTheirOwn);
+
 void BM_ClearLabel(benchmark::State& state)
 {
     Label label;

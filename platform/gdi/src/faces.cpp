@@ -4,6 +4,7 @@
 #include "platform/gdi/font.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace platform::gdi {
 
@@ -84,8 +85,12 @@ std::string faceFamily(std::string_view faceUtf8)
     if (!faceUtf8.empty() && faceUtf8.front() == '@') faceUtf8.remove_prefix(1);
     const std::string key = normaliseFace(faceUtf8);
     if (key.empty()) return kDefaultFamily;
-    for (const FaceRow& row : kFaces)
-        if (normaliseFace(row.face) == key) return row.family;
+    static const std::unordered_map<std::string, std::string> table = [] {
+        std::unordered_map<std::string, std::string> t;
+        for (const FaceRow& row : kFaces) t.emplace(normaliseFace(row.face), row.family);
+        return t;
+    }();
+    if (auto it = table.find(key); it != table.end()) return it->second;
     if (familyInstalled(std::string(faceUtf8))) return std::string(faceUtf8);
     return kDefaultFamily;
 }

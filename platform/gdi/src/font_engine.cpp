@@ -484,6 +484,16 @@ std::vector<TextChar> decodeCp932(std::string_view bytes)
 
 std::shared_ptr<RealFont> realiseFont(const LogFont& log, double height, double width)
 {
+    // Looked up by what the record says, before any name is converted:
+    // the drawers make and measure a font for every character.
+    const std::string key = log.faceName + '|' + std::to_string(std::lround(height * 64)) + '|' +
+                            std::to_string(std::lround(width * 64)) + '|' + std::to_string(log.escapement) + '|' +
+                            std::to_string(log.weight >= 600) + std::to_string(log.italic);
+    static std::unordered_map<std::string, std::shared_ptr<RealFont>> fonts;
+    {
+        std::lock_guard lock(engineLock());
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    }
     const std::string faceUtf8 = platform::text::utf8(log.faceName);
     const bool vertical = !faceUtf8.empty() && faceUtf8.front() == '@';
     std::string family = faceFamily(faceUtf8);
@@ -500,11 +510,6 @@ std::shared_ptr<RealFont> realiseFont(const LogFont& log, double height, double 
         static Face none;
         face = &none;
     }
-    static std::unordered_map<std::string, std::shared_ptr<RealFont>> fonts;
-    std::string key = family + '|' + std::to_string(std::lround(height * 64)) + '|' +
-                      std::to_string(std::lround(width * 64)) + '|' + std::to_string(log.escapement) + '|' +
-                      std::to_string(log.weight >= 600) + std::to_string(log.italic) + std::to_string(vertical);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     Params p = sizeFont(face, family, log, height, width);
     p.vertical = vertical;
     if (fonts.size() > 512) fonts.clear();
