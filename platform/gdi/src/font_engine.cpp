@@ -484,6 +484,11 @@ std::vector<TextChar> decodeCp932(std::string_view bytes)
 
 std::shared_ptr<RealFont> realiseFont(const LogFont& log, double height, double width)
 {
+    // Glyphs larger than this would only be wild records; they are drawn at
+    // this size rather than exhausting memory.
+    constexpr double kLargest = 8192;
+    height = std::clamp(height, -kLargest, kLargest);
+    width = std::clamp(width, -kLargest, kLargest);
     // Looked up by what the record says, before any name is converted:
     // the drawers make and measure a font for every character.
     const std::string key = log.faceName + '|' + std::to_string(std::lround(height * 64)) + '|' +

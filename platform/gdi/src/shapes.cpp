@@ -80,15 +80,52 @@ bool dashOn(int style, unsigned phase)
 
 // ---- one-dot lines ----
 
-// The pixels of a line from a to b without b, in drawing order.
-void linePixels(Point a, Point b, std::vector<Point>& out)
+// Lines are walked dot by dot; one that reaches further than this beyond
+// the drawable area is first cut back to that reach, so that a wild
+// coordinate costs nothing. Within the reach the dots and the dash phase
+// are exactly those of the whole line.
+constexpr std::int64_t kLineReach = 1 << 16;
+
+bool clipToReach(Point& a, Point& b, const Rect& area)
 {
-    const std::int32_t dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const double l = double(area.left) - kLineReach, r = double(area.right) + kLineReach;
+    const double t = double(area.top) - kLineReach, bo = double(area.bottom) + kLineReach;
+    auto inside = [&](Point p) { return p.x >= l && p.x <= r && p.y >= t && p.y <= bo; };
+    if (inside(a) && inside(b)) return true;
+    // Liang-Barsky.
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - l, r - a.x, a.y - t, bo - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double u = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, u);
+        else
+            t1 = std::min(t1, u);
+    }
+    if (t0 > t1) return false;
+    const Point na{std::int32_t(std::lround(a.x + t0 * dx)), std::int32_t(std::lround(a.y + t0 * dy))};
+    const Point nb{std::int32_t(std::lround(a.x + t1 * dx)), std::int32_t(std::lround(a.y + t1 * dy))};
+    a = na;
+    b = nb;
+    return true;
+}
+
+// The pixels of a line from a to b without b, in drawing order.
+void linePixels(Point a, Point b, const Rect& area, std::vector<Point>& out)
+{
+    if (!clipToReach(a, b, area)) return;
+    const std::int64_t dx = std::abs(std::int64_t(b.x) - a.x), dy = std::abs(std::int64_t(b.y) - a.y);
     const std::int32_t sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
     std::int32_t x = a.x, y = a.y;
     if (dx >= dy) {
-        std::int32_t err = dx / 2;
-        for (std::int32_t i = 0; i < dx; ++i) {
+        std::int64_t err = dx / 2;
+        for (std::int64_t i = 0; i < dx; ++i) {
             out.push_back({x, y});
             x += sx;
             err -= dy;
@@ -98,8 +135,8 @@ void linePixels(Point a, Point b, std::vector<Point>& out)
             }
         }
     } else {
-        std::int32_t err = dy / 2;
-        for (std::int32_t i = 0; i < dy; ++i) {
+        std::int64_t err = dy / 2;
+        for (std::int64_t i = 0; i < dy; ++i) {
             out.push_back({x, y});
             y += sy;
             err -= dx;
@@ -155,13 +192,14 @@ Interval solveLinear(double k, double lo, double hi)
     return k > 0 ? Interval{lo / k, hi / k} : Interval{hi / k, lo / k};
 }
 
-// The pixels within r of the segment a-b (round ends).
-void addCapsule(SpanSet& set, FPoint a, FPoint b, double r)
+// The pixels within r of the segment a-b (round ends), on the rows from
+// top to bottom - 1.
+void addCapsule(SpanSet& set, FPoint a, FPoint b, double r, std::int32_t top, std::int32_t bottom)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy, len = std::sqrt(len2);
-    const auto y0 = std::int32_t(std::floor(std::min(a.y, b.y) - r));
-    const auto y1 = std::int32_t(std::ceil(std::max(a.y, b.y) + r));
+    const auto y0 = std::int32_t(std::max<double>(std::floor(std::min(a.y, b.y) - r), top));
+    const auto y1 = std::int32_t(std::min<double>(std::ceil(std::max(a.y, b.y) + r), bottom - 1));
     for (std::int32_t y = y0; y <= y1; ++y) {
         Interval all;
         auto take = [&](Interval i) {
@@ -188,15 +226,17 @@ void addCapsule(SpanSet& set, FPoint a, FPoint b, double r)
 
 // Pixels of a wide stroke along a path. Even widths sit half a dot up and
 // left, so that a width of w covers exactly w rows of a horizontal line.
-SpanSet strokePath(const std::vector<FPoint>& path, bool closed, std::int32_t width)
+SpanSet strokePath(const DeviceContext& dc, const std::vector<FPoint>& path, bool closed, std::int32_t width)
 {
     SpanSet set;
+    const Rect clip = drawableRect(dc);
     const double shift = width % 2 == 0 ? -0.5 : 0.0;
     const double r = width / 2.0;
     auto at = [&](std::size_t i) { return FPoint{path[i].x + shift, path[i].y + shift}; };
-    if (path.size() == 1) addCapsule(set, at(0), at(0), r);
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) addCapsule(set, at(i), at(i + 1), r);
-    if (closed && path.size() > 2) addCapsule(set, at(path.size() - 1), at(0), r);
+    auto add = [&](FPoint a, FPoint b) { addCapsule(set, a, b, r, clip.top, clip.bottom); };
+    if (path.size() == 1) add(at(0), at(0));
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) add(at(i), at(i + 1));
+    if (closed && path.size() > 2) add(at(path.size() - 1), at(0));
     return set;
 }
 
@@ -242,73 +282,72 @@ FPoint centreOf(const Box& box)
     return {box.l + (box.w() - 1) / 2.0, box.t + (box.h() - 1) / 2.0};
 }
 
-// Span of each row of the ellipse inscribed in the box: pixels whose
-// centres lie inside it, the top and bottom rows at least their middle
-// pixel and the middle rows the full width, so that the figure touches
-// every side of its box.
-std::vector<Run> ellipseRows(const Box& box)
+// The rows a figure may reach: the drawable rows and one more on each side,
+// so that boundaries come out right at the edge. Nothing is computed for
+// rows beyond, however large a figure is asked for.
+struct RowWindow {
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;  // outside
+};
+
+RowWindow windowOf(const DeviceContext& dc)
 {
-    std::vector<Run> rows;
-    if (box.w() <= 0 || box.h() <= 0) return rows;
+    const Rect r = drawableRect(dc);
+    return {r.top - 1, r.bottom + 1};
+}
+
+// Span of row y of the ellipse inscribed in the box: pixels whose centres
+// lie inside it, the top and bottom rows at least their middle pixel and
+// the middle rows the full width, so that the figure touches every side of
+// its box.
+Run ellipseRow(const Box& box, std::int32_t y)
+{
     const FPoint c = centreOf(box);
-    const double a = box.w() / 2.0, bb = box.h() / 2.0;
-    for (std::int32_t y = box.t; y < box.b; ++y) {
-        const double dy = y - c.y;
-        if (std::fabs(dy) < 1.0) {
-            rows.push_back({box.l, box.r - 1});
-            continue;
-        }
-        const double q = std::max(0.0, 1.0 - (dy / bb) * (dy / bb));
-        const double hw = a * std::sqrt(q);
-        auto x0 = std::int32_t(std::ceil(c.x - hw - 1e-9));
-        auto x1 = std::int32_t(std::floor(c.x + hw + 1e-9));
-        x0 = std::max(x0, box.l);
-        x1 = std::min(x1, box.r - 1);
-        if (x0 > x1) {
-            x0 = std::int32_t(std::floor(c.x));
-            x1 = std::int32_t(std::ceil(c.x));
-        }
-        rows.push_back({x0, x1});
+    const double dy = y - c.y;
+    if (std::fabs(dy) < 1.0) return {box.l, box.r - 1};
+    const double bb = box.h() / 2.0;
+    const double q = std::max(0.0, 1.0 - (dy / bb) * (dy / bb));
+    const double hw = box.w() / 2.0 * std::sqrt(q);
+    auto x0 = std::int32_t(std::max<double>(std::ceil(c.x - hw - 1e-9), box.l));
+    auto x1 = std::int32_t(std::min<double>(std::floor(c.x + hw + 1e-9), box.r - 1));
+    if (x0 > x1) {
+        x0 = std::int32_t(std::floor(c.x));
+        x1 = std::int32_t(std::ceil(c.x));
     }
-    return rows;
+    return {x0, x1};
 }
 
-SpanSet rowsToSet(const Box& box, const std::vector<Run>& rows)
+Run rectRow(const Box& box, std::int32_t)
 {
-    SpanSet s;
-    for (std::size_t i = 0; i < rows.size(); ++i) s.add(box.t + std::int32_t(i), rows[i].x0, rows[i].x1);
-    return s;
+    return {box.l, box.r - 1};
 }
 
-std::vector<Run> rectRows(const Box& box)
-{
-    std::vector<Run> rows;
-    for (std::int32_t y = box.t; y < box.b; ++y) rows.push_back({box.l, box.r - 1});
-    return rows;
-}
-
-std::vector<Run> roundRectRows(const Box& box, std::int32_t ew, std::int32_t eh)
+Run roundRectRow(const Box& box, std::int32_t ew, std::int32_t eh, std::int32_t y)
 {
     ew = std::min(std::abs(ew), box.w());
     eh = std::min(std::abs(eh), box.h());
-    if (ew < 2 || eh < 2) return rectRows(box);
-    const std::vector<Run> corner = ellipseRows({0, 0, ew, eh});
-    std::vector<Run> rows;
-    for (std::int32_t y = box.t; y < box.b; ++y) {
-        const std::int32_t fromTop = y - box.t, fromBottom = box.b - 1 - y;
-        std::int32_t k = -1;
-        if (fromTop < eh / 2)
-            k = fromTop;
-        else if (fromBottom < eh / 2)
-            k = eh - 1 - fromBottom;
-        if (k < 0) {
-            rows.push_back({box.l, box.r - 1});
-            continue;
-        }
-        const Run& c = corner[std::size_t(k)];
-        rows.push_back({box.l + c.x0, box.r - 1 - (ew - 1 - c.x1)});
+    if (ew < 2 || eh < 2) return rectRow(box, y);
+    const std::int32_t fromTop = y - box.t, fromBottom = box.b - 1 - y;
+    std::int32_t k = -1;
+    if (fromTop < eh / 2)
+        k = fromTop;
+    else if (fromBottom < eh / 2)
+        k = eh - 1 - fromBottom;
+    if (k < 0) return {box.l, box.r - 1};
+    const Run c = ellipseRow({0, 0, ew, eh}, k);
+    return {box.l + c.x0, box.r - 1 - (ew - 1 - c.x1)};
+}
+
+template <class RowOf>
+SpanSet rowsToSet(const Box& box, RowWindow window, RowOf rowOf)
+{
+    SpanSet s;
+    if (box.w() <= 0 || box.h() <= 0) return s;
+    for (std::int32_t y = std::max(box.t, window.top); y < std::min(box.b, window.bottom); ++y) {
+        const Run r = rowOf(box, y);
+        s.add(y, r.x0, r.x1);
     }
-    return rows;
+    return s;
 }
 
 double angleOf(FPoint c, double x, double y)
@@ -361,7 +400,8 @@ FPoint ellipsePoint(FPoint c, double a, double b, double angle)
 
 std::vector<FPoint> ellipsePath(FPoint c, double a, double b, double from, double extent)
 {
-    const int n = std::max(8, int(std::ceil((a + b) * extent / 4.0)));
+    // About one segment per 4 dots of curve, at most 4096 for any size.
+    const int n = int(std::clamp(std::ceil((a + b) * extent / 4.0), 8.0, 4096.0));
     std::vector<FPoint> path;
     for (int i = 0; i <= n; ++i) path.push_back(ellipsePoint(c, a, b, from + extent * i / n));
     return path;
@@ -432,7 +472,7 @@ void paintFigure(DeviceContext& dc, Figure& fig)
         return;
     }
     if (pen.kind == PenUse::Kind::Wide) {
-        const SpanSet stroke = strokePath(fig.path, fig.closedPath, pen.width);
+        const SpanSet stroke = strokePath(dc, fig.path, fig.closedPath, pen.width);
         if (brush) paintSpans(*s, clip, subtract(fig.withPen, stroke), *brush, rop2);
         paintSpans(*s, clip, stroke, colorPaint(*s, pen.color), rop2);
         return;
@@ -455,13 +495,13 @@ void paintFigure(DeviceContext& dc, Figure& fig)
 
 // A figure that fills its box row by row: with a pen in the box, without
 // one in the box one dot narrower and lower.
-template <class Rows>
-Figure boxFigure(const Box& box, Rows rowsOf)
+template <class RowOf>
+Figure boxFigure(const Box& box, RowWindow window, RowOf rowOf)
 {
     Figure fig;
-    fig.withPen = rowsToSet(box, rowsOf(box));
+    fig.withPen = rowsToSet(box, window, rowOf);
     const Box smaller{box.l, box.t, box.r - 1, box.b - 1};
-    fig.withoutPen = rowsToSet(smaller, rowsOf(smaller));
+    fig.withoutPen = rowsToSet(smaller, window, rowOf);
     fig.centre = centreOf(box);
     return fig;
 }
@@ -474,10 +514,11 @@ std::vector<FPoint> boxPath(const Box& b)
             {double(b.l), double(b.b - 1)}};
 }
 
-std::vector<Point> closedOutline(const std::vector<Point>& corners)
+std::vector<Point> closedOutline(const std::vector<Point>& corners, const Rect& area)
 {
     std::vector<Point> pixels;
-    for (std::size_t i = 0; i < corners.size(); ++i) linePixels(corners[i], corners[(i + 1) % corners.size()], pixels);
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        linePixels(corners[i], corners[(i + 1) % corners.size()], area, pixels);
     return pixels;
 }
 
@@ -497,10 +538,11 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
     const FPoint p1 = ellipsePoint(c, a, bb, sweep.start + sweep.extent);
     const FPoint mid = ellipsePoint(c, a, bb, sweep.start + sweep.extent / 2);
     const bool full = sweep.extent >= kTwoPi;
+    const RowWindow window = windowOf(*dc);
 
     auto region = [&](const Box& bx) {
         const FPoint cc = centreOf(bx);
-        SpanSet whole = rowsToSet(bx, ellipseRows(bx));
+        SpanSet whole = rowsToSet(bx, window, ellipseRow);
         if (full) return whole;
         if (kind == ArcKind::Chord) {
             // The side of the chord that holds the arc, the chord included.
@@ -523,7 +565,7 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
         fig.fill = false;
         fig.closedPath = full;
         SpanSet boundary, interior;
-        rowsToSet(box, ellipseRows(box)).splitBoundary(boundary, interior);
+        rowsToSet(box, window, ellipseRow).splitBoundary(boundary, interior);
         fig.withPen =
             full ? boundary
                  : filter(boundary, [&](std::int32_t x, std::int32_t y) { return sweep.contains(x - c.x, y - c.y); });
@@ -538,7 +580,7 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
 
 // Scan conversion of a polygon: pixel (x, y) is inside when the point
 // (x, y) is, with left and top edges in and right and bottom edges out.
-SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode)
+SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode, RowWindow window)
 {
     SpanSet set;
     if (pts.size() < 3) return set;
@@ -547,6 +589,8 @@ SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode)
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
+    y0 = std::max(y0, window.top);
+    y1 = std::min(y1, window.bottom);
     struct Crossing {
         double x;
         int dir;
@@ -599,13 +643,14 @@ void strokeLines(DeviceContext& dc, const std::vector<Point>& pts, bool closed)
     const PenUse pen = penOf(dc);
     if (!s || pen.kind == PenUse::Kind::None || pts.empty()) return;
     if (pen.kind == PenUse::Kind::Wide) {
-        paintSpans(*s, drawableRect(dc), strokePath(toPath(pts), closed, pen.width), colorPaint(*s, pen.color),
+        paintSpans(*s, drawableRect(dc), strokePath(dc, toPath(pts), closed, pen.width), colorPaint(*s, pen.color),
                    dc.state.rop2);
         return;
     }
     std::vector<Point> pixels;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) linePixels(pts[i], pts[i + 1], pixels);
-    if (closed && pts.size() > 1) linePixels(pts.back(), pts.front(), pixels);
+    const Rect area = drawableRect(dc);
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) linePixels(pts[i], pts[i + 1], area, pixels);
+    if (closed && pts.size() > 1) linePixels(pts.back(), pts.front(), area, pixels);
     paintPenPixels(dc, pixels, pen);
 }
 
@@ -633,7 +678,7 @@ bool lineTo(HDC dc, std::int32_t x, std::int32_t y)
     const PenUse pen = penOf(*dc);
     if (pen.kind == PenUse::Kind::Cosmetic && dc->surface()) {
         std::vector<Point> pixels;
-        linePixels(a, b, pixels);
+        linePixels(a, b, drawableRect(*dc), pixels);
         paintPenPixels(*dc, pixels, pen);  // keeps the dash phase running
     } else {
         strokeLines(*dc, {a, b}, false);
@@ -657,13 +702,13 @@ bool polygon(HDC dc, const Point* points, int count)
     if (!s) return true;
     const std::vector<Point> pts = devicePoints(*dc, points, count);
     const PenUse pen = penOf(*dc);
-    SpanSet fill = polygonSpans(pts, dc->state.polyFillMode);
+    SpanSet fill = polygonSpans(pts, dc->state.polyFillMode, windowOf(*dc));
     if (auto brush = brushPaint(*dc, *s, dc->state.brush)) {
         SpanSet outline;
         if (pen.kind == PenUse::Kind::Wide) {
-            outline = strokePath(toPath(pts), true, pen.width);
+            outline = strokePath(*dc, toPath(pts), true, pen.width);
         } else if (pen.kind == PenUse::Kind::Cosmetic) {
-            for (const Point& p : closedOutline(pts)) outline.add(p.y, p.x, p.x);
+            for (const Point& p : closedOutline(pts, drawableRect(*dc))) outline.add(p.y, p.x, p.x);
         }
         paintSpans(*s, drawableRect(*dc), subtract(fill, outline), *brush, dc->state.rop2);
     }
@@ -676,15 +721,17 @@ bool rectangle(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, 
 {
     if (!dc) return false;
     const Box box = deviceBox(*dc, left, top, right, bottom);
-    Figure fig = boxFigure(box, rectRows);
+    Figure fig = boxFigure(box, windowOf(*dc), rectRow);
     fig.path = boxPath(box);
-    if (box.w() > 0 && box.h() > 0)
-        fig.orderedBoundary =
-            closedOutline({{box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}});
-    if (box.w() == 1 || box.h() == 1) {
-        fig.orderedBoundary.clear();
-        for (std::int32_t y = box.t; y < box.b; ++y)
-            for (std::int32_t x = box.l; x < box.r; ++x) fig.orderedBoundary.push_back({x, y});
+    // A dashed pen walks the box's edges from its top-left corner.
+    const PenUse pen = penOf(*dc);
+    if (pen.kind == PenUse::Kind::Cosmetic && pen.style != PS_SOLID && box.w() > 0 && box.h() > 0) {
+        if (box.w() == 1 || box.h() == 1)
+            linePixels({box.l, box.t}, box.w() == 1 ? Point{box.l, box.b} : Point{box.r, box.t}, drawableRect(*dc),
+                       fig.orderedBoundary);
+        else
+            fig.orderedBoundary = closedOutline(
+                {{box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}}, drawableRect(*dc));
     }
     paintFigure(*dc, fig);
     return true;
@@ -698,7 +745,8 @@ bool roundRect(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, 
     const Mapping m = mappingOf(*dc);
     const auto ew = std::int32_t(std::lround(m.lengthX(ellipseWidth)));
     const auto eh = std::int32_t(std::lround(m.lengthY(ellipseHeight)));
-    Figure fig = boxFigure(box, [&](const Box& b) { return roundRectRows(b, ew, eh); });
+    Figure fig =
+        boxFigure(box, windowOf(*dc), [&](const Box& b, std::int32_t y) { return roundRectRow(b, ew, eh, y); });
     // Wide pens follow the corners' quarter ellipses.
     const double rx = std::min(std::abs(ew), box.w()) / 2.0, ry = std::min(std::abs(eh), box.h()) / 2.0;
     const double l = box.l + rx, r = box.r - 1 - rx, t = box.t + ry, b = box.b - 1 - ry;
@@ -715,7 +763,7 @@ bool ellipse(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, st
 {
     if (!dc) return false;
     const Box box = deviceBox(*dc, left, top, right, bottom);
-    Figure fig = boxFigure(box, ellipseRows);
+    Figure fig = boxFigure(box, windowOf(*dc), ellipseRow);
     fig.path = ellipsePath(fig.centre, (box.w() - 1) / 2.0, (box.h() - 1) / 2.0, 0, kTwoPi);
     paintFigure(*dc, fig);
     return true;

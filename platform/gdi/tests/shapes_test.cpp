@@ -426,3 +426,43 @@ TEST(Clipping, NothingOutsideTheClipRectangle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WildCoordinates, FarOutsideFiguresCostNothingAndDrawTheirVisiblePart)
+{
+    Canvas canvas(20, 10);
+    selectObject(canvas.dc, stockBrush(BLACK_BRUSH));
+    const std::int32_t far = 2000000000;
+    ellipse(canvas.dc, -far, -far, far, far);
+    rectangle(canvas.dc, -far, 2, far, 4);
+    moveToEx(canvas.dc, -far, 7, nullptr);
+    lineTo(canvas.dc, far, 7);
+    const Point huge[] = {{-far, -far}, {far, -far}, {0, far}};
+    polygon(canvas.dc, huge, 3);
+    HPEN wide = createPen(PS_SOLID, 9, 0);
+    selectObject(canvas.dc, wide);
+    ellipse(canvas.dc, -far, -far, far, far);
+    pie(canvas.dc, -far, -far, far, far, far, 0, 0, -far);
+    selectObject(canvas.dc, stockPen(BLACK_PEN));
+    deleteObject(wide);
+    EXPECT_EQ(canvas.count(rgb(0, 0, 0)), 200);  // all of it is inside the figures
+}
+
+TEST(WildCoordinates, LinesFromFarAwayKeepTheirDots)
+{
+    Canvas canvas(12, 12);
+    moveToEx(canvas.dc, -3000000, 5, nullptr);
+    lineTo(canvas.dc, 10, 5);
+    moveToEx(canvas.dc, -1000000, -1000000, nullptr);
+    lineTo(canvas.dc, 10, 10);
+    for (int x = 0; x < 12; ++x) {
+        EXPECT_EQ(canvas.black(x, 5), x < 10 || x == 5) << x;
+        for (int y = 0; y < 12; ++y)
+            if (y != 5) {
+                EXPECT_EQ(canvas.black(x, y), x == y && x < 10) << x << "," << y;
+            }
+    }
+}
+
+}  // namespace

@@ -296,6 +296,28 @@ TEST_F(Output, UpdateCurrentPositionAdvancesByTheExtent)
     EXPECT_EQ(currentPosition(canvas_.dc), (Point{7 + size_.cx, 9}));
 }
 
+TEST_F(Output, WildFontRecordsStillDraw)
+{
+    LogFont lf = face("ＭＳ ゴシック");
+    lf.height = 2000000000;  // drawn at the largest size the layer makes
+    lf.width = -5;
+    lf.escapement = 123456;
+    HFONT f = createFontIndirect(lf);
+    selectObject(canvas_.dc, f);
+    EXPECT_TRUE(textOut(canvas_.dc, 0, 0, text::cp932("日")));
+    TextMetric tm;
+    ASSERT_TRUE(getTextMetrics(canvas_.dc, &tm));
+    EXPECT_EQ(tm.height, 8192);
+    selectObject(canvas_.dc, stockFont(SYSTEM_FONT));
+    deleteObject(f);
+    lf.faceName = std::string(200, 'x');  // longer than a face name can be
+    f = createFontIndirect(lf);
+    LogFont back;
+    getLogFont(f, &back);
+    EXPECT_EQ(back.faceName.size(), 31u);
+    deleteObject(f);
+}
+
 TEST_F(Output, NothingToDrawIsNotAnError)
 {
     HFONT f = createFontIndirect(face("ＭＳ ゴシック"));
