@@ -25,6 +25,8 @@ namespace platform::ui {
 // does. F1 to F12 and Esc go to the handler (true: the key is used up);
 // Enter in an entry box moves to the next field unless the handler took it.
 class KeyPreview : public QObject {
+    Q_OBJECT
+
 public:
     using Handler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
     KeyPreview(QWidget* window, Handler handler);
@@ -45,6 +47,8 @@ int functionKeyNumber(int qtKey);
 // Every entry box of the window gets the focus colour and its whole text
 // selected when it takes the focus, and its own colour back when it leaves.
 class FocusHighlight : public QObject {
+    Q_OBJECT
+
 public:
     explicit FocusHighlight(QWidget* window);
 
@@ -116,6 +120,8 @@ void sendArrowKeys(QWidget* target, Qt::Key key, int times = 3);
 // Over a window: a wheel notch anywhere in it moves the control with the
 // focus by three arrow keys.
 class WheelToArrowKeys : public QObject {
+    Q_OBJECT
+
 public:
     explicit WheelToArrowKeys(QWidget* window);
 
@@ -129,6 +135,8 @@ private:
 // A window that keeps the keyboard focus while it is open: when another
 // window of the program takes it, the beep sounds and the focus comes back.
 class KeepFocus : public QObject {
+    Q_OBJECT
+
 public:
     explicit KeepFocus(QWidget* window);
     int reclaimed() const { return reclaimed_; }
