@@ -14,10 +14,14 @@ namespace {
 Qt::Alignment qtAlign(CellAlign a)
 {
     switch (a) {
-    case CellAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case CellAlign::Center: return Qt::AlignCenter;
-    case CellAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case CellAlign::General: break;
+        case CellAlign::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case CellAlign::Center:
+            return Qt::AlignCenter;
+        case CellAlign::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case CellAlign::General:
+            break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -66,13 +70,18 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const int row = index.row() + 1, col = index.column();
     const Cell& c = cells_[row][col];
     switch (role) {
-    case Qt::DisplayRole: return c.text;
-    case Qt::UserRole: return c.data;
-    case Qt::ForegroundRole:
-        return toQColor(c.fore != kNoColor ? c.fore : col == 0 ? style_.foreColorFixed : style_.foreColor);
-    case Qt::BackgroundRole: return background(row, col);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(qtAlign(columns_[col].align));
-    default: return {};
+        case Qt::DisplayRole:
+            return c.text;
+        case Qt::UserRole:
+            return c.data;
+        case Qt::ForegroundRole:
+            return toQColor(c.fore != kNoColor ? c.fore : col == 0 ? style_.foreColorFixed : style_.foreColor);
+        case Qt::BackgroundRole:
+            return background(row, col);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(qtAlign(columns_[col].align));
+        default:
+            return {};
     }
 }
 
@@ -83,9 +92,12 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
     }
     if (section < 0 || section >= cols() || rows() == 0) return {};
     switch (role) {
-    case Qt::DisplayRole: return cells_[0][section].text;
-    case Qt::TextAlignmentRole: return QVariant::fromValue(qtAlign(columns_[section].headerAlign));
-    default: return {};
+        case Qt::DisplayRole:
+            return cells_[0][section].text;
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(qtAlign(columns_[section].headerAlign));
+        default:
+            return {};
     }
 }
 
@@ -315,8 +327,7 @@ void FlexGrid::setFormatString(std::string_view layout)
         const int col = static_cast<int>(i);
         model_->column(col).align = align;
         model_->column(col).headerAlign = align;
-        model_->column(col).widthTwips =
-            static_cast<int>(text::byteWidth(p)) * kTwipsPerByte + kCaptionMarginTwips;
+        model_->column(col).widthTwips = static_cast<int>(text::byteWidth(p)) * kTwipsPerByte + kCaptionMarginTwips;
         const std::size_t end = p.find_last_not_of(' ');
         setTextMatrix(0, col, end == std::string_view::npos ? std::string_view() : p.substr(0, end + 1));
     }
@@ -343,8 +354,7 @@ int FlexGrid::col() const
 void FlexGrid::setRow(int row)
 {
     if (row < 1 || row >= rows()) return;
-    selectionModel()->setCurrentIndex(indexOf(row, std::max(col(), cols() > 1 ? 1 : 0)),
-                                      QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(indexOf(row, std::max(col(), cols() > 1 ? 1 : 0)), QItemSelectionModel::NoUpdate);
 }
 
 bool FlexGrid::isSelected(int row) const

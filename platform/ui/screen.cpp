@@ -39,7 +39,8 @@ int functionKeyNumber(int qtKey)
     return qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12 ? qtKey - Qt::Key_F1 + 1 : 0;
 }
 
-KeyPreview::KeyPreview(QWidget* window, Handler handler) : QObject(window), window_(window), handler_(std::move(handler))
+KeyPreview::KeyPreview(QWidget* window, Handler handler)
+    : QObject(window), window_(window), handler_(std::move(handler))
 {
     qApp->installEventFilter(this);
 }

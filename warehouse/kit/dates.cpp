@@ -82,7 +82,8 @@ std::string completed(const std::string& t, const platform::LocalTime& today)
     if (len == 5) return year + "/" + two(t.substr(0, 2)) + "/" + two(t.substr(3));
     // Six digits are yymmdd; the year is written in full like every other
     // form, so that dates compare as texts.
-    if (len == 6 && allDigits(t)) return std::to_string(fullYear(number(t.substr(0, 2)), 2)) + "/" + t.substr(2, 2) + "/" + t.substr(4);
+    if (len == 6 && allDigits(t))
+        return std::to_string(fullYear(number(t.substr(0, 2)), 2)) + "/" + t.substr(2, 2) + "/" + t.substr(4);
     if (len == 8 && allDigits(t)) return t.substr(0, 4) + "/" + t.substr(4, 2) + "/" + t.substr(6);
     if (auto d = readDate(t)) return dateText(d->year, d->month, d->day);
     return {};

@@ -27,10 +27,14 @@ std::array<Slot, kFileSlots> slots;
 std::ios::openmode openModeOf(int mode)
 {
     switch (mode) {
-    case kRead: return std::ios::in | std::ios::binary;
-    case kWriteNew: return std::ios::out | std::ios::trunc | std::ios::binary;
-    case kAppend: return std::ios::out | std::ios::app | std::ios::binary;
-    default: return std::ios::in | std::ios::out | std::ios::binary;
+        case kRead:
+            return std::ios::in | std::ios::binary;
+        case kWriteNew:
+            return std::ios::out | std::ios::trunc | std::ios::binary;
+        case kAppend:
+            return std::ios::out | std::ios::app | std::ios::binary;
+        default:
+            return std::ios::in | std::ios::out | std::ios::binary;
     }
 }
 
@@ -74,8 +78,8 @@ bool matchFrom(std::string_view n, std::string_view p)
         return false;
     }
     if (n.empty()) return false;
-    const bool same = p[0] == '?' || std::tolower(static_cast<unsigned char>(p[0])) ==
-                                         std::tolower(static_cast<unsigned char>(n[0]));
+    const bool same =
+        p[0] == '?' || std::tolower(static_cast<unsigned char>(p[0])) == std::tolower(static_cast<unsigned char>(n[0]));
     return same && matchFrom(n.substr(1), p.substr(1));
 }
 

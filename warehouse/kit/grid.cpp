@@ -40,7 +40,7 @@ std::string numberPattern(int decimals)
 
 // What the fill needs per column, worked out once before the lines.
 struct ColumnPlan {
-    std::vector<const CHashArray*> table;           // by grid column
+    std::vector<const CHashArray*> table;            // by grid column
     std::vector<std::optional<std::string>> format;  // by field
 };
 

@@ -150,8 +150,8 @@ std::string ChooseOpenFile(QWidget* owner, const std::string& folder, std::strin
 {
     const OpenFileRequest r{folder, qtFilter(filterPairs), title.empty() ? "Open File" : title};
     if (chooser()) return trimBlanks(chooser()(r));
-    const QString path = QFileDialog::getOpenFileName(owner, QString::fromStdString(r.title),
-                                                      QString::fromStdString(r.folder), QString::fromStdString(r.filter));
+    const QString path = QFileDialog::getOpenFileName(
+        owner, QString::fromStdString(r.title), QString::fromStdString(r.folder), QString::fromStdString(r.filter));
     return trimBlanks(path.toStdString());
 }
 

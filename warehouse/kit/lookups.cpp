@@ -17,7 +17,11 @@ struct CodeList {
     frame::DialectSql sql;
 };
 
-#define SAME(text) frame::DialectSql{text, text}
+#define SAME(text)    \
+    frame::DialectSql \
+    {                 \
+        text, text    \
+    }
 const std::array<CodeList, 9> kCodeLists = {{
     {kClassList, SAME("SELECT code,name FROM t_class ORDER BY code ASC")},
     {kDeptList, SAME("SELECT code,name FROM t_dept ORDER BY code ASC")},
@@ -64,7 +68,8 @@ std::int32_t QueryCodeList(int kind)
         return 0;
     }
     const auto& p = frame::program();
-    const std::int32_t rows = frame::RunSql(p.DbConnection, sql->text(), {}, p.paths.queryResultFile, frame::kResultFile);
+    const std::int32_t rows =
+        frame::RunSql(p.DbConnection, sql->text(), {}, p.paths.queryResultFile, frame::kResultFile);
     return rows < 0 ? 0 : rows;
 }
 
@@ -78,7 +83,8 @@ std::string UnitCodeOf(const std::string& text)
     const std::int32_t db = frame::program().DbConnection;
     if (frame::SqlHasRows(db, "SELECT code FROM t_unit WHERE code = ?", {text})) return text;
     std::string rows;
-    if (frame::RunSql(db, "SELECT code FROM t_unit WHERE name = ? ORDER BY code", {text}, rows, frame::kPlainBuffer) <= 0)
+    if (frame::RunSql(db, "SELECT code FROM t_unit WHERE name = ? ORDER BY code", {text}, rows, frame::kPlainBuffer) <=
+        0)
         return {};
     return firstField(rows);
 }

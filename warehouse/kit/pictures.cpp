@@ -11,13 +11,27 @@
 namespace kit {
 namespace {
 
-constexpr std::array<const char*, 21> kStatusNames = {
-    "Ok",           "Generic Error",          "Invalid Parameter",       "Out Of Memory",
-    "Object Busy",  "Insufficient Buffer",    "Not Implemented",         "Win32 Error",
-    "Wrong State",  "Aborted",                "File Not Found",          "Value Overflow",
-    "Access Denied", "Unknown Image Format",  "Font Family Not Found",   "Font Style Not Found",
-    "Not TrueType Font", "Unsupported GDI+ Version", "GDI+ Not Initialized", "Property Not Found",
-    "Property Not Supported"};
+constexpr std::array<const char*, 21> kStatusNames = {"Ok",
+                                                      "Generic Error",
+                                                      "Invalid Parameter",
+                                                      "Out Of Memory",
+                                                      "Object Busy",
+                                                      "Insufficient Buffer",
+                                                      "Not Implemented",
+                                                      "Win32 Error",
+                                                      "Wrong State",
+                                                      "Aborted",
+                                                      "File Not Found",
+                                                      "Value Overflow",
+                                                      "Access Denied",
+                                                      "Unknown Image Format",
+                                                      "Font Family Not Found",
+                                                      "Font Style Not Found",
+                                                      "Not TrueType Font",
+                                                      "Unsupported GDI+ Version",
+                                                      "GDI+ Not Initialized",
+                                                      "Property Not Found",
+                                                      "Property Not Supported"};
 
 // Passes an error on with the routine's name in front of its source.
 [[noreturn]] void reraise(const PictureError& e, const char* procedure)
@@ -29,10 +43,14 @@ int readerStatus(const QImageReader& reader, const std::string& path)
 {
     if (!std::filesystem::exists(path)) return kFileNotFound;
     switch (reader.error()) {
-    case QImageReader::FileNotFoundError: return kFileNotFound;
-    case QImageReader::UnsupportedFormatError: return kUnknownImageFormat;
-    case QImageReader::InvalidDataError: return kUnknownImageFormat;
-    default: return kGenericError;
+        case QImageReader::FileNotFoundError:
+            return kFileNotFound;
+        case QImageReader::UnsupportedFormatError:
+            return kUnknownImageFormat;
+        case QImageReader::InvalidDataError:
+            return kUnknownImageFormat;
+        default:
+            return kGenericError;
     }
 }
 
@@ -40,8 +58,9 @@ int readerStatus(const QImageReader& reader, const std::string& path)
 
 std::string StatusName(int status)
 {
-    return status >= 0 && status < static_cast<int>(kStatusNames.size()) ? kStatusNames[static_cast<std::size_t>(status)]
-                                                                          : "Unknown";
+    return status >= 0 && status < static_cast<int>(kStatusNames.size())
+               ? kStatusNames[static_cast<std::size_t>(status)]
+               : "Unknown";
 }
 
 void CheckGdipStatus(int status)

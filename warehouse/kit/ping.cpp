@@ -2,11 +2,11 @@
 
 #include "platform/net/echo.h"
 
-#include <algorithm>
-#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <algorithm>
+#include <cstring>
 
 namespace kit {
 namespace {
@@ -97,7 +97,8 @@ std::int32_t PingHost(const std::string& host, IcmpEchoReply& reply)
     reply.status = static_cast<std::uint32_t>(r.status);
     reply.roundTripTime = static_cast<std::uint32_t>(r.roundTripMs);
     // A host that accepted the TCP probe counts as having echoed the request.
-    const std::string data = r.method == platform::net::ProbeMethod::TcpConnect && r.answered ? kEchoRequestData : r.data;
+    const std::string data =
+        r.method == platform::net::ProbeMethod::TcpConnect && r.answered ? kEchoRequestData : r.data;
     reply.dataSize = static_cast<std::uint16_t>(std::min(data.size(), reply.data.size()));
     std::copy_n(data.begin(), reply.dataSize, reply.data.begin());
     StopSockets();

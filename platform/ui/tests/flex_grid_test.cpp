@@ -3,11 +3,11 @@
 // text, selection as a set, and the model checked by Qt's own tester.
 #include "platform/ui/flex_grid.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 namespace platform::ui {
 namespace {

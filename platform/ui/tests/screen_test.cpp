@@ -1,14 +1,14 @@
 // Window helpers: colours and twips, key preview, Enter to the next field,
 // the focus colour, timer switches and the re-entry guard.
-#include "platform/test_cases.h"
 #include "platform/ui/screen.h"
+#include "platform/test_cases.h"
 #include "platform/ui/units.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace platform::ui {
 namespace {

@@ -1,8 +1,8 @@
 // Combo boxes: "code：name" items from the result file, exact-code search
 // before the prefix, type-ahead.
+#include "warehouse/kit/combo.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
-#include "warehouse/kit/combo.h"
 
 #include <QComboBox>
 #include <QTest>

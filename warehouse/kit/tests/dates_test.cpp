@@ -33,28 +33,22 @@ TEST_P(Dates, Normalise)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, Dates,
-                         ::testing::Values(DateCase{"Day", "5", true, "2026/02/05"},
-                                           DateCase{"TwoDigitDay", "28", true, "2026/02/28"},
-                                           DateCase{"DayPastTheMonth", "30", false, ""},
-                                           DateCase{"Mmd", "025", true, "2026/02/05"},
-                                           DateCase{"Mdd", "315", true, "2026/03/15"},
-                                           DateCase{"MSlashD", "3/5", true, "2026/03/05"},
-                                           DateCase{"Mmdd", "1225", true, "2026/12/25"},
-                                           DateCase{"MmSlashD", "12/5", true, "2026/12/05"},
-                                           DateCase{"MDashDd", "3-15", true, "2026/03/15"},
-                                           DateCase{"MmAnyDd", "12.25", true, "2026/12/25"},
-                                           DateCase{"SixDigitsGetTheFullYear", "261225", true, "2026/12/25"},
-                                           DateCase{"SixDigitsLastCentury", "991231", true, "1999/12/31"},
-                                           DateCase{"EightDigits", "20261225", true, "2026/12/25"},
-                                           DateCase{"IsoDate", "2026-12-25", true, "2026/12/25"},
-                                           DateCase{"ShortSlashes", "2026/1/5", true, "2026/01/05"},
-                                           DateCase{"ThirtiethOfFebruary", "0230", false, ""},
-                                           DateCase{"Letters", "abc", false, ""},
-                                           DateCase{"LeapDay", "20240229", true, "2024/02/29"},
-                                           DateCase{"NoLeapDay", "20250229", false, ""},
-                                           DateCase{"SevenCharacters", "2026125", false, ""}),
-                         platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Typed, Dates,
+    ::testing::Values(DateCase{"Day", "5", true, "2026/02/05"}, DateCase{"TwoDigitDay", "28", true, "2026/02/28"},
+                      DateCase{"DayPastTheMonth", "30", false, ""}, DateCase{"Mmd", "025", true, "2026/02/05"},
+                      DateCase{"Mdd", "315", true, "2026/03/15"}, DateCase{"MSlashD", "3/5", true, "2026/03/05"},
+                      DateCase{"Mmdd", "1225", true, "2026/12/25"}, DateCase{"MmSlashD", "12/5", true, "2026/12/05"},
+                      DateCase{"MDashDd", "3-15", true, "2026/03/15"}, DateCase{"MmAnyDd", "12.25", true, "2026/12/25"},
+                      DateCase{"SixDigitsGetTheFullYear", "261225", true, "2026/12/25"},
+                      DateCase{"SixDigitsLastCentury", "991231", true, "1999/12/31"},
+                      DateCase{"EightDigits", "20261225", true, "2026/12/25"},
+                      DateCase{"IsoDate", "2026-12-25", true, "2026/12/25"},
+                      DateCase{"ShortSlashes", "2026/1/5", true, "2026/01/05"},
+                      DateCase{"ThirtiethOfFebruary", "0230", false, ""}, DateCase{"Letters", "abc", false, ""},
+                      DateCase{"LeapDay", "20240229", true, "2024/02/29"}, DateCase{"NoLeapDay", "20250229", false, ""},
+                      DateCase{"SevenCharacters", "2026125", false, ""}),
+    platform::testing::CaseName{});
 
 TEST(DatesQuiet, EmptyIsValidAndNoWarningWithoutWarn)
 {

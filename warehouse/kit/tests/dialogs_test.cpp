@@ -3,12 +3,12 @@
 #include "warehouse/kit/dialogs.h"
 #include "warehouse/kit/input.h"
 
+#include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace kit {
 namespace {
@@ -61,7 +61,9 @@ TEST_F(Scheduler, StopSetsTheRequestAndLeavesTheDialogOpen)
 
 TEST_F(Scheduler, DroppingTheDialogSwitchesTheSchedulerOn)
 {
-    { Frm_ProgressDialog d; }
+    {
+        Frm_ProgressDialog d;
+    }
     EXPECT_TRUE(tick.isActive());
 }
 

@@ -1,7 +1,7 @@
 // File slots, existence tests, checked copies and backups, path parts,
 // folder listings and the shipping-sort send file.
-#include "kit_fixture.h"
 #include "warehouse/kit/files.h"
+#include "kit_fixture.h"
 
 #include <filesystem>
 

@@ -2,9 +2,9 @@
 // number formats, then rows selected with the mouse and the keyboard; the
 // model is checked by Qt's tester throughout. Column widths under
 // [GridWidth] and the row colours.
+#include "warehouse/kit/grid.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
-#include "warehouse/kit/grid.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -18,8 +18,10 @@ std::string resultLines(int lines)
     std::string text = "code\tname\tqty\tflag\n";
     for (int i = 1; i <= lines; ++i) {
         text += "C" + std::to_string(i) + "  \t部品" + std::to_string(i) + "\t" +
-                (i == 1 ? "1234567.25" : i == 2 ? "abc" : std::to_string(i) + ".5") + "\t" + std::to_string(i % 3) +
-                "\r\n";
+                (i == 1   ? "1234567.25"
+                 : i == 2 ? "abc"
+                          : std::to_string(i) + ".5") +
+                "\t" + std::to_string(i % 3) + "\r\n";
     }
     return text;
 }

@@ -1,6 +1,6 @@
 // The FTP host test against loopback only.
-#include "platform/test_cases.h"
 #include "warehouse/kit/ping.h"
+#include "platform/test_cases.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Dotted, Address,
                                            AddressCase{"FiveNumbers", "1.2.3.4.5", 0},
                                            AddressCase{"HostName", "ftpserver", 0},
                                            AddressCase{"PartAbove255", "256.0.0.1", 0},
-                                           AddressCase{"EmptyPart", "1..2.3", 0},
-                                           AddressCase{"Letters", "1.a.2.3", 0}),
+                                           AddressCase{"EmptyPart", "1..2.3", 0}, AddressCase{"Letters", "1.a.2.3", 0}),
                          platform::testing::CaseName{});
 
 TEST(Bytes, HighAndLow)

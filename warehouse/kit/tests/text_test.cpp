@@ -1,9 +1,9 @@
 // Byte-width fitting with double-byte text, quantities by the configured
 // decimals, codes, NUL cuts and print-record fields.
+#include "warehouse/kit/text.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
 #include "platform/vb.h"
-#include "warehouse/kit/text.h"
 
 namespace kit {
 namespace {
@@ -27,17 +27,16 @@ TEST_P(Pad, FitsToTheByteWidth)
     EXPECT_EQ(ByteLength(PadBytes(c.text, c.width)), c.width);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, Pad,
-    ::testing::Values(PadCase{"DoubleByteCrossingTheWidthBecomesABlank", "部品", 3, "部 ", "部 "},
-                      PadCase{"ShortDoubleByteTextGetsFillers", "部品", 6, "部品  ", "00部品"},
-                      PadCase{"ExactWidth", "部品", 4, "部品", "部品"},
-                      PadCase{"NumberGetsLeadingZeros", "12", 5, "12   ", "00012"},
-                      PadCase{"LongTextKeepsItsLeftPart", "123456", 4, "1234", "1234"},
-                      PadCase{"HalfWidthKanaIsOneByte", "ｱｲｳ", 4, "ｱｲｳ ", "0ｱｲｳ"},
-                      PadCase{"MixedText", "A部B", 3, "A部", "A部"},
-                      PadCase{"EmptyText", "", 3, "   ", "000"}),
-    platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Bytes, Pad,
+                         ::testing::Values(PadCase{"DoubleByteCrossingTheWidthBecomesABlank", "部品", 3, "部 ", "部 "},
+                                           PadCase{"ShortDoubleByteTextGetsFillers", "部品", 6, "部品  ", "00部品"},
+                                           PadCase{"ExactWidth", "部品", 4, "部品", "部品"},
+                                           PadCase{"NumberGetsLeadingZeros", "12", 5, "12   ", "00012"},
+                                           PadCase{"LongTextKeepsItsLeftPart", "123456", 4, "1234", "1234"},
+                                           PadCase{"HalfWidthKanaIsOneByte", "ｱｲｳ", 4, "ｱｲｳ ", "0ｱｲｳ"},
+                                           PadCase{"MixedText", "A部B", 3, "A部", "A部"},
+                                           PadCase{"EmptyText", "", 3, "   ", "000"}),
+                         platform::testing::CaseName{});
 
 struct QtyCase {
     std::string name;
@@ -101,18 +100,16 @@ TEST_P(Quote, MakesOnePrintField)
     EXPECT_EQ(QuotePrintField(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, Quote,
-    ::testing::Values(QuoteCase{"ThreeDoubleByteGetABlank", "部品名", "\"部品名 \""},
-                      QuoteCase{"FourDoubleByteGetNone", "部品名称", "\"部品名称\""},
-                      QuoteCase{"ThreeSingleByteGetNone", "abc", "\"abc\""},
-                      QuoteCase{"OddMixedTextCountsCharacters", "A部B", "\"A部B \""},
-                      QuoteCase{"EvenMixedText", "A部", "\"A部\""},
-                      QuoteCase{"Empty", "", "\"\""},
-                      QuoteCase{"QuoteInsideStays", "5\"", "\"5\"\""},
-                      // A quote before a comma would end the field early on the label.
-                      QuoteCase{"QuoteBeforeCommaIsPrintedAsClosingMark", "A\",B", "\"A”,B\""}),
-    platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Fields, Quote,
+                         ::testing::Values(QuoteCase{"ThreeDoubleByteGetABlank", "部品名", "\"部品名 \""},
+                                           QuoteCase{"FourDoubleByteGetNone", "部品名称", "\"部品名称\""},
+                                           QuoteCase{"ThreeSingleByteGetNone", "abc", "\"abc\""},
+                                           QuoteCase{"OddMixedTextCountsCharacters", "A部B", "\"A部B \""},
+                                           QuoteCase{"EvenMixedText", "A部", "\"A部\""}, QuoteCase{"Empty", "", "\"\""},
+                                           QuoteCase{"QuoteInsideStays", "5\"", "\"5\"\""},
+                                           // A quote before a comma would end the field early on the label.
+                                           QuoteCase{"QuoteBeforeCommaIsPrintedAsClosingMark", "A\",B", "\"A”,B\""}),
+                         platform::testing::CaseName{});
 
 TEST(QuoteBytes, OddDoubleByteFieldReachesTheEngineEvenInCp932)
 {

@@ -41,8 +41,8 @@ struct GridNumberFormat {
 int FillGridFromResult(FlexGrid& grid, int columns, std::span<const CHashArray> tables, int rows,
                        std::span<const GridNumberFormat> formats, int page);
 // The same from another result file (a screen's private copy).
-int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::span<const CHashArray> tables,
-                     int rows, std::span<const GridNumberFormat> formats, int page);
+int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::span<const CHashArray> tables, int rows,
+                     std::span<const GridNumberFormat> formats, int page);
 
 void ApplyGridStyle(FlexGrid& grid);
 

@@ -14,7 +14,7 @@ enum CodeListKind : int {
     kStockList = 4,
     kSupplyAndDestList = 6,  // a destination's code carries a leading "~"
     kReasonList = 7,
-    kGoodsClassList = 8,     // finished or semi-finished by CurrentGoodsKind
+    kGoodsClassList = 8,  // finished or semi-finished by CurrentGoodsKind
 };
 
 // The goods kind the product screens show: 1 finished goods, else semi-finished.
