@@ -6,6 +6,8 @@
 
 #include "platform/text.h"
 
+#include "platform/vb.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,13 +15,6 @@
 
 namespace kit {
 namespace {
-
-std::string trimBlanks(std::string_view s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
 
 std::string itemText(const QComboBox& combo, int i)
 {
@@ -32,16 +27,17 @@ constexpr int kMaxComboItems = 32767;
 
 std::string ComboCode(std::string_view text)
 {
-    if (trimBlanks(text).empty()) return {};
+    if (platform::vb::Trim(text).empty()) return {};
     const std::size_t colon = text.find(kComboColon);
-    return trimBlanks(colon == std::string_view::npos ? text : text.substr(0, colon));
+    return platform::vb::Trim(colon == std::string_view::npos ? text : text.substr(0, colon));
 }
 
 std::string ComboName(std::string_view text)
 {
-    if (trimBlanks(text).empty()) return {};
+    if (platform::vb::Trim(text).empty()) return {};
     const std::size_t colon = text.find(kComboColon);
-    return colon == std::string_view::npos ? std::string(text) : trimBlanks(text.substr(colon + kComboColon.size()));
+    return colon == std::string_view::npos ? std::string(text)
+                                           : platform::vb::Trim(text.substr(colon + kComboColon.size()));
 }
 
 int ComboPrefixIndex(const QComboBox& combo, std::string_view typed)

@@ -26,13 +26,6 @@ constexpr const char* kWidthSection = "GridWidth";
 constexpr ui::VbColor kAltRowColor = 0xFFFFC0;
 constexpr ui::VbColor kPlainRowColor = 0xFFFFFF;
 
-std::string trimBlanks(std::string_view s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 std::string numberPattern(int decimals)
 {
     return decimals == 0 ? "#,0" : "#,0." + std::string(static_cast<std::size_t>(decimals), '0');
@@ -70,7 +63,7 @@ void fillRow(FlexGrid& grid, int row, int shown, std::vector<std::string>& field
     for (std::size_t k = 1; k <= columns; ++k) {
         std::string& f = fields[k];
         if (plan.format[k] && !f.empty() && vb::IsNumeric(f)) f = vb::Format(vb::CDbl(f), *plan.format[k]);
-        std::string cell = trimBlanks(f);
+        std::string cell = platform::vb::Trim(f);
         if (plan.table[k]) cell = plan.table[k]->GetValueNoEmpty(cell);
         grid.setCell(row, static_cast<int>(k), cell);
     }
@@ -146,7 +139,7 @@ void LoadGridWidths(const std::string& windowName, FlexGrid& grid)
 {
     const std::string value =
         frame::ReadSetting(kWidthSection, windowName, frame::kTextMode, frame::program().paths.settingsFile).text();
-    if (trimBlanks(value).empty()) return;
+    if (platform::vb::Trim(value).empty()) return;
     std::vector<std::string> parts;
     for (std::size_t start = 0;;) {
         const std::size_t comma = value.find(',', start);

@@ -3,6 +3,8 @@
 #include "platform/ui/units.h"
 #include "warehouse/frame/messages.h"
 
+#include "platform/vb.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -92,12 +94,6 @@ std::string qtFilter(std::string_view pairs)
     return out;
 }
 
-std::string trimBlanks(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 int NumericKeyFilter(int ch, bool decimals, bool warn, std::string_view boxText, std::string_view selectedText)
@@ -149,10 +145,10 @@ std::string ChooseOpenFile(QWidget* owner, const std::string& folder, std::strin
                            const std::string& title)
 {
     const OpenFileRequest r{folder, qtFilter(filterPairs), title.empty() ? "Open File" : title};
-    if (chooser()) return trimBlanks(chooser()(r));
+    if (chooser()) return platform::vb::Trim(chooser()(r));
     const QString path = QFileDialog::getOpenFileName(
         owner, QString::fromStdString(r.title), QString::fromStdString(r.folder), QString::fromStdString(r.filter));
-    return trimBlanks(path.toStdString());
+    return platform::vb::Trim(path.toStdString());
 }
 
 platform::ui::TimerSwitch& SchedulerTimers()

@@ -11,13 +11,6 @@ namespace {
 
 namespace vb = platform::vb;
 
-std::string trimBlanks(std::string_view s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 // Byte length of the UTF-8 sequence that starts at i.
 std::size_t utf8Length(std::string_view s, std::size_t i)
 {
@@ -84,7 +77,7 @@ std::string CutAtNul(std::string_view text)
 std::string CutAtNulTrim(std::string_view text, bool trim)
 {
     const std::string cut = CutAtNul(text);
-    return trim ? trimBlanks(cut) : cut;
+    return trim ? platform::vb::Trim(cut) : cut;
 }
 
 void ReplaceText(std::string& text, std::string_view find, std::string_view replacement)
@@ -111,7 +104,7 @@ double BlankOrDouble(std::string_view text)
 
 std::string ZeroPadCode(std::string_view code, int width)
 {
-    if (trimBlanks(code).empty()) return {};
+    if (platform::vb::Trim(code).empty()) return {};
     if (!vb::IsNumeric(code)) return std::string(code);
     return vb::Format(vb::CDbl(code), std::string(static_cast<std::size_t>(std::max(1, width)), '0'));
 }
