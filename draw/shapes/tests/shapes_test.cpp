@@ -97,7 +97,7 @@ TEST_F(Shapes, RecordsAreWrittenBackInDots)
     EXPECT_EQ(rec.x, 12);  // unzoomed
     EXPECT_EQ(rec.dy, -24);
     EXPECT_EQ(rec.lineWidth, 4);  // 2 dots x 2
-    EXPECT_EQ(rec.radius, 16);  // 8 dots x 2
+    EXPECT_EQ(rec.radius, 16);    // 8 dots x 2
 }
 
 TEST_F(Shapes, ZeroWidthOrSizeDrawsNothing)

@@ -108,7 +108,7 @@ TEST_F(TextDrawing, ZoomGivesUnzoomedSize)
 TEST_F(TextDrawing, MoreLinesThanTheFrameDistribute)
 {
     TextObjectRec rec = at(100, 100, 8);
-    rec.charsPerLine = 4;  // a frame of two lines of four "A"
+    rec.charsPerLine = 4;                                             // a frame of two lines of four "A"
     EXPECT_EQ(DrawStringFnSW(canvas.dc, &rec, "WW WW WW", 0, 0), 0);  // wraps into three
     EXPECT_EQ(rec.flags & kTextBlockMask, kTextBlockMask);
     EXPECT_EQ(rec.length, 8);
