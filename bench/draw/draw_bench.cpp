@@ -1,0 +1,87 @@
+// Labels per second: a 100 x 150 mm label at 12 dots per mm with 20 text
+// objects and 10 shapes, drawn as the print engine draws it (zoom 1, a
+// copy of each stored record, onto the 1-bit label bitmap).
+#include "draw/yvdrw.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace platform::gdi;
+
+TextObjectRec textAt(std::int16_t x, std::int16_t y, std::uint16_t size, std::uint32_t flags)
+{
+    TextObjectRec r{};
+    std::strncpy(r.faceName, "ＭＳ ゴシック", 31);
+    r.x = x;
+    r.y = y;
+    r.size = size;
+    r.flags = flags;
+    r.widthPercent = r.heightPercent = 100;
+    r.charSet = 128;
+    return r;
+}
+
+struct Label {
+    std::vector<TextObjectRec> texts;
+    std::vector<const char*> data;
+    std::vector<ShapeObjectRec> shapes;
+};
+
+Label makeLabel()
+{
+    Label l;
+    const char* samples[] = {"ITEM 4901234567894", "\x8F\xA4\x95\x69\x96\xBC ABC-123", "LOT 2024-11-05", "QTY 120 PCS",
+                             "^BFRAGILE^B handle with care"};
+    for (int i = 0; i < 20; ++i) {
+        const std::uint32_t flags = (i % 5 == 1) ? 8u : (i % 7 == 3) ? 0x1000u : 0u;
+        l.texts.push_back(textAt(std::int16_t(40 + (i % 2) * 480), std::int16_t(60 + (i / 2) * 140),
+                                 std::uint16_t(80 + (i % 4) * 40), flags));
+        l.texts.back().rotation = std::uint16_t(i == 19 ? 1 : 0);
+        l.data.push_back(samples[i % 5]);
+        l.texts.back().length = std::uint16_t(std::strlen(samples[i % 5]));
+    }
+    for (int i = 0; i < 10; ++i) {
+        ShapeObjectRec s{};
+        s.flags = std::uint32_t(i % 4 == 3 ? 1 : i % 4);  // lines, boxes, slanted lines
+        s.x = std::int16_t(20 + i * 90);
+        s.y = std::int16_t(20 + i * 140);
+        s.dx = std::int16_t(i % 4 == 0 ? 900 : 300);
+        s.dy = std::int16_t(i % 4 == 0 ? 0 : 120);
+        s.lineWidth = std::uint16_t(1 + i % 3 * 3);
+        l.shapes.push_back(s);
+    }
+    return l;
+}
+
+void BM_Label100x150At12(benchmark::State& state)
+{
+    SetHeadDpmFnV(120);
+    SetDispRateFnV(1.0);
+    RepParaSetFnV(0, 0, 0, 0);
+    HDC dc = createCompatibleDC(nullptr);
+    HBITMAP page = createBitmap(1200, 1800, 1, 1, nullptr);
+    HBITMAP old = selectObject(dc, page);
+    const Label label = makeLabel();
+    for (auto _ : state) {
+        patBlt(dc, 0, 0, 1200, 1800, WHITENESS);
+        for (std::size_t i = 0; i < label.texts.size(); ++i) {
+            TextObjectRec copy = label.texts[i];
+            benchmark::DoNotOptimize(DrawStringFnSW(dc, &copy, label.data[i], 1, 0));
+        }
+        for (const ShapeObjectRec& s : label.shapes) {
+            ShapeObjectRec copy = s;
+            benchmark::DoNotOptimize(DrawLineBoxFnSW(dc, &copy, nullptr, nullptr, 1, 0, 1));
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("labels");
+    selectObject(dc, old);
+    deleteObject(page);
+    deleteDC(dc);
+}
+BENCHMARK(BM_Label100x150At12)->Unit(benchmark::kMillisecond);
+
+}  // namespace
