@@ -84,18 +84,18 @@ struct DbsHeader {
     std::uint32_t rowCount = 0;
     std::uint32_t recordDefaults[3] = {};  // used when the columns at 98, 100, 102 are 0
     std::uint16_t columnCount = 0;
-    std::uint16_t keyColumn = 0;        // 1-based; 0: the key is the 1-based row number
-    std::uint16_t recordColumns[4] = {};  // 96 to 102
-    std::uint16_t formatColumn = 0;     // 104
-    std::uint16_t nextLinkColumn = 0;   // 106
-    std::uint16_t quantityColumn = 0;   // 108
-    std::uint16_t unitColumn = 0;       // 110
+    std::uint16_t keyColumn = 0;               // 1-based; 0: the key is the 1-based row number
+    std::uint16_t recordColumns[4] = {};       // 96 to 102
+    std::uint16_t formatColumn = 0;            // 104
+    std::uint16_t nextLinkColumn = 0;          // 106
+    std::uint16_t quantityColumn = 0;          // 108
+    std::uint16_t unitColumn = 0;              // 110
     std::uint16_t historyKeyColumns[3] = {};   // 112 to 116
     std::uint16_t historyLinkColumns[3] = {};  // 118 to 122
     unsigned char reserved124[28] = {};
-    std::uint32_t historyCounter = 0;  // 152
-    char formatPath[kPathField] = {};  // 156
-    char dataSource[kDataSourceField] = {};  // 416
+    std::uint32_t historyCounter = 0;          // 152
+    char formatPath[kPathField] = {};          // 156
+    char dataSource[kDataSourceField] = {};    // 416
     unsigned char tableArea[kTableArea] = {};  // 448
 
     std::size_t headerBytes() const { return version == '3' ? kHeaderBytes : kOldHeaderBytes; }
@@ -174,8 +174,7 @@ Fault checkColumns(const DbsHeader& h, const std::vector<DbsColumn>& columns);
 class DbsReader {
 public:
     // Opens and checks a file; nullptr and the fault when refused.
-    static std::unique_ptr<DbsReader> open(const std::filesystem::path& path, Fault* fault,
-                                           bool acceptOld = true);
+    static std::unique_ptr<DbsReader> open(const std::filesystem::path& path, Fault* fault, bool acceptOld = true);
     ~DbsReader();
     DbsReader(const DbsReader&) = delete;
     DbsReader& operator=(const DbsReader&) = delete;
