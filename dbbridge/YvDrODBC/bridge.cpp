@@ -366,13 +366,7 @@ std::int32_t YvGetTableList(std::int32_t connection, char* output, std::int32_t 
 
 char* YvGetOdbcError(char* buffer)
 {
-    State& s = state();
-    if (buffer) {
-        std::memcpy(buffer, s.lastError.data(), s.lastError.size());
-        buffer[s.lastError.size()] = '\0';
-    }
-    s.lastError.clear();
-    return buffer;
+    return dbbridge::odbc::takeError(state().lastError, buffer);
 }
 
 std::int32_t YvDisconnectOdbc(void)

@@ -74,14 +74,6 @@ std::uint16_t* columnNumbers(DbsHeader& h, std::size_t i)
 }
 constexpr std::size_t kColumnNumbersAt = 94, kColumnNumberCount = 15;
 
-std::size_t utf8Cut(std::string_view s, std::size_t maxBytes)
-{
-    if (s.size() <= maxBytes) return s.size();
-    std::size_t n = maxBytes;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
-
 }  // namespace
 
 std::string fieldText(const char* field, std::size_t size)
@@ -219,9 +211,17 @@ DbsColumn decodeColumn(std::string_view in)
     return c;
 }
 
+std::size_t utf8Prefix(std::string_view s, std::size_t maxBytes)
+{
+    if (s.size() <= maxBytes) return s.size();
+    std::size_t n = maxBytes;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
 std::string fitValue(std::string_view value, std::size_t width, bool utf8)
 {
-    std::string out(utf8 ? value.substr(0, utf8Cut(value, width)) : platform::text::cutBytes(value, width));
+    std::string out(utf8 ? value.substr(0, utf8Prefix(value, width)) : platform::text::cutBytes(value, width));
     out.resize(width, '\0');
     return out;
 }

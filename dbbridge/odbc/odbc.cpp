@@ -1,31 +1,30 @@
 #include "dbbridge/odbc.h"
 
+#include "dbbridge/dbs.h"
 #include "platform/text.h"
 
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dbbridge::odbc {
-namespace {
-
-// The longest prefix of at most maxBytes that ends on a UTF-8 character
-// boundary.
-std::size_t utf8Cut(std::string_view s, std::size_t maxBytes)
-{
-    if (s.size() <= maxBytes) return s.size();
-    std::size_t n = maxBytes;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
-
-}  // namespace
 
 std::string toCp932(std::string_view utf8)
 {
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x80) return platform::text::cp932(utf8);
     return std::string(utf8);
+}
+
+char* takeError(std::string& lastError, char* buffer)
+{
+    if (buffer) {
+        std::memcpy(buffer, lastError.data(), lastError.size());
+        buffer[lastError.size()] = '\0';
+    }
+    lastError.clear();
+    return buffer;
 }
 
 std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback)
@@ -184,7 +183,7 @@ std::optional<std::string> Statement::utf8Value(int column, std::size_t maxUtf8)
                           ? buffer.size() - 1
                           : static_cast<std::size_t>(indicator);
     std::string_view text(buffer.data(), got);
-    return std::string(text.substr(0, utf8Cut(text, maxUtf8)));
+    return std::string(text.substr(0, dbbridge::dbs::utf8Prefix(text, maxUtf8)));
 }
 
 std::optional<std::string> Statement::value(int column, std::size_t maxBytes) const

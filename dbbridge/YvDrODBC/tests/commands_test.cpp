@@ -143,7 +143,7 @@ TEST_P(Commands, RebuildWithCurrentRows)
 
     // An SQL text of the caller's chooses the rows.
     ASSERT_EQ(run("4" + quoted(fresh) + quoted(old),
-                  "SELECT code, name, price, note, \"表\" FROM t_lab_item WHERE code = 'A4'"),
+                  cp932("SELECT code, name, price, note, \"表\" FROM t_lab_item WHERE code = 'A4'").c_str()),
               0)
         << lastError();
     EXPECT_EQ(dbs::DbsReader::open(fresh, nullptr)->header().rowCount, 1u);

@@ -152,6 +152,10 @@ DbsHeader decodeHeader(std::string_view in);
 std::string encodeColumn(const DbsColumn& c);
 DbsColumn decodeColumn(std::string_view in);  // at least 656 bytes
 
+// The longest prefix of at most maxBytes bytes that ends on a UTF-8
+// character boundary.
+std::size_t utf8Prefix(std::string_view utf8, std::size_t maxBytes);
+
 // A value made exactly width bytes wide: cut without splitting a character
 // (CP932, or UTF-8 in files with kLinkUtf8), then padded with NUL bytes.
 std::string fitValue(std::string_view value, std::size_t width, bool utf8);

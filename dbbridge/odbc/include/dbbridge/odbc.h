@@ -24,6 +24,10 @@ struct BridgeError : std::runtime_error {
 // Parameter values in UTF-8, bound in order; nullopt binds NULL.
 using Parameters = std::vector<std::optional<std::string>>;
 
+// YvGetOdbcError of both bridges: copies the kept text (at most 255 bytes)
+// and a NUL into the caller's 256 bytes, empties it and returns buffer.
+char* takeError(std::string& lastError, char* buffer);
+
 // The first diagnostic message of a handle, without its state code (UTF-8,
 // as the drivers give it); fallback when the driver gives none.
 std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback);
