@@ -2,8 +2,6 @@
 
 #include "platform/text.h"
 
-#include <sql.h>
-
 #include <cstring>
 #include <vector>
 
@@ -170,28 +168,6 @@ ColumnRecord makeColumn(const std::string& name, std::uint16_t width, std::uint1
     std::string_view cut = platform::text::cutBytes(name, kNameMax);
     std::memcpy(c.name, cut.data(), cut.size());
     return c;
-}
-
-std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
-{
-    std::uint64_t extra = 0;
-    switch (sqlType) {
-        case SQL_NUMERIC:
-        case SQL_DECIMAL:
-        case SQL_FLOAT:
-        case SQL_REAL:
-        case SQL_DOUBLE:
-            extra = 7;
-            break;
-        case SQL_INTEGER:
-        case SQL_SMALLINT:
-            extra = 1;
-            break;
-        default:
-            break;
-    }
-    std::uint64_t w = columnSize + extra;
-    return static_cast<std::uint16_t>(w > 0xFFFF ? 0xFFFF : w);
 }
 
 bool isBufferType(std::int32_t type)

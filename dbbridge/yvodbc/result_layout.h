@@ -4,6 +4,8 @@
 // every layout can be checked byte for byte against a scripted cursor.
 #pragma once
 
+#include "dbbridge/odbc.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,11 +15,9 @@
 
 namespace yvodbc {
 
-// A failure with the text the caller gets from YvGetOdbcError (UTF-8 here;
-// the boundary converts it).
-struct BridgeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using dbbridge::odbc::BridgeError;
+using dbbridge::odbc::ColumnInfo;
+using dbbridge::odbc::columnWidth;
 
 constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kColumnBytes = 40;
@@ -51,18 +51,6 @@ ColumnRecord decodeColumn(const unsigned char in[kColumnBytes]);
 // A column record for a name (CP932), cut to 34 bytes without splitting a
 // double-byte character.
 ColumnRecord makeColumn(const std::string& name, std::uint16_t width, std::uint16_t offset);
-
-// The width of a result column: the driver's column size, plus 7 for the
-// decimal and floating types (sign, point and exponent room), plus 1 for
-// INTEGER and SMALLINT (the sign); held in 16 bits, so a larger size stays
-// at 65535.
-std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
-
-struct ColumnInfo {
-    std::string name;  // CP932
-    std::int16_t sqlType = 0;
-    std::uint64_t columnSize = 0;
-};
 
 // What the writer needs of an executed statement.
 class Cursor {

@@ -321,13 +321,7 @@ std::int32_t YvGetColumnList(std::int32_t connection, const char* table, char* o
 
 char* YvGetOdbcError(char* buffer)
 {
-    State& s = state();
-    if (buffer) {
-        std::memcpy(buffer, s.lastError.data(), s.lastError.size());
-        buffer[s.lastError.size()] = '\0';
-    }
-    s.lastError.clear();
-    return buffer;
+    return dbbridge::odbc::takeError(state().lastError, buffer);
 }
 
 void YvSetWarningHandler(YvWarningHandler handler, void* context)

@@ -1,0 +1,80 @@
+// What the exports and the command interpreter share: the slots, the
+// environment, the last-error text and the file and text helpers.
+#pragma once
+
+#include "dbbridge/YvDrODBC.h"
+#include "dbbridge/odbc.h"
+
+#include <sql.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace yvdrodbc {
+
+using dbbridge::odbc::BridgeError;
+
+constexpr const char* kNoDetailText = "The database returned an error without a message!";
+constexpr std::size_t kValueMax = 3071;  // bytes of one value as read
+
+// The statement of one call on a slot's connection.
+class Statement : public dbbridge::odbc::Statement {
+public:
+    explicit Statement(HDBC dbc);
+};
+
+std::string toUtf8(std::string_view cp932);
+
+// Connects (CP932 texts) or finds the slot; throws BridgeError.
+int connect(const std::string& dataSource, const std::string& user, const std::string& password);
+HDBC slotConnection(std::int32_t slot);  // throws "The given handle is not exist!"
+// The environment, allocated when missing; whether this call allocated it.
+HENV environment(bool* allocated = nullptr);
+void releaseEnvironment();  // frees it when no slot is in use
+void endTransaction(HDBC dbc, bool commit);
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+// Opens a file at a CP932 path; throws "Cannot create or open file <%s>!".
+File openFile(const std::string& path, const char* mode);
+void writeText(std::FILE* f, std::string_view bytes);
+
+// Runs a call: a BridgeError keeps its text for YvGetOdbcError and becomes
+// -1; an empty text keeps the old one (the failures the callers expect to
+// be silent).
+template <class F>
+std::int32_t guarded(F&& body);
+void storeError(const std::string& utf8);
+struct SilentFailure {};
+
+// Whether command 3 keeps the data source's password in the DBS header:
+// only when the settings ask for it ([ODBC] SavePassword=1 in the label
+// suite's settings file); otherwise the field stays empty and the password
+// comes from the ODBC configuration when the file is rebuilt.
+bool savePasswordInDbs();
+using SettingReader = bool (*)();
+void setSavePasswordReader(SettingReader reader);  // tests; null restores the settings file
+
+std::int32_t odbcMain(const char* command, const char* sql);
+
+template <class F>
+std::int32_t guarded(F&& body)
+{
+    try {
+        return body();
+    } catch (const SilentFailure&) {
+    } catch (const BridgeError& e) {
+        storeError(e.what());
+    } catch (const std::bad_alloc&) {
+        storeError("No enough memory!");
+    } catch (const std::exception& e) {
+        storeError(std::string("YvDrODBC: ") + e.what());
+    }
+    return -1;
+}
+
+}  // namespace yvdrodbc
