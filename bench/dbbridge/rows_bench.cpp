@@ -2,7 +2,7 @@
 // databases' own command-line exports of the same query (sqlite3 with a tab
 // separator, psql -A with a tab separator). PostgreSQL runs when the test
 // environment names a server (scripts/test's variables).
-#include "platform/testing.h"
+#include "bench_table.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
@@ -14,38 +14,20 @@
 
 namespace {
 
-using platform::testing::Dialect;
-using platform::testing::TempRoot;
-using platform::testing::TestDatabase;
-
-constexpr int kMaxRows = 100000;
+using bench::Dialect;
 
 struct Fixture {
-    TempRoot root;
-    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<bench::BenchTable> table;
     std::int32_t connection = -1;
-    std::string dbFile;  // SQLite
 };
 
 std::unique_ptr<Fixture> makeFixture(Dialect d)
 {
     auto f = std::make_unique<Fixture>();
-    if (d == Dialect::PostgreSQL) {
-        std::string reason;
-        f->db = TestDatabase::postgres(f->root, &reason);
-        if (!f->db) return nullptr;
-        f->db->exec("CREATE TABLE bench (code varchar(16), name varchar(40), qty numeric(12,3))");
-        f->db->exec("INSERT INTO bench SELECT 'C' || g, '品名' || g, g / 8.0 FROM generate_series(1, " +
-                    std::to_string(kMaxRows) + ") g");
-    } else {
-        f->db = TestDatabase::sqlite(f->root);
-        f->dbFile = (f->root.dat() / (f->db->dsn() + ".db")).string();
-        f->db->exec("CREATE TABLE bench (code varchar(16), name varchar(40), qty numeric(12,3))");
-        f->db->exec("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < " +
-                    std::to_string(kMaxRows) + ") INSERT INTO bench SELECT 'C' || n, '品名' || n, n / 8.0 FROM g");
-    }
-    frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
-    f->connection = frame::OpenDb(f->db->dsn(), "", "");
+    f->table = bench::makeBenchTable(d);
+    if (!f->table) return nullptr;
+    frame::program().paths = frame::RootPaths::fromProgramFolder(f->table->root.exe());
+    f->connection = frame::OpenDb(f->table->db->dsn(), "", "");
     return f->connection < 0 ? nullptr : std::move(f);
 }
 
@@ -68,7 +50,7 @@ void runSql(benchmark::State& state, Dialect d)
         state.SkipWithError("no database for this dialect");
         return;
     }
-    const std::string out = (f->root.tmp() / "SQLTemp.txt").string();
+    const std::string out = (f->table->root.tmp() / "SQLTemp.txt").string();
     for (auto _ : state) {
         std::int32_t n = frame::RunSql(f->connection, query(state.range(0)), {}, out, frame::kResultFile);
         if (n != state.range(0)) state.SkipWithError("wrong row count");
@@ -83,11 +65,11 @@ void command(benchmark::State& state, Dialect d)
         state.SkipWithError("no database for this dialect");
         return;
     }
-    const std::string out = (f->root.tmp() / "export.txt").string();
-    const std::string cmd = d == Dialect::SQLite ? "sqlite3 -separator \"$(printf '\\t')\" '" + f->dbFile + "' '" +
-                                                       query(state.range(0)) + "' > '" + out + "'"
-                                                 : "psql -q -A -F \"$(printf '\\t')\" -d '" + f->db->dsn() + "' -c '" +
-                                                       query(state.range(0)) + "' > '" + out + "'";
+    const std::string out = (f->table->root.tmp() / "export.txt").string();
+    const std::string cmd = d == Dialect::SQLite ? "sqlite3 -separator \"$(printf '\\t')\" '" + f->table->dbFile +
+                                                       "' '" + query(state.range(0)) + "' > '" + out + "'"
+                                                 : "psql -q -A -F \"$(printf '\\t')\" -d '" + f->table->db->dsn() +
+                                                       "' -c '" + query(state.range(0)) + "' > '" + out + "'";
     for (auto _ : state)
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("export command failed");
     state.SetItemsProcessed(state.iterations() * state.range(0));

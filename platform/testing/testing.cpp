@@ -124,13 +124,26 @@ private:
     bool connected_ = false;
 };
 
-// Adds a DSN to the root's odbc.ini and makes this process use that file.
-void registerDsn(const TempRoot& root, const std::string& dsn,
-                 const std::vector<std::pair<std::string, std::string>>& entries)
+using DsnEntries = std::vector<std::pair<std::string, std::string>>;
+
+// Every DSN the fixtures of this process made, so that the databases of
+// several roots stay reachable together.
+std::vector<std::pair<std::string, DsnEntries>>& processDsns()
 {
-    const std::string path = (root.ini() / "odbc.ini").string();
-    for (auto& [k, v] : entries) ini::writeString(path, dsn, k, v);
+    static std::vector<std::pair<std::string, DsnEntries>> dsns;
+    return dsns;
+}
+
+// Adds a DSN to the root's odbc.ini, together with the DSNs made before in
+// this process, and makes this process use that file (tests add DSNs of
+// their own to it).
+void registerDsn(const TempRoot& root, const std::string& dsn, const DsnEntries& entries)
+{
     (void)runOdbcIni();
+    processDsns().emplace_back(dsn, entries);
+    const std::string path = (root.ini() / "odbc.ini").string();
+    for (auto& [name, values] : processDsns())
+        for (auto& [k, v] : values) ini::writeString(path, name, k, v);
     ::setenv("ODBCINI", path.c_str(), 1);
 }
 
@@ -245,14 +258,19 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     db->dialect_ = Dialect::PostgreSQL;
     db->dsn_ = uniqueName("wms_pg_");
     std::string dbName = db->dsn_;
+    // The run's file only for the CREATE DATABASE; whatever this process
+    // used before comes back, also when it fails.
+    const std::string previous = envOr("ODBCINI", "");
     try {
         ::setenv("ODBCINI", baseIni.c_str(), 1);
         Connection(baseDsn).run(
             "CREATE DATABASE " + dbName + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'", false);
     } catch (const std::exception& e) {
+        ::setenv("ODBCINI", previous.c_str(), 1);
         if (reason) *reason = std::string("cannot create a PostgreSQL test database: ") + e.what();
         return nullptr;
     }
+    ::setenv("ODBCINI", previous.c_str(), 1);
     db->dropName_ = dbName;
     for (auto& [k, v] : entries)
         if (text::equalsNoCase(k, "Database")) v = dbName;
@@ -264,10 +282,13 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
 TestDatabase::~TestDatabase()
 {
     if (dropName_.empty()) return;
+    const std::string previous = envOr("ODBCINI", "");
     try {
         ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
         Connection(envOr("WMS_TEST_PG_DSN", "")).run("DROP DATABASE IF EXISTS " + dropName_, false);
+        ::setenv("ODBCINI", previous.c_str(), 1);
     } catch (...) {
+        ::setenv("ODBCINI", previous.c_str(), 1);
         // The throw-away cluster goes at the end of the run anyway.
     }
 }

@@ -38,6 +38,19 @@ TEST(TestDatabaseSqlite, IsFreshWithSchemaAndItsOwnFile)
     EXPECT_EQ(a->query("PRAGMA journal_mode")[0][0], "wal");
 }
 
+// Databases of two roots in one process stay reachable together.
+TEST(TestDatabaseSqlite, DatabasesOfSeveralRootsStayReachable)
+{
+    TempRoot first, second;
+    auto a = TestDatabase::sqlite(first);
+    auto b = TestDatabase::sqlite(second);
+    a->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'A', '1')");
+    EXPECT_EQ(odbcQuery(a->dsn(), "SELECT key_id FROM t_sysconfig").size(), 1u);
+    EXPECT_TRUE(odbcQuery(b->dsn(), "SELECT key_id FROM t_sysconfig").empty());
+    EXPECT_TRUE(std::filesystem::exists(first.ini() / "odbc.ini"));
+    EXPECT_TRUE(std::filesystem::exists(second.ini() / "odbc.ini"));
+}
+
 TEST(TestDatabasePostgres, IsFreshUtf8WithCCollation)
 {
     TempRoot root;
