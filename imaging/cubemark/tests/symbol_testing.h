@@ -1,0 +1,46 @@
+// Helpers of the symbol tests: symbol pictures as PNG files with a quiet
+// zone, the two outside readers, and zint's own module dump.
+#pragma once
+
+#include "cubemark/symbol_request.h"
+#include "platform/gdi/gdi.h"
+#include "platform/memory.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace cubemark::testing {
+
+// One head field of a request: offset, width in bytes (1, 2 or 4), value.
+struct Field {
+    std::size_t at;
+    int bytes;
+    std::int32_t value;
+};
+// A zero-filled request block with the fields and the data set.
+std::vector<std::uint8_t> makeRequest(const request::Layout& layout, std::string_view data,
+                                      std::initializer_list<Field> fields);
+
+struct Read {
+    std::string format;
+    std::string text;  // UTF-8 as the reader gives it
+};
+
+// Empty when both readers are installed, else what is missing.
+std::string missingReaders();
+// Every symbol zbarimg finds ("QR-Code", "PDF417", "DataBar", ...).
+std::vector<Read> zbar(const std::string& png);
+// What ZXingReader finds (format "QRCode", "PDF417", "DataMatrix", ...).
+std::vector<Read> zxing(const std::string& png);
+
+// A packed DIB (or a bitmap) on white with margin dots around it.
+bool writePng(platform::HGLOBAL packedDib, const std::string& path, int margin = 40);
+bool writePng(platform::gdi::HBITMAP bitmap, const std::string& path, int margin = 40);
+
+// The module rows of `zint --dump` for the symbology number, data and
+// extra options: one string of '1' and '0' per row, columns long.
+std::vector<std::string> zintDump(int symbology, const std::string& data, const std::vector<std::string>& options,
+                                  int columns);
+
+}  // namespace cubemark::testing
