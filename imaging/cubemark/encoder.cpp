@@ -57,8 +57,16 @@ Encoded run(zint_symbol* s, std::string_view data)
     ModuleMatrix& m = e.matrix;
     m.columns = s->width;
     m.dark.resize(std::size_t(s->rows) * std::size_t(s->width));
+    // Rows of height 0 share what the fixed rows leave of the symbol's
+    // height (the two bar rows of Stacked Omnidirectional, single-row
+    // linear symbols); matrix symbols leave every row at 0, one module.
+    float fixed = 0.0f;
+    int shared = 0;
+    for (int r = 0; r < s->rows; ++r) s->row_height[r] > 0 ? void(fixed += s->row_height[r]) : void(++shared);
+    const bool matrixSymbol = shared == s->rows && s->rows > 1;
+    const float share = !matrixSymbol && shared && s->height > fixed ? (s->height - fixed) / float(shared) : 1.0f;
     for (int r = 0; r < s->rows; ++r) {
-        m.rowHeights.push_back(s->row_height[r] > 0 ? s->row_height[r] : 1.0f);
+        m.rowHeights.push_back(s->row_height[r] > 0 ? s->row_height[r] : share);
         for (int c = 0; c < s->width; ++c)
             m.dark[std::size_t(r) * std::size_t(s->width) + c] = (s->encoded_data[r][c >> 3] >> (c & 7)) & 1;
     }
