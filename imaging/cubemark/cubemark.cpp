@@ -198,10 +198,11 @@ std::int32_t denso_DrawMaxiCode(const void* request)
     // The value at offset 0 is the MaxiCode mode: 2 to 6, 0 automatic.
     MaxiCodeOptions o;
     o.mode = rq::get32(b, rq::matrix::kOption);
-    const Encoded e = encode(o, rq::data(b, rq::kMaxiCode));
-    const Placement p =
+    Placement p =
         placement(b, rq::matrix::kRotation, rq::matrix::kDpi, rq::matrix::kModuleDots, rq::matrix::kDotAdjust);
-    return draw(e, p.moduleDots, p, b, rq::kMaxiCode);
+    const Encoded e = encodePicture(o, rq::data(b, rq::kMaxiCode), p.moduleDots);
+    p.dotAdjust = 0;  // the hexagons are drawn by the encoder
+    return draw(e, 1, p, b, rq::kMaxiCode);
 }
 
 std::int32_t denso_DrawCode93(const void* request)

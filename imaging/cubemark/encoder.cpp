@@ -166,6 +166,27 @@ Encoded encode(const MaxiCodeOptions& o, std::string_view data)
     return run(s.get(), data);
 }
 
+Encoded encodePicture(const MaxiCodeOptions& o, std::string_view data, int moduleDots)
+{
+    if (o.mode && !inRange(o.mode, 2, 6)) return refused(Refusal::InvalidOption, "MaxiCode mode out of range");
+    SymbolPtr s = makeSymbol(BARCODE_MAXICODE);
+    if (!s) return run(nullptr, data);
+    s->option_1 = o.mode ? o.mode : -1;
+    // At scale 1 libzint draws the 30 hexagons of a row across about 300
+    // dots; it takes scales in steps of 0.5.
+    s->scale = std::max(0.5f, std::round(float(moduleDots) / 5.0f) / 2.0f);
+    Encoded e = run(s.get(), data);
+    if (!e.ok()) return e;
+    if (ZBarcode_Buffer(s.get(), 0) >= ZINT_ERROR || !s->bitmap) return refused(Refusal::Other, s->errtxt);
+    ModuleMatrix& m = e.matrix;
+    m.columns = s->bitmap_width;
+    m.rowHeights.assign(std::size_t(s->bitmap_height), 1.0f);
+    m.dark.resize(std::size_t(s->bitmap_width) * std::size_t(s->bitmap_height));
+    // Three bytes per pixel, black on white.
+    for (std::size_t i = 0; i < m.dark.size(); ++i) m.dark[i] = s->bitmap[i * 3] < 128 ? 1 : 0;
+    return e;
+}
+
 Encoded encode(const Code93Options&, std::string_view data)
 {
     SymbolPtr s = makeSymbol(BARCODE_CODE93);

@@ -1,7 +1,8 @@
 // Every symbology of Cubemark, in each of the four turns, drawn for a table
 // of data and read back by the outside readers: what they read must be the
 // data. zbarimg reads QR Code and Code 93 only (it has no PDF417,
-// DataMatrix or micro QR reader), so those rows are checked by ZXingReader.
+// DataMatrix, MaxiCode or micro QR reader), so those rows are checked by
+// ZXingReader.
 #include "cubemark/cubemark.h"
 
 #include "platform/test_cases.h"
@@ -18,7 +19,7 @@ namespace rq = request;
 using testing::Field;
 using testing::makeRequest;
 
-enum class Entry { Qr, Pdf, DataMatrix, Code93 };
+enum class Entry { Qr, Pdf, DataMatrix, MaxiCode, Code93 };
 
 struct Scan {
     const char* name;
@@ -27,6 +28,9 @@ struct Scan {
     std::vector<Field> fields;
     std::string zxingFormat;
     std::string zbarFormat;  // empty: zbarimg cannot read this symbology
+    // ZXingReader reads MaxiCode only upright; its turned pictures are
+    // checked as turns of the upright one.
+    bool readsTurned = true;
 };
 WMS_CASE_PRINTS_NAME(Scan)
 
@@ -56,6 +60,8 @@ const Scan kScans[] = {
     {"pdf417_rows_columns_level", Entry::Pdf, "WAREHOUSE 7", pdf(1, 3, 10, 4), "PDF417", ""},
     {"datamatrix_square", Entry::DataMatrix, "PALLET-0042", dm(1), "DataMatrix", ""},
     {"datamatrix_rectangle", Entry::DataMatrix, "LOT A1 0042", dm(2), "DataMatrix", ""},
+    {"maxicode_mode4", Entry::MaxiCode, "WAREHOUSE PALLET 0042", {{rq::matrix::kOption, 4, 4}, {rq::matrix::kModuleDots, 2, 6}},
+     "MaxiCode", "", false},
     {"code93", Entry::Code93, "CODE-93 TEST", {{rq::code93::kModuleDots, 2, 2}, {rq::code93::kValue, 4, 80}},
      "Code93", "CODE-93"},
 };
@@ -81,6 +87,7 @@ std::int32_t draw(Entry e, const std::vector<std::uint8_t>& b)
     case Entry::Qr: return denso_DrawQR(b.data());
     case Entry::Pdf: return denso_DrawPDF(b.data());
     case Entry::DataMatrix: return denso_DrawDataMatrix(b.data());
+    case Entry::MaxiCode: return denso_DrawMaxiCode(b.data());
     case Entry::Code93: return denso_DrawCode93(b.data());
     }
     return -1;
@@ -92,6 +99,7 @@ const rq::Layout& layoutOf(Entry e)
     case Entry::Qr: return rq::kQr;
     case Entry::Pdf: return rq::kPdf417;
     case Entry::DataMatrix: return rq::kDataMatrix;
+    case Entry::MaxiCode: return rq::kMaxiCode;
     case Entry::Code93: return rq::kCode93;
     }
     return rq::kQr;
@@ -126,6 +134,15 @@ TEST_P(Readers, ReadTheData)
     ASSERT_EQ(draw(s.entry, b), 0);
     platform::HGLOBAL dib = TakeSymbolDibFnH();
     ASSERT_NE(dib, nullptr);
+    if (!s.readsTurned && t.rotation != 0) {
+        rq::put32(b.data(), rotationAt(s.entry), 0);
+        ASSERT_EQ(draw(s.entry, b), 0);
+        platform::HGLOBAL upright = TakeSymbolDibFnH();
+        EXPECT_TRUE(testing::isTurnOf(dib, upright, t.rotation));
+        platform::globalFree(upright);
+        platform::globalFree(dib);
+        return;
+    }
     const std::string png = (dir / (t.name + ".png")).string();
     ASSERT_TRUE(testing::writePng(dib, png));
     platform::globalFree(dib);

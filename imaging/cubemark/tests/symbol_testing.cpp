@@ -117,6 +117,42 @@ bool writePng(gdi::HBITMAP bitmap, const std::string& path, int margin)
     });
 }
 
+namespace {
+// Dark pixels of a one-bit packed DIB, top-down.
+struct Dots {
+    int width = 0, height = 0;
+    std::vector<bool> dark;
+    explicit Dots(platform::HGLOBAL block)
+    {
+        const auto dib = gdi::parsePackedDib(platform::globalLock(block), platform::globalSize(block));
+        if (dib && dib->info.header.bitCount == 1) {
+            width = dib->info.header.width, height = dib->info.header.height;
+            const std::uint32_t row = gdi::dibRowBytes(width, 1);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    dark.push_back(!((dib->bits[std::size_t(height - 1 - y) * row + (x >> 3)] >> (7 - (x & 7))) & 1));
+        }
+        platform::globalUnlock(block);
+    }
+    bool at(int x, int y) const { return dark[std::size_t(y) * width + x]; }
+};
+}  // namespace
+
+bool isTurnOf(platform::HGLOBAL picture, platform::HGLOBAL upright, int quarters)
+{
+    const Dots p(picture), u(upright);
+    if (u.dark.empty() || p.dark.size() != u.dark.size()) return false;
+    for (int y = 0; y < u.height; ++y)
+        for (int x = 0; x < u.width; ++x) {
+            int tx = x, ty = y;
+            if (quarters == 1) tx = u.height - 1 - y, ty = x;
+            if (quarters == 2) tx = u.width - 1 - x, ty = u.height - 1 - y;
+            if (quarters == 3) tx = y, ty = u.width - 1 - x;
+            if (tx >= p.width || ty >= p.height || p.at(tx, ty) != u.at(x, y)) return false;
+        }
+    return true;
+}
+
 std::vector<std::string> zintDump(int symbology, const std::string& data, const std::vector<std::string>& options,
                                   int columns)
 {

@@ -38,6 +38,9 @@ std::vector<Read> zxing(const std::string& png);
 bool writePng(platform::HGLOBAL packedDib, const std::string& path, int margin = 40);
 bool writePng(platform::gdi::HBITMAP bitmap, const std::string& path, int margin = 40);
 
+// Whether picture is upright turned clockwise by quarters.
+bool isTurnOf(platform::HGLOBAL picture, platform::HGLOBAL upright, int quarters);
+
 // The module rows of `zint --dump` for the symbology number, data and
 // extra options: one string of '1' and '0' per row, columns long.
 std::vector<std::string> zintDump(int symbology, const std::string& data, const std::vector<std::string>& options,

@@ -81,6 +81,10 @@ Encoded encode(const QrOptions& options, std::string_view data);
 Encoded encode(const Pdf417Options& options, std::string_view data);
 Encoded encode(const DataMatrixOptions& options, std::string_view data);
 Encoded encode(const MaxiCodeOptions& options, std::string_view data);
+// MaxiCode is a grid of hexagons around a bullseye, which square modules
+// cannot draw: its picture comes from libzint's own raster, as a matrix of
+// one-dot modules, about moduleDots dots per hexagon.
+Encoded encodePicture(const MaxiCodeOptions& options, std::string_view data, int moduleDots);
 Encoded encode(const Code93Options& options, std::string_view data);
 Encoded encode(const DataBarOptions& options, std::string_view data);
 
