@@ -75,9 +75,9 @@ std::int32_t LoadQRMakerDLL(void)
 {
     if (g_binding.handle) return g_binding.bound ? 1 : 0;
     // Beside the drawing library, never from a search path.
-    const std::filesystem::path folder = g_binding.folder.empty()
-                                             ? platform::paths::moduleFolder(reinterpret_cast<const void*>(&LoadQRMakerDLL))
-                                             : g_binding.folder;
+    const std::filesystem::path folder =
+        g_binding.folder.empty() ? platform::paths::moduleFolder(reinterpret_cast<const void*>(&LoadQRMakerDLL))
+                                 : g_binding.folder;
     g_binding.handle = dlopen((folder / kLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!g_binding.handle) return 0;
     CubemarkEntries e;

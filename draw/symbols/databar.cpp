@@ -24,13 +24,19 @@ using cubemark::Refusal;
 std::optional<DataBarKind> kindOf(std::uint8_t type)
 {
     switch (type) {
-    case 20:
-    case 21: return DataBarKind::Omnidirectional;
-    case 22: return DataBarKind::Stacked;
-    case 23: return DataBarKind::StackedOmnidirectional;
-    case 24: return DataBarKind::Limited;
-    case 25: return DataBarKind::Expanded;
-    default: return std::nullopt;
+        case 20:
+        case 21:
+            return DataBarKind::Omnidirectional;
+        case 22:
+            return DataBarKind::Stacked;
+        case 23:
+            return DataBarKind::StackedOmnidirectional;
+        case 24:
+            return DataBarKind::Limited;
+        case 25:
+            return DataBarKind::Expanded;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -40,10 +46,14 @@ std::optional<DataBarKind> kindOf(std::uint8_t type)
 std::uint16_t messageOf(Refusal why)
 {
     switch (why) {
-    case Refusal::TooLong: return 40404;
-    case Refusal::InvalidData: return 40405;
-    case Refusal::InvalidCheck: return 40406;
-    default: return 40407;
+        case Refusal::TooLong:
+            return 40404;
+        case Refusal::InvalidData:
+            return 40405;
+        case Refusal::InvalidCheck:
+            return 40406;
+        default:
+            return 40407;
     }
 }
 

@@ -29,13 +29,14 @@ namespace {
 bool blitOnce(const Blit& b, std::int32_t x, std::int32_t y)
 {
     switch (b.kind) {
-    case BlitKind::Copy: return gdi::bitBlt(b.target, x, y, b.width, b.height, b.source, 0, 0, gdi::SRCAND);
-    case BlitKind::Stretch:
-        return gdi::stretchBlt(b.target, x, y, b.width, b.height, b.source, 0, 0, b.sourceWidth, b.sourceHeight,
-                               gdi::SRCAND);
-    case BlitKind::Bits:
-        return b.info && gdi::stretchDIBits(b.target, x, y, b.width, b.height, 0, 0, b.sourceWidth,
-                                            b.sourceHeight, b.bits, *b.info, gdi::DIB_RGB_COLORS, gdi::SRCAND) > 0;
+        case BlitKind::Copy:
+            return gdi::bitBlt(b.target, x, y, b.width, b.height, b.source, 0, 0, gdi::SRCAND);
+        case BlitKind::Stretch:
+            return gdi::stretchBlt(b.target, x, y, b.width, b.height, b.source, 0, 0, b.sourceWidth, b.sourceHeight,
+                                   gdi::SRCAND);
+        case BlitKind::Bits:
+            return b.info && gdi::stretchDIBits(b.target, x, y, b.width, b.height, 0, 0, b.sourceWidth, b.sourceHeight,
+                                                b.bits, *b.info, gdi::DIB_RGB_COLORS, gdi::SRCAND) > 0;
     }
     return false;
 }
@@ -54,10 +55,18 @@ bool bltUser(const Blit& b)
         const std::uint16_t d = std::uint16_t(std::int32_t(std::trunc(i * step)));
         std::int32_t x = b.x, y = b.y;
         switch (r.direction) {
-        case 1: x += d; break;
-        case 2: y -= d; break;
-        case 3: x -= d; break;
-        default: y += d; break;
+            case 1:
+                x += d;
+                break;
+            case 2:
+                y -= d;
+                break;
+            case 3:
+                x -= d;
+                break;
+            default:
+                y += d;
+                break;
         }
         blitOnce(b, x, y);
     }

@@ -40,9 +40,8 @@ std::size_t blankAt(std::string_view t, std::size_t i)
     if (t[i] == ' ') return 1;
     if (charLength(t, i) != 2) return 0;
     const std::uint16_t wide = YvGetConstWChar(0, 0);  // first byte in the low byte
-    return static_cast<unsigned char>(t[i]) == (wide & 0xFF) && static_cast<unsigned char>(t[i + 1]) == (wide >> 8)
-               ? 2
-               : 0;
+    return static_cast<unsigned char>(t[i]) == (wide & 0xFF) && static_cast<unsigned char>(t[i + 1]) == (wide >> 8) ? 2
+                                                                                                                    : 0;
 }
 
 // The data-length bytes without blanks at either end; nullopt when all of
@@ -115,10 +114,14 @@ std::size_t nextCaret(std::string_view t, std::size_t from)
 int modeOf(char letter)
 {
     switch (letter) {
-    case 'T': return 0;
-    case 'U': return 1;
-    case 'V': return 2;
-    default: return -1;
+        case 'T':
+            return 0;
+        case 'U':
+            return 1;
+        case 'V':
+            return 2;
+        default:
+            return -1;
     }
 }
 

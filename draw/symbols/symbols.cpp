@@ -186,15 +186,27 @@ std::int16_t drawSymbol(const Kind& k, gdi::HDC target, void* recordIn, const ch
         if (&k == &kQr && r[rec::kByte33] != 2) w = h = (4 * e->qrVersion() + 17) * m + rec::s8(r, rec::kByte34);
         std::int32_t x = anchorX, y = anchorY;
         switch (rec::u16(r, rec::kRotation) & 3) {
-        case 1: y -= h; break;
-        case 2: x -= w, y -= h; break;
-        case 3: x -= w; break;
+            case 1:
+                y -= h;
+                break;
+            case 2:
+                x -= w, y -= h;
+                break;
+            case 3:
+                x -= w;
+                break;
         }
         blit(k, target, picture, *dib, x, y, w, h);
         switch (rec::u16(r, rec::kRotation)) {
-        case 1: h = -h; break;
-        case 2: w = -w, h = -h; break;
-        case 3: w = -w; break;
+            case 1:
+                h = -h;
+                break;
+            case 2:
+                w = -w, h = -h;
+                break;
+            case 3:
+                w = -w;
+                break;
         }
         rec::put16(r, rec::kWidth, w);
         rec::put16(r, rec::kHeight, h);
@@ -212,9 +224,12 @@ std::int16_t drawSymbol(const Kind& k, gdi::HDC target, void* recordIn, const ch
 std::int16_t HeadDensityToDpiFnSW(std::uint16_t n)
 {
     switch (n) {
-    case 118: return 299;
-    case 235: return 598;
-    default: return std::int16_t(std::trunc(n * 2.54));
+        case 118:
+            return 299;
+        case 235:
+            return 598;
+        default:
+            return std::int16_t(std::trunc(n * 2.54));
     }
 }
 

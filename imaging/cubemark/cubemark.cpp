@@ -126,10 +126,17 @@ std::int32_t denso_DrawQR(const void* request)
     QrOptions o;
     // Model: 1 model 1, 2 model 2, 3 micro QR.
     switch (rq::get32(b, rq::qr::kModel)) {
-    case 1: o.model = QrModel::Model1; break;
-    case 2: o.model = QrModel::Model2; break;
-    case 3: o.model = QrModel::Micro; break;
-    default: return -1;
+        case 1:
+            o.model = QrModel::Model1;
+            break;
+        case 2:
+            o.model = QrModel::Model2;
+            break;
+        case 3:
+            o.model = QrModel::Micro;
+            break;
+        default:
+            return -1;
     }
     // The error-correction value counts from the strongest level: 0 H, 1 Q,
     // 2 M, 3 L (the label stores 3 minus this, so its 0 is L).

@@ -37,13 +37,18 @@ Encoded refused(Refusal why, std::string message)
 Refusal refusalOf(int error)
 {
     switch (error) {
-    case ZINT_ERROR_TOO_LONG: return Refusal::TooLong;
-    case ZINT_ERROR_INVALID_DATA: return Refusal::InvalidData;
-    case ZINT_ERROR_INVALID_CHECK: return Refusal::InvalidCheck;
-    case ZINT_ERROR_INVALID_OPTION:
-    case ZINT_ERROR_USES_ECI:
-    case ZINT_ERROR_NONCOMPLIANT: return Refusal::InvalidOption;
-    default: return Refusal::Other;
+        case ZINT_ERROR_TOO_LONG:
+            return Refusal::TooLong;
+        case ZINT_ERROR_INVALID_DATA:
+            return Refusal::InvalidData;
+        case ZINT_ERROR_INVALID_CHECK:
+            return Refusal::InvalidCheck;
+        case ZINT_ERROR_INVALID_OPTION:
+        case ZINT_ERROR_USES_ECI:
+        case ZINT_ERROR_NONCOMPLIANT:
+            return Refusal::InvalidOption;
+        default:
+            return Refusal::Other;
     }
 }
 

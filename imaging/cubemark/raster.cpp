@@ -43,8 +43,8 @@ Pixels paint(const ModuleMatrix& m, const RasterSpec& spec)
 // Grows every dark run by a dots towards its end (a > 0) or takes a dots
 // off it (a < 0), along rows (step 1) or columns (step = width). The
 // picture gets a pixels longer in that direction.
-void adjustRuns(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int lines, int length,
-                int a, bool alongRows, int outWidth)
+void adjustRuns(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, int lines, int length, int a,
+                bool alongRows, int outWidth)
 {
     const int outLength = length + a;
     for (int l = 0; l < lines; ++l) {
@@ -90,9 +90,12 @@ Pixels turned(const Pixels& p, int quarters)
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             int tx, ty;
-            if (quarters == 1) tx = p.height - 1 - y, ty = x;  // clockwise
-            else if (quarters == 2) tx = p.width - 1 - x, ty = p.height - 1 - y;
-            else tx = y, ty = p.width - 1 - x;
+            if (quarters == 1)
+                tx = p.height - 1 - y, ty = x;  // clockwise
+            else if (quarters == 2)
+                tx = p.width - 1 - x, ty = p.height - 1 - y;
+            else
+                tx = y, ty = p.width - 1 - x;
             t.dark[std::size_t(ty) * t.width + tx] = p.dark[std::size_t(y) * p.width + x];
         }
     return t;
@@ -123,9 +126,8 @@ platform::HGLOBAL rasterPackedDib(const ModuleMatrix& matrix, const RasterSpec& 
     h.sizeImage = rowBytes * std::uint32_t(p.height);
     if (spec.dotsPerInch > 0) h.xPelsPerMeter = h.yPelsPerMeter = std::int32_t(std::lround(spec.dotsPerInch / 0.0254));
     const std::size_t tableBytes = 2 * 4;
-    platform::HGLOBAL block =
-        platform::globalAlloc(platform::kGlobalMoveable | platform::kGlobalZeroInit,
-                              gdi::kInfoHeaderSize + tableBytes + h.sizeImage);
+    platform::HGLOBAL block = platform::globalAlloc(platform::kGlobalMoveable | platform::kGlobalZeroInit,
+                                                    gdi::kInfoHeaderSize + tableBytes + h.sizeImage);
     if (!block) return nullptr;
     auto* out = static_cast<std::uint8_t*>(platform::globalLock(block));
     gdi::writeInfoHeader(out, h);

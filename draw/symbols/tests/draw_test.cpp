@@ -35,9 +35,12 @@ enum class Kind { Qr, Pdf, DataMatrix };
 std::int16_t drawObject(Kind k, gdi::HDC dc, Record& r, const std::string& data)
 {
     switch (k) {
-    case Kind::Qr: return DrawQrCodeFnSW(dc, r.data(), data.c_str());
-    case Kind::Pdf: return DrawPdfCodeFnSW(dc, r.data(), data.c_str());
-    case Kind::DataMatrix: return DrawDataMatrixFnSW(dc, r.data(), data.c_str(), 0x60);
+        case Kind::Qr:
+            return DrawQrCodeFnSW(dc, r.data(), data.c_str());
+        case Kind::Pdf:
+            return DrawPdfCodeFnSW(dc, r.data(), data.c_str());
+        case Kind::DataMatrix:
+            return DrawDataMatrixFnSW(dc, r.data(), data.c_str(), 0x60);
     }
     return -1;
 }

@@ -130,8 +130,8 @@ struct Dpi {
     std::int16_t dpi;
 };
 WMS_CASE_PRINTS_NAME(Dpi)
-const Dpi kDpis[] = {{"dpm8", 80, 203}, {"dpm12", 120, 304}, {"dpm24", 240, 609},
-                     {"dpm11_8", 118, 299}, {"dpm23_5", 235, 598}};
+const Dpi kDpis[] = {
+    {"dpm8", 80, 203}, {"dpm12", 120, 304}, {"dpm24", 240, 609}, {"dpm11_8", 118, 299}, {"dpm23_5", 235, 598}};
 class Resolution : public ::testing::TestWithParam<Dpi> {};
 TEST_P(Resolution, FromHeadDensity)
 {

@@ -113,8 +113,10 @@ TEST_F(Cubemark, TurnsSwapTheSidesOfAnOblongSymbol)
 {
     const auto pdf = [](int rotation) {
         return makeRequest(rq::kPdf417, "PALLET 0042",
-                           {{rq::pdf417::kVariant, 4, 1}, {rq::pdf417::kRotation, 4, rotation},
-                            {rq::pdf417::kModuleDots, 2, 2}, {rq::pdf417::kRowValue, 2, 1},
+                           {{rq::pdf417::kVariant, 4, 1},
+                            {rq::pdf417::kRotation, 4, rotation},
+                            {rq::pdf417::kModuleDots, 2, 2},
+                            {rq::pdf417::kRowValue, 2, 1},
                             {rq::pdf417::kAspect, 2, -1}});
     };
     ASSERT_EQ(denso_DrawPDF(pdf(0).data()), 0);
@@ -131,8 +133,10 @@ TEST_F(Cubemark, AspectChoosesTheColumns)
     const std::string data(120, '7');
     const auto pdf = [&](int aspect) {
         return makeRequest(rq::kPdf417, data,
-                           {{rq::pdf417::kVariant, 4, 1}, {rq::pdf417::kModuleDots, 2, 1},
-                            {rq::pdf417::kRowValue, 2, 1}, {rq::pdf417::kAspect, 2, aspect}});
+                           {{rq::pdf417::kVariant, 4, 1},
+                            {rq::pdf417::kModuleDots, 2, 1},
+                            {rq::pdf417::kRowValue, 2, 1},
+                            {rq::pdf417::kAspect, 2, aspect}});
     };
     ASSERT_EQ(denso_DrawPDF(pdf(1).data()), 0);  // 8:1
     const Taken wide = take();
@@ -144,8 +148,8 @@ TEST_F(Cubemark, AspectChoosesTheColumns)
 
 TEST_F(Cubemark, Code93TakesItsDataAsTextWhateverTheModeByte)
 {
-    auto c = makeRequest(rq::kCode93, "ABC-93",
-                         {{rq::code93::kValue, 4, 30}, {rq::code93::kModuleDots, 2, 2}, {18, 1, 2}});
+    auto c =
+        makeRequest(rq::kCode93, "ABC-93", {{rq::code93::kValue, 4, 30}, {rq::code93::kModuleDots, 2, 2}, {18, 1, 2}});
     ASSERT_EQ(denso_DrawCode93(c.data()), 0);
     const Taken t = take();
     EXPECT_EQ(t.header.height, 30);

@@ -36,13 +36,15 @@ WMS_CASE_PRINTS_NAME(Scan)
 
 std::vector<Field> qr(int model, int ecc, int version = 0)
 {
-    return {{rq::qr::kModel, 4, model}, {rq::qr::kEccValue, 4, ecc}, {rq::qr::kVersion, 2, version},
+    return {{rq::qr::kModel, 4, model},
+            {rq::qr::kEccValue, 4, ecc},
+            {rq::qr::kVersion, 2, version},
             {rq::qr::kModuleDots, 2, 4}};
 }
 std::vector<Field> pdf(int variant, int ecc = 0, int rows = 0, int columns = 0)
 {
     return {{rq::pdf417::kVariant, 4, variant}, {rq::pdf417::kEccChoice, 4, ecc}, {rq::pdf417::kRows, 2, rows},
-            {rq::pdf417::kColumns, 2, columns},  {rq::pdf417::kRowValue, 2, 1},      {rq::pdf417::kModuleDots, 2, 2},
+            {rq::pdf417::kColumns, 2, columns}, {rq::pdf417::kRowValue, 2, 1},    {rq::pdf417::kModuleDots, 2, 2},
             {rq::pdf417::kAspect, 2, 4}};
 }
 std::vector<Field> dm(int option)
@@ -60,10 +62,19 @@ const Scan kScans[] = {
     {"pdf417_rows_columns_level", Entry::Pdf, "WAREHOUSE 7", pdf(1, 3, 10, 4), "PDF417", ""},
     {"datamatrix_square", Entry::DataMatrix, "PALLET-0042", dm(1), "DataMatrix", ""},
     {"datamatrix_rectangle", Entry::DataMatrix, "LOT A1 0042", dm(2), "DataMatrix", ""},
-    {"maxicode_mode4", Entry::MaxiCode, "WAREHOUSE PALLET 0042", {{rq::matrix::kOption, 4, 4}, {rq::matrix::kModuleDots, 2, 6}},
-     "MaxiCode", "", false},
-    {"code93", Entry::Code93, "CODE-93 TEST", {{rq::code93::kModuleDots, 2, 2}, {rq::code93::kValue, 4, 80}},
-     "Code93", "CODE-93"},
+    {"maxicode_mode4",
+     Entry::MaxiCode,
+     "WAREHOUSE PALLET 0042",
+     {{rq::matrix::kOption, 4, 4}, {rq::matrix::kModuleDots, 2, 6}},
+     "MaxiCode",
+     "",
+     false},
+    {"code93",
+     Entry::Code93,
+     "CODE-93 TEST",
+     {{rq::code93::kModuleDots, 2, 2}, {rq::code93::kValue, 4, 80}},
+     "Code93",
+     "CODE-93"},
 };
 
 struct Turned {
@@ -84,11 +95,16 @@ std::vector<Turned> turnedScans()
 std::int32_t draw(Entry e, const std::vector<std::uint8_t>& b)
 {
     switch (e) {
-    case Entry::Qr: return denso_DrawQR(b.data());
-    case Entry::Pdf: return denso_DrawPDF(b.data());
-    case Entry::DataMatrix: return denso_DrawDataMatrix(b.data());
-    case Entry::MaxiCode: return denso_DrawMaxiCode(b.data());
-    case Entry::Code93: return denso_DrawCode93(b.data());
+        case Entry::Qr:
+            return denso_DrawQR(b.data());
+        case Entry::Pdf:
+            return denso_DrawPDF(b.data());
+        case Entry::DataMatrix:
+            return denso_DrawDataMatrix(b.data());
+        case Entry::MaxiCode:
+            return denso_DrawMaxiCode(b.data());
+        case Entry::Code93:
+            return denso_DrawCode93(b.data());
     }
     return -1;
 }
@@ -96,11 +112,16 @@ std::int32_t draw(Entry e, const std::vector<std::uint8_t>& b)
 const rq::Layout& layoutOf(Entry e)
 {
     switch (e) {
-    case Entry::Qr: return rq::kQr;
-    case Entry::Pdf: return rq::kPdf417;
-    case Entry::DataMatrix: return rq::kDataMatrix;
-    case Entry::MaxiCode: return rq::kMaxiCode;
-    case Entry::Code93: return rq::kCode93;
+        case Entry::Qr:
+            return rq::kQr;
+        case Entry::Pdf:
+            return rq::kPdf417;
+        case Entry::DataMatrix:
+            return rq::kDataMatrix;
+        case Entry::MaxiCode:
+            return rq::kMaxiCode;
+        case Entry::Code93:
+            return rq::kCode93;
     }
     return rq::kQr;
 }

@@ -34,16 +34,37 @@ struct Dump {
 WMS_CASE_PRINTS_NAME(Dump)
 
 const Dump kDumps[] = {
-    {"maxicode_mode4", 57, "WAREHOUSE PALLET 0042", {"--mode=4"},
+    {"maxicode_mode4",
+     57,
+     "WAREHOUSE PALLET 0042",
+     {"--mode=4"},
      [](std::string_view d) { return encode(MaxiCodeOptions{4}, d); }},
-    {"maxicode_mode5", 57, "LOT A1 2024", {"--mode=5"},
+    {"maxicode_mode5",
+     57,
+     "LOT A1 2024",
+     {"--mode=5"},
      [](std::string_view d) { return encode(MaxiCodeOptions{5}, d); }},
-    {"qr_kanji_mode", 58, "倉庫ラベル漢字", {"--secure=1"},
-     [](std::string_view d) { return encode(QrOptions{QrModel::Model2, 0, QrLevel::L}, d); }},
-    {"qr_level_h_version_5", 58, "PALLET-0042", {"--secure=4", "--vers=5"},
-     [](std::string_view d) { return encode(QrOptions{QrModel::Model2, 5, QrLevel::H}, d); }},
-    {"micro_qr_m3", 97, "12345678", {"--vers=3", "--secure=2"},
-     [](std::string_view d) { return encode(QrOptions{QrModel::Micro, 3, QrLevel::M}, d); }},
+    {"qr_kanji_mode",
+     58,
+     "倉庫ラベル漢字",
+     {"--secure=1"},
+     [](std::string_view d) {
+         return encode(QrOptions{QrModel::Model2, 0, QrLevel::L}, d);
+     }},
+    {"qr_level_h_version_5",
+     58,
+     "PALLET-0042",
+     {"--secure=4", "--vers=5"},
+     [](std::string_view d) {
+         return encode(QrOptions{QrModel::Model2, 5, QrLevel::H}, d);
+     }},
+    {"micro_qr_m3",
+     97,
+     "12345678",
+     {"--vers=3", "--secure=2"},
+     [](std::string_view d) {
+         return encode(QrOptions{QrModel::Micro, 3, QrLevel::M}, d);
+     }},
 };
 
 class ZintDump : public ::testing::TestWithParam<Dump> {};

@@ -24,11 +24,11 @@ struct ModuleMatrix {
 
 enum class Refusal : std::uint8_t {
     None,
-    TooLong,       // the data does not fit the symbol (or its chosen size)
-    InvalidData,   // a character the symbology cannot hold
-    InvalidCheck,  // a check digit in the data is wrong
-    InvalidOption, // an option outside its range
-    Unsupported,   // a symbol kind that we cannot make
+    TooLong,        // the data does not fit the symbol (or its chosen size)
+    InvalidData,    // a character the symbology cannot hold
+    InvalidCheck,   // a check digit in the data is wrong
+    InvalidOption,  // an option outside its range
+    Unsupported,    // a symbol kind that we cannot make
     Other,
 };
 
@@ -50,10 +50,10 @@ struct QrOptions {
 enum class Pdf417Variant : std::uint8_t { Full, Truncated, Micro };
 struct Pdf417Options {
     Pdf417Variant variant = Pdf417Variant::Full;
-    int securityLevel = -1;   // 0..8, -1 automatic
-    int rows = 0;             // 0 automatic, 3..90
-    int columns = 0;          // 0 automatic, 1..30 (micro 1..4)
-    int rowHeightModules = 3; // height of each row in modules
+    int securityLevel = -1;    // 0..8, -1 automatic
+    int rows = 0;              // 0 automatic, 3..90
+    int columns = 0;           // 0 automatic, 1..30 (micro 1..4)
+    int rowHeightModules = 3;  // height of each row in modules
     // Preferred width : height when rows and columns are both automatic;
     // 0 lets the encoder choose.
     double aspect = 0.0;

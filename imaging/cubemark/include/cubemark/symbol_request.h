@@ -32,14 +32,14 @@ static_assert(kQr.path() == 7393 && kPdf417.path() == 7395 && kDataMatrix.path()
 
 // Head fields by offset.
 namespace qr {
-inline constexpr std::size_t kModel = 0;       // i32: 1 model 1, 2 model 2, 3 micro
-inline constexpr std::size_t kRotation = 4;    // i32: quarter turns clockwise
-inline constexpr std::size_t kEccValue = 8;    // i32: 0 strongest .. 3 weakest
-inline constexpr std::size_t kDpi = 12;        // i16
-inline constexpr std::size_t kModuleDots = 16; // i16
-inline constexpr std::size_t kDotAdjust = 18;  // i16, signed dots
-inline constexpr std::size_t kVersion = 20;    // i16: 0 automatic
-inline constexpr std::size_t kDataMode = 26;   // u8
+inline constexpr std::size_t kModel = 0;        // i32: 1 model 1, 2 model 2, 3 micro
+inline constexpr std::size_t kRotation = 4;     // i32: quarter turns clockwise
+inline constexpr std::size_t kEccValue = 8;     // i32: 0 strongest .. 3 weakest
+inline constexpr std::size_t kDpi = 12;         // i16
+inline constexpr std::size_t kModuleDots = 16;  // i16
+inline constexpr std::size_t kDotAdjust = 18;   // i16, signed dots
+inline constexpr std::size_t kVersion = 20;     // i16: 0 automatic
+inline constexpr std::size_t kDataMode = 26;    // u8
 }  // namespace qr
 namespace pdf417 {
 inline constexpr std::size_t kVariant = 0;  // i32: 1 full, 2 truncated, 3 micro
