@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cubemark/symbol_request.h"
+
 namespace draw::symbols::record {
 
 inline constexpr std::size_t kSize = 64;
@@ -35,7 +37,7 @@ inline constexpr std::uint32_t kTrimFlag = 0x08;
 
 inline std::uint16_t u16(const std::uint8_t* r, std::size_t at)
 {
-    return std::uint16_t(r[at] | (r[at + 1] << 8));
+    return std::uint16_t(cubemark::request::get16(r, at));
 }
 inline std::int16_t i16(const std::uint8_t* r, std::size_t at)
 {
@@ -45,11 +47,7 @@ inline std::uint32_t u32(const std::uint8_t* r, std::size_t at)
 {
     return std::uint32_t(u16(r, at)) | (std::uint32_t(u16(r, at + 2)) << 16);
 }
-inline void put16(std::uint8_t* r, std::size_t at, std::int32_t v)
-{
-    r[at] = std::uint8_t(v);
-    r[at + 1] = std::uint8_t(v >> 8);
-}
+using cubemark::request::put16;
 inline std::int8_t s8(const std::uint8_t* r, std::size_t at)
 {
     return std::int8_t(r[at]);

@@ -21,17 +21,9 @@ namespace draw::symbols {
 namespace {
 
 namespace gdi = platform::gdi;
-using Record = std::array<std::uint8_t, 64>;
-
-void put16(Record& r, std::size_t at, int v)
-{
-    r[at] = std::uint8_t(v);
-    r[at + 1] = std::uint8_t(v >> 8);
-}
-std::int16_t get16(const Record& r, std::size_t at)
-{
-    return std::int16_t(r[at] | (r[at + 1] << 8));
-}
+using cubemark::testing::get16;
+using cubemark::testing::put16;
+using cubemark::testing::Record;
 
 // As the barcode drawing hands it over: module 3 dots, bars 100 dots.
 Record dataBarRecord(std::uint8_t type, int rotation, std::size_t length)
@@ -65,20 +57,7 @@ const Scan kScans[] = {
      "(01)04912345123459(17)250131(10)L42"},
 };
 
-struct Turned {
-    Scan scan;
-    int rotation;
-    std::string name;
-};
-WMS_CASE_PRINTS_NAME(Turned)
-
-std::vector<Turned> turned()
-{
-    std::vector<Turned> all;
-    for (const Scan& s : kScans)
-        for (int r = 0; r < 4; ++r) all.push_back({s, r, std::string(s.name) + "_turn" + std::to_string(r)});
-    return all;
-}
+using Turned = cubemark::testing::Turned<Scan>;
 
 class DataBar : public ::testing::TestWithParam<Turned> {
 protected:
@@ -90,8 +69,8 @@ TEST_P(DataBar, ReadBack)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     const Turned& t = GetParam();
-    Record r = dataBarRecord(t.scan.type, t.rotation, t.scan.data.size());
-    gdi::HBITMAP bitmap = MakeDataBarBitmapFnHB(r.data(), t.scan.data.c_str());
+    Record r = dataBarRecord(t.row.type, t.rotation, t.row.data.size());
+    gdi::HBITMAP bitmap = MakeDataBarBitmapFnHB(r.data(), t.row.data.c_str());
     ASSERT_NE(bitmap, nullptr);
     gdi::BitmapDesc d;
     ASSERT_TRUE(gdi::getBitmap(bitmap, &d));
@@ -102,19 +81,20 @@ TEST_P(DataBar, ReadBack)
     const std::string png = (dir / (t.name + ".png")).string();
     ASSERT_TRUE(cubemark::testing::writePng(bitmap, png));
     gdi::deleteObject(bitmap);
-    if (!t.scan.zbarText.empty()) {
+    if (!t.row.zbarText.empty()) {
         const auto read = cubemark::testing::zbar(png);
         ASSERT_EQ(read.size(), 1u) << png;
-        EXPECT_EQ(read[0].text, t.scan.zbarText);
+        EXPECT_EQ(read[0].text, t.row.zbarText);
     }
-    if (!t.scan.zxingText.empty()) {
+    if (!t.row.zxingText.empty()) {
         const auto read = cubemark::testing::zxing(png);
         ASSERT_EQ(read.size(), 1u) << png;
-        EXPECT_EQ(read[0].text, t.scan.zxingText);
+        EXPECT_EQ(read[0].text, t.row.zxingText);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Symbols, DataBar, ::testing::ValuesIn(turned()), platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Symbols, DataBar, ::testing::ValuesIn(cubemark::testing::inEveryTurn(kScans)),
+                         platform::testing::CaseName{});
 
 TEST(DataBarModules, LimitedAsZintDumpsIt)
 {

@@ -18,17 +18,9 @@ namespace draw::symbols {
 namespace {
 
 namespace gdi = platform::gdi;
-using Record = std::array<std::uint8_t, 64>;
-
-void put16(Record& r, std::size_t at, int v)
-{
-    r[at] = std::uint8_t(v);
-    r[at + 1] = std::uint8_t(v >> 8);
-}
-std::int16_t get16(const Record& r, std::size_t at)
-{
-    return std::int16_t(r[at] | (r[at + 1] << 8));
-}
+using cubemark::testing::get16;
+using cubemark::testing::put16;
+using cubemark::testing::Record;
 
 enum class Kind { Qr, Pdf, DataMatrix };
 
@@ -126,20 +118,7 @@ const Scan kScans[] = {
     {"datamatrix_rectangle", Kind::DataMatrix, "LOT 7", 0, 2, 0, "DataMatrix", false},
 };
 
-struct Turned {
-    Scan scan;
-    int rotation;
-    std::string name;
-};
-WMS_CASE_PRINTS_NAME(Turned)
-
-std::vector<Turned> turned()
-{
-    std::vector<Turned> all;
-    for (const Scan& s : kScans)
-        for (int r = 0; r < 4; ++r) all.push_back({s, r, std::string(s.name) + "_turn" + std::to_string(r)});
-    return all;
-}
+using Turned = cubemark::testing::Turned<Scan>;
 
 class Drawn : public Bound, public ::testing::WithParamInterface<Turned> {
 protected:
@@ -150,21 +129,21 @@ TEST_P(Drawn, ReadBackFromThePage)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     const Turned& t = GetParam();
-    const std::string data = platform::text::cp932(t.scan.dataUtf8);
+    const std::string data = platform::text::cp932(t.row.dataUtf8);
     Record r = baseRecord(t.rotation, data.size());
-    if (t.scan.kind == Kind::Pdf) put16(r, 20, 250);  // 2 dots: the wide symbol stays on the page
-    r[32] = t.scan.byte32;
-    r[33] = t.scan.byte33;
-    r[17] = t.scan.byte17;
+    if (t.row.kind == Kind::Pdf) put16(r, 20, 250);  // 2 dots: the wide symbol stays on the page
+    r[32] = t.row.byte32;
+    r[33] = t.row.byte33;
+    r[17] = t.row.byte17;
     r[37] = 0;
     Page page;
-    ASSERT_EQ(drawObject(t.scan.kind, page.dc, r, data), 0);
+    ASSERT_EQ(drawObject(t.row.kind, page.dc, r, data), 0);
     EXPECT_EQ(get16(r, 4), 300);  // the anchor in dots, not the corner
     EXPECT_EQ(get16(r, 6), 300);
     const int w = get16(r, 8), h = get16(r, 10);
     EXPECT_EQ(w > 0, t.rotation == 0 || t.rotation == 1);
     EXPECT_EQ(h > 0, t.rotation == 0 || t.rotation == 3);
-    if (t.scan.kind != Kind::Pdf) {
+    if (t.row.kind != Kind::Pdf) {
         EXPECT_EQ(get16(r, 20), 4);  // module size in dots
     }
     // Only the box that the record reports, so the readers also show that
@@ -173,16 +152,17 @@ TEST_P(Drawn, ReadBackFromThePage)
     ASSERT_TRUE(page.writeBox(std::min(300, 300 + w), std::min(300, 300 + h), std::abs(w), std::abs(h), png));
     const auto byZxing = cubemark::testing::zxing(png);
     ASSERT_EQ(byZxing.size(), 1u) << png;
-    EXPECT_EQ(byZxing[0].format, t.scan.zxingFormat);
-    EXPECT_EQ(byZxing[0].text, t.scan.dataUtf8);
-    if (t.scan.zbarReads) {
+    EXPECT_EQ(byZxing[0].format, t.row.zxingFormat);
+    EXPECT_EQ(byZxing[0].text, t.row.dataUtf8);
+    if (t.row.zbarReads) {
         const auto byZbar = cubemark::testing::zbar(png);
         ASSERT_EQ(byZbar.size(), 1u) << png;
-        EXPECT_EQ(byZbar[0].text, t.scan.dataUtf8);
+        EXPECT_EQ(byZbar[0].text, t.row.dataUtf8);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Symbols, Drawn, ::testing::ValuesIn(turned()), platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Symbols, Drawn, ::testing::ValuesIn(cubemark::testing::inEveryTurn(kScans)),
+                         platform::testing::CaseName{});
 
 TEST_F(Bound, QrSizeFollowsTheVersion)
 {

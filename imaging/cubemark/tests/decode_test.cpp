@@ -77,20 +77,7 @@ const Scan kScans[] = {
      "CODE-93"},
 };
 
-struct Turned {
-    Scan scan;
-    int rotation;
-    std::string name;
-};
-WMS_CASE_PRINTS_NAME(Turned)
-
-std::vector<Turned> turnedScans()
-{
-    std::vector<Turned> all;
-    for (const Scan& s : kScans)
-        for (int r = 0; r < 4; ++r) all.push_back({s, r, std::string(s.name) + "_turn" + std::to_string(r)});
-    return all;
-}
+using Turned = testing::Turned<Scan>;
 
 std::int32_t draw(Entry e, const std::vector<std::uint8_t>& b)
 {
@@ -145,7 +132,7 @@ protected:
 TEST_P(Readers, ReadTheData)
 {
     const Turned& t = GetParam();
-    const Scan& s = t.scan;
+    const Scan& s = t.row;
     std::vector<std::uint8_t> b = makeRequest(layoutOf(s.entry), platform::text::cp932(s.dataUtf8), {});
     for (const Field& f : s.fields) {
         if (f.bytes == 2) rq::put16(b.data(), f.at, f.value);
@@ -180,7 +167,8 @@ TEST_P(Readers, ReadTheData)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cubemark, Readers, ::testing::ValuesIn(turnedScans()), platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cubemark, Readers, ::testing::ValuesIn(testing::inEveryTurn(kScans)),
+                         platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace cubemark

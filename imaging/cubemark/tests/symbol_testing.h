@@ -6,11 +6,42 @@
 #include "platform/gdi/gdi.h"
 #include "platform/memory.h"
 
+#include <array>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace cubemark::testing {
+
+// A 64-byte object record as a test builds it, little-endian fields.
+using Record = std::array<std::uint8_t, 64>;
+inline void put16(Record& r, std::size_t at, int v)
+{
+    request::put16(r.data(), at, v);
+}
+inline std::int16_t get16(const Record& r, std::size_t at)
+{
+    return request::get16(r.data(), at);
+}
+
+// Every row of a table in each of the four turns, named row_turnN.
+template <class Row>
+struct Turned {
+    Row row;
+    int rotation;
+    std::string name;
+    friend void PrintTo(const Turned& t, std::ostream* os) { *os << t.name; }
+};
+template <class Row, std::size_t N>
+std::vector<Turned<Row>> inEveryTurn(const Row (&rows)[N])
+{
+    std::vector<Turned<Row>> all;
+    for (const Row& r : rows)
+        for (int turn = 0; turn < 4; ++turn)
+            all.push_back({r, turn, std::string(r.name) + "_turn" + std::to_string(turn)});
+    return all;
+}
 
 // One head field of a request: offset, width in bytes (1, 2 or 4), value.
 struct Field {
