@@ -93,7 +93,7 @@ gdi::HBITMAP MakeDataBarBitmapFnHB(std::uint8_t* r, const char* data)
     const cubemark::Encoded e = cubemark::encode(cubemark::DataBarOptions{*kind}, std::string_view(data, length));
     if (!e.ok()) {
         ErrorMessageNFnV(nullptr, messageOf(e.refusal), 0);
-        frame::settings().errorCode = kErrorSymbol;
+        frame::settings().lastError = kErrorSymbol;
         return nullptr;
     }
     const int m = std::max<int>(1, rec::u16(r, rec::kModuleWidth));
@@ -105,7 +105,7 @@ gdi::HBITMAP MakeDataBarBitmapFnHB(std::uint8_t* r, const char* data)
 
     platform::HGLOBAL block = cubemark::rasterPackedDib(e.matrix, spec);
     if (!block) {
-        frame::settings().errorCode = kErrorMemory;
+        frame::settings().lastError = kErrorMemory;
         return nullptr;
     }
     gdi::HDC dc = gdi::createCompatibleDC(nullptr);  // monochrome, as the bars are
@@ -115,7 +115,7 @@ gdi::HBITMAP MakeDataBarBitmapFnHB(std::uint8_t* r, const char* data)
     platform::globalFree(block);
     gdi::BitmapDesc d;
     if (!bitmap || !gdi::getBitmap(bitmap, &d)) {
-        frame::settings().errorCode = kErrorMemory;
+        frame::settings().lastError = kErrorMemory;
         return nullptr;
     }
     rec::put16(r, rec::kWidth, d.width);

@@ -82,7 +82,7 @@ const Kind kDataMatrix{rq::kDataMatrix, &CubemarkEntries::drawDataMatrix, fillDa
 
 std::int16_t fail(std::uint16_t code)
 {
-    settings().errorCode = code;
+    settings().lastError = code;
     return -1;
 }
 
@@ -177,7 +177,7 @@ std::int16_t drawSymbol(const Kind& k, gdi::HDC target, void* recordIn, const ch
     std::int16_t result = -1;
     Picture picture;
     if (!dib || !makePicture(picture, target, *dib)) {
-        settings().errorCode = kErrorMemory;
+        settings().lastError = kErrorMemory;
     } else {
         std::int32_t w = dib->info.header.width, h = dib->info.header.height;
         // QR Code takes its size from the version the symbol got, as the

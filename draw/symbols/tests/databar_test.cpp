@@ -129,10 +129,10 @@ TEST_P(DataBarRefused, MessageAndNoBitmap)
 {
     const Bad& b = GetParam();
     platform::ui::ScriptedResponder boxes;
-    frame::settings().errorCode = 0;
+    frame::settings().lastError = 0;
     Record r = dataBarRecord(b.type, 0, b.data.size());
     EXPECT_EQ(MakeDataBarBitmapFnHB(r.data(), b.data.c_str()), nullptr);
-    EXPECT_EQ(frame::settings().errorCode, kErrorSymbol);
+    EXPECT_EQ(frame::settings().lastError, kErrorSymbol);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, b.text);
 }

@@ -95,7 +95,7 @@ protected:
     {
         frame::settings().dotsPerMm = 8.0;
         frame::settings().zoom = 1.0;
-        frame::settings().repeat = {};
+        frame::settings().rep = {};
     }
 };
 
@@ -209,10 +209,10 @@ TEST_P(Refused, ErrorAndNothingDrawn)
     Record r = baseRecord(0, c.data.size());
     r[33] = c.byte33;
     r[36] = c.byte36;
-    frame::settings().errorCode = 0;
+    frame::settings().lastError = 0;
     Page page;
     EXPECT_EQ(drawObject(c.kind, page.dc, r, c.data), -1);
-    EXPECT_EQ(frame::settings().errorCode, kErrorSymbol);
+    EXPECT_EQ(frame::settings().lastError, kErrorSymbol);
     EXPECT_TRUE(page.blank());
 }
 INSTANTIATE_TEST_SUITE_P(Symbols, Refused, ::testing::ValuesIn(kRefusals), platform::testing::CaseName{});
@@ -226,7 +226,7 @@ TEST_F(Bound, InsertedZeroBytesAreRefusedNotCut)
     r[33] = 1;
     Page page;
     EXPECT_EQ(DrawQrCodeFnSW(page.dc, r.data(), "^Tz.bin^T"), -1);
-    EXPECT_EQ(frame::settings().errorCode, kErrorSymbol);
+    EXPECT_EQ(frame::settings().lastError, kErrorSymbol);
     setInsertFolder({});
 }
 
@@ -261,7 +261,7 @@ TEST_F(Bound, ZoomStretchesPositionAndSize)
 
 TEST_F(Bound, RepeatDrawsOnlyTheCopies)
 {
-    frame::settings().repeat = {3, 200, 1, 0};  // 20 mm = 160 dots to the right
+    frame::settings().rep = {3, 200, 1, 0};  // 20 mm = 160 dots to the right
     Record r = baseRecord(0, 5);
     put16(r, 4, 100);  // 80 dots
     r[33] = 1;
@@ -279,12 +279,12 @@ TEST(Binding, UnboundDrawingFailsAndUnloadingTwiceDoesNothing)
     ASSERT_EQ(LoadQRMakerDLL(), 1);
     EXPECT_NE(UnLoadQRMakerDLL(), 0);
     EXPECT_EQ(UnLoadQRMakerDLL(), 0);
-    frame::settings().errorCode = 0;
+    frame::settings().lastError = 0;
     Record r = baseRecord(0, 5);
     r[33] = 1;
     Page page;
     EXPECT_EQ(DrawQrCodeFnSW(page.dc, r.data(), "HELLO"), -1);
-    EXPECT_EQ(frame::settings().errorCode, kErrorSymbol);
+    EXPECT_EQ(frame::settings().lastError, kErrorSymbol);
     setCubemarkFolder("/nonexistent-folder");
     EXPECT_EQ(LoadQRMakerDLL(), 0);
     EXPECT_EQ(UnLoadQRMakerDLL(), 0);

@@ -1,28 +1,18 @@
-// The few pieces of the drawing library's frame that symbol drawing uses:
-// head density, display zoom, repeat parameters, the last error code, the
-// conversion of stored lengths to dots and the repeat blit. Kept minimal
-// here until the frame's own state takes their place.
+// What symbol drawing uses of the drawing library's frame: its settings
+// (head density, display zoom, repeat parameters, last error code), the
+// conversion of stored lengths to dots and the repeat blit, in the form
+// the symbol drawers call them.
 #pragma once
 
+#include "core/drawing.h"
 #include "platform/gdi/gdi.h"
 
 #include <cstdint>
 
 namespace draw::symbols::frame {
 
-struct RepeatParams {
-    std::uint16_t count = 0;
-    std::int16_t pitch = 0;  // 0.1 mm
-    std::uint16_t direction = 0;
-    std::uint32_t grey = 0;
-};
-
-struct Settings {
-    double dotsPerMm = 0.0;
-    double zoom = 0.0;
-    RepeatParams repeat;
-    std::uint16_t errorCode = 0;
-};
+// The drawing library's own settings and conversions.
+using Settings = yvdrw::Settings;
 Settings& settings();
 
 // value in 10^-decimals mm to dots, halves away from zero.
@@ -40,7 +30,8 @@ struct Blit {
     const platform::gdi::BitmapInfo* info = nullptr;
 };
 // One blit by AND at (x, y), or with a repeat count of 2 or more the copies
-// 1 to count - 1 at their repeat offsets.
+// 1 to count - 1 at their repeat offsets (the frame's BltUserFnBL with the
+// current repeat parameters).
 bool bltUser(const Blit& blit);
 
 }  // namespace draw::symbols::frame
