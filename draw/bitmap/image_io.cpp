@@ -65,7 +65,8 @@ Dib toRgb24(const gdi::BitmapInfoHeader& h, const std::vector<gdi::RgbQuad>& mas
     if (h.bitCount == 32) m[0] = 0xFF0000, m[1] = 0x00FF00, m[2] = 0x0000FF;
     if (h.compression == gdi::BI_BITFIELDS && masks.size() == 3)
         for (int i = 0; i < 3; ++i)
-            m[i] = masks[i].blue | (masks[i].green << 8) | (masks[i].red << 16) | (std::uint32_t(masks[i].reserved) << 24);
+            m[i] =
+                masks[i].blue | (masks[i].green << 8) | (masks[i].red << 16) | (std::uint32_t(masks[i].reserved) << 24);
     const Field red = fieldOf(m[0]), green = fieldOf(m[1]), blue = fieldOf(m[2]);
     Dib dib;
     dib.info.header = h;
@@ -157,7 +158,8 @@ DibResult readPackedDib(const std::uint8_t* data, std::size_t size)
     const std::int64_t height = header->height < 0 ? -std::int64_t(header->height) : header->height;
     const unsigned bits = header->bitCount;
     const bool depthKnown = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    if (header->width <= 0 || header->width > kMaxSide || height == 0 || height > kMaxSide || !depthKnown) return result;
+    if (header->width <= 0 || header->width > kMaxSide || height == 0 || height > kMaxSide || !depthKnown)
+        return result;
     if (header->compression == gdi::BI_BITFIELDS && bits != 16 && bits != 32) return result;
     // parsePackedDib checks that the colour table and the rows lie within
     // the bytes; the sides are bounded above, so its sizes cannot wrap.
@@ -197,8 +199,7 @@ DibResult readBmpFile(const std::vector<std::uint8_t>& file)
     // The rows lie where the file header says when that is behind the
     // colour table (some writers leave a gap); else right behind it.
     const gdi::BitmapInfoHeader& h = result.dib->info.header;
-    const std::size_t tableEnd = kBmpFileHeaderSize + gdi::kInfoHeaderSize +
-                                 result.dib->info.colors.size() * 4 +
+    const std::size_t tableEnd = kBmpFileHeaderSize + gdi::kInfoHeaderSize + result.dib->info.colors.size() * 4 +
                                  (h.compression == gdi::BI_BITFIELDS ? 12 : 0);
     const std::size_t offset = le32(file.data() + 10);
     if (offset > tableEnd && offset != tableEnd) {
@@ -211,7 +212,8 @@ DibResult readBmpFile(const std::vector<std::uint8_t>& file)
         }
         // Read again with the rows moved up behind the table.
         std::vector<std::uint8_t> packed(info, file.data() + tableEnd);
-        packed.insert(packed.end(), file.begin() + std::ptrdiff_t(offset), file.begin() + std::ptrdiff_t(offset + need));
+        packed.insert(packed.end(), file.begin() + std::ptrdiff_t(offset),
+                      file.begin() + std::ptrdiff_t(offset + need));
         return readPackedDib(packed.data(), packed.size());
     }
     return result;
@@ -229,7 +231,8 @@ std::vector<std::uint8_t> bmpFileOf(gdi::HBITMAP bitmap)
     file[0] = 'B';
     file[1] = 'M';
     putLe32(file.data() + 2, std::uint32_t(file.size()));
-    putLe32(file.data() + 10, std::uint32_t(kBmpFileHeaderSize + (header ? header->size + gdi::dibColorTableBytes(*header) : 0)));
+    putLe32(file.data() + 10,
+            std::uint32_t(kBmpFileHeaderSize + (header ? header->size + gdi::dibColorTableBytes(*header) : 0)));
     std::memcpy(file.data() + kBmpFileHeaderSize, p, size);
     platform::globalUnlock(block);
     platform::globalFree(block);

@@ -173,7 +173,7 @@ Turned ShearRotator::Shear(const std::uint8_t* pixels, std::int32_t w, std::int3
         FreePixels(p1, w1, h);
         return {};
     }
-    double offset = s > 0 ? s * (w - 1) : -s * (w1 - w);
+    double offset = s > 0 ? s * (w - 1) : s * (w1 - w);
     for (std::int32_t u = 0; u < w1; ++u, offset -= s) {
         const double skew = std::floor(offset);
         SkewColumn(p1, w1, h, p2, w1, h2, u, std::int32_t(skew), offset - skew);
@@ -346,13 +346,14 @@ std::unique_ptr<ShearRotator> makeRotator(int bitsPerPixel, gdi::HPALETTE palett
     }
 }
 
-std::int16_t rotatePixels(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                          std::uint8_t** outPixels, std::int32_t* outWidth, std::int32_t* outHeight,
-                          std::int32_t bitsPerPixel, gdi::HPALETTE palette, double angle, RotateProgressFn progress)
+std::int16_t rotatePixels(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::uint8_t** outPixels,
+                          std::int32_t* outWidth, std::int32_t* outHeight, std::int32_t bitsPerPixel,
+                          gdi::HPALETTE palette, double angle, RotateProgressFn progress)
 {
     if (outPixels) *outPixels = nullptr;
     if (!outPixels || !outWidth || !outHeight) return -1;
-    std::unique_ptr<ShearRotator> rotator = makeRotator(bitsPerPixel, palette, progress ? progress : DefaultRotateProgress);
+    std::unique_ptr<ShearRotator> rotator =
+        makeRotator(bitsPerPixel, palette, progress ? progress : DefaultRotateProgress);
     if (!rotator) return -1;
     const Turned turned = rotator->Rotate(pixels, width, height, angle);
     if (!turned.pixels) return -1;

@@ -49,15 +49,14 @@ private:
     Turned Shear(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, double angle, bool preTurned);
     void SkewRow(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst, std::int32_t dstW,
                  std::int32_t dstH, std::int32_t row, std::int32_t offset, double weight);
-    void SkewColumn(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst,
-                    std::int32_t dstW, std::int32_t dstH, std::int32_t column, std::int32_t offset, double weight);
+    void SkewColumn(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst, std::int32_t dstW,
+                    std::int32_t dstH, std::int32_t column, std::int32_t offset, double weight);
     bool Report(double percent) { return progress_(static_cast<int>(percent)) != 0; }
 
     RotateProgressFn progress_;
 };
 
 // The rotator for a depth, or null for a depth that has none.
-std::unique_ptr<ShearRotator> makeRotator(int bitsPerPixel, platform::gdi::HPALETTE palette,
-                                          RotateProgressFn progress);
+std::unique_ptr<ShearRotator> makeRotator(int bitsPerPixel, platform::gdi::HPALETTE palette, RotateProgressFn progress);
 
 }  // namespace draw::bitmap

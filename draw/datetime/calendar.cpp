@@ -115,9 +115,9 @@ void GetRealTimeFnV(DateTimeRec* rec)
     if (!rec) return;
     const platform::Clock& clock = g_clock ? *g_clock : platform::SystemClock::instance();
     const platform::LocalTime t = clock.now();
-    *rec = DateTimeRec{static_cast<std::uint16_t>(t.day),     static_cast<std::uint16_t>(t.month),
-                       static_cast<std::uint16_t>(t.year),    static_cast<std::uint16_t>(t.weekday),
-                       static_cast<std::uint16_t>(t.hour),    static_cast<std::uint16_t>(t.minute),
+    *rec = DateTimeRec{static_cast<std::uint16_t>(t.day),   static_cast<std::uint16_t>(t.month),
+                       static_cast<std::uint16_t>(t.year),  static_cast<std::uint16_t>(t.weekday),
+                       static_cast<std::uint16_t>(t.hour),  static_cast<std::uint16_t>(t.minute),
                        static_cast<std::uint16_t>(t.second)};
 }
 

@@ -17,8 +17,9 @@ constexpr int kWeekdayRow = 3;
 constexpr int kAmRow = 20;
 constexpr int kPmRow = 21;
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<const char*, 12> kMonthShort = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr std::array<const char*, 12> kMonthCodes = {"JA", "FE", "MR", "AL", "MA", "JN",
@@ -114,7 +115,10 @@ const Tag kTags[] = {
          const int d = f.rec.day;
          const int tens = d / 10 % 10;
          const int units = d % 10;
-         const char* suffix = tens == 1 || units > 3 || units == 0 ? "th" : units == 1 ? "st" : units == 2 ? "nd" : "rd";
+         const char* suffix = tens == 1 || units > 3 || units == 0 ? "th"
+                              : units == 1                         ? "st"
+                              : units == 2                         ? "nd"
+                                                                   : "rd";
          return noLeadingZero(f.day) + suffix;
      }},
     {'H', 6, true, [](const Fields& f) { return kanji(f.day, f.charset); }},
@@ -204,8 +208,7 @@ Fields makeFields(const DateTimeRec& rec, std::string_view format, int charset)
 
 extern "C" {
 
-std::uint16_t GetTimeStringExFnUW(char* out, DateTimeRec rec, const DateFormatText* format,
-                                  const std::uint8_t* charset)
+std::uint16_t GetTimeStringExFnUW(char* out, DateTimeRec rec, const DateFormatText* format, const std::uint8_t* charset)
 {
     if (!out) return 0;
     const int cs = charset ? *charset : GetSystemCharset();

@@ -91,16 +91,18 @@ TEST_P(Interval, CountsDays)
     EXPECT_EQ(GetDayIntervalFnSW(&GetParam().a, &GetParam().b), GetParam().days);
 }
 
-INSTANTIATE_TEST_SUITE_P(GetDayIntervalFnSW, Interval, ::testing::ValuesIn(kIntervals),
-                         platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(GetDayIntervalFnSW, Interval, ::testing::ValuesIn(kIntervals), platform::testing::CaseName{});
 
 TEST(GetDayOfWeekFnV, SetsOnlyTheWeekday)
 {
     struct {
         DateTimeRec r;
         int weekday;
-    } days[] = {{rec(2019, 5, 1, 7, 8, 9), 3}, {rec(1970, 1, 1), 4}, {rec(2000, 1, 1), 6},
-                {rec(1, 1, 1), 1},             {rec(3999, 12, 31), 5}};
+    } days[] = {{rec(2019, 5, 1, 7, 8, 9), 3},
+                {rec(1970, 1, 1), 4},
+                {rec(2000, 1, 1), 6},
+                {rec(1, 1, 1), 1},
+                {rec(3999, 12, 31), 5}};
     for (auto& d : days) {
         DateTimeRec r = d.r;
         GetDayOfWeekFnV(&r);

@@ -19,9 +19,9 @@ struct NumeralCase {
 WMS_CASE_PRINTS_NAME(NumeralCase)
 
 const NumeralCase kNumerals[] = {
-    {"tens_and_units", "24", "二十四"}, {"whole_tens", "30", "三十"}, {"ten", "10", "十"},
-    {"ten_and_units", "15", "十五"},    {"leading_zero", "05", "五"}, {"zero_zero", "00", "〇"},
-    {"digit_by_digit", "2004", "二〇〇四"}, {"one_digit", "7", "七"}, {"three_digits", "120", "一二〇"},
+    {"tens_and_units", "24", "二十四"},     {"whole_tens", "30", "三十"}, {"ten", "10", "十"},
+    {"ten_and_units", "15", "十五"},        {"leading_zero", "05", "五"}, {"zero_zero", "00", "〇"},
+    {"digit_by_digit", "2004", "二〇〇四"}, {"one_digit", "7", "七"},     {"three_digits", "120", "一二〇"},
 };
 
 class DigitsToKanji : public ::testing::TestWithParam<NumeralCase> {};
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(XferDigitToKanjiExFnUW, DigitsToKanji, ::testing::Value
 
 // The way back gives the digits the tens form came from.
 const NumeralCase kBack[] = {
-    {"tens_and_units", "24", "二十四"}, {"whole_tens", "20", "二十"}, {"ten_and_units", "15", "十五"},
+    {"tens_and_units", "24", "二十四"}, {"whole_tens", "20", "二十"},           {"ten_and_units", "15", "十五"},
     {"ten_alone", "10", "十"},          {"digit_by_digit", "2004", "二〇〇四"},
 };
 

@@ -49,8 +49,8 @@ extern "C" {
 
 // Mirrors a monochrome raster in place: rows exchanged (vertical nonzero)
 // or pixels within each row. bytesPerRow is the caller's row length.
-WMS_EXPORT void MirrorImageFnV(std::uint16_t width, std::uint16_t height, std::uint32_t vertical,
-                               std::uint8_t* pixels, std::uint16_t bytesPerRow);
+WMS_EXPORT void MirrorImageFnV(std::uint16_t width, std::uint16_t height, std::uint32_t vertical, std::uint8_t* pixels,
+                               std::uint16_t bytesPerRow);
 // Rotates a monochrome raster with rows padded to 16-bit words: direction 1
 // a quarter turn counter-clockwise, 2 a half turn, 3 a quarter turn
 // clockwise. The target holds ((height + 15) / 16) x 2 x width bytes for
@@ -104,10 +104,9 @@ inline constexpr std::uint16_t kErrorJpeg = 40175;
 inline constexpr std::uint16_t kErrorGif = 40176;
 
 // RotateFile with a progress hook of the caller's (tests stop it with one).
-std::int16_t rotatePixels(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                          std::uint8_t** outPixels, std::int32_t* outWidth, std::int32_t* outHeight,
-                          std::int32_t bitsPerPixel, platform::gdi::HPALETTE palette, double angle,
-                          RotateProgressFn progress);
+std::int16_t rotatePixels(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::uint8_t** outPixels,
+                          std::int32_t* outWidth, std::int32_t* outHeight, std::int32_t bitsPerPixel,
+                          platform::gdi::HPALETTE palette, double angle, RotateProgressFn progress);
 
 // Bytes of one DIB row at the depth: bits rounded up to 32-bit words.
 std::size_t rowBytes(std::int64_t width, unsigned bitsPerPixel);
