@@ -198,12 +198,10 @@ DibResult readBmpFile(const std::vector<std::uint8_t>& file)
     if (!result.dib) return result;
     // The rows lie where the file header says when that is behind the
     // colour table (some writers leave a gap); else right behind it.
-    const gdi::BitmapInfoHeader& h = result.dib->info.header;
-    const std::size_t tableEnd = kBmpFileHeaderSize + gdi::kInfoHeaderSize + result.dib->info.colors.size() * 4 +
-                                 (h.compression == gdi::BI_BITFIELDS ? 12 : 0);
+    const auto header = gdi::readInfoHeader(info, available);
+    const std::size_t tableEnd = kBmpFileHeaderSize + gdi::kInfoHeaderSize + gdi::dibColorTableBytes(*header);
     const std::size_t offset = le32(file.data() + 10);
-    if (offset > tableEnd && offset != tableEnd) {
-        const auto header = gdi::readInfoHeader(info, available);
+    if (offset > tableEnd) {
         const std::size_t need = gdi::dibImageBytes(*header);
         if (offset > file.size() || file.size() - offset < need) {
             DibResult bad;
