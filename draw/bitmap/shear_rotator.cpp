@@ -100,47 +100,37 @@ Turned ShearRotator::PreTurn(const std::uint8_t* pixels, std::int32_t w, std::in
     return out;
 }
 
-void ShearRotator::SkewRow(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst,
-                           std::int32_t dstW, std::int32_t dstH, std::int32_t row, std::int32_t offset, double weight)
+void ShearRotator::SkewLine(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst,
+                            std::int32_t dstW, std::int32_t dstH, bool column, std::int32_t index, std::int32_t offset,
+                            double weight)
 {
-    for (std::int32_t x = 0; x < std::min(offset, dstW); ++x) WritePixel(dst, dstW, dstH, x, row, kWhite);
+    // Position i along the line: a column runs down, a row across.
+    auto read = [&](std::int32_t i) {
+        return column ? ReadPixel(src, srcW, srcH, index, i) : ReadPixel(src, srcW, srcH, i, index);
+    };
+    auto write = [&](std::int32_t i, ColorValue c) {
+        if (column)
+            WritePixel(dst, dstW, dstH, index, i, c);
+        else
+            WritePixel(dst, dstW, dstH, i, index, c);
+    };
+    const std::int32_t n = column ? srcH : srcW, m = column ? dstH : dstW;
+    for (std::int32_t i = 0; i < std::min(offset, m); ++i) write(i, kWhite);
     ColorValue carry = kWhite;
-    for (std::int32_t i = 0; i < srcW; ++i) {
-        const ColorValue p = ReadPixel(src, srcW, srcH, i, row);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const ColorValue p = read(i);
         ColorValue left = 0, out = 0;
         for (int c = 0; c < 3; ++c) {
             const auto l = static_cast<std::uint32_t>(channel(p, c) * weight);
             left |= l << (8 * c);
             out |= ((channel(p, c) - l + channel(carry, c)) & 0xFF) << (8 * c);
         }
-        if (offset + i >= 0 && offset + i < dstW) WritePixel(dst, dstW, dstH, offset + i, row, out);
+        if (offset + i >= 0 && offset + i < m) write(offset + i, out);
         carry = left;
     }
-    const std::int32_t end = offset + srcW;
-    if (end >= 0 && end < dstW) WritePixel(dst, dstW, dstH, end, row, carry);
-    for (std::int32_t x = std::max(0, end + 1); x < dstW; ++x) WritePixel(dst, dstW, dstH, x, row, kWhite);
-}
-
-void ShearRotator::SkewColumn(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst,
-                              std::int32_t dstW, std::int32_t dstH, std::int32_t column, std::int32_t offset,
-                              double weight)
-{
-    for (std::int32_t y = 0; y < std::min(offset, dstH); ++y) WritePixel(dst, dstW, dstH, column, y, kWhite);
-    ColorValue carry = kWhite;
-    for (std::int32_t i = 0; i < srcH; ++i) {
-        const ColorValue p = ReadPixel(src, srcW, srcH, column, i);
-        ColorValue left = 0, out = 0;
-        for (int c = 0; c < 3; ++c) {
-            const auto l = static_cast<std::uint32_t>(channel(p, c) * weight);
-            left |= l << (8 * c);
-            out |= ((channel(p, c) - l + channel(carry, c)) & 0xFF) << (8 * c);
-        }
-        if (offset + i >= 0 && offset + i < dstH) WritePixel(dst, dstW, dstH, column, offset + i, out);
-        carry = left;
-    }
-    const std::int32_t end = offset + srcH;
-    if (end >= 0 && end < dstH) WritePixel(dst, dstW, dstH, column, end, carry);
-    for (std::int32_t y = std::max(0, end + 1); y < dstH; ++y) WritePixel(dst, dstW, dstH, column, y, kWhite);
+    const std::int32_t end = offset + n;
+    if (end >= 0 && end < m) write(end, carry);
+    for (std::int32_t i = std::max(0, end + 1); i < m; ++i) write(i, kWhite);
 }
 
 Turned ShearRotator::Shear(const std::uint8_t* pixels, std::int32_t w, std::int32_t h, double angle, bool preTurned)
@@ -159,7 +149,7 @@ Turned ShearRotator::Shear(const std::uint8_t* pixels, std::int32_t w, std::int3
     for (std::int32_t k = 0; k < h; ++k) {
         const double offset = t >= 0 ? t * (k + 0.5) : t * (k - h + 0.5);
         const double skew = std::floor(offset);
-        SkewRow(pixels, w, h, p1, w1, h, k, std::int32_t(skew), offset - skew);
+        SkewLine(pixels, w, h, p1, w1, h, false, k, std::int32_t(skew), offset - skew);
         if (!Report(start[0] + double(k) / h * share)) {
             FreePixels(p1, w1, h);
             return {};
@@ -176,7 +166,7 @@ Turned ShearRotator::Shear(const std::uint8_t* pixels, std::int32_t w, std::int3
     double offset = s > 0 ? s * (w - 1) : s * (w1 - w);
     for (std::int32_t u = 0; u < w1; ++u, offset -= s) {
         const double skew = std::floor(offset);
-        SkewColumn(p1, w1, h, p2, w1, h2, u, std::int32_t(skew), offset - skew);
+        SkewLine(p1, w1, h, p2, w1, h2, true, u, std::int32_t(skew), offset - skew);
         if (!Report(start[1] + double(u) / h2 * share)) {
             FreePixels(p1, w1, h);
             FreePixels(p2, w1, h2);
@@ -195,7 +185,7 @@ Turned ShearRotator::Shear(const std::uint8_t* pixels, std::int32_t w, std::int3
     offset = s >= 0 ? -s * t * (w - 1) : t * (1 - h2 - s * (w - 1));
     for (std::int32_t u = 0; u < h2; ++u, offset += t) {
         const double skew = std::floor(offset);
-        SkewRow(p2, w1, h2, p3, w3, h2, u, std::int32_t(skew), offset - skew);
+        SkewLine(p2, w1, h2, p3, w3, h2, false, u, std::int32_t(skew), offset - skew);
         if (!Report(start[2] + double(u) / h2 * share)) {
             FreePixels(p2, w1, h2);
             FreePixels(p3, w3, h2);

@@ -47,10 +47,10 @@ private:
     struct Pass;
     Turned PreTurn(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, int quarters);
     Turned Shear(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, double angle, bool preTurned);
-    void SkewRow(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst, std::int32_t dstW,
-                 std::int32_t dstH, std::int32_t row, std::int32_t offset, double weight);
-    void SkewColumn(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst, std::int32_t dstW,
-                    std::int32_t dstH, std::int32_t column, std::int32_t offset, double weight);
+    // Skews one row (or column) of src into dst at an integer offset,
+    // blending by weight into the next pixel; the rest is background.
+    void SkewLine(const std::uint8_t* src, std::int32_t srcW, std::int32_t srcH, std::uint8_t* dst, std::int32_t dstW,
+                  std::int32_t dstH, bool column, std::int32_t index, std::int32_t offset, double weight);
     bool Report(double percent) { return progress_(static_cast<int>(percent)) != 0; }
 
     RotateProgressFn progress_;
