@@ -44,3 +44,15 @@ extern "C" int ConvertGIF2BMP(const char* gifPath, const char* bmpPath)
     if (!picture) return -1;
     return WriteGifBmpFnSW(bmpPath, *picture);
 }
+
+extern "C" platform::gdi::HBITMAP LoadGifImageFnHB(const char* path)
+{
+    platform::HGLOBAL block = LoadGifImageMemFnHB(path);
+    if (!block) return nullptr;
+    const void* dib = platform::globalLock(block);
+    platform::gdi::HBITMAP bitmap =
+        platform::gdi::packedDibToBitmap(platform::gdi::getScreenDC(), dib, platform::globalSize(block));
+    platform::globalUnlock(block);
+    platform::globalFree(block);
+    return bitmap;
+}

@@ -26,3 +26,15 @@ extern "C" std::int16_t GetJpgImageSizeFnSW(const char* path, std::int16_t* widt
 }
 
 extern "C" void ConvertJpg2BMP() {}
+
+extern "C" platform::gdi::HBITMAP LoadJpgImageFnHB(const char* path)
+{
+    platform::HGLOBAL block = ReadJPEGFile(path);
+    if (!block) return nullptr;
+    const void* dib = platform::globalLock(block);
+    platform::gdi::HBITMAP bitmap =
+        platform::gdi::packedDibToBitmap(platform::gdi::getScreenDC(), dib, platform::globalSize(block));
+    platform::globalUnlock(block);
+    platform::globalFree(block);
+    return bitmap;
+}

@@ -160,5 +160,40 @@ TEST(ConvertJpg2BMP, IsThereAndDoesNothing)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// The bitmap holds the pixels of the packed DIB, which the cases above
+// check against djpeg.
+TEST(LoadJpgImageFnHB, GivesAScreenBitmapOfTheImage)
+{
+    namespace gdi = platform::gdi;
+    gdi::HBITMAP bitmap = LoadJpgImageFnHB(path("size5x2.jpg").c_str());
+    ASSERT_NE(bitmap, nullptr);
+    platform::HGLOBAL block = ReadJPEGFile(path("size5x2.jpg").c_str());
+    const auto expected = readPackedDib24(block);
+    platform::globalFree(block);
+    gdi::BitmapDesc desc;
+    ASSERT_TRUE(gdi::getBitmap(bitmap, &desc));
+    EXPECT_EQ(desc.width, 5);
+    EXPECT_EQ(desc.height, 2);
+    EXPECT_EQ(desc.bitsPixel, 32u);
+    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
+    gdi::HBITMAP old = gdi::selectObject(dc, bitmap);
+    for (std::uint32_t y = 0; y < expected.height; ++y)
+        for (std::uint32_t x = 0; x < expected.width; ++x) {
+            const std::uint8_t* c = expected.at(x, y);
+            ASSERT_EQ(gdi::getPixel(dc, int(x), int(y)), gdi::rgb(c[0], c[1], c[2])) << x << "," << y;
+        }
+    gdi::selectObject(dc, old);
+    gdi::deleteDC(dc);
+    gdi::deleteObject(bitmap);
+}
+
+TEST(LoadJpgImageFnHB, GivesNullForWhatIsNoImage)
+{
+    TempDir dir;
+    EXPECT_EQ(LoadJpgImageFnHB(nullptr), nullptr);
+    EXPECT_EQ(LoadJpgImageFnHB((dir / "missing.jpg").c_str()), nullptr);
+    EXPECT_EQ(LoadJpgImageFnHB(path("colour.pnm").c_str()), nullptr);
+}
+
 }  // namespace
 }  // namespace imaging::jpeg

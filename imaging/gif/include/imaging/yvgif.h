@@ -4,11 +4,17 @@
 #pragma once
 
 #include "platform/export.h"
+#include "platform/gdi/gdi.h"
 #include "platform/memory.h"
 
 #include <cstdint>
 
 extern "C" {
+// The image as a bitmap compatible with the screen (the caller deletes it
+// with platform::gdi::deleteObject); null on every failure of the GIF
+// reading or when no bitmap can be made.
+WMS_EXPORT platform::gdi::HBITMAP LoadGifImageFnHB(const char* path);
+
 // The image as a 24-bit packed DIB of the logical screen's size (a movable
 // block, unlocked, the caller frees it); null when the file cannot be read,
 // is no GIF or its image data cannot be decoded.

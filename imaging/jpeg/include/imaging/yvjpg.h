@@ -4,11 +4,17 @@
 #pragma once
 
 #include "platform/export.h"
+#include "platform/gdi/gdi.h"
 #include "platform/memory.h"
 
 #include <cstdint>
 
 extern "C" {
+// The image as a bitmap compatible with the screen (the caller deletes it
+// with platform::gdi::deleteObject); null on every failure of the JPEG
+// reading or when no bitmap can be made.
+WMS_EXPORT platform::gdi::HBITMAP LoadJpgImageFnHB(const char* path);
+
 // The image as a 24-bit packed DIB (a movable block, unlocked, the caller
 // frees it); null when the file cannot be read, is no JPEG, is damaged or
 // too large. Grey and CMYK images come out as blue-green-red too.
