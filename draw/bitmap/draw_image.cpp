@@ -87,7 +87,7 @@ public:
         }
         // DIB rows are counted from the bottom, as the DIB functions do.
         const std::int32_t sy = kind == 3 ? bh_ - s.y - s.height : s.y;
-        bltUser(target_, d.x, d.y, d.width, d.height, source_, s.x, sy, s.width, s.height, kind, frame().repeat);
+        bltUser(target_, d.x, d.y, d.width, d.height, source_, s.x, sy, s.width, s.height, kind, frame().rep);
     }
 
 private:
@@ -179,7 +179,7 @@ void drawOnPrinter(Painter& painter, gdi::HBITMAP bitmap, const Placement& p, st
     const auto view = gdi::parsePackedDib(bytes, platform::globalSize(block));
     if (view) {
         painter.useDib(view->bits, &view->info);
-        const double k = frame().headDpm / 12.0;
+        const double k = frame().dotsPerMm / 12.0;
         const bool sameSize = p.fw == p.bw && p.fh == p.bh;
         if (!sameSize && fit == kImageFitNatural)
             naturalOnPrinter(painter, p, k);

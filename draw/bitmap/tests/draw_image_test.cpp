@@ -97,7 +97,7 @@ protected:
                 }
         return r;
     }
-    void setDensity(double dotsPerMm) { draw::bitmap::frame().headDpm = dotsPerMm; }
+    void setDensity(double dotsPerMm) { draw::bitmap::frame().dotsPerMm = dotsPerMm; }
 
     TempDir dir;
     platform::ui::ScriptedResponder boxes;
@@ -270,7 +270,7 @@ TEST_F(Drawing, RepeatedCopiesOnly)
 {
     labelOf(200, 100);
     setDensity(8);
-    draw::bitmap::frame().repeat = {3, 100, 1, 0};  // 10 mm to the right: 80 dots
+    draw::bitmap::frame().rep = {3, 100, 1, 0};  // 10 mm to the right: 80 dots
     ImageObjectRec r = record(0, 0, 0, 0);
     ASSERT_EQ(DrawImageFnSW(dc, &r, write("p.bmp", quarterPicture(20, 10)).c_str(), 0), 0);
     const Picture p = drawn();

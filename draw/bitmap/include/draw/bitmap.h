@@ -7,6 +7,7 @@
 // padded to 4 bytes. Bitmaps and device contexts are platform::gdi's.
 #pragma once
 
+#include "core/drawing.h"
 #include "platform/export.h"
 #include "platform/gdi/gdi.h"
 
@@ -111,30 +112,18 @@ std::int16_t rotatePixels(const std::uint8_t* pixels, std::int32_t width, std::i
 // Bytes of one DIB row at the depth: bits rounded up to 32-bit words.
 std::size_t rowBytes(std::int64_t width, unsigned bitsPerPixel);
 
-// What the image drawer needs of the drawing library's frame: the head
-// density, the display zoom, the repeat parameters and the last error
-// code, with the 0.1 mm conversion and the repeating blit over them. One
-// copy per process, as the frame keeps them.
-struct RepeatParams {
-    std::uint16_t count = 0;
-    std::int16_t pitch = 0;  // 0.1 mm
-    std::uint16_t direction = 0;
-    std::uint32_t grey = 0;
-};
-
-struct FrameState {
-    double headDpm = 0.0;  // dots per mm
-    double zoom = 0.0;
-    RepeatParams repeat;
-    std::uint16_t lastError = 0;
-};
+// What the image drawer needs of the drawing library's frame: its settings
+// (head density, display zoom, repeat parameters, last error code) and the
+// 0.1 mm conversion.
+using RepeatParams = yvdrw::RepPara;
+using FrameState = yvdrw::Settings;
 FrameState& frame();
 void setLastError(std::uint16_t code);
 // 0.1 mm to dots at the head density, halves away from zero.
 std::int16_t tenthMmToDot(std::int16_t value);
 
 // One object bitmap onto the target with the repeat parameters, combined
-// by AND. kind 1 copies from source one to one, 2 stretches from source, 3
+// by AND (the frame's BltUserFnBL). kind 1 copies from source one to one, 2 stretches from source, 3
 // stretches from DIB rows (srcY counted from the DIB's bottom row).
 struct BlitSource {
     platform::gdi::HDC dc = nullptr;
