@@ -1,5 +1,5 @@
-// Fields of the 64-byte barcode object record that symbol drawing reads and
-// writes, at their offsets in the record, little-endian.
+// Fields of the 64-byte barcode object record that barcode and symbol
+// drawing read and write, at their offsets in the record, little-endian.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,8 @@ inline constexpr std::size_t kRotation = 12;           // u16, quarter turns cou
 inline constexpr std::size_t kDataBarDimension1 = 14;  // i16, 0.01 mm
 inline constexpr std::size_t kType = 16;               // u8
 inline constexpr std::size_t kByte17 = 17;             // QR: error-correction choice; PDF417: its choice
+inline constexpr std::size_t kCheckMode = 17;          // u8, 1-D barcodes: the check-digit rule
+inline constexpr std::size_t kRatio = 18;              // u16, tenths; 1-D barcodes: wide element dots out
 inline constexpr std::size_t kModuleWidth = 20;        // u16, micrometres
 inline constexpr std::size_t kBarHeight = 22;          // i16
 inline constexpr std::size_t kDataLength = 24;         // u16

@@ -1,0 +1,123 @@
+#include "placing.h"
+
+#include "draw/symbols_frame.h"
+#include "platform/memory.h"
+
+#include <cmath>
+
+namespace draw::barcode_draw {
+
+namespace frame = draw::symbols::frame;
+
+gdi::Rect turned(int rotation, int length, int thickness, int along, int across, int alongSize, int acrossSize)
+{
+    // Quarter turns counter-clockwise: after one, the symbol's start lies at
+    // the bottom and its top side at the left.
+    switch (rotation & 3) {
+        case 1:
+            return {across, length - along - alongSize, across + acrossSize, length - along};
+        case 2:
+            return {length - along - alongSize, thickness - across - acrossSize, length - along, thickness - across};
+        case 3:
+            return {thickness - across - acrossSize, along, thickness - across, along + alongSize};
+        default:
+            return {along, across, along + alongSize, across + acrossSize};
+    }
+}
+
+gdi::Point downBars(int rotation)
+{
+    static constexpr gdi::Point kDown[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    return kDown[rotation & 3];
+}
+
+gdi::Point topLeft(gdi::Point a, int rotation, gdi::Size s)
+{
+    switch (rotation & 3) {
+        case 1:
+            return {a.x, a.y - s.cy};
+        case 2:
+            return {a.x - s.cx, a.y - s.cy};
+        case 3:
+            return {a.x - s.cx, a.y};
+        default:
+            return a;
+    }
+}
+
+MonoBitmap::MonoBitmap(gdi::Size size) : MonoBitmap(gdi::createBitmap(size.cx, size.cy, 1, 1, nullptr))
+{
+    if (ok()) gdi::patBlt(dc_, 0, 0, size.cx, size.cy, gdi::WHITENESS);
+}
+
+MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap) : bitmap_(bitmap)
+{
+    gdi::BitmapDesc d;
+    if (!bitmap_ || !gdi::getBitmap(bitmap_, &d)) return;
+    size_ = {d.width, d.height};
+    dc_ = gdi::createCompatibleDC(nullptr);  // one-bit, as the bars are
+    if (dc_) old_ = gdi::selectObject(dc_, bitmap_);
+}
+
+MonoBitmap::~MonoBitmap()
+{
+    if (old_) gdi::selectObject(dc_, old_);
+    if (dc_) gdi::deleteDC(dc_);
+    if (bitmap_) gdi::deleteObject(bitmap_);
+}
+
+void MonoBitmap::fill(const gdi::Rect& r, bool black) const
+{
+    gdi::patBlt(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, black ? gdi::BLACKNESS : gdi::WHITENESS);
+}
+
+void MonoBitmap::blitTo(gdi::HDC target, gdi::Point at) const
+{
+    frame::Blit b{.target = target, .x = at.x, .y = at.y, .width = size_.cx, .height = size_.cy, .source = dc_};
+    b.sourceWidth = size_.cx;
+    b.sourceHeight = size_.cy;
+    const double zoom = frame::settings().zoom;
+    if (zoom != 1.0) {
+        b.kind = frame::BlitKind::Stretch;
+        b.x = std::int32_t(at.x * zoom), b.y = std::int32_t(at.y * zoom);
+        b.width = std::int32_t(size_.cx * zoom), b.height = std::int32_t(size_.cy * zoom);
+        frame::bltUser(b);
+        return;
+    }
+    if (gdi::getDeviceCaps(target, gdi::TECHNOLOGY) != gdi::DT_RASPRINTER) {
+        frame::bltUser(b);
+        return;
+    }
+    // The printer takes the rows of a packed DIB.
+    platform::HGLOBAL block = gdi::bitmapToPackedDib(bitmap_);
+    if (!block) return;
+    if (const auto dib = gdi::parsePackedDib(platform::globalLock(block), platform::globalSize(block))) {
+        b.kind = frame::BlitKind::Bits;
+        b.bits = dib->bits;
+        b.info = &dib->info;
+        frame::bltUser(b);
+    }
+    platform::globalUnlock(block);
+    platform::globalFree(block);
+}
+
+namespace {
+void patOnTarget(gdi::HDC target, gdi::Point at, gdi::Size size, std::uint32_t rop)
+{
+    const double zoom = frame::settings().zoom;
+    gdi::patBlt(target, std::int32_t(at.x * zoom), std::int32_t(at.y * zoom), std::int32_t(size.cx * zoom),
+                std::int32_t(size.cy * zoom), rop);
+}
+}  // namespace
+
+void clearOnTarget(gdi::HDC target, gdi::Point at, gdi::Size size)
+{
+    patOnTarget(target, at, size, gdi::WHITENESS);
+}
+
+void invertOnTarget(gdi::HDC target, gdi::Point at, gdi::Size size)
+{
+    patOnTarget(target, at, size, gdi::DSTINVERT);
+}
+
+}  // namespace draw::barcode_draw
