@@ -69,4 +69,15 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path, std::si
     return bytes;
 }
 
+platform::gdi::HBITMAP takeBitmapFromPackedDib(platform::HGLOBAL block)
+{
+    if (!block) return nullptr;
+    const void* dib = platform::globalLock(block);
+    platform::gdi::HBITMAP bitmap =
+        platform::gdi::packedDibToBitmap(platform::gdi::getScreenDC(), dib, platform::globalSize(block));
+    platform::globalUnlock(block);
+    platform::globalFree(block);
+    return bitmap;
+}
+
 }  // namespace imaging

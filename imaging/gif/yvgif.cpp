@@ -47,12 +47,5 @@ extern "C" int ConvertGIF2BMP(const char* gifPath, const char* bmpPath)
 
 extern "C" platform::gdi::HBITMAP LoadGifImageFnHB(const char* path)
 {
-    platform::HGLOBAL block = LoadGifImageMemFnHB(path);
-    if (!block) return nullptr;
-    const void* dib = platform::globalLock(block);
-    platform::gdi::HBITMAP bitmap =
-        platform::gdi::packedDibToBitmap(platform::gdi::getScreenDC(), dib, platform::globalSize(block));
-    platform::globalUnlock(block);
-    platform::globalFree(block);
-    return bitmap;
+    return imaging::takeBitmapFromPackedDib(LoadGifImageMemFnHB(path));
 }

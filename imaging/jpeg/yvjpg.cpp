@@ -29,12 +29,5 @@ extern "C" void ConvertJpg2BMP() {}
 
 extern "C" platform::gdi::HBITMAP LoadJpgImageFnHB(const char* path)
 {
-    platform::HGLOBAL block = ReadJPEGFile(path);
-    if (!block) return nullptr;
-    const void* dib = platform::globalLock(block);
-    platform::gdi::HBITMAP bitmap =
-        platform::gdi::packedDibToBitmap(platform::gdi::getScreenDC(), dib, platform::globalSize(block));
-    platform::globalUnlock(block);
-    platform::globalFree(block);
-    return bitmap;
+    return imaging::takeBitmapFromPackedDib(ReadJPEGFile(path));
 }

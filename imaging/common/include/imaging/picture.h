@@ -2,6 +2,7 @@
 // and one place lays out the block they hand back.
 #pragma once
 
+#include "platform/gdi/gdi.h"
 #include "platform/memory.h"
 
 #include <cstddef>
@@ -39,6 +40,10 @@ std::size_t dibRowBytes(std::uint32_t width);
 // height positive), no colour table, the rows from the bottom up with zero
 // padding. Unlocked; the receiver frees it. Null when memory is short.
 platform::HGLOBAL makePackedDib24(const Picture& picture);
+
+// A screen-compatible bitmap of a handed-over packed DIB block, which is
+// freed; null when there is no block or it holds no valid DIB.
+platform::gdi::HBITMAP takeBitmapFromPackedDib(platform::HGLOBAL block);
 
 // The bytes of a file, or nothing when it cannot be opened or read or is
 // larger than kMaxFileBytes. At most limit bytes are read when one is given.
