@@ -139,9 +139,9 @@ QImage stripImage(const QImage& strip, int index)
 QImage menuIcon(int index)
 {
     static const StripRow kMenu[] = {
-        {Glyph::Person, 0x5b9bd5}, {Glyph::Door, 0xc0504d},    {Glyph::Scale, 0x7f7f7f},   {Glyph::Folder, 0xd9a441},
-        {Glyph::Truck, 0x4472c4},  {Glyph::Note, 0x9e9e9e},    {Glyph::Box, 0xd9a441},     {Glyph::ArrowIn, 0x70ad47},
-        {Glyph::ArrowOut, 0xed7d31}, {Glyph::Info, 0x4472c4}, {Glyph::Box, 0x70ad47},     {Glyph::Box, 0xa5a5a5},
+        {Glyph::Person, 0x5b9bd5},   {Glyph::Door, 0xc0504d}, {Glyph::Scale, 0x7f7f7f}, {Glyph::Folder, 0xd9a441},
+        {Glyph::Truck, 0x4472c4},    {Glyph::Note, 0x9e9e9e}, {Glyph::Box, 0xd9a441},   {Glyph::ArrowIn, 0x70ad47},
+        {Glyph::ArrowOut, 0xed7d31}, {Glyph::Info, 0x4472c4}, {Glyph::Box, 0x70ad47},   {Glyph::Box, 0xa5a5a5},
     };
     if (index < 0 || index >= static_cast<int>(std::size(kMenu))) return {};
     return glyphImage(kMenu[index].glyph, QColor(kMenu[index].colour), 16);

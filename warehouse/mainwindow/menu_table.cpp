@@ -159,8 +159,8 @@ const MenuEntry kEntries[] = {
     moded("Menu_GoodsSet", "(&H)製品データ受信設定", 1, "Frm_Set", 17, ModeFamily::Menu),
     moded("menu_ItemGet", "(&I)部品データ受信設定", 1, "Frm_Set", 7, ModeFamily::Menu, F, "部品データ受信設定"),
     moded("Menu_RelationSet", "(&J)レシピデータ受信設定", 1, "Frm_Set", 18, ModeFamily::Menu),
-    retitled(moded("Menu_Dest1", "(&K)出庫先データ受信設定", 1, "Frm_Set", 14, ModeFamily::Menu),
-             Retitle::Destination, "データ受信設定"),
+    retitled(moded("Menu_Dest1", "(&K)出庫先データ受信設定", 1, "Frm_Set", 14, ModeFamily::Menu), Retitle::Destination,
+             "データ受信設定"),
     retitled(moded("Menu_Supply1", "(&L)仕入先データ受信設定", 1, "Frm_Set", 15, ModeFamily::Menu), Retitle::Supplier,
              "データ受信設定"),
     sep("line99", 1),
@@ -194,8 +194,8 @@ const PopupItem kInAdmin[] = {
     {"入庫実績照会", "RKSJSEARCH"},
 };
 const PopupItem kExAdmin[] = {
-    {"出庫指示作成", "RKZS"},           {"出庫実績登録", "RKSJ"},         {"緊急出庫実績登録", "CKSJSEARCH"},
-    {"出庫実績照会", "CKSJSEARCH"},     {"不足・欠品リスト", "CKSJSEARCH"}, {"引当リスト", "CKSJSEARCH"},
+    {"出庫指示作成", "RKZS"},       {"出庫実績登録", "RKSJ"},           {"緊急出庫実績登録", "CKSJSEARCH"},
+    {"出庫実績照会", "CKSJSEARCH"}, {"不足・欠品リスト", "CKSJSEARCH"}, {"引当リスト", "CKSJSEARCH"},
 };
 const PopupItem kPdAdmin[] = {
     {"棚卸指示作成", "PDZS"},

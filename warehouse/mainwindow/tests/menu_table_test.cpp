@@ -1,7 +1,7 @@
 // The menu, toolbar and popup tables: captions, actions and gating, the
 // retitling by the configured words, tab texts and the window caption.
-#include "platform/test_cases.h"
 #include "warehouse/mainwindow/menu_table.h"
+#include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@ enum class ModeFamily { None, Menu, ProductGrid, ClassGrid };
 // How a moded window's tab text is made.
 enum class TabText {
     Caption,           // the entry's caption without its "(&X)" prefix
-    Fixed,            // tabText
+    Fixed,             // tabText
     ItemWordAndFixed,  // [MEMOSET] ITEMNAME + tabText
 };
 
