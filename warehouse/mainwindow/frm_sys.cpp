@@ -127,6 +127,9 @@ Frm_sys::Frm_sys(QWidget* parent) : QMainWindow(parent), words_(fieldWords())
 
 Frm_sys::~Frm_sys()
 {
+    // The child windows go while the tables their farewells update still
+    // stand.
+    delete area_;
     if (g_instance == this) g_instance = nullptr;
 }
 
