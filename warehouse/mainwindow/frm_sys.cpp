@@ -135,6 +135,7 @@ Frm_sys::~Frm_sys()
 
 void Frm_sys::buildMenus()
 {
+    menuBar()->setFont(menuFont());
     std::vector<QMenu*> open;  // the submenu at each depth
     for (const MenuEntry& e : menuEntries()) {
         open.resize(static_cast<std::size_t>(e.depth));
@@ -209,8 +210,7 @@ void Frm_sys::setStrip(const QString& file)
     // A missing or broken file leaves the drawn pictures in its place.
     if (strip.isNull()) strip = toolbarStrip(file != "menu.bmp");
     for (const ToolbarItem& item : toolbarItems())
-        if (QToolButton* b = toolButton(item.number))
-            b->setIcon(QIcon(QPixmap::fromImage(stripImage(strip, item.image))));
+        if (QToolButton* b = toolButton(item.number)) b->setIcon(QIcon(stripImage(strip, item.image)));
 }
 
 void Frm_sys::buildTabStrip()

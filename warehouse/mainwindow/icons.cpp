@@ -2,6 +2,7 @@
 
 #include "warehouse/mainwindow/menu_table.h"
 
+#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -90,12 +91,12 @@ void drawGlyph(QPainter& p, Glyph g, QColor c)
     }
 }
 
-QImage glyphImage(Glyph g, QColor c, int size)
+QImage glyphImage(Glyph g, QColor c, int size, bool smooth = true)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
     p.scale(size / 32.0, size / 32.0);
     drawGlyph(p, g, c);
     return image;
@@ -119,21 +120,24 @@ QImage toolbarStrip(bool generalUser)
     const int s = kToolbarImageSize;
     // Bitmap files have no alpha: the strip stands on the toolbar's grey.
     QImage strip(s * kToolbarImages, s, QImage::Format_RGB32);
-    strip.fill(QColor(0xc0, 0xc0, 0xc0));
+    strip.fill(kStripMaskColour);
     QPainter p(&strip);
     for (int i = 0; i < kToolbarImages; ++i) {
         QColor c(kStrip[i].colour);
         if (generalUser && i == 0) c = QColor(0x90, 0x90, 0x90);
-        p.drawImage(i * s, 0, glyphImage(kStrip[i].glyph, c, s));
+        // Hard edges: the mask colour must not bleed into the pictures.
+        p.drawImage(i * s, 0, glyphImage(kStrip[i].glyph, c, s, false));
     }
     return strip;
 }
 
-QImage stripImage(const QImage& strip, int index)
+QPixmap stripImage(const QImage& strip, int index)
 {
     const int s = strip.height();
     if (s <= 0 || index < 0 || (index + 1) * s > strip.width()) return {};
-    return strip.copy(index * s, 0, s, s);
+    QPixmap picture = QPixmap::fromImage(strip.copy(index * s, 0, s, s));
+    picture.setMask(picture.createMaskFromColor(kStripMaskColour));
+    return picture;
 }
 
 QImage menuIcon(int index)

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
@@ -295,6 +296,26 @@ TEST_P(MainWindow, ClosingAsksThenRunsTheExitRoutine)
     EXPECT_EQ(boxes_.shown()[1].text, "【VUZOZIZⅡ】を終了します、よろしいですか？");
     EXPECT_EQ(program().DbConnection, -1) << "the exit routine ran";
     QTRY_VERIFY(main.isNull());
+}
+
+TEST_P(MainWindow, MenusAreDrawnInAJapaneseFace)
+{
+    if (!db_) return;
+    users::loginUser() = {"admin", "管理者", "0"};
+    Frm_sys* main = openMain();
+    main->resize(1024, 600);
+    main->tick();
+    const QFont font = main->menuBar()->font();
+    EXPECT_TRUE(QFontInfo(font).family().startsWith("IPA")) << QFontInfo(font).family().toStdString();
+    for (const char* caption : {"(&5)在庫管理", "(&8)システム設定", "ﾃﾞｰﾀﾍﾞｰｽ"})
+        for (QChar c : QString(caption)) EXPECT_TRUE(QFontMetrics(font).inFontUcs4(c.unicode())) << caption;
+    // WMS_SCREENSHOT_DIR keeps a picture of the window for people to look at.
+    if (const char* dir = std::getenv("WMS_SCREENSHOT_DIR")) {
+        main->menuAction("Menu_CheckMng")->menu()->popup(main->mapToGlobal(QPoint(300, 20)));
+        QTest::qWait(50);
+        main->grab().save(QString(dir) + "/main_window.png");
+        main->menuAction("Menu_CheckMng")->menu()->grab().save(QString(dir) + "/main_window_menu.png");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MainWindow, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
