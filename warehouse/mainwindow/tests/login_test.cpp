@@ -108,11 +108,7 @@ TEST_P(LoginAttempts, OpenTheMainWindowOrShowTheMessage)
 INSTANTIATE_TEST_SUITE_P(Databases, LoginAttempts,
                          ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                                             ::testing::ValuesIn(kAttempts)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Dialect::PostgreSQL ? "PostgreSQL"
-                                                                                               : "SQLite") +
-                                    "_" + std::get<1>(info.param).name;
-                         });
+                         dialectAndCaseName);
 
 class Login : public LoginTest<Dialect> {};
 

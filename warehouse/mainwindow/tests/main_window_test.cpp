@@ -128,11 +128,7 @@ TEST_P(MenusByLevel, FollowTheUserAfterOneTick)
 INSTANTIATE_TEST_SUITE_P(Databases, MenusByLevel,
                          ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                                             ::testing::ValuesIn(kLevels)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Dialect::PostgreSQL ? "PostgreSQL"
-                                                                                               : "SQLite") +
-                                    "_" + std::get<1>(info.param).name;
-                         });
+                         dialectAndCaseName);
 
 class MainWindow : public MainWindowTest<Dialect> {};
 
