@@ -476,7 +476,12 @@ void Frm_sys::showAbout()
 
 void Frm_sys::tick()
 {
+    // The service lets window events run while it prints; a tick arriving
+    // then would serve the same trigger files a second time.
+    if (ticking_) return;
+    ticking_ = true;
     if (tickService()) tickService()();
+    ticking_ = false;
     refresh();
 }
 

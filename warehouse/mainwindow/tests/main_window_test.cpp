@@ -132,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(Databases, MenusByLevel,
 
 class MainWindow : public MainWindowTest<Dialect> {};
 
+TEST_P(MainWindow, ATickArrivingWhileTheServiceRunsServesNothingTwice)
+{
+    if (!db_) return;
+    Frm_sys* main = openMain();
+    int served = 0;
+    Frm_sys::setTickService([&] {
+        ++served;
+        main->tick();  // as a timer event let through while printing
+    });
+    main->tick();
+    main->tick();
+    Frm_sys::setTickService({});
+    EXPECT_EQ(served, 2);
+}
+
 TEST_P(MainWindow, MenusCarryTheirCaptionsAndTheEdition)
 {
     if (!db_) return;

@@ -95,6 +95,7 @@ private:
     QString stripFile_;
     std::vector<Child> children_;
     bool exiting_ = false;
+    bool ticking_ = false;
 };
 
 }  // namespace mainwindow
