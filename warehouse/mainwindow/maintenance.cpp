@@ -1,6 +1,7 @@
 #include "warehouse/mainwindow/maintenance.h"
 
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
@@ -35,7 +36,10 @@ std::string backupFolder(const std::string& setting, const std::string& root)
     if (setting.find_first_not_of(' ') == std::string::npos) return {};
     for (unsigned char c : setting)
         if (c < 0x20 || c == 0x7F) return {};
-    return platform::paths::localPath(setting, root, root).string();
+    // The path layer reads CP932, where a 0x5C can be a second byte.
+    return platform::text::utf8(platform::paths::localPath(platform::text::cp932(setting), platform::text::cp932(root),
+                                                           platform::text::cp932(root))
+                                    .string());
 }
 
 bool runMaintenance(Maintenance kind)

@@ -136,6 +136,7 @@ TEST_P(Scripts, TheCommandAsksAndReportsAMissingScript)
 TEST(BackupFolder, IsOneLocalPathOrNothing)
 {
     EXPECT_EQ(backupFolder("C:\\backup\\", "/site/"), "/site/backup/");
+    EXPECT_EQ(backupFolder("C:\\データ\\バックアップ\\", "/site/"), "/site/データ/バックアップ/");
     EXPECT_EQ(backupFolder("", "/site/"), "");
     EXPECT_EQ(backupFolder("   ", "/site/"), "");
     EXPECT_EQ(backupFolder("C:\\bk\n; rm -rf /", "/site/"), "");
