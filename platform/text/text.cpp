@@ -20,32 +20,42 @@ std::size_t utf8SequenceLength(unsigned char b)
 enum class Source { Utf8, Cp932, Other };
 
 // Opening a converter costs more than most conversions (a bridge row, a
-// settings value), so each thread keeps the few it uses. A converter is
-// returned in its initial shift state.
-iconv_t converter(const char* to, const char* from)
+// settings value), so each thread keeps the few it uses. Conversions that
+// run while the thread's cache is being torn down (destructors of statics
+// at exit) get a converter of their own, which the caller closes.
+struct ConverterRef {
+    iconv_t cd;
+    bool owned;
+};
+
+thread_local bool cacheGone = false;  // trivially destructible: valid to the end
+
+ConverterRef converter(const char* to, const char* from)
 {
     struct Entry {
-        const char* to;
-        const char* from;
+        std::string to;
+        std::string from;
         iconv_t cd;
     };
     struct Cache {
         std::vector<Entry> entries;
         ~Cache()
         {
+            cacheGone = true;
             for (Entry& e : entries)
                 if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv_close(e.cd);
         }
     };
+    if (cacheGone) return {iconv_open(to, from), true};
     thread_local Cache cache;
     for (Entry& e : cache.entries)
-        if (std::strcmp(e.to, to) == 0 && std::strcmp(e.from, from) == 0) {
+        if (e.to == to && e.from == from) {
             if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
-            return e.cd;
+            return {e.cd, false};
         }
     iconv_t cd = iconv_open(to, from);
     cache.entries.push_back({to, from, cd});
-    return cd;
+    return {cd, false};
 }
 
 // Runs iconv over the whole input; at each byte that cannot be converted the
@@ -53,7 +63,8 @@ iconv_t converter(const char* to, const char* from)
 Converted convert(const char* to, const char* from, std::string_view in, std::string_view replacement, Source source)
 {
     Converted result;
-    iconv_t cd = converter(to, from);
+    ConverterRef ref = converter(to, from);
+    iconv_t cd = ref.cd;
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter nothing can be trusted: report all of it.
         result.invalidCount = in.empty() ? 0 : 1;
@@ -95,6 +106,7 @@ Converted convert(const char* to, const char* from, std::string_view in, std::st
     std::size_t outLeft = sizeof buffer;
     iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     flush(outPtr);
+    if (ref.owned) iconv_close(cd);
     return result;
 }
 
@@ -130,6 +142,112 @@ Converted iso2022JpToUtf8(std::string_view jis)
 Converted utf8ToIso2022Jp(std::string_view utf8)
 {
     return convert("ISO-2022-JP", "UTF-8", utf8, "?", Source::Utf8);
+}
+
+namespace {
+
+struct CodePage {
+    unsigned number;
+    const char* encoding;
+};
+
+// The Windows code pages by their iconv names. CP936, CP949 and CP950 are
+// the Windows forms (GBK, Unified Hangul, Big5 with the Microsoft rows), not
+// plain GB2312, EUC-KR or Big5.
+constexpr CodePage kCodePages[] = {
+    {874, "CP874"},   {932, "CP932"},   {936, "CP936"},   {949, "CP949"},   {950, "CP950"},
+    {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"}, {1253, "CP1253"}, {1254, "CP1254"},
+    {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"}, {1258, "CP1258"}, {65001, "UTF-8"},
+};
+
+}  // namespace
+
+const char* codePageEncoding(unsigned codePage)
+{
+    for (const CodePage& cp : kCodePages)
+        if (cp.number == codePage) return cp.encoding;
+    return nullptr;
+}
+
+bool knownCodePage(unsigned codePage)
+{
+    return codePageEncoding(codePage) != nullptr;
+}
+
+Converted fromCodePage(unsigned codePage, std::string_view bytes)
+{
+    if (codePage == 932) return fromCp932(bytes);
+    const char* encoding = codePageEncoding(codePage);
+    if (!encoding) return Converted{{}, bytes.empty() ? 0u : 1u, 0};
+    return convert("UTF-8", encoding, bytes, kReplacementUtf8, Source::Other);
+}
+
+Converted toCodePage(unsigned codePage, std::string_view utf8)
+{
+    if (codePage == 932) return toCp932(utf8);
+    const char* encoding = codePageEncoding(codePage);
+    if (!encoding) return Converted{{}, utf8.empty() ? 0u : 1u, 0};
+    return convert(encoding, "UTF-8", utf8, "?", Source::Utf8);
+}
+
+std::optional<std::u16string> toUtf16(std::string_view s)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        auto b = static_cast<unsigned char>(s[pos]);
+        std::size_t n = utf8SequenceLength(b);
+        if (n == 1 && b >= 0x80) return std::nullopt;
+        if (pos + n > s.size()) return std::nullopt;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t i = 1; i < n; ++i) {
+            auto t = static_cast<unsigned char>(s[pos + i]);
+            if ((t & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF are not text.
+        constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < kMinimum[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        pos += n;
+    }
+    return out;
+}
+
+std::optional<std::string> fromUtf16(std::u16string_view s)
+{
+    std::string out;
+    out.reserve(s.size() * 3);
+    for (std::size_t pos = 0; pos < s.size(); ++pos) {
+        char32_t c = s[pos];
+        if (c >= 0xDC00 && c <= 0xDFFF) return std::nullopt;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (pos + 1 >= s.size() || s[pos + 1] < 0xDC00 || s[pos + 1] > 0xDFFF) return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++pos] - 0xDC00);
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 std::size_t charBytes(std::string_view s, std::size_t pos)

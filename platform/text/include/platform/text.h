@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,5 +80,22 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 // back. Returns false for codes outside the JIS range.
 bool jisToSjis(std::uint8_t j1, std::uint8_t j2, std::uint8_t& s1, std::uint8_t& s2);
 bool sjisToJis(std::uint8_t s1, std::uint8_t s2, std::uint8_t& j1, std::uint8_t& j2);
+
+// Windows code pages of the suite's character sets (932 Japanese, 936
+// simplified Chinese, 949 Korean, 950 traditional Chinese, 874 Thai, the
+// Western and other single-byte pages 1250-1258, 65001 UTF-8), by number.
+// The iconv name of the code page, or nullptr when it is not one of them.
+const char* codePageEncoding(unsigned codePage);
+bool knownCodePage(unsigned codePage);
+
+// Code-page text -> UTF-8 and back, as fromCp932/toCp932 do for 932. An
+// unknown code page converts nothing and reports the whole text invalid.
+Converted fromCodePage(unsigned codePage, std::string_view bytes);
+Converted toCodePage(unsigned codePage, std::string_view utf8);
+
+// UTF-8 <-> UTF-16, strict: nothing for an invalid sequence (a broken UTF-8
+// byte, a lone surrogate), so callers can refuse the text.
+std::optional<std::u16string> toUtf16(std::string_view utf8);
+std::optional<std::string> fromUtf16(std::u16string_view utf16);
 
 }  // namespace platform::text

@@ -1,0 +1,163 @@
+// System facts, the trace log and the language functions of the desktop
+// programs. The installation is Japanese: the language table stays empty,
+// so every text and font is the installation's.
+#include "catalogue.h"
+#include "internal.h"
+#include "platform/paths.h"
+
+#include <dlfcn.h>
+#include <QAction>
+#include <QFont>
+#include <QMenu>
+#include <QWidget>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace yvlib {
+namespace {
+
+// The trace log library, loaded on first use from beside this library only
+// (never from a search path); without it lines go to the debugger output.
+using TraceFn = int (*)(const char*, const char*, ...);
+
+TraceFn traceLog()
+{
+    static TraceFn fn = [] {
+        static int marker;
+        std::string beside = (platform::paths::moduleFolder(&marker) / "libTracelet.so").string();
+        void* lib = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return lib ? reinterpret_cast<TraceFn>(dlsym(lib, "LogFnV")) : nullptr;
+    }();
+    return fn;
+}
+
+std::mutex g_logLock;
+
+// Printer plug-ins registered for their dialog texts, by model name.
+std::map<std::string, void*>& plugins()
+{
+    static std::map<std::string, void*> m;
+    return m;
+}
+
+// The face of the user-interface font in the system code page.
+std::string faceName()
+{
+    std::string fallback = GetSystemCharset() == 128 ? fromUtf8("ＭＳ ゴシック") : "Arial";
+    char face[32];
+    GetPrivateProfileString("System Data", "FontName", fallback.c_str(), face, sizeof face, MQLGetIniFileName());
+    return face;
+}
+
+}  // namespace
+}  // namespace yvlib
+
+using namespace yvlib;
+
+extern "C" {
+
+int LogFnV(const char* tag, const char* format, ...)
+{
+    if (!tag || !format) return 0;
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n < 0) return 0;
+    return LogTextFnV(tag, text);
+}
+
+int LogTextFnV(const char* tag, const char* text)
+{
+    if (!tag || !text) return 0;
+    std::lock_guard<std::mutex> guard(g_logLock);
+    if (TraceFn fn = traceLog()) return fn(tag, "%s", text);
+    debugOutput(std::string("[") + tag + "] " + text + "\n");
+    return 0;
+}
+
+int IsWindowsNTFnB(void)
+{
+    return 1;
+}
+
+std::uint8_t GetSystemTypeFnUB(void)
+{
+    // The newest kind: printers listed as local and connected ones, UTF-8
+    // DBS files understood.
+    return 7;
+}
+
+int ConvMemSizeFnI(std::uint32_t* bytes)
+{
+    if (!bytes) return 0;
+    int unit = 0;
+    while (*bytes >= 1024 && unit < 3) {
+        *bytes /= 1024;
+        ++unit;
+    }
+    return unit;
+}
+
+// Dialogs are built in the installation's language, the only one offered,
+// so there are no other texts to put into them.
+void LoadDialogItemsFnV(const char*, YvHwnd) {}
+
+void LoadDialogItemsExFnV(const char*, YvHwnd, const char*) {}
+
+void RegisterDLLPrinterFnV(const char* model, void* module)
+{
+    if (model) plugins()[model] = module;
+}
+
+void LoadMenuItemsFnV(void*, YvHwnd)
+{
+    // Menus are built in the installation's language.
+}
+
+void InitialLangMenuFnV(void* menu)
+{
+    auto* m = static_cast<QMenu*>(menu);
+    if (!m) return;
+    m->clear();
+    QAction* japanese = m->addAction(QString::fromUtf8(catalogue::kLanguageJapanese));
+    japanese->setCheckable(true);
+    japanese->setChecked(true);
+    japanese->setProperty("commandId", 2150);
+}
+
+void SwitchLanguageFnV(void* menu, int language)
+{
+    // Only the installation's language is offered (entry 0).
+    auto* m = static_cast<QMenu*>(menu);
+    if (!m || language != 0 || m->actions().isEmpty()) return;
+    m->actions().front()->setChecked(true);
+}
+
+YvHfont GetLangFontFnH(void)
+{
+    static QFont* font = [] {
+        auto* f = new QFont(QString::fromStdString(toUtf8(faceName())));
+        f->setPointSize(9);
+        return f;
+    }();
+    return font;
+}
+
+int GetLangLogFontFnB(YvLogFont* font, int)
+{
+    if (!font) return 0;
+    std::memset(font, 0, sizeof *font);
+    font->height = -12;
+    font->weight = 400;
+    font->charSet = static_cast<std::uint8_t>(GetSystemCharset());
+    std::string face = faceName();
+    std::memcpy(font->faceName, face.data(), std::min(face.size(), sizeof font->faceName - 1));
+    return 1;
+}
+
+}  // extern "C"

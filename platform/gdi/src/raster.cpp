@@ -1,0 +1,666 @@
+#include "raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <unordered_map>
+
+namespace platform::gdi {
+
+// ---- bitmaps ----
+
+bool supportedDepth(unsigned bpp)
+{
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32;
+}
+
+std::vector<RgbQuad> monoColors()
+{
+    return {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+}
+
+namespace {
+
+// Larger pictures than this are refused rather than allocated: a 1 m label
+// at 24 dots per mm is 24000 dots.
+constexpr std::int64_t kMaxSide = 65535;
+constexpr std::int64_t kMaxBytes = std::int64_t(1) << 31;
+
+std::vector<RgbQuad> greyRamp(unsigned bpp)
+{
+    std::vector<RgbQuad> colors(std::size_t(1) << bpp);
+    const unsigned last = unsigned(colors.size() - 1);
+    for (unsigned i = 0; i < colors.size(); ++i) {
+        auto v = std::uint8_t(i * 255 / last);
+        colors[i] = {v, v, v, 0};
+    }
+    return colors;
+}
+
+void placeRows(Bitmap& b, std::uint8_t* data, bool bottomUp)
+{
+    const auto rb = std::ptrdiff_t(b.rowBytes());
+    b.bottomUp = bottomUp;
+    if (bottomUp) {
+        b.top = data + rb * (b.height - 1);
+        b.stride = -rb;
+    } else {
+        b.top = data;
+        b.stride = rb;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Bitmap> makeBitmap(std::int32_t width, std::int32_t height, unsigned bpp, bool bottomUp)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !supportedDepth(bpp)) return nullptr;
+    const std::int64_t bytes = std::int64_t(dibRowBytes(width, bpp)) * height;
+    if (bytes > kMaxBytes) return nullptr;
+    auto b = std::make_unique<Bitmap>();
+    b->width = width;
+    b->height = height;
+    b->bpp = bpp;
+    try {
+        b->storage.assign(std::size_t(bytes), 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (bpp == 1) b->colors = monoColors();
+    if (bpp == 4 || bpp == 8) b->colors = greyRamp(bpp);
+    placeRows(*b, b->storage.data(), bottomUp);
+    return b;
+}
+
+std::unique_ptr<Bitmap> viewBitmap(const BitmapInfo& info, const void* bits)
+{
+    const auto& h = info.header;
+    if (!bits || h.compression != BI_RGB || h.width <= 0 || h.height == 0 || !supportedDepth(h.bitCount)) {
+        return nullptr;
+    }
+    auto b = std::make_unique<Bitmap>();
+    b->width = h.width;
+    b->height = h.height < 0 ? -h.height : h.height;
+    b->bpp = h.bitCount;
+    b->dibSection = true;
+    if (h.bitCount <= 8) {
+        b->colors = info.colors;
+        b->colors.resize(std::size_t(1) << h.bitCount);
+    }
+    placeRows(*b, static_cast<std::uint8_t*>(const_cast<void*>(bits)), h.height > 0);
+    return b;
+}
+
+std::unique_ptr<Bitmap> copyBitmap(const Bitmap& from)
+{
+    auto b = makeBitmap(from.width, from.height, from.bpp, from.bottomUp);
+    if (!b) return nullptr;
+    b->colors = from.colors;
+    b->dibSection = from.dibSection;
+    for (std::int32_t y = 0; y < from.height; ++y) std::memcpy(b->row(y), from.row(y), from.rowBytes());
+    return b;
+}
+
+std::uint32_t Bitmap::pixel(std::int32_t x, std::int32_t y) const
+{
+    const std::uint8_t* r = row(y);
+    switch (bpp) {
+        case 1:
+            return (r[x >> 3] >> (7 - (x & 7))) & 1u;
+        case 4:
+            return (x & 1) ? (r[x >> 1] & 0x0Fu) : (r[x >> 1] >> 4);
+        case 8:
+            return r[x];
+        case 24: {
+            const std::uint8_t* p = r + std::size_t(x) * 3;
+            return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+        }
+        default: {
+            const std::uint8_t* p = r + std::size_t(x) * 4;
+            return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+        }
+    }
+}
+
+void Bitmap::setPixel(std::int32_t x, std::int32_t y, std::uint32_t value)
+{
+    std::uint8_t* r = row(y);
+    switch (bpp) {
+        case 1: {
+            const auto bit = std::uint8_t(0x80u >> (x & 7));
+            if (value & 1u)
+                r[x >> 3] |= bit;
+            else
+                r[x >> 3] &= std::uint8_t(~bit);
+            return;
+        }
+        case 4: {
+            std::uint8_t& b = r[x >> 1];
+            b = (x & 1) ? std::uint8_t((b & 0xF0) | (value & 0x0F)) : std::uint8_t((b & 0x0F) | ((value & 0x0F) << 4));
+            return;
+        }
+        case 8:
+            r[x] = std::uint8_t(value);
+            return;
+        case 24: {
+            std::uint8_t* p = r + std::size_t(x) * 3;
+            p[0] = std::uint8_t(value);
+            p[1] = std::uint8_t(value >> 8);
+            p[2] = std::uint8_t(value >> 16);
+            return;
+        }
+        default: {
+            std::uint8_t* p = r + std::size_t(x) * 4;
+            p[0] = std::uint8_t(value);
+            p[1] = std::uint8_t(value >> 8);
+            p[2] = std::uint8_t(value >> 16);
+            p[3] = 0;
+            return;
+        }
+    }
+}
+
+std::uint32_t Bitmap::valueOf(COLORREF c) const
+{
+    if (bpp > 8) return (std::uint32_t(redOf(c)) << 16) | (std::uint32_t(greenOf(c)) << 8) | blueOf(c);
+    std::uint32_t best = 0;
+    long bestDistance = std::numeric_limits<long>::max();
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const long dr = long(colors[i].red) - redOf(c);
+        const long dg = long(colors[i].green) - greenOf(c);
+        const long db = long(colors[i].blue) - blueOf(c);
+        const long d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = std::uint32_t(i);
+            if (d == 0) break;
+        }
+    }
+    return best;
+}
+
+COLORREF Bitmap::colorOf(std::uint32_t value) const
+{
+    if (bpp > 8) return rgb(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+    if (value < colors.size()) return toColorRef(colors[value]);
+    return 0;
+}
+
+// ---- span sets ----
+
+void SpanSet::add(std::int32_t y, std::int32_t x0, std::int32_t x1)
+{
+    if (x1 < x0) return;
+    if (!runs_.empty()) {
+        // Adding to a settled set: take its runs back into the pending ones.
+        for (std::int32_t i = 0; i < rowCount(); ++i)
+            for (const Run& r : row(i)) pending_.push_back({y0_ + i, r});
+        runs_.clear();
+        rowStart_.clear();
+    }
+    pending_.push_back({y, {x0, x1}});
+}
+
+void SpanSet::settle() const
+{
+    if (pending_.empty()) return;
+    std::sort(pending_.begin(), pending_.end(),
+              [](const Item& a, const Item& b) { return a.y != b.y ? a.y < b.y : a.run.x0 < b.run.x0; });
+    y0_ = pending_.front().y;
+    const std::int32_t rows = pending_.back().y - y0_ + 1;
+    runs_.clear();
+    rowStart_.assign(std::size_t(rows) + 1, 0);
+    std::int32_t lastY = y0_ - 1;
+    for (const Item& it : pending_) {
+        if (it.y == lastY && it.run.x0 <= runs_.back().x1 + 1) {
+            runs_.back().x1 = std::max(runs_.back().x1, it.run.x1);
+            continue;
+        }
+        for (std::int32_t y = lastY + 1; y <= it.y; ++y) rowStart_[std::size_t(y - y0_)] = std::uint32_t(runs_.size());
+        lastY = it.y;
+        runs_.push_back(it.run);
+    }
+    rowStart_[std::size_t(rows)] = std::uint32_t(runs_.size());
+    pending_.clear();
+}
+
+std::int32_t SpanSet::top() const
+{
+    settle();
+    return y0_;
+}
+
+std::int32_t SpanSet::rowCount() const
+{
+    settle();
+    return rowStart_.empty() ? 0 : std::int32_t(rowStart_.size() - 1);
+}
+
+std::span<const Run> SpanSet::row(std::int32_t index) const
+{
+    settle();
+    const std::uint32_t a = rowStart_[std::size_t(index)], b = rowStart_[std::size_t(index) + 1];
+    return {runs_.data() + a, b - a};
+}
+
+bool SpanSet::contains(std::int32_t x, std::int32_t y) const
+{
+    const std::int32_t i = y - top();
+    if (i < 0 || i >= rowCount()) return false;
+    for (const Run& r : row(i))
+        if (x >= r.x0 && x <= r.x1) return true;
+    return false;
+}
+
+namespace {
+
+// Both lists sorted and disjoint.
+std::vector<Run> intersectRuns(std::span<const Run> a, std::span<const Run> b)
+{
+    std::vector<Run> out;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const std::int32_t lo = std::max(a[i].x0, b[j].x0), hi = std::min(a[i].x1, b[j].x1);
+        if (lo <= hi) out.push_back({lo, hi});
+        if (a[i].x1 < b[j].x1)
+            ++i;
+        else
+            ++j;
+    }
+    return out;
+}
+
+}  // namespace
+
+void SpanSet::splitBoundary(SpanSet& boundary, SpanSet& interior) const
+{
+    // A pixel is inside when its left and right neighbours are in its run
+    // and the rows above and below hold it: run by run, not pixel by pixel.
+    for (std::int32_t i = 0; i < rowCount(); ++i) {
+        const std::int32_t y = top() + i;
+        const std::span<const Run> cur = row(i);
+        const std::span<const Run> up = i > 0 ? row(i - 1) : std::span<const Run>{};
+        const std::span<const Run> down = i + 1 < rowCount() ? row(i + 1) : std::span<const Run>{};
+        std::vector<Run> shrunk;
+        for (const Run& r : cur)
+            if (r.x1 - r.x0 >= 2) shrunk.push_back({r.x0 + 1, r.x1 - 1});
+        const std::vector<Run> inner = intersectRuns(intersectRuns(shrunk, up), down);
+        std::size_t k = 0;
+        for (const Run& r : cur) {
+            std::int32_t start = r.x0;
+            for (; k < inner.size() && inner[k].x1 <= r.x1; ++k) {
+                if (inner[k].x0 > start) boundary.add(y, start, inner[k].x0 - 1);
+                interior.add(y, inner[k].x0, inner[k].x1);
+                start = inner[k].x1 + 1;
+            }
+            if (start <= r.x1) boundary.add(y, start, r.x1);
+        }
+    }
+}
+
+// ---- painting ----
+
+std::uint32_t Paint::at(std::int32_t x, std::int32_t y) const
+{
+    if (pattern.empty()) return value;
+    std::int32_t px = (x - origin.x) % patternWidth;
+    std::int32_t py = (y - origin.y) % patternHeight;
+    if (px < 0) px += patternWidth;
+    if (py < 0) py += patternHeight;
+    return pattern[std::size_t(py) * std::size_t(patternWidth) + std::size_t(px)];
+}
+
+Paint colorPaint(const Bitmap& surface, COLORREF color)
+{
+    Paint p;
+    p.value = surface.valueOf(color);
+    return p;
+}
+
+std::optional<Paint> brushPaint(const DeviceContext& dc, const Bitmap& surface, const Brush* brush)
+{
+    if (!brush || brush->kind == Brush::Kind::Null) return std::nullopt;
+    if (brush->kind == Brush::Kind::Solid || !brush->pattern) return colorPaint(surface, brush->color);
+    const Bitmap& pat = *brush->pattern;
+    Paint p;
+    p.patternWidth = pat.width;
+    p.patternHeight = pat.height;
+    p.origin = dc.state.brushOrg;
+    p.pattern.resize(std::size_t(pat.width) * std::size_t(pat.height));
+    const std::uint32_t zero = surface.valueOf(dc.state.textColor);
+    const std::uint32_t one = surface.valueOf(dc.state.bkColor);
+    for (std::int32_t y = 0; y < pat.height; ++y) {
+        for (std::int32_t x = 0; x < pat.width; ++x) {
+            const std::uint32_t v = pat.pixel(x, y);
+            std::uint32_t out;
+            if (brush->patternUsesDcColors)
+                out = v ? one : zero;
+            else
+                out = surface.valueOf(pat.colorOf(v));
+            p.pattern[std::size_t(y) * std::size_t(pat.width) + std::size_t(x)] = out;
+        }
+    }
+    return p;
+}
+
+namespace {
+
+std::uint64_t replicate(const Bitmap& b, std::uint32_t value)
+{
+    return b.bpp == 1 ? ((value & 1u) ? ~std::uint64_t(0) : 0) : value;
+}
+
+void paintMonoSpan(Bitmap& s, std::int32_t y, std::int32_t x0, std::int32_t x1, const Paint& paint, int rop2)
+{
+    std::uint8_t* r = s.row(y);
+    const bool solid = paint.solid();
+    const std::uint8_t p0 = (paint.value & 1u) ? 0xFF : 0x00;
+    for (std::int32_t bx = x0 >> 3; bx <= (x1 >> 3); ++bx) {
+        const std::int32_t first = std::max(x0, bx * 8);
+        const std::int32_t last = std::min(x1, bx * 8 + 7);
+        const auto mask = std::uint8_t((0xFFu >> (first - bx * 8)) & (0xFFu << (7 - (last - bx * 8))));
+        std::uint8_t p = p0;
+        if (!solid) {
+            p = 0;
+            for (std::int32_t x = first; x <= last; ++x)
+                if (paint.at(x, y) & 1u) p |= std::uint8_t(0x80u >> (x & 7));
+        }
+        const auto result = std::uint8_t(applyRop2(rop2, p, r[bx]));
+        r[bx] = std::uint8_t((r[bx] & ~mask) | (result & mask));
+    }
+}
+
+}  // namespace
+
+void paintSpan(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t x0, std::int32_t x1, const Paint& paint,
+               int rop2)
+{
+    if (y < clip.top || y >= clip.bottom) return;
+    x0 = std::max(x0, clip.left);
+    x1 = std::min(x1, clip.right - 1);
+    if (x1 < x0 || rop2 == R2_NOP) return;
+    if (surface.bpp == 1) {
+        paintMonoSpan(surface, y, x0, x1, paint, rop2);
+        return;
+    }
+    const std::uint32_t mask = surface.valueMask();
+    for (std::int32_t x = x0; x <= x1; ++x) {
+        const std::uint64_t p = replicate(surface, paint.at(x, y));
+        surface.setPixel(x, y, std::uint32_t(applyRop2(rop2, p, surface.pixel(x, y))) & mask);
+    }
+}
+
+void paintSpans(Bitmap& surface, const Rect& clip, const SpanSet& spans, const Paint& paint, int rop2)
+{
+    for (std::int32_t i = 0; i < spans.rowCount(); ++i)
+        for (const Run& r : spans.row(i)) paintSpan(surface, clip, spans.top() + i, r.x0, r.x1, paint, rop2);
+}
+
+// ---- block moves ----
+
+namespace {
+
+// Turns source pixel values into destination values.
+class SourceConverter {
+public:
+    SourceConverter(const DeviceContext& dest, const Bitmap& d, const Bitmap& s, const BlitRequest& req)
+        : dest_(d), src_(s)
+    {
+        const bool colourToMono = d.bpp == 1 && s.bpp != 1 && !req.sourceIsDib;
+        if (s.bpp <= 8) {
+            lut_.resize(std::size_t(1) << s.bpp);
+            for (std::uint32_t i = 0; i < lut_.size(); ++i) {
+                if (s.bpp == 1 && !req.sourceIsDib && !s.dibSection)
+                    lut_[i] = d.valueOf(i ? dest.state.bkColor : dest.state.textColor);
+                else if (colourToMono)
+                    lut_[i] = monoOf(s.colorOf(i), req.srcBkColor);
+                else
+                    lut_[i] = d.valueOf(s.colorOf(i));
+            }
+            identity_ = s.bpp == d.bpp;
+            for (std::uint32_t i = 0; identity_ && i < lut_.size(); ++i) identity_ = lut_[i] == i;
+            inverted_ = s.bpp == 1 && d.bpp == 1 && lut_[0] == 1 && lut_[1] == 0;
+        } else {
+            identity_ = d.bpp > 8;
+            colourToMono_ = colourToMono;
+            srcBk_ = req.srcBkColor;
+        }
+    }
+
+    std::uint32_t operator()(std::uint32_t v) const
+    {
+        if (!lut_.empty()) return lut_[v];
+        if (identity_) return v;
+        if (v == lastIn_) return lastOut_;
+        lastIn_ = v;
+        lastOut_ = colourToMono_ ? monoOf(src_.colorOf(v), srcBk_) : dest_.valueOf(src_.colorOf(v));
+        return lastOut_;
+    }
+    bool identity() const { return identity_; }
+    bool inverted() const { return inverted_; }
+
+private:
+    std::uint32_t monoOf(COLORREF c, COLORREF bk) const
+    {
+        const std::uint32_t white = dest_.valueOf(rgb(255, 255, 255));
+        const std::uint32_t black = dest_.valueOf(rgb(0, 0, 0));
+        return c == bk ? white : (black == white ? 1u - white : black);
+    }
+
+    const Bitmap& dest_;
+    const Bitmap& src_;
+    std::vector<std::uint32_t> lut_;
+    bool identity_ = false;
+    bool inverted_ = false;
+    bool colourToMono_ = false;
+    COLORREF srcBk_ = 0;
+    mutable std::uint32_t lastIn_ = 0xFFFFFFFFu;
+    mutable std::uint32_t lastOut_ = 0;
+};
+
+// Source index of every destination index along one axis, or a run of
+// source indexes when a shrink combines them; -1 where it falls outside
+// the source.
+struct AxisMap {
+    std::vector<std::int32_t> first;
+    std::vector<std::int32_t> last;
+};
+
+AxisMap mapAxis(std::int32_t destCount, std::int32_t srcStart, std::int32_t srcCount, bool mirror,
+                std::int32_t srcLimit, bool combine)
+{
+    AxisMap m;
+    m.first.resize(std::size_t(destCount));
+    m.last.resize(std::size_t(destCount));
+    for (std::int32_t i = 0; i < destCount; ++i) {
+        const std::int64_t a = std::int64_t(i) * srcCount / destCount;
+        std::int64_t b = std::int64_t(i + 1) * srcCount / destCount - 1;
+        if (!combine || b < a) b = a;
+        std::int64_t f = mirror ? srcStart + srcCount - 1 - b : srcStart + a;
+        std::int64_t l = mirror ? srcStart + srcCount - 1 - a : srcStart + b;
+        f = std::max<std::int64_t>(f, 0);
+        l = std::min<std::int64_t>(l, srcLimit - 1);
+        if (f > l) f = l = -1;
+        m.first[std::size_t(i)] = std::int32_t(f);
+        m.last[std::size_t(i)] = std::int32_t(l);
+    }
+    return m;
+}
+
+// Reads 8 bits of a 1-bit row starting at bit position pos (most
+// significant bit first); bits outside the row read as 0.
+std::uint8_t monoBits(const std::uint8_t* row, std::size_t rowBytes, std::int64_t pos)
+{
+    const std::int64_t byte = pos >> 3;  // arithmetic shift: floor for negatives
+    const int shift = int(pos & 7);
+    auto at = [&](std::int64_t i) -> unsigned {
+        return (i >= 0 && i < std::int64_t(rowBytes)) ? row[std::size_t(i)] : 0u;
+    };
+    return std::uint8_t(((at(byte) << 8 | at(byte + 1)) >> (8 - shift)) & 0xFF);
+}
+
+// Same-size move between 1-bit pictures: eight pixels at a time, and 64
+// at a time where source bytes line up with the target's and the brush is
+// one colour.
+void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
+                  const Paint* pattern, std::uint8_t t, bool invertSource)
+{
+    const bool solidPattern = !pattern || pattern->solid();
+    const std::uint64_t pWord = pattern && (pattern->value & 1u) ? ~std::uint64_t(0) : 0;
+    const bool aligned = !s || (srcDx & 7) == 0;
+    const std::int32_t firstByte = area.left >> 3, lastByte = (area.right - 1) >> 3;
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        std::uint8_t* dr = d.row(y);
+        const std::uint8_t* sr = s ? s->row(y + srcDy) : nullptr;
+        std::int32_t bx = firstByte;
+        while (bx <= lastByte) {
+            const bool whole = bx * 8 >= area.left && bx * 8 + 7 < area.right;
+            if (whole && aligned && solidPattern && bx + 8 <= lastByte) {
+                // 8 whole bytes: one 64-bit step.
+                std::uint64_t dv, sv = 0;
+                std::memcpy(&dv, dr + bx, 8);
+                if (sr) {
+                    std::memcpy(&sv, sr + (bx + (srcDx >> 3)), 8);
+                    if (invertSource) sv = ~sv;
+                }
+                const std::uint64_t r = applyRop3(t, pWord, sv, dv);
+                std::memcpy(dr + bx, &r, 8);
+                bx += 8;
+                continue;
+            }
+            const std::int32_t first = std::max(area.left, bx * 8);
+            const std::int32_t last = std::min(area.right - 1, bx * 8 + 7);
+            const auto mask = std::uint8_t((0xFFu >> (first - bx * 8)) & (0xFFu << (7 - (last - bx * 8))));
+            std::uint8_t sv = 0;
+            if (sr) {
+                sv = monoBits(sr, s->rowBytes(), std::int64_t(bx) * 8 + srcDx);
+                if (invertSource) sv = std::uint8_t(~sv);
+            }
+            std::uint8_t pv = 0;
+            if (pattern) {
+                if (pattern->solid()) {
+                    pv = (pattern->value & 1u) ? 0xFF : 0;
+                } else {
+                    for (std::int32_t x = first; x <= last; ++x)
+                        if (pattern->at(x, y) & 1u) pv |= std::uint8_t(0x80u >> (x & 7));
+                }
+            }
+            const auto result = std::uint8_t(applyRop3(t, pv, sv, dr[bx]));
+            dr[bx] = std::uint8_t((dr[bx] & ~mask) | (result & mask));
+            ++bx;
+        }
+    }
+}
+
+std::uint32_t combineValues(int mode, std::uint32_t a, std::uint32_t b)
+{
+    if (mode == BLACKONWHITE) return a & b;
+    if (mode == WHITEONBLACK) return a | b;
+    return a;
+}
+
+}  // namespace
+
+void blit(DeviceContext& dest, const Bitmap* source, const BlitRequest& req)
+{
+    Bitmap* d = dest.surface();
+    if (!d || req.width == 0 || req.height == 0) return;
+    const std::uint8_t t = ropTable(req.rop);
+    const bool usesSource = ropUsesSource(t);
+    if (usesSource && (!source || req.srcWidth == 0 || req.srcHeight == 0)) return;
+
+    std::int32_t x = req.x, y = req.y, w = req.width, h = req.height;
+    bool mirrorX = false, mirrorY = false;
+    if (w < 0) {
+        x += w;
+        w = -w;
+        mirrorX = true;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+        mirrorY = true;
+    }
+    std::int32_t sx = req.srcX, sy = req.srcY, sw = req.srcWidth, sh = req.srcHeight;
+    if (sw < 0) {
+        sx += sw;
+        sw = -sw;
+        mirrorX = !mirrorX;
+    }
+    if (sh < 0) {
+        sy += sh;
+        sh = -sh;
+        mirrorY = !mirrorY;
+    }
+    const Rect clip = drawableRect(dest);
+    const Rect area{std::max(x, clip.left), std::max(y, clip.top), std::min(x + w, clip.right),
+                    std::min(y + h, clip.bottom)};
+    if (area.left >= area.right || area.top >= area.bottom) return;
+
+    std::optional<Paint> pattern;
+    if (ropUsesPattern(t)) {
+        pattern = brushPaint(dest, *d, dest.state.brush);
+        if (!pattern) pattern = colorPaint(*d, rgb(0, 0, 0));  // a null brush paints as black
+    }
+
+    if (!usesSource) {
+        if (d->bpp == 1) {
+            blitMonoRows(*d, nullptr, area, 0, 0, pattern ? &*pattern : nullptr, t, false);
+            return;
+        }
+        const std::uint32_t mask = d->valueMask();
+        for (std::int32_t py = area.top; py < area.bottom; ++py)
+            for (std::int32_t px = area.left; px < area.right; ++px) {
+                const std::uint64_t p = pattern ? replicate(*d, pattern->at(px, py)) : 0;
+                d->setPixel(px, py, std::uint32_t(applyRop3(t, p, 0, d->pixel(px, py))) & mask);
+            }
+        return;
+    }
+
+    const SourceConverter convert(dest, *d, *source, req);
+    const bool sameSize = sw == w && sh == h && !mirrorX && !mirrorY;
+    if (sameSize && d->bpp == 1 && source->bpp == 1 && (convert.identity() || convert.inverted())) {
+        // Rows outside the source are left alone, as a clipped source would.
+        Rect inside = area;
+        inside.left = std::max(inside.left, x - sx);
+        inside.top = std::max(inside.top, y - sy);
+        inside.right = std::min(inside.right, x - sx + source->width);
+        inside.bottom = std::min(inside.bottom, y - sy + source->height);
+        if (inside.left < inside.right && inside.top < inside.bottom)
+            blitMonoRows(*d, source, inside, sx - x, sy - y, pattern ? &*pattern : nullptr, t, convert.inverted());
+        return;
+    }
+
+    const bool combine = req.stretchMode == BLACKONWHITE || req.stretchMode == WHITEONBLACK;
+    const AxisMap cols = mapAxis(w, sx, sw, mirrorX, source->width, combine && sw > w);
+    const AxisMap rows = mapAxis(h, sy, sh, mirrorY, source->height, combine && sh > h);
+    const std::uint32_t mask = d->valueMask();
+    std::vector<std::uint32_t> line(std::size_t(area.right - area.left));
+    for (std::int32_t py = area.top; py < area.bottom; ++py) {
+        const std::size_t ri = std::size_t(py - y);
+        if (rows.first[ri] < 0) continue;
+        for (std::int32_t px = area.left; px < area.right; ++px) {
+            const std::size_t ci = std::size_t(px - x);
+            if (cols.first[ci] < 0) {
+                line[std::size_t(px - area.left)] = 0xFFFFFFFFu;
+                continue;
+            }
+            std::uint32_t v = convert(source->pixel(cols.first[ci], rows.first[ri]));
+            for (std::int32_t sr = rows.first[ri]; sr <= rows.last[ri]; ++sr)
+                for (std::int32_t sc = cols.first[ci]; sc <= cols.last[ci]; ++sc)
+                    v = combineValues(req.stretchMode, v, convert(source->pixel(sc, sr)));
+            line[std::size_t(px - area.left)] = v;
+        }
+        for (std::int32_t px = area.left; px < area.right; ++px) {
+            const std::uint32_t sv = line[std::size_t(px - area.left)];
+            if (sv == 0xFFFFFFFFu) continue;
+            const std::uint64_t p = pattern ? replicate(*d, pattern->at(px, py)) : 0;
+            const std::uint32_t r =
+                std::uint32_t(applyRop3(t, p, replicate(*d, sv), replicate(*d, d->pixel(px, py)))) & mask;
+            d->setPixel(px, py, r);
+        }
+    }
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,187 @@
+// Text output and measuring on device contexts.
+#include "font_engine.h"
+#include "internal.h"
+#include "raster.h"
+
+#include "platform/text.h"
+
+#include <cmath>
+
+namespace platform::gdi {
+
+namespace {
+
+const LogFont& logFontOf(const DeviceContext& dc)
+{
+    const Font* f = dc.state.font ? dc.state.font : stockFont(SYSTEM_FONT);
+    return f->log;
+}
+
+std::shared_ptr<RealFont> fontOf(const DeviceContext& dc)
+{
+    const Mapping m = mappingOf(dc);
+    const LogFont& log = logFontOf(dc);
+    return realiseFont(log, log.height * std::fabs(m.sy), log.width * std::fabs(m.sx));
+}
+
+struct FPoint {
+    double x, y;
+};
+
+// A band along the base line, u along it and v across it (down positive).
+void fillBand(DeviceContext& dc, FPoint origin, FPoint dir, FPoint down, double u0, double u1, double v0, double v1,
+              COLORREF color)
+{
+    Bitmap* s = dc.surface();
+    if (!s || u1 <= u0 || v1 <= v0) return;
+    auto at = [&](double u, double v) {
+        return Point{std::int32_t(std::lround(origin.x + u * dir.x + v * down.x)),
+                     std::int32_t(std::lround(origin.y + u * dir.y + v * down.y))};
+    };
+    std::vector<Point> corners{at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    // Scan conversion without a pen, through a context of our own state.
+    SpanSet spans;
+    std::int32_t top = corners[0].y, bottom = corners[0].y;
+    for (const Point& p : corners) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    for (std::int32_t y = top; y < bottom; ++y) {
+        double lo = 1e300, hi = -1e300;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Point a = corners[i], b = corners[(i + 1) % corners.size()];
+            if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+            const double x = a.x + double(y - a.y) * (b.x - a.x) / double(b.y - a.y);
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        if (lo <= hi) spans.add(y, std::int32_t(std::ceil(lo - 1e-9)), std::int32_t(std::ceil(hi - 1e-9)) - 1);
+    }
+    paintSpans(*s, drawableRect(dc), spans, colorPaint(*s, color), R2_COPYPEN);
+}
+
+}  // namespace
+
+bool textOut(HDC dc, std::int32_t x, std::int32_t y, const char* text, int count)
+{
+    if (!dc || (!text && count > 0) || count < 0) return false;
+    const std::vector<TextChar> chars = decodeCp932(std::string_view(text ? text : "", std::size_t(count)));
+    const std::shared_ptr<RealFont> font = fontOf(*dc);
+    const TextMetric& tm = font->metrics();
+    const LogFont& log = logFontOf(*dc);
+    const Mapping m = mappingOf(*dc);
+
+    std::vector<std::int32_t> advances;
+    double total = 0;
+    for (const TextChar& c : chars) {
+        advances.push_back(font->advance(c));
+        total += advances.back();
+    }
+    const double th = font->escapement();
+    const FPoint dir{std::cos(th), -std::sin(th)};
+    const FPoint down{std::sin(th), std::cos(th)};
+    const unsigned align = dc->state.textAlign;
+    const Point ref = m.toDevice((align & TA_UPDATECP) ? dc->state.position : Point{x, y});
+    double along = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        along = -total / 2;
+    else if (align & TA_RIGHT)
+        along = -total;
+    double across = tm.ascent;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        across = 0;
+    else if (align & TA_BOTTOM)
+        across = -tm.descent;
+    const FPoint origin{ref.x + along * dir.x + across * down.x, ref.y + along * dir.y + across * down.y};
+
+    Bitmap* s = dc->surface();
+    if (s) {
+        if (dc->state.bkMode == OPAQUE)
+            fillBand(*dc, origin, dir, down, 0, total, -tm.ascent, tm.descent, dc->state.bkColor);
+        const Rect clip = drawableRect(*dc);
+        const Paint ink = colorPaint(*s, dc->state.textColor);
+        double u = 0;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            const GlyphMask& g = font->glyph(chars[i]);
+            const auto px = std::int32_t(std::lround(origin.x + u * dir.x));
+            const auto py = std::int32_t(std::lround(origin.y + u * dir.y));
+            for (std::size_t r = 0; r < g.rows.size(); ++r)
+                for (const Run& run : g.rows[r])
+                    paintSpan(*s, clip, py + g.top + std::int32_t(r), px + g.left + run.x0, px + g.left + run.x1, ink,
+                              R2_COPYPEN);
+            u += advances[i];
+        }
+        if (log.underline) {
+            const LineGeometry l = font->underline();
+            fillBand(*dc, origin, dir, down, 0, total, l.offset, l.offset + l.thickness, dc->state.textColor);
+        }
+        if (log.strikeOut) {
+            const LineGeometry l = font->strikeOut();
+            fillBand(*dc, origin, dir, down, 0, total, l.offset, l.offset + l.thickness, dc->state.textColor);
+        }
+    }
+    if (align & TA_UPDATECP) {
+        const Point end{std::int32_t(std::lround(ref.x + total * dir.x)),
+                        std::int32_t(std::lround(ref.y + total * dir.y))};
+        dc->state.position = m.toLogical(end);
+    }
+    return true;
+}
+
+bool textOut(HDC dc, std::int32_t x, std::int32_t y, std::string_view text)
+{
+    return textOut(dc, x, y, text.data(), int(text.size()));
+}
+
+bool getTextExtentPoint32(HDC dc, const char* text, int count, Size* size)
+{
+    if (!dc || !size || count < 0 || (!text && count > 0)) return false;
+    const std::shared_ptr<RealFont> font = fontOf(*dc);
+    double total = 0;
+    for (const TextChar& c : decodeCp932(std::string_view(text ? text : "", std::size_t(count))))
+        total += font->advance(c);
+    const Mapping m = mappingOf(*dc);
+    size->cx = std::int32_t(std::lround(total / std::fabs(m.sx)));
+    size->cy = std::int32_t(std::lround(font->metrics().height / std::fabs(m.sy)));
+    return true;
+}
+
+Size textExtent(HDC dc, std::string_view text)
+{
+    Size s;
+    getTextExtentPoint32(dc, text.data(), int(text.size()), &s);
+    return s;
+}
+
+bool getTextMetrics(HDC dc, TextMetric* metric)
+{
+    if (!dc || !metric) return false;
+    const Mapping m = mappingOf(*dc);
+    TextMetric t = fontOf(*dc)->metrics();
+    const double kx = std::fabs(m.sx), ky = std::fabs(m.sy);
+    if (kx != 1.0 || ky != 1.0) {
+        auto y = [&](std::int32_t v) { return std::int32_t(std::lround(v / ky)); };
+        auto x = [&](std::int32_t v) { return std::int32_t(std::lround(v / kx)); };
+        t.height = y(t.height);
+        t.ascent = y(t.ascent);
+        t.descent = t.height - t.ascent;
+        t.internalLeading = y(t.internalLeading);
+        t.externalLeading = y(t.externalLeading);
+        t.aveCharWidth = x(t.aveCharWidth);
+        t.maxCharWidth = x(t.maxCharWidth);
+    }
+    *metric = t;
+    return true;
+}
+
+std::string textFace(HDC dc)
+{
+    return dc ? logFontOf(*dc).faceName : std::string{};
+}
+
+std::string textFamily(HDC dc)
+{
+    return dc ? fontOf(*dc)->family() : std::string{};
+}
+
+}  // namespace platform::gdi

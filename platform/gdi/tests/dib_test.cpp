@@ -1,0 +1,237 @@
+// The packed DIB's byte layout: the 40-byte header, the colour table, rows
+// from the bottom up padded to 4 bytes, and the moves between bitmaps and
+// DIB rows.
+#include "canvas.h"
+
+#include "platform/memory.h"
+#include "platform/test_cases.h"
+
+#include <gtest/gtest.h>
+
+using namespace gdi_test;
+
+namespace {
+
+struct ColorCountCase {
+    const char* name;
+    std::uint32_t headerSize;
+    std::uint16_t bits;
+    std::uint32_t compression;
+    std::uint32_t used;
+    unsigned entries;
+    std::size_t tableBytes;
+};
+WMS_CASE_PRINTS_NAME(ColorCountCase)
+
+const ColorCountCase kCounts[] = {
+    {"one_bit", kInfoHeaderSize, 1, BI_RGB, 0, 2, 8},
+    {"four_bits", kInfoHeaderSize, 4, BI_RGB, 0, 16, 64},
+    {"eight_bits", kInfoHeaderSize, 8, BI_RGB, 0, 256, 1024},
+    {"twenty_four_bits", kInfoHeaderSize, 24, BI_RGB, 0, 0, 0},
+    {"bit_field_masks", kInfoHeaderSize, 32, BI_BITFIELDS, 0, 3, 12},
+    {"colours_used", kInfoHeaderSize, 8, BI_RGB, 17, 17, 68},
+    {"core_header_one_bit", kCoreHeaderSize, 1, BI_RGB, 0, 2, 6},
+};
+
+class ColorCounts : public ::testing::TestWithParam<ColorCountCase> {};
+
+TEST_P(ColorCounts, ByHeader)
+{
+    const ColorCountCase& c = GetParam();
+    BitmapInfoHeader h;
+    h.size = c.headerSize;
+    h.bitCount = c.bits;
+    h.compression = c.compression;
+    h.clrUsed = c.used;
+    EXPECT_EQ(dibColorCount(h), c.entries);
+    EXPECT_EQ(dibColorTableBytes(h), c.tableBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gdi, ColorCounts, ::testing::ValuesIn(kCounts), platform::testing::CaseName{});
+
+TEST(Headers, FieldsAtTheirOffsets)
+{
+    BitmapInfoHeader h;
+    h.width = 0x01020304;
+    h.height = -2;
+    h.bitCount = 24;
+    h.sizeImage = 0xA0B0C0D0;
+    h.clrUsed = 7;
+    std::uint8_t b[40] = {};
+    writeInfoHeader(b, h);
+    EXPECT_EQ(b[0], 40);
+    EXPECT_EQ(b[4], 0x04);
+    EXPECT_EQ(b[7], 0x01);
+    EXPECT_EQ(b[8], 0xFE);
+    EXPECT_EQ(b[11], 0xFF);
+    EXPECT_EQ(b[12], 1);   // planes
+    EXPECT_EQ(b[14], 24);  // bits per pixel
+    EXPECT_EQ(b[20], 0xD0);
+    EXPECT_EQ(b[32], 7);
+    auto back = readInfoHeader(b, sizeof b);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, h.width);
+    EXPECT_EQ(back->height, -2);
+    EXPECT_EQ(back->sizeImage, h.sizeImage);
+    EXPECT_FALSE(readInfoHeader(b, 39));
+    b[0] = 64;
+    EXPECT_FALSE(readInfoHeader(b, sizeof b));
+}
+
+TEST(Headers, RowBytesRoundUpToFourBytes)
+{
+    EXPECT_EQ(dibRowBytes(33, 1), 8u);
+    EXPECT_EQ(dibRowBytes(3, 24), 12u);
+    EXPECT_EQ(dibRowBytes(5, 24), 16u);
+    EXPECT_EQ(dibRowBytes(1, 32), 4u);
+    BitmapInfoHeader h;
+    h.width = 33;
+    h.height = 10;
+    h.bitCount = 1;
+    EXPECT_EQ(dibImageBytes(h), 80u);
+}
+
+TEST(PackedDib, OneBitLayoutBottomRowFirst)
+{
+    Canvas c(10, 3);
+    setPixel(c.dc, 0, 0, rgb(0, 0, 0));  // top-left
+    setPixel(c.dc, 9, 2, rgb(0, 0, 0));  // bottom-right
+    platform::HGLOBAL block = bitmapToPackedDib(c.bitmap);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(platform::globalLockCount(block), 0u);  // handed over unlocked
+    ASSERT_EQ(platform::globalSize(block), 40u + 8u + 12u);
+    const auto* p = static_cast<const std::uint8_t*>(platform::globalLock(block));
+    auto h = readInfoHeader(p, 40);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->width, 10);
+    EXPECT_EQ(h->height, 3);
+    EXPECT_EQ(h->bitCount, 1);
+    EXPECT_EQ(h->sizeImage, 12u);
+    const std::uint8_t table[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+    EXPECT_EQ(std::memcmp(p + 40, table, 8), 0);
+    const std::uint8_t* rowsStart = p + 48;
+    // First stored row is the bottom row: white but for its last pixel.
+    EXPECT_EQ(rowsStart[0], 0xFF);
+    EXPECT_EQ(rowsStart[1] & 0xC0, 0x80);
+    // Last stored row is the top row: black first pixel.
+    EXPECT_EQ(rowsStart[8], 0x7F);
+    platform::globalUnlock(block);
+
+    HBITMAP back = packedDibToBitmap(nullptr, platform::globalLock(block), platform::globalSize(block));
+    platform::globalUnlock(block);
+    ASSERT_NE(back, nullptr);
+    BitmapDesc d;
+    getBitmap(back, &d);
+    EXPECT_EQ(d.bitsPixel, 32u);  // compatible with the screen
+    HDC dc = createCompatibleDC(nullptr);
+    HBITMAP old = selectObject(dc, back);
+    EXPECT_EQ(getPixel(dc, 0, 0), rgb(0, 0, 0));
+    EXPECT_EQ(getPixel(dc, 9, 2), rgb(0, 0, 0));
+    EXPECT_EQ(getPixel(dc, 1, 0), rgb(255, 255, 255));
+    selectObject(dc, old);
+    deleteObject(back);
+    deleteDC(dc);
+    EXPECT_EQ(platform::globalFree(block), nullptr);
+}
+
+TEST(PackedDib, TwentyFourBitRowsArePadded)
+{
+    Canvas c(3, 2, 24);
+    setPixel(c.dc, 0, 1, rgb(0x11, 0x22, 0x33));  // bottom-left
+    platform::HGLOBAL block = bitmapToPackedDib(c.bitmap);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(platform::globalSize(block), 40u + 2u * 12u);
+    const auto* p = static_cast<const std::uint8_t*>(platform::globalLock(block));
+    EXPECT_EQ(p[40], 0x33);  // blue, green, red
+    EXPECT_EQ(p[41], 0x22);
+    EXPECT_EQ(p[42], 0x11);
+    EXPECT_EQ(p[43], 0xFF);
+    EXPECT_EQ(p[49], 0x00);  // padding of the first row
+    platform::globalUnlock(block);
+    platform::globalFree(block);
+}
+
+TEST(PackedDib, RefusesShortOrBrokenBlocks)
+{
+    BitmapInfo info;
+    info.header.width = 8;
+    info.header.height = 8;
+    info.header.bitCount = 8;
+    info.colors.assign(256, RgbQuad{});
+    std::vector<std::uint8_t> dib = makePackedDib(info, nullptr);
+    EXPECT_TRUE(parsePackedDib(dib.data(), dib.size()));
+    EXPECT_FALSE(parsePackedDib(dib.data(), dib.size() - 1));
+    EXPECT_FALSE(parsePackedDib(dib.data(), 100));  // colour table cut
+    EXPECT_FALSE(parsePackedDib(nullptr, 0));
+    EXPECT_EQ(packedDibToBitmap(nullptr, dib.data(), 39), nullptr);
+    EXPECT_EQ(createDIBPatternBrushPt(dib.data(), 50, DIB_RGB_COLORS), nullptr);
+}
+
+TEST(DibSections, BitsAreBottomUpForAPositiveHeight)
+{
+    const BitmapInfo info = monoInfo(8, 2);
+    void* bits = nullptr;
+    HBITMAP section = createDIBSection(nullptr, info, DIB_RGB_COLORS, &bits);
+    ASSERT_NE(section, nullptr);
+    HDC dc = createCompatibleDC(nullptr);
+    HBITMAP old = selectObject(dc, section);
+    patBlt(dc, 0, 0, 8, 2, WHITENESS);
+    setPixel(dc, 0, 1, rgb(0, 0, 0));  // bottom row
+    const auto* b = static_cast<const std::uint8_t*>(bits);
+    EXPECT_EQ(b[0], 0x7F);
+    EXPECT_EQ(b[4], 0xFF);
+    BitmapDesc d;
+    getBitmap(section, &d);
+    EXPECT_EQ(d.bits, bits);
+    EXPECT_EQ(d.widthBytes, 4);
+    selectObject(dc, old);
+    deleteObject(section);
+    deleteDC(dc);
+}
+
+TEST(DibBits, StretchDIBitsCountsTheSourceFromTheBottom)
+{
+    // A 1 x 4 DIB whose bottom row (stored first) is black.
+    const BitmapInfo info = monoInfo(1, 4);
+    const std::uint8_t rowsBottomUp[16] = {0x00, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0};
+    Canvas c(1, 1);
+    stretchDIBits(c.dc, 0, 0, 1, 1, 0, 0, 1, 1, rowsBottomUp, info, DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_TRUE(c.black(0, 0));
+    Canvas all(1, 4);
+    EXPECT_EQ(setDIBitsToDevice(all.dc, 0, 0, 1, 4, 0, 0, 0, 4, rowsBottomUp, info, DIB_RGB_COLORS), 4);
+    EXPECT_EQ(all.picture(), rows({".", ".", ".", "#"}));
+}
+
+TEST(DibBits, ColourRowsOntoMonochromeTakeTheNearerOfBlackAndWhite)
+{
+    BitmapInfo info;
+    info.header.width = 3;
+    info.header.height = -1;  // top-down
+    info.header.bitCount = 24;
+    const std::uint8_t row[12] = {40, 40, 40, 200, 200, 200, 0, 0, 255};  // dark grey, light grey, red
+    HBITMAP mono = createBitmap(3, 1, 1, 1, nullptr);
+    EXPECT_EQ(setDIBits(nullptr, mono, 0, 1, row, info, DIB_RGB_COLORS), 1);
+    std::uint8_t bits[2] = {};
+    getBitmapBits(mono, 2, bits);
+    EXPECT_EQ(bits[0] & 0xE0, 0x40);  // black, white, black
+    deleteObject(mono);
+}
+
+TEST(DibBits, PaletteGivesTheColourTable)
+{
+    Canvas c(2, 1, 32);
+    setPixel(c.dc, 0, 0, rgb(250, 0, 0));
+    HPALETTE palette = createPalette({RgbQuad{255, 255, 255, 0}, RgbQuad{0, 0, 255, 0}});
+    BitmapInfo info;
+    info.header.bitCount = 1;
+    info.header.height = 1;
+    std::uint8_t bits[4] = {};
+    EXPECT_EQ(getDIBits(c.dc, c.bitmap, 0, 1, bits, &info, DIB_RGB_COLORS, palette), 1);
+    ASSERT_EQ(info.colors.size(), 2u);
+    EXPECT_EQ(info.colors[1], (RgbQuad{0, 0, 255, 0}));
+    EXPECT_EQ(bits[0] & 0xC0, 0x80);  // near red, then white
+    EXPECT_EQ(nearestPaletteIndex(palette, rgb(200, 10, 10)), 1u);
+    deleteObject(palette);
+}
+
+}  // namespace

@@ -1,0 +1,496 @@
+#include "platform/ui/flex_grid.h"
+
+#include "platform/text.h"
+#include "platform/ui/screen.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace platform::ui {
+namespace {
+
+Qt::Alignment qtAlign(CellAlign a)
+{
+    switch (a) {
+        case CellAlign::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case CellAlign::Center:
+            return Qt::AlignCenter;
+        case CellAlign::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case CellAlign::General:
+            break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString qs(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string utf8(const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// A layout caption's width: its CP932 bytes at about one 9-point half-width
+// character each, plus the cell's margins.
+constexpr int kTwipsPerByte = 100;
+constexpr int kCaptionMarginTwips = 120;
+
+}  // namespace
+
+FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, rows() - 1);
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : cols();
+}
+
+QVariant FlexGridModel::background(int row, int col) const
+{
+    const Cell& c = cells_[row][col];
+    if (c.back != kNoColor) return toQColor(c.back);
+    if (col == 0) return toQColor(style_.backColorFixed);
+    return toQColor(row % 2 == 0 ? style_.backColorAlt : style_.backColor);
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !valid(index.row() + 1, index.column())) return {};
+    const int row = index.row() + 1, col = index.column();
+    const Cell& c = cells_[row][col];
+    switch (role) {
+        case Qt::DisplayRole:
+            return c.text;
+        case Qt::UserRole:
+            return c.data;
+        case Qt::ForegroundRole:
+            return toQColor(c.fore != kNoColor ? c.fore : col == 0 ? style_.foreColorFixed : style_.foreColor);
+        case Qt::BackgroundRole:
+            return background(row, col);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(qtAlign(columns_[col].align));
+        default:
+            return {};
+    }
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    }
+    if (section < 0 || section >= cols() || rows() == 0) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return cells_[0][section].text;
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(qtAlign(columns_[section].headerAlign));
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void FlexGridModel::setRows(int n)
+{
+    n = std::max(0, n);
+    const int had = rows();
+    if (n == had) return;
+    // Model rows are the data rows: grid rows minus the header row.
+    const int first = std::max(0, std::min(had, n) - 1), last = std::max(had, n) - 2;
+    const bool tell = !bulk() && last >= first;
+    if (n > had) {
+        if (tell) beginInsertRows({}, first, last);
+        cells_.resize(static_cast<std::size_t>(n), emptyRow());
+        if (tell) endInsertRows();
+    } else {
+        if (tell) beginRemoveRows({}, first, last);
+        cells_.resize(static_cast<std::size_t>(n));
+        if (tell) endRemoveRows();
+    }
+    if (!bulk() && (had == 0 || n == 0)) emit headerDataChanged(Qt::Horizontal, 0, std::max(0, cols() - 1));
+}
+
+void FlexGridModel::setCols(int n)
+{
+    n = std::max(0, n);
+    const int had = cols();
+    if (n == had) return;
+    const bool tell = !bulk();
+    if (n > had) {
+        if (tell) beginInsertColumns({}, had, n - 1);
+        columns_.resize(static_cast<std::size_t>(n));
+        for (auto& r : cells_) r.resize(static_cast<std::size_t>(n));
+        if (tell) endInsertColumns();
+    } else {
+        if (tell) beginRemoveColumns({}, n, had - 1);
+        columns_.resize(static_cast<std::size_t>(n));
+        for (auto& r : cells_) r.resize(static_cast<std::size_t>(n));
+        if (tell) endRemoveColumns();
+    }
+}
+
+void FlexGridModel::insertGridRow(int row)
+{
+    row = std::clamp(row, 1, std::max(1, rows()));
+    if (rows() == 0) setRows(1);
+    if (!bulk()) beginInsertRows({}, row - 1, row - 1);
+    cells_.insert(cells_.begin() + row, emptyRow());
+    if (!bulk()) endInsertRows();
+}
+
+void FlexGridModel::removeGridRow(int row)
+{
+    if (row < 1 || row >= rows()) return;
+    if (!bulk()) beginRemoveRows({}, row - 1, row - 1);
+    cells_.erase(cells_.begin() + row);
+    if (!bulk()) endRemoveRows();
+}
+
+void FlexGridModel::cellChanged(int row, int col)
+{
+    if (bulk()) return;
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    const QModelIndex i = index(row - 1, col);
+    emit dataChanged(i, i);
+}
+
+void FlexGridModel::setStyle(const GridStyle& style)
+{
+    style_ = style;
+    if (!bulk() && rowCount() > 0 && cols() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, cols() - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+void FlexGridModel::beginBulk()
+{
+    if (bulk_++ == 0) beginResetModel();
+}
+
+void FlexGridModel::endBulk()
+{
+    if (bulk_ > 0 && --bulk_ == 0) endResetModel();
+}
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
+{
+    setModel(model_);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(ExtendedSelection);
+    setEditTriggers(NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    model_->setRows(1);
+    model_->setCols(2);
+    connect(model_, &QAbstractItemModel::modelReset, this, &FlexGrid::applyColumns);
+    connect(model_, &QAbstractItemModel::columnsInserted, this, &FlexGrid::applyColumns);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (!applying_ && section < cols() && size > 0) model_->column(section).widthTwips = twipsFromPixels(size);
+    });
+    setStyle(GridStyle{});
+}
+
+void FlexGrid::setRows(int rows)
+{
+    model_->setRows(rows);
+}
+
+void FlexGrid::setCols(int cols)
+{
+    model_->setCols(cols);
+}
+
+std::string FlexGrid::textMatrix(int row, int col) const
+{
+    return model_->valid(row, col) ? utf8(model_->cell(row, col).text) : std::string();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, std::string_view text)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) { c.text = qs(text); });
+}
+
+std::string FlexGrid::cellData(int row, int col) const
+{
+    return model_->valid(row, col) ? utf8(model_->cell(row, col).data) : std::string();
+}
+
+void FlexGrid::setCellData(int row, int col, std::string_view data)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) { c.data = qs(data); });
+}
+
+void FlexGrid::setCell(int row, int col, std::string_view text)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) {
+        c.text = qs(text);
+        c.data = c.text;  // shared, not copied
+    });
+}
+
+VbColor FlexGrid::cellForeColor(int row, int col) const
+{
+    return model_->valid(row, col) ? model_->cell(row, col).fore : kNoColor;
+}
+
+void FlexGrid::setCellForeColor(int row, int col, VbColor color)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) { c.fore = color; });
+}
+
+VbColor FlexGrid::cellBackColor(int row, int col) const
+{
+    return model_->valid(row, col) ? model_->cell(row, col).back : kNoColor;
+}
+
+void FlexGrid::setCellBackColor(int row, int col, VbColor color)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) { c.back = color; });
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    return col >= 0 && col < cols() ? model_->column(col).widthTwips : 0;
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= cols()) return;
+    model_->column(col).widthTwips = std::max(0, twips);
+    applyColumns();
+}
+
+bool FlexGrid::colHidden(int col) const
+{
+    return col >= 0 && col < cols() && model_->column(col).hidden;
+}
+
+void FlexGrid::setColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= cols()) return;
+    model_->column(col).hidden = hidden;
+    applyColumns();
+}
+
+void FlexGrid::setColAlignment(int col, CellAlign align)
+{
+    if (col < 0 || col >= cols()) return;
+    model_->column(col).align = align;
+    viewport()->update();
+}
+
+void FlexGrid::setHeaderAlignment(int col, CellAlign align)
+{
+    if (col < 0 || col >= cols()) return;
+    model_->column(col).headerAlign = align;
+    emit model_->headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void FlexGrid::setFormatString(std::string_view layout)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = layout.find('|', start);
+        parts.push_back(layout.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    if (rows() == 0) setRows(1);
+    setCols(static_cast<int>(parts.size()));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string_view p = parts[i];
+        CellAlign align = CellAlign::General;
+        if (!p.empty() && (p[0] == '<' || p[0] == '^' || p[0] == '>')) {
+            align = p[0] == '<' ? CellAlign::Left : p[0] == '^' ? CellAlign::Center : CellAlign::Right;
+            p.remove_prefix(1);
+        }
+        const int col = static_cast<int>(i);
+        model_->column(col).align = align;
+        model_->column(col).headerAlign = align;
+        model_->column(col).widthTwips = static_cast<int>(text::byteWidth(p)) * kTwipsPerByte + kCaptionMarginTwips;
+        const std::size_t end = p.find_last_not_of(' ');
+        setTextMatrix(0, col, end == std::string_view::npos ? std::string_view() : p.substr(0, end + 1));
+    }
+    applyColumns();
+}
+
+QModelIndex FlexGrid::indexOf(int row, int col) const
+{
+    return model_->index(row - 1, std::clamp(col, 0, std::max(0, cols() - 1)));
+}
+
+int FlexGrid::row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int FlexGrid::col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+void FlexGrid::setRow(int row)
+{
+    if (row < 1 || row >= rows()) return;
+    selectionModel()->setCurrentIndex(indexOf(row, std::max(col(), cols() > 1 ? 1 : 0)), QItemSelectionModel::NoUpdate);
+}
+
+bool FlexGrid::isSelected(int row) const
+{
+    return row >= 1 && row < rows() && selectionModel()->isSelected(indexOf(row, 0));
+}
+
+void FlexGrid::setSelected(int row, bool selected)
+{
+    if (row < 1 || row >= rows() || cols() == 0) return;
+    const QItemSelection range(indexOf(row, 0), indexOf(row, cols() - 1));
+    selectionModel()->select(range, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+std::vector<int> FlexGrid::selectedRows() const
+{
+    std::vector<int> out;
+    for (const QModelIndex& i : selectionModel()->selectedRows(0)) out.push_back(i.row() + 1);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void FlexGrid::addItem(std::string_view tabText, int row)
+{
+    const int at = row < 1 || row > rows() ? std::max(1, rows()) : row;
+    model_->insertGridRow(at);
+    int col = 0;
+    for (std::size_t start = 0; col < cols(); ++col) {
+        const std::size_t tab = tabText.find('\t', start);
+        setCell(at, col, tabText.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+}
+
+void FlexGrid::removeItem(int row)
+{
+    model_->removeGridRow(row);
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    if (on)
+        model_->endBulk();
+    else
+        model_->beginBulk();
+}
+
+void FlexGrid::setHighlight(bool on)
+{
+    highlight_ = on;
+    applyPalette();
+}
+
+void FlexGrid::setStyle(const GridStyle& style)
+{
+    model_->setStyle(style);
+    verticalHeader()->setDefaultSectionSize(std::max(1, pixelsFromTwips(style.rowHeightMinTwips)));
+    verticalHeader()->setMinimumSectionSize(std::max(1, pixelsFromTwips(style.rowHeightMinTwips)));
+    horizontalHeader()->setSectionResizeMode(style.resizeColumns ? QHeaderView::Interactive : QHeaderView::Fixed);
+    QFont f = font();
+    f.setPointSizeF(style.fontPoints);
+    setFont(f);
+    setStyleSheet(QString("QTableView { gridline-color: %1; background-color: %2; }"
+                          " QHeaderView::section { background-color: %3; color: %4; border: 1px solid %5; }")
+                      .arg(toQColor(style.gridColor).name(), toQColor(style.backColorBkg).name(),
+                           toQColor(style.backColorFixed).name(), toQColor(style.foreColorFixed).name(),
+                           toQColor(style.gridColorFixed).name()));
+    applyPalette();
+}
+
+void FlexGrid::applyPalette()
+{
+    const GridStyle& s = model_->style();
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, toQColor(highlight_ ? s.backColorSel : s.backColor));
+    p.setColor(QPalette::HighlightedText, toQColor(highlight_ ? s.foreColorSel : s.foreColor));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+}
+
+void FlexGrid::applyColumns()
+{
+    applying_ = true;
+    for (int c = 0; c < cols(); ++c) {
+        const auto& column = model_->column(c);
+        setColumnHidden(c, column.hidden);
+        if (!column.hidden) horizontalHeader()->resizeSection(c, pixelsFromTwips(column.widthTwips));
+    }
+    applying_ = false;
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    return visualRect(indexOf(row, col));
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown(event->key(), event->modifiers());
+    QTableView::keyPressEvent(event);
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit dblClick();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    emit gotFocus();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    emit lostFocus();
+}
+
+void FlexGrid::wheelEvent(QWheelEvent* event)
+{
+    if (auto key = wheelNotchKey(*event)) {
+        sendArrowKeys(this, *key);
+        event->accept();
+        return;
+    }
+    QTableView::wheelEvent(event);
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    emit rowColChange();
+}
+
+}  // namespace platform::ui

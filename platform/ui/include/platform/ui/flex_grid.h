@@ -1,0 +1,195 @@
+// FlexGrid: the editable grid of the warehouse screens.
+//
+// Rows and columns are counted as the screens count them: row 0 is the
+// fixed header row (shown as the column headers) and column 0 the fixed
+// column that holds each data row's running number. Every cell has a text,
+// a data value (a second, hidden text) and optional fore and back colours;
+// every column has a width in twips, an alignment and can be hidden.
+// Colours are &HBBGGRR values (platform/ui/units.h).
+//
+// The cells live in a table model behind one QTableView, so that tens of
+// thousands of rows stay cheap; a bulk fill turns redraw off, sets the
+// cells and turns it on again, which redraws once.
+#pragma once
+
+#include "platform/ui/units.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+constexpr VbColor kNoColor = 0xFFFFFFFFu;
+
+enum class CellAlign { Left, Center, Right, General };
+
+// The look of a grid; ApplyGridStyle of the screens fills it.
+struct GridStyle {
+    int rowHeightMinTwips = 285;
+    VbColor backColor = 0xFFFFFF;
+    VbColor backColorAlt = 0xFFFFFF;
+    VbColor backColorBkg = 0xA0A0A6;
+    VbColor backColorFixed = 0xE6E5E0;
+    VbColor backColorSel = 0xFFCC99;
+    VbColor foreColor = kWindowFrame;
+    VbColor foreColorFixed = kWindowFrame;
+    VbColor foreColorSel = kWindowFrame;
+    VbColor gridColor = 0xD08020;
+    VbColor gridColorFixed = 0xD08020;
+    double fontPoints = 9;
+    bool resizeColumns = true;
+    bool scrollTrack = true;
+};
+
+class FlexGridModel : public QAbstractTableModel {
+public:
+    struct Cell {
+        QString text;
+        QString data;
+        VbColor fore = kNoColor;
+        VbColor back = kNoColor;
+    };
+    struct Column {
+        int widthTwips = 1000;
+        bool hidden = false;
+        CellAlign align = CellAlign::General;
+        CellAlign headerAlign = CellAlign::General;
+    };
+
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    // Model rows are the grid's data rows (grid row = model row + 1).
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int rows() const { return static_cast<int>(cells_.size()); }
+    int cols() const { return static_cast<int>(columns_.size()); }
+    void setRows(int rows);
+    void setCols(int cols);
+    void insertGridRow(int row);
+    void removeGridRow(int row);
+
+    bool valid(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols(); }
+    const Cell& cell(int row, int col) const { return cells_[row][col]; }
+    // Changes one cell and says so to the views unless a bulk change runs.
+    template <class F>
+    void change(int row, int col, F&& f)
+    {
+        if (!valid(row, col)) return;
+        f(cells_[row][col]);
+        cellChanged(row, col);
+    }
+    Column& column(int col) { return columns_[col]; }
+    const Column& column(int col) const { return columns_[col]; }
+
+    void setStyle(const GridStyle& style);
+    const GridStyle& style() const { return style_; }
+
+    // A bulk change: the views hear of it once, at its end.
+    void beginBulk();
+    void endBulk();
+    bool bulk() const { return bulk_ > 0; }
+
+private:
+    void cellChanged(int row, int col);
+    std::vector<Cell> emptyRow() const { return std::vector<Cell>(columns_.size()); }
+    QVariant background(int row, int col) const;
+
+    std::vector<std::vector<Cell>> cells_;
+    std::vector<Column> columns_;
+    GridStyle style_;
+    int bulk_ = 0;
+};
+
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int rows() const { return model_->rows(); }
+    int cols() const { return model_->cols(); }
+    void setRows(int rows);
+    void setCols(int cols);
+
+    std::string textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, std::string_view text);
+    std::string cellData(int row, int col) const;
+    void setCellData(int row, int col, std::string_view data);
+    // Text and data value at once (the fill does this for every cell).
+    void setCell(int row, int col, std::string_view text);
+    VbColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, VbColor color);
+    VbColor cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, VbColor color);
+
+    int colWidth(int col) const;
+    void setColWidth(int col, int twips);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    void setColAlignment(int col, CellAlign align);
+    void setHeaderAlignment(int col, CellAlign align);
+
+    // The layout text: columns apart by "|", each a caption with an optional
+    // alignment mark in front ("<" left, "^" centre, ">" right); the caption's
+    // width in bytes, blanks included, sets the column's width. Sets the
+    // column count and the header row.
+    void setFormatString(std::string_view layout);
+
+    // The current row (0 when the grid has no data row).
+    int row() const;
+    void setRow(int row);
+    int col() const;
+    // Rows selected as a set (list-box style: rows apart from each other too).
+    bool isSelected(int row) const;
+    void setSelected(int row, bool selected);
+    std::vector<int> selectedRows() const;
+    int selectedCount() const { return static_cast<int>(selectedRows().size()); }
+
+    // A row of tab-separated texts, at the end or before row.
+    void addItem(std::string_view tabText, int row = -1);
+    void removeItem(int row);
+
+    // Stops drawing while a fill sets many cells; on again redraws once.
+    void setRedraw(bool on);
+    // Selected rows show their colour (off while a fill runs).
+    void setHighlight(bool on);
+
+    void setStyle(const GridStyle& style);
+    const GridStyle& gridStyle() const { return model_->style(); }
+
+    FlexGridModel& gridModel() { return *model_; }
+    // The view's rectangle of a cell, for tests that click.
+    QRect cellRect(int row, int col) const;
+
+signals:
+    void dblClick();
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void gotFocus();
+    void lostFocus();
+    void rowColChange();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void applyColumns();
+    void applyPalette();
+    QModelIndex indexOf(int row, int col) const;
+
+    FlexGridModel* model_;  // a child, so that it outlives the view's teardown
+    bool highlight_ = true;
+    bool applying_ = false;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,179 @@
+// The grid as the screens use it: rows and columns counted with the header
+// row and the fixed column, cells with data values and colours, the layout
+// text, selection as a set, and the model checked by Qt's own tester.
+#include "platform/ui/flex_grid.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace platform::ui {
+namespace {
+
+class Grid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.resize(600, 400);
+        grid.setCols(3);
+        grid.setRows(11);
+        for (int r = 1; r < 11; ++r) grid.setCell(r, 1, "行" + std::to_string(r));
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    FlexGrid grid;
+    QAbstractItemModelTester tester{&grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(Grid, HeaderRowIsTheModelsHeaderAndDataRowsFollow)
+{
+    grid.setTextMatrix(0, 1, "名称");
+    EXPECT_EQ(grid.gridModel().rowCount(), 10);
+    EXPECT_EQ(grid.gridModel().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("名称"));
+    EXPECT_EQ(grid.gridModel().index(0, 1).data().toString(), QString("行1"));
+    EXPECT_EQ(grid.textMatrix(3, 1), "行3");
+    EXPECT_EQ(grid.cellData(3, 1), "行3");
+    EXPECT_EQ(grid.textMatrix(11, 1), "");  // outside: empty, no fault
+}
+
+TEST_F(Grid, RowsGrowShrinkAndKeepTheirCells)
+{
+    grid.setRows(4);
+    EXPECT_EQ(grid.rows(), 4);
+    EXPECT_EQ(grid.textMatrix(3, 1), "行3");
+    grid.setRows(1);
+    EXPECT_EQ(grid.gridModel().rowCount(), 0);
+    grid.addItem("1\tあ\tい");
+    grid.addItem("0\tう", 1);
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.textMatrix(1, 1), "う");
+    EXPECT_EQ(grid.textMatrix(2, 2), "い");
+    grid.removeItem(1);
+    EXPECT_EQ(grid.textMatrix(1, 1), "あ");
+    grid.setCols(5);
+    grid.setCols(2);
+    EXPECT_EQ(grid.cols(), 2);
+}
+
+TEST_F(Grid, BulkChangeRedrawsOnceAtTheEnd)
+{
+    QSignalSpy resets(&grid.gridModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&grid.gridModel(), &QAbstractItemModel::dataChanged);
+    grid.setRedraw(false);
+    grid.setRows(1001);
+    for (int r = 1; r <= 1000; ++r) grid.setCell(r, 2, std::to_string(r));
+    grid.setRedraw(true);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(grid.gridModel().index(999, 2).data().toString(), QString("1000"));
+}
+
+TEST_F(Grid, ColoursAndDataValuesArePerCell)
+{
+    grid.setCellForeColor(2, 1, 0x0000FF);
+    grid.setCellBackColor(2, 1, 0xFFFFC0);
+    grid.setCellData(2, 1, "hidden");
+    EXPECT_EQ(grid.cellForeColor(2, 1), 0x0000FFu);
+    EXPECT_EQ(grid.cellForeColor(2, 2), kNoColor);
+    const QModelIndex i = grid.gridModel().index(1, 1);
+    EXPECT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xFF));
+    EXPECT_EQ(i.data(Qt::UserRole).toString(), QString("hidden"));
+    EXPECT_EQ(grid.textMatrix(2, 1), "行2");
+}
+
+TEST_F(Grid, AlternateRowsTakeTheAlternateColour)
+{
+    GridStyle s;
+    s.backColorAlt = 0xFFFFC0;
+    grid.setStyle(s);
+    EXPECT_EQ(grid.gridModel().index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));  // row 1
+    EXPECT_EQ(grid.gridModel().index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xFF));
+    EXPECT_EQ(grid.gridModel().index(1, 0).data(Qt::BackgroundRole).value<QColor>(), toQColor(0xE6E5E0));
+}
+
+TEST_F(Grid, LayoutTextSetsColumnsCaptionsAlignmentAndWidth)
+{
+    grid.setFormatString("^No.|<名称   |>数量");
+    EXPECT_EQ(grid.cols(), 3);
+    EXPECT_EQ(grid.textMatrix(0, 0), "No.");
+    EXPECT_EQ(grid.textMatrix(0, 1), "名称");
+    EXPECT_EQ(grid.textMatrix(0, 2), "数量");
+    // "名称   " is 7 bytes wide, "No." 3: the wider caption makes the wider column.
+    EXPECT_GT(grid.colWidth(1), grid.colWidth(0));
+    const auto align = grid.gridModel().index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_TRUE(align & Qt::AlignRight);
+}
+
+TEST_F(Grid, WidthsAreTwipsAndHiddenColumnsKeepTheirs)
+{
+    grid.setColWidth(1, 1500);
+    EXPECT_EQ(grid.colWidth(1), 1500);
+    EXPECT_EQ(grid.columnWidth(1), 100);  // pixels
+    grid.setColHidden(2, true);
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_TRUE(grid.colHidden(2));
+    grid.setRedraw(false);
+    grid.setRedraw(true);  // a reset keeps the widths
+    EXPECT_EQ(grid.columnWidth(1), 100);
+}
+
+TEST_F(Grid, RowsAreSelectedAsASetBesideTheCurrentRow)
+{
+    grid.setSelected(2, true);
+    grid.setSelected(5, true);
+    grid.setRow(7);
+    EXPECT_EQ(grid.row(), 7);
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{2, 5}));
+    EXPECT_FALSE(grid.isSelected(7));
+    grid.setSelected(2, false);
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{5}));
+}
+
+TEST_F(Grid, MouseAndKeysSelectRows)
+{
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(2, 1).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, grid.cellRect(4, 1).center());
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{2, 4}));
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid.row(), 5);
+    EXPECT_TRUE(grid.isSelected(5));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{6}));
+}
+
+TEST_F(Grid, OneWheelNotchMovesThreeRows)
+{
+    grid.setFocus();
+    grid.setRow(1);
+    auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(20, 20), grid.mapToGlobal(QPointF(20, 20)), {}, QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &e);
+    };
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(grid.row(), 4);
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(grid.row(), 1);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(grid.row(), 1);
+    wheel(-240, Qt::NoModifier);
+    EXPECT_EQ(grid.row(), 1);
+}
+
+TEST_F(Grid, EventsReachTheScreen)
+{
+    QSignalSpy dbl(&grid, &FlexGrid::dblClick);
+    QSignalSpy keys(&grid, &FlexGrid::keyDown);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(3, 1).center());
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(dbl.count(), 1);
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys[0][0].toInt(), int(Qt::Key_Delete));
+    EXPECT_EQ(grid.row(), 3);
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -1,0 +1,143 @@
+#include "warehouse/kit/combo.h"
+
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/files.h"
+
+#include "platform/text.h"
+
+#include "platform/vb.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kit {
+namespace {
+
+std::string itemText(const QComboBox& combo, int i)
+{
+    return combo.itemText(i).toStdString();
+}
+
+constexpr int kMaxComboItems = 32767;
+
+}  // namespace
+
+std::string ComboCode(std::string_view text)
+{
+    if (platform::vb::Trim(text).empty()) return {};
+    const std::size_t colon = text.find(kComboColon);
+    return platform::vb::Trim(colon == std::string_view::npos ? text : text.substr(0, colon));
+}
+
+std::string ComboName(std::string_view text)
+{
+    if (platform::vb::Trim(text).empty()) return {};
+    const std::size_t colon = text.find(kComboColon);
+    return colon == std::string_view::npos ? std::string(text)
+                                           : platform::vb::Trim(text.substr(colon + kComboColon.size()));
+}
+
+int ComboPrefixIndex(const QComboBox& combo, std::string_view typed)
+{
+    for (int i = 0; i < combo.count(); ++i)
+        if (itemText(combo, i).starts_with(typed)) return i;
+    return -1;
+}
+
+int FindComboItem(QComboBox& combo, std::string_view text, bool select)
+{
+    if (combo.count() == 0) return -1;
+    const std::string wanted(text.substr(0, text.find_last_not_of(' ') + 1));
+    int found = -1;
+    if (!wanted.empty()) {
+        for (int i = 0; i < combo.count() && found < 0; ++i) {
+            const std::string item = itemText(combo, i);
+            if (item == wanted || ComboCode(item) == wanted) found = i;
+        }
+    }
+    if (found < 0) found = ComboPrefixIndex(combo, wanted);
+    if (found < 0) {
+        combo.setCurrentIndex(0);
+        return -1;
+    }
+    if (select) combo.setCurrentIndex(found);
+    return found;
+}
+
+int FillComboFromResult(QComboBox& combo, int rowCount, bool codeAndName, bool addDashItem, int dashWidth, int limit)
+{
+    combo.clear();
+    int added = 0;
+    if (rowCount > 0) {
+        const int slot = OpenFileSlot(frame::program().paths.queryResultFile, kRead);
+        if (slot < 0) return 0;
+        std::fstream& in = *SlotFile(slot);
+        const int most = std::min(limit > 0 ? limit : kMaxComboItems, kMaxComboItems);
+        std::string line;
+        std::getline(in, line);  // the column names
+        while (combo.count() < most && std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::string text = platform::text::utf8(line);
+            std::string item = frame::NthField(text, 1, "\t");
+            if (codeAndName) item += std::string(kComboColon) + frame::NthField(text, 2, "\t");
+            combo.addItem(QString::fromStdString(item));
+            ++added;
+        }
+        CloseFileSlot(slot);
+    }
+    if (addDashItem) combo.insertItem(0, QString(std::max(0, dashWidth), '-'));
+    if (combo.count() > 0) combo.setCurrentIndex(0);
+    return added;
+}
+
+std::string SelectedComboCode(const QComboBox& combo)
+{
+    const std::string text = combo.currentText().toStdString();
+    if (!text.empty() && text.find_first_not_of('-') == std::string::npos) return {};
+    return ComboCode(text);
+}
+
+namespace {
+
+// Typed characters collect for a second; each one selects the first item
+// that begins with all of them.
+class TypeAhead : public QObject {
+public:
+    explicit TypeAhead(QComboBox* combo) : QObject(combo), combo_(combo)
+    {
+        reset_.setSingleShot(true);
+        reset_.setInterval(1000);
+        connect(&reset_, &QTimer::timeout, this, [this] { typed_.clear(); });
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || combo_->isEditable()) return false;
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        if (t.isEmpty() || !t[0].isPrint()) return false;
+        typed_ += t.toStdString();
+        reset_.start();
+        const int i = ComboPrefixIndex(*combo_, typed_);
+        if (i >= 0) combo_->setCurrentIndex(i);
+        return true;
+    }
+
+private:
+    QComboBox* combo_;
+    std::string typed_;
+    QTimer reset_;
+};
+
+}  // namespace
+
+void EnableComboTypeAhead(QComboBox& combo)
+{
+    new TypeAhead(&combo);
+}
+
+}  // namespace kit

@@ -1,0 +1,36 @@
+// Combo boxes of the screens: items "code：name" (a full-width colon),
+// filled from the query result file, found by exact code first, then by
+// the beginning of the text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QComboBox;
+
+namespace kit {
+
+inline constexpr std::string_view kComboColon = "：";
+
+std::string ComboCode(std::string_view text);
+std::string ComboName(std::string_view text);
+
+// The index found (selected when select is true), or -1 with item 0
+// selected. An item whose code is exactly the text wins over an earlier
+// item that only begins with it ("1" finds "1：…", not "10：…").
+int FindComboItem(QComboBox& combo, std::string_view text, bool select);
+// The first item whose text begins with the typed text, -1 for none
+// (the type-ahead of a combo while its code is typed).
+int ComboPrefixIndex(const QComboBox& combo, std::string_view typed);
+
+// Items from the query result file; returns the number added from it.
+int FillComboFromResult(QComboBox& combo, int rowCount, bool codeAndName, bool addDashItem, int dashWidth,
+                        int limit = 32767);
+
+// Selects items as the user types their code (type-ahead by prefix).
+void EnableComboTypeAhead(QComboBox& combo);
+
+// The selected item's code ("" for the dash item that means all).
+std::string SelectedComboCode(const QComboBox& combo);
+
+}  // namespace kit

@@ -1,0 +1,183 @@
+#include "warehouse/kit/input.h"
+
+#include "platform/ui/units.h"
+#include "warehouse/frame/messages.h"
+
+#include "platform/vb.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace kit {
+namespace {
+
+bool digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+bool asciiLetter(int c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool control(int c)
+{
+    return c == kBackspace || c == kEscKey || c == kEnterKey;
+}
+
+int codeFilter(int ch, bool warn, bool withMarks)
+{
+    if (asciiLetter(ch) || digit(ch) || control(ch)) return ch;
+    if (withMarks && (ch == kMinus || ch == kPoint)) return ch;
+    if (warn) frame::WarningBox("特殊な記号が含まれています。");
+    return 0;
+}
+
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QLineEdit* box, std::function<int(int)> f) : QObject(box), box_(box), filter_(std::move(f))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        int ch = 0;
+        if (key->key() == Qt::Key_Backspace)
+            ch = kBackspace;
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            ch = kEnterKey;
+        else if (key->key() == Qt::Key_Escape)
+            ch = kEscKey;
+        else if (!key->text().isEmpty() && key->text()[0].isPrint())
+            ch = key->text()[0].unicode();
+        else
+            return false;  // arrows, Delete, function keys: not characters
+        return filter_(ch) == 0;
+    }
+
+private:
+    QLineEdit* box_;
+    std::function<int(int)> filter_;
+};
+
+std::function<std::string(const OpenFileRequest&)>& chooser()
+{
+    static std::function<std::string(const OpenFileRequest&)> c;
+    return c;
+}
+
+// "desc\0pattern\0..." to Qt's "desc (pattern);;..." form.
+std::string qtFilter(std::string_view pairs)
+{
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start < pairs.size();) {
+        const std::size_t nul = pairs.find('\0', start);
+        parts.emplace_back(pairs.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
+        if (nul == std::string_view::npos) break;
+        start = nul + 1;
+    }
+    parts.push_back("All Files (*.*)");
+    parts.push_back("*");
+    std::string out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string pattern = parts[i + 1];
+        for (char& c : pattern)
+            if (c == ';') c = ' ';
+        out += (out.empty() ? "" : ";;") + parts[i] + " (" + pattern + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+int NumericKeyFilter(int ch, bool decimals, bool warn, std::string_view boxText, std::string_view selectedText)
+{
+    if (digit(ch) || control(ch)) return ch;
+    if (ch == kPoint && decimals) {
+        if (boxText.find('.') == std::string_view::npos || selectedText.find('.') != std::string_view::npos) return ch;
+        frame::WarningBox("正しい数字を入力してください。");
+        return 0;
+    }
+    if (warn) frame::WarningBox("半角数字を入力してください。");
+    return 0;
+}
+
+int CodeKeyFilter(int ch, bool warn)
+{
+    return codeFilter(ch, warn, false);
+}
+
+int CodeKeyFilterEx(int ch, bool warn)
+{
+    return codeFilter(ch, warn, true);
+}
+
+void AttachKeyFilter(QLineEdit& box, std::function<int(int ch)> filter)
+{
+    new KeyFilter(&box, std::move(filter));
+}
+
+void HighlightText(QLineEdit& box)
+{
+    platform::ui::highlightText(&box);
+}
+
+int ShowModalCentered(QDialog& dialog, int tag)
+{
+    // Dialogs stand 960 twips above the middle, clear of the task bar.
+    platform::ui::centerOnScreen(&dialog, 960);
+    dialog.setProperty("Tag", QString::number(tag));
+    return dialog.exec();
+}
+
+void SetOpenFileChooser(std::function<std::string(const OpenFileRequest&)> c)
+{
+    chooser() = std::move(c);
+}
+
+std::string ChooseOpenFile(QWidget* owner, const std::string& folder, std::string_view filterPairs,
+                           const std::string& title)
+{
+    const OpenFileRequest r{folder, qtFilter(filterPairs), title.empty() ? "Open File" : title};
+    if (chooser()) return platform::vb::Trim(chooser()(r));
+    const QString path = QFileDialog::getOpenFileName(
+        owner, QString::fromStdString(r.title), QString::fromStdString(r.folder), QString::fromStdString(r.filter));
+    return platform::vb::Trim(path.toStdString());
+}
+
+platform::ui::TimerSwitch& SchedulerTimers()
+{
+    static platform::ui::TimerSwitch timers;
+    return timers;
+}
+
+void SwitchTimer(bool on)
+{
+    SchedulerTimers().setEnabled(on);
+}
+
+bool SubclassKeepFocus(QWidget& window)
+{
+    if (window.findChild<platform::ui::KeepFocus*>(QString(), Qt::FindDirectChildrenOnly)) return false;
+    new platform::ui::KeepFocus(&window);
+    return true;
+}
+
+void UnsubclassKeepFocus(QWidget& window)
+{
+    delete window.findChild<platform::ui::KeepFocus*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void InstallWheelToArrowKeys(QWidget& window)
+{
+    if (!window.findChild<platform::ui::WheelToArrowKeys*>(QString(), Qt::FindDirectChildrenOnly))
+        new platform::ui::WheelToArrowKeys(&window);
+}
+
+}  // namespace kit

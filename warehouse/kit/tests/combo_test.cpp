@@ -1,0 +1,97 @@
+// Combo boxes: "code：name" items from the result file, exact-code search
+// before the prefix, type-ahead.
+#include "warehouse/kit/combo.h"
+#include "kit_fixture.h"
+#include "platform/test_cases.h"
+
+#include <QComboBox>
+#include <QTest>
+
+namespace kit {
+namespace {
+
+struct PartsCase {
+    std::string name;
+    std::string text, code, itemName;
+};
+WMS_CASE_PRINTS_NAME(PartsCase)
+
+class Parts : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(Parts, CodeAndName)
+{
+    EXPECT_EQ(ComboCode(GetParam().text), GetParam().code);
+    EXPECT_EQ(ComboName(GetParam().text), GetParam().itemName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, Parts,
+                         ::testing::Values(PartsCase{"Plain", "01：個", "01", "個"},
+                                           PartsCase{"BlanksAround", "  01 ： 箱入り  ", "01", "箱入り"},
+                                           PartsCase{"NoColon", " 01 ", "01", " 01 "},
+                                           PartsCase{"HalfWidthColonIsNoSeparator", "01:個", "01:個", "01:個"},
+                                           PartsCase{"Blank", "   ", "", ""},
+                                           PartsCase{"SecondColonStaysInTheName", "1：a：b", "1", "a：b"}),
+                         platform::testing::CaseName{});
+
+class Combo : public ::testing::Test {
+protected:
+    testing::KitEnv env;
+    QComboBox combo;
+};
+
+TEST_F(Combo, FillsCodeAndNameItemsWithTheDashItem)
+{
+    env.writeResult("code\tname\n10 \t十\r\n1\t一\r\n2\t 二 \r\n");
+    EXPECT_EQ(FillComboFromResult(combo, 3, true, true, 4), 3);
+    ASSERT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.itemText(0), QString("----"));
+    EXPECT_EQ(combo.itemText(1), QString("10：十"));
+    EXPECT_EQ(combo.itemText(3), QString("2：二"));
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(SelectedComboCode(combo), "");
+    EXPECT_EQ(FillComboFromResult(combo, 3, false, false, 0), 3);
+    EXPECT_EQ(combo.itemText(0), QString("10"));
+    EXPECT_EQ(FillComboFromResult(combo, 3, false, false, 0, 2), 2);
+}
+
+TEST_F(Combo, NoRowsLeavesTheDashesSelected)
+{
+    EXPECT_EQ(FillComboFromResult(combo, 0, true, true, 3), 0);
+    ASSERT_EQ(combo.count(), 1);
+    EXPECT_EQ(combo.currentText(), QString("---"));
+    EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+TEST_F(Combo, MissingResultFileGivesNothing)
+{
+    EXPECT_EQ(FillComboFromResult(combo, 2, true, false, 0), 0);
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(env.boxes.shown().size(), 1u);
+}
+
+TEST_F(Combo, FindsTheExactCodeBeforeALongerOne)
+{
+    combo.addItems({"10：十", "1：一", "2：二"});
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(FindComboItem(combo, "1", true), 1);
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(FindComboItem(combo, "1：一  ", true), 1);
+    EXPECT_EQ(FindComboItem(combo, "2：", false), 2);  // a beginning still finds
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(FindComboItem(combo, "", true), 0);
+    EXPECT_EQ(FindComboItem(combo, "9", true), -1);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    QComboBox empty;
+    EXPECT_EQ(FindComboItem(empty, "1", true), -1);
+}
+
+TEST_F(Combo, TypeAheadSelectsByTheTypedBeginning)
+{
+    combo.addItems({"01：個", "10：箱", "11：袋"});
+    EnableComboTypeAhead(combo);
+    QTest::keyClicks(&combo, "11");
+    EXPECT_EQ(combo.currentIndex(), 2);
+}
+
+}  // namespace
+}  // namespace kit

@@ -1,0 +1,172 @@
+// Captions with the plant's field words, input filters and the window
+// helpers of the kit.
+#include "kit_fixture.h"
+#include "platform/test_cases.h"
+#include "warehouse/kit/input.h"
+#include "warehouse/kit/screen_text.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace kit {
+namespace {
+
+const std::string kMemo =
+    "[MEMOSET]\nITEMCODE=品番\nITEMNAME=品目\nTXT_SUP=取引先\nTXT_DEST=納品先\n2ITEMMEMO=色\nORDERNO=\n";
+
+struct CaptionCase {
+    std::string name;
+    std::string caption, expected;
+};
+WMS_CASE_PRINTS_NAME(CaptionCase)
+
+class Captions : public ::testing::TestWithParam<CaptionCase> {
+protected:
+    testing::KitEnv env{kMemo};
+};
+
+TEST_P(Captions, ConfiguredWords)
+{
+    EXPECT_EQ(UserFieldCaption(GetParam().caption), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memoset, Captions,
+    ::testing::Values(CaptionCase{"Code", "部品コード：", "品番："},
+                      CaptionCase{"OnlyTheFirstWordFound", "部品コード・部品名称", "品番・部品名称"},
+                      CaptionCase{"EveryOccurrence", "部品名/部品名", "品目名/品目名"},
+                      CaptionCase{"NameKeepsItsSuffix", "部品名称", "品目名称"},
+                      CaptionCase{"ManagementTitle", "【部品】管理", "【品目】管理"},
+                      CaptionCase{"Supplier", "仕入先コード", "取引先コード"}, CaptionCase{"Memo", "部品備考2", "色"},
+                      CaptionCase{"EmptySettingRemovesTheWord", "伝票番号：", "："},
+                      CaptionCase{"NoWord", "数量", "数量"}),
+    platform::testing::CaseName{});
+
+TEST(FormLayoutTest, CaptionsMenusAndBars)
+{
+    testing::KitEnv env(kMemo);
+    QWidget window;
+    window.setObjectName("Frm_ItemGrid");
+    window.setWindowTitle("部品名称一覧");
+    window.resize(800, 600);
+    auto* label = new QLabel("部品コード", &window);
+    auto* check = new QCheckBox("仕入先指定", &window);
+    auto* panel = new QGroupBox("出庫先", &window);
+    auto* button = new QPushButton("部品コード", &window);
+    auto* bar = new QWidget(&window);
+    bar->setObjectName("BtnContainer");
+    auto* menu = new QAction("x", &window);
+    menu->setObjectName("Menu_Supply");
+    FormLayout(window);
+    EXPECT_EQ(label->text(), QString("品番"));
+    EXPECT_EQ(check->text(), QString("取引先指定"));
+    EXPECT_EQ(panel->title(), QString("納品先"));
+    EXPECT_EQ(button->text(), QString("部品コード"));  // buttons keep theirs
+    EXPECT_EQ(menu->text(), QString("(&D)取引先マスタ管理"));
+    EXPECT_EQ(bar->width(), 1280);  // 19200 twips at the least
+    EXPECT_EQ(window.windowTitle(), QString("品目名称一覧"));
+    QWidget main;
+    main.setObjectName("Frm_sys");
+    main.setWindowTitle("部品コード");
+    FormLayout(main);
+    EXPECT_EQ(main.windowTitle(), QString("部品コード"));
+}
+
+struct FilterCase {
+    std::string name;
+    int ch;
+    bool decimals, warn;
+    std::string box, selected;
+    int expected;
+    std::string warning;  // empty: no box
+};
+WMS_CASE_PRINTS_NAME(FilterCase)
+
+class Numeric : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(Numeric, Filter)
+{
+    testing::KitEnv env;
+    const FilterCase& c = GetParam();
+    EXPECT_EQ(NumericKeyFilter(c.ch, c.decimals, c.warn, c.box, c.selected), c.expected);
+    if (c.warning.empty()) {
+        EXPECT_TRUE(env.boxes.shown().empty());
+    } else {
+        ASSERT_EQ(env.boxes.shown().size(), 1u);
+        EXPECT_EQ(env.boxes.shown()[0].text, c.warning);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Numeric,
+    ::testing::Values(FilterCase{"Digit", '7', false, true, "", "", '7', ""},
+                      FilterCase{"Backspace", 8, false, true, "1", "", 8, ""},
+                      FilterCase{"FirstPoint", '.', true, true, "12", "", '.', ""},
+                      FilterCase{"SecondPointWarnsAlways", '.', true, false, "1.2", "", 0,
+                                 "正しい数字を入力してください。"},
+                      FilterCase{"PointOverSelectedPoint", '.', true, true, "1.2", ".2", '.', ""},
+                      FilterCase{"PointWithoutDecimals", '.', false, true, "", "", 0, "半角数字を入力してください。"},
+                      FilterCase{"MinusDropped", '-', true, true, "", "", 0, "半角数字を入力してください。"},
+                      FilterCase{"LetterDroppedSilently", 'a', true, false, "", "", 0, ""}),
+    platform::testing::CaseName{});
+
+TEST(CodeFilters, MarksPassOnlyTheExtendedFilter)
+{
+    testing::KitEnv env;
+    EXPECT_EQ(CodeKeyFilter('a', true), 'a');
+    EXPECT_EQ(CodeKeyFilter('Z', true), 'Z');
+    EXPECT_EQ(CodeKeyFilter('-', false), 0);
+    EXPECT_TRUE(env.boxes.shown().empty());
+    EXPECT_EQ(CodeKeyFilter('-', true), 0);
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, "特殊な記号が含まれています。");
+    EXPECT_EQ(CodeKeyFilterEx('-', true), '-');
+    EXPECT_EQ(CodeKeyFilterEx('.', true), '.');
+    EXPECT_EQ(CodeKeyFilterEx('/', false), 0);
+    EXPECT_EQ(CodeKeyFilter(0x3042, false), 0);  // a kana
+}
+
+TEST(AttachedFilter, DropsWhatTheFilterRefuses)
+{
+    testing::KitEnv env;
+    QLineEdit box;
+    AttachKeyFilter(box, [&](int c) { return NumericKeyFilter(c, true, false, box.text().toStdString(), ""); });
+    QTest::keyClicks(&box, "1a2.3.4-");
+    EXPECT_EQ(box.text(), QString("12.34"));
+    EXPECT_EQ(env.boxes.shown().size(), 1u);  // the second point
+}
+
+TEST(OpenFile, FiltersAndTitleReachTheDialog)
+{
+    OpenFileRequest seen;
+    SetOpenFileChooser([&](const OpenFileRequest& r) {
+        seen = r;
+        return std::string("  /r/Dat/in.csv ");
+    });
+    using namespace std::string_literals;
+    EXPECT_EQ(ChooseOpenFile(nullptr, "/r/Dat", "CSV File (*.CSV)\0*.CSV\0"s, ""), "/r/Dat/in.csv");
+    EXPECT_EQ(seen.title, "Open File");
+    EXPECT_EQ(seen.filter, "CSV File (*.CSV) (*.CSV);;All Files (*.*) (*)");
+    SetOpenFileChooser([](const OpenFileRequest&) { return std::string(); });
+    EXPECT_EQ(ChooseOpenFile(nullptr, "/r", "", "取込"), "");
+    SetOpenFileChooser({});
+}
+
+TEST(Modal, CentredWithItsTag)
+{
+    QDialog d;
+    d.resize(300, 200);
+    QTimer::singleShot(0, &d, [&] { d.accept(); });
+    EXPECT_EQ(ShowModalCentered(d), QDialog::Accepted);
+    EXPECT_EQ(d.property("Tag").toString(), QString("-1"));
+}
+
+}  // namespace
+}  // namespace kit
