@@ -1,7 +1,10 @@
 #include "warehouse/mainwindow/frm_start.h"
 
+#include "platform/ui/screen.h"
+#include "platform/ui/units.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/startup.h"
+#include "warehouse/mainwindow/fonts.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/users/person.h"
 
@@ -14,28 +17,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
 namespace mainwindow {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-// A box with the focus: &HFFE0C8.
-const QColor kFocusColour(0xC8, 0xE0, 0xFF);
+using platform::ui::pixelsFromTwips;
 
 QRect twips(int x, int y, int w, int h)
 {
-    return {x / kTwipsPerPixel, y / kTwipsPerPixel, w / kTwipsPerPixel, h / kTwipsPerPixel};
+    return {pixelsFromTwips(x), pixelsFromTwips(y), pixelsFromTwips(w), pixelsFromTwips(h)};
 }
 
 QFont gothic(double points)
 {
-    // "ＭＳ ゴシック" by the Japanese face of this system.
-    QFont f(QStringLiteral("IPAGothic"));
-    f.setPointSizeF(points);
-    return f;
+    return japaneseFont("ＭＳ ゴシック", points);
 }
 
 Frm_start::Clock& clock()
@@ -54,6 +51,7 @@ void Frm_start::setClock(Clock c)
 Frm_start::Frm_start(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), switchMode_(!users::loginUser().id.empty())
 {
+    InstallFaceSubstitutions();
     setObjectName("Frm_start");
     setFont(gothic(9));
     setFixedSize(twips(0, 0, 7440, 4710).size());
@@ -78,7 +76,6 @@ Frm_start::Frm_start(QWidget* parent)
         e->setGeometry(r);
         e->setMaxLength(limit);
         e->setFont(gothic(11.25));
-        e->installEventFilter(this);
         return e;
     };
     edt_UserID = box("edt_UserID", twips(3570, 2340, 1515, 330), 16);
@@ -91,7 +88,6 @@ Frm_start::Frm_start(QWidget* parent)
         b->setToolTip(tip);
         b->setGeometry(r);
         b->setAutoDefault(false);
-        b->installEventFilter(this);
         return b;
     };
     cmd_CheckIn = command("cmd_CheckIn", "ログイン", twips(2205, 3120, 1200, 315));
@@ -115,11 +111,10 @@ Frm_start::Frm_start(QWidget* parent)
     Tmr_fail->setInterval(10);
     connect(Tmr_fail, &QTimer::timeout, this, &Frm_start::onMessageTick);
 
+    new platform::ui::FocusHighlight(this);
+    new platform::ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) { return previewKey(key); });
     // Centred across, a little above the middle.
-    if (const QScreen* s = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = s->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height() - 960 / kTwipsPerPixel) / 2);
-    }
+    platform::ui::centerOnScreen(this, 960);
     edt_UserID->setFocus();
 }
 
@@ -228,24 +223,12 @@ void Frm_start::onMessageTick()
     }
 }
 
-bool Frm_start::eventFilter(QObject* watched, QEvent* event)
+bool Frm_start::previewKey(int key)
 {
-    if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-        if (event->type() == QEvent::FocusIn) {
-            QPalette pal = box->palette();
-            pal.setColor(QPalette::Base, kFocusColour);
-            box->setPalette(pal);
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::FocusOut) {
-            box->setPalette(QPalette());
-        }
-    }
-    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    // The password box keeps its keys to itself: Enter logs in, F1 and Esc
-    // do nothing there.
-    if (watched == edt_UsePsw) {
+    // The window does not see the password box's keys: Enter there logs
+    // in, F1 and Esc do nothing.
+    if (edt_UsePsw->hasFocus()) {
         if (enter) cmd_CheckIn_Click();
         return enter || key == Qt::Key_Escape || key == Qt::Key_F1;
     }
@@ -258,10 +241,11 @@ bool Frm_start::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (enter) {
+        // On the commands too: Enter moves on, as Tab does.
         focusNextChild();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 void Frm_start::keyPressEvent(QKeyEvent* event)

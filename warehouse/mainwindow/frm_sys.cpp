@@ -1,8 +1,13 @@
 #include "warehouse/mainwindow/frm_sys.h"
 
+#include "platform/ui/screen.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/startup.h"
+#include "warehouse/kit/dialogs.h"
+#include "warehouse/kit/input.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/mainwindow/fonts.h"
 #include "warehouse/mainwindow/frm_start.h"
 #include "warehouse/mainwindow/icons.h"
 #include "warehouse/mainwindow/maintenance.h"
@@ -51,16 +56,7 @@ bool isScheduler(const QString& form)
 
 QFont menuFont()
 {
-    // "ＭＳ Ｐゴシック" 10 point, by the Japanese face of this system.
-    QFont f(QStringLiteral("IPAPGothic"));
-    f.setPointSizeF(10);
-    return f;
-}
-
-FieldWords fieldWords()
-{
-    const frame::StartupSettings& s = frame::program().settings;
-    return {s.text("MEMOSET", "ITEMNAME"), s.text("MEMOSET", "TXT_SUP"), s.text("MEMOSET", "TXT_DEST")};
+    return japaneseFont("ＭＳ Ｐゴシック", 10);
 }
 
 }  // namespace
@@ -91,8 +87,10 @@ void Frm_sys::setTickService(std::function<void()> service)
     tickService() = std::move(service);
 }
 
-Frm_sys::Frm_sys(QWidget* parent) : QMainWindow(parent), words_(fieldWords())
+Frm_sys::Frm_sys(QWidget* parent)
+    : QMainWindow(parent), itemWord_(frame::program().settings.text("MEMOSET", "ITEMNAME"))
 {
+    InstallFaceSubstitutions();
     g_instance = this;
     setObjectName("Frm_sys");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -107,6 +105,8 @@ Frm_sys::Frm_sys(QWidget* parent) : QMainWindow(parent), words_(fieldWords())
     });
 
     buildMenus();
+    // The configured words retitle the supplier, destination and parts entries.
+    kit::FormLayout(*this);
     buildPopups();
     buildToolbar();
     buildTabStrip();
@@ -139,7 +139,7 @@ void Frm_sys::buildMenus()
     std::vector<QMenu*> open;  // the submenu at each depth
     for (const MenuEntry& e : menuEntries()) {
         open.resize(static_cast<std::size_t>(e.depth));
-        const QString caption = q(entryCaption(e, words_));
+        const QString caption = q(e.caption);
         QAction* action = nullptr;
         if (e.action == Action::Separator) {
             action = open.back()->addSeparator();
@@ -183,7 +183,7 @@ void Frm_sys::buildToolbar()
         if (item.number > 1) toolbar_->addSeparator();
         auto* button = new QToolButton(toolbar_);
         button->setObjectName(QStringLiteral("Button%1").arg(item.number));
-        const QString caption = (item.itemWord ? q(words_.itemName) : QString()) + q(item.caption);
+        const QString caption = (item.itemWord ? q(itemWord_) : QString()) + q(item.caption);
         button->setText(caption);
         button->setToolTip(caption);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -383,7 +383,7 @@ void Frm_sys::openScreen(const MenuEntry& e)
     }
     const ScreenFactory* make = findScreen(e.form);
     if (!make) {
-        frame::InfoBox("「" + withoutAccessKey(entryCaption(e, words_)) + "」の画面はまだありません。");
+        frame::InfoBox("「" + withoutAccessKey(currentCaption(e)) + "」の画面はまだありません。");
         return;
     }
     QWidget* w = (*make)();
@@ -394,7 +394,7 @@ void Frm_sys::openScreen(const MenuEntry& e)
 
 void Frm_sys::openModedScreen(const MenuEntry& e)
 {
-    const QString tab = q(tabTextOf(e, words_));
+    const QString tab = q(tabTextOf(e, itemWord_, currentCaption(e)));
     ModeState& state = *modeState(e.family);
     const bool open = state.isOpen(e.form, e.mode) || (state.value == e.mode && state.valueForm == e.form);
     if (!open) {
@@ -457,31 +457,27 @@ void Frm_sys::runPopupItem(const QString& key, int number)
     if (const MenuEntry* e = popupTarget(*p, number)) runEntry(*e);
 }
 
+std::string Frm_sys::currentCaption(const MenuEntry& e) const
+{
+    const QAction* a = menuAction(e.name);
+    return a ? a->text().toStdString() : std::string(e.caption);
+}
+
 void Frm_sys::showAbout()
 {
-    const ScreenFactory* make = findScreen("Frm_About");
-    if (!make) {
-        frame::InfoBox(std::string(kBaseCaption));
-        return;
-    }
-    if (QWidget* w = (*make)()) {
-        w->setParent(this, Qt::Dialog);
-        w->setProperty("Tag", -1);
-        w->setWindowModality(Qt::ApplicationModal);
-        w->move(geometry().center() - w->rect().center());
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    }
+    kit::Frm_About about(windowTitle().toStdString(), this);
+    kit::ShowModalCentered(about, -1);
 }
 
 void Frm_sys::tick()
 {
     // The service lets window events run while it prints; a tick arriving
     // then would serve the same trigger files a second time.
-    if (ticking_) return;
-    ticking_ = true;
-    if (tickService()) tickService()();
-    ticking_ = false;
+    {
+        platform::ui::ReentryGuard guard(ticking_);
+        if (!guard) return;
+        if (tickService()) tickService()();
+    }
     refresh();
 }
 

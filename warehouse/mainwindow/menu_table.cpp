@@ -48,13 +48,6 @@ constexpr MenuEntry io(const char* name, const char* caption, int depth, std::in
 {
     return moded(name, caption, depth, "Frm_IOSwitch", mode, ModeFamily::Menu, tab, tabText);
 }
-constexpr MenuEntry retitled(MenuEntry e, Retitle r, const char* suffix)
-{
-    e.retitle = r;
-    e.retitleSuffix = suffix;
-    return e;
-}
-
 constexpr auto F = TabText::Fixed;
 constexpr auto W = TabText::ItemWordAndFixed;
 
@@ -78,10 +71,10 @@ const MenuEntry kEntries[] = {
     scr("Menu_Unit", "(&A)単位マスタ管理", 1, "Frm_UnitGrid", 2),
     scr("Menu_Class", "(&B)部品分類マスタ管理", 1, "Frm_ClassGrid", 3),
     scr("Menu_Dept", "(&C)部品部門マスタ管理", 1, "Frm_DeptGrid", 3),
-    retitled(scr("Menu_Supply", "(&D)仕入先マスタ管理", 1, "Frm_SupplyGrid", 4), Retitle::Supplier, "マスタ管理"),
-    retitled(scr("Menu_Dest", "(&E)出庫先マスタ管理", 1, "Frm_DestGrid", 4), Retitle::Destination, "マスタ管理"),
+    scr("Menu_Supply", "(&D)仕入先マスタ管理", 1, "Frm_SupplyGrid", 4),
+    scr("Menu_Dest", "(&E)出庫先マスタ管理", 1, "Frm_DestGrid", 4),
     scr("Menu_Reason", "(&F)作業理由マスタ管理", 1, "Frm_ReasonGrid", 5),
-    retitled(scr("menu_Item", "(&G)部品マスタ管理", 1, "Frm_ItemGrid", 6), Retitle::ItemName, "マスタ管理"),
+    scr("menu_Item", "(&G)部品マスタ管理", 1, "Frm_ItemGrid", 6),
     moded("menu_ProductM", "(&H)製品マスタ管理", 1, "Frm_ProductGrid", 1, ModeFamily::ProductGrid, TabText::Caption,
           nullptr, 10),
     moded("menu_SemiProductM", "(&I)半製品マスタ管理", 1, "Frm_ProductGrid", 2, ModeFamily::ProductGrid,
@@ -159,10 +152,8 @@ const MenuEntry kEntries[] = {
     moded("Menu_GoodsSet", "(&H)製品データ受信設定", 1, "Frm_Set", 17, ModeFamily::Menu),
     moded("menu_ItemGet", "(&I)部品データ受信設定", 1, "Frm_Set", 7, ModeFamily::Menu, F, "部品データ受信設定"),
     moded("Menu_RelationSet", "(&J)レシピデータ受信設定", 1, "Frm_Set", 18, ModeFamily::Menu),
-    retitled(moded("Menu_Dest1", "(&K)出庫先データ受信設定", 1, "Frm_Set", 14, ModeFamily::Menu), Retitle::Destination,
-             "データ受信設定"),
-    retitled(moded("Menu_Supply1", "(&L)仕入先データ受信設定", 1, "Frm_Set", 15, ModeFamily::Menu), Retitle::Supplier,
-             "データ受信設定"),
+    moded("Menu_Dest1", "(&K)出庫先データ受信設定", 1, "Frm_Set", 14, ModeFamily::Menu),
+    moded("Menu_Supply1", "(&L)仕入先データ受信設定", 1, "Frm_Set", 15, ModeFamily::Menu),
     sep("line99", 1),
     moded("Menu_ProduceSet", "(&M)生産指示データ受信設定", 1, "Frm_Set", 16, ModeFamily::Menu),
     moded("Menu_CombiSet", "(&N)配合指示データ受信設定", 1, "Frm_Set", 19, ModeFamily::Menu),
@@ -264,39 +255,20 @@ bool gateOpen(Gate gate, std::string_view level, std::string_view editionKey)
     return false;
 }
 
-std::string entryCaption(const MenuEntry& e, const FieldWords& words)
-{
-    const std::string* word = nullptr;
-    switch (e.retitle) {
-        case Retitle::None:
-            return e.caption;
-        case Retitle::ItemName:
-            word = &words.itemName;
-            break;
-        case Retitle::Supplier:
-            word = &words.supplier;
-            break;
-        case Retitle::Destination:
-            word = &words.destination;
-            break;
-    }
-    return std::string(e.caption, 4) + *word + e.retitleSuffix;
-}
-
 std::string withoutAccessKey(std::string_view caption)
 {
     return fromCharacter(caption, 4);
 }
 
-std::string tabTextOf(const MenuEntry& e, const FieldWords& words)
+std::string tabTextOf(const MenuEntry& e, std::string_view itemWord, std::string_view currentCaption)
 {
     switch (e.tab) {
         case TabText::Caption:
-            return withoutAccessKey(entryCaption(e, words));
+            return withoutAccessKey(currentCaption);
         case TabText::Fixed:
             return e.tabText;
         case TabText::ItemWordAndFixed:
-            return words.itemName + e.tabText;
+            return std::string(itemWord) + e.tabText;
     }
     return {};
 }

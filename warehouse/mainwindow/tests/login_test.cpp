@@ -5,6 +5,8 @@
 
 #include "warehouse/mainwindow/frm_start.h"
 
+#include "platform/ui/units.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -152,6 +154,13 @@ TEST_P(Login, F1LogsInAndEscInThePasswordBoxDoesNothing)
 {
     if (!db_) return;
     QPointer<Frm_start> login = open();
+    idBox(login)->setFocus();
+    QTest::keyClicks(idBox(login), "x");
+    passwordBox(login)->setFocus();
+    QTRY_COMPARE(platform::ui::fromQColor(passwordBox(login)->palette().color(QPalette::Base)),
+                 platform::ui::kFocusColor);
+    EXPECT_NE(platform::ui::fromQColor(idBox(login)->palette().color(QPalette::Base)), platform::ui::kFocusColor);
+    idBox(login)->clear();
     passwordBox(login)->setFocus();
     QTest::keyClicks(passwordBox(login), "pw");
     QTest::keyClick(passwordBox(login), Qt::Key_Escape);

@@ -151,13 +151,23 @@ TEST_P(MainWindow, MenusCarryTheirCaptionsAndTheEdition)
 {
     if (!db_) return;
     program().EditionKey = "KAV";
+    platform::testing::writeFile(program().paths.settingsFile,
+                                 platform::text::cp932("[MEMOSET]\r\nITEMNAME=品目\r\nTXT_SUP=取引先\r\n"));
+    program().settings.load(program().paths.settingsFile);
     Frm_sys* main = openMain();
+    // The configured words retitle their entries, and moded tabs follow.
+    EXPECT_EQ(main->menuAction("Menu_Supply1")->text(), "(&L)取引先データ受信設定");
+    EXPECT_EQ(main->menuAction("menu_Item")->text(), "(&G)品目マスタ管理");
+    EXPECT_EQ(main->menuAction("Menu_Dest")->text(), "(&E)マスタ管理") << "an unset word is empty";
+    EXPECT_EQ(main->toolButton(1)->text(), "品目管理");
+    trigger(main, "Menu_Supply1");
+    trigger(main, "Menu_IGuideGet");
+    EXPECT_EQ(tabTexts(main), QStringList({"  取引先データ受信設定  ", "  品目入庫指示受信設定  "}));
     EXPECT_EQ(main->windowTitle(), "【VUZOZIZⅡ】 (Ver.2.1-27 KAV)");
     EXPECT_TRUE(main->menuAction("Menu_Monthly1")->isEnabled());
     EXPECT_EQ(main->menuAction("Menu_Sys")->text(), "(&1)システム");
     EXPECT_EQ(main->menuAction("Menu_Backup")->text(), "(&P)ﾃﾞｰﾀﾍﾞｰｽのﾊﾞｯｸｱｯﾌﾟ");
     EXPECT_FALSE(main->menuAction("Menu_ChgUser")->icon().isNull());
-    EXPECT_EQ(main->toolButton(1)->text(), "管理") << "an empty item word";
     EXPECT_EQ(main->toolButton(13)->text(), "終了");
     ASSERT_NE(main->popupMenu("ExAdmin"), nullptr);
     EXPECT_EQ(main->popupMenu("ExAdmin")->actions().size(), 6);

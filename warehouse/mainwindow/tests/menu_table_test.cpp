@@ -112,27 +112,20 @@ TEST(MenuTable, GatesOfTheSubmenus)
     EXPECT_EQ(findMenuEntry("Menu_Unit")->gate, Gate::Always);
 }
 
-TEST(MenuTable, ConfiguredWordsRetitleFiveEntries)
-{
-    const FieldWords words{"品目", "取引先", "納入先"};
-    EXPECT_EQ(entryCaption(*findMenuEntry("menu_Item"), words), "(&G)品目マスタ管理");
-    EXPECT_EQ(entryCaption(*findMenuEntry("Menu_Supply"), words), "(&D)取引先マスタ管理");
-    EXPECT_EQ(entryCaption(*findMenuEntry("Menu_Dest"), words), "(&E)納入先マスタ管理");
-    EXPECT_EQ(entryCaption(*findMenuEntry("Menu_Supply1"), words), "(&L)取引先データ受信設定");
-    EXPECT_EQ(entryCaption(*findMenuEntry("Menu_Dest1"), words), "(&K)納入先データ受信設定");
-    EXPECT_EQ(entryCaption(*findMenuEntry("Menu_Unit"), words), "(&A)単位マスタ管理");
-}
-
 TEST(MenuTable, TabTexts)
 {
-    const FieldWords words{"部品", "仕入先", "出庫先"};
-    EXPECT_EQ(tabTextOf(*findMenuEntry("Menu_IGuideGet"), words), "部品入庫指示受信設定");
-    EXPECT_EQ(tabTextOf(*findMenuEntry("Menu_IGuideGet"), {}), "入庫指示受信設定");
-    EXPECT_EQ(tabTextOf(*findMenuEntry("Menu_IOSwitch"), words), "部品入出庫指示受信");
-    EXPECT_EQ(tabTextOf(*findMenuEntry("Menu_Supply1"), words), "仕入先データ受信設定");
-    EXPECT_EQ(tabTextOf(*findMenuEntry("Menu_TotalGetData"), words), "在庫データ受信");
-    EXPECT_EQ(tabTextOf(*findMenuEntry("Menu_CombiOutSet"), words), "配合実績データ送信設定");
-    EXPECT_EQ(tabTextOf(*findMenuEntry("menu_ProductM"), words), "製品マスタ管理");
+    auto tab = [](const char* name, const char* itemWord) {
+        const MenuEntry& e = *findMenuEntry(name);
+        return tabTextOf(e, itemWord, e.caption);
+    };
+    EXPECT_EQ(tab("Menu_IGuideGet", "品目"), "品目入庫指示受信設定");
+    EXPECT_EQ(tab("Menu_IGuideGet", ""), "入庫指示受信設定");
+    EXPECT_EQ(tab("Menu_IOSwitch", "部品"), "部品入出庫指示受信");
+    EXPECT_EQ(tab("Menu_TotalGetData", "部品"), "在庫データ受信");
+    EXPECT_EQ(tab("Menu_CombiOutSet", "部品"), "配合実績データ送信設定");
+    EXPECT_EQ(tab("menu_ProductM", "部品"), "製品マスタ管理");
+    // A retitled entry gives the caption it has now.
+    EXPECT_EQ(tabTextOf(*findMenuEntry("Menu_Supply1"), "", "(&L)取引先データ受信設定"), "取引先データ受信設定");
     EXPECT_EQ(withoutAccessKey("(&A)ユーザー切替"), "ユーザー切替");
 }
 

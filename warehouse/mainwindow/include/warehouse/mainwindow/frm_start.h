@@ -45,12 +45,13 @@ public:
     static constexpr const char* kPaused = "ログインを続けて失敗したため、しばらくお待ちください。";
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refuse(const char* message);
+    // The window's key preview; true when the key is used up.
+    bool previewKey(int key);
     void onStartupTick();
     void onMessageTick();
 

@@ -85,8 +85,9 @@ private:
     void childGone(QMdiSubWindow* window);
     void focusTab(int index);
     void showAbout();
+    std::string currentCaption(const MenuEntry& e) const;
 
-    FieldWords words_;
+    std::string itemWord_;  // [MEMOSET] ITEMNAME
     QMdiArea* area_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QWidget* tabBand_ = nullptr;

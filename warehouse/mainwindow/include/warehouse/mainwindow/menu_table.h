@@ -36,9 +36,6 @@ enum class TabText {
     ItemWordAndFixed,  // [MEMOSET] ITEMNAME + tabText
 };
 
-// Words of [MEMOSET] that retitle an entry at load.
-enum class Retitle { None, ItemName, Supplier, Destination };
-
 struct MenuEntry {
     const char* name;
     const char* caption;  // "-" for a separator
@@ -50,9 +47,7 @@ struct MenuEntry {
     TabText tab = TabText::Caption;
     const char* tabText = nullptr;
     Gate gate = Gate::Always;
-    Retitle retitle = Retitle::None;
-    const char* retitleSuffix = nullptr;  // after the word, e.g. "マスタ管理"
-    int icon = -1;                        // index into the menu icons
+    int icon = -1;  // index into the menu icons
 };
 
 std::span<const MenuEntry> menuEntries();
@@ -65,16 +60,12 @@ const MenuEntry* findMenuEntryByCaption(std::string_view caption);
 // Whether an entry is enabled for a user level and edition key.
 bool gateOpen(Gate gate, std::string_view level, std::string_view editionKey);
 
-// Captions as the user sees them after the [MEMOSET] words are applied.
-struct FieldWords {
-    std::string itemName;     // ITEMNAME
-    std::string supplier;     // TXT_SUP
-    std::string destination;  // TXT_DEST
-};
-std::string entryCaption(const MenuEntry& e, const FieldWords& words);
 // A caption without its four-character access-key prefix "(&X)".
 std::string withoutAccessKey(std::string_view caption);
-std::string tabTextOf(const MenuEntry& e, const FieldWords& words);
+// The tab text of a moded window: from the entry's caption as it reads now
+// (the configured words retitle some at load) or the item word
+// ([MEMOSET] ITEMNAME) and a fixed text.
+std::string tabTextOf(const MenuEntry& e, std::string_view itemWord, std::string_view currentCaption);
 
 struct ToolbarItem {
     int number;  // from 1; the even numbers are separators
