@@ -33,7 +33,7 @@ protected:
         auto* login = new Frm_start;
         login->setAttribute(Qt::WA_DeleteOnClose);
         login->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(login));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(login));
         return login;
     }
     QLineEdit* idBox(Frm_start* l) { return this->template child<QLineEdit>(l, "edt_UserID"); }

@@ -280,9 +280,15 @@ TEST_P(MainWindow, ChangeOfUserClosesInOrderAndStopsAtARefusal)
     // screen comes modally; the next tick shows the new user.
     made_[1]->refuse = false;
     boxes_.then(Button::Yes);
-    QTimer::singleShot(50, [] {
+    // The login screen is modal: type into it once it is up, and never
+    // wait for ever if it does not come.
+    QTimer typist;
+    bool typed = false;
+    QObject::connect(&typist, &QTimer::timeout, [&typed] {
         auto* login = qobject_cast<Frm_start*>(QApplication::activeModalWidget());
-        ASSERT_NE(login, nullptr);
+        // Keys reach the window's preview only once it holds the focus.
+        if (!login || typed || !login->isAncestorOf(QApplication::focusWidget())) return;
+        typed = true;
         auto* id = login->findChild<QLineEdit*>("edt_UserID");
         id->setFocus();
         QTest::keyClicks(id, "u1");
@@ -291,7 +297,13 @@ TEST_P(MainWindow, ChangeOfUserClosesInOrderAndStopsAtARefusal)
         QTest::keyClicks(pw, "pw");
         QTest::keyClick(pw, Qt::Key_Return);
     });
+    typist.start(20);
+    QTimer::singleShot(20000, [] {
+        if (auto* login = qobject_cast<Frm_start*>(QApplication::activeModalWidget())) login->reject();
+    });
     EXPECT_TRUE(main->changeUser());
+    typist.stop();
+    EXPECT_TRUE(typed);
     EXPECT_TRUE(main->childWindows().empty());
     EXPECT_EQ(main->tabStrip()->count(), 0);
     EXPECT_EQ(users::loginUser().id, "u1");
