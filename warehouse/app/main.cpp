@@ -1,8 +1,8 @@
 // The warehouse program: one instance per installation, started from the
 // installation's Exe folder; it takes no arguments.
 #include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/frame/startup.h"
+#include "warehouse/mainwindow/frm_start.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,14 +16,13 @@ bool anyWindowOpen()
     return false;
 }
 
-// Until the login screen exists, the program says what it reached and ends
-// where the login would begin.
-void reportConnection()
+// The login screen opens the main window once a user is in.
+void showLogin()
 {
-    const frame::Program& p = frame::program();
-    frame::InfoBox("データソース「" + p.settings.text("DataSource", "DSN") + "」に接続しました（" +
-                   (p.serverDialect() ? "サーバー" : "ファイル") + "データベース）。\nログイン画面はまだありません。");
-    frame::ExitProgram();
+    auto* login = new mainwindow::Frm_start;
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    login->show();
+    login->activateWindow();
 }
 
 }  // namespace
@@ -38,7 +37,7 @@ int main(int argc, char** argv)
 
     frame::StartOptions options;
     options.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    options.showLogin = reportConnection;
+    options.showLogin = showLogin;
     options.closeWindows = [] {
         QApplication::closeAllWindows();
         QCoreApplication::quit();

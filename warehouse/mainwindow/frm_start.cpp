@@ -1,0 +1,258 @@
+#include "warehouse/mainwindow/frm_start.h"
+
+#include "platform/ui/screen.h"
+#include "platform/ui/units.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/startup.h"
+#include "warehouse/mainwindow/fonts.h"
+#include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/users/person.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
+
+namespace mainwindow {
+namespace {
+
+using platform::ui::pixelsFromTwips;
+
+QRect twips(int x, int y, int w, int h)
+{
+    return {pixelsFromTwips(x), pixelsFromTwips(y), pixelsFromTwips(w), pixelsFromTwips(h)};
+}
+
+QFont gothic(double points)
+{
+    return japaneseFont("ＭＳ ゴシック", points);
+}
+
+Frm_start::Clock& clock()
+{
+    static Frm_start::Clock c = [] { return std::chrono::steady_clock::now(); };
+    return c;
+}
+
+}  // namespace
+
+void Frm_start::setClock(Clock c)
+{
+    clock() = c ? std::move(c) : [] { return std::chrono::steady_clock::now(); };
+}
+
+Frm_start::Frm_start(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), switchMode_(!users::loginUser().id.empty())
+{
+    InstallFaceSubstitutions();
+    setObjectName("Frm_start");
+    setFont(gothic(9));
+    setFixedSize(twips(0, 0, 7440, 4710).size());
+
+    auto label = [this](const char* name, const QString& text, QRect r, double points) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setGeometry(r);
+        l->setFont(gothic(points));
+        return l;
+    };
+    Label2 = label("Label2", "ユーザーID：", twips(585, 2370, 1620, 255), 9.75);
+    Label3 = label("Label3", "パスワード：", twips(585, 2730, 1620, 255), 9.75);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1 = label("Label1", {}, twips(585, 3720, 4935, 180), 9);
+    Label1->hide();
+
+    auto box = [this](const char* name, QRect r, int limit) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setGeometry(r);
+        e->setMaxLength(limit);
+        e->setFont(gothic(11.25));
+        return e;
+    };
+    edt_UserID = box("edt_UserID", twips(3570, 2340, 1515, 330), 16);
+    edt_UsePsw = box("edt_UsePsw", twips(3570, 2700, 1515, 330), 10);
+    edt_UsePsw->setEchoMode(QLineEdit::Password);
+
+    auto command = [this](const char* name, const QString& tip, QRect r) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setGeometry(r);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmd_CheckIn = command("cmd_CheckIn", "ログイン", twips(2205, 3120, 1200, 315));
+    cmd_Exit = command("cmd_Exit", "終了", twips(3885, 3120, 1200, 315));
+    connect(cmd_CheckIn, &QPushButton::clicked, this, &Frm_start::cmd_CheckIn_Click);
+    connect(cmd_Exit, &QPushButton::clicked, this, &Frm_start::cmd_Exit_Click);
+
+    Xbar = new QProgressBar(this);
+    Xbar->setObjectName("Xbar");
+    Xbar->setGeometry(twips(600, 3540, 6075, 105));
+    Xbar->setRange(0, 100);
+    Xbar->setTextVisible(false);
+    Xbar->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(5);
+    connect(Timer1, &QTimer::timeout, this, &Frm_start::onStartupTick);
+    Tmr_fail = new QTimer(this);
+    Tmr_fail->setObjectName("Tmr_fail");
+    Tmr_fail->setInterval(10);
+    connect(Tmr_fail, &QTimer::timeout, this, &Frm_start::onMessageTick);
+
+    new platform::ui::FocusHighlight(this);
+    new platform::ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) { return previewKey(key); });
+    // Centred across, a little above the middle.
+    platform::ui::centerOnScreen(this, 960);
+    edt_UserID->setFocus();
+}
+
+Frm_start::~Frm_start() = default;
+
+void Frm_start::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x1f, 0x3c, 0x88));
+    g.setColorAt(1, QColor(0xd8, 0xe4, 0xf8));
+    p.fillRect(rect(), g);
+    p.setPen(Qt::white);
+    p.setFont(gothic(24));
+    p.drawText(QRect(0, 30, width(), 60), Qt::AlignCenter, QStringLiteral("【VUZOZIZⅡ】"));
+    p.setFont(gothic(10));
+    p.drawText(QRect(0, 90, width(), 24), Qt::AlignCenter, QStringLiteral("倉庫管理システム"));
+}
+
+void Frm_start::refuse(const char* message)
+{
+    Label1->setText(message);
+    Label1->show();
+    Tmr_fail->start();
+    edt_UsePsw->clear();
+    Timer1->stop();
+}
+
+void Frm_start::cmd_CheckIn_Click()
+{
+    // Refusals in a row earn a pause that doubles each time, so that
+    // passwords cannot be tried at the speed of the keyboard.
+    const auto now = clock()();
+    if (now < pausedUntil_) {
+        refuse(kPaused);
+        return;
+    }
+    if (!person_) person_ = std::make_unique<users::Cls_Person>();
+    users::Cls_Person& p = *person_;
+    const std::string id = edt_UserID->text().toStdString();
+    p.UserId = id;
+    p.Password = edt_UsePsw->text().toStdString();
+    if (p.CheckUser() < 1) {
+        ++refusals_;
+        if (refusals_ >= kFreeAttempts) {
+            const auto pause = std::chrono::seconds(1LL << std::min(refusals_ - kFreeAttempts, 5));
+            pausedUntil_ = now + std::min<std::chrono::seconds>(pause, kLongestPause);
+        }
+        refuse(kRefused);
+        return;
+    }
+    refusals_ = 0;
+    users::LoginUser& user = users::loginUser();
+    user.level = p.GetPri();
+    user.id = id;
+    p.UserId = id;
+    user.name = frame::NthField(p.GetUserInfo(), 1, "\t");
+    p.Password.clear();
+
+    Xbar->show();
+    startupTicks_ = 0;
+    Timer1->start();
+    Label1->setText(kStarting);
+    for (QWidget* w : std::initializer_list<QWidget*>{edt_UserID, edt_UsePsw, Label2, Label3, cmd_CheckIn, cmd_Exit})
+        w->hide();
+}
+
+void Frm_start::cmd_Exit_Click()
+{
+    if (!users::loginUser().id.empty()) {
+        if (Frm_sys* main = Frm_sys::instance()) main->close();
+        return;
+    }
+    frame::ExitProgram();
+    close();
+}
+
+void Frm_start::onStartupTick()
+{
+    Xbar->setValue(static_cast<int>(QRandomGenerator::global()->generateDouble() + 0.5));
+    const std::int16_t before = startupTicks_;
+    startupTicks_ = static_cast<std::int16_t>(startupTicks_ + 1);
+    if (before == 19) {
+        Label1->show();
+    } else if (before == 144) {
+        if (!switchMode_) {
+            auto* main = new Frm_sys;
+            main->show();
+        }
+    } else if (before == 145) {
+        Label1->hide();
+        Timer1->stop();
+        QThread::msleep(300);
+        accept();
+        QThread::msleep(200);
+    }
+}
+
+void Frm_start::onMessageTick()
+{
+    messageTicks_ = static_cast<std::int16_t>(messageTicks_ + 1);
+    if (messageTicks_ > 180) {
+        Label1->hide();
+        messageTicks_ = 0;
+        Tmr_fail->stop();
+    }
+}
+
+bool Frm_start::previewKey(int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // The window does not see the password box's keys: Enter there logs
+    // in, F1 and Esc do nothing.
+    if (edt_UsePsw->hasFocus()) {
+        if (enter) cmd_CheckIn_Click();
+        return enter || key == Qt::Key_Escape || key == Qt::Key_F1;
+    }
+    if (key == Qt::Key_F1) {
+        cmd_CheckIn_Click();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        cmd_Exit_Click();
+        return true;
+    }
+    if (enter) {
+        // On the commands too: Enter moves on, as Tab does.
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+void Frm_start::keyPressEvent(QKeyEvent* event)
+{
+    // Esc and Enter are the window's own (see eventFilter), never the
+    // dialog's reject or default button.
+    event->accept();
+}
+
+}  // namespace mainwindow

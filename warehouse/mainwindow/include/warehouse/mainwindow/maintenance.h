@@ -1,0 +1,27 @@
+// The database backup and restore commands of the main window: a question,
+// then the installation's script started with the backup folder as its one
+// argument. The program does not wait; the script writes what it did to
+// Tmp/Backup.log.
+#pragma once
+
+#include <string>
+
+namespace mainwindow {
+
+enum class Maintenance { Backup, Restore };
+
+struct MaintenanceScript {
+    const char* file;      // in Exe
+    const char* question;  // asked first
+};
+const MaintenanceScript& maintenanceScript(Maintenance kind);
+
+// Asks, checks the script and the [PATH] BACKUP folder, starts the script.
+// True when it was started.
+bool runMaintenance(Maintenance kind);
+
+// The folder of a [PATH] BACKUP value as a path of this machine; empty
+// when the value is empty or holds control characters.
+std::string backupFolder(const std::string& setting, const std::string& root);
+
+}  // namespace mainwindow

@@ -1,0 +1,52 @@
+#include "warehouse/mainwindow/screens.h"
+
+#include <map>
+
+namespace mainwindow {
+namespace {
+
+struct ScreenRow {
+    const char* form;
+    QWidget* (*make)();
+};
+
+// One row per screen that exists, by form name.
+const ScreenRow kScreens[] = {
+    {nullptr, nullptr},
+};
+
+std::map<std::string, ScreenFactory, std::less<>>& added()
+{
+    static std::map<std::string, ScreenFactory, std::less<>> screens;
+    return screens;
+}
+
+std::map<std::string, ScreenFactory, std::less<>>& table()
+{
+    static std::map<std::string, ScreenFactory, std::less<>> screens = [] {
+        std::map<std::string, ScreenFactory, std::less<>> m;
+        for (const ScreenRow& row : kScreens)
+            if (row.form) m.emplace(row.form, row.make);
+        return m;
+    }();
+    return screens;
+}
+
+}  // namespace
+
+const ScreenFactory* findScreen(std::string_view form)
+{
+    if (auto it = added().find(form); it != added().end()) return &it->second;
+    if (auto it = table().find(form); it != table().end()) return &it->second;
+    return nullptr;
+}
+
+void registerScreen(const std::string& form, ScreenFactory make)
+{
+    if (make)
+        added()[form] = std::move(make);
+    else
+        added().erase(form);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,221 @@
+// The login screen driven with keys on both databases: right and refused
+// logins, the message and its timer, the pause after repeated refusals,
+// the keys of the two boxes, exit, and the change of user.
+#include "gui_fixture.h"
+
+#include "warehouse/mainwindow/frm_start.h"
+
+#include "platform/ui/units.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace mainwindow {
+namespace {
+
+using namespace mainwindow::testing;
+using platform::ui::Button;
+
+template <class Param>
+class LoginTest : public GuiDbTest<Param> {
+protected:
+    void TearDown() override
+    {
+        Frm_start::setClock({});
+        GuiDbTest<Param>::TearDown();
+    }
+    // A login screen as start-up shows it.
+    Frm_start* open()
+    {
+        auto* login = new Frm_start;
+        login->setAttribute(Qt::WA_DeleteOnClose);
+        login->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(login));
+        return login;
+    }
+    QLineEdit* idBox(Frm_start* l) { return this->template child<QLineEdit>(l, "edt_UserID"); }
+    QLineEdit* passwordBox(Frm_start* l) { return this->template child<QLineEdit>(l, "edt_UsePsw"); }
+    QLabel* message(Frm_start* l) { return this->template child<QLabel>(l, "Label1"); }
+    // Id, Enter, password, Enter: as a person logs in.
+    void type(Frm_start* login, const QString& id, const QString& password)
+    {
+        QLineEdit* box = idBox(login);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, id);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(passwordBox(login)->hasFocus()) << "Enter in the id box moves to the password box";
+        QTest::keyClicks(passwordBox(login), password);
+        QTest::keyClick(passwordBox(login), Qt::Key_Return);
+    }
+};
+
+struct Attempt {
+    std::string name;
+    const char* id;
+    const char* password;
+    bool accepted;
+    std::string level, userName;
+};
+WMS_CASE_PRINTS_NAME(Attempt)
+
+const Attempt kAttempts[] = {
+    {"Administrator", "admin", "Secret1", true, "0", "管理者"},
+    {"GeneralUser", "u1", "pw", true, "1", "一般太郎"},
+    {"EmptyPasswordOfAUserWithout", "nopw", "", true, "7", "空"},
+    {"WrongPassword", "u1", "PW", false, "", ""},
+    {"UnknownUser", "ghost", "pw", false, "", ""},
+    {"EmptyPasswordOfAUserWithOne", "admin", "", false, "", ""},
+};
+
+class LoginAttempts : public LoginTest<std::tuple<Dialect, Attempt>> {};
+
+TEST_P(LoginAttempts, OpenTheMainWindowOrShowTheMessage)
+{
+    if (!db_) return;
+    const Attempt& a = std::get<1>(GetParam());
+    QPointer<Frm_start> login = open();
+    type(login, a.id, a.password);
+    const users::LoginUser& user = users::loginUser();
+    if (!a.accepted) {
+        EXPECT_TRUE(message(login)->isVisible());
+        EXPECT_EQ(message(login)->text(), Frm_start::kRefused);
+        EXPECT_EQ(passwordBox(login)->text(), "");
+        EXPECT_EQ(idBox(login)->text(), a.id);
+        EXPECT_EQ(user.id, "");
+        // 181 ticks of 10 ms: still there after one second, gone later.
+        QTest::qWait(1000);
+        EXPECT_TRUE(message(login)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!message(login)->isVisible(), 5000);
+        EXPECT_EQ(Frm_sys::instance(), nullptr);
+        return;
+    }
+    EXPECT_EQ(user.id, a.id);
+    EXPECT_EQ(user.level, a.level);
+    EXPECT_EQ(user.name, a.userName);
+    EXPECT_FALSE(idBox(login)->isVisible());
+    EXPECT_FALSE(passwordBox(login)->isVisible());
+    EXPECT_TRUE(child<QProgressBar>(login, "Xbar")->isVisible());
+    EXPECT_EQ(message(login)->text(), Frm_start::kStarting);
+    // The main window one tick before the login screen goes.
+    QTRY_VERIFY_WITH_TIMEOUT(Frm_sys::instance() != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(login.isNull(), 5000);
+    EXPECT_TRUE(Frm_sys::instance()->isVisible());
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, LoginAttempts,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(kAttempts)),
+                         dialectAndCaseName);
+
+class Login : public LoginTest<Dialect> {};
+
+TEST_P(Login, RepeatedRefusalsPauseTheChecks)
+{
+    if (!db_) return;
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    Frm_start::setClock([&now] { return now; });
+    Frm_start* login = open();
+    for (int i = 0; i < Frm_start::kFreeAttempts; ++i) type(login, "u1", "bad");
+    EXPECT_EQ(message(login)->text(), Frm_start::kRefused);
+    // The right password during the pause is not even looked at.
+    type(login, "u1", "pw");
+    EXPECT_EQ(message(login)->text(), Frm_start::kPaused);
+    EXPECT_EQ(users::loginUser().id, "");
+    now += std::chrono::milliseconds(1100);
+    type(login, "u1", "pw");
+    EXPECT_EQ(users::loginUser().id, "u1");
+}
+
+TEST_P(Login, PausesGrowToTheLongest)
+{
+    if (!db_) return;
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    Frm_start::setClock([&now] { return now; });
+    Frm_start* login = open();
+    for (int i = 0; i < 12; ++i) {
+        type(login, "u1", "bad");
+        now += Frm_start::kLongestPause;
+    }
+    type(login, "u1", "bad");
+    now += Frm_start::kLongestPause - std::chrono::seconds(1);
+    type(login, "u1", "pw");
+    EXPECT_EQ(message(login)->text(), Frm_start::kPaused);
+    now += std::chrono::seconds(2);
+    type(login, "u1", "pw");
+    EXPECT_EQ(users::loginUser().id, "u1");
+}
+
+TEST_P(Login, F1LogsInAndEscInThePasswordBoxDoesNothing)
+{
+    if (!db_) return;
+    QPointer<Frm_start> login = open();
+    idBox(login)->setFocus();
+    QTest::keyClicks(idBox(login), "x");
+    passwordBox(login)->setFocus();
+    QTRY_COMPARE(platform::ui::fromQColor(passwordBox(login)->palette().color(QPalette::Base)),
+                 platform::ui::kFocusColor);
+    EXPECT_NE(platform::ui::fromQColor(idBox(login)->palette().color(QPalette::Base)), platform::ui::kFocusColor);
+    idBox(login)->clear();
+    passwordBox(login)->setFocus();
+    QTest::keyClicks(passwordBox(login), "pw");
+    QTest::keyClick(passwordBox(login), Qt::Key_Escape);
+    QTest::keyClick(passwordBox(login), Qt::Key_F1);
+    EXPECT_FALSE(login.isNull());
+    EXPECT_EQ(users::loginUser().id, "");
+    EXPECT_EQ(program().DbConnection >= 0, true);
+    idBox(login)->setFocus();
+    QTest::keyClicks(idBox(login), "u1");
+    QTest::keyClick(idBox(login), Qt::Key_F1);
+    EXPECT_EQ(users::loginUser().id, "u1");
+}
+
+TEST_P(Login, EscAtStartRunsTheExitRoutineWithoutAQuestion)
+{
+    if (!db_) return;
+    QPointer<Frm_start> login = open();
+    idBox(login)->setFocus();
+    QTest::keyClick(idBox(login), Qt::Key_Escape);
+    EXPECT_EQ(program().DbConnection, -1) << "the exit routine closed the connection";
+    QTRY_VERIFY(login.isNull());
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_P(Login, SwitchChangesTheUserWithoutASecondMainWindow)
+{
+    if (!db_) return;
+    users::loginUser() = {"admin", "管理者", "0"};
+    QPointer<Frm_start> login = open();
+    EXPECT_TRUE(login->switchMode());
+    type(login, "u1", "pw");
+    EXPECT_EQ(users::loginUser().id, "u1");
+    EXPECT_EQ(users::loginUser().level, "1");
+    QTRY_VERIFY_WITH_TIMEOUT(login.isNull(), 5000);
+    EXPECT_EQ(Frm_sys::instance(), nullptr);
+}
+
+TEST_P(Login, ExitDuringASwitchAsksTheMainWindow)
+{
+    if (!db_) return;
+    users::loginUser() = {"admin", "管理者", "0"};
+    QPointer<Frm_sys> main = new Frm_sys;
+    main->show();
+    QPointer<Frm_start> login = open();
+    boxes_.then(Button::No);
+    idBox(login)->setFocus();
+    QTest::keyClick(idBox(login), Qt::Key_Escape);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "【VUZOZIZⅡ】を終了します、よろしいですか？");
+    EXPECT_FALSE(main.isNull());
+    EXPECT_FALSE(login.isNull());
+    EXPECT_GE(program().DbConnection, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Login, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace mainwindow

@@ -1,0 +1,357 @@
+// The main window on both databases: menus and toolbar by level and
+// edition after a tick, child windows and their tabs, the windows opened
+// per mode, the change of user with a refusing window, and closing.
+#include "gui_fixture.h"
+
+#include "warehouse/mainwindow/frm_start.h"
+#include "warehouse/mainwindow/modes.h"
+#include "warehouse/mainwindow/screens.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace mainwindow {
+namespace {
+
+using namespace mainwindow::testing;
+using platform::ui::Button;
+
+// A child window that may refuse to close, as a screen with unsaved edits.
+class Screen : public QWidget {
+public:
+    explicit Screen(const QString& title) { setWindowTitle(title); }
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+template <class Param>
+class MainWindowTest : public GuiDbTest<Param> {
+protected:
+    void SetUp() override
+    {
+        GuiDbTest<Param>::SetUp();
+        for (const char* form : {"Frm_UnitGrid", "Frm_DeptGrid", "Frm_ReasonGrid", "Frm_ItemGrid", "Frm_LFact"})
+            registerScreen(form, [this, form] { return make(form, QString(form) + "の画面"); });
+        // The moded windows take their caption from the tab text, as they do.
+        registerScreen("Frm_Set", [this] { return make("Frm_Set", "設定" + QString::number(MenuMode())); });
+        registerScreen("Frm_IOSwitch", [this] { return make("Frm_IOSwitch", "受信" + QString::number(MenuMode())); });
+        for (ModeFamily f : {ModeFamily::Menu, ModeFamily::ProductGrid, ModeFamily::ClassGrid}) modeState(f)->clear();
+    }
+    void TearDown() override
+    {
+        for (const char* form :
+             {"Frm_UnitGrid", "Frm_DeptGrid", "Frm_ReasonGrid", "Frm_ItemGrid", "Frm_LFact", "Frm_Set", "Frm_IOSwitch"})
+            registerScreen(form, {});
+        GuiDbTest<Param>::TearDown();
+    }
+    Screen* make(const char* form, const QString& title)
+    {
+        auto* s = new Screen(title);
+        s->setObjectName(form);
+        made_.push_back(s);
+        return s;
+    }
+    Frm_sys* openMain()
+    {
+        auto* main = new Frm_sys;
+        main->show();
+        return main;
+    }
+    static QStringList tabTexts(Frm_sys* m)
+    {
+        QStringList out;
+        for (int i = 0; i < m->tabStrip()->count(); ++i) out << m->tabStrip()->tabText(i);
+        return out;
+    }
+    static void trigger(Frm_sys* m, const char* entry) { m->menuAction(entry)->trigger(); }
+
+    std::vector<QPointer<Screen>> made_;
+};
+
+struct LevelCase {
+    std::string name;
+    std::string level;
+    bool administrator;
+};
+WMS_CASE_PRINTS_NAME(LevelCase)
+
+const LevelCase kLevels[] = {
+    {"Administrator", "0", true},
+    {"GeneralUser", "1", false},
+    {"UnknownLevelGetsTheGeneralMenus", "7", false},
+    {"EmptyLevelGetsTheGeneralMenus", "", false},
+};
+
+class MenusByLevel : public MainWindowTest<std::tuple<Dialect, LevelCase>> {};
+
+TEST_P(MenusByLevel, FollowTheUserAfterOneTick)
+{
+    if (!db_) return;
+    const LevelCase& c = std::get<1>(GetParam());
+    users::loginUser() = {"someone", "名", c.level};
+    Frm_sys* main = openMain();
+    EXPECT_EQ(main->timer()->interval(), 2000);
+    EXPECT_TRUE(main->timer()->isActive());
+    EXPECT_FALSE(main->menuAction("Menu_BaseMng")->isEnabled()) << "closed until the first tick";
+    EXPECT_FALSE(main->menuAction("Menu_Config")->isEnabled());
+    EXPECT_FALSE(main->menuAction("Menu_Monthly1")->isEnabled());
+    EXPECT_FALSE(main->menuAction("Menu_ShowHelp")->isEnabled());
+    main->tick();
+    EXPECT_EQ(main->menuAction("Menu_BaseMng")->isEnabled(), c.administrator);
+    EXPECT_EQ(main->menuAction("Menu_Config")->isEnabled(), c.administrator);
+    EXPECT_TRUE(main->menuAction("Menu_AdvMng")->isEnabled());
+    EXPECT_EQ(main->stripFile(), c.administrator ? "menu.bmp" : "menu1.bmp");
+    EXPECT_EQ(main->windowTitle(), "【VUZOZIZⅡ】 (Ver.2.1-27)--[ユーザー：someone]");
+
+    // Toolbar button 1 opens the parts list for administrators only.
+    main->toolButton(1)->click();
+    EXPECT_EQ(main->IsFormOpen("Frm_ItemGrid"), c.administrator);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MenusByLevel,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(kLevels)),
+                         dialectAndCaseName);
+
+class MainWindow : public MainWindowTest<Dialect> {};
+
+TEST_P(MainWindow, ATickArrivingWhileTheServiceRunsServesNothingTwice)
+{
+    if (!db_) return;
+    Frm_sys* main = openMain();
+    int served = 0;
+    Frm_sys::setTickService([&] {
+        ++served;
+        main->tick();  // as a timer event let through while printing
+    });
+    main->tick();
+    main->tick();
+    Frm_sys::setTickService({});
+    EXPECT_EQ(served, 2);
+}
+
+TEST_P(MainWindow, MenusCarryTheirCaptionsAndTheEdition)
+{
+    if (!db_) return;
+    program().EditionKey = "KAV";
+    platform::testing::writeFile(program().paths.settingsFile,
+                                 platform::text::cp932("[MEMOSET]\r\nITEMNAME=品目\r\nTXT_SUP=取引先\r\n"));
+    program().settings.load(program().paths.settingsFile);
+    Frm_sys* main = openMain();
+    // The configured words retitle their entries, and moded tabs follow.
+    EXPECT_EQ(main->menuAction("Menu_Supply1")->text(), "(&L)取引先データ受信設定");
+    EXPECT_EQ(main->menuAction("menu_Item")->text(), "(&G)品目マスタ管理");
+    EXPECT_EQ(main->menuAction("Menu_Dest")->text(), "(&E)マスタ管理") << "an unset word is empty";
+    EXPECT_EQ(main->toolButton(1)->text(), "品目管理");
+    trigger(main, "Menu_Supply1");
+    trigger(main, "Menu_IGuideGet");
+    EXPECT_EQ(tabTexts(main), QStringList({"  取引先データ受信設定  ", "  品目入庫指示受信設定  "}));
+    EXPECT_EQ(main->windowTitle(), "【VUZOZIZⅡ】 (Ver.2.1-27 KAV)");
+    EXPECT_TRUE(main->menuAction("Menu_Monthly1")->isEnabled());
+    EXPECT_EQ(main->menuAction("Menu_Sys")->text(), "(&1)システム");
+    EXPECT_EQ(main->menuAction("Menu_Backup")->text(), "(&P)ﾃﾞｰﾀﾍﾞｰｽのﾊﾞｯｸｱｯﾌﾟ");
+    EXPECT_FALSE(main->menuAction("Menu_ChgUser")->icon().isNull());
+    EXPECT_EQ(main->toolButton(13)->text(), "終了");
+    ASSERT_NE(main->popupMenu("ExAdmin"), nullptr);
+    EXPECT_EQ(main->popupMenu("ExAdmin")->actions().size(), 6);
+    EXPECT_EQ(main->toolButton(7)->menu(), main->popupMenu("ExAdmin"));
+}
+
+TEST_P(MainWindow, AScreenOpenedTwiceIsActivatedNotDuplicated)
+{
+    if (!db_) return;
+    Frm_sys* main = openMain();
+    EXPECT_FALSE(main->tabStrip()->isVisibleTo(main));
+    trigger(main, "Menu_Unit");
+    trigger(main, "Menu_Dept");
+    trigger(main, "Menu_Unit");
+    EXPECT_EQ(made_.size(), 2u);
+    EXPECT_EQ(tabTexts(main), QStringList({"  Frm_UnitGridの画面  ", "  Frm_DeptGridの画面  "}));
+    EXPECT_EQ(main->tabStrip()->currentIndex(), 0);
+    EXPECT_TRUE(main->tabStrip()->isVisibleTo(main));
+    EXPECT_EQ(main->childArea()->activeSubWindow()->widget()->objectName(), "Frm_UnitGrid");
+
+    // A click on a tab activates its window, and an active window selects its tab.
+    main->tabStrip()->setCurrentIndex(1);
+    EXPECT_EQ(main->childArea()->activeSubWindow()->widget()->objectName(), "Frm_DeptGrid");
+    main->Tab_Activated("Frm_UnitGrid");
+    EXPECT_EQ(main->tabStrip()->currentIndex(), 0);
+    main->Tab_Activated("frm_unitgrid");
+    EXPECT_EQ(main->tabStrip()->currentIndex(), 0) << "names compare exactly";
+
+    made_[0]->close();
+    QTRY_COMPARE(tabTexts(main), QStringList({"  Frm_DeptGridの画面  "}));
+    made_[1]->parentWidget()->close();
+    QTRY_COMPARE(main->tabStrip()->count(), 0);
+    EXPECT_FALSE(main->tabStrip()->isVisibleTo(main)) << "the last tab hides the strip";
+}
+
+TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
+{
+    if (!db_) return;
+    Frm_sys* main = openMain();
+    trigger(main, "Menu_Supply1");       // layout editor, mode 15
+    trigger(main, "Menu_TotalGetData");  // receive window, mode 15
+    trigger(main, "Menu_Supply1");
+    ASSERT_EQ(made_.size(), 2u);
+    EXPECT_EQ(made_[0]->windowTitle(), "設定15");
+    EXPECT_EQ(made_[1]->windowTitle(), "受信15");
+    EXPECT_EQ(tabTexts(main), QStringList({"  データ受信設定  ", "  在庫データ受信  "}));
+    EXPECT_EQ(main->tabStrip()->currentIndex(), 0) << "the second choice selects the open one's tab";
+    EXPECT_EQ(main->tabStrip()->tabData(0).toString(), "Frm_Set15");
+    EXPECT_TRUE(modeState(ModeFamily::Menu)->isOpen("Frm_Set", 15));
+    EXPECT_TRUE(modeState(ModeFamily::Menu)->isOpen("Frm_IOSwitch", 15));
+
+    made_[0]->close();
+    QTRY_VERIFY(!modeState(ModeFamily::Menu)->isOpen("Frm_Set", 15));
+    EXPECT_TRUE(modeState(ModeFamily::Menu)->isOpen("Frm_IOSwitch", 15));
+    trigger(main, "Menu_Supply1");
+    EXPECT_EQ(made_.size(), 3u);
+}
+
+TEST_P(MainWindow, AnEntryWithoutItsScreenSaysSo)
+{
+    if (!db_) return;
+    Frm_sys* main = openMain();
+    boxes_.then(std::nullopt).then(std::nullopt);
+    trigger(main, "Menu_Person");
+    trigger(main, "Menu_GoodsClass");
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[0].text, "「担当者マスタ管理」の画面はまだありません。");
+    EXPECT_EQ(boxes_.shown()[0].title, frame::kInfoTitle);
+    EXPECT_EQ(boxes_.shown()[1].text, "「製品分類マスタ管理」の画面はまだありません。");
+    EXPECT_EQ(main->tabStrip()->count(), 0);
+    EXPECT_FALSE(modeState(ModeFamily::ClassGrid)->isOpen("Frm_GoodsClassGrid", 1));
+}
+
+TEST_P(MainWindow, PopupEntriesRunTheMenuEntryOfTheirCaption)
+{
+    if (!db_) return;
+    Frm_sys* main = openMain();
+    main->popupMenu("ExAdmin")->actions()[4]->trigger();
+    EXPECT_TRUE(main->IsFormOpen("Frm_LFact"));
+    boxes_.then(std::nullopt);
+    main->popupMenu("PPAdmin")->actions()[3]->trigger();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "「レシピデータ管理」の画面はまだありません。");
+}
+
+TEST_P(MainWindow, ChangeOfUserClosesInOrderAndStopsAtARefusal)
+{
+    if (!db_) return;
+    users::loginUser() = {"admin", "管理者", "0"};
+    Frm_sys* main = openMain();
+    trigger(main, "Menu_Unit");
+    trigger(main, "Menu_Dept");
+    trigger(main, "Menu_Reason");
+    made_[1]->refuse = true;
+
+    boxes_.then(Button::No);
+    EXPECT_FALSE(main->changeUser());
+    EXPECT_EQ(main->childWindows().size(), 3u);
+
+    boxes_.then(Button::Yes);
+    EXPECT_FALSE(main->changeUser());
+    QTest::qWait(10);
+    EXPECT_TRUE(made_[0].isNull()) << "the first opened closed";
+    EXPECT_FALSE(made_[1].isNull());
+    EXPECT_FALSE(made_[2].isNull()) << "nothing after the refusing window";
+    EXPECT_EQ(tabTexts(main), QStringList({"  Frm_DeptGridの画面  ", "  Frm_ReasonGridの画面  "}));
+    EXPECT_EQ(users::loginUser().id, "admin");
+
+    // Without a refusal: every window closes, the tabs go and the login
+    // screen comes modally; the next tick shows the new user.
+    made_[1]->refuse = false;
+    boxes_.then(Button::Yes);
+    // The login screen is modal: type into it once it is up, and never
+    // wait for ever if it does not come.
+    QTimer typist;
+    bool typed = false;
+    QObject::connect(&typist, &QTimer::timeout, [&typed] {
+        auto* login = qobject_cast<Frm_start*>(QApplication::activeModalWidget());
+        // Keys reach the window's preview only once it holds the focus.
+        if (!login || typed || !login->isAncestorOf(QApplication::focusWidget())) return;
+        typed = true;
+        auto* id = login->findChild<QLineEdit*>("edt_UserID");
+        id->setFocus();
+        QTest::keyClicks(id, "u1");
+        QTest::keyClick(id, Qt::Key_Return);
+        auto* pw = login->findChild<QLineEdit*>("edt_UsePsw");
+        QTest::keyClicks(pw, "pw");
+        QTest::keyClick(pw, Qt::Key_Return);
+    });
+    typist.start(20);
+    QTimer::singleShot(20000, [] {
+        if (auto* login = qobject_cast<Frm_start*>(QApplication::activeModalWidget())) login->reject();
+    });
+    EXPECT_TRUE(main->changeUser());
+    typist.stop();
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(main->childWindows().empty());
+    EXPECT_EQ(main->tabStrip()->count(), 0);
+    EXPECT_EQ(users::loginUser().id, "u1");
+    EXPECT_EQ(Frm_sys::instance(), main) << "no second main window";
+    main->tick();
+    EXPECT_FALSE(main->menuAction("Menu_BaseMng")->isEnabled());
+    EXPECT_EQ(main->windowTitle(), "【VUZOZIZⅡ】 (Ver.2.1-27)--[ユーザー：u1]");
+}
+
+TEST_P(MainWindow, ClosingAsksThenRunsTheExitRoutine)
+{
+    if (!db_) return;
+    QPointer<Frm_sys> main = openMain();
+    trigger(main, "Menu_Unit");
+    boxes_.then(Button::No);
+    EXPECT_FALSE(main->close());
+    EXPECT_FALSE(made_[0].isNull());
+    EXPECT_GE(program().DbConnection, 0);
+
+    boxes_.then(Button::Yes);
+    main->toolButton(13)->click();
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[1].text, "【VUZOZIZⅡ】を終了します、よろしいですか？");
+    EXPECT_EQ(program().DbConnection, -1) << "the exit routine ran";
+    QTRY_VERIFY(main.isNull());
+}
+
+TEST_P(MainWindow, MenusAreDrawnInAJapaneseFace)
+{
+    if (!db_) return;
+    users::loginUser() = {"admin", "管理者", "0"};
+    Frm_sys* main = openMain();
+    main->resize(1024, 600);
+    main->tick();
+    const QFont font = main->menuBar()->font();
+    EXPECT_TRUE(QFontInfo(font).family().startsWith("IPA")) << QFontInfo(font).family().toStdString();
+    for (const char* caption : {"(&5)在庫管理", "(&8)システム設定", "ﾃﾞｰﾀﾍﾞｰｽ"})
+        for (QChar c : QString(caption)) EXPECT_TRUE(QFontMetrics(font).inFontUcs4(c.unicode())) << caption;
+    // WMS_SCREENSHOT_DIR keeps a picture of the window for people to look at.
+    if (const char* dir = std::getenv("WMS_SCREENSHOT_DIR")) {
+        main->menuAction("Menu_CheckMng")->menu()->popup(main->mapToGlobal(QPoint(300, 20)));
+        QTest::qWait(50);
+        main->grab().save(QString(dir) + "/main_window.png");
+        main->menuAction("Menu_CheckMng")->menu()->grab().save(QString(dir) + "/main_window_menu.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MainWindow, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace mainwindow
