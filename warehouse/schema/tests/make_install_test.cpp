@@ -41,4 +41,33 @@ TEST(MakeInstall, LaysOutTheRootWithAWorkingDsnAndKeepsDataOnRerun)
     EXPECT_EQ(odbcQuery(dsn, "PRAGMA journal_mode")[0][0], "wal");
 }
 
+// A new installation has one administrator, whose password only the owner
+// can read; a rerun keeps the users as they are.
+TEST(MakeInstall, SeedsOneAdministratorOnce)
+{
+    TempDir dir;
+    fs::path root = dir / "site";
+    ASSERT_EQ(makeInstall(root), 0);
+    const fs::path note = root / "Ini" / "first-admin.txt";
+    ASSERT_TRUE(fs::exists(note));
+    EXPECT_EQ(fs::status(note).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string text = readFile(note);
+    const std::string password = text.substr(text.find("password: ") + 10, 10);
+    ASSERT_EQ(password.size(), 10u);
+
+    ::setenv("ODBCINI", (root / "Ini" / "odbc.ini").c_str(), 1);
+    const std::string dsn = platform::ini::readString((root / "Ini" / "KSB.ini").string(), "DataSource", "DSN");
+    auto rows = odbcQuery(dsn, "SELECT id, password, userlevel FROM t_person");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "admin");
+    EXPECT_EQ(rows[0][1], password);
+    EXPECT_EQ(rows[0][2], "0");
+
+    odbcQuery(dsn, "UPDATE t_person SET password = 'changed'");
+    ASSERT_EQ(makeInstall(root), 0);
+    rows = odbcQuery(dsn, "SELECT password FROM t_person");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "changed");
+}
+
 }  // namespace
