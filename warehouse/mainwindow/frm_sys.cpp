@@ -155,6 +155,9 @@ void Frm_sys::buildMenus()
         action->setObjectName(e.name);
         if (e.icon >= 0) action->setIcon(QIcon(QPixmap::fromImage(menuIcon(e.icon))));
         if (e.gate == Gate::Never) action->setEnabled(false);
+        // An entry stands with its caption but stays off until its screen
+        // is in the screen table.
+        if (e.form && !findScreen(e.form)) action->setEnabled(false);
     }
 }
 

@@ -226,17 +226,19 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
     EXPECT_EQ(made_.size(), 3u);
 }
 
-TEST_P(MainWindow, AnEntryWithoutItsScreenSaysSo)
+TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 {
     if (!db_) return;
     Frm_sys* main = openMain();
-    boxes_.then(std::nullopt).then(std::nullopt);
-    trigger(main, "Menu_Person");
-    trigger(main, "Menu_GoodsClass");
-    ASSERT_EQ(boxes_.shown().size(), 2u);
-    EXPECT_EQ(boxes_.shown()[0].text, "「担当者マスタ管理」の画面はまだありません。");
-    EXPECT_EQ(boxes_.shown()[0].title, frame::kInfoTitle);
-    EXPECT_EQ(boxes_.shown()[1].text, "「製品分類マスタ管理」の画面はまだありません。");
+    for (const char* name : {"Menu_Person", "Menu_GoodsClass"}) {
+        QAction* a = main->menuAction(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+        EXPECT_FALSE(a->text().isEmpty()) << name;
+        a->trigger();  // a disabled entry does nothing
+    }
+    EXPECT_EQ(main->menuAction("Menu_Person")->text(), QString("(&C)担当者マスタ管理"));
+    EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(main->tabStrip()->count(), 0);
     EXPECT_FALSE(modeState(ModeFamily::ClassGrid)->isOpen("Frm_GoodsClassGrid", 1));
 }
