@@ -1,16 +1,14 @@
 #include "warehouse/mainwindow/fonts.h"
 
+#include "platform/gdi/font.h"
+
 namespace mainwindow {
 
 void InstallFaceSubstitutions()
 {
-    static const char* const kFaces[][2] = {
-        {"ＭＳ ゴシック", "IPAGothic"},
-        {"ＭＳ Ｐゴシック", "IPAPGothic"},
-        {"ＭＳ 明朝", "IPAMincho"},
-        {"ＭＳ Ｐ明朝", "IPAPMincho"},
-    };
-    for (const auto& [windows, here] : kFaces) QFont::insertSubstitution(QString::fromUtf8(windows), here);
+    // The label suite's face table is the one place that knows them.
+    for (const auto& [windows, here] : platform::gdi::faceSubstitutions())
+        QFont::insertSubstitution(QString::fromStdString(windows), QString::fromStdString(here));
 }
 
 QFont japaneseFont(const char* face, double points)

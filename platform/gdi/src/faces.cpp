@@ -75,6 +75,13 @@ std::string normaliseFace(std::string_view utf8)
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> faceSubstitutions()
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const FaceRow& r : kFaces) rows.emplace_back(r.face, r.family);
+    return rows;
+}
+
 std::string defaultFamily()
 {
     return kDefaultFamily;

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -66,5 +68,8 @@ struct TextMetric {
 WMS_EXPORT std::string faceFamily(std::string_view faceUtf8);
 // The family used for unknown faces and for the stock fonts.
 WMS_EXPORT std::string defaultFamily();
+// Every face name of the table with the family that serves it (UTF-8), for
+// programs that hand the same substitutions to their widget toolkit.
+WMS_EXPORT std::vector<std::pair<std::string, std::string>> faceSubstitutions();
 
 }  // namespace platform::gdi

@@ -6,8 +6,8 @@
 
 namespace mainwindow {
 
-// "ＭＳ ゴシック" becomes IPAGothic, "ＭＳ Ｐゴシック" IPAPGothic, and the
-// Mincho faces IPAMincho and IPAPMincho, for every font of the program.
+// The Windows faces of the label suite's face table ("ＭＳ ゴシック" becomes
+// IPAGothic, "ＭＳ Ｐゴシック" IPAPGothic, ...), for every font of the program.
 void InstallFaceSubstitutions();
 
 // A font of the face the screens name, at the given point size.
