@@ -1,5 +1,6 @@
 // Shared by the library's tests: the iconv program as the independent
-// converter, and a fixture that gives each test its own settings file.
+// converter (from the test support library), and a fixture that gives each
+// test its own settings file.
 #pragma once
 
 #include "../internal.h"
@@ -12,21 +13,7 @@
 
 namespace yvtest {
 
-// What the iconv program makes of the bytes; "<iconv failed>" when it
-// refuses them.
-inline std::string iconvProgram(const char* from, const char* to, const std::string& input)
-{
-    platform::testing::TempDir dir;
-    platform::testing::writeFile(dir / "in", input);
-    std::string command =
-        std::string("iconv -f ") + from + " -t " + to + " '" + (dir / "in").string() + "' 2>/dev/null";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "<no iconv>";
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    return ::pclose(pipe) == 0 ? out : "<iconv failed>";
-}
+using platform::testing::iconvProgram;
 
 // Each test has a settings file of its own in a fresh folder.
 class SettingsFixture : public ::testing::Test {

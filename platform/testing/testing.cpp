@@ -6,9 +6,13 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -326,6 +330,46 @@ std::optional<FtpServer> testFtpServer(std::string* reason)
         return std::nullopt;
     }
     return s;
+}
+
+int unusedLoopbackPort()
+{
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        if (s >= 0) ::close(s);
+        throw std::runtime_error("cannot bind a loopback port");
+    }
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+int addDownPostgresDsn(const std::string& odbcIni, const std::string& name)
+{
+    const int port = unusedLoopbackPort();
+    ini::writeString(odbcIni, name, "Driver", "PostgreSQL Unicode");
+    ini::writeString(odbcIni, name, "Servername", "127.0.0.1");
+    ini::writeString(odbcIni, name, "Port", std::to_string(port));
+    ini::writeString(odbcIni, name, "Database", "nothing");
+    return port;
+}
+
+std::string iconvProgram(const char* from, const char* to, const std::string& input)
+{
+    TempDir dir;
+    writeFile(dir / "in", input);
+    std::string command =
+        std::string("iconv -f ") + from + " -t " + to + " '" + (dir / "in").string() + "' 2>/dev/null";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "<no iconv>";
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    return ::pclose(pipe) == 0 ? out : "<iconv failed>";
 }
 
 void applySchema(const TestDatabase& db)

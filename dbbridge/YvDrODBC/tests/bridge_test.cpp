@@ -99,19 +99,7 @@ TEST_P(Bridge, TableList)
 // A server that is down: a loopback port with nothing listening.
 TEST_P(Bridge, DatabaseDownGivesAClearError)
 {
-    int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(sock);
-    const std::string ini = (root_.ini() / "odbc.ini").string();
-    platform::ini::writeString(ini, "down_source", "Driver", "PostgreSQL Unicode");
-    platform::ini::writeString(ini, "down_source", "Servername", "127.0.0.1");
-    platform::ini::writeString(ini, "down_source", "Port", std::to_string(ntohs(addr.sin_port)));
-    platform::ini::writeString(ini, "down_source", "Database", "nothing");
+    platform::testing::addDownPostgresDsn((root_.ini() / "odbc.ini").string(), "down_source");
 
     EXPECT_EQ(YvConnectOdbc("down_source", "u", "p"), -1);
     const std::string text = lastError();

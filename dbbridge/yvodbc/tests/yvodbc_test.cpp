@@ -321,20 +321,9 @@ TEST(Connect, UnknownDataSourceFailsWithTheDriverManagersText)
 // A server that is down: a loopback port with nothing listening.
 TEST(Connect, DatabaseThatIsDownGivesAClearErrorAndNoSlot)
 {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    const int port = ntohs(a.sin_port);
-    ::close(s);
-
     platform::testing::TempRoot root;
     const std::string ini = (root.ini() / "odbc.ini").string();
-    platform::testing::writeFile(ini, "[down]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
-                                          std::to_string(port) + "\nDatabase=wms\nUsername=wms\n");
+    const int port = platform::testing::addDownPostgresDsn(ini, "down");
     ::setenv("ODBCINI", ini.c_str(), 1);
     WarningRecorder warnings;
     EXPECT_EQ(YvConnectOdbc("down", "wms", "secret"), -1);

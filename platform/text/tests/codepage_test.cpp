@@ -9,23 +9,9 @@
 #include <cstdio>
 
 using namespace platform::text;
+using platform::testing::iconvProgram;
 
 namespace {
-
-// The bytes the iconv program makes of the input.
-std::string iconvProgram(const char* from, const char* to, const std::string& input)
-{
-    platform::testing::TempDir dir;
-    platform::testing::writeFile(dir / "in", input);
-    std::string command = std::string("iconv -f ") + from + " -t " + to + " '" + (dir / "in").string() + "'";
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return "<no iconv>";
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    if (::pclose(pipe) != 0) return "<iconv failed>";
-    return out;
-}
 
 struct PageCase {
     const char* name;

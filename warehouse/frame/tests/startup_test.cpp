@@ -267,17 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Dialects, StartupFails, ::testing::Values(Dialect::SQLi
 TEST_P(StartupFails, DatabaseThatIsDown)
 {
     if (!db_) return;
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    platform::ini::writeString((root_.ini() / "odbc.ini").string(), "down", "Driver", "PostgreSQL Unicode");
-    platform::ini::writeString((root_.ini() / "odbc.ini").string(), "down", "Servername", "127.0.0.1");
-    platform::ini::writeString((root_.ini() / "odbc.ini").string(), "down", "Port", std::to_string(ntohs(a.sin_port)));
+    platform::testing::addDownPostgresDsn((root_.ini() / "odbc.ini").string(), "down");
     writeKsb("A=1\r\n", "", "down");
     EXPECT_EQ(start(), StartResult::NotConnected);
     ASSERT_EQ(boxes_.shown().size(), 1u);

@@ -87,6 +87,16 @@ private:
 // A query on any DSN of the current ODBCINI, every value as text.
 std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql);
 
+// A loopback TCP port on which nothing listens (bound once, then closed).
+int unusedLoopbackPort();
+// Adds to the odbc.ini at path a PostgreSQL DSN called name that points at
+// such a port: a database server that is down. Returns the port.
+int addDownPostgresDsn(const std::string& odbcIni, const std::string& name);
+
+// What the iconv program makes of the bytes, as the independent converter;
+// "<iconv failed>" when it refuses them.
+std::string iconvProgram(const char* from, const char* to, const std::string& input);
+
 // Applies every file of warehouse/schema/<dialect>/ in name order.
 void applySchema(const TestDatabase& db);
 
