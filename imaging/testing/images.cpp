@@ -155,4 +155,27 @@ int maxDifference(const RgbImage& a, const RgbImage& b)
     return most;
 }
 
+RgbImage readScreenBitmap(platform::gdi::HBITMAP bitmap)
+{
+    namespace gdi = platform::gdi;
+    gdi::BitmapDesc desc;
+    if (!gdi::getBitmap(bitmap, &desc)) throw std::runtime_error("not a bitmap");
+    if (desc.bitsPixel != 32) throw std::runtime_error("bitmap of " + std::to_string(desc.bitsPixel) + " bits");
+    RgbImage image;
+    image.width = std::uint32_t(desc.width);
+    image.height = std::uint32_t(desc.height);
+    image.rgb.reserve(std::size_t{image.width} * image.height * 3);
+    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
+    gdi::HBITMAP old = gdi::selectObject(dc, bitmap);
+    for (std::uint32_t y = 0; y < image.height; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            const gdi::COLORREF c = gdi::getPixel(dc, int(x), int(y));
+            image.rgb.insert(image.rgb.end(),
+                             {std::uint8_t(c & 0xFF), std::uint8_t((c >> 8) & 0xFF), std::uint8_t((c >> 16) & 0xFF)});
+        }
+    gdi::selectObject(dc, old);
+    gdi::deleteDC(dc);
+    return image;
+}
+
 }  // namespace imaging::testing

@@ -133,20 +133,10 @@ TEST(LoadGifImageFnHB, GivesAScreenBitmapOfTheImage)
     gdi::HBITMAP bitmap = LoadGifImageFnHB(path("depth3.gif").c_str());
     ASSERT_NE(bitmap, nullptr);
     const auto expected = readPnm(fixture("gif", "depth3.ppm"));
-    gdi::BitmapDesc desc;
-    ASSERT_TRUE(gdi::getBitmap(bitmap, &desc));
-    EXPECT_EQ(desc.width, int(expected.width));
-    EXPECT_EQ(desc.height, int(expected.height));
-    EXPECT_EQ(desc.bitsPixel, 32u);
-    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
-    gdi::HBITMAP old = gdi::selectObject(dc, bitmap);
-    for (std::uint32_t y = 0; y < expected.height; ++y)
-        for (std::uint32_t x = 0; x < expected.width; ++x) {
-            const std::uint8_t* c = expected.at(x, y);
-            ASSERT_EQ(gdi::getPixel(dc, int(x), int(y)), gdi::rgb(c[0], c[1], c[2])) << x << "," << y;
-        }
-    gdi::selectObject(dc, old);
-    gdi::deleteDC(dc);
+    const auto got = imaging::testing::readScreenBitmap(bitmap);  // refuses any depth but 32 bits
+    EXPECT_EQ(int(got.width), int(expected.width));
+    EXPECT_EQ(int(got.height), int(expected.height));
+    EXPECT_EQ(imaging::testing::maxDifference(got, expected), 0);
     gdi::deleteObject(bitmap);
 }
 

@@ -170,20 +170,10 @@ TEST(LoadJpgImageFnHB, GivesAScreenBitmapOfTheImage)
     platform::HGLOBAL block = ReadJPEGFile(path("size5x2.jpg").c_str());
     const auto expected = readPackedDib24(block);
     platform::globalFree(block);
-    gdi::BitmapDesc desc;
-    ASSERT_TRUE(gdi::getBitmap(bitmap, &desc));
-    EXPECT_EQ(desc.width, 5);
-    EXPECT_EQ(desc.height, 2);
-    EXPECT_EQ(desc.bitsPixel, 32u);
-    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
-    gdi::HBITMAP old = gdi::selectObject(dc, bitmap);
-    for (std::uint32_t y = 0; y < expected.height; ++y)
-        for (std::uint32_t x = 0; x < expected.width; ++x) {
-            const std::uint8_t* c = expected.at(x, y);
-            ASSERT_EQ(gdi::getPixel(dc, int(x), int(y)), gdi::rgb(c[0], c[1], c[2])) << x << "," << y;
-        }
-    gdi::selectObject(dc, old);
-    gdi::deleteDC(dc);
+    const auto got = imaging::testing::readScreenBitmap(bitmap);  // refuses any depth but 32 bits
+    EXPECT_EQ(int(got.width), 5);
+    EXPECT_EQ(int(got.height), 2);
+    EXPECT_EQ(imaging::testing::maxDifference(got, expected), 0);
     gdi::deleteObject(bitmap);
 }
 

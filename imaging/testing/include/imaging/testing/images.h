@@ -2,6 +2,7 @@
 // a failed check throws std::runtime_error naming it, which fails the test.
 #pragma once
 
+#include "platform/gdi/gdi.h"
 #include "platform/memory.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ RgbImage readPackedDib24(platform::HGLOBAL block);
 
 // A 32-bit BMP file as the GIF reader writes it (pixels at offset 58).
 RgbImage readBmp32(const std::filesystem::path& path);
+
+// The pixels of a 32-bit screen bitmap (throws for any other depth).
+RgbImage readScreenBitmap(platform::gdi::HBITMAP bitmap);
 
 // The largest difference of one colour value; throws when the sizes differ.
 int maxDifference(const RgbImage& a, const RgbImage& b);
