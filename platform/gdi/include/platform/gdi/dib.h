@@ -58,10 +58,12 @@ struct BitmapInfo {
     std::vector<RgbQuad> colors;  // bit-field masks are kept here too, as 3 entries
 };
 
-// Bytes of one pixel row: bits rounded up to whole 32-bit words.
-constexpr std::uint32_t dibRowBytes(std::int32_t width, unsigned bitCount)
+// Bytes of one pixel row: bits rounded up to whole 32-bit words. Counted
+// in 64 bits, so that a width from a damaged file gives a size that an
+// allocation refuses rather than one that wrapped round to a small buffer.
+constexpr std::size_t dibRowBytes(std::int64_t width, unsigned bitCount)
 {
-    return ((std::uint32_t(width < 0 ? -width : width) * bitCount + 31) / 32) * 4;
+    return std::size_t(((std::uint64_t(width < 0 ? -width : width) * bitCount + 31) / 32) * 4);
 }
 
 WMS_EXPORT void writeInfoHeader(std::uint8_t* out, const BitmapInfoHeader& h);
