@@ -8,6 +8,7 @@
 #include "platform/gdi/types.h"
 #include "platform/memory.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -89,6 +90,13 @@ struct PackedDibView {
     std::size_t bitsOffset = 0;  // header + colour table
 };
 WMS_EXPORT std::optional<PackedDibView> parsePackedDib(const void* data, std::size_t size);
+
+// The 14 bytes in front of a packed DIB of packedSize bytes that make it a
+// BMP file: "BM", the file size, two reserved words 0, and the offset of
+// the pixel rows (behind the header and the colour table).
+inline constexpr std::size_t kBmpFileHeaderSize = 14;
+WMS_EXPORT std::array<std::uint8_t, kBmpFileHeaderSize> bmpFileHeader(const BitmapInfoHeader& h,
+                                                                      std::size_t packedSize);
 
 // Builds the bytes of a packed DIB from its parts (the header's sizeImage
 // is set to the rows' size).

@@ -244,9 +244,10 @@ WMS_EXPORT int getDIBits(HDC dc, HBITMAP bitmap, unsigned startScan, unsigned sc
 WMS_EXPORT int setDIBits(HDC dc, HBITMAP bitmap, unsigned startScan, unsigned scanLines, const void* bits,
                          const BitmapInfo& info, unsigned usage);
 
-// A packed DIB of the bitmap at its own depth in a new zero-filled moveable
-// global block (unlocked; the receiver frees it), null on failure.
-WMS_EXPORT platform::HGLOBAL bitmapToPackedDib(HBITMAP bitmap, HPALETTE palette = nullptr);
+// A packed DIB of the bitmap in a new zero-filled moveable global block
+// (unlocked; the receiver frees it), null on failure. bitCount 0 keeps the
+// bitmap's own depth; 1, 4, 8, 24 or 32 asks for rows of that depth.
+WMS_EXPORT platform::HGLOBAL bitmapToPackedDib(HBITMAP bitmap, HPALETTE palette = nullptr, unsigned bitCount = 0);
 // A bitmap compatible with dc (the screen when null) from a packed DIB.
 WMS_EXPORT HBITMAP packedDibToBitmap(HDC dc, const void* packedDib, std::size_t size);
 
