@@ -108,6 +108,12 @@ struct BitmapDesc {
     bool dibSection = false;
 };
 WMS_EXPORT bool getBitmap(HBITMAP bitmap, BitmapDesc* desc);
+// Bytes of one row of a device-dependent bitmap as getBitmapBits and
+// createBitmap lay them out: bits rounded up to whole 16-bit words.
+constexpr std::size_t bitmapRowBytes(std::int64_t width, unsigned bitCount)
+{
+    return std::size_t(((std::uint64_t(width < 0 ? -width : width) * bitCount + 15) / 16) * 2);
+}
 // Rows top-down, padded to 16-bit words; count bytes at most; bytes copied.
 WMS_EXPORT long getBitmapBits(HBITMAP bitmap, long count, void* bits);
 WMS_EXPORT long setBitmapBits(HBITMAP bitmap, long count, const void* bits);
