@@ -1,5 +1,5 @@
-// The shared library exports the bridge's names and nothing of its inner
-// parts.
+// The shared library exports the bridge's names, under the bridge's own
+// symbol version, and nothing of its inner parts.
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ TEST(YvDrODBCExports, SpecifiedNamesOnly)
     ASSERT_TRUE(lib) << dlerror();
     for (const char* name : {"YvConnectOdbc", "YvDriverConnectOdbc", "YvExecSqlCommand", "YvGetTableList",
                              "YvGetOdbcError", "YvDisconnectOdbc", "ODBCMain"})
-        EXPECT_TRUE(dlsym(lib, name)) << name;
+        EXPECT_TRUE(dlvsym(lib, name, "YVDRODBC_1.0")) << name;
     EXPECT_FALSE(dlsym(lib, "_ZN8yvdrodbc7connectERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_S8_"));
     using Main = int (*)(const char*, const char*);
     auto odbcMain = reinterpret_cast<Main>(dlsym(lib, "ODBCMain"));
