@@ -25,11 +25,19 @@ struct Slot {
     std::string dataSource, user, password;  // CP932, as given
 };
 
+struct State;
+std::int32_t disconnectAll(State& s);
+
+// The one owner of the connections: whatever is still open when the
+// library is unloaded or the program ends is closed here, before the
+// slots' names go, and while the driver manager and the drivers are still
+// loaded (static objects end before the libraries' own finalisers run).
 struct State {
     HENV env = SQL_NULL_HENV;
     std::array<Slot, kSlotCount> slots;
     std::string lastError;  // CP932, at most 255 bytes
     SettingReader savePassword = nullptr;
+    ~State() { disconnectAll(*this); }
 };
 
 State& state()
@@ -210,21 +218,14 @@ std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode,
     return count;
 }
 
-std::int32_t disconnectAll()
+std::int32_t disconnectAll(State& s)
 {
-    State& s = state();
     for (Slot& slot : s.slots)
         if (slot.dbc != SQL_NULL_HDBC) release(slot);
     if (s.env == SQL_NULL_HENV) return 0;
     SQLRETURN rc = SQLFreeEnv(s.env);
     s.env = SQL_NULL_HENV;
     return rc;
-}
-
-// Unloading the library (or the end of the program) closes what is open.
-__attribute__((destructor)) void disconnectAtUnload()
-{
-    disconnectAll();
 }
 
 }  // namespace
@@ -371,7 +372,7 @@ char* YvGetOdbcError(char* buffer)
 
 std::int32_t YvDisconnectOdbc(void)
 {
-    return disconnectAll();
+    return guarded([] { return disconnectAll(state()); });
 }
 
 std::int32_t ODBCMain(const char* command, const char* sql)
