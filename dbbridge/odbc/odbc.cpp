@@ -17,6 +17,19 @@ std::string toCp932(std::string_view utf8)
     return std::string(utf8);
 }
 
+std::string currentFailureText(const char* bridgeName, const char* unknownText)
+{
+    try {
+        throw;
+    } catch (const BridgeError& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string(bridgeName) + ": " + e.what();
+    } catch (...) {
+        return unknownText;
+    }
+}
+
 char* takeError(std::string& lastError, char* buffer)
 {
     if (buffer) {

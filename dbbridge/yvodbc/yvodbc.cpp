@@ -22,6 +22,7 @@ namespace {
 
 const char* const kTooManyText = "接続されているﾃﾞｰﾀｿｰｽの数が多すぎました！";
 const char* const kNoSuchSlotText = "存在しないﾃﾞｰﾀｿｰｽのﾊﾝﾄﾞﾙが渡されました！";
+const char* const kUnknownFailureText = "yvodbc: 原因不明のｴﾗｰが発生しました！";
 
 struct State {
     HENV env = SQL_NULL_HENV;
@@ -98,25 +99,35 @@ void endTransaction(HDBC dbc, SQLUSMALLINT how)
     SQLTransact(state().env, dbc, how);
 }
 
-// Runs a call of the bridge: a failure keeps its text, is shown through the
-// handler and becomes -1.
+// Keeps the text of a failure and shows it through the host's handler; a
+// handler that throws changes nothing of the result.
+void reportFailure(const std::string& text)
+{
+    State& s = state();
+    s.lastError = std::string(platform::text::cutBytes(platform::text::cp932(text), kErrorBuffer - 1));
+    try {
+        if (s.handler)
+            s.handler(kWarningTitle, text.c_str(), s.handlerContext);
+        else
+            std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text.c_str());
+    } catch (...) {
+    }
+}
+
+// Runs a call of the bridge: whatever it throws keeps its text, is shown
+// through the handler and becomes -1, and nothing leaves the C interface.
 template <class F>
 std::int32_t guarded(F&& body)
 {
-    std::string text;
     try {
-        return body();
-    } catch (const BridgeError& e) {
-        text = e.what();
-    } catch (const std::exception& e) {
-        text = std::string("yvodbc: ") + e.what();
+        try {
+            return body();
+        } catch (...) {
+            reportFailure(dbbridge::odbc::currentFailureText("yvodbc", kUnknownFailureText));
+        }
+    } catch (...) {
+        // Not even the text could be kept (no memory left).
     }
-    State& s = state();
-    s.lastError = std::string(platform::text::cutBytes(platform::text::cp932(text), kErrorBuffer - 1));
-    if (s.handler)
-        s.handler(kWarningTitle, text.c_str(), s.handlerContext);
-    else
-        std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text.c_str());
     return -1;
 }
 

@@ -74,5 +74,35 @@ TEST(OdbcTypes, NumericTypes)
     EXPECT_EQ(columnWidth(SQL_BIGINT, 19), 19);
 }
 
+// What a bridge keeps of whatever reached its boundary.
+struct ThrownCase {
+    const char* name;
+    void (*raise)();
+    const char* text;
+};
+
+class FailureText : public ::testing::TestWithParam<ThrownCase> {};
+
+TEST_P(FailureText, NamesWhatWasThrown)
+{
+    std::string text;
+    try {
+        GetParam().raise();
+    } catch (...) {
+        text = currentFailureText("bridge", "unknown failure");
+    }
+    EXPECT_EQ(text, GetParam().text);
+}
+
+struct NotAnException {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, FailureText,
+    ::testing::Values(ThrownCase{"BridgeError", [] { throw BridgeError("Buffer overflow!"); }, "Buffer overflow!"},
+                      ThrownCase{"StandardException", [] { throw std::out_of_range("index 9"); }, "bridge: index 9"},
+                      ThrownCase{"Number", [] { throw 42; }, "unknown failure"},
+                      ThrownCase{"OtherType", [] { throw NotAnException{}; }, "unknown failure"}),
+    [](const ::testing::TestParamInfo<ThrownCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dbbridge::odbc

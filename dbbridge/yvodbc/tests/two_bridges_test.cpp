@@ -10,12 +10,29 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sql.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <string>
 
 extern char** environ;
+
+namespace {
+
+bool g_throwOnExecute = false;
+
+}  // namespace
+
+// Stands between both bridges and the driver manager: on demand a call
+// into the driver throws something that is no std::exception.
+extern "C" WMS_EXPORT SQLRETURN SQLExecDirect(SQLHSTMT statement, SQLCHAR* text, SQLINTEGER length)
+{
+    using Execute = SQLRETURN (*)(SQLHSTMT, SQLCHAR*, SQLINTEGER);
+    static Execute real = reinterpret_cast<Execute>(dlsym(RTLD_NEXT, "SQLExecDirect"));
+    if (g_throwOnExecute) throw 42;
+    return real(statement, text, length);
+}
 
 namespace yvodbc::testing {
 namespace {
@@ -81,6 +98,22 @@ TEST_P(TwoBridges, EachBridgeKeepsItsOwnError)
     EXPECT_EQ(YvDisconnectOdbc(9), -1);
     EXPECT_EQ(guest_.lastError(), "The given handle is not exist!");
     EXPECT_EQ(platform::text::utf8(lastError()), "存在しないﾃﾞｰﾀｿｰｽのﾊﾝﾄﾞﾙが渡されました！");
+}
+
+TEST_P(TwoBridges, AnyThrowStopsAtEitherBoundary)
+{
+    const std::int32_t slot = guest_.connect(db_->dsn().c_str());
+    ASSERT_GE(slot, 0) << guest_.lastError();
+    g_throwOnExecute = true;
+    const std::int32_t host = hostQuery();
+    const std::int32_t label = guest_.execute(slot, "SELECT 1", "");
+    g_throwOnExecute = false;
+    EXPECT_EQ(host, -1);
+    EXPECT_EQ(platform::text::utf8(lastError()), "yvodbc: 原因不明のｴﾗｰが発生しました！");
+    ASSERT_EQ(warnings_.shown.size(), 1u);
+    EXPECT_EQ(label, -1);
+    EXPECT_EQ(guest_.lastError(), "YvDrODBC: unknown failure!");
+    EXPECT_EQ(hostQuery(), 1) << lastError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, TwoBridges, ::testing::Values(Dialect::SQLite), dialectName);

@@ -304,6 +304,15 @@ TEST_P(Bridge, TableAndColumnLists)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Bridge, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
+TEST(Warnings, HandlerThatThrowsLeavesTheFailureResult)
+{
+    YvSetWarningHandler([](const char*, const char*, void*) { throw 7; }, nullptr);
+    const std::int32_t rc = YvDisconnectOdbc(3);
+    YvSetWarningHandler(nullptr, nullptr);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(platform::text::utf8(lastError()), "存在しないﾃﾞｰﾀｿｰｽのﾊﾝﾄﾞﾙが渡されました！");
+}
+
 TEST(Connect, UnknownDataSourceFailsWithTheDriverManagersText)
 {
     WarningRecorder warnings;

@@ -21,6 +21,12 @@ struct BridgeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The text a bridge keeps for the exception being handled, called inside a
+// catch block at the bridge's C boundary: a BridgeError's own text, another
+// exception's with the bridge's name in front, and unknownText for a throw
+// of something that is no exception, so that nothing passes the boundary.
+std::string currentFailureText(const char* bridgeName, const char* unknownText);
+
 // Parameter values in UTF-8, bound in order; nullopt binds NULL.
 using Parameters = std::vector<std::optional<std::string>>;
 
