@@ -37,6 +37,7 @@ struct State {
     std::array<Slot, kSlotCount> slots;
     std::string lastError;  // CP932, at most 255 bytes
     SettingReader savePassword = nullptr;
+    TimeoutReader timeouts = nullptr;
     ~State() { disconnectAll(*this); }
 };
 
@@ -67,18 +68,32 @@ int freeSlot()
     throw BridgeError(kTooManyText);
 }
 
+bool readSavePasswordSetting()
+{
+    return GetPrivateProfileInt("ODBC", "SavePassword", 0, MQLGetIniFileName()) == 1;
+}
+
+dbbridge::odbc::Timeouts readTimeoutSettings()
+{
+    const char* file = MQLGetIniFileName();
+    return dbbridge::odbc::timeoutsFromSettings(GetPrivateProfileInt("ODBC", "LoginTimeout", 0, file),
+                                                GetPrivateProfileInt("ODBC", "QueryTimeout", 0, file));
+}
+
 // Allocates the connection of a slot and hands it to connectCall; on a
 // refusal the slot is emptied again and the environment freed when idle.
 template <class F>
 int openSlot(int slot, F&& connectCall)
 {
     State& s = state();
+    const dbbridge::odbc::Timeouts timeouts = s.timeouts ? s.timeouts() : readTimeoutSettings();
     HENV env = environment();
     HDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocConnect(env, &dbc))) {
         releaseEnvironment();
         throw BridgeError("Cannot allocate an ODBC connection!");
     }
+    dbbridge::odbc::beforeConnect(dbc, timeouts);
     if (!SQL_SUCCEEDED(connectCall(dbc))) {
         std::string message = dbbridge::odbc::diagnostic(env, dbc, SQL_NULL_HSTMT, kNoDetailText);
         SQLDisconnect(dbc);
@@ -86,16 +101,9 @@ int openSlot(int slot, F&& connectCall)
         releaseEnvironment();
         throw BridgeError(message);
     }
-    // Every statement stands on its own: a failed one must not leave the
-    // session inside a transaction that refuses everything after it.
-    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+    dbbridge::odbc::afterConnect(dbc, timeouts);
     s.slots[slot].dbc = dbc;
     return slot;
-}
-
-bool readSavePasswordSetting()
-{
-    return GetPrivateProfileInt("ODBC", "SavePassword", 0, MQLGetIniFileName()) == 1;
 }
 
 // Widths of a result: the described ones (mode 0), or those the caller put
@@ -325,6 +333,11 @@ bool savePasswordInDbs()
 void setSavePasswordReader(SettingReader reader)
 {
     state().savePassword = reader;
+}
+
+void setTimeoutReader(TimeoutReader reader)
+{
+    state().timeouts = reader;
 }
 
 }  // namespace yvdrodbc

@@ -60,6 +60,12 @@ bool savePasswordInDbs();
 using SettingReader = bool (*)();
 void setSavePasswordReader(SettingReader reader);  // tests; null restores the settings file
 
+// How long each connection waits for its database: [ODBC] LoginTimeout and
+// QueryTimeout in seconds in the label suite's settings file, read at each
+// connect (0 or missing: the defaults, 15 s and 60 s).
+using TimeoutReader = dbbridge::odbc::Timeouts (*)();
+void setTimeoutReader(TimeoutReader reader);  // tests; null restores the settings file
+
 std::int32_t odbcMain(const char* command, const char* sql);
 
 template <class F>

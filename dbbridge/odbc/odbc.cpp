@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace dbbridge::odbc {
@@ -28,6 +29,25 @@ std::string currentFailureText(const char* bridgeName, const char* unknownText)
     } catch (...) {
         return unknownText;
     }
+}
+
+Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds)
+{
+    Timeouts t;
+    if (loginSeconds > 0) t.loginSeconds = static_cast<std::uint32_t>(std::min<long>(loginSeconds, UINT32_MAX));
+    if (querySeconds > 0) t.querySeconds = static_cast<std::uint32_t>(std::min<long>(querySeconds, UINT32_MAX));
+    return t;
+}
+
+void beforeConnect(HDBC dbc, const Timeouts& timeouts)
+{
+    SQLSetConnectOption(dbc, SQL_LOGIN_TIMEOUT, timeouts.loginSeconds);
+}
+
+void afterConnect(HDBC dbc, const Timeouts& timeouts)
+{
+    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+    SQLSetConnectOption(dbc, SQL_QUERY_TIMEOUT, timeouts.querySeconds);
 }
 
 char* takeError(std::string& lastError, char* buffer)

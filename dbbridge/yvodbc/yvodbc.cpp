@@ -30,6 +30,7 @@ struct State {
     std::string lastError;  // CP932, at most 255 bytes
     YvWarningHandler handler = nullptr;
     void* handlerContext = nullptr;
+    dbbridge::odbc::Timeouts timeouts;  // for the next connects
 };
 
 State& state()
@@ -145,6 +146,7 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
         throw BridgeError("ODBC接続を確保できません！");
     }
     const std::string dsn = fromInterface(dataSource), uid = fromInterface(user), pwd = fromInterface(password);
+    dbbridge::odbc::beforeConnect(dbc, s.timeouts);
     SQLRETURN rc =
         SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(), SQL_NTS);
     if (!SQL_SUCCEEDED(rc)) {
@@ -154,9 +156,7 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
         releaseEnvironmentWhenIdle();
         throw BridgeError(message);
     }
-    // Every statement stands on its own: a failed one must not leave the
-    // session inside a transaction that refuses everything after it.
-    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+    dbbridge::odbc::afterConnect(dbc, s.timeouts);
     s.slots[slot] = dbc;
     return slot;
 }
@@ -333,6 +333,11 @@ std::int32_t YvGetColumnList(std::int32_t connection, const char* table, char* o
 char* YvGetOdbcError(char* buffer)
 {
     return dbbridge::odbc::takeError(state().lastError, buffer);
+}
+
+void YvSetOdbcTimeouts(std::int32_t loginSeconds, std::int32_t querySeconds)
+{
+    state().timeouts = dbbridge::odbc::timeoutsFromSettings(loginSeconds, querySeconds);
 }
 
 void YvSetWarningHandler(YvWarningHandler handler, void* context)
