@@ -27,11 +27,12 @@ struct BridgeError : std::runtime_error {
 // of something that is no exception, so that nothing passes the boundary.
 std::string currentFailureText(const char* bridgeName, const char* unknownText);
 
-// How long a connection waits for its database, in seconds: for the login,
-// and for each statement (on PostgreSQL the server ends a statement that
-// runs longer; the SQLite driver has only the data source's own busy
-// timeout for a locked file). A frozen server fails the call instead of
-// holding the program.
+// How long a connection waits for its database, in seconds, so that a
+// server that does not answer fails the call instead of holding the
+// program: for the login, and for each statement. On PostgreSQL the server
+// itself ends a statement that runs longer (one whose processes are
+// stopped cannot); the SQLite driver ignores the statement timeout and has
+// only the data source's busy timeout for a locked file.
 struct Timeouts {
     static constexpr std::uint32_t kLoginSeconds = 15;
     static constexpr std::uint32_t kQuerySeconds = 60;
