@@ -64,9 +64,26 @@ struct CaptionMode {
 CaptionMode& captionMode();
 
 // ---- tags and line breaking ----
+// The tag language of a generation: its letters and what each does to the
+// running attribute word.
+struct TagRules {
+    std::string_view letters;
+    void (*apply)(std::uint16_t& attributes, char letter, std::uint32_t objectFlags);
+    bool doubledCaretIsOne;  // "^^" stands for one caret; else the second caret may open a tag
+    bool objectAttributes;   // the object's box, strike, underline and inverse start every character
+    bool breakAppliesOnce;   // the break bits belong to the next character only
+};
+extern const TagRules kBaseTags;
+extern const TagRules kSixTags;  // the second and third generations
+
 bool isLead(std::uint8_t byte, int charSet);
+// Removes the tags in place and fills the attribute table; the stripped
+// length is returned, the record's length is left alone.
+int parseTags(char* text, const TextObjectRec& rec, const TagRules& rules);
 void parseTagString(char* text, TextObjectRec& rec);
 bool hasTag(const char* text, int charSet, bool boldItalicOnly = false);
+// The length that tag removal leaves.
+std::uint16_t tagFreeLength(const char* text, int charSet, const TagRules& rules);
 std::uint16_t breakCount(int index);
 bool isBreakBefore(int index);
 int trimLength(const char* text, int charSet);
