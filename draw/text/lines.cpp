@@ -168,13 +168,9 @@ struct CharFigures {
 void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pass, int passes)
 {
     const int n = charCount(text, length, rec.charSet);
-    const std::int32_t P = rec.charPitch;
     const bool justify = (rec.flags & kTextAlignMask) == 16;
-    std::int32_t E = 0, D = 0, R = 0;
-    if (n > 1) {
-        E = justify ? (P / 10) / (n - 1) : P / 10;
-        D = justify ? (P / 10) % (n - 1) : P % 10;
-    }
+    PitchSteps steps = pitchSteps(rec.charPitch, n, justify, 10);
+    const std::int32_t E = steps.base, D = steps.rest;
     const bool vertical = isVerticalWriting(rec);
     const bool vface = isVerticalFace(rec);
     const bool odd = rec.rotation & 1;
@@ -198,8 +194,7 @@ void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pa
         std::int32_t cw = 0, ch = 0;
         GetCharCellFnV(dc, text + i, k, &cw, &ch, &rec);
         const std::int32_t p = acrossCell(rec);
-        const std::int32_t q = justify ? R / std::max(n, 1) + E : R / 10 + E;
-        R = justify ? R % std::max(n, 1) + D : R % 10 + D;
+        const std::int32_t q = steps.next();
         rec.charPitch = std::int16_t(q);
         const bool last = i + k >= length;
         const bool inverseChar = A & kAttrInverse;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace yvdrw::text {
 
@@ -119,6 +120,79 @@ std::uint16_t fullWidthBlank(int charSet);
 namespace yvdrw::text {
 // size x zoom x density x 0.0353: the font cell height in dots.
 double nominalHeight(const TextObjectRec& rec);
+
+// How a generation turns a record into its object font: a probe font of
+// the nominal height, then the percentages applied to the probe's cell.
+struct FontRules {
+    std::int32_t (*probeHeight)(const TextObjectRec& rec);
+    // A probe metric (cell height or average width) by a percentage.
+    std::int32_t (*scale)(std::int32_t metric, std::uint16_t percent);
+    bool recordCharSet;  // else the default character set
+    std::uint8_t pitchAndFamily;
+    bool underline;    // the font itself underlines (flag 0x1000)
+    bool captionMode;  // the caption of a shape may ask for its angle
+};
+extern const FontRules kBaseFontRules;
+
+// The fonts that were selected before each user font of one generation,
+// innermost last: releasing a character font reselects the object font,
+// releasing that the font the device context had before.
+class FontMemory {
+public:
+    void remember(gdi::HFONT previous) { saved_.push_back(previous); }
+    void release(YvHDC dc);
+
+private:
+    std::vector<gdi::HFONT> saved_;
+};
+FontMemory& baseFonts();
+std::int16_t createUserFont(YvHDC dc, const TextObjectRec& rec, const FontRules& rules, FontMemory& memory);
+
+// A character cell: the text extent widened for italic and bold tags, and
+// for a bold object when the generation says so.
+void charCell(YvHDC dc, const char* bytes, int count, std::int32_t* width, std::int32_t* height,
+              const TextObjectRec& rec, bool widenBold);
+
+// Where a character is written relative to its cell: a fraction of the
+// character's width (a) or of the cell across the line (c), at rotation 0.
+struct GlyphTerm {
+    char of;  // 'a', 'c', or 0 for none
+    std::int8_t numerator;
+    std::int8_t denominator;
+};
+struct GlyphOffset {
+    GlyphTerm dx, dy;
+};
+struct GlyphRules {
+    GlyphOffset horizontal[3];  // plain, raised, lowered
+    GlyphOffset vertical[3];    // in a vertical face
+    bool bothFormsTwice;        // raised and lowered together write the character twice
+    std::int16_t (*createFont)(YvHDC, const TextObjectRec*);
+    void (*deleteFont)(YvHDC);
+    void (*write)(YvHDC, std::int32_t x, std::int32_t y, const char* bytes, int count, const TextObjectRec& rec);
+};
+// The character's own font from its attributes: 1 without tags, -1 when
+// nothing changes (or past the table), else createFont's result.
+std::int16_t charFont(YvHDC dc, int index, const TextObjectRec& rec, const GlyphRules& rules);
+void drawGlyph(YvHDC dc, std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t c, const char* text, int index,
+               int byteCount, const TextObjectRec& rec, const GlyphRules& rules);
+
+// The extra dots after each character of a line, from a pitch in 1/unit of
+// a dot: justified lines spread the pitch over their gaps, others let the
+// fractions add up to whole dots.
+struct PitchSteps {
+    std::int32_t base = 0;
+    std::int32_t rest = 0;
+    std::int32_t divisor = 1;
+    std::int32_t acc = 0;
+    std::int32_t next()
+    {
+        const std::int32_t q = acc / divisor + base;
+        acc = acc % divisor + rest;
+        return q;
+    }
+};
+PitchSteps pitchSteps(std::int32_t pitch, int chars, bool justify, int unit);
 // GetStringSizeFnPT on a text whose buffer holds sourceSize bytes: nothing
 // beyond them is read (they measure as NUL).
 YvPoint stringSize(YvHDC dc, const TextObjectRec& rec, const char* source, bool fontFlag, int lines,
