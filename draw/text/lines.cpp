@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace yvdrw::text {
 namespace {
@@ -254,44 +255,6 @@ void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pa
     }
 }
 
-// The tile of the pattern fill, T x T, in the text colour for patterns
-// below 24; null when the pattern has no tile.
-gdi::HBITMAP patternTile(YvHDC dc, int pattern, std::int32_t T, gdi::COLORREF colour)
-{
-    const bool coloured = pattern < kColouredPatterns;
-    const int index = coloured ? pattern : pattern - kColouredPatterns;
-    if (!coloured && index >= kFixedPatterns) return nullptr;
-    gdi::HBITMAP strip = loadResourceBitmap(coloured ? kPatternStripColoured : kPatternStripFixed);
-    if (!strip) return nullptr;
-    gdi::HDC stripDC = gdi::createCompatibleDC(dc);
-    gdi::HBITMAP oldStrip = gdi::selectObject(stripDC, strip);
-    if (coloured) {
-        gdi::setROP2(stripDC, gdi::R2_MERGEPEN);
-        gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, 1, colour);
-        gdi::HBRUSH brush = gdi::createSolidBrush(colour);
-        gdi::HPEN op = gdi::selectObject(stripDC, pen);
-        gdi::HBRUSH ob = gdi::selectObject(stripDC, brush);
-        gdi::rectangle(stripDC, 0, 64 * index, 64, 64 * index + 64);
-        gdi::selectObject(stripDC, op);
-        gdi::selectObject(stripDC, ob);
-        gdi::deleteObject(pen);
-        gdi::deleteObject(brush);
-    }
-    gdi::HBITMAP tile = gdi::createCompatibleBitmap(dc, T, T);
-    gdi::HDC tileDC = gdi::createCompatibleDC(dc);
-    gdi::HBITMAP oldTile = tile ? gdi::selectObject(tileDC, tile) : nullptr;
-    if (tile) {
-        gdi::setStretchBltMode(tileDC, gdi::COLORONCOLOR);
-        gdi::stretchBlt(tileDC, 0, 0, T, T, stripDC, 0, 64 * index, 64, 64, gdi::SRCCOPY);
-        gdi::selectObject(tileDC, oldTile);
-    }
-    gdi::deleteDC(tileDC);
-    gdi::selectObject(stripDC, oldStrip);
-    gdi::deleteDC(stripDC);
-    gdi::deleteObject(strip);
-    return tile;
-}
-
 // A memory context holding a new bitmap compatible with dc.
 struct Surface {
     Surface(YvHDC dc, std::int32_t w, std::int32_t h)
@@ -316,6 +279,15 @@ struct Surface {
     gdi::HBITMAP old = nullptr;
 };
 
+// The base generation's tile: coloured patterns below 24 from their strip
+// in the text colour, the fixed ones from theirs as they are.
+gdi::HBITMAP baseTile(YvHDC dc, int pattern, std::int32_t T, gdi::COLORREF colour)
+{
+    const bool coloured = pattern < kColouredPatterns;
+    return coloured ? patternTile(dc, kPatternStripColoured, pattern, T, &colour)
+                    : patternTile(dc, kPatternStripFixed, pattern - kColouredPatterns, T, nullptr);
+}
+
 void patternFill(YvHDC dc, TextObjectRec& rec, const char* text, std::int32_t bw, std::int32_t bh)
 {
     const int r = rec.rotation & 3;
@@ -323,59 +295,18 @@ void patternFill(YvHDC dc, TextObjectRec& rec, const char* text, std::int32_t bw
                          : r == 1 ? gdi::Point{0, rec.height}
                          : r == 2 ? gdi::Point{rec.width, rec.height}
                                   : gdi::Point{rec.width, 0};
-    const std::int32_t T = isRasterPrinter(dc) ? std::int32_t(settings().dotsPerMm * 64 / 12 + 0.5) : 64;
+    const std::int32_t T = patternCell(dc);
     const bool inverse = rec.flags & kTextInverse;
     const gdi::COLORREF colour = rec.color & 0xFFFFFF;
-    gdi::HBITMAP tile = T > 0 ? patternTile(dc, rec.fillPattern, T, colour) : nullptr;
-    Surface image(dc, bw, bh), result(dc, bw, bh);
-    gdi::HDC tileDC = tile ? gdi::createCompatibleDC(dc) : nullptr;
-    if (!tile || !tileDC || !image.ok() || !result.ok()) {
-        setError(kYvDrwNoResource);
-        if (tileDC) gdi::deleteDC(tileDC);
-        if (tile) gdi::deleteObject(tile);
-        return;
-    }
-    gdi::HBITMAP oldTile = gdi::selectObject(tileDC, tile);
-    gdi::patBlt(image.mem, 0, 0, bw, bh, gdi::WHITENESS);
-    gdi::patBlt(result.mem, 0, 0, bw, bh, gdi::WHITENESS);
-    gdi::HFONT oldFont = gdi::selectObject(image.mem, gdi::currentFont(dc));
-    TextObjectRec local = rec;
-    local.x = std::int16_t(o.x);
-    local.y = std::int16_t(o.y);
-    local.color = inverse ? gdi::rgb(255, 255, 255) : gdi::rgb(0, 0, 0);
-    gdi::setBkMode(image.mem, gdi::TRANSPARENT);
-    DrawTagLineFnV(image.mem, &local, text);
-    gdi::selectObject(image.mem, oldFont);
-    if (inverse) {
-        gdi::patBlt(tileDC, 0, 0, T, T, gdi::DSTINVERT);
-        gdi::HBRUSH brush = gdi::createSolidBrush(colour);
-        gdi::HBRUSH ob = gdi::selectObject(result.mem, brush);
-        gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, gdi::PSNOTOR);
-        gdi::selectObject(result.mem, ob);
-        gdi::deleteObject(brush);
-    }
-    for (std::int32_t ty = 0; ty < bh; ty += T)
-        for (std::int32_t tx = 0; tx < bw; tx += T) gdi::bitBlt(image.mem, tx, ty, T, T, tileDC, 0, 0, gdi::SRCPAINT);
-    gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, inverse ? gdi::SRCAND : gdi::SRCCOPY);
-    const std::uint32_t rop = inverse ? gdi::SRCPAINT : gdi::SRCAND;
-    const std::int32_t tx = rec.x - o.x, ty = rec.y - o.y;
-    if (isRasterPrinter(dc)) {
-        gdi::selectObject(result.mem, result.old);
-        result.old = nullptr;
-        platform::HGLOBAL dib = gdi::bitmapToPackedDib(result.bitmap);
-        if (dib) {
-            const void* p = platform::globalLock(dib);
-            if (auto view = gdi::parsePackedDib(p, platform::globalSize(dib)))
-                gdi::stretchDIBits(dc, tx, ty, bw, bh, 0, 0, bw, bh, view->bits, view->info, gdi::DIB_RGB_COLORS, rop);
-            platform::globalUnlock(dib);
-            platform::globalFree(dib);
-        }
-    } else {
-        gdi::bitBlt(dc, tx, ty, bw, bh, result.mem, 0, 0, rop);
-    }
-    gdi::selectObject(tileDC, oldTile);
-    gdi::deleteDC(tileDC);
-    gdi::deleteObject(tile);
+    gdi::HBITMAP tile = T > 0 ? baseTile(dc, rec.fillPattern, T, colour) : nullptr;
+    const GlyphFill fill{bw, bh, {rec.x - o.x, rec.y - o.y}, inverse, colour};
+    fillGlyphs(dc, tile, T, fill, [&](YvHDC mask) {
+        TextObjectRec local = rec;
+        local.x = std::int16_t(o.x);
+        local.y = std::int16_t(o.y);
+        local.color = inverse ? gdi::rgb(255, 255, 255) : gdi::rgb(0, 0, 0);
+        DrawTagLineFnV(mask, &local, text);
+    });
 }
 
 // Leading blanks dropped: the text and its attributes move on together.
@@ -407,6 +338,97 @@ std::int32_t slack(const TextObjectRec& rec, std::int32_t L, std::int32_t e1, Yv
 }
 
 }  // namespace
+
+gdi::HBITMAP patternTile(YvHDC dc, std::uint16_t strip, int index, std::int32_t T, const gdi::COLORREF* colour)
+{
+    if (index < 0 || index >= (strip == kPatternStripColoured ? kColouredPatterns : kFixedPatterns)) return nullptr;
+    gdi::HBITMAP stripBitmap = loadResourceBitmap(strip);
+    if (!stripBitmap) return nullptr;
+    gdi::HDC stripDC = gdi::createCompatibleDC(dc);
+    gdi::HBITMAP oldStrip = gdi::selectObject(stripDC, stripBitmap);
+    if (colour) {
+        gdi::setROP2(stripDC, gdi::R2_MERGEPEN);
+        gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, 1, *colour);
+        gdi::HBRUSH brush = gdi::createSolidBrush(*colour);
+        gdi::HPEN op = gdi::selectObject(stripDC, pen);
+        gdi::HBRUSH ob = gdi::selectObject(stripDC, brush);
+        gdi::rectangle(stripDC, 0, 64 * index, 64, 64 * index + 64);
+        gdi::selectObject(stripDC, op);
+        gdi::selectObject(stripDC, ob);
+        gdi::deleteObject(pen);
+        gdi::deleteObject(brush);
+    }
+    gdi::HBITMAP tile = gdi::createCompatibleBitmap(dc, T, T);
+    gdi::HDC tileDC = gdi::createCompatibleDC(dc);
+    gdi::HBITMAP oldTile = tile ? gdi::selectObject(tileDC, tile) : nullptr;
+    if (tile) {
+        gdi::setStretchBltMode(tileDC, gdi::COLORONCOLOR);
+        gdi::stretchBlt(tileDC, 0, 0, T, T, stripDC, 0, 64 * index, 64, 64, gdi::SRCCOPY);
+        gdi::selectObject(tileDC, oldTile);
+    }
+    gdi::deleteDC(tileDC);
+    gdi::selectObject(stripDC, oldStrip);
+    gdi::deleteDC(stripDC);
+    gdi::deleteObject(stripBitmap);
+    return tile;
+}
+
+std::int32_t patternCell(YvHDC dc)
+{
+    return isRasterPrinter(dc) ? std::int32_t(settings().dotsPerMm * 64 / 12 + 0.5) : 64;
+}
+
+bool fillGlyphs(YvHDC dc, gdi::HBITMAP tile, std::int32_t T, const GlyphFill& box,
+                const std::function<void(YvHDC mask)>& drawGlyphs)
+{
+    const std::int32_t bw = box.width, bh = box.height;
+    Surface image(dc, bw, bh), result(dc, bw, bh);
+    gdi::HDC tileDC = tile ? gdi::createCompatibleDC(dc) : nullptr;
+    if (!tile || !tileDC || !image.ok() || !result.ok()) {
+        setError(kYvDrwNoResource);
+        if (tileDC) gdi::deleteDC(tileDC);
+        if (tile) gdi::deleteObject(tile);
+        return false;
+    }
+    gdi::HBITMAP oldTile = gdi::selectObject(tileDC, tile);
+    gdi::patBlt(image.mem, 0, 0, bw, bh, gdi::WHITENESS);
+    gdi::patBlt(result.mem, 0, 0, bw, bh, gdi::WHITENESS);
+    gdi::HFONT oldFont = gdi::selectObject(image.mem, gdi::currentFont(dc));
+    gdi::setBkMode(image.mem, gdi::TRANSPARENT);
+    drawGlyphs(image.mem);
+    gdi::selectObject(image.mem, oldFont);
+    if (box.inverse) {
+        gdi::patBlt(tileDC, 0, 0, T, T, gdi::DSTINVERT);
+        gdi::HBRUSH brush = gdi::createSolidBrush(box.colour);
+        gdi::HBRUSH ob = gdi::selectObject(result.mem, brush);
+        gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, gdi::PSNOTOR);
+        gdi::selectObject(result.mem, ob);
+        gdi::deleteObject(brush);
+    }
+    for (std::int32_t ty = 0; ty < bh; ty += T)
+        for (std::int32_t tx = 0; tx < bw; tx += T) gdi::bitBlt(image.mem, tx, ty, T, T, tileDC, 0, 0, gdi::SRCPAINT);
+    gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, box.inverse ? gdi::SRCAND : gdi::SRCCOPY);
+    const std::uint32_t rop = box.inverse ? gdi::SRCPAINT : gdi::SRCAND;
+    if (isRasterPrinter(dc)) {
+        gdi::selectObject(result.mem, result.old);
+        result.old = nullptr;
+        platform::HGLOBAL dib = gdi::bitmapToPackedDib(result.bitmap);
+        if (dib) {
+            const void* p = platform::globalLock(dib);
+            if (auto view = gdi::parsePackedDib(p, platform::globalSize(dib)))
+                gdi::stretchDIBits(dc, box.at.x, box.at.y, bw, bh, 0, 0, bw, bh, view->bits, view->info,
+                                   gdi::DIB_RGB_COLORS, rop);
+            platform::globalUnlock(dib);
+            platform::globalFree(dib);
+        }
+    } else {
+        gdi::bitBlt(dc, box.at.x, box.at.y, bw, bh, result.mem, 0, 0, rop);
+    }
+    gdi::selectObject(tileDC, oldTile);
+    gdi::deleteDC(tileDC);
+    gdi::deleteObject(tile);
+    return true;
+}
 
 void moveAlong(TextObjectRec& rec, std::int32_t by)
 {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -202,4 +203,23 @@ YvPoint stringSize(YvHDC dc, const TextObjectRec& rec, const char* source, bool 
 namespace yvdrw::text {
 // Moves the record's anchor along its text direction.
 void moveAlong(TextObjectRec& rec, std::int32_t by);
+
+// The pattern fill of a line's glyphs: the glyphs drawn into a mask take
+// the tile, the background stays white, and the result is combined with
+// the target at the box's place (AND, or OR for an inverse object).
+struct GlyphFill {
+    std::int32_t width, height;
+    gdi::Point at;
+    bool inverse;
+    gdi::COLORREF colour;
+};
+// The tile T x T from the strip's 64 x 64 square number index, in colour
+// when one is given; null when the strip has no such square.
+gdi::HBITMAP patternTile(YvHDC dc, std::uint16_t strip, int index, std::int32_t T, const gdi::COLORREF* colour);
+// 64, or the same size in print dots on a raster printer.
+std::int32_t patternCell(YvHDC dc);
+// Takes the tile; false (error 40003 set, nothing drawn) when the tile or
+// a bitmap cannot be had.
+bool fillGlyphs(YvHDC dc, gdi::HBITMAP tile, std::int32_t T, const GlyphFill& box,
+                const std::function<void(YvHDC mask)>& drawGlyphs);
 }  // namespace yvdrw::text
