@@ -223,3 +223,26 @@ std::int32_t patternCell(YvHDC dc);
 bool fillGlyphs(YvHDC dc, gdi::HBITMAP tile, std::int32_t T, const GlyphFill& box,
                 const std::function<void(YvHDC mask)>& drawGlyphs);
 }  // namespace yvdrw::text
+
+namespace yvdrw::text {
+// The placement of a block of m lines across the frame E, by the flags
+// 0x6000 (one row each): s = (lp x lp + E x E + vm x v x m + v x v + g x g
+// + H x H) / divisor, plus H / m with hPerLine. A spreading row first
+// computes g = (E - m x (v - lp)) / m and widens v to v + g - lp.
+struct BlockTerms {
+    std::int8_t lp, E, vm, v, g, H;
+    std::int8_t divisor = 1;
+    bool spread = false;
+    bool hPerLine = false;
+};
+struct Placement {
+    BlockTerms horizontal[4];
+    BlockTerms vertical[4];
+    // Vertical writing: the shift reaches the block's start, the first
+    // line lies (m - 1) x v further on.
+    bool verticalToFirstLine;
+};
+extern const Placement kBasePlacement;
+// The shift s of the row for flags; v may change.
+std::int32_t blockShift(const BlockTerms& row, int m, std::int32_t& v, std::int32_t E, std::int32_t H, std::int32_t lp);
+}  // namespace yvdrw::text
