@@ -42,12 +42,16 @@ int charBytes(const char* p, int remaining, int charSet)
     return remaining >= 2 && isLead(std::uint8_t(*p), charSet) ? 2 : 1;
 }
 
+}  // namespace
+
 // The extent along the line is the width for horizontal text at even
 // rotations and for vertical writing at odd ones.
 bool alongIsWidth(const TextObjectRec& rec)
 {
     return isVerticalWriting(rec) == ((rec.rotation & 1) != 0);
 }
+
+namespace {
 std::int16_t& alongExtent(TextObjectRec& rec)
 {
     return alongIsWidth(rec) ? rec.width : rec.height;
@@ -309,6 +313,8 @@ void patternFill(YvHDC dc, TextObjectRec& rec, const char* text, std::int32_t bw
     });
 }
 
+}  // namespace
+
 // Leading blanks dropped: the text and its attributes move on together.
 int dropLeadingBlanks(const char* text, int length, int charSet)
 {
@@ -331,6 +337,8 @@ int trailingStart(const char* text, int length, int charSet)
     }
     return start;
 }
+
+namespace {
 
 std::int32_t slack(const TextObjectRec& rec, std::int32_t L, std::int32_t e1, YvPoint real)
 {

@@ -37,8 +37,6 @@ std::int32_t blockShift(const BlockTerms& row, int m, std::int32_t& v, std::int3
     return s;
 }
 
-namespace {
-
 std::int16_t roundHalfAway(double v)
 {
     return std::int16_t(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
@@ -50,6 +48,8 @@ std::int16_t& acrossExtent(TextObjectRec& rec)
 {
     return ((rec.rotation & 1) != 0) != isVerticalWriting(rec) ? rec.width : rec.height;
 }
+
+namespace {
 // The width at even rotations, the height at odd ones.
 std::int16_t& evenWidth(TextObjectRec& rec)
 {
@@ -95,6 +95,8 @@ void placeBlock(TextObjectRec& rec, std::int32_t& v, int m, std::int32_t E, std:
     shift(rec, (m - 1) * v, kShiftV);
 }
 
+}  // namespace
+
 // Vertical writing draws the long dash 0x81 0x7C as the vertical bar 0x81 0x5C.
 void verticalDashes(char* text, int length, int charSet)
 {
@@ -104,6 +106,8 @@ void verticalDashes(char* text, int length, int charSet)
         ++i;
     }
 }
+
+namespace {
 
 class ObjectFont {
 public:

@@ -115,6 +115,18 @@ int boundedLength(const char* text, int limit);
 int charCount(const char* text, int length, int charSet);
 // The full-width blank of a character set, lead byte first.
 std::uint16_t fullWidthBlank(int charSet);
+// The extent along a line is the width for horizontal text at even
+// rotations and for vertical writing at odd ones.
+bool alongIsWidth(const TextObjectRec& rec);
+// The block's extent across its lines.
+std::int16_t& acrossExtent(TextObjectRec& rec);
+// Bytes of leading blanks (single-byte and full-width).
+int dropLeadingBlanks(const char* text, int length, int charSet);
+// Where a run of trailing blanks starts (length when there is none).
+int trailingStart(const char* text, int length, int charSet);
+// Vertical writing draws the long dash 0x81 0x7C as the vertical bar 0x81 0x5C.
+void verticalDashes(char* text, int length, int charSet);
+std::int16_t roundHalfAway(double v);
 
 }  // namespace yvdrw::text
 
