@@ -190,7 +190,7 @@ void drawGlyph(YvHDC dc, std::int32_t x, std::int32_t y, std::int32_t a, std::in
     if (r > 3) return;
     const std::int16_t fontResult = charFont(dc, index, rec, rules);
     const std::uint16_t e = tags().at(tags().lineOffset + index);
-    const GlyphOffset* forms = isVerticalFace(rec) ? rules.vertical : rules.horizontal;
+    const GlyphOffset* forms = isVerticalFace(rec) ? rules.forms->vertical : rules.forms->horizontal;
     auto writeAt = [&](const GlyphOffset& o) {
         const std::int32_t dx = termOf(o.dx, a, c), dy = termOf(o.dy, a, c);
         rules.write(dc, x + dx * kAlong[r].x + dy * kAcross[r].x, y + dx * kAlong[r].y + dy * kAcross[r].y,
@@ -198,7 +198,7 @@ void drawGlyph(YvHDC dc, std::int32_t x, std::int32_t y, std::int32_t a, std::in
     };
     const bool raised = e & kAttrRaised, lowered = e & kAttrLowered;
     if (raised) writeAt(forms[1]);
-    if (lowered && (!raised || rules.bothFormsTwice)) writeAt(forms[2]);
+    if (lowered && (!raised || rules.forms->bothFormsTwice)) writeAt(forms[2]);
     if (!raised && !lowered) writeAt(forms[0]);
     if (fontResult == 0) rules.deleteFont(dc);
 }
@@ -222,14 +222,12 @@ void repeatWrite(YvHDC dc, std::int32_t x, std::int32_t y, const char* bytes, in
 }
 
 // The base generation's small forms sit a tenth of the width along.
-const GlyphRules kBaseGlyphs{
+const GlyphForms kBaseForms{
     {{{0, 0, 1}, {0, 0, 1}}, {{'a', 1, 10}, {0, 0, 1}}, {{'a', 1, 10}, {'c', 2, 5}}},
     {{{'c', 1, 1}, {0, 0, 1}}, {{'c', 1, 1}, {'a', 1, 10}}, {{'c', 3, 5}, {'a', 1, 10}}},
     false,
-    CreateUserFontFnSW,
-    DeleteUserFontFnV,
-    repeatWrite,
 };
+const GlyphRules kBaseGlyphs{&kBaseForms, CreateUserFontFnSW, DeleteUserFontFnV, repeatWrite};
 
 }  // namespace
 }  // namespace yvdrw::text

@@ -5,6 +5,7 @@
 
 #include "common/yvlib.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -354,6 +355,22 @@ std::uint16_t splitLinesByCount(TextObjectRec& rec, const char* text, std::uint1
         rec.length = std::uint16_t(k * std::max((rec.length + k - 1) / k, lines.count()));
     }
     return std::uint16_t(lines.count());
+}
+
+std::uint16_t splitLinesEvenly(TextObjectRec& rec, const char* text, int length, std::uint16_t* table, int capacity)
+{
+    const int k = rec.charsPerLine;
+    int lines = 0;
+    for (int start = 0; k > 0 && start < length && lines < capacity;) {
+        int n = std::min(k, length - start);
+        // A lead byte at the end goes to the next line with its trail byte.
+        if (n > 1 && nthctype_ex(text, std::uint16_t(start + n - 1), rec.charSet) == 1) --n;
+        table[lines++] = std::uint16_t(n);
+        start += n;
+    }
+    // Kept within 16 bits, so that the lines the frame holds never come to 0.
+    if (k > 0) rec.length = std::uint16_t(std::min(k * ((rec.length + k - 1) / k), 0xFFFF));
+    return std::uint16_t(lines);
 }
 
 int findWordEnd(const char* text, int position, int& end)

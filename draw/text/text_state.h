@@ -93,6 +93,9 @@ bool isDoubleByteText(const char* text, int charSet);
 bool isNoEndChar(std::uint8_t c);
 bool isVowel(std::uint8_t c);
 std::uint16_t splitLinesByCount(TextObjectRec& rec, const char* text, std::uint16_t* table, int capacity);
+// Lines of characters-per-line bytes, a double-byte character never split;
+// the record's length becomes whole lines.
+std::uint16_t splitLinesEvenly(TextObjectRec& rec, const char* text, int length, std::uint16_t* table, int capacity);
 // textCapacity bounds the hyphens that the wrap inserts into text.
 std::int16_t wrapLinesByWidth(YvHDC dc, const TextObjectRec& rec, char* text, std::size_t textCapacity,
                               std::uint16_t* table, int capacity);
@@ -154,6 +157,12 @@ class FontMemory {
 public:
     void remember(gdi::HFONT previous) { saved_.push_back(previous); }
     void release(YvHDC dc);
+    std::size_t depth() const { return saved_.size(); }
+    // Releases down to an earlier depth, whatever fonts failed in between.
+    void releaseTo(YvHDC dc, std::size_t depth)
+    {
+        while (dc && saved_.size() > depth) release(dc);
+    }
 
 private:
     std::vector<gdi::HFONT> saved_;
@@ -176,10 +185,13 @@ struct GlyphTerm {
 struct GlyphOffset {
     GlyphTerm dx, dy;
 };
-struct GlyphRules {
+struct GlyphForms {
     GlyphOffset horizontal[3];  // plain, raised, lowered
     GlyphOffset vertical[3];    // in a vertical face
     bool bothFormsTwice;        // raised and lowered together write the character twice
+};
+struct GlyphRules {
+    const GlyphForms* forms;
     std::int16_t (*createFont)(YvHDC, const TextObjectRec*);
     void (*deleteFont)(YvHDC);
     void (*write)(YvHDC, std::int32_t x, std::int32_t y, const char* bytes, int count, const TextObjectRec& rec);
