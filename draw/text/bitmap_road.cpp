@@ -70,8 +70,7 @@ const Generation kSecond{
 
 void paint(YvHDC dc, TextObjectRec& rec, const char* text)
 {
-    drawTagLine(kSecond, dc, rec, text,
-                (rec.flags & kTextInverse) ? gdi::rgb(255, 255, 255) : gdi::rgb(0, 0, 0));
+    drawTagLine(kSecond, dc, rec, text, (rec.flags & kTextInverse) ? gdi::rgb(255, 255, 255) : gdi::rgb(0, 0, 0));
 }
 
 // The setting is read on every object, so that a changed file shows at once.
@@ -145,8 +144,8 @@ void layOn(YvHDC target, YvHDC source, gdi::Point at, std::int32_t w, std::int32
         return;
     }
     const double z = settings().zoom;
-    gdi::stretchBlt(target, std::int32_t(at.x * z), std::int32_t(at.y * z), std::int32_t(w * z),
-                    std::int32_t(h * z), source, 0, 0, w, h, rop);
+    gdi::stretchBlt(target, std::int32_t(at.x * z), std::int32_t(at.y * z), std::int32_t(w * z), std::int32_t(h * z),
+                    source, 0, 0, w, h, rop);
 }
 
 // Steps 1 to 5: the text, the anchor and pitches in dots, the split.
@@ -189,12 +188,12 @@ std::int16_t drawString(YvHDC dc, TextObjectRec& rec, const char* input, bool fi
     ObjectBitmap object(like);
     const std::size_t depth = fonts().depth();
     CreateUserFontFnSW_V1(object.dc(), &rec);
-    measureInto(kSecond, object.dc(), rec, p.text, fixedText, doubleByteCells);
+    const bool fits = measureInto(kSecond, object.dc(), rec, p.text, fixedText, doubleByteCells);
     const std::int32_t w = rec.width, h = rec.height;
     const bool inverse = rec.flags & kTextInverse;
     std::int16_t result = 0;
     bool drawn = false;
-    if (w > kLargestExtent || h > kLargestExtent) {
+    if (!fits) {
         result = fail(kYvDrwTooLarge);
     } else if (w > 0 && h > 0 && !object.make(w, h, inverse)) {
         result = fail(kYvDrwNoResource);

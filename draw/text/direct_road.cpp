@@ -146,12 +146,13 @@ std::int16_t drawString(YvHDC dc, TextObjectRec& rec, const char* input, bool fi
     }
     const std::size_t depth = fonts().depth();
     CreateUserFontFnSW_V2(dc, &rec);
-    measureInto(kThird, dc, rec, text, fixedText, doubleByteCells);
+    const bool fits = measureInto(kThird, dc, rec, text, fixedText, doubleByteCells);
     const std::int32_t w = rec.width, h = rec.height;
     std::int16_t result = 0;
-    if (w > kLargestExtent || h > kLargestExtent) {
+    if (!fits) {
         setError(kYvDrwTooLarge);
         result = -1;
+    } else if (w <= 0 || h <= 0) {
         rec.width = rec.height = 0;
     } else {
         const int r = rec.rotation & 3;

@@ -90,26 +90,6 @@ void recreateFont(const Generation& g, YvHDC dc, const TextObjectRec& rec)
     createUserFont(dc, rec, g.font, g.fonts());
 }
 
-// The fields a line changes and gives back.
-struct LineFields {
-    explicit LineFields(const TextObjectRec& r) : rec(r), lineOffset(tags().lineOffset) {}
-    void restore(TextObjectRec& r) const
-    {
-        r.x = rec.x;
-        r.y = rec.y;
-        r.width = rec.width;
-        r.height = rec.height;
-        r.charPitch = rec.charPitch;
-        r.widthPercent = rec.widthPercent;
-        r.heightPercent = rec.heightPercent;
-        r.length = rec.length;
-        r.flags = rec.flags;
-        tags().lineOffset = lineOffset;
-    }
-    TextObjectRec rec;
-    std::int16_t lineOffset;
-};
-
 std::int32_t lineExtent(const Generation& g, YvHDC dc, const TextObjectRec& rec, const char* text)
 {
     const std::uint32_t s = blockSize(g, dc, rec, text);
@@ -156,7 +136,7 @@ void TaggedText::load(const char* input, const TextObjectRec& rec)
 
 bool nothingToDraw(const TextObjectRec& rec, const TaggedText& text)
 {
-    return rec.length == 0 || (rec.length == 1 && isLead(std::uint8_t(text.bytes[0]), rec.charSet));
+    return rec.length == 0 || rec.size == 0 || (rec.length == 1 && isLead(std::uint8_t(text.bytes[0]), rec.charSet));
 }
 
 LineSplit splitLines(TextObjectRec& rec, const TaggedText& text)
@@ -178,22 +158,34 @@ void cellOf(const Generation& g, YvHDC dc, const char* bytes, int count, const T
     charCell(dc, bytes, count, &w, &h, rec, g.widenBoldCell);
 }
 
-std::uint32_t blockSize(const Generation& g, YvHDC dc, const TextObjectRec& rec, const char* source)
+namespace {
+
+Extent extentOf(const Generation& g, YvHDC dc, const TextObjectRec& rec, const char* source)
 {
     const auto tag = reinterpret_cast<std::uintptr_t>(source);
     Extent e = tag > 1 ? textBlock(g, dc, rec, source) : sampleBlock(g, dc, rec, tag == 1);
     if (g.widenBoldBlock && (rec.flags & kTextBold)) e.w = e.w * 11 / 10;
     if (rec.rotation & 1) std::swap(e.w, e.h);
+    return e;
+}
+
+}  // namespace
+
+std::uint32_t blockSize(const Generation& g, YvHDC dc, const TextObjectRec& rec, const char* source)
+{
+    const Extent e = extentOf(g, dc, rec, source);
     return pack(e.w, e.h);
 }
 
-void measureInto(const Generation& g, YvHDC dc, TextObjectRec& rec, const TaggedText& text, bool fixedText,
+bool measureInto(const Generation& g, YvHDC dc, TextObjectRec& rec, const TaggedText& text, bool fixedText,
                  bool doubleByteCells)
 {
     const char* source = fixedText ? text.bytes.data() : reinterpret_cast<const char*>(std::uintptr_t(doubleByteCells));
-    const std::uint32_t s = blockSize(g, dc, rec, source);
-    rec.width = std::int16_t(std::min<std::uint32_t>(s & 0xFFFF, kLargestExtent + 1));
-    rec.height = std::int16_t(std::min<std::uint32_t>(s >> 16, kLargestExtent + 1));
+    const Extent e = extentOf(g, dc, rec, source);
+    const bool fits = e.w <= kLargestExtent && e.h <= kLargestExtent;
+    rec.width = std::int16_t(fits ? std::max(e.w, 0) : 0);
+    rec.height = std::int16_t(fits ? std::max(e.h, 0) : 0);
+    return fits;
 }
 
 std::int16_t drawLine(const Generation& g, YvHDC dc, TextObjectRec& rec, const char* text)
@@ -274,12 +266,11 @@ void drawTagLine(const Generation& g, YvHDC dc, TextObjectRec& rec, const char* 
         std::int32_t cw = 0, ch = 0;
         cellOf(g, dc, text + i, k, rec, cw, ch);
         const std::int32_t q = steps.next();
-        drawGlyph(dc, origin.x + distance * along.x, origin.y + distance * along.y, cw, ch, text, i, k, rec,
-                  *g.glyphs);
+        drawGlyph(dc, origin.x + distance * along.x, origin.y + distance * along.y, cw, ch, text, i, k, rec, *g.glyphs);
         const std::int32_t cell = vertical && !vface ? ch : cw;
         const bool last = i + k >= length;
-        const bool small = (tags().at(tags().lineOffset + i) & kSmall) &&
-                           (tags().at(tags().lineOffset + i + k) & kSmall) && !last;
+        const bool small =
+            (tags().at(tags().lineOffset + i) & kSmall) && (tags().at(tags().lineOffset + i + k) & kSmall) && !last;
         distance += small ? cell / 2 + q / 2 : cell + q;
         i += k;
     }

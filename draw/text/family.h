@@ -48,15 +48,15 @@ struct TaggedText {
 
 struct LineSplit {
     std::array<std::uint16_t, kMaxLines> table{};
-    int lines = 0;       // m
-    int frameLines = 1;  // o
+    int lines = 0;                               // m
+    int frameLines = 1;                          // o
     std::uint16_t length = 0, charsPerLine = 0;  // as the record had them
 };
 // Characters per line of the length or more mean one line; else the text
 // is split and the frame's line count taken from the whole-line length.
 LineSplit splitLines(TextObjectRec& rec, const TaggedText& text);
 
-// Nothing to draw: no length, or a lone lead byte.
+// Nothing to draw: no length, no size, or a lone lead byte.
 bool nothingToDraw(const TextObjectRec& rec, const TaggedText& text);
 
 void cellOf(const Generation& g, YvHDC dc, const char* bytes, int count, const TextObjectRec& rec, std::int32_t& w,
@@ -64,8 +64,9 @@ void cellOf(const Generation& g, YvHDC dc, const char* bytes, int count, const T
 // The block extent, width low and height high; source is a text, or 0 / 1
 // for the single- and double-byte sample frames.
 std::uint32_t blockSize(const Generation& g, YvHDC dc, const TextObjectRec& rec, const char* source);
-// The block measured into the record's width and height.
-void measureInto(const Generation& g, YvHDC dc, TextObjectRec& rec, const TaggedText& text, bool fixedText,
+// The block measured into the record's width and height; false (extents
+// 0) when it is too large for them.
+bool measureInto(const Generation& g, YvHDC dc, TextObjectRec& rec, const TaggedText& text, bool fixedText,
                  bool doubleByteCells);
 std::int16_t drawLine(const Generation& g, YvHDC dc, TextObjectRec& rec, const char* text);
 void drawTagLine(const Generation& g, YvHDC dc, TextObjectRec& rec, const char* text, gdi::COLORREF colour);

@@ -79,25 +79,6 @@ void filledRect(YvHDC dc, gdi::Point a, gdi::Point b)
     gdi::rectangle(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
-struct Saved {
-    explicit Saved(const TextObjectRec& r) : rec(r), lineOffset(tags().lineOffset) {}
-    void restore(TextObjectRec& r) const
-    {
-        r.x = rec.x;
-        r.y = rec.y;
-        r.width = rec.width;
-        r.height = rec.height;
-        r.charPitch = rec.charPitch;
-        r.widthPercent = rec.widthPercent;
-        r.heightPercent = rec.heightPercent;
-        r.length = rec.length;
-        r.flags = rec.flags;
-        tags().lineOffset = lineOffset;
-    }
-    TextObjectRec rec;
-    std::int16_t lineOffset;
-};
-
 // The attribute figures (inverse background, underline, strike, box) of
 // one character. Along the line a figure runs from the character's start
 // to `ext`; joined figures reach over the gap to the next character.
@@ -460,7 +441,7 @@ std::int16_t DrawLineStringFnSW(YvHDC dc, TextObjectRec* rec, const char* text)
 std::int16_t DrawLineStringExFnSW(YvHDC dc, TextObjectRec* rec, const char* text, int lineIndex, int lineCount)
 {
     if (!dc || !rec || !text) return 0;
-    const Saved saved(*rec);
+    const LineFields saved(*rec);
     rec->length = std::uint16_t(boundedLength(text, rec->length));
     if (rec->flags & kTextAlignMask) {
         const int skip = dropLeadingBlanks(text, rec->length, rec->charSet);

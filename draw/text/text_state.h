@@ -225,6 +225,26 @@ YvPoint stringSize(YvHDC dc, const TextObjectRec& rec, const char* source, bool 
 }  // namespace yvdrw::text
 
 namespace yvdrw::text {
+// The fields a line drawer changes and gives back, with the line offset.
+struct LineFields {
+    explicit LineFields(const TextObjectRec& r) : rec(r), lineOffset(tags().lineOffset) {}
+    void restore(TextObjectRec& r) const
+    {
+        r.x = rec.x;
+        r.y = rec.y;
+        r.width = rec.width;
+        r.height = rec.height;
+        r.charPitch = rec.charPitch;
+        r.widthPercent = rec.widthPercent;
+        r.heightPercent = rec.heightPercent;
+        r.length = rec.length;
+        r.flags = rec.flags;
+        tags().lineOffset = lineOffset;
+    }
+    TextObjectRec rec;
+    std::int16_t lineOffset;
+};
+
 // Moves the record's anchor along its text direction.
 void moveAlong(TextObjectRec& rec, std::int32_t by);
 
