@@ -73,7 +73,8 @@ void paint(YvHDC dc, TextObjectRec& rec, const char* text)
     drawTagLine(kSecond, dc, rec, text, (rec.flags & kTextInverse) ? gdi::rgb(255, 255, 255) : gdi::rgb(0, 0, 0));
 }
 
-// The setting is read on every object, so that a changed file shows at once.
+// The setting is read for every object it concerns, so that a changed
+// file shows at once.
 int compensateFromSettings()
 {
     return GetPrivateProfileInt("System Data", "Compensate", 0, MQLGetIniFileName());
@@ -166,7 +167,7 @@ bool prepare(TextObjectRec& rec, const char* input, bool doubleByteCells, Prepar
     rec.y = p.y0;
     rec.linePitch = tenthMmToDot(rec.linePitch);
     rec.charPitch = tenthMmToDot(rec.charPitch);
-    if (pitchCompensates({doubleByteCells, IsWindowsNTFnB() != 0, rec.size, compensateSetting()()})) {
+    if (pitchCompensates({doubleByteCells, IsWindowsNTFnB() != 0, rec.size, compensateSetting()})) {
         --rec.charPitch;
         --rec.linePitch;
     }
@@ -228,7 +229,7 @@ std::int16_t drawString(YvHDC dc, TextObjectRec& rec, const char* input, bool fi
 
 bool pitchCompensates(const Compensation& c)
 {
-    return c.doubleByteCells && c.windowsNT && c.size <= 80 && c.setting != 0;
+    return c.doubleByteCells && c.windowsNT && c.size <= 80 && c.setting() != 0;
 }
 
 int (*&compensateSetting())()

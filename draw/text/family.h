@@ -83,7 +83,7 @@ struct Compensation {
     bool doubleByteCells;
     bool windowsNT;
     std::uint16_t size;
-    int setting;  // [System Data] Compensate
+    int (*setting)();  // [System Data] Compensate, read only when the rest holds
 };
 bool pitchCompensates(const Compensation& c);
 // Where the setting comes from; tests put a source of their own in.

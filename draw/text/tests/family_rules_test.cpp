@@ -156,6 +156,21 @@ TEST(PitchStepsOfAGeneration, JustifySpreadsTheRestOverTheGaps)
     EXPECT_EQ(whole.next(), 3);
 }
 
+int settingOn()
+{
+    return 1;
+}
+int settingOff()
+{
+    return 0;
+}
+// Fails the case when the setting is read although another condition fails.
+int settingNotRead()
+{
+    ADD_FAILURE() << "the setting is read only when the rest holds";
+    return 1;
+}
+
 struct CompensationCase {
     const char* name;
     Compensation in;
@@ -171,12 +186,13 @@ TEST_P(PitchCompensation, NeedsAllFourConditions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, PitchCompensation,
-                         ::testing::Values(CompensationCase{"all_met", {true, true, 80, 1}, true},
-                                           CompensationCase{"small_size", {true, true, 20, 5}, true},
-                                           CompensationCase{"single_byte_cells", {false, true, 80, 1}, false},
-                                           CompensationCase{"not_nt", {true, false, 80, 1}, false},
-                                           CompensationCase{"over_8_points", {true, true, 81, 1}, false},
-                                           CompensationCase{"setting_off", {true, true, 80, 0}, false}),
+                         ::testing::Values(CompensationCase{"all_met", {true, true, 80, settingOn}, true},
+                                           CompensationCase{"small_size", {true, true, 20, settingOn}, true},
+                                           CompensationCase{
+                                               "single_byte_cells", {false, true, 80, settingNotRead}, false},
+                                           CompensationCase{"not_nt", {true, false, 80, settingNotRead}, false},
+                                           CompensationCase{"over_8_points", {true, true, 81, settingNotRead}, false},
+                                           CompensationCase{"setting_off", {true, true, 80, settingOff}, false}),
                          platform::testing::CaseName{});
 
 }  // namespace

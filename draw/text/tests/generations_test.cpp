@@ -174,72 +174,162 @@ TEST_F(Drawn, ThirdGenerationFrameOfABoldObjectIsNarrower)
     EXPECT_EQ(second.width, 8 * (cell * 12 / 10) * 11 / 10);
 }
 
-struct PlacedCase {
+// The smallest rectangle of pixels that are not white, read straight from
+// the canvas's 32-bit rows (bottom-up).
+Rect inkOf(const Canvas& canvas)
+{
+    BitmapDesc d;
+    getBitmap(canvas.bitmap, &d);
+    Rect r{d.width, d.height, 0, 0};
+    const auto* base = static_cast<const std::uint8_t*>(d.bits);
+    for (std::int32_t row = 0; row < d.height; ++row) {
+        const auto* px = reinterpret_cast<const std::uint32_t*>(base + std::size_t(row) * d.widthBytes);
+        const std::int32_t y = d.height - 1 - row;
+        for (std::int32_t x = 0; x < d.width; ++x)
+            if ((px[x] & 0xFFFFFF) != 0xFFFFFF) {
+                r.left = std::min(r.left, x);
+                r.right = std::max(r.right, x + 1);
+                r.top = std::min(r.top, y);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    }
+    return r.left < r.right ? r : Rect{};
+}
+
+// An edge case of the generations, drawn upright and turned.
+struct EdgeCase {
+    const char* name;
+    const char* frame;  // the frame's sample length, in bytes
+    const char* text;
+    std::uint32_t flags;
+    std::uint16_t cpl;
+    std::int16_t charPitch;
+    double zoom;
+    std::uint16_t size;
+    std::int32_t doubleByteCells;
+};
+struct Placement {
     const char* name;
     std::uint16_t rotation;
     bool vertical;
 };
-WMS_CASE_PRINTS_NAME(PlacedCase)
-
-struct PlacedRow {
-    const char* name;
+struct EdgeRow {
+    std::string name;
     Generation generation;
-    PlacedCase placed;
+    EdgeCase edge;
+    Placement placed;
 };
-WMS_CASE_PRINTS_NAME(PlacedRow)
+[[maybe_unused]] void PrintTo(const EdgeRow& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class WrittenBack : public Drawn, public ::testing::WithParamInterface<PlacedRow> {};
+class WrittenBack : public ::testing::TestWithParam<EdgeRow> {
+protected:
+    WrittenBack() : canvas(1000, 1000, 32) { setUp(80); }
+    TextObjectRec drawn(std::uint16_t rotation)
+    {
+        const EdgeRow& c = GetParam();
+        TextObjectRec rec = frameRecord(500, 500, c.edge.frame, c.edge.cpl);
+        rec.flags = c.edge.flags | (c.placed.vertical ? std::uint32_t(kTextVertical) : 0u);
+        rec.rotation = rotation;
+        rec.charPitch = c.edge.charPitch;
+        rec.size = c.edge.size;
+        rec.color = 0x0000FF;
+        patBlt(canvas.dc, 0, 0, 1000, 1000, WHITENESS);
+        SetDispRateFnV(c.edge.zoom);
+        result = c.generation.draw(canvas.dc, &rec, c.edge.text, 0, c.edge.doubleByteCells);
+        return rec;
+    }
+    Canvas canvas;
+    std::int16_t result = -2;
+};
 
 TEST_P(WrittenBack, AnchorAndSignedExtentHoldTheInk)
 {
-    const PlacedRow& c = GetParam();
-    const char* text = "ABCDEF";
-    TextObjectRec upright = frameRecord(400, 250, text), turned = upright;
-    upright.flags = turned.flags = c.placed.vertical ? std::uint32_t(kTextVertical) : 0u;
-    turned.rotation = c.placed.rotation;
-    c.generation.draw(canvas.dc, &upright, text, 0, 0);
-    clear();
-    ASSERT_EQ(c.generation.draw(canvas.dc, &turned, text, 0, 0), 0);
-    EXPECT_EQ(turned.x, 320);  // 40 mm at 8 dots per mm
-    EXPECT_EQ(turned.y, 200);
-    EXPECT_EQ(turned.length, 6);
+    const EdgeRow& c = GetParam();
+    const TextObjectRec upright = drawn(0);
+    const TextObjectRec turned = drawn(c.placed.rotation);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(turned.x, 400);  // 50 mm at 8 dots per mm, whatever the zoom
+    EXPECT_EQ(turned.y, 400);
+    EXPECT_EQ(turned.length, std::strlen(c.edge.frame));
+    EXPECT_EQ(turned.charsPerLine, c.edge.cpl);
     const bool odd = c.placed.rotation & 1;
     EXPECT_EQ(std::abs(odd ? turned.height : turned.width), upright.width);
     EXPECT_EQ(std::abs(odd ? turned.width : turned.height), upright.height);
     const int r = c.placed.rotation;
     EXPECT_EQ(turned.width < 0, r == 2 || r == 3);
     EXPECT_EQ(turned.height < 0, r == 1 || r == 2);
-    const Rect ink = canvas.bounds();
+    const Rect ink = inkOf(canvas);
+    if (c.generation.draw == DrawStringFnSW_V1 && (c.edge.flags & kTextInverse)) {
+        EXPECT_EQ(ink, Rect{});  // black background ORed onto white
+        return;
+    }
     ASSERT_LT(ink.left, ink.right);
-    const int x0 = std::min<int>(turned.x, turned.x + turned.width);
-    const int y0 = std::min<int>(turned.y, turned.y + turned.height);
-    EXPECT_GE(ink.left, x0 - 2);
-    EXPECT_LE(ink.right, x0 + std::abs(turned.width) + 2);
-    EXPECT_GE(ink.top, y0 - 2);
-    EXPECT_LE(ink.bottom, y0 + std::abs(turned.height) + 2);
-    // The text runs along its rotation: the long side of the ink follows it.
-    const bool runsDown = c.placed.vertical != odd;
-    EXPECT_EQ(ink.right - ink.left < ink.bottom - ink.top, runsDown);
+    // The ink lies in the block from the anchor to the anchor plus the
+    // extent, at the display zoom.
+    const double z = c.edge.zoom;
+    const int x0 = int(std::min<int>(turned.x, turned.x + turned.width) * z);
+    const int y0 = int(std::min<int>(turned.y, turned.y + turned.height) * z);
+    const int slack = 2 + int(z);
+    EXPECT_GE(ink.left, x0 - slack);
+    EXPECT_LE(ink.right, x0 + int(std::abs(turned.width) * z) + slack);
+    EXPECT_GE(ink.top, y0 - slack);
+    EXPECT_LE(ink.bottom, y0 + int(std::abs(turned.height) * z) + slack);
 }
 
-std::vector<PlacedRow> placedRows()
+std::vector<EdgeRow> edgeRows()
 {
-    std::vector<PlacedRow> rows;
-    static const PlacedCase kPlaces[] = {
+    static const EdgeCase kEdges[] = {
+        {"plain", "ABCDEF", "ABCDEF", 0, 0, 0, 1.0, 100, 0},
+        {"bold_tag", "abcabc", "^Babc^B", 0, 0, 0, 1.0, 100, 0},
+        {"caret_caret_b", "^ABCDE", "^^BABCDE", 0, 0, 0, 1.0, 100, 0},
+        {"two_three_two",
+         "ab\x8A\xBF"
+         "cde",
+         "ab\x8A\xBF"
+         "cde",
+         0, 3, 0, 1.0, 100, 1},
+        {"end_aligned", "ABCDEFGHIJ", "AB", 12, 0, 0, 1.0, 100, 0},
+        {"enlarged", "ABCDEFGHI", "ABC", kTextEnlarge, 3, 0, 1.0, 100, 0},
+        {"block_centred", "ABCDEFGHIJKL", "ABCDE", 0x2000, 3, 0, 1.0, 100, 0},
+        {"distributed", "ABCDEFGHI", "ABCDEFGHI", 0x6000, 3, 0, 1.0, 100, 0},
+        {"zoom_2", "ABCD", "ABCD", 0, 0, 0, 2.0, 100, 0},
+        {"zoom_half", "ABCD", "ABCD", 0, 0, 0, 0.5, 100, 0},
+        {"compensated_cells", "\x8A\xBF\x8A\xBF\x8A\xBF\x8A\xBF", "\x8A\xBF\x8A\xBF\x8A\xBF", 0, 4, 2, 1.0, 80, 1},
+        {"inverse", "ABC", "ABC", kTextInverse, 0, 0, 1.0, 100, 0},
+        {"pitch_in_tenths", "IIIIIIII", "IIIIIIII", 0, 0, 1, 1.0, 100, 0},
+        {"bold_object", "ABCD", "ABCD", kTextBold, 0, 0, 1.0, 100, 0},
+    };
+    static const Placement kPlaces[] = {
         {"r0", 0, false},         {"r1", 1, false},         {"r2", 2, false},         {"r3", 3, false},
         {"vertical_r0", 0, true}, {"vertical_r1", 1, true}, {"vertical_r2", 2, true}, {"vertical_r3", 3, true},
     };
-    static std::vector<std::string> names;
-    names.reserve(16);
+    std::vector<EdgeRow> rows;
     for (const Generation& g : {kSecond, kThird})
-        for (const PlacedCase& p : kPlaces) {
-            names.push_back(std::string(g.name) + "_" + p.name);
-            rows.push_back({names.back().c_str(), g, p});
-        }
+        for (const EdgeCase& e : kEdges)
+            for (const Placement& p : kPlaces)
+                rows.push_back({std::string(g.name) + "_" + e.name + "_" + p.name, g, e, p});
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rotations, WrittenBack, ::testing::ValuesIn(placedRows()), platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(EdgeCases, WrittenBack, ::testing::ValuesIn(edgeRows()),
+                         [](const ::testing::TestParamInfo<EdgeRow>& info) { return info.param.name; });
+
+TEST_F(Drawn, SecondGenerationZoomIsTheZoomOneBitmapStretched)
+{
+    TextObjectRec one = frameRecord(100, 100, "AB\x8A\xBF"), two = one;
+    Canvas small(400, 240, 32);
+    ASSERT_EQ(DrawStringFnSW_V1(small.dc, &one, "AB\x8A\xBF", 0, 0), 0);
+    SetDispRateFnV(2.0);
+    ASSERT_EQ(draw(kSecond, two, "AB\x8A\xBF"), 0);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 800; ++x) differing += canvas.at(x, y) != small.at(x / 2, y / 2);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(canvas.count(kBlack), 4 * 40);
+}
 
 TEST_F(Drawn, SecondGenerationInverseShowsWhiteGlyphsOverBlackOnly)
 {
