@@ -19,10 +19,20 @@ struct Generation {
     std::uint32_t (*size)(YvHDC, const TextObjectRec*, const char*);
     std::int16_t (*createFont)(YvHDC, const TextObjectRec*);
     void (*deleteFont)(YvHDC);
+    std::int16_t (*line)(YvHDC, TextObjectRec*, const char*);
 };
-const Generation kSecond{"second", DrawStringFnSW_V1, GetStringSizeFnDW_V1, CreateUserFontFnSW_V1,
-                         DeleteUserFontFnV_V1};
-const Generation kThird{"third", DrawStringFnSW_V2, GetStringSizeFnDW_V2, CreateUserFontFnSW_V2, DeleteUserFontFnV_V2};
+const Generation kSecond{"second",
+                         DrawStringFnSW_V1,
+                         GetStringSizeFnDW_V1,
+                         CreateUserFontFnSW_V1,
+                         DeleteUserFontFnV_V1,
+                         DrawLineStringFnSW_V1};
+const Generation kThird{"third",
+                        DrawStringFnSW_V2,
+                        GetStringSizeFnDW_V2,
+                        CreateUserFontFnSW_V2,
+                        DeleteUserFontFnV_V2,
+                        DrawLineStringFnSW_V2};
 WMS_CASE_PRINTS_NAME(Generation)
 
 constexpr COLORREF kWhite = rgb(255, 255, 255);
@@ -555,6 +565,36 @@ std::vector<BadRow> badRows()
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, BadRecords, ::testing::ValuesIn(badRows()), platform::testing::CaseName{});
+
+TEST_P(EachGeneration, LineDrawerGivesEveryFieldBack)
+{
+    // A designer's sample line: its own font, a box in dots, stretched and
+    // justified, then the record exactly as it was.
+    TextObjectRec rec = frameRecord(0, 0, "ABC");
+    rec.x = 40;
+    rec.y = 30;
+    rec.width = 300;
+    rec.height = 40;
+    rec.flags = kTextStretch | 16;
+    rec.charPitch = 3;
+    rec.length = 7;
+    HFONT outside = currentFont(canvas.dc);
+    ASSERT_EQ(GetParam().createFont(canvas.dc, &rec), 0);
+    LogFont object, after;
+    getLogFont(currentFont(canvas.dc), &object);
+    const TextObjectRec before = rec;
+    EXPECT_EQ(GetParam().line(canvas.dc, &rec, "  ABC  "), 0);
+    EXPECT_EQ(std::memcmp(&rec, &before, sizeof rec), 0);
+    // The stretched font made for the line gives way to the object's own.
+    getLogFont(currentFont(canvas.dc), &after);
+    EXPECT_EQ(after.width, object.width);
+    EXPECT_EQ(after.height, object.height);
+    GetParam().deleteFont(canvas.dc);
+    EXPECT_EQ(currentFont(canvas.dc), outside);
+    const Rect ink = canvas.bounds();
+    EXPECT_GT(ink.right - ink.left, 200);  // stretched and spread over the box
+    EXPECT_LE(ink.right, 40 + 300 + 2);
+}
 
 TEST_F(Drawn, NullArgumentsFail)
 {
