@@ -51,21 +51,27 @@ void paint(YvHDC dc, TextObjectRec& rec, const char* text);
 
 const GlyphRules kGlyphs{&kLaterForms, CreateUserFontFnSW_V1, DeleteUserFontFnV_V1, writeGlyph};
 
+// Vertical lines start from the right: the first line's x comes straight
+// from the row, lines then go left by v.
 const Generation kSecond{
-    {probeHeight, scale, false, 0, true, false},
-    fonts,
-    true,
-    true,
-    1,
-    {{kBasePlacement.horizontal[0], kBasePlacement.horizontal[1], kBasePlacement.horizontal[2],
-      kBasePlacement.horizontal[3]},
-     {{1, 1, 0, -1, 0, 0}, {1, 1, 1, -2, 0, 0, 2}, {0, 0, 1, -1, 0, 0}, {0, 1, 1, -2, 1, 0, 2, true}},
-     false},
-    true,
-    &kGlyphs,
-    position,
-    move,
-    paint,
+    .font = {.probeHeight = probeHeight,
+             .scale = scale,
+             .recordCharSet = false,
+             .pitchAndFamily = 0,
+             .underline = true,
+             .captionMode = false},
+    .fonts = fonts,
+    .widenBoldCell = true,
+    .widenBoldBlock = true,
+    .pitchUnit = 1,
+    .placement = {{kBasePlacement.horizontal[0], kBasePlacement.horizontal[1], kBasePlacement.horizontal[2],
+                   kBasePlacement.horizontal[3]},
+                  {{1, 1, 0, -1, 0, 0}, {1, 1, 1, -2, 0, 0, 2}, {0, 0, 1, -1, 0, 0}, {0, 1, 1, -2, 1, 0, 2, true}},
+                  false},
+    .glyphs = &kGlyphs,
+    .position = position,
+    .move = move,
+    .paintLine = paint,
 };
 
 void paint(YvHDC dc, TextObjectRec& rec, const char* text)

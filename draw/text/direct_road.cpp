@@ -56,21 +56,27 @@ void paint(YvHDC dc, TextObjectRec& rec, const char* text);
 
 const GlyphRules kGlyphs{&kLaterForms, CreateUserFontFnSW_V2, DeleteUserFontFnV_V2, writeGlyph};
 
+// Vertical lines are shifted to the block's start, then the anchor moves
+// to the first line.
 const Generation kThird{
-    {probeHeight, scale, true, 4, true, false},
-    fonts,
-    false,
-    false,
-    10,
-    {{kBasePlacement.horizontal[0], kBasePlacement.horizontal[1], kBasePlacement.horizontal[2],
-      kBasePlacement.horizontal[3]},
-     {{1, 1, -1, 0, 0, 0}, {1, 1, -1, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 0}, {0, 1, -1, 0, 1, 0, 2, true}},
-     true},
-    false,
-    &kGlyphs,
-    position,
-    move,
-    paint,
+    .font = {.probeHeight = probeHeight,
+             .scale = scale,
+             .recordCharSet = true,
+             .pitchAndFamily = 4,
+             .underline = true,
+             .captionMode = false},
+    .fonts = fonts,
+    .widenBoldCell = false,
+    .widenBoldBlock = false,
+    .pitchUnit = 10,
+    .placement = {{kBasePlacement.horizontal[0], kBasePlacement.horizontal[1], kBasePlacement.horizontal[2],
+                   kBasePlacement.horizontal[3]},
+                  {{1, 1, -1, 0, 0, 0}, {1, 1, -1, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 0}, {0, 1, -1, 0, 1, 0, 2, true}},
+                  true},
+    .glyphs = &kGlyphs,
+    .position = position,
+    .move = move,
+    .paintLine = paint,
 };
 
 gdi::COLORREF textColour(const TextObjectRec& rec)

@@ -310,11 +310,8 @@ bool drawLines(const Generation& g, YvHDC dc, TextObjectRec& rec, TaggedText& te
     }
     int offset = 0;
     for (int i = 0; i < m && offset < text.length; ++i) {
-        int n = std::min<int>(split.table[std::size_t(i)], text.length - offset);
+        const int n = std::min<int>(split.table[std::size_t(i)], text.length - offset);
         const char* line = text.bytes.data() + offset;
-        if (g.tagTailJoinsLine && n > 0 && offset + n < text.length && line[n - 1] == '^' &&
-            kSixTags.letters.find(line[n]) != std::string_view::npos)
-            ++n;
         rec.length = std::uint16_t(n);
         tags().lineOffset = std::int16_t(offset);
         drawLine(g, dc, rec, line);

@@ -27,7 +27,6 @@ struct Generation {
     bool widenBoldBlock;  // and its block 11/10
     int pitchUnit;        // the character pitch in 1/unit of a dot while drawing
     Placement placement;
-    bool tagTailJoinsLine;  // a line ending in a caret before a tag letter takes that letter
     const GlyphRules* glyphs;
     // The road: the page point of the record's position, a move in the text
     // frame (x along horizontal lines, y down them), and the line painter.
