@@ -596,6 +596,14 @@ TEST_P(EachGeneration, LineDrawerGivesEveryFieldBack)
     EXPECT_LE(ink.right, 40 + 300 + 2);
 }
 
+TEST_P(EachGeneration, RotationBeyondThreeWritesNoCharacter)
+{
+    TextObjectRec rec = frameRecord(100, 100, "ABC");
+    rec.rotation = 7;
+    EXPECT_EQ(draw(GetParam(), rec, "ABC"), 0);
+    EXPECT_EQ(inkOf(canvas), Rect{});
+}
+
 TEST_F(Drawn, NullArgumentsFail)
 {
     TextObjectRec rec = frameRecord(0, 0, "A");
