@@ -1,6 +1,7 @@
 // Labels per second: a 100 x 150 mm label at 12 dots per mm with 20 text
 // objects and 10 shapes, drawn as the print engine draws it (zoom 1, a
-// copy of each stored record, onto the 1-bit label bitmap).
+// copy of each stored record, onto the 1-bit label bitmap), once by each
+// text generation that a label format may choose.
 #include "draw/yvdrw.h"
 
 #include <benchmark/benchmark.h>
@@ -56,7 +57,16 @@ Label makeLabel()
     return l;
 }
 
-void BM_Label100x150At12(benchmark::State& state)
+using TextDrawer = std::int16_t (*)(YvHDC, TextObjectRec*, const char*, std::int32_t, std::int32_t);
+
+// The base generation measures fixed data on its text; the later ones are
+// called as the engine calls them, in frame mode with single-byte cells.
+std::int16_t base(YvHDC dc, TextObjectRec* rec, const char* text, std::int32_t, std::int32_t)
+{
+    return DrawStringFnSW(dc, rec, text, 1, 0);
+}
+
+void drawLabels(benchmark::State& state, TextDrawer drawText)
 {
     SetHeadDpmFnV(120);
     SetDispRateFnV(1.0);
@@ -69,7 +79,7 @@ void BM_Label100x150At12(benchmark::State& state)
         patBlt(dc, 0, 0, 1200, 1800, WHITENESS);
         for (std::size_t i = 0; i < label.texts.size(); ++i) {
             TextObjectRec copy = label.texts[i];
-            benchmark::DoNotOptimize(DrawStringFnSW(dc, &copy, label.data[i], 1, 0));
+            benchmark::DoNotOptimize(drawText(dc, &copy, label.data[i], 0, 0));
         }
         for (const ShapeObjectRec& s : label.shapes) {
             ShapeObjectRec copy = s;
@@ -82,6 +92,23 @@ void BM_Label100x150At12(benchmark::State& state)
     deleteObject(page);
     deleteDC(dc);
 }
+
+void BM_Label100x150At12(benchmark::State& state)
+{
+    drawLabels(state, base);
+}
 BENCHMARK(BM_Label100x150At12)->Unit(benchmark::kMillisecond);
+
+void BM_Label100x150At12Second(benchmark::State& state)
+{
+    drawLabels(state, DrawStringFnSW_V1);
+}
+BENCHMARK(BM_Label100x150At12Second)->Unit(benchmark::kMillisecond);
+
+void BM_Label100x150At12Third(benchmark::State& state)
+{
+    drawLabels(state, DrawStringFnSW_V2);
+}
+BENCHMARK(BM_Label100x150At12Third)->Unit(benchmark::kMillisecond);
 
 }  // namespace

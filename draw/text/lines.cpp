@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace yvdrw::text {
 namespace {
@@ -41,12 +42,16 @@ int charBytes(const char* p, int remaining, int charSet)
     return remaining >= 2 && isLead(std::uint8_t(*p), charSet) ? 2 : 1;
 }
 
+}  // namespace
+
 // The extent along the line is the width for horizontal text at even
 // rotations and for vertical writing at odd ones.
 bool alongIsWidth(const TextObjectRec& rec)
 {
     return isVerticalWriting(rec) == ((rec.rotation & 1) != 0);
 }
+
+namespace {
 std::int16_t& alongExtent(TextObjectRec& rec)
 {
     return alongIsWidth(rec) ? rec.width : rec.height;
@@ -73,25 +78,6 @@ void filledRect(YvHDC dc, gdi::Point a, gdi::Point b)
 {
     gdi::rectangle(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
-
-struct Saved {
-    explicit Saved(const TextObjectRec& r) : rec(r), lineOffset(tags().lineOffset) {}
-    void restore(TextObjectRec& r) const
-    {
-        r.x = rec.x;
-        r.y = rec.y;
-        r.width = rec.width;
-        r.height = rec.height;
-        r.charPitch = rec.charPitch;
-        r.widthPercent = rec.widthPercent;
-        r.heightPercent = rec.heightPercent;
-        r.length = rec.length;
-        r.flags = rec.flags;
-        tags().lineOffset = lineOffset;
-    }
-    TextObjectRec rec;
-    std::int16_t lineOffset;
-};
 
 // The attribute figures (inverse background, underline, strike, box) of
 // one character. Along the line a figure runs from the character's start
@@ -168,13 +154,9 @@ struct CharFigures {
 void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pass, int passes)
 {
     const int n = charCount(text, length, rec.charSet);
-    const std::int32_t P = rec.charPitch;
     const bool justify = (rec.flags & kTextAlignMask) == 16;
-    std::int32_t E = 0, D = 0, R = 0;
-    if (n > 1) {
-        E = justify ? (P / 10) / (n - 1) : P / 10;
-        D = justify ? (P / 10) % (n - 1) : P % 10;
-    }
+    PitchSteps steps = pitchSteps(rec.charPitch, n, justify, 10);
+    const std::int32_t E = steps.base, D = steps.rest;
     const bool vertical = isVerticalWriting(rec);
     const bool vface = isVerticalFace(rec);
     const bool odd = rec.rotation & 1;
@@ -198,8 +180,7 @@ void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pa
         std::int32_t cw = 0, ch = 0;
         GetCharCellFnV(dc, text + i, k, &cw, &ch, &rec);
         const std::int32_t p = acrossCell(rec);
-        const std::int32_t q = justify ? R / std::max(n, 1) + E : R / 10 + E;
-        R = justify ? R % std::max(n, 1) + D : R % 10 + D;
+        const std::int32_t q = steps.next();
         rec.charPitch = std::int16_t(q);
         const bool last = i + k >= length;
         const bool inverseChar = A & kAttrInverse;
@@ -259,44 +240,6 @@ void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pa
     }
 }
 
-// The tile of the pattern fill, T x T, in the text colour for patterns
-// below 24; null when the pattern has no tile.
-gdi::HBITMAP patternTile(YvHDC dc, int pattern, std::int32_t T, gdi::COLORREF colour)
-{
-    const bool coloured = pattern < kColouredPatterns;
-    const int index = coloured ? pattern : pattern - kColouredPatterns;
-    if (!coloured && index >= kFixedPatterns) return nullptr;
-    gdi::HBITMAP strip = loadResourceBitmap(coloured ? kPatternStripColoured : kPatternStripFixed);
-    if (!strip) return nullptr;
-    gdi::HDC stripDC = gdi::createCompatibleDC(dc);
-    gdi::HBITMAP oldStrip = gdi::selectObject(stripDC, strip);
-    if (coloured) {
-        gdi::setROP2(stripDC, gdi::R2_MERGEPEN);
-        gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, 1, colour);
-        gdi::HBRUSH brush = gdi::createSolidBrush(colour);
-        gdi::HPEN op = gdi::selectObject(stripDC, pen);
-        gdi::HBRUSH ob = gdi::selectObject(stripDC, brush);
-        gdi::rectangle(stripDC, 0, 64 * index, 64, 64 * index + 64);
-        gdi::selectObject(stripDC, op);
-        gdi::selectObject(stripDC, ob);
-        gdi::deleteObject(pen);
-        gdi::deleteObject(brush);
-    }
-    gdi::HBITMAP tile = gdi::createCompatibleBitmap(dc, T, T);
-    gdi::HDC tileDC = gdi::createCompatibleDC(dc);
-    gdi::HBITMAP oldTile = tile ? gdi::selectObject(tileDC, tile) : nullptr;
-    if (tile) {
-        gdi::setStretchBltMode(tileDC, gdi::COLORONCOLOR);
-        gdi::stretchBlt(tileDC, 0, 0, T, T, stripDC, 0, 64 * index, 64, 64, gdi::SRCCOPY);
-        gdi::selectObject(tileDC, oldTile);
-    }
-    gdi::deleteDC(tileDC);
-    gdi::selectObject(stripDC, oldStrip);
-    gdi::deleteDC(stripDC);
-    gdi::deleteObject(strip);
-    return tile;
-}
-
 // A memory context holding a new bitmap compatible with dc.
 struct Surface {
     Surface(YvHDC dc, std::int32_t w, std::int32_t h)
@@ -321,6 +264,15 @@ struct Surface {
     gdi::HBITMAP old = nullptr;
 };
 
+// The base generation's tile: coloured patterns below 24 from their strip
+// in the text colour, the fixed ones from theirs as they are.
+gdi::HBITMAP baseTile(YvHDC dc, int pattern, std::int32_t T, gdi::COLORREF colour)
+{
+    const bool coloured = pattern < kColouredPatterns;
+    return coloured ? patternTile(dc, kPatternStripColoured, pattern, T, &colour)
+                    : patternTile(dc, kPatternStripFixed, pattern - kColouredPatterns, T, nullptr);
+}
+
 void patternFill(YvHDC dc, TextObjectRec& rec, const char* text, std::int32_t bw, std::int32_t bh)
 {
     const int r = rec.rotation & 3;
@@ -328,60 +280,21 @@ void patternFill(YvHDC dc, TextObjectRec& rec, const char* text, std::int32_t bw
                          : r == 1 ? gdi::Point{0, rec.height}
                          : r == 2 ? gdi::Point{rec.width, rec.height}
                                   : gdi::Point{rec.width, 0};
-    const std::int32_t T = isRasterPrinter(dc) ? std::int32_t(settings().dotsPerMm * 64 / 12 + 0.5) : 64;
+    const std::int32_t T = patternCell(dc);
     const bool inverse = rec.flags & kTextInverse;
     const gdi::COLORREF colour = rec.color & 0xFFFFFF;
-    gdi::HBITMAP tile = T > 0 ? patternTile(dc, rec.fillPattern, T, colour) : nullptr;
-    Surface image(dc, bw, bh), result(dc, bw, bh);
-    gdi::HDC tileDC = tile ? gdi::createCompatibleDC(dc) : nullptr;
-    if (!tile || !tileDC || !image.ok() || !result.ok()) {
-        setError(kYvDrwNoResource);
-        if (tileDC) gdi::deleteDC(tileDC);
-        if (tile) gdi::deleteObject(tile);
-        return;
-    }
-    gdi::HBITMAP oldTile = gdi::selectObject(tileDC, tile);
-    gdi::patBlt(image.mem, 0, 0, bw, bh, gdi::WHITENESS);
-    gdi::patBlt(result.mem, 0, 0, bw, bh, gdi::WHITENESS);
-    gdi::HFONT oldFont = gdi::selectObject(image.mem, gdi::currentFont(dc));
-    TextObjectRec local = rec;
-    local.x = std::int16_t(o.x);
-    local.y = std::int16_t(o.y);
-    local.color = inverse ? gdi::rgb(255, 255, 255) : gdi::rgb(0, 0, 0);
-    gdi::setBkMode(image.mem, gdi::TRANSPARENT);
-    DrawTagLineFnV(image.mem, &local, text);
-    gdi::selectObject(image.mem, oldFont);
-    if (inverse) {
-        gdi::patBlt(tileDC, 0, 0, T, T, gdi::DSTINVERT);
-        gdi::HBRUSH brush = gdi::createSolidBrush(colour);
-        gdi::HBRUSH ob = gdi::selectObject(result.mem, brush);
-        gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, gdi::PSNOTOR);
-        gdi::selectObject(result.mem, ob);
-        gdi::deleteObject(brush);
-    }
-    for (std::int32_t ty = 0; ty < bh; ty += T)
-        for (std::int32_t tx = 0; tx < bw; tx += T) gdi::bitBlt(image.mem, tx, ty, T, T, tileDC, 0, 0, gdi::SRCPAINT);
-    gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, inverse ? gdi::SRCAND : gdi::SRCCOPY);
-    const std::uint32_t rop = inverse ? gdi::SRCPAINT : gdi::SRCAND;
-    const std::int32_t tx = rec.x - o.x, ty = rec.y - o.y;
-    if (isRasterPrinter(dc)) {
-        gdi::selectObject(result.mem, result.old);
-        result.old = nullptr;
-        platform::HGLOBAL dib = gdi::bitmapToPackedDib(result.bitmap);
-        if (dib) {
-            const void* p = platform::globalLock(dib);
-            if (auto view = gdi::parsePackedDib(p, platform::globalSize(dib)))
-                gdi::stretchDIBits(dc, tx, ty, bw, bh, 0, 0, bw, bh, view->bits, view->info, gdi::DIB_RGB_COLORS, rop);
-            platform::globalUnlock(dib);
-            platform::globalFree(dib);
-        }
-    } else {
-        gdi::bitBlt(dc, tx, ty, bw, bh, result.mem, 0, 0, rop);
-    }
-    gdi::selectObject(tileDC, oldTile);
-    gdi::deleteDC(tileDC);
-    gdi::deleteObject(tile);
+    gdi::HBITMAP tile = T > 0 ? baseTile(dc, rec.fillPattern, T, colour) : nullptr;
+    const GlyphFill fill{bw, bh, {rec.x - o.x, rec.y - o.y}, inverse, colour};
+    fillGlyphs(dc, tile, T, fill, [&](YvHDC mask) {
+        TextObjectRec local = rec;
+        local.x = std::int16_t(o.x);
+        local.y = std::int16_t(o.y);
+        local.color = inverse ? gdi::rgb(255, 255, 255) : gdi::rgb(0, 0, 0);
+        DrawTagLineFnV(mask, &local, text);
+    });
 }
+
+}  // namespace
 
 // Leading blanks dropped: the text and its attributes move on together.
 int dropLeadingBlanks(const char* text, int length, int charSet)
@@ -406,12 +319,105 @@ int trailingStart(const char* text, int length, int charSet)
     return start;
 }
 
+namespace {
+
 std::int32_t slack(const TextObjectRec& rec, std::int32_t L, std::int32_t e1, YvPoint real)
 {
     return L - e1 - (alongIsWidth(rec) ? real.x : real.y);
 }
 
 }  // namespace
+
+gdi::HBITMAP patternTile(YvHDC dc, std::uint16_t strip, int index, std::int32_t T, const gdi::COLORREF* colour)
+{
+    if (index < 0 || index >= (strip == kPatternStripColoured ? kColouredPatterns : kFixedPatterns)) return nullptr;
+    gdi::HBITMAP stripBitmap = loadResourceBitmap(strip);
+    if (!stripBitmap) return nullptr;
+    gdi::HDC stripDC = gdi::createCompatibleDC(dc);
+    gdi::HBITMAP oldStrip = gdi::selectObject(stripDC, stripBitmap);
+    if (colour) {
+        gdi::setROP2(stripDC, gdi::R2_MERGEPEN);
+        gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, 1, *colour);
+        gdi::HBRUSH brush = gdi::createSolidBrush(*colour);
+        gdi::HPEN op = gdi::selectObject(stripDC, pen);
+        gdi::HBRUSH ob = gdi::selectObject(stripDC, brush);
+        gdi::rectangle(stripDC, 0, 64 * index, 64, 64 * index + 64);
+        gdi::selectObject(stripDC, op);
+        gdi::selectObject(stripDC, ob);
+        gdi::deleteObject(pen);
+        gdi::deleteObject(brush);
+    }
+    gdi::HBITMAP tile = gdi::createCompatibleBitmap(dc, T, T);
+    gdi::HDC tileDC = gdi::createCompatibleDC(dc);
+    gdi::HBITMAP oldTile = tile ? gdi::selectObject(tileDC, tile) : nullptr;
+    if (tile) {
+        gdi::setStretchBltMode(tileDC, gdi::COLORONCOLOR);
+        gdi::stretchBlt(tileDC, 0, 0, T, T, stripDC, 0, 64 * index, 64, 64, gdi::SRCCOPY);
+        gdi::selectObject(tileDC, oldTile);
+    }
+    gdi::deleteDC(tileDC);
+    gdi::selectObject(stripDC, oldStrip);
+    gdi::deleteDC(stripDC);
+    gdi::deleteObject(stripBitmap);
+    return tile;
+}
+
+std::int32_t patternCell(YvHDC dc)
+{
+    return isRasterPrinter(dc) ? std::int32_t(settings().dotsPerMm * 64 / 12 + 0.5) : 64;
+}
+
+bool fillGlyphs(YvHDC dc, gdi::HBITMAP tile, std::int32_t T, const GlyphFill& box,
+                const std::function<void(YvHDC mask)>& drawGlyphs)
+{
+    const std::int32_t bw = box.width, bh = box.height;
+    Surface image(dc, bw, bh), result(dc, bw, bh);
+    gdi::HDC tileDC = tile ? gdi::createCompatibleDC(dc) : nullptr;
+    if (!tile || !tileDC || !image.ok() || !result.ok()) {
+        setError(kYvDrwNoResource);
+        if (tileDC) gdi::deleteDC(tileDC);
+        if (tile) gdi::deleteObject(tile);
+        return false;
+    }
+    gdi::HBITMAP oldTile = gdi::selectObject(tileDC, tile);
+    gdi::patBlt(image.mem, 0, 0, bw, bh, gdi::WHITENESS);
+    gdi::patBlt(result.mem, 0, 0, bw, bh, gdi::WHITENESS);
+    gdi::HFONT oldFont = gdi::selectObject(image.mem, gdi::currentFont(dc));
+    gdi::setBkMode(image.mem, gdi::TRANSPARENT);
+    drawGlyphs(image.mem);
+    gdi::selectObject(image.mem, oldFont);
+    if (box.inverse) {
+        gdi::patBlt(tileDC, 0, 0, T, T, gdi::DSTINVERT);
+        gdi::HBRUSH brush = gdi::createSolidBrush(box.colour);
+        gdi::HBRUSH ob = gdi::selectObject(result.mem, brush);
+        gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, gdi::PSNOTOR);
+        gdi::selectObject(result.mem, ob);
+        gdi::deleteObject(brush);
+    }
+    for (std::int32_t ty = 0; ty < bh; ty += T)
+        for (std::int32_t tx = 0; tx < bw; tx += T) gdi::bitBlt(image.mem, tx, ty, T, T, tileDC, 0, 0, gdi::SRCPAINT);
+    gdi::bitBlt(result.mem, 0, 0, bw, bh, image.mem, 0, 0, box.inverse ? gdi::SRCAND : gdi::SRCCOPY);
+    const std::uint32_t rop = box.inverse ? gdi::SRCPAINT : gdi::SRCAND;
+    if (isRasterPrinter(dc)) {
+        gdi::selectObject(result.mem, result.old);
+        result.old = nullptr;
+        platform::HGLOBAL dib = gdi::bitmapToPackedDib(result.bitmap);
+        if (dib) {
+            const void* p = platform::globalLock(dib);
+            if (auto view = gdi::parsePackedDib(p, platform::globalSize(dib)))
+                gdi::stretchDIBits(dc, box.at.x, box.at.y, bw, bh, 0, 0, bw, bh, view->bits, view->info,
+                                   gdi::DIB_RGB_COLORS, rop);
+            platform::globalUnlock(dib);
+            platform::globalFree(dib);
+        }
+    } else {
+        gdi::bitBlt(dc, box.at.x, box.at.y, bw, bh, result.mem, 0, 0, rop);
+    }
+    gdi::selectObject(tileDC, oldTile);
+    gdi::deleteDC(tileDC);
+    gdi::deleteObject(tile);
+    return true;
+}
 
 void moveAlong(TextObjectRec& rec, std::int32_t by)
 {
@@ -435,7 +441,7 @@ std::int16_t DrawLineStringFnSW(YvHDC dc, TextObjectRec* rec, const char* text)
 std::int16_t DrawLineStringExFnSW(YvHDC dc, TextObjectRec* rec, const char* text, int lineIndex, int lineCount)
 {
     if (!dc || !rec || !text) return 0;
-    const Saved saved(*rec);
+    const LineFields saved(*rec);
     rec->length = std::uint16_t(boundedLength(text, rec->length));
     if (rec->flags & kTextAlignMask) {
         const int skip = dropLeadingBlanks(text, rec->length, rec->charSet);

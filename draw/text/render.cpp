@@ -12,7 +12,30 @@
 #include <vector>
 
 namespace yvdrw::text {
-namespace {
+
+// Horizontal lines are placed alike by every generation.
+constexpr BlockTerms kHorizontalRows[4] = {
+    {0, 0, 0, 0, 0, 0},
+    {1, 1, -1, 0, 0, 0, 2},
+    {1, 1, -1, 0, 0, 0},
+    {0, 1, -1, 0, 1, 0, 2, true},
+};
+
+const Placement kBasePlacement{
+    {kHorizontalRows[0], kHorizontalRows[1], kHorizontalRows[2], kHorizontalRows[3]},
+    {{1, 1, -1, 0, 0, 0}, {1, 1, -1, 0, 0, 1, 2}, {0, 0, 0, 0, 0, 1}, {0, 1, -1, 0, 1, 0, 2, false, true}},
+    true,
+};
+
+std::int32_t blockShift(const BlockTerms& row, int m, std::int32_t& v, std::int32_t E, std::int32_t H, std::int32_t lp)
+{
+    std::int32_t g = 0;
+    if (row.g != 0 || row.spread) g = (E - m * (v - lp)) / m;
+    if (row.spread) v = v + g - lp;
+    std::int32_t s = (row.lp * lp + row.E * E + row.vm * v * m + row.v * v + row.g * g + row.H * H) / row.divisor;
+    if (row.hPerLine) s += H / m;
+    return s;
+}
 
 std::int16_t roundHalfAway(double v)
 {
@@ -25,6 +48,8 @@ std::int16_t& acrossExtent(TextObjectRec& rec)
 {
     return ((rec.rotation & 1) != 0) != isVerticalWriting(rec) ? rec.width : rec.height;
 }
+
+namespace {
 // The width at even rotations, the height at odd ones.
 std::int16_t& evenWidth(TextObjectRec& rec)
 {
@@ -61,29 +86,16 @@ void measureBlock(YvHDC dc, TextObjectRec& rec, const char* text, std::size_t si
 
 void placeBlock(TextObjectRec& rec, std::int32_t& v, int m, std::int32_t E, std::int32_t H, std::int32_t lp)
 {
-    const std::uint32_t block = rec.flags & kTextBlockMask;
+    const int row = int((rec.flags & kTextBlockMask) >> 13);
     if (!isVerticalWriting(rec)) {
-        std::int32_t s = 0;
-        if (block == 0x2000) s = (lp - v * m + E) / 2;
-        if (block == 0x4000) s = lp - v * m + E;
-        if (block == 0x6000) {
-            const std::int32_t g = (E - m * (v - lp)) / m;
-            v = v + g - lp;
-            s = (g + E - v * m) / 2;
-        }
-        shift(rec, s, kLinesH);
+        shift(rec, blockShift(kBasePlacement.horizontal[row], m, v, E, H, lp), kLinesH);
         return;
     }
-    std::int32_t s = E + lp - v * m;
-    if (block == 0x2000) s = (H + E + lp - v * m) / 2;
-    if (block == 0x4000) s = H;
-    if (block == 0x6000) {
-        const std::int32_t g = (E - m * (v - lp)) / m;
-        s = (g + E - v * m) / 2 + H / m;
-    }
-    shift(rec, s, kShiftV);
+    shift(rec, blockShift(kBasePlacement.vertical[row], m, v, E, H, lp), kShiftV);
     shift(rec, (m - 1) * v, kShiftV);
 }
+
+}  // namespace
 
 // Vertical writing draws the long dash 0x81 0x7C as the vertical bar 0x81 0x5C.
 void verticalDashes(char* text, int length, int charSet)
@@ -94,6 +106,8 @@ void verticalDashes(char* text, int length, int charSet)
         ++i;
     }
 }
+
+namespace {
 
 class ObjectFont {
 public:

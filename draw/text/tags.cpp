@@ -5,6 +5,7 @@
 
 #include "common/yvlib.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -48,11 +49,9 @@ std::uint16_t fullWidthBlank(int charSet)
 
 namespace {
 
-constexpr std::string_view kTagLetters = "BDFHIKMRSUX";
-
-bool isTagLetter(char c, bool boldItalicOnly)
+bool isTagLetter(char c, std::string_view letters)
 {
-    return boldItalicOnly ? (c == 'B' || c == 'I') : kTagLetters.find(c) != std::string_view::npos;
+    return c != 0 && letters.find(c) != std::string_view::npos;
 }
 
 // An attribute that the whole object has cannot be switched off by a tag.
@@ -64,7 +63,7 @@ void toggleUnlessObject(std::uint16_t& a, std::uint16_t bit, bool objectHasIt)
         a |= bit;
 }
 
-void applyTag(std::uint16_t& a, char letter, std::uint32_t flags)
+void applyBaseTag(std::uint16_t& a, char letter, std::uint32_t flags)
 {
     switch (letter) {
         case 'B':
@@ -115,6 +114,18 @@ void applyTag(std::uint16_t& a, char letter, std::uint32_t flags)
     }
 }
 
+// The six tags of the later generations each toggle one bit, raised and
+// lowered independently.
+void applySixTag(std::uint16_t& a, char letter, std::uint32_t)
+{
+    static constexpr std::pair<char, std::uint16_t> kBits[] = {
+        {'B', kAttrBold},   {'I', kAttrItalic},  {'U', kAttrUnderline},
+        {'H', kAttrRaised}, {'F', kAttrLowered}, {'R', kAttrBreak},
+    };
+    for (const auto& [l, bit] : kBits)
+        if (l == letter) a ^= bit;
+}
+
 std::uint16_t objectAttributes(std::uint32_t flags)
 {
     std::uint16_t a = 0;
@@ -125,9 +136,50 @@ std::uint16_t objectAttributes(std::uint32_t flags)
     return a;
 }
 
+// One walk of a tagged text for both tag removal and its length: put(byte,
+// attributes) receives every byte that stays.
+template <class Put>
+void walkTags(const char* text, std::size_t size, int charSet, std::uint32_t flags, const TagRules& rules, Put put)
+{
+    std::uint16_t a = rules.objectAttributes ? objectAttributes(flags) : 0;
+    auto emit = [&](char c) {
+        put(c, a);
+        if (rules.breakAppliesOnce) a &= std::uint16_t(~(kAttrBreak | kAttrBreakCount));
+    };
+    bool caret = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (caret) {
+            caret = false;
+            if (isTagLetter(c, rules.letters)) {
+                rules.apply(a, c, flags);
+                continue;
+            }
+            emit('^');
+            if (c == '^') {
+                caret = !rules.doubledCaretIsOne;
+                continue;
+            }
+        } else if (c == '^') {
+            caret = true;
+            continue;
+        }
+        emit(c);
+        // The trail byte takes the attributes without the break, and a trail
+        // byte that happens to be a caret opens no tag.
+        if (isLead(std::uint8_t(c), charSet) && i + 1 < size) put(text[++i], a);
+    }
+    if (caret) put('^', a);
+}
+
 }  // namespace
 
-bool hasTag(const char* text, int charSet, bool boldItalicOnly)
+const TagRules kBaseTags{"BDFHIKMRSUX", applyBaseTag, true, true, true};
+const TagRules kSixTags{"BFHIRU", applySixTag, false, false, false};
+
+namespace {
+
+bool hasTagOf(const char* text, int charSet, std::string_view letters)
 {
     if (!text) return false;
     for (std::size_t i = 0; text[i]; ++i) {
@@ -136,49 +188,46 @@ bool hasTag(const char* text, int charSet, bool boldItalicOnly)
             ++i;
             continue;
         }
-        if (text[i] == '^' && text[i + 1] && isTagLetter(text[i + 1], boldItalicOnly)) return true;
+        if (text[i] == '^' && isTagLetter(text[i + 1], letters)) return true;
     }
     return false;
 }
 
-void parseTagString(char* text, TextObjectRec& rec)
+}  // namespace
+
+bool hasTag(const char* text, int charSet, bool boldItalicOnly)
+{
+    return hasTagOf(text, charSet, boldItalicOnly ? "BI" : kBaseTags.letters);
+}
+
+int parseTags(char* text, const TextObjectRec& rec, const TagRules& rules)
 {
     TagState& st = tags();
-    st.hasTags = hasTag(text, rec.charSet);
+    st.hasTags = hasTagOf(text, rec.charSet, rules.letters);
     st.hasBoldItalic = hasTag(text, rec.charSet, true);
     st.indexBase = 0;
     st.table.fill(0);
     const std::string copy(text);
     std::size_t out = 0;
-    std::uint16_t a = objectAttributes(rec.flags);
-    auto put = [&](char c) {
+    walkTags(copy.data(), copy.size(), rec.charSet, rec.flags, rules, [&](char c, std::uint16_t a) {
         st.set(int(out), a);
         text[out++] = c;
-    };
-    auto clearBreak = [&] { a &= std::uint16_t(~(kAttrBreak | kAttrBreakCount)); };
-    bool caret = false;
-    for (std::size_t i = 0; i < copy.size(); ++i) {
-        const char c = copy[i];
-        if (caret) {
-            caret = false;
-            if (isTagLetter(c, false)) {
-                applyTag(a, c, rec.flags);
-                continue;
-            }
-            put('^');
-            clearBreak();
-            if (c == '^') continue;
-        } else if (c == '^') {
-            caret = true;
-            continue;
-        }
-        put(c);
-        clearBreak();
-        if (isLead(std::uint8_t(c), rec.charSet) && i + 1 < copy.size()) put(copy[++i]);
-    }
-    if (caret) put('^');
+    });
     text[out] = 0;
-    rec.length = std::uint16_t(out);
+    return int(out);
+}
+
+void parseTagString(char* text, TextObjectRec& rec)
+{
+    rec.length = std::uint16_t(parseTags(text, rec, kBaseTags));
+}
+
+std::uint16_t tagFreeLength(const char* text, int charSet, const TagRules& rules)
+{
+    if (!text) return 0;
+    std::uint16_t n = 0;
+    walkTags(text, std::strlen(text), charSet, 0, rules, [&](char, std::uint16_t) { ++n; });
+    return n;
 }
 
 std::uint16_t breakCount(int index)
@@ -306,6 +355,22 @@ std::uint16_t splitLinesByCount(TextObjectRec& rec, const char* text, std::uint1
         rec.length = std::uint16_t(k * std::max((rec.length + k - 1) / k, lines.count()));
     }
     return std::uint16_t(lines.count());
+}
+
+std::uint16_t splitLinesEvenly(TextObjectRec& rec, const char* text, int length, std::uint16_t* table, int capacity)
+{
+    const int k = rec.charsPerLine;
+    int lines = 0;
+    for (int start = 0; k > 0 && start < length && lines < capacity;) {
+        int n = std::min(k, length - start);
+        // A lead byte at the end goes to the next line with its trail byte.
+        if (n > 1 && nthctype_ex(text, std::uint16_t(start + n - 1), rec.charSet) == 1) --n;
+        table[lines++] = std::uint16_t(n);
+        start += n;
+    }
+    // Kept within 16 bits, so that the lines the frame holds never come to 0.
+    if (k > 0) rec.length = std::uint16_t(std::min(k * ((rec.length + k - 1) / k), 0xFFFF));
+    return std::uint16_t(lines);
 }
 
 int findWordEnd(const char* text, int position, int& end)
@@ -468,25 +533,7 @@ int SetStrTagFlagFnV(const std::uint16_t* attributes, int count)
 
 std::uint16_t GetTagStringLengthFnUW(const char* text, int charSet)
 {
-    if (!text) return 0;
-    std::uint16_t n = 0;
-    for (std::size_t i = 0; text[i]; ++i) {
-        if (text[i] == '^' && text[i + 1]) {
-            if (isTagLetter(text[i + 1], false)) {
-                ++i;
-                continue;
-            }
-            ++n;
-            if (text[i + 1] == '^') ++i;
-            continue;
-        }
-        ++n;
-        if (isLead(std::uint8_t(text[i]), charSet) && text[i + 1]) {
-            ++n;
-            ++i;
-        }
-    }
-    return n;
+    return tagFreeLength(text, charSet, kBaseTags);
 }
 
 int IsNoReturnCharFnBL(std::uint32_t character)

@@ -185,6 +185,29 @@ WMS_EXPORT YvPoint GetStringSizeFnPT(YvHDC dc, const TextObjectRec* rec, const c
 WMS_EXPORT YvPoint GetStringRealSizeFnPT(YvHDC dc, TextObjectRec* rec, const char* text, std::uint16_t lines,
                                          int split);
 
+// ---- text, second and third generations ----
+// The second generation draws the object at zoom 1 into a bitmap of its own
+// and lays it onto the target by AND (OR when inverse), stretched by the
+// display zoom; the third draws onto the target in the record's colour with
+// the character pitch in tenths of a dot. Both know six tags (^B ^I ^U ^H
+// ^F ^R) and split lines by characters per line only. The size functions
+// give the width in the low and the height in the high 16 bits; their text
+// may be (const char*)0 or 1 for the single- or double-byte sample frame.
+WMS_EXPORT std::int16_t DrawStringFnSW_V1(YvHDC dc, TextObjectRec* rec, const char* text, std::int32_t fixedText,
+                                          std::int32_t doubleByteCells);
+WMS_EXPORT std::int16_t DrawLineStringFnSW_V1(YvHDC dc, TextObjectRec* rec, const char* text);
+WMS_EXPORT std::uint32_t GetStringSizeFnDW_V1(YvHDC dc, const TextObjectRec* rec, const char* text);
+WMS_EXPORT std::int16_t CreateUserFontFnSW_V1(YvHDC dc, const TextObjectRec* rec);
+WMS_EXPORT void DeleteUserFontFnV_V1(YvHDC dc);
+WMS_EXPORT std::uint16_t GetTagStringLengthFnUW_V1(const char* text);
+WMS_EXPORT std::int16_t DrawStringFnSW_V2(YvHDC dc, TextObjectRec* rec, const char* text, std::int32_t fixedText,
+                                          std::int32_t doubleByteCells);
+WMS_EXPORT std::int16_t DrawLineStringFnSW_V2(YvHDC dc, TextObjectRec* rec, const char* text);
+WMS_EXPORT std::uint32_t GetStringSizeFnDW_V2(YvHDC dc, const TextObjectRec* rec, const char* text);
+WMS_EXPORT std::int16_t CreateUserFontFnSW_V2(YvHDC dc, const TextObjectRec* rec);
+WMS_EXPORT void DeleteUserFontFnV_V2(YvHDC dc);
+WMS_EXPORT std::uint16_t GetTagStringLengthFnUW_V2(const char* text);
+
 // ---- shapes ----
 WMS_EXPORT std::int16_t DrawLineBoxFnSW(YvHDC dc, ShapeObjectRec* rec, const LineCaptionRec* caption,
                                         const char* captionText, int patternSet, int grey, int printed);
