@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace draw::barcode_draw {
 namespace {
@@ -36,9 +37,11 @@ struct Bars {
     bool extensionAbove = false;
 };
 
-// Bars and spaces of the symbol painted along its length, for its turn.
-void paint(const MonoBitmap& b, const barcode::Symbol& s, barcode::Metrics m, const Bars& bars, int rotation)
+// Bars of the symbol along its length, as they lie after its turn.
+std::vector<gdi::Rect> barRects(const barcode::Symbol& s, barcode::Metrics m, const Bars& bars, int rotation)
 {
+    std::vector<gdi::Rect> black;
+    black.reserve(s.elements.size());
     const int thickness = bars.barDots + bars.extension;
     const int dataTop = bars.extensionAbove ? bars.extension : 0;
     const int third = bars.barDots / 3;
@@ -65,9 +68,10 @@ void paint(const MonoBitmap& b, const barcode::Symbol& s, barcode::Metrics m, co
             case Ink::Bar:
                 break;
         }
-        if (height > 0) b.fill(turned(rotation, bars.length, thickness, along, top, w, height), true);
+        if (height > 0 && w > 0) black.push_back(turned(rotation, bars.length, thickness, along, top, w, height));
         along += w;
     }
+    return black;
 }
 
 // Data with blanks trimmed: leading blanks skipped, the length ending at
@@ -200,12 +204,11 @@ std::int16_t drawBarcode(gdi::HDC target, std::uint8_t* r, const char* data, con
         bars.extension = barcode::kGuardExtensionModules * module;
         bars.extensionAbove = (c.flags & f::kTextAbove) != 0;
     }
-    bars.bitmap.emplace(pageSize(c.rotation, bars.length, barDots + bars.extension));
+    bars.bitmap.emplace(pageSize(c.rotation, bars.length, barDots + bars.extension), barRects(s, m, bars, c.rotation));
     if (!bars.bitmap->ok()) {
         frame::settings().lastError = kYvDrwNoResource;
         return -1;
     }
-    paint(*bars.bitmap, s, m, bars, c.rotation);
     rec::put16(r, rec::kDataLength, int(s.symbols.size()));
     place(c, bars, s.type, s.text);
     return 0;
