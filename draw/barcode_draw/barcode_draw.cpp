@@ -4,6 +4,7 @@
 // the drawn box written back.
 #include "draw/barcode_draw.h"
 
+#include "cubemark/raster.h"
 #include "draw/symbols.h"
 #include "draw/symbols_frame.h"
 #include "placing.h"
@@ -204,6 +205,9 @@ std::int16_t drawBarcode(gdi::HDC target, std::uint8_t* r, const char* data, con
         bars.extension = barcode::kGuardExtensionModules * module;
         bars.extensionAbove = (c.flags & f::kTextAbove) != 0;
     }
+    // Wide modules and long bars could ask for gigabytes: a symbol over the
+    // 2-D symbols' bound cannot be drawn either.
+    if (std::int64_t{bars.length} * (barDots + bars.extension) > cubemark::kMaxSymbolDots) return refuse();
     bars.bitmap.emplace(pageSize(c.rotation, bars.length, barDots + bars.extension), barRects(s, m, bars, c.rotation));
     if (!bars.bitmap->ok()) {
         frame::settings().lastError = kYvDrwNoResource;

@@ -1,6 +1,7 @@
 #include "placing.h"
 
 #include "draw/symbols_frame.h"
+#include "platform/gdi/dib.h"
 #include "platform/memory.h"
 
 #include <algorithm>
@@ -71,28 +72,14 @@ public:
     {
         std::uint8_t* first = row(y0);
         std::memset(first, 0xFF, rowBytes_);
-        clearSpan(first, width_, int(rowBytes_ * 8));  // the padding stays 0, as a cleared bitmap has it
+        gdi::clearBits(first, width_, int(rowBytes_ * 8));  // the padding stays 0, as a cleared bitmap has it
         for (const gdi::Rect& r : black)
-            if (r.top <= y0 && r.bottom >= y1) clearSpan(first, std::max(r.left, 0), std::min(r.right, width_));
+            if (r.top <= y0 && r.bottom >= y1) gdi::clearBits(first, std::max(r.left, 0), std::min(r.right, width_));
         for (int y = y0 + 1; y < y1; ++y) std::memcpy(row(y), first, rowBytes_);
     }
 
 private:
     std::uint8_t* row(int y) { return bits_.data() + std::size_t(y) * rowBytes_; }
-    static void clearSpan(std::uint8_t* p, int x0, int x1)
-    {
-        if (x0 >= x1) return;
-        const int b0 = x0 >> 3, b1 = (x1 - 1) >> 3;
-        const auto head = std::uint8_t(0xFFu >> (x0 & 7)), tail = std::uint8_t(0xFFu << (7 - ((x1 - 1) & 7)));
-        if (b0 == b1) {
-            p[b0] &= std::uint8_t(~(head & tail));
-            return;
-        }
-        p[b0] &= std::uint8_t(~head);
-        std::memset(p + b0 + 1, 0, std::size_t(b1 - b0 - 1));
-        p[b1] &= std::uint8_t(~tail);
-    }
-
     int width_;
     std::size_t rowBytes_;
     std::vector<std::uint8_t> bits_;

@@ -489,18 +489,6 @@ AxisMap mapAxis(std::int32_t destCount, std::int32_t srcStart, std::int32_t srcC
     return m;
 }
 
-// Reads 8 bits of a 1-bit row starting at bit position pos (most
-// significant bit first); bits outside the row read as 0.
-std::uint8_t monoBits(const std::uint8_t* row, std::size_t rowBytes, std::int64_t pos)
-{
-    const std::int64_t byte = pos >> 3;  // arithmetic shift: floor for negatives
-    const int shift = int(pos & 7);
-    auto at = [&](std::int64_t i) -> unsigned {
-        return (i >= 0 && i < std::int64_t(rowBytes)) ? row[std::size_t(i)] : 0u;
-    };
-    return std::uint8_t(((at(byte) << 8 | at(byte + 1)) >> (8 - shift)) & 0xFF);
-}
-
 // 1-bit rows hold their first pixel in the most significant bit of the
 // first byte: read as big-endian words, pixel order and bit order agree and
 // a source at any bit offset is one funnel shift away.
@@ -520,17 +508,22 @@ void storeBigEndian(std::uint8_t* p, std::uint64_t v)
 
 // 64 pixels of a 1-bit row from bit position pos on; bits outside the row
 // read as 0.
-std::uint64_t monoWord(const std::uint8_t* row, std::size_t rowBytes, std::int64_t pos)
+inline std::uint64_t monoWord(const std::uint8_t* row, std::size_t rowBytes, std::int64_t pos)
 {
     const std::int64_t byte = pos >> 3;  // arithmetic shift: floor for negatives
     const int shift = int(pos & 7);
-    if (byte >= 0 && byte + 9 <= std::int64_t(rowBytes)) {
-        const std::uint64_t high = loadBigEndian(row + byte);
-        return shift ? high << shift | std::uint64_t(row[byte + 8]) >> (8 - shift) : high;
+    const std::int64_t span = shift ? 9 : 8;  // a ninth byte only for the shifted-in bits
+    std::uint8_t edge[9] = {};
+    const std::uint8_t* p = row + byte;
+    if (byte < 0 || byte + span > std::int64_t(rowBytes)) {
+        // At either end of the row: the bytes that are there, 0 for the rest.
+        const std::int64_t from = std::max<std::int64_t>(byte, 0);
+        const std::int64_t to = std::min<std::int64_t>(byte + span, std::int64_t(rowBytes));
+        if (from < to) std::memcpy(edge + (from - byte), row + from, std::size_t(to - from));
+        p = edge;
     }
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = v << 8 | monoBits(row, rowBytes, pos + 8 * i);
-    return v;
+    const std::uint64_t high = loadBigEndian(p);
+    return shift ? high << shift | std::uint64_t(p[8]) >> (8 - shift) : high;
 }
 
 // The pattern's pixels of one row over the 64 from x on.
@@ -558,12 +551,15 @@ void storePart(std::uint8_t* p, int bytes, std::uint64_t v)
 
 // Same-size move between 1-bit pictures, 64 pixels at a time: the pixels
 // of area in each row, in words that start on the row's bytes, the first
-// and the last masked to the area.
-void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
-                  const Paint* pattern, std::uint8_t t, bool invertSource)
+// and the last masked to the area. combine(p, s, d) is the operation.
+template <class Combine>
+void moveMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
+                  const Paint* pattern, bool invertSource, Combine combine)
 {
     const bool solidPattern = !pattern || pattern->solid();
     const std::uint64_t pSolid = pattern && pattern->solid() && (pattern->value & 1u) ? ~std::uint64_t(0) : 0;
+    const std::uint64_t flip = invertSource ? ~std::uint64_t(0) : 0;
+    const std::size_t srcRowBytes = s ? s->rowBytes() : 0;
     const std::int32_t firstByte = area.left >> 3, endByte = ((area.right - 1) >> 3) + 1;
     for (std::int32_t y = area.top; y < area.bottom; ++y) {
         std::uint8_t* dr = d.row(y);
@@ -576,15 +572,27 @@ void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t src
             const int keep = int(std::min<std::int32_t>(64, area.right - x));
             const std::uint64_t mask =
                 (~std::uint64_t(0) >> skip) & (keep == 64 ? ~std::uint64_t(0) : ~(~std::uint64_t(0) >> keep));
-            std::uint64_t sv = 0;
-            if (sr) {
-                sv = monoWord(sr, s->rowBytes(), std::int64_t(x) + srcDx);
-                if (invertSource) sv = ~sv;
-            }
+            const std::uint64_t sv = sr ? monoWord(sr, srcRowBytes, std::int64_t(x) + srcDx) ^ flip : 0;
             const std::uint64_t pv = solidPattern ? pSolid : patternWord(*pattern, x, y);
             const std::uint64_t dv = loadPart(dr + bx, bytes);
-            storePart(dr + bx, bytes, (dv & ~mask) | (applyRop3(t, pv, sv, dv) & mask));
+            storePart(dr + bx, bytes, (dv & ~mask) | (combine(pv, sv, dv) & mask));
         }
+    }
+}
+
+// The operations objects are drawn with get their own loop; any other goes
+// through the truth table.
+void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
+                  const Paint* pattern, std::uint8_t t, bool invertSource)
+{
+    const auto run = [&](auto combine) { moveMonoRows(d, s, area, srcDx, srcDy, pattern, invertSource, combine); };
+    switch (t) {
+        case ropTable(SRCAND):
+            return run([](std::uint64_t, std::uint64_t sv, std::uint64_t dv) { return sv & dv; });
+        case ropTable(SRCCOPY):
+            return run([](std::uint64_t, std::uint64_t sv, std::uint64_t) { return sv; });
+        default:
+            return run([t](std::uint64_t pv, std::uint64_t sv, std::uint64_t dv) { return applyRop3(t, pv, sv, dv); });
     }
 }
 
