@@ -3,13 +3,12 @@
 // libzint making the same symbol with its text into its bitmap in the same
 // process (the anchor, with the ratio printed), and beside zint's own
 // command line (a process per symbol, as a script would run it).
+#include "anchors.h"
 #include "draw/barcode_draw.h"
 #include "draw/symbols_frame.h"
-#include "paired_rate.h"
 #include "symbols/record.h"
 
 #include <benchmark/benchmark.h>
-#include <zint.h>
 
 #include <unistd.h>
 
@@ -66,9 +65,7 @@ private:
 void DrawCode128Object(benchmark::State& state)
 {
     const Code128Page page;
-    for (auto _ : state)
-        if (!page.draw()) state.SkipWithError("refused");
-    state.counters["barcodes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::rateAlone(state, "barcodes", [&] { return page.draw(); });
 }
 BENCHMARK(DrawCode128Object)->UseRealTime();
 
@@ -76,14 +73,11 @@ BENCHMARK(DrawCode128Object)->UseRealTime();
 // 60 modules is 120 pixels, and the text below is on by default.
 bool zintCode128()
 {
-    zint_symbol* s = ZBarcode_Create();
-    s->symbology = BARCODE_CODE128;
-    s->scale = 1.0f;
-    s->height = 60.0f;
-    const bool ok = ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char*>(kData.data()),
-                                               int(kData.size()), 0) < ZINT_ERROR;
-    ZBarcode_Delete(s);
-    return ok;
+    return bench::zintEncodeAndBuffer(kData, [](zint_symbol& s) {
+        s.symbology = BARCODE_CODE128;
+        s.scale = 1.0f;
+        s.height = 60.0f;
+    });
 }
 
 void Code128ObjectBesideZintBuffer(benchmark::State& state)
@@ -99,9 +93,7 @@ BENCHMARK(Code128ObjectBesideZintBuffer);
 // paired run above does not give it (nor would a print job).
 void ZintBufferAlone(benchmark::State& state)
 {
-    for (auto _ : state)
-        if (!zintCode128()) state.SkipWithError("refused");
-    state.counters["barcodes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    bench::rateAlone(state, "barcodes", zintCode128);
 }
 BENCHMARK(ZintBufferAlone);
 

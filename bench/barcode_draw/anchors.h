@@ -6,11 +6,13 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <zint.h>
 
 #include <time.h>
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -53,6 +55,31 @@ void pairedRates(benchmark::State& state, const std::string& unit, Ours ours, An
     state.counters[unit + "/s ours"] = n / oursSeconds;
     state.counters[unit + "/s anchor"] = n / anchorSeconds;
     state.counters["ratio"] = anchorSeconds / oursSeconds;
+}
+
+// One rate alone, as "<unit>/s".
+template <class Draw>
+void rateAlone(benchmark::State& state, const std::string& unit, Draw draw)
+{
+    for (auto _ : state)
+        if (!draw()) {
+            state.SkipWithError("refused");
+            return;
+        }
+    state.counters[unit + "/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// One symbol from libzint as a caller of the library makes it: a new
+// symbol, its settings, the encoding into its bitmap, the symbol freed.
+template <class Settings>
+bool zintEncodeAndBuffer(std::string_view data, Settings settings)
+{
+    zint_symbol* s = ZBarcode_Create();
+    settings(*s);
+    const bool ok = ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()),
+                                               0) < ZINT_ERROR;
+    ZBarcode_Delete(s);
+    return ok;
 }
 
 }  // namespace bench
