@@ -153,6 +153,26 @@ TEST_F(BarcodeDrawing, CustomerBarcodeNeverHasText)
     EXPECT_EQ(field(r, rec::kHeight), kBarDots);
 }
 
+TEST_F(BarcodeDrawing, TextBeforeTheDensityIsSetIsNone)
+{
+    // A record already in dots: Code 128 "ABC", 3-dot modules, 264 dots
+    // long, text below. With a density the text is drawn; before one is
+    // set the font has no size, so there is no text.
+    auto r = barcodeRecord(8, f::kTextBelow, 0, 3);
+    rec::put16(r.data(), rec::kX, 1200);
+    rec::put16(r.data(), rec::kY, 1200);
+    rec::put16(r.data(), rec::kModuleWidth, 3);
+    rec::put16(r.data(), rec::kBarHeight, kBarDots);
+    rec::put16(r.data(), rec::kWidth, 264);
+    Page drawn;
+    EXPECT_GT(DrawBarcodeTextFnSW(drawn.dc(), r.data(), "ABC"), 4);
+    EXPECT_GT(drawn.inkIn({1200, 1200 + kBarDots, 1464, 1200 + kBarDots + 100}), 0);
+    SetHeadDpmFnV(0);
+    Page none;
+    EXPECT_EQ(DrawBarcodeTextFnSW(none.dc(), r.data(), "ABC"), 0);
+    EXPECT_EQ(none.inkIn({0, 0, 3000, 3000}), 0);
+}
+
 struct Refused {
     const char* name;
     std::uint8_t type;
