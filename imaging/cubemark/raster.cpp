@@ -119,7 +119,6 @@ struct Turned {
     std::vector<std::uint8_t> dark;
     int rows() const { return int(rowDots.size()); }
     int columns() const { return int(columnDots.size()); }
-    bool at(int r, int c) const { return dark[std::size_t(r) * columnDots.size() + std::size_t(c)] != 0; }
 };
 
 std::vector<int> reversed(std::vector<int> v)
@@ -160,20 +159,26 @@ Turned turnedMatrix(const ModuleMatrix& m, const RasterSpec& spec)
 // adjustment.
 void packRows(const Turned& t, std::uint8_t* bits, std::uint32_t rowBytes, int height)
 {
-    std::vector<std::uint8_t> line(rowBytes);
+    // Plain pointers: the bytes written into the line could alias the
+    // vectors' own fields, which the compiler would then read again for
+    // every module.
+    std::vector<std::uint8_t> buffer(rowBytes);
+    std::uint8_t* const line = buffer.data();
+    const int rows = t.rows(), columns = t.columns();
+    const int* const widths = t.columnDots.data();
+    const std::uint8_t* dark = t.dark.data();
     int y = 0;
-    for (int r = 0; r < t.rows(); ++r) {
-        std::fill(line.begin(), line.end(), std::uint8_t(0xFF));
+    for (int r = 0; r < rows; ++r, dark += columns) {
+        std::memset(line, 0xFF, rowBytes);
         int x = 0, runStart = -1;
-        for (int c = 0; c < t.columns(); ++c) {
-            const bool dark = t.at(r, c);
-            if (dark && runStart < 0) runStart = x;
-            if (!dark && runStart >= 0) gdi::clearBits(line.data(), runStart, x), runStart = -1;
-            x += t.columnDots[std::size_t(c)];
+        for (int c = 0; c < columns; ++c) {
+            if (dark[c] && runStart < 0) runStart = x;
+            if (!dark[c] && runStart >= 0) gdi::clearBits(line, runStart, x), runStart = -1;
+            x += widths[c];
         }
-        if (runStart >= 0) gdi::clearBits(line.data(), runStart, x);
+        if (runStart >= 0) gdi::clearBits(line, runStart, x);
         for (int i = 0; i < t.rowDots[std::size_t(r)]; ++i, ++y)
-            std::memcpy(bits + std::size_t(height - 1 - y) * rowBytes, line.data(), rowBytes);  // bottom-up
+            std::memcpy(bits + std::size_t(height - 1 - y) * rowBytes, line, rowBytes);  // bottom-up
     }
 }
 
