@@ -1,7 +1,9 @@
 // Code 128 barcode objects per second: a whole object (encoding, bars,
-// human-readable text, blit) drawn onto a one-bit label page, beside zint's
-// own command line making the same symbol (a process per symbol, as a
-// script would run it).
+// human-readable text, blit) drawn onto a one-bit label page, beside
+// libzint making the same symbol with its text into its bitmap in the same
+// process (the anchor, with the ratio printed), and beside zint's own
+// command line (a process per symbol, as a script would run it).
+#include "anchors.h"
 #include "draw/barcode_draw.h"
 #include "draw/symbols_frame.h"
 #include "symbols/record.h"
@@ -22,31 +24,78 @@ namespace rec = draw::symbols::record;
 // A shipping label's lot code: letters, then a run of digits in set C.
 const std::string kData = "LOT-A42-20250131-0001234";
 
+// A monochrome label page at 8 dots per mm with the object's stored record:
+// 0.25 mm modules (2 dots), 15 mm bars (120 dots), text below.
+class Code128Page {
+public:
+    Code128Page()
+    {
+        SetHeadDpmFnV(80);
+        SetDispRateFnV(1.0);
+        dc_ = gdi::createCompatibleDC(nullptr);
+        page_ = gdi::createCompatibleBitmap(dc_, 800, 600);
+        old_ = gdi::selectObject(dc_, page_);
+        rec::put16(stored_.data(), rec::kFlags, 0x02);
+        rec::put16(stored_.data(), rec::kX, 100);
+        rec::put16(stored_.data(), rec::kY, 100);
+        stored_[rec::kType] = 8;
+        rec::put16(stored_.data(), rec::kModuleWidth, 250);
+        rec::put16(stored_.data(), rec::kBarHeight, 150);
+        rec::put16(stored_.data(), rec::kDataLength, int(kData.size()));
+    }
+    ~Code128Page()
+    {
+        gdi::selectObject(dc_, old_);
+        gdi::deleteObject(page_);
+        gdi::deleteDC(dc_);
+    }
+    bool draw() const
+    {
+        auto r = stored_;
+        return DrawBarcodeFnSW(dc_, r.data(), kData.c_str(), "") == 0;
+    }
+
+private:
+    gdi::HDC dc_ = nullptr;
+    gdi::HBITMAP page_ = nullptr;
+    gdi::HBITMAP old_ = nullptr;
+    std::array<std::uint8_t, rec::kSize> stored_{};
+};
+
 void DrawCode128Object(benchmark::State& state)
 {
-    SetHeadDpmFnV(80);
-    SetDispRateFnV(1.0);
-    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
-    gdi::HBITMAP page = gdi::createCompatibleBitmap(dc, 800, 600);  // monochrome, as a label page
-    gdi::HBITMAP old = gdi::selectObject(dc, page);
-    std::array<std::uint8_t, rec::kSize> stored{};
-    rec::put16(stored.data(), rec::kFlags, 0x02);  // text below
-    rec::put16(stored.data(), rec::kX, 100);
-    rec::put16(stored.data(), rec::kY, 100);
-    stored[rec::kType] = 8;
-    rec::put16(stored.data(), rec::kModuleWidth, 250);
-    rec::put16(stored.data(), rec::kBarHeight, 150);
-    rec::put16(stored.data(), rec::kDataLength, int(kData.size()));
-    for (auto _ : state) {
-        auto r = stored;
-        if (DrawBarcodeFnSW(dc, r.data(), kData.c_str(), "") != 0) state.SkipWithError("refused");
-    }
-    state.counters["barcodes/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    gdi::selectObject(dc, old);
-    gdi::deleteObject(page);
-    gdi::deleteDC(dc);
+    const Code128Page page;
+    bench::rateAlone(state, "barcodes", [&] { return page.draw(); });
 }
 BENCHMARK(DrawCode128Object)->UseRealTime();
+
+// The same symbol from libzint: scale 1 is 2 pixels a module, a height of
+// 60 modules is 120 pixels, and the text below is on by default.
+bool zintCode128()
+{
+    return bench::zintEncodeAndBuffer(kData, [](zint_symbol& s) {
+        s.symbology = BARCODE_CODE128;
+        s.scale = 1.0f;
+        s.height = 60.0f;
+    });
+}
+
+void Code128ObjectBesideZintBuffer(benchmark::State& state)
+{
+    const Code128Page page;
+    bench::pairedRates(
+        state, "barcodes", [&] { return page.draw(); }, zintCode128);
+}
+BENCHMARK(Code128ObjectBesideZintBuffer);
+
+// libzint in a process of its own kind: with nothing else on the heap, its
+// bitmap's memory stays mapped from one symbol to the next, which the
+// paired run above does not give it (nor would a print job).
+void ZintBufferAlone(benchmark::State& state)
+{
+    bench::rateAlone(state, "barcodes", zintCode128);
+}
+BENCHMARK(ZintBufferAlone);
 
 void ZintCommandLine(benchmark::State& state)
 {

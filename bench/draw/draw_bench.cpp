@@ -1,11 +1,19 @@
 // Labels per second: a 100 x 150 mm label at 12 dots per mm with 20 text
-// objects and 10 shapes, drawn as the print engine draws it (zoom 1, a
-// copy of each stored record, onto the 1-bit label bitmap), once by each
-// text generation that a label format may choose.
+// objects, 10 shapes, a Code 128 barcode with its text and a QR Code,
+// drawn as the print engine draws it (zoom 1, a copy of each stored
+// record, onto the 1-bit label bitmap). The goal is 200 labels a second on
+// one core, by each text generation that a label format may choose.
+#include "draw/barcode_draw.h"
+#include "draw/symbols.h"
 #include "draw/yvdrw.h"
+#include "platform/text.h"
+#include "symbols/record.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,11 +33,47 @@ TextObjectRec textAt(std::int16_t x, std::int16_t y, std::uint16_t size, std::ui
     return r;
 }
 
+namespace rec = draw::symbols::record;
+using Record = std::array<std::uint8_t, rec::kSize>;
+
 struct Label {
     std::vector<TextObjectRec> texts;
     std::vector<const char*> data;
     std::vector<ShapeObjectRec> shapes;
+    Record code128{};
+    std::string code128Data;
+    Record qr{};
+    std::string qrData;
 };
+
+// The lot as Code 128 with its text below: 0.25 mm modules (3 dots), 15 mm
+// bars, at 10 mm, 120 mm.
+Record code128Record(std::size_t length)
+{
+    Record r{};
+    rec::put16(r.data(), rec::kFlags, 0x02);
+    rec::put16(r.data(), rec::kX, 100);
+    rec::put16(r.data(), rec::kY, 1200);
+    r[rec::kType] = 8;
+    rec::put16(r.data(), rec::kModuleWidth, 250);
+    rec::put16(r.data(), rec::kBarHeight, 150);
+    rec::put16(r.data(), rec::kDataLength, int(length));
+    return r;
+}
+
+// The goods as a QR Code, model 2, level M, 0.5 mm modules (6 dots), at
+// 60 mm, 110 mm.
+Record qrRecord(std::size_t length)
+{
+    Record r{};
+    rec::put16(r.data(), rec::kX, 600);
+    rec::put16(r.data(), rec::kY, 1100);
+    r[17] = 1;
+    rec::put16(r.data(), rec::kModuleWidth, 500);
+    rec::put16(r.data(), rec::kDataLength, int(length));
+    r[33] = 1;
+    return r;
+}
 
 Label makeLabel()
 {
@@ -54,6 +98,10 @@ Label makeLabel()
         s.lineWidth = std::uint16_t(1 + i % 3 * 3);
         l.shapes.push_back(s);
     }
+    l.code128Data = "LOT-A42-20250131-0001234";
+    l.code128 = code128Record(l.code128Data.size());
+    l.qrData = platform::text::cp932("ITEM=4901234567894;LOT=A1-0042;QTY=120;NAME=出荷用ケース小");
+    l.qr = qrRecord(l.qrData.size());
     return l;
 }
 
@@ -71,6 +119,10 @@ void drawLabels(benchmark::State& state, TextDrawer drawText)
     SetHeadDpmFnV(120);
     SetDispRateFnV(1.0);
     RepParaSetFnV(0, 0, 0, 0);
+    if (LoadQRMakerDLL() != 1) {
+        state.SkipWithError("Cubemark not loaded");
+        return;
+    }
     HDC dc = createCompatibleDC(nullptr);
     HBITMAP page = createBitmap(1200, 1800, 1, 1, nullptr);
     HBITMAP old = selectObject(dc, page);
@@ -85,12 +137,16 @@ void drawLabels(benchmark::State& state, TextDrawer drawText)
             ShapeObjectRec copy = s;
             benchmark::DoNotOptimize(DrawLineBoxFnSW(dc, &copy, nullptr, nullptr, 1, 0, 1));
         }
+        Record barcode = label.code128;
+        if (DrawBarcodeFnSW(dc, barcode.data(), label.code128Data.c_str(), "") != 0) state.SkipWithError("Code 128");
+        Record qr = label.qr;
+        if (DrawQrCodeFnSW(dc, qr.data(), label.qrData.c_str()) != 0) state.SkipWithError("QR Code");
     }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel("labels");
+    state.counters["labels/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     selectObject(dc, old);
     deleteObject(page);
     deleteDC(dc);
+    UnLoadQRMakerDLL();
 }
 
 void BM_Label100x150At12(benchmark::State& state)

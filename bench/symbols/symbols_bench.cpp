@@ -1,6 +1,9 @@
 // QR Code symbols per second: Cubemark's entry point alone, a whole QR Code
-// object drawn onto a label page, and zint's own command line making the
-// same symbol (a process per symbol, as a script would run it).
+// object drawn onto a label page, the object beside libzint making the same
+// symbol into its bitmap in the same process (the anchor, with the ratio
+// printed), and zint's own command line (a process per symbol, as a script
+// would run it).
+#include "../barcode_draw/anchors.h"
 #include "cubemark/cubemark.h"
 #include "cubemark/symbol_request.h"
 #include "draw/symbols.h"
@@ -46,34 +49,89 @@ void CubemarkQr(benchmark::State& state)
 }
 BENCHMARK(CubemarkQr)->UseRealTime();
 
+// A monochrome label page at 8 dots per mm and the object's stored record:
+// model 2, level M, 0.5 mm modules (4 dots), at 10 mm, 10 mm.
+class QrPage {
+public:
+    QrPage()
+    {
+        draw::symbols::setCubemarkFolder(CUBEMARK_FOLDER);
+        loaded_ = LoadQRMakerDLL() == 1;
+        draw::symbols::frame::settings().dotsPerMm = 8.0;
+        draw::symbols::frame::settings().zoom = 1.0;
+        dc_ = gdi::createCompatibleDC(nullptr);
+        page_ = gdi::createCompatibleBitmap(dc_, 800, 600);
+        old_ = gdi::selectObject(dc_, page_);
+        stored_[4] = 100, stored_[6] = 100;
+        stored_[17] = 1;
+        stored_[20] = 500 & 0xFF, stored_[21] = 500 >> 8;
+        stored_[24] = std::uint8_t(kData.size());
+        stored_[33] = 1;
+    }
+    ~QrPage()
+    {
+        gdi::selectObject(dc_, old_);
+        gdi::deleteObject(page_);
+        gdi::deleteDC(dc_);
+        if (loaded_) UnLoadQRMakerDLL();
+    }
+    bool loaded() const { return loaded_; }
+    bool draw() const
+    {
+        auto r = stored_;
+        return DrawQrCodeFnSW(dc_, r.data(), kData.c_str()) == 0;
+    }
+
+private:
+    bool loaded_ = false;
+    gdi::HDC dc_ = nullptr;
+    gdi::HBITMAP page_ = nullptr;
+    gdi::HBITMAP old_ = nullptr;
+    std::array<std::uint8_t, 64> stored_{};
+};
+
 void QrObjectOnAPage(benchmark::State& state)
 {
-    draw::symbols::setCubemarkFolder(CUBEMARK_FOLDER);
-    if (LoadQRMakerDLL() != 1) {
+    const QrPage page;
+    if (!page.loaded()) {
         state.SkipWithError("Cubemark not loaded");
         return;
     }
-    draw::symbols::frame::settings().dotsPerMm = 8.0;
-    draw::symbols::frame::settings().zoom = 1.0;
-    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
-    gdi::HBITMAP page = gdi::createCompatibleBitmap(dc, 800, 600);  // monochrome, as a label page
-    gdi::HBITMAP old = gdi::selectObject(dc, page);
-    std::array<std::uint8_t, 64> stored{};
-    stored[4] = 100, stored[6] = 100;  // 10 mm, 10 mm
-    stored[20] = 500 & 0xFF, stored[21] = 500 >> 8;
-    stored[24] = std::uint8_t(kData.size());
-    stored[33] = 1;  // model 2
-    for (auto _ : state) {
-        auto r = stored;
-        if (DrawQrCodeFnSW(dc, r.data(), kData.c_str()) != 0) state.SkipWithError("refused");
-    }
-    state.counters["symbols/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    gdi::selectObject(dc, old);
-    gdi::deleteObject(page);
-    gdi::deleteDC(dc);
-    UnLoadQRMakerDLL();
+    bench::rateAlone(state, "symbols", [&] { return page.draw(); });
 }
 BENCHMARK(QrObjectOnAPage)->UseRealTime();
+
+// The same symbol from libzint: level M, scale 2 is 4 pixels a module, the
+// text given as UTF-8 so that its Kanji go into Kanji mode as ours do.
+bool zintQr()
+{
+    static const std::string utf8 = platform::text::utf8(kData);
+    return bench::zintEncodeAndBuffer(utf8, [](zint_symbol& s) {
+        s.symbology = BARCODE_QRCODE;
+        s.option_1 = 2;
+        s.scale = 2.0f;
+        s.input_mode = UNICODE_MODE;
+    });
+}
+
+void QrObjectBesideZintBuffer(benchmark::State& state)
+{
+    const QrPage page;
+    if (!page.loaded()) {
+        state.SkipWithError("Cubemark not loaded");
+        return;
+    }
+    bench::pairedRates(
+        state, "symbols", [&] { return page.draw(); }, zintQr);
+}
+BENCHMARK(QrObjectBesideZintBuffer);
+
+// libzint with nothing else on the heap (see bench_barcode_draw).
+void ZintBufferAlone(benchmark::State& state)
+{
+    bench::rateAlone(state, "symbols", zintQr);
+}
+BENCHMARK(ZintBufferAlone);
 
 void ZintCommandLine(benchmark::State& state)
 {

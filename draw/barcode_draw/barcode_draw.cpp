@@ -4,6 +4,7 @@
 // the drawn box written back.
 #include "draw/barcode_draw.h"
 
+#include "cubemark/raster.h"
 #include "draw/symbols.h"
 #include "draw/symbols_frame.h"
 #include "placing.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace draw::barcode_draw {
 namespace {
@@ -36,9 +38,11 @@ struct Bars {
     bool extensionAbove = false;
 };
 
-// Bars and spaces of the symbol painted along its length, for its turn.
-void paint(const MonoBitmap& b, const barcode::Symbol& s, barcode::Metrics m, const Bars& bars, int rotation)
+// Bars of the symbol along its length, as they lie after its turn.
+std::vector<gdi::Rect> barRects(const barcode::Symbol& s, barcode::Metrics m, const Bars& bars, int rotation)
 {
+    std::vector<gdi::Rect> black;
+    black.reserve(s.elements.size());
     const int thickness = bars.barDots + bars.extension;
     const int dataTop = bars.extensionAbove ? bars.extension : 0;
     const int third = bars.barDots / 3;
@@ -65,9 +69,10 @@ void paint(const MonoBitmap& b, const barcode::Symbol& s, barcode::Metrics m, co
             case Ink::Bar:
                 break;
         }
-        if (height > 0) b.fill(turned(rotation, bars.length, thickness, along, top, w, height), true);
+        if (height > 0 && w > 0) black.push_back(turned(rotation, bars.length, thickness, along, top, w, height));
         along += w;
     }
+    return black;
 }
 
 // Data with blanks trimmed: leading blanks skipped, the length ending at
@@ -200,12 +205,14 @@ std::int16_t drawBarcode(gdi::HDC target, std::uint8_t* r, const char* data, con
         bars.extension = barcode::kGuardExtensionModules * module;
         bars.extensionAbove = (c.flags & f::kTextAbove) != 0;
     }
-    bars.bitmap.emplace(pageSize(c.rotation, bars.length, barDots + bars.extension));
+    // Wide modules and long bars could ask for gigabytes: a symbol over the
+    // 2-D symbols' bound cannot be drawn either.
+    if (std::int64_t{bars.length} * (barDots + bars.extension) > cubemark::kMaxSymbolDots) return refuse();
+    bars.bitmap.emplace(pageSize(c.rotation, bars.length, barDots + bars.extension), barRects(s, m, bars, c.rotation));
     if (!bars.bitmap->ok()) {
         frame::settings().lastError = kYvDrwNoResource;
         return -1;
     }
-    paint(*bars.bitmap, s, m, bars, c.rotation);
     rec::put16(r, rec::kDataLength, int(s.symbols.size()));
     place(c, bars, s.type, s.text);
     return 0;

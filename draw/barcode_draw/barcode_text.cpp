@@ -130,6 +130,9 @@ int drawText(const TextRequest& q)
     namespace f = barcode::flags;
     if (q.type == barcode::BarcodeType::CustomerBarcode || !(q.flags & (f::kTextAbove | f::kTextBelow))) return 0;
     if (q.text.empty()) return 0;
+    // The font size divides by the head density: before the density is set
+    // there is no size, and, as every object drawn then, no text.
+    if (!(frame::settings().dotsPerMm > 0)) return 0;
     const int thickness = drawBand(q);
     return thickness > 0 ? thickness + kGapDots : 0;
 }

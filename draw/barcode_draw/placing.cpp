@@ -1,9 +1,13 @@
 #include "placing.h"
 
 #include "draw/symbols_frame.h"
+#include "platform/gdi/dib.h"
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace draw::barcode_draw {
 
@@ -50,6 +54,56 @@ MonoBitmap::MonoBitmap(gdi::Size size) : MonoBitmap(gdi::createBitmap(size.cx, s
     if (ok()) gdi::patBlt(dc_, 0, 0, size.cx, size.cy, gdi::WHITENESS);
 }
 
+namespace {
+
+// The bits of a one-bit bitmap as createBitmap takes them: rows top first,
+// padded to 16-bit words, a set bit white.
+class MonoRows {
+public:
+    explicit MonoRows(gdi::Size size)
+        : width_(size.cx), rowBytes_(std::size_t((size.cx + 15) / 16 * 2)), bits_(rowBytes_ * std::size_t(size.cy))
+    {
+    }
+    const std::uint8_t* data() const { return bits_.data(); }
+
+    // Rows y0 to y1 - 1 alike: every rectangle that covers them, made black
+    // in the first row a byte at a time, which is copied to the others.
+    void band(int y0, int y1, std::span<const gdi::Rect> black)
+    {
+        std::uint8_t* first = row(y0);
+        std::memset(first, 0xFF, rowBytes_);
+        gdi::clearBits(first, width_, int(rowBytes_ * 8));  // the padding stays 0, as a cleared bitmap has it
+        for (const gdi::Rect& r : black)
+            if (r.top <= y0 && r.bottom >= y1) gdi::clearBits(first, std::max(r.left, 0), std::min(r.right, width_));
+        for (int y = y0 + 1; y < y1; ++y) std::memcpy(row(y), first, rowBytes_);
+    }
+
+private:
+    std::uint8_t* row(int y) { return bits_.data() + std::size_t(y) * rowBytes_; }
+    int width_;
+    std::size_t rowBytes_;
+    std::vector<std::uint8_t> bits_;
+};
+
+gdi::HBITMAP barsBitmap(gdi::Size size, std::span<const gdi::Rect> black)
+{
+    if (size.cx <= 0 || size.cy <= 0) return nullptr;
+    // Rows change only where a rectangle starts or ends: one band between
+    // each two of those edges.
+    std::vector<int> edges{0, size.cy};
+    for (const gdi::Rect& r : black)
+        edges.insert(edges.end(), {std::clamp(r.top, 0, size.cy), std::clamp(r.bottom, 0, size.cy)});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    MonoRows rows(size);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) rows.band(edges[i], edges[i + 1], black);
+    return gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data());
+}
+
+}  // namespace
+
+MonoBitmap::MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black) : MonoBitmap(barsBitmap(size, black)) {}
+
 MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap) : bitmap_(bitmap)
 {
     gdi::BitmapDesc d;
@@ -64,11 +118,6 @@ MonoBitmap::~MonoBitmap()
     if (old_) gdi::selectObject(dc_, old_);
     if (dc_) gdi::deleteDC(dc_);
     if (bitmap_) gdi::deleteObject(bitmap_);
-}
-
-void MonoBitmap::fill(const gdi::Rect& r, bool black) const
-{
-    gdi::patBlt(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, black ? gdi::BLACKNESS : gdi::WHITENESS);
 }
 
 void MonoBitmap::blitTo(gdi::HDC target, gdi::Point at) const

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace draw::barcode_draw {
@@ -34,6 +35,8 @@ gdi::Point topLeft(gdi::Point anchor, int rotation, gdi::Size size);
 class MonoBitmap {
 public:
     MonoBitmap(gdi::Size size);
+    // White with the rectangles black, which lie inside the size.
+    MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black);
     // Takes a bitmap made elsewhere (the DataBar symbols).
     explicit MonoBitmap(gdi::HBITMAP bitmap);
     ~MonoBitmap();
@@ -43,7 +46,6 @@ public:
     bool ok() const { return old_ != nullptr; }
     gdi::HDC dc() const { return dc_; }
     gdi::Size size() const { return size_; }
-    void fill(const gdi::Rect& r, bool black) const;
     // Onto the target at x, y by AND, scaled by the display zoom when it is
     // not 1, as DIB rows on a raster printer, repeated by the repeat
     // parameters.

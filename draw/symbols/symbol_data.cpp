@@ -29,16 +29,18 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxFileName = 600;
 
-std::size_t charLength(std::string_view t, std::size_t i)
+// cs: the system character set, looked up once per text rather than for
+// every byte.
+std::size_t charLength(std::string_view t, std::size_t i, int cs)
 {
-    return i + 1 < t.size() && iskanji(static_cast<unsigned char>(t[i])) ? 2 : 1;
+    return i + 1 < t.size() && iskanjiex(static_cast<unsigned char>(t[i]), cs) ? 2 : 1;
 }
 
 // A half-width blank, or the system character set's full-width blank.
-std::size_t blankAt(std::string_view t, std::size_t i)
+std::size_t blankAt(std::string_view t, std::size_t i, int cs)
 {
     if (t[i] == ' ') return 1;
-    if (charLength(t, i) != 2) return 0;
+    if (charLength(t, i, cs) != 2) return 0;
     const std::uint16_t wide = YvGetConstWChar(0, 0);  // first byte in the low byte
     return static_cast<unsigned char>(t[i]) == (wide & 0xFF) && static_cast<unsigned char>(t[i + 1]) == (wide >> 8) ? 2
                                                                                                                     : 0;
@@ -46,20 +48,20 @@ std::size_t blankAt(std::string_view t, std::size_t i)
 
 // The data-length bytes without blanks at either end; nullopt when all of
 // them are blank. The record's data length follows.
-std::optional<std::string_view> trimmed(std::uint8_t* rec, std::string_view text)
+std::optional<std::string_view> trimmed(std::uint8_t* rec, std::string_view text, int cs)
 {
     std::string_view t = text.substr(0, std::min<std::size_t>(record::u16(rec, record::kDataLength), text.size()));
     std::size_t start = 0;
     while (start < t.size()) {
-        const std::size_t b = blankAt(t, start);
+        const std::size_t b = blankAt(t, start, cs);
         if (!b) break;
         start += b;
     }
     if (start >= t.size()) return std::nullopt;
     std::size_t end = start;
     for (std::size_t i = start; i < t.size();) {
-        const std::size_t n = charLength(t, i);
-        if (!blankAt(t, i)) end = i + n;
+        const std::size_t n = charLength(t, i, cs);
+        if (!blankAt(t, i, cs)) end = i + n;
         i += n;
     }
     record::put16(rec, record::kDataLength, std::int32_t(end - start));
@@ -104,9 +106,9 @@ std::optional<std::string> insertFile(std::string_view nameCp932)
 }
 
 // The position of the first "^" at or after from, stepping by characters.
-std::size_t nextCaret(std::string_view t, std::size_t from)
+std::size_t nextCaret(std::string_view t, std::size_t from, int cs)
 {
-    for (std::size_t i = from; i < t.size(); i += charLength(t, i))
+    for (std::size_t i = from; i < t.size(); i += charLength(t, i, cs))
         if (t[i] == '^') return i;
     return std::string_view::npos;
 }
@@ -154,8 +156,9 @@ std::uint32_t PrepareSymbolDataFnDW(std::uint8_t* rec, const char* textIn, std::
     out.clear();
     if (!rec || !textIn) return 0;
     std::string_view t(textIn);
+    const int cs = GetSystemCharset();
     if (record::u32(rec, record::kFlags) & record::kTrimFlag) {
-        const auto kept = trimmed(rec, t);
+        const auto kept = trimmed(rec, t, cs);
         if (!kept) return 0;
         t = *kept;
     }
@@ -164,7 +167,7 @@ std::uint32_t PrepareSymbolDataFnDW(std::uint8_t* rec, const char* textIn, std::
     char opened = 0;
     for (std::size_t i = 0; i < t.size();) {
         if (t[i] != '^') {
-            const std::size_t n = charLength(t, i);
+            const std::size_t n = charLength(t, i, cs);
             out.append(t.substr(i, n));
             i += n;
             continue;
@@ -179,7 +182,7 @@ std::uint32_t PrepareSymbolDataFnDW(std::uint8_t* rec, const char* textIn, std::
             i += 2;
             continue;
         }
-        const std::size_t close = nextCaret(t, i + 2);
+        const std::size_t close = nextCaret(t, i + 2, cs);
         if (close == std::string_view::npos || close + 1 >= t.size() || t[close + 1] != letter ||
             (opened && opened != letter))
             return out.clear(), 0;

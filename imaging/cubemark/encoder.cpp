@@ -70,10 +70,14 @@ Encoded run(zint_symbol* s, std::string_view data)
     for (int r = 0; r < s->rows; ++r) s->row_height[r] > 0 ? void(fixed += s->row_height[r]) : void(++shared);
     const bool matrixSymbol = shared == s->rows && s->rows > 1;
     const float share = !matrixSymbol && shared && s->height > fixed ? (s->height - fixed) / float(shared) : 1.0f;
-    for (int r = 0; r < s->rows; ++r) {
+    // The symbol's fields are read once: every byte stored into the matrix
+    // could alias them, so the compiler would read them again per module.
+    const int rows = s->rows, width = s->width;
+    std::uint8_t* out = m.dark.data();
+    for (int r = 0; r < rows; ++r) {
         m.rowHeights.push_back(s->row_height[r] > 0 ? s->row_height[r] : share);
-        for (int c = 0; c < s->width; ++c)
-            m.dark[std::size_t(r) * std::size_t(s->width) + c] = (s->encoded_data[r][c >> 3] >> (c & 7)) & 1;
+        const unsigned char* bits = s->encoded_data[r];
+        for (int c = 0; c < width; ++c) *out++ = (bits[c >> 3] >> (c & 7)) & 1;
     }
     return e;
 }

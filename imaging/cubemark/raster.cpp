@@ -111,20 +111,99 @@ RasterSpec uniformRaster(const ModuleMatrix& matrix, int moduleDots)
     return spec;
 }
 
-platform::HGLOBAL rasterPackedDib(const ModuleMatrix& matrix, const RasterSpec& spec)
-{
-    if (int(spec.columnDots.size()) != matrix.columns || int(spec.rowDots.size()) != matrix.rows()) return nullptr;
-    const Pixels p = turned(adjusted(paint(matrix, spec), spec.dotAdjust), spec.quarterTurnsClockwise);
-    if (p.width <= 0 || p.height <= 0) return nullptr;
+namespace {
 
+// The matrix and its dots as they lie after the turn, one byte a module.
+struct Turned {
+    std::vector<int> columnDots, rowDots;
+    std::vector<std::uint8_t> dark;
+    int rows() const { return int(rowDots.size()); }
+    int columns() const { return int(columnDots.size()); }
+};
+
+std::vector<int> reversed(std::vector<int> v)
+{
+    std::reverse(v.begin(), v.end());
+    return v;
+}
+
+// Turning clockwise makes the rows, bottom first, the columns, and the
+// columns the rows.
+Turned turnedMatrix(const ModuleMatrix& m, const RasterSpec& spec)
+{
+    const int q = spec.quarterTurnsClockwise & 3;
+    if (q == 0) return {spec.columnDots, spec.rowDots, m.dark};
+    Turned t;
+    switch (q) {
+        case 1:
+            t.columnDots = reversed(spec.rowDots), t.rowDots = spec.columnDots;
+            break;
+        case 2:
+            t.columnDots = reversed(spec.columnDots), t.rowDots = reversed(spec.rowDots);
+            break;
+        default:
+            t.columnDots = spec.rowDots, t.rowDots = reversed(spec.columnDots);
+            break;
+    }
+    const int R = m.rows(), C = m.columns;
+    t.dark.reserve(m.dark.size());
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < t.columns(); ++c)
+            t.dark.push_back(q == 1 ? m.at(R - 1 - c, r) : q == 2 ? m.at(R - 1 - r, C - 1 - c) : m.at(c, C - 1 - r));
+    return t;
+}
+
+// Dark modules as 0 bits on white 1 bits, a module row made once (a run of
+// dark modules as one span) and copied to each of its dot rows: the same
+// picture as painting, turning and packing it dot by dot, without the dot
+// adjustment.
+void packRows(const Turned& t, std::uint8_t* bits, std::uint32_t rowBytes, int height)
+{
+    // Plain pointers: the bytes written into the line could alias the
+    // vectors' own fields, which the compiler would then read again for
+    // every module.
+    std::vector<std::uint8_t> buffer(rowBytes);
+    std::uint8_t* const line = buffer.data();
+    const int rows = t.rows(), columns = t.columns();
+    const int* const widths = t.columnDots.data();
+    const std::uint8_t* dark = t.dark.data();
+    int y = 0;
+    for (int r = 0; r < rows; ++r, dark += columns) {
+        std::memset(line, 0xFF, rowBytes);
+        int x = 0, runStart = -1;
+        for (int c = 0; c < columns; ++c) {
+            if (dark[c] && runStart < 0) runStart = x;
+            if (!dark[c] && runStart >= 0) gdi::clearBits(line, runStart, x), runStart = -1;
+            x += widths[c];
+        }
+        if (runStart >= 0) gdi::clearBits(line, runStart, x);
+        for (int i = 0; i < t.rowDots[std::size_t(r)]; ++i, ++y)
+            std::memcpy(bits + std::size_t(height - 1 - y) * rowBytes, line, rowBytes);  // bottom-up
+    }
+}
+
+void packPixels(const Pixels& p, std::uint8_t* bits, std::uint32_t rowBytes)
+{
+    for (int y = 0; y < p.height; ++y) {
+        std::uint8_t* row = bits + std::size_t(p.height - 1 - y) * rowBytes;  // bottom-up
+        std::memset(row, 0xFF, rowBytes);
+        const std::uint8_t* src = p.dark.data() + std::size_t(y) * p.width;
+        for (int x = 0; x < p.width; ++x)
+            if (src[x]) row[x >> 3] &= std::uint8_t(~(0x80 >> (x & 7)));
+    }
+}
+
+// A one-bit packed DIB of width x height, its colour table filled and its
+// rows left to the caller; null when memory is short.
+platform::HGLOBAL monoDib(int width, int height, int dotsPerInch, std::uint8_t*& bits)
+{
     gdi::BitmapInfoHeader h;
-    h.width = p.width;
-    h.height = p.height;
+    h.width = width;
+    h.height = height;
     h.bitCount = 1;
     h.clrUsed = 2;
-    const std::uint32_t rowBytes = gdi::dibRowBytes(p.width, 1);
-    h.sizeImage = rowBytes * std::uint32_t(p.height);
-    if (spec.dotsPerInch > 0) h.xPelsPerMeter = h.yPelsPerMeter = std::int32_t(std::lround(spec.dotsPerInch / 0.0254));
+    h.sizeImage = gdi::dibRowBytes(width, 1) * std::uint32_t(height);
+    if (dotsPerInch > 0) h.xPelsPerMeter = h.yPelsPerMeter = std::int32_t(std::lround(dotsPerInch / 0.0254));
     const std::size_t tableBytes = 2 * 4;
     platform::HGLOBAL block = platform::globalAlloc(platform::kGlobalMoveable | platform::kGlobalZeroInit,
                                                     gdi::kInfoHeaderSize + tableBytes + h.sizeImage);
@@ -135,14 +214,37 @@ platform::HGLOBAL rasterPackedDib(const ModuleMatrix& matrix, const RasterSpec& 
     // bitmap of the device-context layer has them.
     std::uint8_t* table = out + gdi::kInfoHeaderSize;
     std::memset(table + 4, 0xFF, 3);
-    std::uint8_t* bits = table + tableBytes;
-    for (int y = 0; y < p.height; ++y) {
-        std::uint8_t* row = bits + std::size_t(p.height - 1 - y) * rowBytes;  // bottom-up
-        std::memset(row, 0xFF, rowBytes);
-        const std::uint8_t* src = p.dark.data() + std::size_t(y) * p.width;
-        for (int x = 0; x < p.width; ++x)
-            if (src[x]) row[x >> 3] &= std::uint8_t(~(0x80 >> (x & 7)));
+    bits = table + tableBytes;
+    return block;
+}
+
+std::int64_t sum(const std::vector<int>& dots)
+{
+    return std::accumulate(dots.begin(), dots.end(), std::int64_t{0});
+}
+
+}  // namespace
+
+platform::HGLOBAL rasterPackedDib(const ModuleMatrix& matrix, const RasterSpec& spec)
+{
+    if (int(spec.columnDots.size()) != matrix.columns || int(spec.rowDots.size()) != matrix.rows()) return nullptr;
+    // The picture's size before anything of it is made: the dot adjustment
+    // adds its dots to both sides, a turn only swaps them.
+    const std::int64_t width = sum(spec.columnDots) + spec.dotAdjust, height = sum(spec.rowDots) + spec.dotAdjust;
+    if (width <= 0 || height <= 0 || width * height > kMaxSymbolDots) return nullptr;
+    std::uint8_t* bits = nullptr;
+    if (spec.dotAdjust == 0) {
+        const Turned t = turnedMatrix(matrix, spec);
+        const int w = int(sum(t.columnDots)), h = int(sum(t.rowDots));
+        platform::HGLOBAL block = monoDib(w, h, spec.dotsPerInch, bits);
+        if (block) packRows(t, bits, gdi::dibRowBytes(w, 1), h);
+        if (block) platform::globalUnlock(block);
+        return block;
     }
+    const Pixels p = turned(adjusted(paint(matrix, spec), spec.dotAdjust), spec.quarterTurnsClockwise);
+    platform::HGLOBAL block = monoDib(p.width, p.height, spec.dotsPerInch, bits);
+    if (!block) return nullptr;
+    packPixels(p, bits, gdi::dibRowBytes(p.width, 1));
     platform::globalUnlock(block);
     return block;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace imaging::gif {
 
@@ -77,11 +78,20 @@ Control readGraphicControl(Reader& in)
     return control;
 }
 
+// An image's place on the screen, and the rows its data reached: the rows
+// in the order the data delivers them (interlaced or not), of which the
+// first `reached` got pixels.
 struct Frame {
     std::uint32_t left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
+    std::vector<std::uint32_t> order;  // interlaced only
+    std::uint32_t reached = 0;
+    std::uint32_t y(std::uint32_t k) const { return top + (interlaced ? order[k] : k); }
 };
 
+// The screen is made once the first image's data has been read, so that a
+// file refused on its way costs no screen; every later step costs what the
+// images' data reaches, not what their descriptors or the screen declare.
 class Screen {
 public:
     void ReadGifScreenFnV(Reader& in)
@@ -90,13 +100,10 @@ public:
         width_ = in.le16();
         height_ = in.le16();
         const std::uint8_t packed = in.byte();
-        const std::uint8_t background = in.byte();
+        background_ = in.byte();
         in.byte();  // aspect ratio
         global_ = readColourTable(in, packed);
         if (!acceptableSize(width_, height_)) throw Failure{GifError::TooLarge};
-        const Bgr fill = global_.present ? global_.map[background] : kWhite;
-        pixels_.resize(std::size_t{width_} * height_ * 3);
-        for (std::size_t i = 0; i < pixels_.size(); i += 3) put(&pixels_[i], fill);
     }
 
     GifError ReadGifBlocksFnSW(Reader& in)
@@ -127,7 +134,33 @@ public:
         return decoded ? GifError::None : GifError::Truncated;
     }
 
-    Picture picture() && { return Picture{width_, height_, std::move(pixels_)}; }
+    Screen() = default;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    ~Screen()
+    {
+        if (!block_) return;
+        platform::globalUnlock(block_);
+        platform::globalFree(block_);
+    }
+
+    // The screen as the packed DIB it was made in; the caller frees it.
+    platform::HGLOBAL takeDib()
+    {
+        platform::HGLOBAL block = block_;
+        if (block) platform::globalUnlock(block);
+        block_ = nullptr;
+        return block;
+    }
+
+    // The same pixels top row first, without padding.
+    Picture picture() const
+    {
+        Picture p{width_, height_, std::vector<std::uint8_t>(std::size_t{width_} * height_ * 3)};
+        for (std::uint32_t y = 0; y < height_; ++y)
+            std::memcpy(&p.bgr[std::size_t{y} * width_ * 3], at(0, y), std::size_t{width_} * 3);
+        return p;
+    }
 
 private:
     void readImage(Reader& in, const Control& control)
@@ -140,67 +173,113 @@ private:
         const std::uint8_t packed = in.byte();
         frame.interlaced = packed & 0x40;
         const ColourTable local = readColourTable(in, packed);
-        if (std::uint64_t{frame.width} * frame.height > kMaxPixels) throw Failure{GifError::TooLarge};
+        // An image is drawn on its screen: one reaching past it is refused,
+        // as the screen's pixels are all the result has.
+        if (frame.left + frame.width > width_ || frame.top + frame.height > height_)
+            throw Failure{GifError::OutsideScreen};
 
-        std::vector<std::uint8_t> indices(std::size_t{frame.width} * frame.height);
-        const LzwResult lzw = DecodeGifLzwFnSW(in, indices);
+        const LzwResult lzw = DecodeGifLzwFnSW(in, indices_, std::size_t{frame.width} * frame.height);
+        if (frame.interlaced) frame.order = interlacedRowOrder(frame.height);
+        frame.reached =
+            frame.width ? std::uint32_t((lzw.pixels + frame.width - 1) / frame.width) : 0;  // a started row counts
 
+        if (!block_) makeScreen(frame);
         disposeLast();
-        // Nothing lies beneath the first image yet: its transparent pixels
-        // show white, the colour of the label, as the background of the
-        // screen only fills what no image covers.
-        if (!painted_) whiten(frame);
-        painted_ = true;
-        if (control.disposal == Disposal::Previous) saved_ = pixels_;
+        if (control.disposal == Disposal::Previous) save(frame);
         const ColourMap& map = local.present ? local.map : global_.present ? global_.map : grey_;
-        paint(frame, indices, lzw.pixels, map, control.transparent);
-        last_ = frame;
+        paint(frame, lzw.pixels, map, control.transparent);
+        last_ = std::move(frame);
         lastDisposal_ = control.disposal;
     }
 
-    // Delivered rows only: data that ends early leaves the rest as it was.
-    void paint(const Frame& frame, std::span<const std::uint8_t> indices, std::size_t delivered, const ColourMap& map,
-               int transparent)
+    // The screen made where the result goes, the packed DIB (rows from the
+    // bottom up, padded with zeros), so that no second copy of it is made.
+    // Nothing lies beneath the first image yet: its place, transparent
+    // pixels included, shows white, the colour of the label, as the
+    // background only fills what no image covers. Each of the two kinds of
+    // row is filled once and copied.
+    void makeScreen(const Frame& first)
     {
-        const std::vector<std::uint32_t> order =
-            frame.interlaced ? interlacedRowOrder(frame.height) : std::vector<std::uint32_t>{};
-        for (std::uint32_t k = 0; k < frame.height; ++k) {
-            const std::uint32_t y = frame.top + (frame.interlaced ? order[k] : k);
-            if (y >= height_) continue;
-            for (std::uint32_t x = 0; x < frame.width && frame.left + x < width_; ++x) {
-                const std::size_t at = std::size_t{k} * frame.width + x;
-                if (at >= delivered) return;
-                if (indices[at] == transparent) continue;
-                put(&pixels_[(std::size_t{y} * width_ + frame.left + x) * 3], map[indices[at]]);
-            }
+        rowBytes_ = dibRowBytes(width_);
+        block_ = platform::globalAlloc(platform::kGlobalMoveable | platform::kGlobalZeroInit,
+                                       kInfoHeaderSize + rowBytes_ * height_);
+        if (!block_) throw Failure{GifError::TooLarge};
+        auto* base = static_cast<std::uint8_t*>(platform::globalLock(block_));
+        // The image size field stays 0, as it may for uncompressed pixels.
+        storeInfoHeader(base, width_, height_, 24, 0);
+        rows_ = base + kInfoHeaderSize;
+        const std::size_t row = std::size_t{width_} * 3;
+        std::vector<std::uint8_t> plain(row), crossed;
+        const Bgr fill = global_.present ? global_.map[background_] : kWhite;
+        for (std::size_t i = 0; i < row; i += 3) put(&plain[i], fill);
+        crossed = plain;
+        std::memset(&crossed[std::size_t{first.left} * 3], 0xFF, std::size_t{first.width} * 3);
+        for (std::uint32_t y = 0; y < height_; ++y)
+            std::memcpy(at(0, y), y >= first.top && y < first.top + first.height ? crossed.data() : plain.data(), row);
+    }
+
+    std::uint8_t* at(std::uint32_t x, std::uint32_t y) const
+    {
+        return rows_ + std::size_t{height_ - 1 - y} * rowBytes_ + std::size_t{x} * 3;
+    }
+
+    // Delivered pixels only: data that ends early leaves the rest as it was.
+    void paint(const Frame& frame, std::size_t delivered, const ColourMap& map, int transparent)
+    {
+        for (std::uint32_t k = 0; k < frame.reached; ++k) {
+            std::uint8_t* out = at(frame.left, frame.y(k));
+            const std::size_t first = std::size_t{k} * frame.width;
+            const std::size_t end = std::min(first + frame.width, delivered);
+            for (std::size_t i = first; i < end; ++i, out += 3)
+                if (indices_[i] != transparent) put(out, map[indices_[i]]);
         }
     }
 
     // What the previous image asked to leave once the next one comes. Its
-    // place cleared to the background shows white, like transparent pixels.
+    // place cleared to the background shows white, like transparent pixels;
+    // both touch the rows its data reached, which are all it changed.
     void disposeLast()
     {
-        if (lastDisposal_ == Disposal::Previous && !saved_.empty()) pixels_ = saved_;
-        if (lastDisposal_ == Disposal::Background) whiten(last_);
+        if (lastDisposal_ == Disposal::Previous) restore(last_);
+        if (lastDisposal_ == Disposal::Background) whiten(last_, last_.reached);
     }
 
-    void whiten(const Frame& frame)
+    // White is 0xFF in all three bytes: a row's part is one fill.
+    void whiten(const Frame& frame, std::uint32_t rows)
     {
-        const std::uint32_t bottom = std::min<std::uint32_t>(frame.top + frame.height, height_);
-        const std::uint32_t right = std::min<std::uint32_t>(frame.left + frame.width, width_);
-        for (std::uint32_t y = frame.top; y < bottom; ++y)
-            for (std::uint32_t x = frame.left; x < right; ++x) put(&pixels_[(std::size_t{y} * width_ + x) * 3], kWhite);
+        for (std::uint32_t k = 0; k < rows; ++k)
+            std::memset(at(frame.left, frame.y(k)), 0xFF, std::size_t{frame.width} * 3);
+    }
+
+    // The rows an image's data reached, as they were before it, for the
+    // disposal that restores them.
+    void save(const Frame& frame)
+    {
+        const std::size_t row = std::size_t{frame.width} * 3;
+        saved_.resize(row * frame.reached);
+        for (std::uint32_t k = 0; k < frame.reached; ++k)
+            std::memcpy(&saved_[k * row], at(frame.left, frame.y(k)), row);
+    }
+
+    void restore(const Frame& frame)
+    {
+        const std::size_t row = std::size_t{frame.width} * 3;
+        for (std::uint32_t k = 0; k < frame.reached && (k + 1) * row <= saved_.size(); ++k)
+            std::memcpy(at(frame.left, frame.y(k)), &saved_[k * row], row);
     }
 
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
+    std::uint8_t background_ = 0;
     ColourTable global_;
     ColourMap grey_ = greyRamp();
-    std::vector<std::uint8_t> pixels_;  // rows top first, blue-green-red
+    platform::HGLOBAL block_ = nullptr;  // the packed DIB, locked; none until the first image
+    std::uint8_t* rows_ = nullptr;       // its pixel rows, blue-green-red
+    std::size_t rowBytes_ = 0;
+    std::vector<std::uint8_t> indices_;
     std::vector<std::uint8_t> saved_;
     Frame last_;
     Disposal lastDisposal_ = Disposal::Keep;
-    bool painted_ = false;
 };
 
 bool hasSignature(std::span<const std::uint8_t> bytes)
@@ -229,6 +308,8 @@ std::string_view describe(GifError error)
             return "LZW code names no string";
         case GifError::TooManyPixels:
             return "image data runs past the image";
+        case GifError::OutsideScreen:
+            return "an image reaches past the logical screen";
     }
     return "unknown";
 }
@@ -272,18 +353,35 @@ std::optional<ScreenSize> ReadGifScreenSize(std::span<const std::uint8_t> head)
                       static_cast<std::uint16_t>(head[8] | head[9] << 8)};
 }
 
-Decoded DecodeGif(std::span<const std::uint8_t> file)
+namespace {
+
+// The screen the file leaves, or the error that stopped it.
+GifError decodeInto(Screen& screen, std::span<const std::uint8_t> file)
 {
-    if (!hasSignature(file)) return {GifError::NotGif, {}};
+    if (!hasSignature(file)) return GifError::NotGif;
     try {
         Reader in(file);
-        Screen screen;
         screen.ReadGifScreenFnV(in);
-        if (GifError error = screen.ReadGifBlocksFnSW(in); error != GifError::None) return {error, {}};
-        return {GifError::None, std::move(screen).picture()};
+        return screen.ReadGifBlocksFnSW(in);
     } catch (const Failure& failure) {
-        return {failure.error, {}};
+        return failure.error;
     }
+}
+
+}  // namespace
+
+Decoded DecodeGif(std::span<const std::uint8_t> file)
+{
+    Screen screen;
+    const GifError error = decodeInto(screen, file);
+    if (error != GifError::None) return {error, {}};
+    return {GifError::None, screen.picture()};
+}
+
+platform::HGLOBAL DecodeGifDib(std::span<const std::uint8_t> file)
+{
+    Screen screen;
+    return decodeInto(screen, file) == GifError::None ? screen.takeDib() : nullptr;
 }
 
 std::vector<std::uint32_t> interlacedRowOrder(std::uint32_t height)

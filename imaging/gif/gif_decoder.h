@@ -21,6 +21,7 @@ enum class GifError {
     BadCodeSize,    // LZW minimum code size outside 2..8
     BadCode,        // an LZW code that names no string yet
     TooManyPixels,  // the image data runs past the image's pixels
+    OutsideScreen,  // an image reaches past the logical screen
 };
 std::string_view describe(GifError error);
 
@@ -44,6 +45,9 @@ struct Decoded {
     Picture picture;  // the logical screen's size when error is None
 };
 Decoded DecodeGif(std::span<const std::uint8_t> file);
+// The same picture as the packed DIB that makePackedDib24 makes of it,
+// made in place; null on any error. The caller frees it.
+platform::HGLOBAL DecodeGifDib(std::span<const std::uint8_t> file);
 
 // Image rows in the order interlaced data delivers them: every 8th row from
 // 0, every 8th from 4, every 4th from 2, every 2nd from 1.
@@ -70,12 +74,13 @@ struct Failure {
 };
 
 // Decodes one image's LZW data (the code size byte and the data sub-blocks)
-// into indices; pixels is how many were delivered, which may be fewer than
-// the image holds when the data ends early. Throws Failure.
+// into indices, which grow with the pixels the data delivers, up to limit
+// (the image's pixels); pixels is how many were delivered, which may be
+// fewer than the image holds when the data ends early. Throws Failure.
 struct LzwResult {
     std::size_t pixels = 0;
     bool sawEnd = false;  // the end-of-information code came
 };
-LzwResult DecodeGifLzwFnSW(Reader& in, std::span<std::uint8_t> indices);
+LzwResult DecodeGifLzwFnSW(Reader& in, std::vector<std::uint8_t>& indices, std::size_t limit);
 
 }  // namespace imaging::gif

@@ -93,12 +93,13 @@ public:
         if (free_ == (1u << bits_) && bits_ < kMaxCodeBits) ++bits_;
     }
 
-    // Writes string(code) at out[at...] and gives its length; 0 when it
-    // would pass the end.
-    std::size_t write(std::uint32_t code, std::span<std::uint8_t> out, std::size_t at) const
+    // Appends string(code) to out and gives its length; 0 when out would
+    // grow past limit.
+    std::size_t write(std::uint32_t code, std::vector<std::uint8_t>& out, std::size_t limit) const
     {
-        const std::size_t n = length_[code];
-        if (n > out.size() - at) return 0;
+        const std::size_t n = length_[code], at = out.size();
+        if (n > limit - at) return 0;
+        out.resize(at + n);
         for (std::size_t i = at + n; i-- > at;) {
             out[i] = last_[code];
             code = prefix_[code];
@@ -118,8 +119,9 @@ private:
 
 }  // namespace
 
-LzwResult DecodeGifLzwFnSW(Reader& in, std::span<std::uint8_t> indices)
+LzwResult DecodeGifLzwFnSW(Reader& in, std::vector<std::uint8_t>& indices, std::size_t limit)
 {
+    indices.clear();
     const std::uint32_t minCodeSize = in.byte();
     // Two bits at least: with one, the first free entry would already need
     // a wider code than the clear code sets.
@@ -152,7 +154,7 @@ LzwResult DecodeGifLzwFnSW(Reader& in, std::span<std::uint8_t> indices)
         } else {
             throw Failure{GifError::BadCode};
         }
-        const std::size_t written = table.write(c, indices, result.pixels);
+        const std::size_t written = table.write(c, indices, limit);
         if (written == 0) throw Failure{GifError::TooManyPixels};
         result.pixels += written;
         previous = c;

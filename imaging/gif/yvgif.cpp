@@ -21,8 +21,8 @@ std::optional<Picture> readPicture(const char* path)
 
 extern "C" platform::HGLOBAL LoadGifImageMemFnHB(const char* path)
 {
-    std::optional<Picture> picture = readPicture(path);
-    return picture ? makePackedDib24(*picture) : nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes = OpenGifFileFnPV(path);
+    return bytes ? DecodeGifDib(*bytes) : nullptr;
 }
 
 extern "C" std::int16_t GetGifImageSizeFnSW(const char* path, std::int16_t* width, std::int16_t* height)

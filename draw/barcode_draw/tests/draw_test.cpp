@@ -153,12 +153,34 @@ TEST_F(BarcodeDrawing, CustomerBarcodeNeverHasText)
     EXPECT_EQ(field(r, rec::kHeight), kBarDots);
 }
 
+TEST_F(BarcodeDrawing, TextBeforeTheDensityIsSetIsNone)
+{
+    // A record already in dots: Code 128 "ABC", 3-dot modules, 264 dots
+    // long, text below. With a density the text is drawn; before one is
+    // set the font has no size, so there is no text.
+    auto r = barcodeRecord(8, f::kTextBelow, 0, 3);
+    rec::put16(r.data(), rec::kX, 1200);
+    rec::put16(r.data(), rec::kY, 1200);
+    rec::put16(r.data(), rec::kModuleWidth, 3);
+    rec::put16(r.data(), rec::kBarHeight, kBarDots);
+    rec::put16(r.data(), rec::kWidth, 264);
+    Page drawn;
+    EXPECT_GT(DrawBarcodeTextFnSW(drawn.dc(), r.data(), "ABC"), 4);
+    EXPECT_GT(drawn.inkIn({1200, 1200 + kBarDots, 1464, 1200 + kBarDots + 100}), 0);
+    SetHeadDpmFnV(0);
+    Page none;
+    EXPECT_EQ(DrawBarcodeTextFnSW(none.dc(), r.data(), "ABC"), 0);
+    EXPECT_EQ(none.inkIn({0, 0, 3000, 3000}), 0);
+}
+
 struct Refused {
     const char* name;
     std::uint8_t type;
     std::uint32_t flags;
     std::string data;
     int dataLength;  // -1: the data's own
+    int moduleMicrometres = 375;
+    int barHeight = 150;
 };
 WMS_CASE_PRINTS_NAME(Refused)
 const Refused kRefused[] = {
@@ -169,13 +191,17 @@ const Refused kRefused[] = {
     {"code128_length_differs", 8, 0, "ABC", 5},
     {"unknown_type", 17, 0, "123", -1},
     {"check_mode_without_rule", 0, f::kCheckDigit, "123", -1},
+    // 88 modules of 524 dots by 3276.7 mm bars: 46112 x 26214 dots, a
+    // bitmap of 1.2 G dots, refused before it is made.
+    {"code128_bitmap_too_large", 8, 0, "ABC", -1, 65535, 32767},
 };
 class RefusedData : public BarcodeDrawing, public ::testing::WithParamInterface<Refused> {};
 TEST_P(RefusedData, ErrorAndNothingDrawn)
 {
     const Refused& c = GetParam();
     Page page;
-    auto r = barcodeRecord(c.type, c.flags | f::kTextBelow, 0, c.dataLength < 0 ? c.data.size() : c.dataLength);
+    auto r = barcodeRecord(c.type, c.flags | f::kTextBelow, 0, c.dataLength < 0 ? c.data.size() : c.dataLength, 1500,
+                           1500, c.moduleMicrometres, c.barHeight);
     if (std::string(c.name) == "check_mode_without_rule") r[rec::kCheckMode] = 9;
     draw::symbols::frame::settings().lastError = 0;
     EXPECT_EQ(DrawBarcodeFnSW(page.dc(), r.data(), c.data.c_str(), ""), -1);

@@ -214,6 +214,17 @@ const BadCase kBad[] = {
      40004},
     {"gif_cut_short",
      [] { return std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 10, 0, 10, 0, 0x80, 0, 0, 0}; }, 40176},
+    {"gif_image_outside_its_screen",
+     [] {
+         // A 2 x 1 screen (black and white), then a 2 x 1 image at x = 1:
+         // clear, 0, 1, end in 3-bit codes.
+         std::vector<std::uint8_t> f = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 1, 0};
+         f.insert(f.end(), {0, 0, 0, 255, 255, 255});
+         f.insert(f.end(), {0x2C, 1, 0, 0, 0, 2, 0, 1, 0, 0});
+         f.insert(f.end(), {2, 2, 0x44, 0x0A, 0, 0x3B});
+         return f;
+     },
+     40176},
     {"jpeg_without_image",
      [] { return std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xD9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }, 40175},
 };

@@ -192,6 +192,7 @@ struct Refusal {
     Kind kind;
     std::string data;
     std::uint8_t byte33, byte36;
+    int moduleMicrometres = 500;
 };
 WMS_CASE_PRINTS_NAME(Refusal)
 const Refusal kRefusals[] = {
@@ -201,6 +202,11 @@ const Refusal kRefusals[] = {
     {"micro_qr_lower_case_too_long", Kind::Qr, "abcdefghijklmnopqrstuvwxyz", 2, 0},
     {"datamatrix_too_long", Kind::DataMatrix, std::string(3200, 'x'), 1, 0},
     {"pdf417_empty", Kind::Pdf, "", 0, 0},
+    // 65.535 mm modules (524 dots) make pictures of hundreds of millions
+    // of dots, refused before they are made.
+    {"qr_modules_too_wide", Kind::Qr, std::string(200, '7'), 1, 0, 65535},
+    {"pdf417_modules_too_wide", Kind::Pdf, std::string(200, '7'), 0, 0, 65535},
+    {"datamatrix_modules_too_wide", Kind::DataMatrix, std::string(200, '7'), 1, 0, 65535},
 };
 class Refused : public Bound, public ::testing::WithParamInterface<Refusal> {};
 TEST_P(Refused, ErrorAndNothingDrawn)
@@ -209,6 +215,7 @@ TEST_P(Refused, ErrorAndNothingDrawn)
     Record r = baseRecord(0, c.data.size());
     r[33] = c.byte33;
     r[36] = c.byte36;
+    put16(r, 20, c.moduleMicrometres);
     frame::settings().lastError = 0;
     Page page;
     EXPECT_EQ(drawObject(c.kind, page.dc, r, c.data), -1);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <random>
 
 namespace imaging::gif {
@@ -162,18 +163,30 @@ std::vector<std::uint8_t> packCodes(std::initializer_list<std::pair<unsigned, un
     return out;
 }
 
+// An image of the given LZW data: at left, top and of width x height.
+struct Placed {
+    unsigned left = 0, top = 0, width = 0, height = 0;
+};
+
 // A screen of width x height with a 2-entry global table (black, white, the
-// background white) and one full-screen image of the given LZW data.
+// background white) and one image of the given LZW data, placed as given
+// or filling the screen.
 std::vector<std::uint8_t> oneImage(unsigned width, unsigned height, unsigned codeSize,
-                                   const std::vector<std::uint8_t>& data)
+                                   const std::vector<std::uint8_t>& data, std::optional<Placed> placed = {})
 {
+    const Placed p = placed.value_or(Placed{0, 0, width, height});
     std::vector<std::uint8_t> f;
     auto put = [&f](std::initializer_list<unsigned> bytes) {
         for (unsigned b : bytes) f.push_back(static_cast<std::uint8_t>(b));
     };
-    put({'G', 'I', 'F', '8', '9', 'a', width & 0xFFu, width >> 8, height & 0xFFu, height >> 8, 0x80, 1, 0});
+    auto le16 = [&put](unsigned v) { put({v & 0xFFu, v >> 8}); };
+    put({'G', 'I', 'F', '8', '9', 'a'});
+    le16(width), le16(height);
+    put({0x80, 1, 0});
     put({0, 0, 0, 255, 255, 255});
-    put({0x2C, 0, 0, 0, 0, width & 0xFFu, width >> 8, height & 0xFFu, height >> 8, 0, codeSize});
+    put({0x2C});
+    le16(p.left), le16(p.top), le16(p.width), le16(p.height);
+    put({0, codeSize});
     put({static_cast<unsigned>(data.size())});
     for (std::uint8_t b : data) f.push_back(b);
     put({0, 0x3B});
@@ -203,6 +216,15 @@ const Stream kStreams[] = {
     {"trailer_only", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, GifError::NoImage},
     {"not_gif", {'J', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, GifError::NotGif},
     {"header_cut", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, GifError::Truncated},
+    // Images reaching past their screen by a pixel, and one that just fits.
+    {"image_right_of_screen", oneImage(2, 1, 2, packCodes({{4, 3}, {0, 3}, {1, 3}, {5, 3}}), Placed{1, 0, 2, 1}),
+     GifError::OutsideScreen},
+    {"image_below_screen", oneImage(1, 2, 2, packCodes({{4, 3}, {0, 3}, {1, 3}, {5, 3}}), Placed{0, 1, 1, 2}),
+     GifError::OutsideScreen},
+    {"image_far_outside_screen", oneImage(2, 2, 2, packCodes({{4, 3}, {0, 3}, {5, 3}}), Placed{65535, 65535, 1, 1}),
+     GifError::OutsideScreen},
+    {"image_in_the_corner", oneImage(3, 2, 2, packCodes({{4, 3}, {0, 3}, {1, 3}, {5, 3}}), Placed{1, 1, 2, 1}),
+     GifError::None},
 };
 
 class GifStreams : public ::testing::TestWithParam<Stream> {};
@@ -229,6 +251,67 @@ TEST(GifDecoder, CodeAfterTheNextEntryDefinesIt)
     const Decoded decoded = DecodeGif(oneImage(3, 1, 2, packCodes({{4, 3}, {1, 3}, {6, 3}, {5, 3}})));
     ASSERT_EQ(decoded.error, GifError::None) << describe(decoded.error);
     EXPECT_EQ(decoded.picture.bgr, std::vector<std::uint8_t>(9, 255));
+}
+
+}  // namespace
+}  // namespace imaging::gif
+
+namespace imaging::gif {
+namespace {
+
+// Frames of one pixel each on a screen of 64 x 64, each declaring the whole
+// screen, with the graphic control extension before it.
+std::vector<std::uint8_t> animation(unsigned frames, unsigned disposal)
+{
+    std::vector<std::uint8_t> f = {'G', 'I', 'F', '8', '9', 'a', 64, 0, 64, 0, 0x80, 1, 0, 0, 0, 0, 255, 255, 255};
+    const std::vector<std::uint8_t> onePixel = packCodes({{4, 3}, {0, 3}, {5, 3}});  // one black pixel
+    for (unsigned i = 0; i < frames; ++i) {
+        f.insert(f.end(), {0x21, 0xF9, 4, std::uint8_t(disposal << 2), 0, 0, 0, 0});
+        f.insert(f.end(), {0x2C, 0, 0, 0, 0, 64, 0, 64, 0, 0, 2, std::uint8_t(onePixel.size())});
+        f.insert(f.end(), onePixel.begin(), onePixel.end());
+        f.push_back(0);
+    }
+    f.push_back(0x3B);
+    return f;
+}
+
+struct Disposing {
+    const char* name;
+    unsigned disposal;
+    bool cornerBlack;  // the last frame's pixel stays: no disposal after it
+};
+WMS_CASE_PRINTS_NAME(Disposing)
+
+const Disposing kDisposals[] = {
+    {"keep", 1, true},
+    {"to_background", 2, true},
+    {"to_previous", 3, true},
+};
+
+class Disposals : public ::testing::TestWithParam<Disposing> {};
+
+TEST_P(Disposals, TouchOnlyTheRowsTheDataReached)
+{
+    // Each frame's one pixel lands at the corner; the disposal between
+    // frames acts on that row alone, and the rest of the screen stays
+    // white whatever the frames declare.
+    const Decoded decoded = DecodeGif(animation(200, GetParam().disposal));
+    ASSERT_EQ(decoded.error, GifError::None) << describe(decoded.error);
+    ASSERT_EQ(decoded.picture.bgr.size(), 64u * 64u * 3u);
+    EXPECT_EQ(decoded.picture.bgr[0] == 0, GetParam().cornerBlack);
+    EXPECT_TRUE(std::all_of(decoded.picture.bgr.begin() + 3, decoded.picture.bgr.end(),
+                            [](std::uint8_t b) { return b == 255; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gif, Disposals, ::testing::ValuesIn(kDisposals), platform::testing::CaseName{});
+
+TEST(GifDecoder, RefusesDataOnAHugeScreenBeforeMakingTheScreen)
+{
+    // 8192 x 8192 declared, and a code that names no string: refused from
+    // the data, the screen never made.
+    const Decoded decoded = DecodeGif(oneImage(8192, 8192, 2, packCodes({{4, 3}, {6, 3}, {5, 3}})));
+    EXPECT_EQ(decoded.error, GifError::BadCode);
+    EXPECT_TRUE(decoded.picture.bgr.empty());
 }
 
 }  // namespace

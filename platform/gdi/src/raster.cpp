@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -488,68 +489,138 @@ AxisMap mapAxis(std::int32_t destCount, std::int32_t srcStart, std::int32_t srcC
     return m;
 }
 
-// Reads 8 bits of a 1-bit row starting at bit position pos (most
-// significant bit first); bits outside the row read as 0.
-std::uint8_t monoBits(const std::uint8_t* row, std::size_t rowBytes, std::int64_t pos)
+// 1-bit rows hold their first pixel in the most significant bit of the
+// first byte: read as big-endian words, pixel order and bit order agree and
+// a source at any bit offset is one funnel shift away.
+std::uint64_t loadBigEndian(const std::uint8_t* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+}
+
+void storeBigEndian(std::uint8_t* p, std::uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
+// 64 pixels of a 1-bit row from bit position pos on; bits outside the row
+// read as 0.
+inline std::uint64_t monoWord(const std::uint8_t* row, std::size_t rowBytes, std::int64_t pos)
 {
     const std::int64_t byte = pos >> 3;  // arithmetic shift: floor for negatives
     const int shift = int(pos & 7);
-    auto at = [&](std::int64_t i) -> unsigned {
-        return (i >= 0 && i < std::int64_t(rowBytes)) ? row[std::size_t(i)] : 0u;
-    };
-    return std::uint8_t(((at(byte) << 8 | at(byte + 1)) >> (8 - shift)) & 0xFF);
+    const std::int64_t span = shift ? 9 : 8;  // a ninth byte only for the shifted-in bits
+    std::uint8_t edge[9] = {};
+    const std::uint8_t* p = row + byte;
+    if (byte < 0 || byte + span > std::int64_t(rowBytes)) {
+        // At either end of the row: the bytes that are there, 0 for the rest.
+        const std::int64_t from = std::max<std::int64_t>(byte, 0);
+        const std::int64_t to = std::min<std::int64_t>(byte + span, std::int64_t(rowBytes));
+        if (from < to) std::memcpy(edge + (from - byte), row + from, std::size_t(to - from));
+        p = edge;
+    }
+    const std::uint64_t high = loadBigEndian(p);
+    return shift ? high << shift | std::uint64_t(p[8]) >> (8 - shift) : high;
 }
 
-// Same-size move between 1-bit pictures: eight pixels at a time, and 64
-// at a time where source bytes line up with the target's and the brush is
-// one colour.
-void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
-                  const Paint* pattern, std::uint8_t t, bool invertSource)
+// The pattern's pixels of one row over the 64 from x on.
+std::uint64_t patternWord(const Paint& pattern, std::int32_t x, std::int32_t y)
+{
+    std::uint64_t v = 0;
+    for (std::int32_t i = 0; i < 64; ++i) v = v << 1 | (pattern.at(x + i, y) & 1u);
+    return v;
+}
+
+// Up to 8 bytes of a row as the top bytes of a word, and back.
+std::uint64_t loadPart(const std::uint8_t* p, int bytes)
+{
+    if (bytes == 8) return loadBigEndian(p);
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= std::uint64_t(p[i]) << (56 - 8 * i);
+    return v;
+}
+
+void storePart(std::uint8_t* p, int bytes, std::uint64_t v)
+{
+    if (bytes == 8) return storeBigEndian(p, v);
+    for (int i = 0; i < bytes; ++i) p[i] = std::uint8_t(v >> (56 - 8 * i));
+}
+
+// Same-size move between 1-bit pictures, 64 pixels at a time: the pixels
+// of area in each row, in words that start on the row's bytes, the first
+// and the last masked to the area. combine(p, s, d) is the operation.
+template <class Combine>
+void moveMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
+                  const Paint* pattern, bool invertSource, Combine combine)
 {
     const bool solidPattern = !pattern || pattern->solid();
-    const std::uint64_t pWord = pattern && (pattern->value & 1u) ? ~std::uint64_t(0) : 0;
-    const bool aligned = !s || (srcDx & 7) == 0;
-    const std::int32_t firstByte = area.left >> 3, lastByte = (area.right - 1) >> 3;
+    const std::uint64_t pSolid = pattern && pattern->solid() && (pattern->value & 1u) ? ~std::uint64_t(0) : 0;
+    const std::uint64_t flip = invertSource ? ~std::uint64_t(0) : 0;
+    const std::size_t srcRowBytes = s ? s->rowBytes() : 0;
+    const std::int32_t firstByte = area.left >> 3, endByte = ((area.right - 1) >> 3) + 1;
     for (std::int32_t y = area.top; y < area.bottom; ++y) {
         std::uint8_t* dr = d.row(y);
         const std::uint8_t* sr = s ? s->row(y + srcDy) : nullptr;
-        std::int32_t bx = firstByte;
-        while (bx <= lastByte) {
-            const bool whole = bx * 8 >= area.left && bx * 8 + 7 < area.right;
-            if (whole && aligned && solidPattern && bx + 8 <= lastByte) {
-                // 8 whole bytes: one 64-bit step.
-                std::uint64_t dv, sv = 0;
-                std::memcpy(&dv, dr + bx, 8);
-                if (sr) {
-                    std::memcpy(&sv, sr + (bx + (srcDx >> 3)), 8);
-                    if (invertSource) sv = ~sv;
-                }
-                const std::uint64_t r = applyRop3(t, pWord, sv, dv);
-                std::memcpy(dr + bx, &r, 8);
-                bx += 8;
-                continue;
-            }
-            const std::int32_t first = std::max(area.left, bx * 8);
-            const std::int32_t last = std::min(area.right - 1, bx * 8 + 7);
-            const auto mask = std::uint8_t((0xFFu >> (first - bx * 8)) & (0xFFu << (7 - (last - bx * 8))));
-            std::uint8_t sv = 0;
-            if (sr) {
-                sv = monoBits(sr, s->rowBytes(), std::int64_t(bx) * 8 + srcDx);
-                if (invertSource) sv = std::uint8_t(~sv);
-            }
-            std::uint8_t pv = 0;
-            if (pattern) {
-                if (pattern->solid()) {
-                    pv = (pattern->value & 1u) ? 0xFF : 0;
-                } else {
-                    for (std::int32_t x = first; x <= last; ++x)
-                        if (pattern->at(x, y) & 1u) pv |= std::uint8_t(0x80u >> (x & 7));
-                }
-            }
-            const auto result = std::uint8_t(applyRop3(t, pv, sv, dr[bx]));
-            dr[bx] = std::uint8_t((dr[bx] & ~mask) | (result & mask));
-            ++bx;
+        for (std::int32_t bx = firstByte; bx < endByte; bx += 8) {
+            const int bytes = int(std::min(8, endByte - bx));
+            const std::int32_t x = bx * 8;
+            // The area's pixels among the word's 64.
+            const int skip = int(std::max(0, area.left - x));
+            const int keep = int(std::min<std::int32_t>(64, area.right - x));
+            const std::uint64_t mask =
+                (~std::uint64_t(0) >> skip) & (keep == 64 ? ~std::uint64_t(0) : ~(~std::uint64_t(0) >> keep));
+            const std::uint64_t sv = sr ? monoWord(sr, srcRowBytes, std::int64_t(x) + srcDx) ^ flip : 0;
+            const std::uint64_t pv = solidPattern ? pSolid : patternWord(*pattern, x, y);
+            const std::uint64_t dv = loadPart(dr + bx, bytes);
+            storePart(dr + bx, bytes, (dv & ~mask) | (combine(pv, sv, dv) & mask));
         }
+    }
+}
+
+// The operations objects are drawn with get their own loop; any other goes
+// through the truth table.
+void blitMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
+                  const Paint* pattern, std::uint8_t t, bool invertSource)
+{
+    const auto run = [&](auto combine) { moveMonoRows(d, s, area, srcDx, srcDy, pattern, invertSource, combine); };
+    switch (t) {
+        case ropTable(SRCAND):
+            return run([](std::uint64_t, std::uint64_t sv, std::uint64_t dv) { return sv & dv; });
+        case ropTable(SRCCOPY):
+            return run([](std::uint64_t, std::uint64_t sv, std::uint64_t) { return sv; });
+        default:
+            return run([t](std::uint64_t pv, std::uint64_t sv, std::uint64_t dv) { return applyRop3(t, pv, sv, dv); });
+    }
+}
+
+// A pattern-only operation with one brush colour on a 1-bit picture: every
+// pixel of the area becomes a function of itself alone, (d & keep) ^ flip,
+// so each row is two masked edge bytes and a run of whole bytes between.
+void fillMonoRows(Bitmap& d, const Rect& area, std::uint8_t t, std::uint64_t pattern)
+{
+    const auto onBlack = std::uint8_t(applyRop3(t, pattern, 0, 0));
+    const auto onWhite = std::uint8_t(applyRop3(t, pattern, 0, ~std::uint64_t(0)));
+    const auto keep = std::uint8_t(onBlack ^ onWhite), flip = onBlack;
+    const std::int32_t first = area.left >> 3, last = (area.right - 1) >> 3;
+    auto edge = [&](std::int32_t bx) {
+        const std::int32_t from = std::max(area.left, bx * 8) - bx * 8, to = std::min(area.right, bx * 8 + 8) - bx * 8;
+        return std::uint8_t((0xFFu >> from) & (0xFFu << (8 - to)));
+    };
+    const std::uint8_t firstMask = edge(first), lastMask = edge(last);
+    const std::int32_t middle = std::max(0, last - first - 1);
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        std::uint8_t* row = d.row(y);
+        row[first] = std::uint8_t((row[first] & (~firstMask | keep)) ^ (flip & firstMask));
+        if (last == first) continue;
+        std::uint8_t* inner = row + first + 1;
+        if (keep == 0)
+            std::memset(inner, flip, std::size_t(middle));
+        else if (flip != 0)
+            for (std::int32_t i = 0; i < middle; ++i) inner[i] = std::uint8_t(~inner[i]);
+        row[last] = std::uint8_t((row[last] & (~lastMask | keep)) ^ (flip & lastMask));
     }
 }
 
@@ -605,8 +676,12 @@ void blit(DeviceContext& dest, const Bitmap* source, const BlitRequest& req)
     }
 
     if (!usesSource) {
+        if (d->bpp == 1 && (!pattern || pattern->solid())) {
+            fillMonoRows(*d, area, t, pattern && (pattern->value & 1u) ? ~std::uint64_t(0) : 0);
+            return;
+        }
         if (d->bpp == 1) {
-            blitMonoRows(*d, nullptr, area, 0, 0, pattern ? &*pattern : nullptr, t, false);
+            blitMonoRows(*d, nullptr, area, 0, 0, &*pattern, t, false);
             return;
         }
         const std::uint32_t mask = d->valueMask();

@@ -86,6 +86,28 @@ TEST_P(Rops, ColourPicturesCombineTheirValues)
     EXPECT_EQ(dst.picture(), std::string(c.expected) + "\n");
 }
 
+TEST_P(Rops, WideOneBitRowsAgreeWithColourPictures)
+{
+    // Rows over several 64-dot words, with source, target and both ends
+    // off the byte and word boundaries: the 1-bit picture, moved by whole
+    // words, must come out as the 32-bit one, moved pixel by pixel.
+    const RopCase& c = GetParam();
+    constexpr std::int32_t kWidth = 300, kHeight = 3;
+    Canvas src1(kWidth, kHeight), dst1(kWidth, kHeight), src32(kWidth, kHeight, 32), dst32(kWidth, kHeight, 32);
+    for (std::int32_t y = 0; y < kHeight; ++y)
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            const COLORREF s = (x * 7 + y * 3) % 5 < 2 ? rgb(0, 0, 0) : rgb(255, 255, 255);
+            const COLORREF d = (x * 5 + y) % 3 == 0 ? rgb(0, 0, 0) : rgb(255, 255, 255);
+            setPixel(src1.dc, x, y, s), setPixel(src32.dc, x, y, s);
+            setPixel(dst1.dc, x, y, d), setPixel(dst32.dc, x, y, d);
+        }
+    for (Canvas* d : {&dst1, &dst32}) {
+        selectObject(d->dc, c.blackBrush ? stockBrush(BLACK_BRUSH) : stockBrush(WHITE_BRUSH));
+        bitBlt(d->dc, 13, 1, 251, 2, d == &dst1 ? src1.dc : src32.dc, 5, 0, c.rop);
+    }
+    EXPECT_EQ(dst1.picture(), dst32.picture());
+}
+
 INSTANTIATE_TEST_SUITE_P(Gdi, Rops, ::testing::ValuesIn(kRops), platform::testing::CaseName{});
 
 TEST(Rops, ColourValuesAreCombinedBitwise)

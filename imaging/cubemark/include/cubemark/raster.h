@@ -6,9 +6,16 @@
 #include "cubemark/encoder.h"
 #include "platform/memory.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace cubemark {
+
+// The largest symbol picture drawn, in dots: 64 Mi (8192 x 8192, an 8 MiB
+// one-bit picture), over twenty times a 100 x 150 mm label at 24 dots per
+// mm. A larger one comes only from a module size no label can hold, and is
+// refused before anything of its size is allocated.
+inline constexpr std::int64_t kMaxSymbolDots = std::int64_t{1} << 26;
 
 struct RasterSpec {
     // Dots of each column and of each row of the matrix.
@@ -27,7 +34,8 @@ RasterSpec uniformRaster(const ModuleMatrix& matrix, int moduleDots);
 
 // A moveable global block holding the packed DIB (40-byte header, black
 // and white colour table, rows bottom-up), unlocked; the receiver frees it.
-// Null when the picture would be empty or memory is short.
+// Null when the picture would be empty or over kMaxSymbolDots, or memory
+// is short.
 platform::HGLOBAL rasterPackedDib(const ModuleMatrix& matrix, const RasterSpec& spec);
 
 }  // namespace cubemark

@@ -17,7 +17,8 @@ WMS_EXPORT platform::gdi::HBITMAP LoadGifImageFnHB(const char* path);
 
 // The image as a 24-bit packed DIB of the logical screen's size (a movable
 // block, unlocked, the caller frees it); null when the file cannot be read,
-// is no GIF or its image data cannot be decoded.
+// is no GIF, an image reaches past the logical screen or its image data
+// cannot be decoded.
 WMS_EXPORT platform::HGLOBAL LoadGifImageMemFnHB(const char* path);
 
 // Writes the logical screen's width and height and returns 0; -1 with the

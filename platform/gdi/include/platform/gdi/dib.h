@@ -67,6 +67,23 @@ constexpr std::size_t dibRowBytes(std::int64_t width, unsigned bitCount)
     return std::size_t(((std::uint64_t(width < 0 ? -width : width) * bitCount + 31) / 32) * 4);
 }
 
+// Pixels from to to - 1 of a 1-bit row (the first pixel in the most
+// significant bit of the first byte) set to 0, black in a monochrome
+// picture: the edge bytes masked, the bytes between cleared whole.
+inline void clearBits(std::uint8_t* row, std::int32_t from, std::int32_t to)
+{
+    if (from >= to) return;
+    const std::int32_t b0 = from >> 3, b1 = (to - 1) >> 3;
+    const auto head = std::uint8_t(0xFFu >> (from & 7)), tail = std::uint8_t(0xFFu << (7 - ((to - 1) & 7)));
+    if (b0 == b1) {
+        row[b0] &= std::uint8_t(~(head & tail));
+        return;
+    }
+    row[b0] &= std::uint8_t(~head);
+    for (std::int32_t b = b0 + 1; b < b1; ++b) row[b] = 0;
+    row[b1] &= std::uint8_t(~tail);
+}
+
 WMS_EXPORT void writeInfoHeader(std::uint8_t* out, const BitmapInfoHeader& h);
 // Reads a 40-byte information header or a 12-byte core header (size,
 // u16 width, u16 height, planes, bit count), telling them apart by the
