@@ -200,7 +200,7 @@ private:
     // row is filled once and copied.
     void makeScreen(const Frame& first)
     {
-        rowBytes_ = dibRowBytes(width_);
+        rowBytes_ = platform::gdi::dibRowBytes(width_, 24);
         block_ = platform::globalAlloc(platform::kGlobalMoveable | platform::kGlobalZeroInit,
                                        kInfoHeaderSize + rowBytes_ * height_);
         if (!block_) throw Failure{GifError::TooLarge};
