@@ -5,10 +5,10 @@
 namespace masters {
 namespace {
 
-constexpr const char* kExists = "データが既に存在しています。確認してください。";
-constexpr const char* kAddFailed = "データ追加中エラーが発生しました！";
-constexpr const char* kUpdateFailed = "データ修正中エラーが発生しました！";
-constexpr const char* kDeleteFailed = "データ削除中エラーが発生しました！";
+using records::kAddFailedBox;
+using records::kDeleteFailedBox;
+using records::kExistsBox;
+using records::kUpdateFailedBox;
 
 // Widths are the schema's: a code's bytes as typed, a name's as many
 // double-byte characters as the dialogs admit.
@@ -86,7 +86,7 @@ std::int32_t MasterRecord<Fields>::AddNew()
         const std::int32_t existing = anyRow("SELECT code FROM " + table + " WHERE code = ?", {this->Code});
         if (existing == 1) {
             if (!table_.ownBoxes) return 0;
-            frame::ErrorBox(kExists);
+            frame::ErrorBox(kExistsBox);
             return -1;
         }
         std::string columns, markers;
@@ -100,7 +100,7 @@ std::int32_t MasterRecord<Fields>::AddNew()
         // (SQLite would store it), is a failed insert.
         if (existing < 0 || !fitsAll("AddNew") ||
             !execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + markers + ")", values)) {
-            if (table_.ownBoxes) frame::ErrorBox(kAddFailed);
+            if (table_.ownBoxes) frame::ErrorBox(kAddFailedBox);
             return -1;
         }
         return 1;
@@ -121,7 +121,7 @@ std::int32_t MasterRecord<Fields>::Update()
                 }
         values.push_back(this->Code);
         if (!fitsAll("Update") || !execute("UPDATE " + tableName() + " SET " + sets + " WHERE code = ?", values)) {
-            if (table_.ownBoxes) frame::ErrorBox(kUpdateFailed);
+            if (table_.ownBoxes) frame::ErrorBox(kUpdateFailedBox);
             return -1;
         }
         return 1;
@@ -133,7 +133,7 @@ std::int32_t MasterRecord<Fields>::Delete()
 {
     return guarded("Delete", [&] {
         if (!execute("DELETE FROM " + tableName() + " WHERE code = ?", {this->Code})) {
-            frame::ErrorBox(kDeleteFailed);
+            frame::ErrorBox(kDeleteFailedBox);
             return -1;
         }
         return 1;

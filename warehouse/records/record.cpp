@@ -5,6 +5,9 @@
 #include "warehouse/frame/program.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 
 namespace records {
 
@@ -23,6 +26,11 @@ void RecordBase::report(const char* operation, const std::string& description) c
 std::int32_t RecordBase::toResultFile(std::string_view sql, const frame::SqlParams& params) const
 {
     return frame::RunSql(connection_, sql, params, resultFile_, frame::kResultFile);
+}
+
+std::int32_t RecordBase::toFixedFile(std::string_view sql, const frame::SqlParams& params) const
+{
+    return frame::RunSql(connection_, sql, params, resultFile_, frame::kFixedResult);
 }
 
 bool RecordBase::execute(std::string_view sql, const frame::SqlParams& params) const
@@ -71,6 +79,24 @@ const std::string& RecordBase::sqlName(const std::string& name)
     for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     if (!plain) throw RecordFault("テーブル名が正しくありません: " + name);
     return name;
+}
+
+std::int16_t RecordBase::wholeNumber(std::string_view field)
+{
+    const std::size_t b = field.find_first_not_of(' '), e = field.find_last_not_of(' ');
+    const std::string t = b == std::string_view::npos ? std::string() : std::string(field.substr(b, e - b + 1));
+    int value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < INT16_MIN || value > INT16_MAX)
+        throw RecordFault("数値ではありません: [" + t + "]");
+    return static_cast<std::int16_t>(value);
+}
+
+std::string RecordBase::numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
 }
 
 }  // namespace records

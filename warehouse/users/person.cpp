@@ -62,11 +62,11 @@ std::int32_t Cls_Person::AddNew()
     return guarded("AddNew", [&] {
         if (frame::SqlHasRows(connection_, kExists, {UserId})) {
             ItemExist = true;
-            frame::WarningBox("データが既に存在しています。確認してください。");
+            frame::WarningBox(records::kExistsBox);
             return 0;
         }
         if (frame::RunSql(connection_, kInsert, {UserId, UserName, Password, PRI}, kExecuteOnly, kFixedResult) == -1) {
-            frame::ErrorBox("データ追加中エラーが発生しました！");
+            frame::ErrorBox(records::kAddFailedBox);
             return -1;
         }
         return 1;
@@ -93,7 +93,7 @@ std::int32_t Cls_Person::Update()
                                     : frame::RunSql(connection_, kUpdate, {UserName, Password, PRI, UserId, UserId},
                                                     kExecuteOnly, kFixedResult);
         if (rc == -1) {
-            frame::ErrorBox("データ修正中エラーが発生しました！");
+            frame::ErrorBox(records::kUpdateFailedBox);
             return -1;
         }
         return 1;
@@ -108,7 +108,7 @@ std::int32_t Cls_Person::Delete()
             return 0;
         }
         if (frame::RunSql(connection_, kDelete, {UserId}, kExecuteOnly, kFixedResult) == -1) {
-            frame::ErrorBox("データ削除中エラーが発生しました！");
+            frame::ErrorBox(records::kDeleteFailedBox);
             return -1;
         }
         return 1;

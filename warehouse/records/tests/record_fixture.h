@@ -42,4 +42,46 @@ protected:
     std::string count(const std::string& table) const { return this->one("SELECT count(*) FROM " + table); }
 };
 
+// What an operation writes into the query result file on the given
+// database, connected for it alone as the program's connection.
+template <class Run>
+std::string resultFileOn(const platform::testing::TestDatabase& db, Run run)
+{
+    frame::program().DbDialect = static_cast<std::int16_t>(db.dbType());
+    frame::InstallBridgeMessages();
+    frame::program().DbConnection = frame::OpenDb(db.dsn(), "", "");
+    run();
+    std::string bytes = platform::testing::readFile(frame::program().paths.queryResultFile);
+    frame::CloseDb();
+    frame::program().DbConnection = -1;
+    return bytes;
+}
+
+// Both databases, filled alike, for comparing what they give; the PostgreSQL
+// one is empty when the run has no server.
+struct BothDatabases {
+    platform::testing::TempRoot root;
+    platform::FixedClock clock{platform::makeLocalTime(2026, 2, 3, 9, 0, 0)};
+    std::unique_ptr<platform::testing::TestDatabase> lite, pg;
+    std::string reason;
+    BothDatabases()
+    {
+        frame::testing::resetProgram(root, clock);
+        lite = platform::testing::TestDatabase::sqlite(root);
+        pg = platform::testing::TestDatabase::postgres(root, &reason);
+    }
+    void exec(const std::string& sql) const
+    {
+        lite->exec(sql);
+        pg->exec(sql);
+    }
+};
+
+#define BOTH_DATABASES_OR_SKIP(var)                                                      \
+    ::records::testing::BothDatabases var;                                               \
+    if (!var.pg) {                                                                       \
+        if (::platform::testing::TestDatabase::postgresRequired()) FAIL() << var.reason; \
+        GTEST_SKIP() << var.reason;                                                      \
+    }
+
 }  // namespace records::testing

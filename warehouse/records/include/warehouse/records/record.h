@@ -19,6 +19,12 @@ struct RecordFault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The boxes record classes show for a refused or failed write.
+inline constexpr const char* kExistsBox = "データが既に存在しています。確認してください。";
+inline constexpr const char* kAddFailedBox = "データ追加中エラーが発生しました！";
+inline constexpr const char* kUpdateFailedBox = "データ修正中エラーが発生しました！";
+inline constexpr const char* kDeleteFailedBox = "データ削除中エラーが発生しました！";
+
 // The failure result of a whole-number operation.
 inline constexpr std::int32_t kFailed = -1;
 
@@ -50,6 +56,9 @@ protected:
 
     // Rows into the query result file: the count, or -1.
     std::int32_t toResultFile(std::string_view sql, const frame::SqlParams& params = {}) const;
+    // Rows into the query result file padded to their column widths (a
+    // header line, then one line per row): the count, or -1.
+    std::int32_t toFixedFile(std::string_view sql, const frame::SqlParams& params) const;
     // Runs a statement that changes data: true when it ran.
     bool execute(std::string_view sql, const frame::SqlParams& params) const;
     // Rows the statement changed, or -1.
@@ -68,6 +77,11 @@ protected:
     // A table or column name the program set, checked before it enters a
     // statement's text (letters, digits and '_'); a fault otherwise.
     static const std::string& sqlName(const std::string& name);
+    // A whole number read from a field; a fault when it is empty or not one
+    // (the field was expected to hold a number).
+    static std::int16_t wholeNumber(std::string_view field);
+    // A number as the text it is bound as ("12.5", "3").
+    static std::string numberText(double value);
 
     std::int32_t connection_;
     std::string resultFile_;
