@@ -42,18 +42,28 @@ protected:
     std::string count(const std::string& table) const { return this->one("SELECT count(*) FROM " + table); }
 };
 
-// What an operation writes into the query result file on the given
-// database, connected for it alone as the program's connection.
+// Runs the operations on the given database, connected for them alone as
+// the program's connection.
 template <class Run>
-std::string resultFileOn(const platform::testing::TestDatabase& db, Run run)
+void onDatabase(const platform::testing::TestDatabase& db, Run run)
 {
     frame::program().DbDialect = static_cast<std::int16_t>(db.dbType());
     frame::InstallBridgeMessages();
     frame::program().DbConnection = frame::OpenDb(db.dsn(), "", "");
     run();
-    std::string bytes = platform::testing::readFile(frame::program().paths.queryResultFile);
     frame::CloseDb();
     frame::program().DbConnection = -1;
+}
+
+// What the operations write into the query result file on that database.
+template <class Run>
+std::string resultFileOn(const platform::testing::TestDatabase& db, Run run)
+{
+    std::string bytes;
+    onDatabase(db, [&] {
+        run();
+        bytes = platform::testing::readFile(frame::program().paths.queryResultFile);
+    });
     return bytes;
 }
 

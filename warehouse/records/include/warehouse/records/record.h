@@ -37,6 +37,10 @@ struct SizedValue {
 };
 
 class RecordBase {
+public:
+    // The connection the object copied when it was made.
+    std::int32_t connection() const { return connection_; }
+
 protected:
     // place: the class's name as failures report it ("Cls_Unit").
     explicit RecordBase(std::string place);
