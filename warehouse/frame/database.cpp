@@ -155,7 +155,7 @@ std::string SqlNumberText(std::string_view column, int decimals)
 {
     const std::string c(column), d = std::to_string(decimals);
     if (program().serverDialect()) {
-        if (decimals <= 0) return "CAST(CAST(trunc(" + c + ") AS bigint) AS varchar(20))";
+        if (decimals <= 0) return "CAST(CAST(trunc(CAST(" + c + " AS numeric)) AS bigint) AS varchar(20))";
         return "CAST(trim_scale(round(" + c + ", " + d + ")) AS varchar(20))";
     }
     if (decimals <= 0) return "CAST(CAST(" + c + " AS INTEGER) AS TEXT)";

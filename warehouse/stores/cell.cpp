@@ -65,18 +65,13 @@ std::int32_t Cls_Cell::GetDatList()
                           "d.item_type,m.name,t.memo1 FROM t_total t LEFT JOIN t_detail d ON d.stock_no = t.stock_no "
                           "AND d.cellno = t.cellno LEFT JOIN " +
                           m.table + " m ON m.code = d.item_code AND m." + m.typeColumn + " = d.item_type WHERE 1 = 1";
-        frame::SqlParams params;
-        auto filter = [&](const std::string& value, const std::string& condition) {
-            if (value.empty()) return;
-            sql += " AND " + condition;
-            params.push_back(value);
-        };
-        filter(StockNo, "t.stock_no = ?");
-        filter(SearchCell1, "t.cellno >= ?");
-        filter(SearchCell2, "t.cellno <= ?");
-        filter(SearchCode, frame::SqlContains("m.code"));
-        filter(SearchType, frame::SqlContains(std::string("m.") + m.typeColumn));
-        return toResultFile(sql + " ORDER BY t.cellno,d.item_code,d.item_type", params);
+        records::Filters f;
+        f.add(StockNo, "t.stock_no = ?");
+        f.add(SearchCell1, "t.cellno >= ?");
+        f.add(SearchCell2, "t.cellno <= ?");
+        f.add(SearchCode, frame::SqlContains("m.code"));
+        f.add(SearchType, frame::SqlContains(std::string("m.") + m.typeColumn));
+        return toResultFile(sql + f.sql + " ORDER BY t.cellno,d.item_code,d.item_type", f.params);
     });
 }
 

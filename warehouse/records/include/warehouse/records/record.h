@@ -36,6 +36,20 @@ struct SizedValue {
     std::size_t bytes;
 };
 
+// The filters of a list: each condition joins the statement with AND only
+// when its value is given, and the value is bound to its one marker.
+struct Filters {
+    std::string sql;
+    frame::SqlParams params;
+    void add(const std::string& value, std::string_view condition)
+    {
+        if (value.empty()) return;
+        sql += " AND ";
+        sql += condition;
+        params.push_back(value);
+    }
+};
+
 class RecordBase {
 public:
     // The connection the object copied when it was made.
