@@ -170,6 +170,11 @@ std::int32_t nextNumber(const std::string& highest)
 
 }  // namespace
 
+std::string PartsListStatement()
+{
+    return listColumns() + " ORDER BY " + kSortOrders[0];
+}
+
 Cls_Item::Cls_Item() : records::RecordBase("Cls_Item") {}
 
 std::int32_t Cls_Item::GetMaxQM740No()

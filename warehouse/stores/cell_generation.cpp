@@ -4,6 +4,7 @@
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,18 @@ std::optional<DimensionField> countFocus(const std::string& type)
     if (type == "1") return DimensionField::MaxBay;
     if (type == "9") return DimensionField::MaxWeight;
     return std::nullopt;
+}
+
+// Cells go in groups of this many rows per statement: one round trip each
+// instead of one per cell keeps 20 000 cells well under a second on a
+// server database. The rows are those AddTotal writes.
+constexpr std::size_t kCellsPerStatement = 250;
+
+std::string insertCells(std::size_t rows)
+{
+    std::string sql = "INSERT INTO t_total (stock_no,cellno,mixno,usage) VALUES ";
+    for (std::size_t i = 0; i < rows; ++i) sql += i == 0 ? "(?,?,'1','0')" : ",(?,?,'1','0')";
+    return sql;
 }
 
 int percentOf(std::size_t done, std::size_t total)
@@ -127,11 +140,16 @@ std::int32_t AddStockWithCells(Cls_Stock& stock, const GenerationProgress& progr
     const std::int32_t added = stock.AddNew();
     if (added < 1) return added;
     const std::vector<std::string> cells = GeneratedCellNumbers(stock);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        stock.CellNo = cells[i];
-        stock.MixNo = 1;
-        if (stock.AddTotal() != 1) break;
-        if (progress) progress(percentOf(i + 1, cells.size()));
+    const std::string fullGroup = insertCells(kCellsPerStatement);
+    for (std::size_t first = 0; first < cells.size() && scope.ok(); first += kCellsPerStatement) {
+        const std::size_t rows = std::min(kCellsPerStatement, cells.size() - first);
+        frame::SqlParams values;
+        for (std::size_t i = first; i < first + rows; ++i) values.insert(values.end(), {stock.StockNo, cells[i]});
+        if (frame::RunSql(stock.connection(), rows == kCellsPerStatement ? fullGroup : insertCells(rows), values,
+                          frame::kExecuteOnly, frame::kFixedResult) != 0)
+            break;
+        if (progress)
+            for (std::size_t i = first; i < first + rows; ++i) progress(percentOf(i + 1, cells.size()));
     }
     if (scope.ok() && scope.Commit()) return 1;
     frame::ErrorBox(records::kAddFailedBox);

@@ -100,4 +100,8 @@ private:
     std::int32_t deleteInZore();
 };
 
+// The parts list's statement as GetDatList runs it with no filter, in the
+// current dialect (for comparing the databases' own tools on it).
+std::string PartsListStatement();
+
 }  // namespace parts

@@ -46,7 +46,8 @@ std::optional<CheckFailure> CheckCellCount(const std::string& type, const Dimens
 // vertical stores: level, bay, slot; no cells for other types.
 std::vector<std::string> GeneratedCellNumbers(const Cls_Stock& stock);
 
-// Called after every cell with the share written so far, 0 to 100.
+// Called for every cell once it is written, with the share written so far,
+// 0 to 100.
 using GenerationProgress = std::function<void(int percent)>;
 
 // Adds the warehouse and every generated cell as one: 1 when all stand;
