@@ -119,6 +119,10 @@ TEST_P(Cells, DeleteOnlyRowsWithoutAnItem)
     EXPECT_EQ(cell_.DelCheck3(), -1);
     EXPECT_EQ(cell_.Delete2(), 1);
     EXPECT_EQ(count("t_total"), "1");
+    db_->exec("DROP TABLE t_total");
+    boxes_.then(std::nullopt);  // the bridge's warning
+    EXPECT_EQ(cell_.Delete2(), -1);
+    EXPECT_EQ(boxTexts().back(), "データ削除中エラーが発生しました！");
 }
 
 TEST_P(Cells, RangeWithStockMayNotBeDeleted)

@@ -86,6 +86,11 @@ TEST_P(Stocks, UpdateTouchesTheRecordAloneAndAMissingNumberRuns)
     EXPECT_EQ(s.Update(), 1);
     EXPECT_EQ(one("SELECT name || '/' || CAST(maxbank AS varchar(4)) FROM t_stock"), "改名/9");
     EXPECT_EQ(count("t_total"), "1");
+    s.Name = std::string(41, 'n');  // one byte over the column
+    EXPECT_EQ(s.Update(), -1);
+    EXPECT_EQ(boxTexts(), (Texts{"データ修正中エラーが発生しました！"}));
+    EXPECT_EQ(one("SELECT name FROM t_stock"), "改名");
+    s.Name = "改名";
     s.StockNo = "77";
     EXPECT_EQ(s.Update(), 1);
     EXPECT_EQ(s.Delete(), 1);
