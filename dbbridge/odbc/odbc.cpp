@@ -199,6 +199,7 @@ std::optional<std::string> Statement::value(int column, std::size_t maxBytes) co
     std::optional<std::string> text = utf8Value(column, std::max<std::size_t>(4095, 3 * maxBytes + 4));
     if (!text) return std::nullopt;
     std::string cp = toCp932(*text);
+    if (cp.size() <= maxBytes) return cp;
     return std::string(platform::text::cutBytes(cp, maxBytes));
 }
 
