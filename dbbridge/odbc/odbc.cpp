@@ -205,15 +205,19 @@ bool Statement::fetch() const
 std::optional<std::string> Statement::utf8Value(int column, std::size_t maxUtf8) const
 {
     // One read: a longer value is cut by the driver beyond what is kept.
-    std::vector<char> buffer(std::max<std::size_t>(4096, maxUtf8 + 8));
+    // The buffer is kept between reads: clearing kilobytes for every value
+    // of a long result cost more than the fetch itself.
+    thread_local std::vector<char> buffer;
+    const std::size_t size = std::max<std::size_t>(4096, maxUtf8 + 8);
+    if (buffer.size() < size) buffer.resize(size);
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer.data(),
-                              static_cast<SQLLEN>(buffer.size()), &indicator);
+                              static_cast<SQLLEN>(size), &indicator);
     if (rc == SQL_NO_DATA) return std::string();
     if (!SQL_SUCCEEDED(rc)) throw BridgeError(error());
     if (indicator == SQL_NULL_DATA) return std::nullopt;
-    std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(buffer.size()))
-                          ? buffer.size() - 1
+    std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(size))
+                          ? size - 1
                           : static_cast<std::size_t>(indicator);
     std::string_view text(buffer.data(), got);
     return std::string(text.substr(0, dbbridge::dbs::utf8Prefix(text, maxUtf8)));
@@ -228,6 +232,7 @@ std::optional<std::string> Statement::value(int column, std::size_t maxBytes) co
     std::optional<std::string> text = utf8Value(column, std::max<std::size_t>(4095, 3 * maxBytes + 4));
     if (!text) return std::nullopt;
     std::string cp = toCp932(*text);
+    if (cp.size() <= maxBytes) return cp;
     return std::string(platform::text::cutBytes(cp, maxBytes));
 }
 

@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,78 @@ HDBC slotOf(std::int32_t connection)
     return state().slots[connection];
 }
 
+// Transactions and changed rows, per slot. A slot outside a transaction
+// commits each statement; inside one nothing is committed until it ends,
+// and the first failure rolls the whole of it back.
+struct SlotTransaction {
+    bool open = false;
+    bool failed = false;
+    std::int32_t changedRows = -1;
+};
+
+constexpr const char* kFailedTransactionText = "トランザクションが取り消されたため、実行しません！";
+constexpr const char* kNestedTransactionText = "トランザクションは既に開始されています！";
+
+std::array<SlotTransaction, kSlotCount>& transactions()
+{
+    static std::array<SlotTransaction, kSlotCount> t;
+    return t;
+}
+
+SlotTransaction& transactionOf(HDBC dbc)
+{
+    for (int i = 0; i < kSlotCount; ++i)
+        if (state().slots[i] == dbc) return transactions()[i];
+    static SlotTransaction none;
+    none = {};
+    return none;
+}
+
+void setAutocommit(HDBC dbc, bool on)
+{
+    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
+}
+
+void refuseAfterFailure(HDBC dbc)
+{
+    if (transactionOf(dbc).failed) throw BridgeError(kFailedTransactionText);
+}
+
+void recordChangedRows(HDBC dbc, HSTMT stmt)
+{
+    SQLLEN rows = -1;
+    if (!SQL_SUCCEEDED(SQLRowCount(stmt, &rows))) rows = -1;
+    transactionOf(dbc).changedRows = rows < 0 || rows > INT32_MAX ? -1 : static_cast<std::int32_t>(rows);
+}
+
+std::int32_t beginTransaction(std::int32_t connection)
+{
+    HDBC dbc = slotOf(connection);
+    SlotTransaction& t = transactions()[connection];
+    if (t.open) throw BridgeError(kNestedTransactionText);
+    setAutocommit(dbc, false);
+    t.open = true;
+    t.failed = false;
+    return 0;
+}
+
+std::int32_t endOpenTransaction(std::int32_t connection, bool commit)
+{
+    HDBC dbc = slotOf(connection);
+    SlotTransaction& t = transactions()[connection];
+    if (!t.open) return commit ? -1 : 0;
+    const bool failed = t.failed;
+    t.open = false;
+    t.failed = false;
+    std::string refusal;
+    if (commit && !failed && !SQL_SUCCEEDED(SQLTransact(state().env, dbc, SQL_COMMIT)))
+        refusal = diagnostic(state().env, dbc, SQL_NULL_HSTMT);
+    if (!commit || failed || !refusal.empty()) SQLTransact(state().env, dbc, SQL_ROLLBACK);
+    setAutocommit(dbc, true);
+    if (!refusal.empty()) throw BridgeError(refusal);
+    return commit && failed ? -1 : 0;
+}
+
 // Paths and texts arrive in CP932; the file system and the drivers take
 // UTF-8.
 std::string fromInterface(const char* cp932)
@@ -97,6 +170,16 @@ std::FILE* createFile(const char* path)
 
 void endTransaction(HDBC dbc, SQLUSMALLINT how)
 {
+    SlotTransaction& t = transactionOf(dbc);
+    if (t.open) {
+        // Within a transaction a statement commits nothing; a failed one
+        // takes the whole transaction with it.
+        if (how == SQL_ROLLBACK) {
+            SQLTransact(state().env, dbc, SQL_ROLLBACK);
+            t.failed = true;
+        }
+        return;
+    }
     SQLTransact(state().env, dbc, how);
 }
 
@@ -169,6 +252,7 @@ std::int32_t executeOnly(HDBC dbc, const char* statement, const Parameters& para
         endTransaction(dbc, SQL_ROLLBACK);
         throw BridgeError(message);
     }
+    recordChangedRows(dbc, st.handle());
     endTransaction(dbc, SQL_COMMIT);
     return 0;
 }
@@ -201,6 +285,7 @@ std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t p
                   char* output, std::int32_t type, std::int32_t bufferSize)
 {
     HDBC dbc = slotOf(connection);
+    refuseAfterFailure(dbc);
     Parameters values;
     for (std::int32_t i = 0; params && i < paramCount; ++i)
         values.push_back(params[i] ? std::optional<std::string>(fromInterface(params[i])) : std::nullopt);
@@ -211,6 +296,8 @@ std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t p
 std::int32_t disconnect(std::int32_t connection)
 {
     HDBC dbc = slotOf(connection);
+    if (transactions()[connection].open) endOpenTransaction(connection, false);
+    transactions()[connection] = {};
     SQLDisconnect(dbc);
     SQLFreeConnect(dbc);
     state().slots[connection] = SQL_NULL_HDBC;
@@ -344,6 +431,24 @@ void YvSetWarningHandler(YvWarningHandler handler, void* context)
 {
     state().handler = handler;
     state().handlerContext = context;
+}
+
+// Transactions and changed rows.
+
+std::int32_t YvBeginTransaction(std::int32_t connection)
+{
+    return guarded([&] { return beginTransaction(connection); });
+}
+
+std::int32_t YvEndTransaction(std::int32_t connection, std::int32_t commit)
+{
+    return guarded([&] { return endOpenTransaction(connection, commit != 0); });
+}
+
+std::int32_t YvGetChangedRows(std::int32_t connection)
+{
+    if (connection < 0 || connection >= kSlotCount || state().slots[connection] == SQL_NULL_HDBC) return -1;
+    return transactions()[connection].changedRows;
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include "warehouse/frame/program.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace frame {
@@ -43,9 +44,30 @@ bool isIdentifier(std::string_view name)
     return true;
 }
 
+// The open transaction scopes, by connection: how deep they nest and
+// whether a statement inside has failed.
+struct OpenScope {
+    int depth = 0;
+    bool failed = false;
+};
+
+std::map<std::int32_t, OpenScope>& openScopes()
+{
+    static std::map<std::int32_t, OpenScope> scopes;
+    return scopes;
+}
+
+OpenScope* openScopeOf(std::int32_t connection)
+{
+    auto it = openScopes().find(connection);
+    return it == openScopes().end() ? nullptr : &it->second;
+}
+
 std::int32_t callBridge(std::int32_t connection, std::string_view statement, const SqlParams& params, char* output,
                         std::int32_t type)
 {
+    OpenScope* scope = openScopeOf(connection);
+    if (scope && scope->failed) return -1;  // the transaction is already lost
     const std::string sql = cp932(statement);
     std::vector<std::string> values;
     std::vector<const char*> pointers;
@@ -56,7 +78,10 @@ std::int32_t callBridge(std::int32_t connection, std::string_view statement, con
     }
     std::int32_t rc = YvExecSqlCommand(connection, sql.c_str(), static_cast<std::int32_t>(pointers.size()),
                                        pointers.data(), output, type, kResultBufferBytes);
-    if (rc == -1) LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
+    if (rc == -1) {
+        LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
+        if (scope) scope->failed = true;
+    }
     return rc;
 }
 
@@ -130,6 +155,66 @@ std::string SqlDateText(std::string_view column)
     if (program().serverDialect())
         return "CAST(coalesce(to_char(" + c + ", 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))";
     return "strftime('%Y-%m-%d', " + c + ")";
+}
+
+std::string SqlNumberText(std::string_view column, int decimals)
+{
+    const std::string c(column), d = std::to_string(decimals);
+    if (program().serverDialect()) {
+        if (decimals <= 0) return "CAST(CAST(trunc(CAST(" + c + " AS numeric)) AS bigint) AS varchar(20))";
+        return "CAST(trim_scale(round(" + c + ", " + d + ")) AS varchar(20))";
+    }
+    if (decimals <= 0) return "CAST(CAST(" + c + " AS INTEGER) AS TEXT)";
+    // printf makes 0.00 of NULL; the fraction always holds a point, so the
+    // trims stop there at the latest.
+    return "CASE WHEN " + c + " IS NULL THEN NULL ELSE rtrim(rtrim(printf('%." + d + "f', " + c + "), '0'), '.') END";
+}
+
+std::string SqlContains(std::string_view column)
+{
+    const std::string c(column);
+    return program().serverDialect() ? "strpos(" + c + ", ?) > 0" : "instr(" + c + ", ?) > 0";
+}
+
+std::int32_t RunSqlCounted(std::int32_t connection, std::string_view statement, const SqlParams& params)
+{
+    if (RunSql(connection, statement, params, kExecuteOnly, kFixedResult) != 0) return -1;
+    return YvGetChangedRows(connection);
+}
+
+TransactionScope::TransactionScope(std::int32_t connection) : connection_(connection)
+{
+    OpenScope& scope = openScopes()[connection];
+    outermost_ = scope.depth++ == 0;
+    if (outermost_) scope.failed = connection < 0 || YvBeginTransaction(connection) != 0;
+}
+
+TransactionScope::~TransactionScope()
+{
+    if (ended_) return;
+    OpenScope& scope = openScopes()[connection_];
+    scope.failed = true;  // left without Commit: nothing of it may stand
+    if (--scope.depth > 0) return;
+    if (connection_ >= 0) YvEndTransaction(connection_, 0);
+    openScopes().erase(connection_);
+}
+
+bool TransactionScope::ok() const
+{
+    const OpenScope* scope = openScopeOf(connection_);
+    return scope && !scope->failed;
+}
+
+bool TransactionScope::Commit()
+{
+    if (ended_) return false;
+    ended_ = true;
+    OpenScope& scope = openScopes()[connection_];
+    const bool failed = scope.failed;
+    if (--scope.depth > 0) return !failed;
+    openScopes().erase(connection_);
+    if (connection_ < 0) return false;
+    return YvEndTransaction(connection_, failed ? 0 : 1) == 0 && !failed;
 }
 
 void StripLineBreaks(std::string_view table, std::string_view column)

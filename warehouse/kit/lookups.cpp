@@ -12,37 +12,38 @@ int CurrentGoodsKind = 1;
 
 namespace {
 
-struct CodeList {
-    int kind;
-    frame::DialectSql sql;
-};
-
 #define SAME(text)    \
     frame::DialectSql \
     {                 \
         text, text    \
     }
-const std::array<CodeList, 9> kCodeLists = {{
-    {kClassList, SAME("SELECT code,name FROM t_class ORDER BY code ASC")},
-    {kDeptList, SAME("SELECT code,name FROM t_dept ORDER BY code ASC")},
-    {kUnitList, SAME("SELECT code,name FROM t_unit ORDER BY code ASC")},
-    {kSupplyList, SAME("SELECT code,name FROM t_supply ORDER BY code ASC")},
-    {kStockList, SAME("SELECT stockno,name FROM t_stock ORDER BY stockno ASC")},
+// QueryCodeList's kinds and Cls_Item.InitCBData's indexes name rows of this
+// one table; kNone where a row serves only one of them.
+const std::array<CodeListStatement, 12> kCodeLists = {{
+    {kClassList, 0, SAME("SELECT code,name FROM t_class ORDER BY code ASC"), false},
+    {kDeptList, 1, SAME("SELECT code,name FROM t_dept ORDER BY code ASC"), false},
+    {kUnitList, 2, SAME("SELECT code,name FROM t_unit ORDER BY code ASC"), false},
+    {kSupplyList, 3, SAME("SELECT code,name FROM t_supply ORDER BY code ASC"), false},
+    {kStockList, 4, SAME("SELECT stockno,name FROM t_stock ORDER BY stockno ASC"), false},
+    // Every part's default cell in the warehouse, repeated cells included.
+    {kNone, 5, SAME("SELECT cellno FROM t_item WHERE stock_no = ? ORDER BY cellno"), true},
     // Text is joined with || in both databases ('+' adds numbers there).
-    {kSupplyAndDestList,
-     SAME("SELECT code,name FROM t_supply UNION SELECT '~' || code,name FROM t_dest ORDER BY code")},
-    {kReasonList, SAME("SELECT code,name FROM t_reason ORDER BY code")},
-    {kGoodsClassList, SAME("SELECT code,name FROM t_goods_class ORDER BY code ASC")},
-    {-kGoodsClassList, SAME("SELECT code,name FROM t_semigoods_class ORDER BY code ASC")},
+    {kSupplyAndDestList, 6,
+     SAME("SELECT code,name FROM t_supply UNION SELECT '~' || code,name FROM t_dest ORDER BY code"), false},
+    {kReasonList, 7, SAME("SELECT code,name FROM t_reason ORDER BY code"), false},
+    {kGoodsClassList, kNone, SAME("SELECT code,name FROM t_goods_class ORDER BY code ASC"), false},
+    {-kGoodsClassList, kNone, SAME("SELECT code,name FROM t_semigoods_class ORDER BY code ASC"), false},
+    // Stocktaking reasons: codes compared as text.
+    {kNone, 9, SAME("SELECT code,name FROM t_reason WHERE code >= '3000' ORDER BY code"), false},
+    {kNone, 10, SAME("SELECT stockno,name FROM t_stock WHERE flag1 = '0' ORDER BY stockno ASC"), false},
 }};
 #undef SAME
 
 const frame::DialectSql* codeListSql(int kind)
 {
     if (kind == kGoodsClassList && CurrentGoodsKind != 1) kind = -kGoodsClassList;
-    for (const CodeList& c : kCodeLists)
-        if (c.kind == kind) return &c.sql;
-    return nullptr;
+    const CodeListStatement* c = CodeListOfKind(kind);
+    return c ? &c->sql : nullptr;
 }
 
 const frame::DialectSql kItemCode{
@@ -59,6 +60,20 @@ std::string firstField(const std::string& rows)
 }
 
 }  // namespace
+
+const CodeListStatement* CodeListOfKind(int kind)
+{
+    for (const CodeListStatement& c : kCodeLists)
+        if (kind != kNone && c.listKind == kind) return &c;
+    return nullptr;
+}
+
+const CodeListStatement* CodeListOfComboIndex(int index)
+{
+    for (const CodeListStatement& c : kCodeLists)
+        if (index != kNone && c.comboIndex == index) return &c;
+    return nullptr;
+}
 
 std::int32_t QueryCodeList(int kind)
 {

@@ -4,8 +4,6 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
-#include <exception>
-
 namespace users {
 namespace {
 
@@ -32,21 +30,6 @@ constexpr const char* kLastAdministrator =
     "SELECT id FROM t_person WHERE id = ? AND userlevel = '0' "
     "AND NOT EXISTS (SELECT id FROM t_person WHERE userlevel = '0' AND id <> ?)";
 
-// A fault inside an operation is shown and logged; the operation then
-// answers its neutral result.
-template <class Result, class Body>
-Result guarded(const char* operation, Result neutral, Body body)
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        frame::ReportFailure(-1, std::string("Cls_Person.") + operation, e.what(), true);
-    } catch (...) {
-        frame::ReportFailure(-1, std::string("Cls_Person.") + operation, "unknown fault", true);
-    }
-    return neutral;
-}
-
 }  // namespace
 
 bool IsAdministrator(std::string_view level)
@@ -67,26 +50,23 @@ LoginUser& loginUser()
     return user;
 }
 
-Cls_Person::Cls_Person()
-    : connection_(frame::program().DbConnection), resultFile_(frame::program().paths.queryResultFile)
-{
-}
+Cls_Person::Cls_Person() : records::RecordBase("Cls_Person") {}
 
 std::int32_t Cls_Person::GetDatList()
 {
-    return guarded("GetDatList", 0, [&] { return frame::RunSql(connection_, kList, {}, resultFile_, kResultFile); });
+    return guarded("GetDatList", [&] { return frame::RunSql(connection_, kList, {}, resultFile_, kResultFile); });
 }
 
 std::int32_t Cls_Person::AddNew()
 {
-    return guarded("AddNew", 0, [&] {
+    return guarded("AddNew", [&] {
         if (frame::SqlHasRows(connection_, kExists, {UserId})) {
             ItemExist = true;
-            frame::WarningBox("データが既に存在しています。確認してください。");
+            frame::WarningBox(records::kExistsBox);
             return 0;
         }
         if (frame::RunSql(connection_, kInsert, {UserId, UserName, Password, PRI}, kExecuteOnly, kFixedResult) == -1) {
-            frame::ErrorBox("データ追加中エラーが発生しました！");
+            frame::ErrorBox(records::kAddFailedBox);
             return -1;
         }
         return 1;
@@ -100,7 +80,7 @@ bool Cls_Person::isLastAdministrator()
 
 std::int32_t Cls_Person::Update()
 {
-    return guarded("Update", 0, [&] {
+    return guarded("Update", [&] {
         // Demoting the only administrator would leave nobody who can reach
         // the master and settings menus.
         if (!IsAdministrator(PRI) && isLastAdministrator()) {
@@ -113,7 +93,7 @@ std::int32_t Cls_Person::Update()
                                     : frame::RunSql(connection_, kUpdate, {UserName, Password, PRI, UserId, UserId},
                                                     kExecuteOnly, kFixedResult);
         if (rc == -1) {
-            frame::ErrorBox("データ修正中エラーが発生しました！");
+            frame::ErrorBox(records::kUpdateFailedBox);
             return -1;
         }
         return 1;
@@ -122,13 +102,13 @@ std::int32_t Cls_Person::Update()
 
 std::int32_t Cls_Person::Delete()
 {
-    return guarded("Delete", 0, [&] {
+    return guarded("Delete", [&] {
         if (isLastAdministrator()) {
             frame::WarningBox("最後の管理者は削除できません！");
             return 0;
         }
         if (frame::RunSql(connection_, kDelete, {UserId}, kExecuteOnly, kFixedResult) == -1) {
-            frame::ErrorBox("データ削除中エラーが発生しました！");
+            frame::ErrorBox(records::kDeleteFailedBox);
             return -1;
         }
         return 1;
@@ -137,7 +117,7 @@ std::int32_t Cls_Person::Delete()
 
 std::int32_t Cls_Person::CheckUser()
 {
-    return guarded("CheckUser", 0, [&] {
+    return guarded("CheckUser", [&] {
         std::string rows;
         return frame::RunSql(connection_, kMatch, {UserId, Password}, rows, kPlainBuffer);
     });
@@ -145,7 +125,7 @@ std::int32_t Cls_Person::CheckUser()
 
 std::string Cls_Person::GetUserInfo()
 {
-    return guarded("GetUserInfo", std::string(), [&] {
+    return guardedText("GetUserInfo", [&] {
         std::string rows;
         if (frame::RunSql(connection_, kNameOfMatch, {UserId, Password}, rows, kPlainBuffer) < 1) return std::string();
         return rows.substr(0, rows.find('\n'));
@@ -154,14 +134,12 @@ std::string Cls_Person::GetUserInfo()
 
 std::int32_t Cls_Person::DelCheck()
 {
-    return guarded("DelCheck", 1, [&] {
-        return frame::SqlHasRows(connection_, kSameUser, {UserId, GetUserId}) ? -1 : 1;
-    });
+    return guarded("DelCheck", [&] { return frame::SqlHasRows(connection_, kSameUser, {UserId, GetUserId}) ? -1 : 1; });
 }
 
 std::string Cls_Person::GetPri()
 {
-    return guarded("GetPri", std::string(), [&] {
+    return guardedText("GetPri", [&] {
         std::string rows;
         if (frame::RunSql(connection_, kLevel, {UserId}, rows, kPlainBuffer) != 1) return std::string();
         return frame::NthField(rows, 1, "\t");

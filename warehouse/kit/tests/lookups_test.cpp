@@ -18,11 +18,9 @@ protected:
         } else {
             db = platform::testing::TestDatabase::sqlite(env.root);
         }
-        for (const char* t : {"t_supply", "t_dest", "t_unit"})
-            db->exec(std::string("CREATE TABLE ") + t + " (code varchar(10), name varchar(40))");
-        db->exec("INSERT INTO t_supply VALUES ('A01','仕入A'),('B02','仕入B')");
-        db->exec("INSERT INTO t_dest VALUES ('A01','出庫A')");
-        db->exec("INSERT INTO t_unit VALUES ('02','箱'),('01','箱'),('03','個')");
+        db->exec("INSERT INTO t_supply (code, name) VALUES ('A01','仕入A'),('B02','仕入B')");
+        db->exec("INSERT INTO t_dest (code, name) VALUES ('A01','出庫A')");
+        db->exec("INSERT INTO t_unit (code, name) VALUES ('02','箱'),('01','箱'),('03','個')");
         frame::program().DbDialect = static_cast<std::int16_t>(db->dbType());
         frame::InstallBridgeMessages();
         frame::program().DbConnection = frame::OpenDb(db->dsn(), "", "");

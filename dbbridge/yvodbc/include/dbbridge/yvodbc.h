@@ -58,6 +58,20 @@ WMS_EXPORT void YvSetOdbcTimeouts(std::int32_t loginSeconds, std::int32_t queryS
 typedef void (*YvWarningHandler)(const char* title, const char* text, void* context);
 WMS_EXPORT void YvSetWarningHandler(YvWarningHandler handler, void* context);
 
+// Transactions of a slot. While one is open, statements of the slot are not
+// committed one by one; the first one that fails rolls everything back and
+// the slot refuses further statements until the transaction is ended.
+// Begin: 0, or -1 when the slot is unknown or already in a transaction.
+WMS_EXPORT std::int32_t YvBeginTransaction(std::int32_t connection);
+// Ends the open transaction, committing when commit is non-zero and nothing
+// failed, else rolling back; the slot commits each statement again. 0 when
+// committed (or rolled back as asked), -1 when the commit was refused or
+// failed (everything is then rolled back).
+WMS_EXPORT std::int32_t YvEndTransaction(std::int32_t connection, std::int32_t commit);
+// The rows the slot's last execute-only statement changed, or -1 when the
+// driver could not tell (or the slot is unknown).
+WMS_EXPORT std::int32_t YvGetChangedRows(std::int32_t connection);
+
 }  // extern "C"
 
 namespace yvodbc {

@@ -51,9 +51,48 @@ std::string SqlQuote(std::string_view text);
 // A date column as text: date and time in the server dialect (empty for
 // NULL), the date alone in the file dialect.
 std::string SqlDateText(std::string_view column);
+// A number column as text in one form on both databases: rounded to the
+// given decimals, trailing zeros of the fraction and a bare point dropped
+// ("1500", "12.5", "-0.25"), NULL as NULL; with 0 decimals the whole
+// number, the fraction cut off.
+std::string SqlNumberText(std::string_view column, int decimals);
+// A condition true where the column holds the bound text anywhere, byte for
+// byte and with case, on both databases. The text is bound whole and never
+// read as a pattern, so '%' and '_' match only themselves.
+std::string SqlContains(std::string_view column);
 // Removes carriage returns, then line feeds, from a column of every row.
 // Table and column are the program's own names (letters, digits, '_').
 void StripLineBreaks(std::string_view table, std::string_view column);
+
+// Runs a statement that changes rows (the execute mode) and answers how many
+// it changed, or -1 when it failed or the driver could not tell.
+std::int32_t RunSqlCounted(std::int32_t connection, std::string_view statement, const SqlParams& params);
+
+// Statements of one connection that stand or fall together. While a scope
+// is open nothing is committed statement by statement; the first statement
+// that fails rolls everything back, and the statements after it are
+// refused (-1, nothing runs) until the scope ends. A scope that ends
+// without Commit rolls back. A scope opened while another is open on the
+// same connection joins it: only the outermost commits, and a failure or a
+// rollback inside fails the whole.
+class TransactionScope {
+public:
+    explicit TransactionScope(std::int32_t connection);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    // False once a statement failed (or the transaction could not begin).
+    bool ok() const;
+    // True when everything stands: committed by the outermost scope, or
+    // nothing failed so far in a joined one.
+    bool Commit();
+
+private:
+    std::int32_t connection_;
+    bool outermost_ = false;
+    bool ended_ = false;
+};
 
 // Fields from index 1; fields[0] is unused. The upper bound is
 // fields.size() - 1. Returns the number stored, or -1.

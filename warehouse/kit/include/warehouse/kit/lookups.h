@@ -1,6 +1,8 @@
 // Look-ups of the masters that many screens share.
 #pragma once
 
+#include "warehouse/frame/database.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,19 @@ enum CodeListKind : int {
     kReasonList = 7,
     kGoodsClassList = 8,  // finished or semi-finished by CurrentGoodsKind
 };
+
+// One code list's statement: the kind QueryCodeList knows it by, the index
+// Cls_Item.InitCBData knows it by (kNone where it serves only the other),
+// and whether it binds a warehouse number.
+inline constexpr int kNone = -1000;
+struct CodeListStatement {
+    int listKind;
+    int comboIndex;
+    frame::DialectSql sql;
+    bool bindsStock;
+};
+const CodeListStatement* CodeListOfKind(int kind);
+const CodeListStatement* CodeListOfComboIndex(int index);
 
 // The goods kind the product screens show: 1 finished goods, else semi-finished.
 extern int CurrentGoodsKind;

@@ -3,6 +3,8 @@
 // why passwords stay stored as typed; nothing here ever reads one back.
 #pragma once
 
+#include "warehouse/records/record.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,8 +33,9 @@ LoginUser& loginUser();
 
 // The user record: properties set by the caller, operations on them. Every
 // value is bound; the connection and result file are those of the program
-// when the object is made.
-class Cls_Person {
+// when the object is made, and a fault inside an operation is reported and
+// answered with its failure result (-1, or the empty text).
+class Cls_Person : public records::RecordBase {
 public:
     Cls_Person();
 
@@ -67,9 +70,6 @@ public:
 
 private:
     bool isLastAdministrator();
-
-    std::int32_t connection_;
-    std::string resultFile_;
 };
 
 }  // namespace users

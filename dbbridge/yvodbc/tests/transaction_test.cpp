@@ -1,0 +1,113 @@
+// Transactions of a slot on both databases: what is committed together, the
+// failure midway that takes everything back and refuses the rest, and the
+// rows an execute changed.
+#include "bridge_fixture.h"
+
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace yvodbc::testing {
+namespace {
+
+class Transactions : public DialectTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        DialectTest<Dialect>::SetUp();
+        if (!db_) return;
+        db_->exec("CREATE TABLE ledger (code varchar(8) PRIMARY KEY, qty integer)");
+        db_->exec("INSERT INTO ledger VALUES ('a', 1)");
+        db_->exec("INSERT INTO ledger VALUES ('b', 2)");
+        slot_ = YvConnectOdbc(db_->dsn().c_str(), "", "");
+        ASSERT_GE(slot_, 0) << lastError();
+    }
+    std::int32_t run(const std::string& sql)
+    {
+        char none[] = "0";
+        return YvExecSqlCommand(slot_, sql.c_str(), 0, nullptr, none, 0, 0);
+    }
+    std::string count() const { return db_->query("SELECT count(*) FROM ledger")[0][0]; }
+
+    WarningRecorder warnings_;
+    std::int32_t slot_ = -1;
+};
+
+TEST_P(Transactions, CommitPublishesEverythingAtOnce)
+{
+    if (!db_) return;
+    ASSERT_EQ(YvBeginTransaction(slot_), 0) << lastError();
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('d', 4)"), 0);
+    EXPECT_EQ(count(), "2");  // another connection sees nothing yet
+    EXPECT_EQ(YvEndTransaction(slot_, 1), 0) << lastError();
+    EXPECT_EQ(count(), "4");
+    EXPECT_TRUE(warnings_.shown.empty());
+}
+
+TEST_P(Transactions, FailureMidwayRollsBackAndRefusesTheRest)
+{
+    if (!db_) return;
+    ASSERT_EQ(YvBeginTransaction(slot_), 0);
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('a', 9)"), -1);  // duplicate key
+    lastError();
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('e', 5)"), -1);
+    EXPECT_EQ(platform::text::utf8(lastError()), "トランザクションが取り消されたため、実行しません！");
+    EXPECT_EQ(YvEndTransaction(slot_, 1), -1);
+    EXPECT_EQ(count(), "2");
+    EXPECT_EQ(db_->query("SELECT qty FROM ledger WHERE code = 'a'")[0][0], "1");
+    // Afterwards the slot commits each statement again.
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('f', 6)"), 0);
+    EXPECT_EQ(count(), "3");
+}
+
+TEST_P(Transactions, RollbackAsAskedLeavesTheTableAlone)
+{
+    if (!db_) return;
+    ASSERT_EQ(YvBeginTransaction(slot_), 0);
+    EXPECT_EQ(run("DELETE FROM ledger"), 0);
+    EXPECT_EQ(YvEndTransaction(slot_, 0), 0);
+    EXPECT_EQ(count(), "2");
+}
+
+TEST_P(Transactions, OneAtATimePerSlot)
+{
+    if (!db_) return;
+    ASSERT_EQ(YvBeginTransaction(slot_), 0);
+    EXPECT_EQ(YvBeginTransaction(slot_), -1);
+    EXPECT_EQ(platform::text::utf8(lastError()), "トランザクションは既に開始されています！");
+    EXPECT_EQ(YvEndTransaction(slot_, 1), 0);
+    EXPECT_EQ(YvEndTransaction(slot_, 1), -1);  // none open: nothing to commit
+    EXPECT_EQ(YvBeginTransaction(9), -1);       // no such slot
+}
+
+TEST_P(Transactions, DisconnectRollsBackWhatWasOpen)
+{
+    if (!db_) return;
+    ASSERT_EQ(YvBeginTransaction(slot_), 0);
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
+    EXPECT_EQ(YvDisconnectOdbc(slot_), 0);
+    EXPECT_EQ(count(), "2");
+    slot_ = YvConnectOdbc(db_->dsn().c_str(), "", "");
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);  // a fresh slot commits on its own
+    EXPECT_EQ(count(), "3");
+}
+
+TEST_P(Transactions, ChangedRowsOfTheLastExecute)
+{
+    if (!db_) return;
+    EXPECT_EQ(run("UPDATE ledger SET qty = qty + 1"), 0);
+    EXPECT_EQ(YvGetChangedRows(slot_), 2);
+    EXPECT_EQ(run("DELETE FROM ledger WHERE code = 'none'"), 0);
+    EXPECT_EQ(YvGetChangedRows(slot_), 0);
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
+    EXPECT_EQ(YvGetChangedRows(slot_), 1);
+    EXPECT_EQ(YvGetChangedRows(9), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, Transactions, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace yvodbc::testing

@@ -1,0 +1,138 @@
+// The frame's transaction scope, changed-row counts and the number and
+// "contains" forms on both databases.
+#include "frame_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace frame {
+namespace {
+
+using namespace frame::testing;
+
+class Scopes : public FrameDbTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        FrameDbTest<Dialect>::SetUp();
+        if (!db_) return;
+        db_->exec("CREATE TABLE ledger (code varchar(8) PRIMARY KEY, qty numeric(8,2), memo varchar(8))");
+        db_->exec("INSERT INTO ledger VALUES ('a', 1, 'a%b'), ('b', 1500, 'axb'), ('c', 12.5, 'A_b')");
+        db_->exec("INSERT INTO ledger VALUES ('d', -0.25, 'Axb'), ('e', NULL, NULL), ('f', 0, '日本語')");
+        connect();
+    }
+    std::int32_t run(const std::string& sql, const SqlParams& params = {})
+    {
+        return RunSql(program().DbConnection, sql, params, kExecuteOnly, kFixedResult);
+    }
+    std::string list(const std::string& sql, const SqlParams& params = {})
+    {
+        std::string out;
+        RunSql(program().DbConnection, sql, params, out, kPlainBuffer);
+        return out;
+    }
+    std::string count() { return one("SELECT count(*) FROM ledger"); }
+};
+
+TEST_P(Scopes, CommittedTogether)
+{
+    if (!db_) return;
+    TransactionScope scope(program().DbConnection);
+    EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"g"}), 0);
+    EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"a"}), 0);
+    EXPECT_EQ(count(), "6");  // not yet visible to another connection
+    EXPECT_TRUE(scope.ok());
+    EXPECT_TRUE(scope.Commit());
+    EXPECT_EQ(count(), "6");
+    EXPECT_EQ(one("SELECT code FROM ledger WHERE code = 'g'"), "g");
+    EXPECT_EQ(one("SELECT count(*) FROM ledger WHERE code = 'a'"), "0");
+}
+
+TEST_P(Scopes, FailureMidwayRollsBackAndRefusesTheRest)
+{
+    if (!db_) return;
+    {
+        TransactionScope scope(program().DbConnection);
+        EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"b"}), 0);
+        EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"a"}), -1);  // the key exists
+        const std::size_t shown = boxes_.shown().size();
+        EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"h"}), -1);
+        EXPECT_EQ(list("SELECT code FROM ledger"), "");
+        EXPECT_EQ(boxes_.shown().size(), shown);  // refused quietly: the failure was shown once
+        EXPECT_FALSE(scope.ok());
+        EXPECT_FALSE(scope.Commit());
+    }
+    EXPECT_EQ(count(), "6");
+    EXPECT_EQ(one("SELECT count(*) FROM ledger WHERE code IN ('b', 'h')"), "1");
+    EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"h"}), 0);  // on its own again
+    EXPECT_EQ(count(), "7");
+}
+
+TEST_P(Scopes, LeftWithoutCommitRollsBack)
+{
+    if (!db_) return;
+    {
+        TransactionScope scope(program().DbConnection);
+        EXPECT_EQ(run("DELETE FROM ledger"), 0);
+    }
+    EXPECT_EQ(count(), "6");
+}
+
+TEST_P(Scopes, InnerScopeJoinsAndItsFailureFailsTheWhole)
+{
+    if (!db_) return;
+    TransactionScope outer(program().DbConnection);
+    EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"a"}), 0);
+    {
+        TransactionScope inner(program().DbConnection);
+        EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"b"}), 0);
+        EXPECT_TRUE(inner.Commit());  // joined: nothing committed yet
+    }
+    EXPECT_EQ(count(), "6");
+    {
+        TransactionScope abandoned(program().DbConnection);
+    }
+    EXPECT_FALSE(outer.ok());
+    EXPECT_FALSE(outer.Commit());
+    EXPECT_EQ(count(), "6");
+}
+
+TEST_P(Scopes, NoConnectionCommitsNothing)
+{
+    if (!db_) return;
+    TransactionScope scope(-1);
+    EXPECT_FALSE(scope.ok());
+    EXPECT_FALSE(scope.Commit());
+}
+
+TEST_P(Scopes, ChangedRowsOfAnExecute)
+{
+    if (!db_) return;
+    EXPECT_EQ(RunSqlCounted(program().DbConnection, "UPDATE ledger SET memo = ? WHERE code < ?", {"x", "c"}), 2);
+    EXPECT_EQ(RunSqlCounted(program().DbConnection, "DELETE FROM ledger WHERE code = ?", {"none"}), 0);
+    EXPECT_EQ(RunSqlCounted(program().DbConnection, "DELETE FROM nowhere", {}), -1);
+}
+
+TEST_P(Scopes, NumbersAsTextInOneForm)
+{
+    if (!db_) return;
+    EXPECT_EQ(list("SELECT code, " + SqlNumberText("qty", 2) + " FROM ledger ORDER BY code"),
+              "a\t1\nb\t1500\nc\t12.5\nd\t-0.25\ne\t\nf\t0");
+    db_->exec("UPDATE ledger SET qty = 7.9 WHERE code = 'a'");
+    db_->exec("UPDATE ledger SET qty = -7.9 WHERE code = 'b'");
+    EXPECT_EQ(list("SELECT " + SqlNumberText("qty", 0) + " FROM ledger WHERE code IN ('a','b','e') ORDER BY code"),
+              "7\n-7\n");
+}
+
+TEST_P(Scopes, ContainsMatchesTheTextItselfWithCase)
+{
+    if (!db_) return;
+    const std::string sql = "SELECT code FROM ledger WHERE " + SqlContains("memo") + " ORDER BY code";
+    for (const auto& [text, codes] : std::vector<std::pair<std::string, std::string>>{
+             {"%", "a"}, {"_", "c"}, {"a", "a\nb"}, {"A", "c\nd"}, {"本", "f"}, {"b%", ""}})
+        EXPECT_EQ(list(sql, {text}), codes) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, Scopes, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace frame

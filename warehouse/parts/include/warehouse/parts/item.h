@@ -1,0 +1,107 @@
+// The parts record (t_item): the part itself, the lists and code lists the
+// screens show, the proposals for new codes and storage-device numbers,
+// the delete that takes everything of a code with it, and the default
+// locations (the cells a part may keep).
+#pragma once
+
+#include "warehouse/records/record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace parts {
+
+class Cls_Item : public records::RecordBase {
+public:
+    Cls_Item();
+
+    std::string Code;
+    std::string itemtype;
+    std::string Name;
+    std::string Class_Code;
+    std::string Dept_Code;
+    std::string Price;
+    std::string Unit_Code;
+    std::string CaseUnit_Code;
+    std::string Content;
+    std::string Weight;
+    std::string Tare;
+    std::string Scaleno;
+    std::string Length;
+    std::string Height;
+    std::string Width;
+    std::string Supply_Code;
+    std::string CheckFlag;
+    std::string memo1;
+    std::string Memo2;
+    std::string Memo3;
+    std::string Memo4;
+    std::string Memo5;
+    std::string TrackFlag;
+    std::string Period;
+    std::string baseLine;
+    std::string DeleteFlag;  // on input the host file's delete code: "2" deletes
+    std::string StockNo;
+    std::string CellNo;
+    std::string MixNo;
+    std::string QM740;
+    std::string PicPath;
+    std::string PicPath2;
+    std::string PicType;
+    std::int16_t Standby_Stock = 0;
+
+    // The highest storage-device number in use, taken as a number, plus 1.
+    std::int32_t GetMaxQM740No();
+    // The active parts, filtered and sorted (SortCode 0 to 5), in 38 columns
+    // into the result file: the count; -1 for an unknown SortCode.
+    std::int32_t GetDatList(bool Standby_Stock, const std::string& tP, const std::string& Clscode,
+                            const std::string& Icode1, const std::string& Icode2, const std::string& Iname,
+                            const std::string& DepCode, const std::string& SupCode, std::int16_t SortCode);
+    // One combo's code list into the result file; -1 for an index without one.
+    std::int32_t InitCBData(std::int32_t ComBoxName);
+    // 1 added; -1 the part exists, the warehouse is unknown, a value does not
+    // fit or the insert failed; -2 the code is used by another part or good.
+    std::int32_t AddNew(bool ShowMsg, bool AddToTotal);
+    std::int32_t Update();
+    // Every row of the code and everything that refers to it, as one: 1, or
+    // -1 with the delete box and nothing deleted.
+    std::int32_t Delete();
+    std::int32_t GetStockInfo(bool flag, bool first);
+    std::int32_t GetDestCell(bool diffstockno, bool first);
+    std::string GetMixNo(bool OPFLAG);
+    std::string GetStockNo();
+    // 1 when the part holds stock (or that cannot be told), -1 when not.
+    std::int32_t ChkCell(std::int16_t usage);
+    std::int32_t IsCellOccupied(std::int16_t mixflg);
+    // -1 when another row carries the storage-device number; 1 otherwise
+    // (an empty number is nobody's).
+    std::int32_t ChkQm740();
+    std::string GetFirstRow();
+    std::int32_t CheckCellNo();
+    void AddToSupply();
+    std::string GetStandbyStockAndCellNo(std::int16_t which);
+    // The highest numeric code among the active parts plus 1.
+    std::int32_t atoChck();
+    std::int32_t GetSimpleList1(const std::string& cd, const std::string& cd1, const std::string& cd2);
+    std::int32_t IsItemExist();
+    std::int32_t IsItemNew();
+
+private:
+    struct Rules {
+        int cellFlag, mixFlag;
+    };
+    bool rulesOf(Rules& rules);
+    std::int32_t candidateCells(const std::string& condition, const frame::SqlParams& params, bool excludePresent,
+                                bool first);
+    std::int32_t addChecked();
+    bool numbersAreNumbers(bool skipEmpty) const;
+    bool textsFit(const char* operation) const;
+    std::int32_t updateColumns();
+    std::int32_t deleteInZore();
+};
+
+// The parts list's statement as GetDatList runs it with no filter, in the
+// current dialect (for comparing the databases' own tools on it).
+std::string PartsListStatement();
+
+}  // namespace parts

@@ -1,0 +1,515 @@
+#include "warehouse/parts/item.h"
+
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/lookups.h"
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+
+namespace parts {
+namespace {
+
+using Texts = std::initializer_list<std::string>;
+
+// The highest digits-only value, as text without leading zeros; a number of
+// more than nine digits is no 32-bit proposal and is passed by. Text
+// compares as number once the lengths are equal.
+const frame::DialectSql kHighestQm740{
+    "SELECT ltrim(qm740,'0') FROM t_item WHERE qm740 ~ '^[0-9]+$' AND length(ltrim(qm740,'0')) <= 9 "
+    "ORDER BY length(ltrim(qm740,'0')) DESC, ltrim(qm740,'0') DESC LIMIT 1",
+    "SELECT ltrim(qm740,'0') FROM t_item WHERE qm740 <> '' AND qm740 NOT GLOB '*[^0-9]*' "
+    "AND length(ltrim(qm740,'0')) <= 9 ORDER BY length(ltrim(qm740,'0')) DESC, ltrim(qm740,'0') DESC LIMIT 1"};
+const frame::DialectSql kHighestCode{
+    "SELECT ltrim(code,'0') FROM t_item WHERE deleteflag = '0' AND code ~ '^[0-9]+$' "
+    "AND length(ltrim(code,'0')) <= 9 ORDER BY length(ltrim(code,'0')) DESC, ltrim(code,'0') DESC LIMIT 1",
+    "SELECT ltrim(code,'0') FROM t_item WHERE deleteflag = '0' AND code <> '' AND code NOT GLOB '*[^0-9]*' "
+    "AND length(ltrim(code,'0')) <= 9 ORDER BY length(ltrim(code,'0')) DESC, ltrim(code,'0') DESC LIMIT 1"};
+
+constexpr const char* kFirstPartsStock = "SELECT stockno FROM t_stock WHERE flag1 = '0' ORDER BY stockno LIMIT 1";
+constexpr const char* kPartRow = "SELECT deleteflag FROM t_item WHERE code = ? AND type = ?";
+constexpr const char* kStockExists = "SELECT stockno FROM t_stock WHERE stockno = ?";
+// The code check of an add, leaving out the marked row the add replaces.
+constexpr const char* kCodeElsewhere =
+    "SELECT code FROM t_item WHERE code = ? AND NOT (type = ? AND deleteflag = '1') "
+    "UNION SELECT code FROM t_goods WHERE code = ? UNION SELECT code FROM t_semigoods WHERE code = ? LIMIT 1";
+constexpr const char* kDeleteRow = "DELETE FROM t_item WHERE code = ? AND type = ?";
+constexpr const char* kInsert =
+    "INSERT INTO t_item (code,type,name,class_code,dept_code,price,caseunit_code,unit_code,content,weight,tare,"
+    "scaleno,length,height,width,supply_code,checkflag,memo1,memo2,memo3,memo4,memo5,trackflag,qm740,baseline,"
+    "deleteflag,stock_no,period,cellno) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+constexpr const char* kClearCellsOfPart =
+    "UPDATE t_total SET item_code = '',item_type = '' WHERE item_code = ? AND item_type = ?";
+// Everything that refers to a code, whatever its type, in the order it goes.
+constexpr std::array<const char*, 9> kDeleteCascade = {
+    "DELETE FROM t_item WHERE code = ?",
+    "DELETE FROM t_detail WHERE item_code = ?",
+    "DELETE FROM t_input WHERE item_code = ?",
+    "DELETE FROM t_input_detail WHERE item_code = ?",
+    "DELETE FROM t_output WHERE item_code = ?",
+    "DELETE FROM t_output_detail WHERE item_code = ?",
+    "DELETE FROM t_check WHERE item_code = ?",
+    "UPDATE t_total SET item_code = '',item_type = '',realnum = 0,oldnum = 0,calnum = 0,innum = 0,outnum = 0,"
+    "firstindate = NULL,lastindate = NULL,lastoutdate = NULL,checkdate = NULL,updatedate = NULL,memo1 = '',"
+    "memo2 = '',memo3 = '',memo4 = '',usage = '0' WHERE item_code = ?",
+    "DELETE FROM t_item_image WHERE code = ?",
+};
+constexpr const char* kRules = "SELECT cellflag,mixflag FROM t_stock WHERE stockno = ?";
+constexpr const char* kMixRule = "SELECT mixflag FROM t_stock WHERE stockno = ?";
+constexpr const char* kAtLocation =
+    "SELECT code FROM t_item WHERE code = ? AND type = ? AND stock_no = ? AND cellno = ?";
+constexpr const char* kBlankAtLocation =
+    "SELECT code FROM t_item WHERE code = '' AND type = '' AND stock_no = ? AND cellno = ?";
+constexpr const char* kStockRow = "SELECT stockno,maxbank,maxbay,maxlevel,maxmix FROM t_stock WHERE stockno = ?";
+constexpr const char* kHoldsStock =
+    "SELECT item_code FROM t_detail WHERE item_code = ? AND item_type = ? AND realnum <> 0 LIMIT 1";
+constexpr const char* kOtherPartsAssigned =
+    "SELECT count(*) FROM t_item WHERE stock_no = ? AND cellno = ? AND code <> ?";
+constexpr const char* kOtherItemsStored =
+    "SELECT count(*) FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code <> ?";
+constexpr const char* kOthersInCell =
+    "SELECT code FROM t_item WHERE stock_no = ? AND cellno = ? AND code <> ? "
+    "UNION SELECT item_code FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code <> ? LIMIT 1";
+constexpr const char* kQm740Used = "SELECT code FROM t_item WHERE qm740 = ? LIMIT 1";
+constexpr const char* kSupplyKnown = "SELECT code FROM t_supply WHERE code = ?";
+constexpr const char* kAddSupply = "INSERT INTO t_supply (code) VALUES (?)";
+constexpr const char* kLocation = "SELECT stock_no,cellno,1 AS mixno FROM t_item WHERE code = ? AND type = ?";
+constexpr const char* kRowCount = "SELECT count(*) FROM t_item WHERE code = ? AND type = ?";
+constexpr const char* kStockRows = "SELECT item_code FROM t_detail WHERE item_code = ? AND item_type = ?";
+
+// Cell conditions on t_total t of the warehouse.
+constexpr const char* kNoPartNoStock =
+    " AND NOT EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno)"
+    " AND NOT EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno)";
+constexpr const char* kNoOtherPartOrItem =
+    " AND NOT EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno AND i.code <> ?)"
+    " AND NOT EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno"
+    " AND d.item_code <> ?)";
+constexpr const char* kFreeOrThisPart =
+    " AND ((NOT EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno)"
+    " AND NOT EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno))"
+    " OR EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno AND i.code = ?"
+    " AND i.type = ?))";
+
+// Which cells a move may go to, by location kind and mixing rule.
+struct DestRule {
+    int cellFlag, mixFlag;
+    const char* condition;  // nullptr: every cell of the warehouse
+    bool bindsCode;
+};
+constexpr std::array<DestRule, 6> kDestRules = {{
+    {1, 1, nullptr, false},
+    {1, 0, kNoOtherPartOrItem, true},
+    {1, 2, nullptr, false},
+    {0, 1, nullptr, false},
+    {0, 0, kNoPartNoStock, false},
+    {0, 2, kNoOtherPartOrItem, true},
+}};
+
+constexpr std::array<const char*, 6> kSortOrders = {"i.code,i.type",
+                                                    "i.type,i.code",
+                                                    "i.class_code,i.code,i.type",
+                                                    "i.dept_code,i.code,i.type",
+                                                    "i.stock_no,i.cellno,i.code,i.type",
+                                                    "i.supply_code,i.code,i.type"};
+
+// The list's columns, which the screens address by number.
+std::string listColumns()
+{
+    using frame::SqlNumberText;
+    return "SELECT i.code,i.type,i.name,c.name AS classname,i.checkflag,d.name AS deptname,u.name AS unitname,"
+           "cu.name AS caseunitname," +
+           SqlNumberText("i.price", 2) + " AS price," + SqlNumberText("i.content", 2) + " AS content," +
+           SqlNumberText("i.weight", 3) + " AS weight," + SqlNumberText("i.tare", 3) +
+           " AS tare,i.scaleno,s.name AS supplyname," + SqlNumberText("i.length", 2) + " AS length," +
+           SqlNumberText("i.height", 2) + " AS height," + SqlNumberText("i.width", 2) +
+           " AS width,i.memo1,i.memo2,i.class_code,i.checkflag AS checkcode,i.dept_code,i.unit_code,"
+           "i.caseunit_code,i.supply_code,i.memo3,i.memo4,i.memo5,i.trackflag,i.trackflag AS trackcode,i.qm740,"
+           "i.stock_no,i.cellno,1 AS mixno," +
+           SqlNumberText("i.baseline", 0) +
+           " AS baseline,'' AS standbystock,'' AS standbycell,i.period FROM t_item i "
+           "LEFT JOIN t_class c ON c.code = i.class_code LEFT JOIN t_dept d ON d.code = i.dept_code "
+           "LEFT JOIN t_unit u ON u.code = i.unit_code LEFT JOIN t_unit cu ON cu.code = i.caseunit_code "
+           "LEFT JOIN t_supply s ON s.code = i.supply_code WHERE i.deleteflag = '0'";
+}
+
+bool isDecimal(const std::string& t, bool whole)
+{
+    std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digits = true;
+        } else if (t[i] == '.' && !point && !whole) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const std::size_t b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// "0#": a single digit gains a leading zero; other texts stay.
+std::string twoDigits(const std::string& s)
+{
+    return s.size() == 1 && s[0] >= '0' && s[0] <= '9' ? "0" + s : s;
+}
+
+std::int32_t nextNumber(const std::string& highest)
+{
+    if (highest.empty()) return 1;
+    return static_cast<std::int32_t>(std::strtol(highest.c_str(), nullptr, 10) + 1);
+}
+
+}  // namespace
+
+std::string PartsListStatement()
+{
+    return listColumns() + " ORDER BY " + kSortOrders[0];
+}
+
+Cls_Item::Cls_Item() : records::RecordBase("Cls_Item") {}
+
+std::int32_t Cls_Item::GetMaxQM740No()
+{
+    return guarded("GetMaxQM740No", [&] { return nextNumber(firstField(kHighestQm740.text(), {})); });
+}
+
+std::int32_t Cls_Item::GetDatList(bool, const std::string& tP, const std::string& Clscode, const std::string& Icode1,
+                                  const std::string& Icode2, const std::string& Iname, const std::string& DepCode,
+                                  const std::string& SupCode, std::int16_t SortCode)
+{
+    return guarded("GetDatList", [&] {
+        if (SortCode < 0 || SortCode >= static_cast<int>(kSortOrders.size())) return -1;
+        records::Filters f;
+        f.add(tP, frame::SqlContains("i.type"));
+        f.add(Clscode, "i.class_code = ?");
+        f.add(Icode1, "i.code >= ?");
+        f.add(Icode2, "i.code <= ?");
+        f.add(Iname, frame::SqlContains("i.name"));
+        f.add(DepCode, "i.dept_code = ?");
+        f.add(SupCode, "i.supply_code = ?");
+        return toResultFile(listColumns() + f.sql + " ORDER BY " + kSortOrders[SortCode], f.params);
+    });
+}
+
+std::int32_t Cls_Item::InitCBData(std::int32_t ComBoxName)
+{
+    return guarded("InitCBData", [&] {
+        const kit::CodeListStatement* list = kit::CodeListOfComboIndex(ComBoxName);
+        if (!list) return -1;
+        return toResultFile(list->sql.text(), list->bindsStock ? frame::SqlParams{StockNo} : frame::SqlParams{});
+    });
+}
+
+bool Cls_Item::numbersAreNumbers(bool skipEmpty) const
+{
+    const std::array<std::pair<const std::string*, bool>, 9> numbers = {{{&Price, false},
+                                                                         {&Content, false},
+                                                                         {&Weight, false},
+                                                                         {&Tare, false},
+                                                                         {&Length, false},
+                                                                         {&Height, false},
+                                                                         {&Width, false},
+                                                                         {&Period, true},
+                                                                         {&baseLine, true}}};
+    for (const auto& [value, whole] : numbers) {
+        if (skipEmpty && trimmed(*value).empty()) continue;
+        if (!isDecimal(*value, whole)) {
+            frame::LogLine(frame::kLogError, "【Cls_Item】数値ではありません: [" + *value + "]");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Cls_Item::textsFit(const char* operation) const
+{
+    return fits(operation, {{"code", Code, 32},
+                            {"type", itemtype, 32},
+                            {"name", Name, 100},
+                            {"class_code", Class_Code, 4},
+                            {"dept_code", Dept_Code, 4},
+                            {"unit_code", Unit_Code, 2},
+                            {"caseunit_code", CaseUnit_Code, 2},
+                            {"scaleno", Scaleno, 1},
+                            {"supply_code", Supply_Code, 8},
+                            {"checkflag", CheckFlag, 1},
+                            {"memo1", memo1, 64},
+                            {"memo2", Memo2, 32},
+                            {"memo3", Memo3, 32},
+                            {"memo4", Memo4, 32},
+                            {"memo5", Memo5, 32},
+                            {"trackflag", TrackFlag, 1},
+                            {"qm740", QM740, 16},
+                            {"stock_no", StockNo, 2},
+                            {"cellno", CellNo, 10}});
+}
+
+std::int32_t Cls_Item::AddNew(bool, bool)
+{
+    return guarded("AddNew", [&] { return addChecked(); });
+}
+
+// Every check comes before anything is written, so that a refused add
+// leaves a row marked deleted where it was; the removal of that row and the
+// insert then stand or fall together.
+std::int32_t Cls_Item::addChecked()
+{
+    if (trimmed(StockNo).empty()) StockNo = trimmed(firstField(kFirstPartsStock, {}));
+    Unit_Code = Unit_Code.empty() ? "01" : twoDigits(Unit_Code);
+    CaseUnit_Code = CaseUnit_Code.empty() ? "02" : twoDigits(CaseUnit_Code);
+    DeleteFlag = DeleteFlag == "2" ? "1" : "0";
+    for (std::string* n : {&Price, &Period, &Content, &Weight, &Tare, &Length, &Height, &Width, &baseLine})
+        if (n->empty()) *n = "0";
+    // Formatted before the warehouse is looked up, so that "1" finds "01".
+    StockNo = twoDigits(StockNo);
+
+    const std::string existing = firstRow(kPartRow, {Code, itemtype});
+    const bool replacesMarked = existing == "1";
+    if (!existing.empty() && !replacesMarked) return -1;
+    if (anyRow(kStockExists, {StockNo}) != 1) return -1;
+    if (anyRow(kCodeElsewhere, {Code, itemtype, Code, Code}) != 0) return -2;
+    if (!numbersAreNumbers(false) || !textsFit("AddNew")) return -1;
+
+    frame::TransactionScope scope(connection_);
+    if (replacesMarked) execute(kDeleteRow, {Code, itemtype});
+    execute(kInsert,
+            {Code,  itemtype, Name,      Class_Code, Dept_Code, Price,       CaseUnit_Code, Unit_Code, Content, Weight,
+             Tare,  Scaleno,  Length,    Height,     Width,     Supply_Code, CheckFlag,     memo1,     Memo2,   Memo3,
+             Memo4, Memo5,    TrackFlag, QM740,      baseLine,  DeleteFlag,  StockNo,       Period,    CellNo});
+    return scope.Commit() ? 1 : -1;
+}
+
+std::int32_t Cls_Item::Update()
+{
+    return guarded("Update", [&] {
+        if (frame::program().EditionKey == "ZORE" && DeleteFlag == "2") return deleteInZore();
+        return updateColumns();
+    });
+}
+
+std::int32_t Cls_Item::deleteInZore()
+{
+    frame::TransactionScope scope(connection_);
+    execute(kDeleteRow, {Code, itemtype});
+    execute(kClearCellsOfPart, {Code, itemtype});
+    return scope.Commit() ? 1 : -1;
+}
+
+// A field left empty keeps its column; the default location is always
+// written, so that empty properties clear it.
+std::int32_t Cls_Item::updateColumns()
+{
+    if (!numbersAreNumbers(true) || !textsFit("Update")) return -1;
+    const std::array<std::pair<const char*, const std::string*>, 24> columns = {{
+        {"name", &Name},           {"class_code", &Class_Code},
+        {"dept_code", &Dept_Code}, {"price", &Price},
+        {"unit_code", &Unit_Code}, {"caseunit_code", &CaseUnit_Code},
+        {"content", &Content},     {"weight", &Weight},
+        {"tare", &Tare},           {"scaleno", &Scaleno},
+        {"length", &Length},       {"height", &Height},
+        {"width", &Width},         {"supply_code", &Supply_Code},
+        {"checkflag", &CheckFlag}, {"trackflag", &TrackFlag},
+        {"memo1", &memo1},         {"memo2", &Memo2},
+        {"memo3", &Memo3},         {"memo4", &Memo4},
+        {"memo5", &Memo5},         {"qm740", &QM740},
+        {"period", &Period},       {"baseline", &baseLine},
+    }};
+    std::string sets;
+    frame::SqlParams values;
+    for (const auto& [column, value] : columns) {
+        if (trimmed(*value).empty()) continue;
+        sets += std::string(column) + " = ?,";
+        values.push_back(*value);
+    }
+    values.insert(values.end(), {StockNo, CellNo, Code, itemtype});
+    return execute("UPDATE t_item SET " + sets + "stock_no = ?,cellno = ? WHERE code = ? AND type = ?", values) ? 1
+                                                                                                                : -1;
+}
+
+std::int32_t Cls_Item::Delete()
+{
+    return guarded("Delete", [&] {
+        frame::TransactionScope scope(connection_);
+        for (const char* sql : kDeleteCascade)
+            if (!execute(sql, {Code})) break;
+        if (scope.ok() && scope.Commit()) return 1;
+        frame::ErrorBox(records::kDeleteFailedBox);
+        return -1;
+    });
+}
+
+bool Cls_Item::rulesOf(Rules& rules)
+{
+    const std::string row = firstRow(kRules, {StockNo});
+    if (row.empty()) return false;
+    rules.cellFlag = wholeNumber(frame::NthField(row, 1, "\t"));
+    rules.mixFlag = wholeNumber(frame::NthField(row, 2, "\t"));
+    return true;
+}
+
+std::int32_t Cls_Item::candidateCells(const std::string& condition, const frame::SqlParams& params, bool excludePresent,
+                                      bool first)
+{
+    std::string sql = "SELECT DISTINCT t.cellno FROM t_total t WHERE t.stock_no = ?" + condition;
+    frame::SqlParams values{StockNo};
+    values.insert(values.end(), params.begin(), params.end());
+    if (excludePresent) {
+        sql += " AND t.cellno <> ?";
+        values.push_back(CellNo);
+    }
+    return toResultFile(sql + " ORDER BY t.cellno" + (first ? " LIMIT 1" : ""), values);
+}
+
+std::int32_t Cls_Item::GetStockInfo(bool, bool first)
+{
+    return guarded("GetStockInfo", [&] {
+        Rules r{};
+        if (!rulesOf(r) || r.cellFlag != 0) return 0;
+        if (r.mixFlag == 1) return candidateCells("", {}, false, first);
+        if (r.mixFlag == 0 || r.mixFlag == 2) return candidateCells(kFreeOrThisPart, {Code, itemtype}, false, first);
+        return 0;
+    });
+}
+
+std::int32_t Cls_Item::GetDestCell(bool diffstockno, bool first)
+{
+    return guarded("GetDestCell", [&] {
+        Rules r{};
+        if (!rulesOf(r)) return 0;
+        for (const DestRule& d : kDestRules) {
+            if (d.cellFlag != r.cellFlag || d.mixFlag != r.mixFlag) continue;
+            // Within a free-location warehouse the stock's own cell is no destination.
+            const bool excludePresent = r.cellFlag == 1 && !diffstockno;
+            return candidateCells(d.condition ? d.condition : "",
+                                  d.bindsCode ? frame::SqlParams{Code, Code} : frame::SqlParams{}, excludePresent,
+                                  first);
+        }
+        return 0;
+    });
+}
+
+std::string Cls_Item::GetMixNo(bool OPFLAG)
+{
+    return guardedText("GetMixNo", [&] {
+        const std::int32_t found = OPFLAG ? anyRow(kBlankAtLocation, {StockNo, CellNo})
+                                          : anyRow(kAtLocation, {Code, itemtype, StockNo, CellNo});
+        return std::string(found == 1 ? "1" : "0");
+    });
+}
+
+std::string Cls_Item::GetStockNo()
+{
+    return guardedText("GetStockNo", [&] { return firstRow(kStockRow, {StockNo}); });
+}
+
+std::int32_t Cls_Item::ChkCell(std::int16_t)
+{
+    // A failed read counts as stock: the part stays and its locations locked.
+    return guarded("ChkCell", [&] { return anyRow(kHoldsStock, {Code, itemtype}) == 0 ? -1 : 1; });
+}
+
+std::int32_t Cls_Item::IsCellOccupied(std::int16_t mixflg)
+{
+    return guarded("IsCellOccupied", [&] {
+        if (mixflg != 0 && mixflg != 2) return 0;
+        const std::string parts = firstField(kOtherPartsAssigned, {StockNo, CellNo, Code});
+        const std::int32_t assigned = parts.empty() ? 0 : std::atoi(parts.c_str());
+        if (assigned > 0) return assigned;
+        const std::string items = firstField(kOtherItemsStored, {StockNo, CellNo, Code});
+        return items.empty() ? 0 : std::atoi(items.c_str());
+    });
+}
+
+std::int32_t Cls_Item::ChkQm740()
+{
+    return guarded("ChkQm740", [&] {
+        if (trimmed(QM740).empty()) return 1;
+        return anyRow(kQm740Used, {QM740}) == 1 ? -1 : 1;
+    });
+}
+
+std::string Cls_Item::GetFirstRow()
+{
+    return guardedText("GetFirstRow", [&] {
+        if (GetStockInfo(false, true) == 0) return std::string();
+        const auto lines = frame::QueryResultLines(resultFile_);
+        return lines.empty() ? std::string() : frame::NthField(lines[0], 1, "\t");
+    });
+}
+
+std::int32_t Cls_Item::CheckCellNo()
+{
+    return guarded("CheckCellNo", [&] {
+        if (anyRow(kStockExists, {StockNo}) != 1) return 0;
+        if (firstField(kMixRule, {StockNo}) == "1") return 1;
+        return anyRow(kOthersInCell, {StockNo, CellNo, Code, StockNo, CellNo, Code}) == 0 ? 1 : 0;
+    });
+}
+
+void Cls_Item::AddToSupply()
+{
+    guarded("AddToSupply", [&] {
+        if (trimmed(Supply_Code).empty() || !fits("AddToSupply", {{"code", Supply_Code, 8}})) return 0;
+        if (anyRow(kSupplyKnown, {Supply_Code}) != 0) return 0;
+        return execute(kAddSupply, {Supply_Code}) ? 1 : -1;
+    });
+}
+
+std::string Cls_Item::GetStandbyStockAndCellNo(std::int16_t)
+{
+    return guardedText("GetStandbyStockAndCellNo", [&] { return firstRow(kLocation, {Code, itemtype}); });
+}
+
+std::int32_t Cls_Item::atoChck()
+{
+    connection_ = frame::program().DbConnection;
+    return guarded("atoChck", [&] { return nextNumber(firstField(kHighestCode.text(), {})); });
+}
+
+std::int32_t Cls_Item::GetSimpleList1(const std::string& cd, const std::string& cd1, const std::string& cd2)
+{
+    return guarded("GetSimpleList1", [&] {
+        const bool goods = cd == "0" || cd == "1";
+        std::string sql = goods ? std::string("SELECT code,name,class_code FROM ") +
+                                      (cd == "0" ? "t_goods" : "t_semigoods") + " i WHERE 1 = 1"
+                                : "SELECT i.code,i.name,i.class_code,i.dept_code,d.name AS deptname,i.stock_no "
+                                  "FROM t_item i LEFT JOIN t_dept d ON d.code = i.dept_code "
+                                  "WHERE coalesce(i.deleteflag,'0') <> '1'";
+        // Ten hyphens stand for every class or department.
+        auto chosen = [](const std::string& v) { return v == "----------" ? std::string() : v; };
+        records::Filters f;
+        f.add(chosen(cd1), "i.class_code = ?");
+        if (!goods) f.add(chosen(cd2), "i.dept_code = ?");
+        f.add(Code, "i.code = ?");
+        f.add(Name, frame::SqlContains("i.name"));
+        sql += f.sql;
+        if (goods) return toResultFile(sql + " ORDER BY i.code,i.symbol", f.params);
+        if (itemtype.empty()) sql += " AND 1 = 0";
+        return toResultFile(sql + " ORDER BY i.code,i.type,i.name", f.params);
+    });
+}
+
+std::int32_t Cls_Item::IsItemExist()
+{
+    const std::int32_t n = guarded("IsItemExist", [&] {
+        const std::string count = firstField(kRowCount, {Code, itemtype});
+        return count.empty() ? 0 : std::atoi(count.c_str());
+    });
+    return n < 0 ? 0 : n;
+}
+
+std::int32_t Cls_Item::IsItemNew()
+{
+    return guarded("IsItemNew", [&] { return toResultFile(kStockRows, {Code, itemtype}); });
+}
+
+}  // namespace parts

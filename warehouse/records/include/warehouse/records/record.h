@@ -1,0 +1,124 @@
+// What every record class of the warehouse program shares: the connection
+// and query result file copied when the object is made, statements through
+// RunSql with every value bound, byte widths checked before a write, and
+// the trap that reports a fault and answers the failure result.
+#pragma once
+
+#include "warehouse/frame/database.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace records {
+
+// A fault inside an operation: reported through ReportFailure, after which
+// the operation answers its failure result.
+struct RecordFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The boxes record classes show for a refused or failed write.
+inline constexpr const char* kExistsBox = "データが既に存在しています。確認してください。";
+inline constexpr const char* kAddFailedBox = "データ追加中エラーが発生しました！";
+inline constexpr const char* kUpdateFailedBox = "データ修正中エラーが発生しました！";
+inline constexpr const char* kDeleteFailedBox = "データ削除中エラーが発生しました！";
+
+// The failure result of a whole-number operation.
+inline constexpr std::int32_t kFailed = -1;
+
+// A value and the column it goes to, with the column's width in CP932
+// bytes (a Japanese character counts 2).
+struct SizedValue {
+    std::string_view column;
+    const std::string& value;
+    std::size_t bytes;
+};
+
+// The filters of a list: each condition joins the statement with AND only
+// when its value is given, and the value is bound to its one marker.
+struct Filters {
+    std::string sql;
+    frame::SqlParams params;
+    void add(const std::string& value, std::string_view condition)
+    {
+        if (value.empty()) return;
+        sql += " AND ";
+        sql += condition;
+        params.push_back(value);
+    }
+};
+
+class RecordBase {
+public:
+    // The connection the object copied when it was made.
+    std::int32_t connection() const { return connection_; }
+
+protected:
+    // place: the class's name as failures report it ("Cls_Unit").
+    explicit RecordBase(std::string place);
+
+    // The operation's body; a fault it raises is reported and the result
+    // is kFailed, or the empty text for operations that answer a text.
+    template <class Body>
+    std::int32_t guarded(const char* operation, Body body) const
+    {
+        return trapped<std::int32_t>(operation, kFailed, body);
+    }
+    template <class Body>
+    std::string guardedText(const char* operation, Body body) const
+    {
+        return trapped<std::string>(operation, {}, body);
+    }
+
+    // Rows into the query result file: the count, or -1.
+    std::int32_t toResultFile(std::string_view sql, const frame::SqlParams& params = {}) const;
+    // Rows into the query result file padded to their column widths (a
+    // header line, then one line per row): the count, or -1.
+    std::int32_t toFixedFile(std::string_view sql, const frame::SqlParams& params) const;
+    // Runs a statement that changes data: true when it ran.
+    bool execute(std::string_view sql, const frame::SqlParams& params) const;
+    // Rows the statement changed, or -1.
+    std::int32_t changed(std::string_view sql, const frame::SqlParams& params) const;
+    // 1 when the query gives a row, 0 when none, -1 when it failed.
+    std::int32_t anyRow(std::string_view sql, const frame::SqlParams& params) const;
+    // The first row's fields, tab-separated and trimmed as RunSql's plain
+    // buffer gives them; empty for no row and for a failed query.
+    std::string firstRow(std::string_view sql, const frame::SqlParams& params) const;
+    // Field n (from 1, trimmed) of the first row.
+    std::string firstField(std::string_view sql, const frame::SqlParams& params, int n = 1) const;
+
+    // True when every value fits its column; the first that does not is
+    // written to the log.
+    bool fits(const char* operation, std::initializer_list<SizedValue> values) const;
+    // A table or column name the program set, checked before it enters a
+    // statement's text (letters, digits and '_'); a fault otherwise.
+    static const std::string& sqlName(const std::string& name);
+    // A whole number read from a field; a fault when it is empty or not one
+    // (the field was expected to hold a number).
+    static std::int16_t wholeNumber(std::string_view field);
+    // A number as the text it is bound as ("12.5", "3").
+    static std::string numberText(double value);
+
+    std::int32_t connection_;
+    std::string resultFile_;
+
+private:
+    template <class Result, class Body>
+    Result trapped(const char* operation, Result failure, Body& body) const
+    {
+        try {
+            return body();
+        } catch (const std::exception& e) {
+            report(operation, e.what());
+        } catch (...) {
+            report(operation, "unknown fault");
+        }
+        return failure;
+    }
+    void report(const char* operation, const std::string& description) const;
+    std::string place_;
+};
+
+}  // namespace records

@@ -1,0 +1,102 @@
+#include "warehouse/records/record.h"
+
+#include "platform/text.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+namespace records {
+
+RecordBase::RecordBase(std::string place)
+    : connection_(frame::program().DbConnection),
+      resultFile_(frame::program().paths.queryResultFile),
+      place_(std::move(place))
+{
+}
+
+void RecordBase::report(const char* operation, const std::string& description) const
+{
+    frame::ReportFailure(-1, place_ + "." + operation, description, true);
+}
+
+std::int32_t RecordBase::toResultFile(std::string_view sql, const frame::SqlParams& params) const
+{
+    return frame::RunSql(connection_, sql, params, resultFile_, frame::kResultFile);
+}
+
+std::int32_t RecordBase::toFixedFile(std::string_view sql, const frame::SqlParams& params) const
+{
+    return frame::RunSql(connection_, sql, params, resultFile_, frame::kFixedResult);
+}
+
+bool RecordBase::execute(std::string_view sql, const frame::SqlParams& params) const
+{
+    return frame::RunSql(connection_, sql, params, frame::kExecuteOnly, frame::kFixedResult) == 0;
+}
+
+std::int32_t RecordBase::changed(std::string_view sql, const frame::SqlParams& params) const
+{
+    return frame::RunSqlCounted(connection_, sql, params);
+}
+
+std::int32_t RecordBase::anyRow(std::string_view sql, const frame::SqlParams& params) const
+{
+    std::string rows;
+    const std::int32_t rc = frame::RunSql(connection_, sql, params, rows, frame::kPlainBuffer);
+    return rc < 0 ? -1 : rc > 0 ? 1 : 0;
+}
+
+std::string RecordBase::firstRow(std::string_view sql, const frame::SqlParams& params) const
+{
+    std::string rows;
+    if (frame::RunSql(connection_, sql, params, rows, frame::kPlainBuffer) < 1) return {};
+    return rows.substr(0, rows.find('\n'));
+}
+
+std::string RecordBase::firstField(std::string_view sql, const frame::SqlParams& params, int n) const
+{
+    return frame::NthField(firstRow(sql, params), n, "\t");
+}
+
+bool RecordBase::fits(const char* operation, std::initializer_list<SizedValue> values) const
+{
+    for (const SizedValue& v : values) {
+        if (platform::text::byteWidth(v.value) <= v.bytes) continue;
+        frame::LogLine(frame::kLogError, "【" + place_ + "." + operation + "】" + std::string(v.column) + " が " +
+                                             std::to_string(v.bytes) + " バイトを超えています");
+        return false;
+    }
+    return true;
+}
+
+const std::string& RecordBase::sqlName(const std::string& name)
+{
+    bool plain = !name.empty();
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!plain) throw RecordFault("テーブル名が正しくありません: " + name);
+    return name;
+}
+
+std::int16_t RecordBase::wholeNumber(std::string_view field)
+{
+    const std::size_t b = field.find_first_not_of(' '), e = field.find_last_not_of(' ');
+    const std::string t = b == std::string_view::npos ? std::string() : std::string(field.substr(b, e - b + 1));
+    int value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < INT16_MIN || value > INT16_MAX)
+        throw RecordFault("数値ではありません: [" + t + "]");
+    return static_cast<std::int16_t>(value);
+}
+
+std::string RecordBase::numberText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+}  // namespace records

@@ -1,0 +1,97 @@
+// What the record classes' tests share: a fresh warehouse database of the
+// parameter's dialect, connected as the program's connection, with boxes
+// answered and recorded, and small helpers to read the result file.
+#pragma once
+
+#include "frame_fixture.h"
+
+#include "platform/testing.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/program.h"
+
+#include <string>
+#include <vector>
+
+namespace records::testing {
+
+using frame::testing::Dialect;
+using frame::testing::dialectName;
+
+template <class Param>
+class RecordDbTest : public frame::testing::FrameDbTest<Param> {
+protected:
+    using Base = frame::testing::FrameDbTest<Param>;
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (this->db_) this->connect();
+    }
+    // The query result file's data lines.
+    std::vector<std::string> resultLines() const
+    {
+        return frame::QueryResultLines(frame::program().paths.queryResultFile);
+    }
+    std::string resultBytes() const { return platform::testing::readFile(frame::program().paths.queryResultFile); }
+    // The texts of the boxes shown so far.
+    std::vector<std::string> boxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& b : this->boxes_.shown()) texts.push_back(b.text);
+        return texts;
+    }
+    std::string count(const std::string& table) const { return this->one("SELECT count(*) FROM " + table); }
+};
+
+// Runs the operations on the given database, connected for them alone as
+// the program's connection.
+template <class Run>
+void onDatabase(const platform::testing::TestDatabase& db, Run run)
+{
+    frame::program().DbDialect = static_cast<std::int16_t>(db.dbType());
+    frame::InstallBridgeMessages();
+    frame::program().DbConnection = frame::OpenDb(db.dsn(), "", "");
+    run();
+    frame::CloseDb();
+    frame::program().DbConnection = -1;
+}
+
+// What the operations write into the query result file on that database.
+template <class Run>
+std::string resultFileOn(const platform::testing::TestDatabase& db, Run run)
+{
+    std::string bytes;
+    onDatabase(db, [&] {
+        run();
+        bytes = platform::testing::readFile(frame::program().paths.queryResultFile);
+    });
+    return bytes;
+}
+
+// Both databases, filled alike, for comparing what they give; the PostgreSQL
+// one is empty when the run has no server.
+struct BothDatabases {
+    platform::testing::TempRoot root;
+    platform::FixedClock clock{platform::makeLocalTime(2026, 2, 3, 9, 0, 0)};
+    std::unique_ptr<platform::testing::TestDatabase> lite, pg;
+    std::string reason;
+    BothDatabases()
+    {
+        frame::testing::resetProgram(root, clock);
+        lite = platform::testing::TestDatabase::sqlite(root);
+        pg = platform::testing::TestDatabase::postgres(root, &reason);
+    }
+    void exec(const std::string& sql) const
+    {
+        lite->exec(sql);
+        pg->exec(sql);
+    }
+};
+
+#define BOTH_DATABASES_OR_SKIP(var)                                                      \
+    ::records::testing::BothDatabases var;                                               \
+    if (!var.pg) {                                                                       \
+        if (::platform::testing::TestDatabase::postgresRequired()) FAIL() << var.reason; \
+        GTEST_SKIP() << var.reason;                                                      \
+    }
+
+}  // namespace records::testing

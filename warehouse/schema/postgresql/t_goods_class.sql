@@ -1,0 +1,6 @@
+-- Classes of finished goods, the shape of t_class.
+CREATE TABLE IF NOT EXISTS t_goods_class (
+    code varchar(4) NOT NULL,
+    name varchar(40),
+    PRIMARY KEY (code)
+);

@@ -1,0 +1,8 @@
+-- Semi-finished goods, the shape of t_goods.
+CREATE TABLE IF NOT EXISTS t_semigoods (
+    code       varchar(32) NOT NULL,
+    symbol     varchar(32) NOT NULL,
+    name       varchar(100),
+    class_code varchar(4),
+    PRIMARY KEY (code, symbol)
+);

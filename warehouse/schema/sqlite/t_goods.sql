@@ -1,0 +1,8 @@
+-- Finished goods; symbol is the second key, as a part's type.
+CREATE TABLE IF NOT EXISTS t_goods (
+    code       varchar(32) NOT NULL,
+    symbol     varchar(32) NOT NULL,
+    name       varchar(100),
+    class_code varchar(4),
+    PRIMARY KEY (code, symbol)
+);

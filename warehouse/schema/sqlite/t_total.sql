@@ -1,0 +1,26 @@
+-- Cells: one row per warehouse, cell number and mix number. The defaults
+-- make a row written with only its key and usage equal to a new cell row
+-- written whole: no item, quantities 0, dates NULL, remarks empty, free.
+CREATE TABLE IF NOT EXISTS t_total (
+    stock_no    varchar(2) NOT NULL,
+    cellno      varchar(10) NOT NULL,
+    item_code   varchar(32) DEFAULT '',
+    item_type   varchar(32) DEFAULT '',
+    mixno       varchar(2) NOT NULL,
+    realnum     numeric(12,3) DEFAULT 0,
+    innum       numeric(12,3) DEFAULT 0,
+    outnum      numeric(12,3) DEFAULT 0,
+    oldnum      numeric(12,3) DEFAULT 0,
+    calnum      numeric(12,3) DEFAULT 0,
+    firstindate timestamp,
+    lastindate  timestamp,
+    lastoutdate timestamp,
+    checkdate   timestamp,
+    updatedate  timestamp,
+    memo1       varchar(64) DEFAULT '',
+    memo2       varchar(64) DEFAULT '',
+    memo3       varchar(64) DEFAULT '',
+    memo4       varchar(64) DEFAULT '',
+    usage       varchar(1) DEFAULT '0',
+    PRIMARY KEY (stock_no, cellno, mixno)
+);

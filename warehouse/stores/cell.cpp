@@ -1,0 +1,166 @@
+#include "warehouse/stores/cell.h"
+
+#include "warehouse/frame/messages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace stores {
+namespace {
+
+using records::kAddFailedBox;
+using records::kDeleteFailedBox;
+using records::kExistsBox;
+using records::kUpdateFailedBox;
+
+constexpr const char* kRules = "SELECT cellflag,mixflag,fifoflag,flag1 FROM t_stock WHERE stockno = ?";
+constexpr const char* kCellExists = "SELECT cellno FROM t_total WHERE stock_no = ? AND cellno = ? LIMIT 1";
+constexpr const char* kStockExists = "SELECT stockno FROM t_stock WHERE stockno = ?";
+constexpr const char* kDimensions = "SELECT type,maxbank,maxbay,maxlevel,maxmix FROM t_stock WHERE stockno = ?";
+constexpr const char* kInsertCell =
+    "INSERT INTO t_total (stock_no,cellno,item_code,item_type,mixno,realnum,innum,outnum,oldnum,calnum,"
+    "firstindate,lastindate,lastoutdate,checkdate,updatedate,memo1,memo2,memo3,memo4,usage) "
+    "VALUES (?,?,'','','1',0,0,0,0,0,NULL,NULL,NULL,NULL,NULL,'','','','','0')";
+constexpr const char* kStocks = "SELECT stockno,name FROM t_stock ORDER BY stockno";
+constexpr const char* kDeleteEmptyRows = "DELETE FROM t_total WHERE stock_no = ? AND cellno = ? AND item_code = ''";
+constexpr const char* kStockInRange =
+    "SELECT cellno FROM t_detail WHERE stock_no = ? AND cellno >= ? AND cellno <= ? AND item_code <> '' LIMIT 1";
+constexpr const char* kSetMemo = "UPDATE t_total SET memo1 = ? WHERE stock_no = ? AND cellno = ?";
+constexpr const char* kHasEmptyRow =
+    "SELECT cellno FROM t_total WHERE stock_no = ? AND cellno = ? AND item_code = '' LIMIT 1";
+// The open lines of goods-in, goods-out and stocktaking at a cell.
+constexpr std::array<const char*, 3> kOpenMixNo = {
+    "SELECT max(mix_no) FROM t_input WHERE stock_no = ? AND cell_no = ? AND status < '3'",
+    "SELECT max(mix_no) FROM t_output WHERE stock_no = ? AND cell_no = ? AND status < '3'",
+    "SELECT max(mix_no) FROM t_check WHERE stock_no = ? AND cell_no = ? AND status < '3'"};
+
+// The master of a warehouse's goods kind and its type column.
+struct GoodsMaster {
+    char kind;
+    const char* table;
+    const char* typeColumn;
+};
+constexpr std::array<GoodsMaster, 3> kGoodsMasters = {
+    {{'0', "t_item", "type"}, {'1', "t_semigoods", "symbol"}, {'2', "t_goods", "symbol"}}};
+
+const GoodsMaster& goodsMasterOf(const std::string& kind)
+{
+    for (const GoodsMaster& m : kGoodsMasters)
+        if (kind.size() == 1 && kind[0] == m.kind) return m;
+    throw records::RecordFault("倉庫の品目区分が正しくありません: [" + kind + "]");
+}
+
+}  // namespace
+
+Cls_Cell::Cls_Cell() : records::RecordBase("Cls_Cell") {}
+
+std::int32_t Cls_Cell::GetDatList()
+{
+    return guarded("GetDatList", [&] {
+        const std::string rules = firstRow(kRules, {StockNo});
+        if (rules.empty()) return 0;
+        const GoodsMaster& m = goodsMasterOf(frame::NthField(rules, 4, "\t"));
+        std::string sql = std::string("SELECT DISTINCT t.cellno,1 AS mixno,t.stock_no,1 AS mixcount,d.item_code,") +
+                          "d.item_type,m.name,t.memo1 FROM t_total t LEFT JOIN t_detail d ON d.stock_no = t.stock_no "
+                          "AND d.cellno = t.cellno LEFT JOIN " +
+                          m.table + " m ON m.code = d.item_code AND m." + m.typeColumn + " = d.item_type WHERE 1 = 1";
+        records::Filters f;
+        f.add(StockNo, "t.stock_no = ?");
+        f.add(SearchCell1, "t.cellno >= ?");
+        f.add(SearchCell2, "t.cellno <= ?");
+        f.add(SearchCode, frame::SqlContains("m.code"));
+        f.add(SearchType, frame::SqlContains(std::string("m.") + m.typeColumn));
+        return toResultFile(sql + f.sql + " ORDER BY t.cellno,d.item_code,d.item_type", f.params);
+    });
+}
+
+std::int32_t Cls_Cell::GetDatList3(const std::string& cellNo)
+{
+    return guarded("GetDatList3", [&] {
+        if (cellNo.size() < 6 || cellNo[5] < '0' || cellNo[5] > '9')
+            throw records::RecordFault("棚番の6桁目が数字ではありません: [" + cellNo + "]");
+        const int slot = cellNo[5] - '0';
+        if (slot == 1) return 1;
+        const std::string previous = cellNo.substr(0, 5) + std::to_string(slot - 1);
+        return anyRow(kCellExists, {StockNo, previous}) == 1 ? 1 : -1;
+    });
+}
+
+std::int32_t Cls_Cell::GetDatList2()
+{
+    return guarded("GetDatList2", [&] { return toFixedFile(kDimensions, {StockNo}); });
+}
+
+std::int32_t Cls_Cell::AddData(std::int16_t bank, std::int16_t bay, std::int16_t level, std::int16_t slot)
+{
+    return guarded("AddData", [&] {
+        // Each part has its fixed digits; a wider number would shift the others.
+        if (bank < 0 || bank > 99 || level < 0 || level > 99 || bay < 0 || bay > 9 || slot < 0 || slot > 9) return -1;
+        char cell[8];
+        std::snprintf(cell, sizeof cell, "%02d%02d%d%d", bank, level, bay, slot);
+        return AddCell(cell);
+    });
+}
+
+std::int32_t Cls_Cell::AddCell(const std::string& cellNo)
+{
+    return guarded("AddCell", [&] {
+        const std::int32_t existing = anyRow(kCellExists, {StockNo, cellNo});
+        if (existing == 1) return -1;
+        // A cell of an unknown warehouse would stand outside every list.
+        if (existing < 0 || !fits("AddCell", {{"cellno", cellNo, 10}}) || anyRow(kStockExists, {StockNo}) != 1 ||
+            !execute(kInsertCell, {StockNo, cellNo})) {
+            frame::ErrorBox(kAddFailedBox);
+            return -1;
+        }
+        return 1;
+    });
+}
+
+std::int32_t Cls_Cell::InitCBData()
+{
+    return guarded("InitCBData", [&] { return toResultFile(kStocks); });
+}
+
+std::int32_t Cls_Cell::Delete2()
+{
+    return guarded("Delete2", [&] {
+        if (!execute(kDeleteEmptyRows, {StockNo, CellNo})) {
+            frame::ErrorBox(kDeleteFailedBox);
+            return -1;
+        }
+        return 1;
+    });
+}
+
+std::int32_t Cls_Cell::DelCheck2()
+{
+    return guarded("DelCheck2", [&] {
+        return anyRow(kStockInRange, {StockNo, SearchCell1, SearchCell2}) == 0 ? 1 : -1;
+    });
+}
+
+std::int32_t Cls_Cell::Update()
+{
+    return guarded("Update", [&] {
+        if (!fits("Update", {{"memo1", Memo, 64}})) return -1;
+        return execute(kSetMemo, {Memo, StockNo, CellNo}) ? 1 : -1;
+    });
+}
+
+std::int32_t Cls_Cell::DelCheck3()
+{
+    return guarded("DelCheck3", [&] { return anyRow(kHasEmptyRow, {StockNo, CellNo}) == 1 ? -1 : 1; });
+}
+
+std::string Cls_Cell::MaxNoCheck()
+{
+    return guardedText("MaxNoCheck", [&] {
+        std::string highest;
+        for (const char* sql : kOpenMixNo) highest = std::max(highest, firstField(sql, {StockNo, CellNo}));
+        return highest;
+    });
+}
+
+}  // namespace stores
