@@ -38,7 +38,7 @@ std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback)
     return reinterpret_cast<char*>(text);
 }
 
-std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
+std::uint32_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
 {
     std::uint64_t extra = 0;
     switch (sqlType) {
@@ -57,7 +57,7 @@ std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
             break;
     }
     std::uint64_t w = columnSize + extra;
-    return static_cast<std::uint16_t>(w > 0xFFFF ? 0xFFFF : w);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(w, 0xFFFFFFFFu));
 }
 
 bool isNumericType(std::int16_t sqlType)

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -168,6 +169,12 @@ ColumnRecord makeColumn(const std::string& name, std::uint16_t width, std::uint1
     std::string_view cut = platform::text::cutBytes(name, kNameMax);
     std::memcpy(c.name, cut.data(), cut.size());
     return c;
+}
+
+std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
+{
+    return static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(dbbridge::odbc::columnWidth(sqlType, columnSize), 0xFFFF));
 }
 
 bool isBufferType(std::int32_t type)

@@ -17,7 +17,6 @@ namespace yvodbc {
 
 using dbbridge::odbc::BridgeError;
 using dbbridge::odbc::ColumnInfo;
-using dbbridge::odbc::columnWidth;
 
 constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kColumnBytes = 40;
@@ -51,6 +50,10 @@ ColumnRecord decodeColumn(const unsigned char in[kColumnBytes]);
 // A column record for a name (CP932), cut to 34 bytes without splitting a
 // double-byte character.
 ColumnRecord makeColumn(const std::string& name, std::uint16_t width, std::uint16_t offset);
+
+// The shared width rule held in the 16 bits of a column record: a larger
+// width stays at 65535 in every layout of this bridge.
+std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
 
 // What the writer needs of an executed statement.
 class Cursor {

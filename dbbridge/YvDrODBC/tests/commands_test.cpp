@@ -65,6 +65,21 @@ TEST_P(Commands, DataSourcesTablesAndColumns)
     EXPECT_NE(cols.find(cp932("表") + " [6B,"), std::string::npos) << cols;
 }
 
+// The column list writes the width the driver reports, past 16 bits too;
+// the SQLite driver reports 65536 for a text column.
+TEST_P(Commands, ColumnListWidthsAreNotCapped)
+{
+    db_->exec("CREATE TABLE t_wide (big varchar(70000), memo text)");
+    const std::string out = file("wide.txt");
+    ASSERT_EQ(run(line('2', out, quoted("t_wide"))), 0) << lastError();
+    const std::string cols = readFile(out);
+    EXPECT_NE(cols.find("big [70000B,"), std::string::npos) << cols;
+    if (db_->dialect() == Dialect::SQLite) {
+        EXPECT_NE(cols.find("memo [65536B,"), std::string::npos) << cols;
+    }
+    EXPECT_EQ(cols.find("65535B"), std::string::npos) << cols;
+}
+
 TEST_P(Commands, ImportReadsBackByOffset)
 {
     const std::string path = file("item.dbs");

@@ -72,6 +72,10 @@ TEST(OdbcTypes, NumericTypes)
         EXPECT_FALSE(isNumericType(t)) << t;
     EXPECT_EQ(columnWidth(SQL_DECIMAL, 10), 17);
     EXPECT_EQ(columnWidth(SQL_BIGINT, 19), 19);
+    // No 16-bit cap: a text column of 65536 and a varchar(70000) keep theirs.
+    EXPECT_EQ(columnWidth(SQL_LONGVARCHAR, 65536), 65536u);
+    EXPECT_EQ(columnWidth(SQL_VARCHAR, 70000), 70000u);
+    EXPECT_EQ(columnWidth(SQL_NUMERIC, 0xFFFFFFFFull), 0xFFFFFFFFu);
 }
 
 }  // namespace

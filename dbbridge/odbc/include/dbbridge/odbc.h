@@ -34,9 +34,10 @@ std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback);
 
 // The width of a result column: the driver's column size, plus 7 for the
 // decimal and floating types (sign, point and exponent room), plus 1 for
-// INTEGER and SMALLINT (the sign); held in 16 bits, so a larger size stays
-// at 65535.
-std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
+// INTEGER and SMALLINT (the sign). Uncapped up to 32 bits: a layout with a
+// narrower field or a limit of its own (an imported DBS column) caps it
+// where it writes it.
+std::uint32_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
 
 // The SQL types whose values are numbers written as text.
 bool isNumericType(std::int16_t sqlType);
