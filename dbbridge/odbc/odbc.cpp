@@ -131,10 +131,11 @@ bool Statement::tables(const char* types)
     return SQL_SUCCEEDED(rc);
 }
 
-bool Statement::columns(const std::string& utf8Table)
+bool Statement::columns(const std::string& utf8Table, const std::string& utf8Owner)
 {
-    SQLRETURN rc =
-        SQLColumns(stmt_, nullptr, 0, nullptr, 0, (SQLCHAR*)utf8Table.c_str(), SQL_NTS, (SQLCHAR*)"%", SQL_NTS);
+    SQLCHAR* owner = utf8Owner.empty() ? nullptr : (SQLCHAR*)utf8Owner.c_str();
+    SQLRETURN rc = SQLColumns(stmt_, nullptr, 0, owner, owner ? SQL_NTS : 0, (SQLCHAR*)utf8Table.c_str(), SQL_NTS,
+                              (SQLCHAR*)"%", SQL_NTS);
     return SQL_SUCCEEDED(rc);
 }
 

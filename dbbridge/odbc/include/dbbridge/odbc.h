@@ -64,7 +64,9 @@ public:
     bool run(const std::string& utf8Statement, const Parameters& params = {});
     // All tables of the given catalog types, e.g. "'TABLE','VIEW'".
     bool tables(const char* types);
-    bool columns(const std::string& utf8Table);
+    // The catalog's columns of the tables matching a name pattern, of one
+    // owner (schema) or, when it is empty, of every owner.
+    bool columns(const std::string& utf8Table, const std::string& utf8Owner = {});
     // The driver's message for the last refused call.
     std::string error() const { return diagnostic(env_, dbc_, stmt_, fallback_); }
     HSTMT handle() const { return stmt_; }
