@@ -10,11 +10,56 @@
 
 namespace dbbridge::odbc {
 
+namespace {
+
+bool isAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// UTF-8 bytes read for a value of at most maxBytes CP932 bytes. A CP932
+// byte takes at most 3 UTF-8 bytes (half-width katakana), so 3 x maxBytes
+// of UTF-8 always covers what is kept, and a character cut by the driver
+// lies beyond it. 4 KiB at least, as the warehouse bridge has always read.
+std::size_t utf8Room(std::size_t maxBytes)
+{
+    return std::max<std::size_t>(4095, 3 * maxBytes + 4);
+}
+
+// The buffer a value of at most maxUtf8 bytes is read into, with its NUL:
+// one read, a longer value is cut by the driver beyond what is kept.
+std::size_t readBuffer(std::size_t maxUtf8)
+{
+    return std::max<std::size_t>(4096, maxUtf8 + 8);
+}
+
+// What the driver left in a buffer of size bytes for a value whose length
+// it reported as indicator, cut to maxUtf8 on a character.
+std::string_view readValue(const char* buffer, std::size_t size, SQLLEN indicator, std::size_t maxUtf8)
+{
+    std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(size))
+                          ? size - 1
+                          : static_cast<std::size_t>(indicator);
+    std::string_view text(buffer, got);
+    return text.substr(0, dbbridge::dbs::utf8Prefix(text, maxUtf8));
+}
+
+}  // namespace
+
 std::string toCp932(std::string_view utf8)
 {
-    for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80) return platform::text::cp932(utf8);
+    if (!isAscii(utf8)) return platform::text::cp932(utf8);
     return std::string(utf8);
+}
+
+void appendCp932(std::string& out, std::string_view utf8)
+{
+    if (isAscii(utf8))
+        out.append(utf8);
+    else
+        out.append(platform::text::cp932(utf8));
 }
 
 char* takeError(std::string& lastError, char* buffer)
@@ -172,31 +217,60 @@ bool Statement::fetch() const
 
 std::optional<std::string> Statement::utf8Value(int column, std::size_t maxUtf8) const
 {
-    // One read: a longer value is cut by the driver beyond what is kept.
-    std::vector<char> buffer(std::max<std::size_t>(4096, maxUtf8 + 8));
+    std::vector<char> buffer(readBuffer(maxUtf8));
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer.data(),
                               static_cast<SQLLEN>(buffer.size()), &indicator);
     if (rc == SQL_NO_DATA) return std::string();
     if (!SQL_SUCCEEDED(rc)) throw BridgeError(error());
     if (indicator == SQL_NULL_DATA) return std::nullopt;
-    std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(buffer.size()))
-                          ? buffer.size() - 1
-                          : static_cast<std::size_t>(indicator);
-    std::string_view text(buffer.data(), got);
-    return std::string(text.substr(0, dbbridge::dbs::utf8Prefix(text, maxUtf8)));
+    return std::string(readValue(buffer.data(), buffer.size(), indicator, maxUtf8));
 }
 
 std::optional<std::string> Statement::value(int column, std::size_t maxBytes) const
 {
-    // A CP932 byte takes at most 3 UTF-8 bytes (half-width katakana), so
-    // 3 x maxBytes of UTF-8 always covers what is kept, and a character cut
-    // by the driver lies beyond it. 4 KiB at least, as the warehouse bridge
-    // has always read.
-    std::optional<std::string> text = utf8Value(column, std::max<std::size_t>(4095, 3 * maxBytes + 4));
+    std::optional<std::string> text = utf8Value(column, utf8Room(maxBytes));
     if (!text) return std::nullopt;
     std::string cp = toCp932(*text);
     return std::string(platform::text::cutBytes(cp, maxBytes));
+}
+
+BoundRow::BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf8)
+    : st_(st),
+      count_(st.columnCount()),
+      maxBytes_(maxBytes),
+      maxUtf8_(std::max(utf8Room(maxBytes), minUtf8)),
+      room_(readBuffer(maxUtf8_))
+{
+    buffers_.resize(room_ * static_cast<std::size_t>(count_));
+    indicators_.resize(static_cast<std::size_t>(count_));
+    for (int c = 0; c < count_; ++c) {
+        SQLRETURN rc = SQLBindCol(st_.handle(), static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &buffers_[room_ * c],
+                                  static_cast<SQLLEN>(room_), &indicators_[c]);
+        if (!SQL_SUCCEEDED(rc)) throw BridgeError(st_.error());
+    }
+}
+
+BoundRow::~BoundRow()
+{
+    SQLFreeStmt(st_.handle(), SQL_UNBIND);
+}
+
+std::optional<std::string_view> BoundRow::utf8(int column) const
+{
+    const std::size_t c = static_cast<std::size_t>(column - 1);
+    if (indicators_[c] == SQL_NULL_DATA) return std::nullopt;
+    return readValue(&buffers_[room_ * c], room_, indicators_[c], maxUtf8_);
+}
+
+bool BoundRow::value(int column, std::string& out) const
+{
+    out.clear();
+    std::optional<std::string_view> text = utf8(column);
+    if (!text) return false;
+    appendCp932(out, *text);
+    out.resize(platform::text::cutBytes(out, maxBytes_).size());
+    return true;
 }
 
 }  // namespace dbbridge::odbc

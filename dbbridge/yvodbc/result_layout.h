@@ -63,8 +63,9 @@ public:
     virtual ColumnInfo describe(int column) = 0;  // 1-based
     // True for a row, false after the last; throws BridgeError.
     virtual bool fetch() = 0;
-    // The value in CP932, at most kValueMax bytes; nullopt for NULL.
-    virtual std::optional<std::string> value(int column) = 0;
+    // The value in CP932, at most kValueMax bytes, into out; false (and out
+    // empty) for NULL.
+    virtual bool value(int column, std::string& out) = 0;
 };
 
 // Where a result goes: a file the writer has opened, or the caller's buffer.

@@ -92,8 +92,40 @@ private:
     std::vector<SQLLEN> lengths_;
 };
 
+// The values of a result row in buffers bound once per column, so that a
+// row costs one fetch and no call per value. A column reads what
+// Statement::value reads for the same limit: the same room, the same cut.
+class BoundRow {
+public:
+    // Binds every result column of st for values of at most maxBytes CP932
+    // bytes, or UTF-8 values of at least minUtf8 bytes; st must outlive the
+    // row.
+    BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf8 = 0);
+    ~BoundRow();  // unbinds
+    BoundRow(const BoundRow&) = delete;
+    BoundRow& operator=(const BoundRow&) = delete;
+
+    int columnCount() const { return count_; }
+    bool fetch() const { return st_.fetch(); }
+    // The value of the fetched row as UTF-8 (1-based column); nullopt for
+    // NULL.
+    std::optional<std::string_view> utf8(int column) const;
+    // The value in CP932, cut to maxBytes without splitting a double-byte
+    // character, into out; false (and out empty) for NULL.
+    bool value(int column, std::string& out) const;
+
+private:
+    const Statement& st_;
+    int count_ = 0;
+    std::size_t maxBytes_, maxUtf8_, room_;
+    std::vector<char> buffers_;
+    std::vector<SQLLEN> indicators_;
+};
+
 // Plain ASCII is the same in UTF-8 and CP932 (the converter keeps 0x5C and
 // 0x7E as they are), so most values, codes and numbers, skip the converter.
 std::string toCp932(std::string_view utf8);
+// The same, appended to out.
+void appendCp932(std::string& out, std::string_view utf8);
 
 }  // namespace dbbridge::odbc
