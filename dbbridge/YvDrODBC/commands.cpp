@@ -204,12 +204,19 @@ std::vector<dbs::DbsColumn> importColumns(const Statement& st)
 void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::DbsColumn>& cols, bool utf8,
               std::size_t valueMax)
 {
-    while (st.fetch()) {
-        std::string row;
+    std::uint32_t widest = 0;
+    for (const dbs::DbsColumn& c : cols) widest = std::max(widest, c.width);
+    const dbbridge::odbc::BoundRow values(st, valueMax, utf8 ? widest : 0);
+    std::string row, value;
+    while (values.fetch()) {
+        row.clear();
         for (std::size_t c = 0; c < cols.size(); ++c) {
             const int column = static_cast<int>(c + 1);
-            auto v = utf8 ? st.utf8Value(column, cols[c].width) : st.value(column, valueMax);
-            row += dbs::fitValue(v.value_or(std::string()), cols[c].width, utf8);
+            if (utf8)
+                value = values.utf8(column).value_or(std::string_view());
+            else
+                values.value(column, value);
+            dbs::appendValue(row, value, cols[c].width, utf8);
         }
         w.addRow(row);
     }
