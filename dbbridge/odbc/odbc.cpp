@@ -62,6 +62,67 @@ void appendCp932(std::string& out, std::string_view utf8)
         out.append(platform::text::cp932(utf8));
 }
 
+void Cp932Builder::convert()
+{
+    // Only the runs of non-ASCII bytes need the converter, and they go
+    // through it in one call, each followed by a 0x01 byte: that converts to
+    // itself and never occurs inside CP932 text (second bytes start at
+    // 0x40), so the converted runs are found again between the markers.
+    // Each run holds whole characters (the pieces did), so it converts as
+    // it would alone.
+    auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    std::string runs;
+    for (std::size_t i = 0; i < pending_.size();) {
+        if (!isHigh(pending_[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < pending_.size() && isHigh(pending_[i])) ++i;
+        runs.append(pending_, start, i - start);
+        runs += '\x01';
+    }
+    if (runs.empty()) {
+        out_ += pending_;
+        pending_.clear();
+        return;
+    }
+    const std::string converted = platform::text::cp932(runs);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < pending_.size();) {
+        const std::size_t start = i;
+        while (i < pending_.size() && !isHigh(pending_[i])) ++i;
+        out_.append(pending_, start, i - start);
+        if (i == pending_.size()) break;
+        while (i < pending_.size() && isHigh(pending_[i])) ++i;
+        const std::size_t marker = from < converted.size() ? converted.find('\x01', from) : std::string::npos;
+        if (marker == std::string::npos) {
+            from = converted.size();
+            continue;
+        }
+        out_.append(converted, from, marker - from);
+        from = marker + 1;
+    }
+    pending_.clear();
+}
+
+bool wholeUtf8(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = b < 0x80             ? 1
+                              : (b & 0xE0) == 0xC0 ? 2
+                              : (b & 0xF0) == 0xE0 ? 3
+                              : (b & 0xF8) == 0xF0 ? 4
+                                                   : 1;
+        if (n > utf8.size() - i) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
 char* takeError(std::string& lastError, char* buffer)
 {
     if (buffer) {
@@ -261,6 +322,22 @@ std::optional<std::string_view> BoundRow::utf8(int column) const
     const std::size_t c = static_cast<std::size_t>(column - 1);
     if (indicators_[c] == SQL_NULL_DATA) return std::nullopt;
     return readValue(&buffers_[room_ * c], room_, indicators_[c], maxUtf8_);
+}
+
+void BoundRow::appendValue(int column, Cp932Builder& out) const
+{
+    std::optional<std::string_view> text = utf8(column);
+    if (!text) return;
+    // No character takes more bytes in CP932 than in UTF-8 (an unmappable
+    // one becomes one '?'), so a value of at most maxBytes UTF-8 bytes is
+    // never cut.
+    if (text->size() <= maxBytes_ && wholeUtf8(*text)) {
+        out.appendUtf8(*text);
+        return;
+    }
+    std::string v;
+    value(column, v);
+    out.appendCp932(v);
 }
 
 bool BoundRow::value(int column, std::string& out) const

@@ -40,6 +40,7 @@ public:
     ColumnInfo describe(int column) override { return st_.describe(column); }
     bool fetch() override { return row_.fetch(); }
     bool value(int column, std::string& out) override { return row_.value(column, out); }
+    void appendValue(int column, dbbridge::odbc::Cp932Builder& out) override { row_.appendValue(column, out); }
     std::optional<std::string> value(int column, std::size_t maxBytes)
     {
         std::string v;

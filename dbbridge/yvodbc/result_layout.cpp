@@ -83,29 +83,37 @@ constexpr std::size_t kFilePiece = 64 * 1024;
 
 class Writer {
 public:
-    Writer(const Layout& layout, Target target) : layout_(layout), target_(target) {}
+    Writer(const Layout& layout, Target target) : layout_(layout), target_(target), text_(pending_) {}
     // What was gathered still reaches the file when a fetch fails midway,
     // as when every row was written at once.
     ~Writer()
     {
+        try {
+            text_.convert();
+        } catch (...) {
+        }
         if (target_.file && !pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), target_.file);
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // The bytes gathered for the file; flushed once they are large.
-    std::string& pending() { return pending_; }
+    // The bytes gathered for the file, in CP932 or (unpadded values and
+    // their separators) in UTF-8 for one conversion; flushed once they are
+    // large.
+    dbbridge::odbc::Cp932Builder& text() { return text_; }
     void gathered()
     {
+        if (text_.pendingBytes() >= kFilePiece) text_.convert();
         if (pending_.size() >= kFilePiece) flush();
     }
     void write(std::string_view bytes)
     {
-        pending_ += bytes;
+        text_.appendCp932(bytes);
         gathered();
     }
     void flush()
     {
+        text_.convert();
         if (target_.file && !pending_.empty() &&
             std::fwrite(pending_.data(), 1, pending_.size(), target_.file) != pending_.size()) {
             pending_.clear();
@@ -144,6 +152,7 @@ private:
     Target target_;
     std::size_t used_ = 0;
     std::string pending_;
+    dbbridge::odbc::Cp932Builder text_;
 };
 
 std::string_view lineEnd(const Layout& l, bool last)
@@ -263,14 +272,22 @@ std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target)
     // cursor reports the end of the rows on its own.
     while (count > 0 && cursor.fetch()) {
         for (int c = 1; c <= count && l.writesRows; ++c) {
-            cursor.value(c, value);
             if (l.where == Where::Buffer) {
+                cursor.value(c, value);
                 fitted.clear();
                 appendFitted(fitted, value, widths[c - 1], l.pad);
                 w.append(fitted, c == count);
+            } else if (l.pad == Pad::None) {
+                // Unpadded values need no width in CP932 bytes: they are
+                // converted together, a piece of the file at a time.
+                cursor.appendValue(c, w.text());
+                if (l.sep != Sep::None) w.text().appendUtf8(lineEnd(l, c == count));
             } else {
-                appendFitted(w.pending(), value, widths[c - 1], l.pad);
-                if (l.sep != Sep::None) w.pending() += lineEnd(l, c == count);
+                cursor.value(c, value);
+                fitted.clear();
+                appendFitted(fitted, value, widths[c - 1], l.pad);
+                if (l.sep != Sep::None) fitted += lineEnd(l, c == count);
+                w.text().appendCp932(fitted);
             }
         }
         w.gathered();

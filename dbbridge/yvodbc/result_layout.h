@@ -66,6 +66,13 @@ public:
     // The value in CP932, at most kValueMax bytes, into out; false (and out
     // empty) for NULL.
     virtual bool value(int column, std::string& out) = 0;
+    // The same value appended to a builder (nothing for NULL).
+    virtual void appendValue(int column, dbbridge::odbc::Cp932Builder& out)
+    {
+        std::string v;
+        value(column, v);
+        out.appendCp932(v);
+    }
 };
 
 // Where a result goes: a file the writer has opened, or the caller's buffer.

@@ -78,5 +78,31 @@ TEST(OdbcTypes, NumericTypes)
     EXPECT_EQ(columnWidth(SQL_NUMERIC, 0xFFFFFFFFull), 0xFFFFFFFFu);
 }
 
+// Pieces wait in UTF-8 only when they hold whole characters; then one
+// conversion of them all gives what converting each alone gives.
+TEST(Cp932Builder, PiecesComeOutAsConvertedOneByOne)
+{
+    EXPECT_TRUE(wholeUtf8("abc"));
+    EXPECT_TRUE(wholeUtf8("品名ｱ\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(wholeUtf8("\x80"));  // a stray continuation byte converts alone
+    EXPECT_FALSE(wholeUtf8("\xE5\x93"));
+    EXPECT_FALSE(wholeUtf8("\xE5\x93x"));
+    EXPECT_FALSE(wholeUtf8("a\xF0\x9F"));
+
+    const std::vector<std::string> pieces{"品名", "\t",   "ｱ",  "\xF0\x9F\x98\x80", "x\x01\r\n",
+                                          "表",   "\x80", "ab", "\xC3\xA9"};
+    std::string out, oneByOne;
+    Cp932Builder builder(out);
+    for (const std::string& p : pieces) {
+        builder.appendUtf8(p);
+        oneByOne += toCp932(p);
+    }
+    builder.appendCp932("\x95\x5C");
+    builder.appendUtf8("z");
+    builder.convert();
+    EXPECT_EQ(out, oneByOne + "\x95\x5Cz");
+    EXPECT_EQ(builder.pendingBytes(), 0u);
+}
+
 }  // namespace
 }  // namespace dbbridge::odbc

@@ -92,6 +92,33 @@ private:
     std::vector<SQLLEN> lengths_;
 };
 
+// CP932 text built from pieces with few conversions: UTF-8 pieces made of
+// whole characters convert together exactly as they would one by one, so
+// they wait and their non-ASCII characters are converted at once; CP932
+// pieces go through as they are.
+class Cp932Builder {
+public:
+    explicit Cp932Builder(std::string& out) : out_(out) {}
+    // A piece of UTF-8 for which wholeUtf8 holds.
+    void appendUtf8(std::string_view utf8) { pending_ += utf8; }
+    void appendCp932(std::string_view cp932)
+    {
+        convert();
+        out_ += cp932;
+    }
+    // Converts what waits; out then holds everything appended.
+    void convert();
+    std::size_t pendingBytes() const { return pending_.size(); }
+
+private:
+    std::string& out_;
+    std::string pending_;
+};
+
+// Whether every character of a UTF-8 text is complete (each lead byte has
+// all its continuation bytes), so that converting it never reaches past it.
+bool wholeUtf8(std::string_view utf8);
+
 // The values of a result row in buffers bound once per column, so that a
 // row costs one fetch and no call per value. A column reads what
 // Statement::value reads for the same limit: the same room, the same cut.
@@ -113,6 +140,8 @@ public:
     // The value in CP932, cut to maxBytes without splitting a double-byte
     // character, into out; false (and out empty) for NULL.
     bool value(int column, std::string& out) const;
+    // The same value appended to a builder (nothing for NULL).
+    void appendValue(int column, Cp932Builder& out) const;
 
 private:
     const Statement& st_;
