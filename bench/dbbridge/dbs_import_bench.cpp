@@ -60,8 +60,7 @@ void bulkExport(benchmark::State& state, Dialect d)
     const std::string cmd = d == Dialect::PostgreSQL
                                 ? "psql -q -d '" + t->db->dsn() + "' -c \"\\copy bench TO '" + out + "' CSV\""
                                 : "sqlite3 -csv '" + t->dbFile + "' 'SELECT * FROM bench' > '" + out + "'";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("export command failed");
+    bench::runTool(state, cmd);
     bench::countRows(state, bench::kBenchRows);
 }
 

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,10 +29,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred) continue;
+            // With repetitions the median stands for the run.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             const std::string& function = run.run_name.function_name;
             const long rows = std::atol(run.run_name.args.c_str());
             times_[function][rows] = run.GetAdjustedRealTime();
+            // Processor time: the bridge's own (the benchmark runs nothing
+            // else), a tool's as its process used it. Neither counts the
+            // database server's work; unlike real time it holds on a busy
+            // machine.
+            auto tool = run.counters.find("tool_cpu");
+            cpu_[function][rows] = tool != run.counters.end()
+                                       ? tool->second.value * benchmark::GetTimeUnitMultiplier(run.time_unit)
+                                       : run.GetAdjustedCPUTime();
             for (const auto& [ours, anchor] : pairs_)
                 if (function == anchor) compare(ours, anchor, rows);
         }
@@ -55,11 +66,17 @@ private:
             std::printf("ratio %s / %s per row from %ld to %ld rows: %.2fx the anchor's time (speed %.2fx)\n",
                         ours.c_str(), anchor.c_str(), first, rows, extra, 1.0 / extra);
         }
+        const auto& oc = cpu_[ours];
+        const auto& ac = cpu_[anchor];
+        if (ac.at(rows) > 0)
+            std::printf("ratio %s / %s%s in processor time: %.2fx the anchor's\n", ours.c_str(), anchor.c_str(),
+                        at.c_str(), oc.at(rows) / ac.at(rows));
         std::fflush(stdout);
     }
 
     std::vector<std::pair<std::string, std::string>> pairs_;
     std::map<std::string, std::map<long, double>> times_;  // function, rows: real time
+    std::map<std::string, std::map<long, double>> cpu_;    // function, rows: processor time
 };
 
 // Seconds per row beside the rows per second, both of the run's real time.
@@ -68,6 +85,24 @@ inline void countRows(benchmark::State& state, std::int64_t rowsPerIteration)
     const double rows = static_cast<double>(state.iterations() * rowsPerIteration);
     state.SetItemsProcessed(state.iterations() * rowsPerIteration);
     state.counters["per_row"] = benchmark::Counter(rows, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Runs a tool's command line once per iteration and counts the processor
+// time its process used as "tool_cpu" (seconds per iteration).
+inline void runTool(benchmark::State& state, const std::string& command)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_CHILDREN, &before);
+        if (std::system(command.c_str()) != 0) state.SkipWithError("the tool failed");
+        getrusage(RUSAGE_CHILDREN, &after);
+        auto total = [](const rusage& u) {
+            return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        };
+        seconds += total(after) - total(before);
+    }
+    state.counters["tool_cpu"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
 }
 
 // Runs every benchmark with the ratio lines; the usual flags still apply.

@@ -73,8 +73,7 @@ void command(benchmark::State& state, Dialect d)
                                                        "' '" + query(state.range(0)) + "' > '" + out + "'"
                                                  : "psql -q -A -F \"$(printf '\\t')\" -d '" + f->table->db->dsn() +
                                                        "' -c '" + query(state.range(0)) + "' > '" + out + "'";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("export command failed");
+    bench::runTool(state, cmd);
     bench::countRows(state, state.range(0));
 }
 
