@@ -95,13 +95,6 @@ std::int32_t listTables(const Call& call)
     return rows;
 }
 
-// The table's columns as a result description: only the description is
-// wanted, no row needs to travel.
-Statement& describeTable(Statement& st, std::string_view table)
-{
-    return checkedRun(st, "Select * From " + quotedTable(table) + " Where 1=0");
-}
-
 // The table's column names (CP932) from the catalog, which reads the
 // current table: a description of a statement may still show a column that
 // another connection has just dropped. The catalog takes the name as a
@@ -142,7 +135,8 @@ std::int32_t listColumns(const Call& call)
     File f = openFile(call.arg(1), "wb");
     HDBC dbc = slotConnection(call.connect());
     Statement st(dbc);
-    describeTable(st, call.arg(5));
+    // Only the description is wanted: no row needs to travel.
+    checkedRun(st, "Select * From " + quotedTable(call.arg(5)) + " Where 1=0");
     const int count = st.columnCount();
     for (int c = 1; c <= count; ++c) {
         dbbridge::odbc::ColumnInfo info = st.describe(c);

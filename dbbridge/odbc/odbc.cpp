@@ -10,6 +10,34 @@
 
 namespace dbbridge::odbc {
 
+std::string toCp932(std::string_view utf8)
+{
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) return platform::text::cp932(utf8);
+    return std::string(utf8);
+}
+
+char* takeError(std::string& lastError, char* buffer)
+{
+    if (buffer) {
+        std::memcpy(buffer, lastError.data(), lastError.size());
+        buffer[lastError.size()] = '\0';
+    }
+    lastError.clear();
+    return buffer;
+}
+
+std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback)
+{
+    SQLCHAR state[6] = {0};
+    SQLCHAR text[1024] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLError(env, dbc, stmt, state, &native, text, sizeof text, &length);
+    if (!SQL_SUCCEEDED(rc) || text[0] == 0) return fallback;
+    return reinterpret_cast<char*>(text);
+}
+
 namespace {
 
 bool isAscii(std::string_view text)
@@ -47,12 +75,6 @@ std::string_view readValue(const char* buffer, std::size_t size, SQLLEN indicato
 }
 
 }  // namespace
-
-std::string toCp932(std::string_view utf8)
-{
-    if (!isAscii(utf8)) return platform::text::cp932(utf8);
-    return std::string(utf8);
-}
 
 void appendCp932(std::string& out, std::string_view utf8)
 {
@@ -121,27 +143,6 @@ bool wholeUtf8(std::string_view utf8)
         i += n;
     }
     return true;
-}
-
-char* takeError(std::string& lastError, char* buffer)
-{
-    if (buffer) {
-        std::memcpy(buffer, lastError.data(), lastError.size());
-        buffer[lastError.size()] = '\0';
-    }
-    lastError.clear();
-    return buffer;
-}
-
-std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback)
-{
-    SQLCHAR state[6] = {0};
-    SQLCHAR text[1024] = {0};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLError(env, dbc, stmt, state, &native, text, sizeof text, &length);
-    if (!SQL_SUCCEEDED(rc) || text[0] == 0) return fallback;
-    return reinterpret_cast<char*>(text);
 }
 
 std::uint32_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
