@@ -200,7 +200,7 @@ void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::Dbs
 {
     std::uint32_t widest = 0;
     for (const dbs::DbsColumn& c : cols) widest = std::max(widest, c.width);
-    const dbbridge::odbc::BoundRow values(st, valueMax, utf8 ? widest : 0);
+    dbbridge::odbc::BoundRow values(st, valueMax, utf8 ? widest : 0);
     std::string row, value;
     while (values.fetch()) {
         row.clear();

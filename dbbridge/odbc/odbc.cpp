@@ -297,18 +297,35 @@ std::optional<std::string> Statement::value(int column, std::size_t maxBytes) co
     return std::string(platform::text::cutBytes(cp, maxBytes));
 }
 
-BoundRow::BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf8)
-    : st_(st),
-      count_(st.columnCount()),
-      maxBytes_(maxBytes),
-      maxUtf8_(std::max(utf8Room(maxBytes), minUtf8)),
-      room_(readBuffer(maxUtf8_))
+namespace {
+
+// A column's buffer: room for the longest value its described size allows
+// in UTF-8 (4 bytes a character), so that the driver fills no more than a
+// value needs (the SQLite driver pads every buffer to its end); a value
+// longer than that (SQLite keeps any length) is read again whole.
+std::size_t columnRoom(std::uint64_t columnSize, std::size_t full)
 {
-    buffers_.resize(room_ * static_cast<std::size_t>(count_));
-    indicators_.resize(static_cast<std::size_t>(count_));
+    if (columnSize == 0 || columnSize > (full - 8) / 4) return full;
+    return std::max<std::size_t>(64, 4 * columnSize + 8);
+}
+
+}  // namespace
+
+BoundRow::BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf8)
+    : st_(st), count_(st.columnCount()), maxBytes_(maxBytes), maxUtf8_(std::max(utf8Room(maxBytes), minUtf8))
+{
+    columns_.resize(static_cast<std::size_t>(count_));
+    std::size_t total = 0;
     for (int c = 0; c < count_; ++c) {
-        SQLRETURN rc = SQLBindCol(st_.handle(), static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &buffers_[room_ * c],
-                                  static_cast<SQLLEN>(room_), &indicators_[c]);
+        columns_[c].at = total;
+        columns_[c].room = columnRoom(st.describe(c + 1).columnSize, readBuffer(maxUtf8_));
+        total += columns_[c].room;
+    }
+    buffers_.resize(total);
+    for (int c = 0; c < count_; ++c) {
+        Column& col = columns_[c];
+        SQLRETURN rc = SQLBindCol(st_.handle(), static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &buffers_[col.at],
+                                  static_cast<SQLLEN>(col.room), &col.indicator);
         if (!SQL_SUCCEEDED(rc)) throw BridgeError(st_.error());
     }
 }
@@ -318,11 +335,26 @@ BoundRow::~BoundRow()
     SQLFreeStmt(st_.handle(), SQL_UNBIND);
 }
 
+bool BoundRow::fetch()
+{
+    if (!st_.fetch()) return false;
+    const std::size_t full = readBuffer(maxUtf8_);
+    for (int c = 0; c < count_; ++c) {
+        Column& col = columns_[c];
+        col.reread = col.room < full && col.indicator != SQL_NULL_DATA &&
+                     (col.indicator == SQL_NO_TOTAL || col.indicator >= static_cast<SQLLEN>(col.room));
+        // Both drivers hand a bound column over again, from its start.
+        if (col.reread) col.value = st_.utf8Value(c + 1, maxUtf8_).value_or(std::string());
+    }
+    return true;
+}
+
 std::optional<std::string_view> BoundRow::utf8(int column) const
 {
-    const std::size_t c = static_cast<std::size_t>(column - 1);
-    if (indicators_[c] == SQL_NULL_DATA) return std::nullopt;
-    return readValue(&buffers_[room_ * c], room_, indicators_[c], maxUtf8_);
+    const Column& col = columns_[static_cast<std::size_t>(column - 1)];
+    if (col.indicator == SQL_NULL_DATA) return std::nullopt;
+    if (col.reread) return std::string_view(col.value);
+    return readValue(&buffers_[col.at], col.room, col.indicator, maxUtf8_);
 }
 
 void BoundRow::appendValue(int column, Cp932Builder& out) const

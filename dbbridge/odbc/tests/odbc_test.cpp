@@ -63,6 +63,33 @@ TEST_F(OdbcLayer, Utf8ValuesAreCutOnACharacter)
     EXPECT_NE(st.error(), "");
 }
 
+// Bound columns read what the value reader reads, also a value longer than
+// its column says (SQLite keeps any length): that one is read again whole.
+TEST_F(OdbcLayer, BoundRowsReadWhatTheValueReaderReads)
+{
+    db_->exec("CREATE TABLE narrow (c varchar(2), n numeric(5,1))");
+    const std::string longer = std::string(300, 'y') + "表示" + std::string(5000, 'z');
+    db_->exec("INSERT INTO narrow VALUES ('ab', 1.5), ('" + longer + "', NULL), (NULL, -2), ('表', 0)");
+    const char* select = "SELECT c, n FROM narrow";
+    Statement plain(env_, dbc_, "no detail"), bound(env_, dbc_, "no detail");
+    ASSERT_TRUE(plain.run(select));
+    ASSERT_TRUE(bound.run(select));
+    BoundRow row(bound, 999);
+    int rows = 0;
+    for (; plain.fetch(); ++rows) {
+        ASSERT_TRUE(row.fetch());
+        for (int c = 1; c <= 2; ++c) {
+            std::string v;
+            const bool notNull = row.value(c, v);
+            std::optional<std::string> expected = plain.value(c, 999);
+            EXPECT_EQ(notNull, expected.has_value()) << rows << " " << c;
+            EXPECT_EQ(v, expected.value_or(std::string())) << rows << " " << c;
+        }
+    }
+    EXPECT_FALSE(row.fetch());
+    EXPECT_EQ(rows, 4);
+}
+
 TEST(OdbcTypes, NumericTypes)
 {
     for (std::int16_t t : {SQL_NUMERIC, SQL_DECIMAL, SQL_INTEGER, SQL_SMALLINT, SQL_FLOAT, SQL_REAL, SQL_DOUBLE,

@@ -133,7 +133,7 @@ public:
     BoundRow& operator=(const BoundRow&) = delete;
 
     int columnCount() const { return count_; }
-    bool fetch() const { return st_.fetch(); }
+    bool fetch();
     // The value of the fetched row as UTF-8 (1-based column); nullopt for
     // NULL.
     std::optional<std::string_view> utf8(int column) const;
@@ -144,11 +144,17 @@ public:
     void appendValue(int column, Cp932Builder& out) const;
 
 private:
+    struct Column {
+        std::size_t at = 0, room = 0;  // its buffer within buffers_
+        SQLLEN indicator = 0;
+        bool reread = false;  // longer than its buffer: read whole into value
+        std::string value;
+    };
     const Statement& st_;
     int count_ = 0;
-    std::size_t maxBytes_, maxUtf8_, room_;
+    std::size_t maxBytes_, maxUtf8_;
     std::vector<char> buffers_;
-    std::vector<SQLLEN> indicators_;
+    std::vector<Column> columns_;
 };
 
 // Plain ASCII is the same in UTF-8 and CP932 (the converter keeps 0x5C and
