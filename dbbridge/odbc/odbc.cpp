@@ -47,7 +47,8 @@ bool isAscii(std::string_view text)
     return true;
 }
 
-// UTF-8 bytes read for a value of at most maxBytes CP932 bytes. A CP932
+// UTF-8 bytes read for a value of at most maxBytes CP932 bytes, as
+// Statement::value reads them. A CP932
 // byte takes at most 3 UTF-8 bytes (half-width katakana), so 3 x maxBytes
 // of UTF-8 always covers what is kept, and a character cut by the driver
 // lies beyond it. 4 KiB at least, as the warehouse bridge has always read.
@@ -56,8 +57,9 @@ std::size_t utf8Room(std::size_t maxBytes)
     return std::max<std::size_t>(4095, 3 * maxBytes + 4);
 }
 
-// The buffer a value of at most maxUtf8 bytes is read into, with its NUL:
-// one read, a longer value is cut by the driver beyond what is kept.
+// The buffer a value of at most maxUtf8 bytes is read into, with its NUL,
+// as Statement::utf8Value reads it: one read, a longer value is cut by the
+// driver beyond what is kept.
 std::size_t readBuffer(std::size_t maxUtf8)
 {
     return std::max<std::size_t>(4096, maxUtf8 + 8);
@@ -279,21 +281,35 @@ bool Statement::fetch() const
 
 std::optional<std::string> Statement::utf8Value(int column, std::size_t maxUtf8) const
 {
-    std::vector<char> buffer(readBuffer(maxUtf8));
+    // One read: a longer value is cut by the driver beyond what is kept.
+    // The buffer is kept between reads: clearing kilobytes for every value
+    // of a long result cost more than the fetch itself.
+    thread_local std::vector<char> buffer;
+    const std::size_t size = std::max<std::size_t>(4096, maxUtf8 + 8);
+    if (buffer.size() < size) buffer.resize(size);
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer.data(),
-                              static_cast<SQLLEN>(buffer.size()), &indicator);
+                              static_cast<SQLLEN>(size), &indicator);
     if (rc == SQL_NO_DATA) return std::string();
     if (!SQL_SUCCEEDED(rc)) throw BridgeError(error());
     if (indicator == SQL_NULL_DATA) return std::nullopt;
-    return std::string(readValue(buffer.data(), buffer.size(), indicator, maxUtf8));
+    std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(size))
+                          ? size - 1
+                          : static_cast<std::size_t>(indicator);
+    std::string_view text(buffer.data(), got);
+    return std::string(text.substr(0, dbbridge::dbs::utf8Prefix(text, maxUtf8)));
 }
 
 std::optional<std::string> Statement::value(int column, std::size_t maxBytes) const
 {
-    std::optional<std::string> text = utf8Value(column, utf8Room(maxBytes));
+    // A CP932 byte takes at most 3 UTF-8 bytes (half-width katakana), so
+    // 3 x maxBytes of UTF-8 always covers what is kept, and a character cut
+    // by the driver lies beyond it. 4 KiB at least, as the warehouse bridge
+    // has always read.
+    std::optional<std::string> text = utf8Value(column, std::max<std::size_t>(4095, 3 * maxBytes + 4));
     if (!text) return std::nullopt;
     std::string cp = toCp932(*text);
+    if (cp.size() <= maxBytes) return cp;
     return std::string(platform::text::cutBytes(cp, maxBytes));
 }
 
