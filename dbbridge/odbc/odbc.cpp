@@ -48,10 +48,10 @@ bool isAscii(std::string_view text)
 }
 
 // UTF-8 bytes read for a value of at most maxBytes CP932 bytes, as
-// Statement::value reads them. A CP932
-// byte takes at most 3 UTF-8 bytes (half-width katakana), so 3 x maxBytes
-// of UTF-8 always covers what is kept, and a character cut by the driver
-// lies beyond it. 4 KiB at least, as the warehouse bridge has always read.
+// Statement::value reads them. A CP932 byte takes at most 3 UTF-8 bytes
+// (half-width katakana), so 3 x maxBytes of UTF-8 always covers what is
+// kept, and a character cut by the driver lies beyond it. 4 KiB at least,
+// as the warehouse bridge has always read.
 std::size_t utf8Room(std::size_t maxBytes)
 {
     return std::max<std::size_t>(4095, 3 * maxBytes + 4);
