@@ -246,11 +246,29 @@ TEST_P(Commands, FailedImportsLeaveTheOldFile)
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(folderEntries(root_.tmp()), entries);
 
+    const std::string nowhere = file("missing/item.dbs");
+    EXPECT_EQ(import(nowhere), -1);
+    EXPECT_EQ(lastError(), "Cannot create or open file <" + nowhere + ">!");
+
     // A complete rebuild over the same path takes its place.
     db_->exec("DELETE FROM t_lab_item WHERE code = 'A2'");
     ASSERT_EQ(run("4" + quoted(path) + quoted(path)), 0) << lastError();
     EXPECT_EQ(dbs::DbsReader::open(path, nullptr)->header().rowCount, 2u);
     EXPECT_EQ(folderEntries(root_.tmp()), entries);
+}
+
+// The new file takes the place of the file a link names: the link stays,
+// and the file keeps its permissions.
+TEST_P(Commands, ImportThroughALinkReplacesItsTarget)
+{
+    const std::string target = file("item.dbs"), link = file("link.dbs");
+    writeFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, link);
+    ASSERT_EQ(import(link), 0) << lastError();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(dbs::DbsReader::open(target, nullptr)->header().rowCount, 3u);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // A name that matches no column is refused before anything is written,
