@@ -1,8 +1,10 @@
 // Rows per second that the label-suite bridge imports into a DBS file
 // (ODBCMain command 3), beside the databases' own bulk exports of the same
-// table: psql's \copy for PostgreSQL, sqlite3's csv mode for SQLite.
+// table: psql's \copy for PostgreSQL, sqlite3's csv mode for SQLite. One
+// core: taskset -c 0.
 #include "bench_table.h"
 #include "dbbridge/YvDrODBC.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +46,7 @@ void importDbs(benchmark::State& state, Dialect d)
             state.SkipWithError(reason.c_str());
             break;
         }
-    state.SetItemsProcessed(state.iterations() * bench::kBenchRows);
+    bench::countRows(state, bench::kBenchRows);
 }
 
 void bulkExport(benchmark::State& state, Dialect d)
@@ -58,9 +60,8 @@ void bulkExport(benchmark::State& state, Dialect d)
     const std::string cmd = d == Dialect::PostgreSQL
                                 ? "psql -q -d '" + t->db->dsn() + "' -c \"\\copy bench TO '" + out + "' CSV\""
                                 : "sqlite3 -csv '" + t->dbFile + "' 'SELECT * FROM bench' > '" + out + "'";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("export command failed");
-    state.SetItemsProcessed(state.iterations() * bench::kBenchRows);
+    bench::runTool(state, cmd);
+    bench::countRows(state, bench::kBenchRows);
 }
 
 void BM_DbsImportSQLite(benchmark::State& s)
@@ -87,4 +88,8 @@ BENCHMARK(BM_PsqlCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(
+        argc, argv, {{"BM_DbsImportSQLite", "BM_Sqlite3CsvExport"}, {"BM_DbsImportPostgreSQL", "BM_PsqlCopy"}});
+}

@@ -1,8 +1,11 @@
 // Rows per second that RunSql writes into the query result file, beside the
 // databases' own command-line exports of the same query (sqlite3 with a tab
-// separator, psql -A with a tab separator). PostgreSQL runs when the test
-// environment names a server (scripts/test's variables).
+// separator, psql -A with a tab separator), at 1 000, 10 000 and 100 000
+// rows: the tools' start-up weighs on the small counts, so the goal is read
+// at 100 000. PostgreSQL runs when the test environment names a server
+// (scripts/test's variables). One core: taskset -c 0.
 #include "bench_table.h"
+#include "ratio_reporter.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
@@ -55,7 +58,7 @@ void runSql(benchmark::State& state, Dialect d)
         std::int32_t n = frame::RunSql(f->connection, query(state.range(0)), {}, out, frame::kResultFile);
         if (n != state.range(0)) state.SkipWithError("wrong row count");
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::countRows(state, state.range(0));
 }
 
 void command(benchmark::State& state, Dialect d)
@@ -70,9 +73,8 @@ void command(benchmark::State& state, Dialect d)
                                                        "' '" + query(state.range(0)) + "' > '" + out + "'"
                                                  : "psql -q -A -F \"$(printf '\\t')\" -d '" + f->table->db->dsn() +
                                                        "' -c '" + query(state.range(0)) + "' > '" + out + "'";
-    for (auto _ : state)
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("export command failed");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::runTool(state, cmd);
+    bench::countRows(state, state.range(0));
 }
 
 void BM_RunSqlSQLite(benchmark::State& s)
@@ -92,11 +94,20 @@ void BM_PsqlExport(benchmark::State& s)
     command(s, Dialect::PostgreSQL);
 }
 
-BENCHMARK(BM_RunSqlSQLite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Sqlite3Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RunSqlPostgreSQL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PsqlExport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+void rowCounts(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_RunSqlSQLite)->Apply(rowCounts);
+BENCHMARK(BM_Sqlite3Export)->Apply(rowCounts);
+BENCHMARK(BM_RunSqlPostgreSQL)->Apply(rowCounts);
+BENCHMARK(BM_PsqlExport)->Apply(rowCounts);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_RunSqlSQLite", "BM_Sqlite3Export"}, {"BM_RunSqlPostgreSQL", "BM_PsqlExport"}});
+}

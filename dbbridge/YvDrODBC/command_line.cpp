@@ -46,28 +46,66 @@ std::optional<std::string> quoteTable(std::string_view table)
     return *owner + "." + *name;
 }
 
-std::optional<std::string> quoteColumnList(std::string_view list)
+namespace {
+
+// An item of a column list without the blanks around it; lead is where it
+// starts inside the item.
+std::string_view trimmed(std::string_view item, std::size_t& lead)
 {
-    auto trimmed = [](std::string_view s, std::size_t& lead) {
-        lead = s.find_first_not_of(' ');
-        if (lead == std::string_view::npos) return std::string_view();
-        return s.substr(lead, s.find_last_not_of(' ') - lead + 1);
-    };
+    lead = item.find_first_not_of(' ');
+    if (lead == std::string_view::npos) {
+        lead = 0;
+        return std::string_view();
+    }
+    return item.substr(lead, item.find_last_not_of(' ') - lead + 1);
+}
+
+bool isStar(std::string_view list)
+{
     std::size_t lead = 0;
-    if (trimmed(list, lead) == "*") return std::string(list);
-    std::string out;
+    return trimmed(list, lead) == "*";
+}
+
+// Calls visit(item, lead, name) for every comma-separated item.
+template <class F>
+void forEachItem(std::string_view list, F&& visit)
+{
     for (std::size_t start = 0;;) {
         std::size_t comma = list.find(',', start);
         std::string_view item = list.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        std::size_t lead = 0;
         std::string_view name = trimmed(item, lead);
-        auto quoted = quoteIdentifier(name);
-        if (!quoted) return std::nullopt;
-        out += std::string(item.substr(0, lead)) + *quoted + std::string(item.substr(lead + name.size()));
+        visit(item, lead, name);
         if (comma == std::string_view::npos) break;
-        out += ',';
         start = comma + 1;
     }
+}
+
+}  // namespace
+
+std::optional<std::string> quoteColumnList(std::string_view list)
+{
+    if (isStar(list)) return std::string(list);
+    std::string out;
+    bool ok = true, first = true;
+    forEachItem(list, [&](std::string_view item, std::size_t lead, std::string_view name) {
+        auto quoted = quoteIdentifier(name);
+        ok = ok && quoted;
+        if (!ok) return;
+        if (!first) out += ',';
+        first = false;
+        out += std::string(item.substr(0, lead)) + *quoted + std::string(item.substr(lead + name.size()));
+    });
+    if (!ok) return std::nullopt;
     return out;
+}
+
+std::vector<std::string> columnNames(std::string_view list)
+{
+    std::vector<std::string> names;
+    if (isStar(list)) return names;
+    forEachItem(list, [&](std::string_view, std::size_t, std::string_view name) { names.emplace_back(name); });
+    return names;
 }
 
 }  // namespace yvdrodbc

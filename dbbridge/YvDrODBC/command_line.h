@@ -35,4 +35,8 @@ std::optional<std::string> quoteTable(std::string_view table);
 // commas where they were; a lone "*" stays the star of all columns.
 std::optional<std::string> quoteColumnList(std::string_view list);
 
+// The names of a column list as they stand between the commas, without
+// their blanks; none for the lone "*".
+std::vector<std::string> columnNames(std::string_view list);
+
 }  // namespace yvdrodbc

@@ -3,12 +3,14 @@
 // file reach SQL only quoted as identifiers.
 #include "bridge.h"
 #include "command_line.h"
+#include "replacing_file.h"
 
 #include "dbbridge/dbs.h"
 #include "platform/text.h"
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace yvdrodbc {
@@ -93,6 +95,41 @@ std::int32_t listTables(const Call& call)
     return rows;
 }
 
+// The table's column names (CP932) from the catalog, which reads the
+// current table: a description of a statement may still show a column that
+// another connection has just dropped. The catalog takes the name as a
+// pattern, so only rows of the table itself count; SQLite compares table
+// and column names without regard to ASCII case.
+std::vector<std::string> catalogColumns(HDBC dbc, std::string_view table)
+{
+    const std::size_t dot = table.find('.');
+    const std::string_view name = dot == std::string_view::npos ? table : table.substr(dot + 1);
+    Statement st(dbc);
+    if (!st.columns(toUtf8(name), dot == std::string_view::npos ? std::string() : toUtf8(table.substr(0, dot))))
+        throw BridgeError(st.error());
+    std::vector<std::string> names;
+    while (st.fetch())
+        if (platform::text::equalsNoCase(st.value(3, kValueMax).value_or(std::string()), name))
+            names.push_back(st.value(4, kValueMax).value_or(std::string()));
+    return names;
+}
+
+// SQLite reads a double-quoted name that matches no column as a text
+// constant, so a misspelt column would fill every row with its own name.
+// Each name must be one of the table's columns first; where a server
+// compares case, its own refusal follows. A table the catalog does not know
+// is left to the statement, which names the fault itself.
+void checkColumnsExist(HDBC dbc, std::string_view table, const std::vector<std::string>& names)
+{
+    if (names.empty()) return;
+    const std::vector<std::string> known = catalogColumns(dbc, table);
+    if (known.empty()) return;
+    for (const std::string& name : names)
+        if (std::none_of(known.begin(), known.end(),
+                         [&](const std::string& k) { return platform::text::equalsNoCase(k, name); }))
+            badName(name);
+}
+
 std::int32_t listColumns(const Call& call)
 {
     File f = openFile(call.arg(1), "wb");
@@ -161,12 +198,19 @@ std::vector<dbs::DbsColumn> importColumns(const Statement& st)
 void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::DbsColumn>& cols, bool utf8,
               std::size_t valueMax)
 {
-    while (st.fetch()) {
-        std::string row;
+    std::uint32_t widest = 0;
+    for (const dbs::DbsColumn& c : cols) widest = std::max(widest, c.width);
+    dbbridge::odbc::BoundRow values(st, valueMax, utf8 ? widest : 0);
+    std::string row, value;
+    while (values.fetch()) {
+        row.clear();
         for (std::size_t c = 0; c < cols.size(); ++c) {
             const int column = static_cast<int>(c + 1);
-            auto v = utf8 ? st.utf8Value(column, cols[c].width) : st.value(column, valueMax);
-            row += dbs::fitValue(v.value_or(std::string()), cols[c].width, utf8);
+            if (utf8)
+                value = values.utf8(column).value_or(std::string_view());
+            else
+                values.value(column, value);
+            dbs::appendValue(row, value, cols[c].width, utf8);
         }
         w.addRow(row);
     }
@@ -174,13 +218,14 @@ void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::Dbs
 
 std::int32_t importTable(const Call& call)
 {
-    File f = openFile(call.arg(1), "wb");
+    ReplacingFile f(call.arg(1));
     HDBC dbc = slotConnection(call.connect());
     auto columns = quoteColumnList(call.arg(6));
     if (!columns) badName(call.arg(6));
     const std::string select = "Select " + *columns + " From " + quotedTable(call.arg(5));
     if (select.size() > kSelectMax) throw BridgeError("The SQL statement is too long!");
     dbs::DbsHeader header = importHeader(call);
+    checkColumnsExist(dbc, call.arg(5), columnNames(call.arg(6)));
     Statement st(dbc);
     checkedRun(st, select);
     std::vector<dbs::DbsColumn> cols = importColumns(st);
@@ -189,6 +234,7 @@ std::int32_t importTable(const Call& call)
     w.begin(header, cols);
     copyRows(st, w, cols, false, kValueMax);
     w.finish();
+    f.commit();
     return 0;
 }
 
@@ -222,7 +268,7 @@ std::string rebuildStatement(const dbs::DbsReader& old, const char* sql)
 
 std::int32_t rebuildTable(const Call& call)
 {
-    File f = openFile(call.arg(1), "wb");
+    ReplacingFile f(call.arg(1));
     std::unique_ptr<dbs::DbsReader> holder;
     dbs::DbsReader& old = openOld(call.arg(2), holder);
     const dbs::DbsHeader& h = old.header();
@@ -230,13 +276,21 @@ std::int32_t rebuildTable(const Call& call)
                                       dbs::fieldText(h.user, dbs::kUserField),
                                       dbs::fieldText(h.password, dbs::kPasswordField)));
     dbs::DbsWriter w(f.get());
-    if ((!call.sql || !*call.sql) && old.columns().empty()) {
+    const bool ownSql = call.sql && *call.sql;
+    if (!ownSql && old.columns().empty()) {
         w.begin(h, old.columns());
         w.finish();
+        f.commit();
         return 0;
     }
+    const std::string select = rebuildStatement(old, call.sql);
+    if (!ownSql) {
+        std::vector<std::string> names;
+        for (const dbs::DbsColumn& c : old.columns()) names.push_back(c.databaseName());
+        checkColumnsExist(dbc, h.tableName(), names);
+    }
     Statement st(dbc);
-    checkedRun(st, rebuildStatement(old, call.sql));
+    checkedRun(st, select);
     // Values go to the file's columns by position: a result with fewer
     // columns would leave some unfilled.
     if (st.columnCount() < static_cast<int>(old.columns().size()))
@@ -244,6 +298,7 @@ std::int32_t rebuildTable(const Call& call)
     w.begin(h, old.columns());
     copyRows(st, w, old.columns(), (h.linkFlags & dbs::kLinkUtf8) != 0, kRebuildMax);
     w.finish();
+    f.commit();
     return 0;
 }
 

@@ -221,9 +221,16 @@ std::size_t utf8Prefix(std::string_view s, std::size_t maxBytes)
 
 std::string fitValue(std::string_view value, std::size_t width, bool utf8)
 {
-    std::string out(utf8 ? value.substr(0, utf8Prefix(value, width)) : platform::text::cutBytes(value, width));
-    out.resize(width, '\0');
+    std::string out;
+    appendValue(out, value, width, utf8);
     return out;
+}
+
+void appendValue(std::string& row, std::string_view value, std::size_t width, bool utf8)
+{
+    std::string_view cut = utf8 ? value.substr(0, utf8Prefix(value, width)) : platform::text::cutBytes(value, width);
+    row += cut;
+    row.append(width - cut.size(), '\0');
 }
 
 Fault checkHeader(const DbsHeader& h, std::uint64_t fileLength)
@@ -347,10 +354,28 @@ std::optional<std::uint32_t> DbsReader::findRow(std::string_view key)
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::size_t kFilePiece = 64 * 1024;
+
+}  // namespace
+
+DbsWriter::~DbsWriter()
+{
+    if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), file_);
+}
+
+void DbsWriter::flush()
+{
+    const bool ok = pending_.empty() || std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size();
+    pending_.clear();
+    if (!ok) throw std::runtime_error("cannot write the DBS file");
+}
+
 void DbsWriter::put(std::string_view bytes)
 {
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        throw std::runtime_error("cannot write the DBS file");
+    pending_ += bytes;
+    if (pending_.size() >= kFilePiece) flush();
 }
 
 void DbsWriter::begin(const DbsHeader& h, const std::vector<DbsColumn>& columns)
@@ -373,8 +398,10 @@ void DbsWriter::finish()
     const std::uint64_t size = header_.expectedSize();
     if (size > 0xFFFFFFFFu) throw std::runtime_error("the DBS file grew beyond 4 GiB");
     header_.fileSize = static_cast<std::uint32_t>(size);
+    flush();
     if (std::fseek(file_, 0, SEEK_SET) != 0) throw std::runtime_error("cannot write the DBS file");
     put(encodeHeader(header_));
+    flush();
     if (std::fseek(file_, 0, SEEK_END) != 0 || std::fflush(file_) != 0)
         throw std::runtime_error("cannot write the DBS file");
 }

@@ -71,7 +71,116 @@ std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback)
     return reinterpret_cast<char*>(text);
 }
 
-std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
+namespace {
+
+bool isAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// UTF-8 bytes read for a value of at most maxBytes CP932 bytes, as
+// Statement::value reads them. A CP932 byte takes at most 3 UTF-8 bytes
+// (half-width katakana), so 3 x maxBytes of UTF-8 always covers what is
+// kept, and a character cut by the driver lies beyond it. 4 KiB at least,
+// as the warehouse bridge has always read.
+std::size_t utf8Room(std::size_t maxBytes)
+{
+    return std::max<std::size_t>(4095, 3 * maxBytes + 4);
+}
+
+// The buffer a value of at most maxUtf8 bytes is read into, with its NUL,
+// as Statement::utf8Value reads it: one read, a longer value is cut by the
+// driver beyond what is kept.
+std::size_t readBuffer(std::size_t maxUtf8)
+{
+    return std::max<std::size_t>(4096, maxUtf8 + 8);
+}
+
+// What the driver left in a buffer of size bytes for a value whose length
+// it reported as indicator, cut to maxUtf8 on a character.
+std::string_view readValue(const char* buffer, std::size_t size, SQLLEN indicator, std::size_t maxUtf8)
+{
+    std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(size))
+                          ? size - 1
+                          : static_cast<std::size_t>(indicator);
+    std::string_view text(buffer, got);
+    return text.substr(0, dbbridge::dbs::utf8Prefix(text, maxUtf8));
+}
+
+}  // namespace
+
+void appendCp932(std::string& out, std::string_view utf8)
+{
+    if (isAscii(utf8))
+        out.append(utf8);
+    else
+        out.append(platform::text::cp932(utf8));
+}
+
+void Cp932Builder::convert()
+{
+    // Only the runs of non-ASCII bytes need the converter, and they go
+    // through it in one call, each followed by a 0x01 byte: that converts to
+    // itself and never occurs inside CP932 text (second bytes start at
+    // 0x40), so the converted runs are found again between the markers.
+    // Each run holds whole characters (the pieces did), so it converts as
+    // it would alone.
+    auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    std::string runs;
+    for (std::size_t i = 0; i < pending_.size();) {
+        if (!isHigh(pending_[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < pending_.size() && isHigh(pending_[i])) ++i;
+        runs.append(pending_, start, i - start);
+        runs += '\x01';
+    }
+    if (runs.empty()) {
+        out_ += pending_;
+        pending_.clear();
+        return;
+    }
+    const std::string converted = platform::text::cp932(runs);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < pending_.size();) {
+        const std::size_t start = i;
+        while (i < pending_.size() && !isHigh(pending_[i])) ++i;
+        out_.append(pending_, start, i - start);
+        if (i == pending_.size()) break;
+        while (i < pending_.size() && isHigh(pending_[i])) ++i;
+        const std::size_t marker = from < converted.size() ? converted.find('\x01', from) : std::string::npos;
+        if (marker == std::string::npos) {
+            from = converted.size();
+            continue;
+        }
+        out_.append(converted, from, marker - from);
+        from = marker + 1;
+    }
+    pending_.clear();
+}
+
+bool wholeUtf8(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = b < 0x80             ? 1
+                              : (b & 0xE0) == 0xC0 ? 2
+                              : (b & 0xF0) == 0xE0 ? 3
+                              : (b & 0xF8) == 0xF0 ? 4
+                                                   : 1;
+        if (n > utf8.size() - i) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::uint32_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
 {
     std::uint64_t extra = 0;
     switch (sqlType) {
@@ -90,7 +199,7 @@ std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
             break;
     }
     std::uint64_t w = columnSize + extra;
-    return static_cast<std::uint16_t>(w > 0xFFFF ? 0xFFFF : w);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(w, 0xFFFFFFFFu));
 }
 
 bool isNumericType(std::int16_t sqlType)
@@ -164,10 +273,11 @@ bool Statement::tables(const char* types)
     return SQL_SUCCEEDED(rc);
 }
 
-bool Statement::columns(const std::string& utf8Table)
+bool Statement::columns(const std::string& utf8Table, const std::string& utf8Owner)
 {
-    SQLRETURN rc =
-        SQLColumns(stmt_, nullptr, 0, nullptr, 0, (SQLCHAR*)utf8Table.c_str(), SQL_NTS, (SQLCHAR*)"%", SQL_NTS);
+    SQLCHAR* owner = utf8Owner.empty() ? nullptr : (SQLCHAR*)utf8Owner.c_str();
+    SQLRETURN rc = SQLColumns(stmt_, nullptr, 0, owner, owner ? SQL_NTS : 0, (SQLCHAR*)utf8Table.c_str(), SQL_NTS,
+                              (SQLCHAR*)"%", SQL_NTS);
     return SQL_SUCCEEDED(rc);
 }
 
@@ -234,6 +344,92 @@ std::optional<std::string> Statement::value(int column, std::size_t maxBytes) co
     std::string cp = toCp932(*text);
     if (cp.size() <= maxBytes) return cp;
     return std::string(platform::text::cutBytes(cp, maxBytes));
+}
+
+namespace {
+
+// A column's buffer: room for the longest value its described size allows
+// in UTF-8 (4 bytes a character), so that the driver fills no more than a
+// value needs (the SQLite driver pads every buffer to its end); a value
+// longer than that (SQLite keeps any length) is read again whole.
+std::size_t columnRoom(std::uint64_t columnSize, std::size_t full)
+{
+    if (columnSize == 0 || columnSize > (full - 8) / 4) return full;
+    return std::max<std::size_t>(64, 4 * columnSize + 8);
+}
+
+}  // namespace
+
+BoundRow::BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf8)
+    : st_(st), count_(st.columnCount()), maxBytes_(maxBytes), maxUtf8_(std::max(utf8Room(maxBytes), minUtf8))
+{
+    columns_.resize(static_cast<std::size_t>(count_));
+    std::size_t total = 0;
+    for (int c = 0; c < count_; ++c) {
+        columns_[c].at = total;
+        columns_[c].room = columnRoom(st.describe(c + 1).columnSize, readBuffer(maxUtf8_));
+        total += columns_[c].room;
+    }
+    buffers_.resize(total);
+    for (int c = 0; c < count_; ++c) {
+        Column& col = columns_[c];
+        SQLRETURN rc = SQLBindCol(st_.handle(), static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &buffers_[col.at],
+                                  static_cast<SQLLEN>(col.room), &col.indicator);
+        if (!SQL_SUCCEEDED(rc)) throw BridgeError(st_.error());
+    }
+}
+
+BoundRow::~BoundRow()
+{
+    SQLFreeStmt(st_.handle(), SQL_UNBIND);
+}
+
+bool BoundRow::fetch()
+{
+    if (!st_.fetch()) return false;
+    const std::size_t full = readBuffer(maxUtf8_);
+    for (int c = 0; c < count_; ++c) {
+        Column& col = columns_[c];
+        col.reread = col.room < full && col.indicator != SQL_NULL_DATA &&
+                     (col.indicator == SQL_NO_TOTAL || col.indicator >= static_cast<SQLLEN>(col.room));
+        // Both drivers hand a bound column over again, from its start.
+        if (col.reread) col.value = st_.utf8Value(c + 1, maxUtf8_).value_or(std::string());
+    }
+    return true;
+}
+
+std::optional<std::string_view> BoundRow::utf8(int column) const
+{
+    const Column& col = columns_[static_cast<std::size_t>(column - 1)];
+    if (col.indicator == SQL_NULL_DATA) return std::nullopt;
+    if (col.reread) return std::string_view(col.value);
+    return readValue(&buffers_[col.at], col.room, col.indicator, maxUtf8_);
+}
+
+void BoundRow::appendValue(int column, Cp932Builder& out) const
+{
+    std::optional<std::string_view> text = utf8(column);
+    if (!text) return;
+    // No character takes more bytes in CP932 than in UTF-8 (an unmappable
+    // one becomes one '?'), so a value of at most maxBytes UTF-8 bytes is
+    // never cut.
+    if (text->size() <= maxBytes_ && wholeUtf8(*text)) {
+        out.appendUtf8(*text);
+        return;
+    }
+    std::string v;
+    value(column, v);
+    out.appendCp932(v);
+}
+
+bool BoundRow::value(int column, std::string& out) const
+{
+    out.clear();
+    std::optional<std::string_view> text = utf8(column);
+    if (!text) return false;
+    appendCp932(out, *text);
+    out.resize(platform::text::cutBytes(out, maxBytes_).size());
+    return true;
 }
 
 }  // namespace dbbridge::odbc

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dbbridge/odbc.h"
+#include "platform/text.h"
 #include "result_layout.h"
 
 #include <sql.h>
@@ -30,17 +31,26 @@ public:
     bool tables() { return tables("'TABLE','VIEW'"); }
 };
 
+// Reads the rows through buffers bound once (every value up to kValueMax
+// bytes); the catalogs' shorter limits cut the same values further.
 class StatementCursor final : public Cursor {
 public:
-    explicit StatementCursor(Statement& st) : st_(st) {}
-    int columnCount() override { return st_.columnCount(); }
+    explicit StatementCursor(Statement& st) : st_(st), row_(st, kValueMax) {}
+    int columnCount() override { return row_.columnCount(); }
     ColumnInfo describe(int column) override { return st_.describe(column); }
-    bool fetch() override { return st_.fetch(); }
-    std::optional<std::string> value(int column) override { return value(column, kValueMax); }
-    std::optional<std::string> value(int column, std::size_t maxBytes) { return st_.value(column, maxBytes); }
+    bool fetch() override { return row_.fetch(); }
+    bool value(int column, std::string& out) override { return row_.value(column, out); }
+    void appendValue(int column, dbbridge::odbc::Cp932Builder& out) override { row_.appendValue(column, out); }
+    std::optional<std::string> value(int column, std::size_t maxBytes)
+    {
+        std::string v;
+        if (!row_.value(column, v)) return std::nullopt;
+        return std::string(platform::text::cutBytes(v, maxBytes));
+    }
 
 private:
     Statement& st_;
+    dbbridge::odbc::BoundRow row_;
 };
 
 }  // namespace yvodbc

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -63,30 +64,67 @@ const Layout& layoutOf(std::int32_t type)
     return kOtherLayout;
 }
 
-// A value made exactly width bytes wide: cut without splitting a double-byte
-// character (a half character would corrupt the text that follows it), then
-// padded.
-std::string fitted(const std::string& value, std::size_t width, Pad pad)
+// Appends a value made exactly width bytes wide: cut without splitting a
+// double-byte character (a half character would corrupt the text that
+// follows it), then padded.
+void appendFitted(std::string& out, std::string_view value, std::size_t width, Pad pad)
 {
-    if (pad == Pad::None) return value;
-    std::string out(platform::text::cutBytes(value, width));
-    out.resize(width, pad == Pad::Blank ? ' ' : '\0');
-    return out;
+    if (pad == Pad::None) {
+        out += value;
+        return;
+    }
+    std::string_view cut = platform::text::cutBytes(value, width);
+    out += cut;
+    out.append(width - cut.size(), pad == Pad::Blank ? ' ' : '\0');
 }
+
+// Rows for a file gather in memory and reach it in large pieces.
+constexpr std::size_t kFilePiece = 64 * 1024;
 
 class Writer {
 public:
-    Writer(const Layout& layout, Target target) : layout_(layout), target_(target) {}
-
-    void write(const std::string& bytes)
+    Writer(const Layout& layout, Target target) : layout_(layout), target_(target), text_(pending_) {}
+    // What was gathered still reaches the file when a fetch fails midway,
+    // as when every row was written at once.
+    ~Writer()
     {
-        if (target_.file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), target_.file) != bytes.size())
+        try {
+            text_.convert();
+        } catch (...) {
+        }
+        if (target_.file && !pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), target_.file);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // The bytes gathered for the file, in CP932 or (unpadded values and
+    // their separators) in UTF-8 for one conversion; flushed once they are
+    // large.
+    dbbridge::odbc::Cp932Builder& text() { return text_; }
+    void gathered()
+    {
+        if (text_.pendingBytes() >= kFilePiece) text_.convert();
+        if (pending_.size() >= kFilePiece) flush();
+    }
+    void write(std::string_view bytes)
+    {
+        text_.appendCp932(bytes);
+        gathered();
+    }
+    void flush()
+    {
+        text_.convert();
+        if (target_.file && !pending_.empty() &&
+            std::fwrite(pending_.data(), 1, pending_.size(), target_.file) != pending_.size()) {
+            pending_.clear();
             throw BridgeError("結果ファイルに書き込めません！");
+        }
+        pending_.clear();
     }
 
     // Appends a value (and its separator) to the caller's buffer while it
     // still leaves room for the closing NUL.
-    void append(const std::string& value, bool last)
+    void append(std::string_view value, bool last)
     {
         const bool separated = layout_.sep != Sep::None;
         if (used_ + value.size() + 1 > target_.bufferSize) {
@@ -113,9 +151,11 @@ private:
     const Layout& layout_;
     Target target_;
     std::size_t used_ = 0;
+    std::string pending_;
+    dbbridge::odbc::Cp932Builder text_;
 };
 
-std::string lineEnd(const Layout& l, bool last)
+std::string_view lineEnd(const Layout& l, bool last)
 {
     if (!last) return "\t";
     return l.sep == Sep::TabLf ? "\n" : "\r\n";
@@ -170,6 +210,12 @@ ColumnRecord makeColumn(const std::string& name, std::uint16_t width, std::uint1
     return c;
 }
 
+std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize)
+{
+    return static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(dbbridge::odbc::columnWidth(sqlType, columnSize), 0xFFFF));
+}
+
 bool isBufferType(std::int32_t type)
 {
     return layoutOf(type).where == Where::Buffer;
@@ -200,7 +246,8 @@ std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target)
         ColumnInfo info = cursor.describe(c);
         std::uint16_t width = columnWidth(info.sqlType, info.columnSize);
         widths.push_back(width);
-        names += std::string(platform::text::cutBytes(info.name, kNameMax)) + lineEnd(l, c == count);
+        names += platform::text::cutBytes(info.name, kNameMax);
+        names += lineEnd(l, c == count);
         if (l.binaryHeader && offset > 0xFFFF) throw BridgeError("結果の行の長さが65535ﾊﾞｲﾄを超えました！");
         columns.push_back(makeColumn(info.name, width, static_cast<std::uint16_t>(offset)));
         offset += width;
@@ -220,23 +267,33 @@ std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target)
     if (l.namesLine && count > 0) w.write(names);
 
     std::uint32_t rows = 0;
+    std::string value, fitted;
     // A fetch that succeeds with a warning still delivers its row; the
     // cursor reports the end of the rows on its own.
     while (count > 0 && cursor.fetch()) {
-        std::string line;
-        for (int c = 1; c <= count; ++c) {
-            std::string v = fitted(cursor.value(c).value_or(std::string()), widths[c - 1], l.pad);
-            if (!l.writesRows) continue;
+        for (int c = 1; c <= count && l.writesRows; ++c) {
             if (l.where == Where::Buffer) {
-                w.append(v, c == count);
+                cursor.value(c, value);
+                fitted.clear();
+                appendFitted(fitted, value, widths[c - 1], l.pad);
+                w.append(fitted, c == count);
+            } else if (l.pad == Pad::None) {
+                // Unpadded values need no width in CP932 bytes: they are
+                // converted together, a piece of the file at a time.
+                cursor.appendValue(c, w.text());
+                if (l.sep != Sep::None) w.text().appendUtf8(lineEnd(l, c == count));
             } else {
-                line += v;
-                if (l.sep != Sep::None) line += lineEnd(l, c == count);
+                cursor.value(c, value);
+                fitted.clear();
+                appendFitted(fitted, value, widths[c - 1], l.pad);
+                if (l.sep != Sep::None) fitted += lineEnd(l, c == count);
+                w.text().appendCp932(fitted);
             }
         }
-        w.write(line);
+        w.gathered();
         ++rows;
     }
+    w.flush();
     if (l.where == Where::Buffer) w.terminate();
     if (l.binaryHeader && target.file) {
         header.rowCount = rows;

@@ -17,7 +17,6 @@ namespace yvodbc {
 
 using dbbridge::odbc::BridgeError;
 using dbbridge::odbc::ColumnInfo;
-using dbbridge::odbc::columnWidth;
 
 constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kColumnBytes = 40;
@@ -52,6 +51,10 @@ ColumnRecord decodeColumn(const unsigned char in[kColumnBytes]);
 // double-byte character.
 ColumnRecord makeColumn(const std::string& name, std::uint16_t width, std::uint16_t offset);
 
+// The shared width rule held in the 16 bits of a column record: a larger
+// width stays at 65535 in every layout of this bridge.
+std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
+
 // What the writer needs of an executed statement.
 class Cursor {
 public:
@@ -60,8 +63,16 @@ public:
     virtual ColumnInfo describe(int column) = 0;  // 1-based
     // True for a row, false after the last; throws BridgeError.
     virtual bool fetch() = 0;
-    // The value in CP932, at most kValueMax bytes; nullopt for NULL.
-    virtual std::optional<std::string> value(int column) = 0;
+    // The value in CP932, at most kValueMax bytes, into out; false (and out
+    // empty) for NULL.
+    virtual bool value(int column, std::string& out) = 0;
+    // The same value appended to a builder (nothing for NULL).
+    virtual void appendValue(int column, dbbridge::odbc::Cp932Builder& out)
+    {
+        std::string v;
+        value(column, v);
+        out.appendCp932(v);
+    }
 };
 
 // Where a result goes: a file the writer has opened, or the caller's buffer.

@@ -77,5 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"Japanese", "\x95\x5C", "\"\x95\x5C\"", "\"\x95\x5C\""}),
     platform::testing::CaseName{});
 
+TEST(ColumnNames, ItemsWithoutTheirBlanks)
+{
+    EXPECT_EQ(columnNames(" code , name,x"), (std::vector<std::string>{"code", "name", "x"}));
+    EXPECT_EQ(columnNames("a\"b"), std::vector<std::string>{"a\"b"});
+    EXPECT_TRUE(columnNames(" * ").empty());
+}
+
 }  // namespace
 }  // namespace yvdrodbc

@@ -4,6 +4,10 @@
 
 #include "dbbridge/dbs.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace yvdrodbc::testing {
 namespace {
 
@@ -63,6 +67,21 @@ TEST_P(Commands, DataSourcesTablesAndColumns)
     EXPECT_NE(cols.find("name [1000B,"), std::string::npos) << cols;  // no 600 limit here
     EXPECT_NE(cols.find("price [17B,"), std::string::npos) << cols;
     EXPECT_NE(cols.find(cp932("表") + " [6B,"), std::string::npos) << cols;
+}
+
+// The column list writes the width the driver reports, past 16 bits too;
+// the SQLite driver reports 65536 for a text column.
+TEST_P(Commands, ColumnListWidthsAreNotCapped)
+{
+    db_->exec("CREATE TABLE t_wide (big varchar(70000), memo text)");
+    const std::string out = file("wide.txt");
+    ASSERT_EQ(run(line('2', out, quoted("t_wide"))), 0) << lastError();
+    const std::string cols = readFile(out);
+    EXPECT_NE(cols.find("big [70000B,"), std::string::npos) << cols;
+    if (db_->dialect() == Dialect::SQLite) {
+        EXPECT_NE(cols.find("memo [65536B,"), std::string::npos) << cols;
+    }
+    EXPECT_EQ(cols.find("65535B"), std::string::npos) << cols;
 }
 
 TEST_P(Commands, ImportReadsBackByOffset)
@@ -169,6 +188,105 @@ TEST_P(Commands, RebuildRefusesDamagedAndOldFiles)
     EXPECT_EQ(lastError(), "Old file version, please convert it first!");
     EXPECT_EQ(run("4" + quoted(fresh) + quoted(file("missing.dbs"))), -1);
     EXPECT_EQ(lastError(), "Cannot create or open file <" + file("missing.dbs") + ">!");
+}
+
+// A disk that is full after the given number of bytes of any file this
+// process writes (the limit of file sizes, its signal ignored so that the
+// write fails with EFBIG instead).
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+std::vector<std::string> folderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The new file replaces the old one only when complete: a disk that fills
+// in the middle of the rows, or a statement that fails, leaves the old file
+// byte for byte and no temporary file beside it.
+TEST_P(Commands, FailedImportsLeaveTheOldFile)
+{
+    const std::string path = file("item.dbs");
+    ASSERT_EQ(import(path), 0) << lastError();
+    const std::string before = readFile(path);
+    const std::vector<std::string> entries = folderEntries(root_.tmp());
+    // Header and column records fit, the disk fills within the rows.
+    const rlim_t full = dbs::kHeaderBytes + 5 * dbs::kColumnBytes + 700;
+    ASSERT_LT(full, before.size());
+    {
+        FullDisk disk(full);
+        EXPECT_EQ(import(path), -1);
+    }
+    EXPECT_NE(lastError(), "");
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(folderEntries(root_.tmp()), entries);
+
+    EXPECT_EQ(run("4" + quoted(path) + quoted(path), "SELECT nothing FROM nowhere"), -1);
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(folderEntries(root_.tmp()), entries);
+
+    const std::string nowhere = file("missing/item.dbs");
+    EXPECT_EQ(import(nowhere), -1);
+    EXPECT_EQ(lastError(), "Cannot create or open file <" + nowhere + ">!");
+
+    // A complete rebuild over the same path takes its place.
+    db_->exec("DELETE FROM t_lab_item WHERE code = 'A2'");
+    ASSERT_EQ(run("4" + quoted(path) + quoted(path)), 0) << lastError();
+    EXPECT_EQ(dbs::DbsReader::open(path, nullptr)->header().rowCount, 2u);
+    EXPECT_EQ(folderEntries(root_.tmp()), entries);
+}
+
+// The new file takes the place of the file a link names: the link stays,
+// and the file keeps its permissions.
+TEST_P(Commands, ImportThroughALinkReplacesItsTarget)
+{
+    const std::string target = file("item.dbs"), link = file("link.dbs");
+    writeFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, link);
+    ASSERT_EQ(import(link), 0) << lastError();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(dbs::DbsReader::open(target, nullptr)->header().rowCount, 3u);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A name that matches no column is refused before anything is written,
+// where SQLite would otherwise import the name itself as every row's value.
+TEST_P(Commands, UnknownColumnsAreRefused)
+{
+    const std::string path = file("item.dbs");
+    EXPECT_EQ(run(line('3', path, quoted(table()) + quoted("code,nosuchcol"))), -1);
+    EXPECT_EQ(lastError(), "Invalid table or column name <nosuchcol>!");
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_EQ(run(line('3', path, quoted(table()) + quoted(" code , note "))), 0) << lastError();
+
+    // A rebuild names the file's columns: one the table lost is refused.
+    db_->exec("ALTER TABLE t_lab_item DROP COLUMN note");
+    const std::string before = readFile(path);
+    EXPECT_EQ(run("4" + quoted(path) + quoted(path)), -1);
+    EXPECT_EQ(lastError(), "Invalid table or column name <note>!");
+    EXPECT_EQ(readFile(path), before);
 }
 
 // Names that would change the statement if they were spliced.

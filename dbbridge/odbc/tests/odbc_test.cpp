@@ -63,6 +63,33 @@ TEST_F(OdbcLayer, Utf8ValuesAreCutOnACharacter)
     EXPECT_NE(st.error(), "");
 }
 
+// Bound columns read what the value reader reads, also a value longer than
+// its column says (SQLite keeps any length): that one is read again whole.
+TEST_F(OdbcLayer, BoundRowsReadWhatTheValueReaderReads)
+{
+    db_->exec("CREATE TABLE narrow (c varchar(2), n numeric(5,1))");
+    const std::string longer = std::string(300, 'y') + "表示" + std::string(5000, 'z');
+    db_->exec("INSERT INTO narrow VALUES ('ab', 1.5), ('" + longer + "', NULL), (NULL, -2), ('表', 0)");
+    const char* select = "SELECT c, n FROM narrow";
+    Statement plain(env_, dbc_, "no detail"), bound(env_, dbc_, "no detail");
+    ASSERT_TRUE(plain.run(select));
+    ASSERT_TRUE(bound.run(select));
+    BoundRow row(bound, 999);
+    int rows = 0;
+    for (; plain.fetch(); ++rows) {
+        ASSERT_TRUE(row.fetch());
+        for (int c = 1; c <= 2; ++c) {
+            std::string v;
+            const bool notNull = row.value(c, v);
+            std::optional<std::string> expected = plain.value(c, 999);
+            EXPECT_EQ(notNull, expected.has_value()) << rows << " " << c;
+            EXPECT_EQ(v, expected.value_or(std::string())) << rows << " " << c;
+        }
+    }
+    EXPECT_FALSE(row.fetch());
+    EXPECT_EQ(rows, 4);
+}
+
 TEST(OdbcTypes, NumericTypes)
 {
     for (std::int16_t t : {SQL_NUMERIC, SQL_DECIMAL, SQL_INTEGER, SQL_SMALLINT, SQL_FLOAT, SQL_REAL, SQL_DOUBLE,
@@ -72,6 +99,36 @@ TEST(OdbcTypes, NumericTypes)
         EXPECT_FALSE(isNumericType(t)) << t;
     EXPECT_EQ(columnWidth(SQL_DECIMAL, 10), 17);
     EXPECT_EQ(columnWidth(SQL_BIGINT, 19), 19);
+    // No 16-bit cap: a text column of 65536 and a varchar(70000) keep theirs.
+    EXPECT_EQ(columnWidth(SQL_LONGVARCHAR, 65536), 65536u);
+    EXPECT_EQ(columnWidth(SQL_VARCHAR, 70000), 70000u);
+    EXPECT_EQ(columnWidth(SQL_NUMERIC, 0xFFFFFFFFull), 0xFFFFFFFFu);
+}
+
+// Pieces wait in UTF-8 only when they hold whole characters; then one
+// conversion of them all gives what converting each alone gives.
+TEST(Cp932Builder, PiecesComeOutAsConvertedOneByOne)
+{
+    EXPECT_TRUE(wholeUtf8("abc"));
+    EXPECT_TRUE(wholeUtf8("品名ｱ\xF0\x9F\x98\x80"));
+    EXPECT_TRUE(wholeUtf8("\x80"));  // a stray continuation byte converts alone
+    EXPECT_FALSE(wholeUtf8("\xE5\x93"));
+    EXPECT_FALSE(wholeUtf8("\xE5\x93x"));
+    EXPECT_FALSE(wholeUtf8("a\xF0\x9F"));
+
+    const std::vector<std::string> pieces{"品名", "\t",   "ｱ",  "\xF0\x9F\x98\x80", "x\x01\r\n",
+                                          "表",   "\x80", "ab", "\xC3\xA9"};
+    std::string out, oneByOne;
+    Cp932Builder builder(out);
+    for (const std::string& p : pieces) {
+        builder.appendUtf8(p);
+        oneByOne += toCp932(p);
+    }
+    builder.appendCp932("\x95\x5C");
+    builder.appendUtf8("z");
+    builder.convert();
+    EXPECT_EQ(out, oneByOne + "\x95\x5Cz");
+    EXPECT_EQ(builder.pendingBytes(), 0u);
 }
 
 struct TimeoutCase {

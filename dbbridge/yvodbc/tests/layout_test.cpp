@@ -28,7 +28,12 @@ public:
     int columnCount() override { return static_cast<int>(columns_.size()); }
     ColumnInfo describe(int column) override { return columns_.at(column - 1); }
     bool fetch() override { return ++row_ < rows_.size(); }
-    std::optional<std::string> value(int column) override { return rows_.at(row_).at(column - 1); }
+    bool value(int column, std::string& out) override
+    {
+        const std::optional<std::string>& v = rows_.at(row_).at(column - 1);
+        out = v.value_or(std::string());
+        return v.has_value();
+    }
 
 private:
     std::vector<ColumnInfo> columns_;

@@ -197,6 +197,37 @@ TEST_P(Bridge, Cp932AtTheInterfaceUtf8InTheDatabase)
     EXPECT_EQ(std::string(buffer.c_str()), cp932);
 }
 
+// The result file converts its rows in large pieces: every row must come
+// out as it would alone, across the pieces, with characters that have no
+// CP932 form ('?') and values cut at 999 bytes. The expected file is the
+// iconv program's conversion of the same text.
+TEST_P(Bridge, ResultFileRowsAreConvertedAsOneByOne)
+{
+    if (!db_) return;
+    db_->exec("CREATE TABLE many (n integer, memo varchar(4000))");
+    std::string insert = "INSERT INTO many VALUES ", expected = "n\tmemo\r\n";
+    std::string kana;
+    for (int i = 0; i < 1000; ++i) kana += "ｱ";
+    for (int i = 0; i < 8000; ++i) {
+        std::string memo = "品名" + std::to_string(i), shown = memo;
+        if (i % 500 == 0) {
+            memo = kana;  // 3000 bytes of UTF-8, 1000 of CP932: cut to 999
+            shown = kana.substr(0, 3 * 999);
+        } else if (i % 7 == 0) {
+            memo = "\xF0\x9F\x98\x80x";  // an emoji, which CP932 lacks
+            shown = "?x";
+        }
+        insert += (i ? ",(" : "(") + std::to_string(i) + ",'" + memo + "')";
+        expected += std::to_string(i) + "\t" + shown + "\r\n";
+    }
+    db_->exec(insert);
+    std::string file = path("many.txt");
+    ASSERT_EQ(exec("SELECT n, memo FROM many ORDER BY n", {}, file.data(), 3), 8000) << lastError();
+    const std::string cp932 = platform::testing::iconvProgram("UTF-8", "CP932", expected);
+    ASSERT_GT(cp932.size(), 64u * 1024);  // more than one piece
+    EXPECT_EQ(readFile(file), cp932);
+}
+
 TEST_P(Bridge, ExecuteOnlyRunsASelectAndDeliversNothing)
 {
     if (!db_) return;

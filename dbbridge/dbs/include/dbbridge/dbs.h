@@ -159,6 +159,8 @@ std::size_t utf8Prefix(std::string_view utf8, std::size_t maxBytes);
 // A value made exactly width bytes wide: cut without splitting a character
 // (CP932, or UTF-8 in files with kLinkUtf8), then padded with NUL bytes.
 std::string fitValue(std::string_view value, std::size_t width, bool utf8);
+// The same, appended to a row.
+void appendValue(std::string& row, std::string_view value, std::size_t width, bool utf8);
 
 // Why a file was refused.
 enum class Fault {
@@ -205,10 +207,14 @@ std::uint64_t valuePosition(const DbsHeader& h, const DbsColumn& c, std::uint32_
 
 // Writes a DBS file: the header as a placeholder, the column records, then
 // the rows; finish() sets the row count and size and writes the header
-// again. Throws std::runtime_error when the file cannot be written.
+// again. Rows gather in memory and reach the file in large pieces. Throws
+// std::runtime_error when the file cannot be written.
 class DbsWriter {
 public:
     explicit DbsWriter(std::FILE* file) : file_(file) {}
+    ~DbsWriter();  // writes what has gathered, as far as it goes
+    DbsWriter(const DbsWriter&) = delete;
+    DbsWriter& operator=(const DbsWriter&) = delete;
     void begin(const DbsHeader& h, const std::vector<DbsColumn>& columns);
     void addRow(std::string_view rowBytes);  // exactly the row length
     std::uint32_t rows() const { return header_.rowCount; }
@@ -216,8 +222,10 @@ public:
 
 private:
     void put(std::string_view bytes);
+    void flush();
     std::FILE* file_;
     DbsHeader header_;
+    std::string pending_;
 };
 
 // Lays out columns one after the other: offsets from 0, and the header's

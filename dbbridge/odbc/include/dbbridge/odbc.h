@@ -63,9 +63,10 @@ std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback);
 
 // The width of a result column: the driver's column size, plus 7 for the
 // decimal and floating types (sign, point and exponent room), plus 1 for
-// INTEGER and SMALLINT (the sign); held in 16 bits, so a larger size stays
-// at 65535.
-std::uint16_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
+// INTEGER and SMALLINT (the sign). Uncapped up to 32 bits: a layout with a
+// narrower field or a limit of its own (an imported DBS column) caps it
+// where it writes it.
+std::uint32_t columnWidth(std::int16_t sqlType, std::uint64_t columnSize);
 
 // The SQL types whose values are numbers written as text.
 bool isNumericType(std::int16_t sqlType);
@@ -92,7 +93,9 @@ public:
     bool run(const std::string& utf8Statement, const Parameters& params = {});
     // All tables of the given catalog types, e.g. "'TABLE','VIEW'".
     bool tables(const char* types);
-    bool columns(const std::string& utf8Table);
+    // The catalog's columns of the tables matching a name pattern, of one
+    // owner (schema) or, when it is empty, of every owner.
+    bool columns(const std::string& utf8Table, const std::string& utf8Owner = {});
     // The driver's message for the last refused call.
     std::string error() const { return diagnostic(env_, dbc_, stmt_, fallback_); }
     HSTMT handle() const { return stmt_; }
@@ -118,8 +121,75 @@ private:
     std::vector<SQLLEN> lengths_;
 };
 
+// CP932 text built from pieces with few conversions: UTF-8 pieces made of
+// whole characters convert together exactly as they would one by one, so
+// they wait and their non-ASCII characters are converted at once; CP932
+// pieces go through as they are.
+class Cp932Builder {
+public:
+    explicit Cp932Builder(std::string& out) : out_(out) {}
+    // A piece of UTF-8 for which wholeUtf8 holds.
+    void appendUtf8(std::string_view utf8) { pending_ += utf8; }
+    void appendCp932(std::string_view cp932)
+    {
+        convert();
+        out_ += cp932;
+    }
+    // Converts what waits; out then holds everything appended.
+    void convert();
+    std::size_t pendingBytes() const { return pending_.size(); }
+
+private:
+    std::string& out_;
+    std::string pending_;
+};
+
+// Whether every character of a UTF-8 text is complete (each lead byte has
+// all its continuation bytes), so that converting it never reaches past it.
+bool wholeUtf8(std::string_view utf8);
+
+// The values of a result row in buffers bound once per column, so that a
+// row costs one fetch and no call per value. A column reads what
+// Statement::value reads for the same limit: the same room, the same cut.
+class BoundRow {
+public:
+    // Binds every result column of st for values of at most maxBytes CP932
+    // bytes, or UTF-8 values of at least minUtf8 bytes; st must outlive the
+    // row.
+    BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf8 = 0);
+    ~BoundRow();  // unbinds
+    BoundRow(const BoundRow&) = delete;
+    BoundRow& operator=(const BoundRow&) = delete;
+
+    int columnCount() const { return count_; }
+    bool fetch();
+    // The value of the fetched row as UTF-8 (1-based column); nullopt for
+    // NULL.
+    std::optional<std::string_view> utf8(int column) const;
+    // The value in CP932, cut to maxBytes without splitting a double-byte
+    // character, into out; false (and out empty) for NULL.
+    bool value(int column, std::string& out) const;
+    // The same value appended to a builder (nothing for NULL).
+    void appendValue(int column, Cp932Builder& out) const;
+
+private:
+    struct Column {
+        std::size_t at = 0, room = 0;  // its buffer within buffers_
+        SQLLEN indicator = 0;
+        bool reread = false;  // longer than its buffer: read whole into value
+        std::string value;
+    };
+    const Statement& st_;
+    int count_ = 0;
+    std::size_t maxBytes_, maxUtf8_;
+    std::vector<char> buffers_;
+    std::vector<Column> columns_;
+};
+
 // Plain ASCII is the same in UTF-8 and CP932 (the converter keeps 0x5C and
 // 0x7E as they are), so most values, codes and numbers, skip the converter.
 std::string toCp932(std::string_view utf8);
+// The same, appended to out.
+void appendCp932(std::string& out, std::string_view utf8);
 
 }  // namespace dbbridge::odbc
