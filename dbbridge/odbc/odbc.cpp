@@ -90,9 +90,8 @@ std::size_t utf8Room(std::size_t maxBytes)
     return std::max<std::size_t>(4095, 3 * maxBytes + 4);
 }
 
-// The buffer a value of at most maxUtf8 bytes is read into, with its NUL,
-// as Statement::utf8Value reads it: one read, a longer value is cut by the
-// driver beyond what is kept.
+// The buffer a value of at most maxUtf8 bytes is read into, with its NUL:
+// one read, a longer value is cut by the driver beyond what is kept.
 std::size_t readBuffer(std::size_t maxUtf8)
 {
     return std::max<std::size_t>(4096, maxUtf8 + 8);
@@ -318,7 +317,7 @@ std::optional<std::string> Statement::utf8Value(int column, std::size_t maxUtf8)
     // The buffer is kept between reads: clearing kilobytes for every value
     // of a long result cost more than the fetch itself.
     thread_local std::vector<char> buffer;
-    const std::size_t size = std::max<std::size_t>(4096, maxUtf8 + 8);
+    const std::size_t size = readBuffer(maxUtf8);
     if (buffer.size() < size) buffer.resize(size);
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt_, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer.data(),
@@ -326,20 +325,12 @@ std::optional<std::string> Statement::utf8Value(int column, std::size_t maxUtf8)
     if (rc == SQL_NO_DATA) return std::string();
     if (!SQL_SUCCEEDED(rc)) throw BridgeError(error());
     if (indicator == SQL_NULL_DATA) return std::nullopt;
-    std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(size))
-                          ? size - 1
-                          : static_cast<std::size_t>(indicator);
-    std::string_view text(buffer.data(), got);
-    return std::string(text.substr(0, dbbridge::dbs::utf8Prefix(text, maxUtf8)));
+    return std::string(readValue(buffer.data(), size, indicator, maxUtf8));
 }
 
 std::optional<std::string> Statement::value(int column, std::size_t maxBytes) const
 {
-    // A CP932 byte takes at most 3 UTF-8 bytes (half-width katakana), so
-    // 3 x maxBytes of UTF-8 always covers what is kept, and a character cut
-    // by the driver lies beyond it. 4 KiB at least, as the warehouse bridge
-    // has always read.
-    std::optional<std::string> text = utf8Value(column, std::max<std::size_t>(4095, 3 * maxBytes + 4));
+    std::optional<std::string> text = utf8Value(column, utf8Room(maxBytes));
     if (!text) return std::nullopt;
     std::string cp = toCp932(*text);
     if (cp.size() <= maxBytes) return cp;
