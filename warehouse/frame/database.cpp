@@ -82,7 +82,9 @@ void CloseDb()
 std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params, std::string& output,
                     std::int32_t type)
 {
-    if (connection < 0) return 0;
+    // Without a connection the bridge refuses the handle: the caller gets
+    // its -1, the box and the "ER" line like any failed statement, never a
+    // 0 that reads as "no rows" or "done".
     if (isBufferType(type)) {
         std::string buffer(kResultBufferBytes, '\0');
         std::int32_t rc = callBridge(connection, statement, params, buffer.data(), type);

@@ -307,8 +307,12 @@ StartResult StartProgram(const StartOptions& options)
 void ExitProgram()
 {
     Program& p = program();
-    purge(kPurgeHistory, "KEEPTIME");
-    purge(kPurgeProduction, "PRODUCEKEEPTIME");
+    // A start that never connected has nothing to purge; asking the bridge
+    // anyway would only show its "no such handle" box twice.
+    if (p.DbConnection >= 0) {
+        purge(kPurgeHistory, "KEEPTIME");
+        purge(kPurgeProduction, "PRODUCEKEEPTIME");
+    }
     CloseDb();
     p.DbConnection = -1;
     if (g_options.closeWindows) g_options.closeWindows();
