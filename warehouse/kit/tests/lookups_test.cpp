@@ -55,6 +55,12 @@ TEST_P(Lookups, UnitByCodeOrByName)
     EXPECT_EQ(UnitCodeOf("袋"), "");
 }
 
+TEST_P(Lookups, AFailedListIsNotAnEmptyOne)
+{
+    EXPECT_EQ(QueryCodeList(kClassList), -1);  // this database has no t_class
+    EXPECT_EQ(env.boxes.shown().size(), 1u);
+}
+
 TEST_P(Lookups, UnknownKindIsReported)
 {
     EXPECT_EQ(QueryCodeList(5), 0);
