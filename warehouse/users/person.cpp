@@ -33,7 +33,7 @@ constexpr const char* kLastAdministrator =
     "AND NOT EXISTS (SELECT id FROM t_person WHERE userlevel = '0' AND id <> ?)";
 
 // A fault inside an operation is shown and logged; the operation then
-// answers its neutral result.
+// answers its failure, never a result that reads as "exists" or "refused".
 template <class Result, class Body>
 Result guarded(const char* operation, Result neutral, Body body)
 {
@@ -74,12 +74,12 @@ Cls_Person::Cls_Person()
 
 std::int32_t Cls_Person::GetDatList()
 {
-    return guarded("GetDatList", 0, [&] { return frame::RunSql(connection_, kList, {}, resultFile_, kResultFile); });
+    return guarded("GetDatList", -1, [&] { return frame::RunSql(connection_, kList, {}, resultFile_, kResultFile); });
 }
 
 std::int32_t Cls_Person::AddNew()
 {
-    return guarded("AddNew", 0, [&] {
+    return guarded("AddNew", -1, [&] {
         if (frame::SqlHasRows(connection_, kExists, {UserId})) {
             ItemExist = true;
             frame::WarningBox("データが既に存在しています。確認してください。");
@@ -100,7 +100,7 @@ bool Cls_Person::isLastAdministrator()
 
 std::int32_t Cls_Person::Update()
 {
-    return guarded("Update", 0, [&] {
+    return guarded("Update", -1, [&] {
         // Demoting the only administrator would leave nobody who can reach
         // the master and settings menus.
         if (!IsAdministrator(PRI) && isLastAdministrator()) {
@@ -122,7 +122,7 @@ std::int32_t Cls_Person::Update()
 
 std::int32_t Cls_Person::Delete()
 {
-    return guarded("Delete", 0, [&] {
+    return guarded("Delete", -1, [&] {
         if (isLastAdministrator()) {
             frame::WarningBox("最後の管理者は削除できません！");
             return 0;
@@ -137,7 +137,7 @@ std::int32_t Cls_Person::Delete()
 
 std::int32_t Cls_Person::CheckUser()
 {
-    return guarded("CheckUser", 0, [&] {
+    return guarded("CheckUser", -1, [&] {
         std::string rows;
         return frame::RunSql(connection_, kMatch, {UserId, Password}, rows, kPlainBuffer);
     });
