@@ -133,12 +133,10 @@ class TrimTail : public ::testing::TestWithParam<TrimTailCase> {};
 TEST_P(TrimTail, WritesOnlyInsideTheLength)
 {
     const TrimTailCase& c = GetParam();
-    constexpr std::size_t kGuard = 8;
-    std::string area = std::string(kGuard, '\xAA') + c.text + std::string(kGuard, '\xAA');
-    TrimTailFnV(area.data() + kGuard, static_cast<int>(c.text.size()));
-    EXPECT_EQ(area.substr(kGuard, c.text.size()), c.after);
-    EXPECT_EQ(area.substr(0, kGuard), std::string(kGuard, '\xAA'));
-    EXPECT_EQ(area.substr(kGuard + c.text.size()), std::string(kGuard, '\xAA'));
+    yvtest::Guarded buffer(c.text);
+    TrimTailFnV(buffer.data(), static_cast<int>(c.text.size()));
+    EXPECT_EQ(buffer.inside(), c.after);
+    EXPECT_TRUE(buffer.guardsIntact());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TrimTail, ::testing::ValuesIn(kTrimTails), platform::testing::CaseName{});

@@ -73,13 +73,10 @@ class BcdDigits : public ::testing::TestWithParam<BcdCase> {};
 TEST_P(BcdDigits, StayWithinTheTarget)
 {
     const BcdCase& c = GetParam();
-    constexpr std::size_t kGuard = 8;
-    std::string area(kGuard + static_cast<std::size_t>(c.size) + 1 + kGuard, '\xAA');
-    char* target = area.data() + kGuard;
-    EXPECT_EQ(AsciiAndBcdExFnSW(c.packed.c_str(), target, c.size, 0, 1), static_cast<int>(c.digits.size()));
-    EXPECT_STREQ(target, c.digits.c_str());
-    EXPECT_EQ(area.substr(0, kGuard), std::string(kGuard, '\xAA'));
-    EXPECT_EQ(area.substr(area.size() - kGuard), std::string(kGuard, '\xAA'));
+    yvtest::Guarded target(std::string(static_cast<std::size_t>(c.size) + 1, '\x55'));
+    EXPECT_EQ(AsciiAndBcdExFnSW(c.packed.c_str(), target.data(), c.size, 0, 1), static_cast<int>(c.digits.size()));
+    EXPECT_STREQ(target.data(), c.digits.c_str());
+    EXPECT_TRUE(target.guardsIntact());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bcd, BcdDigits, ::testing::ValuesIn(kBcds), platform::testing::CaseName{});
