@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTimer>
 
 namespace mainwindow {
@@ -207,9 +206,9 @@ void Frm_start::onStartupTick()
     } else if (before == 145) {
         Label1->hide();
         Timer1->stop();
-        QThread::msleep(300);
-        accept();
-        QThread::msleep(200);
+        // The screen stays a moment after its text goes, on a timer: the
+        // main window keeps painting meanwhile.
+        QTimer::singleShot(kClosingPause, this, [this] { accept(); });
     }
 }
 
