@@ -263,6 +263,32 @@ TEST_P(Login, ExitDuringASwitchAsksTheMainWindow)
     EXPECT_GE(program().DbConnection, 0);
 }
 
+// The two commands say what they do with pictures: each has one of its
+// own, drawn to the command's height and not blank.
+TEST(LoginCommands, CarryPicturesOfTheirOwn)
+{
+    Frm_start login;
+    QImage pictures[2];
+    int i = 0;
+    for (const char* name : {"cmd_CheckIn", "cmd_Exit"}) {
+        auto* b = login.findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->text().isEmpty());
+        ASSERT_FALSE(b->icon().isNull()) << name;
+        EXPECT_GE(b->iconSize().height(), b->height() - 6) << name;
+        QImage& p = pictures[i++];
+        p = b->icon().pixmap(b->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) opaque += qAlpha(p.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, p.width() * p.height() / 8) << name;
+        EXPECT_FALSE(b->accessibleName().isEmpty()) << name;
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    // WMS_SCREENSHOT_DIR keeps a picture of the screen for people to look at.
+    if (const char* dir = std::getenv("WMS_SCREENSHOT_DIR")) login.grab().save(QString(dir) + "/login.png");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Login, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
