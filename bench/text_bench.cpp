@@ -27,7 +27,9 @@ std::string repeated(const char* piece)
 }
 const std::string kAsciiUtf8 = repeated("A0042-X\t12.500\tLOT20240517\t品目\t0001\r\n");
 const std::string kJapaneseUtf8 = repeated("倉庫の東側の棚に入庫した部品（ネジ、ボルト）を確認すること。");
-// One value of a result row, as the bridge converts them one by one.
+// One value of a result row, as the bridge converts them one by one: here
+// the result's own allocation (a UTF-8 text beyond the string's 15 bytes of
+// inline room) weighs against a loop that writes into one buffer for ever.
 const std::string kFieldUtf8 = "東棚 A-03 ネジ";
 
 struct Direction {

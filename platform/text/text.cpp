@@ -59,11 +59,14 @@ ConverterRef converter(const char* to, const char* from)
     thread_local Cache cache;
     // Names are compared as pointers first: a value of a result row should
     // not pay for comparing texts.
+    auto found = [](Entry& e) -> ConverterRef {
+        if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return {e.cd, false, e.shifts};
+    };
     for (Entry& e : cache.entries)
-        if ((e.toName == to && e.fromName == from) || (e.to == to && e.from == from)) {
-            if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
-            return {e.cd, false, e.shifts};
-        }
+        if (e.toName == to && e.fromName == from) return found(e);
+    for (Entry& e : cache.entries)
+        if (e.to == to && e.from == from) return found(e);
     iconv_t cd = iconv_open(to, from);
     cache.entries.push_back({to, from, to, from, cd, shiftingTarget(to)});
     return {cd, false, cache.entries.back().shifts};
