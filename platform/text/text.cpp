@@ -186,9 +186,8 @@ Converted convert(const char* to, const char* from, std::string_view in, std::st
 }
 
 // CP932 and UTF-8 agree on every byte below 0x80, so such a text (codes,
-// numbers, most database values) needs no converter at all.
-// Eight bytes at a time, stopping at the first high bit: a Japanese text
-// costs one look.
+// numbers, most database values) needs no converter at all. Eight bytes at
+// a time, stopping at the first high bit: a Japanese text costs one look.
 bool isAscii(std::string_view s)
 {
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
