@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -315,7 +316,10 @@ void ExitProgram()
     }
     CloseDb();
     p.DbConnection = -1;
-    if (g_options.closeWindows) g_options.closeWindows();
+    // The options belong to the start that is ending: a later exit without
+    // a new start must not call back into a caller that may be gone.
+    const StartOptions ending = std::exchange(g_options, StartOptions{});
+    if (ending.closeWindows) ending.closeWindows();
     unlockInstance();
 }
 
