@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -97,14 +98,23 @@ std::vector<Pair>& pairs()
 }
 
 // Registers a conversion and its anchor under names the ratio finds again.
+double fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
 bool registerPairs()
 {
     for (const Direction* d : {&kToCp932, &kToUtf8})
         for (Text t : {Text::Ascii, Text::Japanese, Text::Field}) {
             const std::string label = std::string(d->name) + "/" + kTextNames[static_cast<int>(t)];
             const std::string mine = "BM_" + label, anchor = "BM_BareIconv_" + label;
-            benchmark::RegisterBenchmark(mine.c_str(), [d, t](benchmark::State& s) { ours(s, *d, t); });
-            benchmark::RegisterBenchmark(anchor.c_str(), [d, t](benchmark::State& s) { bareIconv(s, *d, t); });
+            // The fastest of five runs: load from elsewhere on the machine
+            // only ever slows a run down, so the fastest is the fairest.
+            for (auto* b :
+                 {benchmark::RegisterBenchmark(mine.c_str(), [d, t](benchmark::State& s) { ours(s, *d, t); }),
+                  benchmark::RegisterBenchmark(anchor.c_str(), [d, t](benchmark::State& s) { bareIconv(s, *d, t); })})
+                b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("min", fastest);
             pairs().push_back({mine, anchor, label});
         }
     return true;
@@ -125,14 +135,15 @@ void BM_IniParse(benchmark::State& state)
 }
 BENCHMARK(BM_IniParse);
 
-// The console report, keeping each run's time per iteration for the ratios.
+// The console report, keeping each conversion's fastest time per iteration
+// for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min" && !r.error_occurred)
+                times_[r.run_name.function_name] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const
