@@ -242,8 +242,11 @@ void TrimTailFnV(char* text, int length)
     if (!text || length <= 0) return;
     std::size_t end = 0;
     while (end < static_cast<std::size_t>(length) && text[end]) ++end;
+    const std::size_t kept = end;
     while (end > 0 && text[end - 1] == ' ') --end;
-    text[end] = '\0';
+    // Only a cut stores a NUL: a buffer of exactly length bytes with
+    // nothing to trim has no byte at [length] to write.
+    if (end < kept) text[end] = '\0';
 }
 
 void AppendNullFnV(char* text, int length)

@@ -96,21 +96,17 @@ std::int16_t AsciiAndBcdExFnSW(const char* source, char* target, int size, int d
         }
         return static_cast<std::int16_t>(bytes);
     }
-    // Back to digits: size / 2 bytes at most, ending at a nibble F.
+    // Back to digits: at most size of them, from (size + 1) / 2 bytes, up to
+    // a nibble F, then the NUL; the target holds size + 1 bytes. An odd
+    // size ends after the last byte's high nibble.
+    const std::size_t limit = static_cast<std::size_t>(size);
     std::size_t digits = 0;
-    for (int i = 0; i < (size + 1) / 2; ++i) {
-        auto b = static_cast<unsigned char>(source[i]);
-        unsigned nibbles[2] = {static_cast<unsigned>(b >> 4), static_cast<unsigned>(b & 0xF)};
-        bool end = false;
-        for (unsigned v : nibbles) {
-            if (v == 0xF) {
-                end = true;
-                break;
-            }
-            if (v > 9) return -1;
-            target[digits++] = static_cast<char>('0' + v);
-        }
-        if (end) break;
+    for (std::size_t nibble = 0; digits < limit; ++nibble) {
+        auto b = static_cast<unsigned char>(source[nibble / 2]);
+        const unsigned v = nibble % 2 == 0 ? b >> 4 : b & 0xF;
+        if (v == 0xF) break;
+        if (v > 9) return -1;
+        target[digits++] = static_cast<char>('0' + v);
     }
     target[digits] = '\0';
     return static_cast<std::int16_t>(digits);

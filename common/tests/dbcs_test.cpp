@@ -112,6 +112,35 @@ TEST(Blanks, EmptyTextTest)
     EXPECT_EQ(IsEmptyStrFnB("  a", 2), 1);
 }
 
+// A buffer of exactly length bytes between guards: a NUL goes only where
+// blanks were cut.
+struct TrimTailCase {
+    const char* name;
+    std::string text;
+    std::string after;
+};
+WMS_CASE_PRINTS_NAME(TrimTailCase)
+
+const TrimTailCase kTrimTails[] = {
+    {"nothing_to_trim", "abcd", "abcd"},
+    {"blanks_cut", "ab  ", std::string("ab\0 ", 4)},
+    {"all_blanks", "    ", std::string("\0   ", 4)},
+    {"nul_inside", std::string("ab\0 ", 4), std::string("ab\0 ", 4)},
+};
+
+class TrimTail : public ::testing::TestWithParam<TrimTailCase> {};
+
+TEST_P(TrimTail, WritesOnlyInsideTheLength)
+{
+    const TrimTailCase& c = GetParam();
+    yvtest::Guarded buffer(c.text);
+    TrimTailFnV(buffer.data(), static_cast<int>(c.text.size()));
+    EXPECT_EQ(buffer.inside(), c.after);
+    EXPECT_TRUE(buffer.guardsIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TrimTail, ::testing::ValuesIn(kTrimTails), platform::testing::CaseName{});
+
 TEST(Blanks, TrimTailAndAppendNull)
 {
     char t[16] = "ab  cd";

@@ -24,4 +24,20 @@ protected:
     platform::testing::TempDir dir;
 };
 
+// A buffer of the given bytes between guard bytes, for functions that must
+// write nothing outside the size they are given.
+class Guarded {
+public:
+    explicit Guarded(std::string bytes) : area_(pad() + bytes + pad()), size_(bytes.size()) {}
+    char* data() { return area_.data() + kGuard; }
+    std::string inside() const { return area_.substr(kGuard, size_); }
+    bool guardsIntact() const { return area_.substr(0, kGuard) == pad() && area_.substr(kGuard + size_) == pad(); }
+
+private:
+    static constexpr std::size_t kGuard = 8;
+    static std::string pad() { return std::string(kGuard, '\xAA'); }
+    std::string area_;
+    std::size_t size_;
+};
+
 }  // namespace yvtest

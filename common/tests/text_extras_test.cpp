@@ -49,6 +49,38 @@ TEST(Bcd, CodeTextPacksTwoDigitsToAByte)
     EXPECT_STREQ(text, "01234567890123456789");
 }
 
+// The target between guard bytes, exactly as large as the code's digits
+// and their NUL: nothing may be written outside it.
+struct BcdCase {
+    const char* name;
+    std::string packed;
+    int size;
+    std::string digits;
+};
+WMS_CASE_PRINTS_NAME(BcdCase)
+
+const BcdCase kBcds[] = {
+    {"odd_size_stops_at_its_digits", "\x12\x34\x56", 5, "12345"},
+    {"odd_size_closed_early", "\x12\x3F", 5, "123"},
+    {"one_digit", "\x78", 1, "7"},
+    {"even_size_full", "\x12\x34", 4, "1234"},
+    {"code_field_of_twenty", "\x01\x23\x45\x67\x89\x01\x23\x45\x67\x89", 20, "01234567890123456789"},
+    {"closed_at_once", "\xF0", 6, ""},
+};
+
+class BcdDigits : public ::testing::TestWithParam<BcdCase> {};
+
+TEST_P(BcdDigits, StayWithinTheTarget)
+{
+    const BcdCase& c = GetParam();
+    yvtest::Guarded target(std::string(static_cast<std::size_t>(c.size) + 1, '\x55'));
+    EXPECT_EQ(AsciiAndBcdExFnSW(c.packed.c_str(), target.data(), c.size, 0, 1), static_cast<int>(c.digits.size()));
+    EXPECT_STREQ(target.data(), c.digits.c_str());
+    EXPECT_TRUE(target.guardsIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bcd, BcdDigits, ::testing::ValuesIn(kBcds), platform::testing::CaseName{});
+
 struct SqlNameCase {
     const char* name;
     std::string input;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 namespace platform::ini {
 namespace {
@@ -132,9 +133,30 @@ bool replaceFile(const std::string& path, const LockedFile& lock, std::string_vi
     return false;
 }
 
-template <typename Edit>
-bool editFile(const std::string& path, Edit edit)
+// The file a path names, through any symbolic links: a settings file that
+// an installation links to a shared one is changed there, and the link
+// stays a link. After 40 links (a loop) the path is left for open() to
+// refuse.
+std::string linkTarget(const std::string& path)
 {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+template <typename Edit>
+bool editFile(const std::string& linkOrFile, Edit edit)
+{
+    // The new content is written beside the target and renamed over it:
+    // renaming over the link would replace the link.
+    const std::string path = linkTarget(linkOrFile);
     LockedFile lock(path);
     if (lock.fd() < 0) return false;
     std::string content;
@@ -146,14 +168,19 @@ bool editFile(const std::string& path, Edit edit)
 
 }  // namespace
 
-Document::Line Document::classify(std::string text)
+Document::Line Document::classify(std::string text, std::string eol)
 {
     Line line;
     line.text = std::move(text);
+    line.eol = std::move(eol);
     std::string_view t = trim(line.text);
     if (t.empty() || t.front() == ';') return line;
     if (t.front() == '[') {
         std::size_t close = findSingle(t, ']');
+        // A name that ends in a lead byte takes the closing bracket as its
+        // second byte; the line's last ']' closes it, as it was written, so
+        // that the section is found again instead of added once more.
+        if (close == std::string_view::npos && t.size() > 1 && t.back() == ']') close = t.size() - 1;
         line.kind = Line::Section;
         line.name =
             std::string(trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
@@ -172,12 +199,18 @@ Document Document::parse(std::string_view content)
     Document doc;
     std::size_t firstLf = content.find('\n');
     if (firstLf != std::string_view::npos && (firstLf == 0 || content[firstLf - 1] != '\r')) doc.eol_ = "\n";
-    doc.finalEol_ = content.empty() || content.back() == '\n';
+    // Each line keeps its own end, so a line that ends in CR CR LF (or LF
+    // in a CR LF file) is written back byte for byte.
     while (!content.empty()) {
         std::size_t lf = content.find('\n');
         std::string_view line = content.substr(0, lf);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        doc.lines_.push_back(classify(std::string(line)));
+        std::string_view eol;
+        if (lf != std::string_view::npos) {
+            const bool cr = !line.empty() && line.back() == '\r';
+            if (cr) line.remove_suffix(1);
+            eol = content.substr(line.size(), cr ? 2 : 1);
+        }
+        doc.lines_.push_back(classify(std::string(line), std::string(eol)));
         if (lf == std::string_view::npos) break;
         content.remove_prefix(lf + 1);
     }
@@ -262,25 +295,30 @@ bool Document::set(std::string_view section, std::string_view key, std::string_v
     std::string text = std::string(key) + "=" + std::string(value);
     auto [begin, end] = findSection(section);
     if (begin == npos) {
-        if (!lines_.empty() && !trim(lines_.back().text).empty()) lines_.push_back(classify(""));
-        lines_.push_back(classify("[" + std::string(section) + "]"));
-        lines_.push_back(classify(text));
-        finalEol_ = true;
+        endLastLine();
+        if (!lines_.empty() && !trim(lines_.back().text).empty()) lines_.push_back(newLine(""));
+        lines_.push_back(newLine("[" + std::string(section) + "]"));
+        lines_.push_back(newLine(text));
         return true;
     }
     std::size_t k = findKey(begin, end, key);
     if (k != npos) {
-        // Keep the key as the file spells it.
-        lines_[k] = classify(lines_[k].name + "=" + std::string(value));
+        // Keep the key as the file spells it, and the line's own end.
+        lines_[k] = classify(lines_[k].name + "=" + std::string(value), lines_[k].eol);
         return true;
     }
     // After the section's last non-blank line, so blank separators stay
     // in front of the next section.
     std::size_t at = end;
     while (at > begin && trim(lines_[at - 1].text).empty()) --at;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), classify(text));
-    if (at == lines_.size() - 1) finalEol_ = true;
+    if (at == lines_.size()) endLastLine();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), newLine(text));
     return true;
+}
+
+void Document::endLastLine()
+{
+    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol_;
 }
 
 bool Document::removeKey(std::string_view section, std::string_view key)
@@ -304,9 +342,9 @@ bool Document::removeSection(std::string_view section)
 std::string Document::serialize() const
 {
     std::string out;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i].text;
-        if (i + 1 < lines_.size() || finalEol_) out += eol_;
+    for (const Line& l : lines_) {
+        out += l.text;
+        out += l.eol;
     }
     return out;
 }

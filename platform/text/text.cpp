@@ -26,16 +26,25 @@ enum class Source { Utf8, Cp932, Other };
 struct ConverterRef {
     iconv_t cd;
     bool owned;
+    bool shifts;  // the target has shift states to close at the end
 };
 
 thread_local bool cacheGone = false;  // trivially destructible: valid to the end
 
+bool shiftingTarget(const char* to)
+{
+    return std::strcmp(to, "ISO-2022-JP") == 0;
+}
+
 ConverterRef converter(const char* to, const char* from)
 {
     struct Entry {
+        const char* toName;  // as the callers pass them: the same literals
+        const char* fromName;
         std::string to;
         std::string from;
         iconv_t cd;
+        bool shifts;
     };
     struct Cache {
         std::vector<Entry> entries;
@@ -46,16 +55,96 @@ ConverterRef converter(const char* to, const char* from)
                 if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv_close(e.cd);
         }
     };
-    if (cacheGone) return {iconv_open(to, from), true};
+    if (cacheGone) return {iconv_open(to, from), true, shiftingTarget(to)};
     thread_local Cache cache;
+    // Names are compared as pointers first: a value of a result row should
+    // not pay for comparing texts.
+    auto found = [](Entry& e) -> ConverterRef {
+        if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return {e.cd, false, e.shifts};
+    };
     for (Entry& e : cache.entries)
-        if (e.to == to && e.from == from) {
-            if (e.cd != reinterpret_cast<iconv_t>(-1)) iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
-            return {e.cd, false};
-        }
+        if (e.toName == to && e.fromName == from) return found(e);
+    for (Entry& e : cache.entries)
+        if (e.to == to && e.from == from) return found(e);
     iconv_t cd = iconv_open(to, from);
-    cache.entries.push_back({to, from, cd});
-    return {cd, false};
+    cache.entries.push_back({to, from, to, from, cd, shiftingTarget(to)});
+    return {cd, false, cache.entries.back().shifts};
+}
+
+// The output grows in place: iconv writes straight into the result, so
+// each byte is written once and long texts take one call, not one per
+// small buffer (which cost half the speed of a bare iconv loop). A short
+// text (one value of a row) is converted on the stack and copied once, so
+// a result that fits the string's own room needs no allocation at all.
+class Output {
+public:
+    Output(std::string& out, std::size_t inBytes) : out_(out)
+    {
+        const std::size_t wanted = inBytes + inBytes / 2 + 16;
+        if (wanted > sizeof local_) {
+            out_.resize(wanted);
+            at_ = out_.data();
+            room_ = out_.size();
+        }
+    }
+    ~Output()
+    {
+        if (at_ == local_)
+            out_.assign(local_, used_);
+        else
+            out_.resize(used_);
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // One iconv call into the free room; the bytes it wrote are kept.
+    std::size_t convert(iconv_t cd, char** in, std::size_t* inLeft)
+    {
+        char* next = at_ + used_;
+        std::size_t left = room_ - used_;
+        const std::size_t rc = iconv(cd, in, inLeft, &next, &left);
+        const int saved = errno;
+        used_ = static_cast<std::size_t>(next - at_);
+        errno = saved;
+        return rc;
+    }
+    void grow()
+    {
+        if (at_ == local_) out_.assign(local_, used_);
+        out_.resize(room_ * 2 + 16);
+        at_ = out_.data();
+        room_ = out_.size();
+    }
+    void append(std::string_view s)
+    {
+        while (room_ - used_ < s.size()) grow();
+        s.copy(at_ + used_, s.size());
+        used_ += s.size();
+    }
+
+private:
+    std::string& out_;
+    char local_[256];
+    char* at_ = local_;
+    std::size_t room_ = sizeof local_;
+    std::size_t used_ = 0;
+};
+
+constexpr std::size_t kFailed = static_cast<std::size_t>(-1);
+
+// Bytes to step over at a character that cannot be taken over.
+std::size_t badCharacterBytes(const char* at, std::size_t left, Source source)
+{
+    std::size_t skip = 1;
+    auto b = static_cast<unsigned char>(*at);
+    if (source == Source::Utf8) {
+        skip = utf8SequenceLength(b);
+    } else if (source == Source::Cp932 && isLeadByte(b) && left >= 2 &&
+               isTrailByte(static_cast<unsigned char>(at[1]))) {
+        skip = 2;  // a well-formed pair that has no character
+    }
+    return skip > left ? left : skip;
 }
 
 // Runs iconv over the whole input; at each byte that cannot be converted the
@@ -70,44 +159,47 @@ Converted convert(const char* to, const char* from, std::string_view in, std::st
         result.invalidCount = in.empty() ? 0 : 1;
         return result;
     }
-    std::string& out = result.text;
-    out.reserve(in.size() * 3 / 2 + 8);
-    char buffer[1024];
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    auto flush = [&](char* outPtr) { out.append(buffer, static_cast<std::size_t>(outPtr - buffer)); };
-
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        flush(outPtr);
-        if (rc != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL: one character that cannot be taken over.
-        std::size_t offset = in.size() - inLeft;
-        if (result.invalidCount++ == 0) result.firstInvalid = offset;
-        out.append(replacement);
-        std::size_t skip = 1;
-        auto b = static_cast<unsigned char>(*inPtr);
-        if (source == Source::Utf8) {
-            skip = utf8SequenceLength(b);
-        } else if (source == Source::Cp932 && isLeadByte(b) && inLeft >= 2 &&
-                   isTrailByte(static_cast<unsigned char>(inPtr[1]))) {
-            skip = 2;  // a well-formed pair that has no character
+    {
+        Output out(result.text, in.size());
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        while (inLeft > 0) {
+            if (out.convert(cd, &inPtr, &inLeft) != kFailed) break;
+            if (errno == E2BIG) {
+                out.grow();
+                continue;
+            }
+            // EILSEQ or EINVAL: one character that cannot be taken over.
+            const std::size_t offset = in.size() - inLeft;
+            if (result.invalidCount++ == 0) result.firstInvalid = offset;
+            out.append(replacement);
+            const std::size_t skip = badCharacterBytes(inPtr, inLeft, source);
+            inPtr += skip;
+            inLeft -= skip;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
-        if (skip > inLeft) skip = inLeft;
-        inPtr += skip;
-        inLeft -= skip;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        // Shift sequences back to the initial state (ISO-2022-JP output).
+        while (ref.shifts && out.convert(cd, nullptr, nullptr) == kFailed && errno == E2BIG) out.grow();
     }
-    // Shift sequences back to the initial state (ISO-2022-JP output).
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
-    flush(outPtr);
     if (ref.owned) iconv_close(cd);
     return result;
+}
+
+// CP932 and UTF-8 agree on every byte below 0x80, so such a text (codes,
+// numbers, most database values) needs no converter at all. Eight bytes at
+// a time, stopping at the first high bit: a Japanese text costs one look.
+bool isAscii(std::string_view s)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & kHighBits) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
 }
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
@@ -116,10 +208,12 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 Converted toCp932(std::string_view utf8)
 {
+    if (isAscii(utf8)) return {std::string(utf8)};
     return convert("CP932", "UTF-8", utf8, "?", Source::Utf8);
 }
 Converted fromCp932(std::string_view cp932)
 {
+    if (isAscii(cp932)) return {std::string(cp932)};
     return convert("UTF-8", "CP932", cp932, kReplacementUtf8, Source::Cp932);
 }
 std::string cp932(std::string_view utf8)

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
 
 bool anyWindowOpen()
@@ -30,8 +32,12 @@ void showLogin()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // Boxes that nobody can answer go to the task log.
+    // Boxes that nobody can answer go to the task log, and to standard
+    // error for whoever started the program: without a display (or without
+    // an installation, so without a task log of its own) that is where they
+    // look for why it ended.
     platform::ui::setUnattendedLog([](const platform::ui::MessageRequest& r, platform::ui::Button b) {
+        std::fprintf(stderr, "PallexoII: %s\n", r.text.c_str());
         frame::LogLine(frame::kLogInfo, r.title + " " + r.text + " -> " + std::to_string(static_cast<int>(b)));
     });
 

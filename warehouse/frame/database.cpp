@@ -113,7 +113,9 @@ void CloseDb()
 std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params, std::string& output,
                     std::int32_t type)
 {
-    if (connection < 0) return 0;
+    // Without a connection the bridge refuses the handle: the caller gets
+    // its -1, the box and the "ER" line like any failed statement, never a
+    // 0 that reads as "no rows" or "done".
     if (isBufferType(type)) {
         std::string buffer(kResultBufferBytes, '\0');
         std::int32_t rc = callBridge(connection, statement, params, buffer.data(), type);
@@ -233,9 +235,23 @@ void StripLineBreaks(std::string_view table, std::string_view column)
                kFixedResult);
 }
 
+namespace {
+
+// Characters, not bytes: a line of Japanese text holds three UTF-8 bytes
+// per character and must reach the same limit as one of letters.
+std::size_t characters(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
 int SplitFields(std::string_view line, std::vector<std::string>& fields, bool tabOnly)
 {
-    if (line.size() > 32767 || fields.size() < 2) return -1;
+    constexpr std::size_t kLongestLine = 32767;
+    if (fields.size() < 2 || (line.size() > kLongestLine && characters(line) > kLongestLine)) return -1;
     const std::size_t upper = fields.size() - 1;
     std::size_t stored = 0, start = 0, i = 0;
     for (; i < line.size() && line[i] != '\r' && line[i] != '\n'; ++i) {

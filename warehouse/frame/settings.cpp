@@ -3,6 +3,7 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
 #include <charconv>
@@ -95,35 +96,35 @@ SettingValue ReadSettingOrDefault(std::string_view section, std::string_view key
     return v;
 }
 
-void StoreTableSetting(std::string_view section, std::string_view key, std::string_view value)
+bool StoreTableSetting(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::int32_t db = program().DbConnection;
     std::int32_t found = RunSql(db, "SELECT key_value FROM t_sysconfig WHERE section_id = ? AND key_id = ?",
                                 {std::string(section), std::string(key)}, program().paths.queryResultFile, kResultFile);
     if (found > 0)
-        RunSql(db, "UPDATE t_sysconfig SET key_value = ? WHERE section_id = ? AND key_id = ?",
-               {std::string(value), std::string(section), std::string(key)}, kExecuteOnly, kFixedResult);
-    else
-        RunSql(db, "INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES (?, ?, ?)",
-               {std::string(section), std::string(key), std::string(value)}, kExecuteOnly, kFixedResult);
+        return RunSql(db, "UPDATE t_sysconfig SET key_value = ? WHERE section_id = ? AND key_id = ?",
+                      {std::string(value), std::string(section), std::string(key)}, kExecuteOnly, kFixedResult) != -1;
+    return RunSql(db, "INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES (?, ?, ?)",
+                  {std::string(section), std::string(key), std::string(value)}, kExecuteOnly, kFixedResult) != -1;
 }
 
-void WriteSetting(std::string_view section, std::string_view key, std::string_view value, const std::string& file,
+bool WriteSetting(std::string_view section, std::string_view key, std::string_view value, const std::string& file,
                   bool settingsFileFlag)
 {
-    if (SettingInTable(section, key, file, settingsFileFlag)) {
-        StoreTableSetting(section, key, value);
-        return;
-    }
+    if (SettingInTable(section, key, file, settingsFileFlag)) return StoreTableSetting(section, key, value);
     // The ini layer replaces the file whole under a lock, so every other
     // reader sees the new value at once.
-    platform::ini::writeString(file, cp932(section), cp932(key), cp932(value));
+    if (platform::ini::writeString(file, cp932(section), cp932(key), cp932(value))) return true;
+    // RunSql logs a failed statement; a file that cannot be written is
+    // logged here, so that neither failure is only a lost value.
+    LogLine(kLogError, "設定を書き込めません: [" + std::string(section) + "] " + std::string(key) + " " + file);
+    return false;
 }
 
-void WriteSetting(std::string_view section, std::string_view key, std::int32_t value, const std::string& file,
+bool WriteSetting(std::string_view section, std::string_view key, std::int32_t value, const std::string& file,
                   bool settingsFileFlag)
 {
-    WriteSetting(section, key, std::to_string(value), file, settingsFileFlag);
+    return WriteSetting(section, key, std::to_string(value), file, settingsFileFlag);
 }
 
 // The start-up settings as data: a row is one key, or a run of keys with the

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -307,11 +308,18 @@ StartResult StartProgram(const StartOptions& options)
 void ExitProgram()
 {
     Program& p = program();
-    purge(kPurgeHistory, "KEEPTIME");
-    purge(kPurgeProduction, "PRODUCEKEEPTIME");
+    // A start that never connected has nothing to purge; asking the bridge
+    // anyway would only show its "no such handle" box twice.
+    if (p.DbConnection >= 0) {
+        purge(kPurgeHistory, "KEEPTIME");
+        purge(kPurgeProduction, "PRODUCEKEEPTIME");
+    }
     CloseDb();
     p.DbConnection = -1;
-    if (g_options.closeWindows) g_options.closeWindows();
+    // The options belong to the start that is ending: a later exit without
+    // a new start must not call back into a caller that may be gone.
+    const StartOptions ending = std::exchange(g_options, StartOptions{});
+    if (ending.closeWindows) ending.closeWindows();
     unlockInstance();
 }
 

@@ -70,23 +70,39 @@ void fillRow(FlexGrid& grid, int row, int shown, std::vector<std::string>& field
     grid.setTextMatrix(row, 0, std::to_string(shown));
 }
 
-// Reads the data lines into the grid; returns the rows shown.
-int readLines(FlexGrid& grid, std::ifstream& in, int columns, const ColumnPlan& plan, int page)
+struct ReadOutcome {
+    int shown = 0;
+    long badLine = -1;  // the data line (from 1) that could not be split
+};
+
+// Reads the data lines into the grid, up to a line that cannot be split.
+ReadOutcome readLines(FlexGrid& grid, std::ifstream& in, int columns, const ColumnPlan& plan, int page)
 {
     std::vector<std::string> fields(static_cast<std::size_t>(columns) + 1);
     std::string line;
-    int shown = 0;
+    ReadOutcome r;
     for (long n = 0; GridFillActive && std::getline(in, line); ++n) {
         const long linePage = n / kGridPageLines + 1;
         if (page > 0 && linePage < page) continue;
         if (page > 0 && linePage > page) break;
         for (auto& f : fields) f.clear();
-        frame::SplitFields(platform::text::utf8(line), fields, true);
-        ++shown;
-        if (shown >= grid.rows()) grid.setRows(shown + 1);
-        fillRow(grid, shown, shown, fields, plan);
+        if (frame::SplitFields(platform::text::utf8(line), fields, true) < 0) {
+            r.badLine = n + 1;
+            break;
+        }
+        ++r.shown;
+        if (r.shown >= grid.rows()) grid.setRows(r.shown + 1);
+        fillRow(grid, r.shown, r.shown, fields, plan);
     }
-    return shown;
+    return r;
+}
+
+// Every way out of a fill shows the grid again with its selection
+// highlighted, also after a failure.
+void endFill(FlexGrid& grid)
+{
+    grid.setRedraw(true);
+    grid.setHighlight(true);
 }
 
 }  // namespace
@@ -103,18 +119,23 @@ int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::
     grid.setRows(rows + 1);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        grid.setRedraw(true);
+        endFill(grid);
         frame::ErrorBox("指定したファイルが見つかりません。", path);
         return -1;
     }
     std::string header;
     std::getline(in, header);
-    const int shown = readLines(grid, in, columns, plan, page);
-    grid.setRows(shown + 1);
-    grid.setRedraw(true);
-    if (shown > 0) grid.setRow(1);
+    const ReadOutcome read = readLines(grid, in, columns, plan, page);
+    grid.setRows(read.shown + 1);
+    endFill(grid);
+    if (read.shown > 0) grid.setRow(1);
+    if (read.badLine > 0) {
+        // The rows before it stay; the flag stays set as when the file is
+        // missing, so the screen's next fill starts afresh.
+        frame::ErrorBox("結果ファイルの行を読み取れません。", path + " (" + std::to_string(read.badLine) + "行目)");
+        return -1;
+    }
     GridFillActive = false;
-    grid.setHighlight(true);
     return 0;
 }
 
@@ -152,11 +173,11 @@ void LoadGridWidths(const std::string& windowName, FlexGrid& grid)
         grid.setColWidth(static_cast<int>(i), static_cast<int>(std::lround(vb::Val(parts[i]))));
 }
 
-void SaveGridWidths(const std::string& windowName, const FlexGrid& grid)
+bool SaveGridWidths(const std::string& windowName, const FlexGrid& grid)
 {
     std::string value;
     for (int c = 0; c < grid.cols(); ++c) value += (c ? "," : "") + std::to_string(grid.colWidth(c));
-    frame::WriteSetting(kWidthSection, windowName, value, frame::program().paths.settingsFile);
+    return frame::WriteSetting(kWidthSection, windowName, value, frame::program().paths.settingsFile);
 }
 
 void LoadGridWidths(const QWidget& window, FlexGrid& grid)
@@ -164,9 +185,9 @@ void LoadGridWidths(const QWidget& window, FlexGrid& grid)
     LoadGridWidths(window.objectName().toStdString(), grid);
 }
 
-void SaveGridWidths(const QWidget& window, const FlexGrid& grid)
+bool SaveGridWidths(const QWidget& window, const FlexGrid& grid)
 {
-    SaveGridWidths(window.objectName().toStdString(), grid);
+    return SaveGridWidths(window.objectName().toStdString(), grid);
 }
 
 int MarkGridRow(FlexGrid& grid, int row, int mark)

@@ -1,12 +1,12 @@
 #include "warehouse/kit/input.h"
 
+#include "platform/ui/prompt.h"
 #include "platform/ui/units.h"
 #include "warehouse/frame/messages.h"
 
 #include "platform/vb.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -65,12 +65,6 @@ private:
     QLineEdit* box_;
     std::function<int(int)> filter_;
 };
-
-std::function<std::string(const OpenFileRequest&)>& chooser()
-{
-    static std::function<std::string(const OpenFileRequest&)> c;
-    return c;
-}
 
 // "desc\0pattern\0..." to Qt's "desc (pattern);;..." form.
 std::string qtFilter(std::string_view pairs)
@@ -136,19 +130,18 @@ int ShowModalCentered(QDialog& dialog, int tag)
     return dialog.exec();
 }
 
-void SetOpenFileChooser(std::function<std::string(const OpenFileRequest&)> c)
-{
-    chooser() = std::move(c);
-}
-
 std::string ChooseOpenFile(QWidget* owner, const std::string& folder, std::string_view filterPairs,
                            const std::string& title)
 {
-    const OpenFileRequest r{folder, qtFilter(filterPairs), title.empty() ? "Open File" : title};
-    if (chooser()) return platform::vb::Trim(chooser()(r));
-    const QString path = QFileDialog::getOpenFileName(
-        owner, QString::fromStdString(r.title), QString::fromStdString(r.folder), QString::fromStdString(r.filter));
-    return platform::vb::Trim(path.toStdString());
+    // Through the prompt layer, so that a test's script or, with nobody to
+    // ask, the unattended answer (cancel) applies here as to every prompt.
+    platform::ui::PromptRequest r;
+    r.kind = platform::ui::PromptKind::OpenFile;
+    r.title = title.empty() ? "Open File" : title;
+    r.filter = qtFilter(filterPairs);
+    r.initial = folder;
+    r.parent = owner;
+    return platform::vb::Trim(platform::ui::prompt(r).value_or(std::string()));
 }
 
 platform::ui::TimerSwitch& SchedulerTimers()

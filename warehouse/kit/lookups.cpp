@@ -83,9 +83,9 @@ std::int32_t QueryCodeList(int kind)
         return 0;
     }
     const auto& p = frame::program();
-    const std::int32_t rows =
-        frame::RunSql(p.DbConnection, sql->text(), {}, p.paths.queryResultFile, frame::kResultFile);
-    return rows < 0 ? 0 : rows;
+    // A failed list stays -1, so that a screen can tell it from a master
+    // without rows (the box and the log line are RunSql's).
+    return frame::RunSql(p.DbConnection, sql->text(), {}, p.paths.queryResultFile, frame::kResultFile);
 }
 
 bool CodeInItemMasters(const std::string& code)

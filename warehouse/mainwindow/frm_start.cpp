@@ -6,9 +6,11 @@
 #include "warehouse/frame/startup.h"
 #include "warehouse/mainwindow/fonts.h"
 #include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/mainwindow/icons.h"
 #include "warehouse/users/person.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTimer>
 
 namespace mainwindow {
@@ -82,16 +83,21 @@ Frm_start::Frm_start(QWidget* parent)
     edt_UsePsw = box("edt_UsePsw", twips(3570, 2700, 1515, 330), 10);
     edt_UsePsw->setEchoMode(QLineEdit::Password);
 
-    auto command = [this](const char* name, const QString& tip, QRect r) {
+    auto command = [this](const char* name, const QString& tip, LoginCommand picture, QRect r) {
         auto* b = new QPushButton(this);
         b->setObjectName(name);
         b->setToolTip(tip);
+        b->setAccessibleName(tip);
         b->setGeometry(r);
         b->setAutoDefault(false);
+        // The picture as high as the command leaves room for.
+        const int side = std::max(8, r.height() - 4);
+        b->setIcon(QIcon(QPixmap::fromImage(loginPicture(picture, side))));
+        b->setIconSize(QSize(side, side));
         return b;
     };
-    cmd_CheckIn = command("cmd_CheckIn", "ログイン", twips(2205, 3120, 1200, 315));
-    cmd_Exit = command("cmd_Exit", "終了", twips(3885, 3120, 1200, 315));
+    cmd_CheckIn = command("cmd_CheckIn", "ログイン", LoginCommand::CheckIn, twips(2205, 3120, 1200, 315));
+    cmd_Exit = command("cmd_Exit", "終了", LoginCommand::Exit, twips(3885, 3120, 1200, 315));
     connect(cmd_CheckIn, &QPushButton::clicked, this, &Frm_start::cmd_CheckIn_Click);
     connect(cmd_Exit, &QPushButton::clicked, this, &Frm_start::cmd_Exit_Click);
 
@@ -207,9 +213,9 @@ void Frm_start::onStartupTick()
     } else if (before == 145) {
         Label1->hide();
         Timer1->stop();
-        QThread::msleep(300);
-        accept();
-        QThread::msleep(200);
+        // The screen stays a moment after its text goes, on a timer: the
+        // main window keeps painting meanwhile.
+        QTimer::singleShot(kClosingPause, this, [this] { accept(); });
     }
 }
 

@@ -9,7 +9,22 @@
 namespace mainwindow {
 namespace {
 
-enum class Glyph { Person, Door, Scale, Folder, Truck, Note, Box, ArrowIn, ArrowOut, Info, Clipboard, Check, Lens };
+enum class Glyph {
+    Person,
+    Door,
+    Scale,
+    Folder,
+    Truck,
+    Note,
+    Box,
+    ArrowIn,
+    ArrowOut,
+    Info,
+    Clipboard,
+    Check,
+    Lens,
+    Key
+};
 
 // Glyphs drawn in a 32-unit square, scaled to the image.
 void drawGlyph(QPainter& p, Glyph g, QColor c)
@@ -88,6 +103,16 @@ void drawGlyph(QPainter& p, Glyph g, QColor c)
             p.setPen(QPen(c.darker(160), 4));
             p.drawLine(QPointF(19, 19), QPointF(28, 28));
             break;
+        case Glyph::Key:
+            p.drawEllipse(QRectF(3, 9, 13, 13));
+            p.setPen(QPen(c.darker(160), 4));
+            p.drawLine(QPointF(16, 15.5), QPointF(29, 15.5));
+            p.drawLine(QPointF(23, 15.5), QPointF(23, 21));
+            p.drawLine(QPointF(28, 15.5), QPointF(28, 20));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRectF(7, 13, 5, 5));
+            break;
     }
 }
 
@@ -106,11 +131,19 @@ struct StripRow {
     Glyph glyph;
     QRgb colour;
 };
+// The exit picture, the same wherever the program offers to end.
+constexpr StripRow kExitRow{Glyph::Door, 0xc0504d};
+
 // In the toolbar's order: parts list, production, goods-in, goods-out,
 // stocktaking, stock inquiry, exit.
 const StripRow kStrip[kToolbarImages] = {
-    {Glyph::Box, 0xd9a441},   {Glyph::Clipboard, 0x5b9bd5}, {Glyph::ArrowIn, 0x70ad47}, {Glyph::ArrowOut, 0xed7d31},
-    {Glyph::Check, 0x7f60a8}, {Glyph::Lens, 0x4472c4},      {Glyph::Door, 0xc0504d},
+    {Glyph::Box, 0xd9a441},
+    {Glyph::Clipboard, 0x5b9bd5},
+    {Glyph::ArrowIn, 0x70ad47},
+    {Glyph::ArrowOut, 0xed7d31},
+    {Glyph::Check, 0x7f60a8},
+    {Glyph::Lens, 0x4472c4},
+    kExitRow,
 };
 
 }  // namespace
@@ -149,6 +182,12 @@ QImage menuIcon(int index)
     };
     if (index < 0 || index >= static_cast<int>(std::size(kMenu))) return {};
     return glyphImage(kMenu[index].glyph, QColor(kMenu[index].colour), 16);
+}
+
+QImage loginPicture(LoginCommand command, int size)
+{
+    const StripRow row = command == LoginCommand::CheckIn ? StripRow{Glyph::Key, 0xd9a441} : kExitRow;
+    return glyphImage(row.glyph, QColor(row.colour), size);
 }
 
 QImage popupIcon(const QString& key)

@@ -170,6 +170,8 @@ WMS_EXPORT char16_t* mbstrrchrex(const char16_t* text, char16_t unit);
 WMS_EXPORT void DeleteSpaceFnV(char* text, int flag);
 WMS_EXPORT void DeleteSpaceExFnV(char* text, int flag, int charset);
 WMS_EXPORT int IsEmptyStrFnB(const char* text, int length);
+// Cuts the trailing blanks of the first length bytes; writes nothing when
+// there are none, so the buffer may be exactly length bytes.
 WMS_EXPORT void TrimTailFnV(char* text, int length);
 WMS_EXPORT void AppendNullFnV(char* text, int length);
 WMS_EXPORT void YvRTrim(char16_t* text);
@@ -344,6 +346,9 @@ WMS_EXPORT int SetImeEnableFnB(YvHwnd window, int enable);
 WMS_EXPORT void DoCmdSoftKeyboardFnV(int command, YvHwnd edit);
 
 // ---- Desktop programs: text and arrays ---------------------------------------
+// size is the code's length in digits. Direction 1 packs up to size digits
+// into (size + 1) / 2 bytes; direction 0 writes at most size digits and a
+// NUL, so its target holds size + 1 bytes.
 WMS_EXPORT std::int16_t AsciiAndBcdExFnSW(const char* source, char* target, int size, int direction, int mode);
 WMS_EXPORT void CheckSqlNameFnV(char* name, int size);
 WMS_EXPORT std::uint16_t JisSToSJisSFnUW(std::uint16_t jis);

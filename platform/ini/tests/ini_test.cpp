@@ -130,6 +130,12 @@ const Write kWrites[] = {
      "garbage line\r\n[A]\r\nweird\r\nk=v\r\n"},
     {"cp932_value", "[A]\r\n", "A", "k", "\x83\x5C\x95\x5C", "[A]\r\nk=\x83\x5C\x95\x5C\r\n"},
     {"first_of_duplicate_sections", "[A]\r\nk=1\r\n[A]\r\nk=2\r\n", "A", "k", "3", "[A]\r\nk=3\r\n[A]\r\nk=2\r\n"},
+    // Lines keep their own ends; new lines take the first line's.
+    {"cr_cr_lf_lines_kept", "[A]\nx=1\r\r\nweird\r\r\n", "A", "y", "2", "[A]\nx=1\r\r\nweird\r\r\ny=2\n"},
+    {"replaced_line_keeps_its_end", "[A]\r\nx=1\n[B]\r\n", "A", "x", "2", "[A]\r\nx=2\n[B]\r\n"},
+    {"lf_line_in_a_cr_lf_file_kept", "[A]\r\nx=1\nz=3\r\n", "A", "y", "2", "[A]\r\nx=1\nz=3\r\ny=2\r\n"},
+    // 0x83 0x5D is one character, so the name's closing bracket is the last.
+    {"section_ending_in_a_lead_byte", "[ab\x83]\r\nk=1\r\n", "ab\x83", "k", "2", "[ab\x83]\r\nk=2\r\n"},
 };
 
 class IniWrite : public ::testing::TestWithParam<Write> {};
@@ -146,6 +152,76 @@ TEST_P(IniWrite, ChangesOnlyTheKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ini, IniWrite, ::testing::ValuesIn(kWrites), platform::testing::CaseName{});
+
+// Every rewrite must leave the lines it does not change as they were: a
+// loss of one byte per write adds up over a plant's years of writes.
+TEST(IniRewrites, RepeatedWritesChangeNothingElse)
+{
+    TempDir dir;
+    std::string path = (dir / "x.ini").string();
+    const std::string others = "; note\r\r\n[A]\nk=0\nweird \t\r\r\n[B]\r\nj=1\r\n";
+    writeFile(path, others);
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(writeString(path, "A", "k", std::to_string(i)));
+    EXPECT_EQ(readFile(path), "; note\r\r\n[A]\nk=3\nweird \t\r\r\n[B]\r\nj=1\r\n");
+}
+
+TEST(IniRewrites, SectionEndingInALeadByteIsFoundAgain)
+{
+    TempDir dir;
+    std::string path = (dir / "x.ini").string();
+    const std::string section = "\x93\xFA\x96";  // a lone lead byte at the end
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE(writeString(path, section, "k", std::to_string(i)));
+    EXPECT_EQ(readFile(path), "[\x93\xFA\x96]\r\nk=3\r\n");
+    EXPECT_EQ(readString(path, section, "k"), "3");
+    EXPECT_EQ(Document::load(path).sections(), std::vector<std::string>{section});
+}
+
+// An installation may link its settings file to a shared one: the write
+// changes the shared file and the link stays.
+struct LinkCase {
+    const char* name;
+    bool relative;
+    bool targetExists;
+};
+WMS_CASE_PRINTS_NAME(LinkCase)
+
+class IniThroughALink : public ::testing::TestWithParam<LinkCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(IniThroughALink, ChangesTheTargetAndKeepsTheLink)
+{
+    const LinkCase& c = GetParam();
+    std::filesystem::create_directories(dir / "shared");
+    const std::filesystem::path target = dir / "shared" / "KSB.ini";
+    if (c.targetExists) writeFile(target, "[A]\r\nx=1\r\n");
+    std::filesystem::create_directories(dir / "Ini");
+    const std::filesystem::path link = dir / "Ini" / "KSB.ini";
+    std::filesystem::create_symlink(c.relative ? std::filesystem::path("../shared/KSB.ini") : target, link);
+    ASSERT_TRUE(writeString(link.string(), "A", "y", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(target), c.targetExists ? "[A]\r\nx=1\r\ny=2\r\n" : "[A]\r\ny=2\r\n");
+    EXPECT_EQ(readString(link.string(), "A", "y"), "2");
+    // Nothing of the write is left beside the link.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Ini"), {}), 1);
+}
+
+const LinkCase kLinks[] = {
+    {"absolute", false, true},
+    {"relative", true, true},
+    {"dangling", false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Ini, IniThroughALink, ::testing::ValuesIn(kLinks), platform::testing::CaseName{});
+
+TEST(IniThroughALinkLoop, IsRefused)
+{
+    TempDir dir;
+    std::filesystem::create_symlink(dir / "b.ini", dir / "a.ini");
+    std::filesystem::create_symlink(dir / "a.ini", dir / "b.ini");
+    EXPECT_FALSE(writeString((dir / "a.ini").string(), "A", "k", "v"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "a.ini"));
+}
 
 TEST(IniWriteRefused, ValuesThatWouldBreakTheLineStructure)
 {

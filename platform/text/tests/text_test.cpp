@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include "platform/test_cases.h"
+#include "platform/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,61 @@ TEST_P(TextInvalid, ReplacesAndReports)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cp932, TextInvalid, ::testing::ValuesIn(kInvalid), platform::testing::CaseName{});
+
+// Lengths on both sides of the converter's room: the short texts that are
+// converted on the stack, those that outgrow it, and long ones whose output
+// is more than half as long again as the input (half-width katakana take
+// three UTF-8 bytes for one CP932 byte; shift sequences of ISO-2022-JP).
+// The iconv program gives the expected bytes.
+struct Length {
+    const char* name;
+    const char* piece;  // UTF-8
+    int times;
+};
+WMS_CASE_PRINTS_NAME(Length)
+
+const Length kLengths[] = {
+    {"katakana_on_the_stack", "ｱｲｳ", 20}, {"katakana_outgrowing_the_stack", "ｱｲｳ", 34},
+    {"katakana_long", "ｱｲｳ", 700},        {"kanji_long", "倉庫の棚", 2000},
+    {"ascii_long", "A0042-X 12.5 ", 400}, {"alternating_long", "日a", 900},
+};
+
+class TextLengths : public ::testing::TestWithParam<Length> {};
+
+TEST_P(TextLengths, AgreeWithTheIconvProgram)
+{
+    std::string utf8;
+    for (int i = 0; i < GetParam().times; ++i) utf8 += GetParam().piece;
+    const std::string sjis = platform::testing::iconvProgram("UTF-8", "CP932", utf8);
+    Converted to = toCp932(utf8);
+    EXPECT_TRUE(to.ok());
+    EXPECT_EQ(to.text, sjis);
+    Converted back = fromCp932(sjis);
+    EXPECT_TRUE(back.ok());
+    EXPECT_EQ(back.text, utf8);
+    // ISO-2022-JP has no half-width katakana: refused there, reported here.
+    const std::string jisExpected = platform::testing::iconvProgram("UTF-8", "ISO-2022-JP", utf8);
+    Converted jis = utf8ToIso2022Jp(utf8);
+    if (jisExpected == "<iconv failed>") {
+        EXPECT_FALSE(jis.ok());
+    } else {
+        EXPECT_TRUE(jis.ok());
+        EXPECT_EQ(jis.text, jisExpected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cp932, TextLengths, ::testing::ValuesIn(kLengths), platform::testing::CaseName{});
+
+TEST(TextInvalidInALongText, IsCountedWhereItStands)
+{
+    std::string cp932(5000, 'a');
+    cp932[4321] = '\xFD';
+    cp932 += "\x93\xFA\x85\x40";  // 日, then a pair without a character
+    Converted r = fromCp932(cp932);
+    EXPECT_EQ(r.invalidCount, 2u);
+    EXPECT_EQ(r.firstInvalid, 4321u);
+    EXPECT_EQ(r.text, std::string(4321, 'a') + "\xEF\xBF\xBD" + std::string(678, 'a') + "日\xEF\xBF\xBD");
+}
 
 struct Cut {
     const char* name;

@@ -105,14 +105,25 @@ TEST_P(Statements, FailureLogsExactlyOneErLineWithTheStatement)
     EXPECT_EQ(boxes_.shown()[0].icon, platform::ui::Icon::Exclamation);
 }
 
-TEST_P(Statements, NoConnectionRunsNothing)
+// A program that lost or never had its connection must not read "no rows"
+// or "done": the failure comes back as -1, shown and logged.
+TEST_P(Statements, NoConnectionIsAFailure)
 {
     if (!db_) return;
+    const std::string sql = "UPDATE pairs SET b = ?";
     std::string out = "untouched";
-    EXPECT_EQ(RunSql(-1, "SELECT nonsense", {}, out, kPlainBuffer), 0);
-    EXPECT_EQ(out, "untouched");
-    EXPECT_TRUE(log_.lines.empty());
-    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(RunSql(-1, "SELECT a FROM pairs", {}, out, kPlainBuffer), -1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(RunSql(-1, sql, {"x"}, kExecuteOnly, kFixedResult), -1);
+    EXPECT_FALSE(SqlHasRows(-1, "SELECT a FROM pairs", {}));
+    ASSERT_EQ(log_.lines.size(), 3u);
+    EXPECT_EQ(log_.lines[1].category, "ER");
+    const std::string tail = "SQL=[" + sql + "]";
+    ASSERT_GE(log_.lines[1].text.size(), tail.size());
+    EXPECT_EQ(log_.lines[1].text.substr(log_.lines[1].text.size() - tail.size()), tail);
+    ASSERT_EQ(boxes_.shown().size(), 3u);
+    EXPECT_EQ(boxes_.shown()[0].title, "SQLコマンド実行エラー");
+    EXPECT_EQ(one("SELECT count(*) FROM pairs WHERE b = 'x'"), "0");
 }
 
 TEST_P(Statements, HasRowsEvenWhenPaddedRowsWouldOverflow)

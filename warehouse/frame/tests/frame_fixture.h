@@ -63,6 +63,17 @@ inline std::string dialectName(const ::testing::TestParamInfo<Dialect>& info)
     return info.param == Dialect::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
+// Test names of a table of cases run on both databases.
+struct DialectAndCaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<Dialect, Case>>& info) const
+    {
+        return std::string(std::get<0>(info.param) == Dialect::PostgreSQL ? "PostgreSQL" : "SQLite") + "_" +
+               std::get<1>(info.param).name;
+    }
+};
+inline constexpr DialectAndCaseName dialectAndCaseName{};
+
 // A fresh database of the parameter's dialect, with the program state
 // pointed at it; boxes are answered and recorded, log lines recorded.
 template <class Param>

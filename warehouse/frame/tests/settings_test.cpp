@@ -64,8 +64,8 @@ TEST_P(SettingsStore, MissingKeysReadAsEmptyOrZeroAndTheFirstWriteInserts)
     if (!db_) return;
     EXPECT_EQ(ReadSetting("SYSTEM", "HX7K_LOGIN", kTextMode, file_).text(), "");
     EXPECT_EQ(ReadSetting("SYSTEM", "HX7K_LOGIN", kNumberMode, file_).number, 0);
-    WriteSetting("SYSTEM", "HX7K_LOGIN", 3, file_);
-    WriteSetting("SYSTEM", "HX7K_LOGIN", "4", file_);
+    EXPECT_TRUE(WriteSetting("SYSTEM", "HX7K_LOGIN", 3, file_));
+    EXPECT_TRUE(WriteSetting("SYSTEM", "HX7K_LOGIN", "4", file_));
     EXPECT_EQ(one("SELECT count(*) FROM t_sysconfig WHERE key_id = 'HX7K_LOGIN'"), "1");
     EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE key_id = 'HX7K_LOGIN'"), "4");
     EXPECT_EQ(ReadSetting("SYSTEM", "HX7K_LOGIN", kNumberMode, file_).number, 4);
@@ -77,12 +77,30 @@ TEST_P(SettingsStore, WritesToTheFileKeepTheRest)
 {
     if (!db_) return;
     platform::testing::writeFile(file_, "; kept\r\n[PATH]\r\nCSV=C:\\csv\r\n");
-    WriteSetting("PATH", "BACKUP", "D:\\バックアップ", file_);
-    WriteSetting("SYSTEM", "HX7K_LOGIN", "9", file_, true);
+    EXPECT_TRUE(WriteSetting("PATH", "BACKUP", "D:\\バックアップ", file_));
+    EXPECT_TRUE(WriteSetting("SYSTEM", "HX7K_LOGIN", "9", file_, true));
     EXPECT_EQ(platform::ini::readString(file_, "PATH", "BACKUP"), platform::text::cp932("D:\\バックアップ"));
     EXPECT_EQ(platform::ini::readString(file_, "SYSTEM", "HX7K_LOGIN"), "9");
     EXPECT_EQ(platform::testing::readFile(file_).substr(0, 8), "; kept\r\n");
     EXPECT_EQ(ReadSetting("PATH", "BACKUP", kTextMode, file_).text(), "D:\\バックアップ");
+}
+
+// A value that was not stored must not read as stored: the caller gets
+// false and the task log says why.
+TEST_P(SettingsStore, WritesThatFailSaySo)
+{
+    if (!db_) return;
+    const std::string nowhere = (root_.path() / "no such folder" / "KSB.ini").string();
+    EXPECT_FALSE(WriteSetting("PATH", "CSV", "C:\\csv", nowhere));
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines[0].category, "ER");
+    EXPECT_NE(log_.lines[0].text.find(nowhere), std::string::npos);
+    EXPECT_FALSE(WriteSetting("PATH", "two\nlines", "x", file_));
+
+    db_->exec("DROP TABLE t_sysconfig");
+    EXPECT_FALSE(WriteSetting("SYSTEM", "HX7K_LOGIN", "5", file_));
+    EXPECT_FALSE(StoreTableSetting("SYSTEM", "HX7K_LOGIN", "5"));
+    EXPECT_FALSE(boxes_.shown().empty());  // the bridge told the user
 }
 
 TEST_P(SettingsStore, TextValuesHoldAtMost1023Bytes)

@@ -177,6 +177,18 @@ TEST_P(Startup, ExitPurgesExactlyTheRowsOlderThanTheKeptYears)
     EXPECT_EQ(product[0][0], "kept");
 }
 
+// The window-closing call belongs to one start: an exit after the program
+// has already ended (or in a later test) must not call it again.
+TEST_P(Startup, ASecondExitCallsNoCallerAgain)
+{
+    if (!db_) return;
+    writeKsb("");
+    ASSERT_EQ(start(), StartResult::Started);
+    ExitProgram();
+    ExitProgram();
+    EXPECT_EQ(windowsClosed_, 1);
+}
+
 TEST_P(Startup, SaveTableSettingsWritesTheHx7kRowsBack)
 {
     if (!db_) return;

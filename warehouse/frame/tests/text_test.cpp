@@ -45,6 +45,14 @@ TEST(Split, OverlongLineFails)
     std::vector<std::string> f(3);
     EXPECT_EQ(SplitFields(std::string(32768, 'x'), f, false), -1);
     EXPECT_EQ(SplitFields(std::string(32767, 'x'), f, false), 1);
+    // The limit counts characters: 32 767 of them in Japanese are three
+    // times as many bytes.
+    std::string kanji;
+    for (int i = 0; i < 32767; ++i) kanji += "部";
+    EXPECT_EQ(SplitFields(kanji, f, false), 1);
+    EXPECT_EQ(SplitFields(kanji + "部", f, false), -1);
+    std::vector<std::string> one(1);
+    EXPECT_EQ(SplitFields("a,b", one, false), -1);  // no room for a field
 }
 
 TEST(NthField, TrimsAndNeverReadsPastTheFirstLine)

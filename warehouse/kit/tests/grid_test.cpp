@@ -103,6 +103,12 @@ TEST_F(Fill, NoRowsLeavesTheHeaderAndTheFlag)
     GridFillActive = false;
 }
 
+// Selected rows show in the selection colour only while highlighting is on.
+bool highlighting(const FlexGrid& grid)
+{
+    return platform::ui::fromQColor(grid.palette().color(QPalette::Highlight)) == grid.gridStyle().backColorSel;
+}
+
 TEST_F(Fill, MissingResultFileIsReported)
 {
     std::filesystem::remove(frame::program().paths.queryResultFile);
@@ -110,7 +116,33 @@ TEST_F(Fill, MissingResultFileIsReported)
     EXPECT_EQ(grid.rows(), 4);
     EXPECT_TRUE(GridFillActive);
     EXPECT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_TRUE(highlighting(grid));
     GridFillActive = false;
+}
+
+// A line the splitter refuses (beyond 32 767 characters) ends the fill as a
+// failure; the lines before it stay.
+TEST_F(Fill, LineThatCannotBeSplitIsReported)
+{
+    env.writeResult("code\tname\nC1\t部品1\nC2\t" + std::string(40000, 'x') + "\nC3\t部品3\n");
+    EXPECT_EQ(fill(0, 3), -1);
+    EXPECT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.textMatrix(1, 1), "C1");
+    EXPECT_TRUE(GridFillActive);
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_NE(env.boxes.shown()[0].text.find("2行目"), std::string::npos) << env.boxes.shown()[0].text;
+    EXPECT_TRUE(highlighting(grid));
+    GridFillActive = false;
+}
+
+TEST_F(Fill, LongJapaneseLineWithinTheCharacterLimitIsShown)
+{
+    std::string name;
+    for (int i = 0; i < 12000; ++i) name += "部";  // 36 000 bytes of UTF-8, 12 000 characters
+    env.writeResult("code\tname\nC1\t" + name + "\n");
+    EXPECT_EQ(fill(0, 1), 0);
+    EXPECT_EQ(grid.textMatrix(1, 2), name);
+    EXPECT_TRUE(highlighting(grid));
 }
 
 TEST_F(Fill, RowsAreSelectedWithTheMouseAndTheKeyboard)

@@ -6,12 +6,31 @@
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
+#include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace kit::testing {
+
+// The start-up settings kept in t_sysconfig fail to load without a
+// database, which this fixture does not connect: their boxes are answered
+// and their log lines dropped here, not counted among a test's own or
+// written to the build's task log.
+class Unconnected {
+public:
+    Unconnected()
+    {
+        frame::SetLogSink([](const std::string&, const std::string&) { return 0; });
+    }
+    ~Unconnected() { frame::SetLogSink({}); }
+    Unconnected(const Unconnected&) = delete;
+    Unconnected& operator=(const Unconnected&) = delete;
+
+private:
+    platform::ui::ScriptedResponder boxes_;
+};
 
 class KitEnv {
 public:
@@ -27,6 +46,7 @@ public:
     void setSettings(const std::string& settings)
     {
         platform::testing::writeFile(frame::program().paths.settingsFile, platform::text::cp932(settings));
+        Unconnected quiet;
         frame::program().settings.load(frame::program().paths.settingsFile);
     }
     // A query result file: the header line, then the rows.

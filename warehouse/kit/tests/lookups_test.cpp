@@ -53,6 +53,13 @@ TEST_P(Lookups, UnitByCodeOrByName)
     EXPECT_EQ(UnitCodeOf("袋"), "");
 }
 
+TEST_P(Lookups, AFailedListIsNotAnEmptyOne)
+{
+    db->exec("DROP TABLE t_class");
+    EXPECT_EQ(QueryCodeList(kClassList), -1);
+    EXPECT_EQ(env.boxes.shown().size(), 1u);
+}
+
 TEST_P(Lookups, UnknownKindIsReported)
 {
     EXPECT_EQ(QueryCodeList(5), 0);

@@ -2,6 +2,7 @@
 // helpers of the kit.
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
+#include "platform/ui/prompt.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/screen_text.h"
 
@@ -143,20 +144,30 @@ TEST(AttachedFilter, DropsWhatTheFilterRefuses)
     EXPECT_EQ(env.boxes.shown().size(), 1u);  // the second point
 }
 
-TEST(OpenFile, FiltersAndTitleReachTheDialog)
+TEST(OpenFile, FiltersAndTitleReachThePrompt)
 {
-    OpenFileRequest seen;
-    SetOpenFileChooser([&](const OpenFileRequest& r) {
-        seen = r;
-        return std::string("  /r/Dat/in.csv ");
-    });
+    QWidget owner;
+    platform::ui::ScriptedPrompts prompts;
+    prompts.then("  /r/Dat/in.csv ").then(std::nullopt);
     using namespace std::string_literals;
-    EXPECT_EQ(ChooseOpenFile(nullptr, "/r/Dat", "CSV File (*.CSV)\0*.CSV\0"s, ""), "/r/Dat/in.csv");
-    EXPECT_EQ(seen.title, "Open File");
-    EXPECT_EQ(seen.filter, "CSV File (*.CSV) (*.CSV);;All Files (*.*) (*)");
-    SetOpenFileChooser([](const OpenFileRequest&) { return std::string(); });
+    EXPECT_EQ(ChooseOpenFile(&owner, "/r/Dat", "CSV File (*.CSV)\0*.CSV\0"s, ""), "/r/Dat/in.csv");
     EXPECT_EQ(ChooseOpenFile(nullptr, "/r", "", "取込"), "");
-    SetOpenFileChooser({});
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    const platform::ui::PromptRequest& r = prompts.shown()[0];
+    EXPECT_EQ(r.kind, platform::ui::PromptKind::OpenFile);
+    EXPECT_EQ(r.title, "Open File");
+    EXPECT_EQ(r.filter, "CSV File (*.CSV) (*.CSV);;All Files (*.*) (*)");
+    EXPECT_EQ(r.initial, "/r/Dat");
+    EXPECT_EQ(r.parent, &owner);
+    EXPECT_EQ(prompts.shown()[1].title, "取込");
+    EXPECT_EQ(prompts.unexpected(), 0);
+}
+
+// With nobody to ask (the offscreen platform of the tests, an unattended
+// run) the dialog never opens: the choice is cancelled.
+TEST(OpenFile, NobodyToAskCancels)
+{
+    EXPECT_EQ(ChooseOpenFile(nullptr, "/r", "", "取込"), "");
 }
 
 TEST(Modal, CentredWithItsTag)

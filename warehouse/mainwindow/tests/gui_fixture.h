@@ -19,17 +19,6 @@ namespace mainwindow::testing {
 using namespace frame::testing;
 using frame::program;
 
-// Test names of a table of cases run on both databases.
-struct DialectAndCaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<std::tuple<Dialect, Case>>& info) const
-    {
-        return std::string(std::get<0>(info.param) == Dialect::PostgreSQL ? "PostgreSQL" : "SQLite") + "_" +
-               std::get<1>(info.param).name;
-    }
-};
-inline constexpr DialectAndCaseName dialectAndCaseName{};
-
 template <class Param = Dialect>
 class GuiDbTest : public FrameDbTest<Param> {
 protected:

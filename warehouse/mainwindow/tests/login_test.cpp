@@ -7,17 +7,43 @@
 
 #include "platform/ui/units.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace mainwindow {
 namespace {
 
 using namespace mainwindow::testing;
 using platform::ui::Button;
+
+// Calls back when the object receives an event of the kind.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* target, QEvent::Type type, std::function<void()> call)
+        : target_(target), type_(type), call_(std::move(call))
+    {
+        target_->installEventFilter(this);
+    }
+    ~EventWatch() override
+    {
+        if (target_) target_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == type_) call_();
+        return false;
+    }
+
+private:
+    QPointer<QObject> target_;
+    QEvent::Type type_;
+    std::function<void()> call_;
+};
 
 template <class Param>
 class LoginTest : public GuiDbTest<Param> {
@@ -113,6 +139,28 @@ INSTANTIATE_TEST_SUITE_P(Databases, LoginAttempts,
                          dialectAndCaseName);
 
 class Login : public LoginTest<Dialect> {};
+
+// After the start-up text goes the screen stays for its pause, and the
+// event loop runs meanwhile (a sleep would have closed it before anything
+// else ran).
+TEST_P(Login, TheScreenStaysAfterItsTextWithoutBlocking)
+{
+    if (!db_) return;
+    QPointer<Frm_start> login = open();
+    QLabel* text = message(login);
+    bool visibleAfterText = false;
+    QElapsedTimer sinceText;
+    EventWatch hidden(text, QEvent::Hide, [&] {
+        if (!Frm_sys::instance()) return;  // the start-up text is hidden before it shows
+        sinceText.start();
+        QTimer::singleShot(0, [&] { visibleAfterText = login && login->isVisible(); });
+    });
+    type(login, "u1", "pw");
+    QTRY_VERIFY_WITH_TIMEOUT(login.isNull(), 5000);
+    EXPECT_TRUE(visibleAfterText);
+    EXPECT_GE(sinceText.elapsed(), Frm_start::kClosingPause.count() - 10);
+    EXPECT_TRUE(Frm_sys::instance()->isVisible());
+}
 
 TEST_P(Login, RepeatedRefusalsPauseTheChecks)
 {
@@ -213,6 +261,32 @@ TEST_P(Login, ExitDuringASwitchAsksTheMainWindow)
     EXPECT_FALSE(main.isNull());
     EXPECT_FALSE(login.isNull());
     EXPECT_GE(program().DbConnection, 0);
+}
+
+// The two commands say what they do with pictures: each has one of its
+// own, drawn to the command's height and not blank.
+TEST(LoginCommands, CarryPicturesOfTheirOwn)
+{
+    Frm_start login;
+    QImage pictures[2];
+    int i = 0;
+    for (const char* name : {"cmd_CheckIn", "cmd_Exit"}) {
+        auto* b = login.findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->text().isEmpty());
+        ASSERT_FALSE(b->icon().isNull()) << name;
+        EXPECT_GE(b->iconSize().height(), b->height() - 6) << name;
+        QImage& p = pictures[i++];
+        p = b->icon().pixmap(b->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) opaque += qAlpha(p.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, p.width() * p.height() / 8) << name;
+        EXPECT_FALSE(b->accessibleName().isEmpty()) << name;
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    // WMS_SCREENSHOT_DIR keeps a picture of the screen for people to look at.
+    if (const char* dir = std::getenv("WMS_SCREENSHOT_DIR")) login.grab().save(QString(dir) + "/login.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Login, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);

@@ -77,11 +77,7 @@ TEST_P(Login, ChecksInTheLoginScreensOrder)
 INSTANTIATE_TEST_SUITE_P(Databases, Login,
                          ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                                             ::testing::ValuesIn(kLogins)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Dialect::PostgreSQL ? "PostgreSQL"
-                                                                                               : "SQLite") +
-                                    "_" + std::get<1>(info.param).name;
-                         });
+                         dialectAndCaseName);
 
 TEST(PersonLevels, OnlyTheAdministratorCodeIsAnAdministrator)
 {
@@ -219,6 +215,52 @@ TEST_P(PersonOnBoth, FailedLookUpsRefuseWithoutAPassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PersonOnBoth, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// A fault inside an operation (here the task log throwing once, on the
+// failed statement's line) answers the operation's failure: a 0 would read
+// as "the id exists" or "refused" and hide it.
+struct FaultCase {
+    std::string name;
+    std::int32_t (Cls_Person::*operation)();
+};
+WMS_CASE_PRINTS_NAME(FaultCase)
+
+const FaultCase kFaults[] = {
+    {"GetDatList", &Cls_Person::GetDatList}, {"AddNew", &Cls_Person::AddNew},       {"Update", &Cls_Person::Update},
+    {"Delete", &Cls_Person::Delete},         {"CheckUser", &Cls_Person::CheckUser},
+};
+
+class PersonFaults : public PersonTest<std::tuple<Dialect, FaultCase>> {
+protected:
+    void SetUp() override
+    {
+        PersonTest::SetUp();
+        if (db_) db_->exec("DROP TABLE t_person");
+    }
+};
+
+TEST_P(PersonFaults, AnswerTheFailure)
+{
+    if (!db_) return;
+    const FaultCase& c = std::get<1>(GetParam());
+    bool thrown = false;
+    frame::SetLogSink([&](const std::string&, const std::string&) -> int {
+        if (!std::exchange(thrown, true)) throw std::runtime_error("task log failed");
+        return 0;
+    });
+    Cls_Person p;
+    p.UserId = "admin";
+    p.PRI = "0";
+    EXPECT_EQ((p.*c.operation)(), -1);
+    EXPECT_TRUE(thrown);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().title, "【Cls_Person." + c.name + "】エラー・メッセージ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PersonFaults,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(kFaults)),
+                         dialectAndCaseName);
 
 }  // namespace
 }  // namespace users

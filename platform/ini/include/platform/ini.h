@@ -53,18 +53,22 @@ public:
 private:
     struct Line {
         std::string text;  // without its line end
+        std::string eol;   // its own line end as read, empty for a last line without one
         enum Kind { Other, Section, Key } kind = Other;
         std::string name;   // section or key name, trimmed
         std::string value;  // key value, trimmed and unquoted
     };
-    static Line classify(std::string text);
+    static Line classify(std::string text, std::string eol);
+    // A new line, ended as the file's first line is.
+    Line newLine(std::string text) const { return classify(std::move(text), eol_); }
+    // Before a line is added after the last one, the last one gets an end.
+    void endLastLine();
     // Index range [begin, end) of the first matching section's body, or npos.
     std::pair<std::size_t, std::size_t> findSection(std::string_view section) const;
     std::size_t findKey(std::size_t begin, std::size_t end, std::string_view key) const;
 
     std::vector<Line> lines_;
     std::string eol_ = "\r\n";
-    bool finalEol_ = true;
 };
 
 std::string readString(const std::string& path, std::string_view section, std::string_view key,

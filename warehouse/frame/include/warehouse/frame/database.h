@@ -38,8 +38,8 @@ void CloseDb();
 
 // Runs one statement. For types 0 and 3 the output is the caller's "0" or
 // file path and is left as given; for types 1 and 4 it receives the result
-// text. Returns the row count, 0 in the execute mode or without a
-// connection, -1 on failure (shown by the bridge, logged here under "ER").
+// text. Returns the row count, 0 in the execute mode, -1 on failure (shown
+// by the bridge, logged here under "ER"), also without a connection.
 std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params, std::string& output,
                     std::int32_t type);
 // The same with a literal output ("0" or a path) that the caller keeps.

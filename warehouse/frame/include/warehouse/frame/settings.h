@@ -29,13 +29,15 @@ SettingValue ReadSetting(std::string_view section, std::string_view key, int mod
                          bool settingsFileFlag = false);
 SettingValue ReadSettingOrDefault(std::string_view section, std::string_view key, int mode,
                                   std::string_view defaultText, const std::string& file);
-void WriteSetting(std::string_view section, std::string_view key, std::string_view value, const std::string& file,
+// True when the value was stored. A failed statement is logged by RunSql,
+// a file that cannot be written under "ER" here.
+bool WriteSetting(std::string_view section, std::string_view key, std::string_view value, const std::string& file,
                   bool settingsFileFlag = false);
-void WriteSetting(std::string_view section, std::string_view key, std::int32_t value, const std::string& file,
+bool WriteSetting(std::string_view section, std::string_view key, std::int32_t value, const std::string& file,
                   bool settingsFileFlag = false);
 
-// Inserts or updates one row of t_sysconfig.
-void StoreTableSetting(std::string_view section, std::string_view key, std::string_view value);
+// Inserts or updates one row of t_sysconfig; true when it was stored.
+bool StoreTableSetting(std::string_view section, std::string_view key, std::string_view value);
 
 // The program-wide copies of the start-up settings, each found by section
 // and key (names compared without regard to case), loaded from one table of

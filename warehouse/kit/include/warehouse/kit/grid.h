@@ -47,11 +47,12 @@ int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::
 void ApplyGridStyle(FlexGrid& grid);
 
 // Window names are the screens' own (Frm_SupplyGrid): the window's
-// objectName.
+// objectName. Saving gives false when the widths could not be written
+// (logged by the settings store).
 void LoadGridWidths(const QWidget& window, FlexGrid& grid);
-void SaveGridWidths(const QWidget& window, const FlexGrid& grid);
+bool SaveGridWidths(const QWidget& window, const FlexGrid& grid);
 void LoadGridWidths(const std::string& windowName, FlexGrid& grid);
-void SaveGridWidths(const std::string& windowName, const FlexGrid& grid);
+bool SaveGridWidths(const std::string& windowName, const FlexGrid& grid);
 
 int MarkGridRow(FlexGrid& grid, int row, int mark);
 void ColorGridRowByStatus(FlexGrid& grid, int row, int status);

@@ -35,16 +35,10 @@ int ShowModalCentered(QDialog& dialog, int tag = -1);
 
 // The open-file dialog: filter pairs as the screens write them
 // ("CSV File (*.CSV)\0*.CSV\0"), "All Files (*.*)" added; "Open File" when
-// the title is empty. Empty when cancelled.
+// the title is empty. Empty when cancelled. Asked through the ui layer's
+// prompts (PromptKind::OpenFile; the filter in Qt's form).
 std::string ChooseOpenFile(QWidget* owner, const std::string& folder, std::string_view filterPairs,
                            const std::string& title);
-struct OpenFileRequest {
-    std::string folder;
-    std::string filter;  // Qt form, ";;" between entries
-    std::string title;
-};
-// Tests answer the dialog here (an empty function: back to the real one).
-void SetOpenFileChooser(std::function<std::string(const OpenFileRequest&)> chooser);
 
 // The unattended scheduler's timers, which dialogs switch off while open.
 platform::ui::TimerSwitch& SchedulerTimers();

@@ -36,7 +36,8 @@ const CodeListStatement* CodeListOfComboIndex(int index);
 extern int CurrentGoodsKind;
 
 // Writes the code-and-name list of one master into the query result file;
-// the row count, or 0 (reported) for a failure or an unknown kind.
+// the row count, -1 when the statement failed, 0 (reported) for an unknown
+// kind.
 std::int32_t QueryCodeList(int kind);
 bool CodeInItemMasters(const std::string& code);
 std::string UnitCodeOf(const std::string& text);

@@ -34,6 +34,8 @@ public:
     // Refusals in a row before the pause, and the longest pause.
     static constexpr int kFreeAttempts = 3;
     static constexpr std::chrono::seconds kLongestPause{30};
+    // From the last tick of the start-up animation to the screen closing.
+    static constexpr std::chrono::milliseconds kClosingPause{300};
 
     void cmd_CheckIn_Click();
     void cmd_Exit_Click();

@@ -1,6 +1,6 @@
 // The pictures of the main window: the toolbar's bitmap strip (also
 // written to Exe/menu.bmp and Exe/menu1.bmp at build time), the menu-bar
-// icons and the popup icons. Drawn, not loaded, so nothing is copied in.
+// icons and the popup icons; and the login screen's two commands. Drawn, not loaded, so nothing is copied in.
 #pragma once
 
 #include <QColor>
@@ -22,5 +22,9 @@ QPixmap stripImage(const QImage& strip, int index);
 QImage menuIcon(int index);
 // The popup icon of a key ("RKZS", "PDSJSEARCH", ...).
 QImage popupIcon(const QString& key);
+// The login screen's two commands carry pictures, not captions: a key to
+// log in, and the toolbar's exit door.
+enum class LoginCommand { CheckIn, Exit };
+QImage loginPicture(LoginCommand command, int size);
 
 }  // namespace mainwindow

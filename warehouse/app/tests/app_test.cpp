@@ -1,0 +1,56 @@
+// The program itself, started as a person starts it without a display: a
+// copy in the Exe folder of a root that is not an installation. It must end
+// with 1 and say why on standard error, not only in a task log nobody reads.
+#include "platform/test_cases.h"
+#include "platform/testing.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TempDir;
+
+struct Start {
+    const char* name;
+    bool tmpIsAFile;  // the work folder cannot be made
+    const char* says;
+};
+WMS_CASE_PRINTS_NAME(Start)
+
+const Start kStarts[] = {
+    {"empty_root", false, "設定ファイルが見つかりません。"},
+    {"no_work_folder", true, "作業フォルダを作成できません。"},
+};
+
+class WithoutAnInstallation : public ::testing::TestWithParam<Start> {};
+
+TEST_P(WithoutAnInstallation, EndsWithOneAndSaysWhyOnStandardError)
+{
+    TempDir root;
+    fs::create_directories(root / "Exe");
+    if (GetParam().tmpIsAFile) platform::testing::writeFile(root / "Tmp", "");
+    const fs::path program = root / "Exe" / "PallexoII";
+    fs::copy_file(platform::testing::buildExeDir() / "PallexoII", program);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The copy finds the libraries of the build; its task log stays in the root.
+    env.insert("LD_LIBRARY_PATH", QString::fromStdString(platform::testing::buildExeDir().string()));
+    env.insert("PALLEXO2LOG_ROOT", QString::fromStdString((root / "log").string()));
+    p.setProcessEnvironment(env);
+    p.start(QString::fromStdString(program.string()), {});
+    ASSERT_TRUE(p.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WithoutAnInstallation, ::testing::ValuesIn(kStarts), platform::testing::CaseName{});
+
+}  // namespace
