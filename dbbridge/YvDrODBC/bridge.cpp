@@ -25,11 +25,20 @@ struct Slot {
     std::string dataSource, user, password;  // CP932, as given
 };
 
+struct State;
+std::int32_t disconnectAll(State& s);
+
+// The one owner of the connections: whatever is still open when the
+// library is unloaded or the program ends is closed here, before the
+// slots' names go, and while the driver manager and the drivers are still
+// loaded (static objects end before the libraries' own finalisers run).
 struct State {
     HENV env = SQL_NULL_HENV;
     std::array<Slot, kSlotCount> slots;
     std::string lastError;  // CP932, at most 255 bytes
     SettingReader savePassword = nullptr;
+    TimeoutReader timeouts = nullptr;
+    ~State() { disconnectAll(*this); }
 };
 
 State& state()
@@ -59,18 +68,32 @@ int freeSlot()
     throw BridgeError(kTooManyText);
 }
 
+bool readSavePasswordSetting()
+{
+    return GetPrivateProfileInt("ODBC", "SavePassword", 0, MQLGetIniFileName()) == 1;
+}
+
+dbbridge::odbc::Timeouts readTimeoutSettings()
+{
+    const char* file = MQLGetIniFileName();
+    return dbbridge::odbc::timeoutsFromSettings(GetPrivateProfileInt("ODBC", "LoginTimeout", 0, file),
+                                                GetPrivateProfileInt("ODBC", "QueryTimeout", 0, file));
+}
+
 // Allocates the connection of a slot and hands it to connectCall; on a
 // refusal the slot is emptied again and the environment freed when idle.
 template <class F>
 int openSlot(int slot, F&& connectCall)
 {
     State& s = state();
+    const dbbridge::odbc::Timeouts timeouts = s.timeouts ? s.timeouts() : readTimeoutSettings();
     HENV env = environment();
     HDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocConnect(env, &dbc))) {
         releaseEnvironment();
         throw BridgeError("Cannot allocate an ODBC connection!");
     }
+    dbbridge::odbc::beforeConnect(dbc, timeouts);
     if (!SQL_SUCCEEDED(connectCall(dbc))) {
         std::string message = dbbridge::odbc::diagnostic(env, dbc, SQL_NULL_HSTMT, kNoDetailText);
         SQLDisconnect(dbc);
@@ -78,16 +101,9 @@ int openSlot(int slot, F&& connectCall)
         releaseEnvironment();
         throw BridgeError(message);
     }
-    // Every statement stands on its own: a failed one must not leave the
-    // session inside a transaction that refuses everything after it.
-    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+    dbbridge::odbc::afterConnect(dbc, timeouts);
     s.slots[slot].dbc = dbc;
     return slot;
-}
-
-bool readSavePasswordSetting()
-{
-    return GetPrivateProfileInt("ODBC", "SavePassword", 0, MQLGetIniFileName()) == 1;
 }
 
 // Widths of a result: the described ones (mode 0), or those the caller put
@@ -210,21 +226,14 @@ std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode,
     return count;
 }
 
-std::int32_t disconnectAll()
+std::int32_t disconnectAll(State& s)
 {
-    State& s = state();
     for (Slot& slot : s.slots)
         if (slot.dbc != SQL_NULL_HDBC) release(slot);
     if (s.env == SQL_NULL_HENV) return 0;
     SQLRETURN rc = SQLFreeEnv(s.env);
     s.env = SQL_NULL_HENV;
     return rc;
-}
-
-// Unloading the library (or the end of the program) closes what is open.
-__attribute__((destructor)) void disconnectAtUnload()
-{
-    disconnectAll();
 }
 
 }  // namespace
@@ -326,6 +335,11 @@ void setSavePasswordReader(SettingReader reader)
     state().savePassword = reader;
 }
 
+void setTimeoutReader(TimeoutReader reader)
+{
+    state().timeouts = reader;
+}
+
 }  // namespace yvdrodbc
 
 using namespace yvdrodbc;
@@ -371,7 +385,7 @@ char* YvGetOdbcError(char* buffer)
 
 std::int32_t YvDisconnectOdbc(void)
 {
-    return disconnectAll();
+    return guarded([] { return disconnectAll(state()); });
 }
 
 std::int32_t ODBCMain(const char* command, const char* sql)

@@ -43,9 +43,10 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 File openFile(const std::string& path, const char* mode);
 void writeText(std::FILE* f, std::string_view bytes);
 
-// Runs a call: a BridgeError keeps its text for YvGetOdbcError and becomes
-// -1; an empty text keeps the old one (the failures the callers expect to
-// be silent).
+// Runs a call: whatever it throws becomes -1, and nothing leaves the C
+// interface; a failure's text is kept for YvGetOdbcError, except for a
+// SilentFailure, which keeps the old one (the failures the callers expect
+// to be silent).
 template <class F>
 std::int32_t guarded(F&& body);
 void storeError(const std::string& utf8);
@@ -59,20 +60,28 @@ bool savePasswordInDbs();
 using SettingReader = bool (*)();
 void setSavePasswordReader(SettingReader reader);  // tests; null restores the settings file
 
+// How long each connection waits for its database: [ODBC] LoginTimeout and
+// QueryTimeout in seconds in the label suite's settings file, read at each
+// connect (0 or missing: the defaults, 15 s and 60 s).
+using TimeoutReader = dbbridge::odbc::Timeouts (*)();
+void setTimeoutReader(TimeoutReader reader);  // tests; null restores the settings file
+
 std::int32_t odbcMain(const char* command, const char* sql);
 
 template <class F>
 std::int32_t guarded(F&& body)
 {
     try {
-        return body();
-    } catch (const SilentFailure&) {
-    } catch (const BridgeError& e) {
-        storeError(e.what());
-    } catch (const std::bad_alloc&) {
-        storeError("No enough memory!");
-    } catch (const std::exception& e) {
-        storeError(std::string("YvDrODBC: ") + e.what());
+        try {
+            return body();
+        } catch (const SilentFailure&) {
+        } catch (const std::bad_alloc&) {
+            storeError("No enough memory!");
+        } catch (...) {
+            storeError(dbbridge::odbc::currentFailureText("YvDrODBC", "YvDrODBC: unknown failure!"));
+        }
+    } catch (...) {
+        // Not even the text could be kept (no memory left).
     }
     return -1;
 }

@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace dbbridge::odbc {
@@ -15,6 +16,38 @@ std::string toCp932(std::string_view utf8)
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x80) return platform::text::cp932(utf8);
     return std::string(utf8);
+}
+
+std::string currentFailureText(const char* bridgeName, const char* unknownText)
+{
+    try {
+        throw;
+    } catch (const BridgeError& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string(bridgeName) + ": " + e.what();
+    } catch (...) {
+        return unknownText;
+    }
+}
+
+Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds)
+{
+    Timeouts t;
+    if (loginSeconds > 0) t.loginSeconds = static_cast<std::uint32_t>(std::min<long>(loginSeconds, UINT32_MAX));
+    if (querySeconds > 0) t.querySeconds = static_cast<std::uint32_t>(std::min<long>(querySeconds, UINT32_MAX));
+    return t;
+}
+
+void beforeConnect(HDBC dbc, const Timeouts& timeouts)
+{
+    SQLSetConnectOption(dbc, SQL_LOGIN_TIMEOUT, timeouts.loginSeconds);
+}
+
+void afterConnect(HDBC dbc, const Timeouts& timeouts)
+{
+    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+    SQLSetConnectOption(dbc, SQL_QUERY_TIMEOUT, timeouts.querySeconds);
 }
 
 char* takeError(std::string& lastError, char* buffer)

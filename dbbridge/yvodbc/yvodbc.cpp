@@ -23,6 +23,7 @@ namespace {
 
 const char* const kTooManyText = "接続されているﾃﾞｰﾀｿｰｽの数が多すぎました！";
 const char* const kNoSuchSlotText = "存在しないﾃﾞｰﾀｿｰｽのﾊﾝﾄﾞﾙが渡されました！";
+const char* const kUnknownFailureText = "yvodbc: 原因不明のｴﾗｰが発生しました！";
 
 struct State {
     HENV env = SQL_NULL_HENV;
@@ -30,6 +31,7 @@ struct State {
     std::string lastError;  // CP932, at most 255 bytes
     YvWarningHandler handler = nullptr;
     void* handlerContext = nullptr;
+    dbbridge::odbc::Timeouts timeouts;  // for the next connects
 };
 
 State& state()
@@ -181,25 +183,35 @@ void endTransaction(HDBC dbc, SQLUSMALLINT how)
     SQLTransact(state().env, dbc, how);
 }
 
-// Runs a call of the bridge: a failure keeps its text, is shown through the
-// handler and becomes -1.
+// Keeps the text of a failure and shows it through the host's handler; a
+// handler that throws changes nothing of the result.
+void reportFailure(const std::string& text)
+{
+    State& s = state();
+    s.lastError = std::string(platform::text::cutBytes(platform::text::cp932(text), kErrorBuffer - 1));
+    try {
+        if (s.handler)
+            s.handler(kWarningTitle, text.c_str(), s.handlerContext);
+        else
+            std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text.c_str());
+    } catch (...) {
+    }
+}
+
+// Runs a call of the bridge: whatever it throws keeps its text, is shown
+// through the handler and becomes -1, and nothing leaves the C interface.
 template <class F>
 std::int32_t guarded(F&& body)
 {
-    std::string text;
     try {
-        return body();
-    } catch (const BridgeError& e) {
-        text = e.what();
-    } catch (const std::exception& e) {
-        text = std::string("yvodbc: ") + e.what();
+        try {
+            return body();
+        } catch (...) {
+            reportFailure(dbbridge::odbc::currentFailureText("yvodbc", kUnknownFailureText));
+        }
+    } catch (...) {
+        // Not even the text could be kept (no memory left).
     }
-    State& s = state();
-    s.lastError = std::string(platform::text::cutBytes(platform::text::cp932(text), kErrorBuffer - 1));
-    if (s.handler)
-        s.handler(kWarningTitle, text.c_str(), s.handlerContext);
-    else
-        std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text.c_str());
     return -1;
 }
 
@@ -217,6 +229,7 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
         throw BridgeError("ODBC接続を確保できません！");
     }
     const std::string dsn = fromInterface(dataSource), uid = fromInterface(user), pwd = fromInterface(password);
+    dbbridge::odbc::beforeConnect(dbc, s.timeouts);
     SQLRETURN rc =
         SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(), SQL_NTS);
     if (!SQL_SUCCEEDED(rc)) {
@@ -226,9 +239,7 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
         releaseEnvironmentWhenIdle();
         throw BridgeError(message);
     }
-    // Every statement stands on its own: a failed one must not leave the
-    // session inside a transaction that refuses everything after it.
-    SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+    dbbridge::odbc::afterConnect(dbc, s.timeouts);
     s.slots[slot] = dbc;
     return slot;
 }
@@ -409,6 +420,11 @@ std::int32_t YvGetColumnList(std::int32_t connection, const char* table, char* o
 char* YvGetOdbcError(char* buffer)
 {
     return dbbridge::odbc::takeError(state().lastError, buffer);
+}
+
+void YvSetOdbcTimeouts(std::int32_t loginSeconds, std::int32_t querySeconds)
+{
+    state().timeouts = dbbridge::odbc::timeoutsFromSettings(loginSeconds, querySeconds);
 }
 
 void YvSetWarningHandler(YvWarningHandler handler, void* context)

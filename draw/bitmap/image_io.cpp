@@ -73,7 +73,7 @@ Dib toRgb24(const gdi::BitmapInfoHeader& h, const std::vector<gdi::RgbQuad>& mas
     dib.info.header.bitCount = 24;
     dib.info.header.compression = gdi::BI_RGB;
     dib.info.header.clrUsed = 0;
-    const std::size_t in = rowBytes(h.width, h.bitCount), out = rowBytes(h.width, 24);
+    const std::size_t in = gdi::dibRowBytes(h.width, h.bitCount), out = gdi::dibRowBytes(h.width, 24);
     const std::int32_t height = h.height < 0 ? -h.height : h.height;
     dib.bits.assign(out * std::size_t(height), 0);
     const unsigned bytes = h.bitCount / 8;
@@ -94,7 +94,7 @@ void makeBottomUp(Dib& dib)
 {
     if (dib.info.header.height >= 0) return;
     dib.info.header.height = -dib.info.header.height;
-    const std::size_t row = rowBytes(dib.width(), dib.info.header.bitCount);
+    const std::size_t row = gdi::dibRowBytes(dib.width(), dib.info.header.bitCount);
     std::vector<std::uint8_t> swap(row);
     for (std::int32_t a = 0, b = dib.height() - 1; a < b; ++a, --b) {
         std::memcpy(swap.data(), &dib.bits[a * row], row);

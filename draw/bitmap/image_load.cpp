@@ -73,7 +73,7 @@ void turn(Dib& dib, unsigned quarters)
                    palette, -90.0 * (quarters % 4)) == 0) {
         dib.info.header.width = width;
         dib.info.header.height = height;
-        const std::size_t size = rowBytes(width, dib.info.header.bitCount) * std::size_t(height);
+        const std::size_t size = gdi::dibRowBytes(width, dib.info.header.bitCount) * std::size_t(height);
         dib.bits.assign(turned, turned + size);
         dib.info.header.sizeImage = std::uint32_t(size);
         std::free(turned);

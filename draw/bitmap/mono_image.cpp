@@ -80,7 +80,7 @@ bool readDots(const Dib& dib, unsigned n, Dots& dots)
     for (std::size_t i = 0; i < dib.info.colors.size() && i < entryLevel.size(); ++i)
         entryLevel[i] = unsigned((tableGrey(dib.info.colors[i]) * int(levels) + 128) / 255);
     const bool invertOne = dib.info.colors.size() >= 2 && gdi::toColorRef(dib.info.colors[1]) == gdi::rgb(0, 0, 0);
-    const std::size_t stride = rowBytes(w, bits);
+    const std::size_t stride = gdi::dibRowBytes(w, bits);
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint8_t* row = dib.bits.data() + std::size_t(h - 1 - y) * stride;
         for (std::int32_t x = 0; x < w; ++x) {

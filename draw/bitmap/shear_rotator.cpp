@@ -30,11 +30,6 @@ std::size_t padded(std::size_t n)
 
 }  // namespace
 
-std::size_t rowBytes(std::int64_t width, unsigned bitsPerPixel)
-{
-    return static_cast<std::size_t>((width * bitsPerPixel + 31) / 32 * 4);
-}
-
 std::uint8_t* ShearRotator::AllocPixels(std::int32_t width, std::int32_t height)
 {
     if (width <= 0 || height <= 0) return nullptr;
@@ -266,7 +261,7 @@ public:
     {
         if (palette) entries_ = gdi::paletteEntries(palette);
     }
-    std::size_t Stride(std::int32_t w) const override { return rowBytes(w, bits_); }
+    std::size_t Stride(std::int32_t w) const override { return gdi::dibRowBytes(w, bits_); }
     ColorValue ReadPixel(const std::uint8_t* b, std::int32_t w, std::int32_t, std::int32_t x,
                          std::int32_t y) const override
     {

@@ -103,7 +103,8 @@ std::uint16_t readSource(const char* path, Source& src)
     src.bits = info[14] | (info[15] << 8);
     // Top-down rows and empty pictures are no picture to scale.
     if (src.width <= 0 || src.height <= 0 || src.width > 65535 || src.bits == 0 || src.bits > 32) return kErrorFormat;
-    const std::uint64_t need = std::uint64_t(rowBytes(src.width, src.bits)) * std::uint64_t(src.height);
+    const std::uint64_t need =
+        std::uint64_t(platform::gdi::dibRowBytes(src.width, src.bits)) * std::uint64_t(src.height);
     if (need > fileSize - pixelOffset) return kErrorRead;
     try {
         src.pixels.assign(need, 0);
@@ -117,7 +118,7 @@ std::uint16_t writeTarget(const char* path, const Source& src, double factor)
 {
     const std::uint16_t w = truncU16(factor * src.width);
     const std::uint16_t h = truncU16(factor * src.height);
-    const std::size_t targetRow = rowBytes(w, src.bits);
+    const std::size_t targetRow = platform::gdi::dibRowBytes(w, src.bits);
     const std::uint64_t imageSize = std::uint64_t(targetRow) * h;
     if (imageSize > kMaxTargetBytes) return kErrorMemory;
     std::vector<std::uint8_t> head = src.head;
@@ -132,7 +133,7 @@ std::uint16_t writeTarget(const char* path, const Source& src, double factor)
     } catch (const std::bad_alloc&) {
         return kErrorMemory;
     }
-    const std::size_t sourceRow = rowBytes(src.width, src.bits);
+    const std::size_t sourceRow = platform::gdi::dibRowBytes(src.width, src.bits);
     for (std::size_t i = 0; i < h; ++i) {
         const auto si = std::min<std::size_t>(std::size_t(i / factor), std::size_t(src.height) - 1);
         const std::uint8_t* s = src.pixels.data() + si * sourceRow;

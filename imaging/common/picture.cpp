@@ -11,11 +11,6 @@ bool acceptableSize(std::uint64_t width, std::uint64_t height)
     return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels && width * height <= kMaxPixels;
 }
 
-std::size_t dibRowBytes(std::uint32_t width)
-{
-    return (std::size_t{width} * 3 + 3) & ~std::size_t{3};
-}
-
 void storeInfoHeader(std::uint8_t* p, std::uint32_t width, std::uint32_t height, std::uint16_t bits,
                      std::uint32_t imageSize)
 {
@@ -33,7 +28,7 @@ platform::HGLOBAL makePackedDib24(const Picture& picture)
     if (!acceptableSize(picture.width, picture.height)) return nullptr;
     const std::size_t pixelBytes = std::size_t{picture.width} * 3;
     if (picture.bgr.size() != pixelBytes * picture.height) return nullptr;
-    const std::size_t row = dibRowBytes(picture.width);
+    const std::size_t row = platform::gdi::dibRowBytes(picture.width, 24);
     platform::HGLOBAL block = platform::globalAlloc(platform::kGlobalMoveable | platform::kGlobalZeroInit,
                                                     kInfoHeaderSize + row * picture.height);
     if (!block) return nullptr;

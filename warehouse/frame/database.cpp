@@ -94,6 +94,12 @@ const char* DialectSql::text() const
 
 std::int32_t OpenDb(const std::string& dataSource, const std::string& user, const std::string& password)
 {
+    // How long the connection waits for a database that does not answer:
+    // [DataSource] LOGINTIMEOUT and QUERYTIMEOUT in seconds (missing or 0:
+    // the bridge's defaults).
+    const std::string& file = program().paths.settingsFile;
+    YvSetOdbcTimeouts(ReadSetting("DataSource", "LOGINTIMEOUT", kNumberMode, file, true).asNumber(),
+                      ReadSetting("DataSource", "QUERYTIMEOUT", kNumberMode, file, true).asNumber());
     std::int32_t rc = YvConnectOdbc(cp932(dataSource).c_str(), cp932(user).c_str(), cp932(password).c_str());
     if (rc == -1) LogLine(kLogError, takeBridgeError());
     return rc;

@@ -1,6 +1,8 @@
 // The exported bridge calls: slots, statements into a text table and into
-// fixed-width rows, the table list, and a database that is down.
+// fixed-width rows, the table list, a database that is down and one that
+// does not answer.
 #include "drodbc_fixture.h"
+#include "silent_server.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -111,6 +113,54 @@ TEST_P(Bridge, DatabaseDownGivesAClearError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Bridge, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+dbbridge::odbc::Timeouts shortTimeouts()
+{
+    return {1, 1};
+}
+
+// Connections wait as long as the settings say, for short in these tests.
+class Timeouts : public ::testing::Test {
+protected:
+    void SetUp() override { setTimeoutReader(shortTimeouts); }
+    void TearDown() override
+    {
+        YvDisconnectOdbc();
+        lastError();
+        setTimeoutReader(nullptr);
+    }
+    platform::testing::TempRoot root_;
+};
+
+// A server that accepts and never answers: both ways of connecting give up
+// after the login timeout with the driver's text.
+TEST_F(Timeouts, LoginToAServerThatNeverAnswersFails)
+{
+    const std::string ini = (root_.ini() / "odbc.ini").string();
+    dbbridge::testing::SilentServer server;
+    server.addDsn(ini, "frozen");
+    ::setenv("ODBCINI", ini.c_str(), 1);
+    EXPECT_EQ(YvConnectOdbc("frozen", "u", "p"), -1);
+    std::string text = lastError();
+    EXPECT_NE(text.find("timeout expired"), std::string::npos) << text;
+    EXPECT_EQ(YvDriverConnectOdbc(nullptr, "DSN=frozen;UID=u;PWD=p"), -1);
+    text = lastError();
+    EXPECT_NE(text.find("timeout expired"), std::string::npos) << text;
+}
+
+// A statement the server does not finish in time fails as any refused one,
+// and the connection goes on.
+TEST_F(Timeouts, StatementBeyondTheQueryTimeoutFails)
+{
+    PG_TEST_OR_SKIP(db, root_);
+    const int slot = YvConnectOdbc(db->dsn().c_str(), "", "");
+    ASSERT_GE(slot, 0) << lastError();
+    EXPECT_EQ(YvExecSqlCommand(slot, "SELECT pg_sleep(60)", nullptr, 0, 0), -1);
+    const std::string text = lastError();
+    EXPECT_NE(text.find("statement timeout"), std::string::npos) << text;
+    EXPECT_EQ(YvExecSqlCommand(slot, "SELECT 1", nullptr, 0, 0), 0) << lastError();
+    YvDisconnectOdbc();  // before the test database goes
+}
 
 }  // namespace
 }  // namespace yvdrodbc::testing

@@ -74,5 +74,56 @@ TEST(OdbcTypes, NumericTypes)
     EXPECT_EQ(columnWidth(SQL_BIGINT, 19), 19);
 }
 
+struct TimeoutCase {
+    const char* name;
+    long login, query;
+    std::uint32_t loginSeconds, querySeconds;
+};
+
+class TimeoutSettings : public ::testing::TestWithParam<TimeoutCase> {};
+
+TEST_P(TimeoutSettings, KeepTheDefaultForNoValue)
+{
+    const Timeouts t = timeoutsFromSettings(GetParam().login, GetParam().query);
+    EXPECT_EQ(t.loginSeconds, GetParam().loginSeconds);
+    EXPECT_EQ(t.querySeconds, GetParam().querySeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TimeoutSettings,
+    ::testing::Values(TimeoutCase{"Missing", 0, 0, 15, 60}, TimeoutCase{"Negative", -5, -1, 15, 60},
+                      TimeoutCase{"Given", 3, 600, 3, 600}, TimeoutCase{"LoginOnly", 30, 0, 30, 60}),
+    [](const ::testing::TestParamInfo<TimeoutCase>& info) { return std::string(info.param.name); });
+
+// What a bridge keeps of whatever reached its boundary.
+struct ThrownCase {
+    const char* name;
+    void (*raise)();
+    const char* text;
+};
+
+class FailureText : public ::testing::TestWithParam<ThrownCase> {};
+
+TEST_P(FailureText, NamesWhatWasThrown)
+{
+    std::string text;
+    try {
+        GetParam().raise();
+    } catch (...) {
+        text = currentFailureText("bridge", "unknown failure");
+    }
+    EXPECT_EQ(text, GetParam().text);
+}
+
+struct NotAnException {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, FailureText,
+    ::testing::Values(ThrownCase{"BridgeError", [] { throw BridgeError("Buffer overflow!"); }, "Buffer overflow!"},
+                      ThrownCase{"StandardException", [] { throw std::out_of_range("index 9"); }, "bridge: index 9"},
+                      ThrownCase{"Number", [] { throw 42; }, "unknown failure"},
+                      ThrownCase{"OtherType", [] { throw NotAnException{}; }, "unknown failure"}),
+    [](const ::testing::TestParamInfo<ThrownCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dbbridge::odbc

@@ -2,6 +2,7 @@
 // as a table of queries, bound parameters, CP932 at the interface, slots,
 // the failure texts and a database that is down.
 #include "bridge_fixture.h"
+#include "silent_server.h"
 
 #include "platform/test_cases.h"
 #include "platform/text.h"
@@ -303,6 +304,55 @@ TEST_P(Bridge, TableAndColumnLists)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Bridge, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+TEST(Warnings, HandlerThatThrowsLeavesTheFailureResult)
+{
+    YvSetWarningHandler([](const char*, const char*, void*) { throw 7; }, nullptr);
+    const std::int32_t rc = YvDisconnectOdbc(3);
+    YvSetWarningHandler(nullptr, nullptr);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(platform::text::utf8(lastError()), "存在しないﾃﾞｰﾀｿｰｽのﾊﾝﾄﾞﾙが渡されました！");
+}
+
+// A server that accepts and never answers: the login gives up after the
+// login timeout with the driver's text, shown once.
+TEST(Timeouts, LoginToAServerThatNeverAnswersFails)
+{
+    platform::testing::TempRoot root;
+    const std::string ini = (root.ini() / "odbc.ini").string();
+    dbbridge::testing::SilentServer server;
+    server.addDsn(ini, "frozen");
+    ::setenv("ODBCINI", ini.c_str(), 1);
+    WarningRecorder warnings;
+    YvSetOdbcTimeouts(1, 1);
+    const std::int32_t slot = YvConnectOdbc("frozen", "wms", "secret");
+    YvSetOdbcTimeouts(0, 0);
+    EXPECT_EQ(slot, -1);
+    const std::string text = platform::text::utf8(lastError());
+    EXPECT_NE(text.find("timeout expired"), std::string::npos) << text;
+    EXPECT_EQ(warnings.shown.size(), 1u);
+    disconnectAll();
+}
+
+// A statement the server does not finish in time fails as any refused one,
+// and the connection goes on.
+TEST(Timeouts, StatementBeyondTheQueryTimeoutFails)
+{
+    platform::testing::TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    WarningRecorder warnings;
+    YvSetOdbcTimeouts(0, 1);
+    const std::int32_t slot = YvConnectOdbc(db->dsn().c_str(), "", "");
+    YvSetOdbcTimeouts(0, 0);
+    ASSERT_GE(slot, 0) << lastError();
+    char buffer[64] = {0};
+    EXPECT_EQ(YvExecSqlCommand(slot, "SELECT pg_sleep(60)", 0, nullptr, buffer, kPlainBuffer, sizeof buffer), -1);
+    const std::string text = platform::text::utf8(lastError());
+    EXPECT_NE(text.find("statement timeout"), std::string::npos) << text;
+    EXPECT_EQ(warnings.shown.size(), 1u);
+    EXPECT_EQ(YvExecSqlCommand(slot, "SELECT 1", 0, nullptr, buffer, kPlainBuffer, sizeof buffer), 1) << lastError();
+    disconnectAll();
+}
 
 TEST(Connect, UnknownDataSourceFailsWithTheDriverManagersText)
 {

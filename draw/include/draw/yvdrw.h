@@ -12,6 +12,10 @@
 
 #include "platform/export.h"
 #include "platform/gdi/gdi.h"
+// The bitmap utilities (BitmapToDIB, CompareBitmapFnSW, DIBNumColors,
+// FindDIBBits, InitBitmapInfoHeader, PaletteSize, PrintHeadProtectFnV),
+// which the library exports for the printer plug-ins.
+#include "printengine/bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,13 +7,15 @@
 namespace imaging {
 namespace {
 
+// The readers' 24-bit rows: three bytes a pixel, rounded up to four.
 TEST(DibRowBytes, RoundsThreeBytesPerPixelUpToFour)
 {
-    EXPECT_EQ(dibRowBytes(1), 4u);
-    EXPECT_EQ(dibRowBytes(2), 8u);
-    EXPECT_EQ(dibRowBytes(3), 12u);
-    EXPECT_EQ(dibRowBytes(4), 12u);
-    EXPECT_EQ(dibRowBytes(5), 16u);
+    using platform::gdi::dibRowBytes;
+    EXPECT_EQ(dibRowBytes(1, 24), 4u);
+    EXPECT_EQ(dibRowBytes(2, 24), 8u);
+    EXPECT_EQ(dibRowBytes(3, 24), 12u);
+    EXPECT_EQ(dibRowBytes(4, 24), 12u);
+    EXPECT_EQ(dibRowBytes(5, 24), 16u);
 }
 
 TEST(AcceptableSize, RefusesEmptyAndHugePictures)

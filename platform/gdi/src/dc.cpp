@@ -281,7 +281,7 @@ HBITMAP createBitmap(std::int32_t width, std::int32_t height, unsigned planes, u
 {
     auto b = makeBitmap(width, height, planes * bitCount, false);
     if (!b) return nullptr;
-    if (bits) setBitmapBits(b.get(), long(((width * long(b->bpp) + 15) / 16) * 2 * height), bits);
+    if (bits) setBitmapBits(b.get(), long(bitmapRowBytes(width, b->bpp)) * height, bits);
     return b.release();
 }
 
@@ -342,7 +342,7 @@ bool getBitmap(HBITMAP b, BitmapDesc* desc)
     desc->planes = 1;
     desc->bitsPixel = b->bpp;
     desc->dibSection = b->dibSection;
-    desc->widthBytes = b->dibSection ? std::int32_t(b->rowBytes()) : ((b->width * std::int32_t(b->bpp) + 15) / 16) * 2;
+    desc->widthBytes = b->dibSection ? std::int32_t(b->rowBytes()) : std::int32_t(bitmapRowBytes(b->width, b->bpp));
     desc->bits = b->dibSection && !b->storage.empty() ? b->storage.data() : nullptr;
     return true;
 }
@@ -350,7 +350,7 @@ bool getBitmap(HBITMAP b, BitmapDesc* desc)
 long getBitmapBits(HBITMAP b, long count, void* bits)
 {
     if (!b || !bits || count <= 0) return 0;
-    const long wordRow = ((b->width * long(b->bpp) + 15) / 16) * 2;
+    const long wordRow = long(bitmapRowBytes(b->width, b->bpp));
     auto* out = static_cast<std::uint8_t*>(bits);
     long done = 0;
     for (std::int32_t y = 0; y < b->height && done < count; ++y) {
@@ -364,7 +364,7 @@ long getBitmapBits(HBITMAP b, long count, void* bits)
 long setBitmapBits(HBITMAP b, long count, const void* bits)
 {
     if (!b || !bits || count <= 0) return 0;
-    const long wordRow = ((b->width * long(b->bpp) + 15) / 16) * 2;
+    const long wordRow = long(bitmapRowBytes(b->width, b->bpp));
     const auto* in = static_cast<const std::uint8_t*>(bits);
     long done = 0;
     for (std::int32_t y = 0; y < b->height && done < count; ++y) {

@@ -123,6 +123,14 @@ std::optional<PackedDibView> parsePackedDib(const void* data, std::size_t size)
     return view;
 }
 
+std::array<std::uint8_t, kBmpFileHeaderSize> bmpFileHeader(const BitmapInfoHeader& h, std::size_t packedSize)
+{
+    std::array<std::uint8_t, kBmpFileHeaderSize> out{'B', 'M'};
+    put32(out.data() + 2, std::uint32_t(kBmpFileHeaderSize + packedSize));
+    put32(out.data() + 10, std::uint32_t(kBmpFileHeaderSize + h.size + dibColorTableBytes(h)));
+    return out;
+}
+
 std::vector<std::uint8_t> makePackedDib(const BitmapInfo& info, const std::uint8_t* bits)
 {
     BitmapInfoHeader h = info.header;

@@ -185,11 +185,11 @@ int setDIBits(HDC, HBITMAP bitmap, unsigned startScan, unsigned scanLines, const
     return done;
 }
 
-platform::HGLOBAL bitmapToPackedDib(HBITMAP bitmap, HPALETTE palette)
+platform::HGLOBAL bitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, unsigned bitCount)
 {
     if (!bitmap) return nullptr;
     BitmapInfo info;
-    info.header.bitCount = std::uint16_t(bitmap->bpp);
+    info.header.bitCount = std::uint16_t(bitCount ? bitCount : bitmap->bpp);
     if (!getDIBits(nullptr, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS, palette)) return nullptr;
     const std::size_t tableBytes = dibColorTableBytes(info.header);
     const std::size_t total = kInfoHeaderSize + tableBytes + info.header.sizeImage;

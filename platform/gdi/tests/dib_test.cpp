@@ -151,6 +151,42 @@ TEST(PackedDib, TwentyFourBitRowsArePadded)
     platform::globalFree(block);
 }
 
+TEST(PackedDib, RowsAtAnotherDepth)
+{
+    Canvas c(3, 2, 32);
+    setPixel(c.dc, 2, 0, rgb(0x11, 0x22, 0x33));  // top-right
+    platform::HGLOBAL block = bitmapToPackedDib(c.bitmap, nullptr, 24);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(platform::globalSize(block), 40u + 2u * 12u);
+    const auto* p = static_cast<const std::uint8_t*>(platform::globalLock(block));
+    auto h = readInfoHeader(p, 40);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->bitCount, 24);
+    EXPECT_EQ(h->sizeImage, 24u);
+    // The top row is stored second, its third pixel at bytes 6 to 8.
+    EXPECT_EQ(p[40 + 12 + 6], 0x33);
+    EXPECT_EQ(p[40 + 12 + 7], 0x22);
+    EXPECT_EQ(p[40 + 12 + 8], 0x11);
+    platform::globalUnlock(block);
+    platform::globalFree(block);
+}
+
+TEST(BmpFileHeader, SizeAndRowOffset)
+{
+    BitmapInfoHeader h;
+    h.bitCount = 1;
+    const auto one = bmpFileHeader(h, 40 + 8 + 12);
+    const std::array<std::uint8_t, 14> oneBit = {'B', 'M', 74, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0};
+    EXPECT_EQ(one, oneBit);
+    h.bitCount = 8;
+    h.clrUsed = 0x12C;  // 300 entries: the offset needs its second byte
+    const auto eight = bmpFileHeader(h, 0x10000);
+    EXPECT_EQ(eight[2], 0x0E);
+    EXPECT_EQ(eight[4], 0x01);
+    EXPECT_EQ(eight[10], std::uint8_t((14 + 40 + 1200) & 0xFF));
+    EXPECT_EQ(eight[11], std::uint8_t((14 + 40 + 1200) >> 8));
+}
+
 TEST(PackedDib, RefusesShortOrBrokenBlocks)
 {
     BitmapInfo info;

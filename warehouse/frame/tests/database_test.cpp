@@ -1,6 +1,7 @@
 // RunSql and its neighbours on both databases.
 #include "frame_fixture.h"
 
+#include "platform/ini.h"
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,23 @@ TEST_P(Statements, DateTextInTheDialect)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Statements, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// The connection's query timeout comes from [DataSource] QUERYTIMEOUT: a
+// statement the server does not finish in time fails as any refused one.
+using DatabaseTimeouts = FrameDbTest<Dialect>;
+
+TEST_P(DatabaseTimeouts, QueryTimeoutComesFromTheSettingsFile)
+{
+    platform::ini::writeString(program().paths.settingsFile, "DataSource", "QUERYTIMEOUT", "1");
+    connect();
+    std::string out;
+    EXPECT_EQ(RunSql(program().DbConnection, "SELECT pg_sleep(60)", {}, out, kPlainBuffer), -1);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_NE(log_.lines[0].text.find("statement timeout"), std::string::npos) << log_.lines[0].text;
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, DatabaseTimeouts, ::testing::Values(Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace frame

@@ -21,6 +21,35 @@ struct BridgeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The text a bridge keeps for the exception being handled, called inside a
+// catch block at the bridge's C boundary: a BridgeError's own text, another
+// exception's with the bridge's name in front, and unknownText for a throw
+// of something that is no exception, so that nothing passes the boundary.
+std::string currentFailureText(const char* bridgeName, const char* unknownText);
+
+// How long a connection waits for its database, in seconds, so that a
+// server that does not answer fails the call instead of holding the
+// program: for the login, and for each statement. On PostgreSQL the server
+// itself ends a statement that runs longer (one whose processes are
+// stopped cannot); the SQLite driver ignores the statement timeout and has
+// only the data source's busy timeout for a locked file.
+struct Timeouts {
+    static constexpr std::uint32_t kLoginSeconds = 15;
+    static constexpr std::uint32_t kQuerySeconds = 60;
+    std::uint32_t loginSeconds = kLoginSeconds;
+    std::uint32_t querySeconds = kQuerySeconds;
+};
+// From settings: a value of 0 or less (a missing setting) keeps the default.
+Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds);
+
+// A connection's set-up around its connect call: the login timeout before
+// it; after it autocommit, so that a failed statement does not leave the
+// session inside a transaction that refuses everything after it, and the
+// query timeout as the default of every statement of the connection. A
+// driver that does not take an option still connects.
+void beforeConnect(HDBC dbc, const Timeouts& timeouts);
+void afterConnect(HDBC dbc, const Timeouts& timeouts);
+
 // Parameter values in UTF-8, bound in order; nullopt binds NULL.
 using Parameters = std::vector<std::optional<std::string>>;
 

@@ -45,6 +45,12 @@ WMS_EXPORT std::int32_t YvGetColumnList(std::int32_t connection, const char* tab
 // which must hold 256 bytes, and empties it. Returns buffer.
 WMS_EXPORT char* YvGetOdbcError(char* buffer);
 
+// How long the next connections wait for the database, in seconds: for
+// the login and for each statement. A value of 0 or less keeps the default
+// (15 s login, 60 s statement). A call that times out fails as any other,
+// with the driver's text.
+WMS_EXPORT void YvSetOdbcTimeouts(std::int32_t loginSeconds, std::int32_t querySeconds);
+
 // Who shows the bridge's warning box: the host program installs a handler
 // (the warehouse program shows a message box, tests record). The texts are
 // UTF-8, for the host's user interface. Without a handler the warning goes

@@ -109,9 +109,6 @@ std::int16_t rotatePixels(const std::uint8_t* pixels, std::int32_t width, std::i
                           std::int32_t* outWidth, std::int32_t* outHeight, std::int32_t bitsPerPixel,
                           platform::gdi::HPALETTE palette, double angle, RotateProgressFn progress);
 
-// Bytes of one DIB row at the depth: bits rounded up to 32-bit words.
-std::size_t rowBytes(std::int64_t width, unsigned bitsPerPixel);
-
 // What the image drawer needs of the drawing library's frame: its settings
 // (head density, display zoom, repeat parameters, last error code) and the
 // 0.1 mm conversion.

@@ -33,9 +33,6 @@ struct Picture {
 // within kMaxPixels.
 bool acceptableSize(std::uint64_t width, std::uint64_t height);
 
-// 3 x width rounded up to a multiple of 4.
-std::size_t dibRowBytes(std::uint32_t width);
-
 // A movable block: the 40-byte information header (24 bits, uncompressed,
 // height positive), no colour table, the rows from the bottom up with zero
 // padding. Unlocked; the receiver frees it. Null when memory is short.

@@ -8,6 +8,7 @@
 #include "platform/gdi/types.h"
 #include "platform/memory.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,10 +59,12 @@ struct BitmapInfo {
     std::vector<RgbQuad> colors;  // bit-field masks are kept here too, as 3 entries
 };
 
-// Bytes of one pixel row: bits rounded up to whole 32-bit words.
-constexpr std::uint32_t dibRowBytes(std::int32_t width, unsigned bitCount)
+// Bytes of one pixel row: bits rounded up to whole 32-bit words. Counted
+// in 64 bits, so that a width from a damaged file gives a size that an
+// allocation refuses rather than one that wrapped round to a small buffer.
+constexpr std::size_t dibRowBytes(std::int64_t width, unsigned bitCount)
 {
-    return ((std::uint32_t(width < 0 ? -width : width) * bitCount + 31) / 32) * 4;
+    return std::size_t(((std::uint64_t(width < 0 ? -width : width) * bitCount + 31) / 32) * 4);
 }
 
 WMS_EXPORT void writeInfoHeader(std::uint8_t* out, const BitmapInfoHeader& h);
@@ -87,6 +90,13 @@ struct PackedDibView {
     std::size_t bitsOffset = 0;  // header + colour table
 };
 WMS_EXPORT std::optional<PackedDibView> parsePackedDib(const void* data, std::size_t size);
+
+// The 14 bytes in front of a packed DIB of packedSize bytes that make it a
+// BMP file: "BM", the file size, two reserved words 0, and the offset of
+// the pixel rows (behind the header and the colour table).
+inline constexpr std::size_t kBmpFileHeaderSize = 14;
+WMS_EXPORT std::array<std::uint8_t, kBmpFileHeaderSize> bmpFileHeader(const BitmapInfoHeader& h,
+                                                                      std::size_t packedSize);
 
 // Builds the bytes of a packed DIB from its parts (the header's sizeImage
 // is set to the rows' size).

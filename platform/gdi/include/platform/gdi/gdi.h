@@ -108,6 +108,12 @@ struct BitmapDesc {
     bool dibSection = false;
 };
 WMS_EXPORT bool getBitmap(HBITMAP bitmap, BitmapDesc* desc);
+// Bytes of one row of a device-dependent bitmap as getBitmapBits and
+// createBitmap lay them out: bits rounded up to whole 16-bit words.
+constexpr std::size_t bitmapRowBytes(std::int64_t width, unsigned bitCount)
+{
+    return std::size_t(((std::uint64_t(width < 0 ? -width : width) * bitCount + 15) / 16) * 2);
+}
 // Rows top-down, padded to 16-bit words; count bytes at most; bytes copied.
 WMS_EXPORT long getBitmapBits(HBITMAP bitmap, long count, void* bits);
 WMS_EXPORT long setBitmapBits(HBITMAP bitmap, long count, const void* bits);
@@ -244,9 +250,10 @@ WMS_EXPORT int getDIBits(HDC dc, HBITMAP bitmap, unsigned startScan, unsigned sc
 WMS_EXPORT int setDIBits(HDC dc, HBITMAP bitmap, unsigned startScan, unsigned scanLines, const void* bits,
                          const BitmapInfo& info, unsigned usage);
 
-// A packed DIB of the bitmap at its own depth in a new zero-filled moveable
-// global block (unlocked; the receiver frees it), null on failure.
-WMS_EXPORT platform::HGLOBAL bitmapToPackedDib(HBITMAP bitmap, HPALETTE palette = nullptr);
+// A packed DIB of the bitmap in a new zero-filled moveable global block
+// (unlocked; the receiver frees it), null on failure. bitCount 0 keeps the
+// bitmap's own depth; 1, 4, 8, 24 or 32 asks for rows of that depth.
+WMS_EXPORT platform::HGLOBAL bitmapToPackedDib(HBITMAP bitmap, HPALETTE palette = nullptr, unsigned bitCount = 0);
 // A bitmap compatible with dc (the screen when null) from a packed DIB.
 WMS_EXPORT HBITMAP packedDibToBitmap(HDC dc, const void* packedDib, std::size_t size);
 
