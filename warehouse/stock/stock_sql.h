@@ -1,0 +1,55 @@
+// What the stock data class's operations share: statements kept as dialect
+// pairs, quantities rounded once on their way in, dates from the program's
+// clock, and the fault trap with the results the class gives after it.
+#pragma once
+
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
+
+#include <exception>
+#include <string>
+
+namespace stock::detail {
+
+// A statement both databases take as it is written.
+constexpr frame::DialectSql same(const char* sql)
+{
+    return {sql, sql};
+}
+
+// A bound date and time for a timestamp column.
+inline constexpr frame::DialectSql kTimestampMarker{"CAST(? AS timestamp)", "?"};
+
+// The quantity text rounded to the [SYSTEM] NUMPRECISION decimals (at most
+// the three the columns keep), as it is bound; empty text reads as 0.
+// False, with out untouched, when the text is no number.
+bool roundedQuantity(const std::string& text, std::string& out);
+// The same for a text that must hold a number: a fault otherwise.
+std::string quantityOrFault(const std::string& text);
+// Equal once both are rounded as they would be written.
+bool sameQuantity(const std::string& a, const std::string& b);
+
+// Now, and today's and a later day's date as "yyyymmdd", from the program's
+// clock.
+std::string nowText();
+std::string ymdAfterDays(int days);
+
+// Trimmed of blanks at both ends.
+std::string trimmed(const std::string& s);
+
+// A fault inside an operation is reported (box and "ER" line) and the
+// operation answers its failure result.
+template <class Result, class Body>
+Result trap(const char* operation, Result failure, Body body)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        frame::ReportFailure(-1, std::string("Cls_Total.") + operation, e.what(), true);
+    } catch (...) {
+        frame::ReportFailure(-1, std::string("Cls_Total.") + operation, "unknown fault", true);
+    }
+    return failure;
+}
+
+}  // namespace stock::detail
