@@ -108,7 +108,7 @@ public:
 private:
     // A date column as "yyyymmdd" text.
     static std::string SqlYmdExpr(const std::string& column);
-    std::int32_t stockRowsToFile();
+    std::int32_t stockRowsToFile(std::int16_t sortCode);
     std::string book(std::int16_t del, const std::string* quantityBefore);
 };
 
