@@ -7,6 +7,7 @@
 #include "stores_fixture.h"
 #include "warehouse/stock/total.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -65,14 +66,37 @@ protected:
         total_ = Cls_Total();  // made once connected: it copies the connection
     }
     // The stock of an item over every cell, from the database itself.
-    std::string itemStock(const std::string& code, const std::string& type = "") const
-    {
-        return this->one("SELECT CAST(coalesce(round(sum(realnum),3),0) AS " + std::string(textType()) +
-                         ") FROM t_detail WHERE item_code = " + q(code) + " AND item_type = " + q(type));
-    }
     double itemStockNumber(const std::string& code, const std::string& type = "") const
     {
-        return std::stod(itemStock(code, type));
+        return std::stod(this->one("SELECT CAST(coalesce(round(sum(realnum),3),0) AS " + std::string(textType()) +
+                                   ") FROM t_detail WHERE item_code = " + q(code) + " AND item_type = " + q(type)));
+    }
+    // Every row of the tables a stock operation may touch, for comparing
+    // before and after.
+    std::vector<std::vector<std::string>> snapshot() const
+    {
+        std::vector<std::vector<std::string>> all;
+        for (const char* t : {"t_detail", "t_total", "t_item", "t_input", "t_output", "t_check"}) {
+            auto rows = this->db_->query(std::string("SELECT * FROM ") + t);
+            std::sort(rows.begin(), rows.end());
+            all.push_back({t});
+            all.insert(all.end(), rows.begin(), rows.end());
+        }
+        return all;
+    }
+    // A trigger that refuses the statement of the event (for example
+    // "UPDATE ON t_item") once the condition holds.
+    void refuse(const std::string& name, const std::string& event, const std::string& when = "") const
+    {
+        if (this->db_->dialect() == Dialect::PostgreSQL) {
+            this->db_->exec("CREATE FUNCTION " + name +
+                            "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
+            this->db_->exec("CREATE TRIGGER " + name + " BEFORE " + event + " FOR EACH ROW " +
+                            (when.empty() ? "" : "WHEN (" + when + ") ") + "EXECUTE FUNCTION " + name + "()");
+        } else {
+            this->db_->exec("CREATE TRIGGER " + name + " BEFORE " + event + " FOR EACH ROW " +
+                            (when.empty() ? "" : "WHEN " + when + " ") + "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
     }
     const char* textType() const { return this->db_->dialect() == Dialect::PostgreSQL ? "varchar" : "TEXT"; }
     Cls_Total total_;
