@@ -17,9 +17,6 @@ constexpr frame::DialectSql same(const char* sql)
     return {sql, sql};
 }
 
-// A bound date and time for a timestamp column.
-inline constexpr frame::DialectSql kTimestampMarker{"CAST(? AS timestamp)", "?"};
-
 // The quantity text rounded to the [SYSTEM] NUMPRECISION decimals (at most
 // the three the columns keep), as it is bound; empty text reads as 0.
 // False, with out untouched, when the text is no number.
@@ -33,6 +30,10 @@ bool sameQuantity(const std::string& a, const std::string& b);
 // clock.
 std::string nowText();
 std::string ymdAfterDays(int days);
+
+// A cell number within a flat shelf's maxima, position by position.
+bool onFlatShelf(const std::string& cell, const std::string& maxbank, const std::string& maxbay,
+                 const std::string& maxlevel, const std::string& maxmix);
 
 // Trimmed of blanks at both ends.
 std::string trimmed(const std::string& s);
