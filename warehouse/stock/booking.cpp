@@ -29,7 +29,6 @@ const frame::DialectSql kLockedQuantity{
     "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
     "AND lotno = ?"};
 const frame::DialectSql kPartCount = same("SELECT count(*) FROM t_item WHERE code = ?");
-const frame::DialectSql kShelf = same("SELECT maxbank,maxbay,maxlevel,maxmix,type FROM t_stock WHERE stockno = ?");
 const frame::DialectSql kOverwrite{
     "UPDATE t_detail SET realnum = ?,firstindate = CAST(? AS timestamp),updatedate = CAST(? AS timestamp),period = ? "
     "WHERE stock_no = ? AND cellno = ? AND lotno = ? AND item_code = ? AND item_type = ?",
@@ -142,7 +141,7 @@ std::int32_t Cls_Total::InsertItem()
             execute(kOverwrite.text(),
                     {quantity, dateOrNow(FirstInDate), now, Period, Stock_No, CellNo, LotNo, MatCode, MatType});
         } else {
-            const std::string shelf = firstRow(kShelf.text(), {Stock_No});
+            const std::string shelf = firstRow(detail::kShelf.text(), {Stock_No});
             const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };
             const std::string type = field(5);
             if (type != "2" && type != "9") return tx.ok() ? kNotAShelf : kWriteFailed;

@@ -31,6 +31,10 @@ bool sameQuantity(const std::string& a, const std::string& b);
 std::string nowText();
 std::string ymdAfterDays(int days);
 
+// A warehouse's rack maxima and type, in the order onFlatShelf takes them.
+inline const frame::DialectSql kShelf =
+    same("SELECT maxbank,maxbay,maxlevel,maxmix,type FROM t_stock WHERE stockno = ?");
+
 // A cell number within a flat shelf's maxima, position by position.
 bool onFlatShelf(const std::string& cell, const std::string& maxbank, const std::string& maxbay,
                  const std::string& maxlevel, const std::string& maxmix);
