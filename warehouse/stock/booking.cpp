@@ -135,6 +135,7 @@ std::int32_t Cls_Total::InsertItem()
         const std::string quantity = detail::quantityOrFault(RealNum);
         const std::string now = detail::nowText();
         frame::TransactionScope tx(connection_);
+        detail::claimFileWriteLock(connection_);
         const std::int32_t found = toResultFile(kLockedRow.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
         if (!tx.ok() || found < 0) return kWriteFailed;
         if (found > 0) {
@@ -195,6 +196,7 @@ std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
         const std::string quantity = detail::quantityOrFault(RealNum);
         const frame::SqlParams keys{Stock_No, CellNo, MatCode, MatType, LotNo};
         frame::TransactionScope tx(connection_);
+        detail::claimFileWriteLock(connection_);
         std::string current;
         const std::int32_t found =
             frame::RunSql(connection_, kLockedQuantity.text(), keys, current, frame::kPlainBuffer);

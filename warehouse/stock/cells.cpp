@@ -40,6 +40,7 @@ std::string Cls_Total::CreateCell(std::string& stktp)
 {
     return detail::trap("CreateCell", std::string(), [&]() -> std::string {
         frame::TransactionScope tx(connection_);
+        detail::claimFileWriteLock(connection_);
         if (stktp == "9") {
             const std::string shelf = firstRow(detail::kShelf.text(), {Stock_No});
             const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };

@@ -14,12 +14,6 @@ namespace {
 
 using detail::same;
 
-// SQLite takes the write lock at the first write of a transaction; a move
-// that read first could find its snapshot overtaken by the terminal
-// server's booking and fail. An empty write at the start takes the lock
-// before anything is read, so that what is read stays what is written.
-constexpr const char* kClaimFileLock = "UPDATE t_detail SET realnum = realnum WHERE 0 = 1";
-
 // The source rows, locked against bookings until the move is done; the
 // first lot takes the destination's stock.
 const frame::DialectSql kSourceLots{
@@ -92,7 +86,7 @@ std::string Cls_Total::UpdateItem()
     return detail::trap("UpdateItem", std::string("-1"), [&]() -> std::string {
         if (Stock_No == OldStock_No && CellNo == OldCellNo) return {};
         frame::TransactionScope tx(connection_);
-        if (!frame::program().serverDialect()) execute(kClaimFileLock, {});
+        detail::claimFileWriteLock(connection_);
         std::string lots;
         const std::int32_t sources = frame::RunSql(
             connection_, kSourceLots.text(), {OldStock_No, OldCellNo, MatCode, MatType}, lots, frame::kPlainBuffer);

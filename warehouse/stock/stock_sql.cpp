@@ -41,6 +41,13 @@ std::string ymd(const std::chrono::year_month_day& d)
 
 }  // namespace
 
+void claimFileWriteLock(std::int32_t connection)
+{
+    if (frame::program().serverDialect()) return;
+    frame::RunSql(connection, "UPDATE t_detail SET realnum = realnum WHERE 0 = 1", {}, frame::kExecuteOnly,
+                  frame::kFixedResult);
+}
+
 std::string trimmed(const std::string& s)
 {
     const std::size_t b = s.find_first_not_of(' ');

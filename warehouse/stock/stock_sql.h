@@ -39,6 +39,13 @@ inline const frame::DialectSql kShelf =
 bool onFlatShelf(const std::string& cell, const std::string& maxbank, const std::string& maxbay,
                  const std::string& maxlevel, const std::string& maxmix);
 
+// SQLite takes the write lock at the first write of a transaction; one
+// that read first could find its snapshot overtaken by the terminal
+// server's booking and fail. Called first in a transaction that reads and
+// then writes, this takes the lock before anything is read, so that what
+// is read stays what is written. PostgreSQL locks the rows it reads.
+void claimFileWriteLock(std::int32_t connection);
+
 // Trimmed of blanks at both ends.
 std::string trimmed(const std::string& s);
 
