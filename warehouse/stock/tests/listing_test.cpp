@@ -132,7 +132,15 @@ struct FilterCase {
     const char* name;
     Fill fill;
     std::set<std::string> lines;
+    std::vector<std::string> dates = {};  // set on some rows first
+    const char* edition = "";
 };
+
+// Dates of P1/T's lots L1 (3) and L2 (8).
+std::string p1Lot(const std::string& lot, const std::string& set)
+{
+    return "UPDATE t_detail SET " + set + " WHERE item_code = 'P1' AND item_type = 'T' AND lotno = '" + lot + "'";
+}
 
 const FilterCase kFilters[] = {
     {"LotRangeNarrowsTheSum",
@@ -154,18 +162,38 @@ const FilterCase kFilters[] = {
      {"G1/S 0.001 製品", "H1/S 4 半製品"}},
     {"NameContains", [](Cls_Total& t) { t.MatName = "P1"; }, {"P1/T 13.5 部品", "P1/U 1 部品"}},
     {"TypeContains", [](Cls_Total& t) { t.MatType = "U"; }, {"P1/U 1 部品", "G1/S 0.001 製品", "B/X 5 製品"}},
+    {"ExpiredBeforeThePeriodDay",
+     [](Cls_Total& t) { t.Period = "20260203"; },
+     {"P1/T 3 部品"},
+     {p1Lot("L1", "period = '20260202'"), p1Lot("L2", "period = '20260203'"), p1Lot("L3", "period = ''")}},
+    {"PraxExpiringWithinAWeek",
+     [](Cls_Total& t) { t.Period = "x"; },
+     {"P1/T 8 部品"},
+     {p1Lot("L1", "period = '20260211'"), p1Lot("L2", "period = '20260210'")},
+     "PRAX"},
+    {"LastGoodsOutOnOrBeforeTheDay",
+     [](Cls_Total& t) { t.lastoutdate = "2026-02-02"; },
+     {"P1/T 3 部品"},
+     {p1Lot("L1", "lastoutdate = '2026-02-02 23:00:00'"), p1Lot("L2", "lastoutdate = '2026-02-03 00:00:00'")}},
+    {"FirstInFromOnPartsOnly",
+     [](Cls_Total& t) { t.FirstInDate = "2026-01-15"; },
+     {"P1/T 8 部品", "G1/S 0.001 製品", "B/X 5 製品", "H1/S 4 半製品"},
+     {p1Lot("L1", "firstindate = '2026-01-14 23:59:00'"), p1Lot("L2", "firstindate = '2026-01-15 00:00:00'")}},
 };
 
 class ListingFilters : public StockTest<std::tuple<Dialect, FilterCase>> {};
 
 TEST_P(ListingFilters, ListTheirLines)
 {
+    const FilterCase& c = std::get<1>(GetParam());
     for (const std::string& r : kFixture) db_->exec(r);
-    std::get<1>(GetParam()).fill(total_);
+    for (const std::string& r : c.dates) db_->exec(r);
+    frame::program().EditionKey = c.edition;
+    c.fill(total_);
     std::int16_t op = 0;
     std::int32_t type = 0;
     total_.GetDatListInstock(op, type, 0);
-    EXPECT_EQ(listed(resultLines()), std::get<1>(GetParam()).lines);
+    EXPECT_EQ(listed(resultLines()), c.lines);
 }
 
 STOCK_CASES_ON_BOTH(ListingFilters, kFilters);
