@@ -16,16 +16,6 @@ using frame::SqlNumberText;
 constexpr const char* kItemsInStock =
     "(SELECT item_code,item_type FROM t_detail GROUP BY item_code,item_type HAVING round(sum(realnum),3) <> 0) z";
 
-const frame::DialectSql kDayAtMost{"CAST(% AS date) <= CAST(? AS date)", "date(%) <= date(?)"};
-const frame::DialectSql kDayAtLeast{"CAST(% AS date) >= CAST(? AS date)", "date(%) >= date(?)"};
-
-std::string onColumn(const frame::DialectSql& pattern, const std::string& column)
-{
-    std::string s = pattern.text();
-    s.replace(s.find('%'), 1, column);
-    return s;
-}
-
 // The three sorts of the screen's combo, by column position: code then
 // type, type then code, warehouse (and, in the zero-stock listing, the
 // part's cell).
@@ -128,10 +118,11 @@ std::int32_t Cls_Total::stockRowsToFile(std::int16_t sortCode)
         if (!Period.empty()) f.add(expiryBound, expiry);
         f.add(lot1, "d.lotno >= ?");
         f.add(lot2, "d.lotno <= ?");
-        f.add(lastoutdate, onColumn(kDayAtMost, "d.lastoutdate"));
+        f.add(lastoutdate, detail::onColumn(detail::kDayAtMost, "d.lastoutdate"));
         if (m.isPart) {
-            f.add(FirstInDate, onColumn(kDayAtLeast, "d.firstindate"));
-            f.add(FirstInDateE, "(" + onColumn(kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
+            f.add(FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
+            f.add(FirstInDateE,
+                  "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
             if (Check2 == "1") f.sql += " AND d.realnum < m.baseline";
         }
         const std::string sum = SqlNumberText("sum(d.realnum)", 3);

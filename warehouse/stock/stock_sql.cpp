@@ -3,6 +3,7 @@
 #include "warehouse/frame/program.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +41,20 @@ std::string ymd(const std::chrono::year_month_day& d)
 }
 
 }  // namespace
+
+std::string onColumn(const frame::DialectSql& pattern, const std::string& column)
+{
+    const std::string p = pattern.text();
+    std::string out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const bool format = i + 1 < p.size() && std::isalpha(static_cast<unsigned char>(p[i + 1]));
+        if (p[i] == '%' && !format)
+            out += column;
+        else
+            out += p[i];
+    }
+    return out;
+}
 
 void claimFileWriteLock(std::int32_t connection)
 {

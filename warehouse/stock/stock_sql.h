@@ -31,6 +31,14 @@ bool sameQuantity(const std::string& a, const std::string& b);
 std::string nowText();
 std::string ymdAfterDays(int days);
 
+// A dialect's expression around a column: each '%' that no letter follows
+// (strftime's formats keep theirs) stands for the column.
+std::string onColumn(const frame::DialectSql& pattern, const std::string& column);
+
+// Whole days: the column's day on or before, or on or after, a bound day.
+inline const frame::DialectSql kDayAtMost{"CAST(% AS date) <= CAST(? AS date)", "date(%) <= date(?)"};
+inline const frame::DialectSql kDayAtLeast{"CAST(% AS date) >= CAST(? AS date)", "date(%) >= date(?)"};
+
 // A warehouse's rack maxima and type, in the order onFlatShelf takes them.
 inline const frame::DialectSql kShelf =
     same("SELECT maxbank,maxbay,maxlevel,maxmix,type FROM t_stock WHERE stockno = ?");

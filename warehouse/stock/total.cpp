@@ -40,34 +40,14 @@ const frame::DialectSql kNullCellNo{
     "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1' AND " BLANK("t.item_code")};
 const frame::DialectSql kNoPartAtCell =
     same("NOT EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno)");
-const frame::DialectSql kDayOnOrAfter{"CAST(d.firstindate AS date) >= CAST(? AS date)",
-                                      "date(d.firstindate) >= date(?)"};
-const frame::DialectSql kDayOnOrBefore{"(CAST(d.firstindate AS date) <= CAST(? AS date) OR d.firstindate IS NULL)",
-                                       "(date(d.firstindate) <= date(?) OR d.firstindate IS NULL)"};
 const frame::DialectSql kMinuteText{"to_char(%, 'YYYY-MM-DD HH24:MI')", "strftime('%Y-%m-%d %H:%M', %)"};
 const frame::DialectSql kYmdText{"to_char(%, 'YYYYMMDD')", "strftime('%Y%m%d', %)"};
 
 #undef BLANK
 
-// The pattern with every '%' but those of strftime's formats replaced by
-// the column: the formats hold '%' only before a letter.
-std::string around(const frame::DialectSql& pattern, const std::string& column)
-{
-    const std::string p = pattern.text();
-    std::string out;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const bool format = p[i] == '%' && i + 1 < p.size() && std::isalpha(static_cast<unsigned char>(p[i + 1]));
-        if (p[i] == '%' && !format)
-            out += column;
-        else
-            out += p[i];
-    }
-    return out;
-}
-
 std::string minuteText(const std::string& column)
 {
-    return "coalesce(" + around(kMinuteText, column) + ",'')";
+    return "coalesce(" + detail::onColumn(kMinuteText, column) + ",'')";
 }
 
 }  // namespace
@@ -86,7 +66,7 @@ void Cls_Total::RestoreSqlFileName()
 
 std::string Cls_Total::SqlYmdExpr(const std::string& column)
 {
-    return "coalesce(" + around(kYmdText, column) + ",'')";
+    return "coalesce(" + detail::onColumn(kYmdText, column) + ",'')";
 }
 
 std::string Cls_Total::GetDefaultStockAndCell()
@@ -163,8 +143,8 @@ std::int32_t Cls_Total::GetLotAndCellData(bool mode)
         records::Filters f;
         f.params = {MatCode, MatType};
         f.add(Stock_No, "d.stock_no = ?");
-        f.add(FirstInDate, kDayOnOrAfter.text());
-        f.add(FirstInDateE, kDayOnOrBefore.text());
+        f.add(FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
+        f.add(FirstInDateE, "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
         if (!Period.empty()) {
             // The PRAX edition lists what expires within a week from today;
             // Period then only switches the test on.
