@@ -11,16 +11,14 @@ namespace {
 
 using detail::same;
 
-// "Blank or null": empty, only spaces, or NULL.
-#define BLANK(c) "coalesce(trim(" c "),'') = ''"
-
-const frame::DialectSql kDefaultStockAndCell =
-    same("SELECT stock_no,cellno FROM t_total WHERE " BLANK("item_code") " ORDER BY stock_no,cellno LIMIT 1");
+// "Blank or null" is coalesce(trim(x),'') = '': empty, only spaces, or NULL.
+const frame::DialectSql kDefaultStockAndCell = same(
+    "SELECT stock_no,cellno FROM t_total WHERE coalesce(trim(item_code),'') = '' ORDER BY stock_no,cellno LIMIT 1");
 const frame::DialectSql kStockNoList =
     same("SELECT DISTINCT stock_no FROM t_detail WHERE item_code = ? AND item_type = ? ORDER BY stock_no");
-const frame::DialectSql kItemCodes =
-    same("SELECT DISTINCT item_code,item_type,'' AS blank FROM t_detail WHERE NOT " BLANK(
-        "item_code") " ORDER BY item_code,item_type");
+const frame::DialectSql kItemCodes = same(
+    "SELECT DISTINCT item_code,item_type,'' AS blank FROM t_detail WHERE NOT coalesce(trim(item_code),'') = ''  ORDER "
+    "BY item_code,item_type");
 // Several parts may share a code under different types: the first by type.
 const frame::DialectSql kCellStockByCode = same("SELECT cellno,stock_no FROM t_item WHERE code = ? ORDER BY type");
 const frame::DialectSql kLotCell = same(
@@ -31,19 +29,17 @@ const frame::DialectSql kCellList =
 const frame::DialectSql kLots = same(
     "SELECT d.lotno FROM t_detail d JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
     "WHERE d.stock_no = ? AND d.item_code = ? AND d.item_type = ? AND i.trackflag = '1'");
-const frame::DialectSql kNullMixNo =
-    same("SELECT trim(mixno) FROM t_total WHERE stock_no = ? AND cellno = ? AND " BLANK(
-        "item_code") " ORDER BY mixno LIMIT 1");
+const frame::DialectSql kNullMixNo = same(
+    "SELECT trim(mixno) FROM t_total WHERE stock_no = ? AND cellno = ? AND coalesce(trim(item_code),'') = ''  ORDER BY "
+    "mixno LIMIT 1");
 // The file database also wants the cell's item slot empty.
 const frame::DialectSql kNullCellNo{
     "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1'",
-    "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1' AND " BLANK("t.item_code")};
+    "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1' AND coalesce(trim(t.item_code),'') = ''"};
 const frame::DialectSql kNoPartAtCell =
     same("NOT EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno)");
 const frame::DialectSql kMinuteText{"to_char(%, 'YYYY-MM-DD HH24:MI')", "strftime('%Y-%m-%d %H:%M', %)"};
 const frame::DialectSql kYmdText{"to_char(%, 'YYYYMMDD')", "strftime('%Y%m%d', %)"};
-
-#undef BLANK
 
 std::string minuteText(const std::string& column)
 {
