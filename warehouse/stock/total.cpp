@@ -26,8 +26,9 @@ const frame::DialectSql kLotCell = same(
     "WHERE d.stock_no = ? AND d.item_code = ? AND d.item_type = ? AND i.trackflag = '1'");
 const frame::DialectSql kCellList =
     same("SELECT DISTINCT cellno FROM t_detail WHERE stock_no = ? AND item_code = ? AND item_type = ? ORDER BY cellno");
-const frame::DialectSql kLots = same(
-    "SELECT d.lotno FROM t_detail d JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
+// The lots' rows, after the columns chosen.
+const frame::DialectSql kLotsFrom = same(
+    " FROM t_detail d JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
     "WHERE d.stock_no = ? AND d.item_code = ? AND d.item_type = ? AND i.trackflag = '1'");
 const frame::DialectSql kNullMixNo = same(
     "SELECT trim(mixno) FROM t_total WHERE stock_no = ? AND cellno = ? AND coalesce(trim(item_code),'') = ''  ORDER BY "
@@ -127,8 +128,7 @@ std::int32_t Cls_Total::GetLotData(bool onlylot)
         f.params = {Stock_No, MatCode, MatType};
         f.add(CellNo, "d.cellno = ?");
         // Without onlylot the cell goes beside the lot.
-        std::string sql = kLots.text();
-        if (!onlylot) sql.replace(sql.find("d.lotno"), 7, "d.lotno,d.cellno");
+        const std::string sql = std::string(onlylot ? "SELECT d.lotno" : "SELECT d.lotno,d.cellno") + kLotsFrom.text();
         return toResultFile(sql + f.sql + " ORDER BY d.cellno,d.lotno", f.params);
     });
 }
