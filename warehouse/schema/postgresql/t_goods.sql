@@ -4,5 +4,6 @@ CREATE TABLE IF NOT EXISTS t_goods (
     symbol     varchar(32) NOT NULL,
     name       varchar(100),
     class_code varchar(4),
+    memo1      varchar(64),
     PRIMARY KEY (code, symbol)
 );

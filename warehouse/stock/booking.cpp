@@ -1,0 +1,223 @@
+// Bookings of single stock rows for the stock import and the stock
+// screens' corrections. A look-up and the write it decides run as one
+// transaction, the row locked in between, so that a booking another
+// program commits meanwhile is not overwritten unseen.
+#include "warehouse/stock/total.h"
+
+#include "stock_sql.h"
+#include "warehouse/frame/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace stock {
+namespace {
+
+using detail::same;
+
+const frame::DialectSql kRowKeys = same(
+    "SELECT stock_no,cellno,mixno FROM t_detail WHERE stock_no = ? AND cellno = ? "
+    "AND item_code = ? AND item_type = ? AND lotno = ? ORDER BY mixno");
+const frame::DialectSql kLockedRow{
+    "SELECT stock_no,cellno,mixno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ? FOR UPDATE",
+    "SELECT stock_no,cellno,mixno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ?"};
+const frame::DialectSql kLockedQuantity{
+    "SELECT CAST(trim_scale(round(realnum,3)) AS varchar(20)) FROM t_detail WHERE stock_no = ? AND cellno = ? "
+    "AND item_code = ? AND item_type = ? AND lotno = ? FOR UPDATE",
+    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "AND lotno = ?"};
+const frame::DialectSql kPartCount = same("SELECT count(*) FROM t_item WHERE code = ?");
+const frame::DialectSql kOverwrite{
+    "UPDATE t_detail SET realnum = ?,firstindate = CAST(? AS timestamp),updatedate = CAST(? AS timestamp),period = ? "
+    "WHERE stock_no = ? AND cellno = ? AND lotno = ? AND item_code = ? AND item_type = ?",
+    "UPDATE t_detail SET realnum = ?,firstindate = ?,updatedate = ?,period = ? "
+    "WHERE stock_no = ? AND cellno = ? AND lotno = ? AND item_code = ? AND item_type = ?"};
+const frame::DialectSql kInsertRow{
+    "INSERT INTO t_detail (stock_no,cellno,mixno,firstindate,updatedate,item_code,item_type,lotno,realnum,period) "
+    "VALUES (?,?,?,CAST(? AS timestamp),CAST(? AS timestamp),?,?,?,?,?)",
+    "INSERT INTO t_detail (stock_no,cellno,mixno,firstindate,updatedate,item_code,item_type,lotno,realnum,period) "
+    "VALUES (?,?,?,?,?,?,?,?,?,?)"};
+// The import's overwrite; the type joins only when given.
+const frame::DialectSql kImportOverwrite{
+    "UPDATE t_detail SET realnum = ?,updatedate = CAST(? AS timestamp),memo1 = ?,memo2 = ?,memo3 = ?,memo4 = ?,"
+    "firstindate = CAST(? AS timestamp),period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?",
+    "UPDATE t_detail SET realnum = ?,updatedate = ?,memo1 = ?,memo2 = ?,memo3 = ?,memo4 = ?,firstindate = ?,"
+    "period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?"};
+const frame::DialectSql kDeleteRow =
+    same("DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
+const frame::DialectSql kSetQuantity{
+    "UPDATE t_detail SET realnum = ?,updatedate = CAST(? AS timestamp) "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+    "UPDATE t_detail SET realnum = ?,updatedate = ? "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
+const frame::DialectSql kNewRow{
+    "INSERT INTO t_detail (stock_no,cellno,item_code,item_type,lotno,realnum,updatedate,period) "
+    "VALUES (?,?,?,?,?,?,CAST(? AS timestamp),?)",
+    "INSERT INTO t_detail (stock_no,cellno,item_code,item_type,lotno,realnum,updatedate,period) "
+    "VALUES (?,?,?,?,?,?,?,?)"};
+
+// Codes of InsertItem.
+constexpr std::int32_t kBooked = 1;
+constexpr std::int32_t kNotAShelf = -1;
+constexpr std::int32_t kOutsideTheShelf = -2;
+constexpr std::int32_t kWriteFailed = -3;
+
+std::string dateOrNow(const std::string& date)
+{
+    return date.empty() ? detail::nowText() : date;
+}
+
+}  // namespace
+
+namespace detail {
+
+// A flat shelf's cell: bank (characters 1-2), level (3-4), bay (5) and mix
+// slot (the last), each from 1 up to the shelf's maximum, compared as text
+// as the cell numbers were generated.
+bool onFlatShelf(const std::string& cell, const std::string& maxbank, const std::string& maxbay,
+                 const std::string& maxlevel, const std::string& maxmix)
+{
+    const auto part = [&](std::size_t pos, std::size_t len) {
+        return pos < cell.size() ? cell.substr(pos, len) : std::string();
+    };
+    const auto digits = [](const std::string& n, int width) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%0*ld", width, std::strtol(n.c_str(), nullptr, 10));
+        return std::string(buf);
+    };
+    const auto within = [](const std::string& v, const char* low, const std::string& high) {
+        return v >= low && v <= high;
+    };
+    return within(part(0, 2), "01", digits(maxbank, 2)) && within(part(2, 2), "01", digits(maxlevel, 2)) &&
+           within(part(4, 1), "1", digits(maxbay, 1)) &&
+           within(cell.empty() ? "" : cell.substr(cell.size() - 1), "1", digits(maxmix, 1));
+}
+
+}  // namespace detail
+
+std::int32_t Cls_Total::ChkItemInMaster()
+{
+    return detail::trap("ChkItemInMaster", 0, [&]() -> std::int32_t {
+        records::Filters f;
+        f.params = {MatCode};
+        f.add(MatType, "type = ?");
+        std::string rows;
+        if (frame::RunSql(connection_, kPartCount.text() + f.sql, f.params, rows, frame::kPlainBuffer) < 0)
+            return records::kFailed;
+        return static_cast<std::int32_t>(std::strtol(rows.c_str(), nullptr, 10));
+    });
+}
+
+std::int32_t Cls_Total::ChkItemInTotal(std::string& CurStockNo, std::string& CurCellNo)
+{
+    return detail::trap("ChkItemInTotal", 0, [&] {
+        const std::int32_t n = toResultFile(kRowKeys.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
+        const std::vector<std::string> lines =
+            n > 0 ? frame::QueryResultLines(resultFile_) : std::vector<std::string>{};
+        CurStockNo = lines.empty() ? std::string() : frame::NthField(lines[0], 1, "\t");
+        CurCellNo = lines.empty() ? std::string() : frame::NthField(lines[0], 2, "\t");
+        return n;
+    });
+}
+
+std::int32_t Cls_Total::CheckIfMatch()
+{
+    return detail::trap("CheckIfMatch", 0, [&] {
+        return toResultFile(kRowKeys.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
+    });
+}
+
+std::int32_t Cls_Total::InsertItem()
+{
+    return detail::trap("InsertItem", 0, [&] {
+        const std::string quantity = detail::quantityOrFault(RealNum);
+        const std::string now = detail::nowText();
+        frame::TransactionScope tx(connection_);
+        detail::claimFileWriteLock(connection_);
+        const std::int32_t found = toResultFile(kLockedRow.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
+        if (!tx.ok() || found < 0) return kWriteFailed;
+        if (found > 0) {
+            execute(kOverwrite.text(),
+                    {quantity, dateOrNow(FirstInDate), now, Period, Stock_No, CellNo, LotNo, MatCode, MatType});
+        } else {
+            const std::string shelf = firstRow(detail::kShelf.text(), {Stock_No});
+            const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };
+            const std::string type = field(5);
+            if (type != "2" && type != "9") return tx.ok() ? kNotAShelf : kWriteFailed;
+            if (type == "9" && !detail::onFlatShelf(CellNo, field(1), field(2), field(3), field(4)))
+                return kOutsideTheShelf;
+            execute(kInsertRow.text(),
+                    {Stock_No, CellNo, MixNo, dateOrNow(FirstInDate), now, MatCode, MatType, LotNo, quantity, Period});
+        }
+        return tx.Commit() ? kBooked : kWriteFailed;
+    });
+}
+
+void Cls_Total::UpdateTotalAndDetail()
+{
+    detail::trap("UpdateTotalAndDetail", 0, [&] {
+        // Without a cell the lot would be overwritten in every cell of the
+        // warehouse.
+        if (detail::trimmed(CellNo).empty()) return 0;
+        records::Filters f;
+        f.params = {detail::quantityOrFault(RealNum),
+                    dateOrNow(UpdateDate),
+                    memo1,
+                    Memo2,
+                    Memo3,
+                    Memo4,
+                    dateOrNow(FirstInDate),
+                    Period,
+                    Stock_No,
+                    CellNo,
+                    MatCode,
+                    LotNo};
+        f.add(MatType, "item_type = ?");
+        execute(kImportOverwrite.text() + f.sql, f.params);
+        return 0;
+    });
+}
+
+std::string Cls_Total::UpdDetail(std::int16_t& del)
+{
+    return book(del, nullptr);
+}
+
+std::string Cls_Total::UpdDetail(std::int16_t& del, const std::string& quantityBefore)
+{
+    return book(del, &quantityBefore);
+}
+
+std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
+{
+    return detail::trap("UpdDetail", std::string(), [&]() -> std::string {
+        const std::string quantity = detail::quantityOrFault(RealNum);
+        const frame::SqlParams keys{Stock_No, CellNo, MatCode, MatType, LotNo};
+        frame::TransactionScope tx(connection_);
+        detail::claimFileWriteLock(connection_);
+        std::string current;
+        const std::int32_t found =
+            frame::RunSql(connection_, kLockedQuantity.text(), keys, current, frame::kPlainBuffer);
+        if (!tx.ok() || found < 0) return "-1";
+        if (quantityBefore && !detail::sameQuantity(found > 0 ? current : "0", *quantityBefore)) return "-2";
+        const std::string now = detail::nowText();
+        if (found > 0 && del && quantity == "0") {
+            execute(kDeleteRow.text(), keys);
+        } else if (found > 0) {
+            execute(kSetQuantity.text(), {quantity, now, Stock_No, CellNo, MatCode, MatType, LotNo});
+        } else {
+            execute(kNewRow.text(), {Stock_No, CellNo, MatCode, MatType, LotNo, quantity, now, Period});
+        }
+        return tx.Commit() ? std::string() : std::string("-1");
+    });
+}
+
+void Cls_Total::ResetBookingFields()
+{
+    for (std::string* f : {&MixNo, &RealNum, &UpdateDate, &FirstInDate, &Period, &memo1, &Memo2, &Memo3, &Memo4})
+        f->clear();
+}
+
+}  // namespace stock

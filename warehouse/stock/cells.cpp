@@ -1,0 +1,97 @@
+// Cells for stock purposes: creating a part's cell, the usage flags, and
+// small questions about cells and warehouses.
+#include "warehouse/stock/total.h"
+
+#include "stock_sql.h"
+
+#include <cstdlib>
+
+namespace stock {
+namespace {
+
+using detail::same;
+
+// A slot is in use unless its usage says free, a missing usage included.
+const frame::DialectSql kSlotInUse =
+    same("SELECT 1 FROM t_total WHERE stock_no = ? AND cellno = ? AND mixno = ? AND coalesce(usage,'') <> '0'");
+const frame::DialectSql kFirstSlot = same("SELECT 1 FROM t_total WHERE stock_no = ? AND cellno = ? AND mixno = '1'");
+const frame::DialectSql kNewCell =
+    same("INSERT INTO t_total (stock_no,cellno,mixno,item_code,item_type,usage) VALUES (?,?,'1','','','0')");
+const frame::DialectSql kPartsAtCell =
+    same("SELECT count(*) FROM t_item WHERE cellno = ? AND stock_no = ? AND code = ?");
+const frame::DialectSql kCellStock{
+    "SELECT CAST(trim_scale(round(sum(realnum),3)) AS varchar(20)) FROM t_detail "
+    "WHERE cellno = ? AND stock_no = ? AND item_code = ? AND item_type = ? HAVING count(*) > 0",
+    "SELECT rtrim(rtrim(printf('%.3f',sum(realnum)),'0'),'.') FROM t_detail "
+    "WHERE cellno = ? AND stock_no = ? AND item_code = ? AND item_type = ? HAVING count(*) > 0"};
+const frame::DialectSql kFirstStock = same("SELECT stockno FROM t_stock ORDER BY stockno LIMIT 1");
+const frame::DialectSql kSetUsage = same("UPDATE t_total SET usage = ? WHERE stock_no = ? AND cellno = ?");
+// Every slot of a cell that a part has as its default location or that
+// holds a stock row, of any quantity.
+const frame::DialectSql kAllFree = same("UPDATE t_total SET usage = '0'");
+const frame::DialectSql kUsedCells = same(
+    "UPDATE t_total SET usage = '1' WHERE EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t_total.stock_no "
+    "AND i.cellno = t_total.cellno) OR EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t_total.stock_no "
+    "AND d.cellno = t_total.cellno)");
+
+}  // namespace
+
+std::string Cls_Total::CreateCell(std::string& stktp)
+{
+    return detail::trap("CreateCell", std::string(), [&]() -> std::string {
+        frame::TransactionScope tx(connection_);
+        detail::claimFileWriteLock(connection_);
+        if (stktp == "9") {
+            const std::string shelf = firstRow(detail::kShelf.text(), {Stock_No});
+            const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };
+            if (!detail::onFlatShelf(CellNo, field(1), field(2), field(3), field(4))) return tx.ok() ? "*" : "";
+        }
+        if (anyRow(kSlotInUse.text(), {Stock_No, CellNo, MixNo}) != 0) return {};
+        // A free first slot is the cell the caller asks for: nothing to add.
+        if (anyRow(kFirstSlot.text(), {Stock_No, CellNo}) == 0) execute(kNewCell.text(), {Stock_No, CellNo});
+        return tx.Commit() ? "1" : "";
+    });
+}
+
+std::int32_t Cls_Total::IsCellOK(std::int32_t mixflg)
+{
+    return detail::trap("IsCellOK", 0, [&]() -> std::int32_t {
+        if (mixflg != 0 && mixflg != 2) return 0;
+        return static_cast<std::int32_t>(
+            std::strtol(firstField(kPartsAtCell.text(), {CellNo, Stock_No, MatCode}).c_str(), nullptr, 10));
+    });
+}
+
+std::string Cls_Total::GetRealnumByCell()
+{
+    return guardedText("GetRealnumByCell", [&] {
+        return firstField(kCellStock.text(), {CellNo, Stock_No, MatCode, MatType});
+    });
+}
+
+std::string Cls_Total::GetFirstStockNo()
+{
+    return guardedText("GetFirstStockNo", [&] { return firstField(kFirstStock.text(), {}); });
+}
+
+std::string Cls_Total::SetTotalCellUsedFlag(std::string& stockNo, std::string& cellNo, std::string& flag)
+{
+    return guardedText("SetTotalCellUsedFlag", [&] {
+        execute(kSetUsage.text(), {flag, stockNo, cellNo});
+        return std::string();
+    });
+}
+
+void Cls_Total::InitTotalCellUsedFlag()
+{
+    detail::trap("InitTotalCellUsedFlag", 0, [&] {
+        // As one, so that no other program sees every cell free in between.
+        frame::TransactionScope tx(connection_);
+        execute(kAllFree.text(), {});
+        execute(kUsedCells.text(), {});
+        tx.Commit();
+        return 0;
+    });
+}
+
+}  // namespace stock

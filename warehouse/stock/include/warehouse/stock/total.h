@@ -1,0 +1,115 @@
+// The stock data class (t_detail, and the cells of t_total for stock
+// purposes): the one gateway through which screens, imports and the stock
+// send reach stock rows. Callers fill the public fields, which keep their
+// values between calls, and call one operation.
+#pragma once
+
+#include "warehouse/records/record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace stock {
+
+class Cls_Total : public records::RecordBase {
+public:
+    Cls_Total();
+
+    std::string Stock_No;
+    std::string OldStock_No;
+    std::string MatCode;
+    std::string MatType;
+    std::string MatName;
+    std::string CellNo;
+    std::string OldCellNo;
+    std::string MatCode2;
+    std::string cellno2;
+    std::string MixNo;
+    std::string RealNum;
+    std::string UpdateDate;
+    std::string FirstInDate;
+    std::string FirstInDateE;
+    std::string LotNo;
+    std::string memo1;
+    std::string Memo2;
+    std::string Memo3;
+    std::string Memo4;
+    std::string Period;
+    std::string lot1;
+    std::string lot2;
+    std::string lastoutdate;
+    std::string ClassCode;
+    std::string Deptcode;
+    std::string Check1;
+    std::string Check2;
+    std::string StockType;
+
+    // The result file of the later result-file operations, and back to the
+    // shared query result file.
+    void SetSqlFileName(const std::string& filename);
+    void RestoreSqlFileName();
+
+    // Look-ups: a count with the rows in the result file (-1 failed), or a
+    // result text (empty for none and for a failure).
+    std::string GetDefaultStockAndCell();
+    std::int32_t GetStockNoList();
+    std::string GetDatForMove();
+    std::int32_t GetItemCode();
+    std::string GetCellStocknoByItemcode();
+    std::string GetCellData();
+    std::int32_t GetCellList();
+    std::int32_t GetLotData(bool onlylot);
+    std::int32_t GetLotAndCellData(bool mode);
+    std::string GetNullMixNo();
+    std::string GetNullCellNo();
+
+    // The inquiry listing (22 columns; SortCode 0 to 2, another gives -1)
+    // and the stock send rows, into the result file: the count, or -1.
+    std::int32_t GetDatListInstock(std::int16_t& OpFlg, std::int32_t& TypeFlg, std::int16_t SortCode);
+    std::int32_t GetDataForExport(std::int16_t& lotnoE);
+
+    // Moves the item's whole stock in the source cell to the destination
+    // cell, as one: the empty text, or "-1" when it failed and nothing
+    // changed. A move to its own cell or from a cell without the item
+    // changes nothing.
+    std::string UpdateItem();
+    // 0 done, -1 failed (nothing changed).
+    std::int32_t DeleteStock();
+    std::int32_t ClearDetailData();
+    std::int32_t DeleteItem();
+    std::int32_t DeleteZeroRow(bool mode);
+
+    // Bookings of single stock rows.
+    std::int32_t ChkItemInMaster();
+    std::int32_t ChkItemInTotal(std::string& CurStockNo, std::string& CurCellNo);
+    std::int32_t CheckIfMatch();
+    // 1 booked; -1 not an ordinary or flat shelf; -2 cell outside the flat
+    // shelf; -3 the write failed; 0 after a reported fault (no number).
+    std::int32_t InsertItem();
+    void UpdateTotalAndDetail();
+    // "-1" when the write failed, else the empty text.
+    std::string UpdDetail(std::int16_t& del);
+    // The same, refusing with "-2" a row whose quantity is no longer the
+    // one read before (quantityBefore; "0" for a row that did not exist).
+    std::string UpdDetail(std::int16_t& del, const std::string& quantityBefore);
+    // Empties the fields a booking reads besides its keys and quantity, so
+    // that no booking takes a first-in date, mix slot, expiry or memo left
+    // by an earlier call.
+    void ResetBookingFields();
+
+    // Cells and their usage flags.
+    std::string CreateCell(std::string& stktp);
+    std::int32_t IsCellOK(std::int32_t mixflg);
+    std::string GetRealnumByCell();
+    std::string GetFirstStockNo();
+    std::string SetTotalCellUsedFlag(std::string& stockNo, std::string& cellNo, std::string& flag);
+    void InitTotalCellUsedFlag();
+
+private:
+    // A date column as "yyyymmdd" text.
+    static std::string SqlYmdExpr(const std::string& column);
+    std::int32_t stockRowsToFile(std::int16_t sortCode);
+    std::string book(std::int16_t del, const std::string* quantityBefore);
+};
+
+}  // namespace stock

@@ -1,0 +1,171 @@
+// The stock inquiry listing and the stock send rows.
+#include "warehouse/stock/total.h"
+
+#include "stock_sql.h"
+#include "warehouse/frame/program.h"
+
+#include <array>
+
+namespace stock {
+namespace {
+
+using frame::SqlNumberText;
+
+// Items whose stock over every row does not come to zero, compared as the
+// quantities are kept.
+constexpr const char* kItemsInStock =
+    "(SELECT item_code,item_type FROM t_detail GROUP BY item_code,item_type HAVING round(sum(realnum),3) <> 0) z";
+
+// The three sorts of the screen's combo, by column position: code then
+// type, type then code, warehouse (and, in the zero-stock listing, the
+// part's cell).
+// The kind label breaks ties between an item's lines from two masters.
+constexpr std::array<const char*, 3> kStockSorts = {"2,3,10", "3,2,10", "8,2,3,10"};
+constexpr std::array<const char*, 3> kZeroSorts = {"2,3", "3,2", "8,11,2,3"};
+
+// The master an item select reads its name from, and what it adds.
+struct Master {
+    const char* join;       // joined to the stock row d
+    const char* name;       // the master's name column
+    const char* kindLabel;  // column 10
+    bool isPart;
+    bool typeFilter;
+};
+
+constexpr std::array<Master, 3> kMasters = {{
+    {"JOIN t_item m ON m.code = d.item_code AND m.type = d.item_type LEFT JOIN t_stock s ON s.stockno = m.stock_no "
+     "LEFT JOIN t_supply p ON p.code = m.supply_code",
+     "m.name", "部品", true, true},
+    {"JOIN t_goods m ON m.code = d.item_code AND m.symbol = d.item_type LEFT JOIN t_stock s ON s.stockno = d.stock_no",
+     "m.name", "製品", false, false},
+    {"JOIN t_semigoods m ON m.code = d.item_code AND m.symbol = d.item_type "
+     "LEFT JOIN t_stock s ON s.stockno = d.stock_no",
+     "m.name", "半製品", false, true},
+}};
+
+}  // namespace
+
+std::int32_t Cls_Total::GetDatListInstock(std::int16_t& OpFlg, std::int32_t&, std::int16_t SortCode)
+{
+    return detail::trap("GetDatListInstock", 0, [&]() -> std::int32_t {
+        // No listing is defined for OpFlg, and no sort beyond the combo's.
+        if (OpFlg || SortCode < 0 || SortCode >= static_cast<int>(kStockSorts.size())) return -1;
+        return stockRowsToFile(SortCode);
+    });
+}
+
+std::int32_t Cls_Total::stockRowsToFile(std::int16_t sortCode)
+{
+    const bool prax = frame::program().EditionKey == "PRAX";
+    const std::string expiryBound = prax ? detail::ymdAfterDays(7) : Period;
+    const char* expiry =
+        prax ? "coalesce(d.period,'') <> '' AND d.period <= ?" : "coalesce(d.period,'') <> '' AND d.period < ?";
+    const std::string baseline = SqlNumberText("m.baseline", 0);
+    if (Check1 == "1") {
+        records::Filters f;
+        f.add(Stock_No, "m.stock_no = ?");
+        f.add(MatCode, "m.code >= ?");
+        f.add(MatCode2, "m.code <= ?");
+        f.sql += " AND coalesce(m.code,'') <> '' AND " + frame::SqlContains("m.type") + " AND " +
+                 frame::SqlContains("coalesce(m.name,'')");
+        f.params.push_back(MatType);
+        f.params.push_back(MatName);
+        f.add(CellNo, "m.cellno >= ?");
+        f.add(cellno2, "m.cellno <= ?");
+        f.add(ClassCode, "m.class_code = ?");
+        f.add(Deptcode, "m.dept_code = ?");
+        if (prax && !Period.empty()) f.add(expiryBound, expiry);
+        const std::string sql =
+            "SELECT coalesce(d.item_code,'') AS kai,m.code AS item_code,m.type AS item_type,m.name," +
+            SqlNumberText("m.price", 2) +
+            " AS price,'0' AS realn,'0' AS sumprice,s.stockno,s.name,CASE s.flag1 WHEN '1' THEN '半製品' "
+            "WHEN '2' THEN '製品' ELSE '部品' END AS stocktype,CASE WHEN s.cellflag = '1' THEN '' ELSE m.cellno END "
+            "AS cellno,'' AS lotno,coalesce(d.period,'') AS period,'' AS innum,'' AS outnum,'' AS lastindate,"
+            "'' AS lastoutdate,'' AS checkdate," +
+            baseline +
+            " AS baseline,m.trackflag,coalesce(p.name,'') AS name1,m.memo1 FROM t_item m "
+            "LEFT JOIN t_stock s ON s.stockno = m.stock_no "
+            "LEFT JOIN t_detail d ON d.item_code = m.code AND d.item_type = m.type "
+            "LEFT JOIN t_supply p ON p.code = m.supply_code LEFT JOIN " +
+            std::string(kItemsInStock) + " ON z.item_code = m.code AND z.item_type = m.type WHERE z.item_code IS NULL" +
+            f.sql +
+            " GROUP BY m.code,m.trackflag,s.stockno,s.name,m.type,m.name,m.price,m.baseline,p.name,m.memo1,"
+            "d.item_code,s.cellflag,m.cellno,s.flag1,d.period ORDER BY " +
+            kZeroSorts[sortCode];
+        return toResultFile(sql, f.params);
+    }
+    std::string sql;
+    frame::SqlParams params;
+    for (const Master& m : kMasters) {
+        records::Filters f;
+        f.add(StockType, "s.flag1 = ?");
+        f.add(Stock_No, "d.stock_no = ?");
+        f.add(MatCode, "d.item_code >= ?");
+        f.add(MatCode2, "d.item_code <= ?");
+        f.sql += " AND coalesce(d.item_code,'') <> ''";
+        if (m.typeFilter) {
+            f.sql += " AND " + frame::SqlContains("d.item_type");
+            f.params.push_back(MatType);
+        }
+        f.sql += " AND " + frame::SqlContains(std::string("coalesce(") + m.name + ",'')");
+        f.params.push_back(MatName);
+        f.add(CellNo, "d.cellno >= ?");
+        f.add(cellno2, "d.cellno <= ?");
+        if (m.isPart) {
+            f.add(ClassCode, "m.class_code = ?");
+            f.add(Deptcode, "m.dept_code = ?");
+        }
+        if (!Period.empty()) f.add(expiryBound, expiry);
+        f.add(lot1, "d.lotno >= ?");
+        f.add(lot2, "d.lotno <= ?");
+        f.add(lastoutdate, detail::onColumn(detail::kDayAtMost, "d.lastoutdate"));
+        if (m.isPart) {
+            f.add(FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
+            f.add(FirstInDateE,
+                  "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
+            if (Check2 == "1") f.sql += " AND d.realnum < m.baseline";
+        }
+        const std::string sum = SqlNumberText("sum(d.realnum)", 3);
+        const std::string columns = m.isPart ? SqlNumberText("m.price", 2) + " AS price," + sum + " AS realn," +
+                                                   SqlNumberText("m.price * sum(d.realnum)", 3) +
+                                                   " AS sumprice,coalesce(s.stockno,'') AS stockno,"
+                                             : "'0'," + sum + ",'0','',";
+        const std::string masterColumns =
+            m.isPart ? baseline + ",m.trackflag,coalesce(p.name,''),m.memo1" : "'0','1','',m.memo1";
+        const std::string groups = m.isPart ? "d.item_code,m.trackflag,d.item_type,m.name,m.price,m.baseline,p.name,"
+                                              "m.memo1,s.stockno"
+                                            : "d.item_code,d.item_type,m.name,m.memo1";
+        if (!sql.empty()) sql += " UNION ";
+        sql += "SELECT '+' AS kai,d.item_code,d.item_type," + std::string(m.name) + " AS name," + columns +
+               "'' AS name,'" + m.kindLabel +
+               "' AS stocktype,'' AS cellno,'' AS lotno,'' AS period,'' AS innum,'' AS outnum,'' AS lastindate,"
+               "'' AS lastoutdate,'' AS checkdate," +
+               masterColumns + " FROM t_detail d " + m.join + " JOIN " + kItemsInStock +
+               " ON z.item_code = d.item_code AND z.item_type = d.item_type WHERE " + m.name + " IS NOT NULL" + f.sql +
+               " GROUP BY " + groups;
+        params.insert(params.end(), f.params.begin(), f.params.end());
+    }
+    return toResultFile(sql + " ORDER BY " + kStockSorts[sortCode], params);
+}
+
+std::int32_t Cls_Total::GetDataForExport(std::int16_t&)
+{
+    return detail::trap("GetDataForExport", 0, [&] {
+        // One layout for both databases, one row for every stock row: the
+        // host reads the fields by position.
+        const std::string sql =
+            "SELECT d.stock_no,d.cellno,d.item_code,d.item_type,d.lotno,coalesce(d.period,'') AS period," +
+            frame::SqlNumberText("d.realnum", 3) + " AS realnum," + SqlYmdExpr("d.updatedate") + " AS updatedate," +
+            SqlYmdExpr("d.firstindate") +
+            " AS firstindate,coalesce(d.memo1,'') AS memo1,coalesce(d.memo2,'') AS memo2,"
+            "coalesce(d.memo3,'') AS memo3,coalesce(d.memo4,'') AS memo4,coalesce(i.name,'') AS name,"
+            "coalesce(i.dept_code,'') AS dept_code,coalesce(t.name,'') AS dept_name,coalesce(i.memo1,'') AS item_memo1,"
+            "coalesce(i.memo2,'') AS item_memo2,coalesce(i.memo3,'') AS item_memo3,coalesce(i.memo4,'') AS item_memo4,"
+            "coalesce(i.memo5,'') AS item_memo5 FROM t_detail d "
+            "LEFT JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
+            "LEFT JOIN t_dept t ON t.code = i.dept_code ORDER BY d.item_code,d.stock_no,d.cellno,d.lotno";
+        return toResultFile(sql, {});
+    });
+}
+
+}  // namespace stock

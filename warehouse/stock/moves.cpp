@@ -1,0 +1,140 @@
+// Moves of an item's stock between cells, and the bulk deletions of stock
+// rows. Every operation that runs more than one statement runs them as one
+// transaction: either all of it stands or nothing.
+#include "warehouse/stock/total.h"
+
+#include "stock_sql.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/stores/stock.h"
+
+#include <array>
+
+namespace stock {
+namespace {
+
+using detail::same;
+
+// The source rows, locked against bookings until the move is done; the
+// first lot takes the destination's stock.
+const frame::DialectSql kSourceLots{
+    "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "ORDER BY lotno FOR UPDATE",
+    "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "ORDER BY lotno"};
+// The destination's stock of the item, deleted: PostgreSQL sums exactly
+// the rows it deletes, so that a booking committed meanwhile is either in
+// the sum or not deleted; SQLite holds the write lock, so its sum and its
+// delete see the same rows.
+const frame::DialectSql kTakeDestination{
+    "WITH gone AS (DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "RETURNING realnum) SELECT CAST(trim_scale(round(coalesce(sum(realnum),0),3)) AS varchar(20)) FROM gone",
+    "SELECT rtrim(rtrim(printf('%.3f',coalesce(sum(realnum),0)),'0'),'.') FROM t_detail "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?"};
+constexpr const char* kDeleteDestinationFile =
+    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?";
+const frame::DialectSql kMoveRows{
+    "UPDATE t_detail SET stock_no = ?,cellno = ?,updatedate = CAST(? AS timestamp) "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?",
+    "UPDATE t_detail SET stock_no = ?,cellno = ?,updatedate = ? "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?"};
+const frame::DialectSql kAddToLot{
+    "UPDATE t_detail SET realnum = realnum + CAST(? AS numeric) "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+    "UPDATE t_detail SET realnum = round(realnum + ?,3) "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
+
+// What follows the stock: the part's default location and the open
+// instruction lines; in a warehouse of fixed locations the cell too.
+struct Follower {
+    frame::DialectSql fixed, free;
+};
+const std::array<Follower, 4> kFollowers = {{
+    {same("UPDATE t_item SET stock_no = ?,cellno = ? WHERE code = ? AND type = ?"),
+     same("UPDATE t_item SET stock_no = ? WHERE code = ? AND type = ?")},
+    {same("UPDATE t_output SET stock_no = ?,cell_no = ? WHERE item_code = ? AND item_type = ? AND status = '0'"),
+     same("UPDATE t_output SET stock_no = ? WHERE item_code = ? AND item_type = ? AND status = '0'")},
+    {same("UPDATE t_input SET stock_no = ?,cell_no = ? WHERE item_code = ? AND item_type = ? AND status = '0'"),
+     same("UPDATE t_input SET stock_no = ? WHERE item_code = ? AND item_type = ? AND status = '0'")},
+    {same("UPDATE t_check SET stock_no = ?,cell_no = ? WHERE item_code = ? AND item_type = ? AND status = '0'"),
+     same("UPDATE t_check SET stock_no = ? WHERE item_code = ? AND item_type = ? AND status = '0'")},
+}};
+
+// A warehouse's parts that still hold stock somewhere keep their record,
+// without the default location that no longer exists; the others go.
+const std::array<frame::DialectSql, 3> kDeleteStock = {{
+    same("UPDATE t_item SET stock_no = '',cellno = '' WHERE stock_no = ? AND EXISTS (SELECT 1 FROM t_detail d "
+         "WHERE d.item_code = t_item.code AND d.item_type = t_item.type)"),
+    same("DELETE FROM t_item WHERE stock_no = ?"),
+    same("DELETE FROM t_total WHERE stock_no = ?"),
+}};
+
+const frame::DialectSql kClearDetail = same("DELETE FROM t_detail");
+const frame::DialectSql kDeleteItem = same("DELETE FROM t_detail WHERE item_code = ? AND item_type = ?");
+const frame::DialectSql kDeleteZero = same("DELETE FROM t_detail WHERE round(realnum,3) = 0");
+
+// The move's date at midnight; without one, today.
+std::string moveDate(const std::string& date)
+{
+    const std::string day = date.empty() ? detail::nowText().substr(0, 10) : date.substr(0, 10);
+    return day + " 00:00:00";
+}
+
+}  // namespace
+
+std::string Cls_Total::UpdateItem()
+{
+    return detail::trap("UpdateItem", std::string("-1"), [&]() -> std::string {
+        if (Stock_No == OldStock_No && CellNo == OldCellNo) return {};
+        frame::TransactionScope tx(connection_);
+        detail::claimFileWriteLock(connection_);
+        std::string lots;
+        const std::int32_t sources = frame::RunSql(
+            connection_, kSourceLots.text(), {OldStock_No, OldCellNo, MatCode, MatType}, lots, frame::kPlainBuffer);
+        if (!tx.ok() || sources < 0) return "-1";
+        if (sources == 0) return {};  // nothing to move: the destination keeps its stock
+        const std::string receiver = lots.substr(0, lots.find('\n'));
+        const frame::SqlParams destination{Stock_No, CellNo, MatCode, MatType};
+        std::string taken;
+        frame::RunSql(connection_, kTakeDestination.text(), destination, taken, frame::kPlainBuffer);
+        if (!frame::program().serverDialect()) execute(kDeleteDestinationFile, destination);
+        execute(kMoveRows.text(), {Stock_No, CellNo, moveDate(UpdateDate), OldStock_No, OldCellNo, MatCode, MatType});
+        if (tx.ok() && taken != "0") execute(kAddToLot.text(), {taken, Stock_No, CellNo, MatCode, MatType, receiver});
+        const bool fixed = stores::CurCellFlag == 0;
+        for (const Follower& f : kFollowers) {
+            frame::SqlParams p{Stock_No};
+            if (fixed) p.push_back(CellNo);
+            p.push_back(MatCode);
+            p.push_back(MatType);
+            execute(fixed ? f.fixed.text() : f.free.text(), p);
+        }
+        return tx.Commit() ? std::string() : std::string("-1");
+    });
+}
+
+std::int32_t Cls_Total::DeleteStock()
+{
+    return detail::trap("DeleteStock", records::kFailed, [&] {
+        frame::TransactionScope tx(connection_);
+        for (const frame::DialectSql& s : kDeleteStock) execute(s.text(), {Stock_No});
+        return tx.Commit() ? 0 : records::kFailed;
+    });
+}
+
+std::int32_t Cls_Total::ClearDetailData()
+{
+    return detail::trap("ClearDetailData", 0, [&] { return execute(kClearDetail.text(), {}) ? 0 : records::kFailed; });
+}
+
+std::int32_t Cls_Total::DeleteItem()
+{
+    return detail::trap("DeleteItem", 0, [&] {
+        return execute(kDeleteItem.text(), {MatCode, MatType}) ? 0 : records::kFailed;
+    });
+}
+
+std::int32_t Cls_Total::DeleteZeroRow(bool)
+{
+    return detail::trap("DeleteZeroRow", 0, [&] { return execute(kDeleteZero.text(), {}) ? 0 : records::kFailed; });
+}
+
+}  // namespace stock

@@ -1,0 +1,122 @@
+#include "stock_sql.h"
+
+#include "warehouse/frame/program.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace stock::detail {
+namespace {
+
+// The quantity columns keep three decimals.
+constexpr int kColumnDecimals = 3;
+
+bool isDecimalText(const std::string& t)
+{
+    std::size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digits = true;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+std::string ymd(const std::chrono::year_month_day& d)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                  static_cast<unsigned>(d.day()));
+    return buf;
+}
+
+}  // namespace
+
+std::string onColumn(const frame::DialectSql& pattern, const std::string& column)
+{
+    const std::string p = pattern.text();
+    std::string out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const bool format = i + 1 < p.size() && std::isalpha(static_cast<unsigned char>(p[i + 1]));
+        if (p[i] == '%' && !format)
+            out += column;
+        else
+            out += p[i];
+    }
+    return out;
+}
+
+void claimFileWriteLock(std::int32_t connection)
+{
+    if (frame::program().serverDialect()) return;
+    frame::RunSql(connection, "UPDATE t_detail SET realnum = realnum WHERE 0 = 1", {}, frame::kExecuteOnly,
+                  frame::kFixedResult);
+}
+
+std::string trimmed(const std::string& s)
+{
+    const std::size_t b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool roundedQuantity(const std::string& text, std::string& out)
+{
+    const std::string t = trimmed(text);
+    if (t.empty()) {
+        out = "0";
+        return true;
+    }
+    if (!isDecimalText(t)) return false;
+    const int decimals = std::clamp<int>(frame::program().settings.numPrecision(), 0, kColumnDecimals);
+    const double scale = std::pow(10.0, decimals);
+    const double value = std::round(std::strtod(t.c_str(), nullptr) * scale) / scale;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::size_t n = std::strlen(buf);
+    if (std::strchr(buf, '.')) {
+        while (buf[n - 1] == '0') --n;
+        if (buf[n - 1] == '.') --n;
+    }
+    out.assign(buf, n);
+    if (out == "-0") out = "0";
+    return true;
+}
+
+std::string quantityOrFault(const std::string& text)
+{
+    std::string q;
+    if (!roundedQuantity(text, q)) throw std::runtime_error("数量が数値ではありません: [" + text + "]");
+    return q;
+}
+
+bool sameQuantity(const std::string& a, const std::string& b)
+{
+    std::string x, y;
+    return roundedQuantity(a, x) && roundedQuantity(b, y) && x == y;
+}
+
+std::string nowText()
+{
+    return frame::DateTimeText(frame::program().clock->now());
+}
+
+std::string ymdAfterDays(int days)
+{
+    const platform::LocalTime t = frame::program().clock->now();
+    const std::chrono::sys_days today =
+        std::chrono::year_month_day(std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
+                                    std::chrono::day(static_cast<unsigned>(t.day)));
+    return ymd(std::chrono::year_month_day(today + std::chrono::days(days)));
+}
+
+}  // namespace stock::detail

@@ -1,0 +1,242 @@
+// Bookings of single stock rows on both databases: the codes of each
+// refusal, nothing written on a refusal, and the stock afterwards equal to
+// the stock before plus what was booked.
+#include "stock_fixture.h"
+
+#include <functional>
+
+namespace stock {
+namespace {
+
+using namespace stock::testing;
+
+struct InsertCase {
+    const char* name;
+    const char* stockNo;
+    const char* cell;
+    const char* quantity;
+    std::int32_t code;
+    const char* stored;  // the row's quantity afterwards, "" for no row
+};
+
+// Warehouse 01 is a flat shelf of 5 banks, 3 levels, 4 bays and 2 slots;
+// 02 an ordinary shelf; 03 an automated store; 77 does not exist. Each
+// case starts from one row of the item in 03 at cell 010101.
+const InsertCase kInserts[] = {
+    {"ExistingRowOverwrittenInAnyWarehouse", "03", "010101", "2.5", 1, "2.5"},
+    {"NewRowInAnAutomatedStore", "03", "010102", "1", -1, ""},
+    {"UnknownWarehouse", "77", "010101", "1", -1, ""},
+    {"FlatShelfLargestCell", "01", "050342", "0.001", 1, "0.001"},
+    {"FlatShelfBankAbove", "01", "060342", "1", -2, ""},
+    {"FlatShelfBankZero", "01", "000342", "1", -2, ""},
+    {"FlatShelfLevelAbove", "01", "050442", "1", -2, ""},
+    {"FlatShelfBayAbove", "01", "050352", "1", -2, ""},
+    {"FlatShelfFiveCharactersBayAsSlot", "01", "05034", "1", -2, ""},
+    {"OrdinaryShelfAnyCell", "02", "ANY-1", "3", 1, "3"},
+    {"RoundedToThePrecision", "02", "A1", "2.5004", 1, "2.5"},
+    {"QuantityNoNumber", "02", "A1", "abc", 0, ""},
+};
+
+class Inserts : public StockTest<std::tuple<Dialect, InsertCase>> {};
+
+TEST_P(Inserts, CodeAndRow)
+{
+    const InsertCase& c = std::get<1>(GetParam());
+    db_->exec(detailRow("03", "010101", "P", "T", "L1", "7"));
+    const double before = itemStockNumber("P", "T");
+    total_.Stock_No = c.stockNo;
+    total_.CellNo = c.cell;
+    total_.MatCode = "P";
+    total_.MatType = "T";
+    total_.LotNo = "L1";
+    total_.RealNum = c.quantity;
+    total_.MixNo = "1";
+    EXPECT_EQ(total_.InsertItem(), c.code);
+    const auto rows = db_->query("SELECT realnum FROM t_detail WHERE stock_no = " + q(c.stockNo) +
+                                 " AND cellno = " + q(c.cell) + " AND item_code = 'P'");
+    if (*c.stored) {
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_DOUBLE_EQ(std::stod(rows[0][0]), std::stod(c.stored));
+        const double replaced = std::string(c.stockNo) == "03" ? 7 : 0;
+        EXPECT_NEAR(itemStockNumber("P", "T"), before - replaced + std::stod(c.stored), 1e-9);
+    } else {
+        EXPECT_EQ(rows.size(), std::string(c.stockNo) == "03" && std::string(c.cell) == "010101" ? 1u : 0u);
+        EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), before);
+    }
+    EXPECT_EQ(boxTexts().empty(), c.code != 0);
+}
+
+STOCK_CASES_ON_BOTH(Inserts, kInserts);
+
+class Bookings : public StockTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        if (!db_) return;
+        db_->exec(detailRow("02", "A1", "P", "T", "L1", "4", ",period,memo1", ",'20260101','old'"));
+        keys();
+    }
+    void keys()
+    {
+        total_.Stock_No = "02";
+        total_.CellNo = "A1";
+        total_.MatCode = "P";
+        total_.MatType = "T";
+        total_.LotNo = "L1";
+    }
+    std::string row(const std::string& columns) const
+    {
+        const auto rows =
+            db_->query("SELECT " + columns + " FROM t_detail WHERE item_code = 'P' AND lotno = " + q(total_.LotNo) +
+                       " AND cellno = " + q(total_.CellNo));
+        if (rows.empty()) return "<none>";
+        std::string out;
+        for (const auto& v : rows[0]) out += (out.empty() ? "" : "|") + v;
+        return out;
+    }
+    std::string dateText(const char* column) const
+    {
+        return db_->dialect() == Dialect::PostgreSQL ? std::string("to_char(") + column + ",'YYYY-MM-DD HH24:MI:SS')"
+                                                     : column;
+    }
+};
+
+TEST_P(Bookings, InsertItemWithoutFirstInDateStampsNow)
+{
+    total_.LotNo = "L2";
+    total_.RealNum = "1";
+    EXPECT_EQ(total_.InsertItem(), 1);
+    EXPECT_EQ(row(dateText("firstindate") + "," + dateText("updatedate")), "2026-02-03 09:00:00|2026-02-03 09:00:00");
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 5);
+}
+
+TEST_P(Bookings, ResetFieldsLeaveNothingOfAnEarlierCall)
+{
+    total_.FirstInDate = "2025-01-01";
+    total_.Period = "20991231";
+    total_.MixNo = "2";
+    total_.ResetBookingFields();
+    total_.LotNo = "L2";
+    total_.RealNum = "1";
+    EXPECT_EQ(total_.InsertItem(), 1);
+    EXPECT_EQ(row(dateText("firstindate") + ",coalesce(period,''),coalesce(mixno,'')"), "2026-02-03 09:00:00||");
+}
+
+TEST_P(Bookings, ChecksCountTheRowAndItsPart)
+{
+    db_->exec(partRow("P", "T", "02", "A1"));
+    db_->exec(partRow("P", "U", "02", "A1"));
+    std::string stockNo = "x", cell = "y";
+    EXPECT_EQ(total_.ChkItemInTotal(stockNo, cell), 1);
+    EXPECT_EQ(stockNo + "/" + cell, "02/A1");
+    EXPECT_EQ(total_.CheckIfMatch(), 1);
+    total_.LotNo = "L9";
+    EXPECT_EQ(total_.ChkItemInTotal(stockNo, cell), 0);
+    EXPECT_EQ(stockNo + "/" + cell, "/");
+    EXPECT_EQ(total_.ChkItemInMaster(), 1);
+    total_.MatType = "";
+    EXPECT_EQ(total_.ChkItemInMaster(), 2);
+}
+
+TEST_P(Bookings, ImportOverwriteKeepsDecimalsAndNeedsACell)
+{
+    total_.RealNum = "2.5";
+    total_.memo1 = "new";
+    total_.UpdateDate = "2026-02-02 10:00:00";
+    total_.UpdateTotalAndDetail();
+    EXPECT_EQ(row("memo1"), "new");
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 2.5);
+    total_.RealNum = "";
+    total_.UpdateTotalAndDetail();
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 0);
+    total_.CellNo = "";
+    total_.RealNum = "9";
+    const auto before = snapshot();
+    total_.UpdateTotalAndDetail();
+    EXPECT_EQ(snapshot(), before);
+    total_.CellNo = "A1";
+    total_.RealNum = "nine";
+    total_.UpdateTotalAndDetail();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(boxTexts().size(), 1u);
+}
+
+struct UpdCase {
+    const char* name;
+    const char* lot;
+    std::int16_t del;
+    const char* quantity;
+    const char* stored;  // afterwards, "<none>" when gone
+    double change;       // of the item's stock
+};
+
+const UpdCase kUpds[] = {
+    {"SetsTheQuantity", "L1", 0, "2.5", "2.5", -1.5},
+    {"DeleteWithZero", "L1", -1, "0", "<none>", -4},
+    {"KeepWithZero", "L1", 0, "0", "0", -4},
+    {"DeleteAskedButNotZero", "L1", -1, "0.001", "0.001", -3.999},
+    {"InsertsAMissingRow", "L2", 0, "1.5", "1.5", 1.5},
+};
+
+class Upds : public StockTest<std::tuple<Dialect, UpdCase>> {};
+
+TEST_P(Upds, BookTheChange)
+{
+    const UpdCase& c = std::get<1>(GetParam());
+    db_->exec(detailRow("02", "A1", "P", "T", "L1", "4"));
+    const double before = itemStockNumber("P", "T");
+    total_.Stock_No = "02";
+    total_.CellNo = "A1";
+    total_.MatCode = "P";
+    total_.MatType = "T";
+    total_.LotNo = c.lot;
+    total_.RealNum = c.quantity;
+    std::int16_t del = c.del;
+    EXPECT_EQ(total_.UpdDetail(del), "");
+    const auto rows = db_->query("SELECT realnum FROM t_detail WHERE lotno = " + q(c.lot));
+    if (std::string(c.stored) == "<none>")
+        EXPECT_TRUE(rows.empty());
+    else
+        EXPECT_DOUBLE_EQ(std::stod(rows.at(0).at(0)), std::stod(c.stored));
+    EXPECT_NEAR(itemStockNumber("P", "T"), before + c.change, 1e-9);
+}
+
+STOCK_CASES_ON_BOTH(Upds, kUpds);
+
+TEST_P(Bookings, UpdDetailRefusesARowChangedMeanwhile)
+{
+    total_.RealNum = "10";
+    std::int16_t del = 0;
+    const auto before = snapshot();
+    EXPECT_EQ(total_.UpdDetail(del, "3"), "-2");  // the screen read 3; the row holds 4 now
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(total_.UpdDetail(del, "4.000"), "");
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 10);
+    total_.LotNo = "L7";
+    EXPECT_EQ(total_.UpdDetail(del, "1"), "-2");  // gone meanwhile
+    EXPECT_EQ(total_.UpdDetail(del, "0"), "");
+}
+
+TEST_P(Bookings, FailedWritesAreToldAndWriteNothing)
+{
+    refuse("refuse_detail", "UPDATE ON t_detail");
+    const auto before = snapshot();
+    total_.RealNum = "1";
+    std::int16_t del = 0;
+    EXPECT_EQ(total_.UpdDetail(del), "-1");
+    EXPECT_EQ(total_.InsertItem(), -3);
+    total_.RealNum = "x";
+    EXPECT_EQ(total_.UpdDetail(del), "");  // reported as a fault, with its box
+    EXPECT_EQ(snapshot(), before);
+    frame::program().DbConnection = -1;
+    Cls_Total unconnected;
+    unconnected.RealNum = "1";
+    EXPECT_EQ(unconnected.UpdDetail(del), "-1");
+    EXPECT_EQ(unconnected.InsertItem(), -3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, Bookings, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace stock

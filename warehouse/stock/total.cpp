@@ -1,0 +1,193 @@
+// The class itself, its result file and the look-ups.
+#include "warehouse/stock/total.h"
+
+#include "stock_sql.h"
+#include "warehouse/frame/program.h"
+
+#include <fstream>
+
+namespace stock {
+namespace {
+
+using detail::same;
+
+// "Blank or null" is coalesce(trim(x),'') = '': empty, only spaces, or NULL.
+const frame::DialectSql kDefaultStockAndCell = same(
+    "SELECT stock_no,cellno FROM t_total WHERE coalesce(trim(item_code),'') = '' ORDER BY stock_no,cellno LIMIT 1");
+const frame::DialectSql kStockNoList =
+    same("SELECT DISTINCT stock_no FROM t_detail WHERE item_code = ? AND item_type = ? ORDER BY stock_no");
+const frame::DialectSql kItemCodes = same(
+    "SELECT DISTINCT item_code,item_type,'' AS blank FROM t_detail WHERE NOT coalesce(trim(item_code),'') = ''  ORDER "
+    "BY item_code,item_type");
+// Several parts may share a code under different types: the first by type.
+const frame::DialectSql kCellStockByCode = same("SELECT cellno,stock_no FROM t_item WHERE code = ? ORDER BY type");
+const frame::DialectSql kLotCell = same(
+    "SELECT d.cellno FROM t_detail d JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
+    "WHERE d.stock_no = ? AND d.item_code = ? AND d.item_type = ? AND i.trackflag = '1'");
+const frame::DialectSql kCellList =
+    same("SELECT DISTINCT cellno FROM t_detail WHERE stock_no = ? AND item_code = ? AND item_type = ? ORDER BY cellno");
+// The lots' rows, after the columns chosen.
+const frame::DialectSql kLotsFrom = same(
+    " FROM t_detail d JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
+    "WHERE d.stock_no = ? AND d.item_code = ? AND d.item_type = ? AND i.trackflag = '1'");
+const frame::DialectSql kNullMixNo = same(
+    "SELECT trim(mixno) FROM t_total WHERE stock_no = ? AND cellno = ? AND coalesce(trim(item_code),'') = ''  ORDER BY "
+    "mixno LIMIT 1");
+// The file database also wants the cell's item slot empty.
+const frame::DialectSql kNullCellNo{
+    "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1'",
+    "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1' AND coalesce(trim(t.item_code),'') = ''"};
+const frame::DialectSql kNoPartAtCell =
+    same("NOT EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno)");
+const frame::DialectSql kMinuteText{"to_char(%, 'YYYY-MM-DD HH24:MI')", "strftime('%Y-%m-%d %H:%M', %)"};
+const frame::DialectSql kYmdText{"to_char(%, 'YYYYMMDD')", "strftime('%Y%m%d', %)"};
+
+std::string minuteText(const std::string& column)
+{
+    return "coalesce(" + detail::onColumn(kMinuteText, column) + ",'')";
+}
+
+}  // namespace
+
+Cls_Total::Cls_Total() : records::RecordBase("Cls_Total") {}
+
+void Cls_Total::SetSqlFileName(const std::string& filename)
+{
+    resultFile_ = filename;
+}
+
+void Cls_Total::RestoreSqlFileName()
+{
+    resultFile_ = frame::program().paths.queryResultFile;
+}
+
+std::string Cls_Total::SqlYmdExpr(const std::string& column)
+{
+    return "coalesce(" + detail::onColumn(kYmdText, column) + ",'')";
+}
+
+std::string Cls_Total::GetDefaultStockAndCell()
+{
+    return guardedText("GetDefaultStockAndCell", [&] { return firstRow(kDefaultStockAndCell.text(), {}); });
+}
+
+std::int32_t Cls_Total::GetStockNoList()
+{
+    return detail::trap("GetStockNoList", 0, [&] { return toResultFile(kStockNoList.text(), {MatCode, MatType}); });
+}
+
+std::string Cls_Total::GetDatForMove()
+{
+    return guardedText("GetDatForMove", [&] {
+        const std::string sql =
+            "SELECT d.item_code,d.item_type,coalesce(i.name,''),coalesce(s.stockno,''),"
+            "coalesce(s.name,''),d.cellno," +
+            frame::SqlNumberText("d.realnum", 3) +
+            ",d.cellno,coalesce(d.mixno,''),'0' FROM t_detail d "
+            "LEFT JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
+            "LEFT JOIN t_stock s ON s.stockno = d.stock_no "
+            "WHERE d.item_code = ? AND d.item_type = ? ORDER BY d.stock_no,d.cellno,d.lotno LIMIT 1";
+        return firstRow(sql, {MatCode, MatType});
+    });
+}
+
+std::int32_t Cls_Total::GetItemCode()
+{
+    return detail::trap("GetItemCode", 0, [&] { return toResultFile(kItemCodes.text(), {}); });
+}
+
+std::string Cls_Total::GetCellStocknoByItemcode()
+{
+    return guardedText("GetCellStocknoByItemcode", [&] {
+        std::string rows;
+        if (frame::RunSql(connection_, kCellStockByCode.text(), {MatCode}, rows, frame::kPlainBuffer) < 1)
+            return std::string();
+        return rows;
+    });
+}
+
+std::string Cls_Total::GetCellData()
+{
+    return guardedText("GetCellData", [&] {
+        records::Filters f;
+        f.params = {Stock_No, MatCode, MatType};
+        f.add(LotNo, "d.lotno = ?");
+        return firstField(std::string(kLotCell.text()) + f.sql + " ORDER BY d.cellno,d.lotno LIMIT 1", f.params);
+    });
+}
+
+std::int32_t Cls_Total::GetCellList()
+{
+    return detail::trap("GetCellList", 0, [&] { return toResultFile(kCellList.text(), {Stock_No, MatCode, MatType}); });
+}
+
+std::int32_t Cls_Total::GetLotData(bool onlylot)
+{
+    return detail::trap("GetLotData", 0, [&] {
+        records::Filters f;
+        f.params = {Stock_No, MatCode, MatType};
+        f.add(CellNo, "d.cellno = ?");
+        // Without onlylot the cell goes beside the lot.
+        const std::string sql = std::string(onlylot ? "SELECT d.lotno" : "SELECT d.lotno,d.cellno") + kLotsFrom.text();
+        return toResultFile(sql + f.sql + " ORDER BY d.cellno,d.lotno", f.params);
+    });
+}
+
+std::int32_t Cls_Total::GetLotAndCellData(bool mode)
+{
+    return detail::trap("GetLotAndCellData", 0, [&] {
+        records::Filters f;
+        f.params = {MatCode, MatType};
+        f.add(Stock_No, "d.stock_no = ?");
+        f.add(FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
+        f.add(FirstInDateE, "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
+        if (!Period.empty()) {
+            // The PRAX edition lists what expires within a week from today;
+            // Period then only switches the test on.
+            const bool prax = frame::program().EditionKey == "PRAX";
+            f.add(prax ? detail::ymdAfterDays(7) : Period, prax ? "coalesce(d.period,'') <> '' AND d.period <= ?"
+                                                                : "coalesce(d.period,'') <> '' AND d.period < ?");
+        }
+        if (mode) {
+            f.add(CellNo, "d.cellno >= ?");
+            f.add(cellno2, "d.cellno <= ?");
+            f.add(lot1, "d.lotno >= ?");
+            f.add(lot2, "d.lotno <= ?");
+        }
+        const std::string columns =
+            mode ? "d.cellno,d.lotno," + frame::SqlNumberText("d.realnum", 3) + " AS realnum," +
+                       frame::SqlNumberText("d.innum", 3) + " AS innum," + frame::SqlNumberText("d.outnum", 3) +
+                       " AS outnum," + minuteText("d.lastindate") + " AS lastindate," + minuteText("d.lastoutdate") +
+                       " AS lastoutdate," + minuteText("d.checkdate") +
+                       " AS checkdate,coalesce(s.stockno,'') AS stockno,coalesce(s.name,'') AS name,"
+                       "coalesce(d.period,'') AS period"
+                 : "d.cellno,'' AS c2,'' AS c3,'' AS c4,'' AS c5,'' AS c6,'' AS c7,'' AS c8,'' AS c9,'' AS c10,"
+                   "'' AS c11,'' AS c12,'' AS c13";
+        return toResultFile("SELECT DISTINCT " + columns +
+                                " FROM t_detail d LEFT JOIN t_stock s ON s.stockno = d.stock_no "
+                                "WHERE d.item_code = ? AND d.item_type = ?" +
+                                f.sql + (mode ? " ORDER BY 1,2" : " ORDER BY 1"),
+                            f.params);
+    });
+}
+
+std::string Cls_Total::GetNullMixNo()
+{
+    return guardedText("GetNullMixNo", [&] {
+        return detail::trimmed(firstField(kNullMixNo.text(), {Stock_No, CellNo}));
+    });
+}
+
+std::string Cls_Total::GetNullCellNo()
+{
+    return guardedText("GetNullCellNo", [&] {
+        records::Filters f;
+        f.add(Stock_No, "t.stock_no = ?");
+        f.add(CellNo, "t.cellno = ?");
+        if (!Stock_No.empty() && !CellNo.empty()) f.sql += std::string(" AND ") + kNoPartAtCell.text();
+        return detail::trimmed(
+            firstRow(kNullCellNo.text() + f.sql + " ORDER BY t.stock_no,t.cellno LIMIT 1", f.params));
+    });
+}
+
+}  // namespace stock
