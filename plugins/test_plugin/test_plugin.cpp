@@ -2,7 +2,8 @@
 // script (a file named by YVPR_TEST_SCRIPT) says per port which step fails
 // with which code, one "port step error [detail]" per line, steps open,
 // ready, send, feed, or "port finish result". Every call to the link is
-// appended to the file named by YVPR_TEST_CALLS as "type step port".
+// appended to the file named by YVPR_TEST_CALLS as "type step port"; an
+// opening while the port has an owner window adds "type window port".
 #include "plugins/contract.h"
 
 #include <cstdio>
@@ -66,6 +67,7 @@ public:
     LinkResult open(int port, bool& historyControl) override
     {
         historyControl = scripted(port, "history").found;
+        if (portState(port).ownerWindow) record("window", port);
         return answer(port, "open");
     }
     void close(int port) override { record("close", port); }

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 namespace printengine::testing {
@@ -350,6 +351,71 @@ TEST_F(CondDialog, DialogFitsToAnItem)
     ASSERT_EQ(FitDialogToItemFnBL(dialog.get(), kGroupAnchor, 0, 1, 0), 1);
     EXPECT_EQ(dialog->width(), 10);
     EXPECT_EQ(FitDialogToItemFnBL(dialog.get(), 99999, 0, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace printengine::testing
+
+namespace printengine::testing {
+namespace {
+
+// A plug-in's model in the printer combo: its group, its print-position
+// items, its contrast limit and the printer preparation go through the
+// plug-in's entries.
+class PlugInCondDialog : public CondDialog {
+protected:
+    void SetUp() override
+    {
+        CondDialog::SetUp();
+        std::filesystem::create_directories(dir / "Exe");
+        std::filesystem::copy_file(std::filesystem::path(TEST_PLUGIN_DIR) / "libYVPRTEST268.so",
+                                   dir / "Exe" / "libYVPRTEST268.so");
+        setPlugInFolder(dir / "Exe");
+        ::setenv("YVPR_TEST_CALLS", (dir / "calls.txt").c_str(), 1);
+        ASSERT_EQ(FindPrinterPlugInFnBL(268, &plugIn), 1);
+        dialog->printers->addItem("268");
+        plugIn.models[0].comboKey = static_cast<std::uint32_t>(dialog->printers->count());  // item + 1
+        dialog->printers->setCurrentIndex(dialog->printers->count() - 1);
+    }
+    void TearDown() override
+    {
+        FreePrinterPlugInFnBL(&plugIn);
+        ::unsetenv("YVPR_TEST_CALLS");
+        CondDialog::TearDown();
+    }
+    std::string calls() const { return platform::testing::readFile(dir / "calls.txt"); }
+    PrinterPlugIn plugIn;
+};
+
+TEST_F(PlugInCondDialog, PlugInChoosesGroupItemsAndLimits)
+{
+    PrintCondition c{};
+    ASSERT_EQ(GetDefaultCondFnSL(268, 2, &plugIn, &c), 1);
+    state().condition = c;  // as a format of this printer makes it current
+    ASSERT_EQ(LayoutCondDialogFnSL(dialog.get(), 268, &c, &plugIn), 1);
+    EXPECT_TRUE(dialog->shown(20735)) << "the plug-in answers group 0";
+    SetCondDialogOptionsFnV(dialog.get(), &c, &plugIn);
+    EXPECT_EQ(dialog->text(kDefault2), "1010") << "the plug-in offers overrides 2 and 3";
+    EXPECT_EQ(dialog->text(kContrast), "70");
+
+    // The plug-in's limit at 150 mm/s is 50: its own default of 70 is refused.
+    boxes.then(platform::ui::Button::Ok);
+    dialog->numbers->setCurrentIndex(1);
+    PrintCondition out = c;
+    EXPECT_EQ(ReadCondDialogFnSW(dialog.get(), &out, name, 1, 1, -1, &plugIn), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, kMsgContrastTooHigh));
+    EXPECT_EQ(out.type, 268);
+    EXPECT_EQ(out.printerNo, 2);
+
+    dialog->type(kContrast, "50");
+    state().printData.printerNo = 2;
+    EXPECT_EQ(ReadCondDialogFnSW(dialog.get(), &out, name, 0, 1, -1, &plugIn), 1);
+    EXPECT_EQ(out.contrast, 50);
+    // Preparing the printer again opened the port of the current printer
+    // data, with the dialog as the port's window only for the call.
+    EXPECT_NE(calls().find("268 window 2\n268 open 2"), std::string::npos) << calls();
+    EXPECT_EQ(plugIn.entries.YvPrIoControl(2, 15, nullptr, nullptr), 0u);
 }
 
 }  // namespace

@@ -236,6 +236,28 @@ TEST_F(PlugInHost, RecordsOfTheContract)
     EXPECT_EQ(d.highestSpeed, 200);
     EXPECT_EQ(d.largestWidth, 1280);
     EXPECT_EQ(d.printerNo, 5);
+
+    // A plug-in that refuses the printer number leaves the generic values.
+    YvPrPrintData refused{};
+    refused.type = 268;
+    refused.printerNo = 9;
+    LoadPrinterDataFnV(&refused);
+    EXPECT_EQ(refused.density, 120);
+    EXPECT_EQ(refused.largestWidth, 4200);
+    EXPECT_EQ(refused.largestLength, 4200);
+    EXPECT_EQ(refused.extra, 7);
+}
+
+TEST_F(PlugInHost, UnloadingTheEngineReleasesItsPlugIn)
+{
+    installUsual();
+    ASSERT_EQ(FindPrinterPlugInFnBL(268, &state().plugIn), 1);
+    const fs::path file = state().plugIn.path;
+    EXPECT_TRUE(stillLoaded(file));
+    engineUnload();
+    EXPECT_FALSE(state().plugIn.bound());
+    EXPECT_TRUE(state().plugIn.path.empty());
+    EXPECT_FALSE(stillLoaded(file));
 }
 
 TEST_F(PlugInHost, JobRecordPointsAtTheEngineState)
