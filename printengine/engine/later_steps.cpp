@@ -73,24 +73,20 @@ public:
     void UnInitScsiDllFnB() override {}
 };
 
+// Never destroyed, like the engine state: the unload hook runs after the
+// library's static objects are gone and still asks the job-record file.
 LaterSteps standIns()
 {
-    static FormatStandIn format;
-    static DeviceStandIn device;
-    static ContrastStandIn contrast;
-    static QkdStandIn qkd;
-    static RzLanStandIn rzLan;
-    static JobRecordStandIn jobRecord;
-    static CountersStandIn counters;
-    static ScsiStandIn scsi;
-    return {&format, &device, &contrast, &qkd, &rzLan, &jobRecord, &counters, &scsi};
+    static const LaterSteps steps{new FormatStandIn, new DeviceStandIn,    new ContrastStandIn, new QkdStandIn,
+                                  new RzLanStandIn,  new JobRecordStandIn, new CountersStandIn, new ScsiStandIn};
+    return steps;
 }
 
 }  // namespace
 
 LaterSteps& laterSteps()
 {
-    static LaterSteps steps = standIns();
+    static LaterSteps& steps = *new LaterSteps(standIns());
     return steps;
 }
 

@@ -11,7 +11,9 @@ namespace printengine {
 
 EngineState& state()
 {
-    static EngineState s;
+    // Never destroyed: the library's unload hook still reads it after the
+    // library's other static objects are gone.
+    static EngineState& s = *new EngineState;
     return s;
 }
 
