@@ -19,6 +19,7 @@ class FormatStandIn final : public FormatRoads {
 public:
     int select(const char*, int) override { return notAvailable("SelectFmtDbsFnSW"); }
     bool loaded() const override { return false; }
+    bool insertedLabelObject() const override { return false; }
     int run(const char* exportName) override { return notAvailable(exportName); }
 };
 

@@ -24,6 +24,9 @@ public:
     // Loads the current file (SelectFmtDbsFnSW): 0 or -1 after its messages.
     virtual int select(const char* path, int mode) = 0;
     virtual bool loaded() const = 0;
+    // The loaded format's inserted-label object is in use (kind 31, not
+    // switched off by its record).
+    virtual bool insertedLabelObject() const = 0;
     // Every export that needs a loaded format or runs a job goes here.
     virtual int run(const char* exportName) = 0;
 };

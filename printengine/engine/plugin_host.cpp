@@ -1,6 +1,7 @@
 #include "plugin_host.h"
 
 #include "common/yvlib.h"
+#include "later_steps.h"
 #include "platform/paths.h"
 #include "state.h"
 
@@ -220,6 +221,46 @@ void InitPrintJobInfoFnV(YvPrJobInfo* info)
     info->lastLabelFlag = &s.LastLabelBL;
     info->typeFlags = reinterpret_cast<std::uint32_t*>(&s.portParams.at(kParamTypeFlags));
     info->lastSet = s.LastSetBL;
+}
+
+void ShowPrinterErrorMsgFnV(void* window, std::uint16_t number, std::uintptr_t extra)
+{
+    const EngineState& s = state();
+    if (s.condition.type < 256) {
+        ErrorMessageBFnV(window, number, extra);
+        return;
+    }
+    if (!s.plugIn.bound() || !s.plugIn.entries.YvPrGetPrintError) return;
+    char text[256] = "";
+    s.plugIn.entries.YvPrGetPrintError(s.condition.printerNo, text, sizeof text);
+    ErrorMessageBFnV(window, 0, YvText(text));
+}
+
+int HasInsertedLabelFnB()
+{
+    const EngineState& s = state();
+    constexpr std::uint32_t kInsertedAfterSets = 0x2000, kInsertedLabel = 0x4;
+    return laterSteps().format->insertedLabelObject() && (s.CondFlagDW & kInsertedAfterSets) &&
+                   (s.CondFlagDW & kInsertedLabel) && s.InsNumSW != 0
+               ? 1
+               : 0;
+}
+
+void SetLastLabelFlagsFnV(std::uint16_t setIndex, std::uint16_t setCount, std::uint32_t mode)
+{
+    EngineState& s = state();
+    // Rows at 72 and columns at 74 of the format header.
+    const auto rows = static_cast<std::uint16_t>(s.fmtHeader[72] | s.fmtHeader[73] << 8);
+    const auto columns = static_cast<std::uint16_t>(s.fmtHeader[74] | s.fmtHeader[75] << 8);
+    if (rows != 1 || columns != 1) {
+        // A multi-up sheet is cut by its own rules.
+        s.LabelCutBL = 0;
+        return;
+    }
+    std::uint32_t last = (mode == 0 || setIndex + 1 == setCount) ? 1 : 0;
+    constexpr std::uint32_t kCutNextToInserted = 0x20000;
+    if (HasInsertedLabelFnB() && !s.InsertModeBL && !(s.CondFlagDW & kCutNextToInserted)) last = 0;
+    s.LabelCutBL = s.LastLabelBL = s.EndOfJobBL = last;
 }
 
 }  // namespace printengine

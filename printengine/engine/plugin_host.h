@@ -45,4 +45,13 @@ std::int32_t FindPlugInByTypeFnSL(std::uint32_t type, std::int32_t count, const 
 // Fills the job record (zeroed by the caller) from the engine state.
 void InitPrintJobInfoFnV(YvPrJobInfo* info);
 
+// A printer error: the numbered message for the built-in types, the bound
+// plug-in's own text for plug-in types.
+void ShowPrinterErrorMsgFnV(void* window, std::uint16_t number, std::uintptr_t extra);
+// Before each set of a job: whether to cut, and whether the job ends, after
+// the labels now sent (mode 1 label by label, 0 all at once).
+void SetLastLabelFlagsFnV(std::uint16_t setIndex, std::uint16_t setCount, std::uint32_t mode);
+// 1 when an inserted label still follows the main label.
+int HasInsertedLabelFnB();
+
 }  // namespace printengine

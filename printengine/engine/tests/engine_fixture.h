@@ -18,6 +18,23 @@
 
 namespace printengine::testing {
 
+// The format roads as a test sets them up: what was selected, and what a
+// loaded format would say.
+class FormatLoaderSpy final : public FormatRoads {
+public:
+    int select(const char* path, int) override
+    {
+        selected.emplace_back(path);
+        return result;
+    }
+    bool loaded() const override { return false; }
+    bool insertedLabelObject() const override { return insertedLabel; }
+    int run(const char*) override { return -1; }
+    std::vector<std::string> selected;
+    int result = 0;
+    bool insertedLabel = false;
+};
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override

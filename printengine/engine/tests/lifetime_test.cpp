@@ -89,19 +89,6 @@ TEST_F(EngineTest, CondBitsFollowTheirMode)
 }
 
 // Selecting a file: the path rules work; loading the file is a later step.
-class FormatLoaderSpy final : public FormatRoads {
-public:
-    int select(const char* path, int) override
-    {
-        selected.emplace_back(path);
-        return result;
-    }
-    bool loaded() const override { return false; }
-    int run(const char*) override { return -1; }
-    std::vector<std::string> selected;
-    int result = 0;
-};
-
 class SelectFile : public EngineTest {
 protected:
     void SetUp() override

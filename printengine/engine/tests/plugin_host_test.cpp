@@ -308,3 +308,85 @@ TEST_F(PlugInHost, BitmapPrintBindsThePlugInOfItsType)
 
 }  // namespace
 }  // namespace printengine::testing
+
+namespace printengine::testing {
+namespace {
+
+struct FlagsCase {
+    const char* name;
+    std::uint16_t rows;
+    std::uint16_t setIndex, setCount;
+    std::uint32_t mode;
+    bool insertedLabel;  // the format's inserted-label object is in use
+    std::uint32_t condFlag;
+    std::uint32_t insertMode;
+    std::uint32_t expected;  // cut, last-label and end-of-job flags
+};
+WMS_CASE_PRINTS_NAME(FlagsCase)
+
+class LastLabelFlags : public EngineTest, public ::testing::WithParamInterface<FlagsCase> {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        laterSteps().format = &spy;
+    }
+    FormatLoaderSpy spy;
+};
+
+TEST_P(LastLabelFlags, FollowTheSetAndTheInsertedLabel)
+{
+    const FlagsCase& c = GetParam();
+    EngineState& s = state();
+    s.fmtHeader[72] = static_cast<std::uint8_t>(c.rows);
+    s.fmtHeader[74] = 1;
+    s.CondFlagDW = c.condFlag;
+    s.InsNumSW = 1;
+    s.InsertModeBL = c.insertMode;
+    spy.insertedLabel = c.insertedLabel;
+    s.LastLabelBL = s.EndOfJobBL = 7;
+    SetLastLabelFlagsFnV(c.setIndex, c.setCount, c.mode);
+    EXPECT_EQ(s.LabelCutBL, c.expected);
+    if (c.rows == 1) {
+        EXPECT_EQ(s.LastLabelBL, c.expected);
+        EXPECT_EQ(s.EndOfJobBL, c.expected);
+    } else {
+        EXPECT_EQ(s.LastLabelBL, 7u) << "a multi-up sheet only clears the cut";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, LastLabelFlags,
+                         ::testing::Values(FlagsCase{"first_of_three_sets", 1, 0, 3, 1, false, 0, 0, 0},
+                                           FlagsCase{"last_of_three_sets", 1, 2, 3, 1, false, 0, 0, 1},
+                                           FlagsCase{"all_at_once", 1, 0, 3, 0, false, 0, 0, 1},
+                                           FlagsCase{"multi_up_sheet", 2, 2, 3, 1, false, 0, 0, 0},
+                                           FlagsCase{"inserted_label_follows", 1, 2, 3, 1, true, 0x2004, 0, 0},
+                                           FlagsCase{"inserted_label_precedes", 1, 2, 3, 1, true, 0x0004, 0, 1},
+                                           FlagsCase{"cut_next_to_inserted", 1, 2, 3, 1, true, 0x22004, 0, 1},
+                                           FlagsCase{"printing_the_inserted_label", 1, 2, 3, 1, true, 0x2004, 1, 1}),
+                         platform::testing::CaseName{});
+
+TEST_F(PlugInHost, PrinterErrorsTakeTheirTextFromTheRoad)
+{
+    state().condition.type = 4;
+    ShowPrinterErrorMsgFnV(nullptr, 40019, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+
+    state().condition.type = 259;
+    state().condition.printerNo = 2;
+    ShowPrinterErrorMsgFnV(nullptr, 40019, 0);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "no plug-in bound: nothing to show";
+
+    installUsual();
+    script("2 open 60400\n");
+    ASSERT_EQ(FindPrinterPlugInFnBL(259, &state().plugIn), 1);
+    YvPrJobInfo job{};
+    state().plugIn.entries.YvPrInitPrinter(2, &job);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    ShowPrinterErrorMsgFnV(nullptr, 40019, 0);
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_NE(boxes.shown()[2].text.find("IP address is not set"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace printengine::testing
