@@ -73,4 +73,95 @@ bool setItemText(QWidget* dialog, int id, const std::string& utf8)
     return true;
 }
 
+bool showItem(QWidget* dialog, int id, bool show)
+{
+    QWidget* w = dialogItem(dialog, id);
+    if (!w) return false;
+    w->setVisible(show);
+    return true;
+}
+
+std::optional<bool> itemShown(QWidget* dialog, int id)
+{
+    QWidget* w = dialogItem(dialog, id);
+    if (!w) return std::nullopt;
+    return !w->isHidden();
+}
+
+bool enableItem(QWidget* dialog, int id, bool enable)
+{
+    QWidget* w = dialogItem(dialog, id);
+    if (!w) return false;
+    w->setEnabled(enable);
+    return true;
+}
+
+std::optional<bool> itemEnabled(QWidget* dialog, int id)
+{
+    QWidget* w = dialogItem(dialog, id);
+    if (!w) return std::nullopt;
+    return w->isEnabled();
+}
+
+bool checkItem(QWidget* dialog, int id, bool checked)
+{
+    auto* b = qobject_cast<QAbstractButton*>(dialogItem(dialog, id));
+    if (!b || !b->isCheckable()) return false;
+    // Radio buttons of one parent clear each other only when one is set.
+    const bool exclusive = b->autoExclusive();
+    if (!checked) b->setAutoExclusive(false);
+    b->setChecked(checked);
+    b->setAutoExclusive(exclusive);
+    return true;
+}
+
+std::optional<bool> itemChecked(QWidget* dialog, int id)
+{
+    auto* b = qobject_cast<QAbstractButton*>(dialogItem(dialog, id));
+    if (!b || !b->isCheckable()) return std::nullopt;
+    return b->isChecked();
+}
+
+bool checkRadio(QWidget* dialog, int first, int last, int id)
+{
+    if (id < first || id > last || !dialogItem(dialog, id)) return false;
+    for (int other = first; other <= last; ++other)
+        if (other != id) checkItem(dialog, other, false);
+    return checkItem(dialog, id, true);
+}
+
+std::optional<int> comboSelection(QWidget* dialog, int id)
+{
+    auto* c = qobject_cast<QComboBox*>(dialogItem(dialog, id));
+    if (!c) return std::nullopt;
+    return c->currentIndex();
+}
+
+bool setComboSelection(QWidget* dialog, int id, int index)
+{
+    auto* c = qobject_cast<QComboBox*>(dialogItem(dialog, id));
+    if (!c || index < -1 || index >= c->count()) return false;
+    c->setCurrentIndex(index);
+    return true;
+}
+
+std::optional<QRect> itemRect(QWidget* dialog, int id)
+{
+    QWidget* w = dialogItem(dialog, id);
+    if (!w) return std::nullopt;
+    if (w->parentWidget() == dialog) return w->geometry();
+    return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
+}
+
+bool moveItem(QWidget* dialog, int id, const QRect& rect)
+{
+    QWidget* w = dialogItem(dialog, id);
+    if (!w) return false;
+    const QPoint origin = w->parentWidget() == dialog || !w->parentWidget()
+                              ? rect.topLeft()
+                              : w->parentWidget()->mapFrom(dialog, rect.topLeft());
+    w->setGeometry(QRect(origin, rect.size()));
+    return true;
+}
+
 }  // namespace platform::ui

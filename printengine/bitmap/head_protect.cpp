@@ -5,6 +5,7 @@
 
 #include "common/yvlib.h"
 #include "printengine/bitmap.h"
+#include "printengine/random.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,14 +17,6 @@ namespace {
 // The head's dots that the settings cover: 512 bytes of a row.
 constexpr std::size_t kMostRowBytes = 512;
 constexpr std::uint32_t kMostRandom = 32767;
-
-// One generator for the process, seeded once, so that labels drawn in the
-// same second still get phases of their own.
-std::minstd_rand& generator()
-{
-    static std::minstd_rand g(std::random_device{}());
-    return g;
-}
 
 HeadTune readHeadTune()
 {
@@ -71,13 +64,13 @@ std::int64_t phaseOf(std::uint32_t random, int limit)
 Phases drawPhases(int limit)
 {
     Phases phases;
-    for (std::int64_t& p : phases) p = phaseOf(generator()() % (kMostRandom + 1), limit);
+    for (std::int64_t& p : phases) p = phaseOf(randomGenerator()() % (kMostRandom + 1), limit);
     return phases;
 }
 
 void seedHeadProtection(std::uint32_t seed)
 {
-    generator().seed(seed);
+    randomGenerator().seed(seed);
 }
 
 void protectRows(std::uint8_t* bits, std::int32_t rows, std::size_t rowBytes, int limit, const Phases& phases)

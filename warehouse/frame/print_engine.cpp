@@ -4,8 +4,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdint>
-
 namespace frame {
 
 PrintEngine::~PrintEngine()
@@ -23,12 +21,13 @@ bool PrintEngine::open(const std::filesystem::path& programFolder)
         LogLine(kLogInfo, std::string("印刷エンジンを読み込めません（印刷なしで続行）: ") + (why ? why : path));
         return false;
     }
+#define FRAME_PRINT_ENGINE_BIND(name)                                                   \
+    entries_.name = reinterpret_cast<decltype(entries_.name)>(::dlsym(handle_, #name)); \
+    if (!entries_.name) LogLine(kLogInfo, "印刷エンジンに " #name " がありません");
+    FRAME_PRINT_ENGINE_ENTRIES(FRAME_PRINT_ENGINE_BIND)
+#undef FRAME_PRINT_ENGINE_BIND
     // Two reserved texts; the result only says whether 2-D symbols work.
-    using Open = std::int32_t (*)(const char*, const char*);
-    if (auto openEngine = reinterpret_cast<Open>(entry("YvOpenDezDll")))
-        openEngine("", "");
-    else
-        LogLine(kLogInfo, "印刷エンジンに YvOpenDezDll がありません");
+    if (entries_.YvOpenDezDll) entries_.YvOpenDezDll("", "");
     return true;
 }
 
@@ -39,6 +38,7 @@ void* PrintEngine::entry(const char* name) const
 
 void PrintEngine::close()
 {
+    entries_ = PrintEngineEntries{};
     if (handle_) ::dlclose(handle_);
     handle_ = nullptr;
 }

@@ -248,8 +248,7 @@ int LoadFormatFile(const std::string& path, bool warn)
         if (warn) frame::WarningBox("フォーマットファイルが存在しません！\r" + path);
         return -1;
     }
-    using SetFmtDbs = std::int32_t (*)(const char*, std::int16_t);
-    auto set = reinterpret_cast<SetFmtDbs>(frame::printEngine().entry("YvSetFmtDbs"));
+    auto set = frame::printEngine().entries().YvSetFmtDbs;
     if (!set) return -1;
     return set(platform::text::cp932(path).c_str(), 0) == -1 ? -1 : 1;
 }

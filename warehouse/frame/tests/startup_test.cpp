@@ -4,6 +4,7 @@
 #include "frame_fixture.h"
 
 #include "platform/ini.h"
+#include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/startup.h"
 
 #include <fcntl.h>
@@ -228,6 +229,22 @@ TEST_P(Startup, GoesOnWithoutThePrintEngine)
         if (line.text.find("libYvBprdll.so") != std::string::npos) ++mentions;
     EXPECT_EQ(mentions, 1);
     EXPECT_EQ(loginShown_, 1);
+}
+
+// With the engine's libraries in the program's folder, start-up loads the
+// engine and binds every entry.
+TEST_P(Startup, LoadsThePrintEngineFromItsFolder)
+{
+    if (!db_) return;
+    writeKsb("");
+    for (const auto& f : fs::directory_iterator(platform::testing::buildExeDir()))
+        if (f.path().extension() == ".so") fs::copy_file(f.path(), root_.exe() / f.path().filename());
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_TRUE(printEngine().available());
+    EXPECT_NE(printEngine().entries().YvSetFmtDbs, nullptr);
+    EXPECT_NE(printEngine().entries().YvPrintLabel, nullptr);
+    for (const auto& line : log_.lines) EXPECT_EQ(line.text.find("印刷エンジン"), std::string::npos) << line.text;
+    printEngine().close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Startup, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);

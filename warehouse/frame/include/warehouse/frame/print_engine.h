@@ -1,11 +1,31 @@
 // The print engine, opened by name from the program's folder at start-up.
 // The program runs without it; printing then fails where it is tried.
+// Every entry is resolved once, at opening, with the type the engine's own
+// header gives it, so no caller restates a signature.
 #pragma once
+
+#include "printengine/yvbprdll.h"
 
 #include <filesystem>
 #include <string>
 
 namespace frame {
+
+// The engine's exports that the program binds.
+#define FRAME_PRINT_ENGINE_ENTRIES(X)                                                                                \
+    X(YvOpenDezDll)                                                                                                  \
+    X(YvCloseDezDll) X(YvSetFmtDbs) X(YvSetPrintMode) X(YvGetPrintMode) X(YvSetPrintHeadData) X(YvSetPrintData)      \
+        X(YvSetPrintFootData) X(YvSetPrintHstRepData) X(YvSetItemCounter) X(YvGetReturnData) X(YvGetReferredName)    \
+            X(YvGetFormatSize) X(YvGetInsertLabelStruct) X(YvForceDisp) X(YvPrintLabel) X(YvFeedLabel) X(YvCutLabel) \
+                X(YvPreviewLabel) X(YvGetDELImage) X(YvGetDELImageWithData) X(YvPrintLabelByBmp) X(YvGetDrawDC)      \
+                    X(YvGetPrintStatus) X(YvIsPrinting) X(YvShowDialog) X(YvSetParent) X(YvSetErrorMode)             \
+                        X(YvGetErrorMessage) X(YvGetVersion)
+
+struct PrintEngineEntries {
+#define FRAME_PRINT_ENGINE_ENTRY(name) decltype(&::name) name = nullptr;
+    FRAME_PRINT_ENGINE_ENTRIES(FRAME_PRINT_ENGINE_ENTRY)
+#undef FRAME_PRINT_ENGINE_ENTRY
+};
 
 class PrintEngine {
 public:
@@ -16,12 +36,17 @@ public:
     // line in the task log) when it is not there.
     bool open(const std::filesystem::path& programFolder);
     bool available() const { return handle_ != nullptr; }
-    // An entry point by its exported name; null when absent.
+    // The engine's entries; all null while it is not open. An engine that
+    // lacks one leaves it null and says so once in the task log.
+    const PrintEngineEntries& entries() const { return entries_; }
+    // An entry point by its exported name; null when absent. For names the
+    // header does not declare; the others are in entries().
     void* entry(const char* name) const;
     void close();
 
 private:
     void* handle_ = nullptr;
+    PrintEngineEntries entries_;
 };
 
 PrintEngine& printEngine();

@@ -1,0 +1,132 @@
+// The in-tree test plug-in: the contract over a scripted printer link. The
+// script (a file named by YVPR_TEST_SCRIPT) says per port which step fails
+// with which code, one "port step error [detail]" per line, steps open,
+// ready, send, feed, or "port finish result". Every call to the link is
+// appended to the file named by YVPR_TEST_CALLS as "type step port"; an
+// opening while the port has an owner window adds "type window port".
+#include "plugins/contract.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifndef YVPR_TEST_TYPE
+#error "each build of the test plug-in names its type"
+#endif
+
+namespace plugins {
+namespace {
+
+struct Step {
+    std::uint32_t error = kNoError;
+    std::uint32_t detail = kNoError;
+    bool found = false;
+};
+
+Step scripted(int port, const char* step)
+{
+    Step s;
+    const char* file = std::getenv("YVPR_TEST_SCRIPT");
+    if (!file) return s;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        int p = 0;
+        std::string name;
+        if (!(words >> p >> name) || p != port + 1 || name != step) continue;
+        long error = 0;
+        words >> error;
+        s.error = static_cast<std::uint32_t>(error);
+        if (!(words >> s.detail)) s.detail = kNoError;
+        s.found = true;
+    }
+    return s;
+}
+
+void record(const char* step, int port)
+{
+    if (const char* file = std::getenv("YVPR_TEST_CALLS")) {
+        std::ofstream out(file, std::ios::app);
+        out << YVPR_TEST_TYPE << ' ' << step << ' ' << port + 1 << '\n';
+    }
+}
+
+LinkResult answer(int port, const char* step)
+{
+    record(step, port);
+    const Step s = scripted(port, step);
+    return {s.error, s.detail};
+}
+
+class ScriptedLink final : public PrinterLink {
+public:
+    LinkResult open(int port, bool& historyControl) override
+    {
+        historyControl = scripted(port, "history").found;
+        if (portState(port).ownerWindow) record("window", port);
+        return answer(port, "open");
+    }
+    void close(int port) override { record("close", port); }
+    LinkResult ready(int port, bool peelCheck) override { return answer(port, peelCheck ? "ready-peel" : "ready"); }
+    LinkResult send(int port, std::uint32_t, void*, const YvPrJobInfo&) override { return answer(port, "send"); }
+    int finished(int port, std::int32_t& remaining, LinkResult& result) override
+    {
+        record("finish", port);
+        const Step s = scripted(port, "finish");
+        remaining = 0;
+        const int code = s.found ? static_cast<int>(static_cast<std::int32_t>(s.error)) : 1;
+        if (code == -1) result = {60401, 111};
+        return code;
+    }
+    bool stop(int port) override
+    {
+        record("stop", port);
+        return true;
+    }
+    LinkResult feed(int port) override { return answer(port, "feed"); }
+    std::string address(int port) override
+    {
+        record("address", port);
+        return "127.0.0." + std::to_string(port + 1);
+    }
+};
+
+const char* ownText(std::uint32_t number)
+{
+    switch (number) {
+        case 60400:
+            return "IP address is not set";
+        case 60401:
+            return "Cannot connect: ";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+const PlugInTraits& plugInTraits()
+{
+    static const PlugInTraits traits{
+        YVPR_TEST_TYPE,
+        YVPR_TEST_NAME,
+        "YVPRTEST",
+        300,
+        {YVPR_TEST_TYPE, 0, 120, 70, 200, 1280, 5000, 0, 0, 0, 0},
+        {YVPR_TEST_TYPE, 150, 70, 0, 0, 0, 0, 0, 0, 0x4, 0, 0},
+        ownText,
+    };
+    return traits;
+}
+
+PrinterLink& printerLink()
+{
+    static ScriptedLink link;
+    return link;
+}
+
+}  // namespace plugins

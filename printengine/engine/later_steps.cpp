@@ -1,0 +1,99 @@
+#include "later_steps.h"
+
+#include "common/yvlib.h"
+#include "state.h"
+
+namespace printengine {
+
+int notAvailable(const char* step)
+{
+    LogFnV("IF", "%s: not available", step);
+    ErrorMessageBFnV(state().hParentWnd, kMsgNotAvailable, YvText(step));
+    return -1;
+}
+
+namespace {
+
+// Stand-ins for the parts still to come: each says so and fails.
+class FormatStandIn final : public FormatRoads {
+public:
+    int select(const char*, int) override { return notAvailable("SelectFmtDbsFnSW"); }
+    bool loaded() const override { return false; }
+    bool insertedLabelObject() const override { return false; }
+    int run(const char* exportName) override { return notAvailable(exportName); }
+};
+
+class DeviceStandIn final : public DevicePreparation {
+public:
+    int InitPrintDeviceFnSW(YvPrPrintData&) override { return notAvailable("InitPrintDeviceFnSW"); }
+};
+
+class ContrastStandIn final : public ContrastLimit {
+public:
+    std::optional<std::uint16_t> highest(std::uint16_t, std::uint16_t, std::uint16_t) override
+    {
+        LogFnV("IF", "%s: not available", "contrast limit");
+        return std::nullopt;
+    }
+};
+
+class QkdStandIn final : public QkdSteps {
+public:
+    void showItems(void*, bool) override {}
+    bool readControls(void*, PrintCondition&) override { return notAvailable("QKD settings") == 0; }
+    void loadPortSettings(int) override { LogFnV("IF", "%s: not available", "QKD port settings"); }
+};
+
+class RzLanStandIn final : public RzLanSettings {
+public:
+    std::optional<std::uint32_t> load(int) override
+    {
+        LogFnV("IF", "%s: not available", "RZ-LAN settings");
+        return std::nullopt;
+    }
+};
+
+class JobRecordStandIn final : public JobRecordFile {
+public:
+    bool create() override
+    {
+        LogFnV("IF", "%s: not available", "job-record file");
+        return false;
+    }
+    void remove() override {}
+};
+
+class CountersStandIn final : public GlobalCounters {
+public:
+    void read() override { LogFnV("IF", "%s: not available", "global counters"); }
+};
+
+class ScsiStandIn final : public ScsiRelay {
+public:
+    bool InitScsiDllFnB() override { return false; }
+    void UnInitScsiDllFnB() override {}
+};
+
+// Never destroyed, like the engine state: the unload hook runs after the
+// library's static objects are gone and still asks the job-record file.
+LaterSteps standIns()
+{
+    static const LaterSteps steps{new FormatStandIn, new DeviceStandIn,    new ContrastStandIn, new QkdStandIn,
+                                  new RzLanStandIn,  new JobRecordStandIn, new CountersStandIn, new ScsiStandIn};
+    return steps;
+}
+
+}  // namespace
+
+LaterSteps& laterSteps()
+{
+    static LaterSteps& steps = *new LaterSteps(standIns());
+    return steps;
+}
+
+void resetLaterSteps()
+{
+    laterSteps() = standIns();
+}
+
+}  // namespace printengine

@@ -1,0 +1,74 @@
+#include "lifetime.h"
+
+#include "common/yvlib.h"
+#include "conditions.h"
+#include "later_steps.h"
+#include "plugin_host.h"
+#include "state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace printengine {
+namespace {
+
+bool startsWithNoCase(const std::string& name, const char* prefix)
+{
+    for (std::size_t i = 0; prefix[i]; ++i)
+        if (i >= name.size() || std::toupper(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool endsWithNoCase(const std::string& name, const char* suffix)
+{
+    const std::size_t n = std::char_traits<char>::length(suffix);
+    if (name.size() < n) return false;
+    return std::equal(name.end() - static_cast<std::ptrdiff_t>(n), name.end(), suffix,
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+}  // namespace
+
+void engineLoad()
+{
+    EngineState& s = state();
+    laterSteps().scsi->InitScsiDllFnB();  // SCSI printers fail when used if this did not work
+    ReadEngineSettingsFnV();
+    LoadPrintCondFnPV(&s.condition);
+    // No printer is initialised until the first format is selected.
+    s.condition.type = kNoPrinterType;
+    s.condition.printerNo = 0;
+    s.printData.type = kNoPrinterType;
+    s.printData.printerNo = 0;
+    laterSteps().jobRecord->create();
+}
+
+void engineUnload()
+{
+    DeleteEngineTmpFilesFnV();
+    laterSteps().scsi->UnInitScsiDllFnB();
+    FreePrinterPlugInFnBL(&state().plugIn);
+    state().plugIn = PrinterPlugIn{};
+}
+
+void DeleteEngineTmpFilesFnV()
+{
+    laterSteps().jobRecord->remove();
+    // The folder is this process's own (YvLib makes one per process), so no
+    // other process's images vanish in the middle of its job.
+    const std::filesystem::path folder = GetTempPathFnPUB();
+    if (folder.empty()) return;
+    std::error_code ec;
+    for (const char* prefix : {"BMR", "SUB"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(ec) && startsWithNoCase(name, prefix) && endsWithNoCase(name, ".TMP"))
+                std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
+}  // namespace printengine

@@ -1,0 +1,34 @@
+#include "settings.h"
+
+#include "common/yvlib.h"
+#include "platform/text.h"
+
+#include <vector>
+
+namespace printengine::settings {
+namespace {
+
+// The settings layer keeps values up to 1023 bytes.
+constexpr std::uint32_t kMostValue = 1023;
+
+}  // namespace
+
+std::string text(const char* section, const char* key, const char* fallback, std::uint32_t capacity)
+{
+    // Read whole, then cut: a double-byte character stays whole.
+    std::vector<char> buffer(kMostValue + 1, '\0');
+    GetPrivateProfileString(section, key, fallback, buffer.data(), kMostValue + 1, MQLGetIniFileName());
+    return std::string(platform::text::cutBytes(buffer.data(), capacity ? capacity - 1 : 0));
+}
+
+std::int32_t integer(const char* section, const char* key, std::int32_t fallback)
+{
+    return GetPrivateProfileInt(section, key, fallback, MQLGetIniFileName());
+}
+
+void write(const char* section, const char* key, const std::string& value)
+{
+    WritePrivateProfileString(section, key, value.c_str(), MQLGetIniFileName());
+}
+
+}  // namespace printengine::settings

@@ -1,0 +1,15 @@
+// The engine's reads and writes of the suite's settings file, MARQUILL.INI
+// (the path YvLib gives); a missing file reads like a file without keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace printengine::settings {
+
+// The key's text cut to capacity - 1 bytes; the fallback when missing.
+std::string text(const char* section, const char* key, const char* fallback = "", std::uint32_t capacity = 256);
+std::int32_t integer(const char* section, const char* key, std::int32_t fallback);
+void write(const char* section, const char* key, const std::string& value);
+
+}  // namespace printengine::settings

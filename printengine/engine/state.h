@@ -1,0 +1,66 @@
+// The engine's state: everything the engine knows, in one object per
+// process. Items keep the names and widths under which every part of the
+// engine reads and writes them.
+#pragma once
+
+#include "plugin_host.h"
+#include "port_params.h"
+#include "printengine/records.h"
+
+#include <array>
+#include <cstdint>
+
+namespace printengine {
+
+inline constexpr std::size_t kPathSize = 256;  // 255 characters and a NUL
+inline constexpr std::uint16_t kNoPrinterType = 0xFFFF;
+inline constexpr std::uint32_t kDatabaseModeBit = 0x40000000u;  // CondFlagDW: the current file is a .dbs
+
+struct EngineState {
+    // Job settings and counts.
+    std::uint32_t CondFlagDW = 0;
+    std::uint16_t CopyNumUW = 0;
+    std::int16_t InsNumSW = 1;
+    double UnitPercentDB = 0;
+    std::int32_t PrintNumSL = 0;
+    std::uint32_t UnitNumUL = 0;
+    std::uint16_t RemainNumUW = 0;
+    std::uint16_t PrintStatusUW = 0;  // 0 idle, 1/2 sending, 3 stopped, 4 ended
+    std::uint32_t PrintingBL = 0;
+    std::int32_t ItemCounterSL = 0;
+    std::uint32_t SysFlagDW = 0;
+    std::uint32_t LastSetBL = 0, LabelCutBL = 0, LastLabelBL = 0;
+    std::uint32_t EndOfJobBL = 0;    // set only before each set of a job
+    std::uint32_t InsertModeBL = 0;  // the inserted label is being composed and printed
+
+    // Files and windows.
+    char FmtNamePUB[kPathSize] = {};
+    char DbsNamePUB[kPathSize] = {};
+    void* hParentWnd = nullptr;
+    void* hPrtWnd = nullptr;
+    std::uint8_t ShowModeUB = 0;
+    void* ForceDispPV = nullptr;
+    void* hDrawDC = nullptr;
+
+    // The loaded format's header (all zero until a format is loaded).
+    std::array<std::uint8_t, 1024> fmtHeader{};
+
+    // The current print condition, the initialised printer and its plug-in.
+    PrintCondition condition{};
+    YvPrPrintData printData{};
+    PrinterPlugIn plugIn;
+    PortPrinterParams portParams;
+    std::uint32_t extraValue = 0;  // the engine-wide extra value of the card and parallel transports
+};
+
+EngineState& state();
+
+// CondFlagDW bit 0x1, 0x2, 0x4 or 0x8 (index 0-3): mode 0 clears, 1 sets,
+// 2 toggles; anything else does nothing.
+void SetCondBitFnV(int index, int mode);
+// The current file: the DBS path in database mode, else the format path.
+const char* GetFmtDbsNameFnPCH();
+// The settings read when the engine loads.
+void ReadEngineSettingsFnV();
+
+}  // namespace printengine

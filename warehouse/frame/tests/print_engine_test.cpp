@@ -1,0 +1,103 @@
+// The program's road to the print engine: opened by name from its folder,
+// every entry resolved once with the engine header's type. The recording
+// stand-in engine shows what the program calls; the real engine shows that
+// start-up loads it from the program's folder.
+#include "warehouse/frame/print_engine.h"
+#include "frame_fixture.h"
+#include "printengine/recording_engine.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+namespace frame::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each entry of the program's table has the type of the header's function.
+#define FRAME_PRINT_ENGINE_CHECK(name) \
+    static_assert(std::is_same_v<decltype(PrintEngineEntries::name), decltype(&::name)>);
+FRAME_PRINT_ENGINE_ENTRIES(FRAME_PRINT_ENGINE_CHECK)
+#undef FRAME_PRINT_ENGINE_CHECK
+
+const fs::path kRecording = RECORDING_ENGINE;
+
+class PrintEngineTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine.close(); }
+    // A program folder holding the libraries of the build, or the recording
+    // engine under the engine's name.
+    void installRecording() { fs::copy_file(kRecording, exe / PrintEngine::kLibraryName); }
+    void installBuild()
+    {
+        for (const auto& f : fs::directory_iterator(platform::testing::buildExeDir()))
+            if (f.path().extension() == ".so") fs::copy_file(f.path(), exe / f.path().filename());
+    }
+    template <typename Fn>
+    Fn* control(const char* name)
+    {
+        void* h = ::dlopen((exe / PrintEngine::kLibraryName).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        Fn* fn = h ? reinterpret_cast<Fn*>(::dlsym(h, name)) : nullptr;
+        if (h) ::dlclose(h);
+        return fn;
+    }
+    std::string calls() { return control<decltype(YvRecordingCalls)>("YvRecordingCalls")(); }
+
+    platform::testing::TempDir root;
+    fs::path exe = [this] {
+        fs::create_directories(root / "Exe");
+        fs::create_directories(root / "Ini");
+        return root / "Exe";
+    }();
+    LogRecorder log;
+    PrintEngine engine;
+};
+
+TEST_F(PrintEngineTest, WithoutTheEngineEveryEntryIsNull)
+{
+    EXPECT_FALSE(engine.open(exe));
+    EXPECT_FALSE(engine.available());
+    EXPECT_EQ(engine.entries().YvSetFmtDbs, nullptr);
+    EXPECT_EQ(engine.entries().YvPrintLabel, nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("libYvBprdll.so"), std::string::npos);
+}
+
+TEST_F(PrintEngineTest, EntriesAreResolvedOnceAtOpening)
+{
+    installRecording();
+    ASSERT_TRUE(engine.open(exe));
+    EXPECT_TRUE(log.lines.empty()) << "every entry is there";
+    EXPECT_EQ(calls(), "YvOpenDezDll \"\", \"\"\n");
+    const PrintEngineEntries& e = engine.entries();
+    EXPECT_EQ(e.YvSetFmtDbs("/labels/a.fmt", 0), 0);
+    EXPECT_EQ(e.YvSetPrintData("\"1\",\"A\"", 1), 0);
+    control<decltype(YvRecordingAnswer)>("YvRecordingAnswer")("YvPrintLabel", -1);
+    EXPECT_EQ(e.YvPrintLabel(), -1);
+    EXPECT_EQ(calls(),
+              "YvOpenDezDll \"\", \"\"\nYvSetFmtDbs \"/labels/a.fmt\", 0\nYvSetPrintData \"\"1\",\"A\"\", 1\n"
+              "YvPrintLabel\n");
+    EXPECT_TRUE(engine.open(exe)) << "opening again keeps the engine";
+    EXPECT_EQ(calls().find("YvOpenDezDll", 1), std::string::npos) << "and does not open it twice";
+    engine.close();
+    EXPECT_EQ(engine.entries().YvSetFmtDbs, nullptr);
+}
+
+TEST_F(PrintEngineTest, StartUpLoadsTheRealEngineFromTheProgramsFolder)
+{
+    installBuild();
+    platform::testing::writeFile(root / "Ini" / "MARQUILL.INI", "[BackPrinting]\r\nMessage=STOP\r\n");
+    ASSERT_TRUE(engine.open(exe));
+    for (const auto& line : log.lines) ADD_FAILURE() << line.text;
+    char version[8] = "";
+    engine.entries().YvGetVersion(nullptr, version, nullptr);
+    EXPECT_STREQ(version, "1.1");
+    char message[16];
+    EXPECT_EQ(engine.entries().YvGetErrorMessage(message, sizeof message), 1);
+    EXPECT_STREQ(message, "STOP") << "the engine reads the settings of the program's installation";
+    EXPECT_EQ(engine.entries().YvIsPrinting(), 0);
+}
+
+}  // namespace
+}  // namespace frame::testing
