@@ -45,3 +45,47 @@ function(wms_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# Every target below a folder, its subfolders included.
+function(wms_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    wms_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The target `programs`: what scripts/make-install copies into an
+# installation's Exe (the programs, their shared libraries, the plug-ins
+# loaded by name and the files that custom targets put there), without the
+# tests, benchmarks and fuzz targets. Called once, after every module has
+# joined.
+function(wms_add_programs_target)
+  wms_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(programs)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(source ${target} SOURCE_DIR)
+    if(source MATCHES "^${CMAKE_SOURCE_DIR}/bench(/|$)" OR target MATCHES "_fuzz$")
+      continue()
+    endif()
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      if(type STREQUAL "EXECUTABLE")
+        get_target_property(outputDir ${target} RUNTIME_OUTPUT_DIRECTORY)
+      else()
+        get_target_property(outputDir ${target} LIBRARY_OUTPUT_DIRECTORY)
+      endif()
+      if(outputDir STREQUAL "${CMAKE_BINARY_DIR}/Exe")
+        list(APPEND programs ${target})
+      endif()
+    elseif(type STREQUAL "UTILITY")
+      get_target_property(notInAll ${target} EXCLUDE_FROM_ALL)
+      if(NOT notInAll)
+        list(APPEND programs ${target})
+      endif()
+    endif()
+  endforeach()
+  add_custom_target(programs DEPENDS ${programs})
+endfunction()
