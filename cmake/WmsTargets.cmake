@@ -3,6 +3,15 @@
 
 set(WMS_WARNINGS -Wall -Wextra -Werror)
 set(WMS_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# The fuzz build (clang only) gives all our code libFuzzer's coverage beside
+# the sanitizers; only the fuzz programs link libFuzzer's main.
+if(WMS_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "WMS_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  set(WMS_ASAN ON)
+  list(APPEND WMS_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
+endif()
 
 function(wms_target_defaults target)
   target_compile_options(${target} PRIVATE ${WMS_WARNINGS})
@@ -44,4 +53,79 @@ function(wms_test)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Every target below a folder, its subfolders included.
+function(wms_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    wms_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The target `programs`: what scripts/make-install copies into an
+# installation's Exe (the programs, their shared libraries, the plug-ins
+# loaded by name and the files that custom targets put there), without the
+# tests, benchmarks and fuzz targets. Called once, after every module has
+# joined.
+function(wms_add_programs_target)
+  wms_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(programs)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(source ${target} SOURCE_DIR)
+    if(source MATCHES "^${CMAKE_SOURCE_DIR}/bench(/|$)" OR target MATCHES "_fuzz$")
+      continue()
+    endif()
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      if(type STREQUAL "EXECUTABLE")
+        get_target_property(outputDir ${target} RUNTIME_OUTPUT_DIRECTORY)
+      else()
+        get_target_property(outputDir ${target} LIBRARY_OUTPUT_DIRECTORY)
+      endif()
+      if(outputDir STREQUAL "${CMAKE_BINARY_DIR}/Exe")
+        list(APPEND programs ${target})
+      endif()
+    elseif(type STREQUAL "UTILITY")
+      get_target_property(notInAll ${target} EXCLUDE_FROM_ALL)
+      if(NOT notInAll)
+        list(APPEND programs ${target})
+      endif()
+    endif()
+  endforeach()
+  add_custom_target(programs DEPENDS ${programs})
+endfunction()
+
+# wms_fuzz(NAME <name> SOURCES ... LIBS ... [INCLUDES ...] CORPUS <folder>)
+# A libFuzzer program, built in the fuzz build only (WMS_FUZZ), into
+# <build>/fuzz. scripts/fuzz runs each on its seed corpus, which is kept in
+# the module's fuzz/corpus folder; <build>/fuzz/targets lists them.
+function(wms_fuzz)
+  cmake_parse_arguments(A "" "NAME;CORPUS" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  if(NOT WMS_FUZZ)
+    return()
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  target_include_directories(${A_NAME} PRIVATE ${A_INCLUDES})
+  wms_target_defaults(${A_NAME})
+  target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzz ${A_NAME})
+  get_filename_component(corpus ${A_CORPUS} ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY WMS_FUZZ_TARGETS "${A_NAME} ${corpus}")
+endfunction()
+
+# The list scripts/fuzz reads: one line per fuzz program, its name and its
+# seed corpus. Called once, after every module has joined.
+function(wms_write_fuzz_list)
+  if(NOT WMS_FUZZ)
+    return()
+  endif()
+  get_property(lines GLOBAL PROPERTY WMS_FUZZ_TARGETS)
+  list(JOIN lines "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets "${text}\n")
 endfunction()

@@ -5,20 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace {
 
+// The name of each declaration that starts with WMS_EXPORT: the word right
+// before its first parenthesis. Scanned by hand, because GCC 12 under the
+// sanitizers warns inside std::regex (maybe-uninitialized) and the warnings
+// are errors.
 std::set<std::string> declaredNames()
 {
-    std::string header = platform::testing::readFile(YVLIB_HEADER);
+    const std::string header = platform::testing::readFile(YVLIB_HEADER);
+    const std::string_view mark = "WMS_EXPORT";
+    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     std::set<std::string> names;
-    std::regex declaration(R"(WMS_EXPORT[^;(]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\()");
-    for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
+    for (std::size_t at = header.find(mark); at != std::string::npos; at = header.find(mark, at + 1)) {
+        const std::size_t paren = header.find_first_of("(;", at + mark.size());
+        if (paren == std::string::npos || header[paren] != '(') continue;
+        std::size_t end = paren;
+        while (end > at + mark.size() && std::isspace(static_cast<unsigned char>(header[end - 1]))) --end;
+        std::size_t begin = end;
+        while (begin > at + mark.size() && isWord(header[begin - 1])) --begin;
+        if (begin < end && !std::isdigit(static_cast<unsigned char>(header[begin])))
+            names.insert(header.substr(begin, end - begin));
+    }
     return names;
 }
 

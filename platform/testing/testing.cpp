@@ -355,6 +355,7 @@ int addDownPostgresDsn(const std::string& odbcIni, const std::string& name)
     ini::writeString(odbcIni, name, "Servername", "127.0.0.1");
     ini::writeString(odbcIni, name, "Port", std::to_string(port));
     ini::writeString(odbcIni, name, "Database", "nothing");
+    ini::writeString(odbcIni, name, "CommLog", "0");  // Debian's driver entry turns it on
     return port;
 }
 

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes are decoded or refused, never read out of
-// bounds. Seed it with ../tests/data/*.gif.
+// bounds. Seeds: corpus/.
 #include "../gif_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

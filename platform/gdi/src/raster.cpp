@@ -285,7 +285,7 @@ void SpanSet::splitBoundary(SpanSet& boundary, SpanSet& interior) const
         const std::span<const Run> down = i + 1 < rowCount() ? row(i + 1) : std::span<const Run>{};
         std::vector<Run> shrunk;
         for (const Run& r : cur)
-            if (r.x1 - r.x0 >= 2) shrunk.push_back({r.x0 + 1, r.x1 - 1});
+            if (std::int64_t(r.x1) - r.x0 >= 2) shrunk.push_back({r.x0 + 1, r.x1 - 1});
         const std::vector<Run> inner = intersectRuns(intersectRuns(shrunk, up), down);
         std::size_t k = 0;
         for (const Run& r : cur) {

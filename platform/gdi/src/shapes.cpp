@@ -266,8 +266,14 @@ SpanSet subtract(const SpanSet& from, const SpanSet& cut)
 
 struct Box {
     std::int32_t l, t, r, b;  // r and b outside
-    std::int32_t w() const { return r - l; }
-    std::int32_t h() const { return b - t; }
+    // A box may span the whole coordinate range (a figure from -2e9 to 2e9
+    // whose visible part is drawn), so its sides are measured in 64 bits.
+    std::int64_t w() const { return std::int64_t(r) - l; }
+    std::int64_t h() const { return std::int64_t(b) - t; }
+    bool empty() const { return w() <= 0 || h() <= 0; }
+    // One dot narrower and lower, as figures are drawn without a pen; an
+    // empty box stays empty.
+    Box withoutPen() const { return empty() ? *this : Box{l, t, r - 1, b - 1}; }
 };
 
 Box deviceBox(const DeviceContext& dc, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b)
@@ -282,18 +288,27 @@ FPoint centreOf(const Box& box)
     return {box.l + (box.w() - 1) / 2.0, box.t + (box.h() - 1) / 2.0};
 }
 
-// The rows a figure may reach: the drawable rows and one more on each side,
-// so that boundaries come out right at the edge. Nothing is computed for
-// rows beyond, however large a figure is asked for.
-struct RowWindow {
-    std::int32_t top = 0;
-    std::int32_t bottom = 0;  // outside
+// The dots a figure may reach: the drawable rectangle and one more dot on
+// each side, so that boundaries come out right at the edge. Nothing is
+// computed beyond, however large a figure is asked for: a run is cut to
+// the window when it is added, so that later passes that walk a figure
+// dot by dot (dashed outlines, pie sweeps) stay within the drawable size.
+struct Window {
+    std::int32_t left = 0, top = 0;
+    std::int32_t right = 0, bottom = 0;  // outside
+
+    void add(SpanSet& set, std::int32_t y, std::int32_t x0, std::int32_t x1) const
+    {
+        x0 = std::max(x0, left);
+        x1 = std::min(x1, right - 1);
+        if (x0 <= x1) set.add(y, x0, x1);
+    }
 };
 
-RowWindow windowOf(const DeviceContext& dc)
+Window windowOf(const DeviceContext& dc)
 {
     const Rect r = drawableRect(dc);
-    return {r.top - 1, r.bottom + 1};
+    return {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
 }
 
 // Span of row y of the ellipse inscribed in the box: pixels whose centres
@@ -322,30 +337,37 @@ Run rectRow(const Box& box, std::int32_t)
     return {box.l, box.r - 1};
 }
 
+// A round rectangle's corner ellipse along one side: at most the side, and
+// within 32 bits whatever the caller asked.
+std::int32_t cornerExtent(std::int32_t e, std::int64_t side)
+{
+    return std::int32_t(std::min({std::abs(std::int64_t(e)), side, std::int64_t(INT32_MAX)}));
+}
+
 Run roundRectRow(const Box& box, std::int32_t ew, std::int32_t eh, std::int32_t y)
 {
-    ew = std::min(std::abs(ew), box.w());
-    eh = std::min(std::abs(eh), box.h());
+    ew = cornerExtent(ew, box.w());
+    eh = cornerExtent(eh, box.h());
     if (ew < 2 || eh < 2) return rectRow(box, y);
-    const std::int32_t fromTop = y - box.t, fromBottom = box.b - 1 - y;
-    std::int32_t k = -1;
+    const std::int64_t fromTop = std::int64_t(y) - box.t, fromBottom = std::int64_t(box.b) - 1 - y;
+    std::int32_t k = -1;  // the row of the corner ellipse, which is within 32 bits
     if (fromTop < eh / 2)
-        k = fromTop;
+        k = std::int32_t(fromTop);
     else if (fromBottom < eh / 2)
-        k = eh - 1 - fromBottom;
+        k = std::int32_t(eh - 1 - fromBottom);
     if (k < 0) return {box.l, box.r - 1};
     const Run c = ellipseRow({0, 0, ew, eh}, k);
     return {box.l + c.x0, box.r - 1 - (ew - 1 - c.x1)};
 }
 
 template <class RowOf>
-SpanSet rowsToSet(const Box& box, RowWindow window, RowOf rowOf)
+SpanSet rowsToSet(const Box& box, Window window, RowOf rowOf)
 {
     SpanSet s;
-    if (box.w() <= 0 || box.h() <= 0) return s;
+    if (box.empty()) return s;
     for (std::int32_t y = std::max(box.t, window.top); y < std::min(box.b, window.bottom); ++y) {
         const Run r = rowOf(box, y);
-        s.add(y, r.x0, r.x1);
+        window.add(s, y, r.x0, r.x1);
     }
     return s;
 }
@@ -496,22 +518,19 @@ void paintFigure(DeviceContext& dc, Figure& fig)
 // A figure that fills its box row by row: with a pen in the box, without
 // one in the box one dot narrower and lower.
 template <class RowOf>
-Figure boxFigure(const Box& box, RowWindow window, RowOf rowOf)
+Figure boxFigure(const Box& box, Window window, RowOf rowOf)
 {
     Figure fig;
     fig.withPen = rowsToSet(box, window, rowOf);
-    const Box smaller{box.l, box.t, box.r - 1, box.b - 1};
-    fig.withoutPen = rowsToSet(smaller, window, rowOf);
+    fig.withoutPen = rowsToSet(box.withoutPen(), window, rowOf);
     fig.centre = centreOf(box);
     return fig;
 }
 
 std::vector<FPoint> boxPath(const Box& b)
 {
-    return {{double(b.l), double(b.t)},
-            {double(b.r - 1), double(b.t)},
-            {double(b.r - 1), double(b.b - 1)},
-            {double(b.l), double(b.b - 1)}};
+    const double l = b.l, t = b.t, r = b.r - 1.0, bottom = b.b - 1.0;
+    return {{l, t}, {r, t}, {r, bottom}, {l, bottom}};
 }
 
 std::vector<Point> closedOutline(const std::vector<Point>& corners, const Rect& area)
@@ -529,7 +548,7 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
 {
     if (!dc) return false;
     const Box box = deviceBox(*dc, l, t, r, b);
-    if (box.w() <= 0 || box.h() <= 0) return true;
+    if (box.empty()) return true;
     const Mapping m = mappingOf(*dc);
     const FPoint c = centreOf(box);
     const Sweep sweep = sweepOf(c, m.toDevice({xs, ys}), m.toDevice({xe, ye}));
@@ -538,7 +557,7 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
     const FPoint p1 = ellipsePoint(c, a, bb, sweep.start + sweep.extent);
     const FPoint mid = ellipsePoint(c, a, bb, sweep.start + sweep.extent / 2);
     const bool full = sweep.extent >= kTwoPi;
-    const RowWindow window = windowOf(*dc);
+    const Window window = windowOf(*dc);
 
     auto region = [&](const Box& bx) {
         const FPoint cc = centreOf(bx);
@@ -572,7 +591,7 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
     } else {
         if (kind == ArcKind::Pie && !full) fig.path.insert(fig.path.begin(), c);
         fig.withPen = region(box);
-        fig.withoutPen = region({box.l, box.t, box.r - 1, box.b - 1});
+        fig.withoutPen = region(box.withoutPen());
     }
     paintFigure(*dc, fig);
     return true;
@@ -580,7 +599,7 @@ bool drawArcFigure(HDC dc, ArcKind kind, std::int32_t l, std::int32_t t, std::in
 
 // Scan conversion of a polygon: pixel (x, y) is inside when the point
 // (x, y) is, with left and top edges in and right and bottom edges out.
-SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode, RowWindow window)
+SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode, Window window)
 {
     SpanSet set;
     if (pts.size() < 3) return set;
@@ -603,7 +622,8 @@ SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode, RowWindow wind
             if (a.y == b.y) continue;
             const std::int32_t lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
             if (y < lo || y >= hi) continue;
-            const double x = a.x + double(y - a.y) * (b.x - a.x) / double(b.y - a.y);
+            // In doubles: the corners may lie 4e9 dots apart.
+            const double x = a.x + (double(y) - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
             xs.push_back({x, b.y > a.y ? 1 : -1});
         }
         std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
@@ -614,7 +634,7 @@ SpanSet polygonSpans(const std::vector<Point>& pts, int fillMode, RowWindow wind
             if (!inside) continue;
             const auto from = std::int32_t(std::ceil(xs[i].x - 1e-9));
             const auto to = std::int32_t(std::ceil(xs[i + 1].x - 1e-9)) - 1;
-            set.add(y, from, to);
+            window.add(set, y, from, to);
         }
     }
     return set;
@@ -725,7 +745,7 @@ bool rectangle(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, 
     fig.path = boxPath(box);
     // A dashed pen walks the box's edges from its top-left corner.
     const PenUse pen = penOf(*dc);
-    if (pen.kind == PenUse::Kind::Cosmetic && pen.style != PS_SOLID && box.w() > 0 && box.h() > 0) {
+    if (pen.kind == PenUse::Kind::Cosmetic && pen.style != PS_SOLID && !box.empty()) {
         if (box.w() == 1 || box.h() == 1)
             linePixels({box.l, box.t}, box.w() == 1 ? Point{box.l, box.b} : Point{box.r, box.t}, drawableRect(*dc),
                        fig.orderedBoundary);
@@ -748,8 +768,8 @@ bool roundRect(HDC dc, std::int32_t left, std::int32_t top, std::int32_t right, 
     Figure fig =
         boxFigure(box, windowOf(*dc), [&](const Box& b, std::int32_t y) { return roundRectRow(b, ew, eh, y); });
     // Wide pens follow the corners' quarter ellipses.
-    const double rx = std::min(std::abs(ew), box.w()) / 2.0, ry = std::min(std::abs(eh), box.h()) / 2.0;
-    const double l = box.l + rx, r = box.r - 1 - rx, t = box.t + ry, b = box.b - 1 - ry;
+    const double rx = cornerExtent(ew, box.w()) / 2.0, ry = cornerExtent(eh, box.h()) / 2.0;
+    const double l = box.l + rx, r = box.r - 1.0 - rx, t = box.t + ry, b = box.b - 1.0 - ry;
     const double hp = std::numbers::pi / 2;
     for (const auto& [cx, cy, from] : {std::tuple{r, t, 0.0}, {l, t, hp}, {l, b, 2 * hp}, {r, b, 3 * hp}}) {
         auto quarter = ellipsePath({cx, cy}, rx, ry, from, hp);

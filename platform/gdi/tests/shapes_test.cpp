@@ -449,6 +449,31 @@ TEST(WildCoordinates, FarOutsideFiguresCostNothingAndDrawTheirVisiblePart)
     EXPECT_EQ(canvas.count(rgb(0, 0, 0)), 200);  // all of it is inside the figures
 }
 
+TEST(WildCoordinates, RoundAndDashedBoxesOverTheWholeRangeFillTheCanvas)
+{
+    Canvas canvas(20, 10);
+    selectObject(canvas.dc, stockBrush(BLACK_BRUSH));
+    roundRect(canvas.dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX);
+    EXPECT_EQ(canvas.count(rgb(0, 0, 0)), 200);  // the corners are far away
+    HPEN dotted = createPen(PS_DOT, 1, rgb(255, 255, 255));
+    selectObject(canvas.dc, dotted);
+    rectangle(canvas.dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    selectObject(canvas.dc, stockPen(BLACK_PEN));
+    deleteObject(dotted);
+    EXPECT_EQ(canvas.count(rgb(0, 0, 0)), 200);  // and so is the dotted outline
+}
+
+TEST(WildCoordinates, EmptyBoxesAtTheEndOfTheRangeDrawNothing)
+{
+    Canvas canvas(20, 10);
+    selectObject(canvas.dc, stockBrush(BLACK_BRUSH));
+    ellipse(canvas.dc, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN);
+    rectangle(canvas.dc, INT32_MIN, 0, INT32_MIN, 10);
+    roundRect(canvas.dc, 0, INT32_MIN, 20, INT32_MIN, 4, 4);
+    pie(canvas.dc, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, 0, 0, 1, 1);
+    EXPECT_EQ(canvas.count(rgb(0, 0, 0)), 0);
+}
+
 TEST(WildCoordinates, LinesFromFarAwayKeepTheirDots)
 {
     Canvas canvas(12, 12);

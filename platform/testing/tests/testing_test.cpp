@@ -5,8 +5,12 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 using namespace platform::testing;
 
@@ -61,6 +65,36 @@ TEST(TestDatabasePostgres, IsFreshUtf8WithCCollation)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "UTF8");
     EXPECT_EQ(rows[0][1], "C");
+}
+
+// The PostgreSQL driver's communication logs of this process that were
+// written since a moment: psqlODBC names them
+// /tmp/{psqlodbc,mylog}_<program>_<user><pid>.log.
+std::vector<std::string> driverLogsSince(std::filesystem::file_time_type since)
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    const std::string tail = "_" + std::string(user ? user->pw_name : "") + std::to_string(::getpid()) + ".log";
+    std::vector<std::string> logs;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+        const std::string name = entry.path().filename().string();
+        const bool driverLog = name.starts_with("psqlodbc_") || name.starts_with("mylog_");
+        std::error_code ec;
+        if (driverLog && name.ends_with(tail) && entry.last_write_time(ec) >= since && !ec) logs.push_back(name);
+    }
+    return logs;
+}
+
+// Debian's driver configuration turns the communication log on; the test
+// DSNs turn it off, so that a run leaves nothing behind in /tmp.
+TEST(TestDatabasePostgres, ConnectionsLeaveNoDriverLog)
+{
+    const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    EXPECT_EQ(db->query("SELECT 1").size(), 1u);
+    addDownPostgresDsn((root.ini() / "odbc.ini").string(), "down");
+    EXPECT_THROW(odbcQuery("down", "SELECT 1"), std::runtime_error);
+    EXPECT_EQ(driverLogsSince(start), std::vector<std::string>{});
 }
 
 TEST(TempRootFolders, HasTheInstallationFoldersAndGoesAway)

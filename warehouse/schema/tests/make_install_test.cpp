@@ -70,4 +70,27 @@ TEST(MakeInstall, SeedsOneAdministratorOnce)
     EXPECT_EQ(rows[0][0], "changed");
 }
 
+// Other local users read every program's arguments in /proc: the password
+// given to make-install reaches sqlite3 on its standard input only.
+TEST(MakeInstall, TheAdministratorPasswordStaysOffTheCommandLine)
+{
+    TempDir dir;
+    const fs::path bin = dir / "bin", calls = dir / "sqlite3-calls";
+    writeFile(bin / "sqlite3", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + calls.string() + "'\nexec " +
+                                   std::string(SQLITE3_PROGRAM) + " \"$@\"\n");
+    fs::permissions(bin / "sqlite3", fs::perms::owner_all);
+    const std::string cmd = "PATH='" + bin.string() + "':\"$PATH\" WMS_ADMIN_PASSWORD=Qz8w2Kp7 " +
+                            (sourceDir() / "scripts" / "make-install").string() + " '" + (dir / "site").string() +
+                            "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    const std::string argv = readFile(calls);
+    EXPECT_NE(argv.find("PallexoII.db"), std::string::npos) << argv;  // the wrapper did run
+    EXPECT_EQ(argv.find("Qz8w2Kp7"), std::string::npos) << argv;
+    ::setenv("ODBCINI", (dir / "site" / "Ini" / "odbc.ini").c_str(), 1);
+    const auto rows = odbcQuery("PallexoII", "SELECT password FROM t_person WHERE id = 'admin'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "Qz8w2Kp7");
+}
+
 }  // namespace
