@@ -239,6 +239,9 @@ bool FormatDocument::extractImages(std::vector<std::string>& images)
             messages_.error(kMsgTempFile, temp);
             continue;
         }
+        // An empty block makes no file; one an earlier format of this
+        // process left under the name must not stand in for it.
+        if (kept.bytes.empty()) ::unlink(temp.c_str());
         if (!kept.bytes.empty()) {
             // Our own folder, so the name may be reused; never follow a link.
             int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -16,6 +16,11 @@ void putText(std::string& b, std::size_t at, const std::string& text);
 std::uint16_t get16(const std::string& b, std::size_t at);
 std::uint32_t get32(const std::string& b, std::size_t at);
 
+inline std::uint16_t ks(int kind, int source)
+{
+    return static_cast<std::uint16_t>(kind | source);
+}
+
 // Sizes of the fixed parts, by kind code, from the kind table.
 extern const std::uint16_t kFixedPart[32];
 
