@@ -7,6 +7,7 @@
 #include "common/yvlib.h"
 #include "dbbridge/dbs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -164,6 +165,20 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path)
     return std::move(s).str();
 }
 
+int CheckFormatHeaderFnBL(const FmtHeader& header, const std::string& path, FormatMessages& messages)
+{
+    Fault f = checkHeader(header);
+    if (f == Fault::None) return 1;
+    messages.error(messageOf(f), f == Fault::DataTooLarge ? std::string() : path);
+    return 0;
+}
+
+void renumberEditRefs(std::uint16_t* refs, std::size_t count, std::size_t row)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (refs[i] >= row + 1) refs[i] = static_cast<std::uint16_t>(std::min<unsigned>(refs[i] + 1u, kMaxObjects));
+}
+
 int FormatDocument::OpenFormatFileFnSW(const std::filesystem::path& path)
 {
     std::optional<std::string> bytes = readWholeFile(path);
@@ -171,7 +186,40 @@ int FormatDocument::OpenFormatFileFnSW(const std::filesystem::path& path)
         messages_.error(kMsgCannotOpen, path.string());
         return -1;
     }
+    return openBytes(*bytes, path);
+}
+
+int FormatDocument::LoadSubFormatFnSW(const std::filesystem::path& path)
+{
+    std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
+        messages_.error(kMsgCannotOpen, path.string());
+        return -1;
+    }
+    const FmtHeader h = decodeHeader(*bytes);
+    // Sub-labels take their data through the same links as the label.
+    for (std::size_t l = 0; l < kLinkCount; ++l) {
+        const std::string theirs = decodeLink(h.links[l]).text;
+        if (!theirs.empty() && !platform::text::equalsNoCase(theirs, decodeLink(file_.header.links[l]).text)) {
+            messages_.error(kMsgOtherLinks);
+            return -1;
+        }
+    }
+    if (!CheckFormatHeaderFnBL(h, path.string(), messages_)) return -1;
     ReadResult r = readFormat(*bytes);
+    if (r.fault != Fault::None) {
+        messages_.error(messageOf(r.fault), path.string());
+        return -1;
+    }
+    sub_ = std::move(r.file);
+    if (sub_.header.rows == 0) sub_.header.rows = 1;
+    if (sub_.header.columns == 0) sub_.header.columns = 1;
+    return 0;
+}
+
+int FormatDocument::openBytes(std::string_view bytes, const std::filesystem::path& path)
+{
+    ReadResult r = readFormat(bytes);
     if (r.fault != Fault::None) {
         messages_.error(messageOf(r.fault), r.fault == Fault::DataTooLarge ? std::string() : path.string());
         return -1;

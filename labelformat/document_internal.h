@@ -23,6 +23,7 @@ enum : std::uint16_t {
     kMsgTempFile = 40044,
     kMsgCannotOpen = 40047,
     kMsgOntoMember = 40059,
+    kMsgOtherLinks = 40820,
     kMsgRepeatHoldsSubLabel = 40240,
     kMsgSameInputName = 40400,
     kMsgReservedInputName = 40401,

@@ -115,6 +115,7 @@ int FormatDocument::InsertObjectEntryFnSW(std::size_t row)
     }
     file_.entries.insert(file_.entries.begin() + static_cast<std::ptrdiff_t>(row), FmtObjectEntry{});
     UpdateObjectRangeFnV();
+    observer_.insertedAt(row);
     SetChangedFnV(true);
     return 0;
 }
@@ -176,7 +177,7 @@ void FormatDocument::FreeObjectRecordFnV(std::size_t row)
 std::string FormatDocument::referrers(std::size_t row) const
 {
     std::string lines;
-    Record all(const_cast<std::string&>(file_.data), 0, static_cast<std::uint32_t>(file_.data.size()));
+    RecordView all(file_.data, 0, static_cast<std::uint32_t>(file_.data.size()));
     for (std::size_t other = 0; other < count(); ++other) {
         if (other == row) continue;
         RefPlace p = objectRefs(file_.entries[other], file_.data);

@@ -36,6 +36,8 @@ struct CountingObserver : FormatObserver {
     void undoStep() override { ++undoSteps; }
     void undoReset() override { ++undoResets; }
     void objectsChanged() override { ++objects; }
+    std::vector<std::size_t> inserted;
+    void insertedAt(std::size_t row) override { inserted.push_back(row); }
 };
 
 struct DocumentEnv {

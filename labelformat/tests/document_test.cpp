@@ -365,3 +365,77 @@ TEST(FormatUpgradeRefer, AChainThatComesBackOnItselfEnds)
 
 }  // namespace
 }  // namespace labelformat
+
+namespace labelformat {
+namespace {
+
+using namespace labelformat::testing;
+using platform::ui::Button;
+using platform::ui::ScriptedResponder;
+
+struct CaseSub {
+    const char* name;
+    std::vector<std::string> documentLinks, subLinks;
+    int result;
+    std::vector<int> boxes;
+};
+WMS_CASE_PRINTS_NAME(CaseSub)
+
+const CaseSub kSubs[] = {
+    {"same_links", {"[Source] Table", "A.DBS"}, {"[Source] Table", "A.DBS"}, 0, {}},
+    {"links_compared_without_case", {"[Source] Table", "A.DBS"}, {"[SOURCE] table", "a.dbs"}, 0, {}},
+    {"empty_link_2_accepts_anything", {"[Source] Table", "A.DBS"}, {"[Source] Table", ""}, 0, {}},
+    {"other_link", {"[Source] Table"}, {"[Other] Table"}, -1, {40820}},
+    {"link_the_label_lacks", {}, {"[Source] Table"}, -1, {40820}},
+};
+
+class FormatSubFormat : public ::testing::TestWithParam<CaseSub> {};
+
+TEST_P(FormatSubFormat, NeedsTheLabelsDatabaseLinks)
+{
+    DocumentEnv env;
+    Spec label;
+    label.links = GetParam().documentLinks;
+    ASSERT_EQ(env.open(build(label)), 0);
+    Spec sub;
+    sub.links = GetParam().subLinks;
+    sub.rows = 0;
+    Object o;
+    o.kindSource = ks(kKindText, kSourceFixed);
+    o.record = placed(130);
+    sub.objects = {o, o};
+    platform::testing::writeFile(env.dir / "sub.fmt", build(sub));
+    ScriptedResponder boxes;
+    for (std::size_t i = 0; i < GetParam().boxes.size(); ++i) boxes.then(Button::Ok);
+    EXPECT_EQ(env.doc.LoadSubFormatFnSW(env.dir / "sub.fmt"), GetParam().result);
+    EXPECT_EQ(boxNumbers(boxes), GetParam().boxes);
+    EXPECT_EQ(env.doc.subFormat().entries.size(), GetParam().result == 0 ? 2u : 0u);
+    if (GetParam().result == 0) {
+        EXPECT_EQ(env.doc.subFormat().header.rows, 1);
+    }
+    EXPECT_EQ(env.doc.count(), 0u);  // the label itself is untouched
+}
+
+INSTANTIATE_TEST_SUITE_P(Format, FormatSubFormat, ::testing::ValuesIn(kSubs), platform::testing::CaseName{});
+
+TEST(FormatSubFormat, ABadSubFormatGetsTheHeaderMessages)
+{
+    DocumentEnv env;
+    std::string bytes = build(Spec{});
+    bytes[1] = '2';
+    platform::testing::writeFile(env.dir / "sub.fmt", bytes);
+    ScriptedResponder boxes;
+    boxes.then(Button::Ok);
+    EXPECT_EQ(env.doc.LoadSubFormatFnSW(env.dir / "sub.fmt"), -1);
+    EXPECT_EQ(boxNumbers(boxes), std::vector<int>{40294});
+}
+
+TEST(FormatEditRecord, ReferencesAtOrBehindTheInsertGrowUpTo999)
+{
+    std::uint16_t refs[6] = {0, 2, 3, 7, 999, 998};
+    renumberEditRefs(refs, 6, 2);  // an insert at row 2: objects 3 and up move
+    EXPECT_EQ(std::vector<std::uint16_t>(refs, refs + 6), (std::vector<std::uint16_t>{0, 2, 4, 8, 999, 999}));
+}
+
+}  // namespace
+}  // namespace labelformat

@@ -66,6 +66,7 @@ TEST(FormatEdit, InsertingAtRow0MovesEveryReferenceUp)
     EXPECT_TRUE(env.doc.entries()[0].empty());
     EXPECT_EQ(refsOf(env.doc), (std::vector<std::uint16_t>{0, 0, 2}));
     EXPECT_TRUE(env.doc.changed());
+    EXPECT_EQ(env.observer.inserted, std::vector<std::size_t>{0});
 }
 
 TEST(FormatEdit, DeletingObject1DropsReferencesToItAndMovesTheRestDown)

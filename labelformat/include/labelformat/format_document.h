@@ -55,11 +55,12 @@ public:
 class FormatObserver {
 public:
     virtual ~FormatObserver() = default;
-    virtual void documentReplaced() {}                            // new or open: canvas, list, tool bar, zoom
-    virtual void objectsChanged() {}                              // an edit: redraw and refresh the list
-    virtual void changedMark(bool /*changed*/) {}                 // the save command's enabled state
-    virtual void undoStep() {}                                    // record one undo step
-    virtual void undoReset() {}                                   // empty the ring (open)
+    virtual void documentReplaced() {}               // new or open: canvas, list, tool bar, zoom
+    virtual void objectsChanged() {}                 // an edit: redraw and refresh the list
+    virtual void insertedAt(std::size_t /*row*/) {}  // an open dialog renumbers its edit record (renumberEditRefs)
+    virtual void changedMark(bool /*changed*/) {}    // the save command's enabled state
+    virtual void undoStep() {}                       // record one undo step
+    virtual void undoReset() {}                      // empty the ring (open)
     virtual void conditionChanged(const PrintConditionBytes&) {}  // printer data, label size in dots
 };
 
@@ -73,6 +74,15 @@ public:
 };
 using OutputWrapper = std::function<std::unique_ptr<OutputFile>(std::unique_ptr<OutputFile>)>;
 
+// Checks a header just read from path: 1 when the file may be loaded, 0
+// after its message.
+int CheckFormatHeaderFnBL(const FmtHeader& header, const std::string& path, FormatMessages& messages);
+
+// The references an open object dialog holds (its five combine numbers and
+// its refer number) after an insert at row: those at row + 1 or above grow
+// by one, at most to 999.
+void renumberEditRefs(std::uint16_t* refs, std::size_t count, std::size_t row);
+
 class FormatDocument {
 public:
     FormatDocument(FormatMessages& messages, PrintConditionSource& conditions, FormatObserver& observer);
@@ -82,6 +92,12 @@ public:
 
     void NewFormatFnV();
     int OpenFormatFileFnSW(const std::filesystem::path& path);
+    // The same over the bytes of a file already read (path names it in
+    // messages).
+    int openBytes(std::string_view bytes, const std::filesystem::path& path);
+    // Loads a sub-label's format into the sub-format buffers.
+    int LoadSubFormatFnSW(const std::filesystem::path& path);
+    const FormatFile& subFormat() const { return sub_; }
     int SaveFormatFileFnSW(const std::filesystem::path& path);
     int InsertObjectEntryFnSW(std::size_t row);
     int DuplicateObjectFnSW(std::size_t row, std::size_t sourceRow);
@@ -156,6 +172,7 @@ private:
     PrintConditionSource& conditions_;
     FormatObserver& observer_;
     FormatFile file_;
+    FormatFile sub_;
     std::filesystem::path path_;
     bool changed_ = false;
     std::size_t currentRow_ = 0;
