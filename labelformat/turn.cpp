@@ -27,13 +27,14 @@ void turnHeader(FmtHeader& h)
 }
 
 // The height of one label after the turn: where y' = G - x measures from.
-int labelHeight(const FmtHeader& h)
+// In 64 bits: a layout from a file may hold any rows and gaps.
+std::int64_t labelHeight(const FmtHeader& h)
 {
-    const int rows = h.rows ? h.rows : 1;
-    return (h.sheetHeight - h.topMargin - h.bottomMargin - (rows - 1) * h.rowGap) / rows;
+    const std::int64_t rows = h.rows ? h.rows : 1;
+    return (std::int64_t{h.sheetHeight} - h.topMargin - h.bottomMargin - (rows - 1) * h.rowGap) / rows;
 }
 
-void turnPoint(Record& r, std::size_t xAt, std::size_t yAt, int g)
+void turnPoint(Record& r, std::size_t xAt, std::size_t yAt, std::int64_t g)
 {
     const int x = r.i16(xAt), y = r.i16(yAt);
     r.setI16(xAt, static_cast<std::int16_t>(y));
@@ -55,7 +56,7 @@ void turnArc(Record& r)
     r.setI16(kArcEndAt, static_cast<std::int16_t>(turned + (end - start)));
 }
 
-void turnObject(const FmtObjectEntry& e, Record r, int g)
+void turnObject(const FmtObjectEntry& e, Record r, std::int64_t g)
 {
     const KindInfo& k = kindInfo(e.kind());
     switch (k.turn) {
@@ -109,7 +110,7 @@ void FormatDocument::RotateFormatFnV(int quarterTurns)
     }
     for (int step = 0; step < quarterTurns; ++step) {
         turnHeader(h);
-        const int g = labelHeight(h);
+        const std::int64_t g = labelHeight(h);
         for (const FmtObjectEntry& e : file_.entries)
             if (!e.empty()) turnObject(e, Record(file_.data, e.recordOffset, e.recordSize), g);
     }
