@@ -61,7 +61,8 @@ bool FormatDocument::imageBlocks(std::string& out, std::string& data)
         bool known = false;
         std::string stored;
         std::string kept = embeddedBytes(path, &known, &stored);
-        std::optional<std::string> bytes = readWholeFile(path);
+        // A picture the user chose has a stored path of the Windows form.
+        std::optional<std::string> bytes = readWholeFile(known ? fs::path(path) : localPath(path));
         if (!bytes) {
             // The picture the file carried is kept rather than lost; a
             // picture nobody can find any more is stored empty, as always.

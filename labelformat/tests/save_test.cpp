@@ -321,3 +321,31 @@ TEST(FormatSaveCheck, AReservedInputNameAsksOnceNamingIt)
 
 }  // namespace
 }  // namespace labelformat
+
+namespace labelformat {
+namespace {
+
+using namespace labelformat::testing;
+
+TEST(FormatSave, APictureChosenByItsWindowsPathIsEmbedded)
+{
+    DocumentEnv env;
+    platform::ui::ScriptedResponder boxes;
+    ASSERT_EQ(env.open(build(everyKind())), 0);
+    std::filesystem::create_directories(env.dir / "Pictures");
+    platform::testing::writeFile(env.dir / "Pictures/NEW.BMP", bmp(3, 3, 50));
+    env.doc.setPathBase(env.dir.path(), env.dir.path());
+    std::vector<std::size_t> rows = embeddedImageRows(env.doc.entries(), env.doc.data());
+    ASSERT_TRUE(env.doc.record(rows[0]).setText(kImagePathAt, kImagePathArea, "C:\\pictures\\new.bmp"));
+    ASSERT_EQ(env.doc.SaveFormatFileFnSW(env.dir / "copy.fmt"), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    ReadResult r = readFormat(platform::testing::readFile(env.dir / "copy.fmt"));
+    ASSERT_EQ(r.fault, Fault::None);
+    EXPECT_EQ(r.file.images[0], bmp(3, 3, 50));
+    const FmtObjectEntry& e = r.file.entries[rows[0]];
+    EXPECT_EQ(RecordView(r.file.data, e.recordOffset, e.recordSize).text(kImagePathAt, kImagePathArea),
+              "C:\\pictures\\new.bmp");
+}
+
+}  // namespace
+}  // namespace labelformat
