@@ -259,3 +259,77 @@ INSTANTIATE_TEST_SUITE_P(Format, FormatCompatible, ::testing::ValuesIn(compatibi
 
 }  // namespace
 }  // namespace labelformat
+
+namespace labelformat {
+namespace {
+
+using namespace labelformat::testing;
+
+// Where an object keeps its references, by kind and source.
+struct CaseRefs {
+    const char* name;
+    std::uint8_t kind;
+    std::uint16_t source;
+    std::size_t size;
+    void (*fill)(std::string&);
+    std::uint32_t at;  // record-relative
+    std::uint16_t count;
+};
+WMS_CASE_PRINTS_NAME(CaseRefs)
+
+void nothing(std::string&) {}
+
+const CaseRefs kRefs[] = {
+    {"period_fixed", kKindPeriod, kSourceFixed, 140, nothing, 84, 1},
+    {"period_refer", kKindPeriod, kSourceRefer, 140, nothing, 84, 2},
+    {"period_combine_keeps_its_place", kKindPeriod, kSourceCombine, 140, nothing, 84, 1},
+    {"text_combine", kKindText, kSourceCombine, 138, nothing, 128, 5},
+    {"qr_combine_24_items", kKindQrCode, kSourceCombine, 136, nothing, 64, 24},
+    {"qr_combine_short_record", kKindQrCode, kSourceCombine, 135, nothing, 64, 5},
+    {"barcode_combine_long_record", kKindBarcode, kSourceCombine, 200, nothing, 64, 5},
+    {"compute_refer_bits_0", kKindCompute, kSourceRefer, 140, nothing, 0, 0},
+    {"compute_refer_bits_1", kKindCompute, kSourceRefer, 140, [](std::string& r) { r[71] = 1; }, 128, 1},
+    {"compute_refer_bits_2", kKindIncrement, kSourceRefer, 140, [](std::string& r) { r[71] = 2; }, 130, 1},
+    {"compute_refer_bits_3", kKindCompute, kSourceRefer, 140, [](std::string& r) { r[71] = 0x7; }, 128, 2},
+    {"conditional_refer", kKindConditional, kSourceRefer, 40, nothing, 0, 4},
+    {"callout_refer", kKindCallout, kSourceRefer, 140, nothing, 128, 5},
+    {"text_refer", kKindText, kSourceRefer, 132, nothing, 128, 1},
+    {"image_refer", kKindImage, kSourceRefer, 36, nothing, 32, 1},
+    {"text_fixed_has_none", kKindText, kSourceFixed, 132, nothing, 0, 0},
+    {"print_number_linked", kKindPrintNumber, kSourceNone, 130, [](std::string& r) { r[68] = 1; }, 69, 1},
+    {"print_number_unlinked", kKindUnitNumber, kSourceNone, 130, nothing, 0, 0},
+    {"inserted_label", kKindInsertedLabel, kSourceNone, 4, nothing, 0, 1},
+    {"item_jump", kKindItemJump, kSourceNone, 40, nothing, 2, 3},
+    {"sub_label", kKindSubLabel, kSourceNone, 40, nothing, 20, 10},
+    {"split_cell", kKindSplitCell, kSourceNone, 200, [](std::string& r) { put16(r, 4, 3); }, 92, 3},
+    {"repeat_refer", kKindRepeat, kSourceRefer, 14, nothing, 4, 1},
+    {"repeat_without_source", kKindRepeat, kSourceNone, 14, nothing, 0, 0},
+    {"cut_to_the_record", kKindSubLabel, kSourceNone, 26, nothing, 20, 3},
+    {"split_cell_count_past_the_record", kKindSplitCell, kSourceNone, 100, [](std::string& r) { put16(r, 4, 60000); },
+     92, 4},
+};
+
+class FormatRefs : public ::testing::TestWithParam<CaseRefs> {};
+
+TEST_P(FormatRefs, LieWhereTheTableSays)
+{
+    const CaseRefs& c = GetParam();
+    std::string data(10, '\0');  // the record does not start the data area
+    std::string record(c.size, '\0');
+    c.fill(record);
+    data += record;
+    FmtObjectEntry e;
+    e.kindSource = ks(c.kind, c.source);
+    e.recordOffset = 10;
+    e.recordSize = static_cast<std::uint16_t>(c.size);
+    RefPlace p = objectRefs(e, data);
+    EXPECT_EQ(p.count, c.count);
+    if (c.count) {
+        EXPECT_EQ(p.at, 10 + c.at);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Format, FormatRefs, ::testing::ValuesIn(kRefs), platform::testing::CaseName{});
+
+}  // namespace
+}  // namespace labelformat
