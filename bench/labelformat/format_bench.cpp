@@ -1,8 +1,7 @@
 // Opening and saving a full format: 999 objects in a data area near its
 // limit and two embedded pictures of 1 MB each. Goal: open and save each
 // well below 20 ms.
-#include "fmt_builder.h"
-#include "labelformat/format_document.h"
+#include "document_env.h"
 
 #include "platform/testing.h"
 
@@ -12,13 +11,6 @@ namespace {
 
 using namespace labelformat;
 using namespace labelformat::testing;
-
-struct Conditions : PrintConditionSource {
-    PrintConditionBytes load() override { return {}; }
-    bool plugInOffers(std::uint16_t) override { return false; }
-    bool offersItem21(std::uint16_t) override { return true; }
-    bool offersItem22(std::uint16_t) override { return true; }
-};
 
 std::string bigFormat()
 {
@@ -42,12 +34,7 @@ std::string bigFormat()
     return build(s);
 }
 
-struct Env {
-    FormatMessages messages;
-    Conditions conditions;
-    FormatObserver observer;
-    FormatDocument doc{messages, conditions, observer};
-    platform::testing::TempDir dir;
+struct Env : DocumentEnv {
     std::string bytes = bigFormat();
     Env() { platform::testing::writeFile(dir / "big.fmt", bytes); }
 };
