@@ -155,6 +155,11 @@ void FormatDocument::NewFormatFnV()
     observer_.undoStep();
 }
 
+std::string shown(const std::filesystem::path& path)
+{
+    return platform::text::cp932(path.string());
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -183,7 +188,7 @@ int FormatDocument::OpenFormatFileFnSW(const std::filesystem::path& path)
 {
     std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
-        messages_.error(kMsgCannotOpen, path.string());
+        messages_.error(kMsgCannotOpen, shown(path));
         return -1;
     }
     return openBytes(*bytes, path);
@@ -193,7 +198,7 @@ int FormatDocument::LoadSubFormatFnSW(const std::filesystem::path& path)
 {
     std::optional<std::string> bytes = readWholeFile(path);
     if (!bytes) {
-        messages_.error(kMsgCannotOpen, path.string());
+        messages_.error(kMsgCannotOpen, shown(path));
         return -1;
     }
     const FmtHeader h = decodeHeader(*bytes);
@@ -205,10 +210,10 @@ int FormatDocument::LoadSubFormatFnSW(const std::filesystem::path& path)
             return -1;
         }
     }
-    if (!CheckFormatHeaderFnBL(h, path.string(), messages_)) return -1;
+    if (!CheckFormatHeaderFnBL(h, shown(path), messages_)) return -1;
     ReadResult r = readFormat(*bytes);
     if (r.fault != Fault::None) {
-        messages_.error(messageOf(r.fault), path.string());
+        messages_.error(messageOf(r.fault), shown(path));
         return -1;
     }
     sub_ = std::move(r.file);
@@ -221,13 +226,13 @@ int FormatDocument::openBytes(std::string_view bytes, const std::filesystem::pat
 {
     ReadResult r = readFormat(bytes);
     if (r.fault != Fault::None) {
-        messages_.error(messageOf(r.fault), r.fault == Fault::DataTooLarge ? std::string() : path.string());
+        messages_.error(messageOf(r.fault), r.fault == Fault::DataTooLarge ? std::string() : shown(path));
         return -1;
     }
     const FmtHeader& h = r.file.header;
     if (h.password[0] != 0) {
         std::string expected(h.password, strnlen(h.password, kPasswordField));
-        if (!messages_.password(expected, path.string())) return -1;
+        if (!messages_.password(expected, shown(path))) return -1;
     }
     std::vector<std::string> images = std::move(r.file.images);
     FormatFile previous = std::move(file_);

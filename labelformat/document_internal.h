@@ -44,6 +44,8 @@ constexpr std::size_t kExpressionModeAt = 74;
 std::string fillIn(std::string format, const std::vector<std::string>& values);
 bool writeAll(int fd, std::string_view bytes);
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// A path as the message boxes take it: CP932.
+std::string shown(const std::filesystem::path& path);
 
 // The checks before a save, on any copy of a format.
 bool checkRepeatRanges(FormatFile& f, FormatMessages& m);

@@ -134,13 +134,13 @@ int FormatDocument::SaveFormatFileFnSW(const fs::path& path)
     if (fs::exists(path, ec)) fs::copy_file(path, backupPath(path), fs::copy_options::overwrite_existing, ec);
     fs::path temp;
     if (!writeTemp(path, bytes, &temp)) {
-        messages_.error(kMsgWriteFailed, path.string());
+        messages_.error(kMsgWriteFailed, shown(path));
         return -1;
     }
     fs::rename(temp, path, ec);
     if (ec) {
         ::unlink(temp.c_str());
-        messages_.error(kMsgWriteFailed, path.string());
+        messages_.error(kMsgWriteFailed, shown(path));
         return -1;
     }
     syncFolder(path.has_parent_path() ? path.parent_path() : fs::path("."));

@@ -439,3 +439,21 @@ TEST(FormatEditRecord, ReferencesAtOrBehindTheInsertGrowUpTo999)
 
 }  // namespace
 }  // namespace labelformat
+
+namespace labelformat {
+namespace {
+
+TEST(FormatOpen, APathInJapaneseReadsRightInTheBox)
+{
+    testing::DocumentEnv env;
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok);
+    std::string bytes = testing::build(testing::Spec{});
+    bytes[0] = 'X';
+    EXPECT_EQ(env.open(bytes, "ラベル.fmt"), -1);
+    ASSERT_EQ(testing::boxNumbers(boxes), std::vector<int>{40017});
+    EXPECT_NE(boxes.shown()[0].text.find("ラベル.fmt"), std::string::npos) << boxes.shown()[0].text;
+}
+
+}  // namespace
+}  // namespace labelformat
