@@ -30,6 +30,30 @@ std::filesystem::path localPath(std::string_view path, const std::filesystem::pa
     return (base / p).lexically_normal();
 }
 
+std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    fs::path found = path.root_path();
+    for (const fs::path& part : path.relative_path()) {
+        fs::path exact = found / part;
+        if (part == "." || part == ".." || fs::exists(exact, ec)) {
+            found = exact;
+            continue;
+        }
+        const std::string want = text::upperAscii(part.string());
+        std::optional<std::string> match;
+        for (const fs::directory_entry& entry : fs::directory_iterator(found.empty() ? "." : found, ec)) {
+            std::string name = entry.path().filename().string();
+            if (text::upperAscii(name) == want && (!match || name < *match)) match = name;
+        }
+        if (!match) return std::nullopt;
+        found /= *match;
+    }
+    return found;
+}
+
 std::filesystem::path moduleFolder(const void* address)
 {
     Dl_info info{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace platform::paths {
@@ -12,6 +13,12 @@ namespace platform::paths {
 // of a double-byte character. A relative path is taken relative to base.
 std::filesystem::path localPath(std::string_view path, const std::filesystem::path& root,
                                 const std::filesystem::path& base);
+
+// The file or folder that path names when each of its parts is compared
+// without regard to ASCII case, as Windows compares names: the exact name
+// wins, else the first match in name order. Parts that already exist as
+// written are taken as they are; nullopt when some part matches nothing.
+std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::path& path);
 
 // The folder that holds the shared library (or program) containing address.
 std::filesystem::path moduleFolder(const void* address);

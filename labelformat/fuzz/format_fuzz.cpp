@@ -1,0 +1,23 @@
+// libFuzzer target over the format reader: any bytes are either refused
+// with a fault or read into a format whose every record lies inside its
+// data area and writes back to a file that reads the same.
+#include "labelformat/fmt.h"
+#include "labelformat/kinds.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace labelformat;
+    ReadResult r = readFormat(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (r.fault != Fault::None) return 0;
+    // Walk every reference place as the editing code does.
+    for (const FmtObjectEntry& e : r.file.entries) {
+        RefPlace p = objectRefs(e, r.file.data);
+        if (p.count && p.at + 2u * p.count > r.file.data.size()) std::abort();
+    }
+    std::string written = writeFormat(r.file);
+    ReadResult again = readFormat(written);
+    if (again.fault != Fault::None || writeFormat(again.file) != written) std::abort();
+    return 0;
+}

@@ -1,0 +1,63 @@
+// Format files packed by hand from the layout tables, independent of the
+// library under test: its own offsets, its own little-endian packing.
+#pragma once
+
+#include "platform/ui/message.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace labelformat::testing {
+
+void put16(std::string& b, std::size_t at, std::uint16_t v);
+void put32(std::string& b, std::size_t at, std::uint32_t v);
+void putText(std::string& b, std::size_t at, const std::string& text);
+std::uint16_t get16(const std::string& b, std::size_t at);
+std::uint32_t get32(const std::string& b, std::size_t at);
+
+inline std::uint16_t ks(int kind, int source)
+{
+    return static_cast<std::uint16_t>(kind | source);
+}
+
+// Sizes of the fixed parts, by kind code, from the kind table.
+extern const std::uint16_t kFixedPart[32];
+
+struct Object {
+    std::uint16_t kindSource = 0;
+    std::uint16_t flags = 0;
+    std::uint16_t dataLength = 0;
+    std::string record;
+    std::uint8_t option = 0;
+};
+
+// A record of size bytes (at least the kind's fixed part), with x and y.
+std::string placed(std::size_t size, std::int16_t x = 0, std::int16_t y = 0);
+
+struct Spec {
+    std::vector<Object> objects;
+    std::vector<std::string> images;  // the blocks after the data area
+    std::uint8_t marker = 0xFF;
+    std::uint16_t sheetWidth = 1000, sheetHeight = 500;
+    std::uint16_t rows = 1, columns = 1;
+    std::string password;
+    std::int32_t counter1 = 0, counter2 = 0;
+    std::uint16_t printerType = 1, speed = 100, contrast = 30;
+    std::uint16_t optionValue = 0, secondOptionValue = 0;
+    std::vector<std::string> links;  // "[Source] Table" or a DBS path; user "user%d", password "pw%d"
+};
+
+std::string build(const Spec& spec);
+
+// The fixture of the test suite: an object of every kind with its fixed
+// part and a data-source part, two embedded images, three links.
+Spec everyKind();
+// A small BMP picture of width x height pixels, 24 bits.
+std::string bmp(int width, int height, std::uint8_t shade);
+
+// The message number whose catalogue text a box shows (0 when none).
+int boxNumber(const platform::ui::MessageRequest& box);
+std::vector<int> boxNumbers(const platform::ui::ScriptedResponder& r);
+
+}  // namespace labelformat::testing
