@@ -3,6 +3,7 @@
 #include "core/drawing.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace yvdrw {
 
@@ -17,12 +18,27 @@ void setError(std::uint16_t code)
     settings().lastError = code;
 }
 
+namespace {
+
+// Dots are 16-bit in every record and drawing call. A length beyond that
+// range (a position of 2 m at 24 dots/mm) stands at the range's end, off
+// the label, instead of converting out of range, which C++ leaves
+// undefined.
+std::int16_t dotsOf(double dots)
+{
+    if (!(dots > INT16_MIN)) return dots < 0 ? INT16_MIN : 0;
+    if (dots >= INT16_MAX) return INT16_MAX;
+    return std::int16_t(std::trunc(dots));
+}
+
+}  // namespace
+
 std::int16_t unitToDot(std::int16_t value, std::uint8_t decimals)
 {
     const double p = std::pow(10.0, decimals);
     double half = 5.0 / p;
     if (value < 0) half = -half;
-    return std::int16_t(std::trunc(value / p * settings().dotsPerMm + half));
+    return dotsOf(value / p * settings().dotsPerMm + half);
 }
 
 std::int16_t tenthMmToDot(std::int16_t value)
@@ -32,12 +48,12 @@ std::int16_t tenthMmToDot(std::int16_t value)
 
 std::int16_t zoomed(std::int32_t dots)
 {
-    return std::int16_t(std::trunc(dots * settings().zoom));
+    return dotsOf(dots * settings().zoom);
 }
 
 std::int16_t zoomedWidth(std::int32_t dots)
 {
-    const auto w = std::int16_t(std::trunc(dots * settings().zoom + 0.5));
+    const std::int16_t w = dotsOf(dots * settings().zoom + 0.5);
     return w == 0 ? std::int16_t(1) : w;
 }
 

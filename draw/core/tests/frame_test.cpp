@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Densities, UnitToDot,
                                            DotCase{"at24_minus3", 240, -3, 1, -7},
                                            DotCase{"hundredths_at8", 80, 125, 2, 10},
                                            DotCase{"hundredths_at12_negative", 120, -125, 2, -15},
-                                           DotCase{"density_unset", 0, 100, 1, 0}),
+                                           DotCase{"density_unset", 0, 100, 1, 0},
+                                           // 1927 mm at 24 dots/mm is 46248 dots: beyond 16 bits
+                                           DotCase{"beyond_16_bits", 240, 19270, 1, 32767},
+                                           DotCase{"beyond_16_bits_negative", 240, -19270, 1, -32768}),
                          platform::testing::CaseName{});
 
 TEST(Zoom, HalvesWithTruncation)
@@ -40,6 +43,9 @@ TEST(Zoom, HalvesWithTruncation)
     EXPECT_EQ(yvdrw::zoomedWidth(1), 1);  // 0.5 + 0.5 = 1
     SetDispRateFnV(0.4);
     EXPECT_EQ(yvdrw::zoomedWidth(1), 1);  // 0.9 truncates to 0 and is raised to 1
+    SetDispRateFnV(4.0);
+    EXPECT_EQ(yvdrw::zoomed(30000), 32767);  // beyond 16 bits: the range's end
+    EXPECT_EQ(yvdrw::zoomed(-30000), -32768);
 }
 
 struct RepeatCase {

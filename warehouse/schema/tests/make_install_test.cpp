@@ -93,4 +93,26 @@ TEST(MakeInstall, TheAdministratorPasswordStaysOffTheCommandLine)
     EXPECT_EQ(rows[0][0], "Qz8w2Kp7");
 }
 
+// The generated password is ten hexadecimal digits; some of them read as
+// numbers ("8508e42398" is 8508 x 10^42398), and a number would be stored
+// in its place.
+class PasswordsLikeNumbers : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PasswordsLikeNumbers, AreStoredAsTyped)
+{
+    TempDir dir;
+    const std::string cmd = "WMS_ADMIN_PASSWORD=" + std::string(GetParam()) + " " +
+                            (sourceDir() / "scripts" / "make-install").string() + " '" + (dir / "site").string() +
+                            "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ::setenv("ODBCINI", (dir / "site" / "Ini" / "odbc.ini").c_str(), 1);
+    const auto rows = odbcQuery("PallexoII", "SELECT password, typeof(password) FROM t_person WHERE id = 'admin'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], GetParam());
+    EXPECT_EQ(rows[0][1], "text");
+}
+
+INSTANTIATE_TEST_SUITE_P(MakeInstall, PasswordsLikeNumbers,
+                         ::testing::Values("8508e42398", "0012345678", "1e5", "42"));
+
 }  // namespace
