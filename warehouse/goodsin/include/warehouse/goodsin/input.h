@@ -1,0 +1,75 @@
+// The goods-in record (t_input lines, t_input_detail received lots): line
+// writes, stock booking of received lots, look-ups for the screens, and the
+// result labels. Every member runs on the program's connection and joins a
+// transaction scope the caller holds open on it, so that a confirmed lot
+// (its lot row, its line status and its stock) stands or falls as one.
+#pragma once
+
+#include "warehouse/goodslines/goods_line.h"
+
+#include <cstdint>
+#include <string>
+
+namespace goodsin {
+
+class Cls_Input : public goodslines::GoodsLine {
+public:
+    Cls_Input();
+
+    std::string Supply_Code;
+    std::string StartOrderNo;
+    std::string EndOrderNo;
+    std::string StartStockNo;
+    std::string EndStockNo;
+    std::string StartSupplyCode;
+    std::string EndSupplyCode;
+    std::string CompStr;
+    std::string SeachStockNo;
+
+    // Rows-to-file queries write into path from now on; Restore: back to the
+    // program's query result file.
+    void SetSqlFileName(const std::string& path);
+    void RestoreSqlFileName();
+
+    // Line writes.
+    // A planned line (status '0'); realnum only when denoteOrReal. 1, -1, 0.
+    std::int32_t AddNew(bool DenoteOrReal);
+    // Adds DenoteNum (and RealNum when denoteOrReal) to the line's row
+    // without lot, or inserts that row (LotNo left empty). Always 0.
+    std::int32_t AddNullLotNo(bool DenoteOrReal);
+    // An urgent result line, finished at once, stamped with the time of the
+    // call. 1, -1, 0.
+    std::int32_t AddNew_A(const std::string& TrackFlag = {});
+    // True when no planned row of OrderNo has left status '0'; a probe that
+    // fails answers False, so that nothing is deleted on a failure.
+    bool CheckOrdStatus();
+    // Deletes the planned rows of OrderNo, only while none of them has left
+    // status '0' (the check and the delete are one statement). Always 0.
+    std::int32_t DeleteOrd();
+    // 1 when a planned row of OrderNo/IIndex has LotNo and realnum 1, else -1.
+    std::int32_t ChkIsExsit();
+    // -1 when OrderNo already has line IIndex (any kind), 1 when it is free.
+    std::int32_t ChkIndex();
+
+    // Stock booking.
+    // Books RealNum of the lot into its stock row (one statement, created
+    // when missing). 1, -1 refused, 0 after a trapped fault.
+    std::int32_t TotalUpd();
+    // A plain quantity booking without movement counters. 1, -1, 0.
+    std::int32_t DetailAdd();
+    // The lot of the stock row from OldLotNo to LotNo. 1, -1, 0.
+    std::int32_t DetailUpd();
+    // The lot's goods-in rows and its stock row, together, only while the
+    // stock row holds nothing. 1, -1 (also for a row that holds stock), 0.
+    std::int32_t DetailDel();
+    std::string GetStockType();
+    std::string GetCompStr(std::int16_t Col);
+
+private:
+    const std::string& partnerCode() const override { return Supply_Code; }
+    void changeStockLot() override { DetailUpd(); }
+    frame::SqlParams lineValues() const;
+    std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;
+};
+
+}  // namespace goodsin
