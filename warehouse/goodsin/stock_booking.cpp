@@ -84,16 +84,6 @@ const std::array<Completion, 3> kCompletions{{
      true},
 }};
 
-std::string prefixPattern(const std::string& prefix)
-{
-    std::string pattern;
-    for (char c : prefix) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "%";
-}
-
 }  // namespace
 
 std::int32_t Cls_Input::TotalUpd()
@@ -151,7 +141,7 @@ std::string Cls_Input::GetCompStr(std::int16_t Col)
     return guardedText("GetCompStr", [&]() -> std::string {
         for (const Completion& c : kCompletions) {
             if (c.column != Col) continue;
-            const std::string row = firstRow(c.sql.text(), {prefixPattern(CompStr)});
+            const std::string row = firstRow(c.sql.text(), {likeEscaped(CompStr) + "%"});
             const std::string code = frame::NthField(row, 1, "\t");
             if (!c.withName || code.empty()) return code;
             return code + "：" + frame::NthField(row, 2, "\t");

@@ -196,6 +196,16 @@ std::string GoodsLine::sideSql(const frame::DialectSql& statement) const
     return text;
 }
 
+std::string GoodsLine::likeEscaped(const std::string& text)
+{
+    std::string pattern;
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 std::optional<std::string> GoodsLine::when(const std::string& text)
 {
     return bound(text);

@@ -65,10 +65,40 @@ public:
     std::string GetStockType();
     std::string GetCompStr(std::int16_t Col);
 
+    // Look-ups for the screens. TableName names the target master
+    // ("t_item", "t_semigoods", "t_goods"); any other name is a fault,
+    // reported, and the member answers its failure result. Lists go into
+    // the result file (the count, -1 refused); CountAndValue members answer
+    // the row count, "：" and the value ("0：" for none, "-1：" refused).
+    std::int32_t GetItemData();
+    std::int32_t GetItemCode(const std::string& StockNoText, const std::string& ItemCode, const std::string& TableName,
+                             bool FlagSearch);
+    std::int32_t GetItemName2(const std::string& StockNoText, const std::string& ItemCode,
+                              const std::string& TableName);
+    std::int32_t GetItemType();
+    std::string GetItemName(const std::string& TableName);
+    std::string GetItemCode2(const std::string& TableName);
+    // The count as decimal text.
+    std::string GetItemName4(const std::string& TableName, bool FlagSearch);
+    std::string GetItemContent();
+    std::string GetItemWeight();
+    std::int32_t GetSupply();
+    std::int32_t GetReasonData();
+    // Warehouse, cell, "1" and warehouse type, tab-separated.
+    std::string GetStockData();
+    std::string GetTrackFlag();
+    // Supplier code and name, tab-separated.
+    std::string GetSupplyData();
+
 private:
     const std::string& partnerCode() const override { return Supply_Code; }
     void changeStockLot() override { DetailUpd(); }
     frame::SqlParams lineValues() const;
+    std::string GetInCallOut(bool urgent) const { return callOrder(urgent); }
+    std::string countAndValue(const std::string& sql, const frame::SqlParams& params) const;
+    std::string bufferText(const std::string& sql, const frame::SqlParams& params) const;
+    std::int32_t masterList(const char* operation, const std::string& TableName, const std::string& StockNoText,
+                            const std::string* from, const char* columns, const char* fromColumn, const char* order);
     std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;
 };
 

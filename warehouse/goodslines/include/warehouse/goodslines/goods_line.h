@@ -110,6 +110,9 @@ protected:
     // entry that is not a 16-bit number.
     std::vector<std::int16_t> listedLines() const;
 
+    // A typed text for LIKE, its '%', '_' and '\\' escaped (with ESCAPE '\\'),
+    // so that it matches only itself.
+    static std::string likeEscaped(const std::string& text);
     // Values as they are bound.
     static std::string num(double value) { return numberText(value); }
     std::string line() const { return std::to_string(IIndex); }
