@@ -5,6 +5,7 @@
 // (its lot row, its line status and its stock) stands or falls as one.
 #pragma once
 
+#include "warehouse/goodsin/label_printer.h"
 #include "warehouse/goodslines/goods_line.h"
 
 #include <cstdint>
@@ -89,6 +90,20 @@ public:
     std::string GetTrackFlag();
     // Supplier code and name, tab-separated.
     std::string GetSupplyData();
+
+    // Result labels. The print query of order OrderNo into the result file:
+    // received lots (detail; urgent lots with emergent) of line IIndex, of
+    // the lines listed in IIndexArray (IIndex -1) or of every line (any other
+    // IIndex not above 0); else the finished (OpFlg) or open lines. The count,
+    // -1 refused, 0 after a fault (an IIndexArray entry that is no number).
+    std::int32_t GetPrintList(bool OpFlg, bool detail, bool emergent);
+    // One label per row of the lots result file Sour, with the format
+    // sFormat. The rows are read whole before the first label, so that a
+    // query rewriting the file meanwhile cannot change them. True when the
+    // format cannot be selected, else False; a row short of the lots
+    // layout ends the print there (labels printed stay) with a fault
+    // reported.
+    bool PrintFact(const std::string& Sour, const std::string& sFormat, LabelPrinter& printer = engineLabelPrinter());
 
 private:
     const std::string& partnerCode() const override { return Supply_Code; }
