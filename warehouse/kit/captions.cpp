@@ -12,20 +12,21 @@
 #include <array>
 
 namespace kit {
+
+// Under whichever form of the key start-up loaded ("ITEMMEMO1" or
+// "1ITEMMEMO").
+std::string NumberedMemoWord(const char* base, int n)
+{
+    const auto& s = frame::program().settings;
+    const std::string after = base + std::to_string(n);
+    return s.text("MEMOSET", s.has("MEMOSET", after) ? after : std::to_string(n) + base);
+}
+
 namespace {
 
 std::string memo(const char* key)
 {
     return frame::program().settings.text("MEMOSET", key);
-}
-
-// The numbered memo words, under whichever form of the key start-up loaded
-// ("ITEMMEMO1" or "1ITEMMEMO").
-std::string numberedMemo(const char* base, int n)
-{
-    const auto& s = frame::program().settings;
-    const std::string after = base + std::to_string(n);
-    return s.text("MEMOSET", s.has("MEMOSET", after) ? after : std::to_string(n) + base);
 }
 
 struct FieldWord {
@@ -47,19 +48,19 @@ const std::array<FieldWord, 24> kFieldWords = {{
     {"出庫先", [] { return memo("TXT_DEST"); }},
     {"仕入先", [] { return memo("TXT_SUP"); }},
     {"ロットNo", [] { return memo("TXT_LOTNO"); }},
-    {"入庫指示備考1", [] { return numberedMemo("INPUTMEMO", 1); }},
-    {"入庫指示備考2", [] { return numberedMemo("INPUTMEMO", 2); }},
-    {"入庫指示備考3", [] { return numberedMemo("INPUTMEMO", 3); }},
-    {"入庫指示備考4", [] { return numberedMemo("INPUTMEMO", 4); }},
-    {"出庫指示備考1", [] { return numberedMemo("OUTPUTMEMO", 1); }},
-    {"出庫指示備考2", [] { return numberedMemo("OUTPUTMEMO", 2); }},
-    {"出庫指示備考3", [] { return numberedMemo("OUTPUTMEMO", 3); }},
-    {"出庫指示備考4", [] { return numberedMemo("OUTPUTMEMO", 4); }},
-    {"部品備考1", [] { return numberedMemo("ITEMMEMO", 1); }},
-    {"部品備考2", [] { return numberedMemo("ITEMMEMO", 2); }},
-    {"部品備考3", [] { return numberedMemo("ITEMMEMO", 3); }},
-    {"部品備考4", [] { return numberedMemo("ITEMMEMO", 4); }},
-    {"部品備考5", [] { return numberedMemo("ITEMMEMO", 5); }},
+    {"入庫指示備考1", [] { return NumberedMemoWord("INPUTMEMO", 1); }},
+    {"入庫指示備考2", [] { return NumberedMemoWord("INPUTMEMO", 2); }},
+    {"入庫指示備考3", [] { return NumberedMemoWord("INPUTMEMO", 3); }},
+    {"入庫指示備考4", [] { return NumberedMemoWord("INPUTMEMO", 4); }},
+    {"出庫指示備考1", [] { return NumberedMemoWord("OUTPUTMEMO", 1); }},
+    {"出庫指示備考2", [] { return NumberedMemoWord("OUTPUTMEMO", 2); }},
+    {"出庫指示備考3", [] { return NumberedMemoWord("OUTPUTMEMO", 3); }},
+    {"出庫指示備考4", [] { return NumberedMemoWord("OUTPUTMEMO", 4); }},
+    {"部品備考1", [] { return NumberedMemoWord("ITEMMEMO", 1); }},
+    {"部品備考2", [] { return NumberedMemoWord("ITEMMEMO", 2); }},
+    {"部品備考3", [] { return NumberedMemoWord("ITEMMEMO", 3); }},
+    {"部品備考4", [] { return NumberedMemoWord("ITEMMEMO", 4); }},
+    {"部品備考5", [] { return NumberedMemoWord("ITEMMEMO", 5); }},
 }};
 
 struct MenuTitle {

@@ -51,6 +51,30 @@ std::string SqlQuote(std::string_view text);
 // A date column as text: date and time in the server dialect (empty for
 // NULL), the date alone in the file dialect.
 std::string SqlDateText(std::string_view column);
+
+// Date expressions of the goods lines' queries, each the same rows on both
+// databases. Arguments are column names or the marker of a bound time;
+// "now" is always bound from the program's clock, never the database's.
+// The date as eight digits yyyymmdd (NULL for NULL).
+std::string SqlDateKey(std::string_view column);
+// The date as text in the form SqlDateText gives.
+std::string SqlDateTimeText(std::string_view column);
+// a and b fall on the same calendar day.
+std::string SqlSameDay(std::string_view a, std::string_view b);
+// b's calendar day is not before a's. Whole days on both databases: the
+// file database compares the days too, since its dates are texts.
+std::string SqlNotBefore(std::string_view a, std::string_view b);
+// The marker of a bound date and time: typed on the server, where a text
+// parameter is not taken for a timestamp; the text itself on the file
+// database, which holds its dates as text.
+std::string SqlTimeMarker();
+// A date text as the program binds it, "yyyy-mm-dd hh:mm:ss": a date with
+// '-' or '/' between its parts, with or without a time of hours and
+// minutes (and seconds). Empty (blank) gives nullopt, which binds NULL; a
+// text that is no date throws std::invalid_argument.
+std::optional<std::string> BoundDateTime(std::string_view text);
+// The program clock's "now" in that form.
+std::string NowText();
 // A number column as text in one form on both databases: rounded to the
 // given decimals, trailing zeros of the fraction and a bare point dropped
 // ("1500", "12.5", "-0.25"), NULL as NULL; with 0 decimals the whole

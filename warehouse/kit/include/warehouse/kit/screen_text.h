@@ -14,6 +14,10 @@ namespace kit {
 // with the warning when warn is set. Today comes from the program's clock.
 bool NormalizeDateText(std::string& text, bool warn);
 
+// A numbered memo word of [MEMOSET] ("INPUTMEMO", 1: the caption of goods-in
+// memo 1).
+std::string NumberedMemoWord(const char* base, int n);
+
 // The caption with its first standard field word replaced by the
 // configured one.
 std::string UserFieldCaption(std::string_view caption);

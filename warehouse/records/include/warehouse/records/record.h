@@ -71,6 +71,13 @@ protected:
     {
         return trapped<std::string>(operation, {}, body);
     }
+    // The same with the operation's own failure result (0 for the
+    // operations whose refusal and trapped fault answer differently).
+    template <class Result, class Body>
+    Result guardedAs(const char* operation, Result failure, Body body) const
+    {
+        return trapped<Result>(operation, failure, body);
+    }
 
     // Rows into the query result file: the count, or -1.
     std::int32_t toResultFile(std::string_view sql, const frame::SqlParams& params = {}) const;

@@ -1,0 +1,108 @@
+// Goods-in confirms at their busiest: 1 000 received lots, each confirmed in
+// a scope of its own (the lot row, then its stock booking), as the result
+// entry screen and the urgent result screen do (goal: under 5 s for the
+// 1 000 on each database). PostgreSQL runs when the test environment names
+// a server (scripts/test's variables).
+#include "platform/testing.h"
+#include "platform/ui/message.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/goodsin/input.h"
+#include "warehouse/users/person.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using platform::testing::Dialect;
+using platform::testing::TestDatabase;
+
+constexpr int kLots = 1000;
+
+struct Fixture {
+    platform::testing::TempRoot root;
+    std::unique_ptr<TestDatabase> db;
+    std::int32_t connection = -1;
+};
+
+std::unique_ptr<Fixture> makeFixture(Dialect d)
+{
+    auto f = std::make_unique<Fixture>();
+    if (d == Dialect::PostgreSQL) {
+        std::string reason;
+        f->db = TestDatabase::postgres(f->root, &reason);
+        if (!f->db) return nullptr;
+    } else {
+        f->db = TestDatabase::sqlite(f->root);
+    }
+    f->db->exec("INSERT INTO t_stock (stockno, name, type, flag1, callout) VALUES ('01', '部品倉庫', '2', '0', '11')");
+    return f;
+}
+
+Fixture* fixture(Dialect d)
+{
+    static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite);
+    static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL);
+    Fixture* f = d == Dialect::PostgreSQL ? pg.get() : sqlite.get();
+    if (!f) return nullptr;
+    frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
+    frame::program().DbDialect = static_cast<std::int16_t>(f->db->dbType());
+    if (f->connection < 0) f->connection = frame::OpenDb(f->db->dsn(), "", "");
+    frame::program().DbConnection = f->connection;
+    return f->connection < 0 ? nullptr : f;
+}
+
+void confirmLots(benchmark::State& state, Dialect d)
+{
+    Fixture* f = fixture(d);
+    if (!f) {
+        state.SkipWithError("no database for this dialect");
+        return;
+    }
+    platform::ui::ScriptedResponder boxes;
+    users::loginUser() = {"bench", "", "1"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        f->db->exec("DELETE FROM t_input_detail");
+        f->db->exec("DELETE FROM t_detail");
+        goodsin::Cls_Input in;
+        in.OrderNo = "B1";
+        in.IIndex = 1;
+        in.Item_Code = "P1";
+        in.Item_Type = "A";
+        in.StockNo = "01";
+        in.CellNo = "010101";
+        in.RealDate = "2026-02-03 09:00:00";
+        state.ResumeTiming();
+        for (int n = 1; n <= kLots; ++n) {
+            frame::TransactionScope scope(in.connection());
+            in.LotNo = "L" + std::to_string(n % 50);
+            in.sub_index = static_cast<std::int16_t>(n);
+            in.RealNum = 2;
+            if (in.AddNew_B(false) != 1 || in.TotalUpd() != 1 || !scope.Commit()) {
+                state.SkipWithError("a confirm failed");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLots);
+}
+
+void BM_ConfirmLotsSQLite(benchmark::State& s)
+{
+    confirmLots(s, Dialect::SQLite);
+}
+void BM_ConfirmLotsPostgreSQL(benchmark::State& s)
+{
+    confirmLots(s, Dialect::PostgreSQL);
+}
+
+BENCHMARK(BM_ConfirmLotsSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConfirmLotsPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

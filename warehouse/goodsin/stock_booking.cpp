@@ -1,0 +1,153 @@
+// The goods-in record's stock booking: received lots into their stock rows
+// of t_detail, found by warehouse, cell, item, type and lot. Each booking is
+// one statement on the stock rows' unique key, so that the terminal server
+// booking the same lot at the same time adds to the same row and neither
+// receipt is lost.
+#include "warehouse/goodsin/input.h"
+
+#include "warehouse/frame/program.h"
+
+#include <array>
+
+namespace goodsin {
+namespace {
+
+using frame::DialectSql;
+
+// A new row takes the result date as its first and last receipt; a row that
+// never had a first receipt date gets the booking time; an expiry given
+// replaces the row's, a blank one keeps it.
+const DialectSql kBookReceipt{
+    "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, realnum, innum, lastindate, firstindate, "
+    "lotno, period) VALUES (?, ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), CAST(? AS timestamp), "
+    "CAST(? AS timestamp), ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
+    "realnum = coalesce(d.realnum, 0) + EXCLUDED.realnum, innum = coalesce(d.innum, 0) + EXCLUDED.innum, "
+    "lastindate = EXCLUDED.lastindate, updatedate = CAST(? AS timestamp), "
+    "firstindate = coalesce(d.firstindate, CAST(? AS timestamp)), "
+    "period = CASE WHEN trim(coalesce(EXCLUDED.period, '')) <> '' THEN EXCLUDED.period ELSE d.period END",
+    "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, realnum, innum, lastindate, firstindate, lotno, "
+    "period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) "
+    "DO UPDATE SET realnum = coalesce(t_detail.realnum, 0) + excluded.realnum, "
+    "innum = coalesce(t_detail.innum, 0) + excluded.innum, lastindate = excluded.lastindate, updatedate = ?, "
+    "firstindate = CASE WHEN trim(coalesce(t_detail.firstindate, '')) = '' THEN ? ELSE t_detail.firstindate END, "
+    "period = CASE WHEN trim(coalesce(excluded.period, '')) <> '' THEN excluded.period ELSE t_detail.period END"};
+const DialectSql kBookQuantity{
+    "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, lotno, realnum, updatedate) "
+    "VALUES (?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS timestamp)) "
+    "ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
+    "realnum = coalesce(d.realnum, 0) + EXCLUDED.realnum, updatedate = EXCLUDED.updatedate",
+    "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, updatedate) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
+    "realnum = coalesce(t_detail.realnum, 0) + excluded.realnum, updatedate = excluded.updatedate"};
+const DialectSql kSetPeriod{
+    "UPDATE t_detail SET period = ?, updatedate = CAST(? AS timestamp) WHERE stock_no = ? AND cellno = ? "
+    "AND item_code = ? AND item_type = ? AND lotno = ?",
+    "UPDATE t_detail SET period = ?, updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ?"};
+const DialectSql kChangeLot{
+    "UPDATE t_detail SET updatedate = CAST(? AS timestamp), lotno = ? WHERE stock_no = ? AND cellno = ? "
+    "AND item_code = ? AND item_type = ? AND lotno = ?",
+    "UPDATE t_detail SET updatedate = ?, lotno = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ?"};
+const DialectSql kDeleteLotLines{"DELETE FROM t_input WHERE orderno = ? AND indexno = CAST(? AS integer) AND lotno = ?",
+                                 "DELETE FROM t_input WHERE orderno = ? AND indexno = ? AND lotno = ?"};
+const DialectSql kDeleteEmptyStock{
+    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
+    "AND coalesce(realnum, 0) = 0",
+    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
+    "AND coalesce(realnum, 0) = 0"};
+const DialectSql kStockRow{
+    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "AND lotno = ?"};
+const DialectSql kStockType{"SELECT type FROM t_stock WHERE stockno = ?", "SELECT type FROM t_stock WHERE stockno = ?"};
+
+// The completions of a typed prefix by grid column; the prefix is bound
+// with LIKE's own characters escaped, so that it matches only itself.
+struct Completion {
+    std::int16_t column;
+    DialectSql sql;
+    bool withName;
+};
+const std::array<Completion, 3> kCompletions{{
+    {2,
+     {"SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
+      "SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
+     false},
+    {8,
+     {"SELECT code, name FROM t_supply WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
+      "SELECT code, name FROM t_supply WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
+     true},
+    {12,
+     {"SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
+      "SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
+     true},
+}};
+
+}  // namespace
+
+std::int32_t Cls_Input::TotalUpd()
+{
+    return guardedAs<std::int32_t>("TotalUpd", 0, [&] {
+        const auto received = when(RealDate);
+        const std::string now = frame::NowText(), qty = num(RealNum);
+        return execute(kBookReceipt.text(),
+                       {StockNo, CellNo, Item_Code, Item_Type, qty, qty, received, received, LotNo, Period, now, now})
+                   ? 1
+                   : records::kFailed;
+    });
+}
+
+std::int32_t Cls_Input::DetailAdd()
+{
+    return guardedAs<std::int32_t>("DetailAdd", 0, [&] {
+        const std::string now = frame::NowText();
+        if (!execute(kBookQuantity.text(), {StockNo, CellNo, Item_Code, Item_Type, LotNo, num(RealNum), now}))
+            return records::kFailed;
+        execute(kSetPeriod.text(), {Period, now, StockNo, CellNo, Item_Code, Item_Type, LotNo});
+        return 1;
+    });
+}
+
+std::int32_t Cls_Input::DetailUpd()
+{
+    return guardedAs<std::int32_t>("DetailUpd", 0, [&] {
+        return execute(kChangeLot.text(), {frame::NowText(), LotNo, StockNo, CellNo, Item_Code, Item_Type, OldLotNo})
+                   ? 1
+                   : records::kFailed;
+    });
+}
+
+std::int32_t Cls_Input::DetailDel()
+{
+    return guardedAs<std::int32_t>("DetailDel", 0, [&] {
+        const frame::SqlParams key{StockNo, CellNo, Item_Code, Item_Type, LotNo};
+        frame::TransactionScope scope(connection_);
+        execute(kDeleteLotLines.text(), {OrderNo, line(), LotNo});
+        // A stock row that still holds a quantity is goods on the shelf: it
+        // stays, and so do the lot's lines.
+        if (!execute(kDeleteEmptyStock.text(), key) || anyRow(kStockRow.text(), key) != 0) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
+std::string Cls_Input::GetStockType()
+{
+    return guardedText("GetStockType", [&] { return firstField(kStockType.text(), {StockNo}); });
+}
+
+std::string Cls_Input::GetCompStr(std::int16_t Col)
+{
+    return guardedText("GetCompStr", [&]() -> std::string {
+        for (const Completion& c : kCompletions) {
+            if (c.column != Col) continue;
+            const std::string row = firstRow(c.sql.text(), {likeEscaped(CompStr) + "%"});
+            const std::string code = frame::NthField(row, 1, "\t");
+            if (!c.withName || code.empty()) return code;
+            return code + "：" + frame::NthField(row, 2, "\t");
+        }
+        return {};
+    });
+}
+
+}  // namespace goodsin

@@ -1,0 +1,111 @@
+// What the goods-in record's tests share: a fresh database of the
+// parameter's dialect with a parts warehouse, two parts and a supplier, a
+// goods-in object filled for line 1 of order "IN1", and independent reads
+// of quantities and stock.
+#pragma once
+
+#include "record_fixture.h"
+
+#include "warehouse/goodsin/input.h"
+#include "warehouse/users/person.h"
+
+#include <cmath>
+#include <string>
+
+namespace goodsin::testing {
+
+using records::testing::Dialect;
+using records::testing::dialectName;
+
+// A table of cases run on both databases, each row named by its dialect
+// and its name.
+template <class Case, std::size_t N>
+auto onBothDatabases(const Case (&cases)[N])
+{
+    return ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), ::testing::ValuesIn(cases));
+}
+struct DialectCaseName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const
+    {
+        const bool pg = std::get<0>(info.param) == Dialect::PostgreSQL;
+        return (pg ? "PostgreSQL_" : "SQLite_") + std::get<1>(info.param).name;
+    }
+};
+
+template <class Param>
+class GoodsInTest : public records::testing::RecordDbTest<Param> {
+protected:
+    void SetUp() override
+    {
+        records::testing::RecordDbTest<Param>::SetUp();
+        if (!this->db_) return;
+        users::loginUser() = {"clerk", "係員", "1"};
+        this->db_->exec(
+            "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
+            "VALUES ('01', '部品倉庫', '2', '0', '0', '0', '31')");
+        this->db_->exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一')");
+        in_ = std::make_unique<Cls_Input>();
+        fillLine(*in_, 1, "L1", 5);
+    }
+    void TearDown() override
+    {
+        in_.reset();
+        users::loginUser() = {};
+        records::testing::RecordDbTest<Param>::TearDown();
+    }
+    static void fillLine(Cls_Input& in, std::int16_t line, const std::string& lot, double qty)
+    {
+        in.OrderNo = "IN1";
+        in.IIndex = line;
+        in.OrderDate = "2026/02/01";
+        in.Supply_Code = "S1";
+        in.LotNo = lot;
+        in.Period = "20261231";
+        in.Item_Code = "P1";
+        in.Item_Type = "A";
+        in.StockNo = "01";
+        in.CellNo = "010101";
+        in.MixNo = "1";
+        in.DenoteNum = qty;
+        in.RealNum = qty;
+        in.RealDate = "2026-02-02 15:30:00";
+        in.Reason_Code = "101";
+        in.memo1 = "備考1";
+        in.ProcFlag = "1";
+        in.Status = "0";
+        in.sub_index = 1;
+    }
+    // A quantity as a number, whatever form the database prints it in;
+    // NaN when there is no row.
+    double qty(const std::string& sql) const
+    {
+        const auto rows = this->db_->query(sql);
+        if (rows.empty() || rows[0].empty()) return std::nan("");
+        return rows[0][0].empty() ? 0.0 : std::stod(rows[0][0]);
+    }
+    double stockOf(const std::string& item) const
+    {
+        return qty("SELECT coalesce(sum(realnum), 0) FROM t_detail WHERE item_code = '" + item + "'");
+    }
+    // Makes every insert and update of the table fail, as a database trigger
+    // that raises.
+    void refuseWrites(const std::string& table) const
+    {
+        if (this->db_->dialect() == Dialect::PostgreSQL) {
+            this->db_->exec(
+                "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END $$ "
+                "LANGUAGE plpgsql");
+            this->db_->exec("CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " + table +
+                            " FOR EACH ROW EXECUTE FUNCTION refuse()");
+            return;
+        }
+        for (const char* event : {"INSERT", "UPDATE"})
+            this->db_->exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON " + table +
+                            " BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    }
+
+    std::unique_ptr<Cls_Input> in_;
+};
+
+}  // namespace goodsin::testing

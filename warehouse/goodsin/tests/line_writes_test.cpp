@@ -1,0 +1,284 @@
+// The goods-in line writes on both databases: planned and urgent lines, the
+// received-lot rows, the writes by update mode, line numbers and the checks
+// and deletes of whole orders.
+#include "goodsin_fixture.h"
+
+#include "platform/test_cases.h"
+
+#include <functional>
+
+namespace goodsin {
+namespace {
+
+using namespace goodsin::testing;
+
+using Lines = GoodsInTest<Dialect>;
+
+const std::string kLotRows = "SELECT count(*) FROM t_input_detail";
+const std::string kLotQty = "SELECT realnum FROM t_input_detail WHERE subindex = 1";
+
+// AddNew_B called for the same lot row twice: the row ends at the second
+// quantity, and RealNum holds what the stock booking after it must book.
+struct LotCase {
+    std::string name;
+    double first, second;
+    std::int16_t secondSubIndex;
+    std::int32_t secondResult;
+    double rowAfter;  // the lot row with subindex 1
+    double realNumAfter;
+    std::string lotRows;
+};
+WMS_CASE_PRINTS_NAME(LotCase)
+
+class LotRows : public GoodsInTest<std::tuple<Dialect, LotCase>> {};
+
+TEST_P(LotRows, HoldTheCallersQuantityAndLeaveTheDifference)
+{
+    if (!db_) return;
+    const LotCase& c = std::get<1>(GetParam());
+    in_->RealNum = c.first;
+    EXPECT_EQ(in_->AddNew_B(false), c.first == 0 ? 0 : 1);
+    in_->RealNum = c.second;
+    in_->sub_index = c.secondSubIndex;
+    EXPECT_EQ(in_->AddNew_B(false), c.secondResult);
+    EXPECT_DOUBLE_EQ(in_->RealNum, c.realNumAfter);
+    EXPECT_EQ(count("t_input_detail"), c.lotRows);
+    if (c.lotRows != "0") {
+        EXPECT_DOUBLE_EQ(qty(kLotQty), c.rowAfter);
+    }
+    EXPECT_EQ(boxTexts().size(), 0u);
+}
+
+const LotCase kLotCases[] = {
+    {"FiveThenEight", 5, 8, 1, 1, 8, 3, "1"},
+    {"EightThenEight", 8, 8, 1, 1, 8, 0, "1"},
+    {"EightThenFiveCorrectsDown", 8, 5, 1, 1, 5, -3, "1"},
+    {"SameLotAtAnotherNumberIsASecondRow", 5, 8, 2, 1, 5, 8, "2"},
+    {"ZeroWritesNothing", 0, 0, 1, 0, 0, 0, "0"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, LotRows, onBothDatabases(kLotCases), DialectCaseName());
+
+TEST_P(Lines, ALotRowCopiesTheLineAndIsFinished)
+{
+    if (!db_) return;
+    ASSERT_EQ(in_->AddNew_B(true), 1);
+    const auto rows = db_->query(
+        "SELECT orderno, indexno, subindex, supply_code, lotno, period, item_code, stock_no, cell_no, memo1, status, "
+        "typeflag, realdate, operateid, procflag, orderdate FROM t_input_detail");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"IN1", "1", "1", "S1", "L1", "20261231", "P1", "01", "010101", "備考1", "3",
+                                        "2", "2026-02-02 15:30:00", "clerk", "1", "2026-02-01 00:00:00"}));
+}
+
+TEST_P(Lines, APlannedLineIsUnprocessedWithOrWithoutItsQuantity)
+{
+    if (!db_) return;
+    EXPECT_EQ(in_->AddNew(false), 1);
+    in_->IIndex = 2;
+    in_->RealNum = 4;
+    EXPECT_EQ(in_->AddNew(true), 1);
+    const auto rows =
+        db_->query("SELECT indexno, status, typeflag, procflag, realnum, denotenum FROM t_input ORDER BY indexno");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>{rows[0][0], rows[0][1], rows[0][2], rows[0][3]}),
+              (std::vector<std::string>{"1", "0", "0", "1"}));
+    EXPECT_DOUBLE_EQ(std::stod(rows[0][4]), 0);  // left to the column's default
+    EXPECT_DOUBLE_EQ(std::stod(rows[1][4]), 4);
+    EXPECT_EQ(in_->AddNew(false), 1);  // nothing checks for an existing line
+    EXPECT_EQ(count("t_input"), "3");
+}
+
+TEST_P(Lines, AnUrgentLineIsStampedWithTheCallsTimeInOneForm)
+{
+    if (!db_) return;
+    ASSERT_EQ(in_->AddNew_A(), 1);
+    const auto rows = db_->query("SELECT status, typeflag, realdate, operateid, procflag FROM t_input");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"3", "2", "2026-02-03 09:00:00", "clerk", "1"}));
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_input"), 5);
+}
+
+TEST_P(Lines, TheRowWithoutLotGathersQuantitiesEnteredWithoutLot)
+{
+    if (!db_) return;
+    in_->LotNo = "X";
+    EXPECT_EQ(in_->AddNullLotNo(true), 0);
+    EXPECT_EQ(in_->LotNo, "");
+    EXPECT_EQ(one("SELECT lotno || '/' || status FROM t_input"), "/0");
+    in_->DenoteNum = 2;
+    in_->RealNum = 1;
+    EXPECT_EQ(in_->AddNullLotNo(true), 0);
+    in_->DenoteNum = 3;
+    EXPECT_EQ(in_->AddNullLotNo(false), 0);
+    EXPECT_EQ(count("t_input"), "1");
+    EXPECT_DOUBLE_EQ(qty("SELECT denotenum FROM t_input"), 10);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_input"), 6);
+}
+
+TEST_P(Lines, ProbesGoToTheProgramsResultFileWhereverTheObjectsGo)
+{
+    if (!db_) return;
+    const std::string own = (root_.tmp() / "own.txt").string();
+    in_->SetSqlFileName(own);
+    EXPECT_EQ(in_->AddNullLotNo(false), 0);
+    EXPECT_TRUE(in_->CheckOrdStatus());
+    EXPECT_EQ(resultBytes(), "orderno\r\n");
+    EXPECT_FALSE(std::filesystem::exists(own));
+}
+
+TEST_P(Lines, LineNumbersFollowTheHighestOfAnyKind)
+{
+    if (!db_) return;
+    EXPECT_EQ(in_->GetMaxIndex(), 1);
+    for (std::int16_t n : {1, 2}) {
+        in_->IIndex = n;
+        in_->AddNew(false);
+    }
+    in_->IIndex = 7;
+    in_->AddNew_A();
+    EXPECT_EQ(in_->GetMaxIndex(), 8);
+    EXPECT_EQ(in_->ChkIndex(), -1);
+    in_->IIndex = 8;
+    EXPECT_EQ(in_->ChkIndex(), 1);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(Lines, ALineNumberBeyondSixteenBitsIsAFaultNotAWrap)
+{
+    if (!db_) return;
+    db_->exec("INSERT INTO t_input (orderno, indexno) VALUES ('IN1', 32767)");
+    boxes_.then(std::nullopt);
+    EXPECT_EQ(in_->GetMaxIndex(), 0);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("32767"), std::string::npos);
+}
+
+// Update by mode: which columns one statement sets, on which rows.
+struct ModeCase {
+    std::string name;
+    std::int16_t mode;
+    std::int32_t result;
+    std::string rows;  // lotno:status:realnum:operateid:cell of every row, by lot
+};
+WMS_CASE_PRINTS_NAME(ModeCase)
+
+class UpdateModes : public GoodsInTest<std::tuple<Dialect, ModeCase>> {};
+
+TEST_P(UpdateModes, SetTheirColumnsOnThePlannedRowsOfTheLine)
+{
+    if (!db_) return;
+    const ModeCase& c = std::get<1>(GetParam());
+    for (const char* lot : {"", "L1", "L2"}) {
+        in_->LotNo = lot;
+        ASSERT_EQ(in_->AddNew(false), 1);
+    }
+    in_->IIndex = 2;
+    in_->AddNew(false);  // another line
+    in_->IIndex = 1;
+    in_->AddNew_A();  // an urgent row of the same number
+    db_->exec("UPDATE t_input SET status = '1' WHERE typeflag = '0'");
+    in_->LotNo = "";
+    in_->Status = "3";
+    in_->RealNum = 4;
+    in_->CellNo = "010202";
+    if (c.result < 0) boxes_.then(std::nullopt);
+    EXPECT_EQ(in_->Update(c.mode), c.result);
+    std::string rows;
+    for (const auto& r : db_->query("SELECT lotno, status, CAST(CAST(realnum AS integer) AS varchar(8)), operateid, "
+                                    "cell_no FROM t_input WHERE indexno = 1 AND typeflag = '0' ORDER BY lotno"))
+        rows += r[0] + ":" + r[1] + ":" + r[2] + ":" + r[3] + ":" + r[4] + " ";
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE indexno = 2"), "1");
+    EXPECT_EQ(one("SELECT status || operateid FROM t_input WHERE typeflag = '2'"), "3clerk");
+    EXPECT_EQ(boxTexts(),
+              c.result < 0 ? std::vector<std::string>{records::kUpdateFailedBox} : std::vector<std::string>{});
+}
+
+const ModeCase kModes[] = {
+    {"EditWritesTheInstructionOnEveryRow", 0, 1, ":3:0::010202 :3:0::010202 :3:0::010202 "},
+    {"ResultSaved", 1, 1, ":2:4:clerk:010101 L1:2:4:clerk:010101 L2:2:4:clerk:010101 "},
+    {"StatusAndQuantity", 3, 1, ":3:4:clerk:010101 L1:3:4:clerk:010101 L2:3:4:clerk:010101 "},
+    {"LotlessRowBackToUnprocessed", 4, 1, ":0:0:clerk:010101 L1:1:0::010101 L2:1:0::010101 "},
+    {"UnknownModeWritesNothing", 7, -1, ":1:0::010101 L1:1:0::010101 L2:1:0::010101 "},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, UpdateModes, onBothDatabases(kModes), DialectCaseName());
+
+TEST_P(Lines, AnEditWithALotChangeMovesTheStockRowsLotFirst)
+{
+    if (!db_) return;
+    ASSERT_EQ(in_->AddNew(false), 1);
+    ASSERT_EQ(in_->TotalUpd(), 1);
+    in_->OldLotNo = "L1";
+    in_->LotNo = "L9";
+    EXPECT_EQ(in_->Update(2), 1);
+    EXPECT_EQ(one("SELECT lotno FROM t_detail"), "L9");
+    EXPECT_EQ(one("SELECT lotno FROM t_input"), "L9");
+    EXPECT_DOUBLE_EQ(qty("SELECT denotenum FROM t_input"), 5);
+}
+
+TEST_P(Lines, DeleteTakesEveryPlannedRowOfTheLine)
+{
+    if (!db_) return;
+    for (const char* lot : {"", "L1", "L2"}) {
+        in_->LotNo = lot;
+        in_->AddNew(false);
+    }
+    in_->AddNew_A();
+    in_->IIndex = 2;
+    in_->AddNew(false);
+    in_->IIndex = 1;
+    EXPECT_EQ(in_->Delete(), 1);
+    EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE indexno = 1 AND typeflag = '0'"), "0");
+    EXPECT_EQ(count("t_input"), "2");
+    EXPECT_EQ(in_->SetStatus("2"), 1);  // no row left: still ran
+}
+
+TEST_P(Lines, AnOrderIsDeletedOnlyWhileNoLineWasTouched)
+{
+    if (!db_) return;
+    EXPECT_TRUE(in_->CheckOrdStatus());  // no planned rows at all
+    in_->AddNew(false);
+    in_->IIndex = 2;
+    in_->AddNew(false);
+    EXPECT_TRUE(in_->CheckOrdStatus());
+    EXPECT_EQ(in_->SetStatus("1"), 1);
+    EXPECT_FALSE(in_->CheckOrdStatus());
+    EXPECT_EQ(in_->DeleteOrd(), 0);
+    EXPECT_EQ(count("t_input"), "2");  // a terminal took line 2 meanwhile: the delete refuses
+    EXPECT_EQ(in_->SetStatus("0"), 1);
+    EXPECT_EQ(in_->DeleteOrd(), 0);
+    EXPECT_EQ(count("t_input"), "0");
+}
+
+TEST_P(Lines, AFailedProbeKeepsTheOrder)
+{
+    if (!db_) return;
+    db_->exec("ALTER TABLE t_input RENAME TO t_input_gone");
+    EXPECT_FALSE(in_->CheckOrdStatus());
+}
+
+TEST_P(Lines, ALotOfOneIsFoundByItsLot)
+{
+    if (!db_) return;
+    in_->RealNum = 1;
+    in_->AddNew(true);
+    EXPECT_EQ(in_->ChkIsExsit(), 1);
+    in_->LotNo = "L2";
+    EXPECT_EQ(in_->ChkIsExsit(), -1);
+}
+
+TEST_P(Lines, ANonDateIsAFaultAndWritesNothing)
+{
+    if (!db_) return;
+    in_->OrderDate = "2026-13-01";
+    boxes_.then(std::nullopt);
+    EXPECT_EQ(in_->AddNew(false), 0);
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(boxTexts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, Lines, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace goodsin

@@ -1,0 +1,339 @@
+#include "warehouse/goodslines/goods_line.h"
+
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/text.h"
+#include "warehouse/users/person.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace goodslines {
+namespace {
+
+using frame::DialectSql;
+using frame::SqlParams;
+
+struct MasterName {
+    Master master;
+    const char* table;
+    const char* kind;  // t_stock.flag1 of warehouses holding it
+};
+constexpr std::array<MasterName, 3> kMasters{{
+    {Master::Item, "t_item", "0"},
+    {Master::SemiGoods, "t_semigoods", "1"},
+    {Master::Goods, "t_goods", "2"},
+}};
+
+Master masterOfKind(std::string_view kind)
+{
+    for (const MasterName& m : kMasters)
+        if (kind == m.kind && m.master != Master::Item) return m.master;
+    return Master::Item;
+}
+
+const char* const kLineKey = " WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'";
+const char* const kLineKeyFile = " WHERE orderno = ? AND indexno = ? AND typeflag = '0'";
+
+// The values of a line write in their bound forms.
+struct LineValues {
+    std::string partner, denote, real;
+    std::optional<std::string> realDate;
+    std::string user;
+};
+
+// One update mode: what it sets, from which properties, on which rows.
+struct UpdateMode {
+    DialectSql set;
+    SqlParams (*values)(const GoodsLine& g, const LineValues& v);
+    bool lotRowOnly;
+    bool stockLotFirst;
+};
+
+std::optional<std::string> bound(const std::string& date)
+{
+    try {
+        return frame::BoundDateTime(date);
+    } catch (const std::invalid_argument& e) {
+        throw records::RecordFault(e.what());
+    }
+}
+
+const std::array<UpdateMode, 5> kUpdateModes{{
+    {{"UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
+      "mix_no = ?, denotenum = CAST(? AS numeric), reason_code = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, "
+      "status = ?, procflag = ?, lotno = ?",
+      "UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
+      "mix_no = ?, denotenum = ?, reason_code = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, "
+      "procflag = ?, lotno = ?"},
+     [](const GoodsLine& g, const LineValues& v) -> SqlParams {
+         return {v.partner,     g.Period, g.Item_Code, g.Item_Type, g.StockNo, g.CellNo, g.MixNo,    v.denote,
+                 g.Reason_Code, g.memo1,  g.Memo2,     g.Memo3,     g.Memo4,   g.Status, g.ProcFlag, g.LotNo};
+     },
+     false,
+     false},
+    {{"UPDATE {lines} SET status = '2', realnum = CAST(? AS numeric), realdate = CAST(? AS timestamp), "
+      "operateid = ?",
+      "UPDATE {lines} SET status = '2', realnum = ?, realdate = ?, operateid = ?"},
+     [](const GoodsLine&, const LineValues& v) -> SqlParams {
+         return {v.real, v.realDate, v.user};
+     },
+     false,
+     false},
+    {{"UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
+      "mix_no = ?, reason_code = ?, lotno = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ?",
+      "UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
+      "mix_no = ?, reason_code = ?, lotno = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ?"},
+     [](const GoodsLine& g, const LineValues& v) -> SqlParams {
+         return {v.partner, g.Period, g.Item_Code, g.Item_Type, g.StockNo, g.CellNo, g.MixNo,   g.Reason_Code,
+                 g.LotNo,   g.memo1,  g.Memo2,     g.Memo3,     g.Memo4,   g.Status, g.ProcFlag};
+     },
+     false,
+     true},
+    {{"UPDATE {lines} SET status = ?, realnum = CAST(? AS numeric), realdate = CAST(? AS timestamp), operateid = ?",
+      "UPDATE {lines} SET status = ?, realnum = ?, realdate = ?, operateid = ?"},
+     [](const GoodsLine& g, const LineValues& v) -> SqlParams {
+         return {g.Status, v.real, v.realDate, v.user};
+     },
+     false,
+     false},
+    {{"UPDATE {lines} SET status = '0', realdate = CAST(? AS timestamp), operateid = ?",
+      "UPDATE {lines} SET status = '0', realdate = ?, operateid = ?"},
+     [](const GoodsLine&, const LineValues& v) -> SqlParams {
+         return {v.realDate, v.user};
+     },
+     true,
+     false},
+}};
+
+const DialectSql kDeleteLine{
+    "DELETE FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'",
+    "DELETE FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0'"};
+const DialectSql kSetStatus{
+    "UPDATE {lines} SET status = ? WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'",
+    "UPDATE {lines} SET status = ? WHERE orderno = ? AND indexno = ? AND typeflag = '0'"};
+const DialectSql kHighestLine{"SELECT max(indexno) FROM {lines} WHERE orderno = ?",
+                              "SELECT max(indexno) FROM {lines} WHERE orderno = ?"};
+
+// A lot row is found again by its whole set; on the server the row is held
+// until the caller's scope ends, so that the difference booked after it is
+// the one this write made.
+const DialectSql kLotQuantity{
+    "SELECT realnum FROM {lots} WHERE stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? "
+    "AND orderno = ? AND indexno = CAST(? AS integer) AND subindex = CAST(? AS integer) FOR UPDATE",
+    "SELECT realnum FROM {lots} WHERE stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? "
+    "AND orderno = ? AND indexno = ? AND subindex = ?"};
+const DialectSql kLotAdd{
+    "UPDATE {lots} SET realnum = realnum + CAST(? AS numeric), realdate = CAST(? AS timestamp) WHERE stock_no = ? "
+    "AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? AND orderno = ? "
+    "AND indexno = CAST(? AS integer) AND subindex = CAST(? AS integer)",
+    "UPDATE {lots} SET realnum = realnum + ?, realdate = ? WHERE stock_no = ? AND cell_no = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND subindex = ?"};
+const DialectSql kLotInsert{
+    "INSERT INTO {lots} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
+    "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, typeflag, realdate, "
+    "realnum, subindex, operateid, procflag) VALUES (?, ?, CAST(? AS integer), CAST(? AS timestamp), ?, ?, ?, ?, ?, "
+    "?, ?, ?, CAST(? AS numeric), ?, ?, ?, ?, ?, '3', ?, CAST(? AS timestamp), CAST(? AS numeric), "
+    "CAST(? AS integer), ?, '1')",
+    "INSERT INTO {lots} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
+    "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, typeflag, realdate, "
+    "realnum, subindex, operateid, procflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '3', ?, ?, "
+    "?, ?, ?, '1')"};
+
+// The warehouse of the order's first line (by line number, then warehouse).
+const DialectSql kOrderKind{
+    "SELECT s.flag1 FROM t_stock s LEFT JOIN {lines} a ON s.stockno = a.stock_no WHERE a.orderno = ? "
+    "ORDER BY a.indexno, s.stockno LIMIT 1",
+    "SELECT s.flag1 FROM t_stock s LEFT JOIN {lines} a ON s.stockno = a.stock_no WHERE a.orderno = ? "
+    "ORDER BY a.indexno, s.stockno LIMIT 1"};
+const DialectSql kCallOut{
+    "SELECT s.callout FROM {lines} a LEFT JOIN t_stock s ON s.stockno = a.stock_no WHERE a.orderno = ? "
+    "AND a.typeflag = ? ORDER BY a.stock_no LIMIT 1",
+    "SELECT s.callout FROM {lines} a LEFT JOIN t_stock s ON s.stockno = a.stock_no WHERE a.orderno = ? "
+    "AND a.typeflag = ? ORDER BY a.stock_no LIMIT 1"};
+
+void replaceAll(std::string& text, std::string_view token, std::string_view value)
+{
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+        text.replace(at, token.size(), value);
+}
+
+double quantityOf(const std::string& field)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size())
+        throw records::RecordFault("数量ではありません: [" + field + "]");
+    return value;
+}
+
+}  // namespace
+
+const char* masterTable(Master master)
+{
+    for (const MasterName& m : kMasters)
+        if (m.master == master) return m.table;
+    return "t_item";
+}
+
+Master masterNamed(std::string_view name)
+{
+    for (const MasterName& m : kMasters)
+        if (name == m.table) return m.master;
+    throw records::RecordFault("テーブル名が正しくありません: " + std::string(name));
+}
+
+GoodsLine::GoodsLine(std::string place, const GoodsSide& side) : records::RecordBase(std::move(place)), side_(side) {}
+
+std::string GoodsLine::sideSql(const frame::DialectSql& statement) const
+{
+    std::string text = statement.text();
+    replaceAll(text, "{lines}", side_.lines);
+    replaceAll(text, "{lots}", side_.lots);
+    replaceAll(text, "{partner}", side_.partner);
+    return text;
+}
+
+std::string GoodsLine::likeEscaped(const std::string& text)
+{
+    std::string pattern;
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+std::optional<std::string> GoodsLine::when(const std::string& text)
+{
+    return bound(text);
+}
+
+frame::SqlParams GoodsLine::lotKey() const
+{
+    return {StockNo, CellNo, Item_Code, Item_Type, LotNo, OrderNo, line(), lot()};
+}
+
+std::int32_t GoodsLine::AddNew_B(bool urgent)
+{
+    return guardedAs<std::int32_t>("AddNew_B", 0, [&]() -> std::int32_t {
+        if (RealNum == 0) return 0;
+        const auto realDate = when(RealDate);
+        std::string rows;
+        if (frame::RunSql(connection_, sideSql(kLotQuantity), lotKey(), rows, frame::kPlainBuffer) > 0) {
+            const double recorded = quantityOf(frame::NthField(rows, 1, "\t"));
+            const double missing = RealNum - recorded;
+            SqlParams p{num(missing), realDate};
+            for (auto& k : lotKey()) p.push_back(k);
+            if (!execute(sideSql(kLotAdd), p)) return records::kFailed;
+            RealNum = missing;
+            return 1;
+        }
+        const SqlParams p{OrderNo,
+                          GroupNo,
+                          line(),
+                          when(OrderDate),
+                          partnerCode(),
+                          LotNo,
+                          Period,
+                          Item_Code,
+                          Item_Type,
+                          StockNo,
+                          CellNo,
+                          MixNo,
+                          num(DenoteNum),
+                          Reason_Code,
+                          memo1,
+                          Memo2,
+                          Memo3,
+                          Memo4,
+                          urgent ? kUrgentLine : kPlannedLine,
+                          realDate,
+                          num(RealNum),
+                          lot(),
+                          users::loginUser().id};
+        return execute(sideSql(kLotInsert), p) ? 1 : records::kFailed;
+    });
+}
+
+std::int32_t GoodsLine::updateLine(std::int16_t mode)
+{
+    if (mode < 0 || static_cast<std::size_t>(mode) >= kUpdateModes.size()) return records::kFailed;
+    const UpdateMode& m = kUpdateModes[static_cast<std::size_t>(mode)];
+    SqlParams p = m.values(*this, {partnerCode(), num(DenoteNum), num(RealNum), when(RealDate), users::loginUser().id});
+    if (m.stockLotFirst) changeStockLot();
+    const bool server = frame::program().serverDialect();
+    std::string sql = sideSql(m.set) + (server ? kLineKey : kLineKeyFile);
+    p.push_back(OrderNo);
+    p.push_back(line());
+    if (m.lotRowOnly) {
+        sql += " AND lotno = ?";
+        p.push_back(LotNo);
+    }
+    return execute(sql, p) ? 1 : records::kFailed;
+}
+
+std::int32_t GoodsLine::Update(std::int16_t Statuss)
+{
+    return guardedAs<std::int32_t>("Update", 0, [&] {
+        const std::int32_t rc = updateLine(Statuss);
+        if (rc < 0) frame::ErrorBox(records::kUpdateFailedBox, "");
+        return rc;
+    });
+}
+
+std::int32_t GoodsLine::Delete()
+{
+    return guardedAs<std::int32_t>("Delete", 0, [&] {
+        if (execute(sideSql(kDeleteLine), {OrderNo, line()})) return 1;
+        frame::ErrorBox(records::kDeleteFailedBox, "");
+        return records::kFailed;
+    });
+}
+
+std::int16_t GoodsLine::SetStatus(const std::string& NewStatus, const std::string&)
+{
+    return guardedAs<std::int16_t>("SetStatus", 0, [&]() -> std::int16_t {
+        return execute(sideSql(kSetStatus), {NewStatus, OrderNo, line()}) ? 1 : -1;
+    });
+}
+
+std::int16_t GoodsLine::GetMaxIndex()
+{
+    return guardedAs<std::int16_t>("GetMaxIndex", 0, [&]() -> std::int16_t {
+        const double highest = std::floor(kit::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
+        if (highest + 1 > INT16_MAX) throw records::RecordFault("行番号が 32767 を超えます: " + OrderNo);
+        return static_cast<std::int16_t>(highest + 1);
+    });
+}
+
+Master GoodsLine::GetTargetTable() const
+{
+    if (!TargetNo.empty()) return masterOfKind(TargetNo);
+    const std::string kind = firstField(sideSql(kOrderKind), {OrderNo});
+    return masterOfKind(kind.substr(0, 1));
+}
+
+std::string GoodsLine::callOrder(bool urgent) const
+{
+    const std::string setting = firstField(sideSql(kCallOut), {OrderNo, urgent ? kUrgentLine : kPlannedLine});
+    if (setting.size() != 2) return "0";
+    return setting.substr(static_cast<std::size_t>(side_.callOutPlace), 1);
+}
+
+std::vector<std::int16_t> GoodsLine::listedLines() const
+{
+    std::vector<std::int16_t> lines;
+    std::size_t from = 0;
+    while (from <= IIndexArray.size()) {
+        std::size_t to = IIndexArray.find(',', from);
+        if (to == std::string::npos) to = IIndexArray.size();
+        lines.push_back(wholeNumber(std::string_view(IIndexArray).substr(from, to - from)));
+        from = to + 1;
+    }
+    return lines;
+}
+
+}  // namespace goodslines

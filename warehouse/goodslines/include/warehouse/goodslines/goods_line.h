@@ -1,0 +1,131 @@
+// What the goods-in and goods-out line classes share: the line properties,
+// the writes of a line by update mode, the received-lot rows, the next line
+// number, the master an order's articles come from and the warehouse's call
+// order. A side is data (its two tables and its partner column), so that
+// both classes run the same statements on their own tables.
+#pragma once
+
+#include "warehouse/records/record.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace goodslines {
+
+// The fixed identifiers of one side. They are the program's own and enter
+// statement texts as they stand; nothing from outside ever does.
+struct GoodsSide {
+    const char* lines;    // the line table
+    const char* lots;     // the received-lot table
+    const char* partner;  // the partner column of both (supplier or destination)
+    int callOutPlace;     // which character of t_stock.callout is this side's (0 or 1)
+};
+inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", 0};
+
+// The article masters an order's lines may come from.
+enum class Master { Item, SemiGoods, Goods };
+const char* masterTable(Master master);
+// The master a screen names ("t_item", "t_semigoods", "t_goods"); a
+// records::RecordFault for any other text.
+Master masterNamed(std::string_view name);
+
+// The line kinds (typeflag) the classes write and select.
+inline constexpr const char* kPlannedLine = "0";
+inline constexpr const char* kUrgentLine = "2";
+
+class GoodsLine : public records::RecordBase {
+public:
+    std::string OrderNo;
+    std::string GroupNo;
+    std::int16_t IIndex = 0;
+    std::string IIndexArray;
+    std::string OrderDate;
+    std::string LotNo;
+    std::string Period;
+    std::string Item_Code;
+    std::string Item_Name;
+    std::string Item_Type;
+    std::string StockNo;
+    std::string CellNo;
+    std::string MixNo;
+    double DenoteNum = 0;
+    std::string Reason_Code;
+    std::string memo1;
+    std::string Memo2;
+    std::string Memo3;
+    std::string Memo4;
+    double RealNum = 0;
+    std::string RealDate;
+    std::string ProcFlag;
+    std::string Status;
+    std::string TypeFlag;
+    std::string OldLotNo;
+    std::string SearchDate;
+    std::string TargetNo;
+    std::int16_t sub_index = 0;
+
+    // Records one received lot of line OrderNo/IIndex (urgent: the lot of
+    // an urgent result). A lot already recorded at the same place and
+    // number is set to RealNum, and RealNum becomes the part not yet
+    // recorded, which is what the stock booking after it books. 1, -1
+    // refused, 0 for RealNum 0 (nothing written) or a trapped fault.
+    std::int32_t AddNew_B(bool urgent);
+    // Changes every row of planned line OrderNo/IIndex by mode (0 edit, 1
+    // result saved, 2 edit with the stock lot changed first, 3 status and
+    // quantity, 4 the LotNo row back to unprocessed). 1; -1 after the box
+    // for a refusal or an unknown mode; 0 after a trapped fault.
+    std::int32_t Update(std::int16_t Statuss);
+    // Every row of planned line OrderNo/IIndex: 1, -1 after the box, 0.
+    std::int32_t Delete();
+    // The status of every row of planned line OrderNo/IIndex: 1, -1, 0
+    // after a trapped fault.
+    std::int16_t SetStatus(const std::string& NewStatus, const std::string& TrackFlg = {});
+    // The next free line number of OrderNo (any line kind), 1 for a new
+    // order; 0 after the fault of a number beyond 16 bits.
+    std::int16_t GetMaxIndex();
+
+protected:
+    GoodsLine(std::string place, const GoodsSide& side);
+    virtual ~GoodsLine() = default;
+
+    // The side's partner code property (Supply_Code, Dest_Code).
+    virtual const std::string& partnerCode() const = 0;
+    // Update mode 2 changes the stock row's lot before the line; its result
+    // is not looked at.
+    virtual void changeStockLot() = 0;
+
+    // The dialect's text of a statement with the side's identifiers put in
+    // for {lines}, {lots} and {partner}.
+    std::string sideSql(const frame::DialectSql& statement) const;
+    // The master of order OrderNo's articles: TargetNo's kind, else the kind
+    // of the warehouse of the order's first line, else parts.
+    Master GetTargetTable() const;
+    // The side's call order of order OrderNo: '1' to '4', "0" when its
+    // lowest warehouse has none (no line of the kind, a setting that is not
+    // two characters, a failed look-up).
+    std::string callOrder(bool urgent) const;
+    // IIndexArray as line numbers, each a bound marker; a fault for an
+    // entry that is not a 16-bit number.
+    std::vector<std::int16_t> listedLines() const;
+
+    // A typed text for LIKE, its '%', '_' and '\\' escaped (with ESCAPE '\\'),
+    // so that it matches only itself.
+    static std::string likeEscaped(const std::string& text);
+    // Values as they are bound.
+    static std::string num(double value) { return numberText(value); }
+    std::string line() const { return std::to_string(IIndex); }
+    std::string lot() const { return std::to_string(sub_index); }
+    // A date property as "yyyy-mm-dd hh:mm:ss", NULL when blank; a fault
+    // when it is no date.
+    static std::optional<std::string> when(const std::string& text);
+
+    const GoodsSide& side_;
+
+private:
+    std::int32_t updateLine(std::int16_t mode);
+    frame::SqlParams lotKey() const;
+};
+
+}  // namespace goodslines
