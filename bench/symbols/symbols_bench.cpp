@@ -2,7 +2,8 @@
 // object drawn onto a label page, the object beside libzint making the same
 // symbol into its bitmap in the same process (the anchor, with the ratio
 // printed), and zint's own command line (a process per symbol, as a script
-// would run it).
+// would run it). Beside them a DataMatrix at the most dots a symbol may
+// have, with and without the dot adjustment.
 #include "../barcode_draw/anchors.h"
 #include "cubemark/cubemark.h"
 #include "cubemark/symbol_request.h"
@@ -32,22 +33,44 @@ namespace gdi = platform::gdi;
 // A goods label's content: item, lot, quantity and a Kanji name.
 const std::string kData = platform::text::cp932("ITEM=4901234567894;LOT=A1-0042;QTY=120;NAME=出荷用ケース小");
 
-void CubemarkQr(benchmark::State& state)
+// Cubemark's entry point on one request again and again, each symbol
+// taken and freed.
+void drawRepeatedly(benchmark::State& state, std::int32_t (*entry)(const void*),
+                    const std::vector<std::uint8_t>& request)
 {
     CreateObjectOCX();
-    std::vector<std::uint8_t> b(rq::kQr.size());
-    rq::put32(b.data(), rq::qr::kModel, 2);
-    rq::put32(b.data(), rq::qr::kEccValue, 2);
-    rq::put16(b.data(), rq::qr::kModuleDots, 4);
-    std::copy(kData.begin(), kData.end(), b.begin() + std::ptrdiff_t(rq::kQr.data()));
     for (auto _ : state) {
-        if (denso_DrawQR(b.data()) != 0) state.SkipWithError("refused");
+        if (entry(request.data()) != 0) state.SkipWithError("refused");
         platform::globalFree(TakeSymbolDibFnH());
     }
     state.counters["symbols/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     DeleteObjectOCX(0);
 }
+
+void CubemarkQr(benchmark::State& state)
+{
+    std::vector<std::uint8_t> b(rq::kQr.size());
+    rq::put32(b.data(), rq::qr::kModel, 2);
+    rq::put32(b.data(), rq::qr::kEccValue, 2);
+    rq::put16(b.data(), rq::qr::kModuleDots, 4);
+    std::copy(kData.begin(), kData.end(), b.begin() + std::ptrdiff_t(rq::kQr.data()));
+    drawRepeatedly(state, denso_DrawQR, b);
+}
 BENCHMARK(CubemarkQr)->UseRealTime();
+
+// "ABC061" is a 12 x 12 DataMatrix: at 682 dots a module it is 8184 dots a
+// side, and grown by 8 dots it is 8192, the bound; taken off by 127 (the
+// most a record holds) it is 8057. The argument is the dot adjustment.
+void CubemarkDataMatrixAtTheBound(benchmark::State& state)
+{
+    std::vector<std::uint8_t> b(rq::kDataMatrix.size());
+    rq::put16(b.data(), rq::matrix::kModuleDots, 682);
+    rq::put16(b.data(), rq::matrix::kDotAdjust, std::int32_t(state.range(0)));
+    const std::string data = "ABC061";
+    std::copy(data.begin(), data.end(), b.begin() + std::ptrdiff_t(rq::kDataMatrix.data()));
+    drawRepeatedly(state, denso_DrawDataMatrix, b);
+}
+BENCHMARK(CubemarkDataMatrixAtTheBound)->Arg(0)->Arg(8)->Arg(-127)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A monochrome label page at 8 dots per mm and the object's stored record:
 // model 2, level M, 0.5 mm modules (4 dots), at 10 mm, 10 mm.

@@ -2,7 +2,10 @@
 # Writes the symbol drawers' fuzz seeds into corpus/: for each drawer a
 # barcode object record that draws, after the byte that chooses the drawer
 # (low four bits) and the head density (high bits: 1 = 8 dots/mm), then
-# the data, a NUL and the Code 128 control string.
+# the data, a NUL and the Code 128 control string. Two inputs are kept in
+# corpus/ beside these as they are: a DataMatrix of 3748 dots a side taken
+# off by 56, as the fuzzer found it (datamatrix_near_bound), and the same
+# at 8192 dots, the most a symbol may have, grown by 8 (datamatrix_at_bound).
 import os
 import struct
 

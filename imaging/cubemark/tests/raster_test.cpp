@@ -1,12 +1,16 @@
 // The module raster: the unturned picture against its modules, each turn
 // against the unturned picture turned dot by dot here, rows and columns of
-// unequal dots included, and the size bound.
+// unequal dots included, the dot adjustment against one made dot by dot
+// here, and the size bound.
 #include "cubemark/raster.h"
 
 #include "platform/gdi/dib.h"
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
 
 namespace cubemark {
 namespace {
@@ -110,6 +114,9 @@ const BoundCase kBounds[] = {
     {"at_the_bound", 64, 128, 0, true},
     {"one_module_over", 65, 128, 0, false},
     {"adjustment_over", 64, 128, 1, false},
+    {"grown_to_the_bound", 64, 127, 64, true},
+    {"taken_off_to_the_bound", 64, 129, -64, true},
+    {"taken_off_too_little", 64, 129, -63, false},
     {"wide_modules", 40, 65535, 0, false},
 };
 
@@ -130,6 +137,162 @@ TEST_P(Bound, RefusesPicturesOverTheMostDots)
 }
 
 INSTANTIATE_TEST_SUITE_P(Raster, Bound, ::testing::ValuesIn(kBounds), platform::testing::CaseName{});
+
+// The picture made dot by dot: painted, adjusted along the rows and then
+// the columns, then turned, each step by its definition.
+Dots paintedByDots(const ModuleMatrix& m, const RasterSpec& spec)
+{
+    std::vector<int> columnOf, rowOf;
+    for (int c = 0; c < m.columns; ++c)
+        columnOf.insert(columnOf.end(), std::size_t(spec.columnDots[std::size_t(c)]), c);
+    for (int r = 0; r < m.rows(); ++r) rowOf.insert(rowOf.end(), std::size_t(spec.rowDots[std::size_t(r)]), r);
+    Dots d{int(columnOf.size()), int(rowOf.size()), {}};
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) d.dark.push_back(m.at(rowOf[std::size_t(y)], columnOf[std::size_t(x)]));
+    return d;
+}
+
+// Along the rows: dot x is dark when any of x - a .. x was (dots outside
+// the picture light), or for a < 0 when all of x .. x + |a| were; one
+// more dot a row for each of a.
+Dots adjustedAlongRows(const Dots& d, int a)
+{
+    Dots out{d.width + a, d.height, {}};
+    auto dark = [&](int x, int y) { return x >= 0 && x < d.width && d.at(x, y); };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            bool any = false, all = true;
+            for (int k = 0; k <= std::abs(a); ++k) {
+                any = any || dark(x - k, y);
+                all = all && dark(x + k, y);
+            }
+            out.dark.push_back(a > 0 ? any : all);
+        }
+    return out;
+}
+
+Dots transposed(const Dots& d)
+{
+    Dots t{d.height, d.width, {}};
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) t.dark.push_back(d.at(y, x));
+    return t;
+}
+
+Dots turnedByDots(const Dots& d, int q)
+{
+    Dots t{q & 1 ? d.height : d.width, q & 1 ? d.width : d.height, {}};
+    t.dark.resize(d.dark.size());
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            const int tx = q == 1 ? d.height - 1 - y : q == 2 ? d.width - 1 - x : q == 3 ? y : x;
+            const int ty = q == 1 ? x : q == 2 ? d.height - 1 - y : q == 3 ? d.width - 1 - x : y;
+            t.dark[std::size_t(ty) * std::size_t(t.width) + std::size_t(tx)] = d.at(x, y);
+        }
+    return t;
+}
+
+Dots byDots(const ModuleMatrix& m, const RasterSpec& spec)
+{
+    Dots d = paintedByDots(m, spec);
+    if (spec.dotAdjust != 0)
+        d = transposed(adjustedAlongRows(transposed(adjustedAlongRows(d, spec.dotAdjust)), spec.dotAdjust));
+    return turnedByDots(d, spec.quarterTurnsClockwise & 3);
+}
+
+struct AdjustCase {
+    const char* name;
+    unsigned seed;
+    int rows, columns;
+    int fewestDots, mostDots;  // of each column and row, drawn at random
+    int dotAdjust;
+    int turns;
+};
+WMS_CASE_PRINTS_NAME(AdjustCase)
+
+const AdjustCase kAdjustments[] = {
+    {"grown_one_dot", 1, 10, 10, 4, 4, 1, 0},
+    {"taken_off_one_dot", 2, 12, 12, 4, 4, -1, 0},
+    {"odd_sizes_grown", 3, 7, 5, 1, 4, 2, 0},
+    {"odd_sizes_taken_off_turned", 4, 9, 11, 3, 6, -2, 1},
+    // Windows over several thin modules at once.
+    {"grown_over_thin_modules", 5, 13, 17, 1, 3, 5, 2},
+    {"taken_off_wider_than_thin_modules", 6, 11, 9, 2, 7, -4, 3},
+    // Columns and rows of no dots leave nothing, adjusted or not.
+    {"empty_modules_grown", 7, 15, 13, 0, 3, 1, 0},
+    {"empty_modules_taken_off", 8, 15, 13, 0, 4, -1, 1},
+    {"one_module_taken_off", 9, 1, 1, 5, 5, -4, 0},
+    {"one_module_grown_turned", 10, 1, 1, 3, 3, 7, 3},
+    {"one_tall_row", 11, 1, 23, 2, 3, 1, 1},
+    {"one_wide_column", 12, 19, 1, 2, 3, -1, 2},
+    {"grown_more_than_the_modules", 13, 5, 6, 1, 2, 20, 0},
+    {"not_adjusted_turned", 14, 8, 6, 1, 5, 0, 3},
+};
+
+class Adjustment : public ::testing::TestWithParam<AdjustCase> {};
+
+TEST_P(Adjustment, MatchesThePictureMadeDotByDot)
+{
+    const AdjustCase& c = GetParam();
+    std::mt19937 random(c.seed);
+    std::uniform_int_distribution<int> dots(c.fewestDots, c.mostDots), dark(0, 1);
+    ModuleMatrix m;
+    m.columns = c.columns;
+    m.rowHeights.assign(std::size_t(c.rows), 1.0f);
+    for (int i = 0; i < c.rows * c.columns; ++i) m.dark.push_back(std::uint8_t(dark(random)));
+    RasterSpec spec;
+    for (int i = 0; i < c.columns; ++i) spec.columnDots.push_back(dots(random));
+    for (int i = 0; i < c.rows; ++i) spec.rowDots.push_back(dots(random));
+    spec.dotAdjust = c.dotAdjust;
+    spec.quarterTurnsClockwise = c.turns;
+    const Dots expected = byDots(m, spec);
+    ASSERT_GT(expected.width, 0);
+    ASSERT_GT(expected.height, 0);
+    platform::HGLOBAL block = rasterPackedDib(m, spec);
+    ASSERT_NE(block, nullptr);
+    const Dots made = dotsOf(block);
+    ASSERT_EQ(made.width, expected.width);
+    ASSERT_EQ(made.height, expected.height);
+    for (int y = 0; y < made.height; ++y)
+        for (int x = 0; x < made.width; ++x) EXPECT_EQ(made.at(x, y), expected.at(x, y)) << "dot " << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, Adjustment, ::testing::ValuesIn(kAdjustments), platform::testing::CaseName{});
+
+struct MisfitCase {
+    const char* name;
+    std::vector<int> columnDots, rowDots;
+    std::size_t modules;
+    bool drawn;
+};
+WMS_CASE_PRINTS_NAME(MisfitCase)
+
+// A 2 x 2 matrix and specs that do not fit it.
+const MisfitCase kMisfits[] = {
+    {"fits", {2, 3}, {4, 1}, 4, true},           {"a_column_short", {2}, {4, 1}, 4, false},
+    {"a_row_over", {2, 3}, {4, 1, 1}, 4, false}, {"negative_column", {-2, 3}, {4, 1}, 4, false},
+    {"negative_row", {2, 3}, {4, -1}, 4, false}, {"modules_short", {2, 3}, {4, 1}, 3, false},
+};
+
+class Misfit : public ::testing::TestWithParam<MisfitCase> {};
+
+TEST_P(Misfit, IsRefused)
+{
+    const MisfitCase& c = GetParam();
+    ModuleMatrix m;
+    m.columns = 2;
+    m.rowHeights = {1, 1};
+    m.dark.assign(c.modules, 1);
+    RasterSpec spec;
+    spec.columnDots = c.columnDots;
+    spec.rowDots = c.rowDots;
+    spec.dotAdjust = 1;
+    platform::HGLOBAL block = rasterPackedDib(m, spec);
+    EXPECT_EQ(block != nullptr, c.drawn);
+    if (block) platform::globalFree(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, Misfit, ::testing::ValuesIn(kMisfits), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace cubemark

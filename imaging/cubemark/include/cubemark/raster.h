@@ -34,8 +34,9 @@ RasterSpec uniformRaster(const ModuleMatrix& matrix, int moduleDots);
 
 // A moveable global block holding the packed DIB (40-byte header, black
 // and white colour table, rows bottom-up), unlocked; the receiver frees it.
-// Null when the picture would be empty or over kMaxSymbolDots, or memory
-// is short.
+// Null when the spec does not fit the matrix (a count of dots for each
+// column and row, none negative), when the picture would be empty or over
+// kMaxSymbolDots, or when memory is short.
 platform::HGLOBAL rasterPackedDib(const ModuleMatrix& matrix, const RasterSpec& spec);
 
 }  // namespace cubemark
