@@ -5,6 +5,7 @@
 #include "stock_fixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace stock {
@@ -62,6 +63,10 @@ TEST_P(Concurrency, StockIsConservedWhileAnotherConnectionBooks)
         std::int16_t del = 0;
         if (total_.UpdDetail(del).empty()) corrected = corrections % 7 + 0.5;
         ++corrections;
+        // A pause between the office's turns, as between a user's saves:
+        // back to back, they kept the terminal waiting on their row locks
+        // (minutes on a slow build) while testing nothing more.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     terminal.join();
     EXPECT_GT(moves, 0);
