@@ -142,11 +142,12 @@ double RoundQty(double quantity, int kind)
 
 std::string QuotePrintField(std::string_view text)
 {
-    // A quote inside a value is doubled, as the engine's record reader
-    // takes two quotes in a row for one: left single before a comma it would
-    // end the field there and shift every later field of the label.
+    // The print engine ends a quoted field at a quote followed by the
+    // delimiter, so such a quote inside a value would shift every later
+    // field of the label; it is printed as the closing double quotation mark.
+    // Every other quote stays as it is: the reader keeps it.
     std::string value(text);
-    ReplaceText(value, "\"", "\"\"");
+    ReplaceText(value, "\",", "\xE2\x80\x9D,");
     std::string field = "\"" + value;
     if (!IsSingleByte(value) && vb::Len(value) % 2 == 1) field += ' ';
     return field + "\"";

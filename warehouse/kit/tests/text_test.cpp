@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, Quote,
                                            QuoteCase{"ThreeSingleByteGetNone", "abc", "\"abc\""},
                                            QuoteCase{"OddMixedTextCountsCharacters", "A部B", "\"A部B \""},
                                            QuoteCase{"EvenMixedText", "A部", "\"A部\""}, QuoteCase{"Empty", "", "\"\""},
-                                           QuoteCase{"QuoteInsideIsDoubled", "5\"", "\"5\"\"\""},
-                                           // Single, a quote before a comma would end the field early.
-                                           QuoteCase{"QuoteBeforeCommaIsDoubled", "A\",B", "\"A\"\",B\""}),
+                                           QuoteCase{"QuoteInsideStays", "5\"", "\"5\"\""},
+                                           // A quote before a comma would end the field early on the label.
+                                           QuoteCase{"QuoteBeforeCommaIsPrintedAsClosingMark", "A\",B", "\"A”,B\""}),
                          platform::testing::CaseName{});
 
 TEST(QuoteBytes, OddDoubleByteFieldReachesTheEngineEvenInCp932)
