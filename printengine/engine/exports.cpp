@@ -31,17 +31,6 @@ bool printing()
     return state().PrintingBL != 0;
 }
 
-// The printer of a caller's bitmap: the plug-in kept when it serves the
-// type, else the one that does.
-void bindPlugInFor(std::uint16_t type)
-{
-    PrinterPlugIn& plugIn = state().plugIn;
-    if (plugIn.bound() && plugIn.servesType(type)) return;
-    FreePrinterPlugInFnBL(&plugIn);
-    plugIn = PrinterPlugIn{};
-    FindPrinterPlugInFnBL(type, &plugIn);
-}
-
 }  // namespace
 
 extern "C" {
@@ -208,7 +197,7 @@ int32_t YvPrintLabelByBmp(uint32_t type, uint32_t printerNo, uint32_t speed, uin
     s.condition.printerNo = s.printData.printerNo = static_cast<std::uint8_t>(printerNo);
     s.condition.speed = static_cast<std::uint16_t>(speed);
     s.condition.contrast = static_cast<std::uint16_t>(contrast);
-    bindPlugInFor(s.condition.type);
+    BindPlugInForFnV(s.condition.type);
     int32_t result = laterSteps().device->InitPrintDeviceFnSW(s.printData);
     if (result != -1) result = laterSteps().format->run("YvPrintLabelByBmp");
     s.PrintingBL = 0;

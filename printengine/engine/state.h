@@ -3,6 +3,7 @@
 // engine reads and writes them.
 #pragma once
 
+#include "loaded_format.h"
 #include "plugin_host.h"
 #include "port_params.h"
 #include "printengine/records.h"
@@ -42,7 +43,9 @@ struct EngineState {
     void* ForceDispPV = nullptr;
     void* hDrawDC = nullptr;
 
-    // The loaded format's header (all zero until a format is loaded).
+    // The loaded format, and its header as the plug-ins read it (all zero
+    // until a format is loaded; PublishFmtHeaderFnV keeps the two alike).
+    LoadedFormat format;
     std::array<std::uint8_t, 1024> fmtHeader{};
 
     // The current print condition, the initialised printer and its plug-in.
