@@ -235,8 +235,15 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
         return refuse(kMsgNotAvailable, (std::string("history recording: ") + path).c_str());
     if (!extractStoredImages(f)) return -1;
 
+    // The kind scan sees the table as the file holds it, before the copies.
+    LoadedFormat scanned;
+    scanKinds(f, scanned);
+    RepeatLayout repeat;
+    if (const std::uint16_t refused = ExpandRepeatObjectsFnSW(f, repeat)) return refuse(refused, path);
     LoadedFormat& loaded = s.format;
-    scanKinds(f, loaded);
+    loaded.totals = std::move(scanned.totals);
+    loaded.incrementStart = scanned.incrementStart;
+    loaded.repeat = repeat;
     const std::uint32_t flags = (s.CondFlagDW & ~kFormatOwnedBits) | f.header.printMethodFlags;
     FmtHeader& h = f.header;
     if (h.rows == 0) h.rows = 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "labelformat/fmt.h"
+#include "repeat.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,7 @@ struct LoadedFormat {
     std::uint16_t first = 0, end = 0;   // the object range composed next
     std::uint16_t loadCount = 0;        // formats loaded since the last selection
     bool loading = false;               // inside SelectFmtDbsFnSW
+    RepeatLayout repeat;                // the slots the data records fill
 };
 
 }  // namespace printengine

@@ -93,7 +93,7 @@ protected:
     {
         std::vector<int> out;
         for (std::size_t i = from; i < boxes.shown().size(); ++i)
-            for (int n : {40013, 40015, 40016, 40017, 40044, 40086, 40087, 40285, 40294, 40827, 40990})
+            for (int n : {40013, 40015, 40016, 40017, 40021, 40044, 40086, 40087, 40285, 40294, 40827, 40990})
                 if (showed(i, static_cast<std::uint16_t>(n))) out.push_back(n);
         return out;
     }
@@ -137,7 +137,23 @@ std::string withObject(lt::Object o)
     return lt::build(s);
 }
 
+// A block of ten small objects repeated count times.
+std::string repeated(std::uint16_t count, std::size_t recordExtra = 0)
+{
+    lt::Spec s;
+    s.objects.assign(10, object(3, recordExtra));
+    lt::Object rep = object(28);
+    lt::put16(rep.record, 2, 1);
+    lt::put16(rep.record, 4, 10);
+    lt::put16(rep.record, 6, 5);
+    lt::put16(rep.record, 8, count);
+    s.objects.push_back(rep);
+    return lt::build(s);
+}
+
 const Refusal kRefusals[] = {
+    {"repeat_beyond_999_objects", [] { return repeated(100); }, 40021},
+    {"repeat_beyond_the_data_area", [] { return repeated(40, 400); }, 40013},
     {"not_f", [] { return patched(0, 'G'); }, 40017},
     {"version_1", [] { return patched(1, '1'); }, 40285},
     {"version_2", [] { return patched(1, '2'); }, 40294},
@@ -200,6 +216,15 @@ TEST_P(FormatRefusal, GivesItsMessageAndLeavesNoFormat)
 
 INSTANTIATE_TEST_SUITE_P(Engine, FormatRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormatLoadTest, RepeatCopiesJoinTheLoadedTable)
+{
+    ASSERT_EQ(YvSetFmtDbs(write(repeated(3)).c_str(), 0), 0);
+    EXPECT_EQ(header().objectCount, 31);
+    EXPECT_EQ(state().format.end, 31);
+    EXPECT_EQ(state().format.repeat.Num_Rep, 3);
+    EXPECT_EQ(state().fmtHeader[2], 31);  // the plug-ins see the expanded count
+}
 
 TEST_F(FormatLoadTest, NineHundredNinetyNineObjectsStillLoad)
 {
