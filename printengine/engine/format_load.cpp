@@ -6,6 +6,7 @@
 #include "printer_types.h"
 #include "settings.h"
 #include "state.h"
+#include "value_pool.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -283,7 +284,9 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
         s.format.loading = false;
         return -1;
     }
-    if (printerType != 0 || laterSteps().device->InitPrintDeviceFnSW(s.printData) != -1) {
+    // Without database links, preparing them is filling the value pool.
+    if ((printerType != 0 || laterSteps().device->InitPrintDeviceFnSW(s.printData) != -1) &&
+        PrepareValueBuffersFnSW() == 0) {
         char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
         std::snprintf(current, kPathSize, "%s", name.c_str());
         s.format.loading = false;
@@ -308,6 +311,7 @@ void ResetJobFnV()
     s.format.file.header.columns = 0;
     s.format.file.header.layoutMarker = 0;
     s.fmtHeader.fill(0);
+    s.FmtKindFlagDW = 0;
     s.FmtNamePUB[0] = '\0';
     s.DbsNamePUB[0] = '\0';
     SelectMainPartFnV();

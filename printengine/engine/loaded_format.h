@@ -5,6 +5,7 @@
 
 #include "labelformat/fmt.h"
 #include "repeat.h"
+#include "value_pool.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,7 @@ struct LoadedFormat {
     std::uint16_t loadCount = 0;        // formats loaded since the last selection
     bool loading = false;               // inside SelectFmtDbsFnSW
     RepeatLayout repeat;                // the slots the data records fill
+    ValuePool values;                   // every object's value buffer
 };
 
 }  // namespace printengine

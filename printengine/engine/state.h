@@ -31,8 +31,9 @@ struct EngineState {
     std::int32_t ItemCounterSL = 0;
     std::uint32_t SysFlagDW = 0;
     std::uint32_t LastSetBL = 0, LabelCutBL = 0, LastLabelBL = 0;
-    std::uint32_t EndOfJobBL = 0;    // set only before each set of a job
-    std::uint32_t InsertModeBL = 0;  // the inserted label is being composed and printed
+    std::uint32_t EndOfJobBL = 0;     // set only before each set of a job
+    std::uint32_t InsertModeBL = 0;   // the inserted label is being composed and printed
+    std::uint32_t FmtKindFlagDW = 0;  // the kinds of objects the loaded format holds
 
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};

@@ -6,6 +6,7 @@
 #include "labelformat/tests/fmt_builder.h"
 #include "platform/testing.h"
 #include "printengine/yvbprdll.h"
+#include "value_pool.h"
 
 #include <sys/stat.h>
 
@@ -444,6 +445,69 @@ TEST_F(FormatLoadTest, AnEarlierFormatsImageNeverStandsInForAnEmptyBlock)
     s.images = {""};
     ASSERT_EQ(YvSetFmtDbs(write(lt::build(s), "other.fmt").c_str(), 0), 0);
     EXPECT_FALSE(fs::exists(fs::path(GetTempPathFnPUB()) / "BMR1.TMP"));
+}
+
+// ---- Value buffers --------------------------------------------------------
+
+TEST_F(FormatLoadTest, FixedTextsFillTheirBuffersAndKindsBecomeFlags)
+{
+    lt::Spec s;
+    lt::Object barcode = object(2, 16);
+    barcode.kindSource = lt::ks(2, 0x00);
+    barcode.dataLength = 5;
+    lt::putText(barcode.record, 64, "12345678");
+    lt::Object inputGroup4 = text("");
+    inputGroup4.kindSource = lt::ks(1, 0x20);
+    inputGroup4.flags = 0x80 | 4;
+    inputGroup4.dataLength = 6;
+    lt::Object counter = object(7);
+    counter.flags = 0x80 | 2;
+    s.objects = {text("ABCDEF"), barcode, inputGroup4, counter, object(4), increment(1), object(10)};
+    s.objects[0].dataLength = 4;  // the value is cut to the data length
+    ASSERT_EQ(YvSetFmtDbs(write(s).c_str(), 0), 0);
+    EXPECT_STREQ(GetObjDataFnPCH(0), "ABCD");
+    EXPECT_STREQ(GetObjSecondDataFnPCH(1), "12345");
+    EXPECT_STREQ(GetObjDataFnPCH(2), "");
+    for (std::size_t row = 0; row < 7; ++row) EXPECT_NE(GetObjDataFnPCH(row), nullptr) << row;
+    EXPECT_EQ(GetObjDataFnPCH(7), nullptr);
+    EXPECT_EQ(state().FmtKindFlagDW,
+              kHasInputGroup4 | kHasCounter | (kCounterModeBase << 2) | kHasDate | kHasIncrement | kHasTotal);
+    // Buffers never overlap: each holds its data length and a NUL.
+    const ValuePool& pool = state().format.values;
+    for (std::size_t row = 0; row + 1 < 7; ++row)
+        EXPECT_GE(pool.at[row + 1] - pool.at[row], state().format.file.entries[row].dataLength + 1) << row;
+    ResetJobFnV();
+    EXPECT_EQ(state().FmtKindFlagDW, 0u);
+    EXPECT_EQ(GetObjDataFnPCH(0), nullptr);
+}
+
+TEST_F(FormatLoadTest, HistoryCountsOnlyInTheMainLabel)
+{
+    lt::Spec s;
+    lt::Object inserted = object(31);
+    inserted.kindSource = lt::ks(31, 0x00);
+    inserted.record[2] = 1;  // names a format of its own
+    s.objects = {text("A"), inserted, object(14)};
+    std::string b = lt::build(s);
+    lt::put16(b, 86, 1);
+    ASSERT_EQ(YvSetFmtDbs(write(b).c_str(), 0), 0);
+    EXPECT_EQ(state().FmtKindFlagDW, static_cast<std::uint32_t>(kHasInsertedLabel));
+    s.objects = {text("A"), object(14)};
+    ASSERT_EQ(YvSetFmtDbs(write(lt::build(s), "b.fmt").c_str(), 0), 0);
+    EXPECT_EQ(state().FmtKindFlagDW, static_cast<std::uint32_t>(kHasHistory));
+}
+
+TEST_F(FormatLoadTest, FormatWhoseBuffersFillThePoolIsRefused)
+{
+    lt::Spec s;
+    lt::Object wide = text("A");
+    wide.dataLength = 3999;     // 4000 bytes a buffer
+    s.objects.assign(8, wide);  // 1 + 32000 reaches the end of the pool
+    EXPECT_EQ(YvSetFmtDbs(write(s).c_str(), 0), -1);
+    EXPECT_EQ(shownNumbers(), std::vector<int>{40013});
+    EXPECT_FALSE(laterSteps().format->loaded());
+    s.objects.assign(7, wide);
+    EXPECT_EQ(YvSetFmtDbs(write(s).c_str(), 0), 0);
 }
 
 // ---- Object ranges and reset -------------------------------------------
