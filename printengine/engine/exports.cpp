@@ -8,6 +8,7 @@
 #include "file_names.h"
 #include "later_steps.h"
 #include "plugin_host.h"
+#include "print_data.h"
 #include "settings.h"
 #include "state.h"
 
@@ -80,19 +81,19 @@ int32_t YvGetPrintMode(void)
 int32_t YvSetPrintHeadData(const char* record)
 {
     LogFnV("IF", "YvSetPrintHeadData--%s", record ? record : "");
-    return laterSteps().format->run("YvSetPrintHeadData");
+    return SetPrintHeadDataFnSW(record);
 }
 
 int32_t YvSetPrintData(const char* record, int32_t method)
 {
     LogFnV("SPD", "YvSetPrintData--%d--%s", static_cast<std::uint16_t>(method), record ? record : "");
-    return laterSteps().format->run("YvSetPrintData");
+    return SetPrintDataFnSW(record, method);
 }
 
 int32_t YvSetPrintFootData(const char* record)
 {
     LogFnV("IF", "YvSetPrintFootData--%s", record ? record : "");
-    return laterSteps().format->run("YvSetPrintFootData");
+    return SetPrintFootDataFnSW(record);
 }
 
 int32_t YvSetPrintHstRepData(const char*, int32_t)

@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "state.h"
 #include "value_pool.h"
+#include "write_all.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,17 +101,6 @@ void scanKinds(const FormatFile& f, LoadedFormat& loaded)
         if (e.kind() == kKindTotal && loaded.totals.size() < kMostTotals)
             loaded.totals.push_back(static_cast<std::uint16_t>(i));
     }
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 enum class ImageFile { Written, NotCreated, Failed };

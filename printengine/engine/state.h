@@ -29,6 +29,10 @@ struct EngineState {
     std::uint16_t PrintStatusUW = 0;  // 0 idle, 1/2 sending, 3 stopped, 4 ended
     std::uint32_t PrintingBL = 0;
     std::int32_t ItemCounterSL = 0;
+    std::uint16_t ItemNumUW = 0;      // repeat slots filled on the label
+    std::int16_t RepSlotTopSW = 0;    // first row of the slot filled last
+    std::uint8_t DataMethodUB = 0;    // bit 0 a record came, bit 1 it began the job
+    std::uint32_t SpoolMaxLenUL = 0;  // the longest record spooled
     std::uint32_t SysFlagDW = 0;
     std::uint32_t LastSetBL = 0, LabelCutBL = 0, LastLabelBL = 0;
     std::uint32_t EndOfJobBL = 0;     // set only before each set of a job
@@ -38,6 +42,7 @@ struct EngineState {
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};
     char DbsNamePUB[kPathSize] = {};
+    char SpoolNamePUB[kPathSize] = {};  // records of a format with repeat slots, until the job
     void* hParentWnd = nullptr;
     void* hPrtWnd = nullptr;
     std::uint8_t ShowModeUB = 0;
