@@ -178,16 +178,20 @@ int PrepareValueBuffersFnSW()
     return 0;
 }
 
-char* GetObjDataFnPCH(std::size_t row)
+char* objectValue(std::size_t row)
 {
     ValuePool& p = state().format.values;
     return row < p.at.size() && p.at[row] ? p.bytes.data() + p.at[row] : nullptr;
 }
 
-char* GetObjSecondDataFnPCH(std::size_t row)
+char* GetObjDataFnPCH(std::size_t row)
 {
     ValuePool& p = state().format.values;
-    return row < p.second.size() && p.second[row] ? p.bytes.data() + p.second[row] : nullptr;
+    const auto& entries = state().format.file.entries;
+    if (row >= entries.size()) return nullptr;
+    const std::uint8_t kind = entries[row].kind();
+    if (kind != kKindBarcode && kind != kKindPeriod) return objectValue(row);
+    return p.second[row] ? p.bytes.data() + p.second[row] : nullptr;
 }
 
 }  // namespace printengine

@@ -38,11 +38,11 @@ enum KindFlag : std::uint32_t {
 
 // Fills the pool of the loaded format: 0, or -1 after message 40013.
 int PrepareValueBuffersFnSW();
-// The value buffer of table row row (data length + 1 bytes); null when the
-// object has none.
+// The text that holds an object's data, which the data records and
+// composition write: for a barcode and a period the second area behind
+// the value, else the value. Null when the object has none.
 char* GetObjDataFnPCH(std::size_t row);
-// The second area: a barcode's fixed text, a period's, the extra bytes of
-// increments, totals and unit numbers.
-char* GetObjSecondDataFnPCH(std::size_t row);
+// The value itself (data length + 1 bytes), which is drawn.
+char* objectValue(std::size_t row);
 
 }  // namespace printengine

@@ -466,10 +466,11 @@ TEST_F(FormatLoadTest, FixedTextsFillTheirBuffersAndKindsBecomeFlags)
     s.objects[0].dataLength = 4;  // the value is cut to the data length
     ASSERT_EQ(YvSetFmtDbs(write(s).c_str(), 0), 0);
     EXPECT_STREQ(GetObjDataFnPCH(0), "ABCD");
-    EXPECT_STREQ(GetObjSecondDataFnPCH(1), "12345");
+    EXPECT_STREQ(GetObjDataFnPCH(1), "12345");  // a barcode's data text is its second area
+    EXPECT_STREQ(objectValue(1), "");
     EXPECT_STREQ(GetObjDataFnPCH(2), "");
-    for (std::size_t row = 0; row < 7; ++row) EXPECT_NE(GetObjDataFnPCH(row), nullptr) << row;
-    EXPECT_EQ(GetObjDataFnPCH(7), nullptr);
+    for (std::size_t row = 0; row < 7; ++row) EXPECT_NE(objectValue(row), nullptr) << row;
+    EXPECT_EQ(objectValue(7), nullptr);
     EXPECT_EQ(state().FmtKindFlagDW,
               kHasInputGroup4 | kHasCounter | (kCounterModeBase << 2) | kHasDate | kHasIncrement | kHasTotal);
     // Buffers never overlap: each holds its data length and a NUL.
@@ -478,7 +479,7 @@ TEST_F(FormatLoadTest, FixedTextsFillTheirBuffersAndKindsBecomeFlags)
         EXPECT_GE(pool.at[row + 1] - pool.at[row], state().format.file.entries[row].dataLength + 1) << row;
     ResetJobFnV();
     EXPECT_EQ(state().FmtKindFlagDW, 0u);
-    EXPECT_EQ(GetObjDataFnPCH(0), nullptr);
+    EXPECT_EQ(objectValue(0), nullptr);
 }
 
 TEST_F(FormatLoadTest, HistoryCountsOnlyInTheMainLabel)
