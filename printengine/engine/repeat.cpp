@@ -11,7 +11,6 @@ namespace {
 
 using namespace labelformat;
 
-constexpr std::size_t kRepeatRecord = 14;
 constexpr std::size_t kVertexCountAt = 16, kVerticesAt = 64;
 constexpr std::uint32_t kDataReserve = 30;
 
@@ -125,7 +124,9 @@ private:
         const FmtObjectEntry original = f_.entries[b];
         if (original.kind() == kKindRepeat) return 0;
         if (f_.entries.size() >= kMaxObjects) return kMsgTooManyObjects;
-        std::string record = f_.data.substr(original.recordOffset, original.recordSize);
+        // An empty entry's offset and size are not checked by the reader;
+        // the view gives no bytes for a place outside the data area.
+        std::string record(RecordView(f_.data, original.recordOffset, original.recordSize).bytes());
         if (isInput(original)) {
             // An input copy is named anew, so that the caller's records
             // reach each slot's objects by their own names.

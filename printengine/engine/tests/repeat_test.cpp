@@ -67,15 +67,20 @@ struct Expanded {
     }
 };
 
-Expanded expand(const std::vector<lt::Object>& objects)
+Expanded expandBytes(const std::string& bytes)
 {
-    lt::Spec spec;
-    spec.objects = objects;
-    labelformat::ReadResult read = labelformat::readFormat(lt::build(spec));
+    labelformat::ReadResult read = labelformat::readFormat(bytes);
     EXPECT_EQ(read.fault, labelformat::Fault::None);
     Expanded out{0, std::move(read.file), {}};
     out.refused = ExpandRepeatObjectsFnSW(out.file, out.layout);
     return out;
+}
+
+Expanded expand(const std::vector<lt::Object>& objects)
+{
+    lt::Spec spec;
+    spec.objects = objects;
+    return expandBytes(lt::build(spec));
 }
 
 struct DirectionCase {
@@ -190,6 +195,21 @@ TEST(Repeat, PolygonVerticesMoveAndSubLabelsStay)
     EXPECT_EQ(x.record(3).i16(68), 37);
     EXPECT_EQ(x.record(3).i16(66), 20);
     EXPECT_EQ(x.record(4).i16(4), 100);
+}
+
+TEST(Repeat, EmptyEntryWithAnOffsetOutsideTheDataAreaCopiesAsEmpty)
+{
+    lt::Spec spec;
+    spec.objects = {fixedText(), lt::Object{}, repeat(1, 2, 10, 2, 1)};
+    std::string bytes = lt::build(spec);
+    // The reader does not check an empty entry's place or size.
+    lt::put16(bytes, 1024 + 16 + 6, 40);
+    lt::put32(bytes, 1024 + 16 + 8, 0x90000000u);
+    const Expanded x = expandBytes(bytes);
+    ASSERT_EQ(x.refused, 0);
+    ASSERT_EQ(x.file.entries.size(), 5u);
+    EXPECT_TRUE(x.file.entries[4].empty());
+    EXPECT_EQ(x.file.entries[4].recordSize, 0);
 }
 
 TEST(Repeat, TooManyCopiesAreRefused)
