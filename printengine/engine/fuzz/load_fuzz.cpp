@@ -1,9 +1,12 @@
 // libFuzzer target over the engine's format load: any bytes are refused
-// with a message or loaded into an engine whose object range, totals and
-// stored-image paths lie inside what was loaded.
+// with a message or loaded into an engine whose object range and totals
+// lie inside what was loaded, and whose value buffers take head, foot and
+// slot records.
 #include "format_load.h"
 #include "lifetime.h"
+#include "print_data.h"
 #include "state.h"
+#include "value_pool.h"
 
 #include "platform/ui/message.h"
 
@@ -29,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (f.end > f.file.entries.size() || f.totals.size() > kMostTotals) std::abort();
     for (std::uint16_t row : f.totals)
         if (row >= f.file.entries.size()) std::abort();
+    // The loaded table's buffers and records: nothing outside the pool.
+    if (PrepareValueBuffersFnSW() == 0) {
+        SetPrintHeadDataFnSW("\"a\",b,\"c\"\"\",12345678901234567890");
+        SetPrintFootDataFnSW("x,y");
+        ApplyRepeatRecordFnSW("1,2,3", 1);
+        ApplyRepeatRecordFnSW("4,5,6", 0);
+        ClearRepeatSlotsFnSW();
+    }
     DeleteEngineTmpFilesFnV();
     return 0;
 }
