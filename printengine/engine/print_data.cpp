@@ -23,11 +23,15 @@ namespace {
 using namespace labelformat;
 
 constexpr std::uint32_t kUnitCountBit = 0x10000000u;
+constexpr std::size_t kActiveAt = 68;
 
-bool hasKind(std::uint8_t kind)
+// A print-number or unit-number object whose record byte 68 is set.
+int hasActive(std::uint8_t kind)
 {
-    const auto& entries = state().format.file.entries;
-    return std::any_of(entries.begin(), entries.end(), [&](const FmtObjectEntry& e) { return e.kind() == kind; });
+    const auto& f = state().format.file;
+    return std::any_of(f.entries.begin(), f.entries.end(), [&](const FmtObjectEntry& e) {
+        return e.kind() == kind && RecordView(f.data, e.recordOffset, e.recordSize).u8(kActiveAt) != 0;
+    });
 }
 
 // Input objects from row from (before row end), at most wanted of them.
@@ -56,8 +60,8 @@ int fillObjects(const std::vector<std::size_t>& rows, std::string_view record)
     std::string scratch(at + 1, '\0');
     SplitOptions o;
     o.unitCount = (s.CondFlagDW & kUnitCountBit) != 0;
-    o.activeUnitNumber = hasKind(kKindUnitNumber);
-    o.activePrintNumber = hasKind(kKindPrintNumber);
+    o.activeUnitNumber = HasUnitNoFnB() != 0;
+    o.activePrintNumber = HasPrintNoFnB() != 0;
     const int result = SplitPrintDataFnSW(pairs, record, scratch.data(), LoadRecordFormFnV(o.unitCount), o);
     if (result != 1) return result;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -91,6 +95,16 @@ std::size_t nextSlotTop(EngineState& s)
 }
 
 }  // namespace
+
+int HasPrintNoFnB()
+{
+    return hasActive(kKindPrintNumber);
+}
+
+int HasUnitNoFnB()
+{
+    return hasActive(kKindUnitNumber);
+}
 
 int SetPrintHeadDataFnSW(const char* record)
 {

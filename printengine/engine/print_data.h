@@ -12,6 +12,12 @@ namespace printengine {
 inline constexpr std::uint16_t kMostSlotInputs = 250;
 inline constexpr int kNoFootPart = 0xFFFF;
 
+// 1 when the format has a print-number (unit-number) object that counts:
+// its record byte 68 is set. Missing quantities (unit counts) of records
+// then default to 0, else to 1.
+int HasPrintNoFnB();
+int HasUnitNoFnB();
+
 int SetPrintHeadDataFnSW(const char* record);
 // 0xFFFF when the format has no foot part.
 int SetPrintFootDataFnSW(const char* record);

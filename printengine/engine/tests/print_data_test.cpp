@@ -89,6 +89,22 @@ TEST_F(PrintDataTest, HeadRecordsFillTheInputObjectsByTheSplittersRules)
     EXPECT_EQ(YvSetPrintHeadData("\"A"), -1);
 }
 
+TEST_F(PrintDataTest, ActivePrintNumberMakesTheMissingQuantityZero)
+{
+    lt::Object printNumber = box();
+    printNumber.kindSource = lt::ks(11, 0x80);
+    printNumber.record = lt::placed(72);
+    load({input(4), input(4), input(4), printNumber});
+    EXPECT_EQ(HasPrintNoFnB(), 0);  // byte 68 clear: present, not counting
+    EXPECT_EQ(YvSetPrintHeadData("A"), 1);
+    EXPECT_EQ(value(1), "1");
+    state().format.file.data[state().format.file.entries[3].recordOffset + 68] = 1;
+    EXPECT_EQ(HasPrintNoFnB(), 1);
+    EXPECT_EQ(HasUnitNoFnB(), 0);
+    EXPECT_EQ(YvSetPrintHeadData("A"), 1);
+    EXPECT_EQ(value(1), "0");
+}
+
 TEST_F(PrintDataTest, HeadAndFootOfAFormatWithSlots)
 {
     // Head input, repeat object, block of one input (3 slots), foot input.
