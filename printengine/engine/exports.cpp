@@ -8,6 +8,7 @@
 #include "file_names.h"
 #include "later_steps.h"
 #include "plugin_host.h"
+#include "print_data.h"
 #include "settings.h"
 #include "state.h"
 
@@ -29,17 +30,6 @@ constexpr std::uint8_t kProductCode = 1;
 bool printing()
 {
     return state().PrintingBL != 0;
-}
-
-// The printer of a caller's bitmap: the plug-in kept when it serves the
-// type, else the one that does.
-void bindPlugInFor(std::uint16_t type)
-{
-    PrinterPlugIn& plugIn = state().plugIn;
-    if (plugIn.bound() && plugIn.servesType(type)) return;
-    FreePrinterPlugInFnBL(&plugIn);
-    plugIn = PrinterPlugIn{};
-    FindPrinterPlugInFnBL(type, &plugIn);
 }
 
 }  // namespace
@@ -91,19 +81,19 @@ int32_t YvGetPrintMode(void)
 int32_t YvSetPrintHeadData(const char* record)
 {
     LogFnV("IF", "YvSetPrintHeadData--%s", record ? record : "");
-    return laterSteps().format->run("YvSetPrintHeadData");
+    return SetPrintHeadDataFnSW(record);
 }
 
 int32_t YvSetPrintData(const char* record, int32_t method)
 {
     LogFnV("SPD", "YvSetPrintData--%d--%s", static_cast<std::uint16_t>(method), record ? record : "");
-    return laterSteps().format->run("YvSetPrintData");
+    return SetPrintDataFnSW(record, method);
 }
 
 int32_t YvSetPrintFootData(const char* record)
 {
     LogFnV("IF", "YvSetPrintFootData--%s", record ? record : "");
-    return laterSteps().format->run("YvSetPrintFootData");
+    return SetPrintFootDataFnSW(record);
 }
 
 int32_t YvSetPrintHstRepData(const char*, int32_t)
@@ -208,7 +198,7 @@ int32_t YvPrintLabelByBmp(uint32_t type, uint32_t printerNo, uint32_t speed, uin
     s.condition.printerNo = s.printData.printerNo = static_cast<std::uint8_t>(printerNo);
     s.condition.speed = static_cast<std::uint16_t>(speed);
     s.condition.contrast = static_cast<std::uint16_t>(contrast);
-    bindPlugInFor(s.condition.type);
+    BindPlugInForFnV(s.condition.type);
     int32_t result = laterSteps().device->InitPrintDeviceFnSW(s.printData);
     if (result != -1) result = laterSteps().format->run("YvPrintLabelByBmp");
     s.PrintingBL = 0;

@@ -1,6 +1,7 @@
 #include "later_steps.h"
 
 #include "common/yvlib.h"
+#include "format_load.h"
 #include "state.h"
 
 namespace printengine {
@@ -15,14 +16,6 @@ int notAvailable(const char* step)
 namespace {
 
 // Stand-ins for the parts still to come: each says so and fails.
-class FormatStandIn final : public FormatRoads {
-public:
-    int select(const char*, int) override { return notAvailable("SelectFmtDbsFnSW"); }
-    bool loaded() const override { return false; }
-    bool insertedLabelObject() const override { return false; }
-    int run(const char* exportName) override { return notAvailable(exportName); }
-};
-
 class DeviceStandIn final : public DevicePreparation {
 public:
     int InitPrintDeviceFnSW(YvPrPrintData&) override { return notAvailable("InitPrintDeviceFnSW"); }
@@ -78,8 +71,8 @@ public:
 // library's static objects are gone and still asks the job-record file.
 LaterSteps standIns()
 {
-    static const LaterSteps steps{new FormatStandIn, new DeviceStandIn,    new ContrastStandIn, new QkdStandIn,
-                                  new RzLanStandIn,  new JobRecordStandIn, new CountersStandIn, new ScsiStandIn};
+    static const LaterSteps steps{&loadedFormatRoads(), new DeviceStandIn,    new ContrastStandIn, new QkdStandIn,
+                                  new RzLanStandIn,     new JobRecordStandIn, new CountersStandIn, new ScsiStandIn};
     return steps;
 }
 

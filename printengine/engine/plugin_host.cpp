@@ -263,4 +263,13 @@ void SetLastLabelFlagsFnV(std::uint16_t setIndex, std::uint16_t setCount, std::u
     s.LabelCutBL = s.LastLabelBL = s.EndOfJobBL = last;
 }
 
+void BindPlugInForFnV(std::uint16_t type)
+{
+    PrinterPlugIn& plugIn = state().plugIn;
+    if (plugIn.bound() && plugIn.servesType(type)) return;
+    FreePrinterPlugInFnBL(&plugIn);
+    plugIn = PrinterPlugIn{};
+    FindPrinterPlugInFnBL(type, &plugIn);
+}
+
 }  // namespace printengine

@@ -39,6 +39,9 @@ std::vector<std::filesystem::path> plugInFiles(const std::filesystem::path& fold
 int BindPrinterPlugInFnBL(PrinterPlugIn* record);
 int FindPrinterPlugInFnBL(std::uint32_t type, PrinterPlugIn* record);
 int FreePrinterPlugInFnBL(PrinterPlugIn* record);
+// The engine's plug-in for a printer type: the bound one is kept when it
+// serves the type, else the one that does is searched.
+void BindPlugInForFnV(std::uint16_t type);
 std::int32_t FindPlugInByItemFnSL(std::int32_t item, std::int32_t count, const PrinterPlugIn* records);
 std::int32_t FindModelByItemFnSL(std::int32_t item, std::int32_t count, const PrinterPlugIn* records);
 std::int32_t FindPlugInByTypeFnSL(std::uint32_t type, std::int32_t count, const PrinterPlugIn* records);

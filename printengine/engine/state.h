@@ -3,6 +3,7 @@
 // engine reads and writes them.
 #pragma once
 
+#include "loaded_format.h"
 #include "plugin_host.h"
 #include "port_params.h"
 #include "printengine/records.h"
@@ -28,21 +29,29 @@ struct EngineState {
     std::uint16_t PrintStatusUW = 0;  // 0 idle, 1/2 sending, 3 stopped, 4 ended
     std::uint32_t PrintingBL = 0;
     std::int32_t ItemCounterSL = 0;
+    std::uint16_t ItemNumUW = 0;      // repeat slots filled on the label
+    std::int16_t RepSlotTopSW = 0;    // first row of the slot filled last
+    std::uint8_t DataMethodUB = 0;    // bit 0 a record came, bit 1 it began the job
+    std::uint32_t SpoolMaxLenUL = 0;  // the longest record spooled
     std::uint32_t SysFlagDW = 0;
     std::uint32_t LastSetBL = 0, LabelCutBL = 0, LastLabelBL = 0;
-    std::uint32_t EndOfJobBL = 0;    // set only before each set of a job
-    std::uint32_t InsertModeBL = 0;  // the inserted label is being composed and printed
+    std::uint32_t EndOfJobBL = 0;     // set only before each set of a job
+    std::uint32_t InsertModeBL = 0;   // the inserted label is being composed and printed
+    std::uint32_t FmtKindFlagDW = 0;  // the kinds of objects the loaded format holds
 
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};
     char DbsNamePUB[kPathSize] = {};
+    char SpoolNamePUB[kPathSize] = {};  // records of a format with repeat slots, until the job
     void* hParentWnd = nullptr;
     void* hPrtWnd = nullptr;
     std::uint8_t ShowModeUB = 0;
     void* ForceDispPV = nullptr;
     void* hDrawDC = nullptr;
 
-    // The loaded format's header (all zero until a format is loaded).
+    // The loaded format, and its header as the plug-ins read it (all zero
+    // until a format is loaded; PublishFmtHeaderFnV keeps the two alike).
+    LoadedFormat format;
     std::array<std::uint8_t, 1024> fmtHeader{};
 
     // The current print condition, the initialised printer and its plug-in.

@@ -1,0 +1,350 @@
+#include "format_load.h"
+
+#include "common/yvlib.h"
+#include "labelformat/kinds.h"
+#include "plugin_host.h"
+#include "printer_types.h"
+#include "settings.h"
+#include "state.h"
+#include "value_pool.h"
+#include "write_all.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace printengine {
+namespace {
+
+using namespace labelformat;
+
+constexpr std::uint32_t kUnitCountBit = 0x10000000u;  // records carry a unit count
+constexpr std::uint32_t kFormatOwnedBits = 0x268F6u;  // CondFlagDW bits the format's print method sets
+constexpr std::uint32_t kHistoryBit = 0x8u;
+constexpr std::uint16_t kMsgTempFile = 40044, kMsgWriteFailed = 40016;
+constexpr std::uint16_t kTypeAlias = 128, kTypeOfAlias = 266;
+
+YvHwnd owner()
+{
+    return static_cast<YvHwnd>(state().hParentWnd);
+}
+
+void showNamed(std::uint16_t number, const std::string& text)
+{
+    ErrorMessageBFnV(owner(), number, YvText(text.c_str()));
+}
+
+// The common library's open shows the system's error with the path.
+std::optional<std::string> readWholeFile(const char* path)
+{
+    const YvHANDLE file = OpenFileFnHL(path, YV_GENERIC_READ);
+    if (file == -1) return std::nullopt;
+    std::string bytes;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(file), block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+    }
+    CloseFileFnB(file);
+    return bytes;
+}
+
+std::uint32_t kindPart(const FmtObjectEntry& e)
+{
+    return GetFixedPartSizeFnUW(e.kind());
+}
+
+// What later parts of the engine own refuses the load loudly, naming the
+// object, rather than printing a label with values missing.
+bool refusedForLaterParts(const FormatFile& f, const char* path)
+{
+    for (std::size_t l = 0; l < kLinkCount; ++l) {
+        if (!decodeLink(f.header.links[l]).text.empty()) {
+            showNamed(kMsgNotAvailable, std::string("database link ") + std::to_string(l + 1) + ": " + path);
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < f.entries.size(); ++i) {
+        const std::uint8_t kind = f.entries[i].kind();
+        if (kind != kKindCallout && kind != kKindConditional) continue;
+        showNamed(kMsgNotAvailable, std::string(kind == kKindCallout ? "callout" : "conditional reference") + " No." +
+                                        std::to_string(i + 1) + ": " + path);
+        return true;
+    }
+    return false;
+}
+
+bool calloutByteSet(const FormatFile& f)
+{
+    for (const FmtObjectEntry& e : f.entries) {
+        if (e.kind() != kKindCallout) continue;
+        if (RecordView(f.data, e.recordOffset, e.recordSize).u8(kindPart(e) + 3) != 0) return true;
+    }
+    return false;
+}
+
+void scanKinds(const FormatFile& f, LoadedFormat& loaded)
+{
+    loaded.totals.clear();
+    for (std::size_t i = 0; i < f.entries.size(); ++i) {
+        const FmtObjectEntry& e = f.entries[i];
+        if (e.kind() == kKindIncrement)
+            loaded.incrementStart =
+                static_cast<std::int32_t>(RecordView(f.data, e.recordOffset, e.recordSize).u32(kindPart(e) + 4));
+        if (e.kind() == kKindUnitNumber) state().CondFlagDW |= kUnitCountBit;
+        if (e.kind() == kKindTotal && loaded.totals.size() < kMostTotals)
+            loaded.totals.push_back(static_cast<std::uint16_t>(i));
+    }
+}
+
+enum class ImageFile { Written, NotCreated, Failed };
+
+ImageFile writeImageFile(const std::string& name, const std::string& bytes)
+{
+    // A block of 0 bytes makes no file; one an earlier format of this
+    // process left under the same name must not stand in for it.
+    ::unlink(name.c_str());
+    if (bytes.empty()) return ImageFile::Written;
+    // The folder is this process's own; never follow a link placed there.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return ImageFile::NotCreated;
+    bool ok = writeAll(fd, bytes);
+    ok = ::close(fd) == 0 && ok;
+    return ok ? ImageFile::Written : ImageFile::Failed;
+}
+
+// The stored images become files the drawing reads by path; an image whose
+// file cannot be made is skipped, the later ones still get their own bytes.
+bool extractStoredImages(FormatFile& f)
+{
+    const std::vector<std::size_t> rows = embeddedImageRows(f.entries, f.data);
+    for (std::size_t i = 0; i < rows.size() && i < f.images.size(); ++i) {
+        const FmtObjectEntry& e = f.entries[rows[i]];
+        Record rec(f.data, e.recordOffset, e.recordSize);
+        const std::string name = storedImageName(rows[i]);
+        switch (name.empty() ? ImageFile::NotCreated : writeImageFile(name, f.images[i])) {
+            case ImageFile::Written:
+                if (!rec.setText(kImagePathAt, kImagePathArea, name)) showNamed(kMsgTempFile, name);
+                break;
+            case ImageFile::NotCreated:
+                showNamed(kMsgTempFile, name);
+                break;
+            case ImageFile::Failed:
+                ::unlink(name.c_str());
+                showNamed(kMsgWriteFailed, name);
+                return false;
+        }
+    }
+    f.images.clear();
+    return true;
+}
+
+PrintCondition conditionOf(const PrintConditionBytes& c)
+{
+    PrintCondition p{};
+    p.type = c.printerType;
+    p.speed = c.speed;
+    p.contrast = c.contrast;
+    p.cutNum = c.cutCount;
+    p.printerNo = c.printerNumber;
+    p.headDpm = c.headDensity;
+    p.slip = c.qkdSlip;
+    p.override1 = c.optionValue;
+    p.option = c.optionFlags;
+    p.override2 = c.secondOptionValue;
+    p.override3 = c.zero18;
+    return p;
+}
+
+void takeOverCondition(const FmtHeader& h, const char* path)
+{
+    EngineState& s = state();
+    if (h.condition.speed == 0) showNamed(kMsgSpeedZero, path);
+    if (h.condition.contrast == 0) showNamed(kMsgContrastZero, path);
+    s.condition = conditionOf(h.condition);
+    BindPlugInForFnV(s.condition.type);
+    const std::uint16_t type = s.condition.type;
+    if (s.printData.type != type || s.printData.printerNo != s.condition.printerNo || type == kTypeAlias ||
+        type > 255) {
+        s.printData.type = type;
+        s.printData.printerNo = s.condition.printerNo;
+        LoadPrinterDataFnV(&s.printData);
+    }
+}
+
+int refuse(std::uint16_t number, const char* path)
+{
+    showNamed(number, path);
+    return -1;
+}
+
+}  // namespace
+
+std::string storedImageName(std::size_t row)
+{
+    const std::string folder = GetTempPathFnPUB();
+    if (folder.empty()) return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "/BMR%X.TMP", static_cast<unsigned>((row + 1) & 0xFFFF));
+    return folder + name;
+}
+
+void PublishFmtHeaderFnV()
+{
+    EngineState& s = state();
+    const std::string bytes = encodeHeader(s.format.file.header);
+    std::memcpy(s.fmtHeader.data(), bytes.data(), s.fmtHeader.size());
+}
+
+int LoadFormatFileFnSW(const char* path, int printerType)
+{
+    const std::optional<std::string> bytes = readWholeFile(path);
+    return bytes ? loadFormatBytes(*bytes, path, printerType) : -1;
+}
+
+int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
+{
+    // The combine-flag upgrade of older files is made in memory, so that
+    // a format on a read-only share loads as well.
+    ReadResult read = readFormat(bytes);
+    if (read.fault != Fault::None) return refuse(messageOf(read.fault), path);
+    FormatFile& f = read.file;
+    if (calloutByteSet(f)) return refuse(kMsgCalloutByte, path);
+    if (refusedForLaterParts(f, path)) return -1;
+    if (static_cast<std::int16_t>(printerType) > 0)
+        f.header.condition.printerType = static_cast<std::uint16_t>(printerType);
+    if (f.header.condition.printerType == kTypeAlias) f.header.condition.printerType = kTypeOfAlias;
+
+    EngineState& s = state();
+    if (((s.CondFlagDW & ~kFormatOwnedBits) | f.header.printMethodFlags) & kHistoryBit)
+        return refuse(kMsgNotAvailable, (std::string("history recording: ") + path).c_str());
+    if (!extractStoredImages(f)) return -1;
+
+    // The kind scan sees the table as the file holds it, before the copies.
+    LoadedFormat scanned;
+    scanKinds(f, scanned);
+    RepeatLayout repeat;
+    if (const std::uint16_t refused = ExpandRepeatObjectsFnSW(f, repeat)) return refuse(refused, path);
+    LoadedFormat& loaded = s.format;
+    loaded.totals = std::move(scanned.totals);
+    loaded.incrementStart = scanned.incrementStart;
+    loaded.repeat = repeat;
+    const std::uint32_t flags = (s.CondFlagDW & ~kFormatOwnedBits) | f.header.printMethodFlags;
+    FmtHeader& h = f.header;
+    if (h.rows == 0) h.rows = 1;
+    if (h.columns == 0) h.columns = 1;
+    loaded.file = std::move(f);
+    loaded.first = 0;
+    loaded.end = h.objectCount;
+    s.CondFlagDW = flags;
+    s.CopyNumUW = h.printMethodNumber1;
+    s.InsNumSW = static_cast<std::int16_t>(h.printMethodNumber2);
+    PublishFmtHeaderFnV();
+    takeOverCondition(loaded.file.header, path);
+    ++loaded.loadCount;
+    return 0;
+}
+
+int LoadFmtDbsFnSW(const char* path, int printerType)
+{
+    // A DBS file names its format and links it to a database: that comes
+    // with the database links.
+    if (state().CondFlagDW & kDatabaseModeBit)
+        return refuse(kMsgNotAvailable, (std::string("database mode: ") + path).c_str());
+    return LoadFormatFileFnSW(path, printerType);
+}
+
+int SelectFmtDbsFnSW(const char* path, int printerType)
+{
+    // The current name lives in the buffers the reset clears.
+    std::string name = path ? path : GetFmtDbsNameFnPCH();
+    if (name.empty()) name = settings::text("MRU Print List", "FILE1", "", 256);
+    if (name.empty()) return -1;
+    EngineState& s = state();
+    ResetJobFnV();
+    s.format.loadCount = 0;
+    s.format.loading = true;
+    if (LoadFmtDbsFnSW(name.c_str(), printerType) == -1) {
+        s.format.loading = false;
+        return -1;
+    }
+    // Without database links, preparing them is filling the value pool.
+    if ((printerType != 0 || laterSteps().device->InitPrintDeviceFnSW(s.printData) != -1) &&
+        PrepareValueBuffersFnSW() == 0) {
+        char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
+        std::snprintf(current, kPathSize, "%s", name.c_str());
+        s.format.loading = false;
+        SelectMainPartFnV();
+        return 0;
+    }
+    s.format.loading = false;
+    ResetJobFnV();
+    return -1;
+}
+
+void ResetJobFnV()
+{
+    EngineState& s = state();
+    const std::uint16_t loadCount = s.format.loadCount;
+    s.format = LoadedFormat{};
+    s.format.loadCount = loadCount;
+    s.format.file.header = FmtHeader{};
+    s.format.file.header.signature = 0;
+    s.format.file.header.version = 0;
+    s.format.file.header.rows = 0;
+    s.format.file.header.columns = 0;
+    s.format.file.header.layoutMarker = 0;
+    s.fmtHeader.fill(0);
+    s.FmtKindFlagDW = 0;
+    s.FmtNamePUB[0] = '\0';
+    s.DbsNamePUB[0] = '\0';
+    SelectMainPartFnV();
+}
+
+void SelectMainPartFnV()
+{
+    EngineState& s = state();
+    const FmtHeader& h = s.format.file.header;
+    const auto count = static_cast<std::uint16_t>(s.format.file.entries.size());
+    s.format.first = 0;
+    s.format.end = (h.insertedLabelRow >= 0 && h.insertedLabelRow < count)
+                       ? static_cast<std::uint16_t>(h.insertedLabelRow)
+                       : count;
+    s.InsertModeBL = 0;
+}
+
+namespace {
+
+class LoadedFormatRoads final : public FormatRoads {
+public:
+    int select(const char* path, int mode) override { return SelectFmtDbsFnSW(path, mode); }
+    bool loaded() const override
+    {
+        const FmtHeader& h = state().format.file.header;
+        return h.sheetWidth != 0 && h.sheetHeight != 0;
+    }
+    bool insertedLabelObject() const override
+    {
+        const LoadedFormat& f = state().format;
+        const std::int16_t row = f.file.header.insertedLabelRow;
+        return row >= 0 && static_cast<std::size_t>(row) < f.file.entries.size() &&
+               f.file.entries[static_cast<std::size_t>(row)].kind() == kKindInsertedLabel;
+    }
+    int run(const char* exportName) override { return notAvailable(exportName); }
+};
+
+}  // namespace
+
+FormatRoads& loadedFormatRoads()
+{
+    static LoadedFormatRoads& roads = *new LoadedFormatRoads;
+    return roads;
+}
+
+}  // namespace printengine

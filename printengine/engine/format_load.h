@@ -1,0 +1,44 @@
+// Taking a label format into the engine: the file is read and checked
+// through the label format library, its stored images go to temporary
+// files in this process's own folder, and the header's sheet layout, copy
+// counts, print-method flags and print condition become the engine's.
+#pragma once
+
+#include "later_steps.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace printengine {
+
+inline constexpr std::uint16_t kMsgCalloutByte = 40827;
+inline constexpr std::uint16_t kMsgSpeedZero = 40086;
+inline constexpr std::uint16_t kMsgContrastZero = 40087;
+inline constexpr std::uint16_t kMsgDbsNamesNoFormat = 40110;
+
+// 0 when the format is loaded and its printer ready, -1 after the messages.
+int SelectFmtDbsFnSW(const char* path, int printerType);
+int LoadFmtDbsFnSW(const char* path, int printerType);
+// One FMT file over the loaded format; a positive type replaces the type
+// of the format's print condition.
+int LoadFormatFileFnSW(const char* path, int printerType);
+// The same over a file's bytes; path names it in the messages.
+int loadFormatBytes(std::string_view bytes, const char* path, int printerType);
+void ResetJobFnV();
+void SelectMainPartFnV();
+// No scale object ever waits for a reading before printing.
+inline int GetScaleObjectCountFnSW()
+{
+    return 0;
+}
+// The temporary file of the stored image of table row (object row + 1).
+std::string storedImageName(std::size_t row);
+// Copies the loaded header into the bytes the plug-ins read.
+void PublishFmtHeaderFnV();
+
+// The format roads of a loaded format: loading is real; every job step
+// still goes to its stand-in.
+FormatRoads& loadedFormatRoads();
+
+}  // namespace printengine

@@ -1,0 +1,45 @@
+// libFuzzer target over the engine's format load: any bytes are refused
+// with a message or loaded into an engine whose object range and totals
+// lie inside what was loaded, and whose value buffers take head, foot and
+// slot records.
+#include "format_load.h"
+#include "lifetime.h"
+#include "print_data.h"
+#include "state.h"
+#include "value_pool.h"
+
+#include "platform/ui/message.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct Silent final : platform::ui::MessageResponder {
+    platform::ui::Button answer(const platform::ui::MessageRequest& r) override { return r.defaultButton; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace printengine;
+    static Silent silent;
+    static const bool installed = (platform::ui::setResponder(&silent), true);
+    (void)installed;
+    ResetJobFnV();
+    if (loadFormatBytes(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.fmt", 0) != 0) return 0;
+    const LoadedFormat& f = state().format;
+    if (f.end > f.file.entries.size() || f.totals.size() > kMostTotals) std::abort();
+    for (std::uint16_t row : f.totals)
+        if (row >= f.file.entries.size()) std::abort();
+    // The loaded table's buffers and records: nothing outside the pool.
+    if (PrepareValueBuffersFnSW() == 0) {
+        SetPrintHeadDataFnSW("\"a\",b,\"c\"\"\",12345678901234567890");
+        SetPrintFootDataFnSW("x,y");
+        ApplyRepeatRecordFnSW("1,2,3", 1);
+        ApplyRepeatRecordFnSW("4,5,6", 0);
+        ClearRepeatSlotsFnSW();
+    }
+    DeleteEngineTmpFilesFnV();
+    return 0;
+}

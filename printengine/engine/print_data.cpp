@@ -1,0 +1,189 @@
+#include "print_data.h"
+
+#include "common/yvlib.h"
+#include "labelformat/fmt.h"
+#include "later_steps.h"
+#include "record_split.h"
+#include "state.h"
+#include "value_pool.h"
+#include "write_all.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace printengine {
+namespace {
+
+using namespace labelformat;
+
+constexpr std::uint32_t kUnitCountBit = 0x10000000u;
+constexpr std::size_t kActiveAt = 68;
+
+// A print-number or unit-number object whose record byte 68 is set.
+int hasActive(std::uint8_t kind)
+{
+    const auto& f = state().format.file;
+    return std::any_of(f.entries.begin(), f.entries.end(), [&](const FmtObjectEntry& e) {
+        return e.kind() == kind && RecordView(f.data, e.recordOffset, e.recordSize).u8(kActiveAt) != 0;
+    });
+}
+
+// Input objects from row from (before row end), at most wanted of them.
+std::vector<std::size_t> inputObjects(std::size_t from, std::size_t end, std::size_t wanted)
+{
+    const auto& entries = state().format.file.entries;
+    std::vector<std::size_t> rows;
+    wanted = std::min<std::size_t>(wanted, kMostSlotInputs);
+    for (std::size_t i = from; i < std::min(end, entries.size()) && rows.size() < wanted; ++i)
+        if (entries[i].source() == kSourceInput) rows.push_back(i);
+    return rows;
+}
+
+// Splits the record over the objects' values, each its data length wide.
+int fillObjects(const std::vector<std::size_t>& rows, std::string_view record)
+{
+    if (rows.empty()) return 0;
+    const EngineState& s = state();
+    std::vector<FieldPair> pairs;
+    std::uint32_t at = 0;
+    for (std::size_t row : rows) {
+        const std::uint16_t width = s.format.file.entries[row].dataLength;
+        pairs.push_back({at, width});
+        at += width;
+    }
+    std::string scratch(at + 1, '\0');
+    SplitOptions o;
+    o.unitCount = (s.CondFlagDW & kUnitCountBit) != 0;
+    o.activeUnitNumber = HasUnitNoFnB() != 0;
+    o.activePrintNumber = HasPrintNoFnB() != 0;
+    const int result = SplitPrintDataFnSW(pairs, record, scratch.data(), LoadRecordFormFnV(o.unitCount), o);
+    if (result != 1) return result;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (char* value = GetObjDataFnPCH(rows[i])) {
+            std::memcpy(value, scratch.data() + pairs[i].offset, pairs[i].width);
+            value[pairs[i].width] = '\0';
+        }
+    }
+    return result;
+}
+
+const RepeatLayout& layout()
+{
+    return state().format.repeat;
+}
+
+std::size_t inputsPerSlot()
+{
+    const RepeatLayout& r = layout();
+    return r.Num_Rep ? r.RepInputNumUW / r.Num_Rep : 0;
+}
+
+// The first row of the slot that the next record fills.
+std::size_t nextSlotTop(EngineState& s)
+{
+    RepeatLayout& r = s.format.repeat;
+    const std::size_t top = s.ItemNumUW == 0 ? r.RepHeadTopUW : s.ItemNumUW == 1 ? r.RepSlot2TopUW : s.RepSlotTopSW;
+    s.RepSlotTopSW = static_cast<std::int16_t>(top);
+    ++s.ItemNumUW;
+    return top;
+}
+
+}  // namespace
+
+int HasPrintNoFnB()
+{
+    return hasActive(kKindPrintNumber);
+}
+
+int HasUnitNoFnB()
+{
+    return hasActive(kKindUnitNumber);
+}
+
+int SetPrintHeadDataFnSW(const char* record)
+{
+    const std::size_t end = layout().repeatIndex >= 0 ? layout().RepHeadTopUW : state().format.file.entries.size();
+    return fillObjects(inputObjects(0, end, kMostSlotInputs), record ? record : "");
+}
+
+int SetPrintFootDataFnSW(const char* record)
+{
+    const RepeatLayout& r = layout();
+    if (r.repeatIndex < 0 || r.FootTopUW >= r.RepSlot2TopUW) return kNoFootPart;
+    // FootTopUW is the last object number of the block + 1, so the row
+    // right after the block, FootTopUW - 1, is the first of the foot.
+    return fillObjects(inputObjects(r.FootTopUW - 1u, r.RepSlot2TopUW, r.FootInputNumUW), record ? record : "");
+}
+
+int SetPrintDataFnSW(const char* record, int method)
+{
+    const char* data = record ? record : "";
+    const auto m = static_cast<std::uint16_t>(method);
+    if (layout().RepInputNumUW) {
+        LogFnV("SPD", "SetPrintData2File--Data:%s     MethodUW:%d", data, m);
+        return SetPrintData2File(data, method);
+    }
+    LogFnV("SPD", "YvSetPrintDataEX--Data:%s     MethodUW:%d", data, m);
+    return notAvailable("YvSetPrintDataEX");
+}
+
+int SetPrintData2File(const char* record, int method)
+{
+    EngineState& s = state();
+    if (!s.SpoolNamePUB[0] && !GetTempFileNameFnPUB(s.SpoolNamePUB)) return -1;
+    LogFnV("PD2", "OpenFile--Name:%s", s.SpoolNamePUB);
+    const int fd = ::open(s.SpoolNamePUB, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    const std::string lines =
+        std::to_string(static_cast<std::uint16_t>(method)) + "\r\n" + std::string(record ? record : "") + "\r\n";
+    const bool ok = writeAll(fd, lines);
+    if (::close(fd) != 0 || !ok) return -1;
+    ++s.ItemCounterSL;
+    s.SpoolMaxLenUL =
+        std::max<std::uint32_t>(s.SpoolMaxLenUL, static_cast<std::uint32_t>(std::strlen(record ? record : "")));
+    return 0;
+}
+
+int ApplyRepeatRecordFnSW(const char* record, int method)
+{
+    EngineState& s = state();
+    s.DataMethodUB = static_cast<std::uint8_t>((s.DataMethodUB & ~3u) | 1u | ((method & 1) << 1));
+    if (method & 1) ClearRepeatSlotsFnSW();
+    LogFnV("SPR", "ItemNumUW=%d   Num_Rep=%d", s.ItemNumUW, layout().Num_Rep);
+    if (s.ItemNumUW >= layout().Num_Rep) {
+        // The label is full: it is printed before the record fills slot 1.
+        LogFnV("IF", "PrintLabel Full");
+        laterSteps().format->run("RunPrintJobFnSW");
+        s.ItemNumUW = 0;
+    }
+    const std::size_t top = nextSlotTop(s);
+    const std::vector<std::size_t> rows = inputObjects(top, s.format.file.entries.size(), inputsPerSlot());
+    if (rows.empty()) return 0;
+    const int result = fillObjects(rows, record ? record : "");
+    s.RepSlotTopSW = static_cast<std::int16_t>(top + static_cast<std::size_t>(layout().RepSlotSizeSW));
+    return result;
+}
+
+int ClearRepeatSlotsFnSW()
+{
+    EngineState& s = state();
+    s.ItemNumUW = 0;
+    const RepeatLayout& r = layout();
+    for (std::size_t slot = 0; slot < r.Num_Rep; ++slot) {
+        const std::size_t top =
+            slot == 0 ? r.RepHeadTopUW : r.RepSlot2TopUW + (slot - 1) * static_cast<std::size_t>(r.RepSlotSizeSW);
+        const std::vector<std::size_t> rows = inputObjects(top, s.format.file.entries.size(), inputsPerSlot());
+        if (rows.empty()) break;
+        for (std::size_t row : rows)
+            if (char* value = GetObjDataFnPCH(row)) std::memset(value, 0, s.format.file.entries[row].dataLength);
+    }
+    return 0;
+}
+
+}  // namespace printengine
