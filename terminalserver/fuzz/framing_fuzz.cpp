@@ -18,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FrameReassembler r;
     std::vector<FrameEvent> events;
     for (std::size_t at = 0; at < stream.size(); at += piece) r.feed(stream.substr(at, piece), events);
-    r.expire(events);
-    if (r.pending()) std::abort();
+    // Each expiry drops at least the unfinished frame's STX.
+    for (std::size_t rounds = 0; r.pending(); ++rounds) {
+        if (rounds > stream.size()) std::abort();
+        r.expire(events);
+    }
     for (const FrameEvent& e : events) {
         if (e.kind == FrameEvent::Kind::Nak) {
             if (e.bytes.size() != 39) std::abort();

@@ -42,6 +42,7 @@ public:
     // A partial frame that waited too long: refused with 101 and dropped up
     // to the next STX, behind which scanning goes on.
     void expire(std::vector<FrameEvent>& out);
+    // After an expiry a later partial frame may still wait: its own timer.
     bool pending() const { return !buffer_.empty(); }
 
 private:
