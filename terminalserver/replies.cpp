@@ -115,7 +115,7 @@ void lineReply(ReplyFrame& reply, std::string_view code, const LineRecord* line,
 
 }  // namespace
 
-void BuildTimeReply(ReplyFrame& reply, const LocalTime& t)
+void BuildTimeReply(ReplyFrame& reply, const platform::LocalTime& t)
 {
     shortReply(reply, "1096", L::time::fields);
     reply.put(L::time::year, std::int64_t{t.year});

@@ -106,7 +106,7 @@ TEST_P(ShortReplies, MatchTheLayoutByteForByte)
 INSTANTIATE_TEST_SUITE_P(
     Fixed, ShortReplies,
     testing::Values(
-        ReplyCase{"Time", [](ReplyFrame& r) { BuildTimeReply(r, {2026, 1, 5, 9, 7}); },
+        ReplyCase{"Time", [](ReplyFrame& r) { BuildTimeReply(r, platform::makeLocalTime(2026, 1, 5, 9, 7)); },
                   wire("1096", "03" "20260105" "0907" + sp(12))},
         ReplyCase{"UnknownCommand", [](ReplyFrame& r) { BuildErrorReply(r, 0, kUnknownCommand); },
                   wire("1099", "03" "00000" "201" + sp(16))},

@@ -93,10 +93,6 @@ struct TerminalSettings {
     std::int64_t restLabel = 0, stockDisplay = 0;
 };
 
-struct LocalTime {
-    int year, month, day, hour, minute;
-};
-
 struct CountPair {
     std::int64_t first = 0, second = 0;
 };

@@ -5,6 +5,8 @@
 #include "terminalserver/records.h"
 #include "terminalserver/reply_frame.h"
 
+#include <platform/clock.h>
+
 #include <span>
 #include <string>
 
@@ -20,7 +22,7 @@ enum ErrorSubCode : int {
     kCommitFailed = 304,
 };
 
-void BuildTimeReply(ReplyFrame& reply, const LocalTime& at);
+void BuildTimeReply(ReplyFrame& reply, const platform::LocalTime& at);
 void BuildErrorReply(ReplyFrame& reply, int errorNumber, int subCode);
 void BuildNoDataReply(ReplyFrame& reply, int reason);
 void BuildNoInLineReply(ReplyFrame& reply);
