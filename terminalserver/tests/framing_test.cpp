@@ -44,7 +44,8 @@ TEST_P(Framing, AnswersEachFrameOnce)
     FrameReassembler r;
     std::vector<FrameEvent> ev;
     for (const std::string& read : GetParam().reads) r.feed(read, ev);
-    if (GetParam().expire) r.expire(ev);
+    // As the server's timer does: each expiry refuses one unfinished frame.
+    for (int round = 0; GetParam().expire && r.pending() && round < 10; ++round) r.expire(ev);
     EXPECT_EQ(events(ev), GetParam().expected);
     // A frame passes as it was sent, byte for byte.
     std::string stream;
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"CutThenTimeOut", {kA.substr(0, 9)}, true, "N101"},
                     FrameCase{"CutFrameThenNext", {kA.substr(0, 9) + kB}, false, "N101 F04"},
                     FrameCase{"WrongLengthWaitsThenFreesTheNext", {with(kA, 4, "0100") + kB}, true, "N101 F04"},
+                    FrameCase{"CutFrameThenAnotherLeftWaiting", {kA.substr(0, 9) + kB.substr(0, 9)}, true, "N101 N101"},
                     FrameCase{"PartialHeadWaits", {kA.substr(0, 5)}, false, ""},
                     FrameCase{"TerminalNotConfiguredStillAFrame", {frame("99", "0091")}, false, "F99"}),
     [](const auto& info) { return std::string(info.param.name); });
