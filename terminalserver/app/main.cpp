@@ -5,10 +5,11 @@
 #include "terminalserver/masters.h"
 #include "terminalserver/server.h"
 #include "terminalserver/settings.h"
+#include "terminalserver/window.h"
 
 #include <log/tracelet.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -59,7 +61,10 @@ void quitOnSignals(QCoreApplication& app)
 // Start-up after the lock: the database first, then the listening socket.
 class Startup : public QObject {
 public:
-    Startup(FloorlinkSettings settings, QCoreApplication& app) : settings_(std::move(settings)), app_(app) {}
+    Startup(FloorlinkSettings settings, QCoreApplication& app, ServerView* view)
+        : settings_(std::move(settings)), app_(app), view_(view)
+    {
+    }
 
     void attempt()
     {
@@ -88,6 +93,7 @@ private:
         if (!settings_.bindAddress.empty())
             options.address = QHostAddress(QString::fromStdString(settings_.bindAddress));
         server_ = std::make_unique<TerminalServer>(options, std::move(data), platform::SystemClock::instance(), trace);
+        server_->setView(view_);
         if (!server_->start()) {
             std::fprintf(stderr, "Floorlink: cannot listen on port %d\n", settings_.port);
             app_.exit(2);
@@ -98,6 +104,7 @@ private:
 
     FloorlinkSettings settings_;
     QCoreApplication& app_;
+    ServerView* view_;
     std::unique_ptr<odbc::Connection> db_;
     std::unique_ptr<TerminalServer> server_;
     int attempts_ = 0;
@@ -107,7 +114,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window only where there is a display to show it on.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::unique_ptr<QCoreApplication> application =
+        display ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     InstallPaths paths = InstallPaths::fromProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     // The installation's own data sources, unless the caller chose others.
     if (std::filesystem::exists(paths.odbcIni)) ::setenv("ODBCINI", paths.odbcIni.c_str(), 0);
@@ -125,7 +136,12 @@ int main(int argc, char** argv)
     trace("IF", "NUMPRECISION " + std::to_string(settings.numPrecision));
 
     quitOnSignals(app);
-    Startup startup(std::move(settings), app);
+    std::unique_ptr<FloorlinkWindow> window;
+    if (display) {
+        window = std::make_unique<FloorlinkWindow>(platform::SystemClock::instance());
+        window->show();
+    }
+    Startup startup(std::move(settings), app, window.get());
     QTimer::singleShot(0, &startup, [&startup] { startup.attempt(); });
     int rc = app.exec();
     trace("IF", "サービスを停止しました");

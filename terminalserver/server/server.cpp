@@ -38,17 +38,30 @@ void TerminalServer::log(std::string_view tag, std::string_view text) const
     if (log_) log_(tag, text);
 }
 
+void TerminalServer::line(const std::string& text) const
+{
+    if (view_) view_->addConnectionLogLine(text);
+}
+
 bool TerminalServer::start()
 {
-    if (listener_->listen(options_.address, options_.port)) return true;
-    log("ER", "ソケットのバインドに失敗 : " + listener_->errorString().toStdString());
+    if (listener_->listen(options_.address, options_.port)) {
+        line("待機開始: [" + listener_->serverAddress().toString().toStdString() + "] ポート番号 " +
+             std::to_string(listener_->serverPort()));
+        return true;
+    }
+    std::string text = "ソケットのバインドに失敗 : " + listener_->errorString().toStdString();
+    line(text);
+    log("ER", text);
     return false;
 }
 
 void TerminalServer::stop()
 {
+    bool listening = listener_->isListening();
     listener_->close();
     while (!connections_.empty()) close(*connections_.front());
+    if (listening) line("サービスを停止しました");
 }
 
 quint16 TerminalServer::port() const
@@ -124,10 +137,13 @@ void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& event
 void TerminalServer::answer(Connection& c, const std::string& frame)
 {
     RequestFrame request(frame);
+    std::string terminal(request.bytes().substr(1, 2)), code(request.code());
+    if (view_) view_->showReceivedStatus(statusText(terminal, code, "受信"));
     Served served = ServeFrame(request, data_, terminals_, clock_);
     if (served.repeated) log("ER", "重複内容受信しました。");
     send(c, served.reply);
     log("TX", served.reply);
+    if (view_) view_->showSentStatus(statusText(terminal, served.reply.substr(8, 4), "送信"));
     emit frameServed(request.terminal(), QString::fromLatin1(request.code().data(), int(request.code().size())));
 }
 
@@ -150,7 +166,9 @@ void TerminalServer::close(Connection& c)
     connections_.erase(it);
     QTcpSocket* socket = owned->socket;
     owned->socket = nullptr;
-    log("IF", "接続を閉じます: " + std::to_string(socket->socketDescriptor()));
+    std::string text = "接続を閉じます: " + std::to_string(socket->socketDescriptor());
+    log("IF", text);
+    line(text);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

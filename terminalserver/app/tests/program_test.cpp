@@ -45,12 +45,18 @@ protected:
                                                                  "\r\n[FLOORLINK]\r\nBINDADDRESS=127.0.0.1\r\nPORT=" +
                                                                  std::to_string(port) + "\r\n");
     }
-    QProcess& start()
+    QProcess& start(bool withDisplay = false)
     {
         running.push_back(std::make_unique<QProcess>());
         QProcess& p = *running.back();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("ODBCINI");  // the program takes the root's own odbc.ini
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        if (withDisplay) {
+            env.insert("DISPLAY", ":0");
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        }
         p.setProcessEnvironment(env);
         p.start(QString::fromStdString((root.exe() / "Floorlink").string()), {});
         EXPECT_TRUE(p.waitForStarted(10000));
@@ -89,6 +95,18 @@ TEST_F(Program, ServesTerminalsAndEndsCleanlyOnSigterm)
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST_F(Program, WithADisplayItServesFromItsWindow)
+{
+    QProcess& p = start(true);
+    auto t = terminal();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->send(sim::request(2, "0091")));
+    EXPECT_TRUE(t->reply());
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
 }
 

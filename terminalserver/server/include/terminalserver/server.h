@@ -5,6 +5,7 @@
 
 #include "terminalserver/dispatch.h"
 #include "terminalserver/framing.h"
+#include "terminalserver/server_view.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -43,6 +44,8 @@ public:
     void stop();
     quint16 port() const;
     int connectionCount() const;
+    // The window, when there is one; it must outlive the server's use.
+    void setView(ServerView* view) { view_ = view; }
 
 signals:
     void connectionsChanged(int count);
@@ -57,6 +60,7 @@ private:
     void send(Connection& c, std::string_view bytes);
     void close(Connection& c);
     void log(std::string_view tag, std::string_view text) const;
+    void line(const std::string& text) const;
 
     ServerOptions options_;
     ServerData data_;
@@ -66,6 +70,7 @@ private:
     QTcpServer* listener_;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<std::unique_ptr<Connection>> closed_;
+    ServerView* view_ = nullptr;
 };
 
 }  // namespace terminalserver
