@@ -1,0 +1,70 @@
+// An ODBC-3 connection of its own environment that runs work as
+// transactions: what a server with several database workers needs, each
+// worker holding one of these. The bridges' statement layer (odbc.h) runs
+// on its handles unchanged.
+#pragma once
+
+#include "dbbridge/odbc.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dbbridge::odbc {
+
+enum class Dbms { SQLite, PostgreSQL, Other };
+
+// How one try of a unit of work ended: the SQLSTATE of the statement that
+// failed tells a serialisation failure (40001) from any other.
+struct WorkOutcome {
+    bool ok = true;
+    std::string sqlState;
+    std::string message;
+    static WorkOutcome failed(const Statement& s);
+};
+
+enum class TransactionResult { Committed, RolledBack };
+
+struct TransactionReport {
+    TransactionResult result = TransactionResult::RolledBack;
+    int attempts = 0;
+    WorkOutcome last;  // the failure that rolled back, if any
+};
+
+class Connection {
+public:
+    struct Login {
+        std::string dsn, uid, pwd;
+        Timeouts timeouts;
+    };
+    // Nothing after a failure, whose text stands in error.
+    static std::unique_ptr<Connection> open(const Login& login, std::string* error);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    HENV env() const { return env_; }
+    HDBC dbc() const { return dbc_; }
+    Dbms dbms() const { return dbms_; }
+    // False once the driver reports the link to the server lost.
+    bool alive() const;
+
+    // Runs work as one transaction: committed when it ends well, rolled
+    // back when a statement failed. On PostgreSQL the transactions are
+    // SERIALIZABLE, and a serialisation failure re-runs the work, up to
+    // maxAttempts times, so parallel work gives the result of some order.
+    TransactionReport transaction(const std::function<WorkOutcome(Connection&)>& work, int maxAttempts = 5);
+
+private:
+    Connection() = default;
+    bool endTransaction(bool commit);
+
+    HENV env_ = SQL_NULL_HENV;
+    HDBC dbc_ = SQL_NULL_HDBC;
+    Dbms dbms_ = Dbms::Other;
+};
+
+// The SQLSTATE of a handle's first diagnostic, "" when there is none.
+std::string sqlState(HENV env, HDBC dbc, HSTMT stmt);
+
+}  // namespace dbbridge::odbc

@@ -1,0 +1,149 @@
+// Floorlink: the handheld-terminal server. A foreground process: it finds
+// its installation from its own folder, takes the one-instance lock, reads
+// KSB.ini, connects to the warehouse database (retrying while it is down),
+// loads the warehouse table and serves the terminals until SIGTERM.
+#include "terminalserver/masters.h"
+#include "terminalserver/server.h"
+#include "terminalserver/settings.h"
+#include "terminalserver/window.h"
+
+#include <log/tracelet.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace terminalserver;
+namespace odbc = dbbridge::odbc;
+
+void trace(std::string_view tag, std::string_view text)
+{
+    // Texts are logged as they stand, never used as a format.
+    std::string t(tag), s(text);
+    LogFnV(t.c_str(), "%s", s.c_str());
+}
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// SIGTERM and SIGINT end the event loop through a pipe, so that the loop
+// itself shuts the server down.
+void quitOnSignals(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char c;
+        [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        app.quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+// Start-up after the lock: the database first, then the listening socket.
+class Startup : public QObject {
+public:
+    Startup(FloorlinkSettings settings, QCoreApplication& app, ServerView* view)
+        : settings_(std::move(settings)), app_(app), view_(view)
+    {
+    }
+
+    void attempt()
+    {
+        ++attempts_;
+        std::string error;
+        db_ = odbc::Connection::open({settings_.dsn, settings_.uid, settings_.pwd, {}}, &error);
+        ServerData data;
+        if (db_ && !LoadWarehouses(*db_, data.warehouses, &error)) db_.reset();
+        if (!db_) {
+            trace("ER", "DB接続失敗：接続エラー " + error);
+            // The database may come up later: keep trying, less often.
+            int seconds = attempts_ < 30 ? 2 : 30;
+            QTimer::singleShot(seconds * 1000, this, [this] { attempt(); });
+            return;
+        }
+        data.numPrecision = settings_.numPrecision;
+        data.sendLists = settings_.sendLists;
+        serve(std::move(data));
+    }
+
+private:
+    void serve(ServerData data)
+    {
+        ServerOptions options;
+        options.port = quint16(settings_.port);
+        if (!settings_.bindAddress.empty())
+            options.address = QHostAddress(QString::fromStdString(settings_.bindAddress));
+        server_ = std::make_unique<TerminalServer>(options, std::move(data), platform::SystemClock::instance(), trace);
+        server_->setView(view_);
+        if (!server_->start()) {
+            std::fprintf(stderr, "Floorlink: cannot listen on port %d\n", settings_.port);
+            app_.exit(2);
+            return;
+        }
+        trace("IF", "待機開始: ポート番号 " + std::to_string(server_->port()));
+    }
+
+    FloorlinkSettings settings_;
+    QCoreApplication& app_;
+    ServerView* view_;
+    std::unique_ptr<odbc::Connection> db_;
+    std::unique_ptr<TerminalServer> server_;
+    int attempts_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The window only where there is a display to show it on.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    std::unique_ptr<QCoreApplication> application =
+        display ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
+    InstallPaths paths = InstallPaths::fromProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+    // The installation's own data sources, unless the caller chose others.
+    if (std::filesystem::exists(paths.odbcIni)) ::setenv("ODBCINI", paths.odbcIni.c_str(), 0);
+
+    InstanceLock lock(paths.tmp);
+    if (!lock.held()) {
+        std::fprintf(stderr, "Floorlink: another Floorlink runs for %s\n", paths.root.c_str());
+        trace("ER", "Floorlink is already running");
+        return 1;
+    }
+    std::vector<SettingNotice> notices;
+    FloorlinkSettings settings = readSettings(paths.settingsFile, &notices);
+    for (const SettingNotice& n : notices) trace("ER", n.key + ": " + n.text);
+    // One installation must scale quantities one way: say which.
+    trace("IF", "NUMPRECISION " + std::to_string(settings.numPrecision));
+
+    quitOnSignals(app);
+    std::unique_ptr<FloorlinkWindow> window;
+    if (display) {
+        window = std::make_unique<FloorlinkWindow>(platform::SystemClock::instance());
+        window->show();
+    }
+    Startup startup(std::move(settings), app, window.get());
+    QTimer::singleShot(0, &startup, [&startup] { startup.attempt(); });
+    int rc = app.exec();
+    trace("IF", "サービスを停止しました");
+    return rc;
+}

@@ -1,0 +1,133 @@
+#include "terminalserver/dispatch.h"
+
+#include "terminalserver/replies.h"
+
+#include <array>
+#include <cstdio>
+
+namespace terminalserver {
+
+namespace {
+
+void warehouseList(CommandContext& c)
+{
+    BuildWarehouseListReply(c.reply, c.data.warehouses, c.slot ? &c.slot->warehouseList : nullptr);
+}
+
+constexpr CommandHandler kLater = nullptr;
+
+// The order is the terminals' table order; codes are compared as four
+// characters. 0003/0031 and 0004/0032 share a handler, told apart by the
+// item flag.
+constexpr std::array<CommandEntry, 44> kCommands{{
+    {"0001", "InPlanRequest", "入庫指示受信", kLater},
+    {"0002", "OutPlanRequest", "出庫指示受信", kLater},
+    {"0003", "BcrInPlanItemRequest", "BCR入庫指示受信", kLater, 1},
+    {"0004", "BcrOutPlanItemRequest", "BCR出庫指示受信", kLater, 1},
+    {"0005", "CheckPlanRequest", "棚卸指示受信", kLater},
+    {"0008", "InspectRequest", "検品要求受信", kLater},
+    {"0009", "ItemSearchRequest", "検索要求受信", kLater},
+    {"0011", "InResult", "入庫実績受信", kLater},
+    {"0012", "UrgentInResult", "緊急入庫実績受信", kLater},
+    {"0013", "OutResult", "出庫実績受信", kLater},
+    {"0014", "UrgentOutResult", "緊急出庫実績受信", kLater},
+    {"0015", "CheckResult", "棚卸実績受信", kLater},
+    {"0016", "UrgentCheckResult", "緊急棚卸実績受信", kLater},
+    {"0017", "InspectResult", "検品実績受信", kLater},
+    {"0018", "BoxFullNotice", "通常満杯受信", kLater},
+    {"0019", "AckOnlyRequest", "", kLater},
+    {"0021", "UrgentEntryRequest", "アイテム請求受信", kLater},
+    {"0022", "ReasonListRequest", "", kLater},
+    {"0023", "SupplierRequest", "", kLater},
+    {"0024", "DestinationRequest", "", kLater},
+    {"0025", "UnitListRequest", "", kLater},
+    {"0026", "WarehouseListRequest", "", &warehouseList},
+    {"0027", "UserListRequest", "", kLater},
+    {"0031", "BcrInPlanRequest", "BCR入庫指示受信", kLater, 0},
+    {"0032", "BcrOutPlanRequest", "BCR出庫指示受信", kLater, 0},
+    {"0033", "InPlanInquiry", "入庫指示照会要求受信", kLater},
+    {"0034", "OutPlanInquiry", "出庫指示照会要求受信", kLater},
+    {"0035", "BcrCheckPlanRequest", "BCR棚卸指示受信", kLater},
+    {"0041", "ProductInfoRequest", "製品アイテム請求受信", kLater},
+    {"0042", "ProductUrgentOutResult", "製品緊急出庫実績受信", kLater},
+    {"0043", "LotInResult", "ロット入庫実績受信", kLater},
+    {"0044", "LotOutResult", "ロット出庫実績受信", kLater},
+    {"0045", "LotDetailRequest", "ロット明細要求受信", kLater},
+    {"0047", "InspectLotDetailRequest", "検品ロット明細要求受信", kLater},
+    {"0048", "MixInspectRequest", "配合検品要求受信", kLater},
+    {"0049", "ChargeInspectRequest", "投入検品要求受信", kLater},
+    {"0050", "SettingsRequest", "システム設定受信", kLater},
+    {"0051", "CancelRequest", "中断要求受信", kLater},
+    {"0052", "SlipInfoRequest", "伝票情報要求受信", kLater},
+    {"0053", "SettingNamesRequest", "設定名称要求受信", kLater},
+    {"0054", "DestinationProgressRequest", "出庫先情報要求受信", kLater},
+    {"0060", "LotInspectResult", "ロット検品実績受信", kLater},
+    {"0061", "MoveResult", "移動実績受信", kLater},
+    {"0091", "TimeRequest", "", &HandleTimeRequest},
+}};
+
+constexpr bool codesAreFourDigitsAndUnique()
+{
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        if (kCommands[i].code.size() != 4) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (kCommands[i].code == kCommands[j].code) return false;
+    }
+    return true;
+}
+static_assert(codesAreFourDigitsAndUnique());
+
+std::string dateText(const platform::LocalTime& t)
+{
+    char s[16];
+    std::snprintf(s, sizeof s, "%04d%02d%02d", t.year, t.month, t.day);
+    return s;
+}
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable()
+{
+    return kCommands;
+}
+
+const CommandEntry* FindCommand(std::string_view code)
+{
+    for (const CommandEntry& e : kCommands)
+        if (e.code == code) return &e;
+    return nullptr;
+}
+
+void HandleTimeRequest(CommandContext& c)
+{
+    BuildTimeReply(c.reply, c.now);
+}
+
+std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
+                            const platform::Clock& clock)
+{
+    ReplyFrame reply(request.bytes(), data.numPrecision);
+    const CommandEntry* entry = FindCommand(request.code());
+    if (!entry || !entry->handler) {
+        BuildErrorReply(reply, 0, kUnknownCommand);
+        return std::string(reply.wire());
+    }
+    platform::LocalTime now = clock.now();
+    CommandContext context{request, reply,         data,           terminals.slot(request.terminal()),
+                           now,     dateText(now), entry->itemFlag};
+    entry->handler(context);
+    if (reply.wire().empty()) BuildNoDataReply(reply, kNothingToSend);
+    return std::string(reply.wire());
+}
+
+Served ServeFrame(const RequestFrame& request, const ServerData& data, TerminalTable& terminals,
+                  const platform::Clock& clock)
+{
+    if (const std::string* stored = terminals.repeatedReply(request)) return {*stored, true};
+    terminals.noteRequest(request);
+    Served served{DispatchRequest(request, data, terminals, clock), false};
+    terminals.noteReply(served.reply);
+    return served;
+}
+
+}  // namespace terminalserver

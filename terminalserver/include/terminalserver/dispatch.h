@@ -1,0 +1,68 @@
+// The command vocabulary: one table of the 44 command codes, each with its
+// name, the text its log lines begin with and its handler.
+#pragma once
+
+#include "terminalserver/records.h"
+#include "terminalserver/reply_frame.h"
+#include "terminalserver/request.h"
+#include "terminalserver/send_fields.h"
+#include "terminalserver/terminals.h"
+
+#include <platform/clock.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terminalserver {
+
+// What the handlers read that was loaded at start.
+struct ServerData {
+    int numPrecision = 2;
+    std::vector<WarehouseEntry> warehouses = std::vector<WarehouseEntry>(100);  // by number 0-99
+    SendLists sendLists;
+};
+
+struct CommandContext {
+    const RequestFrame& request;
+    ReplyFrame& reply;
+    const ServerData& data;
+    const TerminalSlot* slot;  // nothing for a terminal that is not configured
+    platform::LocalTime now;
+    std::string requestDate;  // "%04d%02d%02d" of now
+    int itemFlag = 0;
+};
+
+using CommandHandler = void (*)(CommandContext&);
+
+struct CommandEntry {
+    std::string_view code;
+    std::string_view command;
+    std::string_view requestName;  // empty where the command logs nothing
+    CommandHandler handler;        // nothing where the handler comes later
+    int itemFlag = 0;
+};
+
+std::span<const CommandEntry> CommandTable();
+const CommandEntry* FindCommand(std::string_view code);
+
+void HandleTimeRequest(CommandContext& context);
+
+// Runs the request's handler and returns the reply bytes. An unknown code
+// and a command whose handler is not built are answered with ErrorReply
+// 0/201; a handler that leaves no reply gets NoDataReply 120 rather than
+// whatever the previous request left behind.
+std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
+                            const platform::Clock& clock);
+
+// One request frame from the reassembler: a repeat is answered from the
+// store, anything else dispatched and its reply stored.
+struct Served {
+    std::string reply;
+    bool repeated = false;
+};
+Served ServeFrame(const RequestFrame& request, const ServerData& data, TerminalTable& terminals,
+                  const platform::Clock& clock);
+
+}  // namespace terminalserver

@@ -1,0 +1,18 @@
+// The master tables the commands use for the whole run, loaded once at
+// start from the warehouse database.
+#pragma once
+
+#include "terminalserver/records.h"
+
+#include <dbbridge/odbc_connection.h>
+
+#include <string>
+#include <vector>
+
+namespace terminalserver {
+
+// Every t_stock row but "00" into the entry of its number (0-99); false
+// with the driver's text in error when the query fails.
+bool LoadWarehouses(dbbridge::odbc::Connection& db, std::vector<WarehouseEntry>& warehouses, std::string* error);
+
+}  // namespace terminalserver

@@ -1,0 +1,66 @@
+// What Floorlink reads before it listens: where its installation is, the
+// settings of KSB.ini and its own section, and the one-instance lock.
+#pragma once
+
+#include "terminalserver/send_fields.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace terminalserver {
+
+// The installation's folders, found from the program's own folder (Exe):
+// the root is the folder above it.
+struct InstallPaths {
+    std::string root, ini, tmp, exe;
+    std::string settingsFile;  // Ini/KSB.ini
+    std::string odbcIni;       // Ini/odbc.ini, used when present
+    static InstallPaths fromProgramFolder(const std::filesystem::path& programFolder);
+};
+
+inline constexpr std::size_t kCaptions = 22;
+
+struct FloorlinkSettings {
+    std::string dsn = "KSB", uid = "sa", pwd;
+    std::string orderHead = "HT%s";
+    std::array<std::string, 10> warehouseLists;  // terminals 1-10
+    SendLists sendLists;
+    int omg = 0;
+    int numPrecision = 2;
+    std::string operFlag = "111111";
+    std::array<std::string, kCaptions> captions;
+    // Our own section [FLOORLINK]: where to listen and how many database
+    // workers (0: by the database, 8 on PostgreSQL and 1 on SQLite).
+    std::string bindAddress;  // empty: every local address
+    int port = 12001;
+    int poolSize = 0;
+};
+
+// A setting that could not be used as written, with what was used instead.
+struct SettingNotice {
+    std::string key, text;
+};
+
+// Reads everything from the file; a missing file or key gives the
+// defaults. Values out of range are replaced and reported in notices.
+FloorlinkSettings readSettings(const std::string& settingsFile, std::vector<SettingNotice>* notices = nullptr);
+
+// One Floorlink per installation: an advisory lock on a file in Tmp, held
+// until the object goes (the system drops it however the process ends).
+class InstanceLock {
+public:
+    explicit InstanceLock(const std::string& tmpFolder);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    // False when another instance holds the lock.
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+}  // namespace terminalserver

@@ -1,0 +1,111 @@
+#include "terminalserver/settings.h"
+
+#include <platform/ini.h>
+#include <platform/text.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace terminalserver {
+
+namespace {
+
+namespace ini = platform::ini;
+
+constexpr std::array<std::pair<const char*, const char*>, kCaptions> kCaptionKeys{{
+    {"ITEMCODE", "部品コード"},   {"ITEMTYPE", "部品型式"},     {"ITEMNAME", "部品名"},
+    {"ORDERNO", "伝票番号"},      {"GROUPNO", "グループNo"},    {"PERIOD", "有効期間"},
+    {"TXT_DEST", "出庫先"},       {"TXT_LOTNO", "ロットNo"},    {"TXT_SUP", "仕入先"},
+    {"ITEMMEMO1", "部品備考1"},   {"ITEMMEMO2", "部品備考2"},   {"ITEMMEMO3", "部品備考3"},
+    {"ITEMMEMO4", "部品備考4"},   {"ITEMMEMO5", "部品備考5"},   {"INPUTMEMO1", "入庫備考1"},
+    {"INPUTMEMO2", "入庫備考2"},  {"INPUTMEMO3", "入庫備考3"},  {"INPUTMEMO4", "入庫備考4"},
+    {"OUTPUTMEMO1", "出庫備考1"}, {"OUTPUTMEMO2", "出庫備考2"}, {"OUTPUTMEMO3", "出庫備考3"},
+    {"OUTPUTMEMO4", "出庫備考4"},
+}};
+
+// The values are read as the settings tools write them; every text has a
+// width of its own in the settings table.
+std::string text(const std::string& file, const char* section, const char* key, std::string_view fallback,
+                 std::size_t maxBytes)
+{
+    std::string v = ini::readString(file, section, key, fallback);
+    if (platform::text::byteWidth(v) <= maxBytes) return v;
+    // Widths count CP932 bytes, and a character is never split.
+    return platform::text::utf8(platform::text::cutBytes(platform::text::cp932(v), maxBytes));
+}
+
+int bounded(const std::string& file, const char* section, const char* key, int fallback, int low, int high,
+            std::vector<SettingNotice>* notices)
+{
+    int v = ini::readInt(file, section, key, fallback);
+    if (v >= low && v <= high) return v;
+    if (notices)
+        notices->push_back({std::string(section) + " " + key, std::to_string(v) + " is outside " + std::to_string(low) +
+                                                                  "-" + std::to_string(high) + "; " +
+                                                                  std::to_string(fallback) + " is used"});
+    return fallback;
+}
+
+}  // namespace
+
+InstallPaths InstallPaths::fromProgramFolder(const std::filesystem::path& programFolder)
+{
+    std::filesystem::path folder = programFolder.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "…/Exe/" names Exe
+    InstallPaths p;
+    p.root = folder.parent_path().string();
+    if (p.root.empty() || p.root.back() != '/') p.root += '/';
+    p.ini = p.root + "Ini/";
+    p.tmp = p.root + "Tmp/";
+    p.exe = p.root + "Exe/";
+    p.settingsFile = p.ini + "KSB.ini";
+    p.odbcIni = p.ini + "odbc.ini";
+    return p;
+}
+
+FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>* notices)
+{
+    FloorlinkSettings s;
+    s.dsn = text(f, "DataSource", "DSN", s.dsn, 63);
+    s.uid = text(f, "DataSource", "UID", s.uid, 31);
+    s.pwd = text(f, "DataSource", "PWD", "", 31);
+    s.orderHead = text(f, "HTINDEX", "ORDERHEAD", s.orderHead, 11);
+    for (std::size_t n = 0; n < s.warehouseLists.size(); ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "TitleMachine%02zu", n + 1);
+        s.warehouseLists[n] = text(f, "TitleMachine", key, "01", 1023);
+    }
+    for (std::size_t k = 0; k < kSendListKeys.size(); ++k)
+        s.sendLists.kinds[k] = ParseSendFieldList(text(f, "TESSARYTING", kSendListKeys[k].data(), "", 1023));
+    s.omg = ini::readInt(f, "OUTSHOWSET", "OMG", 0);
+    // Quantities are held to six places: a larger precision cannot be honoured.
+    s.numPrecision = bounded(f, "SYSTEM", "NUMPRECISION", 2, 0, kMaxNumPrecision, notices);
+    s.operFlag = text(f, "TESSARYTING", "OPERFLAG", s.operFlag, 6);
+    for (std::size_t i = 0; i < kCaptions; ++i)
+        s.captions[i] = text(f, "MEMOSET", kCaptionKeys[i].first, kCaptionKeys[i].second, 16);
+    s.bindAddress = text(f, "FLOORLINK", "BINDADDRESS", "", 63);
+    s.port = bounded(f, "FLOORLINK", "PORT", 12001, 1, 65535, notices);
+    s.poolSize = bounded(f, "FLOORLINK", "POOLSIZE", 0, 0, 64, notices);
+    return s;
+}
+
+InstanceLock::InstanceLock(const std::string& tmpFolder)
+{
+    const std::string path = tmpFolder + "Floorlink.lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
+    if (fd_ < 0) {
+        held_ = true;  // nothing to lock with: run rather than refuse
+        return;
+    }
+    held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+InstanceLock::~InstanceLock()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace terminalserver

@@ -1,0 +1,68 @@
+// The master tables from a real database, SQLite and PostgreSQL.
+#include "terminalserver/masters.h"
+
+#include <platform/testing.h>
+
+#include <gtest/gtest.h>
+
+namespace terminalserver {
+namespace {
+
+using platform::testing::TestDatabase;
+
+class StartupMasters : public testing::TestWithParam<platform::testing::Dialect> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == platform::testing::Dialect::SQLite) {
+            db = TestDatabase::sqlite(root);
+        } else {
+            std::string reason;
+            db = TestDatabase::postgres(root, &reason);
+            if (!db) {
+                if (TestDatabase::postgresRequired()) FAIL() << reason;
+                GTEST_SKIP() << reason;
+            }
+        }
+        std::string error;
+        connection = dbbridge::odbc::Connection::open({db->dsn(), "", "", {}}, &error);
+        ASSERT_TRUE(connection) << error;
+    }
+    platform::testing::TempRoot root;
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<dbbridge::odbc::Connection> connection;
+};
+
+TEST_P(StartupMasters, WarehousesByNumberWithoutRowZero)
+{
+    db->exec(
+        "INSERT INTO t_stock (stockno, name, callout, inmode, outmode, cellflag, fifoflag, mixflag) VALUES "
+        "('00', 'none', '11', '1', '1', '1', '1', '1'), ('07', '第七倉庫', '12', '1', '0', '1', '0', NULL)");
+    std::vector<WarehouseEntry> w;
+    std::string error;
+    ASSERT_TRUE(LoadWarehouses(*connection, w, &error)) << error;
+    ASSERT_EQ(w.size(), 100u);
+    EXPECT_FALSE(w[0].present);
+    ASSERT_TRUE(w[7].present);
+    EXPECT_EQ(w[7].name, "第七倉庫");
+    EXPECT_EQ(w[7].callout, "12");
+    EXPECT_EQ(w[7].mixflag, "");  // NULL
+}
+
+TEST_P(StartupMasters, AMissingTableIsAFailureWithTheDriversText)
+{
+    db->exec("DROP TABLE t_stock");
+    std::vector<WarehouseEntry> w;
+    std::string error;
+    EXPECT_FALSE(LoadWarehouses(*connection, w, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, StartupMasters,
+                         testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == platform::testing::Dialect::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+}  // namespace
+}  // namespace terminalserver

@@ -1,0 +1,118 @@
+// Start-up settings from KSB.ini and the one-instance lock.
+#include "terminalserver/settings.h"
+
+#include <platform/testing.h>
+
+#include <gtest/gtest.h>
+
+namespace terminalserver {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Settings : public testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("floorlink-settings-" + std::to_string(::getpid()));
+    std::string file = (dir / "KSB.ini").string();
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(Settings, AMissingFileGivesTheDefaults)
+{
+    std::vector<SettingNotice> notices;
+    FloorlinkSettings s = readSettings(file, &notices);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(s.dsn, "KSB");
+    EXPECT_EQ(s.uid, "sa");
+    EXPECT_EQ(s.pwd, "");
+    EXPECT_EQ(s.orderHead, "HT%s");
+    EXPECT_EQ(s.numPrecision, 2);
+    EXPECT_EQ(s.operFlag, "111111");
+    EXPECT_EQ(s.port, 12001);
+    EXPECT_EQ(s.poolSize, 0);
+    for (const std::string& list : s.warehouseLists) EXPECT_EQ(list, "01");
+    for (const SendFieldList& l : s.sendLists.kinds) EXPECT_TRUE(l.empty());
+    EXPECT_EQ(s.captions[0], "部品コード");
+    EXPECT_EQ(s.captions[21], "出庫備考4");
+}
+
+TEST_F(Settings, ValuesAsWrittenAndAnEmptyListStaysEmpty)
+{
+    platform::testing::writeFile(file,
+                                 "[DataSource]\r\nDSN=WMS\r\nUID=floor\r\n"
+                                 "[TitleMachine]\r\nTitleMachine01=01,02\r\nTitleMachine10=\r\n"
+                                 "[TESSARYTING]\r\nSENDOIN=Class_Code,QM740,Unknown,price\r\nOPERFLAG=1010111\r\n"
+                                 "[SYSTEM]\r\nNUMPRECISION=0\r\n"
+                                 "[FLOORLINK]\r\nPORT=12345\r\nBINDADDRESS=127.0.0.1\r\nPOOLSIZE=4\r\n");
+    FloorlinkSettings s = readSettings(file);
+    EXPECT_EQ(s.dsn, "WMS");
+    EXPECT_EQ(s.uid, "floor");
+    EXPECT_EQ(s.warehouseLists[0], "01,02");
+    EXPECT_EQ(s.warehouseLists[1], "01");
+    EXPECT_EQ(s.warehouseLists[9], "");  // present and empty: no warehouse
+    EXPECT_EQ(s.sendLists.kinds[0].size(), 3u);
+    EXPECT_EQ(s.operFlag, "101011");
+    EXPECT_EQ(s.numPrecision, 0);
+    EXPECT_EQ(s.port, 12345);
+    EXPECT_EQ(s.bindAddress, "127.0.0.1");
+    EXPECT_EQ(s.poolSize, 4);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    std::string key;
+};
+
+class BadSettings : public Settings, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSettings, AreReplacedAndReported)
+{
+    platform::testing::writeFile(file, GetParam().text);
+    std::vector<SettingNotice> notices;
+    FloorlinkSettings s = readSettings(file, &notices);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].key, GetParam().key);
+    EXPECT_EQ(s.numPrecision, 2);
+    EXPECT_EQ(s.port, 12001);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, BadSettings,
+    testing::Values(BadCase{"PrecisionTooLarge", "[SYSTEM]\nNUMPRECISION=9\n", "SYSTEM NUMPRECISION"},
+                    BadCase{"PrecisionNegative", "[SYSTEM]\nNUMPRECISION=-1\n", "SYSTEM NUMPRECISION"},
+                    BadCase{"PortZero", "[FLOORLINK]\nPORT=0\n", "FLOORLINK PORT"},
+                    BadCase{"PortTooLarge", "[FLOORLINK]\nPORT=70000\n", "FLOORLINK PORT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settings, CaptionsAreCutWithoutSplittingACharacter)
+{
+    platform::testing::writeFile(file, "[MEMOSET]\nITEMCODE=部品コード部品コード\n");
+    // Sixteen CP932 bytes hold eight double-byte characters.
+    EXPECT_EQ(readSettings(file).captions[0], "部品コード部品コ");
+}
+
+TEST(InstallPaths, TheRootIsAboveExe)
+{
+    InstallPaths p = InstallPaths::fromProgramFolder("/opt/wms/Exe/");
+    EXPECT_EQ(p.root, "/opt/wms/");
+    EXPECT_EQ(p.settingsFile, "/opt/wms/Ini/KSB.ini");
+    EXPECT_EQ(p.odbcIni, "/opt/wms/Ini/odbc.ini");
+    EXPECT_EQ(p.tmp, "/opt/wms/Tmp/");
+}
+
+TEST_F(Settings, ASecondInstanceDoesNotGetTheLock)
+{
+    std::string tmp = dir.string() + "/";
+    InstanceLock first(tmp);
+    EXPECT_TRUE(first.held());
+    {
+        InstanceLock second(tmp);
+        EXPECT_FALSE(second.held());
+    }
+    EXPECT_TRUE(first.held());
+}
+
+}  // namespace
+}  // namespace terminalserver

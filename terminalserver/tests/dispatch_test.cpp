@@ -1,0 +1,159 @@
+// The command table, its two answered commands and the repeat store.
+#include "terminalserver/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace terminalserver {
+namespace {
+
+std::string frame(std::string_view terminal, std::string_view code, std::string_view fields = "")
+{
+    char l[5];
+    std::snprintf(l, sizeof l, "%04zu", fields.size() + 4);
+    return std::string("\x02") + std::string(terminal) + "h" + l + std::string(code) + std::string(fields) + "\x03";
+}
+
+std::string dataArea(const std::string& reply)
+{
+    return reply.substr(12, reply.size() - 13);
+}
+
+class Dispatch : public testing::Test {
+protected:
+    Dispatch()
+    {
+        server.warehouses[1] = {"第一倉庫", "01", "1", "1", "0", "1", "0", true};
+        server.warehouses[7] = {"W7", "02", "0", "0", "0", "0", "1", true};
+        server.warehouses[9] = {"W9", "", "", "", "", "", "", true};
+        terminals.slot(3)->warehouseList = "07,01";
+    }
+    Served serve(const std::string& bytes) { return ServeFrame(RequestFrame(bytes), server, terminals, clock); }
+
+    ServerData server;
+    TerminalTable terminals;
+    platform::FixedClock clock{platform::makeLocalTime(2026, 12, 31, 23, 59)};
+};
+
+TEST_F(Dispatch, TheTableHoldsTheFortyFourCodesOnce)
+{
+    std::set<std::string_view> codes;
+    for (const CommandEntry& e : CommandTable()) {
+        codes.insert(e.code);
+        EXPECT_EQ(FindCommand(e.code), &e);
+    }
+    EXPECT_EQ(codes.size(), 44u);
+    EXPECT_EQ(FindCommand("0003")->itemFlag, 1);
+    EXPECT_EQ(FindCommand("0031")->itemFlag, 0);
+    EXPECT_EQ(FindCommand("0007"), nullptr);
+}
+
+struct CodeCase {
+    const char* name;
+    std::string terminal, code;
+    std::string expected;  // the reply's code and data area
+};
+
+class Commands : public Dispatch, public testing::WithParamInterface<CodeCase> {};
+
+TEST_P(Commands, AnswerAsTheTableSays)
+{
+    std::string reply = serve(frame(GetParam().terminal, GetParam().code)).reply;
+    ASSERT_GE(reply.size(), 13u);
+    EXPECT_EQ(reply.substr(1, 3), GetParam().terminal + "h");
+    EXPECT_EQ(reply.substr(8, 4) + dataArea(reply), GetParam().expected);
+}
+
+const std::string kUnknown =
+    "1099"
+    "03"
+    "00000"
+    "201" +
+    std::string(16, ' ');
+
+INSTANTIATE_TEST_SUITE_P(Codes, Commands,
+                         testing::Values(CodeCase{"Time", "03", "0091",
+                                                  "1096"
+                                                  "03"
+                                                  "20261231"
+                                                  "2359" +
+                                                      std::string(12, ' ')},
+                                         CodeCase{"TimeForAnyTerminal", "99", "0091",
+                                                  "1096"
+                                                  "99"
+                                                  "20261231"
+                                                  "2359" +
+                                                      std::string(12, ' ')},
+                                         CodeCase{"WarehousesOfTheTerminalInNumberOrder", "03", "0026",
+                                                  "1066"
+                                                  "02"
+                                                  "01  \x91\xe6\x88\xea\x91\x71\x8c\xc9" +
+                                                      std::string(12, ' ') +
+                                                      "0111010\n"
+                                                      "07  W7" +
+                                                      std::string(18, ' ') + "0200001\n"},
+                                         CodeCase{"WarehousesOfTheDefaultList", "04", "0026",
+                                                  "1066"
+                                                  "01"
+                                                  "01  \x91\xe6\x88\xea\x91\x71\x8c\xc9" +
+                                                      std::string(12, ' ') + "0111010\n"},
+                                         CodeCase{"WarehousesOfTerminal11", "11", "0026",
+                                                  "1069"
+                                                  "11"
+                                                  "120" +
+                                                      std::string(21, ' ')},
+                                         CodeCase{"NotInTheTable", "03", "0007", kUnknown},
+                                         CodeCase{"HandlerComesLater", "03", "0011", kUnknown},
+                                         CodeCase{"CodeCaseMatters", "03", "009l", kUnknown}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dispatch, ARepeatIsAnsweredFromTheStore)
+{
+    std::string a = frame("03", "0091");
+    Served first = serve(a);
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
+    Served again = serve(a);
+    EXPECT_TRUE(again.repeated);
+    EXPECT_EQ(again.reply, first.reply);  // the stored bytes, not the moved clock
+}
+
+TEST_F(Dispatch, OnlyTheLastRequestIsStored)
+{
+    std::string a = frame("03", "0091"), b = frame("03", "0026");
+    Served first = serve(a);
+    serve(b);
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
+    Served third = serve(a);
+    EXPECT_FALSE(third.repeated);
+    EXPECT_EQ(dataArea(third.reply).substr(2, 12), "202701010001");
+    EXPECT_NE(third.reply, first.reply);
+}
+
+TEST_F(Dispatch, TerminalsKeepTheirOwnStores)
+{
+    Served three = serve(frame("03", "0091"));
+    serve(frame("04", "0091"));
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
+    EXPECT_TRUE(serve(frame("03", "0091")).repeated);
+    EXPECT_EQ(terminals.slot(3)->lastReply, three.reply);
+}
+
+TEST_F(Dispatch, NumbersOutsideOneToTenAreNeverRepeats)
+{
+    std::string a = frame("00", "0091");
+    serve(a);
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
+    Served again = serve(a);
+    EXPECT_FALSE(again.repeated);
+    EXPECT_EQ(dataArea(again.reply).substr(2, 8), "20270101");
+}
+
+TEST_F(Dispatch, JustAfterMidnightTheNewDay)
+{
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 0));
+    EXPECT_EQ(dataArea(serve(frame("05", "0091")).reply).substr(2, 12), "202701010000");
+}
+
+}  // namespace
+}  // namespace terminalserver

@@ -1,0 +1,262 @@
+// The server over loopback TCP, driven by the terminal simulator: frames
+// whole, split, merged, cut and garbled, reconnects and repeats.
+#include "terminalserver/server.h"
+#include "sim/terminal_sim.h"
+
+#include <platform/testing.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+namespace terminalserver {
+namespace {
+
+// The clock is set by the test thread and read by the server's.
+class SharedClock final : public platform::Clock {
+public:
+    platform::LocalTime now() const override
+    {
+        std::lock_guard lock(mutex_);
+        return time_;
+    }
+    void set(platform::LocalTime t)
+    {
+        std::lock_guard lock(mutex_);
+        time_ = t;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    platform::LocalTime time_ = platform::makeLocalTime(2026, 12, 31, 23, 59);
+};
+
+// The server on its own thread and event loop, as in the program.
+class Harness {
+public:
+    Harness(SharedClock& clock, int partialFrameMs = 300)
+    {
+        ServerOptions options;
+        options.address = QHostAddress::LocalHost;
+        options.port = 0;
+        options.partialFrameMs = partialFrameMs;
+        ServerData data;
+        data.warehouses[1] = {"倉庫一", "01", "1", "1", "0", "1", "0", true};
+        server_ = new TerminalServer(options, data, clock, [this](std::string_view tag, std::string_view text) {
+            std::lock_guard lock(mutex_);
+            log_.push_back(std::string(tag) + " " + std::string(text));
+        });
+        server_->moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            server_, [this] { started_ = server_->start(); }, Qt::BlockingQueuedConnection);
+        port_ = server_->port();
+    }
+    ~Harness()
+    {
+        QMetaObject::invokeMethod(
+            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    bool started() const { return started_; }
+    int port() const { return port_; }
+    bool logged(std::string_view line) const
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::string& l : log_)
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> log() const
+    {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
+
+private:
+    QThread thread_;
+    TerminalServer* server_;
+    bool started_ = false;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::string> log_;
+};
+
+class Server : public testing::Test {
+protected:
+    SharedClock clock;
+    Harness server{clock};
+    std::vector<std::string> texts;  // every A field the terminals got
+
+    std::string expectConforming(sim::Terminal& t)
+    {
+        std::optional<sim::Reply> r = t.reply();
+        if (!r) return "<no reply>";
+        EXPECT_EQ(sim::check(*r, &texts), "") << r->bytes;
+        return r->bytes;
+    }
+    void TearDown() override
+    {
+        std::string all;
+        for (const std::string& s : texts) all += s;
+        EXPECT_NE(platform::testing::iconvProgram("CP932", "UTF-8", all), "<iconv failed>");
+    }
+};
+
+std::string timeReply(const std::string& terminal, const std::string& stamp)
+{
+    return "\x02" + terminal +
+           "h0030"
+           "1096" +
+           terminal + stamp + std::string(12, ' ') + "\x03";
+}
+
+const std::string kTime = sim::request(3, "0091");
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> reads;    // sent with a pause between them
+    std::vector<std::string> replies;  // codes and sub codes, in order
+};
+
+class Streams : public Server, public testing::WithParamInterface<StreamCase> {};
+
+TEST_P(Streams, EveryFrameIsAnsweredOnce)
+{
+    ASSERT_TRUE(server.started());
+    sim::Terminal t(server.port(), "127.0.0.3");
+    ASSERT_TRUE(t.connected());
+    for (const std::string& read : GetParam().reads) {
+        ASSERT_TRUE(t.send(read));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (const std::string& expected : GetParam().replies) {
+        std::string r = expectConforming(t);
+        ASSERT_GE(r.size(), 22u) << r;
+        std::string code = r.substr(8, 4);
+        EXPECT_EQ(code == "1099" ? code + "/" + r.substr(19, 3) : code, expected);
+    }
+    EXPECT_FALSE(t.reply(100)) << "a reply too many";
+}
+
+std::string cut(const std::string& s, std::size_t from, std::size_t n = std::string::npos)
+{
+    return s.substr(from, n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tcp, Streams,
+                         testing::Values(StreamCase{"Whole", {kTime}, {"1096"}},
+                                         StreamCase{"Split", {cut(kTime, 0, 6), cut(kTime, 6)}, {"1096"}},
+                                         StreamCase{"Merged", {kTime + sim::request(3, "0026")}, {"1096", "1066"}},
+                                         StreamCase{"Garbled", {"zz" + kTime}, {"1099/100", "1096"}},
+                                         StreamCase{"BadLength",
+                                                    {"\x02"
+                                                     "03h-0050091\x03" +
+                                                     kTime},
+                                                    {"1099/101", "1096"}},
+                                         StreamCase{"CutLeftWaiting", {cut(kTime, 0, 9)}, {"1099/101"}},
+                                         StreamCase{"UnknownCode", {sim::request(3, "0007")}, {"1099/201"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Server, ByteByByteIsOneFrame)
+{
+    sim::Terminal t(server.port(), "127.0.0.3");
+    for (char c : kTime) ASSERT_TRUE(t.send(std::string(1, c)));
+    EXPECT_EQ(expectConforming(t), timeReply("03", "202612312359"));
+}
+
+TEST_F(Server, WhileOneTrickleTheOthersAreAnswered)
+{
+    sim::Terminal slow(server.port(), "127.0.0.1");
+    std::thread trickle([&] {
+        for (char c : sim::request(1, "0091")) {
+            slow.send(std::string(1, c));
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    });
+    std::vector<std::unique_ptr<sim::Terminal>> others;
+    for (int n = 2; n <= 5; ++n)
+        others.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.0." + std::to_string(n)));
+    for (int round = 0; round < 10; ++round) {
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            // A different request each round, so none is a repeat.
+            ASSERT_TRUE(others[i]->send(sim::request(int(i) + 2, round % 2 ? "0091" : "0026")));
+            EXPECT_NE(expectConforming(*others[i]), "<no reply>");
+        }
+    }
+    trickle.join();
+    EXPECT_EQ(expectConforming(slow).substr(8, 4), "1096");
+}
+
+TEST_F(Server, ANewConnectionFromTheSameAddressClosesTheOld)
+{
+    sim::Terminal old(server.port(), "127.0.0.7");
+    ASSERT_TRUE(old.send(kTime));
+    expectConforming(old);
+    sim::Terminal again(server.port(), "127.0.0.7");
+    EXPECT_TRUE(old.closedByServer());
+    ASSERT_TRUE(again.send(sim::request(3, "0026")));
+    EXPECT_EQ(expectConforming(again).substr(8, 4), "1066");
+    EXPECT_TRUE(server.logged("IF 重複接続を削除しました"));
+}
+
+TEST_F(Server, AReplyLostWithTheConnectionComesFromTheStore)
+{
+    std::string first;
+    {
+        sim::Terminal t(server.port(), "127.0.0.3");
+        ASSERT_TRUE(t.send(kTime));
+        first = expectConforming(t);  // read, then "lost" as the link drops
+    }
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 5));
+    sim::Terminal t(server.port(), "127.0.0.9");  // even from another address
+    ASSERT_TRUE(t.send(kTime));
+    EXPECT_EQ(expectConforming(t), first);
+    EXPECT_TRUE(server.logged("ER 重複内容受信しました。"));
+    // A-B-A: the second A is dispatched anew and sees the moved clock.
+    ASSERT_TRUE(t.send(sim::request(3, "0026")));
+    expectConforming(t);
+    ASSERT_TRUE(t.send(kTime));
+    EXPECT_EQ(expectConforming(t), timeReply("03", "202701010005"));
+}
+
+TEST_F(Server, AReadOfNothingClosesTheConnection)
+{
+    sim::Terminal t(server.port(), "127.0.0.4");
+    ASSERT_TRUE(t.send(sim::request(4, "0091")));
+    expectConforming(t);
+    t.shutdownWrite();
+    EXPECT_TRUE(t.closedByServer());
+    EXPECT_FALSE(t.reply(100)) << "no negative reply to an empty read";
+}
+
+TEST(ServerStart, APortInUseIsALoggedFailure)
+{
+    SharedClock clock;
+    Harness first(clock);
+    ServerOptions options;
+    options.address = QHostAddress::LocalHost;
+    options.port = quint16(first.port());
+    std::vector<std::string> log;
+    TerminalServer second(options, ServerData{}, clock, [&](std::string_view tag, std::string_view text) {
+        log.push_back(std::string(tag) + " " + std::string(text));
+    });
+    EXPECT_FALSE(second.start());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].rfind("ER ソケットのバインドに失敗", 0), 0u);
+}
+
+}  // namespace
+}  // namespace terminalserver
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,170 @@
+#include "terminal_sim.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace sim {
+
+namespace {
+
+constexpr char STX = 0x02, ETX = 0x03;
+
+struct Field {
+    int offset, width;
+    char enc;  // A N Q D S, or L for a literal
+};
+
+struct ReplyTable {
+    int length;  // L, or 0 when it varies
+    std::vector<Field> fields;
+    int entryBytes = 0;  // lists: one entry's bytes after the count
+    std::vector<Field> entry;
+};
+
+// The replies this simulator knows, from the terminal's reply tables.
+const std::map<std::string, ReplyTable>& replies()
+{
+    static const std::map<std::string, ReplyTable> table{
+        {"1096", {30, {{0, 2, 'A'}, {2, 8, 'N'}, {10, 4, 'N'}, {14, 12, 'S'}}, 0, {}}},
+        {"1099", {30, {{0, 2, 'A'}, {2, 5, 'N'}, {7, 3, 'N'}, {10, 16, 'S'}}, 0, {}}},
+        {"1069", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 21, 'S'}}, 0, {}}},
+        {"1066",
+         {0, {{0, 2, 'N'}}, 32, {{0, 2, 'N'}, {2, 2, 'S'}, {4, 20, 'A'}, {24, 2, 'A'}, {26, 5, 'A'}, {31, 1, 'L'}}}},
+    };
+    return table;
+}
+
+bool digits(std::string_view s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return !s.empty();
+}
+
+}  // namespace
+
+std::string request(int terminal, std::string_view code, std::string_view fields, char own)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "%c%02d%c%04zu", STX, terminal, own, fields.size() + 4);
+    return std::string(head) + std::string(code) + std::string(fields) + ETX;
+}
+
+std::string check(const Reply& reply, std::vector<std::string>* text)
+{
+    const std::string& b = reply.bytes;
+    if (b.size() < 13 || b[0] != STX || b.back() != ETX) return "not a frame";
+    if (!digits(b.substr(4, 4)) || std::stoi(b.substr(4, 4)) + 9 != int(b.size())) return "L does not fit";
+    auto it = replies().find(reply.code());
+    if (it == replies().end()) return "unknown reply " + reply.code();
+    const ReplyTable& t = it->second;
+    std::string d = reply.data();
+    if (t.length && int(d.size()) != t.length - 4) return "wrong length";
+    auto fieldOk = [&](const Field& f, int base) -> std::string {
+        if (base + f.offset + f.width > int(d.size())) return "field past the end";
+        std::string v = d.substr(std::size_t(base + f.offset), std::size_t(f.width));
+        if (f.enc == 'N' && !digits(v)) return "N field not digits: " + v;
+        if (f.enc == 'S' && v != std::string(std::size_t(f.width), ' ')) return "S field not blank";
+        if (f.enc == 'L' && v != "\n") return "entry not ended by LF";
+        if (f.enc == 'A' && text) text->push_back(v);
+        return "";
+    };
+    for (const Field& f : t.fields)
+        if (std::string e = fieldOk(f, 0); !e.empty()) return e;
+    if (t.entryBytes) {
+        int count = std::stoi(d.substr(0, 2));
+        if (2 + count * t.entryBytes != int(d.size())) return "count does not fit the entries";
+        for (int i = 0; i < count; ++i)
+            for (const Field& f : t.entry)
+                if (std::string e = fieldOk(f, 2 + i * t.entryBytes); !e.empty()) return e;
+    }
+    return "";
+}
+
+Terminal::Terminal(int port, const std::string& localAddress)
+{
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, localAddress.c_str(), &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(std::uint16_t(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+Terminal::~Terminal()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool Terminal::send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+bool Terminal::fill(int timeoutMs)
+{
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return false;
+    char buf[4096];
+    ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    if (n <= 0) {
+        eof_ = true;
+        return false;
+    }
+    buffer_.append(buf, std::size_t(n));
+    return true;
+}
+
+std::optional<Reply> Terminal::reply(int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (buffer_.size() >= 8 && digits(buffer_.substr(4, 4))) {
+            std::size_t size = std::size_t(std::stoi(buffer_.substr(4, 4))) + 9;
+            if (buffer_.size() >= size) {
+                Reply r{buffer_.substr(0, size)};
+                buffer_.erase(0, size);
+                return r;
+            }
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (eof_ || left.count() <= 0 || !fill(int(left.count()))) return std::nullopt;
+    }
+}
+
+bool Terminal::closedByServer(int timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!eof_) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        fill(int(left.count()));
+    }
+    return true;
+}
+
+void Terminal::shutdownWrite()
+{
+    ::shutdown(fd_, SHUT_WR);
+}
+
+}  // namespace sim

@@ -1,0 +1,53 @@
+// A handheld terminal as the protocol tables describe it, written from
+// those tables alone (no server header), so that it checks the server
+// rather than agreeing with it. Blocking POSIX sockets: the server under
+// test runs its own event loop on another thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+// A request frame: STX, terminal number, own byte, L, code, fields, ETX.
+std::string request(int terminal, std::string_view code, std::string_view fields = "", char own = 'h');
+
+struct Reply {
+    std::string bytes;
+    std::string terminal() const { return bytes.substr(1, 2); }
+    std::string code() const { return bytes.substr(8, 4); }
+    std::string data() const { return bytes.substr(12, bytes.size() - 13); }
+};
+
+// What the terminal's reply table says of a reply: "" when it conforms,
+// else what is wrong. Text fields are collected for an iconv check.
+std::string check(const Reply& reply, std::vector<std::string>* textFields = nullptr);
+
+class Terminal {
+public:
+    // Connects from localAddress (any 127.0.0.x) to the server's port.
+    Terminal(int port, const std::string& localAddress = "127.0.0.1");
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+    bool send(std::string_view bytes);
+    // One whole reply frame, cut from the stream by its own L; nothing on a
+    // time-out or when the server closed.
+    std::optional<Reply> reply(int timeoutMs = 3000);
+    // True when the server closed the connection within the time.
+    bool closedByServer(int timeoutMs = 3000);
+    // Half-closes: the server reads 0 bytes.
+    void shutdownWrite();
+
+private:
+    bool fill(int timeoutMs);
+    int fd_ = -1;
+    std::string buffer_;
+    bool eof_ = false;
+};
+
+}  // namespace sim
