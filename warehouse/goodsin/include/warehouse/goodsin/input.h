@@ -26,6 +26,9 @@ public:
     std::string EndSupplyCode;
     std::string CompStr;
     std::string SeachStockNo;
+    // The part-name filter of the urgent line list: only lines whose item
+    // name holds this text (empty: every line).
+    std::string PartNameFilter;
 
     // Rows-to-file queries write into path from now on; Restore: back to the
     // program's query result file.
@@ -90,6 +93,27 @@ public:
     std::string GetTrackFlag();
     // Supplier code and name, tab-separated.
     std::string GetSupplyData();
+
+    // Line and lot lists for the grids, into the result file (the count,
+    // -1 refused); each list's column order is its readers' contract. An
+    // urgent flag other than 0 selects urgent lines; GetDatList's only for
+    // -1. GetDatList: the urgent layout (29 columns) for TypeFlg -1, else
+    // the result-entry (OpFlg, 27) or the plain layout (28).
+    std::int32_t GetDatList(bool OpFlg, std::int16_t TypeFlg);
+    std::int32_t GetDj(std::int16_t urgent);
+    std::int32_t GetLotD(bool ExistFlg, std::int16_t urgent);
+    std::int32_t GetLotD2(bool ExistFlg, std::int16_t urgent);
+    std::int32_t GetLotDIf(bool ExistFlg, std::int16_t urgent);
+    std::int32_t GetLotData(std::int16_t urgent);
+    // The status of line OrderNo/IIndex into Status; the row count.
+    std::int32_t GetStatus(std::int16_t urgent);
+    // The number of saved, unconfirmed rows of every order, as text.
+    std::string GetNumWhenStatusIs2();
+    // The planned line's quantity as a whole number when it has one row.
+    std::int32_t GetRealNum();
+    std::int32_t GetDenoNum();
+    // The instruction date of order OrderNo, trimmed.
+    std::string GetOrdDate();
 
     // Result labels. The print query of order OrderNo into the result file:
     // received lots (detail; urgent lots with emergent) of line IIndex, of
