@@ -9,9 +9,25 @@
 #include "warehouse/goodslines/goods_line.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace goodsin {
+
+// The rules a location member went by: the warehouse's location mode
+// (cellflag: 0 fixed, 1 free) and mixing rule (mixflag: 0 none, 1 allowed,
+// 2 by lot), and whether it holds goods rather than parts.
+struct LocationRules {
+    std::int16_t cellflag = 0;
+    std::int16_t mixflag = 0;
+    bool goods = false;
+};
+// A cell list's row count (0 also when no rules were found) and the rules
+// it was chosen by, none when no warehouse's rules applied.
+struct CellChoice {
+    std::int32_t count = 0;
+    std::optional<LocationRules> rules;
+};
 
 class Cls_Input : public goodslines::GoodsLine {
 public:
@@ -115,6 +131,14 @@ public:
     // The instruction date of order OrderNo, trimmed.
     std::string GetOrdDate();
 
+    // Location choice. The cells that may take part Item_Code/Item_Type
+    // (its default warehouse's rules) or, for a part without one, goods
+    // in warehouse StockNo, into the result file; a parts warehouse keeps
+    // the cells beginning with CellNo. The cells of celllist (comma-
+    // separated) are left out. The rules also go to stores::CurMixFlag and
+    // CurCellFlag.
+    CellChoice GetCellnoEx(const std::string& CellNo, const std::string& celllist);
+
     // Result labels. The print query of order OrderNo into the result file:
     // received lots (detail; urgent lots with emergent) of line IIndex, of
     // the lines listed in IIndexArray (IIndex -1) or of every line (any other
@@ -133,6 +157,7 @@ private:
     const std::string& partnerCode() const override { return Supply_Code; }
     void changeStockLot() override { DetailUpd(); }
     frame::SqlParams lineValues() const;
+    LocationRules rulesFrom(const std::string& row, std::string* defaultStock) const;
     std::string GetInCallOut(bool urgent) const { return callOrder(urgent); }
     std::string countAndValue(const std::string& sql, const frame::SqlParams& params) const;
     std::string bufferText(const std::string& sql, const frame::SqlParams& params) const;

@@ -1,0 +1,170 @@
+// The cell choice of goods-in on both databases, every location mode and
+// mixing rule over a warehouse of 50 cells, some holding the part, some
+// another part or another type, compared with a query written out for
+// each case; the typed beginning, the left-out cells and the rules left for
+// the screens.
+#include "goodsin_fixture.h"
+
+#include "platform/test_cases.h"
+#include "warehouse/stores/stock.h"
+
+#include <algorithm>
+
+namespace goodsin {
+namespace {
+
+using namespace goodsin::testing;
+
+struct CellCase {
+    std::string name;
+    std::string warehouse;  // whose rules the case sets
+    int cellflag, mixflag;
+    std::string item, lot, stockNo, typed, celllist;
+    std::string expected;  // the cells, as a query of their own
+};
+WMS_CASE_PRINTS_NAME(CellCase)
+
+constexpr const char* kEmptyCell =
+    "NOT EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno)";
+
+class CellChoiceTest : public GoodsInTest<std::tuple<Dialect, CellCase>> {
+protected:
+    void SetUp() override
+    {
+        GoodsInTest::SetUp();
+        if (!db_) return;
+        db_->exec(
+            "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES "
+            "('03', '部品棚', '2', '1', '1', '0'), ('04', '製品棚', '9', '1', '1', '2')");
+        db_->exec(
+            "INSERT INTO t_item (code, type, name, trackflag, stock_no, cellno, deleteflag) VALUES "
+            "('P1', 'A', '部品一', '1', '03', 'C30', '0'), ('Q1', 'A', '部品二', '0', '03', 'C31', '0')");
+        for (int i = 0; i < 50; ++i) {
+            const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+            db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('03', 'C" + n + "', '1'), ('04', 'G" + n +
+                      "', '1')");
+            // Two mix slots in some cells, empty and occupied.
+            if (i < 3 || i == 40)
+                db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('03', 'C" + n + "', '2')");
+            std::string holder;
+            if (i < 10)
+                holder = "'P1', 'A', 'L1'";
+            else if (i < 20)
+                holder = "'Q1', 'A', 'L1'";
+            else if (i < 25)
+                holder = "'P1', 'B', 'L1'";
+            if (!holder.empty())
+                db_->exec(
+                    "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
+                    "('03', 'C" +
+                    n + "', " + holder + ", 1)");
+            if (i < 15)
+                db_->exec(std::string("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) "
+                                      "VALUES ('04', 'G") +
+                          n + "', '" + (i < 10 ? "GD1" : "GD2") + "', 'X', 'L1', 1)");
+        }
+    }
+    std::vector<std::string> sorted(std::vector<std::string> v) const
+    {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+};
+
+TEST_P(CellChoiceTest, OffersTheCellsItsRulesAllow)
+{
+    if (!db_) return;
+    const CellCase& c = std::get<1>(GetParam());
+    db_->exec("UPDATE t_stock SET cellflag = '" + std::to_string(c.cellflag) + "', mixflag = '" +
+              std::to_string(c.mixflag) + "' WHERE stockno = '" + c.warehouse + "'");
+    in_->Item_Code = c.item;
+    in_->Item_Type = "A";
+    in_->LotNo = c.lot;
+    in_->StockNo = c.stockNo;
+    stores::CurMixFlag = stores::CurCellFlag = 7;
+    const CellChoice choice = in_->GetCellnoEx(c.typed, c.celllist);
+    std::vector<std::string> want;
+    for (const auto& r : db_->query(c.expected)) want.push_back(r.at(0));
+    EXPECT_EQ(choice.count, static_cast<std::int32_t>(want.size()));
+    EXPECT_EQ(sorted(resultLines()), sorted(want));
+    ASSERT_TRUE(choice.rules.has_value());
+    EXPECT_EQ(choice.rules->cellflag, c.cellflag);
+    EXPECT_EQ(choice.rules->mixflag, c.mixflag);
+    EXPECT_EQ(choice.rules->goods, c.warehouse == "04");
+    EXPECT_EQ(stores::CurMixFlag, c.mixflag);
+    EXPECT_EQ(stores::CurCellFlag, c.cellflag);
+}
+
+std::string partsCells(const std::string& where)
+{
+    return "SELECT DISTINCT t.cellno FROM t_total t WHERE t.stock_no = '03' AND " + where;
+}
+std::string goodsCells(const std::string& where)
+{
+    return "SELECT DISTINCT t.cellno FROM t_total t WHERE t.stock_no = '04' AND " + where;
+}
+const std::string kNone = "SELECT cellno FROM t_total WHERE 1 = 0";
+const std::string kOwnCell = "SELECT 'C30'";
+const std::string kPartHere =
+    "EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno AND d.item_code = 'P1' "
+    "AND d.item_type = 'A')";
+const std::string kGoodsHere =
+    "EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno AND d.item_code = 'GD1')";
+
+const CellCase kCellCases[] = {
+    {"PartsFreeMixingEveryCellOfTheDefaultWarehouse", "03", 1, 1, "P1", "L1", "", "", "", partsCells("1 = 1")},
+    {"PartsFreeByLotEmptyCellsAndCellsOfThePart", "03", 1, 2, "P1", "L7", "03", "", "",
+     partsCells(std::string("(") + kEmptyCell + " OR " + kPartHere + ")")},
+    {"PartsFreeByLotOtherPartsOnlyEmptyCells", "03", 1, 2, "Q1", "L7", "03", "", "",
+     partsCells(std::string("(") + kEmptyCell +
+                " OR EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno AND "
+                "d.item_code = 'Q1' AND d.item_type = 'A'))")},
+    // Each empty mix slot is one row.
+    {"PartsFreeNoMixingEmptyCellsOnly", "03", 1, 0, "P1", "L1", "", "", "",
+     std::string("SELECT t.cellno FROM t_total t WHERE t.stock_no = '03' AND ") + kEmptyCell},
+    {"PartsFixedNoMixingOwnCellWithStockOfTheLot", "03", 0, 0, "P1", "L1", "", "", "", kOwnCell},
+    {"PartsFixedNoMixingNoCellWithStockOfAnotherLot", "03", 0, 0, "P1", "L9", "", "", "", kNone},
+    {"PartsFixedNoMixingOwnCellOfAnotherPart", "03", 0, 0, "Q1", "L1", "", "", "", "SELECT 'C31'"},
+    {"PartsFixedMixingOwnCell", "03", 0, 1, "P1", "L9", "", "", "", kOwnCell},
+    {"PartsFixedByLotOwnCell", "03", 0, 2, "P1", "L9", "", "", "", kOwnCell},
+    {"PartsTypedBeginning", "03", 1, 1, "P1", "L1", "", "C1", "", partsCells("t.cellno LIKE 'C1%'")},
+    {"PartsLeftOutCells", "03", 1, 1, "P1", "L1", "", "", "C00, C01,C49",
+     partsCells("t.cellno NOT IN ('C00', 'C01', 'C49')")},
+    {"PartsOwnCellLeftOut", "03", 0, 1, "P1", "L1", "", "", "C30", kNone},
+    {"PartsUnknownRuleNoCell", "03", 2, 1, "P1", "L1", "", "", "", kNone},
+    {"GoodsFreeMixingEveryCell", "04", 1, 1, "GD1", "", "04", "", "", goodsCells("1 = 1")},
+    {"GoodsFreeByLotEmptyOrSameCode", "04", 1, 2, "GD1", "", "04", "", "",
+     goodsCells(std::string("(") + kEmptyCell + " OR " + kGoodsHere + ")")},
+    {"GoodsFreeNoMixingEmpty", "04", 1, 0, "GD1", "", "04", "", "", goodsCells(kEmptyCell)},
+    {"GoodsFixedNoMixingEmptyOrSameCode", "04", 0, 0, "GD1", "", "04", "", "",
+     goodsCells(std::string("(") + kEmptyCell + " OR " + kGoodsHere + ")")},
+    {"GoodsFixedMixingEveryCell", "04", 0, 1, "GD1", "", "04", "", "", goodsCells("1 = 1")},
+    {"GoodsFixedByLotEveryCell", "04", 0, 2, "GD1", "", "04", "", "", goodsCells("1 = 1")},
+    // The typed beginning narrows parts warehouses only.
+    {"GoodsIgnoreTheTypedBeginning", "04", 1, 1, "GD1", "", "04", "G4", "G00", goodsCells("t.cellno <> 'G00'")},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, CellChoiceTest, onBothDatabases(kCellCases), DialectCaseName());
+
+// Without a parts warehouse for the part and without a goods warehouse
+// StockNo, nothing is offered and the screens' rules stay.
+class CellChoiceWithoutRules : public GoodsInTest<Dialect> {};
+
+TEST_P(CellChoiceWithoutRules, OffersNothingAndKeepsTheRules)
+{
+    if (!db_) return;
+    in_->Item_Code = "NONE";
+    in_->StockNo = "01";  // a parts warehouse
+    stores::CurMixFlag = stores::CurCellFlag = 7;
+    const CellChoice choice = in_->GetCellnoEx("", "");
+    EXPECT_EQ(choice.count, 0);
+    EXPECT_FALSE(choice.rules.has_value());
+    EXPECT_EQ(stores::CurMixFlag, 7);
+    EXPECT_EQ(stores::CurCellFlag, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, CellChoiceWithoutRules, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
+
+}  // namespace
+}  // namespace goodsin
