@@ -61,29 +61,48 @@ const CellRule* ruleFor(const std::array<CellRule, 6>& rules, const LocationRule
 constexpr const char* kPartRules =
     "SELECT s.cellflag, s.mixflag, s.flag1, i.stock_no, i.cellno FROM t_item i JOIN t_stock s "
     "ON s.stockno = i.stock_no WHERE i.code = ? AND i.type = ? AND s.flag1 = '0'";
+// The same of the part's code, for the instruction screens' proposal.
+constexpr const char* kCodeRules =
+    "SELECT s.cellflag, s.mixflag, s.flag1, i.stock_no, i.cellno FROM t_item i JOIN t_stock s "
+    "ON s.stockno = i.stock_no WHERE i.code = ? ORDER BY i.type LIMIT 1";
+// The cells of the line's own rows in warehouse StockNo, with their lots.
+constexpr const char* kLineCells =
+    "SELECT cell_no, lotno FROM t_input WHERE item_code = ? AND item_type = ? AND orderno = ? AND "
+    "indexno = CAST(? AS integer) AND cell_no IN (SELECT cellno FROM t_total WHERE stock_no = ?)";
+constexpr const char* kOwnLocation = "SELECT 1 FROM t_item WHERE code = ? AND type = ? AND stock_no = ? AND cellno = ?";
 // The rules of the line's warehouse when it holds goods.
 constexpr const char* kGoodsRulesOf =
     "SELECT cellflag, mixflag, flag1 FROM t_stock WHERE stockno = ? AND flag1 IN ('1', '2')";
 
 constexpr const char* kStockAtCell = "SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno";
 
-// The select of one rule's cells as column cellno, and its values.
-std::string cellsOf(const CellRule& rule, const std::string& defaultStock, const Cls_Input& in, frame::SqlParams& p)
+// How a list finds the part's own cell and stock: by code and type, or
+// (the cell proposal of the instruction screens) by code alone.
+enum class PartKey { CodeAndType, Code };
+
+// The select of one rule's cells as column cellno, and its values. The
+// cells of the default warehouse are those of the line's warehouse once
+// the line names one: a cell is saved against the line's warehouse, so a
+// cell of another one would record goods where they are not.
+std::string cellsOf(const CellRule& rule, PartKey key, const std::string& defaultStock, const Cls_Input& in,
+                    frame::SqlParams& p)
 {
     if (rule.source == Source::OwnCell || rule.source == Source::OwnCellOfLot) {
-        std::string sql = "SELECT i.cellno FROM t_item i WHERE i.code = ? AND i.type = ?";
-        p.insert(p.end(), {in.Item_Code, in.Item_Type});
+        const bool typed = key == PartKey::CodeAndType;
+        const std::string same = typed ? "d.item_code = i.code AND d.item_type = i.type" : "d.item_code = i.code";
+        std::string sql =
+            std::string("SELECT i.cellno FROM t_item i WHERE i.code = ?") + (typed ? " AND i.type = ?" : "");
+        p.push_back(in.Item_Code);
+        if (typed) p.push_back(in.Item_Type);
         if (rule.source == Source::OwnCellOfLot) {
-            sql +=
-                " AND (NOT EXISTS (SELECT 1 FROM t_detail d WHERE d.item_code = i.code AND d.item_type = i.type) "
-                "OR EXISTS (SELECT 1 FROM t_detail d WHERE d.item_code = i.code AND d.item_type = i.type AND "
-                "d.lotno = ?))";
+            sql += " AND (NOT EXISTS (SELECT 1 FROM t_detail d WHERE " + same +
+                   ") OR EXISTS (SELECT 1 FROM t_detail d WHERE " + same + " AND d.lotno = ?))";
             p.push_back(in.LotNo);
         }
         return sql;
     }
     std::string sql = "SELECT t.cellno FROM t_total t WHERE t.stock_no = ?";
-    p.push_back(rule.source == Source::DefaultWarehouse ? defaultStock : in.StockNo);
+    p.push_back(rule.source == Source::DefaultWarehouse && in.StockNo.empty() ? defaultStock : in.StockNo);
     const std::string empty = std::string("NOT EXISTS (") + kStockAtCell + ")";
     switch (rule.occupancy) {
         case Occupancy::Any:
@@ -119,6 +138,30 @@ std::vector<std::string> cellsListed(const std::string& celllist)
     return cells;
 }
 
+// The cells that remain after the list's own filters, as one statement.
+// pattern: a LIKE pattern the cells must match, or empty.
+std::string cellSelect(const CellRule& rule, PartKey key, const std::string& defaultStock, const Cls_Input& in,
+                       const std::string& pattern, const std::string& celllist, int limit, frame::SqlParams& p)
+{
+    std::string sql = std::string("SELECT ") + (rule.distinct ? "DISTINCT " : "") + "cellno FROM (" +
+                      cellsOf(rule, key, defaultStock, in, p) + ") c WHERE cellno IS NOT NULL";
+    if (key == PartKey::CodeAndType) sql += " AND cellno <> ''";
+    if (!pattern.empty()) {
+        sql += " AND cellno LIKE ? ESCAPE '\\'";
+        p.push_back(pattern);
+    }
+    const std::vector<std::string> left = cellsListed(celllist);
+    if (!left.empty()) {
+        sql += " AND cellno NOT IN (?";
+        for (std::size_t i = 1; i < left.size(); ++i) sql += ", ?";
+        sql += ")";
+        p.insert(p.end(), left.begin(), left.end());
+    }
+    // In cell order, so that the first proposal is the same cell on both
+    // databases.
+    return sql + " ORDER BY cellno LIMIT " + std::to_string(limit);
+}
+
 }  // namespace
 
 LocationRules Cls_Input::rulesFrom(const std::string& row, std::string* defaultStock) const
@@ -147,22 +190,55 @@ CellChoice Cls_Input::GetCellnoEx(const std::string& CellNo, const std::string& 
         const CellRule* rule = ruleFor(rules.goods ? kGoodsRules : kPartsRules, rules);
         if (!rule) return 0;
         frame::SqlParams p;
-        std::string sql = std::string("SELECT ") + (rule->distinct ? "DISTINCT " : "") + "cellno FROM (" +
-                          cellsOf(*rule, defaultStock, *this, p) + ") c WHERE cellno <> ''";
-        if (!rules.goods && !CellNo.empty()) {
-            sql += " AND cellno LIKE ? ESCAPE '\\'";
-            p.push_back(likeEscaped(CellNo) + "%");
-        }
-        const std::vector<std::string> left = cellsListed(celllist);
-        if (!left.empty()) {
-            sql += " AND cellno NOT IN (?";
-            for (std::size_t i = 1; i < left.size(); ++i) sql += ", ?";
-            sql += ")";
-            p.insert(p.end(), left.begin(), left.end());
-        }
-        return toResultFile(sql + " LIMIT " + std::to_string(rule->limit), p);
+        const std::string sql = cellSelect(*rule, PartKey::CodeAndType, defaultStock, *this,
+                                           rules.goods || CellNo.empty() ? std::string() : likeEscaped(CellNo) + "%",
+                                           celllist, rule->limit, p);
+        return toResultFile(sql, p);
     });
     return choice;
+}
+
+CellChoice Cls_Input::GetDoubleCellno(bool GetFirst, bool GetDefault, const std::string& celllist)
+{
+    CellChoice choice;
+    choice.count = guardedAs<std::int32_t>("GetDoubleCellno", 0, [&]() -> std::int32_t {
+        if (GetDefault) {
+            choice.text = bufferText(kLineCells, {Item_Code, Item_Type, OrderNo, line(), StockNo});
+            if (!choice.text.empty()) return 0;
+        }
+        // Only parts have a default location.
+        if (GetTargetTable() != goodslines::Master::Item) return 0;
+        std::string defaultStock;
+        const std::string row = firstRow(kCodeRules, {Item_Code});
+        if (row.empty()) return 0;
+        const LocationRules rules = rulesFrom(row, &defaultStock);
+        choice.rules = rules;
+        CellRule rule;
+        if (const CellRule* r = ruleFor(kPartsRules, rules))
+            rule = *r;
+        else
+            return 0;
+        // The proposal lists each cell once, up to 100; GetFirst asks for
+        // one, and for the own cells as they are.
+        rule.distinct = true;
+        const bool ownCells = rule.source == Source::OwnCell || rule.source == Source::OwnCellOfLot;
+        const int limit = ownCells ? rule.limit : GetFirst ? 1 : 100;
+        frame::SqlParams p;
+        const std::string sql = cellSelect(rule, PartKey::Code, defaultStock, *this, {}, celllist, limit, p);
+        if (GetFirst) {
+            choice.text = bufferText(sql, p);
+            return 0;
+        }
+        return toResultFile(sql, p);
+    });
+    return choice;
+}
+
+std::string Cls_Input::GetMixNobyStockCell()
+{
+    return guardedText("GetMixNobyStockCell", [&] {
+        return anyRow(kOwnLocation, {Item_Code, Item_Type, StockNo, CellNo}) == 1 ? std::string("1") : std::string();
+    });
 }
 
 }  // namespace goodsin

@@ -35,7 +35,9 @@ protected:
         if (!db_) return;
         db_->exec(
             "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES "
-            "('03', '部品棚', '2', '1', '1', '0'), ('04', '製品棚', '9', '1', '1', '2')");
+            "('03', '部品棚', '2', '1', '1', '0'), ('04', '製品棚', '9', '1', '1', '2'), "
+            "('05', '予備棚', '2', '1', '1', '0')");
+        db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('05', 'D00', '1'), ('05', 'D01', '1')");
         db_->exec(
             "INSERT INTO t_item (code, type, name, trackflag, stock_no, cellno, deleteflag) VALUES "
             "('P1', 'A', '部品一', '1', '03', 'C30', '0'), ('Q1', 'A', '部品二', '0', '03', 'C31', '0')");
@@ -113,6 +115,11 @@ const std::string kGoodsHere =
 
 const CellCase kCellCases[] = {
     {"PartsFreeMixingEveryCellOfTheDefaultWarehouse", "03", 1, 1, "P1", "L1", "", "", "", partsCells("1 = 1")},
+    // The line's own warehouse, not the part's default one, gives the cells.
+    {"PartsFreeMixingCellsOfTheLineWarehouse", "03", 1, 1, "P1", "L1", "05", "", "",
+     "SELECT cellno FROM t_total WHERE stock_no = '05'"},
+    {"PartsFreeNoMixingCellsOfTheLineWarehouse", "03", 1, 0, "P1", "L1", "05", "", "",
+     "SELECT cellno FROM t_total WHERE stock_no = '05'"},
     {"PartsFreeByLotEmptyCellsAndCellsOfThePart", "03", 1, 2, "P1", "L7", "03", "", "",
      partsCells(std::string("(") + kEmptyCell + " OR " + kPartHere + ")")},
     {"PartsFreeByLotOtherPartsOnlyEmptyCells", "03", 1, 2, "Q1", "L7", "03", "", "",
@@ -145,6 +152,101 @@ const CellCase kCellCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, CellChoiceTest, onBothDatabases(kCellCases), DialectCaseName());
+
+// The cell proposal of the instruction screens: the part's code, its own
+// line's cell first when asked, one cell or a list of distinct cells.
+struct ProposalCase {
+    std::string name;
+    int cellflag, mixflag;
+    std::string lot, targetNo;
+    bool getFirst, getDefault;
+    std::string expected;  // the list as a query of its own, or the text answered
+    bool hasRules = true;
+};
+WMS_CASE_PRINTS_NAME(ProposalCase)
+
+class CellProposal : public GoodsInTest<std::tuple<Dialect, ProposalCase>> {};
+
+TEST_P(CellProposal, ProposesByThePartsCode)
+{
+    if (!db_) return;
+    const ProposalCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('03', 'x', '2', '" +
+              std::to_string(c.cellflag) + "', '" + std::to_string(c.mixflag) + "', '0')");
+    db_->exec(
+        "INSERT INTO t_item (code, type, name, trackflag, stock_no, cellno, deleteflag) VALUES "
+        "('P1', 'A', 'p', '1', '03', 'C30', '0')");
+    db_->exec(
+        "INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('03', 'C05', '1'), ('03', 'C06', '1'), "
+        "('03', 'C06', '2'), ('03', 'C30', '1'), ('01', 'Z01', '1')");
+    // Stock of the code under another type.
+    db_->exec(
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
+        "('03', 'C05', 'P1', 'B', 'L1', 1)");
+    db_->exec(
+        "INSERT INTO t_input (orderno, indexno, typeflag, item_code, item_type, lotno, stock_no, cell_no) "
+        "VALUES ('IN1', 1, '0', 'P1', 'A', 'L1', '03', 'C05'), ('IN1', 1, '0', 'P1', 'A', 'L2', '03', 'Z01')");
+    in_->OrderNo = "IN1";
+    in_->IIndex = 1;
+    in_->Item_Code = "P1";
+    in_->Item_Type = "A";
+    in_->LotNo = c.lot;
+    in_->StockNo = "03";
+    in_->TargetNo = c.targetNo;
+    stores::CurMixFlag = stores::CurCellFlag = 7;
+    const CellChoice choice = in_->GetDoubleCellno(c.getFirst, c.getDefault, "");
+    EXPECT_EQ(choice.rules.has_value(), c.hasRules);
+    EXPECT_EQ(stores::CurMixFlag, c.hasRules ? c.mixflag : 7);
+    if (c.getFirst || c.getDefault) {
+        EXPECT_EQ(choice.text, c.expected);
+        return;
+    }
+    std::vector<std::string> want;
+    for (const auto& r : db_->query(c.expected)) want.push_back(r.at(0));
+    std::sort(want.begin(), want.end());
+    std::vector<std::string> got = resultLines();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(choice.count, static_cast<std::int32_t>(want.size()));
+    EXPECT_EQ(got, want);
+}
+
+const ProposalCase kProposalCases[] = {
+    {"EveryCellOnce", 1, 1, "L1", "0", false, false, "SELECT DISTINCT cellno FROM t_total WHERE stock_no = '03'"},
+    {"EmptyCellsOnce", 1, 0, "L1", "0", false, false, "SELECT 'C06' UNION SELECT 'C30'"},
+    {"OneCellOfAFreeWarehouse", 1, 0, "L1", "0", true, false, "C06"},
+    // Stock of the code in another type counts: lot L1 is held, L9 is not.
+    {"OwnCellWhileTheCodeHoldsTheLot", 0, 0, "L1", "0", true, false, "C30"},
+    {"NoOwnCellWhileTheCodeHoldsAnotherLot", 0, 0, "L9", "0", true, false, ""},
+    // The line's cell in the warehouse, not the one of another warehouse.
+    {"TheLinesOwnCellFirst", 1, 1, "L1", "0", false, true, "C05\tL1", false},
+    {"GoodsHaveNoDefaultLocation", 1, 1, "L1", "2", true, false, "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, CellProposal, onBothDatabases(kProposalCases), DialectCaseName());
+
+// The mix number of a line: "1" only at the part's own location.
+class OwnLocation : public GoodsInTest<Dialect> {};
+
+TEST_P(OwnLocation, IsTheExactPair)
+{
+    if (!db_) return;
+    db_->exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
+        "('P1', 'A', 'p', '03', 'C30', '1')");
+    in_->Item_Code = "P1";
+    in_->Item_Type = "A";
+    const std::pair<std::string, std::string> places[] = {{"03", "C30"}, {"03", "C31"}, {"01", "C30"}};
+    std::string got;
+    for (const auto& [stock, cell] : places) {
+        in_->StockNo = stock;
+        in_->CellNo = cell;
+        got += "[" + in_->GetMixNobyStockCell() + "]";
+    }
+    EXPECT_EQ(got, "[1][][]");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, OwnLocation, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 // Without a parts warehouse for the part and without a goods warehouse
 // StockNo, nothing is offered and the screens' rules stay.

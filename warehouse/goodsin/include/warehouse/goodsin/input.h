@@ -26,6 +26,7 @@ struct LocationRules {
 // it was chosen by, none when no warehouse's rules applied.
 struct CellChoice {
     std::int32_t count = 0;
+    std::string text;  // the answer of the forms that answer text
     std::optional<LocationRules> rules;
 };
 
@@ -138,6 +139,14 @@ public:
     // separated) are left out. The rules also go to stores::CurMixFlag and
     // CurCellFlag.
     CellChoice GetCellnoEx(const std::string& CellNo, const std::string& celllist);
+    // The cells proposed for line OrderNo/IIndex of part Item_Code (its
+    // code's default location and rules): with GetDefault the cells and
+    // lots (tab-separated, a line each) the line holds in warehouse StockNo
+    // as text, if any; else the cells into the result file, or, GetFirst,
+    // the first as text.
+    CellChoice GetDoubleCellno(bool GetFirst, bool GetDefault, const std::string& celllist);
+    // "1" when StockNo/CellNo is the part's own location, else empty.
+    std::string GetMixNobyStockCell();
 
     // Result labels. The print query of order OrderNo into the result file:
     // received lots (detail; urgent lots with emergent) of line IIndex, of
@@ -158,6 +167,7 @@ private:
     void changeStockLot() override { DetailUpd(); }
     frame::SqlParams lineValues() const;
     LocationRules rulesFrom(const std::string& row, std::string* defaultStock) const;
+
     std::string GetInCallOut(bool urgent) const { return callOrder(urgent); }
     std::string countAndValue(const std::string& sql, const frame::SqlParams& params) const;
     std::string bufferText(const std::string& sql, const frame::SqlParams& params) const;
