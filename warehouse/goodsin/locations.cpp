@@ -70,6 +70,32 @@ constexpr const char* kLineCells =
     "SELECT cell_no, lotno FROM t_input WHERE item_code = ? AND item_type = ? AND orderno = ? AND "
     "indexno = CAST(? AS integer) AND cell_no IN (SELECT cellno FROM t_total WHERE stock_no = ?)";
 constexpr const char* kOwnLocation = "SELECT 1 FROM t_item WHERE code = ? AND type = ? AND stock_no = ? AND cellno = ?";
+// The default warehouse of an item by the master a screen names: a part's
+// own, else one warehouse of that kind of goods. Lists come in warehouse
+// order, so that the first is the same on both databases.
+struct DefaultWarehouse {
+    const char* tableName;
+    const char* sql;
+};
+constexpr std::array<DefaultWarehouse, 4> kDefaultWarehouses{{
+    {"t_item", "SELECT DISTINCT stock_no FROM t_item WHERE code = ? AND type = ?"},
+    {"t_goods", "SELECT stockno FROM t_stock WHERE flag1 = '2' ORDER BY stockno LIMIT 1"},
+    {"t_semigoods", "SELECT stockno FROM t_stock WHERE flag1 = '1' ORDER BY stockno LIMIT 1"},
+    {"other", "SELECT stockno FROM t_stock WHERE flag1 IN ('1', '2') ORDER BY stockno LIMIT 1"},
+}};
+// The warehouses like warehouse StockNo: for parts by the same location,
+// picking and mixing rules (whatever goods they hold), for goods by the
+// same kind of goods.
+constexpr const char* kLikeForParts =
+    "SELECT DISTINCT s.stockno FROM t_stock s JOIN t_stock w ON w.stockno = ? WHERE s.cellflag = w.cellflag AND "
+    "s.fifoflag = w.fifoflag AND s.mixflag = w.mixflag ORDER BY s.stockno";
+constexpr const char* kLikeForGoods =
+    "SELECT DISTINCT s.stockno FROM t_stock s JOIN t_stock w ON w.stockno = ? WHERE s.flag1 = w.flag1 ORDER BY "
+    "s.stockno";
+// The rules of a part's default warehouse, whatever goods it holds.
+constexpr const char* kCheckRules =
+    "SELECT s.cellflag, s.mixflag, s.flag1, i.stock_no, i.cellno FROM t_item i JOIN t_stock s "
+    "ON s.stockno = i.stock_no WHERE i.code = ? AND i.type = ?";
 // The rules of the line's warehouse when it holds goods.
 constexpr const char* kGoodsRulesOf =
     "SELECT cellflag, mixflag, flag1 FROM t_stock WHERE stockno = ? AND flag1 IN ('1', '2')";
@@ -141,7 +167,8 @@ std::vector<std::string> cellsListed(const std::string& celllist)
 // The cells that remain after the list's own filters, as one statement.
 // pattern: a LIKE pattern the cells must match, or empty.
 std::string cellSelect(const CellRule& rule, PartKey key, const std::string& defaultStock, const Cls_Input& in,
-                       const std::string& pattern, const std::string& celllist, int limit, frame::SqlParams& p)
+                       const std::string& pattern, const std::string& celllist, int limit, frame::SqlParams& p,
+                       const std::string* onlyCell = nullptr)
 {
     std::string sql = std::string("SELECT ") + (rule.distinct ? "DISTINCT " : "") + "cellno FROM (" +
                       cellsOf(rule, key, defaultStock, in, p) + ") c WHERE cellno IS NOT NULL";
@@ -149,6 +176,10 @@ std::string cellSelect(const CellRule& rule, PartKey key, const std::string& def
     if (!pattern.empty()) {
         sql += " AND cellno LIKE ? ESCAPE '\\'";
         p.push_back(pattern);
+    }
+    if (onlyCell) {
+        sql += " AND cellno = ?";
+        p.push_back(*onlyCell);
     }
     const std::vector<std::string> left = cellsListed(celllist);
     if (!left.empty()) {
@@ -177,9 +208,9 @@ LocationRules Cls_Input::rulesFrom(const std::string& row, std::string* defaultS
     return r;
 }
 
-CellChoice Cls_Input::GetCellnoEx(const std::string& CellNo, const std::string& celllist)
+LocationChoice Cls_Input::GetCellnoEx(const std::string& CellNo, const std::string& celllist)
 {
-    CellChoice choice;
+    LocationChoice choice;
     choice.count = guardedAs<std::int32_t>("GetCellnoEx", 0, [&]() -> std::int32_t {
         std::string defaultStock;
         std::string row = firstRow(kPartRules, {Item_Code, Item_Type});
@@ -198,9 +229,9 @@ CellChoice Cls_Input::GetCellnoEx(const std::string& CellNo, const std::string& 
     return choice;
 }
 
-CellChoice Cls_Input::GetDoubleCellno(bool GetFirst, bool GetDefault, const std::string& celllist)
+LocationChoice Cls_Input::GetDoubleCellno(bool GetFirst, bool GetDefault, const std::string& celllist)
 {
-    CellChoice choice;
+    LocationChoice choice;
     choice.count = guardedAs<std::int32_t>("GetDoubleCellno", 0, [&]() -> std::int32_t {
         if (GetDefault) {
             choice.text = bufferText(kLineCells, {Item_Code, Item_Type, OrderNo, line(), StockNo});
@@ -238,6 +269,52 @@ std::string Cls_Input::GetMixNobyStockCell()
 {
     return guardedText("GetMixNobyStockCell", [&] {
         return anyRow(kOwnLocation, {Item_Code, Item_Type, StockNo, CellNo}) == 1 ? std::string("1") : std::string();
+    });
+}
+
+LocationChoice Cls_Input::GetDoubleStockNo(bool GetFirst, const std::string& TableName)
+{
+    LocationChoice choice;
+    choice.count = guardedAs<std::int32_t>("GetDoubleStockNo", 0, [&]() -> std::int32_t {
+        const DefaultWarehouse* d = nullptr;
+        for (const DefaultWarehouse& w : kDefaultWarehouses)
+            if (TableName == w.tableName) d = &w;
+        if (!d) throw records::RecordFault("マスタ名が不正です: " + TableName);
+        const bool parts = d == &kDefaultWarehouses[0];
+        if (StockNo.empty()) {
+            const std::string first = parts ? firstField(d->sql, {Item_Code, Item_Type}) : firstField(d->sql, {});
+            if (first.empty()) return 0;
+            StockNo = first;
+        }
+        const char* like = parts ? kLikeForParts : kLikeForGoods;
+        if (GetFirst) {
+            choice.text = bufferText(like, {StockNo});
+            return 0;
+        }
+        return toResultFile(like, {StockNo});
+    });
+    return choice;
+}
+
+std::int32_t Cls_Input::CheckCellNo()
+{
+    return guardedAs<std::int32_t>("CheckCellNo", 0, [&]() -> std::int32_t {
+        const std::string row = firstRow(kCheckRules, {Item_Code, Item_Type});
+        if (row.empty()) throw records::RecordFault("部品の既定倉庫がありません: " + Item_Code);
+        std::string defaultStock;
+        // The check leaves the mixing rule alone for its callers.
+        const std::int16_t cellFlag = stores::CurCellFlag;
+        const LocationRules rules = rulesFrom(row, &defaultStock);
+        stores::CurCellFlag = cellFlag;
+        const CellRule* rule = ruleFor(kPartsRules, rules);
+        if (!rule) return 0;
+        // The cell must be one the cell lists would offer for the line's
+        // warehouse; a rule bound to the part's default location holds
+        // only there.
+        if (rule->source != Source::LineWarehouse && StockNo != defaultStock) return 0;
+        frame::SqlParams p;
+        const std::string sql = cellSelect(*rule, PartKey::CodeAndType, defaultStock, *this, {}, {}, 2, p, &CellNo);
+        return toResultFile(sql, p) == 1 ? 1 : 0;
     });
 }
 

@@ -27,7 +27,7 @@ WMS_CASE_PRINTS_NAME(CellCase)
 constexpr const char* kEmptyCell =
     "NOT EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno)";
 
-class CellChoiceTest : public GoodsInTest<std::tuple<Dialect, CellCase>> {
+class LocationChoiceTest : public GoodsInTest<std::tuple<Dialect, CellCase>> {
 protected:
     void SetUp() override
     {
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_P(CellChoiceTest, OffersTheCellsItsRulesAllow)
+TEST_P(LocationChoiceTest, OffersTheCellsItsRulesAllow)
 {
     if (!db_) return;
     const CellCase& c = std::get<1>(GetParam());
@@ -84,7 +84,7 @@ TEST_P(CellChoiceTest, OffersTheCellsItsRulesAllow)
     in_->LotNo = c.lot;
     in_->StockNo = c.stockNo;
     stores::CurMixFlag = stores::CurCellFlag = 7;
-    const CellChoice choice = in_->GetCellnoEx(c.typed, c.celllist);
+    const LocationChoice choice = in_->GetCellnoEx(c.typed, c.celllist);
     std::vector<std::string> want;
     for (const auto& r : db_->query(c.expected)) want.push_back(r.at(0));
     EXPECT_EQ(choice.count, static_cast<std::int32_t>(want.size()));
@@ -151,7 +151,7 @@ const CellCase kCellCases[] = {
     {"GoodsIgnoreTheTypedBeginning", "04", 1, 1, "GD1", "", "04", "G4", "G00", goodsCells("t.cellno <> 'G00'")},
 };
 
-INSTANTIATE_TEST_SUITE_P(BothDatabases, CellChoiceTest, onBothDatabases(kCellCases), DialectCaseName());
+INSTANTIATE_TEST_SUITE_P(BothDatabases, LocationChoiceTest, onBothDatabases(kCellCases), DialectCaseName());
 
 // The cell proposal of the instruction screens: the part's code, its own
 // line's cell first when asked, one cell or a list of distinct cells.
@@ -194,7 +194,7 @@ TEST_P(CellProposal, ProposesByThePartsCode)
     in_->StockNo = "03";
     in_->TargetNo = c.targetNo;
     stores::CurMixFlag = stores::CurCellFlag = 7;
-    const CellChoice choice = in_->GetDoubleCellno(c.getFirst, c.getDefault, "");
+    const LocationChoice choice = in_->GetDoubleCellno(c.getFirst, c.getDefault, "");
     EXPECT_EQ(choice.rules.has_value(), c.hasRules);
     EXPECT_EQ(stores::CurMixFlag, c.hasRules ? c.mixflag : 7);
     if (c.getFirst || c.getDefault) {
@@ -250,23 +250,147 @@ INSTANTIATE_TEST_SUITE_P(BothDatabases, OwnLocation, ::testing::Values(Dialect::
 
 // Without a parts warehouse for the part and without a goods warehouse
 // StockNo, nothing is offered and the screens' rules stay.
-class CellChoiceWithoutRules : public GoodsInTest<Dialect> {};
+class LocationChoiceWithoutRules : public GoodsInTest<Dialect> {};
 
-TEST_P(CellChoiceWithoutRules, OffersNothingAndKeepsTheRules)
+TEST_P(LocationChoiceWithoutRules, OffersNothingAndKeepsTheRules)
 {
     if (!db_) return;
     in_->Item_Code = "NONE";
     in_->StockNo = "01";  // a parts warehouse
     stores::CurMixFlag = stores::CurCellFlag = 7;
-    const CellChoice choice = in_->GetCellnoEx("", "");
+    const LocationChoice choice = in_->GetCellnoEx("", "");
     EXPECT_EQ(choice.count, 0);
     EXPECT_FALSE(choice.rules.has_value());
     EXPECT_EQ(stores::CurMixFlag, 7);
     EXPECT_EQ(stores::CurCellFlag, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDatabases, CellChoiceWithoutRules, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
-                         dialectName);
+INSTANTIATE_TEST_SUITE_P(BothDatabases, LocationChoiceWithoutRules,
+                         ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace goodsin
+
+namespace goodsin {
+namespace {
+
+using namespace goodsin::testing;
+
+// Warehouses like the item's: parts by equal rules whatever goods a
+// warehouse holds, goods by their kind; the default filled in first.
+struct StockCase {
+    std::string name;
+    std::string tableName, stockNo;
+    bool getFirst;
+    std::string answer;  // StockNo afterwards, ":", the count or the text, ":", the list
+};
+WMS_CASE_PRINTS_NAME(StockCase)
+
+class WarehouseChoice : public GoodsInTest<std::tuple<Dialect, StockCase>> {};
+
+TEST_P(WarehouseChoice, ListsTheWarehousesLikeTheItems)
+{
+    if (!db_) return;
+    const StockCase& c = std::get<1>(GetParam());
+    db_->exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, fifoflag, mixflag, flag1) VALUES "
+        "('11', 'a', '2', '0', '1', '0', '0'), ('12', 'b', '2', '0', '1', '0', '0'), "
+        "('13', 'c', '9', '0', '1', '0', '2'), ('14', 'd', '2', '0', '1', '1', '0'), "
+        "('15', 'e', '9', '1', '0', '1', '2'), ('16', 'f', '9', '1', '0', '1', '1')");
+    db_->exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
+        "('P1', 'A', 'p', '11', 'C1', '1')");
+    in_->Item_Code = "P1";
+    in_->Item_Type = "A";
+    in_->StockNo = c.stockNo;
+    const LocationChoice choice = in_->GetDoubleStockNo(c.getFirst, c.tableName);
+    std::string text = choice.text;
+    std::erase(text, '\r');
+    std::replace(text.begin(), text.end(), '\n', ',');
+    std::string list;
+    for (const std::string& l : resultLines()) list += (list.empty() ? "" : ",") + l;
+    EXPECT_EQ(in_->StockNo + ":" + (c.getFirst ? text : std::to_string(choice.count)) + ":" + (c.getFirst ? "" : list),
+              c.answer);
+}
+
+const StockCase kStockCases[] = {
+    {"PartsDefaultThenEqualRulesWhateverGoods", "t_item", "", false, "11:3:11,12,13"},
+    {"PartsOfTheGivenWarehouse", "t_item", "14", false, "14:1:14"},
+    {"PartsAsText", "t_item", "", true, "11:11,12,13:"},
+    {"FinishedGoodsByKind", "t_goods", "", false, "13:2:13,15"},
+    {"SemiFinishedGoodsByKind", "t_semigoods", "", false, "16:1:16"},
+    {"EitherGoods", "other", "", false, "13:2:13,15"},
+    {"AWarehouseThatIsNone", "t_goods", "99", false, "99:0:"},
+    {"AnUnknownMasterIsRefused", "t_item; DROP", "", false, ":0:"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, WarehouseChoice, onBothDatabases(kStockCases), DialectCaseName());
+
+TEST_P(LocationChoiceWithoutRules, WarehouseChoiceWithoutADefaultIsZero)
+{
+    if (!db_) return;
+    in_->Item_Code = "NONE";
+    in_->StockNo.clear();
+    EXPECT_EQ(in_->GetDoubleStockNo(false, "t_item").count, 0);
+    EXPECT_EQ(in_->StockNo, "");
+}
+
+// The host import's check of a line's cell, by the rules the cell lists
+// apply to the part's default warehouse.
+struct CheckCase {
+    std::string name;
+    int cellflag, mixflag;
+    std::string item, stockNo, cellNo;
+    std::int32_t expected;
+};
+WMS_CASE_PRINTS_NAME(CheckCase)
+
+class CellCheck : public GoodsInTest<std::tuple<Dialect, CheckCase>> {};
+
+TEST_P(CellCheck, AcceptsTheCellsTheListsOffer)
+{
+    if (!db_) return;
+    const CheckCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('03', 'x', '2', '" +
+              std::to_string(c.cellflag) + "', '" + std::to_string(c.mixflag) +
+              "', '0'), ('05', 'y', '2', '1', '1', '0')");
+    db_->exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
+        "('P1', 'A', 'p', '03', 'C30', '0')");
+    db_->exec(
+        "INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('03', 'C00', '1'), ('03', 'C01', '1'), "
+        "('03', 'C30', '1'), ('05', 'D00', '1')");
+    db_->exec(
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
+        "('03', 'C00', 'Q1', 'A', 'L1', 1)");
+    in_->Item_Code = c.item;
+    in_->Item_Type = "A";
+    in_->StockNo = c.stockNo;
+    in_->CellNo = c.cellNo;
+    stores::CurMixFlag = stores::CurCellFlag = 7;
+    EXPECT_EQ(in_->CheckCellNo(), c.expected);
+    EXPECT_EQ(stores::CurCellFlag, 7);
+    if (c.item == "P1") {
+        EXPECT_EQ(stores::CurMixFlag, c.mixflag);
+    }
+}
+
+const CheckCase kCheckCases[] = {
+    {"FixedMixingOwnCell", 0, 1, "P1", "03", "C30", 1},
+    {"FixedMixingAnotherCell", 0, 1, "P1", "03", "C01", 0},
+    {"FixedMixingOwnCellNumberElsewhere", 0, 1, "P1", "05", "C30", 0},
+    {"FixedNoMixingOwnCellWithoutStock", 0, 0, "P1", "03", "C30", 1},
+    {"FreeMixingACellOfTheDefault", 1, 1, "P1", "03", "C00", 1},
+    {"FreeMixingNoSuchCell", 1, 1, "P1", "03", "C99", 0},
+    {"FreeMixingAnotherWarehouse", 1, 1, "P1", "05", "D00", 0},
+    {"FreeByLotAnEmptyCellOfTheLinesWarehouse", 1, 2, "P1", "05", "D00", 1},
+    {"FreeByLotACellOfAnotherPart", 1, 2, "P1", "03", "C00", 0},
+    {"FreeNoMixingAnEmptyCell", 1, 0, "P1", "03", "C01", 1},
+    {"FreeNoMixingAnOccupiedCell", 1, 0, "P1", "03", "C00", 0},
+    {"APartWithoutDefaultWarehouse", 1, 1, "NONE", "03", "C00", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, CellCheck, onBothDatabases(kCheckCases), DialectCaseName());
 
 }  // namespace
 }  // namespace goodsin

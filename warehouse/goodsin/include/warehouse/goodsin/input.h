@@ -24,7 +24,7 @@ struct LocationRules {
 };
 // A cell list's row count (0 also when no rules were found) and the rules
 // it was chosen by, none when no warehouse's rules applied.
-struct CellChoice {
+struct LocationChoice {
     std::int32_t count = 0;
     std::string text;  // the answer of the forms that answer text
     std::optional<LocationRules> rules;
@@ -138,13 +138,21 @@ public:
     // the cells beginning with CellNo. The cells of celllist (comma-
     // separated) are left out. The rules also go to stores::CurMixFlag and
     // CurCellFlag.
-    CellChoice GetCellnoEx(const std::string& CellNo, const std::string& celllist);
+    LocationChoice GetCellnoEx(const std::string& CellNo, const std::string& celllist);
     // The cells proposed for line OrderNo/IIndex of part Item_Code (its
     // code's default location and rules): with GetDefault the cells and
     // lots (tab-separated, a line each) the line holds in warehouse StockNo
     // as text, if any; else the cells into the result file, or, GetFirst,
     // the first as text.
-    CellChoice GetDoubleCellno(bool GetFirst, bool GetDefault, const std::string& celllist);
+    LocationChoice GetDoubleCellno(bool GetFirst, bool GetDefault, const std::string& celllist);
+    // The warehouses that can take the item, StockNo first set to its
+    // default one when empty (TableName "t_item", "t_goods", "t_semigoods"
+    // or "other"): into the result file, or, GetFirst, as text, a line
+    // each; the count 0 when no default warehouse was found.
+    LocationChoice GetDoubleStockNo(bool GetFirst, const std::string& TableName);
+    // 1 when cell CellNo of warehouse StockNo may take the part by its
+    // default warehouse's rules (left in stores::CurMixFlag), else 0.
+    std::int32_t CheckCellNo();
     // "1" when StockNo/CellNo is the part's own location, else empty.
     std::string GetMixNobyStockCell();
 
