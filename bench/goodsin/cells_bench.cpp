@@ -4,9 +4,8 @@
 // The rules that look into every cell's stock are measured: mixing by lot
 // and no mixing. PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
-#include "platform/testing.h"
+#include "bench_db.h"
 #include "platform/ui/message.h"
-#include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
 
@@ -17,8 +16,7 @@
 
 namespace {
 
-using platform::testing::Dialect;
-using platform::testing::TestDatabase;
+using namespace goodsin_bench;
 
 constexpr const char* kCells =
     "INSERT INTO t_total (stock_no, cellno, mixno) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
@@ -28,49 +26,21 @@ constexpr const char* kStock =
     "UNION ALL SELECT i + 1 FROM n WHERE i < 99999) SELECT '01', 'C' || CAST(100000 + i % 15000 AS varchar(10)), "
     "'P' || CAST(i % 7 AS varchar(2)), 'A', 'L' || CAST(i AS varchar(10)), 1 FROM n";
 
-struct Fixture {
-    platform::testing::TempRoot root;
-    std::unique_ptr<TestDatabase> db;
-    std::int32_t connection = -1;
-};
-
-std::unique_ptr<Fixture> makeFixture(Dialect d)
+void fill(TestDatabase& db)
 {
-    auto f = std::make_unique<Fixture>();
-    if (d == Dialect::PostgreSQL) {
-        std::string reason;
-        f->db = TestDatabase::postgres(f->root, &reason);
-        if (!f->db) return nullptr;
-    } else {
-        f->db = TestDatabase::sqlite(f->root);
-    }
-    f->db->exec(
+    db.exec(
         "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('01', '部品倉庫', '2', '1', "
         "'2', '0')");
-    f->db->exec(
+    db.exec(
         "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
         "('P1', 'A', '部品一', '01', 'C100000', '0')");
-    f->db->exec(kCells);
-    f->db->exec(kStock);
-    return f;
-}
-
-Fixture* fixture(Dialect d)
-{
-    static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite);
-    static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL);
-    Fixture* f = d == Dialect::PostgreSQL ? pg.get() : sqlite.get();
-    if (!f) return nullptr;
-    frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
-    frame::program().DbDialect = static_cast<std::int16_t>(f->db->dbType());
-    if (f->connection < 0) f->connection = frame::OpenDb(f->db->dsn(), "", "");
-    frame::program().DbConnection = f->connection;
-    return f->connection < 0 ? nullptr : f;
+    db.exec(kCells);
+    db.exec(kStock);
 }
 
 void cellList(benchmark::State& state, Dialect d, const char* mixflag)
 {
-    Fixture* f = fixture(d);
+    Fixture* f = fixture(d, fill);
     if (!f) {
         state.SkipWithError("no database for this dialect");
         return;
