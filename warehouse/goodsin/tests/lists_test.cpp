@@ -6,6 +6,7 @@
 #include "goodsin_fixture.h"
 
 #include "platform/test_cases.h"
+#include "platform/ui/message.h"
 
 #include <algorithm>
 #include <functional>
@@ -32,53 +33,62 @@ std::vector<std::string> fieldsOf(const std::string& line)
     return out;
 }
 
+// Order IN1: a lot-tracked line of two rows, simple lines before and after
+// their result, a goods line in a free-location warehouse, and urgent
+// lines; its lots and the stock at their cells. exec runs one statement.
+template <class Exec>
+void fillOrder(Exec exec)
+{
+    exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
+        "VALUES ('02', '製品平置', '9', '1', '0', '2', '31')");
+    exec(
+        "INSERT INTO t_item (code, type, name, content, weight, trackflag, deleteflag) VALUES "
+        "('P1', 'A', '部品一', 12, 1.5, '1', '0'), ('P2', 'A', '部品二', 6, 2, '0', '0')");
+    exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'X', '製品一')");
+    exec("INSERT INTO t_reason (code, name) VALUES ('101', '入荷')");
+    // order, line, kind, item, type, lot, warehouse, cell, instructed, received, status, procflag
+    const char* lines[] = {
+        "'IN1', 1, '0', 'P1', 'A', 'L1', '01', '010101', 5, 5, '2', '0'",
+        "'IN1', 1, '0', 'P1', 'A', 'L2', '01', '010102', 3, 0, '1', '0'",
+        "'IN1', 2, '0', 'P2', 'A', '', '01', '010103', 4, 4, '1', '0'",
+        "'IN1', 3, '0', 'P2', 'A', '', '01', '010104', 7, 6.5, '2', '0'",
+        "'IN1', 4, '0', 'G1', 'X', 'L9', '02', '020101', 2, 2, '3', '1'",
+        "'IN1', 5, '2', 'P1', 'A', 'L3', '01', '010105', 0, 2, '0', '0'",
+        "'IN1', 5, '2', 'P1', 'A', 'L4', '01', '010106', 0, 3, '0', '0'",
+        "'IN1', 6, '2', 'P2', 'A', '', '01', '010107', 9, 1.25, '2', '0'",
+    };
+    for (const char* l : lines)
+        exec(
+            "INSERT INTO t_input (orderno, indexno, typeflag, item_code, item_type, lotno, stock_no, cell_no, "
+            "denotenum, realnum, status, procflag, groupno, orderdate, supply_code, period, mix_no, "
+            "reason_code, memo1) VALUES (" +
+            std::string(l) + ", 'G1', '2026-02-01 00:00:00', 'S1', '20261231', '1', '101', 'm1')");
+    // order, line, lot number, kind, item, type, lot, warehouse, cell, received
+    const char* lots[] = {
+        "'IN1', 1, 1, '0', 'P1', 'A', 'L1', '01', '010101', 5",
+        "'IN1', 1, 2, '0', 'P1', 'A', 'L0', '01', '010101', 2",
+        "'IN1', 4, 1, '0', 'G1', 'X', 'L9', '02', '020101', 2",
+        "'IN2', 1, 1, '0', 'P1', 'A', 'L5', '01', '010101', 1",
+    };
+    for (const char* l : lots)
+        exec(
+            "INSERT INTO t_input_detail (orderno, indexno, subindex, typeflag, item_code, item_type, lotno, "
+            "stock_no, cell_no, realnum, period, mix_no, status, procflag) VALUES (" +
+            std::string(l) + ", '20261231', '1', '3', '1')");
+    exec(
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
+        "('01', '010101', 'P1', 'A', 'L1', 5), ('01', '010101', 'P1', 'A', 'L8', 1), "
+        "('01', '010101', 'P1', 'A', 'L7', 1), ('01', '010102', 'P1', 'A', 'L6', 1)");
+}
+
 class ListsTest : public GoodsInTest<std::tuple<Dialect, struct ListCase>> {
 protected:
     void SetUp() override
     {
         GoodsInTest::SetUp();
         if (!db_) return;
-        db_->exec(
-            "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
-            "VALUES ('02', '製品平置', '9', '1', '0', '2', '31')");
-        db_->exec(
-            "INSERT INTO t_item (code, type, name, content, weight, trackflag, deleteflag) VALUES "
-            "('P1', 'A', '部品一', 12, 1.5, '1', '0'), ('P2', 'A', '部品二', 6, 2, '0', '0')");
-        db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'X', '製品一')");
-        db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '入荷')");
-        // order, line, kind, item, type, lot, warehouse, cell, instructed, received, status, procflag
-        const char* lines[] = {
-            "'IN1', 1, '0', 'P1', 'A', 'L1', '01', '010101', 5, 5, '2', '0'",
-            "'IN1', 1, '0', 'P1', 'A', 'L2', '01', '010102', 3, 0, '1', '0'",
-            "'IN1', 2, '0', 'P2', 'A', '', '01', '010103', 4, 4, '1', '0'",
-            "'IN1', 3, '0', 'P2', 'A', '', '01', '010104', 7, 6.5, '2', '0'",
-            "'IN1', 4, '0', 'G1', 'X', 'L9', '02', '020101', 2, 2, '3', '1'",
-            "'IN1', 5, '2', 'P1', 'A', 'L3', '01', '010105', 0, 2, '0', '0'",
-            "'IN1', 5, '2', 'P1', 'A', 'L4', '01', '010106', 0, 3, '0', '0'",
-            "'IN1', 6, '2', 'P2', 'A', '', '01', '010107', 9, 1.25, '2', '0'",
-        };
-        for (const char* l : lines)
-            db_->exec(
-                "INSERT INTO t_input (orderno, indexno, typeflag, item_code, item_type, lotno, stock_no, cell_no, "
-                "denotenum, realnum, status, procflag, groupno, orderdate, supply_code, period, mix_no, "
-                "reason_code, memo1) VALUES (" +
-                std::string(l) + ", 'G1', '2026-02-01 00:00:00', 'S1', '20261231', '1', '101', 'm1')");
-        // order, line, lot number, kind, item, type, lot, warehouse, cell, received
-        const char* lots[] = {
-            "'IN1', 1, 1, '0', 'P1', 'A', 'L1', '01', '010101', 5",
-            "'IN1', 1, 2, '0', 'P1', 'A', 'L0', '01', '010101', 2",
-            "'IN1', 4, 1, '0', 'G1', 'X', 'L9', '02', '020101', 2",
-            "'IN2', 1, 1, '0', 'P1', 'A', 'L5', '01', '010101', 1",
-        };
-        for (const char* l : lots)
-            db_->exec(
-                "INSERT INTO t_input_detail (orderno, indexno, subindex, typeflag, item_code, item_type, lotno, "
-                "stock_no, cell_no, realnum, period, mix_no, status, procflag) VALUES (" +
-                std::string(l) + ", '20261231', '1', '3', '1')");
-        db_->exec(
-            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
-            "('01', '010101', 'P1', 'A', 'L1', 5), ('01', '010101', 'P1', 'A', 'L8', 1), "
-            "('01', '010101', 'P1', 'A', 'L7', 1), ('01', '010102', 'P1', 'A', 'L6', 1)");
+        fillOrder([this](const std::string& sql) { db_->exec(sql); });
         in_->OrderNo = "IN1";
         in_->TargetNo = "0";
     }
@@ -389,6 +399,29 @@ const ValueCase kValueCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, LineValuesOf, onBothDatabases(kValueCases), DialectCaseName());
+
+// The line lists of one fixture give the same bytes on both databases.
+TEST(LineLists, ResultFilesAreByteEqualOnBothDatabases)
+{
+    BOTH_DATABASES_OR_SKIP(both);
+    platform::ui::ScriptedResponder boxes;
+    both.exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
+        "VALUES ('01', '部品倉庫', '2', '0', '0', '0', '31')");
+    both.exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一')");
+    fillOrder([&](const std::string& sql) { both.exec(sql); });
+    const std::pair<bool, std::int16_t> layouts[] = {{true, 0}, {false, 0}, {false, -1}};
+    for (const auto& [opFlg, typeFlg] : layouts) {
+        auto list = [&] {
+            Cls_Input in;
+            in.OrderNo = "IN1";
+            EXPECT_GT(in.GetDatList(opFlg, typeFlg), 0);
+        };
+        const std::string file = records::testing::resultFileOn(*both.lite, list);
+        EXPECT_EQ(file, records::testing::resultFileOn(*both.pg, list)) << "OpFlg " << opFlg << ", TypeFlg " << typeFlg;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
 
 }  // namespace
 }  // namespace goodsin
