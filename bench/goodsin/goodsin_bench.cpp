@@ -3,7 +3,7 @@
 // entry screen and the urgent result screen do (goal: under 5 s for the
 // 1 000 on each database). PostgreSQL runs when the test environment names
 // a server (scripts/test's variables).
-#include "platform/testing.h"
+#include "bench_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
@@ -17,47 +17,18 @@
 
 namespace {
 
-using platform::testing::Dialect;
-using platform::testing::TestDatabase;
+using namespace goodsin_bench;
 
 constexpr int kLots = 1000;
 
-struct Fixture {
-    platform::testing::TempRoot root;
-    std::unique_ptr<TestDatabase> db;
-    std::int32_t connection = -1;
-};
-
-std::unique_ptr<Fixture> makeFixture(Dialect d)
+void fill(TestDatabase& db)
 {
-    auto f = std::make_unique<Fixture>();
-    if (d == Dialect::PostgreSQL) {
-        std::string reason;
-        f->db = TestDatabase::postgres(f->root, &reason);
-        if (!f->db) return nullptr;
-    } else {
-        f->db = TestDatabase::sqlite(f->root);
-    }
-    f->db->exec("INSERT INTO t_stock (stockno, name, type, flag1, callout) VALUES ('01', '部品倉庫', '2', '0', '11')");
-    return f;
-}
-
-Fixture* fixture(Dialect d)
-{
-    static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite);
-    static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL);
-    Fixture* f = d == Dialect::PostgreSQL ? pg.get() : sqlite.get();
-    if (!f) return nullptr;
-    frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
-    frame::program().DbDialect = static_cast<std::int16_t>(f->db->dbType());
-    if (f->connection < 0) f->connection = frame::OpenDb(f->db->dsn(), "", "");
-    frame::program().DbConnection = f->connection;
-    return f->connection < 0 ? nullptr : f;
+    db.exec("INSERT INTO t_stock (stockno, name, type, flag1, callout) VALUES ('01', '部品倉庫', '2', '0', '11')");
 }
 
 void confirmLots(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixture(d);
+    Fixture* f = fixture(d, fill);
     if (!f) {
         state.SkipWithError("no database for this dialect");
         return;

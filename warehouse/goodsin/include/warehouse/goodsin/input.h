@@ -9,9 +9,26 @@
 #include "warehouse/goodslines/goods_line.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace goodsin {
+
+// The rules a location member went by: the warehouse's location mode
+// (cellflag: 0 fixed, 1 free) and mixing rule (mixflag: 0 none, 1 allowed,
+// 2 by lot), and whether it holds goods rather than parts.
+struct LocationRules {
+    std::int16_t cellflag = 0;
+    std::int16_t mixflag = 0;
+    bool goods = false;
+};
+// A cell list's row count (0 also when no rules were found) and the rules
+// it was chosen by, none when no warehouse's rules applied.
+struct LocationChoice {
+    std::int32_t count = 0;
+    std::string text;  // the answer of the forms that answer text
+    std::optional<LocationRules> rules;
+};
 
 class Cls_Input : public goodslines::GoodsLine {
 public:
@@ -26,6 +43,9 @@ public:
     std::string EndSupplyCode;
     std::string CompStr;
     std::string SeachStockNo;
+    // The part-name filter of the urgent line list: only lines whose item
+    // name holds this text (empty: every line).
+    std::string PartNameFilter;
 
     // Rows-to-file queries write into path from now on; Restore: back to the
     // program's query result file.
@@ -91,6 +111,51 @@ public:
     // Supplier code and name, tab-separated.
     std::string GetSupplyData();
 
+    // Line and lot lists for the grids, into the result file (the count,
+    // -1 refused); each list's column order is its readers' contract. An
+    // urgent flag other than 0 selects urgent lines; GetDatList's only for
+    // -1. GetDatList: the urgent layout (29 columns) for TypeFlg -1, else
+    // the result-entry (OpFlg, 27) or the plain layout (28).
+    std::int32_t GetDatList(bool OpFlg, std::int16_t TypeFlg);
+    std::int32_t GetDj(std::int16_t urgent);
+    std::int32_t GetLotD(bool ExistFlg, std::int16_t urgent);
+    std::int32_t GetLotD2(bool ExistFlg, std::int16_t urgent);
+    std::int32_t GetLotDIf(bool ExistFlg, std::int16_t urgent);
+    std::int32_t GetLotData(std::int16_t urgent);
+    // The status of line OrderNo/IIndex into Status; the row count.
+    std::int32_t GetStatus(std::int16_t urgent);
+    // The number of saved, unconfirmed rows of every order, as text.
+    std::string GetNumWhenStatusIs2();
+    // The planned line's quantity as a whole number when it has one row.
+    std::int32_t GetRealNum();
+    std::int32_t GetDenoNum();
+    // The instruction date of order OrderNo, trimmed.
+    std::string GetOrdDate();
+
+    // Location choice. The cells that may take part Item_Code/Item_Type
+    // (its default warehouse's rules) or, for a part without one, goods
+    // in warehouse StockNo, into the result file; a parts warehouse keeps
+    // the cells beginning with CellNo. The cells of celllist (comma-
+    // separated) are left out. The rules also go to stores::CurMixFlag and
+    // CurCellFlag.
+    LocationChoice GetCellnoEx(const std::string& CellNo, const std::string& celllist);
+    // The cells proposed for line OrderNo/IIndex of part Item_Code (its
+    // code's default location and rules): with GetDefault the cells and
+    // lots (tab-separated, a line each) the line holds in warehouse StockNo
+    // as text, if any; else the cells into the result file, or, GetFirst,
+    // the first as text.
+    LocationChoice GetDoubleCellno(bool GetFirst, bool GetDefault, const std::string& celllist);
+    // The warehouses that can take the item, StockNo first set to its
+    // default one when empty (TableName "t_item", "t_goods", "t_semigoods"
+    // or "other"): into the result file, or, GetFirst, as text, a line
+    // each; the count 0 when no default warehouse was found.
+    LocationChoice GetDoubleStockNo(bool GetFirst, const std::string& TableName);
+    // 1 when cell CellNo of warehouse StockNo may take the part by its
+    // default warehouse's rules (left in stores::CurMixFlag), else 0.
+    std::int32_t CheckCellNo();
+    // "1" when StockNo/CellNo is the part's own location, else empty.
+    std::string GetMixNobyStockCell();
+
     // Result labels. The print query of order OrderNo into the result file:
     // received lots (detail; urgent lots with emergent) of line IIndex, of
     // the lines listed in IIndexArray (IIndex -1) or of every line (any other
@@ -109,6 +174,8 @@ private:
     const std::string& partnerCode() const override { return Supply_Code; }
     void changeStockLot() override { DetailUpd(); }
     frame::SqlParams lineValues() const;
+    LocationRules rulesFrom(const std::string& row, std::string* defaultStock) const;
+
     std::string GetInCallOut(bool urgent) const { return callOrder(urgent); }
     std::string countAndValue(const std::string& sql, const frame::SqlParams& params) const;
     std::string bufferText(const std::string& sql, const frame::SqlParams& params) const;

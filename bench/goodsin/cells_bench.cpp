@@ -1,0 +1,86 @@
+// The cell list of the goods-in cell editor in a large warehouse: 20 000
+// cells over 100 000 stock rows, a quarter of the cells empty (goal: under
+// 100 ms per list on each database, since the editor must open at once).
+// The rules that look into every cell's stock are measured: mixing by lot
+// and no mixing. PostgreSQL runs when the test environment names a server
+// (scripts/test's variables).
+#include "bench_db.h"
+#include "platform/ui/message.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/goodsin/input.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace goodsin_bench;
+
+constexpr const char* kCells =
+    "INSERT INTO t_total (stock_no, cellno, mixno) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+    "WHERE i < 19999) SELECT '01', 'C' || CAST(100000 + i AS varchar(10)), '1' FROM n";
+constexpr const char* kStock =
+    "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) WITH RECURSIVE n(i) AS (SELECT 0 "
+    "UNION ALL SELECT i + 1 FROM n WHERE i < 99999) SELECT '01', 'C' || CAST(100000 + i % 15000 AS varchar(10)), "
+    "'P' || CAST(i % 7 AS varchar(2)), 'A', 'L' || CAST(i AS varchar(10)), 1 FROM n";
+
+void fill(TestDatabase& db)
+{
+    db.exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('01', '部品倉庫', '2', '1', "
+        "'2', '0')");
+    db.exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
+        "('P1', 'A', '部品一', '01', 'C100000', '0')");
+    db.exec(kCells);
+    db.exec(kStock);
+}
+
+void cellList(benchmark::State& state, Dialect d, const char* mixflag)
+{
+    Fixture* f = fixture(d, fill);
+    if (!f) {
+        state.SkipWithError("no database for this dialect");
+        return;
+    }
+    platform::ui::ScriptedResponder boxes;
+    f->db->exec(std::string("UPDATE t_stock SET mixflag = '") + mixflag + "'");
+    goodsin::Cls_Input in;
+    in.Item_Code = "P1";
+    in.Item_Type = "A";
+    in.StockNo = "01";
+    for (auto _ : state) {
+        if (in.GetCellnoEx("", "").count < 1) {
+            state.SkipWithError("no cell offered");
+            return;
+        }
+    }
+}
+
+void BM_CellsByLotSQLite(benchmark::State& s)
+{
+    cellList(s, Dialect::SQLite, "2");
+}
+void BM_CellsByLotPostgreSQL(benchmark::State& s)
+{
+    cellList(s, Dialect::PostgreSQL, "2");
+}
+void BM_CellsUnmixedSQLite(benchmark::State& s)
+{
+    cellList(s, Dialect::SQLite, "0");
+}
+void BM_CellsUnmixedPostgreSQL(benchmark::State& s)
+{
+    cellList(s, Dialect::PostgreSQL, "0");
+}
+
+BENCHMARK(BM_CellsByLotSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CellsByLotPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CellsUnmixedSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CellsUnmixedPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

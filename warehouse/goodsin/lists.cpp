@@ -1,0 +1,432 @@
+// The goods-in line and lot lists the screens load into their grids. The
+// grids read the result file by column position, so each layout is stated
+// once, as a table, and the statement is built from it: one select per
+// article master, each row's value for a line of that master.
+#include "warehouse/goodsin/input.h"
+
+#include "platform/vb.h"
+#include "warehouse/frame/program.h"
+
+#include <array>
+#include <cctype>
+#include <span>
+
+namespace goodsin {
+namespace {
+
+using goodslines::Master;
+
+// One column of a line list: its name in the result and its value on a line
+// of the parts master and on one of the goods masters (nullptr: as parts).
+// In the values {x} stands for "the line is expandable", {kind} for the
+// master's caption, N(col) for a quantity as text in one form on both
+// databases, D(col) for a date as text.
+struct ListColumn {
+    const char* name;
+    const char* parts;
+    const char* goods = nullptr;
+};
+
+constexpr const char* kKai = "CASE WHEN {x} THEN '+' ELSE '' END";
+constexpr const char* kDenote = "CASE WHEN {x} THEN N(e.densum) ELSE N(a.denotenum) END";
+constexpr const char* kFlag = "b.trackflag";
+constexpr const char* kGoodsFlag = "f.cellflag";
+
+#define WMS_SIMPLE_ONLY(col) "CASE WHEN {x} THEN '' ELSE " col " END"
+#define WMS_LINE_STATUS "CASE WHEN {x} THEN e.minstatus ELSE a.status END"
+
+// The result-entry layout: planned lines with their saved results.
+constexpr ListColumn kResultEntryLayout[] = {
+    {"kai", kKai},
+    {"item_code", "a.item_code"},
+    {"item_type", "a.item_type"},
+    {"name", "b.name"},
+    {"denotenum", kDenote},
+    {"realnum",
+     "CASE WHEN {x} THEN (CASE WHEN e.minstatus >= '2' THEN N(e.realdone) ELSE '' END) "
+     "ELSE (CASE WHEN a.status >= '2' THEN N(a.realnum) ELSE '' END) END"},
+    {"lotno", "a.lotno"},
+    {"supply_code", "a.supply_code"},
+    {"supply_name", "c.name"},
+    {"stock_no", "a.stock_no"},
+    {"stocktype", "'{kind}'"},
+    {"cell_no", "a.cell_no"},
+    {"reason_code", "a.reason_code"},
+    {"reason_name", "d.name"},
+    {"period", WMS_SIMPLE_ONLY("a.period")},
+    {"groupno", "a.groupno"},
+    {"memo1", "a.memo1"},
+    {"memo2", "a.memo2"},
+    {"memo3", "a.memo3"},
+    {"memo4", "a.memo4"},
+    {"mix_no", WMS_SIMPLE_ONLY("a.mix_no")},
+    {"indexno", "a.indexno"},
+    {"status", WMS_LINE_STATUS},
+    {"flag", kFlag, kGoodsFlag},
+    {"empty1", "''"},
+    {"procflag", WMS_SIMPLE_ONLY("a.procflag")},
+    {"orderdate", "D(a.orderdate)"},
+};
+
+// The plain layout of the instruction screen.
+constexpr ListColumn kPlainLayout[] = {
+    {"kai", kKai},
+    {"item_code", "a.item_code"},
+    {"item_type", "a.item_type"},
+    {"name", "b.name"},
+    {"denotenum", kDenote},
+    {"lotno", "a.lotno"},
+    {"supply_code", "a.supply_code"},
+    {"supply_name", "c.name"},
+    {"stock_no", "a.stock_no"},
+    {"stocktype", "'{kind}'"},
+    {"cell_no", "a.cell_no"},
+    {"reason_code", "a.reason_code"},
+    {"reason_name", "d.name"},
+    {"period", "a.period"},
+    {"groupno", "a.groupno"},
+    {"memo1", "a.memo1"},
+    {"memo2", "a.memo2"},
+    {"memo3", "a.memo3"},
+    {"memo4", "a.memo4"},
+    {"mix_no", WMS_SIMPLE_ONLY("a.mix_no")},
+    {"indexno", "a.indexno"},
+    {"status", WMS_LINE_STATUS},
+    {"flag", kFlag, kGoodsFlag},
+    {"procflag", "a.procflag"},
+    {"procflag2", "a.procflag"},
+    {"empty1", "''"},
+    {"empty2", "''"},
+    {"procflag3", "a.procflag"},
+};
+
+// The urgent layout of the urgent result screen.
+constexpr ListColumn kUrgentLayout[] = {
+    {"kai", kKai},
+    {"item_code", "a.item_code"},
+    {"item_type", "a.item_type"},
+    {"name", "b.name"},
+    {"weight", "N(b.weight)", "'0'"},
+    {"content", "N(b.content)", "'0'"},
+    {"realnum",
+     "CASE WHEN {x} THEN (CASE WHEN e.minstatus >= '2' THEN N(e.donesum) ELSE N(e.realsum) END) "
+     "ELSE (CASE WHEN a.status >= '2' THEN N(a.realnum) ELSE N(a.denotenum) END) END"},
+    {"lotno", WMS_SIMPLE_ONLY("a.lotno")},
+    {"supply_code", "a.supply_code"},
+    {"supply_name", "c.name"},
+    {"stock_no", "CASE WHEN b.trackflag = '1' THEN '' ELSE a.stock_no END",
+     "CASE WHEN f.cellflag = '1' THEN '' ELSE a.stock_no END"},
+    {"stocktype", "'{kind}'"},
+    {"cell_no", WMS_SIMPLE_ONLY("a.cell_no")},
+    {"reason_code", "a.reason_code"},
+    {"reason_name", "d.name"},
+    {"period", WMS_SIMPLE_ONLY("a.period")},
+    {"groupno", "a.groupno"},
+    {"memo1", "a.memo1"},
+    {"memo2", "a.memo2"},
+    {"memo3", "a.memo3"},
+    {"memo4", "a.memo4"},
+    {"mix_no", "CASE WHEN b.trackflag = '1' THEN '' ELSE a.mix_no END",
+     "CASE WHEN f.cellflag = '1' THEN '' ELSE a.mix_no END"},
+    {"indexno", "a.indexno"},
+    {"status", WMS_LINE_STATUS},
+    {"flag", kFlag, kGoodsFlag},
+    {"empty1", "''"},
+    {"empty2", "''"},
+    {"empty3", "''"},
+    {"empty4", "''"},
+};
+
+#undef WMS_SIMPLE_ONLY
+#undef WMS_LINE_STATUS
+
+static_assert(std::size(kResultEntryLayout) == 27);
+static_assert(std::size(kPlainLayout) == 28);
+static_assert(std::size(kUrgentLayout) == 29);
+
+// What one master's select of the line list joins and calls its lines.
+struct ListMaster {
+    Master master;
+    const char* join;        // the master as b
+    const char* expandable;  // lot-tracked part or warehouse with free locations
+    const char* kind;        // the caption of column stocktype
+};
+constexpr ListMaster kItemList{Master::Item, "LEFT JOIN t_item b ON b.code = a.item_code AND b.type = a.item_type",
+                               "(b.trackflag = '1' OR f.cellflag = '1')", "部品"};
+constexpr ListMaster kSemiList{Master::SemiGoods, "LEFT JOIN t_semigoods b ON b.code = a.item_code", "f.cellflag = '1'",
+                               "半製品"};
+constexpr ListMaster kGoodsList{Master::Goods, "LEFT JOIN t_goods b ON b.code = a.item_code", "f.cellflag = '1'",
+                                "製品"};
+// Planned lists take parts, semi-finished, finished; the urgent list parts,
+// finished, semi-finished.
+constexpr std::array<const ListMaster*, 3> kPlannedOrder{&kItemList, &kSemiList, &kGoodsList};
+constexpr std::array<const ListMaster*, 3> kUrgentOrder{&kItemList, &kGoodsList, &kSemiList};
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// An instruction date as the grids show it, "yyyy/mm/dd", alike on both
+// databases (NULL for none).
+std::string dayText(const std::string& column)
+{
+    return frame::program().serverDialect() ? "to_char(" + column + ", 'YYYY/MM/DD')"
+                                            : "strftime('%Y/%m/%d', " + column + ")";
+}
+
+// Puts the dialect's forms in for N(col) and D(col).
+std::string expanded(std::string text)
+{
+    for (const char* fn : {"N(", "D("}) {
+        for (std::size_t at = text.find(fn); at != std::string::npos; at = text.find(fn, at)) {
+            if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) {
+                at += 2;
+                continue;
+            }
+            const std::size_t end = text.find(')', at);
+            const std::string column = text.substr(at + 2, end - at - 2);
+            const std::string form = fn[0] == 'N' ? frame::SqlNumberText(column, 3) : dayText(column);
+            text.replace(at, end - at + 1, form);
+            at += form.size();
+        }
+    }
+    return text;
+}
+
+std::string columnsOf(std::span<const ListColumn> layout, const ListMaster& m)
+{
+    std::string out;
+    for (const ListColumn& c : layout) {
+        std::string value = (m.master != Master::Item && c.goods) ? c.goods : c.parts;
+        replaceAll(value, "{x}", m.expandable);
+        replaceAll(value, "{kind}", m.kind);
+        out += (out.empty() ? "" : ", ") + expanded(value) + " AS " + c.name;
+    }
+    return out;
+}
+
+// The per-line aggregate over every row of the line of the same kind.
+constexpr const char* kLineSums =
+    "LEFT JOIN (SELECT orderno, indexno, sum(denotenum) AS densum, min(status) AS minstatus, "
+    "sum(CASE WHEN status >= '2' THEN realnum ELSE 0 END) AS realdone, sum(realnum) AS realsum, "
+    "sum(CASE WHEN status >= '1' THEN realnum ELSE 0 END) AS donesum "
+    "FROM t_input WHERE typeflag = ? AND orderno = ? GROUP BY orderno, indexno) e "
+    "ON e.orderno = a.orderno AND e.indexno = a.indexno ";
+
+std::string listOrder(const std::string& callOrder)
+{
+    if (callOrder == "2") return " ORDER BY item_code";
+    if (callOrder == "3") return " ORDER BY stock_no, cell_no";
+    if (callOrder == "0" || callOrder == "1" || callOrder == "4") return " ORDER BY indexno";
+    return {};
+}
+
+std::span<const ListColumn> layoutOf(bool OpFlg, bool urgent)
+{
+    if (urgent) return kUrgentLayout;
+    if (OpFlg) return kResultEntryLayout;
+    return kPlainLayout;
+}
+
+}  // namespace
+
+std::int32_t Cls_Input::GetDatList(bool OpFlg, std::int16_t TypeFlg)
+{
+    return guarded("GetDatList", [&] {
+        const bool urgent = TypeFlg == -1;
+        const char* kind = urgent ? goodslines::kUrgentLine : goodslines::kPlannedLine;
+        const std::span<const ListColumn> layout = layoutOf(OpFlg, urgent);
+        std::string sql;
+        frame::SqlParams p;
+        for (const ListMaster* m : urgent ? kUrgentOrder : kPlannedOrder) {
+            if (!sql.empty()) sql += " UNION ";
+            sql += "SELECT DISTINCT " + columnsOf(layout, *m) + " FROM t_input a " + m->join +
+                   " LEFT JOIN t_supply c ON c.code = a.supply_code LEFT JOIN t_reason d ON d.code = a.reason_code " +
+                   kLineSums + "LEFT JOIN t_stock f ON f.stockno = a.stock_no " +
+                   "WHERE a.typeflag = ? AND a.orderno = ? AND b.name IS NOT NULL";
+            p.insert(p.end(), {kind, OrderNo, kind, OrderNo});
+            if (!SeachStockNo.empty()) {
+                sql += " AND a.stock_no = ?";
+                p.push_back(SeachStockNo);
+            }
+            if (urgent && !PartNameFilter.empty()) {
+                sql += " AND " + frame::SqlContains("b.name");
+                p.push_back(PartNameFilter);
+            }
+        }
+        return toResultFile(sql + listOrder(GetInCallOut(urgent)), p);
+    });
+}
+
+}  // namespace goodsin
+
+namespace goodsin {
+namespace {
+
+// The lot lists, each with its columns in the order its reader indexes.
+// Rows come in the line's lot order so that both databases give them alike.
+constexpr const char* kLotsOfLine =
+    "SELECT indexno, lotno, cell_no, N(realnum), status, stock_no, period FROM t_input_detail "
+    "WHERE item_code = ? AND item_type = ? AND orderno = ? AND indexno = CAST(? AS integer) ORDER BY subindex, lotno";
+constexpr const char* kTrackedLots =
+    "SELECT a.indexno, a.lotno, N(a.realnum), N(a.denotenum), a.period, a.status, a.stock_no, a.cell_no, a.mix_no, "
+    "a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND a.typeflag = ? AND "
+    "EXISTS (SELECT 1 "
+    "FROM t_item b WHERE b.code = a.item_code AND b.type = a.item_type AND b.trackflag = '1') "
+    "ORDER BY a.subindex, a.lotno";
+// A line is expandable by its part's lot tracking or its warehouse's free
+// locations.
+#define WMS_EXPANDABLE                                                                                     \
+    "(EXISTS (SELECT 1 FROM t_item b WHERE b.code = a.item_code AND b.type = a.item_type AND b.trackflag " \
+    "= '1') OR EXISTS (SELECT 1 FROM t_stock s WHERE s.stockno = a.stock_no AND s.cellflag = '1'))"
+constexpr const char* kStockLotsNotOnLine =
+    "SELECT DISTINCT ? AS indexno, t.lotno FROM t_detail t WHERE t.item_code = ? AND t.item_type = ? AND "
+    "t.stock_no = ? AND t.cellno = ? AND NOT EXISTS (SELECT 1 FROM t_input i WHERE i.orderno = ? AND "
+    "i.indexno = CAST(? AS integer) AND i.lotno = t.lotno) ORDER BY lotno";
+constexpr const char* kExpandableRows =
+    "SELECT a.indexno, a.lotno, N(a.realnum), a.status, N(a.denotenum), a.period, a.stock_no, a.cell_no, a.mix_no, "
+    "(SELECT s.type FROM t_stock s WHERE s.stockno = a.stock_no) FROM t_input a WHERE a.orderno = ? AND "
+    "a.typeflag = ? AND " WMS_EXPANDABLE " ORDER BY a.indexno, a.lotno";
+constexpr const char* kReceivedLotsNotOnLine =
+    "SELECT ? AS indexno, a.lotno FROM t_input_detail a WHERE a.item_code = ? AND a.item_type = ? AND "
+    "a.stock_no = ? AND a.cell_no = ? AND NOT EXISTS (SELECT 1 FROM t_input i WHERE i.orderno = ? AND "
+    "i.indexno = CAST(? AS integer) AND i.lotno = a.lotno) ORDER BY a.subindex, a.lotno";
+constexpr const char* kExpandableLots =
+    "SELECT a.indexno, a.lotno, N(a.realnum), N(a.denotenum), a.period, a.status, a.stock_no, a.cell_no, a.mix_no, "
+    "a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND a.typeflag = ? "
+    "AND " WMS_EXPANDABLE " ORDER BY a.subindex, a.lotno";
+#undef WMS_EXPANDABLE
+// The rows of an order's lines with lots: of the parts master only the
+// lot-tracked ones (a code of two types is one row, not two).
+constexpr const char* kLineLots =
+    "SELECT a.indexno, a.lotno, N(a.realnum), a.period, a.stock_no, a.cell_no, a.mix_no FROM t_input a "
+    "WHERE a.orderno = ? AND a.typeflag = ?";
+constexpr const char* kTrackedCode =
+    " AND EXISTS (SELECT 1 FROM t_item b WHERE b.code = a.item_code AND b.trackflag = '1')";
+
+constexpr const char* kOrderNumbers = "SELECT DISTINCT orderno FROM t_input WHERE typeflag = ? ORDER BY orderno";
+constexpr const char* kOrderDate =
+    "SELECT D(orderdate) FROM t_input WHERE orderno = ? AND typeflag = '0' ORDER BY indexno LIMIT 1";
+constexpr const char* kSavedRows = "SELECT count(*) FROM t_input WHERE status = '2'";
+// The row count, whether a row is open ('1') or done ('3' and higher),
+// whether one is saved ('2'), and the status of a line of one row.
+constexpr const char* kLineStatuses =
+    "SELECT count(*), max(CASE WHEN status = '1' OR status >= '3' THEN 1 ELSE 0 END), "
+    "max(CASE WHEN status = '2' THEN 1 ELSE 0 END), min(status) FROM t_input "
+    "WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = ?";
+constexpr const char* kLineReal =
+    "SELECT N(realnum) FROM t_input WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'";
+constexpr const char* kLineDenote =
+    "SELECT N(denotenum) FROM t_input WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' AND "
+    "item_code = ? AND "
+    "item_type = ?";
+
+const char* kindOf(std::int16_t urgent)
+{
+    return urgent != 0 ? goodslines::kUrgentLine : goodslines::kPlannedLine;
+}
+
+// A quantity as the whole number the members answer: the fraction cut off.
+std::int32_t wholeOf(const std::string& field)
+{
+    return static_cast<std::int32_t>(platform::vb::Fix(platform::vb::Val(field)));
+}
+
+}  // namespace
+
+std::int32_t Cls_Input::GetDj(std::int16_t urgent)
+{
+    return guarded("GetDj", [&] { return toResultFile(kOrderNumbers, {kindOf(urgent)}); });
+}
+
+std::string Cls_Input::GetOrdDate()
+{
+    return guardedText("GetOrdDate", [&] { return bufferText(expanded(kOrderDate), {OrderNo}); });
+}
+
+std::string Cls_Input::GetNumWhenStatusIs2()
+{
+    return guardedText("GetNumWhenStatusIs2", [&] { return bufferText(kSavedRows, {}); });
+}
+
+std::int32_t Cls_Input::GetLotD(bool ExistFlg, std::int16_t urgent)
+{
+    return guarded("GetLotD", [&] {
+        if (ExistFlg) return toResultFile(expanded(kLotsOfLine), {Item_Code, Item_Type, OrderNo, line()});
+        return toResultFile(expanded(kTrackedLots), {OrderNo, line(), kindOf(urgent)});
+    });
+}
+
+std::int32_t Cls_Input::GetLotD2(bool ExistFlg, std::int16_t urgent)
+{
+    return guarded("GetLotD2", [&] {
+        if (ExistFlg)
+            return toResultFile(kStockLotsNotOnLine, {line(), Item_Code, Item_Type, StockNo, CellNo, OrderNo, line()});
+        return toResultFile(expanded(kExpandableRows), {OrderNo, kindOf(urgent)});
+    });
+}
+
+std::int32_t Cls_Input::GetLotDIf(bool ExistFlg, std::int16_t urgent)
+{
+    return guarded("GetLotDIf", [&] {
+        if (ExistFlg)
+            return toResultFile(kReceivedLotsNotOnLine,
+                                {line(), Item_Code, Item_Type, StockNo, CellNo, OrderNo, line()});
+        return toResultFile(expanded(kExpandableLots), {OrderNo, line(), kindOf(urgent)});
+    });
+}
+
+std::int32_t Cls_Input::GetLotData(std::int16_t urgent)
+{
+    return guarded("GetLotData", [&] {
+        std::string sql = expanded(kLineLots);
+        if (GetTargetTable() == Master::Item) sql += kTrackedCode;
+        return toResultFile(sql + " ORDER BY a.indexno, a.lotno", {OrderNo, kindOf(urgent)});
+    });
+}
+
+std::int32_t Cls_Input::GetStatus(std::int16_t urgent)
+{
+    return guarded("GetStatus", [&] {
+        // An aggregate always gives its one row; none is a failed statement.
+        const std::string r = firstRow(kLineStatuses, {OrderNo, line(), kindOf(urgent)});
+        if (r.empty()) return records::kFailed;
+        const std::int32_t n = wholeOf(frame::NthField(r, 1, "\t"));
+        const bool openOrDone = frame::NthField(r, 2, "\t") == "1";
+        const bool saved = frame::NthField(r, 3, "\t") == "1";
+        if (n == 1)
+            Status = std::to_string(static_cast<std::int16_t>(platform::vb::Val(frame::NthField(r, 4, "\t"))));
+        else if (n > 1)
+            Status = !(openOrDone || saved) ? "0" : openOrDone ? "3" : "2";
+        return n;
+    });
+}
+
+std::int32_t Cls_Input::GetRealNum()
+{
+    return guardedAs<std::int32_t>("GetRealNum", 0, [&]() -> std::int32_t {
+        std::string rows;
+        const frame::SqlParams key{OrderNo, line()};
+        const std::int32_t n = frame::RunSql(connection_, expanded(kLineReal), key, rows, frame::kPlainBuffer);
+        if (n == 1) return wholeOf(rows);
+        if (n < 2) return 0;
+        const std::int32_t done =
+            frame::RunSql(connection_, expanded(kLineReal) + " AND status >= '3'", key, rows, frame::kPlainBuffer);
+        return done;
+    });
+}
+
+std::int32_t Cls_Input::GetDenoNum()
+{
+    return guardedAs<std::int32_t>("GetDenoNum", 0, [&]() -> std::int32_t {
+        std::string rows;
+        const std::int32_t n = frame::RunSql(connection_, expanded(kLineDenote),
+                                             {OrderNo, line(), Item_Code, Item_Type}, rows, frame::kPlainBuffer);
+        if (n == 1) return wholeOf(rows);
+        return n < 2 ? 0 : n;
+    });
+}
+
+}  // namespace goodsin
