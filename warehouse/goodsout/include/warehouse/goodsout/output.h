@@ -1,0 +1,81 @@
+// The goods-out record (t_output lines, t_output_detail issued lots): line
+// writes, the shipped quantity booked out of stock and the checks of a lot
+// before it is issued. Every member runs on the program's connection and
+// joins a transaction scope the caller holds open on it, so that an issued
+// lot (its lot row, its line and its stock) stands or falls as one.
+#pragma once
+
+#include "warehouse/goodslines/goods_line.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace goodsout {
+
+// The lot texts with a meaning of their own in t_output.lotno.
+inline constexpr const char* kNoLot = "";
+inline constexpr const char* kInspectionLot = "-1";
+inline constexpr const char* kRemovedLot = "-2";
+
+class Cls_Output : public goodslines::GoodsLine {
+public:
+    Cls_Output();
+    // The lot number within the line, the goods-out name of the shared field.
+    std::int16_t& subindex = sub_index;
+    Cls_Output(const Cls_Output&) = delete;
+    Cls_Output& operator=(const Cls_Output&) = delete;
+
+    std::string Dest_Code;
+    std::string Dest_Name;
+    std::string OperateID;
+    std::string StartOrderNo;
+    std::string EndOrderNo;
+    std::string StartStockNo;
+    std::string EndStockNo;
+    std::string StartDestCode;
+    std::string EndDestCode;
+    std::string CompStr;
+    std::string SeachStockNo;
+
+    void SetSqlFileName(const std::string& path);
+    void RestoreSqlFileName();
+
+    // 1 when a row of OrderNo/IIndex has LotNo and realnum 1, else -1.
+    std::int32_t ChkIsExsit();
+    // The one item type of line OrderNo/IIndex; empty after a report when
+    // the line has none or several.
+    std::string GetType();
+
+    // Line writes (AddNew, AddNew_A, AddNullLotNo, AddNew_B, Delete and
+    // SetStatus are the shared ones).
+    // Modes 0 to 11: edit, save, add a result, (none), reset a lot row,
+    // sent, inspection row, inspection mark, inspected count, shipped,
+    // highest line, instructed sum of a destination. 1, -1 after the box,
+    // or the number modes 8, 10 and 11 read.
+    std::int32_t Update(std::int16_t Statuss);
+    // The rows of order OrderNo with lot '-2' and destination Dest_Code.
+    std::int32_t Delete1();
+    // The planned rows of OrderNo and its allocation rows.
+    void DeleteOrd();
+
+    // Stock booking.
+    // Takes RealNum of the lot out of its stock row (one relative
+    // statement). 1; -1 refused or when the lot has no stock row there,
+    // which fails the caller's scope so that nothing of the lot stands.
+    std::int32_t TotalUpd();
+    // The same, deleting a row that it empties. 1, -1, 0 for no stock row.
+    std::int32_t DetailDel();
+    // The lot has a stock row at StockNo/CellNo.
+    bool LotNoExistInDetail();
+    // That stock row's expiry is before today (program clock).
+    bool IsPeriodOutdate();
+
+private:
+    const std::string& partnerCode() const override { return Dest_Code; }
+    void changeStockLot() override {}
+    frame::SqlParams stockKey() const;
+    std::optional<std::int32_t> readNumber(const std::string& sql, const frame::SqlParams& params);
+};
+
+}  // namespace goodsout
