@@ -71,6 +71,31 @@ public:
     // That stock row's expiry is before today (program clock).
     bool IsPeriodOutdate();
 
+    // Look-ups of lines and stock. Lists go into the result file (the row
+    // count, -1 refused).
+    // The order numbers of urgent (True) or planned lines.
+    std::int32_t GetDj(bool TypeFlag);
+    // Lot, an empty column and quantity of the item's stock rows at
+    // StockNo/CellNo.
+    std::int32_t GetOutDat();
+    // The order date of OrderNo's first planned line; empty for none.
+    std::string GetOrdDate();
+    // The row count of line OrderNo/IIndex of the kind (True urgent); sets
+    // Status from its rows ("0" untouched, "2" saved, "3" sent or shipped).
+    std::int32_t GetStatus(bool TypeFlag);
+    // The rows of every order that are sent or saved, as text.
+    std::string GetNumWhenStatusIs1or2();
+    // The line's result as a whole number; for a line of several rows the
+    // number of its finished rows; 0 for none.
+    std::int32_t GetRealNum();
+    // The line's instructed quantity of the item as a whole number; for
+    // several rows their count; 0 for none.
+    std::int32_t GetDenoNum();
+    // The type of warehouse StockNo; empty when it is not there.
+    std::string GetStockType();
+    // "1" when StockNo/CellNo is the part's default place, else empty.
+    std::string GetMixNobyStockCell();
+
 private:
     const std::string& partnerCode() const override { return Dest_Code; }
     void changeStockLot() override {}
