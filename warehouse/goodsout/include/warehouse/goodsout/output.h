@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace goodsout {
 
@@ -96,7 +97,32 @@ public:
     // "1" when StockNo/CellNo is the part's default place, else empty.
     std::string GetMixNobyStockCell();
 
+    // Where an item is taken from, in the picking order of its default
+    // warehouse. An answer is a row count (the lists in the result file) or
+    // a text (the first row).
+    using Answer = std::variant<std::int32_t, std::string>;
+    // The first stock row of the lot (at StockNo, at CellNo): expiry,
+    // warehouse, cell, warehouse type, first-in date, tab-separated; empty
+    // for none or when the item has no picking order.
+    std::string GetPeriodData(bool withstock, bool WithCellNo);
+    // The warehouses holding the item, by stock rows (FromDetail) or cells;
+    // GetFirst: only cells in use, the numbers as one text, one a line.
+    Answer GetDoubleStockNo(bool GetFirst, bool FromDetail);
+    // The item's cells: its default cell in a fixed-location warehouse, else
+    // cell and lot of the lot's stock rows (FromDetail) or of the line's
+    // rows. GetFirst: the first as text. Without a picking order, the count
+    // of that look-up (0, -1).
+    Answer GetDoubleCellno(bool GetFirst, bool FromDetail);
+
 private:
+    struct Picking {
+        std::int32_t rows = 0;  // of the flags' look-up
+        std::int16_t cellFlag = 0;
+        const char* order = "";
+    };
+    // The flags of the item's default warehouse: the row count (0 none, -1
+    // refused); a fault for a flag that is no number.
+    std::int32_t pickingOrder(Picking& picking) const;
     const std::string& partnerCode() const override { return Dest_Code; }
     void changeStockLot() override {}
     frame::SqlParams stockKey() const;
