@@ -7,6 +7,8 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/users/person.h"
 
+#include <array>
+
 namespace goodslines {
 namespace {
 
@@ -57,6 +59,28 @@ const DialectSql kTouchedPlannedRow{
     "SELECT orderno FROM {lines} WHERE orderno = ? AND typeflag = '0' AND status <> '0'"};
 const DialectSql kLineTaken{"SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer)",
                             "SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = ?"};
+
+// The completions of a typed prefix by grid column; the prefix is bound
+// with LIKE's own characters escaped, so that it matches only itself.
+struct Completion {
+    std::int16_t column;
+    DialectSql sql;
+    bool withName;
+};
+const std::array<Completion, 3> kCompletions{{
+    {2,
+     {"SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
+      "SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
+     false},
+    {8,
+     {"SELECT code, name FROM {partners} WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
+      "SELECT code, name FROM {partners} WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
+     true},
+    {12,
+     {"SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
+      "SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
+     true},
+}};
 
 }  // namespace
 
@@ -123,6 +147,20 @@ std::int32_t GoodsLine::ChkIndex()
     // it is known to be free.
     return guardedAs<std::int32_t>("ChkIndex", 0, [&] {
         return anyRow(sideSql(kLineTaken), {OrderNo, line()}) == 0 ? 1 : -1;
+    });
+}
+
+std::string GoodsLine::GetCompStr(std::int16_t Col)
+{
+    return guardedText("GetCompStr", [&]() -> std::string {
+        for (const Completion& c : kCompletions) {
+            if (c.column != Col) continue;
+            const std::string row = firstRow(sideSql(c.sql), {likeEscaped(CompStr) + "%"});
+            const std::string code = frame::NthField(row, 1, "\t");
+            if (!c.withName || code.empty()) return code;
+            return code + "：" + frame::NthField(row, 2, "\t");
+        }
+        return {};
     });
 }
 

@@ -145,6 +145,100 @@ TEST_P(Lookups, AWarehousesTypeAndAPartsDefaultPlace)
     EXPECT_EQ(out_->GetStockType(), "");
 }
 
+// The masters behind the combo boxes: parts of warehouse 01 and 02, two
+// destinations, reasons of goods-in and goods-out, finished goods.
+class MasterLookups : public GoodsOutTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        GoodsOutTest<Dialect>::SetUp();
+        if (!db_) return;
+        db_->exec(
+            "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) VALUES "
+            "('P1', 'A', '部品一', '01', '010101', '0', '0'), ('P1', 'B', '部品一B', '01  ', '010102', '1', '0'), "
+            "('P2', 'A', '部品二', '02', '020101', '1', '0'), ('P3', 'A', '部品三', '01', '010103', '0', '1'), "
+            "('Q_1', 'A', '部品Q', '01', '010104', '0', '0')");
+        db_->exec("INSERT INTO t_dest (code, name) VALUES ('D2', '出荷先二')");
+        db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '入荷'), ('201', '出荷'), ('202', '返品')");
+        db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'S', '製品一')");
+        out_->TargetNo = "0";
+    }
+};
+
+TEST_P(MasterLookups, ListsForTheComboBoxes)
+{
+    if (!db_) return;
+    EXPECT_EQ(out_->GetItemData(), 5);
+    EXPECT_EQ(out_->GetItemType(), 2);
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(out_->GetSupply(), 2);
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"D1\t出荷先一", "D2\t出荷先二"}));
+    EXPECT_EQ(out_->GetReasonData(), 2);
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"201\t出荷", "202\t返品"}));
+}
+
+TEST_P(MasterLookups, CodesOfAWarehouseFromATypedStart)
+{
+    if (!db_) return;
+    EXPECT_EQ(out_->GetItemCode("01：部品倉庫", "P2", true), 1);  // P3 is deleted
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"Q_1"}));
+    EXPECT_EQ(out_->GetItemCode("01：部品倉庫", "P2", false), 2);
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"P1", "Q_1"}));
+    EXPECT_EQ(out_->GetItemCode("----", "", false), 3);
+    out_->TargetNo = "";  // no order yet: parts, deleted ones included
+    EXPECT_EQ(out_->GetItemCode("----", "", false), 4);
+    out_->TargetNo = "2";
+    EXPECT_EQ(out_->GetItemCode("01：部品倉庫", "", false), 1);
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"G1"}));
+}
+
+TEST_P(MasterLookups, ValuesOfOnePart)
+{
+    if (!db_) return;
+    EXPECT_EQ(out_->GetItemName(), "2：部品一\n部品一B");
+    EXPECT_EQ(out_->GetTrackFlag(), "0");
+    EXPECT_EQ(out_->GetStockNo(), "01");
+    EXPECT_EQ(out_->GetStockData(), "01\t010101\t1\t2");
+    out_->Item_Type = "B";
+    EXPECT_EQ(out_->GetTrackFlag(), "1");
+    // A lot-tracked part takes the cell of a goods-out line in its warehouse.
+    out_->Item_Code = "P2";
+    out_->Item_Type = "A";
+    EXPECT_EQ(out_->GetStockData(), "02\t\t1\t");  // warehouse 02 has no row: no type
+    out_->StockNo = "02";
+    out_->CellNo = "020909";
+    out_->AddNew(false);
+    EXPECT_EQ(out_->GetStockData(), "02\t020909\t1\t");
+    out_->Item_Code = "P9";
+    EXPECT_EQ(out_->GetItemName(), "0：");
+    EXPECT_EQ(out_->GetStockData(), "");
+    EXPECT_EQ(out_->GetStockNo(), "");
+    out_->TargetNo = "2";
+    EXPECT_EQ(out_->GetTrackFlag(), "1");
+    out_->Item_Code = "G1";
+    EXPECT_EQ(out_->GetItemName(), "1：製品一");
+}
+
+TEST_P(MasterLookups, CompletionsOfATypedPrefix)
+{
+    if (!db_) return;
+    out_->CompStr = "P";
+    EXPECT_EQ(out_->GetCompStr(2), "P1");
+    out_->CompStr = "_";
+    EXPECT_EQ(out_->GetCompStr(2), "");  // the wildcard matches only itself
+    out_->CompStr = "Q_";
+    EXPECT_EQ(out_->GetCompStr(2), "Q_1");
+    out_->CompStr = "D";
+    EXPECT_EQ(out_->GetCompStr(8), "D1：出荷先一");
+    out_->CompStr = "Z";
+    EXPECT_EQ(out_->GetCompStr(8), "");
+    out_->CompStr = "2";
+    EXPECT_EQ(out_->GetCompStr(12), "201：出荷");
+    EXPECT_EQ(out_->GetCompStr(5), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, MasterLookups, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Lookups, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace

@@ -24,7 +24,6 @@ public:
     std::string EndStockNo;
     std::string StartSupplyCode;
     std::string EndSupplyCode;
-    std::string CompStr;
     std::string SeachStockNo;
 
     // Rows-to-file queries write into path from now on; Restore: back to the
@@ -64,7 +63,6 @@ public:
     // stock row holds nothing. 1, -1 (also for a row that holds stock), 0.
     std::int32_t DetailDel();
     std::string GetStockType();
-    std::string GetCompStr(std::int16_t Col);
 
     // Look-ups for the screens. TableName names the target master
     // ("t_item", "t_semigoods", "t_goods"); any other name is a fault,

@@ -17,13 +17,14 @@ namespace goodslines {
 // The fixed identifiers of one side. They are the program's own and enter
 // statement texts as they stand; nothing from outside ever does.
 struct GoodsSide {
-    const char* lines;    // the line table
-    const char* lots;     // the received-lot table
-    const char* partner;  // the partner column of both (supplier or destination)
-    int callOutPlace;     // which character of t_stock.callout is this side's (0 or 1)
+    const char* lines;     // the line table
+    const char* lots;      // the received-lot table
+    const char* partner;   // the partner column of both (supplier or destination)
+    const char* partners;  // the partners' master (t_supply, t_dest)
+    int callOutPlace;      // which character of t_stock.callout is this side's (0 or 1)
 };
-inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", 0};
-inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", 1};
+inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", "t_supply", 0};
+inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", "t_dest", 1};
 
 // The article masters an order's lines may come from.
 enum class Master { Item, SemiGoods, Goods };
@@ -65,6 +66,7 @@ public:
     std::string OldLotNo;
     std::string SearchDate;
     std::string TargetNo;
+    std::string CompStr;
     std::int16_t sub_index = 0;
 
     // Records one received lot of line OrderNo/IIndex (urgent: the lot of
@@ -102,6 +104,10 @@ public:
     // True when no planned row of OrderNo has left status '0'; a probe that
     // fails answers False, so that nothing is deleted on a failure.
     bool CheckOrdStatus();
+    // The first code that begins with CompStr, by grid column: 2 a live
+    // part; 8 a partner and 12 a work reason, each with "：" and its name.
+    // Empty for none and for any other column.
+    std::string GetCompStr(std::int16_t Col);
 
 protected:
     GoodsLine(std::string place, const GoodsSide& side);
@@ -114,7 +120,7 @@ protected:
     virtual void changeStockLot() = 0;
 
     // The dialect's text of a statement with the side's identifiers put in
-    // for {lines}, {lots} and {partner}.
+    // for {lines}, {lots}, {partner} and {partners}.
     std::string sideSql(const frame::DialectSql& statement) const;
     // The master of order OrderNo's articles: TargetNo's kind, else the kind
     // of the warehouse of the order's first line, else parts.

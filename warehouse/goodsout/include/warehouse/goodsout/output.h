@@ -36,7 +36,6 @@ public:
     std::string EndStockNo;
     std::string StartDestCode;
     std::string EndDestCode;
-    std::string CompStr;
     std::string SeachStockNo;
 
     void SetSqlFileName(const std::string& path);
@@ -96,6 +95,27 @@ public:
     std::string GetStockType();
     // "1" when StockNo/CellNo is the part's default place, else empty.
     std::string GetMixNobyStockCell();
+
+    // Look-ups of masters. The master is that of the order's goods kind
+    // (TargetNo, else the warehouse of the order's first line).
+    std::int32_t GetItemData();
+    // Distinct codes of the master, at most 500: of the warehouse the combo
+    // text begins with when that is a number (parts only), from ItemCode
+    // when FlagSearch.
+    std::int32_t GetItemCode(const std::string& StockNoText, const std::string& ItemCode, bool FlagSearch);
+    std::int32_t GetItemType();
+    // Destinations, code and name.
+    std::int32_t GetSupply();
+    // The goods-out work reasons (codes beginning with "2").
+    std::int32_t GetReasonData();
+    // The row count, "：" and the names of Item_Code in the master.
+    std::string GetItemName();
+    // The part's default warehouse, cell, "1" and warehouse type.
+    std::string GetStockData();
+    // The part's lot tracking; "1" for the goods masters.
+    std::string GetTrackFlag();
+    // The first two characters of the part's default warehouse.
+    std::string GetStockNo();
 
     // Where an item is taken from, in the picking order of its default
     // warehouse. An answer is a row count (the lists in the result file) or
