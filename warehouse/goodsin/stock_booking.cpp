@@ -7,8 +7,6 @@
 
 #include "warehouse/frame/program.h"
 
-#include <array>
-
 namespace goodsin {
 namespace {
 
@@ -62,28 +60,6 @@ const DialectSql kStockRow{
     "AND lotno = ?"};
 const DialectSql kStockType{"SELECT type FROM t_stock WHERE stockno = ?", "SELECT type FROM t_stock WHERE stockno = ?"};
 
-// The completions of a typed prefix by grid column; the prefix is bound
-// with LIKE's own characters escaped, so that it matches only itself.
-struct Completion {
-    std::int16_t column;
-    DialectSql sql;
-    bool withName;
-};
-const std::array<Completion, 3> kCompletions{{
-    {2,
-     {"SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
-      "SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
-     false},
-    {8,
-     {"SELECT code, name FROM t_supply WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
-      "SELECT code, name FROM t_supply WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
-     true},
-    {12,
-     {"SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
-      "SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
-     true},
-}};
-
 }  // namespace
 
 std::int32_t Cls_Input::TotalUpd()
@@ -134,20 +110,6 @@ std::int32_t Cls_Input::DetailDel()
 std::string Cls_Input::GetStockType()
 {
     return guardedText("GetStockType", [&] { return firstField(kStockType.text(), {StockNo}); });
-}
-
-std::string Cls_Input::GetCompStr(std::int16_t Col)
-{
-    return guardedText("GetCompStr", [&]() -> std::string {
-        for (const Completion& c : kCompletions) {
-            if (c.column != Col) continue;
-            const std::string row = firstRow(c.sql.text(), {likeEscaped(CompStr) + "%"});
-            const std::string code = frame::NthField(row, 1, "\t");
-            if (!c.withName || code.empty()) return code;
-            return code + "：" + frame::NthField(row, 2, "\t");
-        }
-        return {};
-    });
 }
 
 }  // namespace goodsin

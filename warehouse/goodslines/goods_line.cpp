@@ -193,6 +193,7 @@ std::string GoodsLine::sideSql(const frame::DialectSql& statement) const
     replaceAll(text, "{lines}", side_.lines);
     replaceAll(text, "{lots}", side_.lots);
     replaceAll(text, "{partner}", side_.partner);
+    replaceAll(text, "{partners}", side_.partners);
     return text;
 }
 

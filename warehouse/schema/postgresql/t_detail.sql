@@ -27,5 +27,8 @@ CREATE TABLE IF NOT EXISTS t_detail (
     UNIQUE (stock_no, cellno, item_code, item_type, lotno)
 );
 -- The key above also serves every look-up by warehouse and cell (its first
--- two columns); look-ups by item across warehouses need their own.
-CREATE INDEX IF NOT EXISTS t_detail_item ON t_detail (item_code, item_type);
+-- two columns); look-ups by item across warehouses need their own, and the
+-- lot in it finds the rows of one lot of an item at once (the first lot in
+-- picking order among all of an item's stock).
+DROP INDEX IF EXISTS t_detail_item;
+CREATE INDEX IF NOT EXISTS t_detail_item_lot ON t_detail (item_code, item_type, lotno);

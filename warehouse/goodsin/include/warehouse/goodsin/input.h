@@ -41,7 +41,6 @@ public:
     std::string EndStockNo;
     std::string StartSupplyCode;
     std::string EndSupplyCode;
-    std::string CompStr;
     std::string SeachStockNo;
     // The part-name filter of the urgent line list: only lines whose item
     // name holds this text (empty: every line).
@@ -84,7 +83,6 @@ public:
     // stock row holds nothing. 1, -1 (also for a row that holds stock), 0.
     std::int32_t DetailDel();
     std::string GetStockType();
-    std::string GetCompStr(std::int16_t Col);
 
     // Look-ups for the screens. TableName names the target master
     // ("t_item", "t_semigoods", "t_goods"); any other name is a fault,

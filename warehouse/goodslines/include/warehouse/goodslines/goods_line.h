@@ -17,12 +17,14 @@ namespace goodslines {
 // The fixed identifiers of one side. They are the program's own and enter
 // statement texts as they stand; nothing from outside ever does.
 struct GoodsSide {
-    const char* lines;    // the line table
-    const char* lots;     // the received-lot table
-    const char* partner;  // the partner column of both (supplier or destination)
-    int callOutPlace;     // which character of t_stock.callout is this side's (0 or 1)
+    const char* lines;     // the line table
+    const char* lots;      // the received-lot table
+    const char* partner;   // the partner column of both (supplier or destination)
+    const char* partners;  // the partners' master (t_supply, t_dest)
+    int callOutPlace;      // which character of t_stock.callout is this side's (0 or 1)
 };
-inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", 0};
+inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", "t_supply", 0};
+inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", "t_dest", 1};
 
 // The article masters an order's lines may come from.
 enum class Master { Item, SemiGoods, Goods };
@@ -64,6 +66,7 @@ public:
     std::string OldLotNo;
     std::string SearchDate;
     std::string TargetNo;
+    std::string CompStr;
     std::int16_t sub_index = 0;
 
     // Records one received lot of line OrderNo/IIndex (urgent: the lot of
@@ -86,6 +89,26 @@ public:
     // order; 0 after the fault of a number beyond 16 bits.
     std::int16_t GetMaxIndex();
 
+    // Whole lines, the same on both sides.
+    // A planned line (status '0'); realnum only when DenoteOrReal. 1, -1
+    // after the box, 0 after a trapped fault.
+    std::int32_t AddNew(bool DenoteOrReal);
+    // An urgent result line, finished at once and stamped with the call's
+    // time. 1, -1 after the box, 0.
+    std::int32_t AddNew_A();
+    // Adds DenoteNum (and RealNum when DenoteOrReal) to the line's row
+    // without lot, or inserts that row (LotNo left empty). Nothing reported.
+    void AddNullLotNo(bool DenoteOrReal);
+    // -1 when OrderNo already has line IIndex (any kind), 1 when it is free.
+    std::int32_t ChkIndex();
+    // True when no planned row of OrderNo has left status '0'; a probe that
+    // fails answers False, so that nothing is deleted on a failure.
+    bool CheckOrdStatus();
+    // The first code that begins with CompStr, by grid column: 2 a live
+    // part; 8 a partner and 12 a work reason, each with "：" and its name.
+    // Empty for none and for any other column.
+    std::string GetCompStr(std::int16_t Col);
+
 protected:
     GoodsLine(std::string place, const GoodsSide& side);
     virtual ~GoodsLine() = default;
@@ -97,7 +120,7 @@ protected:
     virtual void changeStockLot() = 0;
 
     // The dialect's text of a statement with the side's identifiers put in
-    // for {lines}, {lots} and {partner}.
+    // for {lines}, {lots}, {partner} and {partners}.
     std::string sideSql(const frame::DialectSql& statement) const;
     // The master of order OrderNo's articles: TargetNo's kind, else the kind
     // of the warehouse of the order's first line, else parts.
@@ -121,10 +144,16 @@ protected:
     // when it is no date.
     static std::optional<std::string> when(const std::string& text);
 
+    // The writes by mode this side shares (1 result saved, 4 the LotNo row
+    // back to unprocessed); -1 for a refusal, no box.
+    std::int32_t updateLine(std::int16_t mode);
+    // Rows into the program's query result file, whatever the object's.
+    std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;
+
     const GoodsSide& side_;
 
 private:
-    std::int32_t updateLine(std::int16_t mode);
+    frame::SqlParams lineValues() const;
     frame::SqlParams lotKey() const;
 };
 

@@ -1,0 +1,152 @@
+// The goods-out record (t_output lines, t_output_detail issued lots): line
+// writes, the shipped quantity booked out of stock and the checks of a lot
+// before it is issued. Every member runs on the program's connection and
+// joins a transaction scope the caller holds open on it, so that an issued
+// lot (its lot row, its line and its stock) stands or falls as one.
+#pragma once
+
+#include "warehouse/goodslines/goods_line.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace goodsout {
+
+// The lot texts with a meaning of their own in t_output.lotno.
+inline constexpr const char* kNoLot = "";
+inline constexpr const char* kInspectionLot = "-1";
+inline constexpr const char* kRemovedLot = "-2";
+
+class Cls_Output : public goodslines::GoodsLine {
+public:
+    Cls_Output();
+    // The lot number within the line, the goods-out name of the shared field.
+    std::int16_t& subindex = sub_index;
+    Cls_Output(const Cls_Output&) = delete;
+    Cls_Output& operator=(const Cls_Output&) = delete;
+
+    std::string Dest_Code;
+    std::string Dest_Name;
+    std::string OperateID;
+    std::string StartOrderNo;
+    std::string EndOrderNo;
+    std::string StartStockNo;
+    std::string EndStockNo;
+    std::string StartDestCode;
+    std::string EndDestCode;
+    std::string SeachStockNo;
+
+    void SetSqlFileName(const std::string& path);
+    void RestoreSqlFileName();
+
+    // 1 when a row of OrderNo/IIndex has LotNo and realnum 1, else -1.
+    std::int32_t ChkIsExsit();
+    // The one item type of line OrderNo/IIndex; empty after a report when
+    // the line has none or several.
+    std::string GetType();
+
+    // Line writes (AddNew, AddNew_A, AddNullLotNo, AddNew_B, Delete and
+    // SetStatus are the shared ones).
+    // Modes 0 to 11: edit, save, add a result, (none), reset a lot row,
+    // sent, inspection row, inspection mark, inspected count, shipped,
+    // highest line, instructed sum of a destination. 1, -1 after the box,
+    // or the number modes 8, 10 and 11 read.
+    std::int32_t Update(std::int16_t Statuss);
+    // The rows of order OrderNo with lot '-2' and destination Dest_Code.
+    std::int32_t Delete1();
+    // The planned rows of OrderNo and its allocation rows.
+    void DeleteOrd();
+
+    // Stock booking.
+    // Takes RealNum of the lot out of its stock row (one relative
+    // statement). 1; -1 refused or when the lot has no stock row there,
+    // which fails the caller's scope so that nothing of the lot stands.
+    std::int32_t TotalUpd();
+    // The same, deleting a row that it empties. 1, -1, 0 for no stock row.
+    std::int32_t DetailDel();
+    // The lot has a stock row at StockNo/CellNo.
+    bool LotNoExistInDetail();
+    // That stock row's expiry is before today (program clock).
+    bool IsPeriodOutdate();
+
+    // Look-ups of lines and stock. Lists go into the result file (the row
+    // count, -1 refused).
+    // The order numbers of urgent (True) or planned lines.
+    std::int32_t GetDj(bool TypeFlag);
+    // Lot, an empty column and quantity of the item's stock rows at
+    // StockNo/CellNo.
+    std::int32_t GetOutDat();
+    // The order date of OrderNo's first planned line; empty for none.
+    std::string GetOrdDate();
+    // The row count of line OrderNo/IIndex of the kind (True urgent); sets
+    // Status from its rows ("0" untouched, "2" saved, "3" sent or shipped).
+    std::int32_t GetStatus(bool TypeFlag);
+    // The rows of every order that are sent or saved, as text.
+    std::string GetNumWhenStatusIs1or2();
+    // The line's result as a whole number; for a line of several rows the
+    // number of its finished rows; 0 for none.
+    std::int32_t GetRealNum();
+    // The line's instructed quantity of the item as a whole number; for
+    // several rows their count; 0 for none.
+    std::int32_t GetDenoNum();
+    // The type of warehouse StockNo; empty when it is not there.
+    std::string GetStockType();
+    // "1" when StockNo/CellNo is the part's default place, else empty.
+    std::string GetMixNobyStockCell();
+
+    // Look-ups of masters. The master is that of the order's goods kind
+    // (TargetNo, else the warehouse of the order's first line).
+    std::int32_t GetItemData();
+    // Distinct codes of the master, at most 500: of the warehouse the combo
+    // text begins with when that is a number (parts only), from ItemCode
+    // when FlagSearch.
+    std::int32_t GetItemCode(const std::string& StockNoText, const std::string& ItemCode, bool FlagSearch);
+    std::int32_t GetItemType();
+    // Destinations, code and name.
+    std::int32_t GetSupply();
+    // The goods-out work reasons (codes beginning with "2").
+    std::int32_t GetReasonData();
+    // The row count, "：" and the names of Item_Code in the master.
+    std::string GetItemName();
+    // The part's default warehouse, cell, "1" and warehouse type.
+    std::string GetStockData();
+    // The part's lot tracking; "1" for the goods masters.
+    std::string GetTrackFlag();
+    // The first two characters of the part's default warehouse.
+    std::string GetStockNo();
+
+    // Where an item is taken from, in the picking order of its default
+    // warehouse. An answer is a row count (the lists in the result file) or
+    // a text (the first row).
+    using Answer = std::variant<std::int32_t, std::string>;
+    // The first stock row of the lot (at StockNo, at CellNo): expiry,
+    // warehouse, cell, warehouse type, first-in date, tab-separated; empty
+    // for none or when the item has no picking order.
+    std::string GetPeriodData(bool withstock, bool WithCellNo);
+    // The warehouses holding the item, by stock rows (FromDetail) or cells;
+    // GetFirst: only cells in use, the numbers as one text, one a line.
+    Answer GetDoubleStockNo(bool GetFirst, bool FromDetail);
+    // The item's cells: its default cell in a fixed-location warehouse, else
+    // cell and lot of the lot's stock rows (FromDetail) or of the line's
+    // rows. GetFirst: the first as text. Without a picking order, the count
+    // of that look-up (0, -1).
+    Answer GetDoubleCellno(bool GetFirst, bool FromDetail);
+
+private:
+    struct Picking {
+        std::int32_t rows = 0;  // of the flags' look-up
+        std::int16_t cellFlag = 0;
+        const char* order = "";
+    };
+    // The flags of the item's default warehouse: the row count (0 none, -1
+    // refused); a fault for a flag that is no number.
+    std::int32_t pickingOrder(Picking& picking) const;
+    const std::string& partnerCode() const override { return Dest_Code; }
+    void changeStockLot() override {}
+    frame::SqlParams stockKey() const;
+    std::optional<std::int32_t> readNumber(const std::string& sql, const frame::SqlParams& params);
+};
+
+}  // namespace goodsout

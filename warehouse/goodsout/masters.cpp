@@ -1,0 +1,117 @@
+// The goods-out record's look-ups of masters for the screens' combo boxes:
+// parts, destinations and goods-out reasons, a part's name, types, default
+// place and lot tracking. The master of the order's goods kind is one of
+// the three fixed names.
+#include "warehouse/goodsout/output.h"
+
+#include "platform/vb.h"
+#include "warehouse/frame/program.h"
+
+namespace goodsout {
+namespace {
+
+using frame::DialectSql;
+using goodslines::Master;
+
+const DialectSql kAllParts{"SELECT code, type, name FROM t_item ORDER BY code, type",
+                           "SELECT code, type, name FROM t_item ORDER BY code, type"};
+const DialectSql kPartTypes{"SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type",
+                            "SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type"};
+const DialectSql kDestinations{"SELECT code, name FROM t_dest ORDER BY code",
+                               "SELECT code, name FROM t_dest ORDER BY code"};
+const DialectSql kGoodsOutReasons{"SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code",
+                                  "SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code"};
+const DialectSql kTrackFlag{"SELECT trackflag FROM t_item WHERE code = ? AND type = ?",
+                            "SELECT trackflag FROM t_item WHERE code = ? AND type = ?"};
+const DialectSql kDefaultWarehouse{"SELECT stock_no FROM t_item WHERE code = ? ORDER BY type",
+                                   "SELECT stock_no FROM t_item WHERE code = ? ORDER BY type"};
+// The part's default place; a lot-tracked part takes the cell of a goods-out
+// line of it in that warehouse, the lowest cell first.
+const DialectSql kDefaultPlace{
+    "SELECT i.stock_no, CASE WHEN i.trackflag = '0' THEN i.cellno ELSE o.cell_no END, 1, s.type FROM t_item i "
+    "LEFT JOIN t_stock s ON s.stockno = i.stock_no LEFT JOIN t_output o ON o.item_code = i.code "
+    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1",
+    "SELECT i.stock_no, CASE WHEN i.trackflag = '0' THEN i.cellno ELSE o.cell_no END, 1, s.type FROM t_item i "
+    "LEFT JOIN t_stock s ON s.stockno = i.stock_no LEFT JOIN t_output o ON o.item_code = i.code "
+    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1"};
+
+}  // namespace
+
+std::int32_t Cls_Output::GetItemData()
+{
+    return guarded("GetItemData", [&] { return toResultFile(kAllParts.text()); });
+}
+
+std::int32_t Cls_Output::GetItemType()
+{
+    return guarded("GetItemType", [&] { return toResultFile(kPartTypes.text(), {Item_Code}); });
+}
+
+std::int32_t Cls_Output::GetSupply()
+{
+    return guarded("GetSupply", [&] { return toResultFile(kDestinations.text()); });
+}
+
+std::int32_t Cls_Output::GetReasonData()
+{
+    return guarded("GetReasonData", [&] { return toResultFile(kGoodsOutReasons.text()); });
+}
+
+std::int32_t Cls_Output::GetItemCode(const std::string& StockNoText, const std::string& ItemCode, bool FlagSearch)
+{
+    return guarded("GetItemCode", [&] {
+        const Master m = GetTargetTable();
+        std::string sql = std::string("SELECT DISTINCT code FROM ") + goodslines::masterTable(m) + " WHERE 1 = 1";
+        frame::SqlParams p;
+        if (TargetNo == "0") sql += " AND deleteflag = '0'";
+        // Only parts carry a default warehouse.
+        const std::string stock = frame::NthField(StockNoText, 1, "：");
+        if (m == Master::Item && !stock.empty() && platform::vb::IsNumeric(stock)) {
+            sql += " AND stock_no = ?";
+            p.push_back(stock);
+        }
+        if (FlagSearch && !ItemCode.empty()) {
+            sql += " AND code >= ?";
+            p.push_back(ItemCode);
+        }
+        return toResultFile(sql + " ORDER BY code LIMIT 500", p);
+    });
+}
+
+std::string Cls_Output::GetItemName()
+{
+    return guardedText("GetItemName", [&] {
+        const Master m = GetTargetTable();
+        const std::string sql = std::string("SELECT name FROM ") + goodslines::masterTable(m) +
+                                " WHERE code = ? ORDER BY " + (m == Master::Item ? "type" : "symbol");
+        std::string rows;
+        const std::int32_t n = frame::RunSql(connection_, sql, {Item_Code}, rows, frame::kPlainBuffer);
+        return std::to_string(n) + "：" + (n > 0 ? rows : std::string());
+    });
+}
+
+std::string Cls_Output::GetStockData()
+{
+    return guardedText("GetStockData", [&] { return firstRow(kDefaultPlace.text(), {Item_Code, Item_Type}); });
+}
+
+std::string Cls_Output::GetTrackFlag()
+{
+    return guardedText("GetTrackFlag", [&]() -> std::string {
+        // Goods other than parts are always followed by lot.
+        if (GetTargetTable() != Master::Item) return "1";
+        return firstField(kTrackFlag.text(), {Item_Code, Item_Type});
+    });
+}
+
+std::string Cls_Output::GetStockNo()
+{
+    return guardedText("GetStockNo", [&]() -> std::string {
+        if (GetTargetTable() != Master::Item) return {};
+        std::string rows;
+        if (frame::RunSql(connection_, kDefaultWarehouse.text(), {Item_Code}, rows, frame::kPlainBuffer) < 1) return {};
+        return rows.substr(0, 2);
+    });
+}
+
+}  // namespace goodsout

@@ -1,0 +1,251 @@
+// The goods-out record's own line writes: the update modes of the shipping
+// and inspection work, the rows of removed lots, whole orders with their
+// allocation rows, and the small questions about one line.
+#include "warehouse/goodsout/output.h"
+
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/users/person.h"
+
+#include <array>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace goodsout {
+namespace {
+
+using frame::DialectSql;
+using frame::SqlParams;
+
+// The values of a mode in their bound forms.
+struct ModeValues {
+    std::string line, denote, real;
+    std::optional<std::string> realDate;
+    std::string user;
+};
+
+enum class ModeKind {
+    None,    // no statement: nothing changes, the update box and -1
+    Shared,  // the write both sides make alike
+    Write,   // a statement of its own: 1, or the update box and -1
+    Query,   // a number read: the number, or the update box and -1
+};
+
+struct OutputMode {
+    ModeKind kind;
+    DialectSql sql;
+    SqlParams (*values)(const Cls_Output& o, const ModeValues& v);
+};
+
+SqlParams noValues(const Cls_Output&, const ModeValues&)
+{
+    return {};
+}
+
+const std::array<OutputMode, 12> kModes{{
+    // 0: the planned line edited.
+    {ModeKind::Write,
+     {"UPDATE t_output SET dest_code = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, "
+      "cell_no = ?, mix_no = ?, denotenum = CAST(? AS numeric), reason_code = ?, groupno = ?, lotno = ?, "
+      "memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ? WHERE orderno = ? "
+      "AND indexno = CAST(? AS integer) AND typeflag = '0'",
+      "UPDATE t_output SET dest_code = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, "
+      "cell_no = ?, mix_no = ?, denotenum = ?, reason_code = ?, groupno = ?, lotno = ?, memo1 = ?, "
+      "memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ? WHERE orderno = ? AND indexno = ? "
+      "AND typeflag = '0'"},
+     [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
+         return {o.Dest_Code, o.Period,      o.Item_Code, o.Item_Type, o.StockNo, o.CellNo, o.MixNo,
+                 v.denote,    o.Reason_Code, o.GroupNo,   o.LotNo,     o.memo1,   o.Memo2,  o.Memo3,
+                 o.Memo4,     o.Status,      o.ProcFlag,  o.OrderNo,   v.line};
+     }},
+    // 1: a result saved on the planned line.
+    {ModeKind::Shared, {"", ""}, noValues},
+    // 2: a result added to the planned line, by a relative amount so that
+    // the terminal server's result meanwhile is kept.
+    {ModeKind::Write,
+     {"UPDATE t_output SET status = ?, realnum = coalesce(realnum, 0) + CAST(? AS numeric), "
+      "realdate = CAST(? AS timestamp), operateid = ? WHERE orderno = ? AND indexno = CAST(? AS integer) "
+      "AND typeflag = '0'",
+      "UPDATE t_output SET status = ?, realnum = coalesce(realnum, 0) + ?, realdate = ?, operateid = ? "
+      "WHERE orderno = ? AND indexno = ? AND typeflag = '0'"},
+     [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
+         return {o.Status, v.real, v.realDate, v.user, o.OrderNo, v.line};
+     }},
+    {ModeKind::None, {"", ""}, noValues},
+    // 4: the LotNo row of the planned line back to unprocessed.
+    {ModeKind::Shared, {"", ""}, noValues},
+    // 5: every row of the line sent to the terminals, whatever its kind.
+    {ModeKind::Write,
+     {"UPDATE t_output SET status = '1' WHERE orderno = ? AND indexno = CAST(? AS integer)",
+      "UPDATE t_output SET status = '1' WHERE orderno = ? AND indexno = ?"},
+     [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
+         return {o.OrderNo, v.line};
+     }},
+    // 6: an inspection row.
+    {ModeKind::Write,
+     {"INSERT INTO t_output (indexno, orderno, dest_code, item_code, denotenum, realnum, groupno, orderdate, "
+      "operateid, lotno, status, item_type) VALUES (CAST(? AS integer), ?, ?, ?, CAST(? AS numeric), "
+      "CAST(? AS numeric), ?, CAST(? AS timestamp), ?, '-1', '4', ?)",
+      "INSERT INTO t_output (indexno, orderno, dest_code, item_code, denotenum, realnum, groupno, orderdate, "
+      "operateid, lotno, status, item_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '-1', '4', ?)"},
+     [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
+         return {v.line,      o.OrderNo,  o.Dest_Code, o.Item_Code,
+                 v.denote,    v.real,     o.GroupNo,   frame::BoundDateTime(o.OrderDate),
+                 o.OperateID, o.Item_Type};
+     }},
+    // 7: the line's rows of that destination and item marked inspected.
+    {ModeKind::Write,
+     {"UPDATE t_output SET status = '4', realnum = CAST(? AS numeric), groupno = ?, lotno = '-1', operateid = ? "
+      "WHERE orderno = ? AND dest_code = ? AND item_code = ? AND indexno = CAST(? AS integer)",
+      "UPDATE t_output SET status = '4', realnum = ?, groupno = ?, lotno = '-1', operateid = ? "
+      "WHERE orderno = ? AND dest_code = ? AND item_code = ? AND indexno = ?"},
+     [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
+         return {v.real, o.GroupNo, o.OperateID, o.OrderNo, o.Dest_Code, o.Item_Code, v.line};
+     }},
+    // 8: the inspected rows of the destination's line number, of any order.
+    {ModeKind::Query,
+     {"SELECT count(*) FROM t_output WHERE dest_code = ? AND indexno = CAST(? AS integer) AND status = '4'",
+      "SELECT count(*) FROM t_output WHERE dest_code = ? AND indexno = ? AND status = '4'"},
+     [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
+         return {o.Dest_Code, v.line};
+     }},
+    // 9: every row of the line shipped.
+    {ModeKind::Write,
+     {"UPDATE t_output SET status = '3' WHERE orderno = ? AND indexno = CAST(? AS integer)",
+      "UPDATE t_output SET status = '3' WHERE orderno = ? AND indexno = ?"},
+     [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
+         return {o.OrderNo, v.line};
+     }},
+    // 10: the order's highest line number.
+    {ModeKind::Query,
+     {"SELECT coalesce(max(indexno), 0) FROM t_output WHERE orderno = ?",
+      "SELECT coalesce(max(indexno), 0) FROM t_output WHERE orderno = ?"},
+     [](const Cls_Output& o, const ModeValues&) -> SqlParams { return {o.OrderNo}; }},
+    // 11: the instructed quantity of a destination, an item repeated with
+    // the same quantity counted once.
+    {ModeKind::Query,
+     {"SELECT coalesce(sum(denotenum), 0) FROM (SELECT DISTINCT denotenum, item_code, item_type FROM t_output "
+      "WHERE orderno = ? AND dest_code = ?) DERIVEDTBL",
+      "SELECT coalesce(sum(denotenum), 0) FROM (SELECT DISTINCT denotenum, item_code, item_type FROM t_output "
+      "WHERE orderno = ? AND dest_code = ?) DERIVEDTBL"},
+     [](const Cls_Output& o, const ModeValues&) -> SqlParams {
+         return {o.OrderNo, o.Dest_Code};
+     }},
+}};
+
+const DialectSql kLotOfOne{
+    "SELECT orderno FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer) AND lotno = ? AND realnum = 1",
+    "SELECT orderno FROM t_output WHERE orderno = ? AND indexno = ? AND lotno = ? AND realnum = 1"};
+const DialectSql kLineTypes{
+    "SELECT DISTINCT item_type FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer)",
+    "SELECT DISTINCT item_type FROM t_output WHERE orderno = ? AND indexno = ?"};
+const DialectSql kDeleteRemovedLots{"DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?",
+                                    "DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?"};
+const DialectSql kDeletePlannedOrder{"DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'",
+                                     "DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'"};
+const DialectSql kDeleteAllocations{"DELETE FROM t_lack WHERE orderno = ?", "DELETE FROM t_lack WHERE orderno = ?"};
+
+// A count or sum as a 32-bit whole number, halves to even; empty is 0.
+std::int32_t wholeOf(const std::string& text)
+{
+    if (text.empty()) return 0;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw records::RecordFault("数値ではありません: [" + text + "]");
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    if (rounded > std::numeric_limits<std::int32_t>::max() || rounded < std::numeric_limits<std::int32_t>::min())
+        throw records::RecordFault("数値が 32 ビットを超えます: " + text);
+    return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace
+
+Cls_Output::Cls_Output() : goodslines::GoodsLine("Cls_Output", goodslines::kGoodsOutSide) {}
+
+void Cls_Output::SetSqlFileName(const std::string& path)
+{
+    resultFile_ = path;
+}
+
+void Cls_Output::RestoreSqlFileName()
+{
+    resultFile_ = frame::program().paths.queryResultFile;
+}
+
+std::optional<std::int32_t> Cls_Output::readNumber(const std::string& sql, const frame::SqlParams& params)
+{
+    std::string rows;
+    if (frame::RunSql(connection_, sql, params, rows, frame::kPlainBuffer) < 0) return std::nullopt;
+    return wholeOf(frame::NthField(rows, 1, "\t"));
+}
+
+std::int32_t Cls_Output::Update(std::int16_t Statuss)
+{
+    return guardedAs<std::int32_t>("Update", 0, [&] {
+        std::int32_t rc = records::kFailed;
+        if (Statuss >= 0 && static_cast<std::size_t>(Statuss) < kModes.size()) {
+            const OutputMode& m = kModes[static_cast<std::size_t>(Statuss)];
+            const ModeValues v{line(), num(DenoteNum), num(RealNum), when(RealDate), users::loginUser().id};
+            switch (m.kind) {
+                case ModeKind::None:
+                    break;
+                case ModeKind::Shared:
+                    rc = updateLine(Statuss);
+                    break;
+                case ModeKind::Write:
+                    rc = execute(m.sql.text(), m.values(*this, v)) ? 1 : records::kFailed;
+                    break;
+                case ModeKind::Query:
+                    if (const auto number = readNumber(m.sql.text(), m.values(*this, v))) return *number;
+                    break;
+            }
+        }
+        if (rc < 0) frame::ErrorBox(records::kUpdateFailedBox, "");
+        return rc;
+    });
+}
+
+std::int32_t Cls_Output::ChkIsExsit()
+{
+    return guardedAs<std::int32_t>("ChkIsExsit", 0, [&] {
+        return anyRow(kLotOfOne.text(), {OrderNo, line(), LotNo}) > 0 ? 1 : -1;
+    });
+}
+
+std::string Cls_Output::GetType()
+{
+    return guardedText("GetType", [&]() -> std::string {
+        std::string rows;
+        if (frame::RunSql(connection_, kLineTypes.text(), {OrderNo, line()}, rows, frame::kPlainBuffer) == 1)
+            return rows;
+        frame::ReportFailure(0, "", "", true);
+        return {};
+    });
+}
+
+std::int32_t Cls_Output::Delete1()
+{
+    return guardedAs<std::int32_t>("Delete1", 0, [&] {
+        if (execute(kDeleteRemovedLots.text(), {OrderNo, Dest_Code})) return 1;
+        frame::ErrorBox(records::kDeleteFailedBox, "");
+        return records::kFailed;
+    });
+}
+
+void Cls_Output::DeleteOrd()
+{
+    // The lines and their allocation rows go together: allocations left
+    // behind would still hold stock for an order that no longer exists.
+    guardedAs<bool>("DeleteOrd", false, [&] {
+        frame::TransactionScope scope(connection_);
+        execute(kDeletePlannedOrder.text(), {OrderNo});
+        execute(kDeleteAllocations.text(), {OrderNo});
+        return scope.Commit();
+    });
+}
+
+}  // namespace goodsout

@@ -1,0 +1,118 @@
+// The goods-out record's stock side: the shipped quantity of a lot taken out
+// of its stock row of t_detail (found by warehouse, cell, item, type and
+// lot), and the checks of a lot before an urgent result issues it. Each
+// booking is one relative statement on the stock row's unique key, so that
+// the terminal server booking the same row at the same time loses nothing.
+#include "warehouse/goodsout/output.h"
+
+#include "warehouse/frame/program.h"
+
+#include <charconv>
+
+namespace goodsout {
+namespace {
+
+using frame::DialectSql;
+
+const DialectSql kBookIssue{
+    "UPDATE t_detail SET realnum = coalesce(realnum, 0) - CAST(? AS numeric), "
+    "outnum = coalesce(outnum, 0) + CAST(? AS numeric), lastoutdate = CAST(? AS timestamp), "
+    "updatedate = CAST(? AS timestamp) WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "AND lotno = ?",
+    "UPDATE t_detail SET realnum = coalesce(realnum, 0) - ?, outnum = coalesce(outnum, 0) + ?, lastoutdate = ?, "
+    "updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
+// On the server the row is held until the scope ends, so that the choice
+// between delete and update is made on the quantity that is there.
+const DialectSql kStockQuantity{
+    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "AND lotno = ? FOR UPDATE",
+    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "AND lotno = ?"};
+const DialectSql kDeleteStock{
+    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
+const DialectSql kTakeStock{
+    "UPDATE t_detail SET updatedate = CAST(? AS timestamp), realnum = coalesce(realnum, 0) - CAST(? AS numeric) "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+    "UPDATE t_detail SET updatedate = ?, realnum = coalesce(realnum, 0) - ? WHERE stock_no = ? AND cellno = ? "
+    "AND item_code = ? AND item_type = ? AND lotno = ?"};
+const DialectSql kStockRow{
+    "SELECT stock_no, cellno, item_code, item_type, lotno, realnum FROM t_detail WHERE stock_no = ? AND cellno = ? "
+    "AND item_code = ? AND item_type = ? AND lotno = ?",
+    "SELECT stock_no, cellno, item_code, item_type, lotno, realnum FROM t_detail WHERE stock_no = ? AND cellno = ? "
+    "AND item_code = ? AND item_type = ? AND lotno = ?"};
+// Expiries are eight-digit texts, so the text order is the day order.
+const DialectSql kExpired{
+    "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
+    "AND period IS NOT NULL AND period <> '' AND period < ?",
+    "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
+    "AND period IS NOT NULL AND period <> '' AND period < ?"};
+
+// The program clock's day as "yyyymmdd".
+std::string today()
+{
+    std::string day;
+    for (char c : frame::NowText().substr(0, 10))
+        if (c != '-') day += c;
+    return day;
+}
+
+}  // namespace
+
+frame::SqlParams Cls_Output::stockKey() const
+{
+    return {StockNo, CellNo, Item_Code, Item_Type, LotNo};
+}
+
+std::int32_t Cls_Output::TotalUpd()
+{
+    return guardedAs<std::int32_t>("TotalUpd", 0, [&] {
+        if (RealNum == 0) return 1;
+        const auto issued = when(RealDate);
+        const std::string qty = num(RealNum);
+        frame::SqlParams p{qty, qty, issued, frame::NowText()};
+        for (auto& k : stockKey()) p.push_back(k);
+        // A lot without a stock row at the place it was picked from would be
+        // a shipment that left no trace in stock: the scope is left without
+        // commit, which fails the caller's scope, lot row and line included.
+        frame::TransactionScope scope(connection_);
+        if (changed(kBookIssue.text(), p) != 1) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
+std::int32_t Cls_Output::DetailDel()
+{
+    return guardedAs<std::int32_t>("DetailDel", 0, [&] {
+        frame::TransactionScope scope(connection_);
+        const std::string text = firstField(kStockQuantity.text(), stockKey());
+        double onHand = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), onHand);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return 0;
+        bool done = false;
+        if (RealNum >= onHand) {
+            done = execute(kDeleteStock.text(), stockKey());
+        } else {
+            frame::SqlParams p{frame::NowText(), num(RealNum)};
+            for (auto& k : stockKey()) p.push_back(k);
+            done = execute(kTakeStock.text(), p);
+        }
+        return done && scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
+bool Cls_Output::LotNoExistInDetail()
+{
+    return guardedAs<bool>("LotNoExistInDetail", false, [&] { return toResultFile(kStockRow.text(), stockKey()) > 0; });
+}
+
+bool Cls_Output::IsPeriodOutdate()
+{
+    return guardedAs<bool>("IsPeriodOutdate", false, [&] {
+        frame::SqlParams p = stockKey();
+        p.push_back(today());
+        return anyRow(kExpired.text(), p) > 0;
+    });
+}
+
+}  // namespace goodsout

@@ -1,0 +1,120 @@
+// What the goods-out record's tests share: a fresh database of the
+// parameter's dialect with a parts warehouse, a destination and stock of
+// part P1 in two lots, a goods-out object filled for line 1 of order "OUT1",
+// and independent reads of quantities and stock.
+#pragma once
+
+#include "record_fixture.h"
+
+#include "warehouse/goodsout/output.h"
+#include "warehouse/users/person.h"
+
+#include <cmath>
+#include <string>
+
+namespace goodsout::testing {
+
+using records::testing::Dialect;
+using records::testing::dialectName;
+
+// A table of cases run on both databases, each row named by its dialect
+// and its name.
+template <class Case, std::size_t N>
+auto onBothDatabases(const Case (&cases)[N])
+{
+    return ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), ::testing::ValuesIn(cases));
+}
+struct DialectCaseName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const
+    {
+        const bool pg = std::get<0>(info.param) == Dialect::PostgreSQL;
+        return (pg ? "PostgreSQL_" : "SQLite_") + std::get<1>(info.param).name;
+    }
+};
+
+template <class Param>
+class GoodsOutTest : public records::testing::RecordDbTest<Param> {
+protected:
+    void SetUp() override
+    {
+        records::testing::RecordDbTest<Param>::SetUp();
+        if (!this->db_) return;
+        users::loginUser() = {"clerk", "係員", "1"};
+        this->db_->exec(
+            "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
+            "VALUES ('01', '部品倉庫', '2', '0', '0', '0', '31')");
+        this->db_->exec("INSERT INTO t_dest (code, name) VALUES ('D1', '出荷先一')");
+        this->db_->exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, outnum, period) VALUES "
+            "('01', '010101', 'P1', 'A', 'L1', 10, 0, '20261231'), ('01', '010101', 'P1', 'A', 'L2', 4, 1, '')");
+        out_ = std::make_unique<Cls_Output>();
+        fillLine(*out_, 1, "L1", 5);
+    }
+    void TearDown() override
+    {
+        out_.reset();
+        users::loginUser() = {};
+        records::testing::RecordDbTest<Param>::TearDown();
+    }
+    static void fillLine(Cls_Output& out, std::int16_t line, const std::string& lot, double qty)
+    {
+        out.OrderNo = "OUT1";
+        out.GroupNo = "001";
+        out.IIndex = line;
+        out.OrderDate = "2026/02/01";
+        out.Dest_Code = "D1";
+        out.LotNo = lot;
+        out.Period = "20261231";
+        out.Item_Code = "P1";
+        out.Item_Type = "A";
+        out.StockNo = "01";
+        out.CellNo = "010101";
+        out.MixNo = "1";
+        out.DenoteNum = qty;
+        out.RealNum = qty;
+        out.RealDate = "2026-02-02 15:30:00";
+        out.Reason_Code = "201";
+        out.memo1 = "備考1";
+        out.ProcFlag = "1";
+        out.Status = "0";
+        out.OperateID = "insp";
+        out.subindex = 1;
+    }
+    // A quantity as a number, whatever form the database prints it in;
+    // NaN when there is no row.
+    double qty(const std::string& sql) const
+    {
+        const auto rows = this->db_->query(sql);
+        if (rows.empty() || rows[0].empty()) return std::nan("");
+        return rows[0][0].empty() ? 0.0 : std::stod(rows[0][0]);
+    }
+    double stockOf(const std::string& item) const
+    {
+        return qty("SELECT coalesce(sum(realnum), 0) FROM t_detail WHERE item_code = '" + item + "'");
+    }
+    double stockOfLot(const std::string& lot) const
+    {
+        return qty("SELECT realnum FROM t_detail WHERE item_code = 'P1' AND lotno = '" + lot + "'");
+    }
+    // Makes every insert and update of the table fail, as a database trigger
+    // that raises.
+    void refuseWrites(const std::string& table) const
+    {
+        if (this->db_->dialect() == Dialect::PostgreSQL) {
+            this->db_->exec(
+                "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END $$ "
+                "LANGUAGE plpgsql");
+            this->db_->exec("CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " + table +
+                            " FOR EACH ROW EXECUTE FUNCTION refuse()");
+            return;
+        }
+        for (const char* event : {"INSERT", "UPDATE"})
+            this->db_->exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON " + table +
+                            " BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    }
+
+    std::unique_ptr<Cls_Output> out_;
+};
+
+}  // namespace goodsout::testing

@@ -1,0 +1,176 @@
+// Where goods-out takes an item from, on both databases: the picking order
+// of the item's default warehouse (oldest first, newest first, by cell, an
+// unknown code), ties broken by cell and lot, fixed and free locations, and
+// the warehouses that hold an item.
+#include "goodsout_fixture.h"
+
+#include "platform/test_cases.h"
+
+namespace goodsout {
+namespace {
+
+using namespace goodsout::testing;
+
+// Part P1 (types A and B) lives by default in warehouse 02; lot K lies in
+// five cells of warehouses 02 and 03, two of them in on the same day and
+// one without a first-in date.
+template <class Param>
+class PickingTest : public GoodsOutTest<Param> {
+protected:
+    void stockLotK(const std::string& cellflag, const std::string& fifoflag)
+    {
+        auto& db = *this->db_;
+        db.exec("DELETE FROM t_detail");
+        db.exec(
+            "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, fifoflag) VALUES ('02', '自由倉庫', '2', '" +
+            cellflag + "', '0', '" + fifoflag + "'), ('03', '別倉庫', '1', '1', '0', '0')");
+        db.exec(
+            "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
+            "('P1', 'A', '部品一', '02', 'C7', '0'), ('P1', 'B', '部品一B', '02', 'C8', '0')");
+        db.exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, period, firstindate) "
+            "VALUES ('02', 'C3', 'P1', 'A', 'K', 1, '20270101', '2026-01-01 00:00:00'), "
+            "('02', 'C1', 'P1', 'A', 'K', 1, '20270301', '2026-03-01 00:00:00'), "
+            "('03', 'C2', 'P1', 'A', 'K', 1, '20270201', '2026-02-01 00:00:00'), "
+            "('02', 'C0', 'P1', 'A', 'K', 1, '20270102', '2026-01-01 00:00:00'), "
+            "('02', 'C5', 'P1', 'A', 'K', 1, '', NULL)");
+        this->out_->LotNo = "K";
+    }
+    std::string cellsInResultFile() const
+    {
+        std::string cells;
+        for (const std::string& line : this->resultLines()) cells += frame::NthField(line, 1, "\t") + " ";
+        return cells;
+    }
+};
+
+struct OrderCase {
+    std::string name;
+    std::string fifoflag;
+    std::string cells;  // the lot's cells in picking order
+    std::string first;  // GetPeriodData: expiry, warehouse, cell, type, first-in date
+};
+WMS_CASE_PRINTS_NAME(OrderCase)
+
+class PickingOrder : public PickingTest<std::tuple<Dialect, OrderCase>> {};
+
+TEST_P(PickingOrder, ListsTheLotsCellsAndFindsTheFirstRow)
+{
+    if (!db_) return;
+    const OrderCase& c = std::get<1>(GetParam());
+    stockLotK("1", c.fifoflag);
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleCellno(false, true)), 5);
+    EXPECT_EQ(cellsInResultFile(), c.cells);
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, true)), c.cells.substr(0, 2) + "\tK");
+    EXPECT_EQ(out_->GetPeriodData(false, false), c.first);
+}
+
+const OrderCase kOrders[] = {
+    {"OldestFirstTiesByCell", "0", "C0 C3 C2 C1 C5 ", "20270102\t02\tC0\t2\t2026-01-01 00:00:00"},
+    {"NewestFirstTiesByCell", "1", "C1 C2 C0 C3 C5 ", "20270301\t02\tC1\t2\t2026-03-01 00:00:00"},
+    {"ByCell", "2", "C0 C1 C2 C3 C5 ", "20270102\t02\tC0\t2\t2026-01-01 00:00:00"},
+    {"UnknownCodeByWarehouseAndCell", "3", "C0 C1 C3 C5 C2 ", "20270102\t02\tC0\t2\t2026-01-01 00:00:00"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, PickingOrder, onBothDatabases(kOrders), DialectCaseName());
+
+using Picking = PickingTest<Dialect>;
+
+TEST_P(Picking, TheFirstRowAtAChosenWarehouseAndCell)
+{
+    if (!db_) return;
+    stockLotK("1", "0");
+    out_->StockNo = "03";
+    out_->CellNo = "C2";
+    EXPECT_EQ(out_->GetPeriodData(true, true), "20270201\t03\tC2\t1\t2026-02-01 00:00:00");
+    EXPECT_EQ(out_->GetPeriodData(true, false), "20270201\t03\tC2\t1\t2026-02-01 00:00:00");
+    out_->StockNo = "02";
+    EXPECT_EQ(out_->GetPeriodData(true, true), "");
+    EXPECT_EQ(out_->GetPeriodData(false, true), "20270201\t03\tC2\t1\t2026-02-01 00:00:00");
+}
+
+TEST_P(Picking, AFixedLocationGivesThePartsDefaultCells)
+{
+    if (!db_) return;
+    stockLotK("0", "0");
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, true)), "C7");
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, false)), "C7");
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleCellno(false, true)), 2);  // one per type
+    EXPECT_EQ(cellsInResultFile(), "C7 C8 ");
+}
+
+TEST_P(Picking, AFreeLocationLineGivesItsOwnCells)
+{
+    if (!db_) return;
+    stockLotK("1", "0");
+    out_->Item_Code = "P1";
+    for (const char* cell : {"C9", "C4"}) {
+        out_->CellNo = cell;
+        out_->AddNew(false);
+    }
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleCellno(false, false)), 2);
+    EXPECT_EQ(cellsInResultFile(), "C4 C9 ");
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, false)), "C4\tK");
+}
+
+// Without a picking order nothing further is asked: an item the master does
+// not have, a default warehouse that is not there, a goods master.
+struct NoOrderCase {
+    std::string name;
+    std::string item, targetNo;
+    bool dropWarehouse;
+};
+WMS_CASE_PRINTS_NAME(NoOrderCase)
+
+class NoPickingOrder : public PickingTest<std::tuple<Dialect, NoOrderCase>> {};
+
+TEST_P(NoPickingOrder, GivesNoRowAndTheCountZero)
+{
+    if (!db_) return;
+    const NoOrderCase& c = std::get<1>(GetParam());
+    stockLotK("1", "0");
+    if (c.dropWarehouse) db_->exec("DELETE FROM t_stock WHERE stockno = '02'");
+    out_->Item_Code = c.item;
+    out_->TargetNo = c.targetNo;
+    EXPECT_EQ(out_->GetPeriodData(false, false), "");
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleCellno(true, true)), 0);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+const NoOrderCase kNoOrders[] = {
+    {"UnknownItem", "P9", "", false},
+    {"DefaultWarehouseMissing", "P1", "", true},
+    {"FinishedGoodsHaveNoDefaultPlace", "P1", "2", false},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, NoPickingOrder, onBothDatabases(kNoOrders), DialectCaseName());
+
+TEST_P(Picking, AFlagThatIsNoNumberIsAFault)
+{
+    if (!db_) return;
+    stockLotK("1", "x");
+    boxes_.then(std::nullopt);
+    EXPECT_EQ(out_->GetPeriodData(false, false), "");
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleCellno(true, true)), 1);  // the flags' row count
+    EXPECT_EQ(boxTexts().size(), 2u);
+}
+
+TEST_P(Picking, TheWarehousesHoldingAnItem)
+{
+    if (!db_) return;
+    stockLotK("1", "0");
+    db_->exec(
+        "INSERT INTO t_total (stock_no, cellno, mixno, item_code, item_type, usage) VALUES "
+        "('02', 'C0', '1', 'P1', 'A', '1'), ('03', 'C2', '1', 'P1', 'A', '1'), "
+        "('04', 'C1', '1', 'P1', 'A', '0')");
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleStockNo(true, true)), "02\n03");
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleStockNo(false, true)), 2);
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"02", "03"}));
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleStockNo(false, false)), 3);
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleStockNo(true, false)), "02\n03");
+    out_->Item_Type = "B";
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleStockNo(true, true)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, Picking, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace goodsout
