@@ -1,5 +1,7 @@
 // The plug-in host over the in-tree test plug-in: discovery in the engine's
 // folder, binding, the model list, and the entries answering per port.
+#include "../conditions.h"
+#include "../format_conditions.h"
 #include "engine_fixture.h"
 
 #include "platform/gdi/gdi.h"
@@ -386,6 +388,54 @@ TEST_F(PlugInHost, PrinterErrorsTakeTheirTextFromTheRoad)
     ShowPrinterErrorMsgFnV(nullptr, 40019, 0);
     ASSERT_EQ(boxes.shown().size(), 3u);
     EXPECT_NE(boxes.shown()[2].text.find("IP address is not set"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace printengine::testing
+
+namespace printengine::testing {
+namespace {
+
+class NewFormatCondition : public PlugInHost {};
+
+// A new label format starts from the stored condition, read by the engine,
+// and asks the engine which types a plug-in offers.
+TEST_F(NewFormatCondition, ComesFromTheEnginesConditionAndPlugIns)
+{
+    installUsual();
+    ini("[Print Condition]\r\nPrinterType=259\r\nSpeed=4\r\nContrast=6\r\nCutNum=2\r\nPrinterNo=3\r\n");
+    PrintCondition c{};
+    LoadPrintCondFnPV(&c);
+    EngineConditionSource source;
+    const labelformat::PrintConditionBytes b = source.load();
+    // The same 20 bytes as the format header keeps them.
+    EXPECT_EQ(labelformat::encodeCondition(b), std::string(reinterpret_cast<const char*>(&c), sizeof c));
+    EXPECT_EQ(b.printerType, 259);
+    EXPECT_EQ(b.printerNumber, c.printerNo);
+
+    EXPECT_TRUE(source.plugInOffers(259));
+    EXPECT_TRUE(source.plugInOffers(268));
+    EXPECT_FALSE(source.plugInOffers(300));
+    EXPECT_FALSE(source.plugInOffers(4));  // not a plug-in type
+    // Asking leaves the engine's own plug-in as it was.
+    EXPECT_FALSE(state().plugIn.bound());
+    EXPECT_FALSE(stillLoaded(folder / "libYVPRTEST259A.so"));
+}
+
+TEST_F(NewFormatCondition, ConditionItemsAreTheEnginesAnswers)
+{
+    installUsual();
+    EngineConditionSource source;
+    for (std::uint16_t type : {1, 4, 7, 15, 16}) {
+        EXPECT_EQ(source.offersItem21(type), QueryCondItem21FnBL(type, nullptr) != 0) << type;
+        EXPECT_EQ(source.offersItem22(type), QueryCondItem22FnBL(type, nullptr) != 0) << type;
+    }
+    PrinterPlugIn plugIn;
+    ASSERT_EQ(FindPrinterPlugInFnBL(259, &plugIn), 1);
+    const bool item21 = QueryCondItem21FnBL(259, &plugIn) != 0, item22 = QueryCondItem22FnBL(259, &plugIn) != 0;
+    FreePrinterPlugInFnBL(&plugIn);
+    EXPECT_EQ(source.offersItem21(259), item21);
+    EXPECT_EQ(source.offersItem22(259), item22);
 }
 
 }  // namespace
