@@ -13,6 +13,14 @@ if(WMS_FUZZ)
   list(APPEND WMS_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
+# GCC 12 under the sanitizers inlines the standard library's optional and
+# variant so that it warns of members it cannot see set (maybe-uninitialized,
+# a false alarm the plain build does not give); the plain build keeps the
+# warning as an error, so no real case goes unseen.
+if(WMS_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND WMS_SANITIZE_FLAGS -Wno-maybe-uninitialized)
+endif()
+
 function(wms_target_defaults target)
   target_compile_options(${target} PRIVATE ${WMS_WARNINGS})
   if(WMS_ASAN)
