@@ -297,6 +297,19 @@ TestDatabase::~TestDatabase()
     }
 }
 
+struct TestDatabase::Session::Held {
+    Connection connection;
+};
+
+TestDatabase::Session::Session(const TestDatabase& db) : held_(new Held{Connection(db.dsn())}) {}
+
+TestDatabase::Session::~Session() = default;
+
+void TestDatabase::Session::exec(const std::string& sql)
+{
+    held_->connection.run(sql, false);
+}
+
 void TestDatabase::exec(const std::string& sql) const
 {
     Connection(dsn_).run(sql, false);

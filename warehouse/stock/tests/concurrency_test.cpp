@@ -5,7 +5,6 @@
 #include "stock_fixture.h"
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 namespace stock {
@@ -29,11 +28,12 @@ TEST_P(Concurrency, StockIsConservedWhileAnotherConnectionBooks)
     // identity, adding 1 (every 10th a thousandth) to a lot in one of the
     // two cells the office moves between.
     std::thread terminal([&] {
+        platform::testing::TestDatabase::Session terminalConnection(*db_);
         for (int i = 0; i < kBookings; ++i) {
             const std::string cell = i % 2 ? "A1" : "A2";
             const std::string qty = i % 10 ? "1" : "0.001";
             try {
-                db_->exec(
+                terminalConnection.exec(
                     "INSERT INTO t_detail (stock_no,cellno,mixno,item_code,item_type,lotno,realnum) VALUES "
                     "('02','" +
                     cell + "','1','P','T','L" + std::to_string(i % 3) + "'," + qty +
@@ -63,10 +63,6 @@ TEST_P(Concurrency, StockIsConservedWhileAnotherConnectionBooks)
         std::int16_t del = 0;
         if (total_.UpdDetail(del).empty()) corrected = corrections % 7 + 0.5;
         ++corrections;
-        // A pause between the office's turns, as between a user's saves:
-        // back to back, they kept the terminal waiting on their row locks
-        // (minutes on a slow build) while testing nothing more.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     terminal.join();
     EXPECT_GT(moves, 0);

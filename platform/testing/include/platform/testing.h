@@ -77,6 +77,22 @@ public:
     // Rows of a query, every value as text (NULL as the empty text).
     std::vector<std::vector<std::string>> query(const std::string& sql) const;
 
+    // One connection kept open for a test's second user, a terminal booking
+    // while the office works: opening one per statement costs more than the
+    // statement, and a real second program keeps its connection.
+    class Session {
+    public:
+        explicit Session(const TestDatabase& db);
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+        void exec(const std::string& sql);
+
+    private:
+        struct Held;
+        std::unique_ptr<Held> held_;
+    };
+
 private:
     TestDatabase() = default;
     std::string dsn_;
