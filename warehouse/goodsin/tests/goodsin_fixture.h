@@ -76,34 +76,6 @@ protected:
         in.Status = "0";
         in.sub_index = 1;
     }
-    // A quantity as a number, whatever form the database prints it in;
-    // NaN when there is no row.
-    double qty(const std::string& sql) const
-    {
-        const auto rows = this->db_->query(sql);
-        if (rows.empty() || rows[0].empty()) return std::nan("");
-        return rows[0][0].empty() ? 0.0 : std::stod(rows[0][0]);
-    }
-    double stockOf(const std::string& item) const
-    {
-        return qty("SELECT coalesce(sum(realnum), 0) FROM t_detail WHERE item_code = '" + item + "'");
-    }
-    // Makes every insert and update of the table fail, as a database trigger
-    // that raises.
-    void refuseWrites(const std::string& table) const
-    {
-        if (this->db_->dialect() == Dialect::PostgreSQL) {
-            this->db_->exec(
-                "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END $$ "
-                "LANGUAGE plpgsql");
-            this->db_->exec("CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " + table +
-                            " FOR EACH ROW EXECUTE FUNCTION refuse()");
-            return;
-        }
-        for (const char* event : {"INSERT", "UPDATE"})
-            this->db_->exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON " + table +
-                            " BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    }
 
     std::unique_ptr<Cls_Input> in_;
 };

@@ -63,7 +63,7 @@ TEST_P(Booking, AnotherLotInTheSameCellIsASecondRow)
     in_->LotNo = "L2";
     in_->TotalUpd();
     EXPECT_EQ(count("t_detail"), "2");
-    EXPECT_DOUBLE_EQ(stockOf("P1"), 10);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), 10);
 }
 
 // The confirm of a planned line at the PC: the line's quantity and status,
@@ -76,7 +76,7 @@ TEST_P(Booking, AResultConfirmInOneScopeBooksWhatTheLotsAdd)
         "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) "
         "VALUES ('02', '020101', 'P1', 'A', 'OLD', 7)");
     in_->AddNew(false);
-    const double before = stockOf("P1");
+    const double before = stockOfItem("P1");
     auto confirm = [&](std::initializer_list<std::pair<const char*, double>> lots) {
         frame::TransactionScope scope(in_->connection());
         in_->Status = "3";
@@ -93,10 +93,10 @@ TEST_P(Booking, AResultConfirmInOneScopeBooksWhatTheLotsAdd)
         return scope.Commit();
     };
     ASSERT_TRUE(confirm({{"L1", 3}, {"L2", 4}}));
-    EXPECT_DOUBLE_EQ(stockOf("P1"), before + 7);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before + 7);
     ASSERT_TRUE(confirm({{"L1", 5}, {"L2", 4}}));  // lot 1 corrected upwards
-    EXPECT_DOUBLE_EQ(stockOf("P1"), before + 9);
-    EXPECT_DOUBLE_EQ(qty("SELECT sum(realnum) FROM t_input_detail"), stockOf("P1") - before);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before + 9);
+    EXPECT_DOUBLE_EQ(qty("SELECT sum(realnum) FROM t_input_detail"), stockOfItem("P1") - before);
     EXPECT_EQ(one("SELECT status FROM t_input"), "3");
 }
 
@@ -141,7 +141,7 @@ TEST_P(RefusedBooking, LeavesLinesLotsAndStockAsTheyWere)
     EXPECT_EQ(count("t_input"), lines);
     EXPECT_EQ(one("SELECT status FROM t_input"), status);
     EXPECT_EQ(count("t_input_detail"), "0");
-    EXPECT_DOUBLE_EQ(stockOf("P1"), 2);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), 2);
 }
 
 const RefusedCase kRefused[] = {{"ResultConfirm", false}, {"UrgentResult", true}};
@@ -178,7 +178,7 @@ TEST_P(Booking, AQuantityBookingAndALotChange)
     if (!db_) return;
     EXPECT_EQ(in_->DetailAdd(), 1);
     EXPECT_EQ(in_->DetailAdd(), 1);
-    EXPECT_DOUBLE_EQ(stockOf("P1"), 10);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), 10);
     EXPECT_EQ(one("SELECT period || '/' || CAST(updatedate AS varchar(19)) FROM t_detail"),
               "20261231/2026-02-03 09:00:00");
     in_->OldLotNo = "L1";
@@ -195,7 +195,7 @@ TEST_P(Booking, AStockRowIsDeletedOnlyWhenItHoldsNothing)
     boxes_.then(std::nullopt);
     EXPECT_EQ(in_->DetailDel(), -1);
     EXPECT_EQ(count("t_input"), "1");
-    EXPECT_DOUBLE_EQ(stockOf("P1"), 5);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), 5);
     db_->exec("UPDATE t_detail SET realnum = 0");
     EXPECT_EQ(in_->DetailDel(), 1);
     EXPECT_EQ(count("t_input"), "0");

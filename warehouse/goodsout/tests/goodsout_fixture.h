@@ -81,37 +81,9 @@ protected:
         out.OperateID = "insp";
         out.subindex = 1;
     }
-    // A quantity as a number, whatever form the database prints it in;
-    // NaN when there is no row.
-    double qty(const std::string& sql) const
-    {
-        const auto rows = this->db_->query(sql);
-        if (rows.empty() || rows[0].empty()) return std::nan("");
-        return rows[0][0].empty() ? 0.0 : std::stod(rows[0][0]);
-    }
-    double stockOf(const std::string& item) const
-    {
-        return qty("SELECT coalesce(sum(realnum), 0) FROM t_detail WHERE item_code = '" + item + "'");
-    }
     double stockOfLot(const std::string& lot) const
     {
-        return qty("SELECT realnum FROM t_detail WHERE item_code = 'P1' AND lotno = '" + lot + "'");
-    }
-    // Makes every insert and update of the table fail, as a database trigger
-    // that raises.
-    void refuseWrites(const std::string& table) const
-    {
-        if (this->db_->dialect() == Dialect::PostgreSQL) {
-            this->db_->exec(
-                "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END $$ "
-                "LANGUAGE plpgsql");
-            this->db_->exec("CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " + table +
-                            " FOR EACH ROW EXECUTE FUNCTION refuse()");
-            return;
-        }
-        for (const char* event : {"INSERT", "UPDATE"})
-            this->db_->exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON " + table +
-                            " BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        return this->qty("SELECT realnum FROM t_detail WHERE item_code = 'P1' AND lotno = '" + lot + "'");
     }
 
     std::unique_ptr<Cls_Output> out_;

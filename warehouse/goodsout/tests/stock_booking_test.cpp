@@ -32,13 +32,13 @@ TEST_P(Issues, TakeTheQuantityOutOfTheLotsRow)
 {
     if (!db_) return;
     const BookCase& c = std::get<1>(GetParam());
-    const double before = stockOf("P1");
+    const double before = stockOfItem("P1");
     out_->LotNo = c.lot;
     out_->RealNum = c.quantity;
     EXPECT_EQ(out_->TotalUpd(), c.result);
     EXPECT_DOUBLE_EQ(stockOfLot(c.lot), c.realAfter);
     EXPECT_DOUBLE_EQ(qty("SELECT outnum FROM t_detail WHERE lotno = '" + c.lot + "'"), c.outAfter);
-    EXPECT_DOUBLE_EQ(stockOf("P1"), before - (c.result == 1 ? c.quantity : 0));
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before - (c.result == 1 ? c.quantity : 0));
     if (c.result == 1 && c.quantity != 0) {
         EXPECT_EQ(one("SELECT CAST(lastoutdate AS varchar(19)) || '/' || CAST(updatedate AS varchar(19)) FROM "
                       "t_detail WHERE lotno = '" +
@@ -72,7 +72,7 @@ TEST_P(NoStockRow, FailsTheConfirmInsteadOfLosingTheShipment)
     if (!db_) return;
     const LostCase& c = std::get<1>(GetParam());
     out_->AddNew(false);
-    const double before = stockOf("P1");
+    const double before = stockOfItem("P1");
     out_->CellNo = c.cell;
     out_->LotNo = c.lot;
     bool committed = true;
@@ -88,7 +88,7 @@ TEST_P(NoStockRow, FailsTheConfirmInsteadOfLosingTheShipment)
     EXPECT_EQ(count("t_output_detail"), "0");
     EXPECT_EQ(one("SELECT status FROM t_output"), "0");
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_output"), 0);
-    EXPECT_DOUBLE_EQ(stockOf("P1"), before);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before);
 }
 
 const LostCase kLost[] = {
@@ -104,7 +104,7 @@ TEST_P(Booking, AConfirmAgainBooksOnlyTheChange)
 {
     if (!db_) return;
     out_->AddNew(false);
-    const double before = stockOf("P1");
+    const double before = stockOfItem("P1");
     auto confirm = [&](std::int16_t sub, const char* lot, double total) {
         frame::TransactionScope scope(out_->connection());
         out_->subindex = sub;
@@ -118,12 +118,12 @@ TEST_P(Booking, AConfirmAgainBooksOnlyTheChange)
     };
     ASSERT_TRUE(confirm(1, "L1", 3));
     ASSERT_TRUE(confirm(2, "L2", 2));
-    EXPECT_DOUBLE_EQ(stockOf("P1"), before - 5);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before - 5);
     ASSERT_TRUE(confirm(1, "L1", 6));  // lot 1 raised
     ASSERT_TRUE(confirm(2, "L2", 1));  // lot 2 lowered
     const double issued = qty("SELECT sum(realnum) FROM t_output_detail");
     EXPECT_DOUBLE_EQ(issued, 7);
-    EXPECT_DOUBLE_EQ(stockOf("P1"), before - issued);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before - issued);
     EXPECT_DOUBLE_EQ(stockOfLot("L1"), 4);
     EXPECT_DOUBLE_EQ(stockOfLot("L2"), 3);
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_output"), issued);
@@ -136,7 +136,7 @@ TEST_P(Booking, ARefusedStockWriteLeavesEverythingAsItWas)
 {
     if (!db_) return;
     out_->AddNew(false);
-    const double before = stockOf("P1");
+    const double before = stockOfItem("P1");
     refuseWrites("t_detail");
     boxes_.then(std::nullopt);
     bool committed = true;
@@ -151,7 +151,7 @@ TEST_P(Booking, ARefusedStockWriteLeavesEverythingAsItWas)
     EXPECT_FALSE(committed);
     EXPECT_EQ(count("t_output_detail"), "0");
     EXPECT_EQ(one("SELECT status FROM t_output"), "0");
-    EXPECT_DOUBLE_EQ(stockOf("P1"), before);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before);
 }
 
 // The terminal server books the same stock row through its own connection
