@@ -1,6 +1,6 @@
 // Head, foot and slot records on formats packed by hand, and the spool
 // file of a format with repeat slots.
-#include "engine_fixture.h"
+#include "loaded_format_fixture.h"
 
 #include "format_load.h"
 #include "labelformat/tests/fmt_builder.h"
@@ -13,22 +13,6 @@ namespace printengine::testing {
 namespace {
 
 namespace lt = labelformat::testing;
-
-class Ready final : public DevicePreparation {
-public:
-    int InitPrintDeviceFnSW(YvPrPrintData&) override { return 0; }
-};
-
-lt::Object input(std::uint16_t width)
-{
-    lt::Object o;
-    o.kindSource = lt::ks(1, 0x20);
-    o.flags = 0x80;
-    o.dataLength = width;
-    o.record = lt::placed(128 + 8, 10, 10);
-    lt::putText(o.record, 128, "IN");
-    return o;
-}
 
 lt::Object box()
 {
@@ -51,30 +35,9 @@ lt::Object repeat(std::uint16_t first, std::uint16_t last, std::uint16_t count)
     return o;
 }
 
-class PrintDataTest : public EngineTest {
+class PrintDataTest : public LoadedFormatTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        laterSteps().device = &ready;
-    }
-    void TearDown() override
-    {
-        if (state().SpoolNamePUB[0]) ::unlink(state().SpoolNamePUB);
-        DeleteEngineTmpFilesFnV();
-        EngineTest::TearDown();
-    }
-    void load(const std::vector<lt::Object>& objects)
-    {
-        lt::Spec s;
-        s.objects = objects;
-        const auto path = dir / "label.fmt";
-        platform::testing::writeFile(path, lt::build(s));
-        ASSERT_EQ(YvSetFmtDbs(path.string().c_str(), 0), 0);
-    }
     static std::string value(std::size_t row) { return GetObjDataFnPCH(row); }
-
-    Ready ready;
 };
 
 TEST_F(PrintDataTest, HeadRecordsFillTheInputObjectsByTheSplittersRules)
