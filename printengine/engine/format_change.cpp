@@ -7,10 +7,8 @@
 #include "settings.h"
 #include "state.h"
 #include "value_pool.h"
+#include "write_all.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,16 +42,9 @@ std::optional<FmtHeader> readHeader(const char* path, bool layoutCheck)
 {
     const YvHANDLE file = OpenFileFnHL(path, YV_GENERIC_READ);
     if (file == -1) return std::nullopt;
-    std::string bytes(labelformat::kHeaderBytes, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(static_cast<int>(file), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    const std::string bytes = readUpTo(static_cast<int>(file), labelformat::kHeaderBytes);
     CloseFileFnB(file);
-    FmtHeader h = labelformat::decodeHeader(std::string_view(bytes).substr(0, got));
+    FmtHeader h = labelformat::decodeHeader(bytes);
     labelformat::Fault fault = labelformat::checkHeader(h);
     // The layout check has always named both old versions by one message.
     if (layoutCheck && fault == labelformat::Fault::Version1) fault = labelformat::Fault::Version2;

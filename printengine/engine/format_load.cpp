@@ -45,14 +45,7 @@ std::optional<std::string> readWholeFile(const char* path)
 {
     const YvHANDLE file = OpenFileFnHL(path, YV_GENERIC_READ);
     if (file == -1) return std::nullopt;
-    std::string bytes;
-    char block[65536];
-    for (;;) {
-        const ssize_t n = ::read(static_cast<int>(file), block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(block, static_cast<std::size_t>(n));
-    }
+    std::string bytes = readUpTo(static_cast<int>(file));
     CloseFileFnB(file);
     return bytes;
 }

@@ -138,13 +138,7 @@ bool readSpool(const char* path, std::string& bytes)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
-    char block[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(block, static_cast<std::size_t>(n));
-    }
+    bytes = readUpTo(fd);
     ::close(fd);
     return true;
 }
