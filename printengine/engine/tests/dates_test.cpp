@@ -154,6 +154,8 @@ const RoundingCase kRounding[] = {
     {"date_up_into_the_next_day", false, {15, 1}, {2026, 3, 9, 23, 50, 30}, "2026-03-10 00:00:00"},
     {"date_up_into_the_next_year", false, {15, 1}, {2031, 12, 31, 23, 59, 59}, "2032-01-01 00:00:00"},
     {"date_down_to_the_step", false, {10, 2}, {2026, 3, 9, 10, 59, 59}, "2026-03-09 10:50:00"},
+    // A step of 150 minutes lands 2:30 on: every whole hour carries.
+    {"step_above_two_hours_carries_every_hour", false, {150, 1}, {2026, 3, 9, 10, 1, 0}, "2026-03-09 12:30:00"},
     {"date_without_step_keeps_the_seconds", false, {0, 1}, {2026, 3, 9, 10, 59, 59}, "2026-03-09 10:59:59"},
     {"date_other_direction_is_no_rounding", false, {15, 3}, {2026, 3, 9, 10, 59, 59}, "2026-03-09 10:59:59"},
     {"period_up_ignores_the_seconds", true, {15, 1}, {2026, 3, 9, 10, 15, 30}, "2026-03-09 10:15:00"},

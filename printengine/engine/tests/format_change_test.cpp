@@ -57,6 +57,7 @@ WMS_CASE_PRINTS_NAME(NoticeCase)
 const NoticeCase kNotices[] = {
     {"same_layout_says_nothing", {36, 2, 1000}, false},
     {"gap_between_rows_is_not_looked_at", {952, 2, 30}, false},
+    {"rows_0_load_as_one_row", {72, 2, 0}, false},
     {"label_width", {36, 2, 800}, true},
     {"label_length", {38, 2, 400}, true},
     {"rows", {72, 2, 2}, true},
