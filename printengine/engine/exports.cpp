@@ -86,7 +86,7 @@ int32_t YvSetPrintHeadData(const char* record)
 
 int32_t YvSetPrintData(const char* record, int32_t method)
 {
-    LogFnV("SPD", "YvSetPrintData--%d--%s", static_cast<std::uint16_t>(method), record ? record : "");
+    LogFnV("SPD", "YvSetPrintData--%d--%s", static_cast<std::uint16_t>(method), tracedRecord(record).c_str());
     return SetPrintDataFnSW(record, method);
 }
 
@@ -96,10 +96,10 @@ int32_t YvSetPrintFootData(const char* record)
     return SetPrintFootDataFnSW(record);
 }
 
-int32_t YvSetPrintHstRepData(const char*, int32_t)
+int32_t YvSetPrintHstRepData(const char* record, int32_t)
 {
     LogFnV("IF", "YvSetPrintHstRepData");
-    return laterSteps().format->run("YvSetPrintHstRepData");
+    return SetPrintHstRepDataFnSW(record);
 }
 
 void YvSetItemCounter(int32_t value)

@@ -1,6 +1,7 @@
 #include "format_load.h"
 
 #include "common/yvlib.h"
+#include "format_change.h"
 #include "labelformat/kinds.h"
 #include "plugin_host.h"
 #include "printer_types.h"
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,14 +45,7 @@ std::optional<std::string> readWholeFile(const char* path)
 {
     const YvHANDLE file = OpenFileFnHL(path, YV_GENERIC_READ);
     if (file == -1) return std::nullopt;
-    std::string bytes;
-    char block[65536];
-    for (;;) {
-        const ssize_t n = ::read(static_cast<int>(file), block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(block, static_cast<std::size_t>(n));
-    }
+    std::string bytes = readUpTo(static_cast<int>(file));
     CloseFileFnB(file);
     return bytes;
 }
@@ -243,6 +238,7 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
     loaded.first = 0;
     loaded.end = h.objectCount;
     s.CondFlagDW = flags;
+    s.SheetSizeUW = static_cast<std::uint16_t>(h.rows * h.columns);
     s.CopyNumUW = h.printMethodNumber1;
     s.InsNumSW = static_cast<std::int16_t>(h.printMethodNumber2);
     PublishFmtHeaderFnV();
@@ -266,6 +262,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     std::string name = path ? path : GetFmtDbsNameFnPCH();
     if (name.empty()) name = settings::text("MRU Print List", "FILE1", "", 256);
     if (name.empty()) return -1;
+    if (CheckFormatChangeFnSW(name.c_str()) == -1) return -1;
     EngineState& s = state();
     ResetJobFnV();
     s.format.loadCount = 0;
@@ -274,11 +271,16 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
         s.format.loading = false;
         return -1;
     }
+    if (printerType == 0 && laterSteps().device->InitPrintDeviceFnSW(s.printData) == -1) {
+        s.format.loading = false;
+        ResetJobFnV();
+        return -1;
+    }
+    char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
+    std::snprintf(current, kPathSize, "%s", name.c_str());
+    WarnPrinterSizeFnV();
     // Without database links, preparing them is filling the value pool.
-    if ((printerType != 0 || laterSteps().device->InitPrintDeviceFnSW(s.printData) != -1) &&
-        PrepareValueBuffersFnSW() == 0) {
-        char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
-        std::snprintf(current, kPathSize, "%s", name.c_str());
+    if (PrepareValueBuffersFnSW() == 0) {
         s.format.loading = false;
         SelectMainPartFnV();
         return 0;
@@ -301,6 +303,8 @@ void ResetJobFnV()
     s.format.file.header.columns = 0;
     s.format.file.header.layoutMarker = 0;
     s.fmtHeader.fill(0);
+    s.SheetSizeUW = 1;
+    s.SheetCountUW = 0;
     s.FmtKindFlagDW = 0;
     s.FmtNamePUB[0] = '\0';
     s.DbsNamePUB[0] = '\0';
@@ -317,6 +321,33 @@ void SelectMainPartFnV()
                        ? static_cast<std::uint16_t>(h.insertedLabelRow)
                        : count;
     s.InsertModeBL = 0;
+}
+
+int SelectInsertPartFnSW()
+{
+    EngineState& s = state();
+    const std::int16_t row = s.format.file.header.insertedLabelRow;
+    if (!(s.FmtKindFlagDW & kHasInsertedLabel) || row < 0) return 0;
+    const auto count = static_cast<std::uint16_t>(s.format.file.entries.size());
+    s.format.first = std::min<std::uint16_t>(static_cast<std::uint16_t>(row + 1), count);
+    s.format.end = count;
+    s.InsertModeBL = 1;
+    return 0;
+}
+
+void FixSplitCellRecFnV(std::string& data, std::uint32_t recordOffset)
+{
+    constexpr std::size_t kCountAt = 4, kValuesAt = 92, kEntryBytes = 88, kValueInEntry = 40;
+    if (recordOffset >= data.size()) return;
+    Record r(data, recordOffset, static_cast<std::uint32_t>(data.size() - recordOffset));
+    const std::uint16_t columns = r.u16(kCountAt);
+    const std::size_t entries = kValuesAt + 2u * columns;
+    for (std::size_t i = 0; i < columns; ++i) {
+        const std::size_t at = entries + i * kEntryBytes + kValueInEntry;
+        // A record cut short by the data area keeps what it has.
+        if (at + 2 > r.size()) return;
+        r.setU16(at, r.u16(kValuesAt + 2 * i));
+    }
 }
 
 namespace {

@@ -27,6 +27,12 @@ int LoadFormatFileFnSW(const char* path, int printerType);
 int loadFormatBytes(std::string_view bytes, const char* path, int printerType);
 void ResetJobFnV();
 void SelectMainPartFnV();
+// The inserted label becomes the range composed next, when the format has
+// one; always 0.
+int SelectInsertPartFnSW();
+// The designer's split-cell dialog opens on a record whose column entries
+// carry the column values: each value is copied into its entry.
+void FixSplitCellRecFnV(std::string& data, std::uint32_t recordOffset);
 // No scale object ever waits for a reading before printing.
 inline int GetScaleObjectCountFnSW()
 {

@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "labelformat/fmt.h"
 #include "later_steps.h"
+#include "platform/text.h"
 #include "record_split.h"
 #include "state.h"
 #include "value_pool.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -94,6 +96,53 @@ std::size_t nextSlotTop(EngineState& s)
     return top;
 }
 
+// The input objects of the slot the next record fills; a full label is
+// printed first.
+std::vector<std::size_t> nextSlot(EngineState& s, std::size_t& top)
+{
+    if (s.ItemNumUW >= layout().Num_Rep) {
+        LogFnV("IF", "PrintLabel Full");
+        laterSteps().format->run("RunPrintJobFnSW");
+        s.ItemNumUW = 0;
+    }
+    top = nextSlotTop(s);
+    return inputObjects(top, s.format.file.entries.size(), inputsPerSlot());
+}
+
+void endSlot(EngineState& s, std::size_t top)
+{
+    s.RepSlotTopSW = static_cast<std::int16_t>(top + static_cast<std::size_t>(layout().RepSlotSizeSW));
+}
+
+// The spooled records as (method, record) pairs, in their order; an
+// incomplete pair at the end is dropped.
+std::vector<std::pair<int, std::string>> spooledRecords(const std::string& bytes)
+{
+    constexpr std::size_t kMostMethodChars = 16;
+    std::vector<std::pair<int, std::string>> out;
+    std::size_t at = 0;
+    auto line = [&](std::string& text) {
+        const std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) return false;
+        text.assign(bytes, at, end - at);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        at = end + 1;
+        return true;
+    };
+    for (std::string method, record; line(method) && line(record);)
+        out.emplace_back(std::atoi(method.substr(0, kMostMethodChars).c_str()), record);
+    return out;
+}
+
+bool readSpool(const char* path, std::string& bytes)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    bytes = readUpTo(fd);
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 int HasPrintNoFnB()
@@ -126,10 +175,10 @@ int SetPrintDataFnSW(const char* record, int method)
     const char* data = record ? record : "";
     const auto m = static_cast<std::uint16_t>(method);
     if (layout().RepInputNumUW) {
-        LogFnV("SPD", "SetPrintData2File--Data:%s     MethodUW:%d", data, m);
+        LogFnV("SPD", "SetPrintData2File--Data:%s     MethodUW:%d", tracedRecord(data).c_str(), m);
         return SetPrintData2File(data, method);
     }
-    LogFnV("SPD", "YvSetPrintDataEX--Data:%s     MethodUW:%d", data, m);
+    LogFnV("SPD", "YvSetPrintDataEX--Data:%s     MethodUW:%d", tracedRecord(data).c_str(), m);
     return notAvailable("YvSetPrintDataEX");
 }
 
@@ -156,18 +205,55 @@ int ApplyRepeatRecordFnSW(const char* record, int method)
     s.DataMethodUB = static_cast<std::uint8_t>((s.DataMethodUB & ~3u) | 1u | ((method & 1) << 1));
     if (method & 1) ClearRepeatSlotsFnSW();
     LogFnV("SPR", "ItemNumUW=%d   Num_Rep=%d", s.ItemNumUW, layout().Num_Rep);
-    if (s.ItemNumUW >= layout().Num_Rep) {
-        // The label is full: it is printed before the record fills slot 1.
-        LogFnV("IF", "PrintLabel Full");
-        laterSteps().format->run("RunPrintJobFnSW");
-        s.ItemNumUW = 0;
-    }
-    const std::size_t top = nextSlotTop(s);
-    const std::vector<std::size_t> rows = inputObjects(top, s.format.file.entries.size(), inputsPerSlot());
+    std::size_t top = 0;
+    const std::vector<std::size_t> rows = nextSlot(s, top);
     if (rows.empty()) return 0;
     const int result = fillObjects(rows, record ? record : "");
-    s.RepSlotTopSW = static_cast<std::int16_t>(top + static_cast<std::size_t>(layout().RepSlotSizeSW));
+    endSlot(s, top);
     return result;
+}
+
+int SetPrintHstRepDataFnSW(const char* record)
+{
+    EngineState& s = state();
+    // Without repeat slots there is no slot to fill (and no label to print).
+    if (layout().Num_Rep == 0) return 0;
+    std::size_t top = 0;
+    const std::vector<std::size_t> rows = nextSlot(s, top);
+    if (rows.empty()) return 0;
+    std::string_view rest(record ? record : "");
+    for (std::size_t row : rows) {
+        const std::uint16_t width = s.format.file.entries[row].dataLength;
+        // A value never ends in the first half of a double-byte character;
+        // the next value still starts at its full-width place.
+        const std::string_view kept = platform::text::cutBytes(rest, width);
+        rest.remove_prefix(std::min<std::size_t>(width, rest.size()));
+        char* value = GetObjDataFnPCH(row);
+        if (!value) continue;
+        std::memset(value, 0, width + 1u);
+        std::memcpy(value, kept.data(), kept.size());
+    }
+    endSlot(s, top);
+    return static_cast<int>(rows.size());
+}
+
+int ReplaySpoolFnSW()
+{
+    EngineState& s = state();
+    if (!s.SpoolNamePUB[0]) return 0;
+    std::string bytes;
+    const bool opened = readSpool(s.SpoolNamePUB, bytes);
+    if (opened) LogFnV("JPL", "OpenFile--Name:%s", s.SpoolNamePUB);
+    const auto records = opened && s.SpoolMaxLenUL ? spooledRecords(bytes) : std::vector<std::pair<int, std::string>>{};
+    for (const auto& [method, record] : records) ApplyRepeatRecordFnSW(record.c_str(), method);
+    ::unlink(s.SpoolNamePUB);
+    s.SpoolNamePUB[0] = '\0';
+    return static_cast<int>(records.size());
+}
+
+std::string tracedRecord(const char* record)
+{
+    return "(" + std::to_string(record ? std::strlen(record) : 0) + " bytes)";
 }
 
 int ClearRepeatSlotsFnSW()

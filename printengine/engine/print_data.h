@@ -30,5 +30,14 @@ int SetPrintData2File(const char* record, int method);
 int ApplyRepeatRecordFnSW(const char* record, int method);
 // Empties every slot's input values; the next record fills slot 1.
 int ClearRepeatSlotsFnSW();
+// Fills the next repeat slot from a record of the values at their full
+// widths, without delimiters: the count of objects filled.
+int SetPrintHstRepDataFnSW(const char* record);
+// Fills the slots from the spooled records in their order, then deletes
+// the spool file: the count of records replayed.
+int ReplaySpoolFnSW();
+// What the trace says of a record: its length, never its contents, which
+// may be anybody's name and address and the trace keeps for a week.
+std::string tracedRecord(const char* record);
 
 }  // namespace printengine

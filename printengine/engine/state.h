@@ -3,6 +3,7 @@
 // engine reads and writes them.
 #pragma once
 
+#include "draw/datetime.h"
 #include "loaded_format.h"
 #include "plugin_host.h"
 #include "port_params.h"
@@ -38,6 +39,9 @@ struct EngineState {
     std::uint32_t EndOfJobBL = 0;     // set only before each set of a job
     std::uint32_t InsertModeBL = 0;   // the inserted label is being composed and printed
     std::uint32_t FmtKindFlagDW = 0;  // the kinds of objects the loaded format holds
+    std::uint16_t SheetSizeUW = 1;    // labels per multi-up sheet
+    std::uint16_t SheetCountUW = 0;   // labels waiting on the current sheet
+    DateTimeRec printDate{};          // the moment every date and period of the label starts from
 
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};

@@ -232,9 +232,9 @@ int main(int argc, char** argv)
     CHECK(pYvSetFmtDbs("ab", 0) == -1);
     CHECK(pYvSetFmtDbs("/labels/a.fmt", 3) == -1);
 
-    /* Without a format a head record finds no input objects and there is
-       no foot part; everything else that needs a format or a job answers
-       -1. */
+    /* Without a format a head or slot record finds no input objects and
+       there is no foot part; everything else that needs a format or a job
+       answers -1. */
     char buffer[64] = "";
     uint16_t count = 9;
     int16_t width = 5, height = 5;
@@ -242,7 +242,7 @@ int main(int argc, char** argv)
     CHECK(pYvSetPrintHeadData("\"a\"") == 0);
     CHECK(pYvSetPrintData("\"a\"", 1) == -1);
     CHECK(pYvSetPrintFootData("\"a\"") == 0xFFFF);
-    CHECK(pYvSetPrintHstRepData("\"a\"", 0) == -1);
+    CHECK(pYvSetPrintHstRepData("\"a\"", 0) == 0);
     CHECK(pYvGetReturnData("name", buffer) == -1);
     CHECK(pYvGetReferredName(0, buffer, &count) == -1 && count == 0);
     pYvGetFormatSize(&width, &height);

@@ -1,34 +1,23 @@
 // Head, foot and slot records on formats packed by hand, and the spool
 // file of a format with repeat slots.
-#include "engine_fixture.h"
+#include "loaded_format_fixture.h"
 
 #include "format_load.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "print_data.h"
 #include "printengine/yvbprdll.h"
 #include "value_pool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 namespace printengine::testing {
 namespace {
 
 namespace lt = labelformat::testing;
-
-class Ready final : public DevicePreparation {
-public:
-    int InitPrintDeviceFnSW(YvPrPrintData&) override { return 0; }
-};
-
-lt::Object input(std::uint16_t width)
-{
-    lt::Object o;
-    o.kindSource = lt::ks(1, 0x20);
-    o.flags = 0x80;
-    o.dataLength = width;
-    o.record = lt::placed(128 + 8, 10, 10);
-    lt::putText(o.record, 128, "IN");
-    return o;
-}
 
 lt::Object box()
 {
@@ -51,30 +40,9 @@ lt::Object repeat(std::uint16_t first, std::uint16_t last, std::uint16_t count)
     return o;
 }
 
-class PrintDataTest : public EngineTest {
+class PrintDataTest : public LoadedFormatTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        laterSteps().device = &ready;
-    }
-    void TearDown() override
-    {
-        if (state().SpoolNamePUB[0]) ::unlink(state().SpoolNamePUB);
-        DeleteEngineTmpFilesFnV();
-        EngineTest::TearDown();
-    }
-    void load(const std::vector<lt::Object>& objects)
-    {
-        lt::Spec s;
-        s.objects = objects;
-        const auto path = dir / "label.fmt";
-        platform::testing::writeFile(path, lt::build(s));
-        ASSERT_EQ(YvSetFmtDbs(path.string().c_str(), 0), 0);
-    }
     static std::string value(std::size_t row) { return GetObjDataFnPCH(row); }
-
-    Ready ready;
 };
 
 TEST_F(PrintDataTest, HeadRecordsFillTheInputObjectsByTheSplittersRules)
@@ -132,7 +100,10 @@ TEST_F(PrintDataTest, RecordsOfAFormatWithSlotsAreSpooledWithTheirMethod)
     EXPECT_EQ(platform::testing::readFile(state().SpoolNamePUB), "65535\r\nA1\r\n0\r\nB22,x\r\n");
     EXPECT_EQ(state().ItemCounterSL, 2);
     EXPECT_EQ(state().SpoolMaxLenUL, 5u);
-    EXPECT_TRUE(traced("SetPrintData2File--Data:A1     MethodUW:65535"));
+    // The trace names the record by its length alone.
+    EXPECT_TRUE(traced("SetPrintData2File--Data:(2 bytes)     MethodUW:65535"));
+    EXPECT_TRUE(traced("YvSetPrintData--0--(5 bytes)"));
+    EXPECT_FALSE(traced("B22"));
 }
 
 TEST_F(PrintDataTest, RecordsWithoutSlotsWaitForTheBatchFile)
@@ -160,6 +131,76 @@ TEST_F(PrintDataTest, SlotRecordsFillOneSlotEachAndMethodOneStartsAgain)
     EXPECT_EQ(value(3), "");
     EXPECT_EQ(value(6), "");
     EXPECT_EQ(state().ItemNumUW, 1);
+}
+
+int countTraced(const std::vector<std::string>& trace, const std::string& line)
+{
+    return static_cast<int>(std::count_if(trace.begin(), trace.end(),
+                                          [&](const std::string& t) { return t.find(line) != std::string::npos; }));
+}
+
+TEST_F(PrintDataTest, HistoryRecordsFillTheNextSlotAtFullWidths)
+{
+    // Three slots of two inputs, 3 bytes wide: rows 1-2, 3-4, 5-6.
+    load({repeat(2, 3, 3), input(3), input(3)});
+    EXPECT_EQ(YvSetPrintHstRepData("aaabbb", 0), 2);
+    EXPECT_EQ(value(1), "aaa");
+    EXPECT_EQ(value(2), "bbb");
+    EXPECT_EQ(YvSetPrintHstRepData("cc", 0), 2);  // short: the rest stays empty
+    EXPECT_EQ(value(3), "cc");
+    EXPECT_EQ(value(4), "");
+    // A value never keeps the first half of a double-byte character.
+    EXPECT_EQ(YvSetPrintHstRepData(("ab" + platform::text::cp932("漢") + "d").c_str(), 0), 2);
+    EXPECT_EQ(value(5), "ab");
+    EXPECT_EQ(state().ItemNumUW, 3);
+    EXPECT_TRUE(boxes.shown().empty());
+    // The label is full: it is printed before slot 1 takes the record.
+    EXPECT_EQ(YvSetPrintHstRepData("eeefff", 0), 2);
+    EXPECT_EQ(countTraced(trace, "PrintLabel Full"), 1);
+    EXPECT_EQ(value(1), "eee");
+    EXPECT_EQ(state().ItemNumUW, 1);
+}
+
+TEST_F(PrintDataTest, HistoryRecordsWithoutSlotsFillNothing)
+{
+    load({input(4)});
+    EXPECT_EQ(YvSetPrintHstRepData("abcd", 0), 0);
+    EXPECT_EQ(value(0), "");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PrintDataTest, SpooledRecordsReplayIntoTheSlotsInTheirOrder)
+{
+    // Three slots of one input: seven records make two full labels and one
+    // with one filled slot.
+    load({repeat(2, 2, 3), input(4)});
+    const char* records[] = {"r1", "r2", "r3", "r4", "r5", "r6", "r7"};
+    for (std::size_t i = 0; i < 7; ++i) ASSERT_EQ(YvSetPrintData(records[i], i == 0 ? -1 : 0), 0);
+    const std::string spool = state().SpoolNamePUB;
+    EXPECT_EQ(ReplaySpoolFnSW(), 7);
+    EXPECT_EQ(countTraced(trace, "PrintLabel Full"), 2);
+    EXPECT_EQ(state().ItemNumUW, 1);
+    EXPECT_EQ(value(1), "r7");
+    EXPECT_EQ(value(2), "r5");  // slots 2 and 3 still hold the second label's
+    EXPECT_EQ(value(3), "r6");
+    EXPECT_EQ(state().SpoolNamePUB[0], '\0');
+    EXPECT_FALSE(std::filesystem::exists(spool));
+}
+
+TEST_F(PrintDataTest, AnIncompletePairEndsTheReplay)
+{
+    load({repeat(2, 2, 3), input(4)});
+    ASSERT_EQ(YvSetPrintData("r1", -1), 0);
+    {
+        FILE* f = std::fopen(state().SpoolNamePUB, "ab");
+        ASSERT_NE(f, nullptr);
+        std::fputs("0\r\nr2\r\n0\r\n", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(ReplaySpoolFnSW(), 2);
+    EXPECT_EQ(value(1), "r1");
+    EXPECT_EQ(value(2), "r2");
+    EXPECT_EQ(value(3), "");
 }
 
 }  // namespace

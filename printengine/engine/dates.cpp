@@ -1,0 +1,215 @@
+#include "dates.h"
+
+#include "common/yvlib.h"
+#include "labelformat/kinds.h"
+#include "platform/text.h"
+#include "state.h"
+#include "value_pool.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace printengine {
+namespace {
+
+using namespace labelformat;
+
+constexpr std::uint32_t kNoDates = 0x200, kNoPeriods = 0x400, kEveryLabel = 0x800;
+constexpr std::size_t kStepAt = 68, kRoundAt = 69, kDateLayoutAt = 70, kTimeLayoutAt = 71;
+constexpr std::size_t kBaseDateAt = 84, kCharsetAt = 89, kPeriodFormatAt = 31;
+constexpr std::size_t kOffsetText = 5;  // "-9999" to "99999"
+constexpr int kUnitShift = 14;
+constexpr std::uint8_t kUnitMonths = 1, kUnitYears = 2, kUnitHours = 3;
+constexpr std::uint8_t kRoundUp = 1, kRoundDown = 2;
+
+const platform::Clock* g_clock = nullptr;
+
+YvHwnd owner()
+{
+    return static_cast<YvHwnd>(state().hParentWnd);
+}
+
+RecordView recordOf(std::size_t index)
+{
+    const FormatFile& f = state().format.file;
+    const FmtObjectEntry& e = f.entries[index];
+    return RecordView(f.data, e.recordOffset, e.recordSize);
+}
+
+// Dates are texts, never zero-filled: a longer text keeps what fits
+// without splitting a double-byte character, the rest of the buffer is NUL.
+void storeValue(char* target, std::size_t length, std::string_view text)
+{
+    const std::string_view kept = platform::text::cutBytes(text, length);
+    std::memset(target, 0, length + 1);
+    std::memcpy(target, kept.data(), kept.size());
+}
+
+void clearValue(std::size_t index)
+{
+    if (char* value = objectValue(index)) std::memset(value, 0, state().format.file.entries[index].dataLength + 1u);
+}
+
+void roundTime(DateTimeRec& t, std::uint8_t step, std::uint8_t direction, bool ignoreSeconds)
+{
+    if (step == 0) return;
+    if (direction == kRoundUp) {
+        const bool exact = t.second == 0 || ignoreSeconds;
+        int minute = step * ((t.minute + step - (exact ? 1 : 0)) / step);
+        t.second = 0;
+        // A step above 60 can carry more than one hour.
+        for (; minute >= 60; minute -= 60) ShiftDateTimeFnV(&t, 1, kUnitHours);
+        t.minute = static_cast<std::uint16_t>(minute);
+    } else if (direction == kRoundDown) {
+        t.minute = static_cast<std::uint16_t>(step * (t.minute / step));
+        t.second = 0;
+    }
+}
+
+// Formats t by the stored format at formatAt of the record; a format
+// whose length word runs past the record is read only up to its end.
+void formatInto(std::size_t index, const DateTimeRec& t, std::size_t formatAt)
+{
+    char* value = objectValue(index);
+    if (!value) return;
+    const RecordView r = recordOf(index);
+    const std::size_t room = formatAt < r.size() ? r.size() - formatAt : 0;
+    const std::size_t total = std::min<std::size_t>(r.u16(formatAt), room);
+    // The length word, the bytes and a NUL; an empty format stays "\0\0".
+    std::string format(std::max<std::size_t>(total, 2) + 1, '\0');
+    if (total >= 2) {
+        std::memcpy(format.data(), r.bytes().data() + formatAt, total);
+        format[0] = static_cast<char>(total & 0xFF);
+        format[1] = static_cast<char>(total >> 8);
+    }
+    const auto* text = reinterpret_cast<const DateFormatText*>(format.data());
+    std::string out((GetTimeStrLenFnUW(text) & 0x7FFF) + 1u, '\0');
+    const std::uint16_t n = GetTimeStringFnUW(out.data(), t, text, r.u8(kCharsetAt));
+    storeValue(value, state().format.file.entries[index].dataLength, std::string_view(out.data(), n));
+}
+
+bool computedNow(int firstLabel)
+{
+    return firstLabel || (state().CondFlagDW & kEveryLabel);
+}
+
+// The offset of a referred period: the referred object's value as a
+// number, written into the period's offset text.
+void takeReferredOffset(std::size_t index, char* offset)
+{
+    const auto& entries = state().format.file.entries;
+    const std::uint16_t ref = recordOf(index).u16(GetFixedPartSizeFnUW(kKindPeriod));
+    offset[0] = '\0';
+    if (ref == 0 || ref > entries.size()) {
+        ErrorMessageBFnV(owner(), kMsgObjectNumber, index);
+        return;
+    }
+    const char* source = objectValue(ref - 1u);
+    if (!source || IsEmptyStrFnB(source, entries[ref - 1u].dataLength)) return;
+    const long n = std::strtol(source, nullptr, 10);
+    if (n > 99999 || n < -9999) {
+        ErrorMessageBFnV(owner(), kMsgPeriodOffset, index);
+        return;
+    }
+    std::snprintf(offset, kOffsetText + 1, "%ld", n);
+}
+
+// The shift of a period; beyond what the calendar can reach in one step it
+// ends on the last day the records hold.
+void shiftPeriod(DateTimeRec& t, long n, std::uint8_t unit)
+{
+    const bool beyond = n > 32767 || n < -32768 || (unit == kUnitYears && (n > 2000 || n < -2000)) ||
+                        (unit == kUnitMonths && (n > 24000 || n < -24000));
+    if (!beyond) {
+        ShiftDateTimeFnV(&t, static_cast<std::int16_t>(n), unit);
+        return;
+    }
+    t.year = 3999;
+    t.month = 12;
+    t.day = 31;
+    GetDayOfWeekFnV(&t);
+}
+
+// The start of a period: the print date, or the date read out of the
+// base-date object. False when the base date cannot be read.
+bool periodStart(std::size_t index, DateTimeRec& t)
+{
+    const RecordView r = recordOf(index);
+    const auto& entries = state().format.file.entries;
+    t = state().printDate;
+    const std::uint16_t base = r.u16(kBaseDateAt);
+    if (base == 0) return true;
+    if (base > entries.size()) return false;
+    const char* text = objectValue(base - 1u);
+    if (!text) return false;
+    const std::string value(text, ::strnlen(text, entries[base - 1u].dataLength));
+    return ParseDateTimeFnSW(&t, value.c_str(), r.u8(kDateLayoutAt), r.u8(kTimeLayoutAt)) >= 0;
+}
+
+}  // namespace
+
+void setPrintDateClock(const platform::Clock* clock)
+{
+    g_clock = clock;
+}
+
+void TakePrintDateFnV()
+{
+    DateTimeRec& d = state().printDate;
+    if (!g_clock) {
+        GetRealTimeFnV(&d);
+        return;
+    }
+    const platform::LocalTime t = g_clock->now();
+    auto u = [](int v) { return static_cast<std::uint16_t>(v); };
+    d = DateTimeRec{u(t.day), u(t.month), u(t.year), u(t.weekday), u(t.hour), u(t.minute), u(t.second)};
+}
+
+void ComposeDateFnV(std::size_t index, int firstLabel)
+{
+    if (index >= state().format.file.entries.size()) return;
+    if (state().CondFlagDW & kNoDates) {
+        if (firstLabel) clearValue(index);
+        return;
+    }
+    if (!computedNow(firstLabel)) return;
+    const RecordView r = recordOf(index);
+    DateTimeRec t = state().printDate;
+    roundTime(t, r.u8(kStepAt), r.u8(kRoundAt), false);
+    formatInto(index, t, GetFixedPartSizeFnUW(kKindDateTime));
+}
+
+void ComposePeriodFnV(std::size_t index, int firstLabel)
+{
+    const auto& entries = state().format.file.entries;
+    if (index >= entries.size()) return;
+    if (state().CondFlagDW & kNoPeriods) {
+        if (firstLabel) clearValue(index);
+        return;
+    }
+    char* offset = GetObjDataFnPCH(index);
+    if (!offset) return;
+    // A referred offset may change with every record, so it is computed
+    // for every label.
+    if (entries[index].source() == kSourceRefer)
+        takeReferredOffset(index, offset);
+    else if (!computedNow(firstLabel))
+        return;
+    DateTimeRec t{};
+    if (IsEmptyStrFnB(offset, kOffsetText) || !periodStart(index, t)) {
+        clearValue(index);
+        return;
+    }
+    const RecordView r = recordOf(index);
+    shiftPeriod(t, std::strtol(offset, nullptr, 10), static_cast<std::uint8_t>((r.u32(0) >> kUnitShift) & 3));
+    roundTime(t, r.u8(kStepAt), r.u8(kRoundAt), true);
+    formatInto(index, t, GetFixedPartSizeFnUW(kKindPeriod) + kPeriodFormatAt);
+}
+
+}  // namespace printengine
