@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 namespace terminalserver {
 
@@ -103,21 +104,55 @@ void HandleTimeRequest(CommandContext& c)
     BuildTimeReply(c.reply, c.now);
 }
 
-std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
-                            const platform::Clock& clock)
+namespace {
+
+// One try of a command: its reply, and whether its statements all ran.
+dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
+                                         const platform::Clock& clock, dbbridge::odbc::Connection* db,
+                                         ReplyFrame& reply)
 {
-    ReplyFrame reply(request.bytes(), data.numPrecision);
     const CommandEntry* entry = FindCommand(request.code());
     if (!entry || !entry->handler) {
         BuildErrorReply(reply, 0, kUnknownCommand);
-        return std::string(reply.wire());
+        return {};
     }
     platform::LocalTime now = clock.now();
-    CommandContext context{request, reply,         data,           terminals.slot(request.terminal()),
-                           now,     dateText(now), entry->itemFlag};
+    CommandContext context{request, reply, data, slot, now, dateText(now), entry->itemFlag, db, {}};
     entry->handler(context);
     if (reply.wire().empty()) BuildNoDataReply(reply, kNothingToSend);
-    return std::string(reply.wire());
+    return context.outcome;
+}
+
+}  // namespace
+
+std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
+                            const platform::Clock& clock)
+{
+    return RunCommand(request, data, terminals.slot(request.terminal()), clock, nullptr).reply;
+}
+
+CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db)
+{
+    std::unique_ptr<ReplyFrame> reply;
+    auto once = [&](dbbridge::odbc::Connection* c) {
+        // A fresh reply for every try: a re-run must not see the last one.
+        reply = std::make_unique<ReplyFrame>(request.bytes(), data.numPrecision);
+        return dispatchOnce(request, data, slot, clock, c, *reply);
+    };
+    CommandRun run;
+    if (db) {
+        dbbridge::odbc::TransactionReport r = db->transaction([&](dbbridge::odbc::Connection& c) { return once(&c); });
+        // The handler's own ErrorReply stands; a refused commit has none.
+        if (r.result != dbbridge::odbc::TransactionResult::Committed && r.atCommit)
+            BuildErrorReply(*reply, 0, kCommitFailed);
+        run.mayRerun = !r.atCommit;
+    } else {
+        once(nullptr);
+    }
+    run.reply = std::string(reply->wire());
+    run.cut = reply->cut();
+    return run;
 }
 
 Served ServeFrame(const RequestFrame& request, const ServerData& data, TerminalTable& terminals,

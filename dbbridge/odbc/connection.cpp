@@ -107,8 +107,10 @@ TransactionReport Connection::transaction(const std::function<WorkOutcome(Connec
         if (outcome.ok && endTransaction(true)) {
             report.result = TransactionResult::Committed;
             report.last = {};
+            report.atCommit = false;
             return report;
         }
+        report.atCommit = outcome.ok;
         if (outcome.ok) {
             // The commit itself failed (a serialisation conflict found at
             // the end, or the link lost).

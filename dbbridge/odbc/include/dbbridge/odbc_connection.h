@@ -29,6 +29,10 @@ struct TransactionReport {
     TransactionResult result = TransactionResult::RolledBack;
     int attempts = 0;
     WorkOutcome last;  // the failure that rolled back, if any
+    // The work ended well but its commit was refused: unlike a failed
+    // statement, the outcome on the server may be unknown (the link lost
+    // while committing), so the caller must not simply run it again.
+    bool atCommit = false;
 };
 
 class Connection {
