@@ -145,6 +145,42 @@ TEST_F(Pool, ARepeatAfterAReconnectWaitsForTheReplyAndComesFromTheStore)
     EXPECT_TRUE(server.logged("ER 重複内容受信しました。"));
 }
 
+// What the trace log shows of replies: the user list without passwords,
+// and a line for a list that did not fit the frame.
+TEST(TraceLines, BlankPasswordsAndSayWhatWasCut)
+{
+    SharedClock clock;
+    PoolOptions p;
+    p.work = [](const RequestFrame& request, const TerminalSlot*, odbc::Connection*) {
+        ReplyFrame reply(request.bytes(), 2);
+        if (request.code() == "0027") {
+            BuildUserListReply(reply, std::vector<UserEntry>{{"u1", "User", "secret", "1"}});
+        } else {
+            std::vector<WarehouseEntry> w(100, WarehouseEntry{"W", "01", "1", "1", "0", "0", "0", true});
+            std::string all =
+                "01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,"
+                "29,30,31,32,33,34,35,36,37,38,39,40";
+            BuildWarehouseListReply(reply, w, &all);
+        }
+        return CommandRun{std::string(reply.wire()), reply.cut()};
+    };
+    Harness server(clock, 300, std::move(p));
+    sim::Terminal t(server.port(), "127.0.0.3");
+    ASSERT_TRUE(t.send(sim::request(3, "0027")));
+    std::optional<sim::Reply> users = t.reply();
+    ASSERT_TRUE(users);
+    EXPECT_NE(users->bytes.find("secret"), std::string::npos);
+    ASSERT_TRUE(t.send(sim::request(3, "0026")));
+    EXPECT_EQ(codeOf(t.reply()), "1066");
+    bool userLine = false;
+    for (const std::string& line : server.log()) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        userLine = userLine || (line.rfind("TX ", 0) == 0 && line.find("u1") != std::string::npos);
+    }
+    EXPECT_TRUE(userLine);
+    EXPECT_TRUE(server.logged("ER 応答が1024バイトを超えるため 9 件を切り捨てました: 1066"));
+}
+
 // A stand-in handler that reads the database: it answers 1096 when its
 // statement ran and ErrorReply 302 when it failed, and notes the session.
 class Probe {
