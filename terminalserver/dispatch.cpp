@@ -15,6 +15,29 @@ void warehouseList(CommandContext& c)
     BuildWarehouseListReply(c.reply, c.data.warehouses, c.slot ? &c.slot->warehouseList : nullptr);
 }
 
+// 0023 and 0024 page through a list loaded at start: twenty entries from
+// the one asked for (bytes 14-17), none past entry 199.
+using PartnerBuilder = std::size_t (*)(ReplyFrame&, std::span<const CodeName>, std::size_t);
+void partnerList(CommandContext& c, const std::vector<CodeName>& list, PartnerBuilder build)
+{
+    constexpr std::int64_t kLastEntry = 199;
+    std::int64_t start = c.request.number(14, 4);
+    if (start < 0 || start > kLastEntry)
+        BuildNoDataReply(c.reply, kNothingToSend);
+    else
+        build(c.reply, list, std::size_t(start));
+}
+
+void supplierList(CommandContext& c)
+{
+    partnerList(c, c.data.suppliers, &BuildSupplierListReply);
+}
+
+void destinationList(CommandContext& c)
+{
+    partnerList(c, c.data.destinations, &BuildDestinationListReply);
+}
+
 constexpr CommandHandler kLater = nullptr;
 
 // The order is the terminals' table order; codes are compared as four
@@ -39,8 +62,8 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0019", "AckOnlyRequest", "", kLater},
     {"0021", "UrgentEntryRequest", "アイテム請求受信", kLater},
     {"0022", "ReasonListRequest", "", kLater},
-    {"0023", "SupplierRequest", "", kLater},
-    {"0024", "DestinationRequest", "", kLater},
+    {"0023", "SupplierRequest", "", &supplierList},
+    {"0024", "DestinationRequest", "", &destinationList},
     {"0025", "UnitListRequest", "", kLater},
     {"0026", "WarehouseListRequest", "", &warehouseList},
     {"0027", "UserListRequest", "", kLater},

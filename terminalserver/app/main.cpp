@@ -72,7 +72,10 @@ public:
         std::string error;
         db_ = odbc::Connection::open({settings_.dsn, settings_.uid, settings_.pwd, {}}, &error);
         ServerData data;
-        if (db_ && !LoadWarehouses(*db_, data.warehouses, &error)) db_.reset();
+        // The three master tables the commands use for the whole run.
+        if (db_ && !(LoadWarehouses(*db_, data.warehouses, &error) && LoadSuppliers(*db_, data.suppliers, &error) &&
+                     LoadDestinations(*db_, data.destinations, &error)))
+            db_.reset();
         if (!db_) {
             trace("ER", "DB接続失敗：接続エラー " + error);
             // The database may come up later: keep trying, less often.

@@ -22,6 +22,7 @@ namespace terminalserver {
 struct ServerData {
     int numPrecision = 2;
     std::vector<WarehouseEntry> warehouses = std::vector<WarehouseEntry>(100);  // by number 0-99
+    std::vector<CodeName> suppliers, destinations;                              // at most 200 each
     SendLists sendLists;
 };
 
