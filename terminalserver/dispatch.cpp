@@ -122,6 +122,15 @@ const CommandEntry* FindCommand(std::string_view code)
     return nullptr;
 }
 
+dbbridge::odbc::Connection* CommandDatabase(CommandContext& c)
+{
+    if (!c.db) {
+        BuildErrorReply(c.reply, 0, kNoStatement);
+        c.outcome = {false, "", "no database connection"};
+    }
+    return c.db;
+}
+
 void HandleTimeRequest(CommandContext& c)
 {
     BuildTimeReply(c.reply, c.now);

@@ -133,6 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Codes, Commands,
                                          CodeCase{"CodeCaseMatters", "03", "009l", kUnknown}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Dispatch, AHandlerWithoutADatabaseAnswersAsForAMissingStatement)
+{
+    RequestFrame request(frame("03", "0022"));
+    ReplyFrame reply(request.bytes(), 2);
+    CommandContext c{request, reply, server, terminals.slot(3), clock.now(), "20261231", 0, nullptr, {}};
+    EXPECT_EQ(CommandDatabase(c), nullptr);
+    EXPECT_FALSE(c.outcome.ok);
+    std::string r(reply.wire());
+    EXPECT_EQ(r.substr(8, 4) + dataArea(r),
+              "1099"
+              "03"
+              "00000"
+              "301" +
+                  std::string(16, ' '));
+}
+
 TEST_F(Dispatch, ARepeatIsAnsweredFromTheStore)
 {
     std::string a = frame("03", "0091");

@@ -230,12 +230,8 @@ protected:
         if (GetParam() == Dialect::SQLite) {
             db = TestDatabase::sqlite(root);
         } else {
-            std::string reason;
-            db = TestDatabase::postgres(root, &reason);
-            if (!db) {
-                if (TestDatabase::postgresRequired()) FAIL() << reason;
-                GTEST_SKIP() << reason;
-            }
+            PG_TEST_OR_SKIP(pg, root);
+            db = std::move(pg);
         }
         probe = std::make_unique<Probe>(GetParam());
     }

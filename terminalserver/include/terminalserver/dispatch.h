@@ -42,6 +42,11 @@ struct CommandContext {
     dbbridge::odbc::WorkOutcome outcome;
 };
 
+// The connection for a handler's statements. Without one (the database
+// cannot be reached just now) the reply is ErrorReply 0/301, as for a
+// statement handle the driver refused, and the command counts as failed.
+dbbridge::odbc::Connection* CommandDatabase(CommandContext& context);
+
 using CommandHandler = void (*)(CommandContext&);
 
 struct CommandEntry {
