@@ -1,5 +1,9 @@
 #include "terminalserver/workers.h"
 
+#include "terminalserver/replies.h"
+
+#include <exception>
+
 namespace terminalserver {
 
 namespace {
@@ -67,10 +71,28 @@ void WorkerPool::run()
     }
 }
 
+// The work, with whatever it throws (a value the driver could not give)
+// answered as a failed statement: a worker thread must not end.
+CommandRun WorkerPool::attempt(const RequestFrame& request, const Job& job, dbbridge::odbc::Connection* db)
+{
+    try {
+        CommandRun r = work_(request, job.slot, db);
+        if (!r.reply.empty()) return r;
+        log("ER", "応答を作成できませんでした: " + std::string(request.code()));
+    } catch (const std::exception& e) {
+        log("ER", std::string(request.code()) + ": " + e.what());
+    } catch (...) {
+        log("ER", std::string(request.code()) + ": 原因不明のエラー");
+    }
+    ReplyFrame reply(request.bytes(), 0);
+    BuildErrorReply(reply, 0, kStatementFailed);
+    return {std::string(reply.wire())};
+}
+
 CommandRun WorkerPool::serve(Link& db, const Job& job)
 {
     RequestFrame request(job.frame);
-    CommandRun r = work_(request, job.slot, db.get());
+    CommandRun r = attempt(request, job, db.get());
     if (db && !db->alive()) {
         // The link went during the command (the server restarted, the
         // session was ended): a new one, and the command once more when
@@ -78,7 +100,7 @@ CommandRun WorkerPool::serve(Link& db, const Job& job)
         log("ER", "DB接続が切断されました。再接続します");
         auto lastTry = std::chrono::steady_clock::time_point{};
         reopen(db, lastTry);
-        if (db && r.mayRerun) r = work_(request, job.slot, db.get());
+        if (db && r.mayRerun) r = attempt(request, job, db.get());
     }
     return r;
 }

@@ -181,6 +181,25 @@ TEST(TraceLines, BlankPasswordsAndSayWhatWasCut)
     EXPECT_TRUE(server.logged("ER 応答が1024バイトを超えるため 9 件を切り捨てました: 1066"));
 }
 
+TEST(Workers, AHandlerThatThrowsIsAFailedStatementAndTheWorkerGoesOn)
+{
+    SharedClock clock;
+    PoolOptions p;
+    p.work = [](const RequestFrame& request, const TerminalSlot* slot, odbc::Connection* db) -> CommandRun {
+        if (request.code() == "0091") throw odbc::BridgeError("a value the driver could not give");
+        return RunCommand(request, harness::harnessData(), slot, platform::SystemClock::instance(), db);
+    };
+    Harness server(clock, 300, std::move(p));
+    sim::Terminal t(server.port(), "127.0.0.3");
+    ASSERT_TRUE(t.send(sim::request(3, "0091")));
+    std::optional<sim::Reply> r = t.reply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code() + "/" + r->bytes.substr(19, 3), "1099/302");
+    EXPECT_TRUE(server.logged("ER 0091: a value the driver could not give"));
+    ASSERT_TRUE(t.send(sim::request(3, "0026")));
+    EXPECT_EQ(codeOf(t.reply()), "1066");
+}
+
 // A stand-in handler that reads the database: it answers 1096 when its
 // statement ran and ErrorReply 302 when it failed, and notes the session.
 class Probe {

@@ -57,6 +57,7 @@ public:
     // back when a statement failed. On PostgreSQL the transactions are
     // SERIALIZABLE, and a serialisation failure re-runs the work, up to
     // maxAttempts times, so parallel work gives the result of some order.
+    // Work that throws is rolled back and the exception passed on.
     TransactionReport transaction(const std::function<WorkOutcome(Connection&)>& work, int maxAttempts = 5);
 
 private:

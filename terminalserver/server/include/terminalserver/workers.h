@@ -70,6 +70,7 @@ private:
     using Link = std::unique_ptr<dbbridge::odbc::Connection>;
     void run();
     CommandRun serve(Link& db, const Job& job);
+    CommandRun attempt(const RequestFrame& request, const Job& job, dbbridge::odbc::Connection* db);
     void reopen(Link& db, std::chrono::steady_clock::time_point& lastTry);
     void log(std::string_view tag, std::string_view text) const;
 
