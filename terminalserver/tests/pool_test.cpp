@@ -126,6 +126,21 @@ TEST_F(Pool, FramesOfOneNumberAreAnsweredOneAtATimeInOrder)
     EXPECT_EQ(work.peak(), 1);
 }
 
+TEST_F(Pool, APeerThatSendsWithoutWaitingIsCutOff)
+{
+    work.holdOn();
+    sim::Terminal t(server.port(), "127.0.0.4");
+    std::string frames;
+    for (int i = 0; i < 20; ++i) frames += sim::request(4, "0091", "", char('a' + i));
+    ASSERT_TRUE(t.send(frames));
+    EXPECT_TRUE(t.closedByServer());
+    EXPECT_TRUE(server.logged("ER 応答を待たずに送られた要求が多すぎます"));
+    work.release();
+    sim::Terminal next(server.port(), "127.0.0.5");
+    ASSERT_TRUE(next.send(sim::request(5, "0091")));
+    EXPECT_EQ(codeOf(next.reply()), "1096");
+}
+
 TEST_F(Pool, ARepeatAfterAReconnectWaitsForTheReplyAndComesFromTheStore)
 {
     work.holdOn();
