@@ -179,6 +179,7 @@ CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const
         if (r.result != dbbridge::odbc::TransactionResult::Committed && r.atCommit)
             BuildErrorReply(*reply, 0, kCommitFailed);
         run.mayRerun = !r.atCommit;
+        run.failed = r.result != dbbridge::odbc::TransactionResult::Committed;
     } else {
         once(nullptr);
     }

@@ -86,7 +86,9 @@ CommandRun WorkerPool::attempt(const RequestFrame& request, const Job& job, dbbr
     }
     ReplyFrame reply(request.bytes(), 0);
     BuildErrorReply(reply, 0, kStatementFailed);
-    return {std::string(reply.wire())};
+    CommandRun failed{std::string(reply.wire())};
+    failed.failed = true;
+    return failed;
 }
 
 CommandRun WorkerPool::serve(Link& db, const Job& job)
@@ -101,6 +103,12 @@ CommandRun WorkerPool::serve(Link& db, const Job& job)
         auto lastTry = std::chrono::steady_clock::time_point{};
         reopen(db, lastTry);
         if (db && r.mayRerun) r = attempt(request, job, db.get());
+    } else if (db && r.failed && db->dbms() == dbbridge::odbc::Dbms::SQLite) {
+        // A file database never reports its link lost, yet the file under
+        // the connection may be the wrong one (an empty file the driver
+        // made while the real one was away): the next request opens the
+        // path again, which costs a file database little.
+        db.reset();
     }
     return r;
 }

@@ -243,6 +243,7 @@ public:
             BuildErrorReply(reply, 0, kStatementFailed);
         CommandRun run{std::string(reply.wire())};
         run.mayRerun = !t.atCommit;
+        run.failed = t.result != odbc::TransactionResult::Committed;
         return run;
     }
     std::string session() const
@@ -287,6 +288,18 @@ protected:
         std::optional<sim::Reply> r = t.reply(20000);
         if (!r) return "<no reply>";
         return r->code() == "1099" ? "1099/" + r->bytes.substr(19, 3) : r->code();
+    }
+
+    // The worker opens its connection again at most once a second; until
+    // then it answers as before.
+    std::string askUntilAnswered(sim::Terminal& t)
+    {
+        std::string code;
+        for (int i = 0; i < 50 && code != "1096"; ++i) {
+            code = ask(t);
+            if (code != "1096") std::this_thread::sleep_for(100ms);
+        }
+        return code;
     }
 
     platform::testing::TempRoot root;
@@ -337,14 +350,22 @@ TEST_P(Reconnect, AMissingDatabaseFileIsAnErrorReplyUntilItComesBack)
     EXPECT_TRUE(server->logged("ER DB接続失敗：接続エラー"));
     EXPECT_FALSE(fs::exists(file)) << "an empty database was made in its place";
     fs::rename(away, file);
-    // The worker tries again at most once a second; until then it answers
-    // as before.
-    std::string code;
-    for (int i = 0; i < 50 && code != "1096"; ++i) {
-        code = ask(t);
-        if (code != "1096") std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_EQ(code, "1096");
+    EXPECT_EQ(askUntilAnswered(t), "1096");
+}
+
+// The installation's data source makes a missing file: the worker then
+// holds an empty database, and must let it go once the real file is back.
+TEST_P(Reconnect, AnEmptyFileMadeInPlaceOfTheDatabaseIsLetGo)
+{
+    if (GetParam() != Dialect::SQLite) GTEST_SKIP() << "a file database";
+    namespace fs = std::filesystem;
+    fs::path file = root.dat() / (db->dsn() + ".db"), away = root.tmp() / "moved.db";
+    fs::rename(file, away);
+    start(db->dsn());
+    sim::Terminal t(server->port(), "127.0.0.3");
+    EXPECT_EQ(ask(t), "1099/302");  // no t_stock in the file the driver made
+    fs::rename(away, file);
+    EXPECT_EQ(askUntilAnswered(t), "1096");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Reconnect, testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -76,6 +76,7 @@ struct CommandRun {
     // False when the transaction failed at its commit: whether it was kept
     // cannot be known, so the command must not run again on a new link.
     bool mayRerun = true;
+    bool failed = false;  // rolled back
 };
 
 // DispatchRequest as one unit of work: on db the handler runs in one
