@@ -64,6 +64,7 @@ public:
 
 signals:
     void connectionsChanged(int count);
+    // A reply went out: its terminal number and reply code.
     void frameServed(int terminal, QString code);
 
 private:
