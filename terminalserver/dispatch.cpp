@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 
 namespace terminalserver {
 
@@ -12,6 +13,29 @@ namespace {
 void warehouseList(CommandContext& c)
 {
     BuildWarehouseListReply(c.reply, c.data.warehouses, c.slot ? &c.slot->warehouseList : nullptr);
+}
+
+// 0023 and 0024 page through a list loaded at start: twenty entries from
+// the one asked for (bytes 14-17), none past entry 199.
+using PartnerBuilder = std::size_t (*)(ReplyFrame&, std::span<const CodeName>, std::size_t);
+void partnerList(CommandContext& c, const std::vector<CodeName>& list, PartnerBuilder build)
+{
+    constexpr std::int64_t kLastEntry = 199;
+    std::int64_t start = c.request.number(14, 4);
+    if (start < 0 || start > kLastEntry)
+        BuildNoDataReply(c.reply, kNothingToSend);
+    else
+        build(c.reply, list, std::size_t(start));
+}
+
+void supplierList(CommandContext& c)
+{
+    partnerList(c, c.data.suppliers, &BuildSupplierListReply);
+}
+
+void destinationList(CommandContext& c)
+{
+    partnerList(c, c.data.destinations, &BuildDestinationListReply);
 }
 
 constexpr CommandHandler kLater = nullptr;
@@ -38,8 +62,8 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0019", "AckOnlyRequest", "", kLater},
     {"0021", "UrgentEntryRequest", "アイテム請求受信", kLater},
     {"0022", "ReasonListRequest", "", kLater},
-    {"0023", "SupplierRequest", "", kLater},
-    {"0024", "DestinationRequest", "", kLater},
+    {"0023", "SupplierRequest", "", &supplierList},
+    {"0024", "DestinationRequest", "", &destinationList},
     {"0025", "UnitListRequest", "", kLater},
     {"0026", "WarehouseListRequest", "", &warehouseList},
     {"0027", "UserListRequest", "", kLater},
@@ -98,26 +122,70 @@ const CommandEntry* FindCommand(std::string_view code)
     return nullptr;
 }
 
+dbbridge::odbc::Connection* CommandDatabase(CommandContext& c)
+{
+    if (!c.db) {
+        BuildErrorReply(c.reply, 0, kNoStatement);
+        c.outcome = {false, "", "no database connection"};
+    }
+    return c.db;
+}
+
 void HandleTimeRequest(CommandContext& c)
 {
     BuildTimeReply(c.reply, c.now);
 }
 
-std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
-                            const platform::Clock& clock)
+namespace {
+
+// One try of a command: its reply, and whether its statements all ran.
+dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
+                                         const platform::Clock& clock, dbbridge::odbc::Connection* db,
+                                         ReplyFrame& reply)
 {
-    ReplyFrame reply(request.bytes(), data.numPrecision);
     const CommandEntry* entry = FindCommand(request.code());
     if (!entry || !entry->handler) {
         BuildErrorReply(reply, 0, kUnknownCommand);
-        return std::string(reply.wire());
+        return {};
     }
     platform::LocalTime now = clock.now();
-    CommandContext context{request, reply,         data,           terminals.slot(request.terminal()),
-                           now,     dateText(now), entry->itemFlag};
+    CommandContext context{request, reply, data, slot, now, dateText(now), entry->itemFlag, db, {}};
     entry->handler(context);
     if (reply.wire().empty()) BuildNoDataReply(reply, kNothingToSend);
-    return std::string(reply.wire());
+    return context.outcome;
+}
+
+}  // namespace
+
+std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
+                            const platform::Clock& clock)
+{
+    return RunCommand(request, data, terminals.slot(request.terminal()), clock, nullptr).reply;
+}
+
+CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db)
+{
+    std::unique_ptr<ReplyFrame> reply;
+    auto once = [&](dbbridge::odbc::Connection* c) {
+        // A fresh reply for every try: a re-run must not see the last one.
+        reply = std::make_unique<ReplyFrame>(request.bytes(), data.numPrecision);
+        return dispatchOnce(request, data, slot, clock, c, *reply);
+    };
+    CommandRun run;
+    if (db) {
+        dbbridge::odbc::TransactionReport r = db->transaction([&](dbbridge::odbc::Connection& c) { return once(&c); });
+        // The handler's own ErrorReply stands; a refused commit has none.
+        if (r.result != dbbridge::odbc::TransactionResult::Committed && r.atCommit)
+            BuildErrorReply(*reply, 0, kCommitFailed);
+        run.mayRerun = !r.atCommit;
+        run.failed = r.result != dbbridge::odbc::TransactionResult::Committed;
+    } else {
+        once(nullptr);
+    }
+    run.reply = std::string(reply->wire());
+    run.cut = reply->cut();
+    return run;
 }
 
 Served ServeFrame(const RequestFrame& request, const ServerData& data, TerminalTable& terminals,

@@ -40,11 +40,15 @@ std::size_t listReply(ReplyFrame& reply, std::string_view code, std::span<const 
                       const std::array<ReplyField, N>& layout, auto put)
 {
     const std::size_t entryBytes = layout.back().offset + layout.back().width;
-    limit = std::min(limit, (kDataRoom - L::list::kFirst) / entryBytes);
+    const std::size_t room = (kDataRoom - L::list::kFirst) / entryBytes;
     BeginReply(reply, "0000", code);
-    std::size_t n = 0;
+    std::size_t n = 0, cut = 0;
     for (const Entry& e : entries) {
-        if (n == limit || e.code.empty()) break;
+        if (n + cut == limit || e.code.empty()) break;
+        if (n == room) {
+            ++cut;
+            continue;
+        }
         std::size_t base = L::list::kFirst + n * entryBytes;
         reply.putFixed(layout, base);
         put(e, base);
@@ -56,6 +60,7 @@ std::size_t listReply(ReplyFrame& reply, std::string_view code, std::span<const 
     }
     reply.put(L::list::count, static_cast<std::int64_t>(n));
     reply.close(L::list::kFirst + n * entryBytes);
+    reply.noteCut(cut);
     return n;
 }
 
@@ -376,6 +381,7 @@ std::size_t BuildSlipInfoReply(ReplyFrame& reply, std::span<const CountPair> pai
     constexpr std::size_t kTail = 12;
     std::size_t n = std::min(pairs.size(), (kDataRoom - 2 - kTail) / 12);
     BeginReply(reply, "0000", "1072");
+    reply.noteCut(pairs.size() - n);
     reply.putTerminal(L::kTerminal);
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t base = 2 + 12 * i;
@@ -395,6 +401,18 @@ void BuildSettingNamesReply(ReplyFrame& reply, std::span<const std::string, 22> 
     for (std::size_t i = 0; i < C::kCount; ++i) reply.put(at(C::caption, C::kFirst + 16 * i), captions[i]);
     reply.putFixed(std::array{C::filler});
     reply.close(C::kBytes);
+}
+
+std::string TraceText(std::string_view reply)
+{
+    std::string text(reply);
+    if (text.size() < kHeadBytes || reply.substr(8, 4) != "1067") return text;
+    namespace U = L::user_entry;
+    constexpr std::size_t kEntryBytes = U::fields.back().offset + U::fields.back().width;
+    // Whole entries only: the ETX follows the last.
+    for (std::size_t base = kHeadBytes + L::list::kFirst; base + kEntryBytes < text.size(); base += kEntryBytes)
+        std::fill_n(text.begin() + std::ptrdiff_t(base + U::password.offset), U::password.width, ' ');
+    return text;
 }
 
 }  // namespace terminalserver

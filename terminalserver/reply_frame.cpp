@@ -14,6 +14,7 @@ void ReplyFrame::begin(std::string_view length, std::string_view code)
 {
     assert(length.size() == 4 && code.size() == 4);
     bytes_.fill('\0');
+    cut_ = 0;
     bytes_[0] = kStx;
     std::memcpy(bytes_.data() + 1, head_.data(), head_.size());
     std::memcpy(bytes_.data() + 4, length.data(), 4);

@@ -128,6 +128,7 @@ FieldPart fieldPart(ReplyFrame& reply, const Record& record, const SendFieldList
 FieldPart closed(ReplyFrame& reply, FieldPart part)
 {
     reply.close(part.end);
+    reply.noteCut(part.dropped);
     return part;
 }
 

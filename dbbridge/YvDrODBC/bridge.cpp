@@ -5,6 +5,7 @@
 
 #include "common/yvlib.h"
 #include "dbbridge/dbs.h"
+#include "dbbridge/odbc_slots.h"
 #include "platform/text.h"
 
 #include <sqlext.h>
@@ -33,9 +34,8 @@ std::int32_t disconnectAll(State& s);
 // slots' names go, and while the driver manager and the drivers are still
 // loaded (static objects end before the libraries' own finalisers run).
 struct State {
-    HENV env = SQL_NULL_HENV;
-    std::array<Slot, kSlotCount> slots;
-    std::string lastError;  // CP932, at most 255 bytes
+    dbbridge::odbc::SlotTable<Slot, kSlotCount> table;
+    dbbridge::odbc::LastError lastError;
     SettingReader savePassword = nullptr;
     TimeoutReader timeouts = nullptr;
     ~State() { disconnectAll(*this); }
@@ -47,13 +47,6 @@ State& state()
     return s;
 }
 
-bool anySlotInUse()
-{
-    for (const Slot& s : state().slots)
-        if (s.dbc != SQL_NULL_HDBC) return true;
-    return false;
-}
-
 void release(Slot& slot)
 {
     SQLDisconnect(slot.dbc);
@@ -63,9 +56,9 @@ void release(Slot& slot)
 
 int freeSlot()
 {
-    for (int i = 0; i < kSlotCount; ++i)
-        if (state().slots[i].dbc == SQL_NULL_HDBC) return i;
-    throw BridgeError(kTooManyText);
+    const int slot = state().table.freeSlot();
+    if (slot < 0) throw BridgeError(kTooManyText);
+    return slot;
 }
 
 bool readSavePasswordSetting()
@@ -102,7 +95,7 @@ int openSlot(int slot, F&& connectCall)
         throw BridgeError(message);
     }
     dbbridge::odbc::afterConnect(dbc, timeouts);
-    s.slots[slot].dbc = dbc;
+    s.table[std::size_t(slot)].dbc = dbc;
     return slot;
 }
 
@@ -228,17 +221,19 @@ std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode,
 
 std::int32_t disconnectAll(State& s)
 {
-    for (Slot& slot : s.slots)
+    for (Slot& slot : s.table.slots())
         if (slot.dbc != SQL_NULL_HDBC) release(slot);
-    if (s.env == SQL_NULL_HENV) return 0;
-    SQLRETURN rc = SQLFreeEnv(s.env);
-    s.env = SQL_NULL_HENV;
-    return rc;
+    return s.table.freeEnvironment();
 }
 
 }  // namespace
 
-Statement::Statement(HDBC dbc) : dbbridge::odbc::Statement(state().env, dbc, kNoDetailText) {}
+Statement::Statement(HDBC dbc) : dbbridge::odbc::Statement(state().table.env(), dbc, kNoDetailText) {}
+
+std::unique_lock<std::recursive_mutex> callLock()
+{
+    return state().table.lock();
+}
 
 std::string toUtf8(std::string_view cp932)
 {
@@ -249,24 +244,17 @@ std::string toUtf8(std::string_view cp932)
 
 HENV environment(bool* allocated)
 {
-    State& s = state();
+    auto& table = state().table;
     if (allocated) *allocated = false;
-    if (s.env != SQL_NULL_HENV) return s.env;
-    if (!SQL_SUCCEEDED(SQLAllocEnv(&s.env))) {
-        s.env = SQL_NULL_HENV;
-        throw BridgeError("Cannot allocate the ODBC environment!");
-    }
+    if (table.env() != SQL_NULL_HENV) return table.env();
+    if (table.environment() == SQL_NULL_HENV) throw BridgeError("Cannot allocate the ODBC environment!");
     if (allocated) *allocated = true;
-    return s.env;
+    return table.env();
 }
 
 void releaseEnvironment()
 {
-    State& s = state();
-    if (s.env != SQL_NULL_HENV && !anySlotInUse()) {
-        SQLFreeEnv(s.env);
-        s.env = SQL_NULL_HENV;
-    }
+    state().table.releaseEnvironmentWhenIdle();
 }
 
 int connect(const std::string& dataSource, const std::string& user, const std::string& password)
@@ -276,7 +264,7 @@ int connect(const std::string& dataSource, const std::string& user, const std::s
     // The password is compared too: a caller that does not know it must not
     // be handed a connection that someone else opened with it.
     for (int i = 0; i < kSlotCount; ++i) {
-        const Slot& slot = s.slots[i];
+        const Slot& slot = s.table[std::size_t(i)];
         if (slot.dbc != SQL_NULL_HDBC && slot.named && slot.dataSource == dataSource && slot.user == user &&
             slot.password == password)
             return i;
@@ -287,7 +275,7 @@ int connect(const std::string& dataSource, const std::string& user, const std::s
         return SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(),
                           SQL_NTS);
     });
-    Slot& filled = s.slots[slot];
+    Slot& filled = s.table[std::size_t(slot)];
     filled.named = true;
     filled.dataSource = dataSource;
     filled.user = user;
@@ -297,13 +285,14 @@ int connect(const std::string& dataSource, const std::string& user, const std::s
 
 HDBC slotConnection(std::int32_t slot)
 {
-    if (slot < 0 || slot >= kSlotCount || state().slots[slot].dbc == SQL_NULL_HDBC) throw BridgeError(kNoSuchSlotText);
-    return state().slots[slot].dbc;
+    const Slot* found = state().table.find(slot);
+    if (!found) throw BridgeError(kNoSuchSlotText);
+    return found->dbc;
 }
 
 void endTransaction(HDBC dbc, bool commit)
 {
-    SQLTransact(state().env, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLTransact(state().table.env(), dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
 }
 
 File openFile(const std::string& path, const char* mode)
@@ -321,7 +310,7 @@ void writeText(std::FILE* f, std::string_view bytes)
 
 void storeError(const std::string& utf8)
 {
-    state().lastError = std::string(platform::text::cutBytes(platform::text::cp932(utf8), kErrorBuffer - 1));
+    state().lastError.keep(utf8);
 }
 
 bool savePasswordInDbs()
@@ -380,7 +369,7 @@ std::int32_t YvGetTableList(std::int32_t connection, char* output, std::int32_t 
 
 char* YvGetOdbcError(char* buffer)
 {
-    return dbbridge::odbc::takeError(state().lastError, buffer);
+    return state().lastError.take(buffer);
 }
 
 std::int32_t YvDisconnectOdbc(void)

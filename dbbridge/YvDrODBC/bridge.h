@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ template <class F>
 std::int32_t guarded(F&& body);
 void storeError(const std::string& utf8);
 struct SilentFailure {};
+// Held by each call for its whole run: the calls run one at a time, so that
+// callers on several threads never share a slot half filled or closed.
+std::unique_lock<std::recursive_mutex> callLock();
 
 // Whether command 3 keeps the data source's password in the DBS header:
 // only when the settings ask for it ([ODBC] SavePassword=1 in the label
@@ -71,6 +75,7 @@ std::int32_t odbcMain(const char* command, const char* sql);
 template <class F>
 std::int32_t guarded(F&& body)
 {
+    auto lock = callLock();
     try {
         try {
             return body();

@@ -103,12 +103,21 @@ TransactionReport Connection::transaction(const std::function<WorkOutcome(Connec
     TransactionReport report;
     while (report.attempts < maxAttempts) {
         ++report.attempts;
-        WorkOutcome outcome = work(*this);
+        WorkOutcome outcome;
+        try {
+            outcome = work(*this);
+        } catch (...) {
+            // Nothing of a unit that did not end may stay for the next.
+            endTransaction(false);
+            throw;
+        }
         if (outcome.ok && endTransaction(true)) {
             report.result = TransactionResult::Committed;
             report.last = {};
+            report.atCommit = false;
             return report;
         }
+        report.atCommit = outcome.ok;
         if (outcome.ok) {
             // The commit itself failed (a serialisation conflict found at
             // the end, or the link lost).

@@ -1,4 +1,5 @@
 #include "dbbridge/odbc.h"
+#include "dbbridge/odbc_slots.h"
 
 #include "dbbridge/dbs.h"
 #include "platform/text.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace dbbridge::odbc {
 
@@ -48,6 +50,24 @@ void afterConnect(HDBC dbc, const Timeouts& timeouts)
 {
     SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
     SQLSetConnectOption(dbc, SQL_QUERY_TIMEOUT, timeouts.querySeconds);
+}
+
+std::string& LastError::text()
+{
+    // Keyed by the bridge's object: each library keeps its own.
+    thread_local std::unordered_map<const LastError*, std::string> texts;
+    return texts[this];
+}
+
+void LastError::keep(std::string_view utf8)
+{
+    constexpr std::size_t kErrorBuffer = 256;
+    text() = std::string(platform::text::cutBytes(platform::text::cp932(utf8), kErrorBuffer - 1));
+}
+
+char* LastError::take(char* buffer)
+{
+    return takeError(text(), buffer);
 }
 
 char* takeError(std::string& lastError, char* buffer)

@@ -3,6 +3,7 @@
 // that keeps the text, tells the warning handler and returns -1.
 #include "dbbridge/yvodbc.h"
 
+#include "dbbridge/odbc_slots.h"
 #include "odbc_cursor.h"
 #include "platform/text.h"
 #include "result_layout.h"
@@ -25,10 +26,23 @@ const char* const kTooManyText = "接続されているﾃﾞｰﾀｿｰｽの�
 const char* const kNoSuchSlotText = "存在しないﾃﾞｰﾀｿｰｽのﾊﾝﾄﾞﾙが渡されました！";
 const char* const kUnknownFailureText = "yvodbc: 原因不明のｴﾗｰが発生しました！";
 
+// Transactions and changed rows, per slot. A slot outside a transaction
+// commits each statement; inside one nothing is committed until it ends,
+// and the first failure rolls the whole of it back.
+struct SlotTransaction {
+    bool open = false;
+    bool failed = false;
+    std::int32_t changedRows = -1;
+};
+
+struct Slot {
+    HDBC dbc = SQL_NULL_HDBC;
+    SlotTransaction transaction;
+};
+
 struct State {
-    HENV env = SQL_NULL_HENV;
-    std::array<HDBC, kSlotCount> slots{};
-    std::string lastError;  // CP932, at most 255 bytes
+    dbbridge::odbc::SlotTable<Slot, kSlotCount> table;
+    dbbridge::odbc::LastError lastError;
     YvWarningHandler handler = nullptr;
     void* handlerContext = nullptr;
     dbbridge::odbc::Timeouts timeouts;  // for the next connects
@@ -40,52 +54,31 @@ State& state()
     return s;
 }
 
-bool anySlotInUse()
+HENV env()
 {
-    for (HDBC d : state().slots)
-        if (d != SQL_NULL_HDBC) return true;
-    return false;
+    return state().table.env();
 }
 
-void releaseEnvironmentWhenIdle()
+Slot& slotAt(std::int32_t connection)
 {
-    State& s = state();
-    if (s.env != SQL_NULL_HENV && !anySlotInUse()) {
-        SQLFreeEnv(s.env);
-        s.env = SQL_NULL_HENV;
-    }
+    Slot* slot = state().table.find(connection);
+    if (!slot) throw BridgeError(kNoSuchSlotText);
+    return *slot;
 }
 
 HDBC slotOf(std::int32_t connection)
 {
-    if (connection < 0 || connection >= kSlotCount || state().slots[connection] == SQL_NULL_HDBC)
-        throw BridgeError(kNoSuchSlotText);
-    return state().slots[connection];
+    return slotAt(connection).dbc;
 }
-
-// Transactions and changed rows, per slot. A slot outside a transaction
-// commits each statement; inside one nothing is committed until it ends,
-// and the first failure rolls the whole of it back.
-struct SlotTransaction {
-    bool open = false;
-    bool failed = false;
-    std::int32_t changedRows = -1;
-};
 
 constexpr const char* kFailedTransactionText = "トランザクションが取り消されたため、実行しません！";
 constexpr const char* kNestedTransactionText = "トランザクションは既に開始されています！";
 
-std::array<SlotTransaction, kSlotCount>& transactions()
-{
-    static std::array<SlotTransaction, kSlotCount> t;
-    return t;
-}
-
 SlotTransaction& transactionOf(HDBC dbc)
 {
-    for (int i = 0; i < kSlotCount; ++i)
-        if (state().slots[i] == dbc) return transactions()[i];
-    static SlotTransaction none;
+    for (Slot& slot : state().table.slots())
+        if (slot.dbc == dbc) return slot.transaction;
+    thread_local SlotTransaction none;
     none = {};
     return none;
 }
@@ -110,7 +103,7 @@ void recordChangedRows(HDBC dbc, HSTMT stmt)
 std::int32_t beginTransaction(std::int32_t connection)
 {
     HDBC dbc = slotOf(connection);
-    SlotTransaction& t = transactions()[connection];
+    SlotTransaction& t = slotAt(connection).transaction;
     if (t.open) throw BridgeError(kNestedTransactionText);
     setAutocommit(dbc, false);
     t.open = true;
@@ -121,15 +114,15 @@ std::int32_t beginTransaction(std::int32_t connection)
 std::int32_t endOpenTransaction(std::int32_t connection, bool commit)
 {
     HDBC dbc = slotOf(connection);
-    SlotTransaction& t = transactions()[connection];
+    SlotTransaction& t = slotAt(connection).transaction;
     if (!t.open) return commit ? -1 : 0;
     const bool failed = t.failed;
     t.open = false;
     t.failed = false;
     std::string refusal;
-    if (commit && !failed && !SQL_SUCCEEDED(SQLTransact(state().env, dbc, SQL_COMMIT)))
-        refusal = diagnostic(state().env, dbc, SQL_NULL_HSTMT);
-    if (!commit || failed || !refusal.empty()) SQLTransact(state().env, dbc, SQL_ROLLBACK);
+    if (commit && !failed && !SQL_SUCCEEDED(SQLTransact(env(), dbc, SQL_COMMIT)))
+        refusal = diagnostic(env(), dbc, SQL_NULL_HSTMT);
+    if (!commit || failed || !refusal.empty()) SQLTransact(env(), dbc, SQL_ROLLBACK);
     setAutocommit(dbc, true);
     if (!refusal.empty()) throw BridgeError(refusal);
     return commit && failed ? -1 : 0;
@@ -175,12 +168,12 @@ void endTransaction(HDBC dbc, SQLUSMALLINT how)
         // Within a transaction a statement commits nothing; a failed one
         // takes the whole transaction with it.
         if (how == SQL_ROLLBACK) {
-            SQLTransact(state().env, dbc, SQL_ROLLBACK);
+            SQLTransact(env(), dbc, SQL_ROLLBACK);
             t.failed = true;
         }
         return;
     }
-    SQLTransact(state().env, dbc, how);
+    SQLTransact(env(), dbc, how);
 }
 
 // Keeps the text of a failure and shows it through the host's handler; a
@@ -188,7 +181,7 @@ void endTransaction(HDBC dbc, SQLUSMALLINT how)
 void reportFailure(const std::string& text)
 {
     State& s = state();
-    s.lastError = std::string(platform::text::cutBytes(platform::text::cp932(text), kErrorBuffer - 1));
+    s.lastError.keep(text);
     try {
         if (s.handler)
             s.handler(kWarningTitle, text.c_str(), s.handlerContext);
@@ -203,6 +196,7 @@ void reportFailure(const std::string& text)
 template <class F>
 std::int32_t guarded(F&& body)
 {
+    auto lock = state().table.lock();
     try {
         try {
             return body();
@@ -218,14 +212,12 @@ std::int32_t guarded(F&& body)
 std::int32_t connect(const char* dataSource, const char* user, const char* password)
 {
     State& s = state();
-    int slot = -1;
-    for (int i = 0; i < kSlotCount && slot < 0; ++i)
-        if (s.slots[i] == SQL_NULL_HDBC) slot = i;
+    const int slot = s.table.freeSlot();
     if (slot < 0) throw BridgeError(kTooManyText);
-    if (s.env == SQL_NULL_HENV && !SQL_SUCCEEDED(SQLAllocEnv(&s.env))) throw BridgeError("ODBC環境を確保できません！");
+    if (s.table.environment() == SQL_NULL_HENV) throw BridgeError("ODBC環境を確保できません！");
     HDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocConnect(s.env, &dbc))) {
-        releaseEnvironmentWhenIdle();
+    if (!SQL_SUCCEEDED(SQLAllocConnect(env(), &dbc))) {
+        s.table.releaseEnvironmentWhenIdle();
         throw BridgeError("ODBC接続を確保できません！");
     }
     const std::string dsn = fromInterface(dataSource), uid = fromInterface(user), pwd = fromInterface(password);
@@ -233,20 +225,20 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
     SQLRETURN rc =
         SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(), SQL_NTS);
     if (!SQL_SUCCEEDED(rc)) {
-        std::string message = diagnostic(s.env, dbc, SQL_NULL_HSTMT);
+        std::string message = diagnostic(env(), dbc, SQL_NULL_HSTMT);
         SQLDisconnect(dbc);
         SQLFreeConnect(dbc);
-        releaseEnvironmentWhenIdle();
+        s.table.releaseEnvironmentWhenIdle();
         throw BridgeError(message);
     }
     dbbridge::odbc::afterConnect(dbc, s.timeouts);
-    s.slots[slot] = dbc;
+    s.table[std::size_t(slot)] = {dbc, {}};
     return slot;
 }
 
 std::int32_t executeOnly(HDBC dbc, const char* statement, const Parameters& params)
 {
-    Statement st(state().env, dbc);
+    Statement st(env(), dbc);
     if (!st.run(fromInterface(statement), params)) {
         std::string message = st.error();
         endTransaction(dbc, SQL_ROLLBACK);
@@ -270,7 +262,7 @@ std::int32_t executeWithOutput(HDBC dbc, const char* statement, const Parameters
         file = std::make_unique<FileCloser>(createFile(output));
         target.file = file->get();
     }
-    Statement st(state().env, dbc);
+    Statement st(env(), dbc);
     if (!st.run(fromInterface(statement), params)) {
         std::string message = st.error();
         endTransaction(dbc, SQL_ROLLBACK);
@@ -296,12 +288,11 @@ std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t p
 std::int32_t disconnect(std::int32_t connection)
 {
     HDBC dbc = slotOf(connection);
-    if (transactions()[connection].open) endOpenTransaction(connection, false);
-    transactions()[connection] = {};
+    if (slotAt(connection).transaction.open) endOpenTransaction(connection, false);
     SQLDisconnect(dbc);
     SQLFreeConnect(dbc);
-    state().slots[connection] = SQL_NULL_HDBC;
-    releaseEnvironmentWhenIdle();
+    slotAt(connection) = {};
+    state().table.releaseEnvironmentWhenIdle();
     return 0;
 }
 
@@ -315,7 +306,7 @@ std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode,
     } else {
         file = std::make_unique<FileCloser>(createFile(output));
     }
-    Statement st(state().env, dbc);
+    Statement st(env(), dbc);
     if (!st.tables()) throw BridgeError(st.error());
     StatementCursor cursor(st);
     std::int32_t count = 0;
@@ -351,7 +342,7 @@ std::int32_t columnList(std::int32_t connection, const char* table, char* output
     } else {
         file = std::make_unique<FileCloser>(createFile(output));
     }
-    Statement st(state().env, dbc);
+    Statement st(env(), dbc);
     if (!st.columns(fromInterface(table))) throw BridgeError(st.error());
     StatementCursor cursor(st);
     std::vector<ColumnRecord> records;
@@ -419,16 +410,18 @@ std::int32_t YvGetColumnList(std::int32_t connection, const char* table, char* o
 
 char* YvGetOdbcError(char* buffer)
 {
-    return dbbridge::odbc::takeError(state().lastError, buffer);
+    return state().lastError.take(buffer);
 }
 
 void YvSetOdbcTimeouts(std::int32_t loginSeconds, std::int32_t querySeconds)
 {
+    auto lock = state().table.lock();
     state().timeouts = dbbridge::odbc::timeoutsFromSettings(loginSeconds, querySeconds);
 }
 
 void YvSetWarningHandler(YvWarningHandler handler, void* context)
 {
+    auto lock = state().table.lock();
     state().handler = handler;
     state().handlerContext = context;
 }
@@ -447,8 +440,9 @@ std::int32_t YvEndTransaction(std::int32_t connection, std::int32_t commit)
 
 std::int32_t YvGetChangedRows(std::int32_t connection)
 {
-    if (connection < 0 || connection >= kSlotCount || state().slots[connection] == SQL_NULL_HDBC) return -1;
-    return transactions()[connection].changedRows;
+    auto lock = state().table.lock();
+    const Slot* slot = state().table.find(connection);
+    return slot ? slot->transaction.changedRows : -1;
 }
 
 }  // extern "C"

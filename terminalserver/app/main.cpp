@@ -72,7 +72,10 @@ public:
         std::string error;
         db_ = odbc::Connection::open({settings_.dsn, settings_.uid, settings_.pwd, {}}, &error);
         ServerData data;
-        if (db_ && !LoadWarehouses(*db_, data.warehouses, &error)) db_.reset();
+        // The three master tables the commands use for the whole run.
+        if (db_ && !(LoadWarehouses(*db_, data.warehouses, &error) && LoadSuppliers(*db_, data.suppliers, &error) &&
+                     LoadDestinations(*db_, data.destinations, &error)))
+            db_.reset();
         if (!db_) {
             trace("ER", "DB接続失敗：接続エラー " + error);
             // The database may come up later: keep trying, less often.
@@ -82,24 +85,34 @@ public:
         }
         data.numPrecision = settings_.numPrecision;
         data.sendLists = settings_.sendLists;
-        serve(std::move(data));
+        // The workers open connections of their own; this one only loaded
+        // the masters and told which database it is.
+        odbc::Dbms dbms = db_->dbms();
+        db_.reset();
+        serve(std::move(data), dbms);
     }
 
 private:
-    void serve(ServerData data)
+    void serve(ServerData data, odbc::Dbms dbms)
     {
+        PoolOptions pool;
+        pool.size = settings_.poolSize > 0 ? settings_.poolSize : defaultPoolSize(dbms);
+        odbc::Connection::Login login{settings_.dsn, settings_.uid, settings_.pwd, {}};
+        pool.open = [login](std::string* error) { return odbc::Connection::open(login, error); };
         ServerOptions options;
         options.port = quint16(settings_.port);
         if (!settings_.bindAddress.empty())
             options.address = QHostAddress(QString::fromStdString(settings_.bindAddress));
-        server_ = std::make_unique<TerminalServer>(options, std::move(data), platform::SystemClock::instance(), trace);
+        server_ = std::make_unique<TerminalServer>(options, std::move(data), platform::SystemClock::instance(), trace,
+                                                   std::move(pool));
         server_->setView(view_);
         if (!server_->start()) {
             std::fprintf(stderr, "Floorlink: cannot listen on port %d\n", settings_.port);
             app_.exit(2);
             return;
         }
-        trace("IF", "待機開始: ポート番号 " + std::to_string(server_->port()));
+        trace("IF", "待機開始: ポート番号 " + std::to_string(server_->port()) + " DBワーカー " +
+                        std::to_string(server_->workerCount()));
     }
 
     FloorlinkSettings settings_;

@@ -1,6 +1,7 @@
 #include "terminalserver/server.h"
 
 #include "terminalserver/framing.h"
+#include "terminalserver/replies.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,13 +12,14 @@
 namespace terminalserver {
 
 struct TerminalServer::Connection {
+    quint64 id = 0;  // replies find their connection by it, if still open
     QTcpSocket* socket;
     FrameReassembler frames;
     QTimer partial;
 };
 
 TerminalServer::TerminalServer(ServerOptions options, ServerData data, const platform::Clock& clock, LogSink log,
-                               QObject* parent)
+                               PoolOptions pool, QObject* parent)
     : QObject(parent),
       options_(options),
       data_(std::move(data)),
@@ -26,11 +28,20 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
       listener_(new QTcpServer(this))
 {
     connect(listener_, &QTcpServer::newConnection, this, &TerminalServer::accept);
+    RequestWork work = pool.work;
+    if (!work)
+        work = [this](const RequestFrame& request, const TerminalSlot* slot, dbbridge::odbc::Connection* db) {
+            return RunCommand(request, data_, slot, clock_, db);
+        };
+    pool_ = std::make_unique<WorkerPool>(pool.size, std::move(pool.open), std::move(work), log_);
+    connect(pool_.get(), &WorkerPool::done, this, &TerminalServer::served);
 }
 
 TerminalServer::~TerminalServer()
 {
     stop();
+    // The workers read the terminal slots and the data: they end first.
+    pool_.reset();
 }
 
 void TerminalServer::log(std::string_view tag, std::string_view text) const
@@ -72,6 +83,10 @@ int TerminalServer::connectionCount() const
 {
     return int(connections_.size());
 }
+int TerminalServer::workerCount() const
+{
+    return pool_->size();
+}
 
 void TerminalServer::accept()
 {
@@ -87,6 +102,7 @@ void TerminalServer::accept()
             log("IF", "重複接続を削除しました");
         }
         auto c = std::make_unique<Connection>();
+        c->id = nextConnection_++;
         c->socket = socket;
         c->partial.setSingleShot(true);
         Connection* raw = c.get();
@@ -124,7 +140,7 @@ void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& event
             log("ER", e.nak == NakCode::NoStx ? "STXコードがありません" : "ETXコードがありません");
             send(c, e.bytes);
         } else {
-            answer(c, e.bytes);
+            queue(c, e.bytes);
         }
     }
     // The time a started frame may take runs from its last bytes.
@@ -134,17 +150,77 @@ void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& event
         c.partial.stop();
 }
 
-void TerminalServer::answer(Connection& c, const std::string& frame)
+void TerminalServer::queue(Connection& c, const std::string& frame)
 {
     RequestFrame request(frame);
-    std::string terminal(request.bytes().substr(1, 2)), code(request.code());
-    if (view_) view_->showReceivedStatus(statusText(terminal, code, "受信"));
-    Served served = ServeFrame(request, data_, terminals_, clock_);
-    if (served.repeated) log("ER", "重複内容受信しました。");
-    send(c, served.reply);
-    log("TX", served.reply);
-    if (view_) view_->showSentStatus(statusText(terminal, served.reply.substr(8, 4), "送信"));
-    emit frameServed(request.terminal(), QString::fromLatin1(request.code().data(), int(request.code().size())));
+    std::string lane(request.bytes().substr(1, 2)), code(request.code());
+    if (view_) view_->showReceivedStatus(statusText(lane, code, "受信"));
+    Lane& l = lanes_[lane];
+    if (l.waiting.size() >= options_.waitingFrames) {
+        log("ER", "応答を待たずに送られた要求が多すぎます");
+        close(c);
+        return;
+    }
+    l.waiting.emplace_back(c.id, frame);
+    advance(lane);
+}
+
+// Starts the lane's next request: a repeat is answered from the store at
+// once, anything else goes to a worker and the lane waits for its reply.
+void TerminalServer::advance(const std::string& lane)
+{
+    Lane& l = lanes_[lane];
+    while (!l.busy && !l.waiting.empty()) {
+        auto [id, frame] = std::move(l.waiting.front());
+        l.waiting.pop_front();
+        Connection* c = connection(id);
+        if (!c) continue;  // its terminal repeats it on the new connection
+        RequestFrame request(frame);
+        if (const std::string* stored = terminals_.repeatedReply(request)) {
+            log("ER", "重複内容受信しました。");
+            reply(*c, *stored);
+            continue;
+        }
+        terminals_.noteRequest(request);
+        l.busy = true;
+        quint64 ticket = nextTicket_++;
+        inFlight_[ticket] = {lane, id};
+        pool_->submit(ticket, std::move(frame), terminals_.slot(request.terminal()));
+    }
+}
+
+void TerminalServer::served(quint64 ticket, const QByteArray& bytes, qulonglong cut)
+{
+    auto it = inFlight_.find(ticket);
+    if (it == inFlight_.end()) return;
+    InFlight done = std::move(it->second);
+    inFlight_.erase(it);
+    std::string replyBytes(bytes.constData(), std::size_t(bytes.size()));
+    // Stored even when its connection is gone: the terminal that lost it
+    // repeats the request and gets it from the store.
+    terminals_.noteReply(replyBytes);
+    if (cut > 0)
+        log("ER",
+            "応答が1024バイトを超えるため " + std::to_string(cut) + " 件を切り捨てました: " + replyBytes.substr(8, 4));
+    if (Connection* c = connection(done.connection)) reply(*c, replyBytes);
+    lanes_[done.lane].busy = false;
+    advance(done.lane);
+}
+
+void TerminalServer::reply(Connection& c, const std::string& bytes)
+{
+    send(c, bytes);
+    log("TX", TraceText(bytes));
+    std::string terminal = bytes.substr(1, 2), code = bytes.substr(8, 4);
+    if (view_) view_->showSentStatus(statusText(terminal, code, "送信"));
+    emit frameServed(RequestFrame(bytes).terminal(), QString::fromStdString(code));
+}
+
+TerminalServer::Connection* TerminalServer::connection(quint64 id) const
+{
+    for (const auto& c : connections_)
+        if (c->id == id) return c.get();
+    return nullptr;
 }
 
 void TerminalServer::send(Connection& c, std::string_view bytes)

@@ -28,6 +28,8 @@ protected:
         server.warehouses[7] = {"W7", "02", "0", "0", "0", "0", "1", true};
         server.warehouses[9] = {"W9", "", "", "", "", "", "", true};
         terminals.slot(3)->warehouseList = "07,01";
+        server.suppliers = {{"S1", "One"}, {"S2", "Two"}};
+        server.destinations.assign(12, CodeName{"D", "Dest"});
     }
     Served serve(const std::string& bytes) { return ServeFrame(RequestFrame(bytes), server, terminals, clock); }
 
@@ -52,14 +54,15 @@ TEST_F(Dispatch, TheTableHoldsTheFortyFourCodesOnce)
 struct CodeCase {
     const char* name;
     std::string terminal, code;
-    std::string expected;  // the reply's code and data area
+    std::string expected;     // the reply's code and data area
+    std::string fields = {};  // the request's, from byte 12
 };
 
 class Commands : public Dispatch, public testing::WithParamInterface<CodeCase> {};
 
 TEST_P(Commands, AnswerAsTheTableSays)
 {
-    std::string reply = serve(frame(GetParam().terminal, GetParam().code)).reply;
+    std::string reply = serve(frame(GetParam().terminal, GetParam().code, GetParam().fields)).reply;
     ASSERT_GE(reply.size(), 13u);
     EXPECT_EQ(reply.substr(1, 3), GetParam().terminal + "h");
     EXPECT_EQ(reply.substr(8, 4) + dataArea(reply), GetParam().expected);
@@ -71,6 +74,12 @@ const std::string kUnknown =
     "00000"
     "201" +
     std::string(16, ' ');
+
+const std::string kNoData =
+    "1069"
+    "03"
+    "120" +
+    std::string(21, ' ');
 
 INSTANTIATE_TEST_SUITE_P(Codes, Commands,
                          testing::Values(CodeCase{"Time", "03", "0091",
@@ -103,10 +112,42 @@ INSTANTIATE_TEST_SUITE_P(Codes, Commands,
                                                   "11"
                                                   "120" +
                                                       std::string(21, ' ')},
+                                         CodeCase{"SuppliersFromTheFirst", "03", "0023",
+                                                  "1063"
+                                                  "02"
+                                                  "S1      One" +
+                                                      std::string(37, ' ') + "\nS2      Two" + std::string(37, ' ') +
+                                                      "\n",
+                                                  "030000"},
+                                         CodeCase{"SuppliersFromTheSecond", "03", "0023",
+                                                  "1063"
+                                                  "01"
+                                                  "S2      Two" +
+                                                      std::string(37, ' ') + "\n",
+                                                  "030001"},
+                                         CodeCase{"DestinationsPastTheEnd", "03", "0024", kNoData, "030020"},
+                                         CodeCase{"SuppliersPastEntry199", "03", "0023", kNoData, "030200"},
+                                         CodeCase{"SuppliersFromANegativeEntry", "03", "0023", kNoData, "03-001"},
                                          CodeCase{"NotInTheTable", "03", "0007", kUnknown},
                                          CodeCase{"HandlerComesLater", "03", "0011", kUnknown},
                                          CodeCase{"CodeCaseMatters", "03", "009l", kUnknown}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Dispatch, AHandlerWithoutADatabaseAnswersAsForAMissingStatement)
+{
+    RequestFrame request(frame("03", "0022"));
+    ReplyFrame reply(request.bytes(), 2);
+    CommandContext c{request, reply, server, terminals.slot(3), clock.now(), "20261231", 0, nullptr, {}};
+    EXPECT_EQ(CommandDatabase(c), nullptr);
+    EXPECT_FALSE(c.outcome.ok);
+    std::string r(reply.wire());
+    EXPECT_EQ(r.substr(8, 4) + dataArea(r),
+              "1099"
+              "03"
+              "00000"
+              "301" +
+                  std::string(16, ' '));
+}
 
 TEST_F(Dispatch, ARepeatIsAnsweredFromTheStore)
 {

@@ -309,6 +309,7 @@ TEST(SendFields, ListsAreCutAtTheFrame)
     FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, 0);
     EXPECT_EQ(part.end, 278u + 14 * 50);  // 733 bytes of room hold 14 addresses
     EXPECT_EQ(part.dropped, 46u);
+    EXPECT_EQ(reply.cut(), 46u);
     EXPECT_EQ(reply.wire().size(), 278u + 700 + 13);
 }
 
@@ -316,7 +317,8 @@ struct ListCase {
     const char* name;
     std::function<std::size_t(ReplyFrame&)> build;
     std::size_t entries;
-    std::string head;  // the first bytes of the data area
+    std::string head;     // the first bytes of the data area
+    std::size_t cut = 0;  // entries left out for want of room
 };
 
 class ListReplies : public testing::TestWithParam<ListCase> {};
@@ -329,6 +331,7 @@ TEST_P(ListReplies, CountEntriesAndFitTheFrame)
     ASSERT_FALSE(w.empty());
     EXPECT_LE(w.size(), kFrameBytes);
     EXPECT_EQ(w.substr(12, GetParam().head.size()), GetParam().head);
+    EXPECT_EQ(reply.cut(), GetParam().cut);
 }
 
 std::vector<CodeName> parties(int n)
@@ -363,7 +366,15 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int n = 1; n < 100; ++n) list += (n < 10 ? "0" : "") + std::to_string(n) + ",";
                      return BuildWarehouseListReply(r, w, &list);
                  },
-                 31, "3101  W" + sp(19) + "0111000\n02  "},
+                 31, "3101  W" + sp(19) + "0111000\n02  ", 68},
+        // 25 users fit: the list's own limit is no cut.
+        ListCase{"UsersTwentyFiveOfThirty",
+                 [](ReplyFrame& r) {
+                     std::vector<UserEntry> users;
+                     for (int i = 0; i < 30; ++i) users.push_back({"u" + std::to_string(i), "User", "pw", "1"});
+                     return BuildUserListReply(r, users);
+                 },
+                 25, "25u0" + sp(14)},
         ListCase{"WarehousesOfAnUnknownTerminal",
                  [](ReplyFrame& r) { return BuildWarehouseListReply(r, std::vector<WarehouseEntry>(100), nullptr); }, 0,
                  "03120"}),
@@ -408,6 +419,21 @@ TEST(UrgentReplies, GoodsOutTakesTheProposedLotsCell)
     EXPECT_EQ(d.substr(115, 10), "LOTCELL   ");
     EXPECT_EQ(d.substr(219, 40), "2027" + sp(12) + "LOT1" + sp(12) + "00000003");
     EXPECT_EQ(reply.length(), 264u);
+}
+
+TEST(Replies, TheTraceLineOfTheUserListShowsNoPassword)
+{
+    ReplyFrame reply(kRequest, 2);
+    BuildUserListReply(reply, std::vector<UserEntry>{{"u1", "User", "secret", "1"}, {"u2", "Two", "0123456789", "0"}});
+    std::string wire(reply.wire());
+    std::string expected = wire;
+    expected.replace(12 + 2 + 28, 10, sp(10));
+    expected.replace(12 + 2 + 40 + 28, 10, sp(10));
+    EXPECT_EQ(TraceText(wire), expected);
+    EXPECT_NE(wire.find("secret"), std::string::npos) << "the terminal gets the passwords";
+    // Other replies are logged as they go.
+    BuildUnitListReply(reply, std::vector<CodeName>{{"PC", "0123456789"}});
+    EXPECT_EQ(TraceText(reply.wire()), reply.wire());
 }
 
 TEST(Replies, EveryTextFieldIsCp932ForIconv)

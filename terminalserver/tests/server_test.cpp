@@ -1,6 +1,6 @@
 // The server over loopback TCP, driven by the terminal simulator: frames
 // whole, split, merged, cut and garbled, reconnects and repeats.
-#include "terminalserver/server.h"
+#include "harness.h"
 #include "sim/terminal_sim.h"
 
 #include <platform/testing.h>
@@ -16,76 +16,8 @@
 namespace terminalserver {
 namespace {
 
-// The clock is set by the test thread and read by the server's.
-class SharedClock final : public platform::Clock {
-public:
-    platform::LocalTime now() const override
-    {
-        std::lock_guard lock(mutex_);
-        return time_;
-    }
-    void set(platform::LocalTime t)
-    {
-        std::lock_guard lock(mutex_);
-        time_ = t;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    platform::LocalTime time_ = platform::makeLocalTime(2026, 12, 31, 23, 59);
-};
-
-// The server on its own thread and event loop, as in the program.
-class Harness {
-public:
-    Harness(SharedClock& clock, int partialFrameMs = 300)
-    {
-        ServerOptions options;
-        options.address = QHostAddress::LocalHost;
-        options.port = 0;
-        options.partialFrameMs = partialFrameMs;
-        ServerData data;
-        data.warehouses[1] = {"倉庫一", "01", "1", "1", "0", "1", "0", true};
-        server_ = new TerminalServer(options, data, clock, [this](std::string_view tag, std::string_view text) {
-            std::lock_guard lock(mutex_);
-            log_.push_back(std::string(tag) + " " + std::string(text));
-        });
-        server_->moveToThread(&thread_);
-        thread_.start();
-        QMetaObject::invokeMethod(
-            server_, [this] { started_ = server_->start(); }, Qt::BlockingQueuedConnection);
-        port_ = server_->port();
-    }
-    ~Harness()
-    {
-        QMetaObject::invokeMethod(
-            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool started() const { return started_; }
-    int port() const { return port_; }
-    bool logged(std::string_view line) const
-    {
-        std::lock_guard lock(mutex_);
-        for (const std::string& l : log_)
-            if (l.find(line) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> log() const
-    {
-        std::lock_guard lock(mutex_);
-        return log_;
-    }
-
-private:
-    QThread thread_;
-    TerminalServer* server_;
-    bool started_ = false;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<std::string> log_;
-};
+using harness::Harness;
+using harness::SharedClock;
 
 class Server : public testing::Test {
 protected:

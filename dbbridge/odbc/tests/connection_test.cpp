@@ -69,6 +69,7 @@ TEST_P(UnitsOfWork, ASecondStatementThatFailsLeavesNothingOfTheFirst)
     EXPECT_EQ(r.attempts, 1);
     EXPECT_FALSE(r.last.ok);
     EXPECT_FALSE(r.last.sqlState.empty());
+    EXPECT_FALSE(r.atCommit) << "nothing was committed: the work may run again";
     EXPECT_TRUE(rows().empty());
     // The connection goes on with the next unit.
     EXPECT_EQ(connection->transaction([](Connection& c) { return insert(c, 3, "0"); }).result,
@@ -94,6 +95,19 @@ TEST_P(UnitsOfWork, SerialisationFailuresStopAfterFiveTries)
     TransactionReport r = connection->transaction([](Connection&) { return WorkOutcome{false, "40001", "again"}; });
     EXPECT_EQ(r.result, TransactionResult::RolledBack);
     EXPECT_EQ(r.attempts, 5);
+}
+
+TEST_P(UnitsOfWork, WorkThatThrowsIsRolledBack)
+{
+    EXPECT_THROW(connection->transaction([](Connection& c) -> WorkOutcome {
+        if (!insert(c, 1, "1").ok) return {false, "", "insert"};
+        throw BridgeError("a value the driver could not give");
+    }),
+                 BridgeError);
+    // The next unit starts afresh and keeps only its own row.
+    EXPECT_EQ(connection->transaction([](Connection& c) { return insert(c, 2, "0"); }).result,
+              TransactionResult::Committed);
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"2"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, UnitsOfWork,

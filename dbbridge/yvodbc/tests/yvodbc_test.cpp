@@ -13,7 +13,11 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <array>
+#include <barrier>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace yvodbc::testing {
@@ -301,6 +305,36 @@ TEST_P(Bridge, TenSlotsThenTooManyAndTheFreedSlotComesBack)
     EXPECT_EQ(platform::text::utf8(lastError()), "接続されているﾃﾞｰﾀｿｰｽの数が多すぎました！");
     EXPECT_EQ(YvDisconnectOdbc(3), 0);
     EXPECT_EQ(YvConnectOdbc(db_->dsn().c_str(), "", ""), 3);
+}
+
+// A program may call the bridge from two threads: neither takes a slot
+// the other holds, and each reads the failure of its own last call.
+TEST_P(Bridge, TwoThreadsTakeTheirOwnSlotsAndReadTheirOwnFailures)
+{
+    if (!db_) return;
+    WarningRecorder quiet;
+    std::array<std::vector<std::int32_t>, 2> slots;
+    std::array<std::string, 2> errors;
+    std::barrier bothFailed(2);
+    auto work = [&](int t) {
+        for (int i = 0; i < 4; ++i) slots[t].push_back(YvConnectOdbc(db_->dsn().c_str(), "", ""));
+        std::string bad = "SELECT * FROM missing_table_" + std::to_string(t);
+        char none[] = "0";
+        YvExecSqlCommand(slots[t].front(), bad.c_str(), 0, nullptr, none, 0, 0);
+        bothFailed.arrive_and_wait();  // the other thread's failure came later or earlier
+        errors[t] = lastError();
+    };
+    std::thread first(work, 0), second(work, 1);
+    first.join();
+    second.join();
+    std::set<std::int32_t> taken = {slot_};
+    for (const auto& list : slots) taken.insert(list.begin(), list.end());
+    EXPECT_EQ(taken.size(), 9u);
+    EXPECT_EQ(taken.count(-1), 0u);
+    for (int t = 0; t < 2; ++t) {
+        EXPECT_NE(errors[t].find("missing_table_" + std::to_string(t)), std::string::npos) << errors[t];
+        EXPECT_EQ(errors[t].find("missing_table_" + std::to_string(1 - t)), std::string::npos) << errors[t];
+    }
 }
 
 TEST_P(Bridge, TableAndColumnLists)

@@ -8,6 +8,7 @@
 #include "terminalserver/send_fields.h"
 #include "terminalserver/terminals.h"
 
+#include <dbbridge/odbc_connection.h>
 #include <platform/clock.h>
 
 #include <span>
@@ -21,6 +22,7 @@ namespace terminalserver {
 struct ServerData {
     int numPrecision = 2;
     std::vector<WarehouseEntry> warehouses = std::vector<WarehouseEntry>(100);  // by number 0-99
+    std::vector<CodeName> suppliers, destinations;                              // at most 200 each
     SendLists sendLists;
 };
 
@@ -32,7 +34,18 @@ struct CommandContext {
     platform::LocalTime now;
     std::string requestDate;  // "%04d%02d%02d" of now
     int itemFlag = 0;
+    // The worker's connection, inside the command's transaction; nothing
+    // while the database cannot be reached. A handler whose statement fails
+    // sets outcome (WorkOutcome::failed) beside its ErrorReply, so that
+    // nothing of the command stays booked.
+    dbbridge::odbc::Connection* db = nullptr;
+    dbbridge::odbc::WorkOutcome outcome;
 };
+
+// The connection for a handler's statements. Without one (the database
+// cannot be reached just now) the reply is ErrorReply 0/301, as for a
+// statement handle the driver refused, and the command counts as failed.
+dbbridge::odbc::Connection* CommandDatabase(CommandContext& context);
 
 using CommandHandler = void (*)(CommandContext&);
 
@@ -55,6 +68,24 @@ void HandleTimeRequest(CommandContext& context);
 // whatever the previous request left behind.
 std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
                             const platform::Clock& clock);
+
+// What a database worker made of one dispatched request.
+struct CommandRun {
+    std::string reply;
+    std::size_t cut = 0;  // entries or fields left out for want of room
+    // False when the transaction failed at its commit: whether it was kept
+    // cannot be known, so the command must not run again on a new link.
+    bool mayRerun = true;
+    bool failed = false;  // rolled back
+};
+
+// DispatchRequest as one unit of work: on db the handler runs in one
+// transaction, committed when it ends without a failed statement and rolled
+// back otherwise; a serialisation failure runs the command again (its reply
+// built afresh). Without db the handler runs alone, and a handler that
+// needs the database answers as for a missing statement handle.
+CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db);
 
 // One request frame from the reassembler: a repeat is answered from the
 // store, anything else dispatched and its reply stored.

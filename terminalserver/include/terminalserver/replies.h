@@ -61,4 +61,9 @@ std::size_t BuildWarehouseListReply(ReplyFrame& reply, std::span<const Warehouse
 std::size_t BuildSlipInfoReply(ReplyFrame& reply, std::span<const CountPair> pairs);
 void BuildSettingNamesReply(ReplyFrame& reply, std::span<const std::string, 22> captions);
 
+// The reply as its "TX" trace line shows it: the user list's passwords
+// travel to the terminal, which checks logins itself, but the log gets
+// blanks in their place.
+std::string TraceText(std::string_view reply);
+
 }  // namespace terminalserver

@@ -36,6 +36,10 @@ public:
     std::string_view code() const { return {bytes_.data() + 8, 4}; }
 
     void begin(std::string_view length, std::string_view code);
+    // Entries or fields a builder left out because the frame had no room
+    // for them; the server says so in its trace log, as the terminal cannot.
+    void noteCut(std::size_t left) { cut_ += left; }
+    std::size_t cut() const { return cut_; }
     // Writes L for a data area of dataBytes and ETX behind it.
     void close(std::size_t dataBytes);
 
@@ -57,6 +61,7 @@ private:
     std::array<char, kFrameBytes> bytes_{};
     std::array<char, 3> head_{};
     int numPrecision_;
+    std::size_t cut_ = 0;
 };
 
 // The names the handlers use.

@@ -58,6 +58,25 @@ TEST_P(StartupMasters, AMissingTableIsAFailureWithTheDriversText)
     EXPECT_FALSE(error.empty());
 }
 
+TEST_P(StartupMasters, PartnersAsTheDatabaseReturnsThemUpToTwoHundred)
+{
+    db->exec("INSERT INTO t_dest (code, name) VALUES ('D1  ', '出庫先一'), ('D2', NULL)");
+    for (int i = 0; i < 250; ++i)
+        db->exec("INSERT INTO t_supply (code, name) VALUES ('S" + std::to_string(1000 + i) + "', 'Name')");
+    std::vector<CodeName> suppliers, destinations;
+    std::string error;
+    ASSERT_TRUE(LoadSuppliers(*connection, suppliers, &error)) << error;
+    ASSERT_TRUE(LoadDestinations(*connection, destinations, &error)) << error;
+    EXPECT_EQ(suppliers.size(), kPartnerEntries);
+    // The first 200 the database gives, by an independent query.
+    auto rows = db->query("SELECT code FROM t_supply");
+    for (std::size_t i = 0; i < suppliers.size(); ++i) EXPECT_EQ(suppliers[i].code, rows[i][0]);
+    ASSERT_EQ(destinations.size(), 2u);
+    EXPECT_EQ(destinations[0].code, "D1");  // trailing blanks cut
+    EXPECT_EQ(destinations[0].name, "出庫先一");
+    EXPECT_EQ(destinations[1].name, "");  // NULL
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, StartupMasters,
                          testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
                          [](const auto& info) {

@@ -29,6 +29,10 @@ struct TransactionReport {
     TransactionResult result = TransactionResult::RolledBack;
     int attempts = 0;
     WorkOutcome last;  // the failure that rolled back, if any
+    // The work ended well but its commit was refused: unlike a failed
+    // statement, the outcome on the server may be unknown (the link lost
+    // while committing), so the caller must not simply run it again.
+    bool atCommit = false;
 };
 
 class Connection {
@@ -53,6 +57,7 @@ public:
     // back when a statement failed. On PostgreSQL the transactions are
     // SERIALIZABLE, and a serialisation failure re-runs the work, up to
     // maxAttempts times, so parallel work gives the result of some order.
+    // Work that throws is rolled back and the exception passed on.
     TransactionReport transaction(const std::function<WorkOutcome(Connection&)>& work, int maxAttempts = 5);
 
 private:

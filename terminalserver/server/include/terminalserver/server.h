@@ -1,26 +1,30 @@
 // The terminal server's network side: one Qt event loop owns the listening
 // socket, every connection with its reassembler and send queue, and the
-// terminal table with its repeat store.
+// terminal table with its repeat store; the database workers (workers.h)
+// run the commands. Requests of one terminal number run one at a time and
+// in order, since the repeat check needs the reply to the one before;
+// requests of other numbers run side by side.
 #pragma once
 
 #include "terminalserver/dispatch.h"
 #include "terminalserver/framing.h"
 #include "terminalserver/server_view.h"
+#include "terminalserver/workers.h"
 
 #include <QHostAddress>
 #include <QObject>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 class QTcpServer;
 class QTcpSocket;
 
 namespace terminalserver {
-
-// One trace-log entry: a tag ("IF", "RX", "TX", "ER") and its text.
-using LogSink = std::function<void(std::string_view tag, std::string_view text)>;
 
 struct ServerOptions {
     QHostAddress address = QHostAddress::Any;
@@ -30,13 +34,23 @@ struct ServerOptions {
     // Replies not yet taken by the peer; a peer that lets more pile up is
     // not reading and is cut off (its replies stay stored for repeats).
     qint64 sendQueueBytes = 64 * 1024;
+    // Frames of one terminal number waiting for the reply to the one before;
+    // a terminal sends one and waits, so more mean a peer that does not.
+    std::size_t waitingFrames = 16;
+};
+
+// The database workers behind the server.
+struct PoolOptions {
+    int size = 1;
+    ConnectionOpener open;  // empty: the workers run without a database
+    RequestWork work;       // empty: the command table (RunCommand)
 };
 
 class TerminalServer : public QObject {
     Q_OBJECT
 public:
     TerminalServer(ServerOptions options, ServerData data, const platform::Clock& clock, LogSink log,
-                   QObject* parent = nullptr);
+                   PoolOptions pool = {}, QObject* parent = nullptr);
     ~TerminalServer() override;
 
     // False after a logged failure (address in use, ...).
@@ -44,19 +58,35 @@ public:
     void stop();
     quint16 port() const;
     int connectionCount() const;
+    int workerCount() const;
     // The window, when there is one; it must outlive the server's use.
     void setView(ServerView* view) { view_ = view; }
 
 signals:
     void connectionsChanged(int count);
+    // A reply went out: its terminal number and reply code.
     void frameServed(int terminal, QString code);
 
 private:
     struct Connection;
+    // The requests of one terminal number: the one at a worker and those
+    // that wait for it, each with the connection it came on.
+    struct Lane {
+        std::deque<std::pair<quint64, std::string>> waiting;
+        bool busy = false;
+    };
+    struct InFlight {
+        std::string lane;
+        quint64 connection = 0;
+    };
     void accept();
     void receive(Connection& c);
     void process(Connection& c, const std::vector<FrameEvent>& events);
-    void answer(Connection& c, const std::string& frame);
+    void queue(Connection& c, const std::string& frame);
+    void advance(const std::string& lane);
+    void served(quint64 ticket, const QByteArray& reply, qulonglong cut);
+    void reply(Connection& c, const std::string& bytes);
+    Connection* connection(quint64 id) const;
     void send(Connection& c, std::string_view bytes);
     void close(Connection& c);
     void log(std::string_view tag, std::string_view text) const;
@@ -67,6 +97,10 @@ private:
     const platform::Clock& clock_;
     LogSink log_;
     TerminalTable terminals_;
+    std::map<std::string, Lane> lanes_;  // by the frame's two number bytes
+    std::unordered_map<quint64, InFlight> inFlight_;
+    quint64 nextTicket_ = 1, nextConnection_ = 1;
+    std::unique_ptr<WorkerPool> pool_;
     QTcpServer* listener_;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<std::unique_ptr<Connection>> closed_;

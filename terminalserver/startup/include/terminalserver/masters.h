@@ -15,4 +15,11 @@ namespace terminalserver {
 // with the driver's text in error when the query fails.
 bool LoadWarehouses(dbbridge::odbc::Connection& db, std::vector<WarehouseEntry>& warehouses, std::string* error);
 
+// Code (trailing blanks cut) and name of the first kPartnerEntries rows of
+// t_supply or t_dest, in the order the database returns them; false with
+// the driver's text in error when the query fails.
+inline constexpr std::size_t kPartnerEntries = 200;
+bool LoadSuppliers(dbbridge::odbc::Connection& db, std::vector<CodeName>& suppliers, std::string* error);
+bool LoadDestinations(dbbridge::odbc::Connection& db, std::vector<CodeName>& destinations, std::string* error);
+
 }  // namespace terminalserver

@@ -1,0 +1,125 @@
+#include "terminalserver/workers.h"
+
+#include "terminalserver/replies.h"
+
+#include <exception>
+
+namespace terminalserver {
+
+namespace {
+
+// A database that is down costs every request a connect attempt; one try
+// a second is enough to notice it is back.
+constexpr std::chrono::seconds kReopenPause{1};
+
+}  // namespace
+
+int defaultPoolSize(dbbridge::odbc::Dbms dbms)
+{
+    return dbms == dbbridge::odbc::Dbms::PostgreSQL ? kPostgresWorkers : kSQLiteWorkers;
+}
+
+WorkerPool::WorkerPool(int size, ConnectionOpener open, RequestWork work, LogSink log, QObject* parent)
+    : QObject(parent), open_(std::move(open)), work_(std::move(work)), log_(std::move(log))
+{
+    for (int i = 0; i < std::max(size, 1); ++i) threads_.emplace_back([this] { run(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::submit(quint64 ticket, std::string frame, const TerminalSlot* slot)
+{
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({ticket, std::move(frame), slot});
+    }
+    wake_.notify_one();
+}
+
+void WorkerPool::log(std::string_view tag, std::string_view text) const
+{
+    if (log_) log_(tag, text);
+}
+
+void WorkerPool::run()
+{
+    Link db;
+    auto lastTry = std::chrono::steady_clock::time_point{};
+    if (open_) reopen(db, lastTry);
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        if (open_ && (!db || !db->alive()) && std::chrono::steady_clock::now() - lastTry >= kReopenPause)
+            reopen(db, lastTry);
+        CommandRun r = serve(db, job);
+        emit done(job.ticket, QByteArray(r.reply.data(), qsizetype(r.reply.size())), r.cut);
+    }
+}
+
+// The work, with whatever it throws (a value the driver could not give)
+// answered as a failed statement: a worker thread must not end.
+CommandRun WorkerPool::attempt(const RequestFrame& request, const Job& job, dbbridge::odbc::Connection* db)
+{
+    try {
+        CommandRun r = work_(request, job.slot, db);
+        if (!r.reply.empty()) return r;
+        log("ER", "応答を作成できませんでした: " + std::string(request.code()));
+    } catch (const std::exception& e) {
+        log("ER", std::string(request.code()) + ": " + e.what());
+    } catch (...) {
+        log("ER", std::string(request.code()) + ": 原因不明のエラー");
+    }
+    ReplyFrame reply(request.bytes(), 0);
+    BuildErrorReply(reply, 0, kStatementFailed);
+    CommandRun failed{std::string(reply.wire())};
+    failed.failed = true;
+    return failed;
+}
+
+CommandRun WorkerPool::serve(Link& db, const Job& job)
+{
+    RequestFrame request(job.frame);
+    CommandRun r = attempt(request, job, db.get());
+    if (db && !db->alive()) {
+        // The link went during the command (the server restarted, the
+        // session was ended): a new one, and the command once more when
+        // nothing of it can have been kept.
+        log("ER", "DB接続が切断されました。再接続します");
+        auto lastTry = std::chrono::steady_clock::time_point{};
+        reopen(db, lastTry);
+        if (db && r.mayRerun) r = attempt(request, job, db.get());
+    } else if (db && r.failed && db->dbms() == dbbridge::odbc::Dbms::SQLite) {
+        // A file database never reports its link lost, yet the file under
+        // the connection may be the wrong one (an empty file the driver
+        // made while the real one was away): the next request opens the
+        // path again, which costs a file database little.
+        db.reset();
+    }
+    return r;
+}
+
+void WorkerPool::reopen(Link& db, std::chrono::steady_clock::time_point& lastTry)
+{
+    db.reset();
+    lastTry = std::chrono::steady_clock::now();
+    std::string error;
+    db = open_(&error);
+    if (!db) log("ER", "DB接続失敗：接続エラー " + error);
+}
+
+}  // namespace terminalserver
