@@ -9,8 +9,10 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/users/person.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace goodsin::testing {
 
@@ -32,6 +34,23 @@ struct DialectCaseName {
         return (pg ? "PostgreSQL_" : "SQLite_") + std::get<1>(info.param).name;
     }
 };
+
+// A row as the result file holds it, written with '|' between the fields.
+inline std::string row(std::string fields)
+{
+    std::replace(fields.begin(), fields.end(), '|', '\t');
+    return fields;
+}
+
+inline std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t to; (to = line.find('\t', from)) != std::string::npos; from = to + 1)
+        out.push_back(line.substr(from, to - from));
+    out.push_back(line.substr(from));
+    return out;
+}
 
 template <class Param>
 class GoodsInTest : public records::testing::RecordDbTest<Param> {

@@ -16,23 +16,6 @@ namespace {
 
 using namespace goodsin::testing;
 
-// A row as the result file holds it, written with '|' between the fields.
-std::string row(std::string fields)
-{
-    std::replace(fields.begin(), fields.end(), '|', '\t');
-    return fields;
-}
-
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (std::size_t to; (to = line.find('\t', from)) != std::string::npos; from = to + 1)
-        out.push_back(line.substr(from, to - from));
-    out.push_back(line.substr(from));
-    return out;
-}
-
 // Order IN1: a lot-tracked line of two rows, simple lines before and after
 // their result, a goods line in a free-location warehouse, and urgent
 // lines; its lots and the stock at their cells. exec runs one statement.
