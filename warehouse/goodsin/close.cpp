@@ -1,7 +1,9 @@
 // The goods-in daily close: the snapshot that the result send takes, the
 // copy of the chosen lines and lots into the work history, and their
-// deletion. While a snapshot is open the close reads it and deletes only
-// what it holds, so that a line finished after the send stays for the next.
+// deletion. The close reads the snapshot and deletes only what it holds,
+// so that a line finished after the send stays for the next close. Without
+// a send since the last close it takes one itself: the order tests and a
+// lot's line then still read the lines as they were before the deletion.
 #include "warehouse/goodsin/input.h"
 
 #include "row_choice.h"
@@ -152,8 +154,8 @@ std::string historyColumnList()
     return out;
 }
 
-// While a snapshot is open: the working row of the table alias row also
-// stands in the snapshot, chosen there as well.
+// The working row of the table alias row also stands in the snapshot,
+// chosen there as well: what a terminal finished after the snapshot stays.
 std::string inSnapshot(const std::string& row, bool lot, const std::string& chosen)
 {
     const char* key = lot ? " AND s.subindex = " : " AND s.lotno = ";
@@ -216,11 +218,16 @@ void Cls_Input::BackupTable(std::int16_t recopy)
         throw records::RecordFault("入庫データのスナップショットを作成できませんでした。ログを確認してください。");
 }
 
-std::int32_t Cls_Input::archive(std::int16_t Method, bool snapshot)
+void Cls_Input::openSnapshot()
+{
+    if (!snapshotInForce()) BackupTable(0);
+}
+
+std::int32_t Cls_Input::archive(std::int16_t Method)
 {
     // The lines and lots of one order are shifted by the same base: both
     // selects read the history before the insert.
-    const std::string lines = CopyTableName("t_input", snapshot), lots = CopyTableName("t_input_detail", snapshot);
+    const std::string lines = kLinesSnapshot, lots = kLotsSnapshot;
     const Bound lineRows = linesToArchive(Method, "a", lines), lotRows = lotsToArchive(Method, "a", lines);
     const std::string sql = "INSERT INTO t_history (" + historyColumnList() + ") SELECT " + selectOf(false, lines) +
                             " FROM " + lines + " a" + kHistoryBase + " WHERE " + lineRows.sql + " UNION SELECT " +
@@ -232,39 +239,30 @@ std::int32_t Cls_Input::archive(std::int16_t Method, bool snapshot)
     return changed(sql, p);
 }
 
-std::int32_t Cls_Input::deleteLines(std::int16_t Method, bool snapshot)
+std::int32_t Cls_Input::deleteLines(std::int16_t Method)
 {
-    const std::string lines = CopyTableName("t_input", snapshot);
-    std::string sql = "DELETE FROM t_input WHERE " + chosenLines(Method, "t_input", lines);
-    if (snapshot) sql += inSnapshot("t_input", false, chosenLines(Method, "s", lines));
+    const std::string sql = "DELETE FROM t_input WHERE " + chosenLines(Method, "t_input", kLinesSnapshot) +
+                            inSnapshot("t_input", false, chosenLines(Method, "s", kLinesSnapshot));
     return changed(sql, {});
 }
 
-std::int32_t Cls_Input::reopenShortLines(bool snapshot)
+std::int32_t Cls_Input::reopenShortLines()
 {
-    std::string sql =
+    const std::string sql =
         "UPDATE t_input SET denotenum = denotenum - realnum, realnum = 0, realdate = NULL, status = '0', "
         "operateid = '' WHERE " +
-        shortFinished("t_input");
-    SqlParams p{frame::NowText()};
-    if (snapshot) {
-        sql += inSnapshot("t_input", false, shortFinished("s"));
-        p.push_back(frame::NowText());
-    }
-    return changed(sql, p);
+        shortFinished("t_input") + inSnapshot("t_input", false, shortFinished("s"));
+    return changed(sql, {frame::NowText(), frame::NowText()});
 }
 
-std::int32_t Cls_Input::deleteLots(std::int16_t Method, bool snapshot)
+std::int32_t Cls_Input::deleteLots(std::int16_t Method)
 {
-    const std::string lines = CopyTableName("t_input", snapshot);
-    const Bound own = lotsToArchive(Method, "t_input_detail", lines);
-    std::string sql = "DELETE FROM t_input_detail WHERE " + own.sql;
+    const Bound own = lotsToArchive(Method, "t_input_detail", kLinesSnapshot),
+                held = lotsToArchive(Method, "s", kLinesSnapshot);
+    const std::string sql =
+        "DELETE FROM t_input_detail WHERE " + own.sql + inSnapshot("t_input_detail", true, held.sql);
     SqlParams p = own.params;
-    if (snapshot) {
-        const Bound held = lotsToArchive(Method, "s", lines);
-        sql += inSnapshot("t_input_detail", true, held.sql);
-        append(p, held.params);
-    }
+    append(p, held.params);
     return changed(sql, p);
 }
 
@@ -272,7 +270,8 @@ std::int32_t Cls_Input::BackToHistory(std::int16_t Method)
 {
     return guardedAs<std::int32_t>("BackToHistory", 0, [&] {
         checkMethod(Method);
-        return archive(Method, snapshotInForce());
+        openSnapshot();
+        return archive(Method);
     });
 }
 
@@ -280,10 +279,10 @@ std::int32_t Cls_Input::DeleteDataForReport(std::int16_t Method)
 {
     return guardedAs<std::int32_t>("DeleteDataForReport", 0, [&] {
         checkMethod(Method);
-        const bool snapshot = snapshotInForce();
+        openSnapshot();
         frame::TransactionScope scope(connection_);
-        const std::int32_t n = deleteLines(Method, snapshot);
-        if (Method == 5) reopenShortLines(snapshot);
+        const std::int32_t n = deleteLines(Method);
+        if (Method == 5) reopenShortLines();
         return scope.Commit() ? n : records::kFailed;
     });
 }
@@ -292,9 +291,9 @@ std::int32_t Cls_Input::DeleteDetailDataForReport(std::int16_t Method)
 {
     return guardedAs<std::int32_t>("DeleteDetailDataForReport", 0, [&] {
         checkMethod(Method);
-        const bool snapshot = snapshotInForce();
+        openSnapshot();
         frame::TransactionScope scope(connection_);
-        const std::int32_t n = deleteLots(Method, snapshot);
+        const std::int32_t n = deleteLots(Method);
         execute("DELETE FROM t_input_snapshot", {});
         if (!scope.Commit()) return records::kFailed;
         backedUp_ = false;
@@ -307,14 +306,12 @@ DailyClose Cls_Input::closeDay(std::int16_t Method)
     DailyClose done;
     done.ok = guardedAs<bool>("closeDay", false, [&] {
         checkMethod(Method);
-        // Without a send since the last close the close still reads one
-        // consistent state of the tables, taken now.
-        if (!snapshotInForce()) BackupTable(0);
+        openSnapshot();
         frame::TransactionScope scope(connection_);
-        done.history = archive(Method, true);
-        done.lines = deleteLines(Method, true);
-        if (Method == 5) reopenShortLines(true);
-        done.lots = deleteLots(Method, true);
+        done.history = archive(Method);
+        done.lines = deleteLines(Method);
+        if (Method == 5) reopenShortLines();
+        done.lots = deleteLots(Method);
         execute("DELETE FROM t_input_snapshot", {});
         if (!scope.Commit())
             throw records::RecordFault(

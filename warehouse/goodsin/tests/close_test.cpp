@@ -285,6 +285,18 @@ TEST_P(DailyCloseOf, StepByStepChoosesAsTheWholeClose)
     EXPECT_EQ(count("t_input_snapshot"), "0");
 }
 
+// Called without a send first, the members take the snapshot themselves:
+// the lots of an order whose lines are already deleted still go with it.
+TEST_P(DailyCloseOf, StepByStepWithoutASendStillDeletesTheLotsOfDeletedOrders)
+{
+    if (!db_) return;
+    EXPECT_EQ(in_->BackToHistory(4), 9);
+    EXPECT_EQ(in_->DeleteDataForReport(4), 4);
+    EXPECT_EQ(in_->DeleteDetailDataForReport(4), 5);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"C1"}));
+    EXPECT_EQ(lots(), (std::vector<std::string>{}));
+}
+
 // The snapshot is taken once per object, again only when asked; it holds
 // the working rows column for column.
 TEST_P(DailyCloseOf, SnapshotIsTakenOncePerObject)

@@ -184,13 +184,13 @@ public:
     // close ends it. recopy 1 takes a new one even when this object holds
     // one. A snapshot that cannot be taken whole is a fault.
     void BackupTable(std::int16_t recopy);
-    // The chosen lines and lots into t_history (the snapshot's while one is
-    // open), line numbers continued after the order's goods-in history.
+    // The chosen lines and lots of the open snapshot (one taken now when
+    // none is open) into t_history, line numbers continued after the
+    // order's goods-in history.
     // The rows inserted, -1 refused, 0 after a reported fault.
     std::int32_t BackToHistory(std::int16_t Method);
-    // Deletes the chosen lines (while a snapshot is open only those it holds
-    // chosen); Method 5 then reopens short finished lines for their
-    // remainder. The rows deleted, -1, 0 as above.
+    // Deletes the chosen lines that the snapshot holds chosen; Method 5
+    // then reopens short finished lines for their remainder. The rows deleted, -1, 0 as above.
     std::int32_t DeleteDataForReport(std::int16_t Method);
     // Deletes the chosen lots likewise and ends the snapshot.
     std::int32_t DeleteDetailDataForReport(std::int16_t Method);
@@ -241,10 +241,13 @@ private:
     bool snapshotInForce() const;
     // The snapshot in one transaction; true when it stands whole.
     bool takeSnapshot();
-    std::int32_t archive(std::int16_t Method, bool snapshot);
-    std::int32_t deleteLines(std::int16_t Method, bool snapshot);
-    std::int32_t reopenShortLines(bool snapshot);
-    std::int32_t deleteLots(std::int16_t Method, bool snapshot);
+    // The open snapshot, or a new one when none is open.
+    void openSnapshot();
+    // The steps of a close, on the snapshot.
+    std::int32_t archive(std::int16_t Method);
+    std::int32_t deleteLines(std::int16_t Method);
+    std::int32_t reopenShortLines();
+    std::int32_t deleteLots(std::int16_t Method);
 
     // Set while this object holds the snapshot it took.
     bool backedUp_ = false;
