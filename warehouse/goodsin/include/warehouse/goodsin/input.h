@@ -60,25 +60,24 @@ public:
     void SetSqlFileName(const std::string& path);
     void RestoreSqlFileName();
 
-    // Line writes.
-    // A planned line (status '0'); realnum only when denoteOrReal. 1, -1, 0.
-    std::int32_t AddNew(bool DenoteOrReal);
-    // Adds DenoteNum (and RealNum when denoteOrReal) to the line's row
-    // without lot, or inserts that row (LotNo left empty). Always 0.
-    std::int32_t AddNullLotNo(bool DenoteOrReal);
-    // An urgent result line, finished at once, stamped with the time of the
-    // call. 1, -1, 0.
-    std::int32_t AddNew_A(const std::string& TrackFlag = {});
-    // True when no planned row of OrderNo has left status '0'; a probe that
-    // fails answers False, so that nothing is deleted on a failure.
-    bool CheckOrdStatus();
+    // Line writes: those of the goods-line base, with their results here.
+    // A refused insert is logged, not shown. The urgent line ignores the
+    // track flag, and the row without lot answers 0 whatever happened.
+    std::int32_t AddNew_A(const std::string& TrackFlag = {})
+    {
+        static_cast<void>(TrackFlag);
+        return GoodsLine::AddNew_A();
+    }
+    std::int32_t AddNullLotNo(bool DenoteOrReal)
+    {
+        GoodsLine::AddNullLotNo(DenoteOrReal);
+        return 0;
+    }
     // Deletes the planned rows of OrderNo, only while none of them has left
     // status '0' (the check and the delete are one statement). Always 0.
     std::int32_t DeleteOrd();
     // 1 when a planned row of OrderNo/IIndex has LotNo and realnum 1, else -1.
     std::int32_t ChkIsExsit();
-    // -1 when OrderNo already has line IIndex (any kind), 1 when it is free.
-    std::int32_t ChkIndex();
 
     // Stock booking.
     // Books RealNum of the lot into its stock row (one statement, created
@@ -224,7 +223,6 @@ public:
 private:
     const std::string& partnerCode() const override { return Supply_Code; }
     void changeStockLot() override { DetailUpd(); }
-    frame::SqlParams lineValues() const;
     LocationRules rulesFrom(const std::string& row, std::string* defaultStock) const;
 
     std::string GetInCallOut(bool urgent) const { return callOrder(urgent); }
@@ -232,7 +230,6 @@ private:
     std::string bufferText(const std::string& sql, const frame::SqlParams& params) const;
     std::int32_t masterList(const char* operation, const std::string& TableName, const std::string& StockNoText,
                             const std::string* from, const char* columns, const char* fromColumn, const char* order);
-    std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;
 
     // The snapshot's name of a working table while snapshot, else the name.
     std::string CopyTableName(const std::string& table, bool snapshot) const;
