@@ -204,6 +204,35 @@ TEST_P(DailyCloseOf, LeavesALineFinishedAfterTheSendToTheNextClose)
               (std::vector<std::string>{"A1.0", "A1.1", "A1.2", "A3.0", "A3.1"}));
 }
 
+// Edition YQ closes on the snapshot too: a line finished after the send
+// is archived once, by the next close, not now and again then.
+TEST_P(DailyCloseOf, OfEditionYqLeavesALineFinishedAfterTheSend)
+{
+    if (!db_) return;
+    frame::program().EditionKey = "YQ";
+    ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
+    db_->exec("UPDATE t_input SET status = '3', realnum = 3 WHERE orderno = 'A' AND indexno = 2");
+    ASSERT_TRUE(in_->closeDay(2).ok);
+    ASSERT_TRUE(in_->closeDay(2).ok);
+    frame::program().EditionKey.clear();
+    EXPECT_EQ(archived(), (std::vector<std::string>{"A1.0", "A1.1", "A1.2", "A3.0", "B1.0", "B1.1", "B2.0", "B2.1"}));
+}
+
+// A snapshot that cannot be taken whole is no snapshot: the send sends
+// nothing and the close, which would take one itself, stops.
+TEST_P(DailyCloseOf, WithoutAWholeSnapshotSendsAndClosesNothing)
+{
+    if (!db_) return;
+    refuseWrites("t_input_detail_tmp");
+    const std::string before = tables();
+    EXPECT_EQ(in_->GetDataForExport(1, 1, 0, 2), 0);
+    EXPECT_FALSE(std::filesystem::exists(frame::program().paths.queryResultFile));
+    EXPECT_FALSE(in_->closeDay(1).ok);
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(count("t_input_snapshot"), "0");
+    EXPECT_EQ(count("t_input_tmp"), "0");
+}
+
 // The program restarts between the send and the close: the close of a new
 // object still works on what was sent, not on what was finished since.
 TEST_P(DailyCloseOf, AfterARestartClosesWhatWasSent)
