@@ -52,6 +52,21 @@ inline std::vector<std::string> fieldsOf(const std::string& line)
     return out;
 }
 
+// Result rows against the rows a case expects ('|' or tabs between the fields),
+// every field compared by its position, so that a column out of place
+// names itself; every row must hold exactly columns fields.
+inline void expectRowsByPosition(const std::vector<std::string>& got, const std::vector<std::string>& want,
+                                 std::size_t columns)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t r = 0; r < got.size(); ++r) {
+        const auto g = fieldsOf(got[r]), w = fieldsOf(row(want[r]));
+        ASSERT_EQ(w.size(), columns) << "case row " << r;
+        ASSERT_EQ(g.size(), columns) << "row " << r << ": " << got[r];
+        for (std::size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i], w[i]) << "row " << r << ", column " << i;
+    }
+}
+
 template <class Param>
 class GoodsInTest : public records::testing::RecordDbTest<Param> {
 protected:

@@ -88,28 +88,19 @@ WMS_CASE_PRINTS_NAME(ListCase)
 
 class LineAndLotLists : public ListsTest {};
 
-// Every field compared by its position, so that a column out of place
-// names itself.
 TEST_P(LineAndLotLists, GiveTheirColumnsInTheirOrder)
 {
     if (!db_) return;
     const ListCase& c = std::get<1>(GetParam());
     const std::int32_t count = c.call(*in_);
-    std::vector<std::string> got = resultLines();
-    EXPECT_EQ(count, static_cast<std::int32_t>(c.rows.size()));
-    std::vector<std::string> want;
+    std::vector<std::string> got = resultLines(), want;
     for (const std::string& r : c.rows) want.push_back(row(r));
+    EXPECT_EQ(count, static_cast<std::int32_t>(c.rows.size()));
     if (!c.ordered) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
     }
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t r = 0; r < got.size(); ++r) {
-        const auto g = fieldsOf(got[r]), w = fieldsOf(want[r]);
-        ASSERT_EQ(w.size(), c.columns) << "case row " << r;
-        ASSERT_EQ(g.size(), c.columns) << "row " << r << ": " << got[r];
-        for (std::size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i], w[i]) << "row " << r << ", column " << i + 1;
-    }
+    expectRowsByPosition(got, want, c.columns);
 }
 
 // Line 1's part at the cell of its first lot.

@@ -95,14 +95,7 @@ TEST_P(Reports, GiveTheirColumnsInTheirOrder)
     if (!db_) return;
     const ReportCase& c = std::get<1>(GetParam());
     EXPECT_EQ(c.call(*in_), static_cast<std::int32_t>(c.rows.size()));
-    const std::vector<std::string> got = resultLines();
-    ASSERT_EQ(got.size(), c.rows.size());
-    for (std::size_t r = 0; r < got.size(); ++r) {
-        const auto g = fieldsOf(got[r]), w = fieldsOf(row(c.rows[r]));
-        ASSERT_EQ(w.size(), c.columns) << "case row " << r;
-        ASSERT_EQ(g.size(), c.columns) << "row " << r << ": " << got[r];
-        for (std::size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i], w[i]) << "row " << r << ", column " << i;
-    }
+    expectRowsByPosition(resultLines(), c.rows, c.columns);
 }
 
 // The monitor within orders from..to (empty: open).

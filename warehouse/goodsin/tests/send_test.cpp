@@ -74,7 +74,7 @@ std::string withWeights(std::string r, bool pg)
     };
     for (const auto& [token, text] : forms)
         for (std::size_t at; (at = r.find(token)) != std::string::npos;) r.replace(at, std::string(token).size(), text);
-    return row(r);
+    return r;
 }
 
 class ResultSend : public GoodsInTest<std::tuple<Dialect, SendCase>> {
@@ -215,16 +215,10 @@ TEST_P(ResultSend, GivesItsLayoutByPosition)
     const std::string header = bytes.substr(0, bytes.find_first_of("\r\n"));
     EXPECT_EQ(fieldsOf(header).size(), c.columns) << header;
     std::vector<std::string> got = resultLines(), want;
-    for (const std::string& r : c.rows) want.push_back(withWeights(r, pg));
+    for (const std::string& r : c.rows) want.push_back(row(withWeights(r, pg)));
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t r = 0; r < got.size(); ++r) {
-        const auto g = fieldsOf(got[r]), w = fieldsOf(want[r]);
-        ASSERT_EQ(w.size(), c.columns) << "case row " << r;
-        ASSERT_EQ(g.size(), c.columns) << "row " << r << ": " << got[r];
-        for (std::size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i], w[i]) << "row " << r << ", column " << i;
-    }
+    expectRowsByPosition(got, want, c.columns);
     frame::program().EditionKey.clear();
 }
 
