@@ -212,15 +212,22 @@ bool Cls_Input::takeSnapshot()
 
 void Cls_Input::BackupTable(std::int16_t recopy)
 {
-    if (recopy == 1) backedUp_ = false;
-    if (backedUp_) return;
-    if (!takeSnapshot())
+    guardedAs<bool>("BackupTable", false, [&] {
+        if (recopy == 1) backedUp_ = false;
+        keepSnapshot();
+        return true;
+    });
+}
+
+void Cls_Input::keepSnapshot()
+{
+    if (!backedUp_ && !takeSnapshot())
         throw records::RecordFault("入庫データのスナップショットを作成できませんでした。ログを確認してください。");
 }
 
 void Cls_Input::openSnapshot()
 {
-    if (!snapshotInForce()) BackupTable(0);
+    if (!snapshotInForce()) keepSnapshot();
 }
 
 std::int32_t Cls_Input::archive(std::int16_t Method)

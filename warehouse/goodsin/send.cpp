@@ -152,7 +152,7 @@ std::int32_t Cls_Input::GetDataForExport(std::int16_t Method, std::int16_t FromD
     return guardedAs<std::int32_t>("GetDataForExport", 0, [&] {
         checkMethod(Method);
         const Variant v = variantOf(FromDetail, codetype);
-        BackupTable(0);
+        keepSnapshot();
         const bool snapshot = fromSnapshot(v);
         const std::string lines = CopyTableName("t_input", snapshot);
         std::string sql = "SELECT " + columnsOf(v) + " FROM " +

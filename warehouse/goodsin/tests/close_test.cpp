@@ -342,6 +342,21 @@ TEST_P(DailyCloseOf, SnapshotIsTakenOncePerObject)
     EXPECT_EQ(count("t_input_tmp"), "4");
 }
 
+// A database made before the snapshot tables gets them at the first
+// snapshot, made like the working tables.
+TEST_P(DailyCloseOf, MakesMissingSnapshotTables)
+{
+    if (!db_) return;
+    db_->exec("DROP TABLE t_input_tmp");
+    db_->exec("DROP TABLE t_input_detail_tmp");
+    in_->BackupTable(0);
+    EXPECT_EQ(db_->query("SELECT * FROM t_input_tmp ORDER BY 1, 3"), db_->query("SELECT * FROM t_input ORDER BY 1, 3"));
+    EXPECT_EQ(count("t_input_detail_tmp"), "5");
+    EXPECT_TRUE(in_->closeDay(2).ok);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // A method outside 1 to 5 is refused before any statement runs.
 TEST_P(DailyCloseOf, RefusesAnUnknownMethod)
 {

@@ -181,7 +181,7 @@ public:
     // The snapshot of t_input and t_input_detail that the result send reads
     // and the close then works on; it stays open in the database until a
     // close ends it. recopy 1 takes a new one even when this object holds
-    // one. A snapshot that cannot be taken whole is a fault.
+    // one. A snapshot that cannot be taken whole is reported.
     void BackupTable(std::int16_t recopy);
     // The chosen lines and lots of the open snapshot (one taken now when
     // none is open) into t_history, line numbers continued after the
@@ -238,6 +238,9 @@ private:
     bool snapshotInForce() const;
     // The snapshot in one transaction; true when it stands whole.
     bool takeSnapshot();
+    // The snapshot this object holds, taken now when it holds none; a
+    // fault when it cannot be taken.
+    void keepSnapshot();
     // The open snapshot, or a new one when none is open.
     void openSnapshot();
     // The steps of a close, on the snapshot.
