@@ -7,6 +7,7 @@
 #include "platform/test_cases.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace goodsin {
 namespace {
@@ -75,6 +76,24 @@ std::string withWeights(std::string r, bool pg)
     for (const auto& [token, text] : forms)
         for (std::size_t at; (at = r.find(token)) != std::string::npos;) r.replace(at, std::string(token).size(), text);
     return r;
+}
+
+// The field counts of the result file's lines as Python's csv module reads
+// it, strictly, as tab-separated CP932 without quoting: "29 29 29".
+std::string csvFieldCounts(const std::string& path)
+{
+    const std::string command =
+        "python3 -c \"import csv,sys; f=open(sys.argv[1], encoding='cp932', newline=''); "
+        "print(' '.join(str(len(r)) for r in csv.reader(f, delimiter='\\t', quoting=csv.QUOTE_NONE, "
+        "strict=True)))\" '" +
+        path + "' 2>&1";
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "<no python3>";
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out.substr(0, out.find_last_not_of('\n') + 1);
 }
 
 class ResultSend : public GoodsInTest<std::tuple<Dialect, SendCase>> {
@@ -219,6 +238,9 @@ TEST_P(ResultSend, GivesItsLayoutByPosition)
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     expectRowsByPosition(got, want, c.columns);
+    std::string counts = std::to_string(c.columns);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) counts += " " + std::to_string(c.columns);
+    EXPECT_EQ(csvFieldCounts(frame::program().paths.queryResultFile), counts);
     frame::program().EditionKey.clear();
 }
 
