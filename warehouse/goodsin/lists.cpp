@@ -4,11 +4,13 @@
 // article master, each row's value for a line of that master.
 #include "warehouse/goodsin/input.h"
 
+#include "sql_forms.h"
+
 #include "platform/vb.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/kit/text.h"
 
 #include <array>
-#include <cctype>
 #include <span>
 
 namespace goodsin {
@@ -162,47 +164,14 @@ constexpr ListMaster kGoodsList{Master::Goods, "LEFT JOIN t_goods b ON b.code = 
 constexpr std::array<const ListMaster*, 3> kPlannedOrder{&kItemList, &kSemiList, &kGoodsList};
 constexpr std::array<const ListMaster*, 3> kUrgentOrder{&kItemList, &kGoodsList, &kSemiList};
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-// An instruction date as the grids show it, "yyyy/mm/dd", alike on both
-// databases (NULL for none).
-std::string dayText(const std::string& column)
-{
-    return frame::program().serverDialect() ? "to_char(" + column + ", 'YYYY/MM/DD')"
-                                            : "strftime('%Y/%m/%d', " + column + ")";
-}
-
-// Puts the dialect's forms in for N(col) and D(col).
-std::string expanded(std::string text)
-{
-    for (const char* fn : {"N(", "D("}) {
-        for (std::size_t at = text.find(fn); at != std::string::npos; at = text.find(fn, at)) {
-            if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) {
-                at += 2;
-                continue;
-            }
-            const std::size_t end = text.find(')', at);
-            const std::string column = text.substr(at + 2, end - at - 2);
-            const std::string form = fn[0] == 'N' ? frame::SqlNumberText(column, 3) : dayText(column);
-            text.replace(at, end - at + 1, form);
-            at += form.size();
-        }
-    }
-    return text;
-}
-
 std::string columnsOf(std::span<const ListColumn> layout, const ListMaster& m)
 {
     std::string out;
     for (const ListColumn& c : layout) {
         std::string value = (m.master != Master::Item && c.goods) ? c.goods : c.parts;
-        replaceAll(value, "{x}", m.expandable);
-        replaceAll(value, "{kind}", m.kind);
-        out += (out.empty() ? "" : ", ") + expanded(value) + " AS " + c.name;
+        kit::ReplaceText(value, "{x}", m.expandable);
+        kit::ReplaceText(value, "{kind}", m.kind);
+        out += (out.empty() ? "" : ", ") + expandedForms(value) + " AS " + c.name;
     }
     return out;
 }
@@ -343,7 +312,7 @@ std::int32_t Cls_Input::GetDj(std::int16_t urgent)
 
 std::string Cls_Input::GetOrdDate()
 {
-    return guardedText("GetOrdDate", [&] { return bufferText(expanded(kOrderDate), {OrderNo}); });
+    return guardedText("GetOrdDate", [&] { return bufferText(expandedForms(kOrderDate), {OrderNo}); });
 }
 
 std::string Cls_Input::GetNumWhenStatusIs2()
@@ -354,8 +323,8 @@ std::string Cls_Input::GetNumWhenStatusIs2()
 std::int32_t Cls_Input::GetLotD(bool ExistFlg, std::int16_t urgent)
 {
     return guarded("GetLotD", [&] {
-        if (ExistFlg) return toResultFile(expanded(kLotsOfLine), {Item_Code, Item_Type, OrderNo, line()});
-        return toResultFile(expanded(kTrackedLots), {OrderNo, line(), kindOf(urgent)});
+        if (ExistFlg) return toResultFile(expandedForms(kLotsOfLine), {Item_Code, Item_Type, OrderNo, line()});
+        return toResultFile(expandedForms(kTrackedLots), {OrderNo, line(), kindOf(urgent)});
     });
 }
 
@@ -364,7 +333,7 @@ std::int32_t Cls_Input::GetLotD2(bool ExistFlg, std::int16_t urgent)
     return guarded("GetLotD2", [&] {
         if (ExistFlg)
             return toResultFile(kStockLotsNotOnLine, {line(), Item_Code, Item_Type, StockNo, CellNo, OrderNo, line()});
-        return toResultFile(expanded(kExpandableRows), {OrderNo, kindOf(urgent)});
+        return toResultFile(expandedForms(kExpandableRows), {OrderNo, kindOf(urgent)});
     });
 }
 
@@ -374,14 +343,14 @@ std::int32_t Cls_Input::GetLotDIf(bool ExistFlg, std::int16_t urgent)
         if (ExistFlg)
             return toResultFile(kReceivedLotsNotOnLine,
                                 {line(), Item_Code, Item_Type, StockNo, CellNo, OrderNo, line()});
-        return toResultFile(expanded(kExpandableLots), {OrderNo, line(), kindOf(urgent)});
+        return toResultFile(expandedForms(kExpandableLots), {OrderNo, line(), kindOf(urgent)});
     });
 }
 
 std::int32_t Cls_Input::GetLotData(std::int16_t urgent)
 {
     return guarded("GetLotData", [&] {
-        std::string sql = expanded(kLineLots);
+        std::string sql = expandedForms(kLineLots);
         if (GetTargetTable() == Master::Item) sql += kTrackedCode;
         return toResultFile(sql + " ORDER BY a.indexno, a.lotno", {OrderNo, kindOf(urgent)});
     });
@@ -409,11 +378,11 @@ std::int32_t Cls_Input::GetRealNum()
     return guardedAs<std::int32_t>("GetRealNum", 0, [&]() -> std::int32_t {
         std::string rows;
         const frame::SqlParams key{OrderNo, line()};
-        const std::int32_t n = frame::RunSql(connection_, expanded(kLineReal), key, rows, frame::kPlainBuffer);
+        const std::int32_t n = frame::RunSql(connection_, expandedForms(kLineReal), key, rows, frame::kPlainBuffer);
         if (n == 1) return wholeOf(rows);
         if (n < 2) return 0;
         const std::int32_t done =
-            frame::RunSql(connection_, expanded(kLineReal) + " AND status >= '3'", key, rows, frame::kPlainBuffer);
+            frame::RunSql(connection_, expandedForms(kLineReal) + " AND status >= '3'", key, rows, frame::kPlainBuffer);
         return done;
     });
 }
@@ -422,7 +391,7 @@ std::int32_t Cls_Input::GetDenoNum()
 {
     return guardedAs<std::int32_t>("GetDenoNum", 0, [&]() -> std::int32_t {
         std::string rows;
-        const std::int32_t n = frame::RunSql(connection_, expanded(kLineDenote),
+        const std::int32_t n = frame::RunSql(connection_, expandedForms(kLineDenote),
                                              {OrderNo, line(), Item_Code, Item_Type}, rows, frame::kPlainBuffer);
         if (n == 1) return wholeOf(rows);
         return n < 2 ? 0 : n;

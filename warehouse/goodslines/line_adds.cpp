@@ -96,6 +96,12 @@ std::int32_t GoodsLine::probeToProgramFile(const std::string& sql, const SqlPara
     return frame::RunSql(connection_, sql, params, frame::program().paths.queryResultFile, frame::kResultFile);
 }
 
+std::int32_t GoodsLine::refusedAdd() const
+{
+    if (side_.boxOnRefusedAdd) frame::ErrorBox(records::kAddFailedBox, "");
+    return records::kFailed;
+}
+
 std::int32_t GoodsLine::AddNew(bool DenoteOrReal)
 {
     return guardedAs<std::int32_t>("AddNew", 0, [&] {
@@ -103,8 +109,7 @@ std::int32_t GoodsLine::AddNew(bool DenoteOrReal)
         if (DenoteOrReal) p.push_back(num(RealNum));
         for (const std::string* v : {&Reason_Code, &memo1, &Memo2, &Memo3, &Memo4, &ProcFlag}) p.push_back(*v);
         if (execute(sideSql(DenoteOrReal ? kAddPlannedWithResult : kAddPlanned), p)) return 1;
-        frame::ErrorBox(records::kAddFailedBox, "");
-        return records::kFailed;
+        return refusedAdd();
     });
 }
 
@@ -117,8 +122,7 @@ std::int32_t GoodsLine::AddNew_A()
         p.push_back(num(RealNum));
         p.push_back(users::loginUser().id);
         if (execute(sideSql(kAddUrgent), p)) return 1;
-        frame::ErrorBox(records::kAddFailedBox, "");
-        return records::kFailed;
+        return refusedAdd();
     });
 }
 

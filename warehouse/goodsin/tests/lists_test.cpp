@@ -16,23 +16,6 @@ namespace {
 
 using namespace goodsin::testing;
 
-// A row as the result file holds it, written with '|' between the fields.
-std::string row(std::string fields)
-{
-    std::replace(fields.begin(), fields.end(), '|', '\t');
-    return fields;
-}
-
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (std::size_t to; (to = line.find('\t', from)) != std::string::npos; from = to + 1)
-        out.push_back(line.substr(from, to - from));
-    out.push_back(line.substr(from));
-    return out;
-}
-
 // Order IN1: a lot-tracked line of two rows, simple lines before and after
 // their result, a goods line in a free-location warehouse, and urgent
 // lines; its lots and the stock at their cells. exec runs one statement.
@@ -105,28 +88,19 @@ WMS_CASE_PRINTS_NAME(ListCase)
 
 class LineAndLotLists : public ListsTest {};
 
-// Every field compared by its position, so that a column out of place
-// names itself.
 TEST_P(LineAndLotLists, GiveTheirColumnsInTheirOrder)
 {
     if (!db_) return;
     const ListCase& c = std::get<1>(GetParam());
     const std::int32_t count = c.call(*in_);
-    std::vector<std::string> got = resultLines();
-    EXPECT_EQ(count, static_cast<std::int32_t>(c.rows.size()));
-    std::vector<std::string> want;
+    std::vector<std::string> got = resultLines(), want;
     for (const std::string& r : c.rows) want.push_back(row(r));
+    EXPECT_EQ(count, static_cast<std::int32_t>(c.rows.size()));
     if (!c.ordered) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
     }
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t r = 0; r < got.size(); ++r) {
-        const auto g = fieldsOf(got[r]), w = fieldsOf(want[r]);
-        ASSERT_EQ(w.size(), c.columns) << "case row " << r;
-        ASSERT_EQ(g.size(), c.columns) << "row " << r << ": " << got[r];
-        for (std::size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i], w[i]) << "row " << r << ", column " << i + 1;
-    }
+    expectRowsByPosition(got, want, c.columns);
 }
 
 // Line 1's part at the cell of its first lot.

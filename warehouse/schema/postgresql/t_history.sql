@@ -1,5 +1,7 @@
--- Work history. Rows are inserted by column position, so the column order is
--- binding. The exit routine deletes rows whose realdate is older than
+-- Work history. Its first 30 columns are the standard edition's history in
+-- their binding order; edition YQ keeps memo5 to memo8 of its lines too,
+-- held after them, so that one table serves both and every insert names
+-- its columns. The exit routine deletes rows whose realdate is older than
 -- [SYSTEM] KEEPTIME allows.
 CREATE TABLE IF NOT EXISTS t_history (
     orderno       varchar(20),
@@ -31,5 +33,9 @@ CREATE TABLE IF NOT EXISTS t_history (
     operateid     varchar(10),
     goods_code    varchar(32),
     goods_lotno   varchar(32),
-    workflg       varchar(1)
+    workflg       varchar(1),
+    memo5         varchar(64) DEFAULT '',
+    memo6         varchar(64) DEFAULT '',
+    memo7         varchar(64) DEFAULT '',
+    memo8         varchar(64) DEFAULT ''
 );

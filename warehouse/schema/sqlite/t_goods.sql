@@ -5,5 +5,7 @@ CREATE TABLE IF NOT EXISTS t_goods (
     name       varchar(100),
     class_code varchar(4),
     memo1      varchar(64),
+    -- unit weight, sent with the goods-in results
+    std_value  numeric(8,3),
     PRIMARY KEY (code, symbol)
 );

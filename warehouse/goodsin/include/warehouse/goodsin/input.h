@@ -30,6 +30,15 @@ struct LocationChoice {
     std::optional<LocationRules> rules;
 };
 
+// What one daily close did: rows archived, lines and lots deleted; ok only
+// when the whole close stands (else nothing of it does).
+struct DailyClose {
+    bool ok = false;
+    std::int32_t history = 0;
+    std::int32_t lines = 0;
+    std::int32_t lots = 0;
+};
+
 class Cls_Input : public goodslines::GoodsLine {
 public:
     Cls_Input();
@@ -51,25 +60,24 @@ public:
     void SetSqlFileName(const std::string& path);
     void RestoreSqlFileName();
 
-    // Line writes.
-    // A planned line (status '0'); realnum only when denoteOrReal. 1, -1, 0.
-    std::int32_t AddNew(bool DenoteOrReal);
-    // Adds DenoteNum (and RealNum when denoteOrReal) to the line's row
-    // without lot, or inserts that row (LotNo left empty). Always 0.
-    std::int32_t AddNullLotNo(bool DenoteOrReal);
-    // An urgent result line, finished at once, stamped with the time of the
-    // call. 1, -1, 0.
-    std::int32_t AddNew_A(const std::string& TrackFlag = {});
-    // True when no planned row of OrderNo has left status '0'; a probe that
-    // fails answers False, so that nothing is deleted on a failure.
-    bool CheckOrdStatus();
+    // Line writes: those of the goods-line base, with their results here.
+    // A refused insert is logged, not shown. The urgent line ignores the
+    // track flag, and the row without lot answers 0 whatever happened.
+    std::int32_t AddNew_A(const std::string& TrackFlag = {})
+    {
+        static_cast<void>(TrackFlag);
+        return GoodsLine::AddNew_A();
+    }
+    std::int32_t AddNullLotNo(bool DenoteOrReal)
+    {
+        GoodsLine::AddNullLotNo(DenoteOrReal);
+        return 0;
+    }
     // Deletes the planned rows of OrderNo, only while none of them has left
     // status '0' (the check and the delete are one statement). Always 0.
     std::int32_t DeleteOrd();
     // 1 when a planned row of OrderNo/IIndex has LotNo and realnum 1, else -1.
     std::int32_t ChkIsExsit();
-    // -1 when OrderNo already has line IIndex (any kind), 1 when it is free.
-    std::int32_t ChkIndex();
 
     // Stock booking.
     // Books RealNum of the lot into its stock row (one statement, created
@@ -168,10 +176,53 @@ public:
     // reported.
     bool PrintFact(const std::string& Sour, const std::string& sFormat, LabelPrinter& printer = engineLabelPrinter());
 
+    // Daily close, by Method ([FACTGETSET] METHODOUT, 1 to 5; any other
+    // value is refused before a statement runs, reported, and answers 0).
+    // The snapshot of t_input and t_input_detail that the result send reads
+    // and the close then works on; it stays open in the database until a
+    // close ends it. recopy 1 takes a new one even when this object holds
+    // one. A snapshot that cannot be taken whole is reported.
+    void BackupTable(std::int16_t recopy);
+    // The chosen lines and lots of the open snapshot (one taken now when
+    // none is open) into t_history, line numbers continued after the
+    // order's goods-in history.
+    // The rows inserted, -1 refused, 0 after a reported fault.
+    std::int32_t BackToHistory(std::int16_t Method);
+    // Deletes the chosen lines that the snapshot holds chosen; Method 5
+    // then reopens short finished lines for their remainder. The rows deleted, -1, 0 as above.
+    std::int32_t DeleteDataForReport(std::int16_t Method);
+    // Deletes the chosen lots likewise and ends the snapshot.
+    std::int32_t DeleteDetailDataForReport(std::int16_t Method);
+    // The three in one transaction, on a snapshot (the send's, else one
+    // taken now): a close happens whole or not at all, and a failure is
+    // reported with the tables left as they were.
+    DailyClose closeDay(std::int16_t Method);
+
+    // Result send: the chosen results into the result file by the send
+    // layout of the edition, lines (FromDetail 0) or lots, of parts
+    // (codetype 0) or goods (1); outputmode 1 planned, 2 urgent, else all.
+    // Takes the snapshot first. The count, -1 refused, 0 after a reported
+    // fault (an unknown Method or codetype, a snapshot that failed).
+    std::int32_t GetDataForExport(std::int16_t Method, std::int16_t FromDetail, std::int16_t outputmode,
+                                  std::int16_t codetype);
+
+    // Reports into the result file; the count, -1 refused, 0 after a
+    // reported fault. Today's received lots of warehouse StockNo.
+    std::int32_t GetIDayRepo();
+    // Today's planned (kind 0) or urgent lines.
+    std::int32_t GetInputRepo(std::int16_t kind);
+    // Progress counts per order: the monitor's (MoniterFlg; per warehouse
+    // or supplier, of kind 0 planned or else urgent, within the Start/End
+    // ranges) or the summary of every order.
+    std::int32_t GetIDayNumRepo(std::int16_t kind, bool MoniterFlg, bool IsStock);
+    // The warehouse numbers in order, the headers of the summary below.
+    std::int16_t GetPrintStockNo();
+    // Per order its lines in each of the first ten warehouses and in all.
+    std::int32_t GetPrintListForIplan();
+
 private:
     const std::string& partnerCode() const override { return Supply_Code; }
     void changeStockLot() override { DetailUpd(); }
-    frame::SqlParams lineValues() const;
     LocationRules rulesFrom(const std::string& row, std::string* defaultStock) const;
 
     std::string GetInCallOut(bool urgent) const { return callOrder(urgent); }
@@ -179,7 +230,27 @@ private:
     std::string bufferText(const std::string& sql, const frame::SqlParams& params) const;
     std::int32_t masterList(const char* operation, const std::string& TableName, const std::string& StockNoText,
                             const std::string* from, const char* columns, const char* fromColumn, const char* order);
-    std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;
+
+    // The snapshot's name of a working table while snapshot, else the name.
+    std::string CopyTableName(const std::string& table, bool snapshot) const;
+    // True while this object took a snapshot or the database holds one
+    // that no close has ended.
+    bool snapshotInForce() const;
+    // The snapshot in one transaction; true when it stands whole.
+    bool takeSnapshot();
+    // The snapshot this object holds, taken now when it holds none; a
+    // fault when it cannot be taken.
+    void keepSnapshot();
+    // The open snapshot, or a new one when none is open.
+    void openSnapshot();
+    // The steps of a close, on the snapshot.
+    std::int32_t archive(std::int16_t Method);
+    std::int32_t deleteLines(std::int16_t Method);
+    std::int32_t reopenShortLines();
+    std::int32_t deleteLots(std::int16_t Method);
+
+    // Set while this object holds the snapshot it took.
+    bool backedUp_ = false;
 };
 
 }  // namespace goodsin

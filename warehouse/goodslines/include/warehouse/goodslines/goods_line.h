@@ -22,9 +22,12 @@ struct GoodsSide {
     const char* partner;   // the partner column of both (supplier or destination)
     const char* partners;  // the partners' master (t_supply, t_dest)
     int callOutPlace;      // which character of t_stock.callout is this side's (0 or 1)
+    // Whether a refused line insert shows the add-failed box; goods-in
+    // leaves it to the log, its callers report.
+    bool boxOnRefusedAdd;
 };
-inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", "t_supply", 0};
-inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", "t_dest", 1};
+inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", "t_supply", 0, false};
+inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", "t_dest", 1, true};
 
 // The article masters an order's lines may come from.
 enum class Master { Item, SemiGoods, Goods };
@@ -91,10 +94,10 @@ public:
 
     // Whole lines, the same on both sides.
     // A planned line (status '0'); realnum only when DenoteOrReal. 1, -1
-    // after the box, 0 after a trapped fault.
+    // (after the box where the side shows one), 0 after a trapped fault.
     std::int32_t AddNew(bool DenoteOrReal);
     // An urgent result line, finished at once and stamped with the call's
-    // time. 1, -1 after the box, 0.
+    // time. 1, -1 (after the box where the side shows one), 0.
     std::int32_t AddNew_A();
     // Adds DenoteNum (and RealNum when DenoteOrReal) to the line's row
     // without lot, or inserts that row (LotNo left empty). Nothing reported.
@@ -154,6 +157,8 @@ protected:
 
 private:
     frame::SqlParams lineValues() const;
+    // The failure result of a refused line insert, with the side's box.
+    std::int32_t refusedAdd() const;
     frame::SqlParams lotKey() const;
 };
 

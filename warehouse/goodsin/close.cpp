@@ -1,0 +1,333 @@
+// The goods-in daily close: the snapshot that the result send takes, the
+// copy of the chosen lines and lots into the work history, and their
+// deletion. The close reads the snapshot and deletes only what it holds,
+// so that a line finished after the send stays for the next close. Without
+// a send since the last close it takes one itself: the order tests and a
+// lot's line then still read the lines as they were before the deletion.
+#include "warehouse/goodsin/input.h"
+
+#include "row_choice.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/text.h"
+
+#include <span>
+
+namespace goodsin {
+namespace {
+
+using frame::DialectSql;
+using frame::SqlParams;
+
+// The columns of t_input and t_input_detail, named, so that the snapshot
+// holds each value in its own column whatever order a table was made in.
+constexpr const char* kLineColumns =
+    "orderno, groupno, indexno, orderdate, supply_code, lotno, period, item_code, item_type, stock_no, cell_no, "
+    "mix_no, denotenum, realnum, reason_code, memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, status, "
+    "procflag, typeflag, realdate, operateid";
+constexpr const char* kLotColumns =
+    "orderno, indexno, subindex, groupno, orderdate, supply_code, reason_code, lotno, period, item_code, item_type, "
+    "stock_no, cell_no, mix_no, denotenum, realnum, memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, status, "
+    "typeflag, realdate, operateid, procflag";
+
+const DialectSql kSnapshotTableExists{"SELECT 1 WHERE to_regclass(CAST(? AS text)) IS NOT NULL",
+                                      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"};
+
+// One column of the work history: its name, its value on a line (alias a)
+// and on a lot (alias a, nullptr: as on a line). b is the order's highest
+// goods-in line number in the history so far; {lines} the line table read.
+struct HistoryColumn {
+    const char* name;
+    const char* line;
+    const char* lot = nullptr;
+};
+// A lot carries its line's instructed quantity: the line's, summed over
+// its rows, so that a line held as several rows gives each lot once.
+constexpr const char* kLineDenote =
+    "(SELECT sum(c.denotenum) FROM {lines} c WHERE c.orderno = a.orderno AND c.indexno = a.indexno)";
+constexpr HistoryColumn kHistoryColumns[] = {
+    {"orderno", "a.orderno"},
+    {"indexno", "a.indexno + coalesce(b.baseno, 0)"},
+    {"subindex", "0", "a.subindex"},
+    {"datadate", "{now}"},
+    {"item_code", "a.item_code"},
+    {"item_type", "a.item_type"},
+    {"stock_no", "a.stock_no"},
+    {"cell_no", "a.cell_no"},
+    {"mix_no", "a.mix_no"},
+    {"lotno", "a.lotno"},
+    {"denotenum", "a.denotenum", kLineDenote},
+    {"realnum", "a.realnum"},
+    {"orderdate", "a.orderdate"},
+    {"realdate", "a.realdate"},
+    {"sup_dest_code", "a.supply_code"},
+    {"reason_code", "a.reason_code"},
+    {"period", "a.period"},
+    {"groupno", "a.groupno"},
+    {"memo1", "a.memo1"},
+    {"memo2", "a.memo2"},
+    {"memo3", "a.memo3"},
+    {"memo4", "a.memo4"},
+    {"procflag", "a.procflag"},
+    {"status", "a.status"},
+    {"typeflag", "a.typeflag"},
+    {"sag_ku", "'1'"},
+    {"operateid", "a.operateid"},
+    {"goods_code", "''"},
+    {"goods_lotno", "''"},
+    {"workflg", "'0'"},
+};
+// Edition YQ keeps the further memos of its lines and lots.
+constexpr HistoryColumn kHistoryYqColumns[] = {
+    {"memo5", "a.memo5"}, {"memo6", "a.memo6"}, {"memo7", "a.memo7"}, {"memo8", "a.memo8"}};
+static_assert(std::size(kHistoryColumns) == 30);
+
+constexpr const char* kHistoryBase =
+    " LEFT JOIN (SELECT orderno, MAX(indexno) AS baseno FROM t_history WHERE sag_ku = '1' GROUP BY orderno) b "
+    "ON b.orderno = a.orderno";
+
+bool editionYq()
+{
+    return frame::program().EditionKey == "YQ";
+}
+
+std::span<const HistoryColumn> yqColumns()
+{
+    return editionYq() ? std::span<const HistoryColumn>(kHistoryYqColumns) : std::span<const HistoryColumn>();
+}
+
+// A condition and the values of its markers, in order.
+struct Bound {
+    std::string sql;
+    SqlParams params;
+};
+
+// Method 5 reopens a short finished line for its remainder; its received
+// part and lots go to the history first, or they would be lost.
+std::string shortFinished(const std::string& row)
+{
+    return row + ".status >= '3' AND " + row + ".denotenum > " + row + ".realnum AND " +
+           frame::SqlNotBefore(row + ".realdate", frame::SqlTimeMarker());
+}
+
+Bound linesToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
+{
+    if (Method != 5) return {chosenLines(Method, row, lines), {}};
+    return {"((" + chosenLines(Method, row, lines) + ") OR (" + shortFinished(row) + "))", {frame::NowText()}};
+}
+
+Bound lotsToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
+{
+    if (Method != 5) return {chosenLots(Method, row, lines), {}};
+    return {"((" + chosenLots(Method, row, lines) + ") OR EXISTS (SELECT 1 FROM " + lines + " r WHERE r.orderno = " +
+                row + ".orderno AND r.indexno = " + row + ".indexno AND " + shortFinished("r") + "))",
+            {frame::NowText()}};
+}
+
+// The archiving time as the history holds it: date and time on the server,
+// the date alone in the file database.
+std::string archivingTime()
+{
+    const std::string now = frame::NowText();
+    return frame::program().serverDialect() ? now : now.substr(0, 10);
+}
+
+std::string selectOf(bool lot, const std::string& lines)
+{
+    std::string out;
+    auto add = [&](const HistoryColumn& c) {
+        std::string v = lot && c.lot ? c.lot : c.line;
+        kit::ReplaceText(v, "{lines}", lines);
+        kit::ReplaceText(v, "{now}", frame::program().serverDialect() ? "CAST(? AS varchar(19))" : "?");
+        out += (out.empty() ? "" : ", ") + v;
+    };
+    for (const HistoryColumn& c : kHistoryColumns) add(c);
+    for (const HistoryColumn& c : yqColumns()) add(c);
+    return out;
+}
+
+std::string historyColumnList()
+{
+    std::string out;
+    for (const HistoryColumn& c : kHistoryColumns) out += (out.empty() ? "" : ", ") + std::string(c.name);
+    for (const HistoryColumn& c : yqColumns()) out += std::string(", ") + c.name;
+    return out;
+}
+
+// The working row of the table alias row also stands in the snapshot,
+// chosen there as well: what a terminal finished after the snapshot stays.
+std::string inSnapshot(const std::string& row, bool lot, const std::string& chosen)
+{
+    const char* key = lot ? " AND s.subindex = " : " AND s.lotno = ";
+    return " AND EXISTS (SELECT 1 FROM " + std::string(lot ? kLotsSnapshot : kLinesSnapshot) +
+           " s WHERE s.orderno = " + row + ".orderno AND s.indexno = " + row + ".indexno" + key + row +
+           (lot ? ".subindex" : ".lotno") + " AND " + chosen + ")";
+}
+
+void append(SqlParams& to, const SqlParams& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+std::string Cls_Input::CopyTableName(const std::string& table, bool snapshot) const
+{
+    return snapshot ? sqlName(table) + "_tmp" : sqlName(table);
+}
+
+bool Cls_Input::snapshotInForce() const
+{
+    if (backedUp_) return true;
+    const std::int32_t open = anyRow("SELECT taken FROM t_input_snapshot", {});
+    if (open < 0) throw records::RecordFault("入庫データのスナップショットを確認できません。");
+    return open > 0;
+}
+
+bool Cls_Input::takeSnapshot()
+{
+    backedUp_ = false;
+    frame::TransactionScope scope(connection_);
+    const std::int32_t exists = anyRow(kSnapshotTableExists.text(), {kLinesSnapshot});
+    if (exists == 0) {
+        // An installation older than the snapshot tables: make them like the
+        // working tables.
+        execute(std::string("CREATE TABLE ") + kLinesSnapshot + " AS SELECT * FROM t_input WHERE 1 = 0", {});
+        execute(std::string("CREATE TABLE ") + kLotsSnapshot + " AS SELECT * FROM t_input_detail WHERE 1 = 0", {});
+        execute("CREATE TABLE IF NOT EXISTS t_input_snapshot (taken varchar(19))", {});
+    }
+    execute(std::string("DELETE FROM ") + kLinesSnapshot, {});
+    execute(std::string("DELETE FROM ") + kLotsSnapshot, {});
+    execute(std::string("INSERT INTO ") + kLinesSnapshot + " (" + kLineColumns + ") SELECT " + kLineColumns +
+                " FROM t_input",
+            {});
+    execute(std::string("INSERT INTO ") + kLotsSnapshot + " (" + kLotColumns + ") SELECT " + kLotColumns +
+                " FROM t_input_detail",
+            {});
+    execute("DELETE FROM t_input_snapshot", {});
+    execute("INSERT INTO t_input_snapshot (taken) VALUES (?)", {frame::NowText()});
+    backedUp_ = exists >= 0 && scope.Commit();
+    return backedUp_;
+}
+
+void Cls_Input::BackupTable(std::int16_t recopy)
+{
+    guardedAs<bool>("BackupTable", false, [&] {
+        if (recopy == 1) backedUp_ = false;
+        keepSnapshot();
+        return true;
+    });
+}
+
+void Cls_Input::keepSnapshot()
+{
+    if (!backedUp_ && !takeSnapshot())
+        throw records::RecordFault("入庫データのスナップショットを作成できませんでした。ログを確認してください。");
+}
+
+void Cls_Input::openSnapshot()
+{
+    if (!snapshotInForce()) keepSnapshot();
+}
+
+std::int32_t Cls_Input::archive(std::int16_t Method)
+{
+    // The lines and lots of one order are shifted by the same base: both
+    // selects read the history before the insert.
+    const std::string lines = kLinesSnapshot, lots = kLotsSnapshot;
+    const Bound lineRows = linesToArchive(Method, "a", lines), lotRows = lotsToArchive(Method, "a", lines);
+    const std::string sql = "INSERT INTO t_history (" + historyColumnList() + ") SELECT " + selectOf(false, lines) +
+                            " FROM " + lines + " a" + kHistoryBase + " WHERE " + lineRows.sql + " UNION SELECT " +
+                            selectOf(true, lines) + " FROM " + lots + " a" + kHistoryBase + " WHERE " + lotRows.sql;
+    SqlParams p{archivingTime()};
+    append(p, lineRows.params);
+    p.push_back(archivingTime());
+    append(p, lotRows.params);
+    return changed(sql, p);
+}
+
+std::int32_t Cls_Input::deleteLines(std::int16_t Method)
+{
+    const std::string sql = "DELETE FROM t_input WHERE " + chosenLines(Method, "t_input", kLinesSnapshot) +
+                            inSnapshot("t_input", false, chosenLines(Method, "s", kLinesSnapshot));
+    return changed(sql, {});
+}
+
+std::int32_t Cls_Input::reopenShortLines()
+{
+    const std::string sql =
+        "UPDATE t_input SET denotenum = denotenum - realnum, realnum = 0, realdate = NULL, status = '0', "
+        "operateid = '' WHERE " +
+        shortFinished("t_input") + inSnapshot("t_input", false, shortFinished("s"));
+    return changed(sql, {frame::NowText(), frame::NowText()});
+}
+
+std::int32_t Cls_Input::deleteLots(std::int16_t Method)
+{
+    const Bound own = lotsToArchive(Method, "t_input_detail", kLinesSnapshot),
+                held = lotsToArchive(Method, "s", kLinesSnapshot);
+    const std::string sql =
+        "DELETE FROM t_input_detail WHERE " + own.sql + inSnapshot("t_input_detail", true, held.sql);
+    SqlParams p = own.params;
+    append(p, held.params);
+    return changed(sql, p);
+}
+
+std::int32_t Cls_Input::BackToHistory(std::int16_t Method)
+{
+    return guardedAs<std::int32_t>("BackToHistory", 0, [&] {
+        checkMethod(Method);
+        openSnapshot();
+        return archive(Method);
+    });
+}
+
+std::int32_t Cls_Input::DeleteDataForReport(std::int16_t Method)
+{
+    return guardedAs<std::int32_t>("DeleteDataForReport", 0, [&] {
+        checkMethod(Method);
+        openSnapshot();
+        frame::TransactionScope scope(connection_);
+        const std::int32_t n = deleteLines(Method);
+        if (Method == 5) reopenShortLines();
+        return scope.Commit() ? n : records::kFailed;
+    });
+}
+
+std::int32_t Cls_Input::DeleteDetailDataForReport(std::int16_t Method)
+{
+    return guardedAs<std::int32_t>("DeleteDetailDataForReport", 0, [&] {
+        checkMethod(Method);
+        openSnapshot();
+        frame::TransactionScope scope(connection_);
+        const std::int32_t n = deleteLots(Method);
+        execute("DELETE FROM t_input_snapshot", {});
+        if (!scope.Commit()) return records::kFailed;
+        backedUp_ = false;
+        return n;
+    });
+}
+
+DailyClose Cls_Input::closeDay(std::int16_t Method)
+{
+    DailyClose done;
+    done.ok = guardedAs<bool>("closeDay", false, [&] {
+        checkMethod(Method);
+        openSnapshot();
+        frame::TransactionScope scope(connection_);
+        done.history = archive(Method);
+        done.lines = deleteLines(Method);
+        if (Method == 5) reopenShortLines();
+        done.lots = deleteLots(Method);
+        execute("DELETE FROM t_input_snapshot", {});
+        if (!scope.Commit())
+            throw records::RecordFault(
+                "入庫データの日次締めを中止しました。入庫データと履歴は締めの前のままです。ログを確認して、"
+                "もう一度実行してください。");
+        backedUp_ = false;
+        return true;
+    });
+    return done;
+}
+
+}  // namespace goodsin
