@@ -5,6 +5,7 @@
 #include "later_steps.h"
 #include "plugin_host.h"
 #include "state.h"
+#include "surface.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,6 +49,7 @@ void engineLoad()
 
 void engineUnload()
 {
+    FreeDrawSurfaceFnV();
     DeleteEngineTmpFilesFnV();
     laterSteps().scsi->UnInitScsiDllFnB();
     FreePrinterPlugInFnBL(&state().plugIn);

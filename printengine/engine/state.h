@@ -48,6 +48,7 @@ struct EngineState {
     std::uint8_t ShowModeUB = 0;
     void* ForceDispPV = nullptr;
     void* hDrawDC = nullptr;
+    void* hLabelBmp = nullptr;  // the drawing surface's bitmap, selected into hDrawDC
 
     // The loaded format, and its header as the plug-ins read it (all zero
     // until a format is loaded; PublishFmtHeaderFnV keeps the two alike).
