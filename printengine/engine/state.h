@@ -38,6 +38,15 @@ struct EngineState {
     std::uint32_t EndOfJobBL = 0;     // set only before each set of a job
     std::uint32_t InsertModeBL = 0;   // the inserted label is being composed and printed
     std::uint32_t FmtKindFlagDW = 0;  // the kinds of objects the loaded format holds
+    std::uint32_t StopReqBL = 0;      // the user stopped, or an error was not resumed
+    // An image render's request (mode 1 a file whose path the buffer holds,
+    // 2 the caller's memory) and what went wrong with it (0 nothing).
+    struct RasterRequest {
+        std::int32_t mode = 0;
+        void* buffer = nullptr;
+        std::int32_t size = 0;
+    } DelImgReq;
+    std::uint32_t DelImgErrDW = 0;
 
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};

@@ -1,0 +1,288 @@
+// Per-label dispatch by printer type on a surface the test draws itself:
+// the road of every type, "not available" for the roads not driven here,
+// the raster output of type 170 to memory and to a file, and the plug-in
+// road over the test plug-in.
+#include "../dispatch.h"
+#include "../surface.h"
+#include "engine_fixture.h"
+#include "plugin_fixture.h"
+
+#include "platform/test_cases.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace printengine::testing {
+namespace {
+
+namespace gdi = platform::gdi;
+
+struct RoadCase {
+    const char* name;
+    std::uint16_t type;
+    Road road;
+    bool driven;
+};
+WMS_CASE_PRINTS_NAME(RoadCase)
+
+const RoadCase kRoadCases[] = {
+    {"scsi", 1, Road::Scsi, false},
+    {"parallel", 9, Road::Parallel, false},
+    {"card", 12, Road::Card, false},
+    {"pci_card", 13, Road::PciCard, false},
+    {"qkd", 16, Road::Qkd, false},
+    {"rz_lan", 15, Road::RzLan, false},
+    {"postek", 17, Road::Postek, false},
+    {"windows_driver", 141, Road::WindowsDriver, false},
+    {"raster", 170, Road::Raster, true},
+    {"plug_in_in_the_table", 259, Road::PlugIn, true},
+    {"plug_in_beyond_the_table", 300, Road::PlugIn, true},
+    {"outside_below_128", 19, Road::None, false},
+    {"outside_129", 129, Road::None, false},
+    {"outside_171", 171, Road::None, false},
+};
+
+class Roads : public ::testing::TestWithParam<RoadCase> {};
+
+TEST_P(Roads, ByType)
+{
+    EXPECT_EQ(roadOfType(GetParam().type), GetParam().road);
+    EXPECT_EQ(roadOps(GetParam().road) != nullptr, GetParam().driven);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, Roads, ::testing::ValuesIn(kRoadCases), platform::testing::CaseName{});
+
+// A label the test draws: 20 dots wide (a 32-dot bitmap while printing),
+// 3 rows, white but for two dots.
+class DispatchTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        FreeDrawSurfaceFnV();
+        state().printData.density = 100;  // 10 dots per mm: 0.1 mm is one dot
+        state().printData.type = kRasterType;
+        state().FmtKindFlagDW |= 0x40000000u;
+        SetDrawSizeFnV(20, 3);
+        ASSERT_EQ(PaintSheetBackgroundFnSW(), 0);
+        gdi::setPixel(dc(), 0, 0, gdi::rgb(0, 0, 0));
+        gdi::setPixel(dc(), 19, 2, gdi::rgb(0, 0, 0));
+    }
+    void TearDown() override
+    {
+        FreeDrawSurfaceFnV();
+        EngineTest::TearDown();
+    }
+    static gdi::HDC dc() { return static_cast<gdi::HDC>(state().hDrawDC); }
+    static gdi::HBITMAP label() { return static_cast<gdi::HBITMAP>(state().hLabelBmp); }
+
+    // Header: 100, 3 rows, 20 dots, 3 bytes a row; then the rows top first,
+    // 0 bits black.
+    static std::string expectedRaster()
+    {
+        std::string out(50, '\0');
+        std::memcpy(out.data(), "10000003000200003", 17);
+        out += std::string("\x7F\xFF\xFF", 3) + std::string("\xFF\xFF\xFF", 3) + std::string("\xFF\xFF\xEF", 3);
+        return out;
+    }
+};
+
+TEST_F(DispatchTest, RasterToMemoryGivesTheHeaderAndTheRows)
+{
+    char buffer[100] = {};
+    state().DelImgReq = {2, buffer, sizeof buffer};
+    state().RemainNumUW = 3;
+    EXPECT_EQ(PrintOneLabelFnSW(3, label()), 0);
+    EXPECT_EQ(state().DelImgReq.size, 59);
+    EXPECT_EQ(std::string(buffer, 59), expectedRaster());
+    EXPECT_EQ(state().DelImgErrDW, 0u);
+    EXPECT_EQ(state().RemainNumUW, 0) << "every copy counts as sent";
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DispatchTest, RasterToATooSmallBufferOnlyTellsTheSize)
+{
+    char buffer[20];
+    std::memset(buffer, 'x', sizeof buffer);
+    state().DelImgReq = {2, buffer, sizeof buffer};
+    EXPECT_EQ(PrintOneLabelFnSW(1, label()), 0);
+    EXPECT_EQ(state().DelImgReq.size, 59);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
+    state().DelImgReq = {2, nullptr, 0};
+    EXPECT_EQ(PrintOneLabelFnSW(1, label()), 0);
+    EXPECT_EQ(state().DelImgReq.size, 59);
+}
+
+TEST_F(DispatchTest, RasterToAFileAndNoDebugPicture)
+{
+    const std::string path = (dir / "label.del").string();
+    state().DelImgReq = {1, const_cast<char*>(path.c_str()), 0};
+    EXPECT_EQ(PrintWithRetryFnSW(2, label()), 0);
+    EXPECT_EQ(platform::testing::readFile(dir / "label.del"), expectedRaster());
+    EXPECT_EQ(state().RemainNumUW, 0);
+    for (const auto& entry : fs::directory_iterator(GetTempPathFnPUB()))
+        EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+}
+
+struct RasterFault {
+    const char* name;
+    std::int32_t mode;
+    std::size_t pathLength;  // of the file mode's path
+    std::uint32_t error;
+};
+WMS_CASE_PRINTS_NAME(RasterFault)
+
+const RasterFault kRasterFaults[] = {
+    {"path_of_260_characters", 1, 260, 2},
+    {"folder_that_is_missing", 1, 0, 2},
+    {"mode_0", 0, 0, 3},
+    {"mode_3", 3, 0, 3},
+};
+
+class RasterFaults : public DispatchTest, public ::testing::WithParamInterface<RasterFault> {};
+
+TEST_P(RasterFaults, FailWithTheirErrorWord)
+{
+    const RasterFault& c = GetParam();
+    std::string path = c.pathLength ? "/" + std::string(c.pathLength - 1, 'a') : (dir / "none" / "x.del").string();
+    state().DelImgReq = {c.mode, path.data(), 77};
+    EXPECT_EQ(PrintOneLabelFnSW(1, label()), -1);
+    EXPECT_EQ(state().DelImgErrDW, c.error);
+    if (c.error == 3) {
+        EXPECT_EQ(state().DelImgReq.buffer, nullptr);
+        EXPECT_EQ(state().DelImgReq.size, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, RasterFaults, ::testing::ValuesIn(kRasterFaults), platform::testing::CaseName{});
+
+TEST_F(DispatchTest, RasterRoadAnswersOfTheOtherOperations)
+{
+    EXPECT_EQ(RePrintOneLabelFnSW(label()), 0);
+    EXPECT_EQ(FeedLabelFnUW(), 0);
+    EXPECT_EQ(StartPrintFnSW(1), -1) << "a picture cannot restart copies";
+    EXPECT_EQ(StopPrintFnSW(), -1);
+    std::uint32_t progress = 7;
+    EXPECT_EQ(IsPrintFinishedFnSL(nullptr, &progress), 0);
+    EXPECT_EQ(progress, 7u) << "the raster road reports no progress";
+    EXPECT_EQ(WaitPrintFinishedFnUW(), 0);
+    EXPECT_EQ(GetPrinterErrorFnUW(), 0);
+    EXPECT_EQ(CutLabelFnSW(), 170);
+    EXPECT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Every operation on a road not driven here, and on a type outside every
+// road: -1 (or the not-available message) after saying so, never success.
+struct Operation {
+    const char* name;
+    std::function<int()> call;
+    int refused;
+};
+WMS_CASE_PRINTS_NAME(Operation)
+
+const Operation kOperations[] = {
+    {"print_one", [] { return PrintOneLabelFnSW(1, static_cast<gdi::HBITMAP>(state().hLabelBmp)); }, -1},
+    {"print_with_retry", [] { return PrintWithRetryFnSW(1, static_cast<gdi::HBITMAP>(state().hLabelBmp)); }, -1},
+    {"reprint", [] { return RePrintOneLabelFnSW(static_cast<gdi::HBITMAP>(state().hLabelBmp)); }, -1},
+    {"feed", [] { return int(FeedLabelFnUW()); }, kMsgNotAvailable},
+    {"start", [] { return StartPrintFnSW(1); }, -1},
+    {"stop", [] { return StopPrintFnSW(); }, -1},
+    {"is_finished", [] { return IsPrintFinishedFnSL(nullptr, nullptr); }, -1},
+    {"wait_finished", [] { return int(WaitPrintFinishedFnUW()); }, kMsgNotAvailable},
+    {"last_error", [] { return int(GetPrinterErrorFnUW()); }, kMsgNotAvailable},
+    {"init", [] { return InitPrintDeviceFnSW(state().printData); }, -1},
+};
+
+class NotDriven : public DispatchTest, public ::testing::WithParamInterface<Operation> {};
+
+TEST_P(NotDriven, ParallelPortRoadSaysNotAvailable)
+{
+    state().printData.type = 3;
+    EXPECT_EQ(GetParam().call(), GetParam().refused);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+    EXPECT_NE(boxes.shown()[0].text.find("parallel port road (printer type 3)"), std::string::npos)
+        << boxes.shown()[0].text;
+}
+
+TEST_P(NotDriven, TypeOutsideEveryRoadSaysNotAvailable)
+{
+    state().printData.type = 171;
+    EXPECT_EQ(GetParam().call(), GetParam().refused);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("printer type 171"), std::string::npos) << boxes.shown()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, NotDriven, ::testing::ValuesIn(kOperations), platform::testing::CaseName{});
+
+class PlugInRoad : public PlugInHost {
+protected:
+    void SetUp() override
+    {
+        PlugInHost::SetUp();
+        install("libYVPRTEST259A.so", "libYVPRTEST259A.so");
+        ASSERT_EQ(FindPrinterPlugInFnBL(259, &state().plugIn), 1);
+        state().printData.type = state().condition.type = 259;
+        state().printData.printerNo = state().condition.printerNo = 1;
+        label = gdi::createBitmap(16, 4, 1, 1, nullptr);
+        SetErrorModeFnV(1);
+    }
+    void TearDown() override
+    {
+        SetErrorModeFnV(0);
+        gdi::deleteObject(label);
+        PlugInHost::TearDown();
+    }
+    gdi::HBITMAP label = nullptr;
+};
+
+TEST_F(PlugInRoad, SendsFeedsAndReportsThroughThePlugIn)
+{
+    EXPECT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+    EXPECT_EQ(PrintOneLabelFnSW(2, label), 0);
+    EXPECT_EQ(FeedLabelFnUW(), 0);
+    std::uint16_t remaining = 4;
+    std::uint32_t progress = 0;
+    EXPECT_EQ(IsPrintFinishedFnSL(&remaining, &progress), 1);
+    EXPECT_EQ(remaining, 0);
+    EXPECT_EQ(progress, 1u);
+    EXPECT_EQ(StopPrintFnSW(), 0);
+    ClosePrintDeviceFnV(259);
+    EXPECT_EQ(calls(), "259 open 1\n259 send 1\n259 feed 1\n259 finish 1\n259 finish 1\n259 stop 1\n259 close 1\n");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PlugInRoad, AnErrorNotResumedStopsTheJob)
+{
+    script("1 send 60400\n1 feed 60400\n");
+    // Nobody at the screen: the confirmation goes to the responder, whose
+    // Cancel stops the job.
+    boxes.then(platform::ui::Button::Cancel);
+    EXPECT_EQ(PrintWithRetryFnSW(1, label), -1);
+    EXPECT_EQ(state().StopReqBL, 1u);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("IP address is not set"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_EQ(FeedLabelFnUW(), 60400);
+}
+
+TEST_F(PlugInRoad, AnErrorResumedSendsAgain)
+{
+    script("1 send 60400\n");
+    boxes.then(platform::ui::Button::Ok);
+    boxes.then(platform::ui::Button::Cancel);
+    EXPECT_EQ(PrintWithRetryFnSW(3, label), -1);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(calls(), "259 send 1\n259 send 1\n");
+}
+
+TEST_F(PlugInRoad, WithoutABoundPlugInTheRoadIsNotAvailable)
+{
+    FreePrinterPlugInFnBL(&state().plugIn);
+    EXPECT_EQ(PrintOneLabelFnSW(1, label), -1);
+    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+}
+
+}  // namespace
+}  // namespace printengine::testing
