@@ -451,8 +451,10 @@ std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data)
     LoadPrinterDataFnV(&data);
     constexpr std::uint16_t kNtFlag = 1u << 14;
     data.flags = static_cast<std::uint16_t>(IsWindowsNTFnB() ? data.flags | kNtFlag : data.flags & ~kNtFlag);
-    if (PrintLockHeldElsewhereFnBL()) {
-        ErrorMessageBFnV(e.hParentWnd, kMsgAnotherPrinting, 0);
+    if (std::uint32_t holder = 0; PrintLockHeldElsewhereFnBL(&holder)) {
+        char who[32];
+        std::snprintf(who, sizeof who, "[No.%u] %X", unsigned(kMsgAnotherPrinting), unsigned(holder));
+        ErrorMessageBFnV(e.hParentWnd, kMsgAnotherPrinting, YvText(who));
         return -1;
     }
     const RoadOps* ops = opsOrRefuse("InitPrintDeviceFnSW");

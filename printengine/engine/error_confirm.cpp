@@ -53,9 +53,13 @@ std::string utf8(const char* cp932)
     return platform::text::utf8(cp932);
 }
 
-void setRecordText(ConfirmRecord& r, const char* cp932)
+// A numbered text with its number, so that a message is known by it even
+// where the resource texts lack its wording.
+void numberedText(std::uint16_t number, ConfirmRecord& r)
 {
-    std::snprintf(r.text, sizeof r.text, "%s", cp932);
+    char text[400] = "";
+    LoadStringFnI(number, text, sizeof text);
+    std::snprintf(r.text, sizeof r.text, text[0] ? "%s [No.%u]" : "%s[No.%u]", text, unsigned(number));
 }
 
 // The text of a printer error: the numbered message for the built-in
@@ -65,20 +69,11 @@ void errorText(std::uint16_t number, ConfirmRecord& r)
     const EngineState& s = state();
     r.text[0] = '\0';
     if (s.condition.type < 256) {
-        char text[512];
-        GetErrorMessageFnPUB(number, text);
-        setRecordText(r, text);
+        numberedText(number, r);
     } else if (s.plugIn.bound() && s.plugIn.entries.YvPrGetPrintError) {
         s.plugIn.entries.YvPrGetPrintError(s.condition.printerNo, r.text, sizeof r.text);
         r.text[sizeof r.text - 1] = '\0';
     }
-}
-
-void messageText(std::uint16_t number, ConfirmRecord& r)
-{
-    char text[512];
-    LoadStringFnI(number, text, sizeof text);
-    setRecordText(r, text);
 }
 
 // After a resend, how the printer is waited for: the plug-in's own wait
@@ -195,7 +190,7 @@ private:
     void showOutcome(std::uint16_t error, std::uint16_t done)
     {
         if (error == 0)
-            messageText(done, record_);
+            numberedText(done, record_);
         else
             errorText(error, record_);
         showRecord();

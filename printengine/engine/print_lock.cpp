@@ -107,7 +107,7 @@ bool TakePrintLockFnBL()
     return true;
 }
 
-bool PrintLockHeldElsewhereFnBL()
+bool PrintLockHeldElsewhereFnBL(std::uint32_t* holder)
 {
     if (ours()) return false;
     const int fd = openLockFile(printLockFile());
@@ -115,6 +115,7 @@ bool PrintLockHeldElsewhereFnBL()
     struct flock l = wholeFile(F_WRLCK);
     const bool held = ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
     if (held) LogFnV("IF", "printing through process %X", static_cast<unsigned>(l.l_pid));
+    if (held && holder) *holder = static_cast<std::uint32_t>(l.l_pid);
     // This process holds no lock on the file, so closing drops none.
     ::close(fd);
     return held;

@@ -21,8 +21,8 @@ std::filesystem::path printLockFile();
 // Takes the lock for this process; true when it holds it afterwards (also
 // when it held it before).
 bool TakePrintLockFnBL();
-// True while another process holds the lock.
-bool PrintLockHeldElsewhereFnBL();
+// True while another process holds the lock; its id goes to holder.
+bool PrintLockHeldElsewhereFnBL(std::uint32_t* holder = nullptr);
 // Gives the lock back and shows "0" as the status; at the end of every job.
 void ReleasePrintLockFnV();
 

@@ -217,23 +217,17 @@ TEST_P(NotDriven, TypeOutsideEveryRoadSaysNotAvailable)
 
 INSTANTIATE_TEST_SUITE_P(Engine, NotDriven, ::testing::ValuesIn(kOperations), platform::testing::CaseName{});
 
-class PlugInRoad : public PlugInHost {
+class PlugInRoad : public BoundPlugIn {
 protected:
     void SetUp() override
     {
-        PlugInHost::SetUp();
-        install("libYVPRTEST259A.so", "libYVPRTEST259A.so");
-        ASSERT_EQ(FindPrinterPlugInFnBL(259, &state().plugIn), 1);
-        state().printData.type = state().condition.type = 259;
-        state().printData.printerNo = state().condition.printerNo = 1;
+        BoundPlugIn::SetUp();
         label = gdi::createBitmap(16, 4, 1, 1, nullptr);
-        SetErrorModeFnV(1);
     }
     void TearDown() override
     {
-        SetErrorModeFnV(0);
         gdi::deleteObject(label);
-        PlugInHost::TearDown();
+        BoundPlugIn::TearDown();
     }
     gdi::HBITMAP label = nullptr;
 };

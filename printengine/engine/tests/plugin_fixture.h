@@ -63,4 +63,24 @@ protected:
     fs::path folder = dir / "Exe";
 };
 
+// The test plug-in of type 259 bound as the current printer, port 1, with
+// error display on.
+class BoundPlugIn : public PlugInHost {
+protected:
+    void SetUp() override
+    {
+        PlugInHost::SetUp();
+        install("libYVPRTEST259A.so", "libYVPRTEST259A.so");
+        ASSERT_EQ(FindPrinterPlugInFnBL(259, &state().plugIn), 1);
+        state().printData.type = state().condition.type = 259;
+        state().printData.printerNo = state().condition.printerNo = 1;
+        SetErrorModeFnV(1);
+    }
+    void TearDown() override
+    {
+        SetErrorModeFnV(0);
+        PlugInHost::TearDown();
+    }
+};
+
 }  // namespace printengine::testing

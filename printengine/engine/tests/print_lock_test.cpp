@@ -101,6 +101,10 @@ protected:
         EngineTest::TearDown();
     }
     static std::string status() { return settings::text("Print Condition", "Status", "(none)"); }
+    bool shows(std::size_t box, const std::string& text) const
+    {
+        return box < boxes.shown().size() && boxes.shown()[box].text.find(text) != std::string::npos;
+    }
 
     std::unique_ptr<LockScope> scope;
 };
@@ -133,10 +137,12 @@ TEST_F(PrintLockTest, ASecondProcessGets40307UntilTheHolderIsKilled)
     boxes.then(Button::Cancel);
     EXPECT_EQ(CheckPrinterReady(), 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(showed(0, kMsgAnotherPrinting)) << boxes.shown()[0].text;
-    EXPECT_TRUE(PrintLockHeldElsewhereFnBL());
+    EXPECT_TRUE(shows(0, "[No.40307]"));
+    std::uint32_t who = 0;
+    EXPECT_TRUE(PrintLockHeldElsewhereFnBL(&who));
+    EXPECT_EQ(who, static_cast<std::uint32_t>(holder.pid()));
     EXPECT_EQ(InitPrintDeviceFnSW(state().printData), -1);
-    EXPECT_TRUE(showed(1, kMsgAnotherPrinting));
+    EXPECT_TRUE(shows(1, "[No.40307] " + hexId(holder.pid())));
 
     holder.kill();
     EXPECT_FALSE(PrintLockHeldElsewhereFnBL()) << "the system drops a dead holder's lock";
@@ -152,7 +158,8 @@ TEST_F(PrintLockTest, ARetryAfter40307AsksTheLockAgain)
     boxes.then(Button::Ok).then(Button::Cancel);
     EXPECT_EQ(CheckPrinterReady(), 0) << "the other process still prints";
     EXPECT_EQ(boxes.shown().size(), 2u);
-    EXPECT_TRUE(showed(1, kMsgAnotherPrinting));
+    EXPECT_TRUE(shows(0, "[No.40307]"));
+    EXPECT_TRUE(shows(1, "[No.40307]"));
     EXPECT_EQ(status(), hexId(holder.pid()));
 }
 
@@ -185,21 +192,17 @@ TEST_F(PrintLockTest, ATypeOutsideEveryRoadIsNotReady)
     EXPECT_EQ(CheckPrinterReady(), 1);
 }
 
-class ReadyPlugIn : public PlugInHost {
+class ReadyPlugIn : public BoundPlugIn {
 protected:
     void SetUp() override
     {
-        PlugInHost::SetUp();
+        BoundPlugIn::SetUp();
         scope = std::make_unique<LockScope>(dir / "run");
-        install("libYVPRTEST259A.so", "libYVPRTEST259A.so");
-        ASSERT_EQ(FindPrinterPlugInFnBL(259, &state().plugIn), 1);
-        state().printData.type = state().condition.type = 259;
-        state().printData.printerNo = state().condition.printerNo = 1;
     }
     void TearDown() override
     {
         scope.reset();
-        PlugInHost::TearDown();
+        BoundPlugIn::TearDown();
     }
 
     std::unique_ptr<LockScope> scope;
