@@ -11,7 +11,10 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace printengine::testing {
 namespace {
@@ -229,6 +232,17 @@ protected:
         gdi::deleteObject(label);
         BoundPlugIn::TearDown();
     }
+    // The plug-in's record of the labels, one list of fields per label.
+    std::vector<std::vector<std::string>> sentLabels() const
+    {
+        std::vector<std::vector<std::string>> out;
+        std::istringstream lines(labels());
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            out.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+        }
+        return out;
+    }
     gdi::HBITMAP label = nullptr;
 };
 
@@ -247,6 +261,54 @@ TEST_F(PlugInRoad, SendsFeedsAndReportsThroughThePlugIn)
     EXPECT_EQ(calls(), "259 open 1\n259 send 1\n259 feed 1\n259 finish 1\n259 finish 1\n259 stop 1\n259 close 1\n");
     EXPECT_TRUE(boxes.shown().empty());
 }
+
+TEST_F(PlugInRoad, TheLabelAndItsCopiesReachThePlugIn)
+{
+    state().condition.speed = 150;
+    EXPECT_EQ(PrintOneLabelFnSW(3, label), 0);
+    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
+    gdi::HBITMAP old = gdi::selectObject(dc, label);
+    gdi::setPixel(dc, 5, 1, gdi::rgb(255, 255, 255));
+    gdi::selectObject(dc, old);
+    gdi::deleteDC(dc);
+    EXPECT_EQ(PrintOneLabelFnSW(1, label), 0);
+    const std::vector<std::vector<std::string>> sent = sentLabels();
+    ASSERT_EQ(sent.size(), 2u) << labels();
+    EXPECT_EQ(sent[0], (std::vector<std::string>{"1", "3", "16x4", "150", "0", sent[0][5]}));
+    EXPECT_EQ(sent[1], (std::vector<std::string>{"1", "1", "16x4", "150", "0", sent[1][5]}));
+    EXPECT_NE(sent[0][5], sent[1][5]) << "the second label differs by a dot";
+}
+
+struct PeelCase {
+    const char* name;
+    std::uint16_t option, speed;
+    const char* sentUnder;  // speed and option the plug-in saw
+};
+WMS_CASE_PRINTS_NAME(PeelCase)
+
+const PeelCase kPeelCases[] = {
+    {"fast_peel_slows_to_100", 0x10, 150, "100 110"},
+    {"slow_peel_keeps_its_speed", 0x10, 80, "80 110"},
+    {"bit_8_already_set_stays", 0x110, 150, "100 110"},
+    {"no_peel_changes_nothing", 0x0, 150, "150 0"},
+};
+
+class Peeling : public PlugInRoad, public ::testing::WithParamInterface<PeelCase> {};
+
+TEST_P(Peeling, SendsUnderThePeelConditionAndPutsItBack)
+{
+    const PeelCase& c = GetParam();
+    state().condition.option = c.option;
+    state().condition.speed = c.speed;
+    EXPECT_EQ(PrintOneLabelFnSW(1, label), 0);
+    const std::vector<std::vector<std::string>> sent = sentLabels();
+    ASSERT_EQ(sent.size(), 1u) << labels();
+    EXPECT_EQ(sent[0][3] + " " + sent[0][4], c.sentUnder);
+    EXPECT_EQ(state().condition.option, c.option);
+    EXPECT_EQ(state().condition.speed, c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, Peeling, ::testing::ValuesIn(kPeelCases), platform::testing::CaseName{});
 
 TEST_F(PlugInRoad, AnErrorNotResumedStopsTheJob)
 {

@@ -27,11 +27,13 @@ protected:
         setPlugInFolder(folder);
         ::setenv("YVPR_TEST_SCRIPT", (dir / "script.txt").c_str(), 1);
         ::setenv("YVPR_TEST_CALLS", (dir / "calls.txt").c_str(), 1);
+        ::setenv("YVPR_TEST_LABELS", (dir / "labels.txt").c_str(), 1);
     }
     void TearDown() override
     {
         ::unsetenv("YVPR_TEST_SCRIPT");
         ::unsetenv("YVPR_TEST_CALLS");
+        ::unsetenv("YVPR_TEST_LABELS");
         EngineTest::TearDown();
     }
     // A built plug-in under a name of the test's choosing.
@@ -52,6 +54,11 @@ protected:
     std::string calls() const
     {
         return fs::exists(dir / "calls.txt") ? platform::testing::readFile(dir / "calls.txt") : std::string();
+    }
+    // The labels the plug-in was sent: "port copies WxH speed option sum".
+    std::string labels() const
+    {
+        return fs::exists(dir / "labels.txt") ? platform::testing::readFile(dir / "labels.txt") : std::string();
     }
     static bool stillLoaded(const fs::path& file)
     {
