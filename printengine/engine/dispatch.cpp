@@ -385,7 +385,7 @@ void FeedLabelFnV()
 {
     LogFnV("IF", "FeedLabelFnV");
     EngineState& e = s();
-    const std::uint16_t labelWidth = static_cast<std::uint16_t>(e.fmtHeader[4] | e.fmtHeader[5] << 8);
+    const std::uint16_t labelWidth = e.format.file.header.sheetWidth;
     if (e.printData.largestWidth && e.printData.largestWidth < labelWidth) {
         ErrorMessageBFnV(e.hParentWnd, kMsgWiderThanPrinter, 0);
         return;

@@ -4,6 +4,7 @@
 #include "printer_types.h"
 #include "state.h"
 #include "text_helpers.h"
+#include "write_all.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -74,15 +75,14 @@ int zeroedTempFile(std::size_t size)
     const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
     if (fd < 0) return -1;
     ::unlink(name.c_str());
+    // Zeros written, not a hole: a full disk shows here rather than as a
+    // fault while a label is drawn.
     static const std::array<char, kZeroBlock> zeros{};
-    for (std::size_t done = 0; done < size;) {
-        const std::size_t n = std::min(kZeroBlock, size - done);
-        const ssize_t wrote = ::write(fd, zeros.data(), n);
-        if (wrote <= 0) {
+    for (std::size_t done = 0; done < size; done += kZeroBlock) {
+        if (!writeAll(fd, std::string_view(zeros.data(), std::min(kZeroBlock, size - done)))) {
             ::close(fd);
             return -1;
         }
-        done += static_cast<std::size_t>(wrote);
     }
     return fd;
 }
@@ -119,7 +119,103 @@ bool makeSurface(std::int32_t width, std::int32_t height, std::uint16_t type)
     return true;
 }
 
+unsigned displayTurns()
+{
+    return printing() ? 0 : (state().SysFlagDW >> 10) & 3u;
+}
+
+// What a quarter turn does to each kind of record besides moving it.
+enum class Turn { Barcode, Shape, Image, Polygon, Unchanged, Text };
+
+Turn turnOf(std::uint16_t kind)
+{
+    struct Row {
+        std::uint16_t kind;
+        Turn turn;
+    };
+    static constexpr Row kRows[] = {
+        {2, Turn::Barcode},    {20, Turn::Barcode},   {21, Turn::Barcode},   {26, Turn::Barcode},
+        {3, Turn::Shape},      {15, Turn::Shape},     {17, Turn::Shape},     {6, Turn::Image},
+        {18, Turn::Polygon},   {14, Turn::Unchanged}, {16, Turn::Unchanged}, {22, Turn::Unchanged},
+        {23, Turn::Unchanged}, {24, Turn::Unchanged}, {25, Turn::Unchanged},
+    };
+    for (const Row& r : kRows)
+        if (r.kind == kind) return r.turn;
+    return Turn::Text;
+}
+
+// (x, y) becomes (y, E - x).
+void turnPoint(std::int16_t& x, std::int16_t& y, std::int16_t edge)
+{
+    const std::int16_t oldX = x;
+    x = y;
+    y = static_cast<std::int16_t>(edge - oldX);
+}
+
+void turnPosition(labelformat::Record& r, std::int16_t edge)
+{
+    std::int16_t x = r.i16(4), y = r.i16(6);
+    turnPoint(x, y, edge);
+    r.setI16(4, x);
+    r.setI16(6, y);
+}
+
+void turnRotationWord(labelformat::Record& r, std::size_t at)
+{
+    r.setU16(at, static_cast<std::uint16_t>((r.u16(at) + 1) & 3));
+}
+
+// Boxes, lines and circles: the extent turns with the place, and a
+// circle's arc keeps its sweep from its turned start.
+void turnShape(labelformat::Record& r)
+{
+    const std::int16_t width = r.i16(8), height = r.i16(10);
+    r.setI16(8, height);
+    r.setI16(10, static_cast<std::int16_t>(-width));
+    const int start = r.i16(16), sweep = r.i16(18) - start;
+    int newStart = (start + 2700) % 3600;
+    if (sweep < 0 && newStart + sweep < 0) newStart += 3600;
+    r.setI16(16, static_cast<std::int16_t>(newStart));
+    r.setI16(18, static_cast<std::int16_t>(newStart + sweep));
+}
+
+void turnOnce(Turn turn, labelformat::Record& r, std::span<std::int16_t> vertices, std::int16_t edge)
+{
+    switch (turn) {
+        case Turn::Unchanged:
+            return;
+        case Turn::Polygon:
+            for (std::size_t i = 0; i + 1 < vertices.size(); i += 2) turnPoint(vertices[i], vertices[i + 1], edge);
+            return;
+        case Turn::Barcode:
+            turnRotationWord(r, 12);
+            break;
+        case Turn::Shape:
+            turnShape(r);
+            break;
+        case Turn::Image: {
+            turnRotationWord(r, 20);
+            const std::uint16_t width = r.u16(8);
+            r.setU16(8, r.u16(10));
+            r.setU16(10, width);
+            break;
+        }
+        case Turn::Text:
+            turnRotationWord(r, 46);
+            break;
+    }
+    turnPosition(r, edge);
+}
+
 }  // namespace
+
+void RotateObjForDisplayFnV(std::uint16_t kind, labelformat::Record& record, std::span<std::int16_t> vertices)
+{
+    const labelformat::FmtHeader& h = state().format.file.header;
+    const Turn turn = turnOf(kind);
+    for (unsigned i = 0; i < displayTurns(); ++i)
+        turnOnce(turn, record, vertices, static_cast<std::int16_t>(i % 2 == 0 ? h.sheetWidth : h.sheetHeight));
+}
 
 DrawSurface& drawSurface()
 {

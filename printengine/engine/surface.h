@@ -4,10 +4,12 @@
 // print its pixels, the preview and image exports save it.
 #pragma once
 
+#include "labelformat/fmt.h"
 #include "platform/gdi/gdi.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace printengine {
 
@@ -33,6 +35,10 @@ void CreateDrawSurfaceFnV();
 void FreeDrawSurfaceFnV();
 // Clears the surface white before a label is drawn.
 int PaintSheetBackgroundFnSW();
+
+// Turns a painter's record copy (and a polygon's vertices, x and y pairs)
+// by the preview's display rotation; nothing while printing.
+void RotateObjForDisplayFnV(std::uint16_t kind, labelformat::Record& record, std::span<std::int16_t> vertices = {});
 
 // Surfaces of at least this many bytes keep their rows in a file of the
 // private temporary folder rather than in process memory.

@@ -310,6 +310,19 @@ TEST_P(Peeling, SendsUnderThePeelConditionAndPutsItBack)
 
 INSTANTIATE_TEST_SUITE_P(Engine, Peeling, ::testing::ValuesIn(kPeelCases), platform::testing::CaseName{});
 
+TEST_F(PlugInRoad, AFeedForALabelWiderThanThePrinterSendsNothing)
+{
+    state().printData.largestWidth = 1000;
+    state().format.file.header.sheetWidth = 1010;  // 1 mm wider
+    FeedLabelFnV();
+    EXPECT_TRUE(showed(0, 40019));
+    EXPECT_EQ(calls(), "");
+    state().format.file.header.sheetWidth = 1000;
+    FeedLabelFnV();
+    EXPECT_EQ(calls(), "259 feed 1\n259 finish 1\n");
+    EXPECT_TRUE(traced("End in dll"));
+}
+
 TEST_F(PlugInRoad, AnErrorNotResumedStopsTheJob)
 {
     script("1 send 60400\n1 feed 60400\n");

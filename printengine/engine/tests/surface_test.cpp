@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace printengine::testing {
 namespace {
@@ -166,6 +169,68 @@ TEST_F(SurfaceTest, NoPrivateFolderForTheRowsSays40003)
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(bitmap(), nullptr);
     EXPECT_TRUE(showed(0, 40003));
+}
+
+// A record copy's fields as the painters hand them: position, extent,
+// angles and the rotation word of its kind. A label 1000 wide, 500 long.
+struct TurnCase {
+    const char* name;
+    std::uint16_t kind;
+    unsigned turns;
+    std::vector<std::pair<std::size_t, std::int16_t>> before, after;  // (offset, value)
+};
+WMS_CASE_PRINTS_NAME(TurnCase)
+
+const TurnCase kTurns[] = {
+    {"text_once", 1, 1, {{4, 100}, {6, 50}, {46, 3}}, {{4, 50}, {6, 900}, {46, 0}}},
+    {"text_twice_mirrors_the_place", 1, 2, {{4, 100}, {6, 50}, {46, 1}}, {{4, 900}, {6, 450}, {46, 3}}},
+    {"barcode_once", 2, 1, {{4, 100}, {6, 50}, {12, 1}}, {{4, 50}, {6, 900}, {12, 2}}},
+    {"qr_code_three_times", 20, 3, {{4, 100}, {6, 50}, {12, 0}}, {{4, 450}, {6, 100}, {12, 3}}},
+    {"image_once_swaps_its_extent",
+     6,
+     1,
+     {{4, 100}, {6, 50}, {8, 200}, {10, 80}, {20, 0}},
+     {{4, 50}, {6, 900}, {8, 80}, {10, 200}, {20, 1}}},
+    {"box_once", 3, 1, {{4, 100}, {6, 50}, {8, 200}, {10, 80}}, {{4, 50}, {6, 900}, {8, 80}, {10, -200}}},
+    {"circle_arc_keeps_its_sweep", 17, 1, {{16, 900}, {18, 1800}}, {{16, 0}, {18, 900}}},
+    {"circle_backwards_sweep_stays_above_0", 17, 1, {{16, 900}, {18, 300}}, {{16, 3600}, {18, 3000}}},
+    {"line_past_a_whole_turn", 15, 1, {{16, 1000}, {18, 1200}}, {{16, 100}, {18, 300}}},
+    {"table_is_left_alone", 14, 1, {{4, 100}, {6, 50}}, {{4, 100}, {6, 50}}},
+};
+
+class DisplayTurns : public SurfaceTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(DisplayTurns, MoveAndTurnTheRecordCopy)
+{
+    const TurnCase& c = GetParam();
+    state().format.file.header.sheetWidth = 1000;
+    state().format.file.header.sheetHeight = 500;
+    state().SysFlagDW = c.turns << 10;
+    std::string bytes(128, '\0');
+    labelformat::Record record(bytes, 0, 128);
+    for (auto [at, v] : c.before) record.setI16(at, v);
+    RotateObjForDisplayFnV(c.kind, record);
+    for (auto [at, v] : c.after) EXPECT_EQ(record.i16(at), v) << "offset " << at;
+    // Printing draws every object where the format puts it.
+    state().FmtKindFlagDW |= 0x40000000u;
+    const std::string printed = bytes;
+    RotateObjForDisplayFnV(c.kind, record);
+    EXPECT_EQ(bytes, printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, DisplayTurns, ::testing::ValuesIn(kTurns), platform::testing::CaseName{});
+
+TEST_F(SurfaceTest, APolygonTurnsItsVerticesNotItsRecord)
+{
+    state().format.file.header.sheetWidth = 1000;
+    state().SysFlagDW = 1u << 10;
+    std::string bytes(64, '\0');
+    labelformat::Record record(bytes, 0, 64);
+    record.setI16(4, 7);
+    std::vector<std::int16_t> vertices{100, 50, 300, 60};
+    RotateObjForDisplayFnV(18, record, vertices);
+    EXPECT_EQ(vertices, (std::vector<std::int16_t>{50, 900, 60, 700}));
+    EXPECT_EQ(record.i16(4), 7);
 }
 
 }  // namespace
