@@ -4,6 +4,7 @@
 #include "conditions.h"
 #include "later_steps.h"
 #include "plugin_host.h"
+#include "print_lock.h"
 #include "state.h"
 #include "surface.h"
 
@@ -49,6 +50,7 @@ void engineLoad()
 
 void engineUnload()
 {
+    ReleasePrintLockFnV();
     FreeDrawSurfaceFnV();
     DeleteEngineTmpFilesFnV();
     laterSteps().scsi->UnInitScsiDllFnB();

@@ -3,6 +3,7 @@
 // lock is free again once its holder is killed.
 #include "../print_lock.h"
 #include "../dispatch.h"
+#include "../lifetime.h"
 #include "../settings.h"
 #include "engine_fixture.h"
 #include "plugin_fixture.h"
@@ -149,6 +150,19 @@ TEST_F(PrintLockTest, ASecondProcessGets40307UntilTheHolderIsKilled)
     EXPECT_EQ(CheckPrinterReady(), 1);
     EXPECT_EQ(status(), hexId(::getpid()));
     EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+TEST_F(PrintLockTest, LeavingTheEngineGivesTheLockBack)
+{
+    ASSERT_EQ(CheckPrinterReady(), 1);
+    {
+        Holder blocked;
+        EXPECT_FALSE(blocked.took());
+    }
+    engineUnload();
+    EXPECT_EQ(status(), "0");
+    Holder next;
+    EXPECT_TRUE(next.took());
 }
 
 TEST_F(PrintLockTest, ARetryAfter40307AsksTheLockAgain)

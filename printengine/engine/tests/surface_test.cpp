@@ -120,6 +120,17 @@ TEST_F(SurfaceTest, ColourZeroIsBlackUntilTheFirstLabelClearsItWhite)
     EXPECT_TRUE(std::all_of(rows, rows + bytes, [](std::uint8_t b) { return b == 0xFF; }));
 }
 
+TEST_F(SurfaceTest, AColourPrinterGetsTheScreensDepth)
+{
+    state().printData.type = 271;
+    SetDrawSizeFnV(100, 100);
+    EXPECT_EQ(desc().bitsPixel, 32u);
+    ini("[System Data]\r\nColorFlag=1\r\n");  // colour switched off
+    state().printData.type = 128;
+    SetDrawSizeFnV(100, 100);
+    EXPECT_EQ(desc().bitsPixel, 1u);
+}
+
 // The rows of a mapped surface show in the process's maps as a file of the
 // private folder, unlinked so that nothing is left behind.
 bool mappedFromPrivateFolder()
