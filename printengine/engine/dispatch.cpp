@@ -172,13 +172,26 @@ void plugInClose()
 
 ReadyAnswer plugInReady(std::uint16_t kind)
 {
-    if (!entries().YvPrIsPrintReady) return {true, 0};
+    // A plug-in that cannot say whether its printer is ready cannot start.
+    if (!entries().YvPrIsPrintReady) {
+        notAvailable("YvPrIsPrintReady");
+        return {false, 0};
+    }
     if (entries().YvPrIsPrintReady(number() - 1, kind)) return {true, 0};
     return {false, plugInError()};
 }
 
-const RoadOps kPlugInOps{plugInPrintOne,     plugInRePrintOne, plugInFeed, plugInStart, plugInStop, plugInIsFinished,
-                         plugInWaitFinished, plugInError,      plugInInit, plugInClose, plugInReady};
+const RoadOps kPlugInOps{.printOne = plugInPrintOne,
+                         .rePrintOne = plugInRePrintOne,
+                         .feed = plugInFeed,
+                         .start = plugInStart,
+                         .stop = plugInStop,
+                         .isFinished = plugInIsFinished,
+                         .waitFinished = plugInWaitFinished,
+                         .lastError = plugInError,
+                         .init = plugInInit,
+                         .close = plugInClose,
+                         .ready = plugInReady};
 
 // ---- the raster road (type 170) ----
 
@@ -211,8 +224,19 @@ ReadyAnswer alwaysReady(std::uint16_t)
     return {true, 0};
 }
 
-const RoadOps kRasterOps{RasterOutputFnSW, rasterRePrint,   nothingToReport,  cannotRestart, cannotStop, neverReports,
-                         nothingToReport,  nothingToReport, nothingToPrepare, nullptr,       alwaysReady};
+// A picture in a file or in memory: sent at once, nothing to wait for,
+// restart, stop or close.
+const RoadOps kRasterOps{.printOne = RasterOutputFnSW,
+                         .rePrintOne = rasterRePrint,
+                         .feed = nothingToReport,
+                         .start = cannotRestart,
+                         .stop = cannotStop,
+                         .isFinished = neverReports,
+                         .waitFinished = nothingToReport,
+                         .lastError = nothingToReport,
+                         .init = nothingToPrepare,
+                         .close = nullptr,
+                         .ready = alwaysReady};
 
 struct RoadEntry {
     Road road;
@@ -468,7 +492,9 @@ std::int16_t InitCurPrintDeviceFnSW(YvPrPrintData& data)
 
 void ClosePrintDeviceFnV(std::uint16_t type)
 {
-    if (roadOfType(type) == Road::PlugIn && s().plugIn.bound()) plugInClose();
+    const Road road = roadOfType(type);
+    const RoadOps* ops = roadOps(road);
+    if (ops && ops->close && (road != Road::PlugIn || s().plugIn.bound())) ops->close();
 }
 
 int CloseLinkFnBL(std::uint16_t)

@@ -21,8 +21,7 @@ struct ReadyAnswer {
     std::uint16_t message = 0;
 };
 
-// One road's operations. A null operation does nothing and gives the
-// road's fixed answer (see Road).
+// One road's operations; a null close does nothing.
 struct RoadOps {
     std::int16_t (*printOne)(std::uint16_t copies, platform::gdi::HBITMAP label);
     std::int16_t (*rePrintOne)(platform::gdi::HBITMAP label);
