@@ -519,7 +519,7 @@ void setDrawLabelCallback(YvPrDrawCallback callback)
 
 std::int32_t PrintAbortProc(void*, std::int32_t)
 {
-    QCoreApplication::processEvents();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
     return 1;
 }
 

@@ -220,6 +220,10 @@ int askWithoutDialog(const ConfirmRecord& record)
 
 int RunPrtConfirmDialogFnSW(ConfirmRecord& record, const std::function<void(QDialog&)>& onShown)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        LogFnV("IF", "printer error confirmation without an application: the job stops");
+        return 0;
+    }
     PrtConfirmDialog dialog(record, static_cast<QWidget*>(state().hParentWnd));
     dialog.centre();
     QApplication::beep();

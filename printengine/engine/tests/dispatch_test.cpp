@@ -3,6 +3,7 @@
 // the raster output of type 170 to memory and to a file, and the plug-in
 // road over the test plug-in.
 #include "../dispatch.h"
+#include "../error_confirm.h"
 #include "../surface.h"
 #include "engine_fixture.h"
 #include "plugin_fixture.h"
@@ -351,6 +352,14 @@ TEST_F(PlugInRoad, WithoutABoundPlugInTheRoadIsNotAvailable)
     FreePrinterPlugInFnBL(&state().plugIn);
     EXPECT_EQ(PrintOneLabelFnSW(1, label), -1);
     EXPECT_TRUE(showed(0, kMsgNotAvailable));
+}
+
+// A batch tool without a QApplication: no dialog can open, the job stops.
+TEST_F(EngineTest, TheConfirmationDialogWithoutAnApplicationStops)
+{
+    ConfirmRecord record;
+    EXPECT_EQ(RunPrtConfirmDialogFnSW(record), 0);
+    EXPECT_TRUE(traced("without an application"));
 }
 
 }  // namespace
