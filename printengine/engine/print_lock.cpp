@@ -91,7 +91,8 @@ bool TakePrintLockFnBL()
 {
     if (ours()) return true;
     HeldLock& h = held();
-    if (h.fd >= 0 && h.owner != ::getpid()) ::close(h.fd);  // the parent's, inherited
+    if (h.fd >= 0 && h.owner == ::getpid()) ReleasePrintLockFnV();  // another settings file's
+    if (h.fd >= 0) ::close(h.fd);                                   // the parent's, inherited
     h = HeldLock{};
     const std::filesystem::path file = printLockFile();
     const int fd = openLockFile(file);
@@ -123,8 +124,9 @@ bool PrintLockHeldElsewhereFnBL(std::uint32_t* holder)
 
 void ReleasePrintLockFnV()
 {
-    if (!ours()) return;
+    // Whatever this process holds, even on a settings file it has left.
     HeldLock& h = held();
+    if (h.fd < 0 || h.owner != ::getpid()) return;
     struct flock l = wholeFile(F_UNLCK);
     ::fcntl(h.fd, F_SETLK, &l);
     ::close(h.fd);

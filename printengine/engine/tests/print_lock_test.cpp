@@ -165,6 +165,19 @@ TEST_F(PrintLockTest, LeavingTheEngineGivesTheLockBack)
     EXPECT_TRUE(next.took());
 }
 
+TEST_F(PrintLockTest, AnotherSettingsFileHasItsOwnLock)
+{
+    ASSERT_EQ(CheckPrinterReady(), 1);
+    const std::string first = (dir / "MARQUILL.INI").string();
+    yvlib::setSettingsPath((dir / "other.ini").string());
+    ASSERT_EQ(CheckPrinterReady(), 1);
+    yvlib::setSettingsPath(first);
+    // The first installation's lock went when the process moved on.
+    EXPECT_FALSE(PrintLockHeldElsewhereFnBL());
+    Holder other;
+    EXPECT_TRUE(other.took());
+}
+
 TEST_F(PrintLockTest, ARetryAfter40307AsksTheLockAgain)
 {
     Holder holder;
