@@ -39,6 +39,7 @@ struct EngineState {
     std::uint32_t InsertModeBL = 0;   // the inserted label is being composed and printed
     std::uint32_t FmtKindFlagDW = 0;  // the kinds of objects the loaded format holds
     std::uint32_t StopReqBL = 0;      // the user stopped, or an error was not resumed
+    std::uint16_t SheetCountUW = 0;   // labels buffered on the current multi-up sheet
     // An image render's request (mode 1 a file whose path the buffer holds,
     // 2 the caller's memory) and what went wrong with it (0 nothing).
     struct RasterRequest {

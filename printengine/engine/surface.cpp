@@ -2,6 +2,7 @@
 
 #include "common/yvlib.h"
 #include "printer_types.h"
+#include "sheet_preview.h"
 #include "state.h"
 #include "text_helpers.h"
 #include "write_all.h"
@@ -288,6 +289,10 @@ int PaintSheetBackgroundFnSW()
     if (!dc || !labelBitmap()) return -1;
     const DrawSurface& d = drawSurface();
     gdi::patBlt(dc, 0, 0, d.width, d.height, gdi::WHITENESS);
+    // A preview of a sheet shows which positions earlier labels took.
+    const unsigned turns = displayTurns();
+    if (!printing())
+        PaintSheetPreviewFnV(dc, turnedSheet(state().format.file.header, turns), state().SheetCountUW, turns % 2 == 1);
     return 0;
 }
 

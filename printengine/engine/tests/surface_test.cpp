@@ -182,6 +182,81 @@ TEST_F(SurfaceTest, NoPrivateFolderForTheRowsSays40003)
     EXPECT_TRUE(showed(0, 40003));
 }
 
+// A 2 x 2 sheet 200 x 100 dots with gaps of 10: labels 95 x 45. The
+// preview hatches the positions used so far; which cell stays free tells
+// the fill order.
+struct SheetCase {
+    const char* name;
+    std::uint32_t formatFlags;  // fill order in bits 2-3
+    unsigned turns;
+    std::uint16_t used;
+    int freeCell;  // 0 top left, 1 top right, 2 bottom left, 3 bottom right of the picture; -1 all used
+};
+WMS_CASE_PRINTS_NAME(SheetCase)
+
+const SheetCase kSheets[] = {
+    {"three_from_the_top_left", 0x0, 0, 3, 3},
+    {"three_right_to_left_from_the_top", 0x4, 0, 3, 2},
+    {"three_from_the_bottom_right", 0xC, 0, 3, 0},
+    {"turned_once_fills_by_columns_from_the_bottom_left", 0x0, 1, 3, 1},
+    {"all_four", 0x0, 0, 4, -1},
+};
+
+class SheetPreviews : public SurfaceTest, public ::testing::WithParamInterface<SheetCase> {
+protected:
+    bool hatched(const gdi::Rect& r) const
+    {
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x)
+                if (gdi::getPixel(static_cast<gdi::HDC>(state().hDrawDC), x, y) == gdi::rgb(0, 0, 0)) return true;
+        return false;
+    }
+};
+
+TEST_P(SheetPreviews, HatchTheUsedPositions)
+{
+    const SheetCase& c = GetParam();
+    state().printData.density = 100;  // one dot per 0.1 mm
+    labelformat::FmtHeader& h = state().format.file.header;
+    h.sheetWidth = 200;
+    h.sheetHeight = 100;
+    h.rows = h.columns = 2;
+    h.columnGap = h.rowGap = 10;
+    h.formatFlags = c.formatFlags;
+    state().SysFlagDW = c.turns << 10;
+    state().SheetCountUW = c.used;
+    SetDrawSizeFnV(200, 100);
+    ASSERT_EQ(PaintSheetBackgroundFnSW(), 0);
+    const bool turned = c.turns % 2 == 1;
+    const std::int32_t w = turned ? 45 : 95, l = turned ? 95 : 45, across = turned ? 55 : 105, down = turned ? 105 : 55;
+    const gdi::Rect cells[4] = {{2, 2, w - 2, l - 2},
+                                {across + 2, 2, across + w - 2, l - 2},
+                                {2, down + 2, w - 2, down + l - 2},
+                                {across + 2, down + 2, across + w - 2, down + l - 2}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(hatched(cells[i]), i != c.freeCell) << "cell " << i;
+    // The dotted line in the middle of the gap between the columns.
+    const std::int32_t gapX = turned ? 50 : 100;
+    EXPECT_TRUE(hatched({gapX, 0, gapX + 1, turned ? 200 : 100}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, SheetPreviews, ::testing::ValuesIn(kSheets), platform::testing::CaseName{});
+
+TEST_F(SurfaceTest, PrintingShowsNoSheetMarks)
+{
+    state().printData.density = 100;
+    labelformat::FmtHeader& h = state().format.file.header;
+    h.sheetWidth = 256;  // whole 32-bit words: no row padding to leave out
+    h.sheetHeight = 100;
+    h.rows = h.columns = 2;
+    state().SheetCountUW = 3;
+    state().FmtKindFlagDW |= 0x40000000u;
+    SetDrawSizeFnV(256, 100);
+    ASSERT_EQ(PaintSheetBackgroundFnSW(), 0);
+    const auto* rows = static_cast<const std::uint8_t*>(drawSurface().bits);
+    const std::size_t bytes = gdi::dibRowBytes(desc().width, 1) * std::size_t(desc().height);
+    EXPECT_TRUE(std::all_of(rows, rows + bytes, [](std::uint8_t b) { return b == 0xFF; }));
+}
+
 // A record copy's fields as the painters hand them: position, extent,
 // angles and the rotation word of its kind. A label 1000 wide, 500 long.
 struct TurnCase {
