@@ -311,6 +311,40 @@ TEST_P(Peeling, SendsUnderThePeelConditionAndPutsItBack)
 
 INSTANTIATE_TEST_SUITE_P(Engine, Peeling, ::testing::ValuesIn(kPeelCases), platform::testing::CaseName{});
 
+// What the plug-in's answer to "finished?" means to the print window.
+struct FinishCase {
+    const char* name;
+    int pluginAnswer;
+    std::int32_t finished;
+    std::uint32_t stopRequested;
+};
+WMS_CASE_PRINTS_NAME(FinishCase)
+
+const FinishCase kFinishCases[] = {
+    {"finished", 1, 1, 0},
+    {"still_printing", 0, 0, 0},
+    {"busy_two", 2, 0, 0},
+    {"error", -1, 1, 0},
+    {"waiting_minus_two", -2, 0, 0},
+    {"stopped_asks_the_job_to_stop", -3, 1, 1},
+    {"stopped_by_the_printer", -4, 1, 0},
+};
+
+class Finishing : public PlugInRoad, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(Finishing, AnswersThePrintWindow)
+{
+    script("1 finish " + std::to_string(GetParam().pluginAnswer) + "\n");
+    std::uint16_t remaining = 5;
+    std::uint32_t progress = 0;
+    EXPECT_EQ(IsPrintFinishedFnSL(&remaining, &progress), GetParam().finished);
+    EXPECT_EQ(state().StopReqBL, GetParam().stopRequested);
+    EXPECT_EQ(progress, 1u);
+    EXPECT_EQ(remaining, 0) << "the plug-in's count comes back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, Finishing, ::testing::ValuesIn(kFinishCases), platform::testing::CaseName{});
+
 TEST_F(PlugInRoad, AFeedForALabelWiderThanThePrinterSendsNothing)
 {
     state().printData.largestWidth = 1000;
