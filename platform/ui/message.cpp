@@ -125,6 +125,10 @@ bool unattended()
 {
     return g_unattended;
 }
+bool nobodyCanAnswer()
+{
+    return nobodyToAsk();
+}
 void setUnattendedLog(std::function<void(const MessageRequest&, Button)> log)
 {
     unattendedLog() = std::move(log);

@@ -4,6 +4,8 @@
 // ready, send, feed, or "port finish result". Every call to the link is
 // appended to the file named by YVPR_TEST_CALLS as "type step port"; an
 // opening while the port has an owner window adds "type window port".
+// Every label sent is described in the file named by YVPR_TEST_LABELS.
+#include "platform/gdi/gdi.h"
 #include "plugins/contract.h"
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef YVPR_TEST_TYPE
 #error "each build of the test plug-in names its type"
@@ -55,6 +58,27 @@ void record(const char* step, int port)
     }
 }
 
+// Every label sent, to the file named by YVPR_TEST_LABELS, as "port
+// copies width x height speed option checksum": what the host handed over
+// with the label and the condition it printed under.
+void recordLabel(int port, std::uint32_t copies, void* bitmap, const YvPrJobInfo& job)
+{
+    const char* file = std::getenv("YVPR_TEST_LABELS");
+    if (!file) return;
+    namespace gdi = platform::gdi;
+    gdi::BitmapDesc d;
+    std::uint64_t sum = 0xcbf29ce484222325ull;  // FNV-1a over the rows
+    if (bitmap && gdi::getBitmap(static_cast<gdi::HBITMAP>(bitmap), &d)) {
+        std::vector<std::uint8_t> rows(gdi::bitmapRowBytes(d.width, d.bitsPixel) * std::size_t(d.height));
+        gdi::getBitmapBits(static_cast<gdi::HBITMAP>(bitmap), static_cast<long>(rows.size()), rows.data());
+        for (std::uint8_t b : rows) sum = (sum ^ b) * 0x100000001b3ull;
+    }
+    std::ofstream out(file, std::ios::app);
+    out << port + 1 << ' ' << copies << ' ' << d.width << 'x' << d.height << ' '
+        << (job.condition ? job.condition->speed : 0) << ' ' << std::hex << (job.condition ? job.condition->option : 0)
+        << ' ' << sum << std::dec << '\n';
+}
+
 LinkResult answer(int port, const char* step)
 {
     record(step, port);
@@ -72,7 +96,11 @@ public:
     }
     void close(int port) override { record("close", port); }
     LinkResult ready(int port, bool peelCheck) override { return answer(port, peelCheck ? "ready-peel" : "ready"); }
-    LinkResult send(int port, std::uint32_t, void*, const YvPrJobInfo&) override { return answer(port, "send"); }
+    LinkResult send(int port, std::uint32_t copies, void* bitmap, const YvPrJobInfo& job) override
+    {
+        recordLabel(port, copies, bitmap, job);
+        return answer(port, "send");
+    }
     int finished(int port, std::int32_t& remaining, LinkResult& result) override
     {
         record("finish", port);

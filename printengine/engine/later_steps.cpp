@@ -1,6 +1,7 @@
 #include "later_steps.h"
 
 #include "common/yvlib.h"
+#include "dispatch.h"
 #include "format_load.h"
 #include "state.h"
 
@@ -15,11 +16,14 @@ int notAvailable(const char* step)
 
 namespace {
 
-// Stand-ins for the parts still to come: each says so and fails.
-class DeviceStandIn final : public DevicePreparation {
+// The device preparation of the dispatch by printer type, whose roads not
+// yet driven say so themselves.
+class DispatchDevice final : public DevicePreparation {
 public:
-    int InitPrintDeviceFnSW(YvPrPrintData&) override { return notAvailable("InitPrintDeviceFnSW"); }
+    int InitPrintDeviceFnSW(YvPrPrintData& data) override { return printengine::InitPrintDeviceFnSW(data); }
 };
+
+// Stand-ins for the parts still to come: each says so and fails.
 
 class ContrastStandIn final : public ContrastLimit {
 public:
@@ -71,7 +75,7 @@ public:
 // library's static objects are gone and still asks the job-record file.
 LaterSteps standIns()
 {
-    static const LaterSteps steps{&loadedFormatRoads(), new DeviceStandIn,    new ContrastStandIn, new QkdStandIn,
+    static const LaterSteps steps{&loadedFormatRoads(), new DispatchDevice,   new ContrastStandIn, new QkdStandIn,
                                   new RzLanStandIn,     new JobRecordStandIn, new CountersStandIn, new ScsiStandIn};
     return steps;
 }

@@ -4,7 +4,9 @@
 #include "conditions.h"
 #include "later_steps.h"
 #include "plugin_host.h"
+#include "print_lock.h"
 #include "state.h"
+#include "surface.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,6 +50,8 @@ void engineLoad()
 
 void engineUnload()
 {
+    ReleasePrintLockFnV();
+    FreeDrawSurfaceFnV();
     DeleteEngineTmpFilesFnV();
     laterSteps().scsi->UnInitScsiDllFnB();
     FreePrinterPlugInFnBL(&state().plugIn);

@@ -40,8 +40,17 @@ struct EngineState {
     std::uint32_t InsertModeBL = 0;   // the inserted label is being composed and printed
     std::uint32_t FmtKindFlagDW = 0;  // the kinds of objects the loaded format holds
     std::uint16_t SheetSizeUW = 1;    // labels per multi-up sheet
-    std::uint16_t SheetCountUW = 0;   // labels waiting on the current sheet
+    std::uint16_t SheetCountUW = 0;   // labels buffered on the current multi-up sheet
     DateTimeRec printDate{};          // the moment every date and period of the label starts from
+    std::uint32_t StopReqBL = 0;      // the user stopped, or an error was not resumed
+    // An image render's request (mode 1 a file whose path the buffer holds,
+    // 2 the caller's memory) and what went wrong with it (0 nothing).
+    struct RasterRequest {
+        std::int32_t mode = 0;
+        void* buffer = nullptr;
+        std::int32_t size = 0;
+    } DelImgReq;
+    std::uint32_t DelImgErrDW = 0;
 
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};
@@ -52,6 +61,7 @@ struct EngineState {
     std::uint8_t ShowModeUB = 0;
     void* ForceDispPV = nullptr;
     void* hDrawDC = nullptr;
+    void* hLabelBmp = nullptr;  // the drawing surface's bitmap, selected into hDrawDC
 
     // The loaded format, and its header as the plug-ins read it (all zero
     // until a format is loaded; PublishFmtHeaderFnV keeps the two alike).

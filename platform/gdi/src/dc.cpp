@@ -301,11 +301,16 @@ HBITMAP createCompatibleBitmap(HDC dc, std::int32_t width, std::int32_t height)
     return b.release();
 }
 
+bool sectionHeaderAccepted(const BitmapInfoHeader& h, unsigned usage)
+{
+    if (usage != DIB_RGB_COLORS || h.width <= 0 || h.height == 0) return false;
+    return h.compression == BI_RGB || (h.compression == BI_BITFIELDS && h.bitCount == 32);
+}
+
 HBITMAP createDIBSection(HDC, const BitmapInfo& info, unsigned usage, void** bits)
 {
     const auto& h = info.header;
-    if (usage != DIB_RGB_COLORS || h.width <= 0 || h.height == 0) return nullptr;
-    if (h.compression != BI_RGB && !(h.compression == BI_BITFIELDS && h.bitCount == 32)) return nullptr;
+    if (!sectionHeaderAccepted(h, usage)) return nullptr;
     auto b = makeBitmap(h.width, h.height < 0 ? -h.height : h.height, h.bitCount, h.height > 0);
     if (!b) return nullptr;
     b->dibSection = true;
@@ -343,7 +348,9 @@ bool getBitmap(HBITMAP b, BitmapDesc* desc)
     desc->bitsPixel = b->bpp;
     desc->dibSection = b->dibSection;
     desc->widthBytes = b->dibSection ? std::int32_t(b->rowBytes()) : std::int32_t(bitmapRowBytes(b->width, b->bpp));
-    desc->bits = b->dibSection && !b->storage.empty() ? b->storage.data() : nullptr;
+    // The rows' first byte, the bottom row of a bottom-up section, wherever
+    // they live (the bitmap's storage or a file mapping's view).
+    desc->bits = b->dibSection ? (b->bottomUp ? b->row(b->height - 1) : b->row(0)) : nullptr;
     return true;
 }
 

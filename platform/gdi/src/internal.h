@@ -24,6 +24,7 @@ struct Bitmap : GdiObject {
     std::ptrdiff_t stride = 0;  // from one row to the one below it
     std::uint8_t* top = nullptr;
     std::vector<std::uint8_t> storage;  // empty for a view over foreign rows
+    std::shared_ptr<void> mappedView;   // a file mapping's view that holds the rows
     std::vector<RgbQuad> colors;        // for 8 bits or fewer
     bool dibSection = false;
     bool bottomUp = false;
@@ -47,6 +48,8 @@ std::unique_ptr<Bitmap> makeBitmap(std::int32_t width, std::int32_t height, unsi
 std::unique_ptr<Bitmap> viewBitmap(const BitmapInfo& info, const void* bits);
 std::unique_ptr<Bitmap> copyBitmap(const Bitmap& from);
 std::vector<RgbQuad> monoColors();
+// The usage and header that createDIBSection takes.
+bool sectionHeaderAccepted(const BitmapInfoHeader& h, unsigned usage);
 bool supportedDepth(unsigned bpp);
 
 struct Pen : GdiObject {

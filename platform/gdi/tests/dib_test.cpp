@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
 using namespace gdi_test;
 
 namespace {
@@ -223,6 +228,74 @@ TEST(DibSections, BitsAreBottomUpForAPositiveHeight)
     selectObject(dc, old);
     deleteObject(section);
     deleteDC(dc);
+}
+
+// A file of its own for each mapping test, gone when the test ends.
+class MappedSections : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(file, nullptr); }
+    void TearDown() override { std::fclose(file); }
+    int fd() const { return fileno(file); }
+    std::vector<std::uint8_t> fileBytes(std::size_t count, std::size_t from = 0) const
+    {
+        std::vector<std::uint8_t> out(count);
+        EXPECT_EQ(::pread(fd(), out.data(), count, static_cast<off_t>(from)), static_cast<ssize_t>(count));
+        return out;
+    }
+
+    std::FILE* file = std::tmpfile();
+};
+
+TEST_F(MappedSections, RowsAreTheFileBytes)
+{
+    HFILEMAPPING mapping = createFileMapping(fd(), 8);
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(::lseek(fd(), 0, SEEK_END), 8);  // grown with zeros
+    void* bits = nullptr;
+    HBITMAP section = createDIBSection(nullptr, monoInfo(8, 2), DIB_RGB_COLORS, &bits, mapping, 0);
+    ASSERT_NE(section, nullptr);
+    // Neither the file nor the mapping is needed once the section exists.
+    EXPECT_TRUE(closeFileMapping(mapping));
+    HDC dc = createCompatibleDC(nullptr);
+    HBITMAP old = selectObject(dc, section);
+    patBlt(dc, 0, 0, 8, 2, WHITENESS);
+    setPixel(dc, 0, 1, rgb(0, 0, 0));  // bottom row, stored first
+    EXPECT_EQ(fileBytes(8), (std::vector<std::uint8_t>{0x7F, 0, 0, 0, 0xFF, 0, 0, 0}));
+    BitmapDesc d;
+    ASSERT_TRUE(getBitmap(section, &d));
+    EXPECT_TRUE(d.dibSection);
+    EXPECT_EQ(d.bits, bits);
+    EXPECT_EQ(bitmapColors(section)[0].red, 0);  // colour 0 black, as the header said
+    selectObject(dc, old);
+    EXPECT_TRUE(deleteObject(section));
+    deleteDC(dc);
+}
+
+TEST_F(MappedSections, AnOffsetInsideAPageReachesItsBytes)
+{
+    HFILEMAPPING mapping = createFileMapping(fd(), 8192);
+    ASSERT_NE(mapping, nullptr);
+    void* bits = nullptr;
+    HBITMAP section = createDIBSection(nullptr, monoInfo(32, 1), DIB_RGB_COLORS, &bits, mapping, 4100);
+    ASSERT_NE(section, nullptr);
+    static_cast<std::uint8_t*>(bits)[0] = 0xA5;
+    EXPECT_EQ(fileBytes(1, 4100)[0], 0xA5);
+    deleteObject(section);
+    closeFileMapping(mapping);
+}
+
+TEST_F(MappedSections, RowsThatDoNotFitAreRefused)
+{
+    HFILEMAPPING mapping = createFileMapping(fd(), 8);
+    ASSERT_NE(mapping, nullptr);
+    void* bits = nullptr;
+    EXPECT_EQ(createDIBSection(nullptr, monoInfo(8, 3), DIB_RGB_COLORS, &bits, mapping, 0), nullptr);
+    EXPECT_EQ(createDIBSection(nullptr, monoInfo(8, 1), DIB_RGB_COLORS, &bits, mapping, 6), nullptr);  // not on 4
+    EXPECT_EQ(createDIBSection(nullptr, monoInfo(8, 1), DIB_RGB_COLORS, &bits, mapping, 8), nullptr);
+    closeFileMapping(mapping);
+    EXPECT_EQ(createFileMapping(-1, 8), nullptr);
+    EXPECT_EQ(createFileMapping(fd(), 0), nullptr);
+    EXPECT_FALSE(closeFileMapping(nullptr));
 }
 
 TEST(DibBits, StretchDIBitsCountsTheSourceFromTheBottom)

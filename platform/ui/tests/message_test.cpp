@@ -64,4 +64,12 @@ TEST(UnattendedBoxes, GoToTheLogWithTheDefaultButton)
     EXPECT_EQ(logged, (std::vector<std::string>{"text:7", "text:2"}));
 }
 
+TEST(UnattendedBoxes, NobodyAnswersOffscreenOrUnattended)
+{
+    EXPECT_TRUE(nobodyCanAnswer());  // the offscreen platform of the tests
+    setUnattended(true);
+    EXPECT_TRUE(nobodyCanAnswer());
+    setUnattended(false);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "../conditions.h"
 #include "../format_conditions.h"
 #include "engine_fixture.h"
+#include "plugin_fixture.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/test_cases.h"
@@ -19,53 +20,6 @@ namespace printengine::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kBuilt = TEST_PLUGIN_DIR;
-
-class PlugInHost : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        fs::create_directories(folder);
-        setPlugInFolder(folder);
-        ::setenv("YVPR_TEST_SCRIPT", (dir / "script.txt").c_str(), 1);
-        ::setenv("YVPR_TEST_CALLS", (dir / "calls.txt").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ::unsetenv("YVPR_TEST_SCRIPT");
-        ::unsetenv("YVPR_TEST_CALLS");
-        EngineTest::TearDown();
-    }
-    // A built plug-in under a name of the test's choosing.
-    fs::path install(const char* built, const std::string& name, fs::perms extra = fs::perms::none)
-    {
-        const fs::path to = folder / name;
-        fs::copy_file(kBuilt / built, to, fs::copy_options::overwrite_existing);
-        fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | extra);
-        return to;
-    }
-    void installUsual()
-    {
-        install("libYVPRTEST259A.so", "libYVPRTEST259A.so");
-        install("libyvprtest259b.so", "libyvprtest259b.so");
-        install("libYVPRTEST268.so", "libYvPrTest268.SO");
-    }
-    void script(const std::string& lines) { platform::testing::writeFile(dir / "script.txt", lines); }
-    std::string calls() const
-    {
-        return fs::exists(dir / "calls.txt") ? platform::testing::readFile(dir / "calls.txt") : std::string();
-    }
-    static bool stillLoaded(const fs::path& file)
-    {
-        void* h = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (h) ::dlclose(h);
-        return h != nullptr;
-    }
-
-    fs::path folder = dir / "Exe";
-};
 
 TEST_F(PlugInHost, FilesAreMatchedInAnyCaseInNameOrder)
 {

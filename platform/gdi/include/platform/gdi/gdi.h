@@ -94,6 +94,22 @@ WMS_EXPORT HBITMAP createCompatibleBitmap(HDC dc, std::int32_t width, std::int32
 // A DIB section: the pixel rows are reachable through *bits in the DIB's
 // own layout (bottom-up for a positive height) for as long as it lives.
 WMS_EXPORT HBITMAP createDIBSection(HDC dc, const BitmapInfo& info, unsigned usage, void** bits);
+// A file mapping: the bytes of an open file, for DIB sections that keep
+// their rows in a file rather than in process memory (large labels at high
+// head densities). The mapping holds its own handle to the file, and a DIB
+// section made over it holds its own view: closing the file or the mapping
+// does not end the section, deleting the section does not end the mapping.
+struct FileMapping;
+using HFILEMAPPING = FileMapping*;
+// Read and write over the first size bytes of the open file fd; a shorter
+// file grows to size with zero bytes. Null when it cannot be mapped.
+WMS_EXPORT HFILEMAPPING createFileMapping(int fd, std::size_t size);
+WMS_EXPORT bool closeFileMapping(HFILEMAPPING mapping);
+// A DIB section whose rows are the mapping's bytes from offset on (a
+// multiple of 4); with a null mapping, one in memory as above. Null when
+// the rows do not fit inside the mapping.
+WMS_EXPORT HBITMAP createDIBSection(HDC dc, const BitmapInfo& info, unsigned usage, void** bits, HFILEMAPPING mapping,
+                                    std::size_t offset);
 // A bitmap compatible with dc, optionally initialised from DIB rows.
 WMS_EXPORT HBITMAP createDIBitmap(HDC dc, const BitmapInfoHeader& header, bool init, const void* bits,
                                   const BitmapInfo& info, unsigned usage);

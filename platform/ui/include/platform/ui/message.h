@@ -57,6 +57,10 @@ MessageResponder* setResponder(MessageResponder* responder);
 // scheduler) say so here.
 void setUnattended(bool unattended);
 bool unattended();
+// True when no person can answer a box or a dialog: an unattended program,
+// no QApplication, or the offscreen platform. Dialogs of their own (beyond
+// message boxes) ask this before they wait for anyone.
+bool nobodyCanAnswer();
 
 // Where unattended boxes are written; by default standard error. The
 // warehouse program points it at its task log.

@@ -1,0 +1,73 @@
+// Every printer operation of a job, handed by the printer type of the
+// current printer data to the road that serves it: the bound plug-in, the
+// raster output of type 170, or a road not yet built here, which answers
+// "not available" (40990 naming the road) rather than pretending to print.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "printengine/plugin_entries.h"
+#include "printengine/records.h"
+#include "printer_types.h"
+
+#include <cstdint>
+
+namespace printengine {
+
+inline constexpr std::uint16_t kRasterType = 170;
+
+// What the printer test before a job found: ready, or a message number.
+struct ReadyAnswer {
+    bool ready = false;
+    std::uint16_t message = 0;
+};
+
+// One road's operations; a null close does nothing.
+struct RoadOps {
+    std::int16_t (*printOne)(std::uint16_t copies, platform::gdi::HBITMAP label);
+    std::int16_t (*rePrintOne)(platform::gdi::HBITMAP label);
+    std::uint16_t (*feed)();  // 0 fed, else a message number
+    std::int16_t (*start)(std::uint16_t copies);
+    std::int16_t (*stop)();
+    std::int32_t (*isFinished)(std::uint16_t* remaining, std::uint32_t* progress);
+    std::uint16_t (*waitFinished)();  // 0 finished, else a message number
+    std::uint16_t (*lastError)();
+    std::int16_t (*init)(YvPrPrintData& data);
+    void (*close)();
+    ReadyAnswer (*ready)(std::uint16_t kind);
+};
+
+// The operations of each output road of the printer-type table; null for
+// a road not built here and for types outside every road.
+const RoadOps* roadOps(Road road);
+// The road of a type: the table's, and the plug-in road from 256 up.
+Road roadOfType(std::uint16_t type);
+
+std::int16_t PrintOneLabelFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
+std::int16_t PrintWithRetryFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
+std::int16_t RePrintOneLabelFnSW(platform::gdi::HBITMAP label);
+void FeedLabelFnV();
+std::uint16_t FeedLabelFnUW();
+std::int16_t CutLabelFnSW();
+std::int16_t StartPrintFnSW(std::uint16_t copies);
+std::int16_t StopPrintFnSW();
+std::int32_t IsPrintFinishedFnSL(std::uint16_t* remaining, std::uint32_t* progress);
+std::uint16_t WaitPrintFinishedFnUW();
+std::uint16_t GetPrinterErrorFnUW();
+std::uint16_t GetPrintErrorCodeFnUW();
+std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data);
+std::int16_t InitCurPrintDeviceFnSW(YvPrPrintData& data);
+void ClosePrintDeviceFnV(std::uint16_t type);
+int CloseLinkFnBL(std::uint16_t type);
+// The printer test of the ready check, by road.
+ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind);
+
+// The drawing callback that driver plug-ins call between their pages;
+// rendering registers it. Without one no callback is handed over.
+void setDrawLabelCallback(YvPrDrawCallback callback);
+std::int32_t PrintAbortProc(void* dc, std::int32_t code);
+
+// The raster output of type 170 on its own: the 50-byte header and the
+// rows of the label, to the file or the memory of DelImgReq.
+std::int16_t RasterOutputFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
+
+}  // namespace printengine
