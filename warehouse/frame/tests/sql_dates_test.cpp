@@ -1,7 +1,7 @@
 // The goods lines' date expressions on both databases, and the date
 // parameters the program binds.
 #include "frame_fixture.h"
-#include "python_calendar.h"
+#include "python_answers.h"
 
 #include "platform/test_cases.h"
 

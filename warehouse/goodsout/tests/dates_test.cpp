@@ -3,7 +3,7 @@
 // days, month ends and year ends, and the order dates a screen may type, as
 // they are stored and read back.
 #include "goodsout_fixture.h"
-#include "python_calendar.h"
+#include "python_answers.h"
 
 #include <sstream>
 

@@ -1,7 +1,8 @@
-// Python's datetime as the calendar the date tests compare with: the
-// project did not write it, and it knows leap days, month ends and year ends
-// without anything of ours in between. Each program reads one input line
-// and prints one answer line for it; python3 comes with scripts/deps.
+// Python as the independent side of the tests that compare with it: its
+// datetime knows leap days, month ends and year ends, and its sort with a
+// key function states an ordering rule without anything of ours in
+// between. A program reads its input lines on stdin and prints its
+// answers, one a line; python3 comes with scripts/deps.
 #pragma once
 
 #include "platform/testing.h"
@@ -12,8 +13,9 @@
 
 namespace frame::testing {
 
-// The answer lines of a python3 program for the input lines; fewer lines
-// than inputs (none without python3) tell the caller that it failed.
+// The answer lines of a python3 program for the input lines; none without
+// python3, and a traceback's lines when the program fails, so that the
+// caller's count of answers tells.
 inline std::vector<std::string> pythonAnswers(const std::string& program, const std::vector<std::string>& input)
 {
     platform::testing::TempDir dir;
