@@ -1,17 +1,19 @@
-// The database of a goods-in benchmark: one per dialect, made and filled
-// once, connected as the program's connection. PostgreSQL is there when
-// the test environment names a server (scripts/test's variables).
+// The database of a warehouse benchmark: one per dialect, made and filled
+// once per program, connected as the program's connection. PostgreSQL is
+// there when the test environment names a server (scripts/test's
+// variables).
 #pragma once
 
 #include "platform/testing.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
-#include <functional>
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
 
-namespace goodsin_bench {
+namespace bench_db {
 
 using platform::testing::Dialect;
 using platform::testing::TestDatabase;
@@ -20,9 +22,13 @@ struct Fixture {
     platform::testing::TempRoot root;
     std::unique_ptr<TestDatabase> db;
     std::int32_t connection = -1;
+    std::string dbFile;  // SQLite's file, for the command-line tools beside us
 };
 
-inline std::unique_ptr<Fixture> makeFixture(Dialect d, const std::function<void(TestDatabase&)>& fill)
+// Fills a fresh database with what the benchmarks of one program need.
+using Fill = void (*)(const TestDatabase&);
+
+inline std::unique_ptr<Fixture> makeFixture(Dialect d, Fill fill)
 {
     auto f = std::make_unique<Fixture>();
     if (d == Dialect::PostgreSQL) {
@@ -31,14 +37,16 @@ inline std::unique_ptr<Fixture> makeFixture(Dialect d, const std::function<void(
         if (!f->db) return nullptr;
     } else {
         f->db = TestDatabase::sqlite(f->root);
+        f->dbFile = (f->root.dat() / (f->db->dsn() + ".db")).string();
     }
     fill(*f->db);
     return f;
 }
 
-// The dialect's database, filled by fill on first use; nullptr when there
-// is none.
-inline Fixture* fixture(Dialect d, const std::function<void(TestDatabase&)>& fill)
+// The dialect's database, filled on first use, with the program's state
+// pointed at it; nullptr when there is none.
+template <Fill fill>
+Fixture* fixture(Dialect d)
 {
     static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite, fill);
     static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL, fill);
@@ -51,4 +59,14 @@ inline Fixture* fixture(Dialect d, const std::function<void(TestDatabase&)>& fil
     return f->connection < 0 ? nullptr : f;
 }
 
-}  // namespace goodsin_bench
+// The same for a benchmark, which is skipped with a word when the dialect
+// has no database.
+template <Fill fill>
+Fixture* fixtureOrSkip(benchmark::State& state, Dialect d)
+{
+    Fixture* f = fixture<fill>(d);
+    if (!f) state.SkipWithError("no database for this dialect");
+    return f;
+}
+
+}  // namespace bench_db
