@@ -106,27 +106,8 @@ void firstInPickingOrder(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_IssueLotsSQLite(benchmark::State& s)
-{
-    issueLots(s, Dialect::SQLite);
-}
-void BM_IssueLotsPostgreSQL(benchmark::State& s)
-{
-    issueLots(s, Dialect::PostgreSQL);
-}
-void BM_FirstInPickingOrderSQLite(benchmark::State& s)
-{
-    firstInPickingOrder(s, Dialect::SQLite);
-}
-void BM_FirstInPickingOrderPostgreSQL(benchmark::State& s)
-{
-    firstInPickingOrder(s, Dialect::PostgreSQL);
-}
-
-BENCHMARK(BM_IssueLotsSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IssueLotsPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstInPickingOrderSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstInPickingOrderPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kIssueLots = onBothDatabases("IssueLots", issueLots);
+[[maybe_unused]] const bool kFirstInPickingOrder = onBothDatabases("FirstInPickingOrder", firstInPickingOrder);
 
 }  // namespace
 

@@ -98,36 +98,18 @@ void commandLine(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations() * kParts);
 }
 
-void BM_CellGenerationSQLite(benchmark::State& s)
-{
-    generateCells(s, Dialect::SQLite);
-}
-void BM_CellGenerationPostgreSQL(benchmark::State& s)
-{
-    generateCells(s, Dialect::PostgreSQL);
-}
-void BM_PartsListSQLite(benchmark::State& s)
-{
-    partsList(s, Dialect::SQLite);
-}
 void BM_PartsListSqlite3(benchmark::State& s)
 {
     commandLine(s, Dialect::SQLite);
-}
-void BM_PartsListPostgreSQL(benchmark::State& s)
-{
-    partsList(s, Dialect::PostgreSQL);
 }
 void BM_PartsListPsql(benchmark::State& s)
 {
     commandLine(s, Dialect::PostgreSQL);
 }
 
-BENCHMARK(BM_CellGenerationSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CellGenerationPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PartsListSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kCellGeneration = onBothDatabases("CellGeneration", generateCells);
+[[maybe_unused]] const bool kPartsList = onBothDatabases("PartsList", partsList);
 BENCHMARK(BM_PartsListSqlite3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PartsListPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartsListPsql)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace bench_db {
 
@@ -67,6 +68,21 @@ Fixture* fixtureOrSkip(benchmark::State& state, Dialect d)
     Fixture* f = fixture<fill>(d);
     if (!f) state.SkipWithError("no database for this dialect");
     return f;
+}
+
+// Registers body (a benchmark taking the state, the dialect and args) on
+// each database, as BM_<name>SQLite and BM_<name>PostgreSQL, in
+// milliseconds of real time: the database works beside us, in another
+// process. Call it for a namespace-scope constant.
+template <class... Args>
+bool onBothDatabases(const std::string& name, void (*body)(benchmark::State&, Dialect, Args...), Args... args)
+{
+    for (const auto& [d, suffix] : {std::pair{Dialect::SQLite, "SQLite"}, std::pair{Dialect::PostgreSQL, "PostgreSQL"}})
+        benchmark::RegisterBenchmark(("BM_" + name + suffix).c_str(),
+                                     [=](benchmark::State& state) { body(state, d, args...); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    return true;
 }
 
 }  // namespace bench_db
