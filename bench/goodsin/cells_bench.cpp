@@ -4,10 +4,10 @@
 // The rules that look into every cell's stock are measured: mixing by lot
 // and no mixing. PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
+#include "bench_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
-#include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace bench_db;
+using namespace goodsin_bench;
 
 constexpr const char* kCells =
     "INSERT INTO t_total (stock_no, cellno, mixno) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
@@ -26,7 +26,7 @@ constexpr const char* kStock =
     "UNION ALL SELECT i + 1 FROM n WHERE i < 99999) SELECT '01', 'C' || CAST(100000 + i % 15000 AS varchar(10)), "
     "'P' || CAST(i % 7 AS varchar(2)), 'A', 'L' || CAST(i AS varchar(10)), 1 FROM n";
 
-void fill(const TestDatabase& db)
+void fill(TestDatabase& db)
 {
     db.exec(
         "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('01', '部品倉庫', '2', '1', "
@@ -40,7 +40,7 @@ void fill(const TestDatabase& db)
 
 void cellList(benchmark::State& state, Dialect d, const char* mixflag)
 {
-    Fixture* f = fixtureOrSkip<fill>(state, d);
+    Fixture* f = fixtureOrSkip(state, d, fill);
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     f->db->exec(std::string("UPDATE t_stock SET mixflag = '") + mixflag + "'");

@@ -3,12 +3,12 @@
 // entry screen and the urgent result screen do (goal: under 5 s for the
 // 1 000 on each database). PostgreSQL runs when the test environment names
 // a server (scripts/test's variables).
+#include "bench_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/users/person.h"
-#include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +17,18 @@
 
 namespace {
 
-using namespace bench_db;
+using namespace goodsin_bench;
 
 constexpr int kLots = 1000;
 
-void fill(const TestDatabase& db)
+void fill(TestDatabase& db)
 {
     db.exec("INSERT INTO t_stock (stockno, name, type, flag1, callout) VALUES ('01', '部品倉庫', '2', '0', '11')");
 }
 
 void confirmLots(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixtureOrSkip<fill>(state, d);
+    Fixture* f = fixtureOrSkip(state, d, fill);
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};

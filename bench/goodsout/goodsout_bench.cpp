@@ -23,7 +23,7 @@ using namespace bench_db;
 constexpr int kLots = 1000;
 constexpr int kStockRows = 100000;
 
-void fill(const TestDatabase& db)
+void fill(TestDatabase& db)
 {
     db.exec(
         "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, fifoflag, flag1, callout) "
@@ -34,7 +34,7 @@ void fill(const TestDatabase& db)
 
 void issueLots(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixtureOrSkip<fill>(state, d);
+    Fixture* f = fixtureOrSkip(state, d, fill);
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
@@ -74,7 +74,7 @@ void issueLots(benchmark::State& state, Dialect d)
 
 void firstInPickingOrder(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixtureOrSkip<fill>(state, d);
+    Fixture* f = fixtureOrSkip(state, d, fill);
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     f->db->exec("DELETE FROM t_detail");

@@ -23,7 +23,7 @@ using namespace bench_db;
 
 constexpr int kParts = 100000;
 
-void fillParts(const TestDatabase& db)
+void fillParts(TestDatabase& db)
 {
     db.exec("INSERT INTO t_class (code, name) VALUES ('C1', '分類')");
     db.exec("INSERT INTO t_dept (code, name) VALUES ('D1', '部門')");
@@ -46,7 +46,7 @@ void fillParts(const TestDatabase& db)
 
 void generateCells(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixtureOrSkip<fillParts>(state, d);
+    Fixture* f = fixtureOrSkip(state, d, fillParts);
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     for (auto _ : state) {
@@ -72,7 +72,7 @@ void generateCells(benchmark::State& state, Dialect d)
 
 void partsList(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixtureOrSkip<fillParts>(state, d);
+    Fixture* f = fixtureOrSkip(state, d, fillParts);
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     parts::Cls_Item item;
@@ -83,7 +83,7 @@ void partsList(benchmark::State& state, Dialect d)
 
 void commandLine(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixtureOrSkip<fillParts>(state, d);
+    Fixture* f = fixtureOrSkip(state, d, fillParts);
     if (!f) return;
     // The statement goes through a file: it holds quotes of its own.
     const std::string sql = (f->root.tmp() / "list.sql").string();

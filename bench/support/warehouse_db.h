@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,7 +28,7 @@ struct Fixture {
 };
 
 // Fills a fresh database with what the benchmarks of one program need.
-using Fill = void (*)(const TestDatabase&);
+using Fill = void (*)(TestDatabase&);
 
 inline std::unique_ptr<Fixture> makeFixture(Dialect d, Fill fill)
 {
@@ -44,14 +45,15 @@ inline std::unique_ptr<Fixture> makeFixture(Dialect d, Fill fill)
     return f;
 }
 
-// The dialect's database, filled on first use, with the program's state
-// pointed at it; nullptr when there is none.
-template <Fill fill>
-Fixture* fixture(Dialect d)
+// The dialect's database as fill makes it, made on first use and kept for
+// the program's run, with the program's state pointed at it; nullptr when
+// there is none.
+inline Fixture* fixture(Dialect d, Fill fill)
 {
-    static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite, fill);
-    static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL, fill);
-    Fixture* f = d == Dialect::PostgreSQL ? pg.get() : sqlite.get();
+    static std::map<std::pair<Fill, Dialect>, std::unique_ptr<Fixture>> made;
+    const auto key = std::pair{fill, d};
+    if (made.find(key) == made.end()) made[key] = makeFixture(d, fill);
+    Fixture* f = made[key].get();
     if (!f) return nullptr;
     frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
     frame::program().DbDialect = static_cast<std::int16_t>(f->db->dbType());
@@ -62,10 +64,9 @@ Fixture* fixture(Dialect d)
 
 // The same for a benchmark, which is skipped with a word when the dialect
 // has no database.
-template <Fill fill>
-Fixture* fixtureOrSkip(benchmark::State& state, Dialect d)
+inline Fixture* fixtureOrSkip(benchmark::State& state, Dialect d, Fill fill)
 {
-    Fixture* f = fixture<fill>(d);
+    Fixture* f = fixture(d, fill);
     if (!f) state.SkipWithError("no database for this dialect");
     return f;
 }
