@@ -68,11 +68,12 @@ protected:
                             (when.empty() ? "" : "WHEN " + when + " ") + "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         }
     }
-    // Makes every insert and update of the table fail.
+    // Makes every insert and update of the table fail; a test may refuse
+    // the writes of several tables.
     void refuseWrites(const std::string& table) const
     {
-        refuse("refuse_insert", "INSERT ON " + table);
-        refuse("refuse_update", "UPDATE ON " + table);
+        refuse("refuse_insert_" + table, "INSERT ON " + table);
+        refuse("refuse_update_" + table, "UPDATE ON " + table);
     }
 };
 
