@@ -1,5 +1,6 @@
 #include "labelformat/fmt.h"
 #include "labelformat/kinds.h"
+#include "platform/bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,43 +8,9 @@
 namespace labelformat {
 namespace {
 
-// Little-endian fields at fixed offsets of an output buffer.
-class Out {
-public:
-    explicit Out(std::string& out) : out_(out) {}
-    void u8(std::size_t at, std::uint8_t v) { out_[at] = static_cast<char>(v); }
-    void u16(std::size_t at, std::uint16_t v)
-    {
-        u8(at, v & 0xFF);
-        u8(at + 1, v >> 8);
-    }
-    void u32(std::size_t at, std::uint32_t v)
-    {
-        u16(at, v & 0xFFFF);
-        u16(at + 2, v >> 16);
-    }
-    void raw(std::size_t at, const void* p, std::size_t n) { std::memcpy(out_.data() + at, p, n); }
-
-private:
-    std::string& out_;
-};
-
-// Little-endian fields of an input; beyond its end everything reads 0.
-class In {
-public:
-    explicit In(std::string_view in) : in_(in) {}
-    std::uint8_t u8(std::size_t at) const { return at < in_.size() ? static_cast<std::uint8_t>(in_[at]) : 0; }
-    std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(u8(at) | (u8(at + 1) << 8)); }
-    std::uint32_t u32(std::size_t at) const { return u16(at) | (static_cast<std::uint32_t>(u16(at + 2)) << 16); }
-    void raw(std::size_t at, void* p, std::size_t n) const
-    {
-        auto* dst = static_cast<unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) dst[i] = u8(at + i);
-    }
-
-private:
-    std::string_view in_;
-};
+// Little-endian fields at fixed offsets of the file's records.
+using Out = platform::bytes::Writer;
+using In = platform::bytes::Reader;
 
 constexpr std::size_t kConditionAt = 856;
 
@@ -254,13 +221,12 @@ Record::Record(std::string& data, std::uint32_t offset, std::uint32_t size) : Re
 
 void Record::setU8(std::size_t at, std::uint8_t v)
 {
-    if (at < size_) data()[at] = static_cast<char>(v);
+    Out(data(), size_).u8(at, v);
 }
 
 void Record::setU16(std::size_t at, std::uint16_t v)
 {
-    setU8(at, v & 0xFF);
-    setU8(at + 1, v >> 8);
+    Out(data(), size_).u16(at, v);
 }
 
 bool Record::setText(std::size_t at, std::size_t area, std::string_view text)

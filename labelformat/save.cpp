@@ -4,6 +4,7 @@
 // previous version stays beside it as a BAK copy.
 #include "document_internal.h"
 #include "labelformat/kinds.h"
+#include "platform/bytes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,8 +77,7 @@ bool FormatDocument::imageBlocks(std::string& out, std::string& data)
         blocks.push_back(std::move(*bytes));
     }
     for (const std::string& b : blocks) {
-        const auto n = static_cast<std::uint32_t>(b.size());
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((n >> (8 * i)) & 0xFF);
+        platform::bytes::appendU32(out, static_cast<std::uint32_t>(b.size()));
         out += b;
     }
     return true;

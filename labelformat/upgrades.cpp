@@ -5,6 +5,7 @@
 #include "labelformat/kinds.h"
 
 #include "dbbridge/dbs.h"
+#include "platform/bytes.h"
 
 #include <algorithm>
 
@@ -19,12 +20,6 @@ constexpr std::size_t kOldMarkerAt = 131;
 constexpr std::size_t kKeyCountAt = 70;
 constexpr std::size_t kFieldName = 32;
 constexpr std::size_t kCalloutNumbers = 5;
-
-void putU16(std::string& out, std::uint16_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
 
 std::string fieldName(const RecordView& r, std::size_t at)
 {
@@ -73,7 +68,7 @@ int FormatDocument::UpgradeCalloutRecordsFnUW()
         rebuilt.resize(128, '\0');
         rebuilt[kKeyCountAt] = static_cast<char>((static_cast<unsigned char>(rebuilt[kKeyCountAt]) & ~7u) | n);
         numbers.resize(kCalloutNumbers, 0);
-        for (std::uint16_t number : numbers) putU16(rebuilt, number);
+        for (std::uint16_t number : numbers) platform::bytes::appendU16(rebuilt, number);
         for (std::size_t i = 0; i < kParamBytes; ++i) rebuilt += static_cast<char>(r.u8(kOldParamsAt + i));
         rebuilt += path;
         rebuilt += '\0';
@@ -118,8 +113,8 @@ int FormatDocument::UpgradeReferRecordsFnUW()
         }
         std::string rebuilt(record(row).bytes());
         rebuilt.resize(part);
-        putU16(rebuilt, static_cast<std::uint16_t>(d + 1));
-        putU16(rebuilt, static_cast<std::uint16_t>(std::min(length + 1, 0xFFFFu)));
+        platform::bytes::appendU16(rebuilt, static_cast<std::uint16_t>(d + 1));
+        platform::bytes::appendU16(rebuilt, static_cast<std::uint16_t>(std::min(length + 1, 0xFFFFu)));
         if (file_.data.size() + 2 > kMaxDataSize) continue;
         FreeObjectRecordFnV(row);
         file_.entries[row] = e;

@@ -40,11 +40,8 @@ void fill(TestDatabase& db)
 
 void cellList(benchmark::State& state, Dialect d, const char* mixflag)
 {
-    Fixture* f = fixture(d, fill);
-    if (!f) {
-        state.SkipWithError("no database for this dialect");
-        return;
-    }
+    Fixture* f = fixtureOrSkip(state, d, fill);
+    if (!f) return;
     platform::ui::ScriptedResponder boxes;
     f->db->exec(std::string("UPDATE t_stock SET mixflag = '") + mixflag + "'");
     goodsin::Cls_Input in;
@@ -59,27 +56,8 @@ void cellList(benchmark::State& state, Dialect d, const char* mixflag)
     }
 }
 
-void BM_CellsByLotSQLite(benchmark::State& s)
-{
-    cellList(s, Dialect::SQLite, "2");
-}
-void BM_CellsByLotPostgreSQL(benchmark::State& s)
-{
-    cellList(s, Dialect::PostgreSQL, "2");
-}
-void BM_CellsUnmixedSQLite(benchmark::State& s)
-{
-    cellList(s, Dialect::SQLite, "0");
-}
-void BM_CellsUnmixedPostgreSQL(benchmark::State& s)
-{
-    cellList(s, Dialect::PostgreSQL, "0");
-}
-
-BENCHMARK(BM_CellsByLotSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CellsByLotPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CellsUnmixedSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CellsUnmixedPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kCellsByLot = onBothDatabases("CellsByLot", cellList, "2");
+[[maybe_unused]] const bool kCellsUnmixed = onBothDatabases("CellsUnmixed", cellList, "0");
 
 }  // namespace
 

@@ -28,11 +28,8 @@ void fill(TestDatabase& db)
 
 void confirmLots(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixture(d, fill);
-    if (!f) {
-        state.SkipWithError("no database for this dialect");
-        return;
-    }
+    Fixture* f = fixtureOrSkip(state, d, fill);
+    if (!f) return;
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
     for (auto _ : state) {
@@ -62,17 +59,7 @@ void confirmLots(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations() * kLots);
 }
 
-void BM_ConfirmLotsSQLite(benchmark::State& s)
-{
-    confirmLots(s, Dialect::SQLite);
-}
-void BM_ConfirmLotsPostgreSQL(benchmark::State& s)
-{
-    confirmLots(s, Dialect::PostgreSQL);
-}
-
-BENCHMARK(BM_ConfirmLotsSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConfirmLotsPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kConfirmLots = onBothDatabases("ConfirmLots", confirmLots);
 
 }  // namespace
 

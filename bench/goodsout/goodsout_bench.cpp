@@ -4,12 +4,12 @@
 // first row of a lot in picking order among 100 000 stock rows (goal: under
 // 20 ms a call). PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
-#include "platform/testing.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/users/person.h"
+#include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,56 +18,24 @@
 
 namespace {
 
-using platform::testing::Dialect;
-using platform::testing::TestDatabase;
+using namespace bench_db;
 
 constexpr int kLots = 1000;
 constexpr int kStockRows = 100000;
 
-struct Fixture {
-    platform::testing::TempRoot root;
-    std::unique_ptr<TestDatabase> db;
-    std::int32_t connection = -1;
-};
-
-std::unique_ptr<Fixture> makeFixture(Dialect d)
+void fill(TestDatabase& db)
 {
-    auto f = std::make_unique<Fixture>();
-    if (d == Dialect::PostgreSQL) {
-        std::string reason;
-        f->db = TestDatabase::postgres(f->root, &reason);
-        if (!f->db) return nullptr;
-    } else {
-        f->db = TestDatabase::sqlite(f->root);
-    }
-    f->db->exec(
+    db.exec(
         "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, fifoflag, flag1, callout) "
         "VALUES ('01', '部品倉庫', '2', '1', '0', '0', '0', '11')");
-    f->db->exec(
+    db.exec(
         "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES ('P1', 'A', 'x', '01', '', '0')");
-    return f;
-}
-
-Fixture* fixture(Dialect d)
-{
-    static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite);
-    static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL);
-    Fixture* f = d == Dialect::PostgreSQL ? pg.get() : sqlite.get();
-    if (!f) return nullptr;
-    frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
-    frame::program().DbDialect = static_cast<std::int16_t>(f->db->dbType());
-    if (f->connection < 0) f->connection = frame::OpenDb(f->db->dsn(), "", "");
-    frame::program().DbConnection = f->connection;
-    return f->connection < 0 ? nullptr : f;
 }
 
 void issueLots(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixture(d);
-    if (!f) {
-        state.SkipWithError("no database for this dialect");
-        return;
-    }
+    Fixture* f = fixtureOrSkip(state, d, fill);
+    if (!f) return;
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
     for (auto _ : state) {
@@ -106,11 +74,8 @@ void issueLots(benchmark::State& state, Dialect d)
 
 void firstInPickingOrder(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixture(d);
-    if (!f) {
-        state.SkipWithError("no database for this dialect");
-        return;
-    }
+    Fixture* f = fixtureOrSkip(state, d, fill);
+    if (!f) return;
     platform::ui::ScriptedResponder boxes;
     f->db->exec("DELETE FROM t_detail");
     // 100 000 rows: 1 000 lots of P1 in 100 cells, first-in dates spread.
@@ -141,27 +106,8 @@ void firstInPickingOrder(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_IssueLotsSQLite(benchmark::State& s)
-{
-    issueLots(s, Dialect::SQLite);
-}
-void BM_IssueLotsPostgreSQL(benchmark::State& s)
-{
-    issueLots(s, Dialect::PostgreSQL);
-}
-void BM_FirstInPickingOrderSQLite(benchmark::State& s)
-{
-    firstInPickingOrder(s, Dialect::SQLite);
-}
-void BM_FirstInPickingOrderPostgreSQL(benchmark::State& s)
-{
-    firstInPickingOrder(s, Dialect::PostgreSQL);
-}
-
-BENCHMARK(BM_IssueLotsSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IssueLotsPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstInPickingOrderSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FirstInPickingOrderPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kIssueLots = onBothDatabases("IssueLots", issueLots);
+[[maybe_unused]] const bool kFirstInPickingOrder = onBothDatabases("FirstInPickingOrder", firstInPickingOrder);
 
 }  // namespace
 

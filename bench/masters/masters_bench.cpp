@@ -9,6 +9,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/stores/cell_generation.h"
+#include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,19 +19,11 @@
 
 namespace {
 
-using platform::testing::Dialect;
-using platform::testing::TestDatabase;
+using namespace bench_db;
 
 constexpr int kParts = 100000;
 
-struct Fixture {
-    platform::testing::TempRoot root;
-    std::unique_ptr<TestDatabase> db;
-    std::int32_t connection = -1;
-    std::string dbFile;  // SQLite only
-};
-
-void fillParts(const TestDatabase& db)
+void fillParts(TestDatabase& db)
 {
     db.exec("INSERT INTO t_class (code, name) VALUES ('C1', '分類')");
     db.exec("INSERT INTO t_dept (code, name) VALUES ('D1', '部門')");
@@ -51,42 +44,10 @@ void fillParts(const TestDatabase& db)
                 "'01',30,100,'010111' FROM g");
 }
 
-std::unique_ptr<Fixture> makeFixture(Dialect d)
-{
-    auto f = std::make_unique<Fixture>();
-    if (d == Dialect::PostgreSQL) {
-        std::string reason;
-        f->db = TestDatabase::postgres(f->root, &reason);
-        if (!f->db) return nullptr;
-    } else {
-        f->db = TestDatabase::sqlite(f->root);
-        f->dbFile = (f->root.dat() / (f->db->dsn() + ".db")).string();
-    }
-    fillParts(*f->db);
-    return f;
-}
-
-Fixture* fixture(Dialect d)
-{
-    static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite);
-    static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL);
-    Fixture* f = d == Dialect::PostgreSQL ? pg.get() : sqlite.get();
-    if (!f) return nullptr;
-    // The program's state points at this fixture's database.
-    frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
-    frame::program().DbDialect = static_cast<std::int16_t>(f->db->dbType());
-    if (f->connection < 0) f->connection = frame::OpenDb(f->db->dsn(), "", "");
-    frame::program().DbConnection = f->connection;
-    return f->connection < 0 ? nullptr : f;
-}
-
 void generateCells(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixture(d);
-    if (!f) {
-        state.SkipWithError("no database for this dialect");
-        return;
-    }
+    Fixture* f = fixtureOrSkip(state, d, fillParts);
+    if (!f) return;
     platform::ui::ScriptedResponder boxes;
     for (auto _ : state) {
         state.PauseTiming();
@@ -111,11 +72,8 @@ void generateCells(benchmark::State& state, Dialect d)
 
 void partsList(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixture(d);
-    if (!f) {
-        state.SkipWithError("no database for this dialect");
-        return;
-    }
+    Fixture* f = fixtureOrSkip(state, d, fillParts);
+    if (!f) return;
     platform::ui::ScriptedResponder boxes;
     parts::Cls_Item item;
     for (auto _ : state)
@@ -125,11 +83,8 @@ void partsList(benchmark::State& state, Dialect d)
 
 void commandLine(benchmark::State& state, Dialect d)
 {
-    Fixture* f = fixture(d);
-    if (!f) {
-        state.SkipWithError("no database for this dialect");
-        return;
-    }
+    Fixture* f = fixtureOrSkip(state, d, fillParts);
+    if (!f) return;
     // The statement goes through a file: it holds quotes of its own.
     const std::string sql = (f->root.tmp() / "list.sql").string();
     platform::testing::writeFile(sql, parts::PartsListStatement() + ";\n");
@@ -143,36 +98,18 @@ void commandLine(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations() * kParts);
 }
 
-void BM_CellGenerationSQLite(benchmark::State& s)
-{
-    generateCells(s, Dialect::SQLite);
-}
-void BM_CellGenerationPostgreSQL(benchmark::State& s)
-{
-    generateCells(s, Dialect::PostgreSQL);
-}
-void BM_PartsListSQLite(benchmark::State& s)
-{
-    partsList(s, Dialect::SQLite);
-}
 void BM_PartsListSqlite3(benchmark::State& s)
 {
     commandLine(s, Dialect::SQLite);
-}
-void BM_PartsListPostgreSQL(benchmark::State& s)
-{
-    partsList(s, Dialect::PostgreSQL);
 }
 void BM_PartsListPsql(benchmark::State& s)
 {
     commandLine(s, Dialect::PostgreSQL);
 }
 
-BENCHMARK(BM_CellGenerationSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CellGenerationPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PartsListSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool kCellGeneration = onBothDatabases("CellGeneration", generateCells);
+[[maybe_unused]] const bool kPartsList = onBothDatabases("PartsList", partsList);
 BENCHMARK(BM_PartsListSqlite3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PartsListPostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartsListPsql)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dbbridge/dbs.h"
 
+#include "platform/bytes.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -9,48 +10,9 @@
 namespace dbbridge::dbs {
 namespace {
 
-// Little-endian fields at fixed offsets of a byte buffer.
-class Bytes {
-public:
-    explicit Bytes(std::string& out) : out_(out) {}
-    void u8(std::size_t at, std::uint8_t v) { out_[at] = static_cast<char>(v); }
-    void u16(std::size_t at, std::uint16_t v)
-    {
-        for (int i = 0; i < 2; ++i) out_[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-    void u32(std::size_t at, std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-    void raw(std::size_t at, const void* p, std::size_t n)
-    {
-        // Fields beyond a 360-byte header stay out of older files.
-        if (at >= out_.size()) return;
-        std::memcpy(out_.data() + at, p, std::min(n, out_.size() - at));
-    }
-
-private:
-    std::string& out_;
-};
-
-class Fields {
-public:
-    explicit Fields(std::string_view in) : in_(in) {}
-    std::uint8_t u8(std::size_t at) const { return at < in_.size() ? static_cast<std::uint8_t>(in_[at]) : 0; }
-    std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(u8(at) | (u8(at + 1) << 8)); }
-    std::uint32_t u32(std::size_t at) const
-    {
-        return static_cast<std::uint32_t>(u16(at)) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
-    }
-    void raw(std::size_t at, void* p, std::size_t n) const
-    {
-        auto* dst = static_cast<unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) dst[i] = u8(at + i);
-    }
-
-private:
-    std::string_view in_;
-};
+// Little-endian fields at fixed offsets of a header or column record.
+using Bytes = platform::bytes::Writer;
+using Fields = platform::bytes::Reader;
 
 // The 16-bit column numbers from 94 to 122, in file order.
 std::uint16_t* columnNumbers(DbsHeader& h, std::size_t i)

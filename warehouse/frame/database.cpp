@@ -51,9 +51,11 @@ struct OpenScope {
     bool failed = false;
 };
 
+// A scope belongs to the thread that opened it: a second thread working on
+// a connection of its own (an import beside the office) keeps its own.
 std::map<std::int32_t, OpenScope>& openScopes()
 {
-    static std::map<std::int32_t, OpenScope> scopes;
+    thread_local std::map<std::int32_t, OpenScope> scopes;
     return scopes;
 }
 

@@ -116,6 +116,15 @@ const DialectSql kSetStatus{
     "UPDATE {lines} SET status = ? WHERE orderno = ? AND indexno = ? AND typeflag = '0'"};
 const DialectSql kHighestLine{"SELECT max(indexno) FROM {lines} WHERE orderno = ?",
                               "SELECT max(indexno) FROM {lines} WHERE orderno = ?"};
+// Two writers adding lines to one order (the office, an import, the
+// terminal server) must not both read the same highest line: the order is
+// locked before it is read, and stays locked until the inserting
+// transaction ends. PostgreSQL locks the order alone, by an advisory lock
+// keyed by table and order; SQLite has only the database's write lock,
+// which a write that changes nothing takes at once (what BEGIN IMMEDIATE
+// would have taken), so that the read after it sees every line committed.
+const DialectSql kLockOrder{"SELECT pg_advisory_xact_lock(hashtext('{lines}'), hashtext(?))",
+                            "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND 0 = 1"};
 
 // A lot row is found again by its whole set; on the server the row is held
 // until the caller's scope ends, so that the difference booked after it is
@@ -304,8 +313,13 @@ std::int16_t GoodsLine::SetStatus(const std::string& NewStatus, const std::strin
 std::int16_t GoodsLine::GetMaxIndex()
 {
     return guardedAs<std::int16_t>("GetMaxIndex", 0, [&]() -> std::int16_t {
+        // Joins the caller's scope, so that the lock lasts until its insert
+        // is committed; without one it guards this read alone.
+        frame::TransactionScope scope(connection_);
+        if (!execute(sideSql(kLockOrder), {OrderNo})) return 0;
         const double highest = std::floor(kit::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
         if (highest + 1 > INT16_MAX) throw records::RecordFault("行番号が 32767 を超えます: " + OrderNo);
+        if (!scope.Commit()) return 0;
         return static_cast<std::int16_t>(highest + 1);
     });
 }

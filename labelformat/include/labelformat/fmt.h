@@ -8,6 +8,8 @@
 // field, little-endian. Texts stay CP932 bytes.
 #pragma once
 
+#include "platform/bytes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -205,16 +207,17 @@ class RecordView {
 public:
     RecordView(const std::string& data, std::uint32_t offset, std::uint32_t size);
     std::uint32_t size() const { return size_; }
-    std::uint8_t u8(std::size_t at) const { return at < size_ ? static_cast<std::uint8_t>(base_[at]) : 0; }
-    std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(u8(at) | (u8(at + 1) << 8)); }
+    std::uint8_t u8(std::size_t at) const { return fields().u8(at); }
+    std::uint16_t u16(std::size_t at) const { return fields().u16(at); }
     std::int16_t i16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
-    std::uint32_t u32(std::size_t at) const { return u16(at) | (static_cast<std::uint32_t>(u16(at + 2)) << 16); }
+    std::uint32_t u32(std::size_t at) const { return fields().u32(at); }
     // A NUL-terminated text in an area of area bytes (cut at the record's
     // end, the whole area when it has no NUL).
     std::string text(std::size_t at, std::size_t area) const;
     std::string_view bytes() const { return {base_, size_}; }
 
 protected:
+    platform::bytes::Reader fields() const { return platform::bytes::Reader(bytes()); }
     const char* base_;
     std::uint32_t size_;
 };

@@ -1,6 +1,7 @@
 // The goods lines' date expressions on both databases, and the date
 // parameters the program binds.
 #include "frame_fixture.h"
+#include "python_answers.h"
 
 #include "platform/test_cases.h"
 
@@ -52,6 +53,69 @@ TEST_P(SqlDates, DaysCompareByTheCalendarNotByTheClock)
     EXPECT_EQ(where(SqlNotBefore(SqlTimeMarker(), "a"), {"2026-02-01 12:00:00"}), "p");
 }
 
+// Pairs of times across the calendar's edges: leap days (2024, 2000 and
+// the 1900 that has none), month ends of 28, 30 and 31 days, year ends both
+// ways, a day whose second time is the earlier, and NULL.
+const std::vector<std::pair<std::string, std::string>> kEdgeStamps = {
+    {"2024-02-28 23:59:59", "2024-02-29 00:00:00"}, {"2024-02-29 12:00:00", "2024-02-29 23:59:59"},
+    {"2024-02-29 00:00:00", "2024-03-01 00:00:00"}, {"2023-02-28 23:59:59", "2023-03-01 00:00:00"},
+    {"2000-02-29 08:00:00", "2000-03-01 00:00:00"}, {"1900-02-28 23:59:59", "1900-03-01 00:00:00"},
+    {"2025-12-31 23:59:59", "2026-01-01 00:00:00"}, {"2026-01-01 00:00:00", "2025-12-31 23:59:59"},
+    {"2026-04-30 23:59:59", "2026-05-01 00:00:00"}, {"2026-01-31 10:00:00", "2026-01-31 09:00:00"},
+    {"2099-12-31 23:59:59", "2100-03-01 00:00:00"}, {"", "2026-01-01 00:00:00"},
+};
+
+// Per pair: the day key, the date text of the dialect (date and time on the
+// server, the date alone on the file database; empty for NULL), same day,
+// and "b not before a", both by calendar day.
+const char* const kPythonFragments = R"(import sys
+from datetime import datetime
+def parse(t): return datetime.fromisoformat(t) if t else None
+for line in sys.stdin:
+    dialect, a, b = line.rstrip('\n').split('|')
+    a, b = parse(a), parse(b)
+    key = a.strftime('%Y%m%d') if a else ''
+    text = (a.isoformat(' ') if dialect == 'server' else a.date().isoformat()) if a else ''
+    same = int(bool(a and b and a.date() == b.date()))
+    not_before = int(bool(a and b and b.date() >= a.date()))
+    print('|'.join([key, text, str(same), str(not_before)]))
+)";
+
+TEST_P(SqlDates, FragmentsAgreeWithPythonAcrossTheCalendarsEdges)
+{
+    if (!db_) return;
+    const std::string dialect = program().serverDialect() ? "server" : "file";
+    std::vector<std::string> input;
+    for (std::size_t i = 0; i < kEdgeStamps.size(); ++i) {
+        const auto& [a, b] = kEdgeStamps[i];
+        input.push_back(dialect + "|" + a + "|" + b);
+        RunSql(program().DbConnection, "INSERT INTO stamps VALUES (?, ?, ?)",
+               {"e" + std::string(1, static_cast<char>('a' + i)), a.empty() ? std::nullopt : std::optional(a), b},
+               kExecuteOnly, kFixedResult);
+    }
+    const std::vector<std::string> expected = pythonAnswers(kPythonFragments, input);
+    ASSERT_EQ(expected.size(), kEdgeStamps.size()) << "python3 is needed (scripts/deps)";
+    std::string rows;
+    RunSql(program().DbConnection,
+           "SELECT " + SqlDateKey("a") + ", " + SqlDateText("a") + ", CASE WHEN " + SqlSameDay("a", "b") +
+               " THEN 1 ELSE 0 END, CASE WHEN " + SqlNotBefore("a", "b") +
+               " THEN 1 ELSE 0 END FROM stamps WHERE k LIKE 'e%' ORDER BY k",
+           {}, rows, kPlainBuffer);
+    std::vector<std::string> got;
+    for (std::size_t from = 0; from <= rows.size();) {
+        std::size_t to = rows.find('\n', from);
+        if (to == std::string::npos) to = rows.size();
+        std::string row = rows.substr(from, to - from);
+        for (char& c : row)
+            if (c == '\t') c = '|';
+        got.push_back(row);
+        from = to + 1;
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], expected[i]) << kEdgeStamps[i].first << " / " << kEdgeStamps[i].second;
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, SqlDates, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 struct DateCase {
@@ -89,6 +153,81 @@ const DateCase kDateCases[] = {
     {"NotADate", "yesterday", std::nullopt, true},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, BoundDates, ::testing::ValuesIn(kDateCases), platform::testing::CaseName());
+
+// The texts a screen may hold, by python's reading of the same rule: the
+// calendar's edges, times at their limits, forms that are not dates.
+const std::vector<std::string> kTypedDates = {
+    "2024-02-29",
+    "2024/2/29 23:59",
+    "2023-02-29",
+    "2000/02/29",
+    "1900-02-29",
+    "2100-02-29",
+    "2400-02-29 00:00:00",
+    "2025-12-31 23:59:59",
+    "2026-01-01 00:00:00",
+    "2026-04-31",
+    "2026-06-30",
+    "2026-12-32",
+    "2026-13-01",
+    "2026-00-10",
+    "2026-01-00",
+    "99-1-1",
+    "0-01-01",
+    "2026-02-03 24:00",
+    "2026-02-03 23:60",
+    "2026-02-03 23:59:60",
+    "2026-02-03  9:5:7",
+    "2026-02-03 09:05:",
+    "2026-02/03",
+    "20260203",
+    "2026-02-03x",
+    "  2026/02/03  ",
+    "",
+    "yesterday",
+};
+
+// Every day number from 0 to 32 of every month number from 0 to 13, in
+// common, leap and century years.
+std::vector<std::string> everyDayNumber()
+{
+    std::vector<std::string> texts;
+    for (int year : {1900, 2000, 2023, 2024, 2100})
+        for (int month = 0; month <= 13; ++month)
+            for (int day = 0; day <= 32; ++day)
+                texts.push_back(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day));
+    return texts;
+}
+
+struct DateTexts {
+    std::string name;
+    std::vector<std::string> texts;
+};
+WMS_CASE_PRINTS_NAME(DateTexts)
+
+class DatesAgainstPython : public ::testing::TestWithParam<DateTexts> {};
+
+TEST_P(DatesAgainstPython, BindAsPythonsCalendarReadsThem)
+{
+    const std::vector<std::string>& texts = GetParam().texts;
+    const std::vector<std::string> expected = pythonAnswers(kPythonBoundDate, texts);
+    ASSERT_EQ(expected.size(), texts.size()) << "python3 is needed (scripts/deps)";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string got;
+        try {
+            const auto bound = BoundDateTime(texts[i]);
+            got = bound ? *bound : "null";
+        } catch (const std::invalid_argument&) {
+            got = "refused";
+        }
+        EXPECT_EQ(got, expected[i]) << "[" << texts[i] << "]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DatesAgainstPython,
+                         ::testing::Values(DateTexts{"TypedForms", kTypedDates},
+                                           DateTexts{"EveryDayNumber", everyDayNumber()}),
+                         platform::testing::CaseName());
 
 TEST(NowText, ComesFromTheProgramClock)
 {

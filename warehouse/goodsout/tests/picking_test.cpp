@@ -3,6 +3,7 @@
 // unknown code), ties broken by cell and lot, fixed and free locations, and
 // the warehouses that hold an item.
 #include "goodsout_fixture.h"
+#include "python_answers.h"
 
 #include "platform/test_cases.h"
 
@@ -44,32 +45,87 @@ protected:
     }
 };
 
+// The picking order as a python key function, written from the rule: the
+// first-in date oldest first (0) or newest first (1), a missing date last
+// either way; by cell (2); any other code by warehouse, cell and lot, the
+// fixed order the program gives it. Ties go by cell, lot and warehouse.
+// Reads the code, then the lot's stock rows (warehouse, cell, lot, type,
+// expiry, first-in date, warehouse type); prints the cells in that order,
+// then the first row of type A as GetPeriodData gives it.
+const char* const kPythonPickingOrder = R"(import sys
+from datetime import datetime
+lines = sys.stdin.read().split('\n')
+fifo, rows = lines[0], [l.split('\t') for l in lines[1:] if l]
+def key(row):
+    when = datetime.fromisoformat(row[5]) if row[5] else None
+    ties = (row[1], row[2], row[0])
+    if fifo == '0':
+        return (when is None, when or datetime.min) + ties
+    if fifo == '1':
+        return (when is None, -(when - datetime.min).total_seconds() if when else 0) + ties
+    if fifo == '2':
+        return ties
+    return (row[0], row[1], row[2])
+rows.sort(key=key)
+print(' '.join(row[1] for row in rows))
+first = next(row for row in rows if row[3] == 'A')
+print('\t'.join([first[4], first[0], first[1], first[6], first[5]]))
+)";
+
 struct OrderCase {
     std::string name;
     std::string fifoflag;
-    std::string cells;  // the lot's cells in picking order
-    std::string first;  // GetPeriodData: expiry, warehouse, cell, type, first-in date
 };
 WMS_CASE_PRINTS_NAME(OrderCase)
 
-class PickingOrder : public PickingTest<std::tuple<Dialect, OrderCase>> {};
+class PickingOrder : public PickingTest<std::tuple<Dialect, OrderCase>> {
+protected:
+    // More rows of lot K: a tie of date and cell in two warehouses, a second
+    // missing date, another type at a year end, a leap day, and a tie of
+    // the newest date.
+    void stockMoreOfLotK()
+    {
+        db_->exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, period, firstindate) "
+            "VALUES ('03', 'C0', 'P1', 'A', 'K', 1, '20270105', '2026-01-01 00:00:00'), "
+            "('02', 'C4', 'P1', 'B', 'K', 1, '20261231', '2025-12-31 23:59:59'), "
+            "('02', 'C6', 'P1', 'A', 'K', 1, '', NULL), "
+            "('03', 'C9', 'P1', 'A', 'K', 1, '20260301', '2024-02-29 12:00:00'), "
+            "('02', 'C8', 'P1', 'A', 'K', 1, '20270301', '2026-03-01 00:00:00')");
+    }
+    // The lot's stock rows, read apart from the code under test and in no
+    // order, sorted by python.
+    std::vector<std::string> sortedByPython(const std::string& fifoflag) const
+    {
+        std::vector<std::string> input{fifoflag};
+        for (const auto& r : db_->query(
+                 "SELECT d.stock_no, d.cellno, d.lotno, d.item_type, d.period, CAST(d.firstindate AS varchar(19)), "
+                 "s.type FROM t_detail d LEFT JOIN t_stock s ON s.stockno = d.stock_no "
+                 "WHERE d.item_code = 'P1' AND d.lotno = 'K'"))
+            input.push_back(r[0] + "\t" + r[1] + "\t" + r[2] + "\t" + r[3] + "\t" + r[4] + "\t" + r[5] + "\t" + r[6]);
+        return frame::testing::pythonAnswers(kPythonPickingOrder, input);
+    }
+};
 
-TEST_P(PickingOrder, ListsTheLotsCellsAndFindsTheFirstRow)
+TEST_P(PickingOrder, ListsTheLotsCellsAsPythonSortsThem)
 {
     if (!db_) return;
     const OrderCase& c = std::get<1>(GetParam());
     stockLotK("1", c.fifoflag);
-    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleCellno(false, true)), 5);
-    EXPECT_EQ(cellsInResultFile(), c.cells);
-    EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, true)), c.cells.substr(0, 2) + "\tK");
-    EXPECT_EQ(out_->GetPeriodData(false, false), c.first);
+    stockMoreOfLotK();
+    const std::vector<std::string> expected = sortedByPython(c.fifoflag);
+    ASSERT_EQ(expected.size(), 2u) << "python3 is needed (scripts/deps)";
+    EXPECT_EQ(std::get<std::int32_t>(out_->GetDoubleCellno(false, true)), 10);
+    EXPECT_EQ(cellsInResultFile(), expected[0] + " ");
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, true)), expected[0].substr(0, 2) + "\tK");
+    EXPECT_EQ(out_->GetPeriodData(false, false), expected[1]);
 }
 
 const OrderCase kOrders[] = {
-    {"OldestFirstTiesByCell", "0", "C0 C3 C2 C1 C5 ", "20270102\t02\tC0\t2\t2026-01-01 00:00:00"},
-    {"NewestFirstTiesByCell", "1", "C1 C2 C0 C3 C5 ", "20270301\t02\tC1\t2\t2026-03-01 00:00:00"},
-    {"ByCell", "2", "C0 C1 C2 C3 C5 ", "20270102\t02\tC0\t2\t2026-01-01 00:00:00"},
-    {"UnknownCodeByWarehouseAndCell", "3", "C0 C1 C3 C5 C2 ", "20270102\t02\tC0\t2\t2026-01-01 00:00:00"},
+    {"OldestFirstMissingLast", "0"},
+    {"NewestFirstMissingLast", "1"},
+    {"ByCell", "2"},
+    {"UnknownCodeByWarehouseAndCell", "3"},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, PickingOrder, onBothDatabases(kOrders), DialectCaseName());
 

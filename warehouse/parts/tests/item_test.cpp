@@ -97,25 +97,11 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, Adding,
 
 using Items = PartsTest<Dialect>;
 
-// A trigger that refuses a statement, in the dialect of the test's database.
-void refuseOn(const platform::testing::TestDatabase& db, const std::string& table, const std::string& event)
-{
-    if (db.dialect() == Dialect::PostgreSQL) {
-        db.exec(
-            "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END $$ "
-            "LANGUAGE plpgsql");
-        db.exec("CREATE TRIGGER refuse BEFORE " + event + " ON " + table + " FOR EACH ROW EXECUTE FUNCTION refuse()");
-    } else {
-        db.exec("CREATE TRIGGER refuse BEFORE " + event + " ON " + table +
-                " BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    }
-}
-
 TEST_P(Items, AFailedInsertKeepsTheMarkedRowItWouldReplace)
 {
     if (!db_) return;
     db_->exec(itemRow("P1", "A", "1"));
-    refuseOn(*db_, "t_item", "INSERT");
+    refuse("refuse", "INSERT ON t_item");
     boxes_.then(std::nullopt);
     fill("P1", "A");
     EXPECT_EQ(item_.AddNew(true, false), -1);
@@ -172,7 +158,7 @@ TEST_P(Deleting, AFailureMidwayLeavesEveryTableAsItWas)
 {
     if (!db_) return;
     const std::string before = everything();
-    refuseOn(*db_, "t_output_detail", "DELETE");
+    refuse("refuse", "DELETE ON t_output_detail");
     boxes_.then(std::nullopt);
     item_.Code = "P1";
     EXPECT_EQ(item_.Delete(), -1);

@@ -53,21 +53,27 @@ protected:
     {
         return qty("SELECT coalesce(sum(realnum), 0) FROM t_detail WHERE item_code = '" + item + "'");
     }
-    // Makes every insert and update of the table fail, as a database trigger
-    // that raises.
-    void refuseWrites(const std::string& table) const
+    // A trigger that refuses the statement of the event (for example
+    // "UPDATE ON t_item") once the condition holds, as a database that
+    // raises; name names the trigger (and its function on the server).
+    void refuse(const std::string& name, const std::string& event, const std::string& when = "") const
     {
         if (this->db_->dialect() == Dialect::PostgreSQL) {
-            this->db_->exec(
-                "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END $$ "
-                "LANGUAGE plpgsql");
-            this->db_->exec("CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " + table +
-                            " FOR EACH ROW EXECUTE FUNCTION refuse()");
-            return;
+            this->db_->exec("CREATE FUNCTION " + name +
+                            "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
+            this->db_->exec("CREATE TRIGGER " + name + " BEFORE " + event + " FOR EACH ROW " +
+                            (when.empty() ? "" : "WHEN (" + when + ") ") + "EXECUTE FUNCTION " + name + "()");
+        } else {
+            this->db_->exec("CREATE TRIGGER " + name + " BEFORE " + event + " FOR EACH ROW " +
+                            (when.empty() ? "" : "WHEN " + when + " ") + "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         }
-        for (const char* event : {"INSERT", "UPDATE"})
-            this->db_->exec(std::string("CREATE TRIGGER refuse_") + event + " BEFORE " + event + " ON " + table +
-                            " BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    }
+    // Makes every insert and update of the table fail; a test may refuse
+    // the writes of several tables.
+    void refuseWrites(const std::string& table) const
+    {
+        refuse("refuse_insert_" + table, "INSERT ON " + table);
+        refuse("refuse_update_" + table, "UPDATE ON " + table);
     }
 };
 

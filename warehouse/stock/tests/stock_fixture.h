@@ -84,20 +84,6 @@ protected:
         }
         return all;
     }
-    // A trigger that refuses the statement of the event (for example
-    // "UPDATE ON t_item") once the condition holds.
-    void refuse(const std::string& name, const std::string& event, const std::string& when = "") const
-    {
-        if (this->db_->dialect() == Dialect::PostgreSQL) {
-            this->db_->exec("CREATE FUNCTION " + name +
-                            "() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
-            this->db_->exec("CREATE TRIGGER " + name + " BEFORE " + event + " FOR EACH ROW " +
-                            (when.empty() ? "" : "WHEN (" + when + ") ") + "EXECUTE FUNCTION " + name + "()");
-        } else {
-            this->db_->exec("CREATE TRIGGER " + name + " BEFORE " + event + " FOR EACH ROW " +
-                            (when.empty() ? "" : "WHEN " + when + " ") + "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-        }
-    }
     const char* textType() const { return this->db_->dialect() == Dialect::PostgreSQL ? "varchar" : "TEXT"; }
     Cls_Total total_;
 };

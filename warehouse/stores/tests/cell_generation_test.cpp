@@ -193,16 +193,7 @@ using Storing = RecordDbTest<Dialect>;
 TEST_P(Storing, AFailureMidwayLeavesNeitherWarehouseNorCells)
 {
     if (!db_) return;
-    if (GetParam() == Dialect::PostgreSQL) {
-        db_->exec(
-            "CREATE FUNCTION refuse_cell() RETURNS trigger AS $$ BEGIN IF NEW.cellno = '010211' THEN "
-            "RAISE EXCEPTION 'injected'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        db_->exec("CREATE TRIGGER refuse BEFORE INSERT ON t_total FOR EACH ROW EXECUTE FUNCTION refuse_cell()");
-    } else {
-        db_->exec(
-            "CREATE TRIGGER refuse BEFORE INSERT ON t_total WHEN NEW.cellno = '010211' "
-            "BEGIN SELECT RAISE(ABORT, 'injected'); END");
-    }
+    refuse("refuse_cell", "INSERT ON t_total", "NEW.cellno = '010211'");
     boxes_.then(std::nullopt);  // the bridge's warning
     Cls_Stock s = stockOf({"", "0", 1, 2, 2, 2, 2, ""});
     EXPECT_EQ(AddStockWithCells(s), -1);

@@ -89,7 +89,10 @@ public:
     // after a trapped fault.
     std::int16_t SetStatus(const std::string& NewStatus, const std::string& TrackFlg = {});
     // The next free line number of OrderNo (any line kind), 1 for a new
-    // order; 0 after the fault of a number beyond 16 bits.
+    // order; 0 after the fault of a number beyond 16 bits or a refused
+    // lock. Called inside the transaction scope that inserts the line, it
+    // holds the order until that scope ends, so that no other writer takes
+    // the same number.
     std::int16_t GetMaxIndex();
 
     // Whole lines, the same on both sides.

@@ -1,0 +1,89 @@
+// The database of a warehouse benchmark: one per dialect, made and filled
+// once per program, connected as the program's connection. PostgreSQL is
+// there when the test environment names a server (scripts/test's
+// variables).
+#pragma once
+
+#include "platform/testing.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/program.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace bench_db {
+
+using platform::testing::Dialect;
+using platform::testing::TestDatabase;
+
+struct Fixture {
+    platform::testing::TempRoot root;
+    std::unique_ptr<TestDatabase> db;
+    std::int32_t connection = -1;
+    std::string dbFile;  // SQLite's file, for the command-line tools beside us
+};
+
+// Fills a fresh database with what the benchmarks of one program need.
+using Fill = void (*)(TestDatabase&);
+
+inline std::unique_ptr<Fixture> makeFixture(Dialect d, Fill fill)
+{
+    auto f = std::make_unique<Fixture>();
+    if (d == Dialect::PostgreSQL) {
+        std::string reason;
+        f->db = TestDatabase::postgres(f->root, &reason);
+        if (!f->db) return nullptr;
+    } else {
+        f->db = TestDatabase::sqlite(f->root);
+        f->dbFile = (f->root.dat() / (f->db->dsn() + ".db")).string();
+    }
+    fill(*f->db);
+    return f;
+}
+
+// The dialect's database as fill makes it, made on first use and kept for
+// the program's run, with the program's state pointed at it; nullptr when
+// there is none.
+inline Fixture* fixture(Dialect d, Fill fill)
+{
+    static std::map<std::pair<Fill, Dialect>, std::unique_ptr<Fixture>> made;
+    const auto key = std::pair{fill, d};
+    if (made.find(key) == made.end()) made[key] = makeFixture(d, fill);
+    Fixture* f = made[key].get();
+    if (!f) return nullptr;
+    frame::program().paths = frame::RootPaths::fromProgramFolder(f->root.exe());
+    frame::program().DbDialect = static_cast<std::int16_t>(f->db->dbType());
+    if (f->connection < 0) f->connection = frame::OpenDb(f->db->dsn(), "", "");
+    frame::program().DbConnection = f->connection;
+    return f->connection < 0 ? nullptr : f;
+}
+
+// The same for a benchmark, which is skipped with a word when the dialect
+// has no database.
+inline Fixture* fixtureOrSkip(benchmark::State& state, Dialect d, Fill fill)
+{
+    Fixture* f = fixture(d, fill);
+    if (!f) state.SkipWithError("no database for this dialect");
+    return f;
+}
+
+// Registers body (a benchmark taking the state, the dialect and args) on
+// each database, as BM_<name>SQLite and BM_<name>PostgreSQL, in
+// milliseconds of real time: the database works beside us, in another
+// process. Call it for a namespace-scope constant.
+template <class... Args>
+bool onBothDatabases(const std::string& name, void (*body)(benchmark::State&, Dialect, Args...), Args... args)
+{
+    for (const auto& [d, suffix] : {std::pair{Dialect::SQLite, "SQLite"}, std::pair{Dialect::PostgreSQL, "PostgreSQL"}})
+        benchmark::RegisterBenchmark(("BM_" + name + suffix).c_str(),
+                                     [=](benchmark::State& state) { body(state, d, args...); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    return true;
+}
+
+}  // namespace bench_db
