@@ -4,7 +4,7 @@
 // The rules that look into every cell's stock are measured: mixing by lot
 // and no mixing. PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
-#include "bench_db.h"
+#include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace goodsin_bench;
+using namespace bench_db;
 
 constexpr const char* kCells =
     "INSERT INTO t_total (stock_no, cellno, mixno) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "

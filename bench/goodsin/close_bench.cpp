@@ -3,7 +3,7 @@
 // transaction on the snapshot the result send took (goal: under 10 s on each
 // database). PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
-#include "bench_db.h"
+#include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/goodsin/input.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace goodsin_bench;
+using namespace bench_db;
 
 constexpr int kLines = 50000;
 constexpr int kLotsPerLine = 4;

@@ -3,7 +3,7 @@
 // entry screen and the urgent result screen do (goal: under 5 s for the
 // 1 000 on each database). PostgreSQL runs when the test environment names
 // a server (scripts/test's variables).
-#include "bench_db.h"
+#include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace goodsin_bench;
+using namespace bench_db;
 
 constexpr int kLots = 1000;
 
