@@ -8,6 +8,7 @@
 #include "value_pool.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace printengine {
@@ -23,6 +24,7 @@ struct LoadedFormat {
     bool loading = false;               // inside SelectFmtDbsFnSW
     RepeatLayout repeat;                // the slots the data records fill
     ValuePool values;                   // every object's value buffer
+    std::vector<std::string> gs1Maps;   // of GS1-128 barcodes built by combination
 };
 
 }  // namespace printengine

@@ -3,6 +3,7 @@
 // engine reads and writes them.
 #pragma once
 
+#include "composition.h"
 #include "loaded_format.h"
 #include "plugin_host.h"
 #include "port_params.h"
@@ -53,6 +54,7 @@ struct EngineState {
     // until a format is loaded; PublishFmtHeaderFnV keeps the two alike).
     LoadedFormat format;
     std::array<std::uint8_t, 1024> fmtHeader{};
+    CompositionState composition;
 
     // The current print condition, the initialised printer and its plug-in.
     PrintCondition condition{};
