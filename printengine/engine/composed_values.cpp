@@ -1,9 +1,12 @@
 #include "composed_values.h"
 
+#include "common/yvlib.h"
 #include "state.h"
 #include "value_pool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +18,9 @@ using namespace labelformat;
 namespace {
 
 constexpr std::uint32_t kNumberStyleBits = 0x1C;
+constexpr std::size_t kMostNumberText = 30;
+// The format's digit is '0' + places: beyond 9 it would not be a digit.
+constexpr int kMostDecimals = 9;
 
 }  // namespace
 
@@ -60,6 +66,52 @@ bool zeroFilled(std::size_t row)
 double valueNumber(std::size_t row)
 {
     return std::atof(std::string(valueText(row)).c_str());
+}
+
+bool valueEmpty(std::size_t row)
+{
+    const std::string_view v = valueText(row);
+    return IsEmptyStrFnB(std::string(v).c_str(), static_cast<int>(v.size())) != 0;
+}
+
+std::optional<std::size_t> objectRow(std::uint16_t number)
+{
+    if (number < 1 || number > objectCount()) return std::nullopt;
+    return number - 1u;
+}
+
+double roundByMode(double x, int decimals, int mode)
+{
+    const double scale = std::pow(10.0, std::clamp(decimals, 0, kMostDecimals));
+    double scaled = x * scale;
+    switch (mode) {
+        case 0:
+            scaled = scaled >= 0 ? std::floor(scaled + 0.5) : std::ceil(scaled - 0.5);
+            break;
+        case 1:
+            scaled = std::trunc(scaled);
+            break;
+        case 2:
+            scaled = scaled >= 0 ? std::ceil(scaled) : std::floor(scaled);
+            break;
+        default:
+            break;
+    }
+    return scaled / scale;
+}
+
+std::string errorFill(std::size_t row)
+{
+    return std::string(valueWidth(row), '#');
+}
+
+std::string numberText(std::size_t row, double x, int decimals)
+{
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, kMostDecimals), x);
+    if (n < 0 || static_cast<std::size_t>(n) > std::min<std::size_t>(kMostNumberText, valueWidth(row)))
+        return errorFill(row);
+    return text;
 }
 
 }  // namespace printengine

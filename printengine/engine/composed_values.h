@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace printengine {
@@ -29,5 +31,16 @@ std::uint16_t dataWidth(std::size_t row);
 bool zeroFilled(std::size_t row);
 // The value read as a number, the C library's way (0 for an empty one).
 double valueNumber(std::size_t row);
+bool valueEmpty(std::size_t row);
+// The object number (from 1) as a row; nothing for 0 or beyond the table.
+std::optional<std::size_t> objectRow(std::uint16_t number);
+
+// Rounding of totals and computed values at decimals places: mode 0 half
+// away from zero, 1 toward zero, 2 away from zero.
+double roundByMode(double x, int decimals, int mode);
+// The number as "%.<decimals>lf" in at most 30 characters, or the object's
+// error fill ('#' over its length) when it is longer or does not fit.
+std::string numberText(std::size_t row, double x, int decimals);
+std::string errorFill(std::size_t row);
 
 }  // namespace printengine

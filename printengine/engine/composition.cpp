@@ -2,6 +2,7 @@
 
 #include "common/yvlib.h"
 #include "composed_values.h"
+#include "counters.h"
 #include "draw/barcode_draw.h"
 #include "item_jump.h"
 #include "labelformat/fmt.h"
@@ -79,6 +80,12 @@ void composeSymbol(std::size_t row, int)
         ComposeSymbolCombineFnV(row);
 }
 
+void composePrintNumber(std::size_t row, int first)
+{
+    if (first) ComposePrintNumberFnV(row);
+    ComposeItemPagesFnV(state().ItemCounterSL);
+}
+
 void unchanged(std::size_t, int) {}
 
 using Composer = void (*)(std::size_t row, int firstLabel);
@@ -93,12 +100,12 @@ constexpr std::array<Composer, 32> kComposers{{
     unchanged,                                                 // 4 date: its own composer
     unchanged,                                                 // 5 period: its own composer
     composeBySource,                                           // 6 image
-    unchanged,                                                 // 7 counter
+    ComposeCounterFnV,                                         // 7 counter
     unchanged,                                                 // 8 compute
-    unchanged,                                                 // 9 increment
-    unchanged,                                                 // 10 total
-    unchanged,                                                 // 11 print number
-    unchanged,                                                 // 12 unit number
+    ComposeIncDecFnV,                                          // 9 increment
+    [](std::size_t row, int) { ComposeTotalFnV(row); },        // 10 total
+    composePrintNumber,                                        // 11 print number
+    ComposeUnitNumberFnV,                                      // 12 unit number
     unchanged,                                                 // 13 callout
     composeBySource,                                           // 14 history
     composeCaptioned,                                          // 15 line
@@ -200,14 +207,6 @@ std::vector<std::string>& maps()
     return m;
 }
 
-// The object number of an item, as a row; nothing for 0 or a number
-// outside the table.
-std::optional<std::size_t> itemRow(std::uint16_t number)
-{
-    if (number < 1 || number > objectCount()) return std::nullopt;
-    return number - 1u;
-}
-
 }  // namespace
 
 void ReportComposeErrorFnV(std::uint16_t number, std::uintptr_t extra)
@@ -221,6 +220,7 @@ int ComposeLabelDataFnSW(int firstLabel)
     EngineState& s = state();
     s.composition.errorMark = false;
     GetRealTimeFnV(&s.composition.printDate);
+    SaveCountersFnV();
     const std::size_t end = std::min<std::size_t>(s.format.end, objectCount());
     ItemJumpWalk walk(s.format.first, end);
     for (int i = s.format.first; i >= 0 && static_cast<std::size_t>(i) < end;) {
@@ -288,7 +288,7 @@ void ComposeReferFnV(std::size_t row)
 {
     const std::size_t part = kPlaces[entryAt(row).kind()].kindPart;
     const RecordView r = recordAt(row);
-    const auto source = itemRow(r.u16(part));
+    const auto source = objectRow(r.u16(part));
     if (!source) {
         ReportComposeErrorFnV(kMsgNoSuchObject, row);
         clearValue(row);
@@ -330,7 +330,7 @@ void ComposeCombineFnV(std::size_t row)
     std::string out, map;
     bool anyUnpadded = false;
     for (std::size_t k = 0; k < kCombineItems; ++k) {
-        const auto item = itemRow(r.u16(part + 2 * k));
+        const auto item = objectRow(r.u16(part + 2 * k));
         if (!item) continue;
         const bool unpadded = (e.flags >> k) & 1;
         anyUnpadded |= unpadded;
@@ -356,7 +356,7 @@ void ComposeSymbolCombineFnV(std::size_t row)
     std::string out;
     bool anyUnpadded = false;
     for (std::size_t k = 0; k < kSymbolItems; ++k) {
-        const auto item = itemRow(r.u16(part + 2 * k));
+        const auto item = objectRow(r.u16(part + 2 * k));
         if (!item) continue;
         const std::uint8_t mode = r.u8(part + 2 * kSymbolItems + k);
         const bool unpadded = mode & kUnpaddedItem;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "composition.h"
+#include "counters.h"
 #include "loaded_format.h"
 #include "plugin_host.h"
 #include "port_params.h"
@@ -55,6 +56,7 @@ struct EngineState {
     LoadedFormat format;
     std::array<std::uint8_t, 1024> fmtHeader{};
     CompositionState composition;
+    CounterStore counters;  // the seven counter slots
 
     // The current print condition, the initialised printer and its plug-in.
     PrintCondition condition{};
