@@ -105,12 +105,26 @@ std::string errorFill(std::size_t row)
     return std::string(valueWidth(row), '#');
 }
 
+double recordReal(const RecordView& r, std::size_t at)
+{
+    const std::uint64_t bits = r.u32(at) | (static_cast<std::uint64_t>(r.u32(at + 4)) << 32);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+std::string formatNumber(double x, int decimals)
+{
+    // Even the largest double with 9 places fits.
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, kMostDecimals), x);
+    return text;
+}
+
 std::string numberText(std::size_t row, double x, int decimals)
 {
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, kMostDecimals), x);
-    if (n < 0 || static_cast<std::size_t>(n) > std::min<std::size_t>(kMostNumberText, valueWidth(row)))
-        return errorFill(row);
+    const std::string text = formatNumber(x, decimals);
+    if (text.size() > std::min<std::size_t>(kMostNumberText, valueWidth(row))) return errorFill(row);
     return text;
 }
 

@@ -35,6 +35,11 @@ bool valueEmpty(std::size_t row);
 // The object number (from 1) as a row; nothing for 0 or beyond the table.
 std::optional<std::size_t> objectRow(std::uint16_t number);
 
+// An 8-byte little-endian double of a record (0 beyond its end).
+double recordReal(const labelformat::RecordView& r, std::size_t at);
+// The number as "%.<decimals>lf" (at most 9 places).
+std::string formatNumber(double x, int decimals);
+
 // Rounding of totals and computed values at decimals places: mode 0 half
 // away from zero, 1 toward zero, 2 away from zero.
 double roundByMode(double x, int decimals, int mode);

@@ -2,6 +2,7 @@
 
 #include "common/yvlib.h"
 #include "composed_values.h"
+#include "computed.h"
 #include "counters.h"
 #include "draw/barcode_draw.h"
 #include "item_jump.h"
@@ -101,7 +102,7 @@ constexpr std::array<Composer, 32> kComposers{{
     unchanged,                                                 // 5 period: its own composer
     composeBySource,                                           // 6 image
     ComposeCounterFnV,                                         // 7 counter
-    unchanged,                                                 // 8 compute
+    [](std::size_t row, int) { ComposeComputeFnV(row); },      // 8 compute
     ComposeIncDecFnV,                                          // 9 increment
     [](std::size_t row, int) { ComposeTotalFnV(row); },        // 10 total
     composePrintNumber,                                        // 11 print number
@@ -109,7 +110,7 @@ constexpr std::array<Composer, 32> kComposers{{
     unchanged,                                                 // 13 callout
     composeBySource,                                           // 14 history
     composeCaptioned,                                          // 15 line
-    unchanged,                                                 // 16 function
+    [](std::size_t row, int) { ComposeFunctionFnV(row); },     // 16 function
     composeCaptioned,                                          // 17 circle
     unchanged,                                                 // 18 polygon
     unchanged,                                                 // 19 scale
@@ -235,6 +236,16 @@ int ComposeLabelDataFnSW(int firstLabel)
         ++i;
     }
     return s.composition.errorMark ? -1 : 0;
+}
+
+std::optional<std::size_t> operandRow(std::size_t row, std::uint16_t number)
+{
+    const auto found = objectRow(number);
+    if (!found) {
+        ReportComposeErrorFnV(kMsgNoSuchObject, row);
+        ClearObjDataFnV(row);
+    }
+    return found;
 }
 
 void SetObjDataFnV(std::size_t row, const char* text)

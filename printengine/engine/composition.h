@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ struct CompositionState {
 int ComposeLabelDataFnSW(int firstLabel);
 // Shows the message and marks the composition as failed.
 void ReportComposeErrorFnV(std::uint16_t number, std::uintptr_t extra);
+
+// The row of an object a composer reads (number from 1); nothing after
+// message 40117 and the composer's value cleared.
+std::optional<std::size_t> operandRow(std::size_t row, std::uint16_t number);
 
 void SetObjDataFnV(std::size_t row, const char* text);
 void ClearObjDataFnV(std::size_t row);

@@ -75,18 +75,6 @@ std::optional<std::size_t> linkedObject(std::size_t row)
     return objectRow(r.u16(kLinkedObjectAt));
 }
 
-// An operand object of an increment: its row, or nothing after 40117 and
-// the value cleared.
-std::optional<std::size_t> operand(std::size_t row, std::uint16_t numberOfObject)
-{
-    const auto found = objectRow(numberOfObject);
-    if (!found) {
-        ReportComposeErrorFnV(kMsgNoSuchObject, row);
-        ClearObjDataFnV(row);
-    }
-    return found;
-}
-
 std::optional<std::size_t> lastOfKind(std::uint8_t kind)
 {
     std::optional<std::size_t> last;
@@ -288,7 +276,7 @@ void ComposeIncDecFnV(std::size_t row, int firstLabel)
         return;
     }
     if (operands & 0x1) {
-        const auto start = operand(row, r.u16(part));
+        const auto start = operandRow(row, r.u16(part));
         if (!start) return;
         SetObjDataFnV(row, std::string(valueText(*start)).c_str());
     } else {
@@ -296,7 +284,7 @@ void ComposeIncDecFnV(std::size_t row, int firstLabel)
     }
     std::int32_t step = recordI32(row, part + 8);
     if (operands & 0x2) {
-        const auto source = operand(row, r.u16(part + 2));
+        const auto source = operandRow(row, r.u16(part + 2));
         if (!source) return;
         if (valueEmpty(*source)) {
             ClearObjDataFnV(row);
@@ -315,7 +303,7 @@ void ComposeTotalFnV(std::size_t row)
     double sum = slot ? s.format.totalSums[*slot] : tail<double>(row);
     const RecordView r = recordAt(row);
     if (printing()) {
-        const auto source = operand(row, r.u16(128));
+        const auto source = operandRow(row, r.u16(128));
         if (!source) return;
         if (valueEmpty(*source)) {
             ClearObjDataFnV(row);
