@@ -98,8 +98,8 @@ constexpr std::array<Composer, 32> kComposers{{
     composeBySource,                                           // 1 string
     composeBySource,                                           // 2 barcode
     unchanged,                                                 // 3 box
-    unchanged,                                                 // 4 date: its own composer
-    unchanged,                                                 // 5 period: its own composer
+    unchanged,                                                 // 4 date
+    unchanged,                                                 // 5 period
     composeBySource,                                           // 6 image
     ComposeCounterFnV,                                         // 7 counter
     [](std::size_t row, int) { ComposeComputeFnV(row); },      // 8 compute
