@@ -352,3 +352,27 @@ TEST_F(ComposeTest, ClearingEmptiesTheWholeValue)
 
 }  // namespace
 }  // namespace printengine::testing
+
+namespace printengine::testing {
+namespace {
+
+// Records that end at their fixed part read their kind parts as zeros:
+// references name no object, identifiers are missing, nothing reads past.
+TEST_F(ComposeTest, RecordsEndingAtTheirFixedPartComposeSafely)
+{
+    lt::Object text = refer(1, 0, 4);
+    text.record.resize(128);
+    lt::Object code = gs1Combine({1}, 0x1, 8, "01^");
+    lt::put16(code.record, 32, 0xFFF0);  // the identifiers beyond the record
+    lt::Object symbol = symbolCombine({{1, 0x20}}, 6);
+    symbol.record.resize(64);
+    load({text, code, symbol});
+    EXPECT_EQ(ComposeLabelDataFnSW(1), -1);
+    EXPECT_EQ(boxesShown(), 1u);  // 40117 for the text's reference
+    EXPECT_EQ(value(1), "");
+    EXPECT_EQ(gs1Map(1), "");
+    EXPECT_EQ(bytes(2), std::string(6, ' '));
+}
+
+}  // namespace
+}  // namespace printengine::testing
