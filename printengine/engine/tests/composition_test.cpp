@@ -303,6 +303,11 @@ TEST_F(ComposeTest, ReturnDataTakesTheFirstSourceOfItsName)
     EXPECT_EQ(value(2), "FIRS");
     EXPECT_EQ(value(3), "OLD");
     EXPECT_EQ(ComposeReturnDataFnSW(3), -1);
+    // The caller asks the same way.
+    char buffer[16] = {};
+    EXPECT_EQ(YvGetReturnData("LOT", buffer), 0);
+    EXPECT_STREQ(buffer, "FIRST1");
+    EXPECT_EQ(YvGetReturnData("LO", buffer), -1);
 }
 
 // ---- Barcode data step and accessors -------------------------------------
