@@ -216,6 +216,17 @@ TEST_F(ComposeTest, Gs1CutAtTheDataLengthLosesTheTrailingSeparator)
     EXPECT_EQ(gs1Map(2), std::string(18, '0') + "^" + std::string(6, '0'));
 }
 
+TEST_F(ComposeTest, Gs1ItemThatIsAGs1BarcodeBringsItsOwnMap)
+{
+    load({input(14), input(10), input(6), gs1Combine({1, 2, 3}, 0x2, 48, "01^10^11^"), gs1Combine({4}, 0x1, 48, "^")});
+    set(0, "09501101530003");
+    set(1, "LOT7");
+    set(2, "261231");
+    ASSERT_EQ(ComposeLabelDataFnSW(1), 0);
+    EXPECT_EQ(value(4), "(01)09501101530003(10)LOT7(11)261231");
+    EXPECT_EQ(gs1Map(4), gs1Map(3));
+}
+
 TEST(InsertFnc1, WalksDataAndMapTogether)
 {
     unsigned char record[64] = {};
