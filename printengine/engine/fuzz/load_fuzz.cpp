@@ -1,7 +1,8 @@
 // libFuzzer target over the engine's format load: any bytes are refused
 // with a message or loaded into an engine whose object range and totals
 // lie inside what was loaded, and whose value buffers take head, foot and
-// slot records.
+// slot records, and which composes.
+#include "composition.h"
 #include "format_load.h"
 #include "lifetime.h"
 #include "print_data.h"
@@ -39,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ApplyRepeatRecordFnSW("1,2,3", 1);
         ApplyRepeatRecordFnSW("4,5,6", 0);
         ClearRepeatSlotsFnSW();
+        // Composition over whatever the records say, as a preview: counters
+        // show their numbers without writing the settings file.
+        ComposeLabelDataFnSW(1);
+        ComposeLabelDataFnSW(0);
     }
     DeleteEngineTmpFilesFnV();
     return 0;
