@@ -1,7 +1,10 @@
 // Composing one 100 x 150 mm label: 20 texts, a date, a counter, a
 // computed value, a Code 128 barcode and a QR Code. Goal: 10 000 labels a
 // second on one core; 1 000 when the counter is a global counter, whose
-// every step is written to MARQUILL.INI.
+// every step is written to MARQUILL.INI. That write goes to the disk before
+// the label is taken (the settings layer syncs each write, so that no number
+// is printed twice after a crash), which bounds the real time per label by
+// the disk; the rates count processor time.
 #include "common/internal.h"
 #include "composition.h"
 #include "format_load.h"
