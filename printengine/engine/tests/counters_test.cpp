@@ -73,6 +73,17 @@ INSTANTIATE_TEST_SUITE_P(Counters, GlobalCounterSteps,
                                            CounterCase{"ShortTextKeepsTheOtherFields", "7", "07", "0 0 0 0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CounterTest, TheEngineReadsTheGlobalCountersWhenItLoads)
+{
+    ini("[Global Counter]\r\nCounter1=5 2 1 9\r\nCounter2=-3 -1 -10 0\r\n");
+    ReadEngineSettingsFnV();
+    const CounterSlot first = state().counters.slot(0), second = state().counters.slot(1);
+    EXPECT_EQ((std::vector<std::int32_t>{first.value, first.step, first.minimum, first.maximum}),
+              (std::vector<std::int32_t>{5, 2, 1, 9}));
+    EXPECT_EQ((std::vector<std::int32_t>{second.value, second.step, second.minimum, second.maximum}),
+              (std::vector<std::int32_t>{-3, -1, -10, 0}));
+}
+
 TEST_F(CounterTest, APreviewShowsTheNextNumberAndTakesNone)
 {
     ini("[Global Counter]\r\nCounter2=4 1 1 99\r\n");
