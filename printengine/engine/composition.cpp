@@ -220,7 +220,6 @@ int ComposeLabelDataFnSW(int firstLabel)
 {
     EngineState& s = state();
     s.composition.errorMark = false;
-    GetRealTimeFnV(&s.composition.printDate);
     SaveCountersFnV();
     const std::size_t end = std::min<std::size_t>(s.format.end, objectCount());
     ItemJumpWalk walk(s.format.first, end);

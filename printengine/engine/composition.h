@@ -4,8 +4,6 @@
 // in the walk passes its new value on.
 #pragma once
 
-#include "draw/datetime.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,7 +21,6 @@ struct CompositionState {
     // Set by every error composition reports; kept in this process, so that
     // one program's error neither fails nor hides another program's label.
     bool errorMark = false;
-    DateTimeRec printDate{};  // the local time when the label was composed
 };
 
 // 0, or -1 when an error was reported while the label was composed.
