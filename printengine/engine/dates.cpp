@@ -1,5 +1,7 @@
 #include "dates.h"
 
+#include "composition.h"
+
 #include "common/yvlib.h"
 #include "labelformat/kinds.h"
 #include "platform/text.h"
@@ -30,11 +32,6 @@ constexpr std::uint8_t kRoundUp = 1, kRoundDown = 2;
 
 const platform::Clock* g_clock = nullptr;
 
-YvHwnd owner()
-{
-    return static_cast<YvHwnd>(state().hParentWnd);
-}
-
 RecordView recordOf(std::size_t index)
 {
     const FormatFile& f = state().format.file;
@@ -49,11 +46,6 @@ void storeValue(char* target, std::size_t length, std::string_view text)
     const std::string_view kept = platform::text::cutBytes(text, length);
     std::memset(target, 0, length + 1);
     std::memcpy(target, kept.data(), kept.size());
-}
-
-void clearValue(std::size_t index)
-{
-    if (char* value = objectValue(index)) std::memset(value, 0, state().format.file.entries[index].dataLength + 1u);
 }
 
 void roundTime(DateTimeRec& t, std::uint8_t step, std::uint8_t direction, bool ignoreSeconds)
@@ -107,14 +99,14 @@ void takeReferredOffset(std::size_t index, char* offset)
     const std::uint16_t ref = recordOf(index).u16(GetFixedPartSizeFnUW(kKindPeriod));
     offset[0] = '\0';
     if (ref == 0 || ref > entries.size()) {
-        ErrorMessageBFnV(owner(), kMsgObjectNumber, index);
+        ReportComposeErrorFnV(kMsgNoSuchObject, index);
         return;
     }
     const char* source = objectValue(ref - 1u);
     if (!source || IsEmptyStrFnB(source, entries[ref - 1u].dataLength)) return;
     const long n = std::strtol(source, nullptr, 10);
     if (n > 99999 || n < -9999) {
-        ErrorMessageBFnV(owner(), kMsgPeriodOffset, index);
+        ReportComposeErrorFnV(kMsgPeriodOffset, index);
         return;
     }
     std::snprintf(offset, kOffsetText + 1, "%ld", n);
@@ -175,7 +167,7 @@ void ComposeDateFnV(std::size_t index, int firstLabel)
 {
     if (index >= state().format.file.entries.size()) return;
     if (state().CondFlagDW & kNoDates) {
-        if (firstLabel) clearValue(index);
+        if (firstLabel) ClearObjDataFnV(index);
         return;
     }
     if (!computedNow(firstLabel)) return;
@@ -190,7 +182,7 @@ void ComposePeriodFnV(std::size_t index, int firstLabel)
     const auto& entries = state().format.file.entries;
     if (index >= entries.size()) return;
     if (state().CondFlagDW & kNoPeriods) {
-        if (firstLabel) clearValue(index);
+        if (firstLabel) ClearObjDataFnV(index);
         return;
     }
     char* offset = GetObjDataFnPCH(index);
@@ -203,7 +195,7 @@ void ComposePeriodFnV(std::size_t index, int firstLabel)
         return;
     DateTimeRec t{};
     if (IsEmptyStrFnB(offset, kOffsetText) || !periodStart(index, t)) {
-        clearValue(index);
+        ClearObjDataFnV(index);
         return;
     }
     const RecordView r = recordOf(index);

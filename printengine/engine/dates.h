@@ -13,7 +13,6 @@
 namespace printengine {
 
 inline constexpr std::uint16_t kMsgPeriodOffset = 40116;
-inline constexpr std::uint16_t kMsgObjectNumber = 40117;
 
 // Sets the print date that every date and period of the coming label
 // starts from: from the clock tests set, else the local time.

@@ -4,6 +4,7 @@
 #include "printengine/yvbprdll.h"
 
 #include "common/yvlib.h"
+#include "composition.h"
 #include "draw/symbols.h"
 #include "file_names.h"
 #include "later_steps.h"
@@ -108,10 +109,13 @@ void YvSetItemCounter(int32_t value)
     state().ItemCounterSL = value;
 }
 
-int32_t YvGetReturnData(const char*, char*)
+int32_t YvGetReturnData(const char* name, char* buffer)
 {
     LogFnV("IF", "YvGetReturnData");
-    return laterSteps().format->run("YvGetReturnData");
+    const char* value = name ? FindReturnDataFnPCH(name) : nullptr;
+    if (!value || !buffer) return -1;
+    std::strcpy(buffer, value);
+    return 0;
 }
 
 int32_t YvGetReferredName(int32_t, char*, uint16_t* count)

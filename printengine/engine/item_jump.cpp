@@ -1,5 +1,6 @@
 #include "item_jump.h"
 
+#include "composed_values.h"
 #include "labelformat/fmt.h"
 #include "state.h"
 #include "value_pool.h"
@@ -20,14 +21,6 @@ constexpr std::uint16_t kCodeMask = 0x3C;
 constexpr std::uint16_t kEqual = 4, kNotEqual = 8, kLessOrEqual = 12, kGreaterOrEqual = 16, kLess = 20, kGreater = 24;
 constexpr std::size_t kTextAt = 24;
 constexpr double kEqualWithin = 0.000001;
-
-double real(const RecordView& r, std::size_t at)
-{
-    std::uint64_t bits = r.u32(at) | (static_cast<std::uint64_t>(r.u32(at + 4)) << 32);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 // An operand object's value; nothing for a number outside the table.
 const char* operandObject(std::uint16_t number)
@@ -54,7 +47,7 @@ bool difference(const RecordView& r, std::uint16_t flags, double& d)
     if (flags & kObjectA && !(a = operandObject(r.u16(4)))) return false;
     if (flags & kObjectB && !(b = operandObject(r.u16(6)))) return false;
     if (flags & kNumeric) {
-        d = (a ? std::atof(a) : real(r, 8)) - (b ? std::atof(b) : real(r, 16));
+        d = (a ? std::atof(a) : recordReal(r, 8)) - (b ? std::atof(b) : recordReal(r, 16));
         return true;
     }
     // The record's texts are read within the record only.

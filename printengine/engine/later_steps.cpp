@@ -1,6 +1,7 @@
 #include "later_steps.h"
 
 #include "common/yvlib.h"
+#include "counters.h"
 #include "dispatch.h"
 #include "format_load.h"
 #include "state.h"
@@ -60,11 +61,6 @@ public:
     void remove() override {}
 };
 
-class CountersStandIn final : public GlobalCounters {
-public:
-    void read() override { LogFnV("IF", "%s: not available", "global counters"); }
-};
-
 class ScsiStandIn final : public ScsiRelay {
 public:
     bool InitScsiDllFnB() override { return false; }
@@ -75,8 +71,9 @@ public:
 // library's static objects are gone and still asks the job-record file.
 LaterSteps standIns()
 {
-    static const LaterSteps steps{&loadedFormatRoads(), new DispatchDevice,   new ContrastStandIn, new QkdStandIn,
-                                  new RzLanStandIn,     new JobRecordStandIn, new CountersStandIn, new ScsiStandIn};
+    static const LaterSteps steps{&loadedFormatRoads(),     new DispatchDevice, new ContrastStandIn,
+                                  new QkdStandIn,           new RzLanStandIn,   new JobRecordStandIn,
+                                  &globalCounterSettings(), new ScsiStandIn};
     return steps;
 }
 

@@ -3,6 +3,8 @@
 // engine reads and writes them.
 #pragma once
 
+#include "composition.h"
+#include "counters.h"
 #include "draw/datetime.h"
 #include "loaded_format.h"
 #include "plugin_host.h"
@@ -67,6 +69,8 @@ struct EngineState {
     // until a format is loaded; PublishFmtHeaderFnV keeps the two alike).
     LoadedFormat format;
     std::array<std::uint8_t, 1024> fmtHeader{};
+    CompositionState composition;
+    CounterStore counters;  // the seven counter slots
 
     // The current print condition, the initialised printer and its plug-in.
     PrintCondition condition{};

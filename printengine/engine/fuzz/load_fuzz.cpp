@@ -1,9 +1,9 @@
 // libFuzzer target over the engine's format load: any bytes are refused
 // with a message or loaded into an engine whose object range and totals
 // lie inside what was loaded, whose value buffers take head, foot and
-// slot records, and whose date and period objects compose from whatever
-// their records and base-date objects hold.
-#include "dates.h"
+// slot records, and which composes every object, dates and periods from
+// whatever their records and base-date objects hold.
+#include "composition.h"
 #include "format_load.h"
 #include "lifetime.h"
 #include "print_data.h"
@@ -40,12 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SetPrintFootDataFnSW("x,y");
         ApplyRepeatRecordFnSW("1,2,3", 1);
         ApplyRepeatRecordFnSW("4,5,6", 0);
-        TakePrintDateFnV();
-        for (std::size_t i = 0; i < f.file.entries.size(); ++i) {
-            if (f.file.entries[i].kind() == labelformat::kKindDateTime) ComposeDateFnV(i, 1);
-            if (f.file.entries[i].kind() == labelformat::kKindPeriod) ComposePeriodFnV(i, 1);
-        }
         ClearRepeatSlotsFnSW();
+        // Composition over whatever the records say, as a preview: counters
+        // show their numbers without writing the settings file.
+        ComposeLabelDataFnSW(1);
+        ComposeLabelDataFnSW(0);
     }
     DeleteEngineTmpFilesFnV();
     return 0;

@@ -4,6 +4,7 @@
 // shifts themselves are checked against python3-dateutil's relativedelta.
 #include "loaded_format_fixture.h"
 
+#include "composition.h"
 #include "dates.h"
 #include "format_load.h"
 #include "labelformat/tests/fmt_builder.h"
@@ -231,6 +232,31 @@ TEST_F(DatesTest, FixedOffsetOfTheFormatShiftsThePeriod)
     ComposePeriodFnV(0, 1);
     EXPECT_EQ(value(0), "2028-02-29 08:00:00");
     EXPECT_STREQ(GetObjDataFnPCH(0), "13");
+}
+
+// The label's composition takes the print date once and gives dates and
+// periods their values; a bad offset object fails the label.
+TEST_F(DatesTest, TheLabelsCompositionComposesDatesAndPeriods)
+{
+    Period p;
+    p.source = 0x00;
+    p.offset = "3";
+    load({dateObject(), periodObject(p)});
+    clock.set(platform::makeLocalTime(2026, 3, 9, 10, 0, 0));
+    EXPECT_EQ(ComposeLabelDataFnSW(1), 0);
+    EXPECT_EQ(value(0), "2026-03-09 10:00:00");
+    EXPECT_EQ(value(1), "2026-03-12 10:00:00");
+}
+
+TEST_F(DatesTest, AnOffsetObjectOutsideTheTableFailsTheLabel)
+{
+    Period p;
+    p.source = 0x40;
+    p.ref = 9;
+    load({input(6), periodObject(p)});
+    clock.set(platform::makeLocalTime(2026, 3, 9, 10, 0, 0));
+    EXPECT_EQ(ComposeLabelDataFnSW(1), -1);
+    EXPECT_EQ(shownNumber(), 40117);
 }
 
 // Every shift of this table, composed, against relativedelta on the same

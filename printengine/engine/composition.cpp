@@ -1,0 +1,469 @@
+#include "composition.h"
+
+#include "common/yvlib.h"
+#include "composed_values.h"
+#include "computed.h"
+#include "counters.h"
+#include "dates.h"
+#include "draw/barcode_draw.h"
+#include "item_jump.h"
+#include "labelformat/fmt.h"
+#include "platform/text.h"
+#include "state.h"
+#include "text_helpers.h"
+#include "value_pool.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace printengine {
+namespace {
+
+using namespace labelformat;
+
+constexpr std::uint16_t kCombineRecordOf2d = 74;  // a 2-D symbol combining five items
+constexpr std::uint32_t kCaptionFlag = 0x10;
+constexpr std::uint8_t kGs1_128 = 12, kCode128 = 8;
+constexpr std::size_t kBarcodeRecord = 64;
+constexpr std::size_t kSymbologyAt = 16, kBarcodeLengthAt = 24, kExtraPartAt = 32;
+constexpr std::size_t kCombineItems = 5, kSymbolItems = 24, kMostIdentifier = 4;
+constexpr std::uint8_t kUnpaddedItem = 0x20;
+constexpr std::size_t kReturnNameAt = 2;
+
+// Where a kind's own data begins in its record, and where its character
+// set byte lies (0: it has none).
+struct KindPlaces {
+    std::uint8_t kindPart;
+    std::uint8_t charsetAt;
+};
+constexpr std::array<KindPlaces, 32> kPlaces{{
+    {0, 0}, {128, 89}, {64, 0},   {0, 0}, {128, 89},  {128, 89}, {32, 0},    {0, 0}, {128, 89}, {128, 89}, {128, 89},
+    {0, 0}, {0, 0},    {128, 89}, {0, 0}, {192, 143}, {0, 0},    {192, 143}, {0, 0}, {0, 0},    {64, 0},   {64, 0},
+    {2, 0}, {0, 0},    {18, 0},   {0, 0}, {64, 0},    {28, 0},   {0, 0},     {0, 0}, {0, 0},    {0, 0},
+}};
+
+// The separators an item of a 2-D symbol's combination may end with.
+constexpr std::array<std::string_view, 16> kSeparators{"", " ", "\r\n", "\t", ",", "\x1E", "\x1D", "\x04"};
+
+bool isGs1Barcode(const FmtObjectEntry& e, const RecordView& r)
+{
+    return e.kind() == kKindBarcode && r.u8(kSymbologyAt) == kGs1_128;
+}
+
+// The kind of composition of text-like objects by their data source.
+void composeBySource(std::size_t row, int)
+{
+    switch (entryAt(row).source()) {
+        case kSourceRefer:
+            ComposeReferFnV(row);
+            break;
+        case kSourceCombine:
+            ComposeCombineFnV(row);
+            break;
+        default:
+            break;
+    }
+}
+
+void composeCaptioned(std::size_t row, int first)
+{
+    if (recordAt(row).u32(0) & kCaptionFlag) composeBySource(row, first);
+}
+
+void composeSymbol(std::size_t row, int)
+{
+    const FmtObjectEntry& e = entryAt(row);
+    if (e.source() == kSourceRefer) ComposeReferFnV(row);
+    if (e.source() != kSourceCombine) return;
+    if (e.recordSize == kCombineRecordOf2d)
+        ComposeCombineFnV(row);
+    else
+        ComposeSymbolCombineFnV(row);
+}
+
+void composePrintNumber(std::size_t row, int first)
+{
+    if (first) ComposePrintNumberFnV(row);
+    ComposeItemPagesFnV(state().ItemCounterSL);
+}
+
+void unchanged(std::size_t, int) {}
+
+using Composer = void (*)(std::size_t row, int firstLabel);
+
+// One composer per kind code. Kinds 13 and 25 never reach composition:
+// formats holding them are refused at load.
+constexpr std::array<Composer, 32> kComposers{{
+    unchanged,                                                 // 0
+    composeBySource,                                           // 1 string
+    composeBySource,                                           // 2 barcode
+    unchanged,                                                 // 3 box
+    ComposeDateFnV,                                            // 4 date
+    ComposePeriodFnV,                                          // 5 period
+    composeBySource,                                           // 6 image
+    ComposeCounterFnV,                                         // 7 counter
+    [](std::size_t row, int) { ComposeComputeFnV(row); },      // 8 compute
+    ComposeIncDecFnV,                                          // 9 increment
+    [](std::size_t row, int) { ComposeTotalFnV(row); },        // 10 total
+    composePrintNumber,                                        // 11 print number
+    ComposeUnitNumberFnV,                                      // 12 unit number
+    unchanged,                                                 // 13 callout
+    composeBySource,                                           // 14 history
+    composeCaptioned,                                          // 15 line
+    [](std::size_t row, int) { ComposeFunctionFnV(row); },     // 16 function
+    composeCaptioned,                                          // 17 circle
+    unchanged,                                                 // 18 polygon
+    unchanged,                                                 // 19 scale
+    composeSymbol,                                             // 20 QR Code
+    composeSymbol,                                             // 21 PDF417
+    unchanged,                                                 // 22 item jump: the walk itself
+    unchanged,                                                 // 23
+    unchanged,                                                 // 24 sub-label
+    unchanged,                                                 // 25 conditional reference
+    composeSymbol,                                             // 26 DataMatrix
+    unchanged,                                                 // 27 split cell
+    unchanged,                                                 // 28 repeat
+    composeBySource,                                           // 29 return-data source
+    [](std::size_t row, int) { ComposeReturnDataFnSW(row); },  // 30 return data
+    unchanged,                                                 // 31 inserted label
+}};
+
+// The last n bytes of a text, never starting inside a double-byte pair.
+std::string_view lastBytes(std::string_view text, std::size_t n)
+{
+    if (text.size() <= n) return text;
+    std::size_t at = 0;
+    while (at < text.size() - n) at += platform::text::charBytes(text, at);
+    return text.substr(at);
+}
+
+// An item of a combination: the object's value whole, or padded with
+// blanks to its length (a longer value keeps its end).
+std::string itemText(std::size_t row, bool unpadded)
+{
+    const std::string_view value = valueText(row);
+    if (unpadded) return std::string(value);
+    const std::size_t width = valueWidth(row);
+    if (value.size() >= width) return std::string(lastBytes(value, width));
+    return std::string(value) + std::string(width - value.size(), ' ');
+}
+
+// Writes the text into the object's data text of n bytes, the rest filled.
+void putData(std::size_t row, std::string_view text, char filler)
+{
+    char* target = GetObjDataFnPCH(row);
+    if (!target) return;
+    const std::uint16_t n = dataWidth(row);
+    const std::string_view cut = platform::text::cutBytes(text, n);
+    std::memcpy(target, cut.data(), cut.size());
+    std::memset(target + cut.size(), filler, n - cut.size());
+    target[n] = '\0';
+}
+
+// Clears the value, and for a barcode or period its data text as well, so
+// that the data step cannot bring an old value back.
+void clearValue(std::size_t row)
+{
+    ClearObjDataFnV(row);
+    if (char* data = GetObjDataFnPCH(row); data && data != objectValue(row)) putData(row, "", '\0');
+}
+
+// The application identifiers of a GS1-128 barcode's items: the parts of
+// its identifier text that a '^' ends.
+std::array<std::string, kCombineItems> identifiers(const RecordView& r)
+{
+    std::array<std::string, kCombineItems> ids;
+    const std::string text = r.text(r.u16(kExtraPartAt), r.size());
+    std::size_t from = 0;
+    for (std::size_t n = 0; n < kCombineItems; ++n) {
+        const std::size_t end = text.find('^', from);
+        if (end == std::string::npos) break;
+        ids[n] = text.substr(from, std::min(end - from, kMostIdentifier));
+        from = end + 1;
+    }
+    return ids;
+}
+
+// The separator map of one item: a '0' per character, then a '^' where a
+// separator must follow a variable-length item; an item that is a GS1-128
+// barcode itself brings its own map.
+std::string mapPiece(std::size_t itemRow, std::string_view text, bool unpadded)
+{
+    const bool endsWithEscape = text.size() >= 2 && text.substr(text.size() - 2) == "^1";
+    if (!unpadded || endsWithEscape) return std::string(text.size(), '0');
+    if (!isGs1Barcode(entryAt(itemRow), recordAt(itemRow))) return std::string(text.size(), '0') + '^';
+    std::string piece;
+    std::size_t characters = 0;
+    for (const char c : gs1Map(itemRow)) {
+        if (c == '0' && characters++ == text.size()) break;
+        piece += c;
+    }
+    return piece;
+}
+
+std::vector<std::string>& maps()
+{
+    std::vector<std::string>& m = state().format.gs1Maps;
+    if (m.size() != state().format.file.entries.size()) m.assign(state().format.file.entries.size(), {});
+    return m;
+}
+
+}  // namespace
+
+void ReportComposeErrorFnV(std::uint16_t number, std::uintptr_t extra)
+{
+    state().composition.errorMark = true;
+    ErrorMessageBFnV(static_cast<YvHwnd>(state().hParentWnd), number, extra);
+}
+
+int ComposeLabelDataFnSW(int firstLabel)
+{
+    EngineState& s = state();
+    s.composition.errorMark = false;
+    TakePrintDateFnV();
+    SaveCountersFnV();
+    const std::size_t end = std::min<std::size_t>(s.format.end, objectCount());
+    ItemJumpWalk walk(s.format.first, end);
+    for (int i = s.format.first; i >= 0 && static_cast<std::size_t>(i) < end;) {
+        const auto row = static_cast<std::size_t>(i);
+        const std::uint8_t kind = entryAt(row).kind();
+        if (kind == kKindItemJump) {
+            if (!walk.jump(&i)) ++i;
+            continue;
+        }
+        kComposers[kind](row, firstLabel);
+        if (kind == kKindBarcode) EncodeBarcodeValueFnV(row);
+        ++i;
+    }
+    return s.composition.errorMark ? -1 : 0;
+}
+
+std::optional<std::size_t> operandRow(std::size_t row, std::uint16_t number)
+{
+    const auto found = objectRow(number);
+    if (!found) {
+        ReportComposeErrorFnV(kMsgNoSuchObject, row);
+        ClearObjDataFnV(row);
+    }
+    return found;
+}
+
+void SetObjDataFnV(std::size_t row, const char* text)
+{
+    char* target = GetObjDataFnPCH(row);
+    if (!target) return;
+    if (zeroFilled(row)) {
+        ZeroPadLeftFnV(target, text, dataWidth(row));
+        return;
+    }
+    putData(row, text ? text : "", '\0');
+}
+
+void ClearObjDataFnV(std::size_t row)
+{
+    if (char* value = objectValue(row)) std::memset(value, 0, entryAt(row).dataLength + 1u);
+}
+
+std::uint16_t GetObjDataLenFnUW(std::size_t row)
+{
+    if (row >= objectCount()) return 0;
+    const FmtObjectEntry& e = entryAt(row);
+    if (e.kind() == kKindBarcode) return recordAt(row).u16(kBarcodeLengthAt);
+    if (e.kind() == kKindPeriod) return kPeriodOffsetLength;
+    return std::min<std::uint16_t>(e.dataLength, kMostValueLength);
+}
+
+std::int32_t GetObjParamOffsetFnSL(std::size_t row)
+{
+    if (row >= objectCount()) return -1;
+    const FmtObjectEntry& e = entryAt(row);
+    return static_cast<std::int32_t>(e.recordOffset + kPlaces[e.kind()].kindPart);
+}
+
+const unsigned char* GetObjParamFnPV(std::size_t row)
+{
+    const std::int32_t at = GetObjParamOffsetFnSL(row);
+    const std::string& data = state().format.file.data;
+    if (at < 0 || static_cast<std::size_t>(at) >= data.size()) return nullptr;
+    return reinterpret_cast<const unsigned char*>(data.data()) + at;
+}
+
+std::uint8_t GetObjCharsetFnUB(std::size_t row)
+{
+    if (row >= objectCount()) return 0;
+    const std::uint8_t at = kPlaces[entryAt(row).kind()].charsetAt;
+    return at ? recordAt(row).u8(at) : 0;
+}
+
+void ComposeReferFnV(std::size_t row)
+{
+    const std::size_t part = kPlaces[entryAt(row).kind()].kindPart;
+    const RecordView r = recordAt(row);
+    const auto source = objectRow(r.u16(part));
+    if (!source) {
+        ReportComposeErrorFnV(kMsgNoSuchObject, row);
+        clearValue(row);
+        return;
+    }
+    const std::string referred(valueText(*source));
+    switch (entryAt(row).flags & 0xF) {
+        case 0:
+        case 1:
+            SetObjDataFnV(row, referred.c_str());
+            break;
+        case 2: {
+            // A barcode that adds its check digit keeps room for it.
+            std::size_t n = dataWidth(row);
+            if (entryAt(row).kind() == kKindBarcode && (r.u32(0) & 1) && n > 0) --n;
+            putData(row, lastBytes(referred, n), '\0');
+            break;
+        }
+        case 3: {
+            const std::size_t start = std::max<std::uint16_t>(r.u16(part + 2), 1);
+            if (referred.size() < start)
+                clearValue(row);
+            else
+                SetObjDataFnV(row, referred.c_str() + start - 1);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ComposeCombineFnV(std::size_t row)
+{
+    const FmtObjectEntry& e = entryAt(row);
+    const RecordView r = recordAt(row);
+    const std::size_t part = kPlaces[e.kind()].kindPart, n = dataWidth(row);
+    const bool gs1 = isGs1Barcode(e, r);
+    const auto ids = gs1 ? identifiers(r) : std::array<std::string, kCombineItems>{};
+    std::string out, map;
+    bool anyUnpadded = false;
+    for (std::size_t k = 0; k < kCombineItems; ++k) {
+        const auto item = objectRow(r.u16(part + 2 * k));
+        if (!item) continue;
+        const bool unpadded = (e.flags >> k) & 1;
+        anyUnpadded |= unpadded;
+        std::string text = itemText(*item, unpadded);
+        if (gs1 && !ids[k].empty()) text = "(" + ids[k] + ")" + text;
+        const bool overflow = out.size() + text.size() > n;
+        if (overflow) text = std::string(platform::text::cutBytes(text, n - out.size()));
+        if (gs1) map += mapPiece(*item, text, unpadded);
+        out += text;
+        if (overflow) break;
+    }
+    if (gs1) {
+        if (!map.empty() && map.back() == '^') map.pop_back();
+        maps()[row] = map.substr(0, kMostGs1Map);
+    }
+    putData(row, out, anyUnpadded ? '\0' : ' ');
+}
+
+void ComposeSymbolCombineFnV(std::size_t row)
+{
+    const RecordView r = recordAt(row);
+    const std::size_t part = kPlaces[entryAt(row).kind()].kindPart, n = dataWidth(row);
+    std::string out;
+    bool anyUnpadded = false;
+    for (std::size_t k = 0; k < kSymbolItems; ++k) {
+        const auto item = objectRow(r.u16(part + 2 * k));
+        if (!item) continue;
+        const std::uint8_t mode = r.u8(part + 2 * kSymbolItems + k);
+        const bool unpadded = mode & kUnpaddedItem;
+        anyUnpadded |= unpadded;
+        const std::string text = itemText(*item, unpadded);
+        if (out.size() + text.size() > n) {
+            out += platform::text::cutBytes(text, n - out.size());
+            break;
+        }
+        out += text;
+        out += kSeparators[mode & 0xF].substr(0, n - out.size());
+    }
+    putData(row, out, anyUnpadded ? '\0' : ' ');
+}
+
+const char* FindReturnDataFnPCH(std::string_view name)
+{
+    for (std::size_t i = 0; i < objectCount(); ++i) {
+        if (entryAt(i).kind() != kKindReturnData) continue;
+        const RecordView r = recordAt(i);
+        if (r.text(kReturnNameAt, r.size()) == name) return objectValue(i);
+    }
+    return nullptr;
+}
+
+int ComposeReturnDataFnSW(std::size_t row)
+{
+    const RecordView r = recordAt(row);
+    const char* found = FindReturnDataFnPCH(r.text(kReturnNameAt, r.size()));
+    if (!found) return -1;
+    putData(row, found, '\0');
+    return 0;
+}
+
+void InsertFnc1FnV(unsigned char* record, std::string& data, std::string_view map)
+{
+    if (map.empty()) return;
+    std::string out;
+    std::size_t at = 0;
+    for (const char c : map) {
+        if (c == '^') {
+            out += "^1";
+        } else if (at < data.size()) {
+            out += data[at++];
+        } else {
+            break;
+        }
+    }
+    data = out;
+    const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), 0xFFFF));
+    record[kBarcodeLengthAt] = static_cast<unsigned char>(length & 0xFF);
+    record[kBarcodeLengthAt + 1] = static_cast<unsigned char>(length >> 8);
+}
+
+const std::string& gs1Map(std::size_t row)
+{
+    static const std::string none;
+    const auto& m = state().format.gs1Maps;
+    return row < m.size() ? m[row] : none;
+}
+
+int ComposePrintNoFnSW()
+{
+    for (std::size_t i = 0; i < objectCount(); ++i)
+        if (entryAt(i).kind() == kKindPrintNumber && recordAt(i).u8(68) != 0) ComposeLabelDataFnSW(1);
+    return 0;
+}
+
+void ComposeUnitNoFnV()
+{
+    for (std::size_t i = 0; i < objectCount(); ++i)
+        if (entryAt(i).kind() == kKindUnitNumber && recordAt(i).u8(68) != 0) ComposeLabelDataFnSW(1);
+}
+
+void EncodeBarcodeValueFnV(std::size_t row)
+{
+    const char* composed = GetObjDataFnPCH(row);
+    char* value = objectValue(row);
+    if (!composed || !value || composed == value) return;
+    const std::uint16_t n = entryAt(row).dataLength;
+    const std::size_t length = strnlen(composed, n);
+    std::memmove(value, composed, length);
+    value[length] = '\0';
+
+    const RecordView r = recordAt(row);
+    std::array<unsigned char, kBarcodeRecord> copy{};
+    std::memcpy(copy.data(), r.bytes().data(), std::min<std::size_t>(r.size(), copy.size()));
+    std::string text(value, length);
+    copy[kBarcodeLengthAt] = static_cast<unsigned char>(length & 0xFF);
+    copy[kBarcodeLengthAt + 1] = static_cast<unsigned char>(length >> 8);
+    const std::uint8_t symbology = r.u8(kSymbologyAt);
+    if (symbology == kGs1_128) InsertFnc1FnV(copy.data(), text, gs1Map(row));
+    const bool extra = symbology == kGs1_128 || symbology == kCode128;
+    const std::string part = extra ? r.text(r.u16(kExtraPartAt), r.size()) : std::string();
+    DrawBarcodeFnSW(nullptr, copy.data(), text.c_str(), extra ? part.c_str() : nullptr);
+}
+
+}  // namespace printengine
