@@ -7,7 +7,7 @@ namespace {
 
 struct ScreenRow {
     const char* form;
-    QWidget* (*make)();
+    QWidget* (*make)(const ScreenContext&);
 };
 
 // One row per screen that exists, by form name.

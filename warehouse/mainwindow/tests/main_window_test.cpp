@@ -47,10 +47,13 @@ protected:
     {
         GuiDbTest<Param>::SetUp();
         for (const char* form : {"Frm_UnitGrid", "Frm_DeptGrid", "Frm_ReasonGrid", "Frm_ItemGrid", "Frm_LFact"})
-            registerScreen(form, [this, form] { return make(form, QString(form) + "の画面"); });
+            registerScreen(form, [this, form](const ScreenContext&) { return make(form, QString(form) + "の画面"); });
         // The moded windows take their caption from the tab text, as they do.
-        registerScreen("Frm_Set", [this] { return make("Frm_Set", "設定" + QString::number(MenuMode())); });
-        registerScreen("Frm_IOSwitch", [this] { return make("Frm_IOSwitch", "受信" + QString::number(MenuMode())); });
+        registerScreen("Frm_Set",
+                       [this](const ScreenContext& c) { return make("Frm_Set", "設定" + QString::number(c.mode)); });
+        registerScreen("Frm_IOSwitch", [this](const ScreenContext& c) {
+            return make("Frm_IOSwitch", "受信" + QString::number(c.mode));
+        });
         for (ModeFamily f : {ModeFamily::Menu, ModeFamily::ProductGrid, ModeFamily::ClassGrid}) modeState(f)->clear();
     }
     void TearDown() override
