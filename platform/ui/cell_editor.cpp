@@ -16,6 +16,7 @@ CellEditorHost::CellEditorHost(FlexGrid& grid, QWidget& editor) : QObject(&grid)
 {
     editor.setParent(grid.viewport());
     editor.hide();
+    editor.setProperty(kCellEditorProperty, true);
     editor.installEventFilter(this);
     // An editable list types into its own line box, which sees the keys.
     if (auto* combo = qobject_cast<QComboBox*>(&editor); combo && combo->lineEdit())
@@ -90,9 +91,14 @@ bool CellEditorHost::eventFilter(QObject*, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // A list's own drop-down and a move between the list and its line
-        // box keep the edit open.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || focusStaysInside()) return false;
+        // A list's own drop-down, a move between the list and its line box,
+        // another program's window and a window that is going (the focus
+        // goes nowhere) keep the edit as it is: only a move to another
+        // control of the screen ends it.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason || !QApplication::focusWidget() ||
+            focusStaysInside())
+            return false;
         end(EditEnd::FocusLost);
     }
     return false;

@@ -6,6 +6,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/grid.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -71,6 +72,7 @@ GridScreen::GridScreen(const char* formName, const char* caption, const ScreenCo
     setObjectName(formName);
     setWindowTitle(QString::fromUtf8(caption));
     new platform::ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return enterKey(QApplication::focusWidget());
         const int number = platform::ui::functionKeyNumber(key);
         return number > 0 && runFunctionKey(number);
     });
@@ -104,6 +106,11 @@ bool GridScreen::runFunctionKey(int number)
         k.run();
         return true;
     }
+    return false;
+}
+
+bool GridScreen::enterKey(QWidget*)
+{
     return false;
 }
 

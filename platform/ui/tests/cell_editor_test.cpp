@@ -1,6 +1,7 @@
 // The editor laid over a grid cell: where it lies, that it follows the
 // grid's scrolling, and that every way of leaving it ends the edit once.
 #include "platform/ui/cell_editor.h"
+#include "platform/ui/screen.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -105,6 +106,24 @@ TEST_F(CellEditor, AListEndsFromItsLineBoxToo)
     listHost.open(4, 3);
     other->setFocus();
     EXPECT_EQ(listEnds, (std::vector{EditEnd::Enter, EditEnd::FocusLost}));
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST_F(CellEditor, TheWindowsEnterKeyLeavesTheEditorAlone)
+{
+    // A window that turns Enter into Tab in its entry boxes.
+    KeyPreview preview(&window, [](int, Qt::KeyboardModifiers) { return false; });
+    host->open(2, 3);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(ends, std::vector{EditEnd::Enter}) << "Enter reached the editor, not the window's Tab";
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_FALSE(other->hasFocus()) << "elsewhere Enter still moves on";
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ protected:
     void setFunctionKeys(std::vector<FunctionKey> keys);
     // Runs the key when it is in the table and its button is enabled.
     bool runFunctionKey(int number);
+    // Enter in a control of the screen; true when the screen used it (else
+    // it moves on in entry boxes, as Tab does).
+    virtual bool enterKey(QWidget* focus);
 
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
