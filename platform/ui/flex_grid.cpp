@@ -525,10 +525,15 @@ void FlexGrid::removeItem(int row)
 
 void FlexGrid::setRedraw(bool on)
 {
-    if (on)
-        model_->endBulk();
-    else
+    // The current cell outlives the pause, as long as its row is still there.
+    if (!on) {
+        if (!model_->bulk()) pausedAt_ = {row(), col()};
         model_->beginBulk();
+        return;
+    }
+    model_->endBulk();
+    if (!model_->bulk() && pausedAt_.first >= 1 && pausedAt_.first < rows() && !currentIndex().isValid())
+        selectionModel()->setCurrentIndex(indexOf(pausedAt_.first, pausedAt_.second), QItemSelectionModel::NoUpdate);
 }
 
 void FlexGrid::setHighlight(bool on)

@@ -1,5 +1,7 @@
 #include "warehouse/mainwindow/screens.h"
 
+#include "warehouse/stock/frm_instock.h"
+
 #include <map>
 
 namespace mainwindow {
@@ -10,9 +12,15 @@ struct ScreenRow {
     QWidget* (*make)(const ScreenContext&);
 };
 
+template <class Screen>
+QWidget* make(const ScreenContext& context)
+{
+    return new Screen(context);
+}
+
 // One row per screen that exists, by form name.
 const ScreenRow kScreens[] = {
-    {nullptr, nullptr},
+    {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()

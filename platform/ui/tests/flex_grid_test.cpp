@@ -270,3 +270,23 @@ TEST_F(Grid, SelectionTextTakesTheRowsColour)
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST_F(Grid, TheCurrentCellOutlivesARedrawPause)
+{
+    grid.setRow(4);
+    grid.setRedraw(false);
+    grid.removeItem(6);
+    grid.setRedraw(true);
+    EXPECT_EQ(grid.row(), 4);
+    grid.setRow(9);
+    grid.setRedraw(false);
+    grid.setRows(3);
+    grid.setRedraw(true);
+    EXPECT_EQ(grid.row(), 0) << "a row that went takes the current cell with it";
+}
+
+}  // namespace
+}  // namespace platform::ui

@@ -206,6 +206,22 @@ TEST_P(MainWindow, AScreenOpenedTwiceIsActivatedNotDuplicated)
     EXPECT_FALSE(main->tabStrip()->isVisibleTo(main)) << "the last tab hides the strip";
 }
 
+TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
+{
+    if (!db_) return;
+    users::loginUser().level = "1";
+    Frm_sys* main = openMain();
+    trigger(main, "Menu_Inquiry");
+    ASSERT_EQ(main->childWindows().size(), 1u);
+    auto* screen = qobject_cast<kit::GridScreen*>(main->childWindows()[0]);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->objectName(), "Frm_InStock");
+    EXPECT_EQ(screen->context().userLevel, "1") << "the screen is told who works with it";
+    EXPECT_EQ(tabTexts(main), QStringList({"  在庫照会と訂正  "}));
+    screen->close();
+    QTRY_COMPARE(main->tabStrip()->count(), 0);
+}
+
 TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 {
     if (!db_) return;

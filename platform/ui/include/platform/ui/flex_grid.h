@@ -229,6 +229,7 @@ private:
     bool applying_ = false;
     int selectionForeColumn_ = -1;
     int mouseRow_ = 0, mouseCol_ = 0;
+    std::pair<int, int> pausedAt_{0, 0};  // the current cell when drawing stopped
 };
 
 }  // namespace platform::ui
