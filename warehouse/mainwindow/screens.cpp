@@ -1,5 +1,6 @@
 #include "warehouse/mainwindow/screens.h"
 
+#include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
 
 #include <map>
@@ -21,6 +22,7 @@ QWidget* make(const ScreenContext& context)
 // One row per screen that exists, by form name.
 const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
+    {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()

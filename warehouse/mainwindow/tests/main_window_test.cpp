@@ -218,8 +218,12 @@ TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
     EXPECT_EQ(screen->objectName(), "Frm_InStock");
     EXPECT_EQ(screen->context().userLevel, "1") << "the screen is told who works with it";
     EXPECT_EQ(tabTexts(main), QStringList({"  在庫照会と訂正  "}));
+    trigger(main, "Menu_StackMove");
+    ASSERT_EQ(main->childWindows().size(), 2u);
+    EXPECT_EQ(main->childWindows()[1]->objectName(), "Frm_CellMove");
+    EXPECT_EQ(tabTexts(main), QStringList({"  在庫照会と訂正  ", "  棚移動  "}));
     screen->close();
-    QTRY_COMPARE(main->tabStrip()->count(), 0);
+    QTRY_COMPARE(main->tabStrip()->count(), 1);
 }
 
 TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
