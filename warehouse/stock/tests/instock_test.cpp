@@ -489,3 +489,67 @@ INSTANTIATE_TEST_SUITE_P(Dialects, InStockPrint, ::testing::Values(Dialect::SQLi
 
 }  // namespace
 }  // namespace stock
+
+namespace stock {
+namespace {
+
+// The cell list of a zero-stock booking under the warehouse's mixing rule:
+// a cell that another row of the grid already takes for another part.
+struct MixCase {
+    std::string name;
+    std::string mixflag;
+    std::vector<std::string> offered;
+};
+WMS_CASE_PRINTS_NAME(MixCase)
+
+class InStockCells : public ScreenTest<Frm_InStock, std::tuple<Dialect, MixCase>> {};
+
+TEST_P(InStockCells, TheListFollowsTheMixingRule)
+{
+    const MixCase& c = std::get<1>(GetParam());
+    db_->exec(stores::testing::stockRow("05", "2", "1", "0", c.mixflag));
+    for (const char* cell : {"X1", "X2"}) db_->exec(stores::testing::cellRow("05", cell));
+    db_->exec(partRow("Q1", "", "05", ""));
+    db_->exec(partRow("Q2", "", "05", ""));
+    open();
+    control<QCheckBox>("Check1")->click();
+    screen_->SearchBTN_Click();
+    ASSERT_EQ(column(kCode), (std::vector<std::string>{"Q1", "Q2"}));
+    grid().setTextMatrix(2, kCell, "X1");  // Q2 was given X1 a moment ago
+    auto* list = control<QComboBox>("Cmb_List1");
+    // The rule of the look-up before counts, so the list is opened twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        screen_->StartCellEdit(1, kCell);
+        ASSERT_TRUE(list->isVisible());
+        QTest::keyClick(list->lineEdit(), Qt::Key_Escape);
+    }
+    screen_->StartCellEdit(1, kCell);
+    std::vector<std::string> offered;
+    for (int i = 0; i < list->count(); ++i) offered.push_back(list->itemText(i).toStdString());
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+const MixCase kMixing[] = {
+    {"NoMixing", "0", {"X2"}},
+    {"Mixing", "1", {"X1", "X2"}},
+    {"MixingByLot", "2", {"X2"}},
+};
+STOCK_CASES_ON_BOTH(InStockCells, kMixing);
+
+TEST_P(InStock, NoCandidateCellSaysWhichRulesFoundNone)
+{
+    db_->exec(stores::testing::stockRow("05", "2", "1", "0", "0"));
+    db_->exec(partRow("Q1", "", "05", ""));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    boxes_.then(Button::Ok);
+    screen_->StartCellEdit(1, kCell);
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"利用可能の棚はありません！　倉庫番号「05」、フリー棚、混載しない。"});
+    EXPECT_FALSE(control<QComboBox>("Cmb_List1")->isVisible());
+}
+
+}  // namespace
+}  // namespace stock
