@@ -462,15 +462,16 @@ void Frm_InStock::finishPage(int rows)
 void Frm_InStock::Check1_Click()
 {
     auto* save = kit::Control<QPushButton>(*this, "Scmd_Save");
+    auto* box = kit::Control<QCheckBox>(*this, "Check1");
     if (save->isEnabled()) {
         const ui::Button answer = frame::ConfirmBox3(kit::kUnsavedQuestion);
-        if (answer == ui::Button::Cancel) {
-            // Nothing changes, the box included.
-            QSignalBlocker quiet(kit::Control<QCheckBox>(*this, "Check1"));
-            kit::Control<QCheckBox>(*this, "Check1")->toggle();
-            return;
-        }
+        // The corrections belong to the mode they were made in: the box
+        // shows it again while they are saved, and for good on Cancel.
+        QSignalBlocker quiet(box);
+        box->toggle();
+        if (answer == ui::Button::Cancel) return;
         if (answer == ui::Button::Yes) Scmd_Save_Click();
+        box->toggle();
     }
     save->setEnabled(false);
     ui::WaitCursor wait;

@@ -339,6 +339,26 @@ TEST_P(InStock, ADeletedEmptyLotGoesAtTheSave)
     EXPECT_EQ(count("t_detail WHERE item_code = 'P1'"), "2");
 }
 
+TEST_P(InStock, SwitchingModesSavesTheCorrectionsAsTheyWereMade)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L1"), "4");
+    grid().setFocus();
+    boxes_.then(Button::Cancel);
+    control<QCheckBox>("Check1")->click();
+    EXPECT_FALSE(control<QCheckBox>("Check1")->isChecked()) << "Cancel keeps the mode and the corrections";
+    EXPECT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    boxes_.then(Button::Yes);
+    control<QCheckBox>("Check1")->click();
+    EXPECT_TRUE(control<QCheckBox>("Check1")->isChecked());
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 4) << "saved as a stock correction";
+    EXPECT_EQ(count("t_detail"), "4") << "nothing booked as new stock";
+    EXPECT_EQ(grid().rows(), 1);
+}
+
 TEST_P(InStock, ZeroStockModeListsThePartsWithoutStock)
 {
     threeItems(*db_);
