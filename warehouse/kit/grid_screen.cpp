@@ -138,11 +138,4 @@ void GridScreen::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void GridScreen::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && context_.tabActivated)
-        context_.tabActivated(objectName());
-    QWidget::changeEvent(event);
-}
-
 }  // namespace kit

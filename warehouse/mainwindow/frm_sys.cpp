@@ -377,13 +377,12 @@ void Frm_sys::childGone(QMdiSubWindow* window)
     }
 }
 
-ScreenContext Frm_sys::screenContext(std::int16_t mode)
+ScreenContext Frm_sys::screenContext(std::int16_t mode) const
 {
     ScreenContext c;
     c.mode = mode;
     c.userLevel = users::loginUser().level;
     c.editionKey = frame::program().EditionKey;
-    c.tabActivated = [this](const QString& form) { Tab_Activated(form); };
     return c;
 }
 

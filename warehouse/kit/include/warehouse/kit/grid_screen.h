@@ -25,8 +25,6 @@ struct ScreenContext {
     std::int16_t mode = 0;  // the window mode of a screen opened per mode
     std::string userLevel;  // the logged-in user's level ("0" administrator)
     std::string editionKey;
-    // The main window selects the screen's tab (null: no main window).
-    std::function<void(const QString& form)> tabActivated;
 };
 
 // Inquiry results come a page of 1000 rows at a time.
@@ -91,7 +89,6 @@ protected:
     virtual bool enterKey(QWidget* focus);
 
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     ScreenContext context_;

@@ -64,7 +64,7 @@ protected:
 
 private:
     // What a screen is told while it is made.
-    kit::ScreenContext screenContext(std::int16_t mode);
+    kit::ScreenContext screenContext(std::int16_t mode) const;
     struct Child {
         QPointer<QMdiSubWindow> window;
         QMdiSubWindow* raw = nullptr;  // to find the entry once it is gone
