@@ -410,6 +410,61 @@ TEST_P(InStock, ZeroStockBookingTakesACandidateCellAndALot)
         qty("SELECT realnum FROM t_detail WHERE item_code = 'P3' AND lotno = 'NEW' AND cellno = '" + cell + "'"), 4);
 }
 
+TEST_P(InStock, ZeroStockLotListTakesTheLotAndItsCell)
+{
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), std::vector<std::string>{"P4"});
+    screen_->StartCellEdit(1, kLot);
+    auto* list = control<QComboBox>("Cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 1);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kLot), "Z");
+    EXPECT_EQ(grid().textMatrix(1, kCell), "A9") << "the cell that holds the lot";
+}
+
+TEST_P(InStock, ZeroStockDeletionTakesThePartsEmptyRows)
+{
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0"));
+    db_->exec(detailRow("02", "A8", "P4", "", "Y", "0"));
+    db_->exec(partRow("P5", "", "02", "A5"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), (std::vector<std::string>{"P4", "P5"}));
+    grid().setRow(2);
+    EXPECT_FALSE(control<QPushButton>("SCmd_Del")->isEnabled()) << "a part without stock rows";
+    grid().setFocus();
+    grid().setRow(1);
+    ASSERT_TRUE(control<QPushButton>("SCmd_Del")->isEnabled());
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    QTest::keyClick(&grid(), Qt::Key_F1);
+    EXPECT_EQ(count("t_detail"), "0");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(InStock, TheLargestQuantityTimesItsPriceStillAddsUp)
+{
+    db_->exec(partRow("P5", "", "02", "A5"));
+    db_->exec("UPDATE t_item SET price = 30");
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    screen_->StartCellEdit(1, kQty);
+    auto* box = control<QLineEdit>("edt_Num");
+    box->selectAll();
+    QTest::keyClicks(box, "99999999");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kAmount), "2,999,999,970");
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "2,999,999,970");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 TEST_P(InStock, AnAutomatedStoreRefusesTheBooking)
 {
     db_->exec(partRow("P5", "", "03", "010101"));
