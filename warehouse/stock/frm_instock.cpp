@@ -13,6 +13,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/lookups.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/text.h"
 #include "warehouse/parts/item.h"
@@ -243,14 +244,21 @@ goodsin::Cls_Input& Frm_InStock::input()
 
 void Frm_InStock::fillCombos()
 {
+    for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{kit::kStockList}},
+                                     {"Cmb_Class", int{kit::kClassList}},
+                                     {"Cmb_Dept", int{kit::kDeptList}}})
+        refillCombo(name, kind);
+}
+
+// The list again from the masters, on the entry it stood on.
+void Frm_InStock::refillCombo(const char* name, int kind)
+{
     if (!item_) item_ = std::make_unique<parts::Cls_Item>();
-    for (const auto& [name, kind] : {std::pair{"cmb_Stock", 4}, {"Cmb_Class", 0}, {"Cmb_Dept", 1}}) {
-        auto* box = kit::Control<QComboBox>(*this, name);
-        const int index = box->currentIndex();
-        QSignalBlocker quiet(box);
-        kit::FillComboFromResult(*box, item_->InitCBData(kind), true, true, 10);
-        box->setCurrentIndex(std::clamp(index, 0, std::max(0, box->count() - 1)));
-    }
+    auto* box = kit::Control<QComboBox>(*this, name);
+    const int index = box->currentIndex();
+    QSignalBlocker quiet(box);
+    kit::FillComboFromResult(*box, item_->InitCBData(kind), true, true, 10);
+    box->setCurrentIndex(std::clamp(index, 0, std::max(0, box->count() - 1)));
 }
 
 void Frm_InStock::buildHeaders()
@@ -358,7 +366,7 @@ bool Frm_InStock::pageBoxValid()
 
 void Frm_InStock::SearchBTN_Click()
 {
-    fillCombos();
+    refillCombo("cmb_Stock", kit::kStockList);
     auto* save = kit::Control<QPushButton>(*this, "Scmd_Save");
     if (save->isEnabled()) {
         const ui::Button answer = frame::ConfirmBox3(kit::kUnsavedQuestion);

@@ -128,6 +128,7 @@ protected:
 private:
     void buildHeaders();
     void fillCombos();
+    void refillCombo(const char* name, int kind);
     void connectHandlers();
     void FillInquiryGrid();
     void finishPage(int rows);
