@@ -448,6 +448,24 @@ TEST_P(InStock, ZeroStockDeletionTakesThePartsEmptyRows)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+TEST_P(InStock, ABookingKeepsTheExpiryAsStockRowsHoldIt)
+{
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0", ",period", ",'20261231'"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(grid().textMatrix(1, kExpiry), "2026/12/31") << "shown completed";
+    grid().setTextMatrix(1, kQty, "5");
+    grid().setTextMatrix(1, kCell, "A9");
+    grid().setTextMatrix(1, kLot, "Z");
+    screen_->Scmd_Save_Click();
+    // The part has stock now, so the reloaded zero-stock page is empty.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"指定した条件を満たす在庫データがありません!"});
+    EXPECT_EQ(one("SELECT period FROM t_detail WHERE item_code = 'P4'"), "20261231");
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE item_code = 'P4'"), 5);
+}
+
 TEST_P(InStock, TheLargestQuantityTimesItsPriceStillAddsUp)
 {
     db_->exec(partRow("P5", "", "02", "A5"));
