@@ -119,6 +119,8 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     click("SCmd_Exit", &Frm_CellMove::SCmd_Exit_Click);
     auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
     connect(items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
+    // The screen completes typed codes itself (CompleteItemText), once.
+    items->setCompleter(nullptr);
     items->lineEdit()->installEventFilter(this);
     connect(kit::Control<QComboBox>(*this, "Cmb_stock_0"), &QComboBox::currentIndexChanged, this,
             &Frm_CellMove::sourceStockChosen);
@@ -462,7 +464,9 @@ void Frm_CellMove::CompleteItemText(int key, Qt::KeyboardModifiers modifiers)
     if (std::find(std::begin(kQuiet), std::end(kQuiet), key) != std::end(kQuiet)) return;
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) return;
     auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
-    const QString typed = items->currentText();
+    QLineEdit* line = items->lineEdit();
+    // What was typed: the text before a completed tail.
+    const QString typed = line->hasSelectedText() ? line->text().left(line->selectionStart()) : line->text();
     if (typed.trimmed().isEmpty()) return;
     const int found = items->findText(typed, Qt::MatchStartsWith);
     if (found < 0) return;

@@ -195,6 +195,24 @@ TEST_P(CellMove, DeletingAndClosing)
     EXPECT_EQ(boxes_.unexpected(), 0);
 }
 
+TEST_P(CellMove, TypingCompletesToTheFirstItemAndSelectsTheTail)
+{
+    open();
+    auto* items = list("cmb_itemcode");
+    QLineEdit* line = items->lineEdit();
+    line->setFocus();
+    line->clear();
+    QTest::keyClicks(line, "p");
+    EXPECT_EQ(items->currentText(), "P1") << "the box's own prefix search ignores case";
+    EXPECT_EQ(line->selectedText(), "1") << "further typing replaces the completed tail";
+    QTest::keyClicks(line, "2");
+    EXPECT_EQ(items->currentText(), "P2");
+    EXPECT_EQ(control<QLineEdit>("txt_Stockno")->text(), "02");
+    EXPECT_EQ(list("cmb_CellnoSrc")->currentText(), "B2") << "choosing by typing loads the item";
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(items->currentText(), "P") << "Backspace never completes";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CellMove, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
