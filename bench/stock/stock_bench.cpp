@@ -5,6 +5,7 @@
 // second. PostgreSQL runs when the test environment names a server.
 #include "platform/testing.h"
 #include "platform/text.h"
+#include "stock_data.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
@@ -19,30 +20,8 @@
 namespace {
 
 using platform::testing::Dialect;
-
-constexpr int kItems = 20000;
-constexpr int kLotsPerItem = 5;
-
-// 20 000 parts in warehouse 01, each with five lots in cells of its own.
-const char* kFillPg[] = {
-    "INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('01','倉庫','2','0','1','0')",
-    "INSERT INTO t_item (code,type,name,price,baseline,trackflag,stock_no,cellno,deleteflag) "
-    "SELECT 'P' || lpad(g::text,6,'0'),'T','部品' || g,g % 90 + 10,5,'1','01','C' || g,'0' "
-    "FROM generate_series(1,20000) g",
-    "INSERT INTO t_detail (stock_no,cellno,mixno,item_code,item_type,lotno,realnum,updatedate,firstindate) "
-    "SELECT '01','C' || (g / 5),'1','P' || lpad((g / 5)::text,6,'0'),'T','L' || (g % 5),g % 7 + 1,"
-    "'2026-02-03 09:00:00','2026-01-01 08:00:00' FROM generate_series(5,100004) g",
-};
-const char* kFillLite[] = {
-    "INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('01','倉庫','2','0','1','0')",
-    "WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 20000) "
-    "INSERT INTO t_item (code,type,name,price,baseline,trackflag,stock_no,cellno,deleteflag) "
-    "SELECT 'P' || printf('%06d',n),'T','部品' || n,n % 90 + 10,5,'1','01','C' || n,'0' FROM g",
-    "WITH RECURSIVE g(n) AS (SELECT 5 UNION ALL SELECT n + 1 FROM g WHERE n < 100004) "
-    "INSERT INTO t_detail (stock_no,cellno,mixno,item_code,item_type,lotno,realnum,updatedate,firstindate) "
-    "SELECT '01','C' || (n / 5),'1','P' || printf('%06d',n / 5),'T','L' || (n % 5),n % 7 + 1,"
-    "'2026-02-03 09:00:00','2026-01-01 08:00:00' FROM g",
-};
+using stockdata::kItems;
+using stockdata::kLotsPerItem;
 
 struct Fixture {
     platform::testing::TempRoot root;
@@ -84,13 +63,9 @@ std::string statementOf(const Fixture& f, const std::string& table, Run run)
 std::unique_ptr<Fixture> makeFixture(Dialect d)
 {
     auto f = std::make_unique<Fixture>();
-    std::string reason;
-    f->db = d == Dialect::PostgreSQL ? platform::testing::TestDatabase::postgres(f->root, &reason)
-                                     : platform::testing::TestDatabase::sqlite(f->root);
+    f->db = stockdata::filledStore(f->root, d);
     if (!f->db) return nullptr;
     if (d == Dialect::SQLite) f->dbFile = (f->root.dat() / (f->db->dsn() + ".db")).string();
-    for (const char* s : d == Dialect::PostgreSQL ? kFillPg : kFillLite) f->db->exec(s);
-    if (d == Dialect::PostgreSQL) f->db->exec("ANALYZE");
     f->connection = frame::OpenDb(f->db->dsn(), "", "");
     if (f->connection < 0) return nullptr;
     use(d, *f);

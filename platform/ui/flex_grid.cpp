@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -42,6 +44,25 @@ std::string utf8(const QString& s)
 constexpr int kTwipsPerByte = 100;
 constexpr int kCaptionMarginTwips = 120;
 
+// Draws a selected cell's text in its row's selection colour.
+class RowSelectionDelegate : public QStyledItemDelegate {
+public:
+    explicit RowSelectionDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) || grid_->selectionForeColumn() < 0) return;
+        const QColor fore = toQColor(grid_->selectionForeColor(index.row() + 1));
+        option->palette.setColor(QPalette::Active, QPalette::HighlightedText, fore);
+        option->palette.setColor(QPalette::Inactive, QPalette::HighlightedText, fore);
+    }
+
+private:
+    FlexGrid* grid_;
+};
+
 }  // namespace
 
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -71,7 +92,9 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const Cell& c = cells_[row][col];
     switch (role) {
         case Qt::DisplayRole:
-            return c.text;
+            return columns_[col].tick ? QVariant() : QVariant(c.text);
+        case Qt::CheckStateRole:
+            return columns_[col].tick ? QVariant(c.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
         case Qt::UserRole:
             return c.data;
         case Qt::ForegroundRole:
@@ -103,7 +126,21 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == tickEditColumn_ && valid(0, index.column()) && columns_[index.column()].tick)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool FlexGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // Only the user's tick reaches the model this way; the program sets
+    // cells through the grid.
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable)) return false;
+    change(index.row() + 1, index.column(),
+           [&](Cell& c) { c.checked = value.toInt() == static_cast<int>(Qt::Checked); });
+    return true;
 }
 
 void FlexGridModel::setRows(int n)
@@ -207,6 +244,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!applying_ && section < cols() && size > 0) model_->column(section).widthTwips = twipsFromPixels(size);
     });
+    setItemDelegate(new RowSelectionDelegate(this));
     setStyle(GridStyle{});
 }
 
@@ -266,6 +304,96 @@ VbColor FlexGrid::cellBackColor(int row, int col) const
 void FlexGrid::setCellBackColor(int row, int col, VbColor color)
 {
     model_->change(row, col, [&](FlexGridModel::Cell& c) { c.back = color; });
+}
+
+void FlexGrid::setColTick(int col, bool tick)
+{
+    if (col < 0 || col >= cols()) return;
+    model_->column(col).tick = tick;
+    viewport()->update();
+}
+
+bool FlexGrid::cellChecked(int row, int col) const
+{
+    return model_->valid(row, col) && model_->cell(row, col).checked;
+}
+
+void FlexGrid::setCellChecked(int row, int col, bool checked)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) { c.checked = checked; });
+}
+
+void FlexGrid::setSelectionForeColumn(int col)
+{
+    selectionForeColumn_ = col;
+    viewport()->update();
+}
+
+VbColor FlexGrid::selectionForeColor(int row) const
+{
+    const VbColor own = cellForeColor(row, selectionForeColumn_);
+    return selectionForeColumn_ < 0 || own == kNoColor ? model_->style().foreColorSel : own;
+}
+
+void FlexGrid::setFrozenFirstColumn(bool on)
+{
+    if (on == frozenFirstColumn()) return;
+    if (!on) {
+        delete frozen_;
+        frozen_ = nullptr;
+        return;
+    }
+    // A second view over the same cells and selection, laid over column 0
+    // and scrolled up and down with the grid, never sideways.
+    frozen_ = new QTableView(this);
+    frozen_->setObjectName("frozenColumn");
+    frozen_->setModel(model_);
+    frozen_->setSelectionModel(selectionModel());
+    frozen_->setSelectionBehavior(SelectRows);
+    frozen_->setEditTriggers(NoEditTriggers);
+    frozen_->setItemDelegate(itemDelegate());
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->verticalHeader()->hide();
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(verticalScrollMode());
+    frozen_->setStyleSheet("QTableView { border: none; }");
+    connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_, [this](int value) {
+        // The overlay lays its rows out lazily; its range must be there
+        // before it can follow.
+        if (frozen_->verticalScrollBar()->maximum() < value) frozen_->doItemsLayout();
+        frozen_->verticalScrollBar()->setValue(value);
+    });
+    applyColumns();
+    applyPalette();
+    frozen_->show();
+    placeFrozen();
+}
+
+void FlexGrid::placeFrozen()
+{
+    if (!frozen_) return;
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    for (int c = 0; c < cols(); ++c) frozen_->setColumnHidden(c, c != 0 || colHidden(0));
+    frozen_->setColumnWidth(0, columnWidth(0));
+    frozen_->setGeometry(frameWidth(), frameWidth(), colHidden(0) ? 0 : columnWidth(0),
+                         viewport()->height() + horizontalHeader()->height());
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozen();
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (frozen_) frozen_->viewport()->update();
 }
 
 int FlexGrid::colWidth(int col) const
@@ -397,10 +525,15 @@ void FlexGrid::removeItem(int row)
 
 void FlexGrid::setRedraw(bool on)
 {
-    if (on)
-        model_->endBulk();
-    else
+    // The current cell outlives the pause, as long as its row is still there.
+    if (!on) {
+        if (!model_->bulk()) pausedAt_ = {row(), col()};
         model_->beginBulk();
+        return;
+    }
+    model_->endBulk();
+    if (!model_->bulk() && pausedAt_.first >= 1 && pausedAt_.first < rows() && !currentIndex().isValid())
+        selectionModel()->setCurrentIndex(indexOf(pausedAt_.first, pausedAt_.second), QItemSelectionModel::NoUpdate);
 }
 
 void FlexGrid::setHighlight(bool on)
@@ -435,6 +568,7 @@ void FlexGrid::applyPalette()
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
+    if (frozen_) frozen_->setPalette(p);
 }
 
 void FlexGrid::applyColumns()
@@ -446,6 +580,7 @@ void FlexGrid::applyColumns()
         if (!column.hidden) horizontalHeader()->resizeSection(c, pixelsFromTwips(column.widthTwips));
     }
     applying_ = false;
+    placeFrozen();
 }
 
 QRect FlexGrid::cellRect(int row, int col) const
@@ -463,6 +598,21 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     emit dblClick();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    mouseRow_ = at.isValid() ? at.row() + 1 : 0;
+    mouseCol_ = at.isValid() ? at.column() : 0;
+    QTableView::mousePressEvent(event);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    // After the press has made the cell current, as the screens expect.
+    if (event->button() == Qt::LeftButton && mouseRow_ > 0) emit cellClicked(mouseRow_, mouseCol_);
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event)

@@ -32,6 +32,15 @@ bool isFocusTarget(QObject* watched)
     return watched == QApplication::focusWidget() || !QApplication::focusWidget();
 }
 
+// An editor laid over a grid cell takes Enter and Esc itself (it commits or
+// cancels); the window must not turn them into Tab or its own keys first.
+bool inCellEditor(QObject* watched, const QWidget* window)
+{
+    for (QObject* o = watched; o && o != window; o = o->parent())
+        if (o->property(kCellEditorProperty).toBool()) return true;
+    return false;
+}
+
 }  // namespace
 
 int functionKeyNumber(int qtKey)
@@ -50,6 +59,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !inside(window_, watched) || !isFocusTarget(watched)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const int k = key->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) && inCellEditor(watched, window_))
+        return false;
     if (functionKeyNumber(k) || k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter) {
         if (handler_ && handler_(k, key->modifiers())) return true;
     }

@@ -135,8 +135,10 @@ double RoundQty(double quantity, int kind)
 {
     const int d = QtyDecimals(kind);
     if (d < 0) return 0;
-    // Whole-number kinds round too, so that stock sums never keep fractions
-    // that the screens do not show.
+    // Without configured decimals the quantity is kept as it is: the screens
+    // show whole numbers through FormatQty, and a stored fraction is never
+    // thrown away behind the user's back.
+    if (d == 0) return quantity;
     return vb::RoundHalfAway(quantity, d);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/units.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/startup.h"
+#include "warehouse/kit/controls.h"
 #include "warehouse/mainwindow/fonts.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/mainwindow/icons.h"
@@ -20,16 +21,25 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <tuple>
 
 namespace mainwindow {
 namespace {
 
-using platform::ui::pixelsFromTwips;
+using kit::ControlKind;
+constexpr const char* kGothic = "ＭＳ ゴシック";
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
-QRect twips(int x, int y, int w, int h)
-{
-    return {pixelsFromTwips(x), pixelsFromTwips(y), pixelsFromTwips(w), pixelsFromTwips(h)};
-}
+const kit::ControlSpec kControls[] = {
+    {ControlKind::Label, "Label2", "ユーザーID：", {585, 2370, 1620, 255}, {kGothic, 9.75}, 0, nullptr, kRight},
+    {ControlKind::Label, "Label3", "パスワード：", {585, 2730, 1620, 255}, {kGothic, 9.75}, 0, nullptr, kRight},
+    {ControlKind::Label, "Label1", "", {585, 3720, 4935, 180}, {kGothic, 9}},
+    {ControlKind::TextBox, "edt_UserID", "", {3570, 2340, 1515, 330}, {kGothic, 11.25}, 16},
+    {ControlKind::Password, "edt_UsePsw", "", {3570, 2700, 1515, 330}, {kGothic, 11.25}, 10},
+    {ControlKind::Button, "cmd_CheckIn", "", {2205, 3120, 1200, 315}},
+    {ControlKind::Button, "cmd_Exit", "", {3885, 3120, 1200, 315}},
+    {ControlKind::Progress, "Xbar", "", {600, 3540, 6075, 105}},
+};
 
 QFont gothic(double points)
 {
@@ -55,58 +65,31 @@ Frm_start::Frm_start(QWidget* parent)
     InstallFaceSubstitutions();
     setObjectName("Frm_start");
     setFont(gothic(9));
-    setFixedSize(twips(0, 0, 7440, 4710).size());
+    setFixedSize(kit::TwipsRect{0, 0, 7440, 4710}.pixels().size());
 
-    auto label = [this](const char* name, const QString& text, QRect r, double points) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setGeometry(r);
-        l->setFont(gothic(points));
-        return l;
-    };
-    Label2 = label("Label2", "ユーザーID：", twips(585, 2370, 1620, 255), 9.75);
-    Label3 = label("Label3", "パスワード：", twips(585, 2730, 1620, 255), 9.75);
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1 = label("Label1", {}, twips(585, 3720, 4935, 180), 9);
+    kit::BuildControls(*this, kControls);
+    Label1 = kit::Control<QLabel>(*this, "Label1");
+    Label2 = kit::Control<QLabel>(*this, "Label2");
+    Label3 = kit::Control<QLabel>(*this, "Label3");
+    edt_UserID = kit::Control<QLineEdit>(*this, "edt_UserID");
+    edt_UsePsw = kit::Control<QLineEdit>(*this, "edt_UsePsw");
+    cmd_CheckIn = kit::Control<QPushButton>(*this, "cmd_CheckIn");
+    cmd_Exit = kit::Control<QPushButton>(*this, "cmd_Exit");
+    Xbar = kit::Control<QProgressBar>(*this, "Xbar");
     Label1->hide();
+    Xbar->hide();
 
-    auto box = [this](const char* name, QRect r, int limit) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setGeometry(r);
-        e->setMaxLength(limit);
-        e->setFont(gothic(11.25));
-        return e;
-    };
-    edt_UserID = box("edt_UserID", twips(3570, 2340, 1515, 330), 16);
-    edt_UsePsw = box("edt_UsePsw", twips(3570, 2700, 1515, 330), 10);
-    edt_UsePsw->setEchoMode(QLineEdit::Password);
-
-    auto command = [this](const char* name, const QString& tip, LoginCommand picture, QRect r) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(name);
+    for (const auto& [b, tip, picture] : {std::tuple{cmd_CheckIn, "ログイン", LoginCommand::CheckIn},
+                                          std::tuple{cmd_Exit, "終了", LoginCommand::Exit}}) {
         b->setToolTip(tip);
         b->setAccessibleName(tip);
-        b->setGeometry(r);
-        b->setAutoDefault(false);
         // The picture as high as the command leaves room for.
-        const int side = std::max(8, r.height() - 4);
+        const int side = std::max(8, b->height() - 4);
         b->setIcon(QIcon(QPixmap::fromImage(loginPicture(picture, side))));
         b->setIconSize(QSize(side, side));
-        return b;
-    };
-    cmd_CheckIn = command("cmd_CheckIn", "ログイン", LoginCommand::CheckIn, twips(2205, 3120, 1200, 315));
-    cmd_Exit = command("cmd_Exit", "終了", LoginCommand::Exit, twips(3885, 3120, 1200, 315));
+    }
     connect(cmd_CheckIn, &QPushButton::clicked, this, &Frm_start::cmd_CheckIn_Click);
     connect(cmd_Exit, &QPushButton::clicked, this, &Frm_start::cmd_Exit_Click);
-
-    Xbar = new QProgressBar(this);
-    Xbar->setObjectName("Xbar");
-    Xbar->setGeometry(twips(600, 3540, 6075, 105));
-    Xbar->setRange(0, 100);
-    Xbar->setTextVisible(false);
-    Xbar->hide();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

@@ -242,7 +242,7 @@ void Frm_sys::startSchedulers()
         const ScreenFactory* make = findScreen(form);
         if (!make) continue;
         QCoreApplication::processEvents();
-        if (QWidget* w = (*make)()) {
+        if (QWidget* w = (*make)(screenContext(0))) {
             w->setParent(this, Qt::Window);
             w->show();
             w->hide();
@@ -377,6 +377,15 @@ void Frm_sys::childGone(QMdiSubWindow* window)
     }
 }
 
+ScreenContext Frm_sys::screenContext(std::int16_t mode) const
+{
+    ScreenContext c;
+    c.mode = mode;
+    c.userLevel = users::loginUser().level;
+    c.editionKey = frame::program().EditionKey;
+    return c;
+}
+
 void Frm_sys::openScreen(const MenuEntry& e)
 {
     if (IsFormOpen(e.form)) {
@@ -389,7 +398,7 @@ void Frm_sys::openScreen(const MenuEntry& e)
         frame::InfoBox("「" + withoutAccessKey(currentCaption(e)) + "」の画面はまだありません。");
         return;
     }
-    QWidget* w = (*make)();
+    QWidget* w = (*make)(screenContext(0));
     if (!w) return;
     addChild(w, {nullptr, nullptr, q(e.form), e.form, 0, ModeFamily::None});
     OpenChildForm(q(e.form), w->windowTitle());
@@ -408,7 +417,7 @@ void Frm_sys::openModedScreen(const MenuEntry& e)
         }
         state.value = e.mode;
         state.valueForm = e.form;
-        QWidget* w = (*make)();
+        QWidget* w = (*make)(screenContext(e.mode));
         if (!w) {
             state.value = 0;
             state.valueForm.clear();

@@ -1,5 +1,8 @@
 #include "warehouse/mainwindow/screens.h"
 
+#include "warehouse/stock/frm_cellmove.h"
+#include "warehouse/stock/frm_instock.h"
+
 #include <map>
 
 namespace mainwindow {
@@ -7,12 +10,19 @@ namespace {
 
 struct ScreenRow {
     const char* form;
-    QWidget* (*make)();
+    QWidget* (*make)(const ScreenContext&);
 };
+
+template <class Screen>
+QWidget* make(const ScreenContext& context)
+{
+    return new Screen(context);
+}
 
 // One row per screen that exists, by form name.
 const ScreenRow kScreens[] = {
-    {nullptr, nullptr},
+    {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
+    {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()

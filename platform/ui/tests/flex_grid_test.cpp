@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -173,6 +174,118 @@ TEST_F(Grid, EventsReachTheScreen)
     ASSERT_EQ(keys.count(), 1);
     EXPECT_EQ(keys[0][0].toInt(), int(Qt::Key_Delete));
     EXPECT_EQ(grid.row(), 3);
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST_F(Grid, TicksChangeByTheUserOnlyInTheChosenColumn)
+{
+    grid.setColTick(0, true);
+    grid.setColTick(2, true);
+    grid.setCellChecked(1, 0, true);
+    EXPECT_TRUE(grid.cellChecked(1, 0));
+    EXPECT_EQ(grid.gridModel().index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(grid.gridModel().index(0, 0).data(Qt::DisplayRole).isValid()) << "a tick cell shows no text";
+    grid.setTickEditColumn(0);
+    auto& model = grid.gridModel();
+    EXPECT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(grid.cellChecked(2, 0));
+    EXPECT_FALSE(model.setData(model.index(1, 2), Qt::Checked, Qt::CheckStateRole)) << "not the chosen column";
+    EXPECT_FALSE(grid.cellChecked(2, 2));
+    EXPECT_FALSE(model.setData(model.index(1, 1), Qt::Checked, Qt::CheckStateRole)) << "not a tick column";
+}
+
+TEST_F(Grid, ClickingATickCellToggles)
+{
+    grid.setColTick(0, true);
+    grid.setTickEditColumn(0);
+    grid.setCellChecked(3, 0, true);
+    const QRect r = grid.cellRect(3, 0);
+    // The tick box sits at the left of the cell.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    EXPECT_FALSE(grid.cellChecked(3, 0));
+}
+
+TEST_F(Grid, ClickSaysTheCellUnderTheMouse)
+{
+    QSignalSpy clicks(&grid, &FlexGrid::cellClicked);
+    const QRect r = grid.cellRect(4, 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 4);
+    EXPECT_EQ(clicks[0][1].toInt(), 2);
+    EXPECT_EQ(grid.mouseCol(), 2);
+    EXPECT_EQ(grid.row(), 4);
+}
+
+TEST_F(Grid, FrozenFirstColumnStaysWhileTheOthersScroll)
+{
+    grid.setCols(12);
+    grid.setRows(100);
+    for (int c = 0; c < 12; ++c) grid.setColWidth(c, 1500);
+    grid.setCell(6, 0, "6");
+    grid.setFrozenFirstColumn(true);
+    auto* frozen = grid.findChild<QTableView*>("frozenColumn");
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->width(), grid.columnWidth(0));
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    EXPECT_LT(grid.cellRect(6, 0).right(), 0) << "the grid's own column 0 scrolled away";
+    EXPECT_GE(frozen->visualRect(grid.gridModel().index(5, 0)).left(), 0) << "the frozen one did not";
+    grid.verticalScrollBar()->setValue(3);
+    ASSERT_EQ(grid.verticalScrollBar()->value(), 3);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 3) << "rows scroll together";
+    grid.setRow(6);
+    EXPECT_TRUE(frozen->selectionModel() == grid.selectionModel());
+    grid.setFrozenFirstColumn(false);
+    EXPECT_EQ(grid.findChild<QTableView*>("frozenColumn"), nullptr);
+}
+
+TEST_F(Grid, SelectionTextTakesTheRowsColour)
+{
+    grid.setCellForeColor(2, 1, 0x0000FF);
+    EXPECT_EQ(grid.selectionForeColor(2), grid.gridStyle().foreColorSel) << "off: the style's colour";
+    grid.setSelectionForeColumn(1);
+    EXPECT_EQ(grid.selectionForeColor(2), 0x0000FFu);
+    EXPECT_EQ(grid.selectionForeColor(3), grid.gridStyle().foreColorSel) << "a row without its own colour";
+    // Drawn so: the selected cell's text in red.
+    grid.setCellBackColor(2, 2, kNoColor);
+    grid.setCell(2, 2, "■■■■");
+    grid.setRow(2);
+    grid.setSelected(2, true);
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect cell = grid.cellRect(2, 2);
+    bool red = false;
+    for (int x = cell.left(); x < cell.right() && !red; ++x)
+        for (int y = cell.top(); y < cell.bottom() && !red; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_TRUE(red);
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST_F(Grid, TheCurrentCellOutlivesARedrawPause)
+{
+    grid.setRow(4);
+    grid.setRedraw(false);
+    grid.removeItem(6);
+    grid.setRedraw(true);
+    EXPECT_EQ(grid.row(), 4);
+    grid.setRow(9);
+    grid.setRedraw(false);
+    grid.setRows(3);
+    grid.setRedraw(true);
+    EXPECT_EQ(grid.row(), 0) << "a row that went takes the current cell with it";
 }
 
 }  // namespace

@@ -78,12 +78,13 @@ TEST(Qty, KindsTakeTheirOwnDecimals)
     EXPECT_DOUBLE_EQ(RoundQty(2.45, kPartsQty), 2.5);
 }
 
-TEST(Qty, WholeNumberKindsRoundToo)
+TEST(Qty, NoDecimalsLeavesTheQuantityAsItIs)
 {
     testing::KitEnv env("[SYSTEM]\nNUMPRECISION=0\n");
-    EXPECT_DOUBLE_EQ(RoundQty(3.456, kPartsQty), 3.0);
-    EXPECT_DOUBLE_EQ(RoundQty(2.5, kPartsQty), 3.0);
-    EXPECT_DOUBLE_EQ(RoundQty(-2.5, kPartsQty), -3.0);
+    EXPECT_DOUBLE_EQ(RoundQty(3.456, kPartsQty), 3.456);
+    EXPECT_DOUBLE_EQ(RoundQty(-2.5, kPartsQty), -2.5);
+    // The screens show it whole all the same.
+    EXPECT_EQ(FormatQty(3.456, 1, kPartsQty), "3");
 }
 
 struct QuoteCase {

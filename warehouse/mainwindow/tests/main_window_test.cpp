@@ -47,10 +47,13 @@ protected:
     {
         GuiDbTest<Param>::SetUp();
         for (const char* form : {"Frm_UnitGrid", "Frm_DeptGrid", "Frm_ReasonGrid", "Frm_ItemGrid", "Frm_LFact"})
-            registerScreen(form, [this, form] { return make(form, QString(form) + "の画面"); });
+            registerScreen(form, [this, form](const ScreenContext&) { return make(form, QString(form) + "の画面"); });
         // The moded windows take their caption from the tab text, as they do.
-        registerScreen("Frm_Set", [this] { return make("Frm_Set", "設定" + QString::number(MenuMode())); });
-        registerScreen("Frm_IOSwitch", [this] { return make("Frm_IOSwitch", "受信" + QString::number(MenuMode())); });
+        registerScreen("Frm_Set",
+                       [this](const ScreenContext& c) { return make("Frm_Set", "設定" + QString::number(c.mode)); });
+        registerScreen("Frm_IOSwitch", [this](const ScreenContext& c) {
+            return make("Frm_IOSwitch", "受信" + QString::number(c.mode));
+        });
         for (ModeFamily f : {ModeFamily::Menu, ModeFamily::ProductGrid, ModeFamily::ClassGrid}) modeState(f)->clear();
     }
     void TearDown() override
@@ -201,6 +204,26 @@ TEST_P(MainWindow, AScreenOpenedTwiceIsActivatedNotDuplicated)
     made_[1]->parentWidget()->close();
     QTRY_COMPARE(main->tabStrip()->count(), 0);
     EXPECT_FALSE(main->tabStrip()->isVisibleTo(main)) << "the last tab hides the strip";
+}
+
+TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
+{
+    if (!db_) return;
+    users::loginUser().level = "1";
+    Frm_sys* main = openMain();
+    trigger(main, "Menu_Inquiry");
+    ASSERT_EQ(main->childWindows().size(), 1u);
+    auto* screen = qobject_cast<kit::GridScreen*>(main->childWindows()[0]);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->objectName(), "Frm_InStock");
+    EXPECT_EQ(screen->context().userLevel, "1") << "the screen is told who works with it";
+    EXPECT_EQ(tabTexts(main), QStringList({"  在庫照会と訂正  "}));
+    trigger(main, "Menu_StackMove");
+    ASSERT_EQ(main->childWindows().size(), 2u);
+    EXPECT_EQ(main->childWindows()[1]->objectName(), "Frm_CellMove");
+    EXPECT_EQ(tabTexts(main), QStringList({"  在庫照会と訂正  ", "  棚移動  "}));
+    screen->close();
+    QTRY_COMPARE(main->tabStrip()->count(), 1);
 }
 
 TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)

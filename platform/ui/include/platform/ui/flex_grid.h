@@ -51,10 +51,12 @@ public:
         QString data;
         VbColor fore = kNoColor;
         VbColor back = kNoColor;
+        bool checked = false;  // the tick of a tick column
     };
     struct Column {
         int widthTwips = 1000;
         bool hidden = false;
+        bool tick = false;  // shows a tick box instead of its text
         CellAlign align = CellAlign::General;
         CellAlign headerAlign = CellAlign::General;
     };
@@ -67,6 +69,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     int rows() const { return static_cast<int>(cells_.size()); }
     int cols() const { return static_cast<int>(columns_.size()); }
@@ -90,6 +93,9 @@ public:
 
     void setStyle(const GridStyle& style);
     const GridStyle& style() const { return style_; }
+    // The one column whose ticks the user may change (-1: none).
+    void setTickEditColumn(int col) { tickEditColumn_ = col; }
+    int tickEditColumn() const { return tickEditColumn_; }
 
     // A bulk change: the views hear of it once, at its end.
     void beginBulk();
@@ -105,6 +111,7 @@ private:
     std::vector<Column> columns_;
     GridStyle style_;
     int bulk_ = 0;
+    int tickEditColumn_ = -1;
 };
 
 class FlexGrid : public QTableView {
@@ -127,6 +134,24 @@ public:
     void setCellForeColor(int row, int col, VbColor color);
     VbColor cellBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, VbColor color);
+
+    // Tick columns: the cell shows a tick box. Only the column named by
+    // setTickEditColumn takes the user's clicks and Space (-1: none does);
+    // the program sets any tick.
+    void setColTick(int col, bool tick);
+    bool cellChecked(int row, int col) const;
+    void setCellChecked(int row, int col, bool checked);
+    void setTickEditColumn(int col) { model_->setTickEditColumn(col); }
+
+    // Column 0 stays in view while the others scroll sideways.
+    void setFrozenFirstColumn(bool on);
+    bool frozenFirstColumn() const { return frozen_ != nullptr; }
+    // A selected cell's text takes the fore colour that the cell of this
+    // column in the same row has (-1: the style's selection colour).
+    void setSelectionForeColumn(int col);
+    int selectionForeColumn() const { return selectionForeColumn_; }
+    // The colour a selected cell's text is drawn in.
+    VbColor selectionForeColor(int row) const;
 
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
@@ -167,7 +192,13 @@ public:
     // The view's rectangle of a cell, for tests that click.
     QRect cellRect(int row, int col) const;
 
+    // The cell under the mouse at the last press (0, 0 outside the cells).
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+
 signals:
+    // A click, with the cell under the mouse (row 0 for the header).
+    void cellClicked(int row, int col);
     void dblClick();
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void gotFocus();
@@ -177,6 +208,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -185,11 +220,16 @@ protected:
 private:
     void applyColumns();
     void applyPalette();
+    void placeFrozen();
     QModelIndex indexOf(int row, int col) const;
 
     FlexGridModel* model_;  // a child, so that it outlives the view's teardown
+    QTableView* frozen_ = nullptr;
     bool highlight_ = true;
     bool applying_ = false;
+    int selectionForeColumn_ = -1;
+    int mouseRow_ = 0, mouseCol_ = 0;
+    std::pair<int, int> pausedAt_{0, 0};  // the current cell when drawing stopped
 };
 
 }  // namespace platform::ui

@@ -21,6 +21,10 @@ class QWheelEvent;
 
 namespace platform::ui {
 
+// The property that marks a cell editor (cell_editor.h): Enter and Esc in
+// it stay its own.
+inline constexpr const char* kCellEditorProperty = "platformUiCellEditor";
+
 // Sees the keys of a window and of every control in it before the control
 // does. F1 to F12 and Esc go to the handler (true: the key is used up);
 // Enter in an entry box moves to the next field unless the handler took it.

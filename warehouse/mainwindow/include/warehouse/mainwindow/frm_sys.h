@@ -2,6 +2,7 @@
 // windows with one tab each, and the two-second timer.
 #pragma once
 
+#include "warehouse/kit/grid_screen.h"
 #include "warehouse/mainwindow/menu_table.h"
 
 #include <QMainWindow>
@@ -62,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a screen is told while it is made.
+    kit::ScreenContext screenContext(std::int16_t mode) const;
     struct Child {
         QPointer<QMdiSubWindow> window;
         QMdiSubWindow* raw = nullptr;  // to find the entry once it is gone

@@ -3,6 +3,8 @@
 // is not there yet tells the user so instead of opening anything.
 #pragma once
 
+#include "warehouse/kit/grid_screen.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,10 +14,12 @@ class QWidget;
 namespace mainwindow {
 
 // Makes the screen's window, not yet shown; its objectName is the form
-// name and its windowTitle the caption for the tab. A screen opened in a
-// mode reads the mode value (modes.h) while it is made. Null when the
-// screen could not be made (it has said why).
-using ScreenFactory = std::function<QWidget*()>;
+// name and its windowTitle the caption for the tab. What the screen needs
+// of the program while it is made (the mode it is opened in, the user's
+// level, the edition) comes in the context. Null when the screen could not
+// be made (it has said why).
+using kit::ScreenContext;
+using ScreenFactory = std::function<QWidget*(const ScreenContext&)>;
 
 // Null when no screen of that name exists.
 const ScreenFactory* findScreen(std::string_view form);

@@ -1,0 +1,107 @@
+#include "platform/ui/cell_editor.h"
+
+#include "platform/ui/screen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace platform::ui {
+
+CellEditorHost::CellEditorHost(FlexGrid& grid, QWidget& editor) : QObject(&grid), grid_(grid), editor_(&editor)
+{
+    editor.setParent(grid.viewport());
+    editor.hide();
+    editor.setProperty(kCellEditorProperty, true);
+    editor.installEventFilter(this);
+    // An editable list types into its own line box, which sees the keys.
+    if (auto* combo = qobject_cast<QComboBox*>(&editor); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+    auto follow = [this] {
+        if (isOpen()) place();
+    };
+    connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
+    connect(grid.horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
+    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, follow);
+}
+
+CellEditorHost::~CellEditorHost() = default;
+
+bool CellEditorHost::isOpen() const
+{
+    return editor_ && editor_->isVisible();
+}
+
+void CellEditorHost::open(int row, int col)
+{
+    if (!editor_) return;
+    row_ = row;
+    col_ = col;
+    grid_.setCurrentIndex(grid_.gridModel().index(row - 1, col));
+    // The cell's place is current only once the grid has scrolled to it.
+    grid_.scrollTo(grid_.gridModel().index(row - 1, col));
+    place();
+    editor_->show();
+    editor_->raise();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void CellEditorHost::hide()
+{
+    if (editor_) editor_->hide();
+}
+
+void CellEditorHost::place()
+{
+    const QRect cell = grid_.cellRect(row_, col_);
+    if (qobject_cast<QComboBox*>(editor_.data()))
+        editor_->setGeometry(cell.x(), cell.y(), cell.width(), std::max(cell.height(), editor_->sizeHint().height()));
+    else
+        editor_->setGeometry(cell);
+}
+
+bool CellEditorHost::focusStaysInside() const
+{
+    const QWidget* now = QApplication::focusWidget();
+    return now && (now == editor_ || editor_->isAncestorOf(now));
+}
+
+void CellEditorHost::end(EditEnd how)
+{
+    ReentryGuard guard(ending_);
+    if (!guard || !isOpen()) return;
+    if (handler_) handler_(how);
+}
+
+bool CellEditorHost::eventFilter(QObject*, QEvent* event)
+{
+    if (!isOpen()) return false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            end(EditEnd::Enter);
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            end(EditEnd::Escape);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // A list's own drop-down, a move between the list and its line box,
+        // another program's window and a window that is going (the focus
+        // goes nowhere) keep the edit as it is: only a move to another
+        // control of the screen ends it.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason || !QApplication::focusWidget() ||
+            focusStaysInside())
+            return false;
+        end(EditEnd::FocusLost);
+    }
+    return false;
+}
+
+}  // namespace platform::ui

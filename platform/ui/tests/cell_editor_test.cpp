@@ -1,0 +1,130 @@
+// The editor laid over a grid cell: where it lies, that it follows the
+// grid's scrolling, and that every way of leaving it ends the edit once.
+#include "platform/ui/cell_editor.h"
+#include "platform/ui/screen.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace platform::ui {
+namespace {
+
+class CellEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        grid = new FlexGrid(&window);
+        other = new QLineEdit(&window);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        grid->setCols(8);
+        grid->setRows(200);
+        for (int c = 0; c < 8; ++c) grid->setColWidth(c, 1500);
+        for (int r = 1; r < 200; ++r) grid->setCell(r, 3, std::to_string(r));
+        window.resize(500, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        host = new CellEditorHost(*grid, box);
+        host->setHandler([this](EditEnd how) {
+            ends.push_back(how);
+            if (onEnd) onEnd();
+        });
+    }
+    QWidget window;
+    FlexGrid* grid = nullptr;
+    QLineEdit* other = nullptr;
+    QLineEdit box;
+    CellEditorHost* host = nullptr;
+    std::vector<EditEnd> ends;
+    std::function<void()> onEnd;
+};
+
+TEST_F(CellEditor, LiesOverTheCellAndFollowsScrolling)
+{
+    host->open(5, 3);
+    EXPECT_TRUE(host->isOpen());
+    EXPECT_TRUE(box.hasFocus());
+    EXPECT_EQ(grid->row(), 5);
+    EXPECT_EQ(grid->col(), 3);
+    EXPECT_EQ(box.parentWidget(), grid->viewport());
+    EXPECT_EQ(box.geometry(), grid->cellRect(5, 3));
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() + 3);
+    EXPECT_EQ(box.geometry(), grid->cellRect(5, 3)) << "moves with the cell";
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    EXPECT_EQ(box.geometry(), grid->cellRect(5, 3));
+    grid->setColWidth(3, 3000);
+    EXPECT_EQ(box.geometry().width(), grid->cellRect(5, 3).width()) << "and with its column's width";
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(CellEditor, EachWayOfLeavingEndsOnce)
+{
+    host->open(2, 3);
+    QTest::keyClick(&box, Qt::Key_Return);
+    host->open(2, 3);
+    QTest::keyClick(&box, Qt::Key_Escape);
+    host->open(2, 3);
+    other->setFocus();
+    EXPECT_EQ(ends, (std::vector{EditEnd::Enter, EditEnd::Escape, EditEnd::FocusLost}));
+}
+
+TEST_F(CellEditor, AHandlerThatTakesTheFocusDoesNotEndTwice)
+{
+    // As a warning box does: it takes the focus while the handler runs.
+    onEnd = [this] { other->setFocus(); };
+    host->open(2, 3);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(ends, std::vector{EditEnd::Enter});
+    EXPECT_FALSE(host->ending());
+}
+
+TEST_F(CellEditor, HiddenEditorEndsNothing)
+{
+    host->open(2, 3);
+    host->hide();
+    other->setFocus();
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(CellEditor, AListEndsFromItsLineBoxToo)
+{
+    QComboBox list;
+    list.setEditable(true);
+    list.addItems({"A-01", "A-02"});
+    CellEditorHost listHost(*grid, list);
+    std::vector<EditEnd> listEnds;
+    listHost.setHandler([&](EditEnd how) { listEnds.push_back(how); });
+    listHost.open(4, 3);
+    EXPECT_EQ(list.geometry().topLeft(), grid->cellRect(4, 3).topLeft());
+    QTest::keyClick(list.lineEdit(), Qt::Key_Return);
+    listHost.open(4, 3);
+    other->setFocus();
+    EXPECT_EQ(listEnds, (std::vector{EditEnd::Enter, EditEnd::FocusLost}));
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST_F(CellEditor, TheWindowsEnterKeyLeavesTheEditorAlone)
+{
+    // A window that turns Enter into Tab in its entry boxes.
+    KeyPreview preview(&window, [](int, Qt::KeyboardModifiers) { return false; });
+    host->open(2, 3);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(ends, std::vector{EditEnd::Enter}) << "Enter reached the editor, not the window's Tab";
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_FALSE(other->hasFocus()) << "elsewhere Enter still moves on";
+}
+
+}  // namespace
+}  // namespace platform::ui

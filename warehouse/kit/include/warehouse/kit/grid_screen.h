@@ -1,0 +1,102 @@
+// The skeleton of the child screens that have a button bar and a grid: the
+// function-key table, the question before unsaved corrections are dropped,
+// the wait cursor, the column widths kept per screen, the progress dialog
+// of long runs, and the paging of inquiry results. A member screen builds
+// its controls from its table (controls.h) and adds its handlers.
+#pragma once
+
+#include "platform/ui/flex_grid.h"
+#include "warehouse/kit/dialogs.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+
+namespace kit {
+
+// What a screen reads from the program while it is made, handed over by the
+// main window instead of being read from globals.
+struct ScreenContext {
+    std::int16_t mode = 0;  // the window mode of a screen opened per mode
+    std::string userLevel;  // the logged-in user's level ("0" administrator)
+    std::string editionKey;
+};
+
+// Inquiry results come a page of 1000 rows at a time.
+namespace paging {
+inline constexpr int kPageRows = 1000;
+// The pages that hold rows result rows (0 for none).
+int PageCount(std::int64_t rows);
+// The page a typed number asks for: below 1 it is 1, above the last it is
+// the last (so 0 when there is no page).
+int ClampPage(std::int64_t typed, int pages);
+std::string PageText(int page);        // "001"
+std::string TotalPageText(int pages);  // "/003"
+}  // namespace paging
+
+// The progress dialog of a long run, unless [SYSTEM] DEBUG is set; closed
+// when the object goes.
+class ProgressRun {
+public:
+    explicit ProgressRun(QWidget* owner);
+    ~ProgressRun();
+    ProgressRun(const ProgressRun&) = delete;
+    ProgressRun& operator=(const ProgressRun&) = delete;
+    // done of total, rounded to a whole percent; lets pending events run.
+    void step(std::int64_t done, std::int64_t total);
+    bool shown() const { return dialog_ != nullptr; }
+
+private:
+    std::unique_ptr<Frm_ProgressDialog> dialog_;
+};
+
+class GridScreen : public QWidget {
+    Q_OBJECT
+public:
+    // A function key runs its action only while its button is enabled (no
+    // button: always).
+    struct FunctionKey {
+        int number;  // 1 to 12
+        const char* button;
+        std::function<void()> run;
+    };
+
+    GridScreen(const char* formName, const char* caption, const ScreenContext& context, QWidget* parent = nullptr);
+    ~GridScreen() override;
+
+    platform::ui::FlexGrid* grid() const { return grid_; }
+    const ScreenContext& context() const { return context_; }
+    bool generalUser() const;
+
+    // Before corrections are dropped: nothing to ask while save is
+    // disabled; else "Yes" saves (its result says whether to go on), "No"
+    // goes on, "Cancel" stays.
+    bool settleUnsaved(const QPushButton& save, const std::function<bool()>& doSave);
+
+protected:
+    // The grid the skeleton looks after (widths, focus) and the keys.
+    void setGrid(platform::ui::FlexGrid* grid);
+    void setFunctionKeys(std::vector<FunctionKey> keys);
+    // Runs the key when it is in the table and its button is enabled.
+    bool runFunctionKey(int number);
+    // Enter in a control of the screen; true when the screen used it (else
+    // it moves on in entry boxes, as Tab does).
+    virtual bool enterKey(QWidget* focus);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ScreenContext context_;
+    platform::ui::FlexGrid* grid_ = nullptr;
+    std::vector<FunctionKey> keys_;
+    bool widthsSaved_ = false;
+};
+
+inline constexpr const char* kUnsavedQuestion = "変更のデータが保存されていません。保存しますか？";
+
+}  // namespace kit

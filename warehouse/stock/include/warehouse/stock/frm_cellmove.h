@@ -1,0 +1,80 @@
+// The cell move screen: moves of an item's whole stock in a cell to another
+// cell, collected as rows of a grid and run at once, each move one
+// transaction of the stock class and one "RP" line in the task log.
+#pragma once
+
+#include "warehouse/kit/grid_screen.h"
+
+#include <memory>
+#include <string>
+
+class QComboBox;
+
+namespace parts {
+class Cls_Item;
+}
+namespace stores {
+class Cls_Stock;
+}
+
+namespace stock {
+
+class Cls_Total;
+
+// Columns of the move grid.
+enum CellMoveCol : int {
+    kMoveTick = 0,
+    kMoveCode,
+    kMoveType,
+    kMoveName,
+    kMoveQty,
+    kMoveFromStock,
+    kMoveFromCell,
+    kMoveToStock,
+    kMoveToCell,
+    kCellMoveCols
+};
+
+class Frm_CellMove : public kit::GridScreen {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "Frm_CellMove";
+
+    explicit Frm_CellMove(const kit::ScreenContext& context, QWidget* parent = nullptr);
+    ~Frm_CellMove() override;
+
+    // Fills the item box from the query result file (lRecords lines);
+    // returns the entries added. The last three arguments take no part.
+    int InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool blnStartLine, int LineNum, int lAll);
+
+    void tuika_Click();
+    void cmd_delete_Click();
+    void kimatta_Click();
+    void SCmd_Exit_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildGrid();
+    void fillItems();
+    void itemChosen(int index);
+    void sourceStockChosen();
+    void sourceCellChosen();
+    void targetStockChosen();
+    void CompleteItemText(int key, Qt::KeyboardModifiers modifiers);
+    // Refuses a move that cannot be one, with its message.
+    bool moveMakesSense(const std::string& code, const std::string& type);
+    bool allCellsTicked() const;
+    std::string itemCode() const;
+    std::string itemType() const;
+    std::string logText(int row) const;
+
+    std::unique_ptr<Cls_Total> total_;
+    std::unique_ptr<stores::Cls_Stock> stock_;
+    std::unique_ptr<parts::Cls_Item> item_;
+    int itemIndex_ = -1;  // the entry whose item the fields show
+};
+
+}  // namespace stock

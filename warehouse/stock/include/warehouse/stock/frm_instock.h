@@ -1,0 +1,186 @@
+// The stock inquiry and correction screen: filters and a paged search over
+// the stock listing, items opened into their lots, corrections typed into
+// the grid, deletion marks, saving, the zero-row clean-up and the stock
+// list print. Data goes only through the record classes.
+#pragma once
+
+#include "warehouse/kit/grid_screen.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::ui {
+class CellEditorHost;
+enum class EditEnd;
+}  // namespace platform::ui
+
+namespace goodsin {
+class Cls_Input;
+}
+namespace parts {
+class Cls_Item;
+}
+
+namespace stock {
+
+class Cls_Total;
+
+// Columns of the grid.
+enum InStockCol : int {
+    kNo = 0,
+    kExpand = 1,  // "+"/"-" on an item row; zero-stock mode: a stock row's item code
+    kCode,
+    kType,
+    kName,
+    kPrice,
+    kQty,
+    kAmount,
+    kStockNo,
+    kStockName,
+    kKind,
+    kCell,
+    kLot,
+    kExpiry,
+    kMonthIn,
+    kMonthOut,
+    kInDate,
+    kOutDate,
+    kCheckDate,
+    kBaseline,
+    kTrackFlag,
+    kSupplier,
+    kMemo1,
+    kGroup,
+    kDelFlag,
+    kInStockCols
+};
+
+// One stock row of an opened item, as fetched, with what the user changed.
+struct LotRecord {
+    std::string Lot;
+    std::string GroupIndex;
+    double Qty = 0;
+    double MonthIn = 0;
+    double MonthOut = 0;
+    std::string InDate, OutDate, StocktakeDate;
+    bool DeleteMark = false;
+    std::string Expiry;
+    std::string WarehouseNo, WarehouseName;
+    std::string Cell;
+    // The quantity as the database gave it when the item was opened: the
+    // save writes the lot only while the row still holds it.
+    std::string QtyRead;
+};
+
+class Frm_InStock : public kit::GridScreen {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "Frm_InStock";
+
+    explicit Frm_InStock(const kit::ScreenContext& context, QWidget* parent = nullptr);
+    ~Frm_InStock() override;
+
+    // Handlers, as the buttons and keys run them.
+    void SearchBTN_Click();
+    void Check1_Click();
+    // True when the corrections were written (or there were none).
+    bool Scmd_Save_Click();
+    void SCmd_Del_Click();
+    void Scmd_del0_Click();
+    void SCmd_Print_Click();
+    void Cmd_Expand_Click();
+    void cmd_AllExpand_Click();
+    void SCmd_Exit_Click();
+
+    // Groups: an item row and its lot rows below it.
+    int GroupHeadRow(int row) const;
+    bool IsGroupHead(int row) const;
+    void ToggleItemRow(int row, bool forced, bool all, bool allState);
+
+    // The editors.
+    void TBShow(int row);
+    int StartCellEdit(int row, int col);
+    bool zeroStockMode() const;
+
+    // Position 0 is never used, as the fetch counts from 1.
+    std::vector<LotRecord> LotRecords{1};
+    bool ExpandAllState = true;
+    int EditRow = 0, EditCol = 0;
+    bool EditChanged = false;
+    std::string LastCellText;
+
+    platform::ui::FlexGrid& vsFG() const { return *grid(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool enterKey(QWidget* focus) override;
+
+private:
+    void buildHeaders();
+    void fillCombos();
+    void refillCombo(const char* name, int kind);
+    void connectHandlers();
+    void FillInquiryGrid();
+    void finishPage(int rows);
+    void filterClicked(QComboBox* box, int& last);
+    void clearGrid();
+    bool pageBoxValid();
+    void rowChange();
+    void setFilterFields();
+
+    // Lots.
+    void EnsureLotRecords(int row);
+    void FetchLotRecords(int row);
+    void LoadLotRecords(int count, int row);
+    void ShowLotRows(int row);
+    void buildLotRow(int at, std::size_t record, int head);
+
+    // Editing.
+    void onTextEnd(platform::ui::EditEnd how);
+    void onListEnd(platform::ui::EditEnd how);
+    void onListTyped(const QString& text);
+    void PlaceTextEditor(int row, int col, bool keep);
+    void PlaceListEditor(int row, int col);
+    bool CommitTextEdit(int row, int col);
+    bool TBChange(int row);
+    int CommitListChoice(int row, int col);
+    void MarkRowChanged(int row);
+    void SaveEnable();
+    void NextEditCell(int& row, int& col) const;
+    void moveOnAfterEnter();
+    int lookUpCells(int row, const std::string& prefix, bool typing);
+    void closeEditors();
+    void cancelEdit();
+    bool maySpaceOpen() const;
+    void openByUser();
+
+    // Saving.
+    bool saveStockGroup(int head, std::string& message);
+    bool saveZeroRow(int row, std::string& message);
+    std::string printRecord(int row) const;
+
+    std::unique_ptr<Cls_Total> total_;
+    std::unique_ptr<parts::Cls_Item> item_;
+    std::unique_ptr<goodsin::Cls_Input> input_;
+    Cls_Total& total();
+    goodsin::Cls_Input& input();
+
+    platform::ui::CellEditorHost* textHost_ = nullptr;
+    platform::ui::CellEditorHost* listHost_ = nullptr;
+    bool firstResize_ = true;
+    int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
+    // The page total, in ten-thousandths so that amounts add exactly.
+    std::int64_t pageTotal_ = 0;
+};
+
+}  // namespace stock

@@ -1,0 +1,180 @@
+// The stock inquiry's lot rows: the lots of an item fetched once per
+// search into the lot records, shown below the item row and taken away
+// again, one item or the whole page at a time.
+#include "instock_columns.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/text.h"
+#include "warehouse/stock/frm_instock.h"
+#include "warehouse/stock/total.h"
+
+#include <QLineEdit>
+
+namespace stock {
+namespace {
+
+namespace ui = platform::ui;
+constexpr const char* kDash = "----------";
+
+}  // namespace
+
+int Frm_InStock::GroupHeadRow(int row) const
+{
+    if (row <= 0) return -1;
+    const ui::FlexGrid& g = vsFG();
+    const std::string group = g.textMatrix(row, kGroup);
+    int head = row;
+    while (head > 1 && g.textMatrix(head - 1, kGroup) == group) --head;
+    return head;
+}
+
+bool Frm_InStock::IsGroupHead(int row) const
+{
+    return row == 1 || GroupHeadRow(row) == row;
+}
+
+void Frm_InStock::Cmd_Expand_Click()
+{
+    const int head = GroupHeadRow(vsFG().row());
+    if (head < 1) return;
+    vsFG().setRow(head);
+    ToggleItemRow(head, true, false, false);
+}
+
+void Frm_InStock::ToggleItemRow(int row, bool forced, bool all, bool allState)
+{
+    ui::FlexGrid& g = vsFG();
+    if (row < 1 || row >= g.rows() || !(forced || g.mouseCol() == kExpand)) return;
+    closeEditors();
+    const std::string mark = g.textMatrix(row, kExpand);
+    if (mark == "+" && (!all || allState)) {
+        g.setRedraw(false);
+        g.setTextMatrix(row, kExpand, "-");
+        EnsureLotRecords(row);
+        ShowLotRows(row);
+        g.setRedraw(true);
+    } else if (mark == "-" && (!all || !allState)) {
+        g.setRedraw(false);
+        g.setTextMatrix(row, kExpand, "+");
+        const std::string group = g.textMatrix(row, kGroup);
+        while (row + 1 < g.rows() && g.textMatrix(row + 1, kGroup) == group) g.removeItem(row + 1);
+        g.setRedraw(true);
+    }
+}
+
+void Frm_InStock::EnsureLotRecords(int row)
+{
+    const std::string group = vsFG().textMatrix(row, kGroup);
+    for (std::size_t i = 1; i < LotRecords.size(); ++i)
+        if (LotRecords[i].GroupIndex == group) return;
+    FetchLotRecords(row);
+}
+
+void Frm_InStock::FetchLotRecords(int row)
+{
+    Cls_Total& t = total();
+    t.MatCode = vsFG().textMatrix(row, kCode);
+    t.MatType = vsFG().textMatrix(row, kType);
+    const std::string chosen = kit::Control<QLineEdit>(*this, "SupCode_txt")->text().trimmed().toStdString();
+    t.Stock_No = chosen == kDash ? std::string() : kit::ComboCode(chosen);
+    LoadLotRecords(t.GetLotAndCellData(true), row);
+}
+
+void Frm_InStock::LoadLotRecords(int count, int row)
+{
+    if (count <= 0) return;
+    const std::string group = std::to_string(kit::ToLongOrZero(vsFG().textMatrix(row, kGroup)));
+    for (const std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile)) {
+        auto field = [&](int n) { return frame::NthField(line, n, "\t"); };
+        LotRecord r;
+        r.Cell = field(1);
+        r.Lot = field(2);
+        r.QtyRead = field(3);
+        r.Qty = kit::ToDoubleOrZero(r.QtyRead);
+        r.MonthIn = kit::ToDoubleOrZero(field(4));
+        r.MonthOut = kit::ToDoubleOrZero(field(5));
+        r.InDate = field(6);
+        r.OutDate = field(7);
+        r.StocktakeDate = field(8);
+        r.WarehouseNo = field(9);
+        r.WarehouseName = field(10);
+        r.Expiry = field(11);
+        r.GroupIndex = group;
+        LotRecords.push_back(std::move(r));
+    }
+}
+
+void Frm_InStock::ShowLotRows(int row)
+{
+    const std::string group = vsFG().textMatrix(row, kGroup);
+    int n = 0;
+    for (std::size_t i = 1; i < LotRecords.size(); ++i) {
+        if (LotRecords[i].GroupIndex != group) continue;
+        ++n;
+        vsFG().gridModel().insertGridRow(row + n);
+        buildLotRow(row + n, i, row);
+    }
+}
+
+void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
+{
+    ui::FlexGrid& g = vsFG();
+    const LotRecord& r = LotRecords[record];
+    g.setTextMatrix(at, kExpand, "");
+    g.setCellData(at, kExpand, std::to_string(record));
+    const auto qty = [](double v) { return kit::FormatQty(v, 1, kit::kPartsQty); };
+    g.setCell(at, kQty, qty(r.Qty));
+    g.setCellData(at, kQty, "");
+    g.setCell(at, kStockNo, r.WarehouseNo);
+    g.setCell(at, kStockName, r.WarehouseName);
+    g.setCell(at, kCell, r.Cell);
+    g.setCell(at, kLot, r.Lot);
+    g.setCell(at, kExpiry, r.Expiry);
+    g.setCell(at, kMonthIn, qty(r.MonthIn));
+    g.setCell(at, kMonthOut, qty(r.MonthOut));
+    g.setCell(at, kInDate, r.InDate);
+    g.setCell(at, kOutDate, r.OutDate);
+    g.setCell(at, kCheckDate, r.StocktakeDate);
+    g.setCell(at, kGroup, r.GroupIndex);
+    for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
+    if (kit::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
+    if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);
+}
+
+void Frm_InStock::cmd_AllExpand_Click()
+{
+    ui::FlexGrid& g = vsFG();
+    // The state follows the page: a closed item opens them all, an open one
+    // closes them all, whichever is met first.
+    for (int r = 1; r < g.rows(); ++r) {
+        const std::string mark = g.textMatrix(r, kExpand);
+        if (mark == "+" && !ExpandAllState) {
+            ExpandAllState = true;
+            break;
+        }
+        if (mark == "-" && ExpandAllState) {
+            ExpandAllState = false;
+            break;
+        }
+    }
+    {
+        kit::ProgressRun progress(this);
+        const std::int64_t items = g.rows() - 1;
+        std::int64_t done = 1;
+        for (int d = 1; d < g.rows(); ++d, ++done) {
+            const int before = g.rows();
+            ToggleItemRow(d, true, true, ExpandAllState);
+            const int delta = g.rows() - before;
+            progress.step(done, items);
+            if (delta > 0) d += delta;
+            if (delta < 0) done -= delta;
+        }
+    }
+    ExpandAllState = !ExpandAllState;
+    g.setFocus();
+}
+
+}  // namespace stock

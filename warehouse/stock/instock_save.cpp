@@ -1,0 +1,253 @@
+// The stock inquiry's writes and print: corrections saved through the
+// stock class (an item's lots stand or fall together, and a lot that
+// changed since it was read is refused, never overwritten), deletion
+// marks, the clean-up of empty rows, and the stock list print.
+#include "instock_columns.h"
+#include "platform/text.h"
+#include "platform/ui/screen.h"
+#include "platform/vb.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/date_picker.h"
+#include "warehouse/kit/files.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/text.h"
+#include "warehouse/stock/frm_instock.h"
+#include "warehouse/stock/total.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace stock {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr int kBlackRow = 6;
+constexpr int kOrangeRow = 7;
+
+// The printed fields of a row, in record order; the quantity is printed
+// plain, the others as shown.
+constexpr int kPrintColumns[] = {kStockNo, kStockName, kCell,     kCode,   kType,     kName,
+                                 kQty,     kMonthIn,   kMonthOut, kInDate, kOutDate,  kCheckDate,
+                                 kLot,     kExpiry,    kPrice,    kAmount, kSupplier, kMemo1};
+constexpr int kTotalBlankFields = 14;
+
+std::string plainQuantity(const std::string& shown)
+{
+    const double q = kit::ToDoubleOrZero(kit::FormatQtyText(shown, 1, kit::kPartsQty));
+    return instock::plainNumber(kit::RoundQty(q, kit::kPartsQty));
+}
+
+// The expiry as the stock rows keep it ("yyyymmdd"), from the shown
+// "yyyy/mm/dd".
+std::string storedExpiry(const std::string& shown)
+{
+    std::string e = platform::vb::Trim(shown);
+    std::erase(e, '/');
+    std::erase(e, '-');
+    return e;
+}
+
+bool sameQuantity(double a, const std::string& read)
+{
+    return kit::RoundQty(a, kit::kPartsQty) == kit::RoundQty(kit::ToDoubleOrZero(read), kit::kPartsQty) ||
+           std::abs(a - kit::ToDoubleOrZero(read)) < 1e-9;
+}
+
+std::string lotName(const std::string& code, const LotRecord& r)
+{
+    return "「" + code + "」ロット「" + r.Lot + "」（倉庫" + r.WarehouseNo + " 棚番" + r.Cell + "）";
+}
+
+// A format named by a setting stays a file of the format folder.
+bool plainFileName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name != "." && name != "..";
+}
+
+}  // namespace
+
+bool Frm_InStock::Scmd_Save_Click()
+{
+    closeEditors();
+    ui::FlexGrid& g = vsFG();
+    std::string message;
+    {
+        ui::WaitCursor wait;
+        kit::ProgressRun progress(this);
+        const bool zero = zeroStockMode();
+        const int last = g.rows() - 1;
+        for (int r = 1; r <= last; ++r) {
+            kit::ColorGridRowByStatus(g, r, kBlackRow);
+            if (g.textMatrix(r, kDelFlag) == "1" || g.textMatrix(r, kQty) != g.cellData(r, kQty)) {
+                if (zero) {
+                    if (!saveZeroRow(r, message)) break;
+                } else if (IsGroupHead(r)) {
+                    saveStockGroup(r, message);
+                }
+                g.setCellData(r, kQty, g.textMatrix(r, kQty));
+            }
+            progress.step(r, last);
+        }
+    }
+    if (!message.empty()) frame::ErrorBox(message);
+    if (g.row() > 0) g.setRow(1);
+    kit::Control<QPushButton>(*this, "Scmd_Save")->setEnabled(false);
+    SearchBTN_Click();
+    return message.empty();
+}
+
+bool Frm_InStock::saveStockGroup(int head, std::string& message)
+{
+    const ui::FlexGrid& g = vsFG();
+    Cls_Total& t = total();
+    const std::string code = platform::vb::Trim(g.textMatrix(head, kCode));
+    const std::string group = g.textMatrix(head, kGroup);
+    // Every lot of the item in one transaction: a lot that cannot be
+    // written leaves the item as it was.
+    frame::TransactionScope tx(t.connection());
+    for (std::size_t i = 1; i < LotRecords.size(); ++i) {
+        const LotRecord& r = LotRecords[i];
+        if (r.GroupIndex != group || (!r.DeleteMark && sameQuantity(r.Qty, r.QtyRead))) continue;
+        t.ResetBookingFields();
+        t.MatCode = code;
+        t.MatType = platform::vb::Trim(g.textMatrix(head, kType));
+        t.RealNum = instock::plainNumber(kit::RoundQty(r.Qty, kit::kPartsQty));
+        t.CellNo = r.Cell;
+        t.LotNo = r.Lot;
+        t.Stock_No = r.WarehouseNo;
+        t.Period = r.Expiry;
+        std::int16_t del = r.DeleteMark ? -1 : 0;
+        const std::string result = t.UpdDetail(del, r.QtyRead);
+        if (result == "-2") {
+            message += lotName(code, r) +
+                       "は読み込んだ後に在庫が変わったため、この品目の訂正を保存しませんでした。"
+                       "検索し直して確認してください。\n";
+            return false;
+        }
+        if (!result.empty()) {
+            message += lotName(code, r) + "を保存できなかったため、この品目の訂正を保存しませんでした。\n";
+            return false;
+        }
+    }
+    if (tx.Commit()) return true;
+    message += "「" + code + "」の訂正を保存できませんでした。\n";
+    return false;
+}
+
+bool Frm_InStock::saveZeroRow(int row, std::string& message)
+{
+    ui::FlexGrid& g = vsFG();
+    Cls_Total& t = total();
+    t.ResetBookingFields();
+    t.RealNum = plainQuantity(g.textMatrix(row, kQty));
+    t.CellNo = g.textMatrix(row, kCell);
+    t.LotNo = platform::vb::Trim(g.textMatrix(row, kLot));
+    t.Stock_No = g.textMatrix(row, kStockNo);
+    t.Period = storedExpiry(g.textMatrix(row, kExpiry));
+    t.MatCode = platform::vb::Trim(g.textMatrix(row, kCode));
+    t.MatType = platform::vb::Trim(g.textMatrix(row, kType));
+    // A booked row's first-in date is the lower end of the first-in filter,
+    // or the moment of saving when that is not ticked.
+    t.FirstInDate = kit::Control<kit::DatePicker>(*this, "DTP_ZsDate")->text();
+    if (!g.textMatrix(row, kExpand).empty() && g.textMatrix(row, kDelFlag) == "1") {
+        if (t.DeleteItem() != 0) message += "「" + t.MatCode + "」の在庫を削除できませんでした。\n";
+        return true;
+    }
+    const std::int32_t result = t.InsertItem();
+    if (result == 1) return true;
+    if (result == -1)
+        message +=
+            "倉庫(" + g.textMatrix(row, kStockNo) + "." + g.textMatrix(row, kStockName) + ")には棚番を追加できません！";
+    if (result == -2) message += "棚番が有効範囲を超えています！";
+    if (result == -3) message += "倉庫へ棚番又は部品の追加が失敗しました！";
+    g.setTextMatrix(row, kQty, g.cellData(row, kQty));
+    g.setTextMatrix(row, kLot, "");
+    g.setTextMatrix(row, kCell, "");
+    kit::ColorGridRowByStatus(g, row, kBlackRow);
+    return false;
+}
+
+void Frm_InStock::SCmd_Del_Click()
+{
+    ui::FlexGrid& g = vsFG();
+    const int row = g.row();
+    if (row < 1) return;
+    int target = row;
+    if (!zeroStockMode()) {
+        const auto record = static_cast<std::size_t>(kit::ToLongOrZero(g.cellData(row, kExpand)));
+        if (record < 1 || record >= LotRecords.size()) return;
+        LotRecords[record].DeleteMark = true;
+        target = GroupHeadRow(row);
+    }
+    g.setTextMatrix(target, kDelFlag, "1");
+    kit::ColorGridRowByStatus(g, row, kOrangeRow);
+    g.setFocus();
+    g.setRow(row);
+    kit::Control<QPushButton>(*this, "Scmd_Save")->setEnabled(true);
+}
+
+void Frm_InStock::Scmd_del0_Click()
+{
+    if (zeroStockMode()) return;
+    if (!frame::ConfirmBox("理論在庫数がゼロの棚の記録を全て削除してもよろしいですか？")) return;
+    auto* button = kit::Control<QPushButton>(*this, "Scmd_del0");
+    button->setEnabled(false);
+    total().DeleteZeroRow(false);
+    SearchBTN_Click();
+    button->setEnabled(true);
+}
+
+std::string Frm_InStock::printRecord(int row) const
+{
+    const ui::FlexGrid& g = vsFG();
+    std::string record;
+    for (int col : kPrintColumns) {
+        if (!record.empty()) record += ",";
+        const std::string shown = g.textMatrix(row, col);
+        record += kit::QuotePrintField(col == kQty ? kit::FormatQtyText(shown, 1, kit::kPartsQty) : shown);
+    }
+    return record;
+}
+
+void Frm_InStock::SCmd_Print_Click()
+{
+    ui::FlexGrid& g = vsFG();
+    if (g.rows() < 2) {
+        frame::WarningBox("印刷対象のデータがありません!");
+        return;
+    }
+    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
+    auto* print = kit::Control<QPushButton>(*this, "SCmd_Print");
+    print->setEnabled(false);
+    const frame::Program& p = frame::program();
+    const std::string name =
+        frame::ReadSetting("Format", "ItemStockReport", frame::kTextMode, p.paths.settingsFile).text();
+    const frame::PrintEngineEntries& engine = frame::printEngine().entries();
+    if (!plainFileName(name)) {
+        frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] ItemStockReport=" + name);
+    } else if (kit::LoadFormatFile(p.paths.rft + name, true) != -1) {
+        if (!engine.YvSetPrintData || !engine.YvPrintLabel) {
+            frame::ErrorBox("印刷エンジンが読み込まれていません。");
+        } else {
+            for (int r = 1; r < g.rows(); ++r)
+                engine.YvSetPrintData(platform::text::cp932(printRecord(r)).c_str(), r == 1 ? 1 : 0);
+            std::string last;
+            for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
+            last += "\"合計金額\"," +
+                    kit::QuotePrintField(kit::Control<QLabel>(*this, "lbl_sumprice")->text().toStdString());
+            engine.YvSetPrintData(platform::text::cp932(last).c_str(), 0);
+            engine.YvPrintLabel();
+        }
+    }
+    // A refused format leaves the button as it was, so that printing can be
+    // tried again once the format is there.
+    print->setEnabled(true);
+}
+
+}  // namespace stock

@@ -1,0 +1,648 @@
+// The stock inquiry screen driven as office staff drive it, on both
+// databases: filters against an independent query, paging, the two modes,
+// lots opened and closed, corrections typed and saved, refusals of lots
+// that changed meanwhile, the zero-stock booking and the stock list print.
+#include "instock_fixture.h"
+
+#include "platform/test_cases.h"
+#include "platform/text.h"
+#include "platform/ui/message.h"
+#include "printengine/recording_engine.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/kit/date_picker.h"
+#include "warehouse/stock/frm_instock.h"
+
+#include <dlfcn.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+namespace stock {
+namespace {
+
+using namespace stock::testing;
+using platform::ui::Button;
+
+// Part P1 has three lots in ordinary shelf 02, P2 one lot, P3 none.
+void threeItems(const platform::testing::TestDatabase& db)
+{
+    db.exec(partRow("P1", "", "02", "A1"));
+    db.exec(partRow("P2", "", "02", "A2"));
+    db.exec(partRow("P3", "", "02", "A3"));
+    db.exec(detailRow("02", "A1", "P1", "", "L1", "10"));
+    db.exec(detailRow("02", "A2", "P1", "", "L2", "5"));
+    db.exec(detailRow("02", "A3", "P1", "", "L3", "0"));
+    db.exec(detailRow("02", "B1", "P2", "", "M1", "7"));
+}
+
+class InStock : public ScreenTest<Frm_InStock> {
+protected:
+    void search() { screen_->SearchBTN_Click(); }
+    void clickExpand(int row)
+    {
+        const QRect cell = grid().cellRect(row, kExpand);
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // Opens the quantity editor of a row and types into it.
+    QLineEdit* typeQuantity(int row, const QString& text)
+    {
+        grid().setFocus();
+        grid().setCurrentIndex(grid().gridModel().index(row - 1, kQty));
+        QTest::keyClick(&grid(), Qt::Key_Space);
+        auto* box = control<QLineEdit>("edt_Num");
+        EXPECT_TRUE(box->isVisible()) << "the editor opened on row " << row;
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        return box;
+    }
+    int rowOfLot(const std::string& lot) const
+    {
+        for (int r = 1; r < grid().rows(); ++r)
+            if (grid().textMatrix(r, kLot) == lot && grid().textMatrix(r, kExpand).empty()) return r;
+        return -1;
+    }
+};
+
+TEST_P(InStock, TwentyFiveHundredItemsPageAThousandAtATime)
+{
+    std::string parts =
+        "INSERT INTO t_item (code,type,name,stock_no,cellno,trackflag,deleteflag,price,baseline) VALUES ";
+    std::string rows = "INSERT INTO t_detail (stock_no,cellno,mixno,item_code,item_type,lotno,realnum) VALUES ";
+    for (int i = 1; i <= 2500; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "C%04d", i);
+        parts += std::string(i > 1 ? "," : "") + "('" + code + "','','名','02','A1','1','0',1,0)";
+        rows += std::string(i > 1 ? "," : "") + "('02','A1','1','" + code + "','','L',1)";
+    }
+    db_->exec(parts);
+    db_->exec(rows);
+    open();
+    search();
+    EXPECT_EQ(control<QLabel>("TotalPage")->text(), "/003");
+    EXPECT_EQ(grid().rows(), 1001);
+    auto* page = control<QLineEdit>("PageEdit");
+    struct Step {
+        const char* typed;
+        const char* shown;
+        int rows;
+        const char* first;
+    };
+    for (const Step& s :
+         {Step{"3", "003", 500, "C2001"}, Step{"9", "003", 500, "C2001"}, Step{"0", "001", 1000, "C0001"},
+          Step{"-5", "001", 1000, "C0001"}, Step{"2", "002", 1000, "C1001"}}) {
+        page->setFocus();
+        page->setText(s.typed);
+        QTest::keyClick(page, Qt::Key_Return);
+        EXPECT_EQ(page->text(), s.shown) << s.typed;
+        ASSERT_EQ(grid().rows(), s.rows + 1) << s.typed;
+        EXPECT_EQ(grid().textMatrix(1, kCode), s.first) << s.typed;
+        EXPECT_EQ(grid().textMatrix(1, kNo), "1");
+        EXPECT_EQ(grid().textMatrix(s.rows, kNo), std::to_string(s.rows));
+    }
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(InStock, NoMatchShowsPageZeroAndWarnsOnce)
+{
+    threeItems(*db_);
+    open();
+    control<QLineEdit>("edt_DJ")->setText("X");
+    search();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"指定した条件を満たす在庫データがありません!"});
+    EXPECT_EQ(grid().rows(), 1);
+    EXPECT_EQ(control<QLineEdit>("PageEdit")->text(), "000");
+    EXPECT_EQ(control<QLabel>("TotalPage")->text(), "/000");
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "0");
+}
+
+TEST_P(InStock, AmountsAndTheirTotal)
+{
+    threeItems(*db_);
+    db_->exec("UPDATE t_item SET price = 30.5 WHERE code = 'P1'");
+    open();
+    search();
+    ASSERT_EQ(column(kCode), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_EQ(grid().textMatrix(1, kQty), "15.000");
+    EXPECT_EQ(grid().cellData(1, kQty), "15.000") << "the kept text is the shown quantity";
+    // 15 x 30.5 = 457.5 and 7 x 10 = 70, in decimals.
+    EXPECT_EQ(grid().textMatrix(1, kAmount), "458");
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "528");
+    EXPECT_EQ(grid().textMatrix(1, kGroup), "1");
+    EXPECT_EQ(grid().textMatrix(2, kDelFlag), "0");
+}
+
+TEST_P(InStock, TrackZeroHidesTheLotColumnsAndEditionsShowTheMemo)
+{
+    open();
+    EXPECT_FALSE(grid().colHidden(kLot));
+    EXPECT_TRUE(grid().colHidden(kMemo1));
+    EXPECT_TRUE(grid().colHidden(kType));
+    EXPECT_EQ(grid().textMatrix(0, kLot), "ロットNo");
+    setSettings("TRACK=0\r\n");
+    open("0", "KAV");
+    EXPECT_TRUE(grid().colHidden(kLot));
+    EXPECT_TRUE(grid().colHidden(kExpiry));
+    EXPECT_FALSE(grid().colHidden(kMemo1));
+}
+
+TEST_P(InStock, LotsOpenOneByOneAllAtOnceAndClose)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    ASSERT_EQ(grid().rows(), 6) << "P1, its three lots, P2";
+    EXPECT_EQ(grid().textMatrix(1, kExpand), "-");
+    EXPECT_EQ(column(kLot), (std::vector<std::string>{"", "L1", "L2", "L3", ""}));
+    EXPECT_EQ(grid().textMatrix(2, kQty), "10.000");
+    EXPECT_EQ(grid().textMatrix(2, kCell), "A1");
+    EXPECT_EQ(grid().textMatrix(2, kStockNo), "02");
+    EXPECT_EQ(grid().cellData(2, kExpand), "1") << "a lot row keeps its record's position";
+    EXPECT_EQ(grid().cellForeColor(4, 2), 0x808080u) << "a lot of quantity 0 is grey";
+    EXPECT_EQ(screen_->GroupHeadRow(4), 1);
+    EXPECT_TRUE(screen_->IsGroupHead(5));
+    clickExpand(1);
+    EXPECT_EQ(grid().rows(), 3);
+    const QRect other = grid().cellRect(1, kName);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(grid().rows(), 3) << "only a click in the expand column opens";
+    screen_->cmd_AllExpand_Click();
+    EXPECT_EQ(grid().rows(), 7);
+    EXPECT_FALSE(screen_->ExpandAllState);
+    EXPECT_EQ(screen_->LotRecords.size(), 5u) << "fetched once per item and search";
+    screen_->cmd_AllExpand_Click();
+    EXPECT_EQ(grid().rows(), 3);
+    grid().setRow(1);
+    screen_->Cmd_Expand_Click();
+    grid().setRow(3);
+    screen_->Cmd_Expand_Click();
+    EXPECT_EQ(grid().rows(), 3) << "F7 on a lot row closes its item";
+    EXPECT_EQ(grid().row(), 1);
+}
+
+TEST_P(InStock, ALotRaisedWithEnterRaisesItsItemAndIsSaved)
+{
+    threeItems(*db_);
+    const double before = itemStockNumber("P1");
+    open();
+    search();
+    clickExpand(1);
+    QLineEdit* box = typeQuantity(rowOfLot("L1"), "12.5");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(2, kQty), "12.5");
+    EXPECT_EQ(grid().textMatrix(1, kQty), "17.5") << "15 + 2.5";
+    EXPECT_EQ(grid().cellForeColor(1, 2), 0x0000FFu);
+    EXPECT_EQ(grid().cellForeColor(2, 2), 0x0000FFu);
+    EXPECT_EQ(grid().cellForeColor(1, 0), 0x0000FFu);
+    EXPECT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(grid().row(), 3) << "the editor moved to the next lot";
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::keyClick(&grid(), Qt::Key_F1);
+    EXPECT_EQ(
+        one("SELECT CAST(realnum AS " + std::string(textType()) + ") FROM t_detail WHERE lotno = 'L1'").substr(0, 4),
+        "12.5");
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1") - before, 2.5) << "the stock changed by exactly the correction";
+    EXPECT_FALSE(control<QPushButton>("Scmd_Save")->isEnabled());
+    EXPECT_EQ(grid().textMatrix(1, kQty), "17.500") << "the page was loaded again";
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(InStock, LeavingTheEditorKeepsTheDecimalsAndSums)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L2"), "3.25");
+    grid().setFocus();  // leaving the editor commits
+    EXPECT_EQ(grid().textMatrix(3, kQty), "3.250");
+    EXPECT_EQ(grid().textMatrix(1, kQty), "13.25");
+    EXPECT_FALSE(control<QLineEdit>("edt_Num")->isVisible());
+    screen_->Scmd_Save_Click();
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 13.25);
+}
+
+struct WarningCase {
+    std::string name;
+    std::string typed;
+    std::string warning;
+};
+WMS_CASE_PRINTS_NAME(WarningCase)
+
+class InStockWarnings : public ScreenTest<Frm_InStock, std::tuple<Dialect, WarningCase>> {};
+
+TEST_P(InStockWarnings, EnterKeepsTheEditorWithTheOldValue)
+{
+    const WarningCase& c = std::get<1>(GetParam());
+    threeItems(*db_);
+    open();
+    screen_->SearchBTN_Click();
+    screen_->ToggleItemRow(1, true, false, false);
+    screen_->TBShow(2);
+    auto* box = control<QLineEdit>("edt_Num");
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromStdString(c.typed));
+    boxes_.then(Button::Ok);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{c.warning});
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "10.000");
+    EXPECT_EQ(box->selectedText(), "10.000");
+    EXPECT_EQ(grid().textMatrix(1, kQty), "15.000");
+}
+
+const WarningCase kWarnings[] = {
+    {"NotANumber", "abc", "半角数字を入力してください。"},
+    {"AThousandMillion", "1E9", "入力した数字が大きすぎます！"},
+};
+STOCK_CASES_ON_BOTH(InStockWarnings, kWarnings);
+
+TEST_P(InStock, AGeneralUserOpensNoEditor)
+{
+    threeItems(*db_);
+    open("1");
+    search();
+    clickExpand(1);
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(1, kQty));
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(2, kQty).center());
+    EXPECT_FALSE(control<QLineEdit>("edt_Num")->isVisible());
+    EXPECT_FALSE(control<QComboBox>("Cmb_List1")->isVisible());
+}
+
+TEST_P(InStock, ALotBookedMeanwhileIsRefusedAndNothingIsLost)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    QTest::keyClick(typeQuantity(rowOfLot("L1"), "11"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("edt_Num"), Qt::Key_Escape);
+    grid().setFocus();
+    // Another connection books into L2 after it was read.
+    typeQuantity(rowOfLot("L2"), "6");
+    grid().setFocus();
+    {
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("UPDATE t_detail SET realnum = realnum + 3 WHERE lotno = 'L2'");
+    }
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("ロット「L2」"), std::string::npos) << boxTexts()[0];
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L2'"), 8) << "the booking stands";
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "the item stayed as it was";
+}
+
+TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
+{
+    threeItems(*db_);
+    refuse("no_l2", "UPDATE ON t_detail",
+           db_->dialect() == Dialect::PostgreSQL ? "NEW.lotno = 'L2'" : "NEW.lotno = 'L2'");
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L1"), "1");
+    grid().setFocus();
+    typeQuantity(rowOfLot("L2"), "2");
+    grid().setFocus();
+    const auto before = snapshot();
+    boxes_.then(Button::Ok).then(Button::Ok).then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(boxTexts().empty());
+    EXPECT_NE(boxTexts().back().find("ロット「L2」"), std::string::npos);
+}
+
+TEST_P(InStock, ADeletedEmptyLotGoesAtTheSave)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    grid().setRow(3);
+    EXPECT_FALSE(control<QPushButton>("SCmd_Del")->isEnabled()) << "a lot with stock";
+    grid().setRow(1);
+    EXPECT_FALSE(control<QPushButton>("SCmd_Del")->isEnabled()) << "an item row";
+    grid().setRow(rowOfLot("L3"));
+    ASSERT_TRUE(control<QPushButton>("SCmd_Del")->isEnabled());
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    EXPECT_EQ(grid().textMatrix(1, kDelFlag), "1");
+    EXPECT_EQ(grid().cellForeColor(4, 3), 0x0080FFu);
+    screen_->Scmd_Save_Click();
+    EXPECT_EQ(count("t_detail WHERE lotno = 'L3'"), "0");
+    EXPECT_EQ(count("t_detail WHERE item_code = 'P1'"), "2");
+}
+
+TEST_P(InStock, SwitchingModesSavesTheCorrectionsAsTheyWereMade)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L1"), "4");
+    grid().setFocus();
+    boxes_.then(Button::Cancel);
+    control<QCheckBox>("Check1")->click();
+    EXPECT_FALSE(control<QCheckBox>("Check1")->isChecked()) << "Cancel keeps the mode and the corrections";
+    EXPECT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    boxes_.then(Button::Yes);
+    control<QCheckBox>("Check1")->click();
+    EXPECT_TRUE(control<QCheckBox>("Check1")->isChecked());
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 4) << "saved as a stock correction";
+    EXPECT_EQ(count("t_detail"), "4") << "nothing booked as new stock";
+    EXPECT_EQ(grid().rows(), 1);
+}
+
+TEST_P(InStock, ZeroStockModeListsThePartsWithoutStock)
+{
+    threeItems(*db_);
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A4", "P4", "", "Z", "0"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    EXPECT_TRUE(grid().colHidden(kExpand));
+    for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0"})
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
+    search();
+    EXPECT_EQ(column(kCode), (std::vector<std::string>{"P3", "P4"}));
+    EXPECT_EQ(grid().textMatrix(2, kExpand), "P4");
+    EXPECT_EQ(grid().cellForeColor(2, 2), 0x808080u) << "a part whose stock row holds 0 is grey";
+    control<QCheckBox>("Check1")->click();
+    EXPECT_FALSE(grid().colHidden(kExpand));
+    EXPECT_EQ(grid().rows(), 1);
+}
+
+TEST_P(InStock, ZeroStockBookingTakesACandidateCellAndALot)
+{
+    db_->exec(partRow("P3", "", "02", "A3"));
+    db_->exec(
+        "INSERT INTO t_total (stock_no,cellno,mixno,item_code,item_type,usage) VALUES "
+        "('02','A3','1','',' ','0'),('02','A4','1','','','0')");
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), std::vector<std::string>{"P3"});
+    screen_->StartCellEdit(1, kQty);
+    auto* box = control<QLineEdit>("edt_Num");
+    box->selectAll();
+    QTest::keyClicks(box, "4");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kQty), "4.000");
+    auto* list = control<QComboBox>("Cmb_List1");
+    ASSERT_TRUE(list->isVisible()) << "Enter went on to the cell list";
+    EXPECT_GE(list->count(), 1);
+    const std::string cell = list->currentText().toStdString();
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kCell), cell);
+    ASSERT_TRUE(box->isVisible()) << "then the lot";
+    QTest::keyClicks(box, "NEW");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kLot), "NEW");
+    QTest::keyClick(box, Qt::Key_Escape);
+    screen_->Scmd_Save_Click();
+    EXPECT_DOUBLE_EQ(
+        qty("SELECT realnum FROM t_detail WHERE item_code = 'P3' AND lotno = 'NEW' AND cellno = '" + cell + "'"), 4);
+}
+
+TEST_P(InStock, ZeroStockLotListTakesTheLotAndItsCell)
+{
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), std::vector<std::string>{"P4"});
+    screen_->StartCellEdit(1, kLot);
+    auto* list = control<QComboBox>("Cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 1);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kLot), "Z");
+    EXPECT_EQ(grid().textMatrix(1, kCell), "A9") << "the cell that holds the lot";
+}
+
+TEST_P(InStock, ZeroStockDeletionTakesThePartsEmptyRows)
+{
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0"));
+    db_->exec(detailRow("02", "A8", "P4", "", "Y", "0"));
+    db_->exec(partRow("P5", "", "02", "A5"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), (std::vector<std::string>{"P4", "P5"}));
+    grid().setRow(2);
+    EXPECT_FALSE(control<QPushButton>("SCmd_Del")->isEnabled()) << "a part without stock rows";
+    grid().setFocus();
+    grid().setRow(1);
+    ASSERT_TRUE(control<QPushButton>("SCmd_Del")->isEnabled());
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    QTest::keyClick(&grid(), Qt::Key_F1);
+    EXPECT_EQ(count("t_detail"), "0");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(InStock, ABookingKeepsTheExpiryAsStockRowsHoldIt)
+{
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0", ",period", ",'20261231'"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(grid().textMatrix(1, kExpiry), "2026/12/31") << "shown completed";
+    grid().setTextMatrix(1, kQty, "5");
+    grid().setTextMatrix(1, kCell, "A9");
+    grid().setTextMatrix(1, kLot, "Z");
+    screen_->Scmd_Save_Click();
+    // The part has stock now, so the reloaded zero-stock page is empty.
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"指定した条件を満たす在庫データがありません!"});
+    EXPECT_EQ(one("SELECT period FROM t_detail WHERE item_code = 'P4'"), "20261231");
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE item_code = 'P4'"), 5);
+}
+
+TEST_P(InStock, TheLargestQuantityTimesItsPriceStillAddsUp)
+{
+    db_->exec(partRow("P5", "", "02", "A5"));
+    db_->exec("UPDATE t_item SET price = 30");
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    screen_->StartCellEdit(1, kQty);
+    auto* box = control<QLineEdit>("edt_Num");
+    box->selectAll();
+    QTest::keyClicks(box, "99999999");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kAmount), "2,999,999,970");
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "2,999,999,970");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+TEST_P(InStock, AnAutomatedStoreRefusesTheBooking)
+{
+    db_->exec(partRow("P5", "", "03", "010101"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), std::vector<std::string>{"P5"});
+    grid().setTextMatrix(1, kQty, "3");
+    grid().setTextMatrix(1, kCell, "010101");
+    boxes_.then(Button::Ok);
+    screen_->Scmd_Save_Click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"倉庫(03.自動)には棚番を追加できません！"});
+    EXPECT_EQ(count("t_detail"), "0");
+}
+
+// The recording stand-in engine in the program's folder.
+class InStockPrint : public InStock {
+protected:
+    void SetUp() override
+    {
+        InStock::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        std::ofstream(root_.rft() / "stock.fmt") << "format";
+        setSettings("", "[Format]\r\nItemStockReport=stock.fmt\r\n");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        InStock::TearDown();
+    }
+    std::vector<std::string> calls() const
+    {
+        void* h = ::dlopen((root_.exe() / frame::PrintEngine::kLibraryName).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto* fn = h ? reinterpret_cast<decltype(&YvRecordingCalls)>(::dlsym(h, "YvRecordingCalls")) : nullptr;
+        if (h) ::dlclose(h);
+        std::vector<std::string> lines;
+        std::string all = fn ? platform::text::utf8(fn()) : std::string();
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find('\n', at);
+            lines.push_back(all.substr(at, end - at));
+            at = end == std::string::npos ? all.size() : end + 1;
+        }
+        return lines;
+    }
+};
+
+TEST_P(InStockPrint, EveryRowThenTheTotalFieldByField)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(2);
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Print_Click();
+    const std::vector<std::string> c = calls();
+    ASSERT_EQ(c.size(), 7u) << "open, format, three records, the total, print";
+    EXPECT_NE(c[1].find("Rft/stock.fmt"), std::string::npos);
+    // Item row: warehouse, name, cell, code, type, name (an odd count of
+    // double-byte characters gets a blank), quantity, ..., price, amount.
+    EXPECT_EQ(c[2],
+              "YvSetPrintData \"\"02\",\"\",\"\",\"P1\",\"\",\"名P1 \",\"15.000\",\"\",\"\",\"\",\"\",\"\",\"\","
+              "\"\",\"10\",\"150\",\"\",\"\"\", 1");
+    EXPECT_EQ(c[3].rfind("YvSetPrintData \"\"02\",\"\",\"\",\"P2\",", 0), 0u) << c[3];
+    // The lot row with the hidden type and memo columns printed all the same.
+    EXPECT_EQ(c[4],
+              "YvSetPrintData \"\"02\",\"普通\",\"B1\",\"\",\"\",\"\",\"7.000\",\"0.000\",\"0.000\",\"\",\"\",\"\","
+              "\"M1\",\"\",\"\",\"\",\"\",\"\"\", 0");
+    EXPECT_EQ(c[5],
+              "YvSetPrintData \"\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"合計金額\","
+              "\"220\"\", 0");
+    EXPECT_EQ(c[6], "YvPrintLabel");
+    EXPECT_TRUE(control<QPushButton>("SCmd_Print")->isEnabled());
+}
+
+TEST_P(InStockPrint, AMissingFormatLeavesPrintingPossible)
+{
+    threeItems(*db_);
+    setSettings("", "[Format]\r\nItemStockReport=missing.fmt\r\n");
+    open();
+    search();
+    boxes_.then(Button::Yes).then(Button::Ok);
+    screen_->SCmd_Print_Click();
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts()[1].rfind("フォーマットファイルが存在しません！", 0), 0u) << boxTexts()[1];
+    EXPECT_TRUE(control<QPushButton>("SCmd_Print")->isEnabled());
+    setSettings("", "[Format]\r\nItemStockReport=../Ini/KSB.ini\r\n");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    screen_->SCmd_Print_Click();
+    EXPECT_EQ(calls().size(), 1u) << "a format outside the format folder is never loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, InStock, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+INSTANTIATE_TEST_SUITE_P(Dialects, InStockPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace stock
+
+namespace stock {
+namespace {
+
+// The cell list of a zero-stock booking under the warehouse's mixing rule:
+// a cell that another row of the grid already takes for another part.
+struct MixCase {
+    std::string name;
+    std::string mixflag;
+    std::vector<std::string> offered;
+};
+WMS_CASE_PRINTS_NAME(MixCase)
+
+class InStockCells : public ScreenTest<Frm_InStock, std::tuple<Dialect, MixCase>> {};
+
+TEST_P(InStockCells, TheListFollowsTheMixingRule)
+{
+    const MixCase& c = std::get<1>(GetParam());
+    db_->exec(stores::testing::stockRow("05", "2", "1", "0", c.mixflag));
+    for (const char* cell : {"X1", "X2"}) db_->exec(stores::testing::cellRow("05", cell));
+    db_->exec(partRow("Q1", "", "05", ""));
+    db_->exec(partRow("Q2", "", "05", ""));
+    open();
+    control<QCheckBox>("Check1")->click();
+    screen_->SearchBTN_Click();
+    ASSERT_EQ(column(kCode), (std::vector<std::string>{"Q1", "Q2"}));
+    grid().setTextMatrix(2, kCell, "X1");  // Q2 was given X1 a moment ago
+    auto* list = control<QComboBox>("Cmb_List1");
+    // The rule of the look-up before counts, so the list is opened twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        screen_->StartCellEdit(1, kCell);
+        ASSERT_TRUE(list->isVisible());
+        QTest::keyClick(list->lineEdit(), Qt::Key_Escape);
+    }
+    screen_->StartCellEdit(1, kCell);
+    std::vector<std::string> offered;
+    for (int i = 0; i < list->count(); ++i) offered.push_back(list->itemText(i).toStdString());
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+const MixCase kMixing[] = {
+    {"NoMixing", "0", {"X2"}},
+    {"Mixing", "1", {"X1", "X2"}},
+    {"MixingByLot", "2", {"X2"}},
+};
+STOCK_CASES_ON_BOTH(InStockCells, kMixing);
+
+TEST_P(InStock, NoCandidateCellSaysWhichRulesFoundNone)
+{
+    db_->exec(stores::testing::stockRow("05", "2", "1", "0", "0"));
+    db_->exec(partRow("Q1", "", "05", ""));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    boxes_.then(Button::Ok);
+    screen_->StartCellEdit(1, kCell);
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"利用可能の棚はありません！　倉庫番号「05」、フリー棚、混載しない。"});
+    EXPECT_FALSE(control<QComboBox>("Cmb_List1")->isVisible());
+}
+
+}  // namespace
+}  // namespace stock
