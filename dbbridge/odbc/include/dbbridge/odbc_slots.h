@@ -180,7 +180,6 @@ public:
                    : nullptr;
     }
     Slot& operator[](std::size_t number) { return slots_[number]; }
-    std::array<Slot, N>& slots() { return slots_; }
     bool anyInUse() const
     {
         for (std::size_t i = 0; i < N; ++i)
