@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct Slot {
     std::string dataSource, user, password;  // CP932, as given
 };
 
+using SlotTable = dbbridge::odbc::SlotTable<Slot, kSlotCount>;
+
 struct State;
 std::int32_t disconnectAll(State& s);
 
@@ -34,10 +37,10 @@ std::int32_t disconnectAll(State& s);
 // slots' names go, and while the driver manager and the drivers are still
 // loaded (static objects end before the libraries' own finalisers run).
 struct State {
-    dbbridge::odbc::SlotTable<Slot, kSlotCount> table;
+    SlotTable table;
     dbbridge::odbc::LastError lastError;
-    SettingReader savePassword = nullptr;
-    TimeoutReader timeouts = nullptr;
+    std::atomic<SettingReader> savePassword = nullptr;
+    std::atomic<TimeoutReader> timeouts = nullptr;
     ~State() { disconnectAll(*this); }
 };
 
@@ -47,17 +50,14 @@ State& state()
     return s;
 }
 
-void release(Slot& slot)
+// A free slot kept for a connect until it is filled or given back.
+int reserveSlot()
 {
-    SQLDisconnect(slot.dbc);
-    SQLFreeConnect(slot.dbc);
-    slot = Slot{};
-}
-
-int freeSlot()
-{
-    const int slot = state().table.freeSlot();
-    if (slot < 0) throw BridgeError(kTooManyText);
+    auto& table = state().table;
+    auto tableLock = table.lock();
+    if (table.freeSlot() < 0) throw BridgeError(kTooManyText);
+    const int slot = table.reserve();
+    if (slot < 0) throw BridgeError("Cannot allocate the ODBC environment!");
     return slot;
 }
 
@@ -73,30 +73,31 @@ dbbridge::odbc::Timeouts readTimeoutSettings()
                                                 GetPrivateProfileInt("ODBC", "QueryTimeout", 0, file));
 }
 
-// Allocates the connection of a slot and hands it to connectCall; on a
-// refusal the slot is emptied again and the environment freed when idle.
+// Reserves a slot, allocates its connection and hands it to connectCall,
+// with no lock held meanwhile: a login that waits for its server holds up
+// no other connection. The connected slot takes filled's names; on a
+// refusal the slot is free again and the environment freed when idle.
 template <class F>
-int openSlot(int slot, F&& connectCall)
+int openSlot(Slot filled, F&& connectCall)
 {
     State& s = state();
-    const dbbridge::odbc::Timeouts timeouts = s.timeouts ? s.timeouts() : readTimeoutSettings();
-    HENV env = environment();
+    const int slot = reserveSlot();
+    SlotTable::Reservation reservation(s.table, std::size_t(slot));
+    const TimeoutReader reader = s.timeouts;
+    const dbbridge::odbc::Timeouts timeouts = reader ? reader() : readTimeoutSettings();
+    HENV env = s.table.env();
     HDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocConnect(env, &dbc))) {
-        releaseEnvironment();
-        throw BridgeError("Cannot allocate an ODBC connection!");
-    }
+    if (!SQL_SUCCEEDED(SQLAllocConnect(env, &dbc))) throw BridgeError("Cannot allocate an ODBC connection!");
     dbbridge::odbc::beforeConnect(dbc, timeouts);
     if (!SQL_SUCCEEDED(connectCall(dbc))) {
         std::string message = dbbridge::odbc::diagnostic(env, dbc, SQL_NULL_HSTMT, kNoDetailText);
         SQLDisconnect(dbc);
         SQLFreeConnect(dbc);
-        releaseEnvironment();
         throw BridgeError(message);
     }
     dbbridge::odbc::afterConnect(dbc, timeouts);
-    s.table[std::size_t(slot)].dbc = dbc;
-    return slot;
+    filled.dbc = dbc;
+    return reservation.fill(std::move(filled));
 }
 
 // Widths of a result: the described ones (mode 0), or those the caller put
@@ -164,7 +165,8 @@ std::int32_t writeFixedRows(const Statement& st, std::FILE* f, const std::string
 
 std::int32_t execute(std::int32_t connection, const char* statement, const char* path, std::int32_t mode)
 {
-    HDBC dbc = slotConnection(connection);
+    const SlotUse use = useSlot(connection);
+    HDBC dbc = use.dbc();
     const std::string sql = toUtf8(statement ? statement : "");
     if (!path || !*path) {
         Statement st(dbc);
@@ -188,7 +190,8 @@ std::int32_t execute(std::int32_t connection, const char* statement, const char*
 
 std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode, std::int32_t bufferSize)
 {
-    HDBC dbc = slotConnection(connection);
+    const SlotUse use = useSlot(connection);
+    HDBC dbc = use.dbc();
     File f;
     const std::size_t size = bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0;
     if (mode == 1) {
@@ -219,21 +222,31 @@ std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode,
     return count;
 }
 
+// Closes the slots one at a time, each after the call running on it; a
+// slot that another thread connects meanwhile stays, and so does the
+// environment it needs.
 std::int32_t disconnectAll(State& s)
 {
-    for (Slot& slot : s.table.slots())
-        if (slot.dbc != SQL_NULL_HDBC) release(slot);
-    return s.table.freeEnvironment();
+    for (int i = 0; i < kSlotCount; ++i) {
+        const SlotTable::Held slot = s.table.hold(i);
+        if (!slot) continue;
+        SQLDisconnect(slot->dbc);
+        SQLFreeConnect(slot->dbc);
+        s.table.release(std::size_t(i));
+    }
+    return s.table.releaseEnvironmentWhenIdle();
 }
 
 }  // namespace
 
 Statement::Statement(HDBC dbc) : dbbridge::odbc::Statement(state().table.env(), dbc, kNoDetailText) {}
 
-std::unique_lock<std::recursive_mutex> callLock()
+std::unique_lock<std::recursive_mutex> tableLock()
 {
     return state().table.lock();
 }
+
+SlotUse::SlotUse(std::unique_lock<std::recursive_mutex> lock, HDBC dbc) : lock_(std::move(lock)), dbc_(dbc) {}
 
 std::string toUtf8(std::string_view cp932)
 {
@@ -261,33 +274,32 @@ int connect(const std::string& dataSource, const std::string& user, const std::s
 {
     if (dataSource.empty()) throw BridgeError("No data source name!");
     State& s = state();
-    // The password is compared too: a caller that does not know it must not
-    // be handed a connection that someone else opened with it.
-    for (int i = 0; i < kSlotCount; ++i) {
-        const Slot& slot = s.table[std::size_t(i)];
-        if (slot.dbc != SQL_NULL_HDBC && slot.named && slot.dataSource == dataSource && slot.user == user &&
-            slot.password == password)
-            return i;
+    {
+        // The names are the table's to read: a slot gets them when it is
+        // filled and loses them when it is released. The password is
+        // compared too: a caller that does not know it must not be handed
+        // a connection that someone else opened with it.
+        auto lock = s.table.lock();
+        for (int i = 0; i < kSlotCount; ++i) {
+            const Slot& slot = s.table[std::size_t(i)];
+            if (slot.dbc != SQL_NULL_HDBC && slot.named && slot.dataSource == dataSource && slot.user == user &&
+                slot.password == password)
+                return i;
+        }
     }
-    const int slot = freeSlot();
     const std::string dsn = toUtf8(dataSource), uid = toUtf8(user), pwd = toUtf8(password);
-    openSlot(slot, [&](HDBC dbc) {
+    return openSlot(Slot{SQL_NULL_HDBC, true, dataSource, user, password}, [&](HDBC dbc) {
         return SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(),
                           SQL_NTS);
     });
-    Slot& filled = s.table[std::size_t(slot)];
-    filled.named = true;
-    filled.dataSource = dataSource;
-    filled.user = user;
-    filled.password = password;
-    return slot;
 }
 
-HDBC slotConnection(std::int32_t slot)
+SlotUse useSlot(std::int32_t slot)
 {
-    const Slot* found = state().table.find(slot);
-    if (!found) throw BridgeError(kNoSuchSlotText);
-    return found->dbc;
+    SlotTable::Held held = state().table.hold(slot);
+    if (!held) throw BridgeError(kNoSuchSlotText);
+    HDBC dbc = held->dbc;
+    return SlotUse(held.takeLock(), dbc);
 }
 
 void endTransaction(HDBC dbc, bool commit)
@@ -315,7 +327,7 @@ void storeError(const std::string& utf8)
 
 bool savePasswordInDbs()
 {
-    SettingReader r = state().savePassword;
+    const SettingReader r = state().savePassword;
     return r ? r() : readSavePasswordSetting();
 }
 
@@ -343,11 +355,10 @@ std::int32_t YvConnectOdbc(const char* dataSource, const char* user, const char*
 std::int32_t YvDriverConnectOdbc(void*, const char* connectionString)
 {
     return guarded([&] {
-        const int slot = freeSlot();
         const std::string text = toUtf8(connectionString ? connectionString : "");
         // No window system dialog stands behind a driver here, so the
         // driver completes nothing it is not given.
-        return openSlot(slot, [&](HDBC dbc) {
+        return openSlot(Slot{}, [&](HDBC dbc) {
             SQLCHAR completed[256];
             SQLSMALLINT length = 0;
             return SQLDriverConnect(dbc, nullptr, (SQLCHAR*)text.c_str(), SQL_NTS, completed, sizeof completed, &length,

@@ -30,7 +30,19 @@ std::string toUtf8(std::string_view cp932);
 
 // Connects (CP932 texts) or finds the slot; throws BridgeError.
 int connect(const std::string& dataSource, const std::string& user, const std::string& password);
-HDBC slotConnection(std::int32_t slot);  // throws "The given handle is not exist!"
+// A call's use of a slot's connection: the slot's lock, held until the use
+// goes, so that a disconnect waits for the call. Calls on other slots run
+// meanwhile.
+class SlotUse {
+public:
+    SlotUse(std::unique_lock<std::recursive_mutex> lock, HDBC dbc);
+    HDBC dbc() const { return dbc_; }
+
+private:
+    std::unique_lock<std::recursive_mutex> lock_;
+    HDBC dbc_;
+};
+SlotUse useSlot(std::int32_t slot);  // throws "The given handle is not exist!"
 // The environment, allocated when missing; whether this call allocated it.
 HENV environment(bool* allocated = nullptr);
 void releaseEnvironment();  // frees it when no slot is in use
@@ -44,7 +56,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 File openFile(const std::string& path, const char* mode);
 void writeText(std::FILE* f, std::string_view bytes);
 
-// Runs a call: whatever it throws becomes -1, and nothing leaves the C
+// Runs a call, with the locks its body takes: whatever it throws becomes -1, and nothing leaves the C
 // interface; a failure's text is kept for YvGetOdbcError, except for a
 // SilentFailure, which keeps the old one (the failures the callers expect
 // to be silent).
@@ -52,9 +64,10 @@ template <class F>
 std::int32_t guarded(F&& body);
 void storeError(const std::string& utf8);
 struct SilentFailure {};
-// Held by each call for its whole run: the calls run one at a time, so that
-// callers on several threads never share a slot half filled or closed.
-std::unique_lock<std::recursive_mutex> callLock();
+// The lock of what the slots share (the environment, the choice of a slot),
+// for a few steps and never while a statement runs; a call on a slot holds
+// that slot (useSlot) and may take this lock after it, never the other way.
+std::unique_lock<std::recursive_mutex> tableLock();
 
 // Whether command 3 keeps the data source's password in the DBS header:
 // only when the settings ask for it ([ODBC] SavePassword=1 in the label
@@ -75,7 +88,6 @@ std::int32_t odbcMain(const char* command, const char* sql);
 template <class F>
 std::int32_t guarded(F&& body)
 {
-    auto lock = callLock();
     try {
         try {
             return body();

@@ -50,6 +50,9 @@ Statement& checkedRun(Statement& st, const std::string& cp932Sql)
 std::int32_t listSources(const Call& call)
 {
     File f = openFile(call.arg(1), "wb");
+    // The environment without a connection: the table's lock keeps it from
+    // a disconnect of the last slot on another thread while it is read.
+    auto lock = tableLock();
     bool allocated = false;
     HENV env = environment(&allocated);
     struct Release {
@@ -78,7 +81,8 @@ std::int32_t listSources(const Call& call)
 std::int32_t listTables(const Call& call)
 {
     File f = openFile(call.arg(1), "wb");
-    HDBC dbc = slotConnection(call.connect());
+    const SlotUse use = useSlot(call.connect());
+    HDBC dbc = use.dbc();
     SQLUINTEGER ownerUsage = 0;
     SQLGetInfo(dbc, SQL_OWNER_USAGE, &ownerUsage, sizeof ownerUsage, nullptr);
     Statement st(dbc);
@@ -133,7 +137,8 @@ void checkColumnsExist(HDBC dbc, std::string_view table, const std::vector<std::
 std::int32_t listColumns(const Call& call)
 {
     File f = openFile(call.arg(1), "wb");
-    HDBC dbc = slotConnection(call.connect());
+    const SlotUse use = useSlot(call.connect());
+    HDBC dbc = use.dbc();
     Statement st(dbc);
     // Only the description is wanted: no row needs to travel.
     checkedRun(st, "Select * From " + quotedTable(call.arg(5)) + " Where 1=0");
@@ -219,7 +224,8 @@ void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::Dbs
 std::int32_t importTable(const Call& call)
 {
     ReplacingFile f(call.arg(1));
-    HDBC dbc = slotConnection(call.connect());
+    const SlotUse use = useSlot(call.connect());
+    HDBC dbc = use.dbc();
     auto columns = quoteColumnList(call.arg(6));
     if (!columns) badName(call.arg(6));
     const std::string select = "Select " + *columns + " From " + quotedTable(call.arg(5));
@@ -272,9 +278,10 @@ std::int32_t rebuildTable(const Call& call)
     std::unique_ptr<dbs::DbsReader> holder;
     dbs::DbsReader& old = openOld(call.arg(2), holder);
     const dbs::DbsHeader& h = old.header();
-    HDBC dbc = slotConnection(connect(dbs::fieldText(h.dataSource, dbs::kDataSourceField),
-                                      dbs::fieldText(h.user, dbs::kUserField),
-                                      dbs::fieldText(h.password, dbs::kPasswordField)));
+    const SlotUse use =
+        useSlot(connect(dbs::fieldText(h.dataSource, dbs::kDataSourceField), dbs::fieldText(h.user, dbs::kUserField),
+                        dbs::fieldText(h.password, dbs::kPasswordField)));
+    HDBC dbc = use.dbc();
     dbs::DbsWriter w(f.get());
     const bool ownSql = call.sql && *call.sql;
     if (!ownSql && old.columns().empty()) {
@@ -310,7 +317,8 @@ std::int32_t connectOnly(const Call& call)
 
 std::int32_t runStatement(const Call& call)
 {
-    HDBC dbc = slotConnection(call.connect());
+    const SlotUse use = useSlot(call.connect());
+    HDBC dbc = use.dbc();
     std::unique_ptr<Statement> st;
     try {
         st = std::make_unique<Statement>(dbc);

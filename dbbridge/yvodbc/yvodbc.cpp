@@ -40,8 +40,11 @@ struct Slot {
     SlotTransaction transaction;
 };
 
+using SlotTable = dbbridge::odbc::SlotTable<Slot, kSlotCount>;
+
+// The handler and the timeouts are read and set under the table's lock.
 struct State {
-    dbbridge::odbc::SlotTable<Slot, kSlotCount> table;
+    SlotTable table;
     dbbridge::odbc::LastError lastError;
     YvWarningHandler handler = nullptr;
     void* handlerContext = nullptr;
@@ -59,62 +62,49 @@ HENV env()
     return state().table.env();
 }
 
-Slot& slotAt(std::int32_t connection)
+// A call's hold on the slot of a handed-out number, for the call's length.
+SlotTable::Held holdSlot(std::int32_t connection)
 {
-    Slot* slot = state().table.find(connection);
-    if (!slot) throw BridgeError(kNoSuchSlotText);
-    return *slot;
-}
-
-HDBC slotOf(std::int32_t connection)
-{
-    return slotAt(connection).dbc;
+    SlotTable::Held held = state().table.hold(connection);
+    if (!held) throw BridgeError(kNoSuchSlotText);
+    return held;
 }
 
 constexpr const char* kFailedTransactionText = "トランザクションが取り消されたため、実行しません！";
 constexpr const char* kNestedTransactionText = "トランザクションは既に開始されています！";
-
-SlotTransaction& transactionOf(HDBC dbc)
-{
-    for (Slot& slot : state().table.slots())
-        if (slot.dbc == dbc) return slot.transaction;
-    thread_local SlotTransaction none;
-    none = {};
-    return none;
-}
 
 void setAutocommit(HDBC dbc, bool on)
 {
     SQLSetConnectOption(dbc, SQL_AUTOCOMMIT, on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
 }
 
-void refuseAfterFailure(HDBC dbc)
+void refuseAfterFailure(const Slot& slot)
 {
-    if (transactionOf(dbc).failed) throw BridgeError(kFailedTransactionText);
+    if (slot.transaction.failed) throw BridgeError(kFailedTransactionText);
 }
 
-void recordChangedRows(HDBC dbc, HSTMT stmt)
+void recordChangedRows(Slot& slot, HSTMT stmt)
 {
     SQLLEN rows = -1;
     if (!SQL_SUCCEEDED(SQLRowCount(stmt, &rows))) rows = -1;
-    transactionOf(dbc).changedRows = rows < 0 || rows > INT32_MAX ? -1 : static_cast<std::int32_t>(rows);
+    slot.transaction.changedRows = rows < 0 || rows > INT32_MAX ? -1 : static_cast<std::int32_t>(rows);
 }
 
 std::int32_t beginTransaction(std::int32_t connection)
 {
-    HDBC dbc = slotOf(connection);
-    SlotTransaction& t = slotAt(connection).transaction;
+    const SlotTable::Held slot = holdSlot(connection);
+    SlotTransaction& t = slot->transaction;
     if (t.open) throw BridgeError(kNestedTransactionText);
-    setAutocommit(dbc, false);
+    setAutocommit(slot->dbc, false);
     t.open = true;
     t.failed = false;
     return 0;
 }
 
-std::int32_t endOpenTransaction(std::int32_t connection, bool commit)
+std::int32_t endOpenTransaction(Slot& slot, bool commit)
 {
-    HDBC dbc = slotOf(connection);
-    SlotTransaction& t = slotAt(connection).transaction;
+    HDBC dbc = slot.dbc;
+    SlotTransaction& t = slot.transaction;
     if (!t.open) return commit ? -1 : 0;
     const bool failed = t.failed;
     t.open = false;
@@ -161,9 +151,10 @@ std::FILE* createFile(const char* path)
     return f;
 }
 
-void endTransaction(HDBC dbc, SQLUSMALLINT how)
+void endTransaction(Slot& slot, SQLUSMALLINT how)
 {
-    SlotTransaction& t = transactionOf(dbc);
+    HDBC dbc = slot.dbc;
+    SlotTransaction& t = slot.transaction;
     if (t.open) {
         // Within a transaction a statement commits nothing; a failed one
         // takes the whole transaction with it.
@@ -182,9 +173,16 @@ void reportFailure(const std::string& text)
 {
     State& s = state();
     s.lastError.keep(text);
+    YvWarningHandler handler = nullptr;
+    void* context = nullptr;
+    {
+        auto tableLock = s.table.lock();
+        handler = s.handler;
+        context = s.handlerContext;
+    }
     try {
-        if (s.handler)
-            s.handler(kWarningTitle, text.c_str(), s.handlerContext);
+        if (handler)
+            handler(kWarningTitle, text.c_str(), context);
         else
             std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text.c_str());
     } catch (...) {
@@ -193,10 +191,11 @@ void reportFailure(const std::string& text)
 
 // Runs a call of the bridge: whatever it throws keeps its text, is shown
 // through the handler and becomes -1, and nothing leaves the C interface.
+// The call's locks are the body's own and are gone by the time the handler
+// runs, so that a handler calling the bridge again waits for no one.
 template <class F>
 std::int32_t guarded(F&& body)
 {
-    auto lock = state().table.lock();
     try {
         try {
             return body();
@@ -212,44 +211,48 @@ std::int32_t guarded(F&& body)
 std::int32_t connect(const char* dataSource, const char* user, const char* password)
 {
     State& s = state();
-    const int slot = s.table.freeSlot();
-    if (slot < 0) throw BridgeError(kTooManyText);
-    if (s.table.environment() == SQL_NULL_HENV) throw BridgeError("ODBC環境を確保できません！");
-    HDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocConnect(env(), &dbc))) {
-        s.table.releaseEnvironmentWhenIdle();
-        throw BridgeError("ODBC接続を確保できません！");
+    dbbridge::odbc::Timeouts timeouts;
+    int slot = -1;
+    {
+        auto tableLock = s.table.lock();
+        if (s.table.freeSlot() < 0) throw BridgeError(kTooManyText);
+        slot = s.table.reserve();
+        if (slot < 0) throw BridgeError("ODBC環境を確保できません！");
+        timeouts = s.timeouts;
     }
+    // The reservation keeps the slot and the environment while the login
+    // runs without a lock: other connections go on meanwhile.
+    SlotTable::Reservation reservation(s.table, std::size_t(slot));
+    HDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocConnect(env(), &dbc))) throw BridgeError("ODBC接続を確保できません！");
     const std::string dsn = fromInterface(dataSource), uid = fromInterface(user), pwd = fromInterface(password);
-    dbbridge::odbc::beforeConnect(dbc, s.timeouts);
+    dbbridge::odbc::beforeConnect(dbc, timeouts);
     SQLRETURN rc =
         SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(), SQL_NTS);
     if (!SQL_SUCCEEDED(rc)) {
         std::string message = diagnostic(env(), dbc, SQL_NULL_HSTMT);
         SQLDisconnect(dbc);
         SQLFreeConnect(dbc);
-        s.table.releaseEnvironmentWhenIdle();
         throw BridgeError(message);
     }
-    dbbridge::odbc::afterConnect(dbc, s.timeouts);
-    s.table[std::size_t(slot)] = {dbc, {}};
-    return slot;
+    dbbridge::odbc::afterConnect(dbc, timeouts);
+    return reservation.fill({dbc, {}});
 }
 
-std::int32_t executeOnly(HDBC dbc, const char* statement, const Parameters& params)
+std::int32_t executeOnly(Slot& slot, const char* statement, const Parameters& params)
 {
-    Statement st(env(), dbc);
+    Statement st(env(), slot.dbc);
     if (!st.run(fromInterface(statement), params)) {
         std::string message = st.error();
-        endTransaction(dbc, SQL_ROLLBACK);
+        endTransaction(slot, SQL_ROLLBACK);
         throw BridgeError(message);
     }
-    recordChangedRows(dbc, st.handle());
-    endTransaction(dbc, SQL_COMMIT);
+    recordChangedRows(slot, st.handle());
+    endTransaction(slot, SQL_COMMIT);
     return 0;
 }
 
-std::int32_t executeWithOutput(HDBC dbc, const char* statement, const Parameters& params, char* output,
+std::int32_t executeWithOutput(Slot& slot, const char* statement, const Parameters& params, char* output,
                                std::int32_t type, std::int32_t bufferSize)
 {
     Target target;
@@ -262,10 +265,10 @@ std::int32_t executeWithOutput(HDBC dbc, const char* statement, const Parameters
         file = std::make_unique<FileCloser>(createFile(output));
         target.file = file->get();
     }
-    Statement st(env(), dbc);
+    Statement st(env(), slot.dbc);
     if (!st.run(fromInterface(statement), params)) {
         std::string message = st.error();
-        endTransaction(dbc, SQL_ROLLBACK);
+        endTransaction(slot, SQL_ROLLBACK);
         throw BridgeError(message);
     }
     StatementCursor cursor(st);
@@ -276,29 +279,31 @@ std::int32_t executeWithOutput(HDBC dbc, const char* statement, const Parameters
 std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t paramCount, const char* const* params,
                   char* output, std::int32_t type, std::int32_t bufferSize)
 {
-    HDBC dbc = slotOf(connection);
-    refuseAfterFailure(dbc);
+    const SlotTable::Held slot = holdSlot(connection);
+    refuseAfterFailure(*slot.get());
     Parameters values;
     for (std::int32_t i = 0; params && i < paramCount; ++i)
         values.push_back(params[i] ? std::optional<std::string>(fromInterface(params[i])) : std::nullopt);
-    if (!output || output[0] == '0') return executeOnly(dbc, statement, values);
-    return executeWithOutput(dbc, statement, values, output, type, bufferSize);
+    if (!output || output[0] == '0') return executeOnly(*slot.get(), statement, values);
+    return executeWithOutput(*slot.get(), statement, values, output, type, bufferSize);
 }
 
 std::int32_t disconnect(std::int32_t connection)
 {
-    HDBC dbc = slotOf(connection);
-    if (slotAt(connection).transaction.open) endOpenTransaction(connection, false);
-    SQLDisconnect(dbc);
-    SQLFreeConnect(dbc);
-    slotAt(connection) = {};
-    state().table.releaseEnvironmentWhenIdle();
+    // Waits for a call running on the slot; a call that comes after finds
+    // the slot free.
+    const SlotTable::Held slot = holdSlot(connection);
+    if (slot->transaction.open) endOpenTransaction(*slot.get(), false);
+    SQLDisconnect(slot->dbc);
+    SQLFreeConnect(slot->dbc);
+    state().table.release(std::size_t(connection));
     return 0;
 }
 
 std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode, std::int32_t bufferSize)
 {
-    HDBC dbc = slotOf(connection);
+    const SlotTable::Held slot = holdSlot(connection);
+    HDBC dbc = slot->dbc;
     std::unique_ptr<FileCloser> file;
     const std::size_t size = bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0;
     if (mode == 1) {
@@ -335,7 +340,8 @@ std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode,
 std::int32_t columnList(std::int32_t connection, const char* table, char* output, std::int32_t mode,
                         std::int32_t bufferSize)
 {
-    HDBC dbc = slotOf(connection);
+    const SlotTable::Held slot = holdSlot(connection);
+    HDBC dbc = slot->dbc;
     std::unique_ptr<FileCloser> file;
     if (mode == 1) {
         if (bufferSize > 0) output[0] = '\0';
@@ -435,13 +441,15 @@ std::int32_t YvBeginTransaction(std::int32_t connection)
 
 std::int32_t YvEndTransaction(std::int32_t connection, std::int32_t commit)
 {
-    return guarded([&] { return endOpenTransaction(connection, commit != 0); });
+    return guarded([&] {
+        const SlotTable::Held slot = holdSlot(connection);
+        return endOpenTransaction(*slot.get(), commit != 0);
+    });
 }
 
 std::int32_t YvGetChangedRows(std::int32_t connection)
 {
-    auto lock = state().table.lock();
-    const Slot* slot = state().table.find(connection);
+    const SlotTable::Held slot = state().table.hold(connection);
     return slot ? slot->transaction.changedRows : -1;
 }
 

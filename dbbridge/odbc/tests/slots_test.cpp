@@ -1,10 +1,13 @@
 // The slot table and the last error that the bridges share, from two
 // threads at once.
 #include "dbbridge/odbc_slots.h"
+#include "hang_guard.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
+#include <latch>
 #include <set>
 #include <thread>
 
@@ -61,6 +64,88 @@ TEST(SlotTable, TheEnvironmentGoesWithTheLastConnection)
     table[1] = {};
     table.releaseEnvironmentWhenIdle();
     EXPECT_TRUE(table.env() == SQL_NULL_HENV);
+}
+
+// Stand-in handles that no driver sees: only their being set counts.
+char fakeHandles[4];
+
+TEST(SlotTable, AReservedSlotIsHandedToNoOneElseAndKeepsTheEnvironment)
+{
+    SlotTable<Slot, 2> table;
+    ASSERT_EQ(table.reserve(), 0);
+    EXPECT_TRUE(table.env() != SQL_NULL_HENV);
+    EXPECT_EQ(table.freeSlot(), 1);
+    EXPECT_FALSE(table.hold(0)) << "a reserved slot has no connection to use yet";
+    table.releaseEnvironmentWhenIdle();
+    EXPECT_TRUE(table.env() != SQL_NULL_HENV) << "freed under a connect";
+    {
+        SlotTable<Slot, 2>::Reservation second(table, std::size_t(table.reserve()));
+        EXPECT_EQ(table.reserve(), -1) << "both slots reserved";
+    }  // a connect that failed gives its slot back
+    EXPECT_EQ(table.freeSlot(), 1);
+    {
+        SlotTable<Slot, 2>::Reservation first(table, 0);
+        EXPECT_EQ(first.fill({&fakeHandles[0], 7}), 0);
+    }
+    auto held = table.hold(0);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->owner, 7);
+    table.release(0);
+    EXPECT_TRUE(table.env() == SQL_NULL_HENV) << "the last connection took the environment";
+    EXPECT_EQ(table.freeSlot(), 0);
+}
+
+// A call running on one slot keeps no other thread from choosing, filling
+// or using another.
+TEST(SlotTable, AHeldSlotHoldsUpNeitherTheTableNorAnotherSlot)
+{
+    SlotTable<Slot, 3> table;
+    table.fill(0, {&fakeHandles[0], 0});
+    table.fill(1, {&fakeHandles[1], 1});
+    auto running = table.hold(0);
+    ASSERT_TRUE(running);
+    dbbridge::testing::finishOrEndTheRun("a call beside a held slot", [&] {
+        const int slot = table.reserve();
+        ASSERT_EQ(slot, 2);
+        table.fill(std::size_t(slot), {&fakeHandles[2], 2});
+        auto other = table.hold(1);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->owner, 1);
+        table.release(1);
+        auto lock = table.lock();
+        EXPECT_EQ(table.freeSlot(), 1);
+    });
+    EXPECT_EQ(running->owner, 0);
+}
+
+// A disconnect waits for the call on its slot, and a call after it finds
+// the slot free.
+TEST(SlotTable, ADisconnectWaitsForTheCallOnItsSlot)
+{
+    SlotTable<Slot, 2> table;
+    table.fill(0, {&fakeHandles[0], 0});
+    std::atomic<bool> callFinished = false, sawCallFinished = false;
+    std::latch holding(1), finish(1);
+    std::thread call([&] {
+        auto held = table.hold(0);
+        holding.count_down();
+        finish.wait();
+        callFinished = true;
+    });
+    holding.wait();
+    std::thread disconnect([&] {
+        auto held = table.hold(0);
+        sawCallFinished = callFinished.load();
+        if (held) table.release(0);
+    });
+    finish.count_down();
+    call.join();
+    disconnect.join();
+    EXPECT_TRUE(sawCallFinished) << "the disconnect ran inside the call";
+    EXPECT_FALSE(table.hold(0));
+    EXPECT_EQ(table.find(0), nullptr);
+    EXPECT_EQ(table.hold(2).get(), nullptr) << "out of range";
+    EXPECT_EQ(table.hold(-1).get(), nullptr);
 }
 
 TEST(LastError, EachThreadReadsItsOwn)
