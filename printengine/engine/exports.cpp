@@ -149,8 +149,7 @@ int32_t YvPrintLabel(void)
 {
     LogFnV("IF", "YvPrintLabel");
     if (printing()) return -1;
-    // Without a format the format roads say what is missing.
-    const int32_t result = laterSteps().format->loaded() ? PrintLabelFnSL() : laterSteps().format->run("YvPrintLabel");
+    const int32_t result = laterSteps().format->run("YvPrintLabel");
     LogFnV("IF", "PrintLabel Return=%d", result);
     return result;
 }

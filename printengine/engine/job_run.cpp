@@ -50,7 +50,8 @@ int composeOnly(int firstLabel, int)
     // Until rendering draws, the label goes out blank, at its size.
     const int composed = ComposeLabelDataFnSW(firstLabel);
     const labelformat::FmtHeader& h = s().format.file.header;
-    if (!s().hLabelBmp) SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
+    if (!s().hLabelBmp)
+        SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
     PaintSheetBackgroundFnSW();
     return composed;
 }
@@ -339,7 +340,9 @@ int runSingleLabel()
     EngineState& e = s();
     OpenPrintWindowFnV();
     LogFnV("PL", "PrintLabel     PrintNumSL=%d      UnitNumUL=%u", e.PrintNumSL, e.UnitNumUL);
-    if (e.PrintNumSL > 0) {
+    // A quantity of 0 before the first job is no quantity at all, unless the
+    // format's print-number object says 0.
+    if (e.PrintNumSL > 0 || !HasPrintNoFnB()) {
         startDoc();
         LogFnV("PL", "PrintNumSL -= MainPrintProcFnUL(2)---------     PrintNumSL=%d", e.PrintNumSL);
         e.PrintNumSL = 1;

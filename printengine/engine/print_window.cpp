@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,28 +61,43 @@ std::string formatted(std::uint16_t number, Args... args)
     return text;
 }
 
-struct TypeRange {
+// The printer types whose sends return when the labels are out (nothing to
+// poll), and those whose Cancel button is switched off while they send.
+struct SendTypes {
     std::uint16_t first, last;
+    bool synchronous, stopButtonFollows;
+};
+constexpr SendTypes kSendTypes[] = {
+    {3, 3, true, true},
+    {6, 6, true, true},
+    {9, 9, true, true},
+    {15, 15, false, true},
+    {17, 18, true, false},
+    {128, 128, true, true},
+    {130, 131, true, true},
+    {140, 142, true, true},
+    {150, 152, true, true},
+    {160, 162, true, true},
+    {kRasterType, kRasterType, true, true},
 };
 
-bool inRanges(std::uint16_t type, std::initializer_list<TypeRange> ranges)
+const SendTypes* sendTypes(std::uint16_t type)
 {
-    for (const TypeRange& r : ranges)
-        if (type >= r.first && type <= r.last) return true;
-    return false;
+    for (const SendTypes& t : kSendTypes)
+        if (type >= t.first && type <= t.last) return &t;
+    return nullptr;
 }
 
-// Types whose sends return when the labels are out: nothing to poll.
 bool printsBeforeReturning(std::uint16_t type)
 {
-    return inRanges(type, {{3, 3}, {6, 6}, {9, 9}, {17, 18}, {128, 128}, {130, 131}, {140, 142}, {150, 152},
-                           {160, 162}, {kRasterType, kRasterType}});
+    const SendTypes* t = sendTypes(type);
+    return t && t->synchronous;
 }
 
 bool stopButtonFollowsSend(std::uint16_t type)
 {
-    return inRanges(type, {{3, 3}, {6, 6}, {9, 9}, {15, 15}, {128, 128}, {130, 131}, {140, 142}, {150, 152},
-                           {160, 162}, {kRasterType, kRasterType}});
+    const SendTypes* t = sendTypes(type);
+    return t && t->stopButtonFollows;
 }
 
 EngineState& s()
@@ -126,8 +140,8 @@ class CallerFilter final : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        const bool escape = event->type() == QEvent::KeyPress &&
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        const bool escape =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (event->type() != QEvent::Close && !escape) return false;
         requestStop();
         event->ignore();
@@ -136,8 +150,8 @@ public:
 };
 
 struct Window {
-    std::unique_ptr<QWidget> own;   // modes 0 and 1
-    QPointer<QWidget> caller;       // mode 2
+    std::unique_ptr<QWidget> own;  // modes 0 and 1
+    QPointer<QWidget> caller;      // mode 2
     std::unique_ptr<CallerFilter> filter;
     QMetaObject::Connection cancel;  // the caller's Cancel button
     std::string remaining;           // the remaining text last shown (UTF-8)
@@ -316,8 +330,9 @@ void PrtWindowTextsFnV()
     setTitle(kTitleMain);
     e.RemainNumUW = static_cast<std::uint16_t>(e.CopyNumUW + 1u);
     setText(kJob, formatted(kTextTwoCounts, int{e.SetNumUW}, int{e.RemainNumUW}));
-    const std::string text = PrintsLabelByLabelFnBL() ? formatted(kTextTwoCounts, e.SetNumUW - e.SetDoneUW, int{e.RemainNumUW})
-                                      : formatted(kTextOneCount, e.SetNumUW * e.RemainNumUW);
+    const std::string text = PrintsLabelByLabelFnBL()
+                                 ? formatted(kTextTwoCounts, e.SetNumUW - e.SetDoneUW, int{e.RemainNumUW})
+                                 : formatted(kTextOneCount, e.SetNumUW * e.RemainNumUW);
     showRemaining(text);
     LogFnV("PL", "bprd_SIM@2 - (%s)", platform::text::cp932(text).c_str());
 }

@@ -26,7 +26,7 @@ struct EngineState {
     std::uint16_t CopyNumUW = 0;
     std::int16_t InsNumSW = 1;
     double UnitPercentDB = 0;
-    std::int32_t PrintNumSL = 1;      // at rest 1: a job prints one label with its copies
+    std::int32_t PrintNumSL = 0;
     std::uint32_t UnitNumUL = 0;
     std::uint16_t RemainNumUW = 0;
     std::uint16_t PrintStatusUW = 0;  // 0 idle, 1/2 sending, 3 stopped, 4 ended
