@@ -92,6 +92,35 @@ TEST_P(Inserted, GoWithTheCopiesAsTheModeSays)
 
 INSTANTIATE_TEST_SUITE_P(Job, Inserted, ::testing::ValuesIn(kInsertCases));
 
+// Insert mode 2 with the header's per-item flag: each item is a label, an
+// inserted label after every unit of 10, and the last 5 items a unit of
+// their own only when they reach the percentage.
+struct PerItemCase {
+    const char* name;
+    double percent;
+    std::vector<int> sent;
+};
+WMS_CASE_PRINTS_NAME(PerItemCase)
+
+class PerItem : public JobTest, public ::testing::WithParamInterface<PerItemCase> {};
+
+TEST_P(PerItem, UnitsOfItemsWithInsertedLabelsBetween)
+{
+    load({input(4), insertedLabel(2), fixedText("INS")}, 1);
+    EngineState& s = state();
+    s.format.file.header.printMethodFlags |= 0x100000;
+    s.InsNumSW = 2;
+    s.PrintNumSL = 25;
+    s.UnitNumUL = 10;
+    s.UnitPercentDB = GetParam().percent;
+    EXPECT_EQ(MainPrintProcFnUL(), 25u);
+    EXPECT_EQ(sentCopies(), GetParam().sent) << labels();
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, PerItem,
+                         ::testing::Values(PerItemCase{"rest_reaching_the_percentage", 50, {10, 2, 10, 2, 5, 2}},
+                                           PerItemCase{"rest_joining_the_last_unit", 60, {10, 2, 15, 2}}));
+
 TEST_F(JobTest, TheInsertedLabelCountComesFromTheObjectItNames)
 {
     load({input(4), insertedLabel(0, 1), fixedText("INS")}, 1);
