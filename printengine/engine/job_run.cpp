@@ -45,7 +45,7 @@ EngineState& s()
     return state();
 }
 
-int composeOnly(int firstLabel, int)
+std::int16_t composeOnly(int firstLabel, int)
 {
     // Until rendering draws, the label goes out blank, at its size.
     const int composed = ComposeLabelDataFnSW(firstLabel);
@@ -53,12 +53,12 @@ int composeOnly(int firstLabel, int)
     if (!s().hLabelBmp)
         SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
     PaintSheetBackgroundFnSW();
-    return composed;
+    return static_cast<std::int16_t>(composed);
 }
 
-bool neverEmpty()
+int neverEmpty()
 {
-    return false;
+    return 0;
 }
 
 constexpr JobSteps kStandIns{composeOnly, neverEmpty};
@@ -409,7 +409,7 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
             // Nothing of a label whose composition failed goes out, and the
             // job says it failed.
             e.StopReqBL = 1;
-        } else if (jobSteps().labelEmpty()) {
+        } else if (jobSteps().labelEmpty() != 0) {
             e.RemainNumUW = 0;
             result = count;
         } else if (PrintWithRetryFnSW(count, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1) {

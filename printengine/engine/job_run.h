@@ -13,8 +13,8 @@ inline constexpr std::uint16_t kMostLabelsPerRun = 65535;
 // The steps of one label that rendering owns: composing and drawing it
 // onto the surface (0 or -1), and whether nothing of it would print.
 struct JobSteps {
-    int (*composeAndDraw)(int firstLabel, int rasterFlag);
-    bool (*labelEmpty)();
+    std::int16_t (*composeAndDraw)(int firstLabel, int rasterFlag);  // ComposeAndDrawFnSW
+    int (*labelEmpty)();                                             // IsLabelEmptyFnB: 1 empty
 };
 
 // The steps in use; a renderer or a test replaces them.

@@ -2,6 +2,7 @@
 // becomes sets, how copies and inserted labels go out, what a repeat-slot
 // list prints, and what a failed send leaves behind.
 #include "job_fixture.h"
+#include "lock_holder.h"
 #include "repeat_fixture.h"
 
 #include "../counters.h"
@@ -159,6 +160,20 @@ TEST_F(JobTest, EveryJobGivesThePrintLockBack)
     EXPECT_EQ(platform::ini::readString((dir / "MARQUILL.INI").string(), "Print Condition", "Status"), "0");
     EXPECT_EQ(state().PrintingBL, 0u);
     EXPECT_EQ(sentCopies().size(), 1u) << "only the first job's label";
+}
+
+TEST_F(JobTest, WhileAnotherProcessPrintsTheJobGets40307UntilThatOneIsKilled)
+{
+    load({input(4)});
+    Holder holder;
+    ASSERT_TRUE(holder.took());
+    boxes.then(platform::ui::Button::Cancel);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "the refusal is confirmed";
+    EXPECT_TRUE(sentCopies().empty());
+    holder.kill();
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(sentCopies(), (std::vector<int>{1}));
 }
 
 lt::Object counter(int slot, std::uint16_t width)
