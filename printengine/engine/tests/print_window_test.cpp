@@ -93,6 +93,21 @@ TEST_F(PrintWindowTest, ShowsWhatRemainsAndCancelStopsThePrinter)
     EXPECT_EQ(state().PrintingBL, 0u);
 }
 
+TEST_F(PrintWindowTest, ALabelByLabelJobShowsTheSetsLeftAndTheirCopies)
+{
+    lt::Object counter = object(7, 0x80, 2);  // global counter 1: a new value on every label
+    counter.flags = 0x80;
+    load({counter});
+    state().CopyNumUW = 1;
+    script("1 finish 0 2\n");
+    boxes.then(Button::Yes);
+    const int result = printWhile([&] {
+        EXPECT_EQ(text(printWindowWidget(), kRemaining), "残り 1 組 (1組 2 枚)");
+        press(printWindowWidget(), kCancel);
+    });
+    EXPECT_EQ(result, -1);
+}
+
 TEST_F(PrintWindowTest, AStopNotConfirmedGoesOnPrinting)
 {
     script("1 finish 0 1\n");
