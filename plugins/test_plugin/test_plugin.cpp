@@ -1,13 +1,15 @@
 // The in-tree test plug-in: the contract over a scripted printer link. The
 // script (a file named by YVPR_TEST_SCRIPT) says per port which step fails
 // with which code, one "port step error [detail]" per line, steps open,
-// ready, send, feed, or "port finish result". Every call to the link is
+// ready, send, feed, or "port finish result [remaining]"; after a stop the
+// port's finish answers -3 (stopped) until the next send. Every call to the link is
 // appended to the file named by YVPR_TEST_CALLS as "type step port"; an
 // opening while the port has an owner window adds "type window port".
 // Every label sent is described in the file named by YVPR_TEST_LABELS.
 #include "platform/gdi/gdi.h"
 #include "plugins/contract.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,14 +100,17 @@ public:
     LinkResult ready(int port, bool peelCheck) override { return answer(port, peelCheck ? "ready-peel" : "ready"); }
     LinkResult send(int port, std::uint32_t copies, void* bitmap, const YvPrJobInfo& job) override
     {
+        stopped_[static_cast<std::size_t>(port)] = false;
         recordLabel(port, copies, bitmap, job);
         return answer(port, "send");
     }
     int finished(int port, std::int32_t& remaining, LinkResult& result) override
     {
         record("finish", port);
+        // A stopped printer keeps the labels it did not print.
+        if (stopped_[static_cast<std::size_t>(port)]) return -3;
         const Step s = scripted(port, "finish");
-        remaining = 0;
+        remaining = s.found && s.detail != kNoError ? static_cast<std::int32_t>(s.detail) : 0;
         const int code = s.found ? static_cast<int>(static_cast<std::int32_t>(s.error)) : 1;
         if (code == -1) result = {60401, 111};
         return code;
@@ -113,6 +118,7 @@ public:
     bool stop(int port) override
     {
         record("stop", port);
+        stopped_[static_cast<std::size_t>(port)] = true;
         return true;
     }
     LinkResult feed(int port) override { return answer(port, "feed"); }
@@ -121,6 +127,9 @@ public:
         record("address", port);
         return "127.0.0." + std::to_string(port + 1);
     }
+
+private:
+    std::array<bool, kPortCount> stopped_{};
 };
 
 const char* ownText(std::uint32_t number)

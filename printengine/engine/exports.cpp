@@ -7,6 +7,7 @@
 #include "composition.h"
 #include "draw/symbols.h"
 #include "file_names.h"
+#include "job_run.h"
 #include "later_steps.h"
 #include "plugin_host.h"
 #include "print_data.h"
@@ -170,11 +171,12 @@ int32_t YvPreviewLabel(int32_t, int32_t, const char*)
     return laterSteps().format->run("YvPreviewLabel");
 }
 
-int32_t YvGetDELImage(int32_t, void*, int32_t*)
+int32_t YvGetDELImage(int32_t mode, void* buffer, int32_t* size)
 {
     LogFnV("IF", "YvGetDELImage");
     if (printing()) return -1;
-    return laterSteps().format->run("YvGetDELImage");
+    if (!laterSteps().format->loaded()) return laterSteps().format->run("YvGetDELImage");
+    return GetDELImageFnSL(mode, buffer, size);
 }
 
 int32_t YvGetDELImageWithData(const char* path, const char* record, int32_t mode, void* buffer, int32_t* size)

@@ -1,4 +1,5 @@
 #include "format_load.h"
+#include "job_run.h"
 
 #include "common/yvlib.h"
 #include "format_change.h"
@@ -367,7 +368,23 @@ public:
         return row >= 0 && static_cast<std::size_t>(row) < f.file.entries.size() &&
                f.file.entries[static_cast<std::size_t>(row)].kind() == kKindInsertedLabel;
     }
-    int run(const char* exportName) override { return notAvailable(exportName); }
+    int run(const char* exportName) override
+    {
+        // A job needs a format; without one the stand-in's answer holds.
+        for (const JobRoad& road : kJobRoads)
+            if (loaded() && std::strcmp(road.name, exportName) == 0) return road.run();
+        return notAvailable(exportName);
+    }
+
+private:
+    struct JobRoad {
+        const char* name;
+        int (*run)();
+    };
+    static constexpr JobRoad kJobRoads[] = {
+        {"YvPrintLabel", [] { return static_cast<int>(PrintLabelFnSL()); }},
+        {"RunPrintJobFnSW", RunPrintJobFnSW},
+    };
 };
 
 }  // namespace

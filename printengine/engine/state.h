@@ -45,6 +45,11 @@ struct EngineState {
     std::uint16_t SheetCountUW = 0;   // labels buffered on the current multi-up sheet
     DateTimeRec printDate{};          // the moment every date and period of the label starts from
     std::uint32_t StopReqBL = 0;      // the user stopped, or an error was not resumed
+    std::uint32_t LoopEndBL = 0;      // the print window's loop may return
+    std::uint16_t SetNumUW = 0;       // sets (labels) of the current run
+    std::uint16_t SetDoneUW = 0;      // sets printed so far
+    std::uint16_t SetIndexUW = 0;     // the set being sent
+    std::int32_t BatchRecNoSL = -1;   // the batch row printing, -1 none
     // An image render's request (mode 1 a file whose path the buffer holds,
     // 2 the caller's memory) and what went wrong with it (0 nothing).
     struct RasterRequest {

@@ -1,6 +1,7 @@
 // Head, foot and slot records on formats packed by hand, and the spool
 // file of a format with repeat slots.
 #include "loaded_format_fixture.h"
+#include "repeat_fixture.h"
 
 #include "format_load.h"
 #include "labelformat/tests/fmt_builder.h"
@@ -30,14 +31,7 @@ lt::Object box()
 
 lt::Object repeat(std::uint16_t first, std::uint16_t last, std::uint16_t count)
 {
-    lt::Object o;
-    o.kindSource = lt::ks(28, 0x80);
-    o.record = lt::placed(14);
-    lt::put16(o.record, 2, first);
-    lt::put16(o.record, 4, last);
-    lt::put16(o.record, 6, 10);
-    lt::put16(o.record, 8, count);
-    return o;
+    return repeatObject(first, last, count);
 }
 
 class PrintDataTest : public LoadedFormatTest {
@@ -177,6 +171,10 @@ TEST_F(PrintDataTest, SpooledRecordsReplayIntoTheSlotsInTheirOrder)
     const char* records[] = {"r1", "r2", "r3", "r4", "r5", "r6", "r7"};
     for (std::size_t i = 0; i < 7; ++i) ASSERT_EQ(YvSetPrintData(records[i], i == 0 ? -1 : 0), 0);
     const std::string spool = state().SpoolNamePUB;
+    // The full labels' jobs are asked for, not run, so the slots keep what
+    // they were given.
+    FormatLoaderSpy jobs;
+    laterSteps().format = &jobs;
     EXPECT_EQ(ReplaySpoolFnSW(), 7);
     EXPECT_EQ(countTraced(trace, "PrintLabel Full"), 2);
     EXPECT_EQ(state().ItemNumUW, 1);

@@ -1,0 +1,263 @@
+// Whole jobs to the test plug-in and the raster output: how a quantity
+// becomes sets, how copies and inserted labels go out, what a repeat-slot
+// list prints, and what a failed send leaves behind.
+#include "job_fixture.h"
+#include "lock_holder.h"
+#include "repeat_fixture.h"
+
+#include "../counters.h"
+#include "../dispatch.h"
+#include "../print_lock.h"
+
+#include "platform/ini.h"
+#include "platform/test_cases.h"
+
+#include <filesystem>
+
+namespace printengine::testing {
+namespace {
+
+// ---- Counting -------------------------------------------------------------
+
+struct CountCase {
+    const char* name;
+    std::int32_t quantity;
+    std::uint32_t unit;
+    double percent;
+    std::uint16_t copies;
+    std::vector<int> sent;  // copies of each label sent
+    std::uint32_t result;
+};
+WMS_CASE_PRINTS_NAME(CountCase)
+
+const CountCase kCountCases[] = {
+    {"remainder_reaching_the_percentage_gets_a_label", 25, 10, 50, 0, {3}, 25},
+    {"remainder_below_the_percentage_counts_as_done", 25, 10, 60, 0, {2}, 25},
+    {"quantity_below_one_unit_rounds_up", 7, 10, 0, 0, {1}, 7},
+    {"whole_units_with_copies", 30, 10, 0, 1, {6}, 30},
+    {"no_unit_is_one_item_per_label", 4, 0, 0, 0, {4}, 4},
+    {"more_than_65535_labels_print_nothing", 40000, 1, 0, 1, {}, 0},
+};
+
+class Counting : public JobTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(Counting, QuantityUnitAndPercentMakeTheSets)
+{
+    const CountCase& c = GetParam();
+    load({input(4)});
+    EngineState& s = state();
+    s.PrintNumSL = c.quantity;
+    s.UnitNumUL = c.unit;
+    s.UnitPercentDB = c.percent;
+    s.CopyNumUW = c.copies;
+    EXPECT_EQ(MainPrintProcFnUL(), c.result);
+    EXPECT_EQ(sentCopies(), c.sent) << labels();
+    EXPECT_EQ(showed(0, kMsgQuantityTooLarge), c.sent.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, Counting, ::testing::ValuesIn(kCountCases));
+
+// ---- Copies and inserted labels ----------------------------------------------
+
+struct InsertCase {
+    const char* name;
+    std::uint8_t mode;
+    std::uint32_t condClear;  // CondFlagDW bits taken away from the format's
+    bool off;                 // the inserted-label record switches it off
+    std::vector<int> sent;
+};
+WMS_CASE_PRINTS_NAME(InsertCase)
+
+// Three copies of the label, two inserted labels.
+const InsertCase kInsertCases[] = {
+    {"mode_0_after_the_sets", 0, 0, false, {3, 2}},       {"mode_1_after_the_sets", 1, 0, false, {3, 2}},
+    {"mode_2_after_the_sets", 2, 0, false, {3, 2}},       {"mode_3_prints_none", 3, 0, false, {3}},
+    {"mode_0_before_the_sets", 0, 0x2000, false, {2, 3}}, {"not_in_the_condition", 0, 0x4, false, {3}},
+    {"switched_off_by_its_record", 0, 0, true, {3}},
+};
+
+class Inserted : public JobTest, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(Inserted, GoWithTheCopiesAsTheModeSays)
+{
+    const InsertCase& c = GetParam();
+    load({input(4), insertedLabel(c.mode, 0, c.off), fixedText("INS")}, 1);
+    EngineState& s = state();
+    s.CopyNumUW = 2;
+    s.InsNumSW = 2;
+    s.CondFlagDW &= ~c.condClear;
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(sentCopies(), c.sent) << labels();
+    EXPECT_EQ(s.PrintStatusUW, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, Inserted, ::testing::ValuesIn(kInsertCases));
+
+// Insert mode 2 with the header's per-item flag: each item is a label, an
+// inserted label after every unit of 10, and the last 5 items a unit of
+// their own only when they reach the percentage.
+struct PerItemCase {
+    const char* name;
+    double percent;
+    std::vector<int> sent;
+};
+WMS_CASE_PRINTS_NAME(PerItemCase)
+
+class PerItem : public JobTest, public ::testing::WithParamInterface<PerItemCase> {};
+
+TEST_P(PerItem, UnitsOfItemsWithInsertedLabelsBetween)
+{
+    load({input(4), insertedLabel(2), fixedText("INS")}, 1);
+    EngineState& s = state();
+    s.format.file.header.printMethodFlags |= 0x100000;
+    s.InsNumSW = 2;
+    s.PrintNumSL = 25;
+    s.UnitNumUL = 10;
+    s.UnitPercentDB = GetParam().percent;
+    EXPECT_EQ(MainPrintProcFnUL(), 25u);
+    EXPECT_EQ(sentCopies(), GetParam().sent) << labels();
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, PerItem,
+                         ::testing::Values(PerItemCase{"rest_reaching_the_percentage", 50, {10, 2, 10, 2, 5, 2}},
+                                           PerItemCase{"rest_joining_the_last_unit", 60, {10, 2, 15, 2}}));
+
+TEST_F(JobTest, TheInsertedLabelCountComesFromTheObjectItNames)
+{
+    load({input(4), insertedLabel(0, 1), fixedText("INS")}, 1);
+    YvSetPrintHeadData("5");
+    EXPECT_EQ(GetInsertCountFnSW(), 5);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(sentCopies(), (std::vector<int>{1, 5})) << labels();
+    YvSetPrintHeadData("x");
+    state().InsNumSW = 3;
+    EXPECT_EQ(GetInsertCountFnSW(), 3) << "no number: the engine's count";
+}
+
+// ---- Whole jobs ----------------------------------------------------------------
+
+TEST_F(JobTest, ARepeatSlotListOfSevenRecordsInThreeSlotsPrintsThreeLabels)
+{
+    load({repeatObject(2, 2, 3), input(4)});
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(YvSetPrintData(("r" + std::to_string(i)).c_str(), i == 0 ? -1 : 0), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(sentCopies(), (std::vector<int>{1, 1, 1})) << labels();
+    EXPECT_EQ(state().SpoolNamePUB[0], '\0');
+    EXPECT_EQ(state().ItemCounterSL, 0);
+}
+
+TEST_F(JobTest, EveryJobGivesThePrintLockBack)
+{
+    load({input(4)});
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(platform::ini::readString((dir / "MARQUILL.INI").string(), "Print Condition", "Status"), "0");
+    EXPECT_TRUE(TakePrintLockFnBL());
+    ReleasePrintLockFnV();
+    script("1 ready 60401\n");
+    boxes.then(platform::ui::Button::Cancel);
+    EXPECT_EQ(YvPrintLabel(), -1) << "the printer is not ready";
+    EXPECT_EQ(state().PrintStatusUW, 3);
+    EXPECT_EQ(platform::ini::readString((dir / "MARQUILL.INI").string(), "Print Condition", "Status"), "0");
+    EXPECT_EQ(state().PrintingBL, 0u);
+    EXPECT_EQ(sentCopies().size(), 1u) << "only the first job's label";
+}
+
+TEST_F(JobTest, WhileAnotherProcessPrintsTheJobGets40307UntilThatOneIsKilled)
+{
+    load({input(4)});
+    Holder holder;
+    ASSERT_TRUE(holder.took());
+    boxes.then(platform::ui::Button::Cancel);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "the refusal is confirmed";
+    EXPECT_TRUE(sentCopies().empty());
+    holder.kill();
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(sentCopies(), (std::vector<int>{1}));
+}
+
+lt::Object counter(int slot, std::uint16_t width)
+{
+    lt::Object o = object(7, 0x80, width);
+    o.flags = static_cast<std::uint16_t>(0x80 | slot);
+    return o;
+}
+
+TEST_F(JobTest, AFailedSendLeavesTheCountersWhereTheyWere)
+{
+    ini("[Global Counter]\r\nCounter1=3 1 1 99\r\n");
+    ReadEngineSettingsFnV();
+    load({counter(0, 2)});
+    const auto counter1 = [&] {
+        return platform::ini::readString((dir / "MARQUILL.INI").string(), "Global Counter", "Counter1");
+    };
+    script("1 send 60401\n");
+    boxes.then(platform::ui::Button::Cancel);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_EQ(counter1(), "3 1 1 99");
+    ASSERT_EQ(sentCopies().size(), 1u) << "the label was tried once";
+
+    script("");
+    state().CopyNumUW = 1;
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(counter1(), "4 1 1 99");
+    EXPECT_EQ(sentCopies(), (std::vector<int>{1, 2})) << "a counter label goes label by label";
+}
+
+TEST_F(JobTest, AResumedSendErrorSendsTheLabelAgain)
+{
+    load({input(4)});
+    script("1 send 60401\n");
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Cancel);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_EQ(sentCopies(), (std::vector<int>{1, 1})) << labels();
+    EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+TEST_F(JobTest, ARoadNotBuiltFailsTheJob)
+{
+    load({input(4)}, -1, 3);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+}
+
+TEST_F(JobTest, MultiUpSheetsAreRefusedForNow)
+{
+    load({input(4)});
+    state().SheetSizeUW = 4;
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+    EXPECT_NE(boxes.shown()[0].text.find("multi-up"), std::string::npos);
+    EXPECT_TRUE(sentCopies().empty());
+}
+
+// ---- The raster road -------------------------------------------------------------
+
+TEST_F(JobTest, TheImageOfALabelGoesToTheCallersMemory)
+{
+    load({input(4)}, -1, kRasterType);
+    std::int32_t size = 0;
+    EXPECT_EQ(YvGetDELImage(2, nullptr, &size), -1) << "only asking for the size";
+    // 16 x 4 mm at 10 dots per mm: 40 rows of 160 dots, 20 bytes each.
+    ASSERT_EQ(size, 50 + 40 * 20);
+    std::string image(static_cast<std::size_t>(size), '\0');
+    EXPECT_EQ(YvGetDELImage(2, image.data(), &size), 0);
+    EXPECT_EQ(image.substr(0, 17), "10000040001600020");
+    EXPECT_EQ(image.substr(50), std::string(800, '\xFF')) << "a blank label";
+    EXPECT_EQ(state().DelImgReq.buffer, nullptr) << "no later job writes into the caller's buffer";
+    EXPECT_EQ(YvPrintLabel(), -1) << "without a request the raster road has nowhere to write";
+}
+
+TEST_F(JobTest, TheImageOfALabelGoesToAFile)
+{
+    load({input(4)}, -1, kRasterType);
+    std::string path = (dir / "label.del").string();
+    std::int32_t size = 0;
+    EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0);
+    EXPECT_EQ(size, 850);
+    EXPECT_EQ(std::filesystem::file_size(path), 850u);
+}
+
+}  // namespace
+}  // namespace printengine::testing
