@@ -13,12 +13,14 @@ if(WMS_FUZZ)
   list(APPEND WMS_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
-# GCC 12 under the sanitizers inlines the standard library's optional and
-# variant so that it warns of members it cannot see set (maybe-uninitialized,
-# a false alarm the plain build does not give); the plain build keeps the
-# warning as an error, so no real case goes unseen.
+# GCC 12 under the sanitizers inlines the standard library's optional,
+# variant and string so that it warns of members it cannot see set
+# (maybe-uninitialized) and of a string assignment copying an impossible
+# length onto itself (restrict): false alarms the plain build does not
+# give. The plain build keeps both warnings as errors, so no real case goes
+# unseen.
 if(WMS_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND WMS_SANITIZE_FLAGS -Wno-maybe-uninitialized)
+  list(APPEND WMS_SANITIZE_FLAGS -Wno-maybe-uninitialized -Wno-restrict)
 endif()
 
 function(wms_target_defaults target)
