@@ -4,6 +4,7 @@
 // barcode-type objects. Boxes stand in for drawn objects: one dot per
 // 0.1 mm, so a box's corner is where its record says.
 #include "../render.h"
+#include "../composed_values.h"
 #include "../dispatch.h"
 #include "../surface.h"
 #include "compose_fixture.h"
@@ -221,6 +222,19 @@ TEST_F(RenderTest, TheOriginIsTheHeadersMargins)
     EXPECT_TRUE(surfaceInk(132, 172));
     EXPECT_FALSE(surfaceInk(102, 102));
     EXPECT_EQ(state().format.file.header.leftMargin, 30);
+}
+
+TEST_F(RenderTest, APreviewShowsTheLabelTurnedByTheDisplayRotation)
+{
+    loadLabel({boxObject(100, 100, 40, 40)});
+    state().FmtKindFlagDW &= ~kPrintPass;
+    state().SysFlagDW |= 0x400;  // one quarter turn
+    SetDrawSizeFnV(1000, 500);
+    ASSERT_EQ(ComposeAndDrawFnSW(1, 0), 0);
+    // (x, y) becomes (y, 1000 - x): the box now reaches up from y 900.
+    EXPECT_TRUE(surfaceInk(102, 880));
+    EXPECT_FALSE(surfaceInk(102, 102));
+    EXPECT_EQ(lt::get16(std::string(recordAt(0).bytes()), 4), 100) << "the format's record is not turned";
 }
 
 TEST_F(RenderTest, ADrawingErrorWhilePrintingIsShownAndTheWalkGoesOn)
