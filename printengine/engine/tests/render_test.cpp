@@ -269,6 +269,23 @@ TEST_F(RenderTest, AMultiUpSheetIsRefusedUntilItsJobRecordsExist)
     EXPECT_TRUE(showed(0, kMsgNotAvailable));
 }
 
+TEST_F(RenderTest, OnASheetEachPositionAddsItsLabelAndPosition0ClearsTheSheet)
+{
+    lt::Spec spec;
+    spec.rows = 2;
+    spec.columns = 3;  // labels 333 x 250
+    loadLabel({boxObject(10, 10, 40, 40)}, spec);
+    state().SheetSizeUW = 6;
+    ASSERT_EQ(ComposeLabelDataFnSW(1), 0);
+    EXPECT_EQ(DrawLabelFnSW(0, 0), 0);
+    EXPECT_EQ(DrawLabelFnSW(4, 0), 0);
+    EXPECT_TRUE(surfaceInk(12, 12));
+    EXPECT_TRUE(surfaceInk(333 + 12, 250 + 12));
+    EXPECT_EQ(state().format.file.header.leftMargin, 0);
+    EXPECT_EQ(DrawLabelFnSW(0, 0), 0);
+    EXPECT_FALSE(surfaceInk(333 + 12, 250 + 12));
+}
+
 // ---- empty labels ----
 
 lt::Object captionLine(std::uint16_t shownWord, std::uint16_t sizeWord)
