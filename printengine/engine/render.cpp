@@ -206,7 +206,8 @@ int DrawLabelFnSW(int position, int raster)
     // On a sheet the labels drawn at later positions add to the picture.
     if (state().SheetSizeUW <= 1 || position == 0) PaintSheetBackgroundFnSW();
     moveToPlaceOnSheet(position);
-    drawRange(static_cast<gdi::HDC>(state().hDrawDC), 0, &drawnOnSurface, raster);
+    // A surface that could not be made (40003 was shown) takes nothing.
+    if (auto* dc = static_cast<gdi::HDC>(state().hDrawDC)) drawRange(dc, 0, &drawnOnSurface, raster);
     return 0;
 }
 

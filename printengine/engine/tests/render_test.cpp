@@ -250,6 +250,15 @@ TEST_F(RenderTest, ADrawingErrorWhilePrintingIsShownAndTheWalkGoesOn)
     EXPECT_EQ(boxes.shown().size(), 1u) << "outside a print pass nothing is shown";
 }
 
+TEST_F(RenderTest, WithoutASurfaceTheLabelIsDrawnIntoNothing)
+{
+    loadLabel({textObject(kFixed, 100, 100, 4, "TEXT"), boxObject(300, 100, 40, 40), barcodeObject(8, 300, 300, 8)});
+    FreeDrawSurfaceFnV();
+    YvSetPrintHeadData("ABC123");
+    EXPECT_EQ(ComposeAndDrawFnSW(1, 0), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(RenderTest, AFailedCompositionDrawsNothing)
 {
     loadLabel({refer(9, 0, 8), boxObject(300, 100, 40, 40)});
