@@ -50,8 +50,6 @@ protected:
     }
 };
 
-// ---- item jumps ----
-
 struct JumpCase {
     const char* name;
     lt::Object jump;
@@ -120,8 +118,6 @@ TEST_P(JumpLoops, EndAndTheWalkGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, JumpLoops, ::testing::ValuesIn(kLoops), platform::testing::CaseName{});
-
-// ---- a plug-in's device context ----
 
 // A printer page of 100 x 50 mm at 10 dots per mm.
 class PrinterPage {
@@ -295,8 +291,6 @@ TEST_F(RenderTest, OnASheetEachPositionAddsItsLabelAndPosition0ClearsTheSheet)
     EXPECT_FALSE(surfaceInk(333 + 12, 250 + 12));
 }
 
-// ---- empty labels ----
-
 lt::Object captionLine(std::uint16_t shownWord, std::uint16_t sizeWord)
 {
     lt::Object o = boxObject(100, 100, 40, 0, 0, 0x10);
@@ -335,8 +329,6 @@ TEST_P(EmptyLabels, AreThoseWithNothingPrinted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, EmptyLabels, ::testing::ValuesIn(kEmpty), platform::testing::CaseName{});
-
-// ---- places on a sheet ----
 
 struct PlaceCase {
     const char* name;
@@ -387,8 +379,6 @@ TEST(SheetPlaces, AHeaderWithoutRowsOrColumnsIsOneLabel)
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 0);
 }
-
-// ---- top edges ----
 
 struct TopCase {
     const char* name;
