@@ -5,31 +5,18 @@
 // the label is taken (the settings layer syncs each write, so that no number
 // is printed twice after a crash), which bounds the real time per label by
 // the disk; the rates count processor time.
-#include "common/internal.h"
 #include "composition.h"
-#include "format_load.h"
 #include "labelformat/tests/fmt_builder.h"
-#include "later_steps.h"
-#include "lifetime.h"
-#include "state.h"
+#include "loaded_engine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 using namespace printengine;
 namespace lt = labelformat::testing;
-namespace fs = std::filesystem;
-
-class Ready final : public DevicePreparation {
-public:
-    int InitPrintDeviceFnSW(YvPrPrintData&) override { return 0; }
-};
 
 lt::Object object(int kind, int source, std::uint16_t width, std::size_t extra)
 {
@@ -80,33 +67,16 @@ std::string label(int counterSlot)
 
 class Engine {
 public:
-    explicit Engine(int counterSlot)
+    explicit Engine(int counterSlot) : loaded_(label(counterSlot), "[Global Counter]\r\nCounter1=1 1 1 999999\r\n")
     {
-        char name[] = "/tmp/compose_benchXXXXXX";
-        dir_ = ::mkdtemp(name);
-        yvlib::setSettingsPath((dir_ / "MARQUILL.INI").string());
-        std::ofstream(dir_ / "MARQUILL.INI") << "[Global Counter]\r\nCounter1=1 1 1 999999\r\n";
-        const fs::path path = dir_ / "label.fmt";
-        std::ofstream(path, std::ios::binary) << label(counterSlot);
-        state() = EngineState{};
-        laterSteps().device = &ready_;
-        ok_ = SelectFmtDbsFnSW(path.string().c_str(), 0) == 0;
         const char* values[] = {"4901234567894", "ITEM-0001", "Pallet rack 1200", "LOT2026-12", "12"};
         for (std::size_t i = 0; i < 10; ++i) SetObjDataFnV(10 + i, values[i % 5]);
         state().FmtKindFlagDW |= kPrintPassBit;
     }
-    ~Engine()
-    {
-        DeleteEngineTmpFilesFnV();
-        resetLaterSteps();
-        fs::remove_all(dir_);
-    }
-    bool ok() const { return ok_; }
+    bool ok() const { return loaded_.ok(); }
 
 private:
-    fs::path dir_;
-    Ready ready_;
-    bool ok_ = false;
+    printengine::bench::LoadedEngine loaded_;
 };
 
 void composeLabels(benchmark::State& st, int counterSlot)

@@ -1,5 +1,6 @@
 #include "composition.h"
 
+#include "barcode_call.h"
 #include "common/yvlib.h"
 #include "composed_values.h"
 #include "computed.h"
@@ -24,9 +25,6 @@ using namespace labelformat;
 
 constexpr std::uint16_t kCombineRecordOf2d = 74;  // a 2-D symbol combining five items
 constexpr std::uint32_t kCaptionFlag = 0x10;
-constexpr std::uint8_t kGs1_128 = 12, kCode128 = 8;
-constexpr std::size_t kBarcodeRecord = 64;
-constexpr std::size_t kSymbologyAt = 16, kBarcodeLengthAt = 24, kExtraPartAt = 32;
 constexpr std::size_t kCombineItems = 5, kSymbolItems = 24, kMostIdentifier = 4;
 constexpr std::uint8_t kUnpaddedItem = 0x20;
 constexpr std::size_t kReturnNameAt = 2;
@@ -445,25 +443,9 @@ void ComposeUnitNoFnV()
 
 void EncodeBarcodeValueFnV(std::size_t row)
 {
-    const char* composed = GetObjDataFnPCH(row);
-    char* value = objectValue(row);
-    if (!composed || !value || composed == value) return;
-    const std::uint16_t n = entryAt(row).dataLength;
-    const std::size_t length = strnlen(composed, n);
-    std::memmove(value, composed, length);
-    value[length] = '\0';
-
-    const RecordView r = recordAt(row);
-    std::array<unsigned char, kBarcodeRecord> copy{};
-    std::memcpy(copy.data(), r.bytes().data(), std::min<std::size_t>(r.size(), copy.size()));
-    std::string text(value, length);
-    copy[kBarcodeLengthAt] = static_cast<unsigned char>(length & 0xFF);
-    copy[kBarcodeLengthAt + 1] = static_cast<unsigned char>(length >> 8);
-    const std::uint8_t symbology = r.u8(kSymbologyAt);
-    if (symbology == kGs1_128) InsertFnc1FnV(copy.data(), text, gs1Map(row));
-    const bool extra = symbology == kGs1_128 || symbology == kCode128;
-    const std::string part = extra ? r.text(r.u16(kExtraPartAt), r.size()) : std::string();
-    DrawBarcodeFnSW(nullptr, copy.data(), text.c_str(), extra ? part.c_str() : nullptr);
+    if (GetObjDataFnPCH(row) == objectValue(row)) return;
+    const std::optional<BarcodeCall> call = prepareBarcodeCall(row);
+    if (call) DrawBarcodeFnSW(nullptr, const_cast<char*>(call->record.data()), call->text.c_str(), call->extraOrNull());
 }
 
 }  // namespace printengine

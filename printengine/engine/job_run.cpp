@@ -9,6 +9,7 @@
 #include "print_data.h"
 #include "print_lock.h"
 #include "print_window.h"
+#include "render.h"
 #include "settings.h"
 #include "state.h"
 #include "surface.h"
@@ -44,24 +45,6 @@ EngineState& s()
 {
     return state();
 }
-
-std::int16_t composeOnly(int firstLabel, int)
-{
-    // Until rendering draws, the label goes out blank, at its size.
-    const int composed = ComposeLabelDataFnSW(firstLabel);
-    const labelformat::FmtHeader& h = s().format.file.header;
-    if (!s().hLabelBmp)
-        SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
-    PaintSheetBackgroundFnSW();
-    return static_cast<std::int16_t>(composed);
-}
-
-int neverEmpty()
-{
-    return 0;
-}
-
-constexpr JobSteps kStandIns{composeOnly, neverEmpty};
 
 // The inserted-label object: named by an index above 0, of kind 31.
 const FmtObjectEntry* insertedEntry()
@@ -366,17 +349,6 @@ bool refusedForNow()
 
 }  // namespace
 
-JobSteps& jobSteps()
-{
-    static JobSteps steps = kStandIns;
-    return steps;
-}
-
-void resetJobSteps()
-{
-    jobSteps() = kStandIns;
-}
-
 std::int16_t GetInsertCountFnSW()
 {
     const EngineState& e = s();
@@ -405,11 +377,11 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
     const std::uint16_t type = e.printData.type;
     std::int32_t result = 0;
     if (type < 128 || type > 255 || type == kRasterType) {
-        if (jobSteps().composeAndDraw(firstLabel, type < 128 ? 1 : 0) == -1) {
+        if (ComposeAndDrawFnSW(firstLabel, type < 128 ? 1 : 0) == -1) {
             // Nothing of a label whose composition failed goes out, and the
             // job says it failed.
             e.StopReqBL = 1;
-        } else if (jobSteps().labelEmpty() != 0) {
+        } else if (IsLabelEmptyFnB() != 0) {
             e.RemainNumUW = 0;
             result = count;
         } else if (PrintWithRetryFnSW(count, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1) {
@@ -427,10 +399,20 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
     return result;
 }
 
-std::uint16_t PrintLabelSetFnUW()
+// A print pass draws at the printer's own resolution and unturned: the
+// surface is sized again for it (kept when it already fits).
+void startPrintPass()
 {
     EngineState& e = s();
     e.FmtKindFlagDW |= kPrintPassBit;
+    const labelformat::FmtHeader& h = e.format.file.header;
+    SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
+}
+
+std::uint16_t PrintLabelSetFnUW()
+{
+    EngineState& e = s();
+    startPrintPass();
     SelectMainPartFnV();
     const bool oneByOne = PrintsLabelByLabelFnBL();
     bprd_ShowRemainNum(static_cast<std::uint16_t>(oneByOne ? e.RemainNumUW : e.SetNumUW * e.RemainNumUW), false);
@@ -447,7 +429,7 @@ std::uint16_t PrintLabelSetFnUW()
 std::uint16_t PrintInsertLabelsFnUW(std::uint16_t count)
 {
     EngineState& e = s();
-    e.FmtKindFlagDW |= kPrintPassBit;
+    startPrintPass();
     SelectInsertPartFnSW();
     if (count == 0) count = static_cast<std::uint16_t>(std::max<std::int16_t>(GetInsertCountFnSW(), 0));
     e.RemainNumUW = count;

@@ -10,19 +10,6 @@ namespace printengine {
 inline constexpr std::uint16_t kMsgQuantityTooLarge = 40107;
 inline constexpr std::uint16_t kMostLabelsPerRun = 65535;
 
-// The steps of one label that rendering owns: composing and drawing it
-// onto the surface (0 or -1), and whether nothing of it would print.
-struct JobSteps {
-    std::int16_t (*composeAndDraw)(int firstLabel, int rasterFlag);  // ComposeAndDrawFnSW
-    int (*labelEmpty)();                                             // IsLabelEmptyFnB: 1 empty
-};
-
-// The steps in use; a renderer or a test replaces them.
-JobSteps& jobSteps();
-// Puts the stand-ins back: compose only, the surface left as it is, and
-// no label ever empty.
-void resetJobSteps();
-
 // The body of YvPrintLabel: the spool replayed, one job, 0 or -1.
 std::int32_t PrintLabelFnSL();
 // The body of YvGetDELImage: the job with its raster request.

@@ -2,9 +2,11 @@
 
 #include "common/yvlib.h"
 #include "conditions.h"
+#include "dispatch.h"
 #include "later_steps.h"
 #include "plugin_host.h"
 #include "print_lock.h"
+#include "render.h"
 #include "state.h"
 #include "surface.h"
 
@@ -46,6 +48,8 @@ void engineLoad()
     s.printData.type = kNoPrinterType;
     s.printData.printerNo = 0;
     laterSteps().jobRecord->create();
+    // Driver plug-ins draw the label through the engine between their pages.
+    setDrawLabelCallback(&DrawLabelCallback);
 }
 
 void engineUnload()

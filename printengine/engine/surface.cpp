@@ -126,7 +126,7 @@ unsigned displayTurns()
 }
 
 // What a quarter turn does to each kind of record besides moving it.
-enum class Turn { Barcode, Shape, Image, Polygon, Unchanged, Text };
+enum class Turn { Barcode, Shape, Arc, Image, Polygon, Unchanged, Text };
 
 Turn turnOf(std::uint16_t kind)
 {
@@ -136,7 +136,7 @@ Turn turnOf(std::uint16_t kind)
     };
     static constexpr Row kRows[] = {
         {2, Turn::Barcode},    {20, Turn::Barcode},   {21, Turn::Barcode},   {26, Turn::Barcode},
-        {3, Turn::Shape},      {15, Turn::Shape},     {17, Turn::Shape},     {6, Turn::Image},
+        {3, Turn::Shape},      {15, Turn::Arc},       {17, Turn::Arc},       {6, Turn::Image},
         {18, Turn::Polygon},   {14, Turn::Unchanged}, {16, Turn::Unchanged}, {22, Turn::Unchanged},
         {23, Turn::Unchanged}, {24, Turn::Unchanged}, {25, Turn::Unchanged},
     };
@@ -166,13 +166,18 @@ void turnRotationWord(labelformat::Record& r, std::size_t at)
     r.setU16(at, static_cast<std::uint16_t>((r.u16(at) + 1) & 3));
 }
 
-// Boxes, lines and circles: the extent turns with the place, and a
-// circle's arc keeps its sweep from its turned start.
+// Boxes, lines and circles: the extent turns with the place.
 void turnShape(labelformat::Record& r)
 {
     const std::int16_t width = r.i16(8), height = r.i16(10);
     r.setI16(8, height);
     r.setI16(10, static_cast<std::int16_t>(-width));
+}
+
+// A circle's arc keeps its sweep from its turned start (lines carry the
+// same two words). Not a box's: there the first word is its corner radius.
+void turnArc(labelformat::Record& r)
+{
     const int start = r.i16(16), sweep = r.i16(18) - start;
     int newStart = (start + 2700) % 3600;
     if (sweep < 0 && newStart + sweep < 0) newStart += 3600;
@@ -193,6 +198,10 @@ void turnOnce(Turn turn, labelformat::Record& r, std::span<std::int16_t> vertice
             break;
         case Turn::Shape:
             turnShape(r);
+            break;
+        case Turn::Arc:
+            turnShape(r);
+            turnArc(r);
             break;
         case Turn::Image: {
             turnRotationWord(r, 20);

@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "labelformat/kinds.h"
 #include "state.h"
+#include "surface.h"
 
 #include <cstring>
 
@@ -167,6 +168,9 @@ int PrepareValueBuffersFnSW()
 {
     EngineState& s = state();
     s.FmtKindFlagDW = 0;
+    // The drawing surface comes with the label's size, kept while it stays.
+    const labelformat::FmtHeader& h = s.format.file.header;
+    SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
     s.format.values = ValuePool{};
     std::uint32_t kinds = 0;
     if (!Filler(s.format.file, s.format.values).run(kinds)) {

@@ -1,0 +1,268 @@
+#include "painters.h"
+
+#include "barcode_call.h"
+#include "common/yvlib.h"
+#include "composed_values.h"
+#include "draw/barcode_draw.h"
+#include "draw/bitmap.h"
+#include "draw/symbols.h"
+#include "draw/yvdrw.h"
+#include "state.h"
+#include "surface.h"
+#include "value_pool.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace printengine {
+namespace gdi = platform::gdi;
+namespace {
+
+using namespace labelformat;
+
+constexpr std::size_t kTextRecord = 128, kShapeRecord = 64, kImageRecord = 32, kCaptionPart = 128;
+constexpr std::size_t kCharCountAt = 66, kSymbolLengthAt = 24, kVertexCountAt = 16, kVerticesAt = 64;
+constexpr std::uint32_t kCaptionFlag = 0x10;
+constexpr std::uint32_t kDoubleByteSample = 0x20;              // entry flags: the sample data is double-byte
+constexpr std::uint32_t kTextV2 = 0x10000, kTextV1 = 0x20000;  // format flags: renderer generation
+
+// A record copy of size bytes (zero beyond what the format holds), moved
+// by the drawing origin.
+std::string movedCopy(std::size_t row, std::size_t size)
+{
+    const RecordView r = recordAt(row);
+    std::string copy(size, '\0');
+    std::memcpy(copy.data(), r.bytes().data(), std::min<std::size_t>(r.size(), size));
+    const FmtHeader& h = state().format.file.header;
+    Record moved(copy, 0, static_cast<std::uint32_t>(size));
+    moved.setI16(4, static_cast<std::int16_t>(moved.i16(4) + h.leftMargin));
+    moved.setI16(6, static_cast<std::int16_t>(moved.i16(6) + h.topMargin));
+    return copy;
+}
+
+void turnForDisplay(std::size_t row, std::string& copy, std::span<std::int16_t> vertices = {})
+{
+    Record r(copy, 0, static_cast<std::uint32_t>(copy.size()));
+    RotateObjForDisplayFnV(entryAt(row).kind(), r, vertices);
+}
+
+// The drawing library takes its records as its own structures; the copy
+// is laid out alike, byte for byte.
+template <class Rec>
+Rec as(const std::string& copy)
+{
+    static_assert(std::is_trivially_copyable_v<Rec>);
+    Rec rec{};
+    std::memcpy(&rec, copy.data(), std::min(copy.size(), sizeof rec));
+    return rec;
+}
+
+std::string valueString(std::size_t row)
+{
+    return std::string(valueText(row));
+}
+
+bool printBit(std::size_t row)
+{
+    return (entryAt(row).flags & kEntryDrawn) != 0;
+}
+
+// A 2-D symbol: nothing for an empty value or a record without data
+// length; else the copy with the value's length, placed and turned.
+template <class Draw>
+int drawSymbol(std::size_t row, Draw draw)
+{
+    if (valueEmpty(row) || recordAt(row).u16(kSymbolLengthAt) == 0) return 0;
+    const std::string value = valueString(row);
+    std::string copy = movedCopy(row, kBarcodeRecord);
+    Record(copy, 0, kBarcodeRecord).setU16(kSymbolLengthAt, static_cast<std::uint16_t>(value.size()));
+    turnForDisplay(row, copy);
+    return draw(reinterpret_cast<unsigned char*>(copy.data()), value.c_str());
+}
+
+// A line's or circle's caption part, empty unless the record has one.
+LineCaptionRec captionOf(std::size_t row)
+{
+    std::string part(kCaptionPart, '\0');
+    const RecordView r = recordAt(row);
+    if (r.u32(0) & kCaptionFlag) {
+        const std::size_t have =
+            r.size() > kShapeRecord ? std::min<std::size_t>(r.size() - kShapeRecord, kCaptionPart) : 0;
+        std::memcpy(part.data(), r.bytes().data() + kShapeRecord, have);
+    }
+    return as<LineCaptionRec>(part);
+}
+
+// A polygon's vertices, as many as the count says and the record holds,
+// each moved by the origin.
+std::vector<std::int16_t> verticesOf(std::size_t row)
+{
+    const RecordView r = recordAt(row);
+    const std::size_t room = r.size() > kVerticesAt ? (r.size() - kVerticesAt) / 4 : 0;
+    const std::size_t count = std::min<std::size_t>(r.u16(kVertexCountAt), room);
+    const FmtHeader& h = state().format.file.header;
+    std::vector<std::int16_t> points(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        points[2 * i] = static_cast<std::int16_t>(r.i16(kVerticesAt + 4 * i) + h.leftMargin);
+        points[2 * i + 1] = static_cast<std::int16_t>(r.i16(kVerticesAt + 4 * i + 2) + h.topMargin);
+    }
+    return points;
+}
+
+using Painter = int (*)(gdi::HDC dc, std::size_t row, int raster);
+
+int text(gdi::HDC dc, std::size_t row, int)
+{
+    return DrawTextObjFnSW(dc, row);
+}
+int image(gdi::HDC dc, std::size_t row, int)
+{
+    return DrawImageObjFnSW(dc, row, 0);
+}
+int barcode(gdi::HDC dc, std::size_t row, int)
+{
+    return DrawBarcodeObjFnSW(dc, row);
+}
+int qrCode(gdi::HDC dc, std::size_t row, int)
+{
+    return DrawQrCodeObjFnSW(dc, row);
+}
+int pdfCode(gdi::HDC dc, std::size_t row, int)
+{
+    return DrawPdfCodeObjFnSW(dc, row);
+}
+int dataMatrix(gdi::HDC dc, std::size_t row, int)
+{
+    return DrawDataMatrixObjFnSW(dc, row);
+}
+int shape(gdi::HDC dc, std::size_t row, int raster)
+{
+    return DrawShapeObjFnSW(dc, row, raster, 0);
+}
+int nothing(gdi::HDC, std::size_t, int)
+{
+    return 0;
+}
+
+// By kind code: every kind not named draws its value as text.
+constexpr std::array<Painter, 32> kPainters = [] {
+    std::array<Painter, 32> p{};
+    p.fill(&text);
+    p[kKindBarcode] = &barcode;
+    p[kKindBox] = p[kKindLine] = p[kKindCircle] = p[kKindPolygon] = &shape;
+    p[kKindImage] = &image;
+    p[kKindQrCode] = &qrCode;
+    p[kKindPdf417] = &pdfCode;
+    p[kKindDataMatrix] = &dataMatrix;
+    p[kKindSubLabel] = p[kKindRepeat] = p[kKindItemJump] = &nothing;
+    return p;
+}();
+
+}  // namespace
+
+std::optional<BarcodeCall> prepareBarcodeCall(std::size_t row)
+{
+    const char* composed = GetObjDataFnPCH(row);
+    char* value = objectValue(row);
+    if (!composed || !value) return std::nullopt;
+    const std::size_t length = strnlen(composed, entryAt(row).dataLength);
+    std::memmove(value, composed, length);
+    value[length] = '\0';
+
+    BarcodeCall call;
+    call.record = movedCopy(row, kBarcodeRecord);
+    call.text.assign(value, length);
+    Record(call.record, 0, kBarcodeRecord).setU16(kBarcodeLengthAt, static_cast<std::uint16_t>(length));
+    const RecordView r = recordAt(row);
+    const std::uint8_t symbology = r.u8(kSymbologyAt);
+    if (symbology == kGs1_128)
+        InsertFnc1FnV(reinterpret_cast<unsigned char*>(call.record.data()), call.text, gs1Map(row));
+    if (symbology == kGs1_128 || symbology == kCode128) call.extra = r.text(r.u16(kExtraPartAt), r.size());
+    return call;
+}
+
+int DrawTextObjFnSW(gdi::HDC dc, std::size_t row)
+{
+    if (valueEmpty(row) || recordAt(row).u16(kCharCountAt) == 0) return 0;
+    std::string copy = movedCopy(row, kTextRecord);
+    turnForDisplay(row, copy);
+    TextObjectRec rec = as<TextObjectRec>(copy);
+    const std::string value = valueString(row);
+    const FmtObjectEntry& e = entryAt(row);
+    const std::uint32_t formatFlags = state().format.file.header.formatFlags;
+    const int doubleByte = (e.flags & kDoubleByteSample) ? 1 : 0;
+    if (formatFlags & kTextV2) return DrawStringFnSW_V2(dc, &rec, value.c_str(), 0, doubleByte);
+    if (formatFlags & kTextV1) return DrawStringFnSW_V1(dc, &rec, value.c_str(), 0, doubleByte);
+    // Dates and periods are never fixed texts: their value is the moment's.
+    const bool datelike = e.kind() == kKindDateTime || e.kind() == kKindPeriod;
+    const int fixed = !datelike && e.source() == kSourceFixed ? 1 : 0;
+    return DrawStringFnSW(dc, &rec, value.c_str(), fixed, e.flags);
+}
+
+int DrawImageObjFnSW(gdi::HDC dc, std::size_t row, int)
+{
+    if (valueEmpty(row)) return 0;
+    std::string copy = movedCopy(row, kImageRecord);
+    turnForDisplay(row, copy);
+    ImageObjectRec rec = as<ImageObjectRec>(copy);
+    return DrawImageFnSW(dc, &rec, valueString(row).c_str(), 0);
+}
+
+int DrawBarcodeObjFnSW(gdi::HDC dc, std::size_t row)
+{
+    const char* composed = GetObjDataFnPCH(row);
+    if (!composed || IsEmptyStrFnB(composed, static_cast<int>(strnlen(composed, entryAt(row).dataLength)))) return 0;
+    std::optional<BarcodeCall> call = prepareBarcodeCall(row);
+    if (!call) return 0;
+    turnForDisplay(row, call->record);
+    return DrawBarcodeFnSW(dc, call->record.data(), call->text.c_str(), call->extraOrNull());
+}
+
+int DrawQrCodeObjFnSW(gdi::HDC dc, std::size_t row)
+{
+    return drawSymbol(row, [&](unsigned char* rec, const char* value) { return DrawQrCodeFnSW(dc, rec, value); });
+}
+
+int DrawPdfCodeObjFnSW(gdi::HDC dc, std::size_t row)
+{
+    return drawSymbol(row, [&](unsigned char* rec, const char* value) { return DrawPdfCodeFnSW(dc, rec, value); });
+}
+
+int DrawDataMatrixObjFnSW(gdi::HDC dc, std::size_t row)
+{
+    const std::uint32_t charType = entryAt(row).flags & kEntryCharTypeMask;
+    return drawSymbol(
+        row, [&](unsigned char* rec, const char* value) { return DrawDataMatrixFnSW(dc, rec, value, charType); });
+}
+
+int DrawShapeObjFnSW(gdi::HDC dc, std::size_t row, int raster, int)
+{
+    const std::uint8_t kind = entryAt(row).kind();
+    std::string copy = movedCopy(row, kShapeRecord);
+    const int printed = printBit(row) ? 1 : 0;
+    if (kind == kKindPolygon) {
+        std::vector<std::int16_t> vertices = verticesOf(row);
+        turnForDisplay(row, copy, vertices);
+        ShapeObjectRec rec = as<ShapeObjectRec>(copy);
+        std::vector<YvPoint16> points(vertices.size() / 2);
+        for (std::size_t i = 0; i < points.size(); ++i) points[i] = {vertices[2 * i], vertices[2 * i + 1]};
+        return DrawPolygonFnSW(dc, &rec, points.data(), raster, 0, printed);
+    }
+    if (kind != kKindBox && kind != kKindLine && kind != kKindCircle) return 0;
+    turnForDisplay(row, copy);
+    ShapeObjectRec rec = as<ShapeObjectRec>(copy);
+    const LineCaptionRec caption = captionOf(row);
+    const std::string value = valueString(row);
+    const auto draw = kind == kKindCircle ? &DrawCircleFnSW : &DrawLineBoxFnSW;
+    return draw(dc, &rec, &caption, value.c_str(), raster, 0, printed);
+}
+
+int PaintObjectFnSW(gdi::HDC dc, std::size_t row, int raster)
+{
+    return kPainters[entryAt(row).kind()](dc, row, raster);
+}
+
+}  // namespace printengine

@@ -1,0 +1,37 @@
+// Label rendering: the composed values of the current object range drawn
+// by one walk, into the engine's drawing surface or onto a device context
+// that a printer plug-in lends, with each object handed to its painter.
+#pragma once
+
+#include "labelformat/fmt.h"
+#include "platform/gdi/gdi.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace printengine {
+
+// Composes the label (firstLabel goes to composition) and draws it into
+// the surface; raster is 1 for printer types below 128. 0, or -1 when
+// composition failed or the label needs a multi-up sheet.
+int ComposeAndDrawFnSW(int firstLabel, int raster);
+// Draws the composed label into the surface at a position of the sheet: 0.
+int DrawLabelFnSW(int position, int raster);
+// The engine's YvPrDrawCallback: the label onto the plug-in's device
+// context, between its StartPage and EndPage. filter (a signed 16-bit
+// value): 1 nothing, 2 only fixed data, 3 only the other sources, any
+// other value everything. Always 0: it never asks the plug-in to cancel.
+std::int16_t DrawLabelCallback(void* dc, std::uint16_t position, void* filter);
+// 1 when nothing of the current range would be printed.
+int IsLabelEmptyFnB();
+// The top edge of a barcode-type object (0.1 mm), by its rotation.
+std::int32_t GetObjectTopY(std::size_t row);
+
+// Where a label of the sheet lies from the sheet's origin (0.1 mm), by
+// the format's rows, columns, gaps, margins and fill order.
+struct LabelPlace {
+    std::int32_t x = 0, y = 0;
+};
+LabelPlace labelPlaceOnSheet(const labelformat::FmtHeader& h, int position);
+
+}  // namespace printengine
