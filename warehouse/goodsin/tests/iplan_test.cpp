@@ -147,6 +147,76 @@ TEST_P(IPlan, ARefusedInsertLeavesNothingAndTheGridStillMarked)
     EXPECT_EQ(count("t_input"), "3");
 }
 
+TEST_P(IPlan, TheStatusEditorSetsASentLineBack)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    openCell(2, kStatusWord);
+    auto* status = control<QComboBox>("cmb_Status");
+    ASSERT_TRUE(status->isVisible());
+    ASSERT_EQ(status->count(), 2);
+    EXPECT_EQ(status->itemText(0), "0：未処理");
+    EXPECT_EQ(status->currentText(), "1：送信済") << "the line's status chosen";
+    status->setCurrentIndex(0);
+    status->activated(0);
+    QTest::keyClick(status, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(2, kStatusWord), "未処理");
+    EXPECT_EQ(kit::RowState(grid(), 2), kit::GridRowState::Changed);
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE orderno = 'IN-9' AND indexno = 2"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE orderno = 'IN-9' AND indexno = 1"), "0");
+}
+
+TEST_P(IPlan, AnOrderIsDeletedOnlyWhileNoLineHasLeftOpen)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    screen_->SCmd_DelOrd_Click();
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[0].text, "指定した伝票を削除します、よろしいですか？");
+    EXPECT_EQ(boxes_.shown()[1].text, "削除できません。");
+    EXPECT_EQ(count("t_input"), "2") << "line 2 is with a terminal";
+    EXPECT_EQ(grid().rows(), 4) << "the grid keeps the order";
+
+    db_->exec("UPDATE t_input SET status = '0' WHERE indexno = 2");
+    boxes_.then(Button::Yes);
+    screen_->SCmd_DelOrd_Click();
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(grid().rows(), 1) << "only the header row is left";
+    EXPECT_FALSE(control<QPushButton>("SCmd_DelOrd")->isEnabled());
+}
+
+TEST_P(IPlan, DeletedRowsAreWrittenOnlyWhenStoredAndOpen)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    typeLine("P3", "1");
+    ASSERT_EQ(grid().textMatrix(3, kLine), "3");
+    // Meanwhile another office PC stores line 3 of the same order.
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,item_code,item_type,status,procflag,typeflag,lotno) "
+        "VALUES ('IN-9',3,'P1','','0','1','0','')");
+    grid().clearSelection();
+    for (int r : {1, 2, 3}) grid().setSelected(r, true);
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Del_Click();
+    EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Deleted);
+    EXPECT_TRUE(grid().rowHidden(1));
+    EXPECT_EQ(kit::RowState(grid(), 2), kit::GridRowState::Unchanged) << "a sent line stays";
+    EXPECT_FALSE(grid().rowHidden(2));
+    EXPECT_EQ(grid().textMatrix(2, kNo), "1") << "the shown lines numbered again";
+    EXPECT_EQ(kit::RowState(grid(), 3), kit::GridRowState::NewDeleted);
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(firstColumn("SELECT item_code FROM t_input WHERE orderno = 'IN-9' ORDER BY indexno"),
+              (std::vector<std::string>{"P1", "P1"}))
+        << "line 1 went; the other PC's line 3 was never asked to go";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 struct TextCase {
