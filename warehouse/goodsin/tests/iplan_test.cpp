@@ -217,6 +217,31 @@ TEST_P(IPlan, DeletedRowsAreWrittenOnlyWhenStoredAndOpen)
         << "line 1 went; the other PC's line 3 was never asked to go";
 }
 
+TEST_P(IPlan, ACodeNotInTheListEmptiesTheEntryRowButWarnsOnALine)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+    openCell(3, kCode);
+    QTest::keyClicks(codes->lineEdit(), "ZZ");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(boxes_.shown().empty()) << "silently on the entry row";
+    EXPECT_EQ(grid().textMatrix(3, kCode), "");
+    EXPECT_FALSE(codes->isVisible());
+    EXPECT_EQ(grid().rows(), 4) << "no line was added";
+
+    boxes_.then(Button::Ok);
+    openCell(1, kCode);
+    codes->lineEdit()->selectAll();
+    QTest::keyClicks(codes->lineEdit(), "ZZ");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "部品データが存在していないので、登録してください。");
+    EXPECT_EQ(grid().textMatrix(1, kCode), "P2") << "the line keeps its part";
+    EXPECT_TRUE(codes->isVisible()) << "the editor is back on the cell";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 struct TextCase {
