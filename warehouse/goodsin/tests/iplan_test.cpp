@@ -122,6 +122,7 @@ TEST_P(IPlan, ANewOrderTypedThroughTheEditorsIsSavedWithNumbersFromTheDatabase)
     EXPECT_EQ(rows[1], (std::vector<std::string>{"3", "P1", "", "0", "1", "3"}));
     EXPECT_EQ(rows[2], (std::vector<std::string>{"4", "P3", "", "0", "0", "7"}));
     EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【修正】") << "reloaded";
+    EXPECT_EQ(grid().rows(), 5) << "the three lines and the entry row";
     EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled());
 }
 
