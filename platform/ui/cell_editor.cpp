@@ -21,12 +21,8 @@ CellEditorHost::CellEditorHost(FlexGrid& grid, QWidget& editor) : QObject(&grid)
     // An editable list types into its own line box, which sees the keys.
     if (auto* combo = qobject_cast<QComboBox*>(&editor); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(this);
-    auto follow = [this] {
-        if (isOpen()) place();
-    };
-    connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
-    connect(grid.horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
-    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, follow);
+    connect(&grid, &FlexGrid::afterScroll, this, &CellEditorHost::follow);
+    connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, &CellEditorHost::follow);
 }
 
 CellEditorHost::~CellEditorHost() = default;
@@ -41,6 +37,7 @@ void CellEditorHost::open(int row, int col)
     if (!editor_) return;
     row_ = row;
     col_ = col;
+    active_ = true;
     grid_.setCurrentIndex(grid_.gridModel().index(row - 1, col));
     // The cell's place is current only once the grid has scrolled to it.
     grid_.scrollTo(grid_.gridModel().index(row - 1, col));
@@ -52,7 +49,35 @@ void CellEditorHost::open(int row, int col)
 
 void CellEditorHost::hide()
 {
-    if (editor_) editor_->hide();
+    active_ = false;
+    if (!editor_) return;
+    // A focused editor that hides would make the grid move its current
+    // cell on, as Tab does: the grid takes the focus first, which ends
+    // nothing.
+    ReentryGuard parking(parking_);
+    if (focusStaysInside()) grid_.setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+}
+
+void CellEditorHost::follow()
+{
+    // While the handler runs it decides where the editor goes.
+    if (!active_ || !editor_ || ending_) return;
+    if (!grid_.cellVisible(row_, col_)) {
+        // The keys go to the grid meanwhile. The focus moves there before
+        // the editor hides (a hidden focus widget would make the grid move
+        // its current cell on, as Tab does), and that move ends nothing.
+        ReentryGuard parking(parking_);
+        if (focusStaysInside()) grid_.setFocus(Qt::OtherFocusReason);
+        editor_->hide();
+        return;
+    }
+    place();
+    if (editor_->isVisible()) return;
+    const bool gridHadFocus = grid_.hasFocus();
+    editor_->show();
+    editor_->raise();
+    if (gridHadFocus) editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void CellEditorHost::place()
@@ -75,6 +100,8 @@ void CellEditorHost::end(EditEnd how)
     ReentryGuard guard(ending_);
     if (!guard || !isOpen()) return;
     if (handler_) handler_(how);
+    // A handler that left the editor hidden has ended the edit.
+    if (editor_ && !editor_->isVisible()) active_ = false;
 }
 
 bool CellEditorHost::eventFilter(QObject*, QEvent* event)
@@ -90,7 +117,7 @@ bool CellEditorHost::eventFilter(QObject*, QEvent* event)
             end(EditEnd::Escape);
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && !parking_) {
         // A list's own drop-down, a move between the list and its line box,
         // another program's window and a window that is going (the focus
         // goes nowhere) keep the edit as it is: only a move to another

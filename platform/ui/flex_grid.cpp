@@ -154,10 +154,12 @@ void FlexGridModel::setRows(int n)
     if (n > had) {
         if (tell) beginInsertRows({}, first, last);
         cells_.resize(static_cast<std::size_t>(n), emptyRow());
+        rowInfo_.resize(static_cast<std::size_t>(n));
         if (tell) endInsertRows();
     } else {
         if (tell) beginRemoveRows({}, first, last);
         cells_.resize(static_cast<std::size_t>(n));
+        rowInfo_.resize(static_cast<std::size_t>(n));
         if (tell) endRemoveRows();
     }
     if (!bulk() && (had == 0 || n == 0)) emit headerDataChanged(Qt::Horizontal, 0, std::max(0, cols() - 1));
@@ -188,6 +190,7 @@ void FlexGridModel::insertGridRow(int row)
     if (rows() == 0) setRows(1);
     if (!bulk()) beginInsertRows({}, row - 1, row - 1);
     cells_.insert(cells_.begin() + row, emptyRow());
+    rowInfo_.insert(rowInfo_.begin() + row, RowInfo{});
     if (!bulk()) endInsertRows();
 }
 
@@ -196,6 +199,7 @@ void FlexGridModel::removeGridRow(int row)
     if (row < 1 || row >= rows()) return;
     if (!bulk()) beginRemoveRows({}, row - 1, row - 1);
     cells_.erase(cells_.begin() + row);
+    rowInfo_.erase(rowInfo_.begin() + row);
     if (!bulk()) endRemoveRows();
 }
 
@@ -240,6 +244,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     model_->setRows(1);
     model_->setCols(2);
     connect(model_, &QAbstractItemModel::modelReset, this, &FlexGrid::applyColumns);
+    // A reset forgets the view's hidden rows; the model keeps them.
+    connect(model_, &QAbstractItemModel::modelReset, this, &FlexGrid::applyRows);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FlexGrid::noteSelection);
     connect(model_, &QAbstractItemModel::columnsInserted, this, &FlexGrid::applyColumns);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!applying_ && section < cols() && size > 0) model_->column(section).widthTwips = twipsFromPixels(size);
@@ -335,16 +342,22 @@ VbColor FlexGrid::selectionForeColor(int row) const
     return selectionForeColumn_ < 0 || own == kNoColor ? model_->style().foreColorSel : own;
 }
 
-void FlexGrid::setFrozenFirstColumn(bool on)
+void FlexGrid::setFrozenCols(int n)
 {
-    if (on == frozenFirstColumn()) return;
-    if (!on) {
+    n = std::max(0, n);
+    if (n == frozenCols_) return;
+    frozenCols_ = n;
+    if (n == 0) {
         delete frozen_;
         frozen_ = nullptr;
         return;
     }
-    // A second view over the same cells and selection, laid over column 0
-    // and scrolled up and down with the grid, never sideways.
+    if (frozen_) {
+        placeFrozen();
+        return;
+    }
+    // A second view over the same cells and selection, laid over the
+    // leading columns and scrolled up and down with the grid, never sideways.
     frozen_ = new QTableView(this);
     frozen_->setObjectName("frozenColumn");
     frozen_->setModel(model_);
@@ -367,9 +380,18 @@ void FlexGrid::setFrozenFirstColumn(bool on)
         frozen_->verticalScrollBar()->setValue(value);
     });
     applyColumns();
+    applyRows();
     applyPalette();
     frozen_->show();
     placeFrozen();
+}
+
+int FlexGrid::frozenWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < std::min(frozenCols_, cols()); ++c)
+        if (!colHidden(c)) width += columnWidth(c);
+    return width;
 }
 
 void FlexGrid::placeFrozen()
@@ -377,11 +399,82 @@ void FlexGrid::placeFrozen()
     if (!frozen_) return;
     frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-    for (int c = 0; c < cols(); ++c) frozen_->setColumnHidden(c, c != 0 || colHidden(0));
-    frozen_->setColumnWidth(0, columnWidth(0));
-    frozen_->setGeometry(frameWidth(), frameWidth(), colHidden(0) ? 0 : columnWidth(0),
+    for (int c = 0; c < cols(); ++c) {
+        frozen_->setColumnHidden(c, c >= frozenCols_ || colHidden(c));
+        if (c < frozenCols_) frozen_->setColumnWidth(c, columnWidth(c));
+    }
+    frozen_->setGeometry(frameWidth(), frameWidth(), frozenWidth(),
                          viewport()->height() + horizontalHeader()->height());
     frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+std::int64_t FlexGrid::rowData(int row) const
+{
+    return row >= 0 && row < rows() ? model_->rowInfo(row).data : 0;
+}
+
+void FlexGrid::setRowData(int row, std::int64_t data)
+{
+    if (row >= 0 && row < rows()) model_->rowInfo(row).data = data;
+}
+
+bool FlexGrid::rowHidden(int row) const
+{
+    return row >= 1 && row < rows() && model_->rowInfo(row).hidden;
+}
+
+void FlexGrid::setRowHidden(int row, bool hidden)
+{
+    if (row < 1 || row >= rows()) return;
+    model_->rowInfo(row).hidden = hidden;
+    QTableView::setRowHidden(row - 1, hidden);
+    if (frozen_) frozen_->setRowHidden(row - 1, hidden);
+}
+
+void FlexGrid::applyRows()
+{
+    for (int r = 1; r < rows(); ++r) {
+        const bool hidden = model_->rowInfo(r).hidden;
+        QTableView::setRowHidden(r - 1, hidden);
+        if (frozen_) frozen_->setRowHidden(r - 1, hidden);
+    }
+}
+
+int FlexGrid::topRow() const
+{
+    const int at = rowAt(0);
+    return at < 0 ? 0 : at + 1;
+}
+
+int FlexGrid::bottomRow() const
+{
+    const int at = rowAt(viewport()->height() - 1);
+    // Fewer rows than the view holds: the last row is the bottom one.
+    if (at < 0) return rows() > 1 && topRow() > 0 ? rows() - 1 : 0;
+    return at + 1;
+}
+
+int FlexGrid::leftCol() const
+{
+    const int at = columnAt(frozenWidth());
+    return at < 0 ? 0 : at;
+}
+
+int FlexGrid::rightCol() const
+{
+    const int at = columnAt(viewport()->width() - 1);
+    if (at < 0) return cols() > 0 && leftCol() >= 0 ? cols() - 1 : 0;
+    return at;
+}
+
+bool FlexGrid::cellVisible(int row, int col) const
+{
+    if (row < 1 || row >= rows() || col < 0 || col >= cols() || rowHidden(row) || colHidden(col)) return false;
+    const QRect cell = cellRect(row, col);
+    const QRect view = viewport()->rect();
+    // A frozen column is always in view: only its row counts.
+    if (col < frozenCols_) return cell.bottom() >= view.top() && cell.top() <= view.bottom();
+    return cell.intersects(view.adjusted(frozenWidth(), 0, 0, 0));
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* event)
@@ -394,6 +487,7 @@ void FlexGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
     if (frozen_) frozen_->viewport()->update();
+    emit afterScroll(topRow(), bottomRow(), leftCol(), rightCol());
 }
 
 int FlexGrid::colWidth(int col) const
@@ -503,6 +597,32 @@ std::vector<int> FlexGrid::selectedRows() const
     for (const QModelIndex& i : selectionModel()->selectedRows(0)) out.push_back(i.row() + 1);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::vector<int> FlexGrid::selectedRowsInOrder() const
+{
+    std::vector<int> out;
+    for (const QPersistentModelIndex& i : selectionOrder_)
+        if (i.isValid() && isSelected(i.row() + 1) && std::find(out.begin(), out.end(), i.row() + 1) == out.end())
+            out.push_back(i.row() + 1);
+    // Rows the order never heard of (selected while a reset ran) come last.
+    for (int r : selectedRows())
+        if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+    return out;
+}
+
+void FlexGrid::noteSelection(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    std::erase_if(selectionOrder_, [&](const QPersistentModelIndex& i) {
+        return !i.isValid() || (deselected.contains(i) && !selectionModel()->isSelected(i));
+    });
+    for (const QItemSelectionRange& range : selected)
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex at = model_->index(r, 0);
+            if (std::find(selectionOrder_.begin(), selectionOrder_.end(), at) == selectionOrder_.end())
+                selectionOrder_.emplace_back(at);
+        }
+    emit selChange();
 }
 
 void FlexGrid::addItem(std::string_view tabText, int row)

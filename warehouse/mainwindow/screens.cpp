@@ -1,5 +1,6 @@
 #include "warehouse/mainwindow/screens.h"
 
+#include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
 
@@ -23,6 +24,7 @@ QWidget* make(const ScreenContext& context)
 const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
     {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
+    {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()

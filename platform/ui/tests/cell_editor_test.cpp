@@ -1,6 +1,7 @@
 // The editor laid over a grid cell: where it lies, that it follows the
 // grid's scrolling, and that every way of leaving it ends the edit once.
 #include "platform/ui/cell_editor.h"
+#include "grid_window.h"
 #include "platform/ui/screen.h"
 
 #include <gtest/gtest.h>
@@ -13,31 +14,17 @@
 namespace platform::ui {
 namespace {
 
-class CellEditor : public ::testing::Test {
+class CellEditor : public GridWindow {
 protected:
     void SetUp() override
     {
-        auto* layout = new QVBoxLayout(&window);
-        grid = new FlexGrid(&window);
-        other = new QLineEdit(&window);
-        layout->addWidget(grid);
-        layout->addWidget(other);
-        grid->setCols(8);
-        grid->setRows(200);
-        for (int c = 0; c < 8; ++c) grid->setColWidth(c, 1500);
-        for (int r = 1; r < 200; ++r) grid->setCell(r, 3, std::to_string(r));
-        window.resize(500, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_NO_FATAL_FAILURE(Build(8, 200, 3, 500));
         host = new CellEditorHost(*grid, box);
         host->setHandler([this](EditEnd how) {
             ends.push_back(how);
             if (onEnd) onEnd();
         });
     }
-    QWidget window;
-    FlexGrid* grid = nullptr;
-    QLineEdit* other = nullptr;
     QLineEdit box;
     CellEditorHost* host = nullptr;
     std::vector<EditEnd> ends;

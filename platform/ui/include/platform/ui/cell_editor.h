@@ -1,7 +1,8 @@
 // An editor laid over one cell of a FlexGrid: a text box or a list that
 // the screen opens on a cell, that follows the cell when the grid scrolls
-// or a column is resized, and that ends once per Enter, Esc or loss of
-// focus. The end runs the screen's handler under a re-entry guard, so a
+// or a column is resized (hidden while the cell is out of view, back with
+// what was typed once it returns), and that ends once per Enter, Esc or
+// loss of focus. The end runs the screen's handler under a re-entry guard, so a
 // message box the handler shows (which takes the focus) cannot end the
 // same edit a second time.
 #pragma once
@@ -32,7 +33,10 @@ public:
     void open(int row, int col);
     // Hides the editor; nothing is ended.
     void hide();
+    // Shown on its cell.
     bool isOpen() const;
+    // Open, or only hidden because its cell scrolled out of view.
+    bool isActive() const { return active_; }
     int row() const { return row_; }
     int col() const { return col_; }
     QWidget& editor() const { return *editor_; }
@@ -44,6 +48,7 @@ protected:
 
 private:
     void place();
+    void follow();
     void end(EditEnd how);
     bool focusStaysInside() const;
 
@@ -52,6 +57,8 @@ private:
     Handler handler_;
     int row_ = 0, col_ = 0;
     bool ending_ = false;
+    bool active_ = false;
+    bool parking_ = false;  // hiding it without ending the edit
 };
 
 }  // namespace platform::ui

@@ -15,7 +15,9 @@
 #include "platform/ui/units.h"
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
 #include <QTableView>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,12 @@ public:
         VbColor back = kNoColor;
         bool checked = false;  // the tick of a tick column
     };
+    // What a screen keeps per row (a row state, say) and whether the row
+    // is hidden; both travel with the row when rows come and go.
+    struct RowInfo {
+        std::int64_t data = 0;
+        bool hidden = false;
+    };
     struct Column {
         int widthTwips = 1000;
         bool hidden = false;
@@ -80,6 +88,8 @@ public:
 
     bool valid(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols(); }
     const Cell& cell(int row, int col) const { return cells_[row][col]; }
+    RowInfo& rowInfo(int row) { return rowInfo_[row]; }
+    const RowInfo& rowInfo(int row) const { return rowInfo_[row]; }
     // Changes one cell and says so to the views unless a bulk change runs.
     template <class F>
     void change(int row, int col, F&& f)
@@ -108,6 +118,7 @@ private:
     QVariant background(int row, int col) const;
 
     std::vector<std::vector<Cell>> cells_;
+    std::vector<RowInfo> rowInfo_;  // one per row, beside cells_
     std::vector<Column> columns_;
     GridStyle style_;
     int bulk_ = 0;
@@ -143,9 +154,27 @@ public:
     void setCellChecked(int row, int col, bool checked);
     void setTickEditColumn(int col) { model_->setTickEditColumn(col); }
 
-    // Column 0 stays in view while the others scroll sideways.
-    void setFrozenFirstColumn(bool on);
-    bool frozenFirstColumn() const { return frozen_ != nullptr; }
+    // The leading columns 0 to n - 1 stay in view while the others scroll
+    // sideways (0: none).
+    void setFrozenCols(int n);
+    int frozenCols() const { return frozenCols_; }
+    void setFrozenFirstColumn(bool on) { setFrozenCols(on ? 1 : 0); }
+    bool frozenFirstColumn() const { return frozenCols_ > 0; }
+
+    // The screen's own value of a row (0 until set).
+    std::int64_t rowData(int row) const;
+    void setRowData(int row, std::int64_t data);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+
+    // The data rows and the scrolling columns in view, partly shown ones
+    // included (0 when none); a cell counts as visible when some of it is
+    // in view and not under the frozen columns.
+    int topRow() const;
+    int bottomRow() const;
+    int leftCol() const;
+    int rightCol() const;
+    bool cellVisible(int row, int col) const;
     // A selected cell's text takes the fore colour that the cell of this
     // column in the same row has (-1: the style's selection colour).
     void setSelectionForeColumn(int col);
@@ -174,6 +203,8 @@ public:
     bool isSelected(int row) const;
     void setSelected(int row, bool selected);
     std::vector<int> selectedRows() const;
+    // The same rows in the order the user selected them, the first first.
+    std::vector<int> selectedRowsInOrder() const;
     int selectedCount() const { return static_cast<int>(selectedRows().size()); }
 
     // A row of tab-separated texts, at the end or before row.
@@ -204,6 +235,10 @@ signals:
     void gotFocus();
     void lostFocus();
     void rowColChange();
+    // The set of selected rows changed.
+    void selChange();
+    // The grid scrolled; the rows and columns now in view.
+    void afterScroll(int topRow, int bottomRow, int leftCol, int rightCol);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -221,10 +256,15 @@ private:
     void applyColumns();
     void applyPalette();
     void placeFrozen();
+    void applyRows();
+    int frozenWidth() const;
+    void noteSelection(const QItemSelection& selected, const QItemSelection& deselected);
     QModelIndex indexOf(int row, int col) const;
 
     FlexGridModel* model_;  // a child, so that it outlives the view's teardown
     QTableView* frozen_ = nullptr;
+    int frozenCols_ = 0;
+    std::vector<QPersistentModelIndex> selectionOrder_;
     bool highlight_ = true;
     bool applying_ = false;
     int selectionForeColumn_ = -1;

@@ -1,0 +1,454 @@
+// The instruction screen's cell editing: which cells open, what each
+// editor offers, the checks of a typed value and the walk Enter takes.
+#include "iplan_tables.h"
+#include "platform/ui/cell_editor.h"
+#include "platform/ui/type_ahead_combo.h"
+#include "platform/vb.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/goodsin/input.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/text.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <charconv>
+
+namespace goodsin {
+
+namespace ui = platform::ui;
+using kit::EditorKind;
+using kit::GridRowState;
+
+namespace iplan {
+
+std::string HeaderLayout()
+{
+    const auto& s = frame::program().settings;
+    auto memo = [&](const char* key) { return s.text("MEMOSET", key); };
+    std::string layout = "^No.|^展開|<コード  |<型式 |<名称" + std::string(44, ' ') + "|>指示数|<" + memo("TXT_LOTNO") +
+                         "|^" + memo("TXT_SUP") + "|<" + memo("TXT_SUP") +
+                         "     |^倉庫  |^対象|^棚番   |^作業理由|<作業理由|^" + memo("PERIOD") + "  |^" +
+                         memo("GROUPNO");
+    for (int k = 1; k <= 4; ++k) layout += "|<" + kit::NumberedMemoWord("INPUTMEMO", k) + std::string(10, ' ');
+    layout += "|^混載|^明細番号|^状態|^追跡|^QM-740送信|^QM-740送信|^状態|^状態        |<QM-740送信";
+    return layout;
+}
+
+std::string ProcWord(const std::string& code)
+{
+    return code == "1" ? "する" : code == "0" ? "しない" : "";
+}
+
+std::array<const char*, 2> StatusItems(const std::string& code)
+{
+    if (code == "1") return {"0：未処理", "1：送信済"};
+    if (code == "4") return {"3：入庫済", "4：検品中"};
+    return {nullptr, nullptr};
+}
+
+namespace {
+
+// A plain decimal number with an optional sign and point, blanks around.
+std::optional<double> PlainNumber(const std::string& typed)
+{
+    const std::string t = platform::vb::Trim(typed);
+    if (t.empty()) return std::nullopt;
+    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            digit = true;
+        else if (t[i] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    return std::stod(t);
+}
+
+}  // namespace
+
+TextCheck CheckQuantity(const std::string& typed)
+{
+    if (platform::vb::Trim(typed).empty()) return {false, "", "0", ""};
+    const std::optional<double> n = PlainNumber(typed);
+    if (!n) return {true, kNotNumeric, "", ""};
+    if (*n > 99999999) return {true, kTooLarge, "", ""};
+    if (*n < 0) return {true, "", "", "0"};
+    return {false, "", kit::FormatQtyText(typed, 1, kit::kPartsQty), ""};
+}
+
+TextCheck CheckExpiry(const std::string& typed)
+{
+    std::string t = platform::vb::Trim(typed);
+    if (t.empty()) return {false, "", typed, ""};
+    if (!kit::NormalizeDateText(t, false)) return {true, "日付に不正な文字が含まれています！", "", typed};
+    return {false, "", t, ""};
+}
+
+}  // namespace iplan
+
+namespace {
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::vector<std::string> ResultLines()
+{
+    return frame::QueryResultLines(frame::program().paths.queryResultFile);
+}
+
+std::string Field(const std::string& text, int n)
+{
+    return frame::NthField(text, n, "\t");
+}
+
+}  // namespace
+
+bool Frm_IPlan::CellOpens(int row, int col) const
+{
+    const ui::FlexGrid& g = *grid();
+    if (row < 1 || row >= g.rows() || g.rowHidden(row)) return false;
+    const std::string status = platform::vb::Trim(g.textMatrix(row, kStatus));
+    if (col == kStatusWord) return status == "1" || status == "4";
+    if (kit::StatusNumber(status) != 0) return false;
+    if (lines_->IsNewEntryRow(row)) return col == kCode;
+    if (lines_->EditorOf(col) == EditorKind::None) return false;
+    if (!lines_->IsGroupHeadRow(row))
+        return col == kQty || col == kLot || col == kStock || col == kCell || col == kPeriod || col == kProcWord;
+    const bool tracked = g.textMatrix(row, kTrack) == "1";
+    if (tracked) return col != kCell && col != kProcWord;
+    return col != kLot;
+}
+
+void Frm_IPlan::OpenCurrentCell()
+{
+    const int row = grid()->row(), col = grid()->col();
+    if (row > 0 && col > 0 && CellOpens(row, col)) BeginCellEdit(row, col);
+}
+
+void Frm_IPlan::refillCodeList(const QString& typed)
+{
+    if (!codeHost_->isOpen() || codeHost_->col() != kCode || typed.toStdString() == LastCodeText) return;
+    const std::string stock = kit::SelectedComboCode(*kit::Control<QComboBox>(*this, "cmb_Stock"));
+    const int n = input_->GetItemCode(stock, typed.toStdString(), TargetTable, true);
+    if (n <= 0) return;
+    LastCodeText = typed.toStdString();
+    QStringList items;
+    for (const std::string& line : ResultLines())
+        items << qs(Field(line, 1) + std::string(kit::kComboColon) + Field(line, 2));
+    codeList_->replaceItems(items);
+}
+
+void Frm_IPlan::BeginCellEdit(int row, int col)
+{
+    ui::FlexGrid& g = *grid();
+    const std::string cell = g.textMatrix(row, col);
+    input_->Item_Code = g.textMatrix(row, kCode);
+    input_->Item_Type = g.textMatrix(row, kType);
+    input_->StockNo = g.textMatrix(row, kStock);
+    switch (lines_->EditorOf(col)) {
+        case EditorKind::CodeList:
+            LastCodeText = "\x01";  // any text refills the list
+            codeList_->setEditText(qs(cell));
+            refillCodeList(qs(cell));
+            EditChanged = false;
+            codeHost_->open(row, col);
+            codeList_->lineEdit()->selectAll();
+            return;
+        case EditorKind::Text:
+            text_->setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
+            text_->setText(qs(cell));
+            text_->selectAll();
+            EditChanged = false;
+            textHost_->open(row, col);
+            return;
+        case EditorKind::Status: {
+            status_->clear();
+            for (const char* item : iplan::StatusItems(platform::vb::Trim(g.textMatrix(row, kStatus))))
+                if (item) status_->addItem(item);
+            kit::FindComboItem(*status_, g.textMatrix(row, kNewStatus), true);
+            EditChanged = false;
+            statusHost_->open(row, col);
+            return;
+        }
+        case EditorKind::List:
+            break;
+        case EditorKind::None:
+            return;
+    }
+    list_->clear();
+    switch (col) {
+        case kType:
+            kit::FillComboFromResult(*list_, input_->GetItemType(), false, false, 0);
+            break;
+        case kSupName:
+            kit::FillComboFromResult(*list_, input_->GetSupply(), true, false, 0);
+            list_->insertItem(0, "");
+            break;
+        case kReasonName:
+            kit::FillComboFromResult(*list_, input_->GetReasonData(), true, false, 0);
+            list_->insertItem(0, "");
+            break;
+        case kStock:
+            kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, true, false, 0);
+            break;
+        case kCell:
+            kit::FillComboFromResult(*list_, input_->GetCellnoEx("", "").count, false, false, 0);
+            break;
+        case kProcWord:
+            for (const char* item : iplan::kProcItems) list_->addItem(item);
+            break;
+        default:
+            return;
+    }
+    const std::string shown = col == kSupName      ? g.textMatrix(row, kSupCode)
+                              : col == kReasonName ? g.textMatrix(row, kReasonCode)
+                              : col == kProcWord   ? g.textMatrix(row, kProc)
+                                                   : cell;
+    if (kit::FindComboItem(*list_, shown, false) >= 0)
+        kit::FindComboItem(*list_, shown, true);
+    else
+        list_->setCurrentIndex(-1);
+    EditChanged = false;
+    listHost_->open(row, col);
+}
+
+void Frm_IPlan::editEnded(Editor editor, ui::EditEnd how)
+{
+    ui::CellEditorHost& host = editor == Editor::Code   ? *codeHost_
+                               : editor == Editor::List ? *listHost_
+                               : editor == Editor::Text ? *textHost_
+                                                        : *statusHost_;
+    const int row = host.row(), col = host.col();
+    if (how == ui::EditEnd::Escape) {
+        host.hide();
+        EditChanged = false;
+        grid()->setFocus();
+        return;
+    }
+    if (editor == Editor::Status) {
+        host.hide();
+        if (EditChanged && status_->currentIndex() >= 0) {
+            lines_->MarkRowChanged(row);
+            button("SCmd_Confirm").setEnabled(true);
+            const std::string item = status_->currentText().toStdString();
+            grid()->setTextMatrix(row, kNewStatus, kit::ComboCode(item));
+            grid()->setTextMatrix(row, kStatusWord, kit::ComboName(item));
+        }
+        EditChanged = false;
+        grid()->setFocus();
+        return;
+    }
+    const std::string value = editor == Editor::Code   ? codeList_->currentText().toStdString()
+                              : editor == Editor::List ? list_->currentText().toStdString()
+                                                       : text_->text().toStdString();
+    // A choice for an empty cell is a change even without a click.
+    if (editor == Editor::List && grid()->textMatrix(row, col).empty() && !value.empty()) EditChanged = true;
+    if (EditChanged) {
+        lines_->MarkRowChanged(row);
+        button("SCmd_Confirm").setEnabled(true);
+        const bool refused = editor == Editor::Text ? CheckTextCell(row, col, value) : CheckComboCell(row, col, value);
+        if (refused) {
+            if (editor == Editor::Text) host.open(row, col);
+            return;
+        }
+    }
+    EditChanged = false;
+    host.hide();
+    grid()->setFocus();
+    if (how == ui::EditEnd::Enter) openNext(row, col);
+}
+
+bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
+{
+    ui::FlexGrid& g = *grid();
+    switch (col) {
+        case kCode: {
+            const std::string code = kit::ComboCode(text);
+            bool listed = false;
+            for (int i = 0; i < codeList_->count() && !listed; ++i)
+                listed = codeList_->itemText(i).toStdString() == text ||
+                         kit::ComboCode(codeList_->itemText(i).toStdString()) == code;
+            if (code.empty() || !listed) {
+                if (lines_->IsNewEntryRow(row)) {
+                    codeHost_->hide();
+                    g.setTextMatrix(row, kCode, "");
+                    g.setFocus();
+                } else {
+                    frame::WarningBox(iplan::kNoSuchPart);
+                    codeHost_->open(row, col);
+                }
+                UpdateDeleteButton();
+                return true;
+            }
+            takeItemCode(row, code);
+            break;
+        }
+        case kType:
+            g.setTextMatrix(row, kType, text);
+            break;
+        case kSupName:
+        case kReasonName: {
+            const int found = text.empty() ? -1 : kit::FindComboItem(*list_, text, false);
+            const std::string item = found >= 0 ? list_->itemText(found).toStdString() : std::string();
+            g.setTextMatrix(row, col - 1, kit::ComboCode(item));
+            g.setTextMatrix(row, col, kit::ComboName(item));
+            break;
+        }
+        case kStock:
+            g.setTextMatrix(row, kStock, kit::ComboCode(text));
+            break;
+        case kCell:
+            g.setTextMatrix(row, kCell, text);
+            break;
+        case kProcWord:
+            g.setTextMatrix(row, kProc, kit::ComboCode(text));
+            g.setTextMatrix(row, kProcWord, kit::ComboName(text));
+            break;
+        default:
+            break;
+    }
+    UpdateDeleteButton();
+    return false;
+}
+
+void Frm_IPlan::takeItemCode(int row, const std::string& code)
+{
+    ui::FlexGrid& g = *grid();
+    const bool entryRow = lines_->IsNewEntryRow(row);
+    g.setTextMatrix(row, kCode, code);
+    input_->Item_Code = code;
+    // The part's type: the only or first one of the code, so that the
+    // look-ups below and the saved line go by code and type.
+    input_->Item_Type.clear();
+    if (TargetTable == "t_item" && input_->GetItemType() > 0) {
+        const std::vector<std::string> types = ResultLines();
+        if (!types.empty()) input_->Item_Type = Field(types.front(), 1);
+    }
+    g.setTextMatrix(row, kType, input_->Item_Type);
+    g.setTextMatrix(row, kName, kit::ComboName(input_->GetItemName(TargetTable)));
+    if (TargetTable == "t_item") {
+        const std::string supplier = input_->GetSupplyData();
+        g.setTextMatrix(row, kSupCode, Field(supplier, 1));
+        g.setTextMatrix(row, kSupName, Field(supplier, 2));
+    }
+    g.setTextMatrix(row, kTrack, input_->GetTrackFlag());
+    std::string location = input_->GetStockData();
+    g.setTextMatrix(row, kStock, Field(location, 1));
+    g.setTextMatrix(row, kCell, Field(location, 2));
+    input_->StockNo = Field(location, 1);
+    input_->OrderNo = LoadedOrderNo();
+    input_->IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(row, kLine)));
+    const LocationChoice proposal = input_->GetDoubleCellno(true, true, "");
+    if (proposal.rules && proposal.rules->cellflag == 1 && !proposal.text.empty()) {
+        location = proposal.text;
+        g.setTextMatrix(row, kCell, Field(location, 1));
+    }
+    if (g.textMatrix(row, kTrack) != "1") {
+        g.setTextMatrix(row, kMix, Field(location, 3));
+        g.setTextMatrix(row, kProc, "1");
+        g.setTextMatrix(row, kProcWord, "する");
+        g.setTextMatrix(row, kProcLoaded, "1");
+    }
+    const int kind = std::max(0, kit::Control<QComboBox>(*this, "cmbPlanType")->currentIndex());
+    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
+    g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKinds[kind]);
+    if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
+    g.setTextMatrix(row, kNewStatus, "0");
+    g.setTextMatrix(row, kStatusWord, "未処理");
+    if (entryRow) lines_->AppendNewEntryRow();
+    int above = 0;
+    for (int r = row - 1; r >= 1 && above == 0; --r)
+        if (lines_->IsGroupHeadRow(r) && !g.rowHidden(r)) above = kit::ToLongOrZero(g.textMatrix(r, kNo));
+    g.setTextMatrix(row, kNo, std::to_string(above + 1));
+    const bool tracked = g.textMatrix(lines_->GetGroupHeadRow(row), kTrack) == "1";
+    g.setTextMatrix(row, kExpand, tracked ? "+" : "");
+    // The line keeps its own quantity: never the sum of its received lots,
+    // which each carry the whole line's quantity.
+    if (platform::vb::Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
+}
+
+bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
+{
+    ui::FlexGrid& g = *grid();
+    if (lines_->IsNewEntryRow(row)) return false;
+    const bool head = lines_->IsGroupHeadRow(row);
+    // A checked value: refused with its message, or taken on a head row (a
+    // further row of the line keeps the line's quantity and expiry).
+    auto take = [&](const iplan::TextCheck& c) {
+        if (c.refused) {
+            if (!c.message.empty()) frame::WarningBox(c.message);
+            if (!c.editorText.empty()) text_->setText(qs(c.editorText));
+            return true;
+        }
+        if (!head) return true;
+        g.setTextMatrix(row, col, c.value);
+        return false;
+    };
+    switch (col) {
+        case kQty:
+            return take(iplan::CheckQuantity(text));
+        case kPeriod:
+            return take(iplan::CheckExpiry(text));
+        case kLot: {
+            const std::string typed = platform::vb::Trim(text);
+            if (typed == g.cellData(row, kLot)) return false;
+            if (!typed.empty()) {
+                input_->OrderNo = LoadedOrderNo();
+                input_->IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(row, kLine)));
+                const int n = input_->GetLotD(false, 0);
+                for (const std::string& lot : n > 0 ? ResultLines() : std::vector<std::string>{})
+                    if (Field(lot, 2) == typed) {
+                        frame::WarningBox(kit::UserFieldCaption(iplan::kLotExists));
+                        return true;
+                    }
+            }
+            g.setTextMatrix(row, kLot, text);
+            g.setCellData(row, kLot, text);
+            return false;
+        }
+        case kMemo1:
+        case kMemo2:
+        case kMemo3:
+        case kMemo4:
+            g.setTextMatrix(row, col, text);
+            return false;
+        default:
+            return false;
+    }
+}
+
+int Frm_IPlan::NextShownMemoColumn(int from) const
+{
+    for (int c = from; c <= kMemo4; ++c)
+        if (!grid()->colHidden(c)) return c;
+    return kProcWord;
+}
+
+void Frm_IPlan::openNext(int row, int col)
+{
+    const kit::EditorStep* step = lines_->Step(col);
+    if (!step) return;
+    const bool head = lines_->IsGroupHeadRow(row);
+    int next = head ? step->nextOnHead : step->nextOnFurther;
+    if (next == kit::kScreenRule) next = NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1);
+    if (step->nextRow) {
+        ui::FlexGrid& g = *grid();
+        if (row < g.rows() - 1) ++row;
+        while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;
+        next = lines_->IsGroupHeadRow(row) ? kCode : kQty;
+    }
+    grid()->setCurrentIndex(grid()->gridModel().index(row - 1, next));
+    if (CellOpens(row, next)) BeginCellEdit(row, next);
+}
+
+}  // namespace goodsin

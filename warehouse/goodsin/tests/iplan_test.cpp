@@ -1,0 +1,340 @@
+// The goods-in instruction screen driven as office staff drive it, on both
+// databases: a new order typed through the cell editors and saved, the
+// value checks of the text editor, which cells open, and a save that the
+// database refuses half-way.
+#include "instock_fixture.h"
+
+#include "platform/test_cases.h"
+#include "platform/ui/message.h"
+#include "platform/ui/type_ahead_combo.h"
+#include "warehouse/goodsin/frm_iplan.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace goodsin {
+namespace {
+
+using namespace stock::testing;
+using platform::ui::Button;
+
+// P1 is lot-tracked, P2 (type A) is not, both with shelf 01; P3 lies in
+// the free-location warehouse 02.
+template <class Param>
+class IPlanTest : public ScreenTest<Frm_IPlan, Param> {
+protected:
+    void SetUp() override
+    {
+        ScreenTest<Frm_IPlan, Param>::SetUp();
+        if (!this->db_) return;
+        this->setSettings("DEBUG=1");
+        this->db_->exec(partRow("P1", "", "01", "010101", "1"));
+        this->db_->exec(partRow("P2", "A", "01", "010102", "0"));
+        this->db_->exec(partRow("P3", "", "02", "B1", "0"));
+    }
+    // An order with one open line of P2 and one of P1 sent to a terminal.
+    void storedOrder() const
+    {
+        this->db_->exec(
+            "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+            "status,procflag,typeflag,lotno) VALUES "
+            "('IN-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0',''),"
+            "('IN-9',2,'2026-02-01 00:00:00','P1','','01','010101',2,'1','1','0','')");
+    }
+    Frm_IPlan& openOrder(const std::string& number)
+    {
+        Frm_IPlan& s = this->open();
+        auto* box = this->template control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText(QString::fromStdString(number));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        return s;
+    }
+    void openCell(int row, int col)
+    {
+        this->grid().setFocus();
+        this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
+        QTest::keyClick(&this->grid(), Qt::Key_Space);
+    }
+};
+
+class IPlan : public IPlanTest<Dialect> {
+protected:
+    QLineEdit* text() const { return control<QLineEdit>("edt_List"); }
+    // A line typed into the new-entry row: its code, Enter, its quantity,
+    // Enter, and Escape on the supplier that comes next.
+    void typeLine(const char* code, const char* qty)
+    {
+        openCell(grid().rows() - 1, kCode);
+        auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+        ASSERT_TRUE(codes->isVisible());
+        QTest::keyClicks(codes->lineEdit(), code);
+        QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+        ASSERT_TRUE(text()->isVisible()) << "the quantity opens after the code " << code;
+        text()->selectAll();
+        QTest::keyClicks(text(), qty);
+        QTest::keyClick(text(), Qt::Key_Return);
+        auto* list = control<QComboBox>("cmb_List1");
+        ASSERT_TRUE(list->isVisible()) << "the supplier opens after the quantity";
+        QTest::keyClick(list, Qt::Key_Escape);
+    }
+};
+
+TEST_P(IPlan, ANewOrderTypedThroughTheEditorsIsSavedWithNumbersFromTheDatabase)
+{
+    if (!db_) GTEST_SKIP();
+    // A line of another kind already holds number 1 of the order.
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,item_code,item_type,status,procflag,typeflag,lotno) "
+        "VALUES ('IN-1',1,'X','','3','1','1','')");
+    openOrder("IN-1");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【新規】");
+    typeLine("P2", "5");
+    typeLine("P1", "3");
+    typeLine("P3", "7");
+    ASSERT_EQ(grid().rows(), 5) << "three lines and the entry row";
+    EXPECT_EQ(grid().textMatrix(1, kType), "A") << "the part's type was taken";
+    EXPECT_EQ(grid().textMatrix(2, kExpand), "+") << "P1 is lot-tracked";
+    EXPECT_EQ(grid().textMatrix(3, kStock), "02");
+
+    // The terminal flag of the P3 line: "しない".
+    openCell(3, kProcWord);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(0);
+    list->activated(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(3, kProcWord), "しない");
+
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    // Enter on the flag went on to the entry row's code; F1 works from there.
+    ASSERT_TRUE(control<QWidget>("cmb_List")->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "F1 saved";
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    const auto rows = db_->query(
+        "SELECT CAST(indexno AS varchar(8)), item_code, item_type, status, procflag, CAST(denotenum AS integer) "
+        "FROM t_input WHERE orderno = 'IN-1' AND typeflag = '0' ORDER BY indexno");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"2", "P2", "A", "0", "1", "5"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"3", "P1", "", "0", "1", "3"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"4", "P3", "", "0", "0", "7"}));
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【修正】") << "reloaded";
+    EXPECT_EQ(grid().rows(), 5) << "the three lines and the entry row";
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+}
+
+TEST_P(IPlan, ARefusedInsertLeavesNothingAndTheGridStillMarked)
+{
+    if (!db_) GTEST_SKIP();
+    refuse("third_line", "INSERT ON t_input", "NEW.indexno = 3");
+    openOrder("IN-2");
+    typeLine("P2", "1");
+    typeLine("P2", "2");
+    typeLine("P3", "3");
+    boxes_.then(Button::Ok).then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    // The database's refusal, then what it means for the save.
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[1].text.rfind("入庫指示の保存に失敗しました。何も保存されていません。", 0), 0u);
+    EXPECT_EQ(count("t_input"), "0") << "the first two lines went with the third";
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(kit::RowState(grid(), r), kit::GridRowState::New) << "row " << r;
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+
+    db_->exec("DROP TRIGGER third_line" + std::string(db_->dialect() == Dialect::PostgreSQL ? " ON t_input" : ""));
+    EXPECT_TRUE(screen_->SCmd_Confirm_Click()) << "the same marks save once the database takes them";
+    EXPECT_EQ(count("t_input"), "3");
+}
+
+TEST_P(IPlan, TheStatusEditorSetsASentLineBack)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    openCell(2, kStatusWord);
+    auto* status = control<QComboBox>("cmb_Status");
+    ASSERT_TRUE(status->isVisible());
+    ASSERT_EQ(status->count(), 2);
+    EXPECT_EQ(status->itemText(0), "0：未処理");
+    EXPECT_EQ(status->currentText(), "1：送信済") << "the line's status chosen";
+    status->setCurrentIndex(0);
+    status->activated(0);
+    QTest::keyClick(status, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(2, kStatusWord), "未処理");
+    EXPECT_EQ(kit::RowState(grid(), 2), kit::GridRowState::Changed);
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE orderno = 'IN-9' AND indexno = 2"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE orderno = 'IN-9' AND indexno = 1"), "0");
+}
+
+TEST_P(IPlan, AnOrderIsDeletedOnlyWhileNoLineHasLeftOpen)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    screen_->SCmd_DelOrd_Click();
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[0].text, "指定した伝票を削除します、よろしいですか？");
+    EXPECT_EQ(boxes_.shown()[1].text, "削除できません。");
+    EXPECT_EQ(count("t_input"), "2") << "line 2 is with a terminal";
+    EXPECT_EQ(grid().rows(), 4) << "the grid keeps the order";
+
+    db_->exec("UPDATE t_input SET status = '0' WHERE indexno = 2");
+    boxes_.then(Button::Yes);
+    screen_->SCmd_DelOrd_Click();
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(grid().rows(), 1) << "only the header row is left";
+    EXPECT_FALSE(control<QPushButton>("SCmd_DelOrd")->isEnabled());
+}
+
+TEST_P(IPlan, DeletedRowsAreWrittenOnlyWhenStoredAndOpen)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    typeLine("P3", "1");
+    ASSERT_EQ(grid().textMatrix(3, kLine), "3");
+    // Meanwhile another office PC stores line 3 of the same order.
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,item_code,item_type,status,procflag,typeflag,lotno) "
+        "VALUES ('IN-9',3,'P1','','0','1','0','')");
+    grid().clearSelection();
+    for (int r : {1, 2, 3}) grid().setSelected(r, true);
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Del_Click();
+    EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Deleted);
+    EXPECT_TRUE(grid().rowHidden(1));
+    EXPECT_EQ(kit::RowState(grid(), 2), kit::GridRowState::Unchanged) << "a sent line stays";
+    EXPECT_FALSE(grid().rowHidden(2));
+    EXPECT_EQ(grid().textMatrix(2, kNo), "1") << "the shown lines numbered again";
+    EXPECT_EQ(kit::RowState(grid(), 3), kit::GridRowState::NewDeleted);
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(firstColumn("SELECT item_code FROM t_input WHERE orderno = 'IN-9' ORDER BY indexno"),
+              (std::vector<std::string>{"P1", "P1"}))
+        << "line 1 went; the other PC's line 3 was never asked to go";
+}
+
+TEST_P(IPlan, ACodeNotInTheListEmptiesTheEntryRowButWarnsOnALine)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+    openCell(3, kCode);
+    QTest::keyClicks(codes->lineEdit(), "ZZ");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(boxes_.shown().empty()) << "silently on the entry row";
+    EXPECT_EQ(grid().textMatrix(3, kCode), "");
+    EXPECT_FALSE(codes->isVisible());
+    EXPECT_EQ(grid().rows(), 4) << "no line was added";
+
+    boxes_.then(Button::Ok);
+    openCell(1, kCode);
+    codes->lineEdit()->selectAll();
+    QTest::keyClicks(codes->lineEdit(), "ZZ");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "部品データが存在していないので、登録してください。");
+    EXPECT_EQ(grid().textMatrix(1, kCode), "P2") << "the line keeps its part";
+    EXPECT_TRUE(codes->isVisible()) << "the editor is back on the cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+struct TextCase {
+    std::string name;
+    int col;
+    std::string typed;
+    std::string message;  // empty: none
+    std::string cell;     // the cell afterwards
+    std::string editor;   // the editor's text after a refusal
+};
+WMS_CASE_PRINTS_NAME(TextCase)
+
+const TextCase kTextCases[] = {
+    {"QuantityLetters", kQty, "abc", "半角数字を入力してください。", "4.000", "abc"},
+    {"QuantityNegative", kQty, "-1", "", "4.000", "0"},
+    {"QuantityLargest", kQty, "99999999", "", "99999999.000", ""},
+    {"QuantityTooLarge", kQty, "100000000", "入力した数字が大きすぎます！", "4.000", "100000000"},
+    {"QuantityEmpty", kQty, "", "", "0", ""},
+    {"ExpiryEightDigits", kPeriod, "20240229", "", "2024/02/29", ""},
+    {"ExpiryNoDate", kPeriod, "abc", "日付に不正な文字が含まれています！", "", "abc"},
+    {"ExpiryNoSuchDay", kPeriod, "20230229", "日付に不正な文字が含まれています！", "", "20230229"},
+};
+
+class IPlanText : public IPlanTest<std::tuple<Dialect, TextCase>> {};
+
+TEST_P(IPlanText, ChecksTheTypedValue)
+{
+    if (!db_) GTEST_SKIP();
+    const TextCase& c = std::get<1>(GetParam());
+    storedOrder();
+    openOrder("IN-9");
+    ASSERT_EQ(grid().textMatrix(1, kCode), "P2");
+    openCell(1, c.col);
+    auto* text = control<QLineEdit>("edt_List");
+    ASSERT_TRUE(text->isVisible());
+    text->selectAll();
+    if (c.typed.empty())
+        QTest::keyClick(text, Qt::Key_Delete);
+    else
+        QTest::keyClicks(text, QString::fromStdString(c.typed));
+    if (!c.message.empty()) boxes_.then(Button::Ok);
+    QTest::keyClick(text, Qt::Key_Return);
+    if (c.message.empty())
+        EXPECT_TRUE(boxes_.shown().empty());
+    else {
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_EQ(boxes_.shown()[0].text, c.message);
+    }
+    EXPECT_EQ(grid().textMatrix(1, c.col), c.cell);
+    if (!c.editor.empty()) {
+        EXPECT_TRUE(text->isVisible()) << "a refused value keeps the editor on its cell";
+        EXPECT_EQ(text->text().toStdString(), c.editor);
+    }
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "an edited line is marked";
+}
+
+STOCK_CASES_ON_BOTH(IPlanText, kTextCases);
+
+struct OpenCase {
+    std::string name;
+    int row;  // 1 open P2 line, 2 P1 line sent to a terminal, 3 the entry row
+    int col;
+    bool opens;
+};
+WMS_CASE_PRINTS_NAME(OpenCase)
+
+const OpenCase kOpenCases[] = {
+    {"OpenLineCode", 1, kCode, true},     {"OpenLineQuantity", 1, kQty, true},
+    {"UntrackedLineLot", 1, kLot, false}, {"OpenLineStatus", 1, kStatusWord, false},
+    {"SentLineQuantity", 2, kQty, false}, {"SentLineStatus", 2, kStatusWord, true},
+    {"EntryRowCode", 3, kCode, true},     {"EntryRowQuantity", 3, kQty, false},
+    {"NameNeverOpens", 1, kName, false},
+};
+
+class IPlanOpen : public IPlanTest<std::tuple<Dialect, OpenCase>> {};
+
+TEST_P(IPlanOpen, SpaceOpensOnlyCellsThatMayChange)
+{
+    if (!db_) GTEST_SKIP();
+    const OpenCase& c = std::get<1>(GetParam());
+    storedOrder();
+    openOrder("IN-9");
+    ASSERT_EQ(grid().rows(), 4);
+    EXPECT_EQ(grid().textMatrix(2, kStatusWord), "送信済");
+    openCell(c.row, c.col);
+    bool shown = false;
+    for (const char* editor : {"cmb_List", "cmb_List1", "edt_List", "cmb_Status"})
+        shown = shown || control<QWidget>(editor)->isVisible();
+    EXPECT_EQ(shown, c.opens);
+}
+
+STOCK_CASES_ON_BOTH(IPlanOpen, kOpenCases);
+
+}  // namespace
+}  // namespace goodsin

@@ -1,0 +1,223 @@
+#include "warehouse/kit/order_screen.h"
+
+#include "platform/ui/units.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <charconv>
+
+namespace kit {
+
+namespace ui = platform::ui;
+
+namespace {
+
+std::string_view Trim(std::string_view t)
+{
+    const auto first = t.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+GridRowState RowState(const FlexGrid& grid, int row)
+{
+    return static_cast<GridRowState>(grid.rowData(row));
+}
+
+void SetRowState(FlexGrid& grid, int row, GridRowState state)
+{
+    grid.setRowData(row, static_cast<std::int64_t>(state));
+}
+
+std::optional<int> StatusNumber(std::string_view code)
+{
+    const std::string_view t = Trim(code);
+    if (t.empty()) return 0;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+    return value;
+}
+
+int OrderGrid::GetGroupHeadRow(int row) const
+{
+    if (row <= 0 || row >= grid_.rows()) return -1;
+    const std::string line = grid_.textMatrix(row, spec_.lineCol);
+    while (row > 1 && grid_.textMatrix(row - 1, spec_.lineCol) == line) --row;
+    return row;
+}
+
+bool OrderGrid::IsGroupHeadRow(int row) const
+{
+    return row == 1 || (row > 1 && GetGroupHeadRow(row) == row);
+}
+
+std::vector<int> OrderGrid::GroupRows(int head) const
+{
+    std::vector<int> rows;
+    if (head < 1 || head >= grid_.rows()) return rows;
+    const std::string line = grid_.textMatrix(head, spec_.lineCol);
+    for (int r = head; r < grid_.rows() && grid_.textMatrix(r, spec_.lineCol) == line; ++r) rows.push_back(r);
+    return rows;
+}
+
+const StatusLook* OrderGrid::FindStatus(std::string_view code) const
+{
+    const std::optional<int> n = StatusNumber(code);
+    if (!n) return nullptr;
+    const auto found =
+        std::find_if(spec_.statuses.begin(), spec_.statuses.end(), [&](const StatusLook& s) { return s.code == *n; });
+    return found == spec_.statuses.end() ? nullptr : &*found;
+}
+
+void OrderGrid::ShowStatus(int row) const
+{
+    const StatusLook* look = FindStatus(grid_.textMatrix(row, spec_.statusCol));
+    if (!look) return;
+    grid_.setTextMatrix(row, spec_.statusWordCol, look->word);
+    ColorGridRowByStatus(grid_, row, look->colour);
+}
+
+int OrderGrid::NextLineNumber() const
+{
+    long long highest = 0;
+    for (int r = 1; r < grid_.rows(); ++r) {
+        const std::string text = grid_.textMatrix(r, spec_.lineCol);
+        const std::string_view t = Trim(text);
+        long long n = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+        if (ec == std::errc{} && end == t.data() + t.size()) highest = std::max(highest, n);
+    }
+    return static_cast<int>(highest + 1);
+}
+
+void OrderGrid::AppendNewEntryRow()
+{
+    const int next = NextLineNumber();
+    grid_.setRows(grid_.rows() + 1);
+    const int row = NewEntryRow();
+    grid_.setCell(row, spec_.lineCol, std::to_string(next));
+    SetRowState(grid_, row, GridRowState::New);
+    MarkGridRow(grid_, row, 1);
+    ColorGridRowByStatus(grid_, row, spec_.newRowColour);
+}
+
+void OrderGrid::MarkRowChanged(int row) const
+{
+    const int head = GetGroupHeadRow(row);
+    if (head < 0 || RowState(grid_, head) != GridRowState::Unchanged) return;
+    SetRowState(grid_, head, GridRowState::Changed);
+    MarkGridRow(grid_, head, 2);
+    ColorGridRowByStatus(grid_, head, spec_.changedColour);
+    if (row != head) ColorGridRowByStatus(grid_, row, spec_.changedColour);
+}
+
+void OrderGrid::NumberShownLines() const
+{
+    int n = 0;
+    for (int r = 1; r < NewEntryRow(); ++r)
+        if (IsGroupHeadRow(r) && !grid_.rowHidden(r)) grid_.setTextMatrix(r, 0, std::to_string(++n));
+}
+
+const EditorStep* OrderGrid::Step(int col) const
+{
+    const auto found =
+        std::find_if(spec_.editors.begin(), spec_.editors.end(), [&](const EditorStep& s) { return s.col == col; });
+    return found == spec_.editors.end() ? nullptr : &*found;
+}
+
+EditorKind OrderGrid::EditorOf(int col) const
+{
+    const EditorStep* step = Step(col);
+    return step ? step->editor : EditorKind::None;
+}
+
+OrderCombo::OrderCombo(QComboBox& box, std::function<void(const std::string&)> load)
+    : QObject(&box), box_(box), load_(std::move(load))
+{
+    box.installEventFilter(this);
+    if (box.lineEdit()) box.lineEdit()->installEventFilter(this);
+    connect(&box, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        if (ready_) enter();
+    });
+}
+
+std::string OrderCombo::typed() const
+{
+    return box_.currentText().left(kMaxLength).toStdString();
+}
+
+bool OrderCombo::owns(const QWidget* widget) const
+{
+    return widget && (widget == &box_ || widget == box_.lineEdit());
+}
+
+void OrderCombo::enter()
+{
+    const std::string number = typed();
+    if (number.empty()) return;
+    load_(number);
+}
+
+void OrderCombo::focusGained()
+{
+    QPalette p = box_.palette();
+    p.setColor(QPalette::Base, ui::toQColor(0xFFE0C8));
+    box_.setPalette(p);
+}
+
+bool OrderCombo::focusLost()
+{
+    box_.setPalette(QPalette());
+    const std::string text = box_.currentText().toStdString();
+    if (!IsSingleByte(text)) {
+        frame::ErrorBox(kSingleByteOnly);
+        box_.setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (!loaded_.empty() && text != loaded_) box_.setEditText(QString::fromStdString(loaded_));
+    return false;
+}
+
+bool OrderCombo::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            focusGained();
+            break;
+        case QEvent::FocusOut: {
+            // A move between the box and its own line or list is no loss.
+            const auto why = static_cast<QFocusEvent*>(event)->reason();
+            if (why == Qt::PopupFocusReason || checking_) break;
+            const QWidget* now = QApplication::focusWidget();
+            if (owns(now)) break;
+            checking_ = true;
+            focusLost();
+            checking_ = false;
+            break;
+        }
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QLineEdit* line = box_.lineEdit();
+            const bool typing = !key->text().isEmpty() && key->text()[0].isPrint();
+            if (typing && key->key() != Qt::Key_Backspace && line && !line->hasSelectedText() &&
+                line->text().size() >= kMaxLength)
+                return true;
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace kit

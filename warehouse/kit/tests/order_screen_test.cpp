@@ -1,0 +1,201 @@
+// The base of the order screens: lines grouped by their line number, row
+// marks, status words and colours, the new-entry row, the editor table and
+// the order number box.
+#include "warehouse/kit/order_screen.h"
+#include "kit_fixture.h"
+#include "platform/test_cases.h"
+#include "warehouse/kit/grid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace kit {
+namespace {
+
+constexpr StatusLook kStatuses[] = {{0, "未処理", 6}, {1, "送信済", 1}, {3, "入庫済", 3}};
+constexpr EditorStep kEditors[] = {
+    {2, EditorKind::CodeList, 5, 5, false},
+    {5, EditorKind::Text, 8, 6, false},
+    {9, EditorKind::List, 2, 2, true},
+};
+// Columns: 0 No., 2 code, 5 quantity, 9 warehouse, 10 line, 11 status, 12 word.
+constexpr OrderGridSpec kSpec{10, 11, 12, 2, kStatuses, kEditors, 4, 5};
+
+class OrderRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.setCols(13);
+        // Lines 1 (one row), 2 (three rows), 4 (one row), then the entry row.
+        const char* lines[] = {"1", "2", "2", "2", "4"};
+        grid.setRows(1);
+        for (const char* l : lines) {
+            grid.setRows(grid.rows() + 1);
+            grid.setCell(grid.rows() - 1, kSpec.lineCol, l);
+            grid.setCell(grid.rows() - 1, kSpec.statusCol, "0");
+        }
+        rows.AppendNewEntryRow();
+    }
+    testing::KitEnv env;
+    FlexGrid grid;
+    OrderGrid rows{grid, kSpec};
+};
+
+TEST_F(OrderRows, LinesGroupByTheirNumber)
+{
+    const std::vector<int> heads = {-1, 1, 2, 2, 2, 5, 6};
+    for (int r = 0; r < 7; ++r) EXPECT_EQ(rows.GetGroupHeadRow(r), heads[static_cast<std::size_t>(r)]) << "row " << r;
+    EXPECT_TRUE(rows.IsGroupHeadRow(1));
+    EXPECT_TRUE(rows.IsGroupHeadRow(2));
+    EXPECT_FALSE(rows.IsGroupHeadRow(3));
+    EXPECT_EQ(rows.GroupRows(2), (std::vector{2, 3, 4}));
+}
+
+TEST_F(OrderRows, TheNewEntryRowTakesTheNextNumberAndItsMarks)
+{
+    EXPECT_EQ(rows.NewEntryRow(), 6);
+    EXPECT_EQ(grid.textMatrix(6, kSpec.lineCol), "5") << "the highest number above plus 1";
+    EXPECT_EQ(RowState(grid, 6), GridRowState::New);
+    EXPECT_EQ(grid.cellForeColor(6, 0), 0xFF0000u) << "mark 1";
+    EXPECT_EQ(grid.cellForeColor(6, 1), 0xFFu) << "colour 4";
+
+    grid.setTextMatrix(5, kSpec.lineCol, "x");
+    grid.setRows(grid.rows() - 1);
+    rows.AppendNewEntryRow();
+    EXPECT_EQ(grid.textMatrix(6, kSpec.lineCol), "3") << "a number that is no number counts for nothing";
+}
+
+TEST_F(OrderRows, AnEditMarksALoadedLineOnlyAndColoursTheEditedRow)
+{
+    rows.MarkRowChanged(3);
+    EXPECT_EQ(RowState(grid, 2), GridRowState::Changed);
+    EXPECT_EQ(RowState(grid, 3), GridRowState::Unchanged) << "the mark is the head row's";
+    EXPECT_EQ(grid.cellForeColor(2, 0), 0xFFu) << "mark 2";
+    EXPECT_EQ(grid.cellForeColor(3, 1), 0xFFu) << "the edited further row takes the colour";
+    EXPECT_EQ(grid.cellForeColor(4, 1), platform::ui::kNoColor);
+
+    SetRowState(grid, 5, GridRowState::Deleted);
+    rows.MarkRowChanged(5);
+    EXPECT_EQ(RowState(grid, 5), GridRowState::Deleted);
+    rows.MarkRowChanged(6);
+    EXPECT_EQ(RowState(grid, 6), GridRowState::New);
+}
+
+struct StatusCase {
+    std::string name;
+    std::string code;
+    std::string word;  // empty: left alone
+    platform::ui::VbColor colour;
+};
+WMS_CASE_PRINTS_NAME(StatusCase)
+
+class OrderStatus : public OrderRows, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(OrderStatus, ShowsTheWordAndColourOfItsCode)
+{
+    const StatusCase& c = GetParam();
+    grid.setTextMatrix(1, kSpec.statusWordCol, "old");
+    grid.setTextMatrix(1, kSpec.statusCol, c.code);
+    rows.ShowStatus(1);
+    EXPECT_EQ(grid.textMatrix(1, kSpec.statusWordCol), c.word.empty() ? "old" : c.word);
+    EXPECT_EQ(grid.cellForeColor(1, 3), c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, OrderStatus,
+                         ::testing::Values(StatusCase{"Open", "0", "未処理", 0x0},
+                                           StatusCase{"EmptyIsOpen", "", "未処理", 0x0},
+                                           StatusCase{"Sent", "1", "送信済", 0xB58D06},
+                                           StatusCase{"ReadAsANumber", " 03", "入庫済", 0x808080},
+                                           StatusCase{"OutsideTheTable", "9", "", platform::ui::kNoColor},
+                                           StatusCase{"NoNumber", "x", "", platform::ui::kNoColor}),
+                         platform::testing::CaseName{});
+
+TEST_F(OrderRows, NumbersOnlyShownHeadRows)
+{
+    grid.setRowHidden(1, true);
+    rows.NumberShownLines();
+    EXPECT_EQ(grid.textMatrix(2, 0), "1");
+    EXPECT_EQ(grid.textMatrix(3, 0), "");
+    EXPECT_EQ(grid.textMatrix(5, 0), "2");
+    EXPECT_EQ(grid.textMatrix(6, 0), "") << "the new-entry row has no number yet";
+}
+
+TEST_F(OrderRows, EditorsComeFromTheTable)
+{
+    EXPECT_EQ(rows.EditorOf(2), EditorKind::CodeList);
+    EXPECT_EQ(rows.EditorOf(3), EditorKind::None);
+    ASSERT_NE(rows.Step(5), nullptr);
+    EXPECT_EQ(rows.Step(5)->nextOnFurther, 6);
+    EXPECT_TRUE(rows.Step(9)->nextRow);
+}
+
+class OrderBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        box = new QComboBox(&window);
+        box->setEditable(true);
+        box->addItems({"ORD-1", "ORD-2"});
+        box->setCurrentIndex(-1);
+        other = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        combo = new OrderCombo(*box, [this](const std::string& n) { loads.push_back(n); });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+    }
+    testing::KitEnv env;
+    QWidget window;
+    QComboBox* box = nullptr;
+    QLineEdit* other = nullptr;
+    OrderCombo* combo = nullptr;
+    std::vector<std::string> loads;
+};
+
+TEST_F(OrderBox, TakesSixteenCharactersAndEnterLoadsThem)
+{
+    QTest::keyClicks(box->lineEdit(), "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(box->currentText(), "ABCDEFGHIJKLMNOP") << "the 17th is refused";
+    combo->enter();
+    box->setEditText("ABCDEFGHIJKLMNOPQRS");  // pasted
+    combo->enter();
+    box->setEditText("");
+    combo->enter();
+    EXPECT_EQ(loads, (std::vector<std::string>{"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"})) << "empty loads nothing";
+}
+
+TEST_F(OrderBox, AChoiceLoadsOnlyWhileReady)
+{
+    box->activated(1);
+    EXPECT_TRUE(loads.empty());
+    combo->setReady(true);
+    box->setCurrentIndex(1);
+    box->activated(1);
+    EXPECT_EQ(loads, std::vector<std::string>{"ORD-2"});
+}
+
+TEST_F(OrderBox, LeavingPutsTheLoadedNumberBack)
+{
+    combo->setLoaded("ORD-1");
+    box->setEditText("ORD-9");
+    other->setFocus();
+    EXPECT_EQ(box->currentText(), "ORD-1");
+    EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+TEST_F(OrderBox, ADoubleByteNumberIsRefusedAndKeepsTheFocus)
+{
+    env.boxes.then(platform::ui::Button::Ok);
+    box->setEditText("伝票1");
+    other->setFocus();
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, kSingleByteOnly);
+    EXPECT_TRUE(box->hasFocus() || box->lineEdit()->hasFocus());
+}
+
+}  // namespace
+}  // namespace kit
