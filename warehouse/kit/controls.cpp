@@ -1,6 +1,7 @@
 #include "warehouse/kit/controls.h"
 
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/type_ahead_combo.h"
 #include "platform/ui/units.h"
 #include "warehouse/kit/date_picker.h"
 
@@ -58,6 +59,11 @@ QWidget* make(QWidget* parent, const ControlSpec& row)
             return combo(parent, false);
         case ControlKind::EditCombo:
             return combo(parent, true);
+        case ControlKind::TypeAhead: {
+            auto* box = new platform::ui::TypeAheadCombo(parent);
+            box->setMaxVisibleItems(20);
+            return box;
+        }
         case ControlKind::Panel: {
             auto* f = new QFrame(parent);
             f->setFrameShape(QFrame::StyledPanel);

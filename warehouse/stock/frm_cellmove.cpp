@@ -39,7 +39,7 @@ const kit::ControlSpec kControls[] = {
 
     {ControlKind::Panel, "ItemCon", "", {0, kBarHeight, 19200, 1200}},
     {ControlKind::Label, "Label1", "部品コード：", {60, 90, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::EditCombo, "cmb_itemcode", "", {1620, 60, 3000, 330}, {}, 0, "ItemCon"},
+    {ControlKind::TypeAhead, "cmb_itemcode", "", {1620, 60, 3000, 330}, {}, 0, "ItemCon"},
     {ControlKind::Label, "Label2", "部品名称：", {4740, 90, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
     {ControlKind::TextBox, "txt_itemname", "", {6300, 60, 4200, 330}, {}, 0, "ItemCon"},
     {ControlKind::Label, "Label3", "移動元倉庫：", {60, 510, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
@@ -119,9 +119,6 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     click("SCmd_Exit", &Frm_CellMove::SCmd_Exit_Click);
     auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
     connect(items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
-    // The screen completes typed codes itself (CompleteItemText), once.
-    items->setCompleter(nullptr);
-    items->lineEdit()->installEventFilter(this);
     connect(kit::Control<QComboBox>(*this, "Cmb_stock_0"), &QComboBox::currentIndexChanged, this,
             &Frm_CellMove::sourceStockChosen);
     connect(kit::Control<QComboBox>(*this, "cmb_CellnoSrc"), &QComboBox::currentIndexChanged, this,
@@ -455,35 +452,6 @@ void Frm_CellMove::SCmd_Exit_Click()
 {
     if (grid()->rows() > 1 && !frame::ConfirmBox(kDiscard)) return;
     close();
-}
-
-void Frm_CellMove::CompleteItemText(int key, Qt::KeyboardModifiers modifiers)
-{
-    static const int kQuiet[] = {Qt::Key_Backspace, Qt::Key_Home,     Qt::Key_End,   Qt::Key_Left,
-                                 Qt::Key_Right,     Qt::Key_CapsLock, Qt::Key_Shift, Qt::Key_Control};
-    if (std::find(std::begin(kQuiet), std::end(kQuiet), key) != std::end(kQuiet)) return;
-    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-    auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
-    QLineEdit* line = items->lineEdit();
-    // What was typed: the text before a completed tail.
-    const QString typed = line->hasSelectedText() ? line->text().left(line->selectionStart()) : line->text();
-    if (typed.trimmed().isEmpty()) return;
-    const int found = items->findText(typed, Qt::MatchStartsWith);
-    if (found < 0) return;
-    items->setCurrentIndex(found);
-    // The completed tail stays selected, so that typing on replaces it.
-    items->lineEdit()->setText(items->itemText(found));
-    items->lineEdit()->setSelection(static_cast<int>(typed.size()),
-                                    static_cast<int>(items->itemText(found).size() - typed.size()));
-}
-
-bool Frm_CellMove::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyRelease && watched == kit::Control<QComboBox>(*this, "cmb_itemcode")->lineEdit()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        CompleteItemText(key->key(), key->modifiers());
-    }
-    return kit::GridScreen::eventFilter(watched, event);
 }
 
 void Frm_CellMove::resizeEvent(QResizeEvent* event)

@@ -18,6 +18,7 @@ enum class ControlKind {
     CheckBox,   // caption beside the box
     ListCombo,  // a drop-down list, no typing
     EditCombo,  // a combo box that takes typed text
+    TypeAhead,  // an EditCombo that completes typed codes from its list
     Panel,      // a plain frame other rows may name as their parent
     DateBox,    // a date picker with a tick box (date_picker.h)
     Grid,       // a FlexGrid

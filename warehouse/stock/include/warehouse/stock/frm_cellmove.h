@@ -53,7 +53,6 @@ public:
     void SCmd_Exit_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -63,7 +62,6 @@ private:
     void sourceStockChosen();
     void sourceCellChosen();
     void targetStockChosen();
-    void CompleteItemText(int key, Qt::KeyboardModifiers modifiers);
     // Refuses a move that cannot be one, with its message.
     bool moveMakesSense(const std::string& code, const std::string& type);
     bool allCellsTicked() const;
