@@ -15,7 +15,6 @@
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/stock/frm_instock.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
@@ -113,25 +112,25 @@ TEST_P(InStockRealPrint, EveryPrintedRowsItemCodeReadsFromItsLabel)
     sevenItems(*db_);
     open();
     screen_->SearchBTN_Click();
-    std::set<std::string> shown;
-    for (const std::string& code : column(kCode)) shown.insert(code);
-    ASSERT_EQ(shown.size(), 7u);
+    const std::vector<std::string> codes = column(kCode);
+    ASSERT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), 7u);
     boxes_.then(Button::Yes);
     screen_->SCmd_Print_Click();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"リストを印刷します、よろしいですか？"});
-    // Seven rows and the total in slots of three: three labels.
+    // Seven rows and the total in slots of three: three labels, the grid's
+    // rows in its order, three to a label, and the total's slot without a
+    // code on the last.
     const std::vector<fs::path> sent = labels();
     ASSERT_EQ(sent.size(), 3u);
-    std::multiset<std::string> read;
-    for (const fs::path& label : sent) {
-        const auto symbols = cubemark::testing::zbar(label.string());
-        EXPECT_FALSE(symbols.empty()) << label;
-        for (const auto& r : symbols) {
-            EXPECT_EQ(r.format, "QR-Code") << label;
-            read.insert(r.text);
+    for (std::size_t l = 0; l < sent.size(); ++l) {
+        std::multiset<std::string> read, expected;
+        for (std::size_t r = l * kSlots; r < std::min(codes.size(), (l + 1) * kSlots); ++r) expected.insert(codes[r]);
+        for (const auto& symbol : cubemark::testing::zbar(sent[l].string())) {
+            EXPECT_EQ(symbol.format, "QR-Code") << sent[l];
+            read.insert(symbol.text);
         }
+        EXPECT_EQ(read, expected) << sent[l];
     }
-    EXPECT_EQ(read, std::multiset<std::string>(shown.begin(), shown.end()));
     EXPECT_TRUE(control<QPushButton>("SCmd_Print")->isEnabled());
 }
 
