@@ -5,15 +5,21 @@
 // port's finish answers -3 (stopped) until the next send. Every call to the link is
 // appended to the file named by YVPR_TEST_CALLS as "type step port"; an
 // opening while the port has an owner window adds "type window port".
-// Every label sent is described in the file named by YVPR_TEST_LABELS.
+// Every label sent is described in the file named by YVPR_TEST_LABELS and,
+// when YVPR_TEST_BITMAPS names a folder, kept there as a picture
+// label-0001.pbm, label-0002.pbm, ... (label-NNNN.pgm for a label that is
+// not one bit deep), so that a test can read the printed symbols.
 #include "platform/gdi/gdi.h"
 #include "plugins/contract.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +87,53 @@ void recordLabel(int port, std::uint32_t copies, void* bitmap, const YvPrJobInfo
         << ' ' << sum << std::dec << '\n';
 }
 
+// The label as a portable bitmap: the next free number in the folder
+// named by YVPR_TEST_BITMAPS, counted from the files there, because the
+// host may unload and load the plug-in between labels.
+void keepBitmap(void* bitmap)
+{
+    const char* folder = std::getenv("YVPR_TEST_BITMAPS");
+    if (!folder || !bitmap) return;
+    namespace gdi = platform::gdi;
+    namespace fs = std::filesystem;
+    gdi::BitmapDesc d;
+    if (!gdi::getBitmap(static_cast<gdi::HBITMAP>(bitmap), &d) || d.width <= 0 || d.height <= 0) return;
+    const std::size_t rowBytes = gdi::bitmapRowBytes(d.width, d.bitsPixel);
+    std::vector<std::uint8_t> rows(rowBytes * std::size_t(d.height));
+    gdi::getBitmapBits(static_cast<gdi::HBITMAP>(bitmap), static_cast<long>(rows.size()), rows.data());
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    int number = 1;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) ++number;
+    std::ostringstream name;
+    name << "label-" << std::setw(4) << std::setfill('0') << number << (d.bitsPixel == 1 ? ".pbm" : ".pgm");
+    std::ofstream out(fs::path(folder) / name.str(), std::ios::binary);
+    const std::size_t width = static_cast<std::size_t>(d.width);
+    if (d.bitsPixel == 1) {
+        // A set bit of the label is paper, a set bit of a PBM is ink.
+        out << "P4\n" << d.width << ' ' << d.height << '\n';
+        const std::size_t used = (width + 7) / 8;
+        for (int y = 0; y < d.height; ++y) {
+            std::string line(used, '\0');
+            for (std::size_t i = 0; i < used; ++i) line[i] = static_cast<char>(~rows[std::size_t(y) * rowBytes + i]);
+            if (width % 8) line[used - 1] = static_cast<char>(line[used - 1] & (0xFF00 >> (width % 8)));
+            out << line;
+        }
+        return;
+    }
+    // Deeper labels as grey: the mean of the colour bytes of each pixel.
+    const std::size_t bytes = std::max<std::size_t>(1, d.bitsPixel / 8);
+    out << "P5\n" << d.width << ' ' << d.height << "\n255\n";
+    for (int y = 0; y < d.height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* px = &rows[std::size_t(y) * rowBytes + x * bytes];
+            const std::size_t colours = std::min<std::size_t>(bytes, 3);
+            unsigned sum = 0;
+            for (std::size_t c = 0; c < colours; ++c) sum += px[c];
+            out << static_cast<char>(sum / colours);
+        }
+}
+
 LinkResult answer(int port, const char* step)
 {
     record(step, port);
@@ -102,6 +155,7 @@ public:
     {
         stopped_[static_cast<std::size_t>(port)] = false;
         recordLabel(port, copies, bitmap, job);
+        keepBitmap(bitmap);
         return answer(port, "send");
     }
     int finished(int port, std::int32_t& remaining, LinkResult& result) override

@@ -2,6 +2,7 @@
 // becomes sets, how copies and inserted labels go out, what a repeat-slot
 // list prints, and what a failed send leaves behind.
 #include "job_fixture.h"
+#include "label_objects.h"
 #include "lock_holder.h"
 #include "repeat_fixture.h"
 
@@ -12,7 +13,10 @@
 #include "platform/ini.h"
 #include "platform/test_cases.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace printengine::testing {
 namespace {
@@ -230,6 +234,56 @@ TEST_F(JobTest, MultiUpSheetsAreRefusedForNow)
     EXPECT_TRUE(showed(0, kMsgNotAvailable));
     EXPECT_NE(boxes.shown()[0].text.find("multi-up"), std::string::npos);
     EXPECT_TRUE(sentCopies().empty());
+}
+
+// ---- The labels the test printer keeps -----------------------------------------
+
+// The printed label the test plug-in kept as a PBM is the bitmap it was
+// sent: its rows, turned back to the label's paper-is-one bits and padded
+// to whole words as the label's rows are, give the checksum the plug-in
+// recorded of what it was sent.
+TEST_F(JobTest, TheTestPrinterKeepsTheLabelItWasSent)
+{
+    const std::filesystem::path kept = dir / "kept";
+    ::setenv("YVPR_TEST_BITMAPS", kept.c_str(), 1);
+    load({textObject(kFixed, 10, 5, 8, "INK"), input(4)});
+    YvSetPrintHeadData("1");
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    ::unsetenv("YVPR_TEST_BITMAPS");
+    std::istringstream sent(labels());
+    for (const char* name : {"label-0001.pbm", "label-0002.pbm"}) {
+        std::string port, copies, size, speed, option, sum;
+        ASSERT_TRUE(sent >> port >> copies >> size >> speed >> option >> sum) << labels();
+        std::ifstream in(kept / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        std::string magic;
+        int width = 0, height = 0;
+        in >> magic >> width >> height;
+        in.get();
+        EXPECT_EQ(magic, "P4");
+        EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), size);
+        ASSERT_EQ(width % 16, 0) << "no padding bits to guess";
+        const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(pixels.size(), std::size_t(width / 8 * height));
+        EXPECT_NE(pixels.find_first_not_of('\0'), std::string::npos) << "the text's ink";
+        std::uint64_t fnv = 0xcbf29ce484222325ull;
+        for (char c : pixels) fnv = (fnv ^ static_cast<std::uint8_t>(~c)) * 0x100000001b3ull;
+        std::ostringstream hex;
+        hex << std::hex << fnv;
+        EXPECT_EQ(hex.str(), sum) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(kept / "label-0003.pbm"));
+}
+
+TEST_F(JobTest, WithoutAFolderTheTestPrinterKeepsNoLabel)
+{
+    load({textObject(kFixed, 10, 5, 8, "INK"), input(4)});
+    YvSetPrintHeadData("1");
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(sentCopies(), std::vector<int>{1});
+    for (const auto& f : std::filesystem::recursive_directory_iterator(dir / ""))
+        EXPECT_NE(f.path().extension(), ".pbm") << f.path();
 }
 
 // ---- The raster road -------------------------------------------------------------

@@ -34,6 +34,8 @@ protected:
         ::unsetenv("YVPR_TEST_SCRIPT");
         ::unsetenv("YVPR_TEST_CALLS");
         ::unsetenv("YVPR_TEST_LABELS");
+        // A test that kept its labels and stopped early leaves no folder to the next.
+        ::unsetenv("YVPR_TEST_BITMAPS");
         EngineTest::TearDown();
     }
     // A built plug-in under a name of the test's choosing.

@@ -2,8 +2,10 @@
 // a QR Code, a DataMatrix, a PDF417, a box and an embedded image, loaded,
 // filled with head data, composed and drawn, then written by the raster
 // output of type 170 to memory and to a file, with the label turned by
-// each quarter turn. The raster must carry the right header and size, and
-// zbarimg and ZXingReader must read every symbol as its composed value.
+// each quarter turn; once composed and drawn here and handed to the raster
+// output, once asked of the job run with YvGetDELImage. The raster must
+// carry the right header and size, and zbarimg and ZXingReader must read
+// every symbol as its composed value.
 #include "../dispatch.h"
 #include "../render.h"
 #include "../surface.h"
@@ -101,6 +103,7 @@ std::vector<std::string> zxingAs(const std::string& format, const std::string& p
 struct Output {
     const char* name;
     std::int32_t mode;  // 1 a file, 2 memory
+    bool job;           // through the job run's YvGetDELImage, else the raster output alone
 };
 
 struct E2eCase {
@@ -113,7 +116,8 @@ struct E2eCase {
 std::vector<E2eCase> everyCase()
 {
     std::vector<E2eCase> all;
-    for (const Output o : {Output{"memory", 2}, Output{"file", 1}})
+    for (const Output o : {Output{"memory", 2, false}, Output{"file", 1, false}, Output{"job_memory", 2, true},
+                           Output{"job_file", 1, true}})
         for (int turns = 0; turns < 4; ++turns)
             all.push_back({o, turns, std::string(o.name) + "_turn" + std::to_string(turns)});
     return all;
@@ -133,9 +137,12 @@ protected:
         ComposeTest::TearDown();
     }
 
-    // The raster of type 170 for the label turned by turns.
-    std::string print(int turns, std::int32_t mode)
+    // The raster of type 170 for the label turned by turns: composed and
+    // drawn here and handed to the raster output, or asked of the job run
+    // as a caller asks for the image of a label.
+    std::string print(int turns, const Output& output)
     {
+        const std::int32_t mode = output.mode;
         std::vector<lt::Object> objects = upright();
         for (auto& o : objects)
             for (int i = 0; i < turns; ++i) turnQuarter(o, kEdge);
@@ -149,8 +156,9 @@ protected:
         state().printData.type = kRasterType;
         state().printData.density = kDensity;
         state().FmtKindFlagDW |= kPrintPassBit;
-        SetDrawSizeFnV(kEdge, kEdge);
         EXPECT_EQ(YvSetPrintHeadData((kLot + "," + kLot + "," + kPallet + "," + kMatrix + "," + kStack).c_str()), 1);
+        if (output.job) return printedByTheJob(mode);
+        SetDrawSizeFnV(kEdge, kEdge);
         EXPECT_EQ(ComposeAndDrawFnSW(1, 0), 0);
         EXPECT_EQ(value(1), kLot);
         EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
@@ -165,6 +173,23 @@ protected:
         state().DelImgReq = {2, out.data(), static_cast<std::int32_t>(out.size())};
         EXPECT_EQ(RasterOutputFnSW(1, label), 0);
         out.resize(static_cast<std::size_t>(state().DelImgReq.size));
+        return out;
+    }
+
+    std::string printedByTheJob(std::int32_t mode)
+    {
+        std::int32_t size = 0;
+        if (mode == 1) {
+            std::string path = (dir / "label.del").string();
+            EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0);
+            EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+            return platform::testing::readFile(dir / "label.del");
+        }
+        EXPECT_EQ(YvGetDELImage(2, nullptr, &size), -1) << "only asking for the size";
+        std::string out(static_cast<std::size_t>(std::max(size, 0)), '\0');
+        EXPECT_EQ(YvGetDELImage(2, out.data(), &size), 0);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+        out.resize(static_cast<std::size_t>(std::max(size, 0)));
         return out;
     }
 
@@ -202,7 +227,7 @@ TEST_P(LabelEndToEnd, EverySymbolReadsAsItsComposedValue)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     const int turns = GetParam().turns;
-    const std::string raster = print(turns, GetParam().output.mode);
+    const std::string raster = print(turns, GetParam().output);
     ASSERT_EQ(raster.size(), std::size_t(kHeader + kDots * kRowBytes));
     EXPECT_EQ(raster.substr(0, 17), "10001200012000150");
     EXPECT_EQ(raster.substr(17, kHeader - 17), std::string(kHeader - 17, '\0'));

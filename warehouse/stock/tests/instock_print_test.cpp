@@ -1,0 +1,141 @@
+// The stock list printed through the real print engine: the program's
+// folder holds the engine as the build made it and the test printer
+// plug-in, the list format's slots each carry a row's item code as a QR
+// Code, and every label the plug-in is sent is read back with zbarimg.
+// The codes read must be the item codes of the rows the grid printed.
+#include "instock_fixture.h"
+
+#include "labelformat/tests/fmt_builder.h"
+#include "platform/testing.h"
+#include "platform/text.h"
+#include "platform/ui/message.h"
+#include "printengine/engine/tests/label_objects.h"
+#include "printengine/engine/tests/repeat_fixture.h"
+#include "symbol_testing.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/stock/frm_instock.h"
+
+#include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace stock {
+namespace {
+
+using namespace stock::testing;
+using platform::ui::Button;
+namespace fs = std::filesystem;
+namespace lt = labelformat::testing;
+using printengine::testing::kKeyedIn;
+
+constexpr std::uint16_t kTestPrinterType = 259;
+constexpr int kSlots = 3;       // rows of the list on one label
+constexpr int kPitch = 300;     // 30 mm from one slot to the next
+constexpr int kCodeWidth = 12;  // characters of the item-code field
+constexpr std::uint16_t kTextWidth = 10;
+
+// The stock list format: slots kPitch apart, each for one grid row with
+// the warehouse, its name and the cell as texts and the item code as a
+// QR Code (model 2, 0.5 mm modules). The list's further fields have no
+// object and are left over.
+std::string listFormat()
+{
+    lt::Spec spec;
+    namespace pt = printengine::testing;
+    lt::Object rows = pt::repeatObject(2, 5, kSlots);
+    lt::put16(rows.record, 6, kPitch);
+    spec.objects = {rows, pt::textObject(kKeyedIn, 40, 20, kTextWidth, "STOCK"),
+                    pt::textObject(kKeyedIn, 40, 70, kTextWidth, "STOCKNAME"),
+                    pt::textObject(kKeyedIn, 40, 120, kTextWidth, "CELL"), pt::symbolObject(20, 400, 20, kCodeWidth)};
+    spec.sheetWidth = 800;
+    spec.sheetHeight = static_cast<std::uint16_t>(kSlots * kPitch);
+    spec.printerType = kTestPrinterType;
+    return lt::build(spec);
+}
+
+// Items I0001 .. I0007 with one lot each in the ordinary shelf 02.
+void sevenItems(const platform::testing::TestDatabase& db)
+{
+    for (int i = 1; i <= 7; ++i) {
+        const std::string code = "I000" + std::to_string(i);
+        db.exec(partRow(code, "", "02", "A" + std::to_string(i)));
+        db.exec(detailRow("02", "A" + std::to_string(i), code, "", "L" + std::to_string(i), std::to_string(i)));
+    }
+}
+
+class InStockRealPrint : public ScreenTest<Frm_InStock> {
+protected:
+    void SetUp() override
+    {
+        ScreenTest<Frm_InStock>::SetUp();
+        if (!db_) return;
+        // The engine and the libraries it needs, as start-up finds them,
+        // and the test printer beside the engine, where it looks for
+        // printer plug-ins.
+        for (const auto& f : fs::directory_iterator(platform::testing::buildExeDir()))
+            if (f.path().extension() == ".so") fs::copy_file(f.path(), root_.exe() / f.path().filename());
+        fs::copy_file(fs::path(TEST_PLUGIN_DIR) / "libYVPRTEST259A.so", root_.exe() / "libYVPRTEST259A.so");
+        bitmaps_ = root_.exe().parent_path() / "labels";
+        ::setenv("YVPR_TEST_BITMAPS", bitmaps_.c_str(), 1);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        fs::create_directories(root_.rft());
+        std::ofstream(root_.rft() / "stock.fmt", std::ios::binary) << listFormat();
+        setSettings("", "[Format]\r\nItemStockReport=stock.fmt\r\n");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        ::unsetenv("YVPR_TEST_BITMAPS");
+        ScreenTest<Frm_InStock>::TearDown();
+    }
+    // The labels the test printer kept, in the order it was sent them.
+    std::vector<fs::path> labels() const
+    {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(bitmaps_, ec)) out.push_back(f.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path bitmaps_;
+};
+
+TEST_P(InStockRealPrint, EveryPrintedRowsItemCodeReadsFromItsLabel)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    sevenItems(*db_);
+    open();
+    screen_->SearchBTN_Click();
+    const std::vector<std::string> codes = column(kCode);
+    ASSERT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), 7u);
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Print_Click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"リストを印刷します、よろしいですか？"});
+    // Seven rows and the total in slots of three: three labels, the grid's
+    // rows in its order, three to a label, and the total's slot without a
+    // code on the last.
+    const std::vector<fs::path> sent = labels();
+    ASSERT_EQ(sent.size(), 3u);
+    for (std::size_t l = 0; l < sent.size(); ++l) {
+        std::multiset<std::string> read, expected;
+        for (std::size_t r = l * kSlots; r < std::min(codes.size(), (l + 1) * kSlots); ++r) expected.insert(codes[r]);
+        for (const auto& symbol : cubemark::testing::zbar(sent[l].string())) {
+            EXPECT_EQ(symbol.format, "QR-Code") << sent[l];
+            read.insert(symbol.text);
+        }
+        EXPECT_EQ(read, expected) << sent[l];
+    }
+    EXPECT_TRUE(control<QPushButton>("SCmd_Print")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, InStockRealPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
+
+}  // namespace
+}  // namespace stock
