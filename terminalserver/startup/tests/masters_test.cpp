@@ -61,8 +61,10 @@ TEST_P(StartupMasters, AMissingTableIsAFailureWithTheDriversText)
 TEST_P(StartupMasters, PartnersAsTheDatabaseReturnsThemUpToTwoHundred)
 {
     db->exec("INSERT INTO t_dest (code, name) VALUES ('D1  ', '出庫先一'), ('D2', NULL)");
-    for (int i = 0; i < 250; ++i)
-        db->exec("INSERT INTO t_supply (code, name) VALUES ('S" + std::to_string(1000 + i) + "', 'Name')");
+    // One statement: the test database opens a session per statement.
+    std::string suppliersSql = "INSERT INTO t_supply (code, name) VALUES ";
+    for (int i = 0; i < 250; ++i) suppliersSql += (i ? ", ('S" : "('S") + std::to_string(1000 + i) + "', 'Name')";
+    db->exec(suppliersSql);
     std::vector<CodeName> suppliers, destinations;
     std::string error;
     ASSERT_TRUE(LoadSuppliers(*connection, suppliers, &error)) << error;
