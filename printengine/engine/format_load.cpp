@@ -239,7 +239,9 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
     loaded.first = 0;
     loaded.end = h.objectCount;
     s.CondFlagDW = flags;
-    s.SheetSizeUW = static_cast<std::uint16_t>(h.rows * h.columns);
+    // A damaged header's rows and columns can multiply past what a sheet
+    // size holds: it stays at the largest.
+    s.SheetSizeUW = static_cast<std::uint16_t>(std::min<std::uint32_t>(std::uint32_t{h.rows} * h.columns, 0xFFFF));
     s.CopyNumUW = h.printMethodNumber1;
     s.InsNumSW = static_cast<std::int16_t>(h.printMethodNumber2);
     PublishFmtHeaderFnV();

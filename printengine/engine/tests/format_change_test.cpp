@@ -145,6 +145,12 @@ const LayoutCase kLayouts[] = {
     {"data_area_too_large", {{32, 4, 0x20001}, {4, 4, 1024 + 16 + 0x20001}}, -1, 40013},
 };
 
+TEST_F(FormatChangeTest, AHugeSheetCountsAtMostTheLargestSheetSize)
+{
+    ASSERT_EQ(YvSetFmtDbs(format("a.fmt", {{72, 2, 64512}, {74, 2, 65535}}).c_str(), 0), 0);
+    EXPECT_EQ(state().SheetSizeUW, 65535);
+}
+
 class LayoutChanges : public FormatChangeTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutChanges, CompareTheSheetWithTheLoadedOne)
