@@ -15,6 +15,7 @@
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/stock/frm_instock.h"
 
+#include <dlfcn.h>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdlib>
@@ -89,6 +90,13 @@ protected:
     }
     void TearDown() override
     {
+        // The engine and the libraries it loaded keep their static objects
+        // until the process ends, as in the program, which loads the engine
+        // once; pinned, they stay mapped past close, and what they hold stays
+        // reachable for the leak check of the sanitizer build.
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(root_.exe(), ec))
+            if (f.path().extension() == ".so") ::dlopen(f.path().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         frame::printEngine().close();
         ::unsetenv("YVPR_TEST_BITMAPS");
         ScreenTest<Frm_InStock>::TearDown();
