@@ -106,15 +106,3 @@ void saveOrder(benchmark::State& state, Dialect d)
 const bool registered = onBothDatabases("IPlanTypeCode", &typeCode) && onBothDatabases("IPlanSave", &saveOrder);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // No one answers boxes in a benchmark: they take their default button.
-    platform::ui::setUnattended(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

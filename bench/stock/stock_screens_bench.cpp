@@ -141,15 +141,3 @@ BENCHMARK_CAPTURE(save, SQLite, Dialect::SQLite)->Unit(benchmark::kMillisecond)-
 BENCHMARK_CAPTURE(save, PostgreSQL, Dialect::PostgreSQL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // No one answers boxes in a benchmark: they take their default button.
-    platform::ui::setUnattended(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 #include "composed_values.h"
 
 #include "common/yvlib.h"
+#include "platform/text.h"
 #include "state.h"
 #include "value_pool.h"
 
@@ -38,6 +39,14 @@ RecordView recordAt(std::size_t row)
 {
     const FmtObjectEntry& e = entryAt(row);
     return RecordView(state().format.file.data, e.recordOffset, e.recordSize);
+}
+
+void fillText(char* target, std::size_t n, std::string_view text, char filler)
+{
+    const std::string_view cut = platform::text::cutBytes(text, n);
+    std::memcpy(target, cut.data(), cut.size());
+    std::memset(target + cut.size(), filler, n - cut.size());
+    target[n] = '\0';
 }
 
 std::string_view valueText(std::size_t row)

@@ -21,6 +21,9 @@ const labelformat::FmtObjectEntry& entryAt(std::size_t row);
 labelformat::RecordView recordAt(std::size_t row);
 // The value as drawn, up to its NUL (empty when the object has none).
 std::string_view valueText(std::size_t row);
+// Writes text into n bytes at target, cut on a character boundary, the
+// rest filled, and a NUL behind them.
+void fillText(char* target, std::size_t n, std::string_view text, char filler);
 // The length an object's value holds (its data length, at most 600).
 std::uint16_t valueWidth(std::size_t row);
 // The bytes of the text that composition and the data records write: for

@@ -152,11 +152,7 @@ void putData(std::size_t row, std::string_view text, char filler)
 {
     char* target = GetObjDataFnPCH(row);
     if (!target) return;
-    const std::uint16_t n = dataWidth(row);
-    const std::string_view cut = platform::text::cutBytes(text, n);
-    std::memcpy(target, cut.data(), cut.size());
-    std::memset(target + cut.size(), filler, n - cut.size());
-    target[n] = '\0';
+    fillText(target, dataWidth(row), text, filler);
 }
 
 // Clears the value, and for a barcode or period its data text as well, so

@@ -1,5 +1,6 @@
 #include "dates.h"
 
+#include "composed_values.h"
 #include "composition.h"
 
 #include "common/yvlib.h"
@@ -32,22 +33,6 @@ constexpr std::uint8_t kRoundUp = 1, kRoundDown = 2;
 
 const platform::Clock* g_clock = nullptr;
 
-RecordView recordOf(std::size_t index)
-{
-    const FormatFile& f = state().format.file;
-    const FmtObjectEntry& e = f.entries[index];
-    return RecordView(f.data, e.recordOffset, e.recordSize);
-}
-
-// Dates are texts, never zero-filled: a longer text keeps what fits
-// without splitting a double-byte character, the rest of the buffer is NUL.
-void storeValue(char* target, std::size_t length, std::string_view text)
-{
-    const std::string_view kept = platform::text::cutBytes(text, length);
-    std::memset(target, 0, length + 1);
-    std::memcpy(target, kept.data(), kept.size());
-}
-
 void roundTime(DateTimeRec& t, std::uint8_t step, std::uint8_t direction, bool ignoreSeconds)
 {
     if (step == 0) return;
@@ -70,7 +55,7 @@ void formatInto(std::size_t index, const DateTimeRec& t, std::size_t formatAt)
 {
     char* value = objectValue(index);
     if (!value) return;
-    const RecordView r = recordOf(index);
+    const RecordView r = recordAt(index);
     const std::size_t room = formatAt < r.size() ? r.size() - formatAt : 0;
     const std::size_t total = std::min<std::size_t>(r.u16(formatAt), room);
     // The length word, the bytes and a NUL; an empty format stays "\0\0".
@@ -83,7 +68,8 @@ void formatInto(std::size_t index, const DateTimeRec& t, std::size_t formatAt)
     const auto* text = reinterpret_cast<const DateFormatText*>(format.data());
     std::string out((GetTimeStrLenFnUW(text) & 0x7FFF) + 1u, '\0');
     const std::uint16_t n = GetTimeStringFnUW(out.data(), t, text, r.u8(kCharsetAt));
-    storeValue(value, state().format.file.entries[index].dataLength, std::string_view(out.data(), n));
+    // Dates are texts, never zero-filled: the rest of the buffer is NUL.
+    fillText(value, state().format.file.entries[index].dataLength, std::string_view(out.data(), n), '\0');
 }
 
 bool computedNow(int firstLabel)
@@ -96,7 +82,7 @@ bool computedNow(int firstLabel)
 void takeReferredOffset(std::size_t index, char* offset)
 {
     const auto& entries = state().format.file.entries;
-    const std::uint16_t ref = recordOf(index).u16(GetFixedPartSizeFnUW(kKindPeriod));
+    const std::uint16_t ref = recordAt(index).u16(GetFixedPartSizeFnUW(kKindPeriod));
     offset[0] = '\0';
     if (ref == 0 || ref > entries.size()) {
         ReportComposeErrorFnV(kMsgNoSuchObject, index);
@@ -132,7 +118,7 @@ void shiftPeriod(DateTimeRec& t, long n, std::uint8_t unit)
 // base-date object. False when the base date cannot be read.
 bool periodStart(std::size_t index, DateTimeRec& t)
 {
-    const RecordView r = recordOf(index);
+    const RecordView r = recordAt(index);
     const auto& entries = state().format.file.entries;
     t = state().printDate;
     const std::uint16_t base = r.u16(kBaseDateAt);
@@ -171,7 +157,7 @@ void ComposeDateFnV(std::size_t index, int firstLabel)
         return;
     }
     if (!computedNow(firstLabel)) return;
-    const RecordView r = recordOf(index);
+    const RecordView r = recordAt(index);
     DateTimeRec t = state().printDate;
     roundTime(t, r.u8(kStepAt), r.u8(kRoundAt), false);
     formatInto(index, t, GetFixedPartSizeFnUW(kKindDateTime));
@@ -198,7 +184,7 @@ void ComposePeriodFnV(std::size_t index, int firstLabel)
         ClearObjDataFnV(index);
         return;
     }
-    const RecordView r = recordOf(index);
+    const RecordView r = recordAt(index);
     shiftPeriod(t, std::strtol(offset, nullptr, 10), static_cast<std::uint8_t>((r.u32(0) >> kUnitShift) & 3));
     roundTime(t, r.u8(kStepAt), r.u8(kRoundAt), true);
     formatInto(index, t, GetFixedPartSizeFnUW(kKindPeriod) + kPeriodFormatAt);

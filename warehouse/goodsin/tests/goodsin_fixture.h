@@ -19,21 +19,8 @@ namespace goodsin::testing {
 using records::testing::Dialect;
 using records::testing::dialectName;
 
-// A table of cases run on both databases, each row named by its dialect
-// and its name.
-template <class Case, std::size_t N>
-auto onBothDatabases(const Case (&cases)[N])
-{
-    return ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), ::testing::ValuesIn(cases));
-}
-struct DialectCaseName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& info) const
-    {
-        const bool pg = std::get<0>(info.param) == Dialect::PostgreSQL;
-        return (pg ? "PostgreSQL_" : "SQLite_") + std::get<1>(info.param).name;
-    }
-};
+using records::testing::DialectCaseName;
+using records::testing::onBothDatabases;
 
 // A row as the result file holds it, written with '|' between the fields.
 inline std::string row(std::string fields)

@@ -10,6 +10,8 @@
 #include "warehouse/frame/program.h"
 
 #include <cmath>
+#include <cstddef>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,22 @@ namespace records::testing {
 
 using frame::testing::Dialect;
 using frame::testing::dialectName;
+
+// A table of cases run on both databases, each row named by its dialect
+// and its name.
+template <class Case, std::size_t N>
+auto onBothDatabases(const Case (&cases)[N])
+{
+    return ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), ::testing::ValuesIn(cases));
+}
+struct DialectCaseName {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const
+    {
+        const bool pg = std::get<0>(info.param) == Dialect::PostgreSQL;
+        return (pg ? "PostgreSQL_" : "SQLite_") + std::get<1>(info.param).name;
+    }
+};
 
 template <class Param>
 class RecordDbTest : public frame::testing::FrameDbTest<Param> {
