@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../internal.h"
+#include "../surface.h"
 
 #include "common/internal.h"
 #include "common/yvlib.h"
@@ -48,6 +49,9 @@ protected:
     void TearDown() override
     {
         FreePrinterPlugInFnBL(&state().plugIn);
+        // The next test starts from a fresh state: what this one drew goes,
+        // as the engine's unload frees it.
+        FreeDrawSurfaceFnV();
         setPlugInFolder({});
         yvlib::setDebugSink(nullptr);
     }
