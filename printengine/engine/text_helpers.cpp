@@ -4,6 +4,7 @@
 #include "printengine/random.h"
 #include "state.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -139,12 +140,19 @@ std::size_t convertInto(char* destination, const char* text, std::uint16_t n, Co
     return out;
 }
 
+// A rounded length that does not fit a short (a damaged size, a coarse
+// density) stops at the nearest end of its range.
+std::int16_t toShort(double rounded)
+{
+    return static_cast<std::int16_t>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
 }  // namespace
 
 std::int16_t PrtMmToDotFnSW(std::int16_t v)
 {
     const double dots = double(v) * state().printData.density / 100.0;
-    return static_cast<std::int16_t>(v < 0 ? dots - 0.5 : dots + 0.5);
+    return toShort(v < 0 ? dots - 0.5 : dots + 0.5);
 }
 
 std::int16_t PrtDotToMmFnSW(std::int16_t d)
@@ -152,7 +160,7 @@ std::int16_t PrtDotToMmFnSW(std::int16_t d)
     const std::uint16_t density = state().printData.density;
     if (density == 0) return 0;  // no printer yet: no length
     const double mm = double(d) * 10.0 / density;
-    return static_cast<std::int16_t>((d < 0 ? mm - 0.05 : mm + 0.05) * 10.0);
+    return toShort((d < 0 ? mm - 0.05 : mm + 0.05) * 10.0);
 }
 
 char* CopyStrNFnPCH(char* destination, const char* source, std::uint16_t n)

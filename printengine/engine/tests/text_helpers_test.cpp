@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnitCase{"d80_12_5_mm", 80, 125, 100, 156}, UnitCase{"d80_one_tenth", 80, 1, 1, 1},
                       UnitCase{"d80_minus_one_tenth", 80, -1, -1, -1}, UnitCase{"d80_hundred_dots", 80, 100, 80, 125},
                       UnitCase{"d120_half_dot_up", 120, 3, 4, 3}, UnitCase{"d120_minus_half", 120, -3, -4, -3},
-                      UnitCase{"d240_zero", 240, 0, 0, 0}, UnitCase{"no_printer", 0, 125, 0, 0}),
+                      UnitCase{"d240_zero", 240, 0, 0, 0}, UnitCase{"no_printer", 0, 125, 0, 0},
+                      UnitCase{"d240_past_short_stops_at_top", 240, 30000, 32767, 12500},
+                      UnitCase{"d240_past_short_stops_at_bottom", 240, -30000, -32768, -12500},
+                      UnitCase{"d8_millimetres_past_short", 8, 32767, 2621, 32767},
+                      UnitCase{"d8_minus_millimetres_past_short", 8, -32768, -2621, -32768}),
     platform::testing::CaseName{});
 
 // A routine, its text and n, and the n + 1 bytes it must leave.
