@@ -1,4 +1,6 @@
 #include "format_load.h"
+
+#include "external_data.h"
 #include "job_run.h"
 
 #include "common/yvlib.h"
@@ -282,8 +284,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
     std::snprintf(current, kPathSize, "%s", name.c_str());
     WarnPrinterSizeFnV();
-    // Without database links, preparing them is filling the value pool.
-    if (PrepareValueBuffersFnSW() == 0) {
+    if (LoadExtDataFnSW(1) == 0) {
         s.format.loading = false;
         SelectMainPartFnV();
         return 0;
