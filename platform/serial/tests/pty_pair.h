@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,6 +90,18 @@ private:
     std::FILE* log_ = nullptr;
     std::string ends_[2];
 };
+
+// The device's attributes as another opener sees them.
+inline termios readBack(const std::string& device)
+{
+    termios t{};
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + device);
+    const int got = ::tcgetattr(fd, &t);
+    ::close(fd);
+    if (got != 0) throw std::runtime_error("no attributes for " + device);
+    return t;
+}
 
 // Bytes waiting to be read on an open terminal.
 inline int pendingBytes(int fd)

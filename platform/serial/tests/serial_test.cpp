@@ -20,17 +20,7 @@ namespace platform::serial {
 namespace {
 
 using testing::PtyPair;
-
-// The device's attributes as another opener sees them.
-termios readBack(const std::string& device)
-{
-    termios t{};
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(fd, 0) << device;
-    EXPECT_EQ(::tcgetattr(fd, &t), 0);
-    ::close(fd);
-    return t;
-}
+using testing::readBack;
 
 class SerialTest : public ::testing::Test {
 protected:
