@@ -9,8 +9,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,27 @@ TEST_P(LineRefused, LeavesTheAttributesAlone)
 INSTANTIATE_TEST_SUITE_P(Serial, LineRefused, ::testing::ValuesIn(kRefusedCases), platform::testing::CaseName());
 
 // ---- Opening ----------------------------------------------------------------
+
+// The device's exclusive flag as a plain opener sees it.
+bool exclusive(const std::string& device)
+{
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Only root gets past the flag to read it.
+    if (fd < 0) return errno == EBUSY;
+    int flag = -1;
+    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &flag), 0);
+    ::close(fd);
+    return flag == 1;
+}
+
+TEST_F(SerialTest, OpenSetsTheDeviceExclusiveAndCloseFreesIt)
+{
+    Port port;
+    ASSERT_TRUE(port.open(pty.second(), why)) << why;
+    EXPECT_TRUE(exclusive(pty.second()));
+    port.close();
+    EXPECT_FALSE(exclusive(pty.second()));
+}
 
 TEST_F(SerialTest, SecondOpenerIsRefusedUntilTheFirstCloses)
 {
