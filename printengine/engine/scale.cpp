@@ -19,6 +19,11 @@ constexpr std::array<unsigned, 4> kSpeeds{4800, 9600, 19200, 38400};
 constexpr std::array<StopBits, 3> kStopBits{StopBits::One, StopBits::OneAndHalf, StopBits::Two};
 constexpr std::array<Parity, 3> kParities{Parity::None, Parity::Odd, Parity::Even};
 
+unsigned portOf(std::uint16_t settings)
+{
+    return settings & 0x3u;
+}
+
 std::string portName(unsigned port)
 {
     return "COM" + std::to_string(port + 1);
@@ -46,7 +51,7 @@ void forEachScalePort(F f)
 {
     const auto& entries = state().format.file.entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].kind() == labelformat::kKindScale) f(i, settingsOf(entries[i]) & 0x3u);
+        if (entries[i].kind() == labelformat::kKindScale) f(i, portOf(settingsOf(entries[i])));
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ std::optional<ScaleLine> decodeScaleLine(std::uint16_t settings, std::string& wh
         return std::nullopt;
     }
     ScaleLine s;
-    s.port = settings & 0x3u;
+    s.port = portOf(settings);
     s.line.baud = kSpeeds[(settings >> 2) & 0x3u];
     s.line.dataBits = 8 - ((settings >> 4) & 0x3u);
     s.line.stopBits = kStopBits[stops];
@@ -81,7 +86,7 @@ std::int16_t OpenScalePortFnSW(std::size_t objectIndex)
     const auto& entries = state().format.file.entries;
     if (objectIndex >= entries.size()) return -1;
     const std::uint16_t settings = settingsOf(entries[objectIndex]);
-    const unsigned port = settings & 0x3u;
+    const unsigned port = portOf(settings);
     CloseScalePortFnV(port);
     std::string why;
     const std::optional<ScaleLine> line = decodeScaleLine(settings, why);
