@@ -10,6 +10,7 @@
 #include "print_lock.h"
 #include "print_window.h"
 #include "render.h"
+#include "scale.h"
 #include "settings.h"
 #include "state.h"
 #include "surface.h"
@@ -464,11 +465,13 @@ std::uint32_t MainPrintProcFnUL()
     e.SetNumUW = static_cast<std::uint16_t>(c.sets);
     e.SetDoneUW = 0;
     PrtWindowTextsFnV();
+    openScalePorts();
     e.StopReqBL = 0;
     e.LabelCutBL = 0;
     leadingInsertedLabel();
     const std::uint32_t result = e.StopReqBL ? 0 : printAllSets(c);
     trailingInsertedLabel();
+    closeScalePorts();
     const labelformat::FmtHeader& h = e.format.file.header;
     if (option(kOptionCut | kOptionCutAtEnd) && h.rows <= 1 && h.columns <= 1) CutLabelFnSW();
     return std::min(result, static_cast<std::uint32_t>(std::max<std::int32_t>(e.PrintNumSL, 0)));

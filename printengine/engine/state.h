@@ -10,6 +10,7 @@
 #include "plugin_host.h"
 #include "port_params.h"
 #include "printengine/records.h"
+#include "scale.h"
 
 #include <array>
 #include <cstdint>
@@ -83,6 +84,7 @@ struct EngineState {
     PrinterPlugIn plugIn;
     PortPrinterParams portParams;
     std::uint32_t extraValue = 0;  // the engine-wide extra value of the card and parallel transports
+    ScalePorts scalePorts;         // open from a run's start to its end
 };
 
 EngineState& state();
