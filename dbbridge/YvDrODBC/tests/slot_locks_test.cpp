@@ -5,10 +5,8 @@
 #include "hang_guard.h"
 #include "waiting_writer.h"
 
-#include <atomic>
 #include <chrono>
 #include <future>
-#include <thread>
 
 namespace yvdrodbc::testing {
 namespace {
@@ -49,27 +47,20 @@ TEST_P(SlotLocks, AWaitingWriteHoldsUpOnlyItsOwnSlot)
     platform::testing::TestDatabase::Session other(*db_);
     other.exec("BEGIN");
     other.exec(kBump);
-    std::atomic<int> order = 0;
-    int writeEnded = 0, disconnectEnded = 0;
     finishOrEndTheRun("a call beside a waiting write", [&] {
-        auto waitingWrite = std::async(std::launch::async, [&] {
-            const std::int32_t rc = YvExecSqlCommand(first_, kBump, nullptr, 0, 0);
-            writeEnded = ++order;
-            return rc;
-        });
+        auto waitingWrite =
+            std::async(std::launch::async, [&] { return YvExecSqlCommand(first_, kBump, nullptr, 0, 0); });
         dbbridge::testing::untilAWriterWaits(*db_);
         EXPECT_EQ(YvExecSqlCommand(second_, "SELECT 1", nullptr, 0, 0), 0) << lastError();
-        auto disconnect = std::async(std::launch::async, [&] {
-            const std::int32_t rc = YvDisconnectOdbc();
-            disconnectEnded = ++order;
-            return rc;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // to reach the first slot
+        auto disconnect = std::async(std::launch::async, [] { return YvDisconnectOdbc(); });
+        // The write cannot end before the other program commits, so neither
+        // can a disconnect that waits for it.
+        EXPECT_EQ(disconnect.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+            << "the disconnect did not wait for the call";
         other.exec("COMMIT");
         EXPECT_EQ(waitingWrite.get(), 0) << lastError();
         EXPECT_EQ(disconnect.get(), 0);
     });
-    EXPECT_LT(writeEnded, disconnectEnded) << "the disconnect did not wait for the call";
     EXPECT_EQ(qty(), "2");
     for (std::int32_t slot : {first_, second_}) {
         EXPECT_EQ(YvExecSqlCommand(slot, "SELECT 1", nullptr, 0, 0), -1);

@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
-#include <thread>
 
 namespace yvodbc::testing {
 namespace {
@@ -69,28 +67,20 @@ TEST_P(SlotLocks, ACommitGetsPastAWriteThatWaitsForIt)
 TEST_P(SlotLocks, ADisconnectWaitsForTheCallOnItsSlot)
 {
     if (!db_) return;
-    std::atomic<int> order = 0;
-    int writeEnded = 0, disconnectEnded = 0;
     finishOrEndTheRun("a disconnect beside a waiting write", [&] {
         ASSERT_EQ(YvBeginTransaction(first_), 0) << lastError();
         ASSERT_EQ(run(first_, kBump), 0) << lastError();
-        auto waitingWrite = std::async(std::launch::async, [&] {
-            const std::int32_t rc = run(second_, kBump);
-            writeEnded = ++order;
-            return rc;
-        });
+        auto waitingWrite = std::async(std::launch::async, [&] { return run(second_, kBump); });
         dbbridge::testing::untilAWriterWaits(*db_);
-        auto disconnect = std::async(std::launch::async, [&] {
-            const std::int32_t rc = YvDisconnectOdbc(second_);
-            disconnectEnded = ++order;
-            return rc;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // to reach the slot
+        auto disconnect = std::async(std::launch::async, [&] { return YvDisconnectOdbc(second_); });
+        // The write cannot end before the first slot commits, so neither can
+        // a disconnect that waits for it.
+        EXPECT_EQ(disconnect.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+            << "the disconnect did not wait for the call";
         EXPECT_EQ(YvEndTransaction(first_, 1), 0) << lastError();
         EXPECT_EQ(waitingWrite.get(), 0);
         EXPECT_EQ(disconnect.get(), 0);
     });
-    EXPECT_LT(writeEnded, disconnectEnded) << "the disconnect did not wait for the call";
     EXPECT_EQ(qty(), "2");
     EXPECT_TRUE(warnings_.shown.empty());
     EXPECT_EQ(run(second_, "SELECT 1"), -1) << "the slot's connection is gone";
