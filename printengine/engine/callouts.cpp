@@ -32,6 +32,7 @@ constexpr std::size_t kMostSumText = 600;
 // then the constant texts.
 constexpr std::size_t kLeftRealAt = 8, kRightRealAt = 16, kTextsAt = 24, kMostOperandText = 100;
 constexpr std::uint16_t kLeftFromObject = 0x1, kNumeric = 0x2, kRightFromObject = 0x40, kRelationMask = 0x3C;
+
 bool isCallout(std::size_t row)
 {
     return row < objectCount() && entryAt(row).kind() == kKindCallout;

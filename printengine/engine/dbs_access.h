@@ -71,18 +71,4 @@ std::int32_t FindDbsRecordByKeysFnSL(DbsHandle& file, std::size_t object);
 // column name.
 int IsLinkedDbsFnB(const DbsFile* file);
 
-// What the linked roads need of the database bridge; tests put their own
-// in place to see what would be sent.
-struct LinkedQuery {
-    const DbsHeader* header;
-    std::string_view table;
-    std::vector<std::string> columns;  // database column names, in column order
-    struct Key {
-        std::string column;
-        std::string value;  // without trailing blanks
-        bool numeric;
-    };
-    std::vector<Key> keys;
-};
-
 }  // namespace printengine
