@@ -261,9 +261,9 @@ TEST_P(DbsFileDamaged, CannotBeOpened)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DbsFileDamaged,
-    ::testing::Values(DamageCase{"SizeOneOff", 4, "\x52\x11\0\0"s},                           // 4434
-                      DamageCase{"ColumnBeyondItsRow", 2272 + 2 * 656 + 8, "\x1D\0\0\0"s},    // 29 + 11 > 39
-                      DamageCase{"ColumnWiderThan600", 2272 + 2 * 656 + 4, "\x59\x02\0\0"s},  // 601
+    ::testing::Values(DamageCase{"SizeOneOff", 4, "\x52\x11\0\0"s},                               // 4434
+                      DamageCase{"ColumnBeyondItsRow", 2272 + 2 * 656 + 8, "\x1D\0\0\0"s},        // 29 + 11 > 39
+                      DamageCase{"WideColumnBeyondItsRow", 2272 + 2 * 656 + 4, "\x59\x02\0\0"s},  // 601 at 28
                       DamageCase{"TooManyColumns", 92, "\xFB\0"s}, DamageCase{"NotADbsFile", 0, "F"}),
     platform::testing::CaseName{});
 
@@ -289,6 +289,20 @@ TEST_F(DbsFileTest, CreateRefusesALayoutThatWouldNotOpen)
     EXPECT_FALSE(DbsFile::create(dir / "new.dbs", f->header(), columns, false, &fault));
     EXPECT_EQ(fault, Fault::Structure);
     EXPECT_FALSE(fs::exists(dir / "new.dbs"));
+}
+
+TEST_F(DbsFileTest, ColumnsAreAtMost600BytesWide)
+{
+    for (const std::uint32_t width : {600u, 601u}) {
+        DbsHeader h;
+        std::vector<DbsColumn> columns(1);
+        columns[0].width = width;
+        layOut(h, columns);
+        Fault fault = Fault::None;
+        const bool made = bool(DbsFile::create(dir / "wide.dbs", h, columns, false, &fault));
+        EXPECT_EQ(made, width == 600) << width;
+        EXPECT_EQ(fault, width == 600 ? Fault::None : Fault::Structure);
+    }
 }
 
 TEST_F(DbsFileTest, LayoutCopyHasNoRowsAndIsNotRewritten)
