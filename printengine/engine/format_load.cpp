@@ -280,6 +280,8 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     if (LoadExtDataFnSW(1) == 0) {
         s.format.loading = false;
         SelectMainPartFnV();
+        // No link has a current row in a newly selected format.
+        s.LinkRecNoSL.fill(-1);
         return 0;
     }
     s.format.loading = false;

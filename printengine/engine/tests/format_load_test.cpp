@@ -243,6 +243,13 @@ TEST_F(FormatLoadTest, RefusalNamesTheLinkThatWaitsForLaterParts)
     EXPECT_NE(boxes.shown()[0].text.find("database link 2"), std::string::npos);
 }
 
+TEST_F(FormatLoadTest, SelectionLeavesNoLinkWithACurrentRow)
+{
+    state().LinkRecNoSL = {4, 0, 7};
+    ASSERT_EQ(YvSetFmtDbs(write(oneText()).c_str(), 0), 0);
+    EXPECT_EQ(state().LinkRecNoSL, (std::array<std::int32_t, 3>{-1, -1, -1}));
+}
+
 TEST_F(FormatLoadTest, CalloutsAndConditionalReferencesLoad)
 {
     for (const int kind : {13, 25}) {
