@@ -254,7 +254,7 @@ void ComposeCalloutFnV(std::size_t object, std::size_t first, std::size_t end)
 
     const bool side = IsBpFileFnB(path.c_str());
     const std::optional<std::filesystem::path> local = dataPath(path);
-    DbsHandle file = local ? DbsFile::open(*local, dbs::OpenOptions{.write = side}) : nullptr;
+    DbsHandle file = local ? DbsFile::open(*local, dbs::OpenOptions{.write = side, .noFollow = side}) : nullptr;
     if (!file) {
         ReportComposeErrorFnV(kMsgCannotOpenDbs, YvText(path.c_str()));
         return;

@@ -83,7 +83,8 @@ void readOpenField(const DbsFile* file, std::int32_t row, int column, char* buff
 DbsHandle openDataDbs(const char* path)
 {
     const std::optional<std::filesystem::path> local = dataPath(path ? path : "");
-    return local ? DbsFile::open(*local, dbs::OpenOptions{}) : nullptr;
+    // Side files are the engine's own, in its temporary folder.
+    return local ? DbsFile::open(*local, dbs::OpenOptions{.noFollow = IsBpFileFnB(path) == 1}) : nullptr;
 }
 
 }  // namespace

@@ -255,6 +255,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalloutSum,
                                            SumCase{"NoDecimals", {1}, {"code"}, "A2", "", 4, 0, "10"}),
                          platform::testing::CaseName{});
 
+TEST_F(CalloutTest, ASideFileThatIsALinkIsNotOpened)
+{
+    const fs::path side = privateTempFolder() / "planted1.bp4";
+    fs::create_symlink(table(), side);
+    CalloutSpec c = byCodeAndSize("name");
+    c.path = side.string();
+    loadCallouts({c});
+    compose("A1", "L");
+    EXPECT_EQ(value(2), "");
+    EXPECT_EQ(lastMessage(), "40047");
+    fs::remove(side);
+}
+
 TEST_F(CalloutTest, SumOverASideFile)
 {
     // A side file's every row is summed; of one row its text stays.
