@@ -29,7 +29,6 @@ using namespace labelformat;
 
 constexpr std::uint32_t kUnitCountBit = 0x10000000u;  // records carry a unit count
 constexpr std::uint32_t kFormatOwnedBits = 0x268F6u;  // CondFlagDW bits the format's print method sets
-constexpr std::uint32_t kHistoryBit = 0x8u;
 constexpr std::uint16_t kMsgTempFile = 40044, kMsgWriteFailed = 40016;
 constexpr std::uint16_t kTypeAlias = 128, kTypeOfAlias = 266;
 
@@ -62,12 +61,6 @@ std::uint32_t kindPart(const FmtObjectEntry& e)
 // object, rather than printing a label with values missing.
 bool refusedForLaterParts(const FormatFile& f, const char* path)
 {
-    for (std::size_t l = 0; l < kLinkCount; ++l) {
-        if (!decodeLink(f.header.links[l]).text.empty()) {
-            showNamed(kMsgNotAvailable, std::string("database link ") + std::to_string(l + 1) + ": " + path);
-            return true;
-        }
-    }
     for (std::size_t i = 0; i < f.entries.size(); ++i) {
         const std::uint8_t kind = f.entries[i].kind();
         if (kind != kKindCallout && kind != kKindConditional) continue;
@@ -220,8 +213,6 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
     if (f.header.condition.printerType == kTypeAlias) f.header.condition.printerType = kTypeOfAlias;
 
     EngineState& s = state();
-    if (((s.CondFlagDW & ~kFormatOwnedBits) | f.header.printMethodFlags) & kHistoryBit)
-        return refuse(kMsgNotAvailable, (std::string("history recording: ") + path).c_str());
     if (!extractStoredImages(f)) return -1;
 
     // The kind scan sees the table as the file holds it, before the copies.

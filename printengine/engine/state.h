@@ -6,6 +6,7 @@
 #include "composition.h"
 #include "counters.h"
 #include "draw/datetime.h"
+#include "history.h"
 #include "loaded_format.h"
 #include "plugin_host.h"
 #include "port_params.h"
@@ -62,7 +63,9 @@ struct EngineState {
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};
     char DbsNamePUB[kPathSize] = {};
-    char SpoolNamePUB[kPathSize] = {};  // records of a format with repeat slots, until the job
+    char SpoolNamePUB[kPathSize] = {};   // records of a format with repeat slots, until the job
+    char HstNamePUB[kPathSize] = {};     // the loaded format's history file
+    char HstTmpNamePUB[kPathSize] = {};  // its rows of labels waiting on a sheet
     void* hParentWnd = nullptr;
     void* hPrtWnd = nullptr;
     std::uint8_t ShowModeUB = 0;
@@ -76,6 +79,9 @@ struct EngineState {
     std::array<std::uint8_t, 1024> fmtHeader{};
     CompositionState composition;
     CounterStore counters;  // the seven counter slots
+    HistoryState history;
+    // The row found in each database link for the current record, -1 none.
+    std::array<std::int32_t, 3> LinkRecSL{-1, -1, -1};
 
     // The current print condition, the initialised printer and its plug-in.
     PrintCondition condition{};

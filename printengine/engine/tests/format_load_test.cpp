@@ -185,21 +185,6 @@ const Refusal kRefusals[] = {
      40827},
     {"callout", [] { return withObject(object(13, 64)); }, 40990},
     {"conditional", [] { return withObject(object(25, 16)); }, 40990},
-    {"database_link",
-     [] {
-         lt::Spec s;
-         s.objects = {text("A")};
-         s.links = {"[Source] Table"};
-         return lt::build(s);
-     },
-     40990},
-    {"history_recording",
-     [] {
-         std::string b = oneText();
-         lt::put32(b, 876, 0x2034 | 0x8);
-         return b;
-     },
-     40990},
 };
 
 class FormatRefusal : public FormatLoadTest, public ::testing::WithParamInterface<Refusal> {};
