@@ -731,7 +731,7 @@ void ClearInputGroupFnV(int group)
         for (char* v : {GetObjDataFnPCH(i), objectValue(i)})
             if (v) std::memset(v, 0, e.dataLength);
     }
-    s.LinkRecSL.fill(-1);
+    s.LinkRecNoSL.fill(-1);
 }
 
 }  // namespace printengine

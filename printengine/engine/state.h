@@ -5,6 +5,7 @@
 
 #include "composition.h"
 #include "counters.h"
+#include "dbbridge/dbs_file.h"
 #include "draw/datetime.h"
 #include "history.h"
 #include "loaded_format.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace printengine {
 
@@ -51,6 +53,8 @@ struct EngineState {
     std::uint16_t SetDoneUW = 0;      // sets printed so far
     std::uint16_t SetIndexUW = 0;     // the set being sent
     std::int32_t BatchRecNoSL = -1;   // the batch row printing, -1 none
+    // The current row of each of the three database links, -1 none.
+    std::array<std::int32_t, 3> LinkRecNoSL{-1, -1, -1};
     // An image render's request (mode 1 a file whose path the buffer holds,
     // 2 the caller's memory) and what went wrong with it (0 nothing).
     struct RasterRequest {
@@ -66,6 +70,9 @@ struct EngineState {
     char SpoolNamePUB[kPathSize] = {};   // records of a format with repeat slots, until the job
     char HstNamePUB[kPathSize] = {};     // the loaded format's history file
     char HstTmpNamePUB[kPathSize] = {};  // its rows of labels waiting on a sheet
+    // The batch file of a job, open with its header and columns while the
+    // job runs; batch printing opens it.
+    std::unique_ptr<dbbridge::dbs::DbsFile> batchDbs;
     void* hParentWnd = nullptr;
     void* hPrtWnd = nullptr;
     std::uint8_t ShowModeUB = 0;
@@ -80,8 +87,6 @@ struct EngineState {
     CompositionState composition;
     CounterStore counters;  // the seven counter slots
     HistoryState history;
-    // The row found in each database link for the current record, -1 none.
-    std::array<std::int32_t, 3> LinkRecSL{-1, -1, -1};
 
     // The current print condition, the initialised printer and its plug-in.
     PrintCondition condition{};

@@ -270,12 +270,12 @@ TEST_F(HistoryTest, ClearingAGroupEmptiesOnlyItsInputsAndForgetsTheLinkRows)
     s.objects = {input(4, 1), input(4, 0), input(4, 1)};
     load(s);
     for (std::size_t i = 0; i < 3; ++i) set(i, "abcd");
-    state().LinkRecSL = {3, 4, 5};
+    state().LinkRecNoSL = {3, 4, 5};
     ClearInputGroupFnV(1);
     EXPECT_EQ(std::string(objectValue(0)), "");
     EXPECT_EQ(std::string(objectValue(1)), "abcd");
     EXPECT_EQ(std::string(objectValue(2)), "");
-    EXPECT_EQ(state().LinkRecSL, (std::array<std::int32_t, 3>{-1, -1, -1}));
+    EXPECT_EQ(state().LinkRecNoSL, (std::array<std::int32_t, 3>{-1, -1, -1}));
 }
 
 // ---- The text mirror ---------------------------------------------------------
