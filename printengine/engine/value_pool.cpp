@@ -1,5 +1,7 @@
 #include "value_pool.h"
 
+#include "external_data.h"
+
 #include "common/yvlib.h"
 #include "labelformat/kinds.h"
 #include "state.h"
@@ -179,6 +181,7 @@ int PrepareValueBuffersFnSW()
         return -1;
     }
     s.FmtKindFlagDW = kinds;
+    PrepareCalloutDbsFnV();
     return 0;
 }
 
