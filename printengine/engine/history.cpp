@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "dbbridge/YvDrODBC.h"
 #include "dbbridge/dbs_file.h"
+#include "draw/datetime.h"
 #include "labelformat/kinds.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -322,6 +323,23 @@ struct HistoryRow {
     std::vector<std::string> values;  // CP932, as written (without padding)
 };
 
+// The time as the drawing library reads it, the clock every date of the
+// engine comes from.
+platform::LocalTime drawingLibraryTime()
+{
+    DateTimeRec d{};
+    GetRealTimeFnV(&d);
+    platform::LocalTime t;
+    t.year = d.year;
+    t.month = d.month;
+    t.day = d.day;
+    t.weekday = d.weekday;
+    t.hour = d.hour;
+    t.minute = d.minute;
+    t.second = d.second;
+    return t;
+}
+
 std::string objectText(std::int16_t row, std::size_t width)
 {
     const char* v = row >= 0 ? objectValue(static_cast<std::size_t>(row)) : nullptr;
@@ -332,7 +350,7 @@ std::string objectText(std::int16_t row, std::size_t width)
 
 HistoryRow makeRow(dbs::DbsHeader& h, const std::vector<dbs::DbsColumn>& columns, std::uint16_t quantity)
 {
-    const platform::LocalTime now = g_clock ? g_clock->now() : platform::SystemClock::instance().now();
+    const platform::LocalTime now = g_clock ? g_clock->now() : drawingLibraryTime();
     const auto& map = state().history.columnMap;
     HistoryRow row;
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -719,6 +737,20 @@ std::int32_t AppendDbsRowsExFnSL(const char* historyPath, const char* temporaryP
     for (const std::string& r : waitingRows)
         if (!temporary->appendRow(r)) return 0;
     return done;
+}
+
+void WriteSetHistoryFnV(std::uint16_t quantity)
+{
+    const EngineState& s = state();
+    if (!historyOn() || quantity == 0) return;
+    WritePrintHistoryFnV(s.SheetSizeUW > 1 ? s.HstTmpNamePUB : s.HstNamePUB, quantity);
+}
+
+void MoveSheetHistoryFnV()
+{
+    const EngineState& s = state();
+    if (!historyOn() || s.SheetSizeUW <= 1) return;
+    AppendDbsRowsExFnSL(s.HstNamePUB, s.HstTmpNamePUB, s.SheetCountUW);
 }
 
 void ClearInputGroupFnV(int group)

@@ -52,6 +52,12 @@ std::int32_t AppendDbsRowsExFnSL(const char* historyPath, const char* temporaryP
 // database links.
 void ClearInputGroupFnV(int group);
 
+// The job run's history: one row for quantity sets just printed (into the
+// temporary history while a multi-up sheet collects labels), and after a
+// run on a sheet the rows of the printed labels moved to the history.
+void WriteSetHistoryFnV(std::uint16_t quantity);
+void MoveSheetHistoryFnV();
+
 // The date-and-time text of a history row: "2008- 3- 5  9:07:03".
 std::string historyDateText(const platform::LocalTime& t);
 // The clock the rows take their time from; null goes back to the local time.
