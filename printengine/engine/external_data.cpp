@@ -1,5 +1,7 @@
 #include "external_data.h"
 
+#include "format_load.h"
+
 #include "common/yvlib.h"
 #include "dbbridge/YvDrODBC.h"
 #include "dbbridge/dbs_file.h"
@@ -257,7 +259,11 @@ std::string importCommand(const OdbcImport& import)
 
 std::int16_t LoadExtDataFnSW(int history)
 {
-    if (!prepareLinks()) return -1;
+    const bool prepared = prepareLinks();
+    // The plug-ins' copy of the header names the prepared files too, and no
+    // longer any link's credentials.
+    PublishFmtHeaderFnV();
+    if (!prepared) return -1;
     if (PrepareValueBuffersFnSW() != 0) return -1;
     if (PrepareHistoryFnSW(history) != 0) return -1;
     return 0;
@@ -311,7 +317,12 @@ std::int16_t RefreshDbsFnSW(const char* path, int mode)
     }
     if (!tied(*h) || h->columnCount == 0) return -1;
     if ((mode == 0 && !refreshMode(*h)) || (mode == 1 && !listMode(*h)) || mode < 0 || mode > 1) return -1;
-    if (holdsQuote(path)) return -1;
+    if (holdsQuote(path)) {
+        const std::string text =
+            "The DBS path holds a double quote and cannot go to the database bridge:\n" + std::string(path);
+        ErrorMessageBFnV(owner(), 0, YvText(text.c_str()));
+        return -1;
+    }
     // The bridge writes the rebuilt table beside the file and renames it
     // over it when complete: a failure leaves the file as it was.
     const std::string local = localPath(path);

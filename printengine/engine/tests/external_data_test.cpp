@@ -7,7 +7,9 @@
 #include "dbbridge/YvDrODBC.h"
 #include "dbbridge/dbs_file.h"
 #include "external_data.h"
+#include "format_load.h"
 #include "labelformat/tests/fmt_builder.h"
+#include "later_steps.h"
 #include "platform/oracle.h"
 #include "side_files.h"
 #include "state.h"
@@ -157,6 +159,31 @@ TEST_F(ExternalDataTest, AListTableIsReplacedByAnEmptySideCopy)
     load({input("code", 3)}, {{}, {}, {parts.string(), "", ""}});
     ASSERT_EQ(LoadExtDataFnSW(1), 0);
     EXPECT_EQ(dbs::DbsFile::open(side, {})->header().rowCount, 0u);
+}
+
+// Selecting the format prepares its links: the load no longer refuses them.
+TEST_F(ExternalDataTest, SelectingAFormatPreparesItsLinks)
+{
+    class Ready final : public DevicePreparation {
+    public:
+        int InitPrintDeviceFnSW(YvPrPrintData&) override { return 0; }
+    } ready;
+    laterSteps().device = &ready;
+    const fs::path parts = dir / "Parts.dbs";
+    makeDbs(parts, "some_source", dbs::kLinkLookup, 3);
+    lt::Spec s;
+    s.objects = {input("code", 3)};
+    s.links = {"", "", parts.string()};
+    platform::testing::writeFile(dir / "label.fmt", lt::build(s));
+    ASSERT_EQ(SelectFmtDbsFnSW((dir / "label.fmt").c_str(), 0), 0) << shownTexts();
+    char side[kPathSize] = {};
+    GetLinkBpNameFnV(2, parts.c_str(), side);
+    EXPECT_EQ(link(2), side);
+    // What the plug-ins see of the header names the side copy as well.
+    const labelformat::FmtHeader published =
+        labelformat::decodeHeader(std::string_view(reinterpret_cast<const char*>(state().fmtHeader.data()), 1024));
+    EXPECT_EQ(labelformat::decodeLink(published.links[2]).text, side);
+    EXPECT_EQ(labelformat::decodeLink(published.links[2]).password, "");
 }
 
 TEST_F(ExternalDataTest, AVersionTwoTableIsNamedAndUsedUnchanged)
