@@ -186,6 +186,54 @@ TEST_F(ExternalDataTest, SelectingAFormatPreparesItsLinks)
     EXPECT_EQ(labelformat::decodeLink(published.links[2]).password, "");
 }
 
+// A callout (kind 13) whose table is path, its side copy numbered by its
+// first key object.
+lt::Object callout(const std::string& path, std::uint16_t firstKey)
+{
+    lt::Object o;
+    o.kindSource = lt::ks(13, 0x40);
+    o.flags = 0x80;
+    o.dataLength = 10;
+    o.record = lt::placed(lt::kFixedPart[13] + 41 + 260 + 64, 0, 0);
+    lt::put16(o.record, lt::kFixedPart[13], firstKey);
+    lt::putText(o.record, lt::kFixedPart[13] + 41, path);
+    return o;
+}
+
+std::string calloutPath(std::size_t row)
+{
+    const auto& f = state().format.file;
+    const auto& e = f.entries[row];
+    return labelformat::RecordView(f.data, e.recordOffset, e.recordSize).text(lt::kFixedPart[13] + 41, 260);
+}
+
+TEST_F(ExternalDataTest, ACalloutsListTableBecomesItsSideCopyInTheRecord)
+{
+    const fs::path parts = dir / "Parts.dbs";
+    makeDbs(parts, "some_source", dbs::kLinkLookup, 3);
+    load({input("code", 0), callout(parts.string(), 1), callout("", 1)}, {});
+    char side[kPathSize] = {};
+    ASSERT_EQ(GetCalloutBpNameFnB(1, side), 1);
+    EXPECT_EQ(fs::path(side).extension(), ".bp4");
+    ASSERT_EQ(PrepareValueBuffersFnSW(), 0);
+    EXPECT_EQ(calloutPath(1), GetFileNameOfTempFileFnPCH(side));
+    EXPECT_EQ(dbs::DbsFile::open(side, {})->header().rowCount, 0u);
+    ASSERT_EQ(boxes.shown().size(), 1u);  // the callout without a table
+    EXPECT_TRUE(showed(0, kMsgCalloutNoPath));
+    EXPECT_NE(boxes.shown()[0].text.find("No.3"), std::string::npos);
+}
+
+TEST_F(ExternalDataTest, ACalloutTableOutsideTheDataFoldersIsLeftAlone)
+{
+    platform::testing::TempDir elsewhere;
+    const fs::path parts = elsewhere / "Parts.dbs";
+    makeDbs(parts, "some_source", dbs::kLinkLookup, 3);
+    load({input("code", 0), callout(parts.string(), 1)}, {});
+    ASSERT_EQ(PrepareValueBuffersFnSW(), 0);
+    EXPECT_EQ(calloutPath(1), parts.string());
+    EXPECT_TRUE(boxes.shown().empty()) << shownTexts();
+}
+
 TEST_F(ExternalDataTest, AVersionTwoTableIsNamedAndUsedUnchanged)
 {
     const fs::path old = dir / "Old.dbs";
