@@ -452,15 +452,19 @@ bool linked(const dbs::DbsHeader& h)
 }
 
 // A name from the history file for a statement: prepared as the common
-// library prepares names, then quoted for the slot's database. Empty when
-// it cannot be used (the bridge keeps why).
+// library prepares names, then quoted for the slot's database. Empty after
+// a message naming it when it cannot be used.
 std::string sqlName(std::int32_t slot, const std::string& name, int size)
 {
     std::vector<char> prepared(static_cast<std::size_t>(size) + 1, '\0');
     std::memcpy(prepared.data(), name.data(), std::min(name.size(), prepared.size() - 1));
     CheckSqlNameFnV(prepared.data(), size);
     char quoted[3 * dbs::kNameField + 8] = {};
-    return YvQuoteSqlName(slot, prepared.data(), quoted, sizeof quoted) == 1 ? quoted : std::string();
+    if (prepared[0] && YvQuoteSqlName(slot, prepared.data(), quoted, sizeof quoted) == 1) return quoted;
+    const std::string text = "The history's database name <" + name +
+                             "> cannot be used in a statement; correct it in the history file. Nothing was inserted.";
+    ErrorMessageBFnV(owner(), 0, YvText(text.c_str()));
+    return {};
 }
 
 bool blankText(const std::string& v)
@@ -472,16 +476,18 @@ bool blankText(const std::string& v)
 // system_table, in one transaction: both land or neither. The same text
 // serves both databases; every value is bound. An empty value is one blank
 // in a text column and NULL in a number column.
-bool insertLinkedRow(std::int32_t slot, const dbs::DbsHeader& h, const std::vector<dbs::DbsColumn>& columns,
-                     const HistoryRow& row)
+enum class Linked { Done, NameRefused, BridgeFailed };
+
+Linked insertLinkedRow(std::int32_t slot, const dbs::DbsHeader& h, const std::vector<dbs::DbsColumn>& columns,
+                       const HistoryRow& row)
 {
     const std::string table = sqlName(slot, h.tableName(), static_cast<int>(dbs::kNameField));
-    if (table.empty()) return false;
+    if (table.empty()) return Linked::NameRefused;
     std::string names, markers;
     std::vector<YvSqlValue> values;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const std::string name = sqlName(slot, columns[c].databaseName(), 64);
-        if (name.empty()) return false;
+        if (name.empty()) return Linked::NameRefused;
         names += (c ? "," : "") + name;
         markers += c ? ",?" : "?";
         const bool number = (columns[c].flags & dbs::kColumnNumeric) || columns[c].kind == kHistQuantity ||
@@ -495,7 +501,7 @@ bool insertLinkedRow(std::int32_t slot, const dbs::DbsHeader& h, const std::vect
     const YvSqlStatement statements[] = {
         {insert.c_str(), static_cast<std::int32_t>(values.size()), values.data()},
         {"update system_table set table_value = ? where table_id = ?", 2, indexValues}};
-    return YvExecSqlBound(slot, statements, 2, nullptr, 0) == 0;
+    return YvExecSqlBound(slot, statements, 2, nullptr, 0) == 0 ? Linked::Done : Linked::BridgeFailed;
 }
 
 void writeLinkedRow(const dbs::DbsHeader& h, const std::vector<dbs::DbsColumn>& columns, const HistoryRow& row)
@@ -504,7 +510,7 @@ void writeLinkedRow(const dbs::DbsHeader& h, const std::vector<dbs::DbsColumn>& 
     const std::string ds = dbs::fieldText(h.dataSource, dbs::kDataSourceField);
     const std::int32_t slot = YvConnectOdbc(ds.c_str(), dbs::fieldText(h.user, dbs::kUserField).c_str(),
                                             dbs::fieldText(h.password, dbs::kPasswordField).c_str());
-    if (slot < 0 || !insertLinkedRow(slot, h, columns, row)) ShowODBCErrorFnBL();
+    if (slot < 0 || insertLinkedRow(slot, h, columns, row) == Linked::BridgeFailed) ShowODBCErrorFnBL();
 }
 
 dbs::Fault openFault(const std::string& path, std::unique_ptr<dbs::DbsFile>& file)

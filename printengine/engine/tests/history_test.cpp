@@ -649,7 +649,8 @@ TEST_P(LinkedHistory, ANameThatCannotBeAColumnInsertsNothing)
 {
     linkTo(db->dsn(), "lab_hist", {"code_no; drop table lab_hist", "item_name", "qty", "printed", "running"});
     WritePrintHistoryFnV(state().HstNamePUB, 1);
-    EXPECT_EQ(boxes.shown().size(), 1u);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("<code_no; drop table lab_hist>"), std::string::npos) << shownTexts();
     EXPECT_EQ(oracle("SELECT count(*) FROM lab_hist")[0][0], "0");
     EXPECT_EQ(oracle("SELECT table_value FROM system_table")[0][0], "0");
 }
