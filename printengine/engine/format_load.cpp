@@ -29,7 +29,6 @@ using namespace labelformat;
 
 constexpr std::uint32_t kUnitCountBit = 0x10000000u;  // records carry a unit count
 constexpr std::uint32_t kFormatOwnedBits = 0x268F6u;  // CondFlagDW bits the format's print method sets
-constexpr std::uint32_t kHistoryBit = 0x8u;
 constexpr std::uint16_t kMsgTempFile = 40044, kMsgWriteFailed = 40016;
 constexpr std::uint16_t kTypeAlias = 128, kTypeOfAlias = 266;
 
@@ -56,19 +55,6 @@ std::optional<std::string> readWholeFile(const char* path)
 std::uint32_t kindPart(const FmtObjectEntry& e)
 {
     return GetFixedPartSizeFnUW(e.kind());
-}
-
-// What later parts of the engine own refuses the load loudly, naming the
-// object, rather than printing a label with values missing.
-bool refusedForLaterParts(const FormatFile& f, const char* path)
-{
-    for (std::size_t l = 0; l < kLinkCount; ++l) {
-        if (!decodeLink(f.header.links[l]).text.empty()) {
-            showNamed(kMsgNotAvailable, std::string("database link ") + std::to_string(l + 1) + ": " + path);
-            return true;
-        }
-    }
-    return false;
 }
 
 bool calloutByteSet(const FormatFile& f)
@@ -207,14 +193,11 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
     if (read.fault != Fault::None) return refuse(messageOf(read.fault), path);
     FormatFile& f = read.file;
     if (calloutByteSet(f)) return refuse(kMsgCalloutByte, path);
-    if (refusedForLaterParts(f, path)) return -1;
     if (static_cast<std::int16_t>(printerType) > 0)
         f.header.condition.printerType = static_cast<std::uint16_t>(printerType);
     if (f.header.condition.printerType == kTypeAlias) f.header.condition.printerType = kTypeOfAlias;
 
     EngineState& s = state();
-    if (((s.CondFlagDW & ~kFormatOwnedBits) | f.header.printMethodFlags) & kHistoryBit)
-        return refuse(kMsgNotAvailable, (std::string("history recording: ") + path).c_str());
     if (!extractStoredImages(f)) return -1;
 
     // The kind scan sees the table as the file holds it, before the copies.

@@ -1,5 +1,7 @@
 #include "job_run.h"
 
+#include "history.h"
+
 #include "common/yvlib.h"
 #include "composition.h"
 #include "counters.h"
@@ -32,6 +34,8 @@ constexpr std::uint32_t kInsertedAfterSets = 0x2000;   // after the sets rather 
 constexpr std::uint32_t kStopKeepsTrailer = 0x8000;    // a stop still prints the trailing inserted label
 constexpr std::uint32_t kCutNextToInserted = 0x20000;  // cut beside the inserted label
 constexpr std::uint32_t kComposeEachLabel = 0x800, kCountersEachLabel = 0x10;
+constexpr std::uint32_t kHistoryEachLabel = 0x20;
+constexpr std::uint32_t kClearGroup1 = 0x40, kClearGroup0 = 0x80;
 // The header's print-method flag: with insert mode 2 each item gets a label.
 constexpr std::uint32_t kLabelPerItem = 0x100000;
 // Print condition options.
@@ -298,6 +302,7 @@ void sendLabelByLabel()
         EnableStopButtonFnV(true);
         // A send that failed part way still used up its label.
         if (r != 0) ++e.SetDoneUW;
+        if (r != 0 && condFlag(kHistoryEachLabel)) WriteSetHistoryFnV(1);
         if (r < 1 || e.StopReqBL) {
             e.PrintStatusUW = 3;
             break;
@@ -422,7 +427,10 @@ std::uint16_t PrintLabelSetFnUW()
         sendLabelByLabel();
     else
         sendAllAtOnce();
+    // One history row for the run, unless each label wrote its own.
+    if (!(oneByOne && condFlag(kHistoryEachLabel))) WriteSetHistoryFnV(e.SetDoneUW);
     if (e.FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
+    MoveSheetHistoryFnV();
     e.FmtKindFlagDW &= ~kPrintPassBit;
     return e.SetDoneUW;
 }
@@ -471,6 +479,8 @@ std::uint32_t MainPrintProcFnUL()
     leadingInsertedLabel();
     const std::uint32_t result = e.StopReqBL ? 0 : printAllSets(c);
     trailingInsertedLabel();
+    if (condFlag(kClearGroup0)) ClearInputGroupFnV(0);
+    if (condFlag(kClearGroup1)) ClearInputGroupFnV(1);
     closeScalePorts();
     const labelformat::FmtHeader& h = e.format.file.header;
     if (option(kOptionCut | kOptionCutAtEnd) && h.rows <= 1 && h.columns <= 1) CutLabelFnSW();

@@ -7,6 +7,7 @@
 #include "counters.h"
 #include "dbbridge/dbs_file.h"
 #include "draw/datetime.h"
+#include "history.h"
 #include "loaded_format.h"
 #include "plugin_host.h"
 #include "port_params.h"
@@ -67,7 +68,9 @@ struct EngineState {
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};
     char DbsNamePUB[kPathSize] = {};
-    char SpoolNamePUB[kPathSize] = {};  // records of a format with repeat slots, until the job
+    char SpoolNamePUB[kPathSize] = {};   // records of a format with repeat slots, until the job
+    char HstNamePUB[kPathSize] = {};     // the loaded format's history file
+    char HstTmpNamePUB[kPathSize] = {};  // its rows of labels waiting on a sheet
     // The batch file of a job, open with its header and columns while the
     // job runs; batch printing opens it.
     std::unique_ptr<dbbridge::dbs::DbsFile> batchDbs;
@@ -84,6 +87,7 @@ struct EngineState {
     std::array<std::uint8_t, 1024> fmtHeader{};
     CompositionState composition;
     CounterStore counters;  // the seven counter slots
+    HistoryState history;
 
     // The current print condition, the initialised printer and its plug-in.
     PrintCondition condition{};

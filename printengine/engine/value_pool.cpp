@@ -1,6 +1,7 @@
 #include "value_pool.h"
 
 #include "callouts.h"
+#include "external_data.h"
 
 #include "common/yvlib.h"
 #include "labelformat/kinds.h"
@@ -187,6 +188,7 @@ int PrepareValueBuffersFnSW()
         return -1;
     }
     s.FmtKindFlagDW = kinds;
+    PrepareCalloutDbsFnV();
     return 0;
 }
 

@@ -94,7 +94,7 @@ protected:
     {
         std::vector<int> out;
         for (std::size_t i = from; i < boxes.shown().size(); ++i)
-            for (int n : {40013, 40015, 40016, 40017, 40021, 40044, 40086, 40087, 40285, 40294, 40827, 40990})
+            for (int n : {40013, 40015, 40016, 40017, 40021, 40044, 40086, 40087, 40285, 40294, 40398, 40827, 40990})
                 if (showed(i, static_cast<std::uint16_t>(n))) out.push_back(n);
         return out;
     }
@@ -183,21 +183,6 @@ const Refusal kRefusals[] = {
          return withObject(o);
      },
      40827},
-    {"database_link",
-     [] {
-         lt::Spec s;
-         s.objects = {text("A")};
-         s.links = {"[Source] Table"};
-         return lt::build(s);
-     },
-     40990},
-    {"history_recording",
-     [] {
-         std::string b = oneText();
-         lt::put32(b, 876, 0x2034 | 0x8);
-         return b;
-     },
-     40990},
 };
 
 class FormatRefusal : public FormatLoadTest, public ::testing::WithParamInterface<Refusal> {};
@@ -232,17 +217,6 @@ TEST_F(FormatLoadTest, NineHundredNinetyNineObjectsStillLoad)
     EXPECT_EQ(state().format.end, 999);
 }
 
-TEST_F(FormatLoadTest, RefusalNamesTheLinkThatWaitsForLaterParts)
-{
-    lt::Spec s;
-    s.objects = {text("A")};
-    s.links = {"", "[Source] Table"};
-    const std::string path = write(lt::build(s));
-    EXPECT_EQ(YvSetFmtDbs(path.c_str(), 0), -1);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_NE(boxes.shown()[0].text.find("database link 2"), std::string::npos);
-}
-
 TEST_F(FormatLoadTest, SelectionLeavesNoLinkWithACurrentRow)
 {
     state().LinkRecNoSL = {4, 0, 7};
@@ -252,10 +226,12 @@ TEST_F(FormatLoadTest, SelectionLeavesNoLinkWithACurrentRow)
 
 TEST_F(FormatLoadTest, CalloutsAndConditionalReferencesLoad)
 {
-    for (const int kind : {13, 25}) {
+    // A callout without a table still loads, after saying so.
+    for (const auto& [kind, shown] : {std::pair{13, std::vector<int>{40398}}, std::pair{25, std::vector<int>{}}}) {
         SCOPED_TRACE(kind);
+        const std::size_t before = boxes.shown().size();
         EXPECT_EQ(YvSetFmtDbs(write(withObject(object(kind, kind == 13 ? 64 : 16))).c_str(), 0), 0);
-        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(shownNumbers(before), shown);
         EXPECT_EQ(state().format.end, 2);
     }
 }

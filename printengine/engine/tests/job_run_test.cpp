@@ -8,8 +8,10 @@
 
 #include "../counters.h"
 #include "../dispatch.h"
+#include "../history.h"
 #include "../print_lock.h"
 
+#include "dbbridge/dbs_file.h"
 #include "platform/ini.h"
 #include "platform/test_cases.h"
 
@@ -284,6 +286,55 @@ TEST_F(JobTest, WithoutAFolderTheTestPrinterKeepsNoLabel)
     EXPECT_EQ(sentCopies(), std::vector<int>{1});
     for (const auto& f : std::filesystem::recursive_directory_iterator(dir / ""))
         EXPECT_NE(f.path().extension(), ".pbm") << f.path();
+}
+
+// ---- Print history ----------------------------------------------------------------
+
+// A history object recording object 1 under the column name CODE.
+lt::Object historyOf1()
+{
+    lt::Object o;
+    o.kindSource = lt::ks(14, 0x40);
+    o.dataLength = 4;
+    o.record = std::string(40, '\0');
+    lt::put16(o.record, 0, 1);
+    lt::putText(o.record, 2, "CODE");
+    return o;
+}
+
+TEST_F(JobTest, ASelectedFormatWithHistoryWritesOneRowPerRun)
+{
+    load({input(4), historyOf1()});
+    state().CondFlagDW |= kHistoryOnBit;
+    const std::string hst = (dir / "label.hst").string();
+    ASSERT_EQ(std::string(state().HstNamePUB), hst);
+    YvSetPrintHeadData("AB12");
+    state().CopyNumUW = 1;
+    EXPECT_EQ(YvPrintLabel(), 0);
+    YvSetPrintHeadData("CD34");
+    EXPECT_EQ(YvPrintLabel(), 0);
+    auto f = dbbridge::dbs::DbsFile::open(hst, {});
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->header().rowCount, 2u);
+    char code[8] = {}, quantity[12] = {};
+    f->readField(1, 0, code, sizeof code - 1);
+    f->readField(1, 1, quantity, sizeof quantity - 1);
+    EXPECT_STREQ(code, "CD34");
+    EXPECT_STREQ(quantity, "1");  // one set, whatever its copies
+}
+
+TEST_F(JobTest, AJobClearsTheInputGroupsItsConditionNames)
+{
+    lt::Object group1 = input(4);
+    group1.flags |= 1;
+    load({input(4), group1});
+    strcpy(objectValue(0), "AAAA");
+    strcpy(objectValue(1), "BBBB");
+    state().CondFlagDW |= 0x40;
+    state().CondFlagDW &= ~0x80u;
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_STREQ(objectValue(0), "AAAA");
+    EXPECT_STREQ(objectValue(1), "");
 }
 
 // ---- The raster road -------------------------------------------------------------

@@ -47,7 +47,9 @@ WMS_EXPORT std::int32_t YvDisconnectOdbc(void);
 // and the SQL text of commands 4 and 6 (or null).
 WMS_EXPORT std::int32_t ODBCMain(const char* command, const char* sql);
 
-// One value of a bound statement.
+// One value of a bound statement. A text of blanks only binds as one blank
+// (the empty value tables of history rows have always received); a number
+// may stand right-aligned in blanks.
 typedef struct YvSqlValue {
     const char* text;       // CP932 text, bound without trailing blanks; ignored when isNull
     std::int32_t isNumber;  // bound as a number (column flagged 0x40); text must be a plain number
