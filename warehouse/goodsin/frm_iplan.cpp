@@ -288,6 +288,7 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
         g.setCell(r, kPeriod, period);
         g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
         g.setCell(r, kProcWord, iplan::ProcWord(g.textMatrix(r, kProcLoaded)));
+        lines_->KeepStoredLot(r, g.textMatrix(r, kLot));
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
     g.setRedraw(true);

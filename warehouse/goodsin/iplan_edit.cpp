@@ -381,16 +381,17 @@ bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
     if (lines_->IsNewEntryRow(row)) return false;
-    const bool head = lines_->IsGroupHeadRow(row);
-    // A checked value: refused with its message, or taken on a head row (a
-    // further row of the line keeps the line's quantity and expiry).
+    // A checked value: refused with its message, or taken where the row
+    // shows its own value. The sum and the blank that a line of several
+    // lots shows are the line's, and no row could keep a value typed there.
+    const bool own = lines_->ShowsOwnQuantity(row);
     auto take = [&](const iplan::TextCheck& c) {
         if (c.refused) {
             if (!c.message.empty()) frame::WarningBox(c.message);
             if (!c.editorText.empty()) text_->setText(qs(c.editorText));
             return true;
         }
-        if (!head) return true;
+        if (!own) return true;
         g.setTextMatrix(row, col, c.value);
         return false;
     };

@@ -39,7 +39,7 @@ inline constexpr kit::EditorStep kEditors[] = {
     {kStatusWord, EditorKind::Status, kStatusWord, kStatusWord, false},
 };
 
-inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode, kStatuses, kEditors, 4, 5};
+inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode, kStatuses, kEditors, 4, 5, kExpand};
 
 inline constexpr int kHiddenColumns[] = {kExpand, kType,   kSupCode, kReasonCode, kGroup,     kMix,
                                          kLine,   kStatus, kTrack,   kProc,       kNewStatus, kProcLoaded};
@@ -75,5 +75,8 @@ inline constexpr const char* kDeleteRows = "指定したデータを削除しま
 inline constexpr const char* kDeleteOrder = "指定した伝票を削除します、よろしいですか？";
 inline constexpr const char* kCannotDelete = "削除できません。";
 inline constexpr const char* kSaveFailed = "入庫指示の保存に失敗しました。何も保存されていません。";
+// Why a save that found a line changed since it was read stopped.
+inline constexpr const char* kLineTaken =
+    " は読み込んだ後に端末などで変更されました。何も保存されていません。伝票を読み直しました。";
 
 }  // namespace goodsin::iplan

@@ -121,6 +121,29 @@ void OrderGrid::MarkRowChanged(int row) const
     if (row != head) ColorGridRowByStatus(grid_, row, spec_.changedColour);
 }
 
+void OrderGrid::KeepStoredLot(int row, std::string_view lot) const
+{
+    grid_.setCellData(row, spec_.lineCol, lot);
+}
+
+std::string OrderGrid::StoredLot(int row) const
+{
+    return grid_.cellData(row, spec_.lineCol);
+}
+
+bool OrderGrid::ShowsOwnDetails(int row) const
+{
+    const int head = GetGroupHeadRow(row);
+    // The marker as loaded: a line typed over keeps what the list showed.
+    return head > 0 && (spec_.expandCol < 0 || Trim(grid_.cellData(head, spec_.expandCol)) != "+");
+}
+
+bool OrderGrid::ShowsOwnQuantity(int row) const
+{
+    const int head = GetGroupHeadRow(row);
+    return head > 0 && (ShowsOwnDetails(row) || GroupRows(head).size() == 1);
+}
+
 void OrderGrid::NumberShownLines() const
 {
     int n = 0;

@@ -58,17 +58,13 @@ protected:
         this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
         QTest::keyClick(&this->grid(), Qt::Key_Space);
     }
-};
-
-class IPlan : public IPlanTest<Dialect> {
-protected:
-    QLineEdit* text() const { return control<QLineEdit>("edt_List"); }
+    QLineEdit* text() const { return this->template control<QLineEdit>("edt_List"); }
     // A line typed into the new-entry row: its code, Enter, its quantity,
     // Enter, and Escape on the supplier that comes next.
     void typeLine(const char* code, const char* qty)
     {
-        openCell(grid().rows() - 1, kCode);
-        auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+        openCell(this->grid().rows() - 1, kCode);
+        auto* codes = this->template control<platform::ui::TypeAheadCombo>("cmb_List");
         ASSERT_TRUE(codes->isVisible());
         QTest::keyClicks(codes->lineEdit(), code);
         QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
@@ -76,11 +72,32 @@ protected:
         text()->selectAll();
         QTest::keyClicks(text(), qty);
         QTest::keyClick(text(), Qt::Key_Return);
-        auto* list = control<QComboBox>("cmb_List1");
+        auto* list = this->template control<QComboBox>("cmb_List1");
         ASSERT_TRUE(list->isVisible()) << "the supplier opens after the quantity";
         QTest::keyClick(list, Qt::Key_Escape);
     }
+    // A value typed into a text cell and taken with Enter (or refused);
+    // whatever editor Enter opens next is left with Escape.
+    void typeText(int row, int col, const char* value)
+    {
+        openCell(row, col);
+        ASSERT_TRUE(text()->isVisible()) << "row " << row << ", column " << col;
+        text()->selectAll();
+        QTest::keyClicks(text(), value);
+        QTest::keyClick(text(), Qt::Key_Return);
+        if (QWidget* next = QApplication::focusWidget(); next && next != &this->grid())
+            QTest::keyClick(next, Qt::Key_Escape);
+    }
+    // The grid row of a line's lot.
+    int rowOf(const std::string& line, const std::string& lot) const
+    {
+        for (int r = 1; r < this->grid().rows(); ++r)
+            if (this->grid().textMatrix(r, kLine) == line && this->grid().textMatrix(r, kLot) == lot) return r;
+        return -1;
+    }
 };
+
+using IPlan = IPlanTest<Dialect>;
 
 TEST_P(IPlan, ANewOrderTypedThroughTheEditorsIsSavedWithNumbersFromTheDatabase)
 {
@@ -243,7 +260,98 @@ TEST_P(IPlan, ACodeNotInTheListEmptiesTheEntryRowButWarnsOnALine)
     EXPECT_TRUE(codes->isVisible()) << "the editor is back on the cell";
 }
 
+TEST_P(IPlan, AnEditOfALineHeldAsSeveralRowsWritesEachRowByItself)
+{
+    if (!db_) GTEST_SKIP();
+    // Line 1 (P2, simple) and line 2 (P1, lot-tracked: shown with its sum)
+    // each held as two lots.
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+        "status,procflag,typeflag,lotno,period) VALUES "
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','L1','20260301'),"
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',6,'0','1','0','L2','20260302'),"
+        "('IN-5',2,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','20260303'),"
+        "('IN-5',2,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0','L2','20260304')");
+    openOrder("IN-5");
+    ASSERT_EQ(grid().rows(), 6) << "four rows and the entry row";
+    const int simpleFurther = rowOf("1", "L2"), trackedHead = rowOf("2", "L1");
+    ASSERT_GT(simpleFurther, 0);
+    ASSERT_GT(trackedHead, 0);
+    EXPECT_EQ(grid().textMatrix(trackedHead, kQty), "5.000") << "the tracked line shows its sum";
+
+    typeText(simpleFurther, kQty, "7");
+    EXPECT_EQ(grid().textMatrix(simpleFurther, kQty), "7.000") << "a row showing its own quantity takes one";
+    typeText(trackedHead, kQty, "9");
+    EXPECT_EQ(grid().textMatrix(trackedHead, kQty), "5.000") << "the sum is no row's own";
+    typeText(trackedHead, kMemo1, "M");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+
+    std::vector<std::string> rows;
+    for (const auto& r : db_->query("SELECT CAST(indexno AS varchar(4)), lotno, CAST(CAST(denotenum AS integer) AS "
+                                    "varchar(8)), period, coalesce(memo1, '') FROM t_input WHERE orderno = 'IN-5' "
+                                    "ORDER BY indexno, lotno"))
+        rows.push_back(r[0] + ":" + r[1] + ":" + r[2] + ":" + r[3] + ":" + r[4]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"1:L1:4:20260301:", "1:L2:7:20260302:", "2:L1:2:20260303:M",
+                                              "2:L2:3:20260304:M"}))
+        << "each row kept its lot, quantity and expiry; the line's memo went to both of its rows";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// A second session (a terminal) takes line 1 after the screen read the
+// order and before the save: the write over it is refused with the box of
+// the write, nothing of the save stands, and the order is read again.
+struct TakenCase {
+    std::string name;
+    bool rowDelete;  // else the quantity is edited
+    std::string box;
+};
+WMS_CASE_PRINTS_NAME(TakenCase)
+
+const TakenCase kTakenCases[] = {
+    {"AnEdit", false, "データ修正中エラーが発生しました！"},
+    {"ARowDelete", true, "データ削除中エラーが発生しました！"},
+};
+
+class IPlanTaken : public IPlanTest<std::tuple<Dialect, TakenCase>> {};
+
+TEST_P(IPlanTaken, IsRefusedAndTheOrderReadAgain)
+{
+    if (!db_) GTEST_SKIP();
+    const TakenCase& c = std::get<1>(GetParam());
+    storedOrder();
+    openOrder("IN-9");
+    typeLine("P3", "2");
+    if (c.rowDelete) {
+        grid().clearSelection();
+        grid().setSelected(1, true);
+        boxes_.then(Button::Yes);
+        screen_->SCmd_Del_Click();
+        ASSERT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Deleted);
+    } else {
+        typeText(1, kQty, "5");
+        ASSERT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Changed);
+    }
+    db_->exec("UPDATE t_input SET status = '1' WHERE orderno = 'IN-9' AND indexno = 1");
+    const std::size_t before = boxes_.shown().size();
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    ASSERT_EQ(boxes_.shown().size(), before + 1);
+    const std::string shown = boxes_.shown().back().text;
+    EXPECT_EQ(shown.rfind(c.box, 0), 0u) << shown;
+    EXPECT_NE(shown.find("No.1 P2"), std::string::npos) << shown;
+    EXPECT_EQ(count("t_input"), "2") << "the typed line went with the refused write";
+    EXPECT_EQ(one("SELECT CAST(CAST(denotenum AS integer) AS varchar(8)) || status FROM t_input WHERE indexno = 1"),
+              "41")
+        << "the terminal's line as it left it";
+    EXPECT_EQ(grid().rows(), 4) << "read again: the two stored lines and the entry row";
+    EXPECT_FALSE(grid().rowHidden(1));
+    EXPECT_EQ(grid().textMatrix(1, kStatusWord), "送信済");
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+}
+
+STOCK_CASES_ON_BOTH(IPlanTaken, kTakenCases);
 
 struct TextCase {
     std::string name;

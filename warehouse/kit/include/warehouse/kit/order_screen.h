@@ -67,6 +67,9 @@ struct OrderGridSpec {
     std::span<const EditorStep> editors;
     int newRowColour;  // ColorGridRowByStatus number of the new-entry row
     int changedColour;
+    // The marker of an expandable line ("+"), whose rows the list shows
+    // with the line's sums and blanks (-1: the screen has none).
+    int expandCol = -1;
 };
 
 // Line groups: consecutive rows with the same line number form one line,
@@ -102,6 +105,18 @@ public:
     // changed colour (on the edited further row too). New, Changed and
     // Deleted lines keep their marks.
     void MarkRowChanged(int row) const;
+
+    // The lot a stored row held when it was read, kept in the data of its
+    // line-number cell, so that a save finds that very row again whatever
+    // was typed over its lot; rows typed on the screen have none.
+    void KeepStoredLot(int row, std::string_view lot) const;
+    std::string StoredLot(int row) const;
+    // Whether the row shows its own values as loaded. The list shows an
+    // expandable line with its sum as the quantity, which is a row's own
+    // only on a line of one row, and blanks for the expiry and the slot;
+    // a simple line shows each row's own.
+    bool ShowsOwnQuantity(int row) const;
+    bool ShowsOwnDetails(int row) const;
 
     // Renumbers column 0 of the shown head rows from 1.
     void NumberShownLines() const;
