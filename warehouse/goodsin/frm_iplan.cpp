@@ -173,7 +173,7 @@ void Frm_IPlan::buildGrid()
     g.setColWidth(kNo, kit::kNumberColumnTwips);
     for (int c : iplan::kHiddenColumns) g.setColHidden(c, true);
     for (int k = 1; k <= 4; ++k)
-        if (frame::program().settings.text("INSHOWSET", "INPUTSHOW" + std::to_string(k)) == "1")
+        if (frame::program().settings.text("INSHOWSET", std::to_string(k) + "INPUTSHOW") == "1")
             g.setColHidden(kMemo1 + k - 1, true);
     g.setFrozenCols(2);
     g.setSelectionForeColumn(kExpand);
@@ -206,6 +206,10 @@ void Frm_IPlan::InitOrderCombo()
 
 bool Frm_IPlan::enterKey(QWidget* focus)
 {
+    if (focus == grid()) {
+        lines_->EnterOnGrid([this](int col) { return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1); });
+        return true;
+    }
     if (order_->owns(focus)) {
         order_->enter();
         return true;

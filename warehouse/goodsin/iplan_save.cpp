@@ -80,8 +80,8 @@ std::int32_t Frm_IPlan::writeChangedLine(int head)
         const auto typed = [&](int col) {
             return lines_->ShowsOwnDetails(r) || (single && g.textMatrix(r, col) != g.cellData(r, col));
         };
-        const std::int32_t done = input_->UpdateRow(
-            {lines_->StoredLot(r), platform::vb::Trim(g.textMatrix(r, kStatus)), lines_->ShowsOwnQuantity(r), typed(kPeriod), typed(kMix)});
+        const std::int32_t done = input_->UpdateRow({lines_->StoredLot(r), platform::vb::Trim(g.textMatrix(r, kStatus)),
+                                                     lines_->ShowsOwnQuantity(r), typed(kPeriod), typed(kMix)});
         if (done != 1) return done;
     }
     return 1;

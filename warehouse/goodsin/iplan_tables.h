@@ -39,7 +39,29 @@ inline constexpr kit::EditorStep kEditors[] = {
     {kStatusWord, EditorKind::Status, kStatusWord, kStatusWord, false},
 };
 
-inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode, kStatuses, kEditors, 4, 5, kExpand};
+// Enter on the grid: column by column, the hidden type included, the memo
+// columns that are shown, and from the status on to the next line's code.
+inline constexpr kit::GridStep kEnterSteps[] = {
+    {kCode, kType},
+    {kType, kName},
+    {kName, kQty},
+    {kQty, kLot},
+    {kLot, kSupName},
+    {kSupName, kStock},
+    {kStock, kCell},
+    {kCell, kReasonName},
+    {kReasonName, kPeriod},
+    {kPeriod, kit::kScreenRule},
+    {kMemo1, kit::kScreenRule},
+    {kMemo2, kit::kScreenRule},
+    {kMemo3, kit::kScreenRule},
+    {kMemo4, kProcWord},
+    {kProcWord, kStatusWord},
+    {kStatusWord, kCode, true},
+};
+
+inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode,   kStatuses,
+                                              kEditors, 4,       5,           kExpand, kEnterSteps};
 
 inline constexpr int kHiddenColumns[] = {kExpand, kType,   kSupCode, kReasonCode, kGroup,     kMix,
                                          kLine,   kStatus, kTrack,   kProc,       kNewStatus, kProcLoaded};

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <algorithm>
 #include <charconv>
 
@@ -149,6 +150,31 @@ void OrderGrid::NumberShownLines() const
     int n = 0;
     for (int r = 1; r < NewEntryRow(); ++r)
         if (IsGroupHeadRow(r) && !grid_.rowHidden(r)) grid_.setTextMatrix(r, 0, std::to_string(++n));
+}
+
+void OrderGrid::EnterOnGrid(const std::function<int(int col)>& screenRule) const
+{
+    int row = grid_.row();
+    const int col = grid_.col();
+    if (row < 1) return;
+    const auto found =
+        std::find_if(spec_.enterSteps.begin(), spec_.enterSteps.end(), [&](const GridStep& s) { return s.col == col; });
+    const GridStep* step = found == spec_.enterSteps.end() ? nullptr : &*found;
+    int next = step ? step->next : 0;
+    if (next == kScreenRule) next = screenRule(col);
+    if (step && step->nextRow) {
+        // Deleted lines are hidden; the cell never lands on one.
+        int below = row + 1;
+        while (below < grid_.rows() && grid_.rowHidden(below)) ++below;
+        if (below < grid_.rows())
+            row = below;
+        else
+            next = col;
+    }
+    const QModelIndex at = grid_.gridModel().index(row - 1, next);
+    grid_.setCurrentIndex(at);
+    if (next == spec_.codeCol) grid_.horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->minimum());
+    grid_.scrollTo(at);
 }
 
 const EditorStep* OrderGrid::Step(int col) const

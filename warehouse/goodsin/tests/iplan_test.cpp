@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace goodsin {
 namespace {
@@ -443,6 +444,59 @@ TEST_P(IPlanOpen, SpaceOpensOnlyCellsThatMayChange)
 }
 
 STOCK_CASES_ON_BOTH(IPlanOpen, kOpenCases);
+
+// Enter on the grid itself moves the current cell and opens nothing.
+struct EnterCase {
+    std::string name;
+    std::string hiddenMemos;  // the kINPUTSHOW keys set to "1"
+    int row;                  // 1, 2 the stored lines, 3 the entry row
+    int col;
+    int nextRow;
+    int nextCol;
+};
+WMS_CASE_PRINTS_NAME(EnterCase)
+
+const EnterCase kEnterCases[] = {
+    {"CodeToTheHiddenType", "", 1, kCode, 1, kType},
+    {"LotToSupplier", "", 1, kLot, 1, kSupName},
+    {"WarehouseToCell", "", 1, kStock, 1, kCell},
+    {"ExpiryToTheFirstMemo", "", 1, kPeriod, 1, kMemo1},
+    {"ExpiryPastHiddenMemos", "12", 1, kPeriod, 1, kMemo3},
+    {"ExpiryWithEveryMemoHidden", "1234", 1, kPeriod, 1, kProcWord},
+    {"AShownMemoToTheNextShown", "3", 1, kMemo2, 1, kMemo4},
+    {"LastMemoToTheFlag", "", 1, kMemo4, 1, kProcWord},
+    {"FlagToStatus", "", 1, kProcWord, 1, kStatusWord},
+    {"StatusToTheNextLinesCode", "", 1, kStatusWord, 2, kCode},
+    {"StatusOnTheLastRowStays", "", 3, kStatusWord, 3, kStatusWord},
+    {"AColumnWithoutAStepGoesToTheNumber", "", 1, kExpand, 1, kNo},
+};
+
+class IPlanEnter : public IPlanTest<std::tuple<Dialect, EnterCase>> {};
+
+TEST_P(IPlanEnter, MovesTheCurrentCell)
+{
+    if (!db_) GTEST_SKIP();
+    const EnterCase& c = std::get<1>(GetParam());
+    std::string shows = "[INSHOWSET]\r\n";
+    for (char k : c.hiddenMemos) shows += std::string(1, k) + "INPUTSHOW=1\r\n";
+    setSettings("DEBUG=1", shows);
+    storedOrder();
+    openOrder("IN-9");
+    ASSERT_EQ(grid().rows(), 4);
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(c.row - 1, c.col));
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_EQ(grid().row(), c.nextRow);
+    EXPECT_EQ(grid().col(), c.nextCol);
+    for (const char* editor : {"cmb_List", "cmb_List1", "edt_List", "cmb_Status"})
+        EXPECT_FALSE(control<QWidget>(editor)->isVisible()) << editor;
+    EXPECT_TRUE(grid().hasFocus());
+    if (c.nextCol == kCode) {
+        EXPECT_EQ(grid().horizontalScrollBar()->value(), 0) << "back at the code, fully left";
+    }
+}
+
+STOCK_CASES_ON_BOTH(IPlanEnter, kEnterCases);
 
 }  // namespace
 }  // namespace goodsin

@@ -57,6 +57,16 @@ struct EditorStep {
     bool nextRow;       // the next column lies on the next open row
 };
 
+// Where Enter on the grid itself (no editor open) moves from a column:
+// next (kScreenRule: the screen's hook decides), on the next shown row
+// when nextRow (the last row keeps its cell). Enter there only moves; Space
+// opens a cell.
+struct GridStep {
+    int col;
+    int next;
+    bool nextRow = false;
+};
+
 // The columns and tables of one order screen.
 struct OrderGridSpec {
     int lineCol;        // the line number, equal on every row of a line
@@ -70,6 +80,8 @@ struct OrderGridSpec {
     // The marker of an expandable line ("+"), whose rows the list shows
     // with the line's sums and blanks (-1: the screen has none).
     int expandCol = -1;
+    // Enter on the grid; a column not in it moves to column 0.
+    std::span<const GridStep> enterSteps = {};
 };
 
 // Line groups: consecutive rows with the same line number form one line,
@@ -120,6 +132,10 @@ public:
 
     // Renumbers column 0 of the shown head rows from 1.
     void NumberShownLines() const;
+
+    // Enter on the grid: the current cell moves by the enter steps and the
+    // grid scrolls it into view (fully left when it is back at the code).
+    void EnterOnGrid(const std::function<int(int col)>& screenRule) const;
 
     // The editor of a column (None: the column does not open).
     EditorKind EditorOf(int col) const;
