@@ -207,7 +207,7 @@ void Frm_IPlan::InitOrderCombo()
 bool Frm_IPlan::enterKey(QWidget* focus)
 {
     if (focus == grid()) {
-        lines_->EnterOnGrid([this](int col) { return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1); });
+        lines_->EnterOnGrid([this](int col) { return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, true); });
         return true;
     }
     if (order_->owns(focus)) {

@@ -205,6 +205,12 @@ void Frm_IPlan::BeginCellEdit(int row, int col)
             kit::FillComboFromResult(*list_, input_->GetCellnoEx("", "").count, false, false, 0);
             break;
         case kProcWord:
+            // A row without warehouse or on a flat shelf keeps its flag:
+            // the cell after it opens instead.
+            if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || FlatShelf(row)) {
+                openNext(row, col);
+                return;
+            }
             for (const char* item : iplan::kProcItems) list_->addItem(item);
             break;
         default:
@@ -428,10 +434,22 @@ bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
     }
 }
 
-int Frm_IPlan::NextShownMemoColumn(int from) const
+bool Frm_IPlan::FlatShelf(int row) const
+{
+    const std::string stock = platform::vb::Trim(grid()->textMatrix(row, kStock));
+    if (stock.empty()) return false;
+    input_->StockNo = stock;
+    return input_->GetStockType() == "9";
+}
+
+// The first shown memo column from, else the terminal flag; a row of a flat
+// shelf keeps its flag, so an editor chain (flag clear) goes on to the next
+// line's code there.
+int Frm_IPlan::NextShownMemoColumn(int from, bool flagSet) const
 {
     for (int c = from; c <= kMemo4; ++c)
         if (!grid()->colHidden(c)) return c;
+    if (!flagSet && FlatShelf(grid()->row())) return kCode;
     return kProcWord;
 }
 
@@ -441,8 +459,11 @@ void Frm_IPlan::openNext(int row, int col)
     if (!step) return;
     const bool head = lines_->IsGroupHeadRow(row);
     int next = head ? step->nextOnHead : step->nextOnFurther;
-    if (next == kit::kScreenRule) next = NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1);
-    if (step->nextRow) {
+    if (next == kit::kScreenRule)
+        next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
+                             : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
+    // The code after a memo is the next line's, as after the flag.
+    if (step->nextRow || (next == kCode && col != kCode)) {
         ui::FlexGrid& g = *grid();
         if (row < g.rows() - 1) ++row;
         while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;

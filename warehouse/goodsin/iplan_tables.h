@@ -20,7 +20,8 @@ inline constexpr kit::StatusLook kStatuses[] = {
 
 // Column, editor, next column on a head row, on a further row, and whether
 // the next cell lies on the next open line. kScreenRule: the memo columns
-// that are shown decide.
+// that are shown decide, and after them a row on a flat shelf, which keeps
+// its terminal flag, goes on to the next line.
 inline constexpr kit::EditorStep kEditors[] = {
     {kCode, EditorKind::CodeList, kQty, kQty, false},
     {kType, EditorKind::List, kType, kType, false},
@@ -34,7 +35,7 @@ inline constexpr kit::EditorStep kEditors[] = {
     {kMemo1, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
     {kMemo2, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
     {kMemo3, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
-    {kMemo4, EditorKind::Text, kProc, kProc, false},
+    {kMemo4, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
     {kProcWord, EditorKind::List, kCode, kQty, true},
     {kStatusWord, EditorKind::Status, kStatusWord, kStatusWord, false},
 };

@@ -498,5 +498,59 @@ TEST_P(IPlanEnter, MovesTheCurrentCell)
 
 STOCK_CASES_ON_BOTH(IPlanEnter, kEnterCases);
 
+// The editor chain after the memo columns: a line on the flat shelf 01
+// keeps its terminal flag and goes on to the next line's code, a line in
+// warehouse 02 goes on to its flag.
+struct ChainCase {
+    std::string name;
+    std::string hiddenMemos;
+    int row;  // 1 P2 on the flat shelf, 2 P3 in 02, 3 the entry row
+    int col;
+    bool space;  // opened with Space alone, else a value typed and Enter
+    int nextRow;
+    int nextCol;
+    std::string editor;
+};
+WMS_CASE_PRINTS_NAME(ChainCase)
+
+const ChainCase kChainCases[] = {
+    {"LastMemoOnAFlatShelfToTheNextLine", "", 1, kMemo4, false, 2, kCode, "cmb_List"},
+    {"LastMemoElsewhereToTheFlag", "", 2, kMemo4, false, 2, kProcWord, "cmb_List1"},
+    {"AMemoBeforeHiddenOnesOnAFlatShelf", "4", 1, kMemo3, false, 2, kCode, "cmb_List"},
+    {"ExpiryWithoutMemosOnAFlatShelf", "1234", 1, kPeriod, false, 2, kCode, "cmb_List"},
+    {"ExpiryWithoutMemosElsewhere", "1234", 2, kPeriod, false, 2, kProcWord, "cmb_List1"},
+    {"TheFlagOfAFlatShelfOpensTheNextCell", "", 1, kProcWord, true, 2, kCode, "cmb_List"},
+    {"TheFlagElsewhereOpens", "", 2, kProcWord, true, 2, kProcWord, "cmb_List1"},
+};
+
+class IPlanChain : public IPlanTest<std::tuple<Dialect, ChainCase>> {};
+
+TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
+{
+    if (!db_) GTEST_SKIP();
+    const ChainCase& c = std::get<1>(GetParam());
+    std::string shows = "[INSHOWSET]\r\n";
+    for (char k : c.hiddenMemos) shows += std::string(1, k) + "INPUTSHOW=1\r\n";
+    setSettings("DEBUG=1", shows);
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+        "status,procflag,typeflag,lotno) VALUES "
+        "('IN-8',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0',''),"
+        "('IN-8',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','')");
+    openOrder("IN-8");
+    ASSERT_EQ(grid().rows(), 4);
+    openCell(c.row, c.col);
+    if (!c.space) {
+        ASSERT_TRUE(text()->isVisible());
+        QTest::keyClicks(text(), c.col == kPeriod ? "20260401" : "m");
+        QTest::keyClick(text(), Qt::Key_Return);
+    }
+    EXPECT_EQ(grid().row(), c.nextRow);
+    EXPECT_EQ(grid().col(), c.nextCol);
+    EXPECT_TRUE(control<QWidget>(c.editor.c_str())->isVisible()) << c.editor;
+}
+
+STOCK_CASES_ON_BOTH(IPlanChain, kChainCases);
+
 }  // namespace
 }  // namespace goodsin

@@ -101,7 +101,8 @@ private:
     bool CheckTextCell(int row, int col, const std::string& text);
     void takeItemCode(int row, const std::string& code);
     void openNext(int row, int col);
-    int NextShownMemoColumn(int from) const;
+    int NextShownMemoColumn(int from, bool flagSet) const;
+    bool FlatShelf(int row) const;
     void refillCodeList(const QString& typed);
     enum class SaveOutcome { Saved, Failed, Taken };
     struct SaveFailure {
