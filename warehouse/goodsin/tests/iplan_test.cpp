@@ -59,6 +59,13 @@ protected:
         this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
         QTest::keyClick(&this->grid(), Qt::Key_Space);
     }
+    // The memo columns k of keys hidden by their kINPUTSHOW setting.
+    void hideMemos(const std::string& keys)
+    {
+        std::string shows = "[INSHOWSET]\r\n";
+        for (char k : keys) shows += std::string(1, k) + "INPUTSHOW=1\r\n";
+        this->setSettings("DEBUG=1", shows);
+    }
     QLineEdit* text() const { return this->template control<QLineEdit>("edt_List"); }
     // A line typed into the new-entry row: its code, Enter, its quantity,
     // Enter, and Escape on the supplier that comes next.
@@ -477,9 +484,7 @@ TEST_P(IPlanEnter, MovesTheCurrentCell)
 {
     if (!db_) GTEST_SKIP();
     const EnterCase& c = std::get<1>(GetParam());
-    std::string shows = "[INSHOWSET]\r\n";
-    for (char k : c.hiddenMemos) shows += std::string(1, k) + "INPUTSHOW=1\r\n";
-    setSettings("DEBUG=1", shows);
+    hideMemos(c.hiddenMemos);
     storedOrder();
     openOrder("IN-9");
     ASSERT_EQ(grid().rows(), 4);
@@ -529,9 +534,7 @@ TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
 {
     if (!db_) GTEST_SKIP();
     const ChainCase& c = std::get<1>(GetParam());
-    std::string shows = "[INSHOWSET]\r\n";
-    for (char k : c.hiddenMemos) shows += std::string(1, k) + "INPUTSHOW=1\r\n";
-    setSettings("DEBUG=1", shows);
+    hideMemos(c.hiddenMemos);
     db_->exec(
         "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
         "status,procflag,typeflag,lotno) VALUES "
