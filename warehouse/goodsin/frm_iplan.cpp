@@ -242,8 +242,7 @@ void Frm_IPlan::HandleOrderKey(const std::string& typed)
     if (button("SCmd_Confirm").isEnabled()) {
         const ui::Button answer = frame::ConfirmBox3(kit::kUnsavedQuestion);
         if (answer == ui::Button::Cancel) {
-            box.setEditText(qs(LoadedOrderNo()));
-            grid()->setFocus();
+            if (!order_->showLoaded()) grid()->setFocus();
             return;
         }
         if (answer == ui::Button::Yes) {

@@ -195,8 +195,11 @@ OrderCombo::OrderCombo(QComboBox& box, std::function<void(const std::string&)> l
 {
     box.installEventFilter(this);
     if (box.lineEdit()) box.lineEdit()->installEventFilter(this);
+    // The box also reports an item as chosen when its line loses the focus
+    // with a listed number; only a choice made while the focus stays in the
+    // box (the list's own) loads.
     connect(&box, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        if (ready_) enter();
+        if (ready_ && owns(QApplication::focusWidget())) enter();
     });
 }
 
@@ -215,6 +218,20 @@ void OrderCombo::enter()
     const std::string number = typed();
     if (number.empty()) return;
     load_(number);
+}
+
+bool OrderCombo::showLoaded()
+{
+    const int at = box_.findText(QString::fromStdString(loaded_), Qt::MatchExactly);
+    if (at < 0) {
+        box_.setEditText(QString::fromStdString(loaded_));
+        return false;
+    }
+    const bool ready = ready_;
+    ready_ = false;
+    box_.setCurrentIndex(at);
+    ready_ = ready;
+    return true;
 }
 
 void OrderCombo::focusGained()
@@ -237,7 +254,7 @@ bool OrderCombo::focusLost()
     return false;
 }
 
-bool OrderCombo::eventFilter(QObject*, QEvent* event)
+bool OrderCombo::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
         case QEvent::FocusIn:
@@ -257,6 +274,12 @@ bool OrderCombo::eventFilter(QObject*, QEvent* event)
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QLineEdit* line = box_.lineEdit();
+            // Enter that reaches the line itself loads here, once: left to
+            // the line it would also choose the list item and load again.
+            if (watched == line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                enter();
+                return true;
+            }
             const bool typing = !key->text().isEmpty() && key->text()[0].isPrint();
             if (typing && key->key() != Qt::Key_Backspace && line && !line->hasSelectedText() &&
                 line->text().size() >= kMaxLength)

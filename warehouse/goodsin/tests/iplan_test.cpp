@@ -503,6 +503,71 @@ TEST_P(IPlanEnter, MovesTheCurrentCell)
 
 STOCK_CASES_ON_BOTH(IPlanEnter, kEnterCases);
 
+// Unsaved changes on a loaded order, then another order asked for with
+// Enter in the order box, or the Search button: the question, and what
+// each answer keeps.
+struct UnsavedCase {
+    std::string name;
+    bool search;  // else order IN-7 is typed into the box
+    Button answer;
+    std::string storedQty;  // line 1 of IN-9 afterwards
+    std::string loaded;     // the order the grid holds
+    bool stillMarked;
+};
+WMS_CASE_PRINTS_NAME(UnsavedCase)
+
+const UnsavedCase kUnsavedCases[] = {
+    {"AnotherOrderYesSavesAndStays", false, Button::Yes, "5", "IN-9", false},
+    {"AnotherOrderNoDropsTheEdit", false, Button::No, "4", "IN-7", false},
+    {"AnotherOrderCancelKeepsEverything", false, Button::Cancel, "4", "IN-9", true},
+    {"SearchYesSavesAndReads", true, Button::Yes, "5", "IN-9", false},
+    {"SearchNoReadsWithoutSaving", true, Button::No, "4", "IN-9", false},
+    {"SearchCancelKeepsTheEdit", true, Button::Cancel, "4", "IN-9", true},
+};
+
+class IPlanUnsaved : public IPlanTest<std::tuple<Dialect, UnsavedCase>> {};
+
+TEST_P(IPlanUnsaved, AsksBeforeTheGridIsRead)
+{
+    if (!db_) GTEST_SKIP();
+    const UnsavedCase& c = std::get<1>(GetParam());
+    storedOrder();
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+        "status,procflag,typeflag,lotno) VALUES ('IN-7',1,'2026-03-01 00:00:00','P2','A','01','010102',1,'0','1',"
+        "'0','')");
+    openOrder("IN-9");
+    typeText(1, kQty, "5");
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    boxes_.then(c.answer);
+    auto* box = control<QComboBox>("cmb_DJ");
+    if (c.search) {
+        QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    } else {
+        box->setFocus();
+        box->setEditText("IN-7");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "変更のデータが保存されていません。保存しますか？");
+    EXPECT_EQ(one("SELECT CAST(CAST(denotenum AS integer) AS varchar(8)) FROM t_input WHERE orderno = 'IN-9' AND "
+                  "indexno = 1"),
+              c.storedQty);
+    EXPECT_EQ(screen_->LoadedOrderNo(), c.loaded);
+    EXPECT_EQ(box->currentText().toStdString(), c.loaded);
+    EXPECT_EQ(control<QPushButton>("SCmd_Confirm")->isEnabled(), c.stillMarked);
+    EXPECT_EQ(kit::RowState(grid(), 1) == kit::GridRowState::Changed, c.stillMarked);
+    if (c.stillMarked) {
+        EXPECT_EQ(grid().textMatrix(1, kQty), "5.000") << "the edit is still on the grid";
+    }
+    if (c.answer == Button::Cancel && !c.search) {
+        EXPECT_EQ(box->currentIndex(), box->findText("IN-9")) << "the loaded order chosen in the list again";
+    }
+    EXPECT_TRUE(control<QPushButton>("Cmd_Search")->isEnabled());
+}
+
+STOCK_CASES_ON_BOTH(IPlanUnsaved, kUnsavedCases);
+
 // The editor chain after the memo columns: a line on the flat shelf 01
 // keeps its terminal flag and goes on to the next line's code, a line in
 // warehouse 02 goes on to its flag.

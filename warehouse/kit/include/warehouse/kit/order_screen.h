@@ -172,6 +172,10 @@ public:
     bool owns(const QWidget* widget) const;
     // Enter in the box.
     void enter();
+    // The loaded number back in the box, chosen in the list when it is
+    // there (which loads nothing); false when it is not listed and only its
+    // text was set.
+    bool showLoaded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
