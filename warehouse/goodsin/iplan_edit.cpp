@@ -12,6 +12,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/text.h"
+#include "warehouse/stores/stock.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -199,10 +200,11 @@ void Frm_IPlan::BeginCellEdit(int row, int col)
             list_->insertItem(0, "");
             break;
         case kStock:
-            kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, true, false, 0);
+            kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
             break;
         case kCell:
             kit::FillComboFromResult(*list_, input_->GetCellnoEx("", "").count, false, false, 0);
+            if (stores::CurMixFlag == 0) dropCellsOfOtherRows(row);
             break;
         case kProcWord:
             // A row without warehouse or on a flat shelf keeps its flag:
@@ -310,9 +312,15 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
             g.setTextMatrix(row, col, kit::ComboName(item));
             break;
         }
-        case kStock:
+        case kStock: {
             g.setTextMatrix(row, kStock, kit::ComboCode(text));
+            stores::Cls_Stock stock;
+            stock.StockNo = platform::vb::Trim(g.textMatrix(row, kStock));
+            // Goods count as lot-tracked exactly in a free-location warehouse.
+            if (TargetTable != "t_item") g.setTextMatrix(row, kTrack, stock.GetCellFlag());
+            showKindOfWarehouse(row);
             break;
+        }
         case kCell:
             g.setTextMatrix(row, kCell, text);
             break;
@@ -432,6 +440,36 @@ bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
         default:
             return false;
     }
+}
+
+// Where one part goes to a cell, no two rows of the screen may be given
+// the same cell of a warehouse, deleted rows included.
+void Frm_IPlan::dropCellsOfOtherRows(int row)
+{
+    const ui::FlexGrid& g = *grid();
+    const std::string stock = platform::vb::Trim(g.textMatrix(row, kStock));
+    for (int r = 1; r < g.rows(); ++r) {
+        if (r == row || platform::vb::Trim(g.textMatrix(r, kStock)) != stock) continue;
+        const int held = list_->findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
+        if (held >= 0) list_->removeItem(held);
+    }
+}
+
+// The kind of goods of the row's warehouse as a word; a kind outside the
+// three leaves the cell, no warehouse empties it.
+void Frm_IPlan::showKindOfWarehouse(int row)
+{
+    ui::FlexGrid& g = *grid();
+    const std::string stockNo = platform::vb::Trim(g.textMatrix(row, kStock));
+    if (stockNo.empty()) {
+        g.setTextMatrix(row, kKind, "");
+        return;
+    }
+    stores::Cls_Stock stock;
+    stock.StockNo = stockNo;
+    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
+    const std::string kind = platform::vb::Trim(stock.GetFlag1());
+    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKinds[kind[0] - '0']);
 }
 
 bool Frm_IPlan::FlatShelf(int row) const

@@ -568,6 +568,121 @@ TEST_P(IPlanUnsaved, AsksBeforeTheGridIsRead)
 
 STOCK_CASES_ON_BOTH(IPlanUnsaved, kUnsavedCases);
 
+// The list editors of a line: what each offers and what a choice writes.
+// Line 1 is P2 on the flat shelf 01 with supplier S1 and reason 101, line 2
+// P3 in the free-location warehouse 02; 04 has 02's rules, 03 has not.
+struct ListCase {
+    std::string name;
+    int row;
+    int col;
+    std::string choose;
+    std::vector<std::string> offered;
+    std::vector<std::pair<int, std::string>> cells;
+};
+WMS_CASE_PRINTS_NAME(ListCase)
+
+const ListCase kListCases[] = {
+    {"SupplierChosen",
+     1,
+     kSupName,
+     "S2：仕入先二",
+     {"", "S1：仕入先一", "S2：仕入先二"},
+     {{kSupCode, "S2"}, {kSupName, "仕入先二"}}},
+    {"SupplierEmptied", 1, kSupName, "", {"", "S1：仕入先一", "S2：仕入先二"}, {{kSupCode, ""}, {kSupName, ""}}},
+    {"GoodsInReasonChosen",
+     1,
+     kReasonName,
+     "102：理由二",
+     {"", "101：理由一", "102：理由二"},
+     {{kReasonCode, "102"}, {kReasonName, "理由二"}}},
+    {"WarehouseWithTheSameRules", 2, kStock, "04", {"02", "04"}, {{kStock, "04"}, {kKind, "部品"}, {kCell, "B1"}}},
+};
+
+class IPlanLists : public IPlanTest<std::tuple<Dialect, ListCase>> {};
+
+TEST_P(IPlanLists, OfferTheirItemsAndWriteTheChoice)
+{
+    if (!db_) GTEST_SKIP();
+    const ListCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一'), ('S2', '仕入先二')");
+    db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '理由一'), ('102', '理由二'), ('201', '出庫理由')");
+    db_->exec("INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('04','普通二','2','1','1','0')");
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+        "status,procflag,typeflag,lotno,supply_code,reason_code) VALUES "
+        "('IN-4',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','S1','101'),"
+        "('IN-4',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','','','')");
+    openOrder("IN-4");
+    ASSERT_EQ(grid().rows(), 4);
+    openCell(c.row, c.col);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    std::vector<std::string> offered;
+    for (int i = 0; i < list->count(); ++i) offered.push_back(list->itemText(i).toStdString());
+    EXPECT_EQ(offered, c.offered);
+    const int at = list->findText(QString::fromStdString(c.choose), Qt::MatchExactly);
+    ASSERT_GE(at, 0);
+    list->setCurrentIndex(at);
+    list->activated(at);
+    QTest::keyClick(list, Qt::Key_Return);
+    for (const auto& [col, text] : c.cells) EXPECT_EQ(grid().textMatrix(c.row, col), text) << "column " << col;
+    EXPECT_EQ(kit::RowState(grid(), c.row), kit::GridRowState::Changed);
+}
+
+STOCK_CASES_ON_BOTH(IPlanLists, kListCases);
+
+// Where a warehouse takes one part per cell, the cell list of a row leaves
+// out the cells every other row of the screen holds there, a deleted row
+// too; where parts mix it does not.
+struct CellCase {
+    std::string name;
+    std::string mixflag;
+    bool secondDeleted;
+    std::vector<std::string> offered;
+};
+WMS_CASE_PRINTS_NAME(CellCase)
+
+const CellCase kCellCases[] = {
+    {"OnePartPerCell", "0", false, {"C1", "C3"}},
+    {"OnePartPerCellADeletedRowToo", "0", true, {"C1", "C3"}},
+    {"PartsMix", "1", false, {"C1", "C2", "C3"}},
+};
+
+class IPlanCells : public IPlanTest<std::tuple<Dialect, CellCase>> {};
+
+TEST_P(IPlanCells, LeaveOutTheCellsOfOtherRows)
+{
+    if (!db_) GTEST_SKIP();
+    const CellCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('05','空棚','2','1','" +
+              c.mixflag + "','0')");
+    db_->exec("INSERT INTO t_total (stock_no,cellno,mixno) VALUES ('05','C1','1'),('05','C2','1'),('05','C3','1')");
+    db_->exec(partRow("P5", "", "05", "C1", "0"));
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+        "status,procflag,typeflag,lotno) VALUES "
+        "('IN-3',1,'2026-02-01 00:00:00','P5','','05','C1',1,'0','1','0',''),"
+        "('IN-3',2,'2026-02-01 00:00:00','P5','','05','C2',1,'0','1','0','')");
+    openOrder("IN-3");
+    ASSERT_EQ(grid().rows(), 4);
+    if (c.secondDeleted) {
+        grid().clearSelection();
+        grid().setSelected(2, true);
+        boxes_.then(Button::Yes);
+        screen_->SCmd_Del_Click();
+        ASSERT_TRUE(grid().rowHidden(2));
+    }
+    openCell(1, kCell);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    std::vector<std::string> offered;
+    for (int i = 0; i < list->count(); ++i) offered.push_back(list->itemText(i).toStdString());
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(list->currentText().toStdString(), "C1") << "the row's own cell chosen";
+}
+
+STOCK_CASES_ON_BOTH(IPlanCells, kCellCases);
+
 // The editor chain after the memo columns: a line on the flat shelf 01
 // keeps its terminal flag and goes on to the next line's code, a line in
 // warehouse 02 goes on to its flag.

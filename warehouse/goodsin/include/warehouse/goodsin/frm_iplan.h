@@ -103,6 +103,8 @@ private:
     void openNext(int row, int col);
     int NextShownMemoColumn(int from, bool flagSet) const;
     bool FlatShelf(int row) const;
+    void dropCellsOfOtherRows(int row);
+    void showKindOfWarehouse(int row);
     void refillCodeList(const QString& typed);
     enum class SaveOutcome { Saved, Failed, Taken };
     struct SaveFailure {
