@@ -683,6 +683,56 @@ TEST_P(IPlanCells, LeaveOutTheCellsOfOtherRows)
 
 STOCK_CASES_ON_BOTH(IPlanCells, kCellCases);
 
+// A lot number that the line already recorded is refused; the same number
+// on another line, or a new one, is taken.
+struct LotCase {
+    std::string name;
+    int row;  // lines 1 and 2 of P1, lot-tracked; line 1 recorded LOT-A
+    std::string typed;
+    bool refused;
+};
+WMS_CASE_PRINTS_NAME(LotCase)
+
+const LotCase kLotCases[] = {
+    {"ALotTheLineRecorded", 1, "LOT-A", true},
+    {"TheSameLotOnAnotherLine", 2, "LOT-A", false},
+    {"ANewLot", 1, "LOT-B", false},
+};
+
+class IPlanLots : public IPlanTest<std::tuple<Dialect, LotCase>> {};
+
+TEST_P(IPlanLots, RefuseOnlyALotTheLineRecorded)
+{
+    if (!db_) GTEST_SKIP();
+    const LotCase& c = std::get<1>(GetParam());
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+        "status,procflag,typeflag,lotno) VALUES "
+        "('IN-2',1,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0',''),"
+        "('IN-2',2,'2026-02-01 00:00:00','P1','','01','010101',4,'0','1','0','')");
+    db_->exec(
+        "INSERT INTO t_input_detail (orderno,indexno,subindex,item_code,item_type,stock_no,cell_no,lotno,"
+        "denotenum,realnum,status,typeflag) VALUES ('IN-2',1,1,'P1','','01','010101','LOT-A',3,0,'0','0')");
+    openOrder("IN-2");
+    ASSERT_EQ(grid().rows(), 4);
+    if (c.refused) boxes_.then(Button::Ok);
+    openCell(c.row, kLot);
+    ASSERT_TRUE(text()->isVisible());
+    QTest::keyClicks(text(), QString::fromStdString(c.typed));
+    QTest::keyClick(text(), Qt::Key_Return);
+    if (c.refused) {
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_EQ(boxes_.shown()[0].text, "指定のロットNoはすでに存在しています！");
+        EXPECT_TRUE(text()->isVisible()) << "the editor stays on the cell";
+        EXPECT_EQ(grid().textMatrix(c.row, kLot), "");
+    } else {
+        EXPECT_TRUE(boxes_.shown().empty());
+        EXPECT_EQ(grid().textMatrix(c.row, kLot), c.typed);
+    }
+}
+
+STOCK_CASES_ON_BOTH(IPlanLots, kLotCases);
+
 // The editor chain after the memo columns: a line on the flat shelf 01
 // keeps its terminal flag and goes on to the next line's code, a line in
 // warehouse 02 goes on to its flag.
