@@ -96,6 +96,12 @@ protected:
         if (QWidget* next = QApplication::focusWidget(); next && next != &this->grid())
             QTest::keyClick(next, Qt::Key_Escape);
     }
+    static std::vector<std::string> items(const QComboBox& list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.count(); ++i) out.push_back(list.itemText(i).toStdString());
+        return out;
+    }
     // The grid row of a line's lot.
     int rowOf(const std::string& line, const std::string& lot) const
     {
@@ -617,9 +623,7 @@ TEST_P(IPlanLists, OfferTheirItemsAndWriteTheChoice)
     openCell(c.row, c.col);
     auto* list = control<QComboBox>("cmb_List1");
     ASSERT_TRUE(list->isVisible());
-    std::vector<std::string> offered;
-    for (int i = 0; i < list->count(); ++i) offered.push_back(list->itemText(i).toStdString());
-    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(items(*list), c.offered);
     const int at = list->findText(QString::fromStdString(c.choose), Qt::MatchExactly);
     ASSERT_GE(at, 0);
     list->setCurrentIndex(at);
@@ -675,9 +679,7 @@ TEST_P(IPlanCells, LeaveOutTheCellsOfOtherRows)
     openCell(1, kCell);
     auto* list = control<QComboBox>("cmb_List1");
     ASSERT_TRUE(list->isVisible());
-    std::vector<std::string> offered;
-    for (int i = 0; i < list->count(); ++i) offered.push_back(list->itemText(i).toStdString());
-    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(items(*list), c.offered);
     EXPECT_EQ(list->currentText().toStdString(), "C1") << "the row's own cell chosen";
 }
 
