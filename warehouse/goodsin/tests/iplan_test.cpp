@@ -35,12 +35,19 @@ protected:
         this->db_->exec(partRow("P2", "A", "01", "010102", "0"));
         this->db_->exec(partRow("P3", "", "02", "B1", "0"));
     }
-    // An order with one open line of P2 and one of P1 sent to a terminal.
-    void storedOrder() const
+    // Planned lines written directly, as another program leaves them: the
+    // rows after the key columns, more naming further columns they give.
+    void storeLines(const std::string& rows, const std::string& more = "") const
     {
         this->db_->exec(
             "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-            "status,procflag,typeflag,lotno) VALUES "
+            "status,procflag,typeflag,lotno" +
+            more + ") VALUES " + rows);
+    }
+    // An order with one open line of P2 and one of P1 sent to a terminal.
+    void storedOrder() const
+    {
+        this->storeLines(
             "('IN-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0',''),"
             "('IN-9',2,'2026-02-01 00:00:00','P1','','01','010101',2,'1','1','0','')");
     }
@@ -279,13 +286,12 @@ TEST_P(IPlan, AnEditOfALineHeldAsSeveralRowsWritesEachRowByItself)
     if (!db_) GTEST_SKIP();
     // Line 1 (P2, simple) and line 2 (P1, lot-tracked: shown with its sum)
     // each held as two lots.
-    db_->exec(
-        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-        "status,procflag,typeflag,lotno,period) VALUES "
+    storeLines(
         "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','L1','20260301'),"
         "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',6,'0','1','0','L2','20260302'),"
         "('IN-5',2,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','20260303'),"
-        "('IN-5',2,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0','L2','20260304')");
+        "('IN-5',2,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0','L2','20260304')",
+        ",period");
     openOrder("IN-5");
     ASSERT_EQ(grid().rows(), 6) << "four rows and the entry row";
     const int simpleFurther = rowOf("1", "L2"), trackedHead = rowOf("2", "L1");
@@ -538,9 +544,8 @@ TEST_P(IPlanUnsaved, AsksBeforeTheGridIsRead)
     if (!db_) GTEST_SKIP();
     const UnsavedCase& c = std::get<1>(GetParam());
     storedOrder();
-    db_->exec(
-        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-        "status,procflag,typeflag,lotno) VALUES ('IN-7',1,'2026-03-01 00:00:00','P2','A','01','010102',1,'0','1',"
+    storeLines(
+        "('IN-7',1,'2026-03-01 00:00:00','P2','A','01','010102',1,'0','1',"
         "'0','')");
     openOrder("IN-9");
     typeText(1, kQty, "5");
@@ -613,11 +618,10 @@ TEST_P(IPlanLists, OfferTheirItemsAndWriteTheChoice)
     db_->exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一'), ('S2', '仕入先二')");
     db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '理由一'), ('102', '理由二'), ('201', '出庫理由')");
     db_->exec("INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('04','普通二','2','1','1','0')");
-    db_->exec(
-        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-        "status,procflag,typeflag,lotno,supply_code,reason_code) VALUES "
+    storeLines(
         "('IN-4',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','S1','101'),"
-        "('IN-4',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','','','')");
+        "('IN-4',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','','','')",
+        ",supply_code,reason_code");
     openOrder("IN-4");
     ASSERT_EQ(grid().rows(), 4);
     openCell(c.row, c.col);
@@ -662,9 +666,7 @@ TEST_P(IPlanCells, LeaveOutTheCellsOfOtherRows)
               c.mixflag + "','0')");
     db_->exec("INSERT INTO t_total (stock_no,cellno,mixno) VALUES ('05','C1','1'),('05','C2','1'),('05','C3','1')");
     db_->exec(partRow("P5", "", "05", "C1", "0"));
-    db_->exec(
-        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-        "status,procflag,typeflag,lotno) VALUES "
+    storeLines(
         "('IN-3',1,'2026-02-01 00:00:00','P5','','05','C1',1,'0','1','0',''),"
         "('IN-3',2,'2026-02-01 00:00:00','P5','','05','C2',1,'0','1','0','')");
     openOrder("IN-3");
@@ -707,9 +709,7 @@ TEST_P(IPlanLots, RefuseOnlyALotTheLineRecorded)
 {
     if (!db_) GTEST_SKIP();
     const LotCase& c = std::get<1>(GetParam());
-    db_->exec(
-        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-        "status,procflag,typeflag,lotno) VALUES "
+    storeLines(
         "('IN-2',1,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0',''),"
         "('IN-2',2,'2026-02-01 00:00:00','P1','','01','010101',4,'0','1','0','')");
     db_->exec(
@@ -767,9 +767,7 @@ TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
     if (!db_) GTEST_SKIP();
     const ChainCase& c = std::get<1>(GetParam());
     hideMemos(c.hiddenMemos);
-    db_->exec(
-        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-        "status,procflag,typeflag,lotno) VALUES "
+    storeLines(
         "('IN-8',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0',''),"
         "('IN-8',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','')");
     openOrder("IN-8");
