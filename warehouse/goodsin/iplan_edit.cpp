@@ -323,6 +323,16 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
         }
         case kCell:
             g.setTextMatrix(row, kCell, text);
+            if (!lines_->IsGroupHeadRow(row)) {
+                // A further row is written as its own row, so its slot
+                // follows the cell it now lies in.
+                const int head = lines_->GetGroupHeadRow(row);
+                input_->StockNo = g.textMatrix(row, kStock);
+                input_->CellNo = text;
+                input_->Item_Code = g.textMatrix(head, kCode);
+                input_->Item_Type = g.textMatrix(head, kType);
+                g.setTextMatrix(row, kMix, input_->GetMixNobyStockCell());
+            }
             break;
         case kProcWord:
             g.setTextMatrix(row, kProc, kit::ComboCode(text));

@@ -317,6 +317,34 @@ TEST_P(IPlan, AnEditOfALineHeldAsSeveralRowsWritesEachRowByItself)
         << "each row kept its lot, quantity and expiry; the line's memo went to both of its rows";
 }
 
+TEST_P(IPlan, ACellChosenOnAFurtherRowTakesItsSlotWithIt)
+{
+    if (!db_) GTEST_SKIP();
+    storeLines(
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','L1','1'),"
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010101',6,'0','1','0','L2','')",
+        ",mix_no");
+    openOrder("IN-5");
+    const int further = rowOf("1", "L2");
+    ASSERT_GT(further, 1);
+    openCell(further, kCell);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    const int own = list->findText("010102", Qt::MatchExactly);
+    ASSERT_GE(own, 0) << "P2's own cell is offered";
+    list->setCurrentIndex(own);
+    list->activated(own);
+    QTest::keyClick(list, Qt::Key_Return);
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(further, kMix), "1") << "the slot of P2's own cell";
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    std::vector<std::string> rows;
+    for (const auto& r :
+         db_->query("SELECT lotno, cell_no, coalesce(mix_no, '') FROM t_input WHERE orderno = 'IN-5' ORDER BY lotno"))
+        rows.push_back(r[0] + ":" + r[1] + ":" + r[2]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"L1:010102:1", "L2:010102:1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // A second session (a terminal) takes line 1 after the screen read the
