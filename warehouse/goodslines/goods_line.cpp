@@ -363,7 +363,7 @@ std::int32_t GoodsLine::Delete()
 
 std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
 {
-    return guardedAs<std::int32_t>("UpdateRow", 0, [&] {
+    return guardedAs<std::int32_t>("UpdateRow", records::kFailed, [&] {
         const auto owned = [&](RowPart part) {
             return part == RowPart::Always || (part == RowPart::Quantity && row.quantity) ||
                    (part == RowPart::Period && row.period) || (part == RowPart::MixNo && row.mixNo);
@@ -390,7 +390,7 @@ std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
 
 std::int32_t GoodsLine::DeleteOpenLine(const std::string& status)
 {
-    return guardedAs<std::int32_t>("DeleteOpenLine", 0, [&] {
+    return guardedAs<std::int32_t>("DeleteOpenLine", records::kFailed, [&] {
         const std::int32_t n =
             changed(sideSql(kDeleteOpenLine), {OrderNo, line(), OrderNo, line(), statusOrOpen(status)});
         if (n < 0) {

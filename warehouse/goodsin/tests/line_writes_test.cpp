@@ -350,6 +350,20 @@ TEST_P(Lines, AFailedProbeKeepsTheOrder)
     EXPECT_FALSE(in_->CheckOrdStatus());
 }
 
+TEST_P(Lines, ARefusedRowWriteIsAFailureNotALineTakenMeanwhile)
+{
+    if (!db_) return;
+    db_->exec("ALTER TABLE t_input RENAME TO t_input_gone");
+    for (int i = 0; i < 4; ++i) boxes_.then(std::nullopt);
+    EXPECT_EQ(in_->UpdateRow({"L1", "0"}), -1);
+    EXPECT_EQ(in_->DeleteOpenLine("0"), -1);
+    // The driver's own word comes first, then the write's box.
+    std::vector<std::string> writes;
+    for (const std::string& text : boxTexts())
+        if (text == records::kUpdateFailedBox || text == records::kDeleteFailedBox) writes.push_back(text);
+    EXPECT_EQ(writes, (std::vector<std::string>{records::kUpdateFailedBox, records::kDeleteFailedBox}));
+}
+
 TEST_P(Lines, ALotOfOneIsFoundByItsLot)
 {
     if (!db_) return;

@@ -103,11 +103,13 @@ public:
     // (line values and the row's own); the line's other rows keep theirs.
     // 1 written; 0 when no such row is left at that status (a terminal took
     // the line since it was read, or it is gone): nothing is written, and
-    // the caller reads the line again; -1 refused, after the box.
+    // the caller reads the line again; -1 refused, after the box, or a
+    // reported fault.
     std::int32_t UpdateRow(const StoredRow& row);
     // Every row of planned line OrderNo/IIndex, only while none of them has
     // left status (empty: "0"): 1 deleted; 0 when one has, or the line is
-    // gone (nothing deleted); -1 refused, after the box.
+    // gone (nothing deleted); -1 refused, after the box, or a reported
+    // fault.
     std::int32_t DeleteOpenLine(const std::string& status);
     // The status of every row of planned line OrderNo/IIndex: 1, -1, 0
     // after a trapped fault.
