@@ -1,6 +1,7 @@
 // The goods-in instruction screen at a plant's size: the item-code list
 // refilled as a code is typed over 100 000 parts (goal: under 100 ms a
-// key), and the save of an order of 1 000 new lines (goal: under 2 s).
+// key), and the save of an order of 1 000 new or edited lines (goal: under
+// 2 s).
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
 #include "platform/text.h"
@@ -103,6 +104,41 @@ void saveOrder(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-const bool registered = onBothDatabases("IPlanTypeCode", &typeCode) && onBothDatabases("IPlanSave", &saveOrder);
+// 1 000 stored lines, every one edited: each is written by its own row's
+// key and only while its status is the one read (goal: under 2 s too).
+void saveEdits(benchmark::State& state, Dialect d)
+{
+    Fixture* f = fixtureOrSkip(state, d, fill);
+    if (!f) return;
+    static int order = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string number = "B-EDIT-" + std::to_string(order++);
+        f->db->exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kLines) +
+            ") INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
+            "status, procflag, typeflag, lotno) SELECT '" +
+            number + "', i, '2026-02-01 00:00:00', 'P000001', '', '01', 'A1', 5, '0', '1', '0', '' FROM n");
+        auto screen = openOrder(number);
+        platform::ui::FlexGrid& g = *kit::Control<platform::ui::FlexGrid>(*screen, "vsFG");
+        for (int r = 1; r < g.rows() - 1; ++r) {
+            g.setTextMatrix(r, goodsin::kQty, "6");
+            screen->lines().MarkRowChanged(r);
+        }
+        state.ResumeTiming();
+        const bool saved = screen->SCmd_Confirm_Click();
+        state.PauseTiming();
+        if (!saved || g.rows() != kLines + 2) {
+            state.SkipWithError(saved ? "the order did not load back whole" : "the save was refused");
+            break;
+        }
+        screen.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+const bool registered = onBothDatabases("IPlanTypeCode", &typeCode) && onBothDatabases("IPlanSave", &saveOrder) &&
+                        onBothDatabases("IPlanSaveEdits", &saveEdits);
 
 }  // namespace

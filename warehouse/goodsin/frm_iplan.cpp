@@ -173,7 +173,7 @@ void Frm_IPlan::buildGrid()
     g.setColWidth(kNo, kit::kNumberColumnTwips);
     for (int c : iplan::kHiddenColumns) g.setColHidden(c, true);
     for (int k = 1; k <= 4; ++k)
-        if (frame::program().settings.text("INSHOWSET", "INPUTSHOW" + std::to_string(k)) == "1")
+        if (frame::program().settings.text("INSHOWSET", std::to_string(k) + "INPUTSHOW") == "1")
             g.setColHidden(kMemo1 + k - 1, true);
     g.setFrozenCols(2);
     g.setSelectionForeColumn(kExpand);
@@ -206,6 +206,10 @@ void Frm_IPlan::InitOrderCombo()
 
 bool Frm_IPlan::enterKey(QWidget* focus)
 {
+    if (focus == grid()) {
+        lines_->EnterOnGrid([this](int col) { return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, true); });
+        return true;
+    }
     if (order_->owns(focus)) {
         order_->enter();
         return true;
@@ -238,8 +242,7 @@ void Frm_IPlan::HandleOrderKey(const std::string& typed)
     if (button("SCmd_Confirm").isEnabled()) {
         const ui::Button answer = frame::ConfirmBox3(kit::kUnsavedQuestion);
         if (answer == ui::Button::Cancel) {
-            box.setEditText(qs(LoadedOrderNo()));
-            grid()->setFocus();
+            if (!order_->showLoaded()) grid()->setFocus();
             return;
         }
         if (answer == ui::Button::Yes) {
@@ -288,6 +291,7 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
         g.setCell(r, kPeriod, period);
         g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
         g.setCell(r, kProcWord, iplan::ProcWord(g.textMatrix(r, kProcLoaded)));
+        lines_->KeepStoredLot(r, g.textMatrix(r, kLot));
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
     g.setRedraw(true);

@@ -12,6 +12,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/text.h"
+#include "warehouse/stores/stock.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -199,12 +200,19 @@ void Frm_IPlan::BeginCellEdit(int row, int col)
             list_->insertItem(0, "");
             break;
         case kStock:
-            kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, true, false, 0);
+            kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
             break;
         case kCell:
             kit::FillComboFromResult(*list_, input_->GetCellnoEx("", "").count, false, false, 0);
+            if (stores::CurMixFlag == 0) dropCellsOfOtherRows(row);
             break;
         case kProcWord:
+            // A row without warehouse or on a flat shelf keeps its flag:
+            // the cell after it opens instead.
+            if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || FlatShelf(row)) {
+                openNext(row, col);
+                return;
+            }
             for (const char* item : iplan::kProcItems) list_->addItem(item);
             break;
         default:
@@ -304,11 +312,27 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
             g.setTextMatrix(row, col, kit::ComboName(item));
             break;
         }
-        case kStock:
+        case kStock: {
             g.setTextMatrix(row, kStock, kit::ComboCode(text));
+            stores::Cls_Stock stock;
+            stock.StockNo = platform::vb::Trim(g.textMatrix(row, kStock));
+            // Goods count as lot-tracked exactly in a free-location warehouse.
+            if (TargetTable != "t_item") g.setTextMatrix(row, kTrack, stock.GetCellFlag());
+            showKindOfWarehouse(row);
             break;
+        }
         case kCell:
             g.setTextMatrix(row, kCell, text);
+            if (!lines_->IsGroupHeadRow(row)) {
+                // A further row is written as its own row, so its slot
+                // follows the cell it now lies in.
+                const int head = lines_->GetGroupHeadRow(row);
+                input_->StockNo = g.textMatrix(row, kStock);
+                input_->CellNo = text;
+                input_->Item_Code = g.textMatrix(head, kCode);
+                input_->Item_Type = g.textMatrix(head, kType);
+                g.setTextMatrix(row, kMix, input_->GetMixNobyStockCell());
+            }
             break;
         case kProcWord:
             g.setTextMatrix(row, kProc, kit::ComboCode(text));
@@ -381,16 +405,17 @@ bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
     if (lines_->IsNewEntryRow(row)) return false;
-    const bool head = lines_->IsGroupHeadRow(row);
-    // A checked value: refused with its message, or taken on a head row (a
-    // further row of the line keeps the line's quantity and expiry).
+    // A checked value: refused with its message, or taken where the row
+    // shows its own value. The sum and the blank that a line of several
+    // lots shows are the line's, and no row could keep a value typed there.
+    const bool own = lines_->ShowsOwnQuantity(row);
     auto take = [&](const iplan::TextCheck& c) {
         if (c.refused) {
             if (!c.message.empty()) frame::WarningBox(c.message);
             if (!c.editorText.empty()) text_->setText(qs(c.editorText));
             return true;
         }
-        if (!head) return true;
+        if (!own) return true;
         g.setTextMatrix(row, col, c.value);
         return false;
     };
@@ -427,10 +452,52 @@ bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
     }
 }
 
-int Frm_IPlan::NextShownMemoColumn(int from) const
+// Where one part goes to a cell, no two rows of the screen may be given
+// the same cell of a warehouse, deleted rows included.
+void Frm_IPlan::dropCellsOfOtherRows(int row)
+{
+    const ui::FlexGrid& g = *grid();
+    const std::string stock = platform::vb::Trim(g.textMatrix(row, kStock));
+    for (int r = 1; r < g.rows(); ++r) {
+        if (r == row || platform::vb::Trim(g.textMatrix(r, kStock)) != stock) continue;
+        const int held = list_->findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
+        if (held >= 0) list_->removeItem(held);
+    }
+}
+
+// The kind of goods of the row's warehouse as a word; a kind outside the
+// three leaves the cell, no warehouse empties it.
+void Frm_IPlan::showKindOfWarehouse(int row)
+{
+    ui::FlexGrid& g = *grid();
+    const std::string stockNo = platform::vb::Trim(g.textMatrix(row, kStock));
+    if (stockNo.empty()) {
+        g.setTextMatrix(row, kKind, "");
+        return;
+    }
+    stores::Cls_Stock stock;
+    stock.StockNo = stockNo;
+    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
+    const std::string kind = platform::vb::Trim(stock.GetFlag1());
+    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKinds[kind[0] - '0']);
+}
+
+bool Frm_IPlan::FlatShelf(int row) const
+{
+    const std::string stock = platform::vb::Trim(grid()->textMatrix(row, kStock));
+    if (stock.empty()) return false;
+    input_->StockNo = stock;
+    return input_->GetStockType() == "9";
+}
+
+// The first shown memo column from, else the terminal flag; a row of a flat
+// shelf keeps its flag, so an editor chain (flag clear) goes on to the next
+// line's code there.
+int Frm_IPlan::NextShownMemoColumn(int from, bool flagSet) const
 {
     for (int c = from; c <= kMemo4; ++c)
         if (!grid()->colHidden(c)) return c;
+    if (!flagSet && FlatShelf(grid()->row())) return kCode;
     return kProcWord;
 }
 
@@ -440,8 +507,11 @@ void Frm_IPlan::openNext(int row, int col)
     if (!step) return;
     const bool head = lines_->IsGroupHeadRow(row);
     int next = head ? step->nextOnHead : step->nextOnFurther;
-    if (next == kit::kScreenRule) next = NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1);
-    if (step->nextRow) {
+    if (next == kit::kScreenRule)
+        next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
+                             : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
+    // The code after a memo is the next line's, as after the flag.
+    if (step->nextRow || (next == kCode && col != kCode)) {
         ui::FlexGrid& g = *grid();
         if (row < g.rows() - 1) ++row;
         while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;

@@ -11,6 +11,7 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/text.h"
+#include "warehouse/records/record.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -33,9 +34,62 @@ std::string StoredPeriod(std::string shown)
 
 }  // namespace
 
+// The values a head row gives its whole line.
+void Frm_IPlan::takeLineValues(int head)
+{
+    const ui::FlexGrid& g = *grid();
+    Cls_Input& in = *input_;
+    in.OrderNo = LoadedOrderNo();
+    in.GroupNo.clear();
+    in.Supply_Code = g.textMatrix(head, kSupCode);
+    in.Item_Code = g.textMatrix(head, kCode);
+    in.Item_Type = g.textMatrix(head, kType);
+    in.Reason_Code = g.textMatrix(head, kReasonCode);
+    in.memo1 = g.textMatrix(head, kMemo1);
+    in.Memo2 = g.textMatrix(head, kMemo2);
+    in.Memo3 = g.textMatrix(head, kMemo3);
+    in.Memo4 = g.textMatrix(head, kMemo4);
+    in.IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(head, kLine)));
+}
+
+// The values a row keeps as its own, whichever row of its line it is.
+void Frm_IPlan::takeRowValues(int row)
+{
+    const ui::FlexGrid& g = *grid();
+    Cls_Input& in = *input_;
+    in.Period = StoredPeriod(g.textMatrix(row, kPeriod));
+    in.StockNo = g.textMatrix(row, kStock);
+    in.CellNo = g.textMatrix(row, kCell);
+    in.MixNo = g.textMatrix(row, kMix);
+    in.DenoteNum = kit::ToDoubleOrZero(g.textMatrix(row, kQty));
+    in.LotNo = g.textMatrix(row, kLot);
+    // The terminal flag as chosen on the row.
+    in.ProcFlag = g.textMatrix(row, kProc).empty() ? "1" : g.textMatrix(row, kProc);
+}
+
+// Each stored row of an edited line is written by itself, with its own
+// values and only while the line keeps the status it was read with.
+std::int32_t Frm_IPlan::writeChangedLine(int head)
+{
+    const ui::FlexGrid& g = *grid();
+    const bool single = lines_->GroupRows(head).size() == 1;
+    for (int r : lines_->GroupRows(head)) {
+        takeRowValues(r);
+        input_->Status = g.textMatrix(head, kNewStatus);
+        // A blank the list showed is written only once it was typed over.
+        const auto typed = [&](int col) {
+            return lines_->ShowsOwnDetails(r) || (single && g.textMatrix(r, col) != g.cellData(r, col));
+        };
+        const std::int32_t done = input_->UpdateRow({lines_->StoredLot(r), platform::vb::Trim(g.textMatrix(r, kStatus)),
+                                                     lines_->ShowsOwnQuantity(r), typed(kPeriod), typed(kMix)});
+        if (done != 1) return done;
+    }
+    return 1;
+}
+
 // Every marked head row is written inside one transaction, or none is: the
 // new line numbers come from the database there, under the order's lock.
-bool Frm_IPlan::writeLines(std::string& failed)
+Frm_IPlan::SaveOutcome Frm_IPlan::writeLines(SaveFailure& failed)
 {
     ui::FlexGrid& g = *grid();
     Cls_Input& in = *input_;
@@ -49,50 +103,35 @@ bool Frm_IPlan::writeLines(std::string& failed)
         if (!lines_->IsGroupHeadRow(r)) continue;
         const GridRowState state = kit::RowState(g, r);
         if (state == GridRowState::Unchanged || state == GridRowState::NewDeleted) continue;
-        in.OrderNo = LoadedOrderNo();
-        in.GroupNo.clear();
+        takeLineValues(r);
         in.OrderDate = date;
-        in.Supply_Code = g.textMatrix(r, kSupCode);
-        in.Period = StoredPeriod(g.textMatrix(r, kPeriod));
-        in.Item_Code = g.textMatrix(r, kCode);
-        in.Item_Type = g.textMatrix(r, kType);
-        in.StockNo = g.textMatrix(r, kStock);
-        in.CellNo = g.textMatrix(r, kCell);
-        in.MixNo = g.textMatrix(r, kMix);
-        in.DenoteNum = kit::ToDoubleOrZero(g.textMatrix(r, kQty));
-        in.Reason_Code = g.textMatrix(r, kReasonCode);
-        in.memo1 = g.textMatrix(r, kMemo1);
-        in.Memo2 = g.textMatrix(r, kMemo2);
-        in.Memo3 = g.textMatrix(r, kMemo3);
-        in.Memo4 = g.textMatrix(r, kMemo4);
-        in.LotNo = g.textMatrix(r, kLot);
-        // The terminal flag as chosen on the line.
-        in.ProcFlag = g.textMatrix(r, kProc).empty() ? "1" : g.textMatrix(r, kProc);
         std::int32_t done = 0;
         switch (state) {
             case GridRowState::New:
+                takeRowValues(r);
                 in.IIndex = in.GetMaxIndex();
                 in.Status = "0";
-                done = in.IIndex > 0 ? in.AddNew(false) : 0;
+                done = in.IIndex > 0 ? in.AddNew(false) : -1;
                 break;
             case GridRowState::Changed:
-                in.IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(r, kLine)));
-                in.Status = g.textMatrix(r, kNewStatus);
-                done = in.Update(0);
+                done = writeChangedLine(r);
                 break;
             case GridRowState::Deleted:
-                in.IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(r, kLine)));
-                done = in.Delete();
+                done = in.DeleteOpenLine(platform::vb::Trim(g.textMatrix(r, kStatus)));
                 break;
             default:
                 break;
         }
-        if (done != 1 || !tx.ok()) {
-            failed = "No." + g.textMatrix(r, kNo) + " " + g.textMatrix(r, kCode);
-            return false;
+        failed.row = "No." + g.textMatrix(r, kNo) + " " + g.textMatrix(r, kCode);
+        // Nothing matched: a terminal took the line, or it went, since the
+        // order was read.
+        if (done == 0 && state != GridRowState::New) {
+            failed.box = state == GridRowState::Deleted ? records::kDeleteFailedBox : records::kUpdateFailedBox;
+            return SaveOutcome::Taken;
         }
+        if (done != 1 || !tx.ok()) return SaveOutcome::Failed;
     }
-    return tx.Commit();
+    return tx.Commit() ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 bool Frm_IPlan::SCmd_Confirm_Click()
@@ -105,20 +144,35 @@ bool Frm_IPlan::SCmd_Confirm_Click()
         button("SCmd_Confirm").setEnabled(false);
         return true;
     }
-    std::string failed;
-    if (!writeLines(failed)) {
-        // Nothing of the save stands; the marks stay, so that a second save
-        // writes the same lines again.
-        frame::ErrorBox(iplan::kSaveFailed, failed);
-        return false;
+    SaveFailure failed;
+    switch (writeLines(failed)) {
+        case SaveOutcome::Saved:
+            break;
+        case SaveOutcome::Failed:
+            // Nothing of the save stands; the marks stay, so that a second
+            // save writes the same lines again.
+            frame::ErrorBox(iplan::kSaveFailed, failed.row);
+            return false;
+        case SaveOutcome::Taken:
+            // Nothing of the save stands either; the edits were made over
+            // lines that changed since, so the order is read again as it is.
+            frame::ErrorBox(failed.box, failed.row + iplan::kLineTaken);
+            reloadShown();
+            return false;
     }
+    reloadShown();
+    button("SCmd_Confirm").setEnabled(false);
+    return true;
+}
+
+// The order read again, with the warehouse filter still applied.
+void Frm_IPlan::reloadShown()
+{
     const std::string order = LoadedOrderNo();
     InitOrderCombo();
     order_->box().setEditText(QString::fromStdString(order));
     LoadOrder(order);
     if (kit::Control<QComboBox>(*this, "cmb_Stock")->currentIndex() > 0) applyWarehouseFilter();
-    button("SCmd_Confirm").setEnabled(false);
-    return true;
 }
 
 void Frm_IPlan::SCmd_Del_Click()

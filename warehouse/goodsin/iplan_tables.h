@@ -20,7 +20,8 @@ inline constexpr kit::StatusLook kStatuses[] = {
 
 // Column, editor, next column on a head row, on a further row, and whether
 // the next cell lies on the next open line. kScreenRule: the memo columns
-// that are shown decide.
+// that are shown decide, and after them a row on a flat shelf, which keeps
+// its terminal flag, goes on to the next line.
 inline constexpr kit::EditorStep kEditors[] = {
     {kCode, EditorKind::CodeList, kQty, kQty, false},
     {kType, EditorKind::List, kType, kType, false},
@@ -34,12 +35,34 @@ inline constexpr kit::EditorStep kEditors[] = {
     {kMemo1, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
     {kMemo2, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
     {kMemo3, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
-    {kMemo4, EditorKind::Text, kProc, kProc, false},
+    {kMemo4, EditorKind::Text, kit::kScreenRule, kit::kScreenRule, false},
     {kProcWord, EditorKind::List, kCode, kQty, true},
     {kStatusWord, EditorKind::Status, kStatusWord, kStatusWord, false},
 };
 
-inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode, kStatuses, kEditors, 4, 5};
+// Enter on the grid: column by column, the hidden type included, the memo
+// columns that are shown, and from the status on to the next line's code.
+inline constexpr kit::GridStep kEnterSteps[] = {
+    {kCode, kType},
+    {kType, kName},
+    {kName, kQty},
+    {kQty, kLot},
+    {kLot, kSupName},
+    {kSupName, kStock},
+    {kStock, kCell},
+    {kCell, kReasonName},
+    {kReasonName, kPeriod},
+    {kPeriod, kit::kScreenRule},
+    {kMemo1, kit::kScreenRule},
+    {kMemo2, kit::kScreenRule},
+    {kMemo3, kit::kScreenRule},
+    {kMemo4, kProcWord},
+    {kProcWord, kStatusWord},
+    {kStatusWord, kCode, true},
+};
+
+inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode,   kStatuses,
+                                              kEditors, 4,       5,           kExpand, kEnterSteps};
 
 inline constexpr int kHiddenColumns[] = {kExpand, kType,   kSupCode, kReasonCode, kGroup,     kMix,
                                          kLine,   kStatus, kTrack,   kProc,       kNewStatus, kProcLoaded};
@@ -75,5 +98,8 @@ inline constexpr const char* kDeleteRows = "指定したデータを削除しま
 inline constexpr const char* kDeleteOrder = "指定した伝票を削除します、よろしいですか？";
 inline constexpr const char* kCannotDelete = "削除できません。";
 inline constexpr const char* kSaveFailed = "入庫指示の保存に失敗しました。何も保存されていません。";
+// Why a save that found a line changed since it was read stopped.
+inline constexpr const char* kLineTaken =
+    " は読み込んだ後に端末などで変更されました。何も保存されていません。伝票を読み直しました。";
 
 }  // namespace goodsin::iplan

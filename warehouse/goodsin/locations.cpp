@@ -87,11 +87,12 @@ constexpr std::array<DefaultWarehouse, 4> kDefaultWarehouses{{
 // picking and mixing rules (whatever goods they hold), for goods by the
 // same kind of goods.
 constexpr const char* kLikeForParts =
-    "SELECT DISTINCT s.stockno FROM t_stock s JOIN t_stock w ON w.stockno = ? WHERE s.cellflag = w.cellflag AND "
-    "s.fifoflag = w.fifoflag AND s.mixflag = w.mixflag ORDER BY s.stockno";
+    "SELECT DISTINCT s.stockno FROM t_stock s JOIN t_stock w ON w.stockno = ? WHERE "
+    "COALESCE(s.cellflag, '') = COALESCE(w.cellflag, '') AND COALESCE(s.fifoflag, '') = COALESCE(w.fifoflag, '') "
+    "AND COALESCE(s.mixflag, '') = COALESCE(w.mixflag, '') ORDER BY s.stockno";
 constexpr const char* kLikeForGoods =
-    "SELECT DISTINCT s.stockno FROM t_stock s JOIN t_stock w ON w.stockno = ? WHERE s.flag1 = w.flag1 ORDER BY "
-    "s.stockno";
+    "SELECT DISTINCT s.stockno FROM t_stock s JOIN t_stock w ON w.stockno = ? WHERE "
+    "COALESCE(s.flag1, '') = COALESCE(w.flag1, '') ORDER BY s.stockno";
 // The rules of a part's default warehouse, whatever goods it holds.
 constexpr const char* kCheckRules =
     "SELECT s.cellflag, s.mixflag, s.flag1, i.stock_no, i.cellno FROM t_item i JOIN t_stock s "

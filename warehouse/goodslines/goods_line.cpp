@@ -108,6 +108,64 @@ const std::array<UpdateMode, 5> kUpdateModes{{
      false},
 }};
 
+// The columns an edit of one stored row sets, in their bound forms; which
+// of the optional ones a row owns, the caller says.
+enum class RowPart { Always, Quantity, Period, MixNo };
+struct RowBound {
+    std::string partner, denote;
+};
+struct RowColumn {
+    DialectSql set;
+    RowPart part;
+    std::string (*value)(const GoodsLine& g, const RowBound& b);
+};
+const RowColumn kRowColumns[] = {
+    {{"{partner} = ?", "{partner} = ?"},
+     RowPart::Always,
+     [](const GoodsLine&, const RowBound& b) { return b.partner; }},
+    {{"item_code = ?", "item_code = ?"},
+     RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) { return g.Item_Code; }},
+    {{"item_type = ?", "item_type = ?"},
+     RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) { return g.Item_Type; }},
+    {{"stock_no = ?", "stock_no = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.StockNo; }},
+    {{"cell_no = ?", "cell_no = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.CellNo; }},
+    {{"reason_code = ?", "reason_code = ?"},
+     RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) { return g.Reason_Code; }},
+    {{"memo1 = ?", "memo1 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.memo1; }},
+    {{"memo2 = ?", "memo2 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Memo2; }},
+    {{"memo3 = ?", "memo3 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Memo3; }},
+    {{"memo4 = ?", "memo4 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Memo4; }},
+    {{"status = ?", "status = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Status; }},
+    {{"procflag = ?", "procflag = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.ProcFlag; }},
+    {{"lotno = ?", "lotno = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.LotNo; }},
+    {{"denotenum = CAST(? AS numeric)", "denotenum = ?"},
+     RowPart::Quantity,
+     [](const GoodsLine&, const RowBound& b) { return b.denote; }},
+    {{"period = ?", "period = ?"}, RowPart::Period, [](const GoodsLine& g, const RowBound&) { return g.Period; }},
+    {{"mix_no = ?", "mix_no = ?"}, RowPart::MixNo, [](const GoodsLine& g, const RowBound&) { return g.MixNo; }},
+};
+// A row is written only while its line has the status it was read with, so
+// that a line a terminal took meanwhile is left to the terminal.
+const DialectSql kStoredRowKey{
+    " WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' AND lotno = ? "
+    "AND COALESCE(NULLIF(status, ''), '0') = ?",
+    " WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND lotno = ? AND COALESCE(NULLIF(status, ''), '0') = ?"};
+const DialectSql kDeleteOpenLine{
+    "DELETE FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' AND NOT EXISTS "
+    "(SELECT 1 FROM {lines} b WHERE b.orderno = ? AND b.indexno = CAST(? AS integer) AND b.typeflag = '0' "
+    "AND COALESCE(NULLIF(b.status, ''), '0') <> ?)",
+    "DELETE FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND NOT EXISTS "
+    "(SELECT 1 FROM {lines} b WHERE b.orderno = ? AND b.indexno = ? AND b.typeflag = '0' "
+    "AND COALESCE(NULLIF(b.status, ''), '0') <> ?)"};
+
+std::string statusOrOpen(const std::string& status)
+{
+    return status.empty() ? std::string(kPlannedLine) : status;
+}
+
 const DialectSql kDeleteLine{
     "DELETE FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'",
     "DELETE FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0'"};
@@ -300,6 +358,46 @@ std::int32_t GoodsLine::Delete()
         if (execute(sideSql(kDeleteLine), {OrderNo, line()})) return 1;
         frame::ErrorBox(records::kDeleteFailedBox, "");
         return records::kFailed;
+    });
+}
+
+std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
+{
+    return guardedAs<std::int32_t>("UpdateRow", records::kFailed, [&] {
+        const auto owned = [&](RowPart part) {
+            return part == RowPart::Always || (part == RowPart::Quantity && row.quantity) ||
+                   (part == RowPart::Period && row.period) || (part == RowPart::MixNo && row.mixNo);
+        };
+        const RowBound values{partnerCode(), num(DenoteNum)};
+        std::string sql = "UPDATE {lines} SET ";
+        SqlParams p;
+        for (const RowColumn& c : kRowColumns) {
+            if (!owned(c.part)) continue;
+            if (!p.empty()) sql += ", ";
+            sql += c.set.text();
+            p.push_back(c.value(*this, values));
+        }
+        sql += kStoredRowKey.text();
+        for (const std::string& k : {OrderNo, line(), row.lotNo, statusOrOpen(row.status)}) p.push_back(k);
+        const std::int32_t n = changed(sideSql(DialectSql{sql.c_str(), sql.c_str()}), p);
+        if (n < 0) {
+            frame::ErrorBox(records::kUpdateFailedBox, "");
+            return records::kFailed;
+        }
+        return n > 0 ? 1 : 0;
+    });
+}
+
+std::int32_t GoodsLine::DeleteOpenLine(const std::string& status)
+{
+    return guardedAs<std::int32_t>("DeleteOpenLine", records::kFailed, [&] {
+        const std::int32_t n =
+            changed(sideSql(kDeleteOpenLine), {OrderNo, line(), OrderNo, line(), statusOrOpen(status)});
+        if (n < 0) {
+            frame::ErrorBox(records::kDeleteFailedBox, "");
+            return records::kFailed;
+        }
+        return n > 0 ? 1 : 0;
     });
 }
 

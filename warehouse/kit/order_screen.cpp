@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <algorithm>
 #include <charconv>
 
@@ -121,11 +122,59 @@ void OrderGrid::MarkRowChanged(int row) const
     if (row != head) ColorGridRowByStatus(grid_, row, spec_.changedColour);
 }
 
+void OrderGrid::KeepStoredLot(int row, std::string_view lot) const
+{
+    grid_.setCellData(row, spec_.lineCol, lot);
+}
+
+std::string OrderGrid::StoredLot(int row) const
+{
+    return grid_.cellData(row, spec_.lineCol);
+}
+
+bool OrderGrid::ShowsOwnDetails(int row) const
+{
+    const int head = GetGroupHeadRow(row);
+    // The marker as loaded: a line typed over keeps what the list showed.
+    return head > 0 && (spec_.expandCol < 0 || Trim(grid_.cellData(head, spec_.expandCol)) != "+");
+}
+
+bool OrderGrid::ShowsOwnQuantity(int row) const
+{
+    const int head = GetGroupHeadRow(row);
+    return head > 0 && (ShowsOwnDetails(row) || GroupRows(head).size() == 1);
+}
+
 void OrderGrid::NumberShownLines() const
 {
     int n = 0;
     for (int r = 1; r < NewEntryRow(); ++r)
         if (IsGroupHeadRow(r) && !grid_.rowHidden(r)) grid_.setTextMatrix(r, 0, std::to_string(++n));
+}
+
+void OrderGrid::EnterOnGrid(const std::function<int(int col)>& screenRule) const
+{
+    int row = grid_.row();
+    const int col = grid_.col();
+    if (row < 1) return;
+    const auto found =
+        std::find_if(spec_.enterSteps.begin(), spec_.enterSteps.end(), [&](const GridStep& s) { return s.col == col; });
+    const GridStep* step = found == spec_.enterSteps.end() ? nullptr : &*found;
+    int next = step ? step->next : 0;
+    if (next == kScreenRule) next = screenRule(col);
+    if (step && step->nextRow) {
+        // Deleted lines are hidden; the cell never lands on one.
+        int below = row + 1;
+        while (below < grid_.rows() && grid_.rowHidden(below)) ++below;
+        if (below < grid_.rows())
+            row = below;
+        else
+            next = col;
+    }
+    const QModelIndex at = grid_.gridModel().index(row - 1, next);
+    grid_.setCurrentIndex(at);
+    if (next == spec_.codeCol) grid_.horizontalScrollBar()->setValue(grid_.horizontalScrollBar()->minimum());
+    grid_.scrollTo(at);
 }
 
 const EditorStep* OrderGrid::Step(int col) const
@@ -146,8 +195,11 @@ OrderCombo::OrderCombo(QComboBox& box, std::function<void(const std::string&)> l
 {
     box.installEventFilter(this);
     if (box.lineEdit()) box.lineEdit()->installEventFilter(this);
+    // The box also reports an item as chosen when its line loses the focus
+    // with a listed number; only a choice made while the focus stays in the
+    // box (the list's own) loads.
     connect(&box, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        if (ready_) enter();
+        if (ready_ && owns(QApplication::focusWidget())) enter();
     });
 }
 
@@ -166,6 +218,20 @@ void OrderCombo::enter()
     const std::string number = typed();
     if (number.empty()) return;
     load_(number);
+}
+
+bool OrderCombo::showLoaded()
+{
+    const int at = box_.findText(QString::fromStdString(loaded_), Qt::MatchExactly);
+    if (at < 0) {
+        box_.setEditText(QString::fromStdString(loaded_));
+        return false;
+    }
+    const bool ready = ready_;
+    ready_ = false;
+    box_.setCurrentIndex(at);
+    ready_ = ready;
+    return true;
 }
 
 void OrderCombo::focusGained()
@@ -188,7 +254,7 @@ bool OrderCombo::focusLost()
     return false;
 }
 
-bool OrderCombo::eventFilter(QObject*, QEvent* event)
+bool OrderCombo::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
         case QEvent::FocusIn:
@@ -208,6 +274,12 @@ bool OrderCombo::eventFilter(QObject*, QEvent* event)
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QLineEdit* line = box_.lineEdit();
+            // Enter that reaches the line itself loads here, once: left to
+            // the line it would also choose the list item and load again.
+            if (watched == line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                enter();
+                return true;
+            }
             const bool typing = !key->text().isEmpty() && key->text()[0].isPrint();
             if (typing && key->key() != Qt::Key_Backspace && line && !line->hasSelectedText() &&
                 line->text().size() >= kMaxLength)

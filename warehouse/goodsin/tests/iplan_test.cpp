@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace goodsin {
 namespace {
@@ -34,12 +35,19 @@ protected:
         this->db_->exec(partRow("P2", "A", "01", "010102", "0"));
         this->db_->exec(partRow("P3", "", "02", "B1", "0"));
     }
-    // An order with one open line of P2 and one of P1 sent to a terminal.
-    void storedOrder() const
+    // Planned lines written directly, as another program leaves them: the
+    // rows after the key columns, more naming further columns they give.
+    void storeLines(const std::string& rows, const std::string& more = "") const
     {
         this->db_->exec(
             "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
-            "status,procflag,typeflag,lotno) VALUES "
+            "status,procflag,typeflag,lotno" +
+            more + ") VALUES " + rows);
+    }
+    // An order with one open line of P2 and one of P1 sent to a terminal.
+    void storedOrder() const
+    {
+        this->storeLines(
             "('IN-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0',''),"
             "('IN-9',2,'2026-02-01 00:00:00','P1','','01','010101',2,'1','1','0','')");
     }
@@ -58,17 +66,20 @@ protected:
         this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
         QTest::keyClick(&this->grid(), Qt::Key_Space);
     }
-};
-
-class IPlan : public IPlanTest<Dialect> {
-protected:
-    QLineEdit* text() const { return control<QLineEdit>("edt_List"); }
+    // The memo columns k of keys hidden by their kINPUTSHOW setting.
+    void hideMemos(const std::string& keys)
+    {
+        std::string shows = "[INSHOWSET]\r\n";
+        for (char k : keys) shows += std::string(1, k) + "INPUTSHOW=1\r\n";
+        this->setSettings("DEBUG=1", shows);
+    }
+    QLineEdit* text() const { return this->template control<QLineEdit>("edt_List"); }
     // A line typed into the new-entry row: its code, Enter, its quantity,
     // Enter, and Escape on the supplier that comes next.
     void typeLine(const char* code, const char* qty)
     {
-        openCell(grid().rows() - 1, kCode);
-        auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+        openCell(this->grid().rows() - 1, kCode);
+        auto* codes = this->template control<platform::ui::TypeAheadCombo>("cmb_List");
         ASSERT_TRUE(codes->isVisible());
         QTest::keyClicks(codes->lineEdit(), code);
         QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
@@ -76,11 +87,38 @@ protected:
         text()->selectAll();
         QTest::keyClicks(text(), qty);
         QTest::keyClick(text(), Qt::Key_Return);
-        auto* list = control<QComboBox>("cmb_List1");
+        auto* list = this->template control<QComboBox>("cmb_List1");
         ASSERT_TRUE(list->isVisible()) << "the supplier opens after the quantity";
         QTest::keyClick(list, Qt::Key_Escape);
     }
+    // A value typed into a text cell and taken with Enter (or refused);
+    // whatever editor Enter opens next is left with Escape.
+    void typeText(int row, int col, const char* value)
+    {
+        openCell(row, col);
+        ASSERT_TRUE(text()->isVisible()) << "row " << row << ", column " << col;
+        text()->selectAll();
+        QTest::keyClicks(text(), value);
+        QTest::keyClick(text(), Qt::Key_Return);
+        if (QWidget* next = QApplication::focusWidget(); next && next != &this->grid())
+            QTest::keyClick(next, Qt::Key_Escape);
+    }
+    static std::vector<std::string> items(const QComboBox& list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.count(); ++i) out.push_back(list.itemText(i).toStdString());
+        return out;
+    }
+    // The grid row of a line's lot.
+    int rowOf(const std::string& line, const std::string& lot) const
+    {
+        for (int r = 1; r < this->grid().rows(); ++r)
+            if (this->grid().textMatrix(r, kLine) == line && this->grid().textMatrix(r, kLot) == lot) return r;
+        return -1;
+    }
 };
+
+using IPlan = IPlanTest<Dialect>;
 
 TEST_P(IPlan, ANewOrderTypedThroughTheEditorsIsSavedWithNumbersFromTheDatabase)
 {
@@ -243,7 +281,125 @@ TEST_P(IPlan, ACodeNotInTheListEmptiesTheEntryRowButWarnsOnALine)
     EXPECT_TRUE(codes->isVisible()) << "the editor is back on the cell";
 }
 
+TEST_P(IPlan, AnEditOfALineHeldAsSeveralRowsWritesEachRowByItself)
+{
+    if (!db_) GTEST_SKIP();
+    // Line 1 (P2, simple) and line 2 (P1, lot-tracked: shown with its sum)
+    // each held as two lots.
+    storeLines(
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','L1','20260301'),"
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',6,'0','1','0','L2','20260302'),"
+        "('IN-5',2,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','20260303'),"
+        "('IN-5',2,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0','L2','20260304')",
+        ",period");
+    openOrder("IN-5");
+    ASSERT_EQ(grid().rows(), 6) << "four rows and the entry row";
+    const int simpleFurther = rowOf("1", "L2"), trackedHead = rowOf("2", "L1");
+    ASSERT_GT(simpleFurther, 0);
+    ASSERT_GT(trackedHead, 0);
+    EXPECT_EQ(grid().textMatrix(trackedHead, kQty), "5.000") << "the tracked line shows its sum";
+
+    typeText(simpleFurther, kQty, "7");
+    EXPECT_EQ(grid().textMatrix(simpleFurther, kQty), "7.000") << "a row showing its own quantity takes one";
+    typeText(trackedHead, kQty, "9");
+    EXPECT_EQ(grid().textMatrix(trackedHead, kQty), "5.000") << "the sum is no row's own";
+    typeText(trackedHead, kMemo1, "M");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+
+    std::vector<std::string> rows;
+    for (const auto& r : db_->query("SELECT CAST(indexno AS varchar(4)), lotno, CAST(CAST(denotenum AS integer) AS "
+                                    "varchar(8)), period, coalesce(memo1, '') FROM t_input WHERE orderno = 'IN-5' "
+                                    "ORDER BY indexno, lotno"))
+        rows.push_back(r[0] + ":" + r[1] + ":" + r[2] + ":" + r[3] + ":" + r[4]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"1:L1:4:20260301:", "1:L2:7:20260302:", "2:L1:2:20260303:M",
+                                              "2:L2:3:20260304:M"}))
+        << "each row kept its lot, quantity and expiry; the line's memo went to both of its rows";
+}
+
+TEST_P(IPlan, ACellChosenOnAFurtherRowTakesItsSlotWithIt)
+{
+    if (!db_) GTEST_SKIP();
+    storeLines(
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','L1','1'),"
+        "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010101',6,'0','1','0','L2','')",
+        ",mix_no");
+    openOrder("IN-5");
+    const int further = rowOf("1", "L2");
+    ASSERT_GT(further, 1);
+    openCell(further, kCell);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    const int own = list->findText("010102", Qt::MatchExactly);
+    ASSERT_GE(own, 0) << "P2's own cell is offered";
+    list->setCurrentIndex(own);
+    list->activated(own);
+    QTest::keyClick(list, Qt::Key_Return);
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(further, kMix), "1") << "the slot of P2's own cell";
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    std::vector<std::string> rows;
+    for (const auto& r :
+         db_->query("SELECT lotno, cell_no, coalesce(mix_no, '') FROM t_input WHERE orderno = 'IN-5' ORDER BY lotno"))
+        rows.push_back(r[0] + ":" + r[1] + ":" + r[2]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"L1:010102:1", "L2:010102:1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// A second session (a terminal) takes line 1 after the screen read the
+// order and before the save: the write over it is refused with the box of
+// the write, nothing of the save stands, and the order is read again.
+struct TakenCase {
+    std::string name;
+    bool rowDelete;  // else the quantity is edited
+    std::string box;
+};
+WMS_CASE_PRINTS_NAME(TakenCase)
+
+const TakenCase kTakenCases[] = {
+    {"AnEdit", false, "データ修正中エラーが発生しました！"},
+    {"ARowDelete", true, "データ削除中エラーが発生しました！"},
+};
+
+class IPlanTaken : public IPlanTest<std::tuple<Dialect, TakenCase>> {};
+
+TEST_P(IPlanTaken, IsRefusedAndTheOrderReadAgain)
+{
+    if (!db_) GTEST_SKIP();
+    const TakenCase& c = std::get<1>(GetParam());
+    storedOrder();
+    openOrder("IN-9");
+    typeLine("P3", "2");
+    if (c.rowDelete) {
+        grid().clearSelection();
+        grid().setSelected(1, true);
+        boxes_.then(Button::Yes);
+        screen_->SCmd_Del_Click();
+        ASSERT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Deleted);
+    } else {
+        typeText(1, kQty, "5");
+        ASSERT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Changed);
+    }
+    db_->exec("UPDATE t_input SET status = '1' WHERE orderno = 'IN-9' AND indexno = 1");
+    const std::size_t before = boxes_.shown().size();
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    ASSERT_EQ(boxes_.shown().size(), before + 1);
+    const std::string shown = boxes_.shown().back().text;
+    EXPECT_EQ(shown.rfind(c.box, 0), 0u) << shown;
+    EXPECT_NE(shown.find("No.1 P2"), std::string::npos) << shown;
+    EXPECT_EQ(count("t_input"), "2") << "the typed line went with the refused write";
+    EXPECT_EQ(one("SELECT CAST(CAST(denotenum AS integer) AS varchar(8)) || status FROM t_input WHERE indexno = 1"),
+              "41")
+        << "the terminal's line as it left it";
+    EXPECT_EQ(grid().rows(), 4) << "read again: the two stored lines and the entry row";
+    EXPECT_FALSE(grid().rowHidden(1));
+    EXPECT_EQ(grid().textMatrix(1, kStatusWord), "送信済");
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+}
+
+STOCK_CASES_ON_BOTH(IPlanTaken, kTakenCases);
 
 struct TextCase {
     std::string name;
@@ -335,6 +491,327 @@ TEST_P(IPlanOpen, SpaceOpensOnlyCellsThatMayChange)
 }
 
 STOCK_CASES_ON_BOTH(IPlanOpen, kOpenCases);
+
+// Enter on the grid itself moves the current cell and opens nothing.
+struct EnterCase {
+    std::string name;
+    std::string hiddenMemos;  // the kINPUTSHOW keys set to "1"
+    int row;                  // 1, 2 the stored lines, 3 the entry row
+    int col;
+    int nextRow;
+    int nextCol;
+};
+WMS_CASE_PRINTS_NAME(EnterCase)
+
+const EnterCase kEnterCases[] = {
+    {"CodeToTheHiddenType", "", 1, kCode, 1, kType},
+    {"LotToSupplier", "", 1, kLot, 1, kSupName},
+    {"WarehouseToCell", "", 1, kStock, 1, kCell},
+    {"ExpiryToTheFirstMemo", "", 1, kPeriod, 1, kMemo1},
+    {"ExpiryPastHiddenMemos", "12", 1, kPeriod, 1, kMemo3},
+    {"ExpiryWithEveryMemoHidden", "1234", 1, kPeriod, 1, kProcWord},
+    {"AShownMemoToTheNextShown", "3", 1, kMemo2, 1, kMemo4},
+    {"LastMemoToTheFlag", "", 1, kMemo4, 1, kProcWord},
+    {"FlagToStatus", "", 1, kProcWord, 1, kStatusWord},
+    {"StatusToTheNextLinesCode", "", 1, kStatusWord, 2, kCode},
+    {"StatusOnTheLastRowStays", "", 3, kStatusWord, 3, kStatusWord},
+    {"AColumnWithoutAStepGoesToTheNumber", "", 1, kExpand, 1, kNo},
+};
+
+class IPlanEnter : public IPlanTest<std::tuple<Dialect, EnterCase>> {};
+
+TEST_P(IPlanEnter, MovesTheCurrentCell)
+{
+    if (!db_) GTEST_SKIP();
+    const EnterCase& c = std::get<1>(GetParam());
+    hideMemos(c.hiddenMemos);
+    storedOrder();
+    openOrder("IN-9");
+    ASSERT_EQ(grid().rows(), 4);
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(c.row - 1, c.col));
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_EQ(grid().row(), c.nextRow);
+    EXPECT_EQ(grid().col(), c.nextCol);
+    for (const char* editor : {"cmb_List", "cmb_List1", "edt_List", "cmb_Status"})
+        EXPECT_FALSE(control<QWidget>(editor)->isVisible()) << editor;
+    EXPECT_TRUE(grid().hasFocus());
+    if (c.nextCol == kCode) {
+        EXPECT_EQ(grid().horizontalScrollBar()->value(), 0) << "back at the code, fully left";
+    }
+}
+
+STOCK_CASES_ON_BOTH(IPlanEnter, kEnterCases);
+
+// Unsaved changes on a loaded order, then another order asked for with
+// Enter in the order box, or the Search button: the question, and what
+// each answer keeps.
+struct UnsavedCase {
+    std::string name;
+    bool search;  // else order IN-7 is typed into the box
+    Button answer;
+    std::string storedQty;  // line 1 of IN-9 afterwards
+    std::string loaded;     // the order the grid holds
+    bool stillMarked;
+};
+WMS_CASE_PRINTS_NAME(UnsavedCase)
+
+const UnsavedCase kUnsavedCases[] = {
+    {"AnotherOrderYesSavesAndStays", false, Button::Yes, "5", "IN-9", false},
+    {"AnotherOrderNoDropsTheEdit", false, Button::No, "4", "IN-7", false},
+    {"AnotherOrderCancelKeepsEverything", false, Button::Cancel, "4", "IN-9", true},
+    {"SearchYesSavesAndReads", true, Button::Yes, "5", "IN-9", false},
+    {"SearchNoReadsWithoutSaving", true, Button::No, "4", "IN-9", false},
+    {"SearchCancelKeepsTheEdit", true, Button::Cancel, "4", "IN-9", true},
+};
+
+class IPlanUnsaved : public IPlanTest<std::tuple<Dialect, UnsavedCase>> {};
+
+TEST_P(IPlanUnsaved, AsksBeforeTheGridIsRead)
+{
+    if (!db_) GTEST_SKIP();
+    const UnsavedCase& c = std::get<1>(GetParam());
+    storedOrder();
+    storeLines(
+        "('IN-7',1,'2026-03-01 00:00:00','P2','A','01','010102',1,'0','1',"
+        "'0','')");
+    openOrder("IN-9");
+    typeText(1, kQty, "5");
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    boxes_.then(c.answer);
+    auto* box = control<QComboBox>("cmb_DJ");
+    if (c.search) {
+        QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    } else {
+        box->setFocus();
+        box->setEditText("IN-7");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "変更のデータが保存されていません。保存しますか？");
+    EXPECT_EQ(one("SELECT CAST(CAST(denotenum AS integer) AS varchar(8)) FROM t_input WHERE orderno = 'IN-9' AND "
+                  "indexno = 1"),
+              c.storedQty);
+    EXPECT_EQ(screen_->LoadedOrderNo(), c.loaded);
+    EXPECT_EQ(box->currentText().toStdString(), c.loaded);
+    EXPECT_EQ(control<QPushButton>("SCmd_Confirm")->isEnabled(), c.stillMarked);
+    EXPECT_EQ(kit::RowState(grid(), 1) == kit::GridRowState::Changed, c.stillMarked);
+    if (c.stillMarked) {
+        EXPECT_EQ(grid().textMatrix(1, kQty), "5.000") << "the edit is still on the grid";
+    }
+    if (c.answer == Button::Cancel && !c.search) {
+        EXPECT_EQ(box->currentIndex(), box->findText("IN-9")) << "the loaded order chosen in the list again";
+    }
+    EXPECT_TRUE(control<QPushButton>("Cmd_Search")->isEnabled());
+}
+
+STOCK_CASES_ON_BOTH(IPlanUnsaved, kUnsavedCases);
+
+// The list editors of a line: what each offers and what a choice writes.
+// Line 1 is P2 on the flat shelf 01 with supplier S1 and reason 101, line 2
+// P3 in the free-location warehouse 02; 04 has 02's rules, 03 has not.
+struct ListCase {
+    std::string name;
+    int row;
+    int col;
+    std::string choose;
+    std::vector<std::string> offered;
+    std::vector<std::pair<int, std::string>> cells;
+};
+WMS_CASE_PRINTS_NAME(ListCase)
+
+const ListCase kListCases[] = {
+    {"SupplierChosen",
+     1,
+     kSupName,
+     "S2：仕入先二",
+     {"", "S1：仕入先一", "S2：仕入先二"},
+     {{kSupCode, "S2"}, {kSupName, "仕入先二"}}},
+    {"SupplierEmptied", 1, kSupName, "", {"", "S1：仕入先一", "S2：仕入先二"}, {{kSupCode, ""}, {kSupName, ""}}},
+    {"GoodsInReasonChosen",
+     1,
+     kReasonName,
+     "102：理由二",
+     {"", "101：理由一", "102：理由二"},
+     {{kReasonCode, "102"}, {kReasonName, "理由二"}}},
+    {"WarehouseWithTheSameRules", 2, kStock, "04", {"02", "04"}, {{kStock, "04"}, {kKind, "部品"}, {kCell, "B1"}}},
+};
+
+class IPlanLists : public IPlanTest<std::tuple<Dialect, ListCase>> {};
+
+TEST_P(IPlanLists, OfferTheirItemsAndWriteTheChoice)
+{
+    if (!db_) GTEST_SKIP();
+    const ListCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一'), ('S2', '仕入先二')");
+    db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '理由一'), ('102', '理由二'), ('201', '出庫理由')");
+    db_->exec("INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('04','普通二','2','1','1','0')");
+    storeLines(
+        "('IN-4',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','S1','101'),"
+        "('IN-4',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','','','')",
+        ",supply_code,reason_code");
+    openOrder("IN-4");
+    ASSERT_EQ(grid().rows(), 4);
+    openCell(c.row, c.col);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(items(*list), c.offered);
+    const int at = list->findText(QString::fromStdString(c.choose), Qt::MatchExactly);
+    ASSERT_GE(at, 0);
+    list->setCurrentIndex(at);
+    list->activated(at);
+    QTest::keyClick(list, Qt::Key_Return);
+    for (const auto& [col, text] : c.cells) EXPECT_EQ(grid().textMatrix(c.row, col), text) << "column " << col;
+    EXPECT_EQ(kit::RowState(grid(), c.row), kit::GridRowState::Changed);
+}
+
+STOCK_CASES_ON_BOTH(IPlanLists, kListCases);
+
+// Where a warehouse takes one part per cell, the cell list of a row leaves
+// out the cells every other row of the screen holds there, a deleted row
+// too; where parts mix it does not.
+struct CellCase {
+    std::string name;
+    std::string mixflag;
+    bool secondDeleted;
+    std::vector<std::string> offered;
+};
+WMS_CASE_PRINTS_NAME(CellCase)
+
+const CellCase kCellCases[] = {
+    {"OnePartPerCell", "0", false, {"C1", "C3"}},
+    {"OnePartPerCellADeletedRowToo", "0", true, {"C1", "C3"}},
+    {"PartsMix", "1", false, {"C1", "C2", "C3"}},
+};
+
+class IPlanCells : public IPlanTest<std::tuple<Dialect, CellCase>> {};
+
+TEST_P(IPlanCells, LeaveOutTheCellsOfOtherRows)
+{
+    if (!db_) GTEST_SKIP();
+    const CellCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('05','空棚','2','1','" +
+              c.mixflag + "','0')");
+    db_->exec("INSERT INTO t_total (stock_no,cellno,mixno) VALUES ('05','C1','1'),('05','C2','1'),('05','C3','1')");
+    db_->exec(partRow("P5", "", "05", "C1", "0"));
+    storeLines(
+        "('IN-3',1,'2026-02-01 00:00:00','P5','','05','C1',1,'0','1','0',''),"
+        "('IN-3',2,'2026-02-01 00:00:00','P5','','05','C2',1,'0','1','0','')");
+    openOrder("IN-3");
+    ASSERT_EQ(grid().rows(), 4);
+    if (c.secondDeleted) {
+        grid().clearSelection();
+        grid().setSelected(2, true);
+        boxes_.then(Button::Yes);
+        screen_->SCmd_Del_Click();
+        ASSERT_TRUE(grid().rowHidden(2));
+    }
+    openCell(1, kCell);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(items(*list), c.offered);
+    EXPECT_EQ(list->currentText().toStdString(), "C1") << "the row's own cell chosen";
+}
+
+STOCK_CASES_ON_BOTH(IPlanCells, kCellCases);
+
+// A lot number that the line already recorded is refused; the same number
+// on another line, or a new one, is taken.
+struct LotCase {
+    std::string name;
+    int row;  // lines 1 and 2 of P1, lot-tracked; line 1 recorded LOT-A
+    std::string typed;
+    bool refused;
+};
+WMS_CASE_PRINTS_NAME(LotCase)
+
+const LotCase kLotCases[] = {
+    {"ALotTheLineRecorded", 1, "LOT-A", true},
+    {"TheSameLotOnAnotherLine", 2, "LOT-A", false},
+    {"ANewLot", 1, "LOT-B", false},
+};
+
+class IPlanLots : public IPlanTest<std::tuple<Dialect, LotCase>> {};
+
+TEST_P(IPlanLots, RefuseOnlyALotTheLineRecorded)
+{
+    if (!db_) GTEST_SKIP();
+    const LotCase& c = std::get<1>(GetParam());
+    storeLines(
+        "('IN-2',1,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0',''),"
+        "('IN-2',2,'2026-02-01 00:00:00','P1','','01','010101',4,'0','1','0','')");
+    db_->exec(
+        "INSERT INTO t_input_detail (orderno,indexno,subindex,item_code,item_type,stock_no,cell_no,lotno,"
+        "denotenum,realnum,status,typeflag) VALUES ('IN-2',1,1,'P1','','01','010101','LOT-A',3,0,'0','0')");
+    openOrder("IN-2");
+    ASSERT_EQ(grid().rows(), 4);
+    if (c.refused) boxes_.then(Button::Ok);
+    openCell(c.row, kLot);
+    ASSERT_TRUE(text()->isVisible());
+    QTest::keyClicks(text(), QString::fromStdString(c.typed));
+    QTest::keyClick(text(), Qt::Key_Return);
+    if (c.refused) {
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_EQ(boxes_.shown()[0].text, "指定のロットNoはすでに存在しています！");
+        EXPECT_TRUE(text()->isVisible()) << "the editor stays on the cell";
+        EXPECT_EQ(grid().textMatrix(c.row, kLot), "");
+    } else {
+        EXPECT_TRUE(boxes_.shown().empty());
+        EXPECT_EQ(grid().textMatrix(c.row, kLot), c.typed);
+    }
+}
+
+STOCK_CASES_ON_BOTH(IPlanLots, kLotCases);
+
+// The editor chain after the memo columns: a line on the flat shelf 01
+// keeps its terminal flag and goes on to the next line's code, a line in
+// warehouse 02 goes on to its flag.
+struct ChainCase {
+    std::string name;
+    std::string hiddenMemos;
+    int row;  // 1 P2 on the flat shelf, 2 P3 in 02, 3 the entry row
+    int col;
+    bool space;  // opened with Space alone, else a value typed and Enter
+    int nextRow;
+    int nextCol;
+    std::string editor;
+};
+WMS_CASE_PRINTS_NAME(ChainCase)
+
+const ChainCase kChainCases[] = {
+    {"LastMemoOnAFlatShelfToTheNextLine", "", 1, kMemo4, false, 2, kCode, "cmb_List"},
+    {"LastMemoElsewhereToTheFlag", "", 2, kMemo4, false, 2, kProcWord, "cmb_List1"},
+    {"AMemoBeforeHiddenOnesOnAFlatShelf", "4", 1, kMemo3, false, 2, kCode, "cmb_List"},
+    {"ExpiryWithoutMemosOnAFlatShelf", "1234", 1, kPeriod, false, 2, kCode, "cmb_List"},
+    {"ExpiryWithoutMemosElsewhere", "1234", 2, kPeriod, false, 2, kProcWord, "cmb_List1"},
+    {"TheFlagOfAFlatShelfOpensTheNextCell", "", 1, kProcWord, true, 2, kCode, "cmb_List"},
+    {"TheFlagElsewhereOpens", "", 2, kProcWord, true, 2, kProcWord, "cmb_List1"},
+};
+
+class IPlanChain : public IPlanTest<std::tuple<Dialect, ChainCase>> {};
+
+TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
+{
+    if (!db_) GTEST_SKIP();
+    const ChainCase& c = std::get<1>(GetParam());
+    hideMemos(c.hiddenMemos);
+    storeLines(
+        "('IN-8',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0',''),"
+        "('IN-8',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','')");
+    openOrder("IN-8");
+    ASSERT_EQ(grid().rows(), 4);
+    openCell(c.row, c.col);
+    if (!c.space) {
+        ASSERT_TRUE(text()->isVisible());
+        QTest::keyClicks(text(), c.col == kPeriod ? "20260401" : "m");
+        QTest::keyClick(text(), Qt::Key_Return);
+    }
+    EXPECT_EQ(grid().row(), c.nextRow);
+    EXPECT_EQ(grid().col(), c.nextCol);
+    EXPECT_TRUE(control<QWidget>(c.editor.c_str())->isVisible()) << c.editor;
+}
+
+STOCK_CASES_ON_BOTH(IPlanChain, kChainCases);
 
 }  // namespace
 }  // namespace goodsin

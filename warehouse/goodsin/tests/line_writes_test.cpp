@@ -204,6 +204,98 @@ const ModeCase kModes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, UpdateModes, onBothDatabases(kModes), DialectCaseName());
 
+// An edit of one stored row of a line held as two lots (L1 5, L2 3), found
+// by its lot as read and written only while the line keeps the status it
+// was read with.
+struct RowCase {
+    std::string name;
+    std::string storedStatus;  // what a terminal left on the line meanwhile
+    goodslines::GoodsLine::StoredRow row;
+    std::int32_t result;
+    std::string rows;  // lotno:denotenum:period:mix:cell:status of line 1, by lot
+};
+WMS_CASE_PRINTS_NAME(RowCase)
+
+class RowEdits : public GoodsInTest<std::tuple<Dialect, RowCase>> {};
+
+TEST_P(RowEdits, WriteOnlyTheirOwnRowWhileTheLineIsAsRead)
+{
+    if (!db_) return;
+    const RowCase& c = std::get<1>(GetParam());
+    ASSERT_EQ(in_->AddNew(false), 1);
+    fillLine(*in_, 1, "L2", 3);
+    ASSERT_EQ(in_->AddNew(false), 1);
+    in_->IIndex = 2;
+    ASSERT_EQ(in_->AddNew(false), 1);  // another line with the same lot
+    db_->exec("UPDATE t_input SET status = '" + c.storedStatus + "' WHERE indexno = 1");
+    // What the screen shows for the line: its sum and blanks.
+    in_->IIndex = 1;
+    in_->LotNo = "L7";
+    in_->DenoteNum = 8;
+    in_->Period = "";
+    in_->MixNo = "";
+    in_->CellNo = "010202";
+    in_->Status = "0";
+    EXPECT_EQ(in_->UpdateRow(c.row), c.result);
+    std::string rows;
+    for (const auto& r : db_->query("SELECT lotno, CAST(CAST(denotenum AS integer) AS varchar(8)), period, mix_no, "
+                                    "cell_no, status FROM t_input WHERE indexno = 1 ORDER BY lotno"))
+        rows += r[0] + ":" + r[1] + ":" + r[2] + ":" + r[3] + ":" + r[4] + ":" + r[5] + " ";
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(one("SELECT lotno || cell_no FROM t_input WHERE indexno = 2"), "L2010101") << "another line";
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+using StoredRow = goodslines::GoodsLine::StoredRow;
+const RowCase kRowCases[] = {
+    {"OwnValuesGoToItsRowAlone", "0", StoredRow{"L1", "0"}, 1, "L2:3:20261231:1:010101:0 L7:8:::010202:0 "},
+    {"TheLinesSumAndBlanksAreNotWritten", "0", StoredRow{"L1", "0", false, false, false}, 1,
+     "L2:3:20261231:1:010101:0 L7:5:20261231:1:010202:0 "},
+    {"AnEmptyStatusReadsAsOpen", "0", StoredRow{"L1", "", false, false, false}, 1,
+     "L2:3:20261231:1:010101:0 L7:5:20261231:1:010202:0 "},
+    {"ALineATerminalTookIsLeftAlone", "1", StoredRow{"L1", "0"}, 0,
+     "L1:5:20261231:1:010101:1 L2:3:20261231:1:010101:1 "},
+    {"ASentLineSetBackAsRead", "1", StoredRow{"L2", "1", false, false, false}, 1,
+     "L1:5:20261231:1:010101:1 L7:3:20261231:1:010202:0 "},
+    {"ARowNoLongerStoredIsNoWrite", "0", StoredRow{"L9", "0"}, 0, "L1:5:20261231:1:010101:0 L2:3:20261231:1:010101:0 "},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, RowEdits, onBothDatabases(kRowCases), DialectCaseName());
+
+struct OpenDeleteCase {
+    std::string name;
+    std::string secondRowStatus;  // of line 1's row L2
+    std::string readStatus;
+    std::int32_t result;
+    std::string lineRowsLeft;
+};
+WMS_CASE_PRINTS_NAME(OpenDeleteCase)
+
+class OpenLineDeletes : public GoodsInTest<std::tuple<Dialect, OpenDeleteCase>> {};
+
+TEST_P(OpenLineDeletes, GoOnlyWhileNoRowHasLeftTheStatusRead)
+{
+    if (!db_) return;
+    const OpenDeleteCase& c = std::get<1>(GetParam());
+    ASSERT_EQ(in_->AddNew(false), 1);
+    in_->LotNo = "L2";
+    ASSERT_EQ(in_->AddNew(false), 1);
+    in_->IIndex = 2;
+    ASSERT_EQ(in_->AddNew(false), 1);
+    db_->exec("UPDATE t_input SET status = '" + c.secondRowStatus + "' WHERE indexno = 1 AND lotno = 'L2'");
+    in_->IIndex = 1;
+    EXPECT_EQ(in_->DeleteOpenLine(c.readStatus), c.result);
+    EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE indexno = 1"), c.lineRowsLeft);
+    EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE indexno = 2"), "1") << "another line";
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+const OpenDeleteCase kOpenDeleteCases[] = {
+    {"AnOpenLineGoesWhole", "0", "0", 1, "0"},
+    {"AnEmptyStatusReadsAsOpen", "0", "", 1, "0"},
+    {"ARowATerminalTookKeepsTheLine", "1", "0", 0, "2"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, OpenLineDeletes, onBothDatabases(kOpenDeleteCases), DialectCaseName());
+
 TEST_P(Lines, AnEditWithALotChangeMovesTheStockRowsLotFirst)
 {
     if (!db_) return;
@@ -256,6 +348,20 @@ TEST_P(Lines, AFailedProbeKeepsTheOrder)
     if (!db_) return;
     db_->exec("ALTER TABLE t_input RENAME TO t_input_gone");
     EXPECT_FALSE(in_->CheckOrdStatus());
+}
+
+TEST_P(Lines, ARefusedRowWriteIsAFailureNotALineTakenMeanwhile)
+{
+    if (!db_) return;
+    db_->exec("ALTER TABLE t_input RENAME TO t_input_gone");
+    for (int i = 0; i < 4; ++i) boxes_.then(std::nullopt);
+    EXPECT_EQ(in_->UpdateRow({"L1", "0"}), -1);
+    EXPECT_EQ(in_->DeleteOpenLine("0"), -1);
+    // The driver's own word comes first, then the write's box.
+    std::vector<std::string> writes;
+    for (const std::string& text : boxTexts())
+        if (text == records::kUpdateFailedBox || text == records::kDeleteFailedBox) writes.push_back(text);
+    EXPECT_EQ(writes, (std::vector<std::string>{records::kUpdateFailedBox, records::kDeleteFailedBox}));
 }
 
 TEST_P(Lines, ALotOfOneIsFoundByItsLot)

@@ -187,6 +187,21 @@ TEST_F(OrderBox, LeavingPutsTheLoadedNumberBack)
     EXPECT_TRUE(env.boxes.shown().empty());
 }
 
+// The box's own line chooses a list item when Enter reaches it or it loses
+// the focus; only Enter and a choice from the list may load, once.
+TEST_F(OrderBox, EnterOnTheLineLoadsOnceAndLeavingLoadsNothing)
+{
+    combo->setReady(true);
+    combo->setLoaded("ORD-1");
+    box->setEditText("ORD-2");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(loads, std::vector<std::string>{"ORD-2"});
+    box->setEditText("ORD-2");
+    other->setFocus();
+    EXPECT_EQ(loads, std::vector<std::string>{"ORD-2"}) << "leaving with a listed number is no choice";
+    EXPECT_EQ(box->currentText(), "ORD-1");
+}
+
 TEST_F(OrderBox, ADoubleByteNumberIsRefusedAndKeepsTheFocus)
 {
     env.boxes.then(platform::ui::Button::Ok);

@@ -101,9 +101,21 @@ private:
     bool CheckTextCell(int row, int col, const std::string& text);
     void takeItemCode(int row, const std::string& code);
     void openNext(int row, int col);
-    int NextShownMemoColumn(int from) const;
+    int NextShownMemoColumn(int from, bool flagSet) const;
+    bool FlatShelf(int row) const;
+    void dropCellsOfOtherRows(int row);
+    void showKindOfWarehouse(int row);
     void refillCodeList(const QString& typed);
-    bool writeLines(std::string& failed);
+    enum class SaveOutcome { Saved, Failed, Taken };
+    struct SaveFailure {
+        std::string row;            // the row the save stopped at
+        const char* box = nullptr;  // the box of a line changed since read
+    };
+    SaveOutcome writeLines(SaveFailure& failed);
+    void takeLineValues(int head);
+    void takeRowValues(int row);
+    std::int32_t writeChangedLine(int head);
+    void reloadShown();
     QPushButton& button(const char* name) const;
 
     std::unique_ptr<Cls_Input> input_;

@@ -85,6 +85,32 @@ public:
     std::int32_t Update(std::int16_t Statuss);
     // Every row of planned line OrderNo/IIndex: 1, -1 after the box, 0.
     std::int32_t Delete();
+
+    // One stored row of a planned line as a screen read it: found again by
+    // its lot, written only while the line still has the status it had
+    // then, and with the values the row shows as its own. A list shows a
+    // line of several rows with the line's sum and blanks for the quantity,
+    // the expiry and the slot; those are written only where they are the
+    // row's own.
+    struct StoredRow {
+        std::string lotNo;   // the lot the row held when it was read
+        std::string status;  // the line's status then (empty: "0")
+        bool quantity = true;
+        bool period = true;
+        bool mixNo = true;
+    };
+    // Edits that one row of planned line OrderNo/IIndex with the properties
+    // (line values and the row's own); the line's other rows keep theirs.
+    // 1 written; 0 when no such row is left at that status (a terminal took
+    // the line since it was read, or it is gone): nothing is written, and
+    // the caller reads the line again; -1 refused, after the box, or a
+    // reported fault.
+    std::int32_t UpdateRow(const StoredRow& row);
+    // Every row of planned line OrderNo/IIndex, only while none of them has
+    // left status (empty: "0"): 1 deleted; 0 when one has, or the line is
+    // gone (nothing deleted); -1 refused, after the box, or a reported
+    // fault.
+    std::int32_t DeleteOpenLine(const std::string& status);
     // The status of every row of planned line OrderNo/IIndex: 1, -1, 0
     // after a trapped fault.
     std::int16_t SetStatus(const std::string& NewStatus, const std::string& TrackFlg = {});

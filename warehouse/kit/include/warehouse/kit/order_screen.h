@@ -57,6 +57,16 @@ struct EditorStep {
     bool nextRow;       // the next column lies on the next open row
 };
 
+// Where Enter on the grid itself (no editor open) moves from a column:
+// next (kScreenRule: the screen's hook decides), on the next shown row
+// when nextRow (the last row keeps its cell). Enter there only moves; Space
+// opens a cell.
+struct GridStep {
+    int col;
+    int next;
+    bool nextRow = false;
+};
+
 // The columns and tables of one order screen.
 struct OrderGridSpec {
     int lineCol;        // the line number, equal on every row of a line
@@ -67,6 +77,11 @@ struct OrderGridSpec {
     std::span<const EditorStep> editors;
     int newRowColour;  // ColorGridRowByStatus number of the new-entry row
     int changedColour;
+    // The marker of an expandable line ("+"), whose rows the list shows
+    // with the line's sums and blanks (-1: the screen has none).
+    int expandCol = -1;
+    // Enter on the grid; a column not in it moves to column 0.
+    std::span<const GridStep> enterSteps = {};
 };
 
 // Line groups: consecutive rows with the same line number form one line,
@@ -103,8 +118,24 @@ public:
     // Deleted lines keep their marks.
     void MarkRowChanged(int row) const;
 
+    // The lot a stored row held when it was read, kept in the data of its
+    // line-number cell, so that a save finds that very row again whatever
+    // was typed over its lot; rows typed on the screen have none.
+    void KeepStoredLot(int row, std::string_view lot) const;
+    std::string StoredLot(int row) const;
+    // Whether the row shows its own values as loaded. The list shows an
+    // expandable line with its sum as the quantity, which is a row's own
+    // only on a line of one row, and blanks for the expiry and the slot;
+    // a simple line shows each row's own.
+    bool ShowsOwnQuantity(int row) const;
+    bool ShowsOwnDetails(int row) const;
+
     // Renumbers column 0 of the shown head rows from 1.
     void NumberShownLines() const;
+
+    // Enter on the grid: the current cell moves by the enter steps and the
+    // grid scrolls it into view (fully left when it is back at the code).
+    void EnterOnGrid(const std::function<int(int col)>& screenRule) const;
 
     // The editor of a column (None: the column does not open).
     EditorKind EditorOf(int col) const;
@@ -141,6 +172,10 @@ public:
     bool owns(const QWidget* widget) const;
     // Enter in the box.
     void enter();
+    // The loaded number back in the box, chosen in the list when it is
+    // there (which loads nothing); false when it is not listed and only its
+    // text was set.
+    bool showLoaded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
