@@ -380,7 +380,10 @@ int LoadJobRecordFnSW(std::uint16_t n)
     if (!sameFormat(*job)) {
         const std::string path = pathOf(*job);
         std::snprintf(st.FmtNamePUB, sizeof st.FmtNamePUB, "%s", path.c_str());
+        // Loading sets the format's kinds anew; a print pass goes on.
+        const std::uint32_t pass = st.FmtKindFlagDW & kPrintPassBit;
         if (LoadFormatFileFnSW(path.c_str(), 0) == -1) return -1;
+        st.FmtKindFlagDW |= pass;
         restoreValueTable(*job);
         st.format.values.used = dataSize;
     } else if (job->compare(kTableAt, kTableBytes, valueTable()) != 0) {
