@@ -153,6 +153,51 @@ TEST_P(SheetJobs, SheetsGoOutWhenFullAndTheRestWaits)
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetJobs, ::testing::ValuesIn(kSheetCases), platform::testing::CaseName{});
 
+// Whether each sheet is cut: a sheet inside a run (more copies follow on
+// the next sheet) goes without the cut option, unless the condition makes
+// every job end its own sheet (0x100), which also sends the partial sheet
+// at the job's end.
+struct CutCase {
+    std::string name;
+    std::uint16_t option;
+    std::uint16_t extraCopies;
+    std::vector<std::string> sent;  // "copies option" of each sheet, option in hexadecimal
+    std::uint16_t waiting;
+};
+WMS_CASE_PRINTS_NAME(CutCase)
+
+const CutCase kCutCases[] = {
+    {"whole_sheets_end_the_run_cut", 0x80, 7, {"2 80"}, 0},
+    {"sheets_before_a_partial_one_uncut", 0x80, 9, {"2 0"}, 2},
+    {"sheet_of_a_longer_run_uncut", 0x80, 5, {"1 0"}, 2},
+    {"without_cut_nothing_changes", 0x0, 9, {"2 0"}, 2},
+    {"each_job_its_own_sheets_cut", 0x180, 9, {"2 180", "1 180"}, 0},
+};
+
+class SheetCuts : public SheetTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(SheetCuts, OnlyTheLastSheetOfARunIsCut)
+{
+    const CutCase& c = GetParam();
+    loadSheet();
+    state().condition.option = c.option;
+    ASSERT_EQ(job("LOT", c.extraCopies), 0);
+    EXPECT_EQ(jobBox(), "");
+    std::vector<std::string> sent;
+    std::istringstream lines(labels());
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string port, copies, size, speed, option;
+        words >> port >> copies >> size >> speed >> option;
+        sent.push_back(copies + " " + option);
+    }
+    EXPECT_EQ(sent, c.sent) << labels();
+    EXPECT_EQ(state().SheetCountUW, c.waiting);
+    EXPECT_EQ(state().condition.option, c.option) << "the option is put back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetCuts, ::testing::ValuesIn(kCutCases), platform::testing::CaseName{});
+
 TEST_F(SheetTest, FeedWithNothingWaitingFeedsOneLabel)
 {
     loadSheet();
