@@ -9,6 +9,8 @@
 namespace printengine {
 
 inline constexpr std::uint16_t kCutOption = 0x80;  // cut after the labels now sent
+// Each job ends its own multi-up sheet, every sheet cut as the option says.
+inline constexpr std::uint16_t kSheetPerJobOption = 0x100;
 
 class CutFrame {
 public:

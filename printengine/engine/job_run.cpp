@@ -37,7 +37,6 @@ constexpr std::uint32_t kComposeEachLabel = 0x800, kCountersEachLabel = 0x10;
 constexpr std::uint32_t kLabelPerItem = 0x100000;
 // Print condition options.
 constexpr std::uint16_t kOptionCut = kCutOption, kOptionCutAtEnd = 0x20;
-constexpr std::uint16_t kOptionSheetPerJob = 0x100;  // each job ends its own multi-up sheet
 // FmtKindFlagDW: the counter objects whose values the format file keeps.
 constexpr std::uint32_t kFormatCounters = 0xC00;
 // Objects whose value changes from label to label.
@@ -468,7 +467,7 @@ std::uint32_t MainPrintProcFnUL()
     trailingInsertedLabel();
     const labelformat::FmtHeader& h = e.format.file.header;
     if (option(kOptionCut | kOptionCutAtEnd) && h.rows <= 1 && h.columns <= 1) CutLabelFnSW();
-    if (option(kOptionSheetPerJob) && e.SheetSizeUW > 1) FlushSheetFnSW();
+    if (option(kSheetPerJobOption) && e.SheetSizeUW > 1) FlushSheetFnSW();
     return std::min(result, static_cast<std::uint32_t>(std::max<std::int32_t>(e.PrintNumSL, 0)));
 }
 

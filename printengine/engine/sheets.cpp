@@ -21,8 +21,6 @@
 namespace printengine {
 namespace {
 
-constexpr std::uint16_t kOptionSheetPerJob = 0x100;  // each job ends its own sheet, cut as the condition says
-
 EngineState& s()
 {
     return state();
@@ -37,7 +35,7 @@ bool rasterRoad(std::uint16_t type)
 // the cut option is off for the length of one print.
 bool uncutFrame(bool insideRun)
 {
-    return insideRun && !(s().condition.option & kOptionSheetPerJob);
+    return insideRun && !(s().condition.option & kSheetPerJobOption);
 }
 
 void selectPartOfLabel()
