@@ -38,11 +38,13 @@ protected:
         JobTest::SetUp();
         jobRecordFile().create();
     }
-    // A 2 x 2 sheet whose label is one keyed-in Code 128 at barcodeY.
-    void writeSheet(const std::string& name, std::uint16_t type, std::uint32_t fillOrder = 0, int barcodeY = 100)
+    // A 2 x 2 sheet whose label is one keyed-in Code 128 at barcodeY, or
+    // the objects given.
+    std::string writeSheet(const std::string& name, std::uint16_t type, std::uint32_t fillOrder = 0, int barcodeY = 100,
+                           std::vector<lt::Object> objects = {})
     {
         lt::Spec spec;
-        spec.objects = {barcodeObject(8, 50, barcodeY, 12)};
+        spec.objects = objects.empty() ? std::vector<lt::Object>{barcodeObject(8, 50, barcodeY, 12)} : objects;
         spec.sheetWidth = kSheetWidth;
         spec.sheetHeight = kSheetLength;
         spec.rows = spec.columns = 2;
@@ -50,6 +52,7 @@ protected:
         std::string bytes = lt::build(spec);
         lt::put32(bytes, 28, fillOrder);
         platform::testing::writeFile(dir / name, bytes);
+        return bytes;
     }
     void loadSheet(std::uint32_t fillOrder = 0, std::uint16_t type = 259)
     {
@@ -103,6 +106,19 @@ protected:
     {
         fs::create_directories(dir / "bitmaps");
         ::setenv("YVPR_TEST_BITMAPS", (dir / "bitmaps").c_str(), 1);
+    }
+    // "copies option" of every sheet the plug-in got, the option in hexadecimal.
+    std::vector<std::string> sentWithOptions() const
+    {
+        std::vector<std::string> sent;
+        std::istringstream lines(labels());
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string port, copies, size, speed, option;
+            words >> port >> copies >> size >> speed >> option;
+            sent.push_back(copies + " " + option);
+        }
+        return sent;
     }
     // One job of the single-label road: the label's value and its copies.
     int job(const std::string& value, std::uint16_t extraCopies)
@@ -183,20 +199,54 @@ TEST_P(SheetCuts, OnlyTheLastSheetOfARunIsCut)
     state().condition.option = c.option;
     ASSERT_EQ(job("LOT", c.extraCopies), 0);
     EXPECT_EQ(jobBox(), "");
-    std::vector<std::string> sent;
-    std::istringstream lines(labels());
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string port, copies, size, speed, option;
-        words >> port >> copies >> size >> speed >> option;
-        sent.push_back(copies + " " + option);
-    }
-    EXPECT_EQ(sent, c.sent) << labels();
+    EXPECT_EQ(sentWithOptions(), c.sent) << labels();
     EXPECT_EQ(state().SheetCountUW, c.waiting);
     EXPECT_EQ(state().condition.option, c.option) << "the option is put back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, SheetCuts, ::testing::ValuesIn(kCutCases), platform::testing::CaseName{});
+
+// An inserted label next to the sets: with cut control beside inserted
+// labels (0x20000) the labels waiting on the sheet go out cut before it
+// (leading) or before it comes after the sets (trailing); without it the
+// inserted label simply takes the next place on the sheet.
+struct InsertedCase {
+    std::string name;
+    std::uint32_t condFlags;
+    std::vector<std::string> sent;  // "copies option" of each sheet
+    std::uint16_t waiting;
+};
+WMS_CASE_PRINTS_NAME(InsertedCase)
+
+const InsertedCase kInsertedCases[] = {
+    {"leading_with_cut_control", 0x4 | 0x20000, {"1 80"}, 1},
+    {"leading_without_cut_control", 0x4, {}, 2},
+    {"trailing_with_cut_control", 0x4 | 0x2000 | 0x20000, {"1 80"}, 1},
+    {"trailing_without_cut_control", 0x4 | 0x2000, {}, 2},
+};
+
+class SheetInserted : public SheetTest, public ::testing::WithParamInterface<InsertedCase> {};
+
+TEST_P(SheetInserted, WaitingLabelsGoOutBesideTheInsertedLabel)
+{
+    const InsertedCase& c = GetParam();
+    std::string bytes = writeSheet("inserted.fmt", 259, 0, 0,
+                                   {barcodeObject(8, 50, 100, 12), insertedLabel(0), boxObject(50, 50, 100, 100)});
+    lt::put16(bytes, 86, 1);
+    lt::put32(bytes, 876, c.condFlags);
+    platform::testing::writeFile(dir / "inserted.fmt", bytes);
+    ASSERT_EQ(YvSetFmtDbs((dir / "inserted.fmt").string().c_str(), 0), 0);
+    printTo(259);
+    state().printData.largestWidth = state().printData.largestLength = 0;
+    state().InsNumSW = 1;
+    boxesAtLoad = boxes.shown().size();
+    ASSERT_EQ(job("LOT", 0), 0);
+    EXPECT_EQ(jobBox(), "");
+    EXPECT_EQ(sentWithOptions(), c.sent) << labels();
+    EXPECT_EQ(state().SheetCountUW, c.waiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetInserted, ::testing::ValuesIn(kInsertedCases), platform::testing::CaseName{});
 
 TEST_F(SheetTest, FeedWithNothingWaitingFeedsOneLabel)
 {
