@@ -152,8 +152,9 @@ std::int32_t PrintCopiesOnSheetFnSW(std::uint16_t count, int firstLabel)
     }
     if (printed == -1) {
         e.SheetCountUW = 0;
-        const std::int32_t unsent = static_cast<std::int32_t>(sheets) - e.RemainNumUW;
-        return result(-(static_cast<std::int32_t>(k) + unsent * static_cast<std::int32_t>(size)));
+        // The sheets that did go out count, with the copies of the first.
+        const std::int32_t sheetsSent = static_cast<std::int32_t>(sheets) - e.RemainNumUW;
+        return result(-(static_cast<std::int32_t>(k) + sheetsSent * static_cast<std::int32_t>(size)));
     }
     const int next = fillSheet(rest);
     if (next < 0) return result(-static_cast<std::int32_t>(k + sheets * size + static_cast<std::uint32_t>(-1 - next)));
