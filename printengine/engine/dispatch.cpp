@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "error_confirm.h"
 #include "later_steps.h"
+#include "maker_library.h"
 #include "platform/ui/dialog_items.h"
 #include "plugin_host.h"
 #include "print_lock.h"
@@ -224,19 +225,28 @@ ReadyAnswer alwaysReady(std::uint16_t)
     return {true, 0};
 }
 
-// A picture in a file or in memory: sent at once, nothing to wait for,
-// restart, stop or close.
-const RoadOps kRasterOps{.printOne = RasterOutputFnSW,
-                         .rePrintOne = rasterRePrint,
-                         .feed = nothingToReport,
-                         .start = cannotRestart,
-                         .stop = cannotStop,
-                         .isFinished = neverReports,
-                         .waitFinished = nothingToReport,
-                         .lastError = nothingToReport,
-                         .init = nothingToPrepare,
-                         .close = nullptr,
-                         .ready = alwaysReady};
+// A road that takes the picture at once and says nothing back: nothing to
+// wait for, restart, stop or close.
+RoadOps sendOnly(std::int16_t (*printOne)(std::uint16_t, gdi::HBITMAP), std::uint16_t (*lastError)())
+{
+    return RoadOps{.printOne = printOne,
+                   .rePrintOne = rasterRePrint,
+                   .feed = nothingToReport,
+                   .start = cannotRestart,
+                   .stop = cannotStop,
+                   .isFinished = neverReports,
+                   .waitFinished = nothingToReport,
+                   .lastError = lastError,
+                   .init = nothingToPrepare,
+                   .close = nullptr,
+                   .ready = alwaysReady};
+}
+
+// A picture in a file or in memory.
+const RoadOps kRasterOps = sendOnly(RasterOutputFnSW, nothingToReport);
+// The maker's library takes the label and reports nothing: no status,
+// feed or cut either.
+const RoadOps kPostekOps = sendOnly(PostekPrintOneLabelFnSW, PostekLastErrorFnUW);
 
 struct RoadEntry {
     Road road;
@@ -253,7 +263,7 @@ const RoadEntry kRoads[] = {
     {Road::PciCard, "PCI interface card", nullptr},
     {Road::Qkd, "QKD", nullptr},
     {Road::RzLan, "RZ-LAN", nullptr},
-    {Road::Postek, "POSTEK", nullptr},
+    {Road::Postek, "POSTEK", &kPostekOps},
     {Road::WindowsDriver, "Windows driver", nullptr},
 };
 

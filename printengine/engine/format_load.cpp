@@ -9,6 +9,7 @@
 #include "plugin_host.h"
 #include "printer_types.h"
 #include "settings.h"
+#include "sheets.h"
 #include "state.h"
 #include "value_pool.h"
 #include "write_all.h"
@@ -245,6 +246,9 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     if (name.empty()) return -1;
     if (CheckFormatChangeFnSW(name.c_str()) == -1) return -1;
     EngineState& s = state();
+    // Labels still waiting here share the new format's sheet layout (the
+    // change check printed them otherwise): they stay on the sheet.
+    const std::uint16_t waiting = s.SheetCountUW;
     ResetJobFnV();
     s.format.loadCount = 0;
     s.format.loading = true;
@@ -265,6 +269,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
         SelectMainPartFnV();
         // No link has a current row in a newly selected format.
         s.LinkRecNoSL.fill(-1);
+        if (waiting < s.SheetSizeUW) s.SheetCountUW = waiting;
         return 0;
     }
     s.format.loading = false;
@@ -365,6 +370,8 @@ private:
     static constexpr JobRoad kJobRoads[] = {
         {"YvPrintLabel", [] { return static_cast<int>(PrintLabelFnSL()); }},
         {"RunPrintJobFnSW", RunPrintJobFnSW},
+        {"YvFeedLabel", FlushSheetFnSW},
+        {"FlushSheetFnSW", FlushSheetFnSW},
     };
 };
 

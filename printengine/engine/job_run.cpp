@@ -5,6 +5,7 @@
 #include "common/yvlib.h"
 #include "composition.h"
 #include "counters.h"
+#include "cut_frame.h"
 #include "dispatch.h"
 #include "format_load.h"
 #include "later_steps.h"
@@ -14,6 +15,7 @@
 #include "render.h"
 #include "scale.h"
 #include "settings.h"
+#include "sheets.h"
 #include "state.h"
 #include "surface.h"
 
@@ -39,7 +41,7 @@ constexpr std::uint32_t kClearGroup1 = 0x40, kClearGroup0 = 0x80;
 // The header's print-method flag: with insert mode 2 each item gets a label.
 constexpr std::uint32_t kLabelPerItem = 0x100000;
 // Print condition options.
-constexpr std::uint16_t kOptionCut = 0x80, kOptionCutAtEnd = 0x20;
+constexpr std::uint16_t kOptionCut = kCutOption, kOptionCutAtEnd = 0x20;
 // FmtKindFlagDW: the counter objects whose values the format file keeps.
 constexpr std::uint32_t kFormatCounters = 0xC00;
 // Objects whose value changes from label to label.
@@ -101,25 +103,6 @@ bool insertModePrints()
     return insertMode() <= 2;
 }
 
-// The cut option set for the length of one step, then put back.
-class CutFrame {
-public:
-    explicit CutFrame(bool active) : active_(active), option_(s().condition.option)
-    {
-        if (active_) s().condition.option |= kOptionCut;
-    }
-    ~CutFrame()
-    {
-        if (active_) s().condition.option = option_;
-    }
-    CutFrame(const CutFrame&) = delete;
-    CutFrame& operator=(const CutFrame&) = delete;
-
-private:
-    bool active_;
-    std::uint16_t option_;
-};
-
 // The sets a quantity makes: a remainder of at least the unit percentage
 // (and a quantity below one unit) gets a label of its own.
 struct Counting {
@@ -158,6 +141,15 @@ std::uint16_t printSets(std::uint16_t n)
     return done;
 }
 
+// The labels waiting on a multi-up sheet go out before an inserted label
+// comes between them, cut after when asked.
+void flushPartialSheet(bool cut)
+{
+    if (s().SheetSizeUW <= 1 || s().SheetCountUW == 0) return;
+    CutFrame frame(cut);
+    FlushSheetFnSW();
+}
+
 void leadingInsertedLabel()
 {
     EngineState& e = s();
@@ -169,6 +161,7 @@ void leadingInsertedLabel()
         if (insertModePrints()) PrintInsertLabelsFnUW(0);
         e.LabelCutBL = 0;
     }
+    if (condFlag(kCutNextToInserted)) flushPartialSheet(true);
     if (option(kOptionCut | kOptionCutAtEnd) && condFlag(kCutNextToInserted)) CutLabelFnSW();
     PrtWindowTextsFnV();
 }
@@ -241,6 +234,7 @@ void trailingInsertedLabel()
 {
     EngineState& e = s();
     if (!formatHasInserted() || !condFlag(kInsertedLabelOn) || !condFlag(kInsertedAfterSets)) return;
+    if (!insertedLabelOn() || condFlag(kCutNextToInserted)) flushPartialSheet(condFlag(kCutNextToInserted));
     if (e.StopReqBL && !condFlag(kStopKeepsTrailer)) return;
     if (option(kOptionCut | kOptionCutAtEnd) && condFlag(kCutNextToInserted)) CutLabelFnSW();
     e.LabelCutBL = 1;
@@ -345,14 +339,6 @@ int runSingleLabel()
     return 0;
 }
 
-// What this engine cannot print yet says so before the printer is asked.
-bool refusedForNow()
-{
-    if (s().SheetSizeUW <= 1) return false;
-    notAvailable("multi-up sheets");
-    return true;
-}
-
 }  // namespace
 
 std::int16_t GetInsertCountFnSW()
@@ -380,6 +366,7 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
     EngineState& e = s();
     if (count == 0) return 0;
     e.StopReqBL = 0;
+    if (e.SheetSizeUW > 1) return PrintCopiesOnSheetFnSW(count, firstLabel);
     const std::uint16_t type = e.printData.type;
     std::int32_t result = 0;
     if (type < 128 || type > 255 || type == kRasterType) {
@@ -421,7 +408,16 @@ std::uint16_t PrintLabelSetFnUW()
     startPrintPass();
     SelectMainPartFnV();
     const bool oneByOne = PrintsLabelByLabelFnBL();
-    bprd_ShowRemainNum(static_cast<std::uint16_t>(oneByOne ? e.RemainNumUW : e.SetNumUW * e.RemainNumUW), false);
+    const auto all = static_cast<std::uint32_t>(e.SetNumUW * e.RemainNumUW);
+    if (oneByOne) {
+        bprd_ShowRemainNum(e.RemainNumUW, false);
+    } else if (e.SheetSizeUW > 1) {
+        // On a sheet the count is of sheets still to go.
+        e.SheetRestSW = static_cast<std::int16_t>(all % e.SheetSizeUW);
+        bprd_ShowRemainNum(static_cast<std::uint16_t>(all / e.SheetSizeUW), false);
+    } else {
+        bprd_ShowRemainNum(static_cast<std::uint16_t>(all), false);
+    }
     e.SetDoneUW = 0;
     if (oneByOne)
         sendLabelByLabel();
@@ -484,6 +480,7 @@ std::uint32_t MainPrintProcFnUL()
     closeScalePorts();
     const labelformat::FmtHeader& h = e.format.file.header;
     if (option(kOptionCut | kOptionCutAtEnd) && h.rows <= 1 && h.columns <= 1) CutLabelFnSW();
+    if (option(kSheetPerJobOption) && e.SheetSizeUW > 1) FlushSheetFnSW();
     return std::min(result, static_cast<std::uint32_t>(std::max<std::int32_t>(e.PrintNumSL, 0)));
 }
 
@@ -493,16 +490,14 @@ int RunPrintJobFnSW()
     if (e.PrintingBL) return -1;
     e.DelImgErrDW = 0;
     int result = -1;
-    if (!refusedForNow()) {
-        e.PrintingBL = 1;
-        if (CheckPrinterReady())
-            result = runSingleLabel();
-        else
-            e.PrintStatusUW = 3;
-        // Every job gives the print lock back, however it ended.
-        ReleasePrintLockFnV();
-        e.PrintingBL = 0;
-    }
+    e.PrintingBL = 1;
+    if (CheckPrinterReady())
+        result = runSingleLabel();
+    else
+        e.PrintStatusUW = 3;
+    // Every job gives the print lock back, however it ended.
+    ReleasePrintLockFnV();
+    e.PrintingBL = 0;
     if (e.format.repeat.RepInputNumUW) ClearRepeatSlotsFnSW();
     if (e.PrintStatusUW != 3) e.PrintStatusUW = 4;
     return result;

@@ -4,6 +4,7 @@
 #include "counters.h"
 #include "dispatch.h"
 #include "format_load.h"
+#include "job_record.h"
 #include "state.h"
 
 namespace printengine {
@@ -51,16 +52,6 @@ public:
     }
 };
 
-class JobRecordStandIn final : public JobRecordFile {
-public:
-    bool create() override
-    {
-        LogFnV("IF", "%s: not available", "job-record file");
-        return false;
-    }
-    void remove() override {}
-};
-
 class ScsiStandIn final : public ScsiRelay {
 public:
     bool InitScsiDllFnB() override { return false; }
@@ -71,9 +62,8 @@ public:
 // library's static objects are gone and still asks the job-record file.
 LaterSteps standIns()
 {
-    static const LaterSteps steps{&loadedFormatRoads(),     new DispatchDevice, new ContrastStandIn,
-                                  new QkdStandIn,           new RzLanStandIn,   new JobRecordStandIn,
-                                  &globalCounterSettings(), new ScsiStandIn};
+    static const LaterSteps steps{&loadedFormatRoads(), new DispatchDevice, new ContrastStandIn,      new QkdStandIn,
+                                  new RzLanStandIn,     &jobRecordFile(),   &globalCounterSettings(), new ScsiStandIn};
     return steps;
 }
 

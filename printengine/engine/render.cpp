@@ -5,8 +5,10 @@
 #include "composition.h"
 #include "draw/yvdrw.h"
 #include "item_jump.h"
+#include "job_record.h"
 #include "later_steps.h"
 #include "painters.h"
+#include "sheets.h"
 #include "state.h"
 #include "surface.h"
 #include "text_helpers.h"
@@ -194,10 +196,19 @@ int ComposeAndDrawFnSW(int firstLabel, int raster)
 {
     WaitCursor wait;
     if (ComposeLabelDataFnSW(firstLabel) == -1) return -1;
-    // Labels buffered on a sheet need the job-record file, which is not
-    // built here: refused rather than drawn at the wrong place.
-    if (state().SheetSizeUW > 1) return notAvailable("multi-up sheets");
-    return DrawLabelFnSW(0, raster);
+    if (state().SheetSizeUW <= 1) return DrawLabelFnSW(0, raster);
+    // On a sheet the new label joins those waiting, and all are drawn at
+    // their places; the current part of the format comes back after.
+    EngineState& s = state();
+    if (SaveJobRecordFnSW(s.SheetCountUW) != 0) return -1;
+    const LoadedFormat& f = s.format;
+    const std::uint16_t first = f.first, end = f.end;
+    const std::uint32_t part = s.InsertModeBL;
+    const int drawn = DrawSheetLabelsFnSW(static_cast<std::uint16_t>(s.SheetCountUW + 1), raster, nullptr);
+    s.format.first = first;
+    s.format.end = end;
+    s.InsertModeBL = part;
+    return drawn;
 }
 
 int DrawLabelFnSW(int position, int raster)

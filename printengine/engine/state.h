@@ -47,6 +47,7 @@ struct EngineState {
     std::uint32_t FmtKindFlagDW = 0;  // the kinds of objects the loaded format holds
     std::uint16_t SheetSizeUW = 1;    // labels per multi-up sheet
     std::uint16_t SheetCountUW = 0;   // labels buffered on the current multi-up sheet
+    std::int16_t SheetRestSW = 0;     // correction of the remaining count on a multi-up sheet
     DateTimeRec printDate{};          // the moment every date and period of the label starts from
     std::uint32_t StopReqBL = 0;      // the user stopped, or an error was not resumed
     std::uint32_t LoopEndBL = 0;      // the print window's loop may return

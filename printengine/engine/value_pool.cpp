@@ -64,6 +64,7 @@ public:
         }
         for (std::size_t i = 0; i < f_.entries.size(); ++i)
             if (!pool_.at[i] && !otherObject(i)) return false;
+        pool_.used = pos_;
         kinds = kinds_;
         return true;
     }

@@ -19,6 +19,7 @@ struct ValuePool {
     // Pool offset of each object's buffer and of its second area; 0: none.
     std::array<std::uint16_t, labelformat::kMaxObjects> at{};
     std::array<std::uint16_t, labelformat::kMaxObjects> second{};
+    std::size_t used = 0;  // bytes of the pool the buffers take: a label's data
 };
 
 // FmtKindFlagDW bits.

@@ -37,7 +37,7 @@ const RoadCase kRoadCases[] = {
     {"pci_card", 13, Road::PciCard, false},
     {"qkd", 16, Road::Qkd, false},
     {"rz_lan", 15, Road::RzLan, false},
-    {"postek", 17, Road::Postek, false},
+    {"postek", 17, Road::Postek, true},
     {"windows_driver", 141, Road::WindowsDriver, false},
     {"raster", 170, Road::Raster, true},
     {"plug_in_in_the_table", 259, Road::PlugIn, true},

@@ -6,6 +6,7 @@
 
 #include "format_change.h"
 #include "format_load.h"
+#include "job_record.h"
 #include "platform/test_cases.h"
 #include "settings.h"
 
@@ -190,12 +191,12 @@ TEST_F(FormatChangeTest, WaitingLabelsOfAnotherLayoutAreConfirmedBeforeTheyWould
     EXPECT_EQ(YvSetFmtDbs(other.c_str(), 0), -1);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(state().format.file.header.rows, 2);
-    // Printing a waiting sheet is the multi-up job's, which answers loudly.
+    // Yes prints the waiting sheet first; a sheet that cannot be printed
+    // (here its labels were never stored) keeps the format loaded.
     boxes.then(Button::Yes);
     EXPECT_EQ(YvSetFmtDbs(other.c_str(), 0), -1);
     ASSERT_EQ(boxes.shown().size(), 3u);
-    EXPECT_EQ(lastNumber(), kMsgNotAvailable);
-    EXPECT_NE(boxes.shown()[2].text.find("FlushSheetFnSW"), std::string::npos);
+    EXPECT_EQ(lastNumber(), kMsgJobRecordFile);
     EXPECT_EQ(state().format.file.header.rows, 2);
 }
 

@@ -9,6 +9,7 @@
 #include "../counters.h"
 #include "../dispatch.h"
 #include "../history.h"
+#include "../job_record.h"
 #include "../print_lock.h"
 
 #include "dbbridge/dbs_file.h"
@@ -228,14 +229,16 @@ TEST_F(JobTest, ARoadNotBuiltFailsTheJob)
     EXPECT_TRUE(showed(0, kMsgNotAvailable));
 }
 
-TEST_F(JobTest, MultiUpSheetsAreRefusedForNow)
+// Without the job-record file (the engine could not make it at load) a
+// multi-up sheet cannot keep its labels: the job fails and says why.
+TEST_F(JobTest, AMultiUpSheetWithoutItsJobRecordFileFails)
 {
     load({input(4)});
     state().SheetSizeUW = 4;
     EXPECT_EQ(YvPrintLabel(), -1);
-    EXPECT_TRUE(showed(0, kMsgNotAvailable));
-    EXPECT_NE(boxes.shown()[0].text.find("multi-up"), std::string::npos);
+    EXPECT_TRUE(showed(0, kMsgJobRecordFile)) << boxes.shown()[0].text;
     EXPECT_TRUE(sentCopies().empty());
+    EXPECT_EQ(state().SheetCountUW, 0);
 }
 
 // ---- The labels the test printer keeps -----------------------------------------

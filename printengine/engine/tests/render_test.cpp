@@ -6,6 +6,7 @@
 #include "../render.h"
 #include "../composed_values.h"
 #include "../dispatch.h"
+#include "../job_record.h"
 #include "../surface.h"
 #include "compose_fixture.h"
 #include "label_objects.h"
@@ -263,7 +264,9 @@ TEST_F(RenderTest, AFailedCompositionDrawsNothing)
     EXPECT_FALSE(surfaceInk(302, 102));
 }
 
-TEST_F(RenderTest, AMultiUpSheetIsRefusedUntilItsJobRecordsExist)
+// On a sheet the composed label is stored beside those waiting and all of
+// them are drawn; without the job-record file nothing can wait.
+TEST_F(RenderTest, AMultiUpSheetStoresTheLabelBesideThoseWaiting)
 {
     lt::Spec spec;
     spec.rows = 2;
@@ -271,7 +274,13 @@ TEST_F(RenderTest, AMultiUpSheetIsRefusedUntilItsJobRecordsExist)
     loadLabel({boxObject(100, 100, 40, 40)}, spec);
     state().SheetSizeUW = 4;
     EXPECT_EQ(ComposeAndDrawFnSW(1, 0), -1);
-    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+    EXPECT_TRUE(showed(0, kMsgJobRecordFile));
+    jobRecordFile().create();
+    EXPECT_EQ(ComposeAndDrawFnSW(1, 0), 0);
+    EXPECT_EQ(readJobRecHeader()->labels, 1);
+    EXPECT_EQ(state().SheetCountUW, 0) << "only a print fills the sheet";
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    jobRecordFile().remove();
 }
 
 TEST_F(RenderTest, OnASheetEachPositionAddsItsLabelAndPosition0ClearsTheSheet)
