@@ -1,8 +1,10 @@
 // libFuzzer target over DBS tables as the engine reads and writes them: any
 // bytes are refused or taken; a taken file gives every field within the
 // caller's buffer, finds rows by key and by row number, and after an append
-// and a cut still opens with a size field that agrees with its length.
+// and a cut still opens with a size field that agrees with its length; the
+// file joined into a history of its own layout leaves both files whole.
 #include "dbs_access.h"
+#include "history.h"
 
 #include "platform/fuzzing.h"
 
@@ -37,6 +39,31 @@ void readEverything(DbsHandle& file)
     (void)FindDbsRecordFnSL(file, "1", -1);
 }
 
+// Joins the file into a copy of itself, as a sheet's history rows join the
+// format's history: whatever the join decides, both files still agree with
+// their size fields, and the history has not lost a row.
+void joinIntoHistory(const std::uint8_t* data, std::size_t size, const std::string& temporary, std::uint16_t waiting)
+{
+    static const platform::fuzzing::ScratchFile history(".hst");
+    const std::string& historyPath = history.write(data, size);
+    const std::uint32_t before = DbsFile::open(historyPath, dbs::OpenOptions{})->header().rowCount;
+    if (waiting == 0)
+        (void)AppendDbsRowsFnSL(historyPath.c_str(), temporary.c_str());
+    else
+        (void)AppendDbsRowsExFnSL(historyPath.c_str(), temporary.c_str(), waiting);
+    for (const std::string* path : {&historyPath, &temporary}) {
+        // A tail of at most a row is a torn append, which a refused join
+        // leaves for the next writer to cut.
+        DbsHandle joined = DbsFile::open(*path, dbs::OpenOptions{});
+        const std::uint64_t length = std::filesystem::file_size(*path);
+        if (!joined || length < joined->header().fileSize ||
+            length > joined->header().fileSize + joined->header().rowLength)
+            platform::fuzzing::fail("a joined file no longer agrees with its size field");
+    }
+    if (DbsFile::open(historyPath, dbs::OpenOptions{})->header().rowCount < before)
+        platform::fuzzing::fail("the join lost history rows");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -61,5 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DbsHandle again = DbsFile::open(path, dbs::OpenOptions{});
     if (!again || again->header().rowCount != rows || std::filesystem::file_size(path) != again->header().fileSize)
         platform::fuzzing::fail("a written file no longer agrees with its size field");
+    again.reset();
+    joinIntoHistory(data, size, path, static_cast<std::uint16_t>(size % 3));
     return 0;
 }
