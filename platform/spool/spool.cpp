@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kConnectMs = 10000;
 constexpr std::size_t kBlock = 16384;
+constexpr int kBusyPollMs = 100, kBusyWaitMs = 120000;
 
 JobSent& observer()
 {
@@ -103,8 +104,11 @@ void readCapabilities(Printer::Held& h)
         h.caps.mostCopies = std::max(upper, 1);
     }
     cups_size_t size{};
-    if (cupsGetDestMediaDefault(h.http, h.dest, h.info, 0, &size))
+    if (cupsGetDestMediaDefault(h.http, h.dest, h.info, 0, &size)) {
         h.caps.margins = {size.left, size.right, size.top, size.bottom};
+        h.caps.mediaWidth = size.width;
+        h.caps.mediaLength = size.length;
+    }
     if (ipp_attribute_t* res = cupsFindDestDefault(h.http, h.dest, h.info, "printer-resolution")) {
         int y = 0;
         ipp_res_t units = IPP_RES_PER_INCH;
@@ -229,8 +233,15 @@ int Printer::print(const std::string& path, const JobOptions& job, StopAsked sto
     Options options;
     addJobOptions(options, job);
     int id = 0;
-    const ipp_status_t created =
-        cupsCreateDestJob(h.http, h.dest, h.info, &id, job.title.c_str(), options.count(), options.options());
+    ipp_status_t created = IPP_STATUS_OK;
+    // A printer without a queue takes one job at a time and says it is busy
+    // meanwhile: the job waits its turn, for a while.
+    for (int waited = 0;; waited += kBusyPollMs) {
+        created = cupsCreateDestJob(h.http, h.dest, h.info, &id, job.title.c_str(), options.count(), options.options());
+        const bool busy = created == IPP_STATUS_ERROR_BUSY || created == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        if (!busy || waited >= kBusyWaitMs || (stop && stop())) break;
+        ::usleep(kBusyPollMs * 1000);
+    }
     if (created > IPP_STATUS_OK_CONFLICTING || id <= 0) {
         if (error) *error = lastError(("printer \"" + h.name + "\" refused the job").c_str());
         return 0;

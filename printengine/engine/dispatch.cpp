@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "common/yvlib.h"
+#include "driver_print.h"
 #include "error_confirm.h"
 #include "later_steps.h"
 #include "platform/ui/dialog_items.h"
@@ -224,19 +225,28 @@ ReadyAnswer alwaysReady(std::uint16_t)
     return {true, 0};
 }
 
-// A picture in a file or in memory: sent at once, nothing to wait for,
-// restart, stop or close.
-const RoadOps kRasterOps{.printOne = RasterOutputFnSW,
-                         .rePrintOne = rasterRePrint,
-                         .feed = nothingToReport,
-                         .start = cannotRestart,
-                         .stop = cannotStop,
-                         .isFinished = neverReports,
-                         .waitFinished = nothingToReport,
-                         .lastError = nothingToReport,
-                         .init = nothingToPrepare,
-                         .close = nullptr,
-                         .ready = alwaysReady};
+// Roads that hand the whole label over at once: nothing to wait for,
+// restart, stop or close, and ready whatever the printer is doing (a
+// picture in a file or in memory; a spooler's queue, which takes jobs
+// whatever its printer does).
+constexpr RoadOps sentAtOnce(std::int16_t (*printOne)(std::uint16_t, gdi::HBITMAP),
+                             std::int16_t (*init)(YvPrPrintData&))
+{
+    return RoadOps{.printOne = printOne,
+                   .rePrintOne = rasterRePrint,
+                   .feed = nothingToReport,
+                   .start = cannotRestart,
+                   .stop = cannotStop,
+                   .isFinished = neverReports,
+                   .waitFinished = nothingToReport,
+                   .lastError = nothingToReport,
+                   .init = init,
+                   .close = nullptr,
+                   .ready = alwaysReady};
+}
+
+const RoadOps kRasterOps = sentAtOnce(RasterOutputFnSW, nothingToPrepare);
+const RoadOps kDriverOps = sentAtOnce(DriverPrintOneLabelFnSW, DriverInitFnSW);
 
 struct RoadEntry {
     Road road;
@@ -254,7 +264,7 @@ const RoadEntry kRoads[] = {
     {Road::Qkd, "QKD", nullptr},
     {Road::RzLan, "RZ-LAN", nullptr},
     {Road::Postek, "POSTEK", nullptr},
-    {Road::WindowsDriver, "Windows driver", nullptr},
+    {Road::WindowsDriver, "printer driver", &kDriverOps},
 };
 
 const RoadEntry* entryOf(Road road)

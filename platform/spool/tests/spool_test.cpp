@@ -124,6 +124,8 @@ TEST_P(Jobs, ThePrinterReceivesTheCopiesMediaAndOrientation)
     EXPECT_EQ(caps.margins.right, 300);
     EXPECT_EQ(caps.margins.top, 200);
     EXPECT_EQ(caps.margins.bottom, 200);
+    EXPECT_EQ(caps.mediaWidth, 21000) << "A4, its default";
+    EXPECT_EQ(caps.mediaLength, 29700);
     const int id = queue->print(document(2).string(), c.options, nullptr, &why);
     ASSERT_GT(id, 0) << why;
     const auto jobs = printer->jobs({"copies", c.mediaAttribute, "orientation-requested"});

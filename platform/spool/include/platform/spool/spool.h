@@ -33,8 +33,10 @@ struct Margins {
 };
 
 struct Capabilities {
-    std::int32_t mostCopies = 1;   // upper end of copies-supported
-    Margins margins;               // unprintable margins of its default media
+    std::int32_t mostCopies = 1;  // upper end of copies-supported
+    Margins margins;              // unprintable margins of its default media
+    std::int32_t mediaWidth = 0;  // its default media, hundredths of mm
+    std::int32_t mediaLength = 0;
     std::int32_t dotsPerInch = 0;  // printer-resolution-default; 0 unknown
     bool takesPdf = false;         // application/pdf among its formats
 };
