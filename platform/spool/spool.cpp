@@ -142,9 +142,14 @@ std::unique_ptr<Printer> Printer::open(const std::string& name, std::string* err
     h->name = h->dest->name ? h->dest->name : name;
     h->description = option(*h->dest, "printer-info");
     char resource[1024];
-    // A printer reached by its address is its own server; a queue's is CUPS.
-    const unsigned flags = isAddress(name) ? CUPS_DEST_FLAGS_DEVICE : CUPS_DEST_FLAGS_NONE;
-    h->http = cupsConnectDest(h->dest, flags, kConnectMs, nullptr, resource, sizeof resource, nullptr, nullptr);
+    // A printer reached by its address is its own server; a queue is the
+    // business of the CUPS server libcups is set up for, whatever address
+    // the server gives its queues.
+    if (isAddress(name))
+        h->http = cupsConnectDest(h->dest, CUPS_DEST_FLAGS_DEVICE, kConnectMs, nullptr, resource, sizeof resource,
+                                  nullptr, nullptr);
+    else
+        h->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
     if (h->http) h->info = cupsCopyDestInfo(h->http, h->dest);
     if (!h->info) {
         if (error) *error = lastError(("printer \"" + h->name + "\" does not answer").c_str());
@@ -238,8 +243,8 @@ int Printer::print(const std::string& path, const JobOptions& job, StopAsked sto
     // meanwhile: the job waits its turn, for a while.
     for (int waited = 0;; waited += kBusyPollMs) {
         created = cupsCreateDestJob(h.http, h.dest, h.info, &id, job.title.c_str(), options.count(), options.options());
-        const bool busy = created == IPP_STATUS_ERROR_BUSY || created == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        if (!busy || waited >= kBusyWaitMs || (stop && stop())) break;
+        // (Service unavailable is a printer gone, not a busy one.)
+        if (created != IPP_STATUS_ERROR_BUSY || waited >= kBusyWaitMs || (stop && stop())) break;
         ::usleep(kBusyPollMs * 1000);
     }
     if (created > IPP_STATUS_OK_CONFLICTING || id <= 0) {

@@ -228,6 +228,10 @@ std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
             return -1;
         }
     }
+    // These lines take the label the other way round; the format is back
+    // as it was whatever way this returns.
+    const LabelTurn turn(conditionType, conditionType >= 130 && conditionType <= kLastSpoolerType &&
+                                            !(conditionType >= 160 && conditionType <= 162));
     const auto& h = e.format.file.header;
     const PageSize size{h.sheetWidth, h.sheetHeight};
     bool printerCopies = false;

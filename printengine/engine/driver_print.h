@@ -69,6 +69,22 @@ void ShowPrintErrorFlagsFnV(void* owner, std::uint32_t flags, const std::string&
 // it passes (or the type has none), else the message it shows.
 std::uint16_t DefaultPrinterMismatchFnUW(std::uint16_t conditionType, const std::string& printerInfo);
 
+// Turns every object of the loaded format by 180 degrees inside the page of
+// the driver line (printer type); a second call gives the format back.
+void TurnLabelObjectsFnV(std::uint16_t type);
+// A turn undone when the scope ends, however it ends.
+class LabelTurn {
+public:
+    LabelTurn(std::uint16_t type, bool active);
+    ~LabelTurn();
+    LabelTurn(const LabelTurn&) = delete;
+    LabelTurn& operator=(const LabelTurn&) = delete;
+
+private:
+    std::uint16_t type_;
+    bool active_;
+};
+
 // The road's operations for the dispatch table.
 std::int16_t DriverPrintOneLabelFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
 std::int16_t DriverInitFnSW(YvPrPrintData& data);

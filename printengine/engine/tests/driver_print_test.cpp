@@ -240,6 +240,81 @@ TEST_F(DriverTest, AZebraTypeRefusesAnotherDefaultPrinterOfThePrivateServer)
     EXPECT_TRUE(showed(0, 40275));
 }
 
+// ---- the half turn of the driver lines -------------------------------------------
+
+struct TurnCase {
+    const char* name;
+    lt::Object object;
+    // What the first turn makes of the record: (offset, i16 value) pairs.
+    std::vector<std::pair<std::size_t, std::int16_t>> turned;
+};
+WMS_CASE_PRINTS_NAME(TurnCase)
+
+lt::Object withU16(lt::Object o, std::size_t at, std::uint16_t value)
+{
+    lt::put16(o.record, at, value);
+    return o;
+}
+
+// A polygon of two points at (100, 50) and (300, 150).
+lt::Object polygon()
+{
+    lt::Object o = placedObject(18, kFixed, 0, 64 + 8, 10, 20);
+    lt::put16(o.record, 16, 2);
+    lt::put16(o.record, 64, 100);
+    lt::put16(o.record, 66, 50);
+    lt::put16(o.record, 68, 300);
+    lt::put16(o.record, 70, 150);
+    return o;
+}
+
+// The page is the 40 x 20 mm sheet of type 130 with margins 0: (x, y)
+// becomes (400 - x, 200 - y).
+const TurnCase kTurnCases[] = {
+    {"a_text_turns_its_quarter_turns_and_position",
+     withU16(textObject(kFixed, 30, 40, 4, "AB"), 46, 1),
+     {{4, 370}, {6, 160}, {46, 3}}},
+    {"a_barcode_keeps_its_turns_at_12", withU16(barcodeObject(4, 50, 60, 10), 12, 3), {{4, 350}, {6, 140}, {12, 1}}},
+    {"a_box_negates_its_extent", boxObject(50, 30, 200, 100), {{4, 350}, {6, 170}, {8, -200}, {10, -100}}},
+    {"an_arc_keeps_its_span",
+     withU16(withU16(withU16(withU16(object(17, kFixed, 0), 4, 100), 6, 50), 16, 3500), 18, 3800),
+     {{4, 300}, {6, 150}, {16, 1700}, {18, 2000}}},
+    {"a_polygon_turns_its_points_only", polygon(), {{4, 10}, {6, 20}, {64, 300}, {66, 150}, {68, 100}, {70, 50}}},
+};
+
+class Turns : public DriverTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(Turns, OneTurnAsTheLineWantsItAndASecondGivesTheFormatBack)
+{
+    loadFor({GetParam().object}, "", 130);
+    const labelformat::FormatFile& f = state().format.file;
+    const std::string before = f.data;
+    const auto& entry = f.entries.at(0);
+    TurnLabelObjectsFnV(130);
+    const labelformat::RecordView r(f.data, entry.recordOffset, entry.recordSize);
+    for (const auto& [at, value] : GetParam().turned) EXPECT_EQ(r.i16(at), value) << "at " << at;
+    TurnLabelObjectsFnV(130);
+    EXPECT_EQ(f.data, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, Turns, ::testing::ValuesIn(kTurnCases), platform::testing::CaseName{});
+
+// A line of type 130 prints on the default queue of the private server,
+// turned for the job and given back afterwards.
+TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
+{
+    NEED_PROGRAMS("cupsd");
+    std::string why;
+    auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    loadFor({boxObject(50, 30, 200, 100), withU16(textObject(kFixed, 30, 40, 4, "AB"), 46, 1)}, "", 130);
+    const std::string before = state().format.file.data;
+    EXPECT_EQ(YvPrintLabel(), 0) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
+    EXPECT_EQ(state().format.file.data, before);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 // ---- a 2 x 2 sheet -------------------------------------------------------------------
 
 // Multi-up sheets reach this road through the job-record file, which is
