@@ -394,10 +394,10 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
             result = count - std::min(count, e.RemainNumUW);
         }
     } else if (type <= kLastSpoolerType) {
-        result = PrintByDriverFnSW(count, firstLabel);
+        result = std::max<std::int32_t>(PrintByDriverFnSW(count, firstLabel), 0);
         // Refused or failed: the job stops, and no label of it counts.
-        if (result <= 0) e.StopReqBL = 1;
-        if (result < 0) result = 0;
+        if (result == 0) e.StopReqBL = 1;
+        e.RemainNumUW = static_cast<std::uint16_t>(count - std::min<std::int32_t>(count, result));
     } else {
         // The spooler's types above 169 have no printer behind them.
         char what[64];

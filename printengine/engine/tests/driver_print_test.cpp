@@ -105,6 +105,7 @@ TEST_P(Copies, ThreeCopiesReachThePrinterOnTheLabelsPaper)
     EXPECT_EQ(state().printData.density, 100) << "the printer's 254 dpi";
     state().CopyNumUW = 2;
     EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(state().RemainNumUW, 0) << "no copy is left to send";
 
     const auto jobs = printer->jobs({"copies", "media-col", "orientation-requested"});
     ASSERT_EQ(jobs.size(), 1u);
