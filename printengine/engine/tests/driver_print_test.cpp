@@ -304,16 +304,30 @@ INSTANTIATE_TEST_SUITE_P(Driver, Turns, ::testing::ValuesIn(kTurnCases), platfor
 // turned for the job and given back afterwards.
 TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
 {
-    NEED_PROGRAMS("cupsd");
+    NEED_PROGRAMS("cupsd", "pdftoppm");
     std::string why;
     auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
     ASSERT_TRUE(server) << why;
     st::useServer(server->socket());
-    loadFor({boxObject(50, 30, 200, 100), withU16(textObject(kFixed, 30, 40, 4, "AB"), 46, 1)}, "", 130);
+    loadFor({boxObject(50, 30, 200, 100)}, "", 130);
     const std::string before = state().format.file.data;
     EXPECT_EQ(YvPrintLabel(), 0) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
     EXPECT_EQ(state().format.file.data, before);
     EXPECT_TRUE(boxes.shown().empty());
+
+    // The server keeps the document it queued: the box of 5 x 3 mm to
+    // 25 x 13 mm lies half turned on the 40 x 20 mm label.
+    fs::path queued;
+    for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
+        if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+    ASSERT_FALSE(queued.empty()) << "no document in the server's spool folder";
+    const auto pages = pdf_pages::render(queued, kDpi);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto ink = pages[0].inkIn(0, 0, 400, 200);
+    EXPECT_NEAR(ink.left, 400 - 250, 3);
+    EXPECT_NEAR(ink.top, 200 - 130, 3);
+    EXPECT_NEAR(ink.right, 400 - 50, 3);
+    EXPECT_NEAR(ink.bottom, 200 - 30, 3);
 }
 
 // ---- a 2 x 2 sheet -------------------------------------------------------------------
