@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "common/yvlib.h"
+#include "driver_print.h"
 #include "error_confirm.h"
 #include "later_steps.h"
 #include "maker_library.h"
@@ -225,9 +226,12 @@ ReadyAnswer alwaysReady(std::uint16_t)
     return {true, 0};
 }
 
-// A road that takes the picture at once and says nothing back: nothing to
-// wait for, restart, stop or close.
-RoadOps sendOnly(std::int16_t (*printOne)(std::uint16_t, gdi::HBITMAP), std::uint16_t (*lastError)())
+// Roads that hand the whole label over at once: nothing to wait for,
+// restart, stop or close, and ready whatever the printer is doing (a
+// picture in a file or in memory; a spooler's queue, which takes jobs
+// whatever its printer does; the maker's library).
+constexpr RoadOps sentAtOnce(std::int16_t (*printOne)(std::uint16_t, gdi::HBITMAP), std::uint16_t (*lastError)(),
+                             std::int16_t (*init)(YvPrPrintData&))
 {
     return RoadOps{.printOne = printOne,
                    .rePrintOne = rasterRePrint,
@@ -237,16 +241,17 @@ RoadOps sendOnly(std::int16_t (*printOne)(std::uint16_t, gdi::HBITMAP), std::uin
                    .isFinished = neverReports,
                    .waitFinished = nothingToReport,
                    .lastError = lastError,
-                   .init = nothingToPrepare,
+                   .init = init,
                    .close = nullptr,
                    .ready = alwaysReady};
 }
 
 // A picture in a file or in memory.
-const RoadOps kRasterOps = sendOnly(RasterOutputFnSW, nothingToReport);
+const RoadOps kRasterOps = sentAtOnce(RasterOutputFnSW, nothingToReport, nothingToPrepare);
 // The maker's library takes the label and reports nothing: no status,
 // feed or cut either.
-const RoadOps kPostekOps = sendOnly(PostekPrintOneLabelFnSW, PostekLastErrorFnUW);
+const RoadOps kPostekOps = sentAtOnce(PostekPrintOneLabelFnSW, PostekLastErrorFnUW, nothingToPrepare);
+const RoadOps kDriverOps = sentAtOnce(DriverPrintOneLabelFnSW, nothingToReport, DriverInitFnSW);
 
 struct RoadEntry {
     Road road;
@@ -264,7 +269,7 @@ const RoadEntry kRoads[] = {
     {Road::Qkd, "QKD", nullptr},
     {Road::RzLan, "RZ-LAN", nullptr},
     {Road::Postek, "POSTEK", &kPostekOps},
-    {Road::WindowsDriver, "Windows driver", nullptr},
+    {Road::WindowsDriver, "printer driver", &kDriverOps},
 };
 
 const RoadEntry* entryOf(Road road)

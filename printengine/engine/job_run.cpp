@@ -7,6 +7,7 @@
 #include "counters.h"
 #include "cut_frame.h"
 #include "dispatch.h"
+#include "driver_print.h"
 #include "format_load.h"
 #include "later_steps.h"
 #include "print_data.h"
@@ -20,6 +21,7 @@
 #include "surface.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -384,8 +386,16 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
             PrtMessageLoopFnV();
             result = count - std::min(count, e.RemainNumUW);
         }
+    } else if (type <= kLastSpoolerType) {
+        result = std::max<std::int32_t>(PrintByDriverFnSW(count, firstLabel), 0);
+        // Refused or failed: the job stops, and no label of it counts.
+        if (result == 0) e.StopReqBL = 1;
+        e.RemainNumUW = static_cast<std::uint16_t>(count - std::min<std::int32_t>(count, result));
     } else {
-        notAvailable("printing through printer drivers");
+        // The spooler's types above 169 have no printer behind them.
+        char what[64];
+        std::snprintf(what, sizeof what, "printing through printer drivers (printer type %u)", unsigned(type));
+        notAvailable(what);
         e.StopReqBL = 1;
     }
     if (result == 0) RestoreCountersFnV();

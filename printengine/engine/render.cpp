@@ -222,16 +222,15 @@ int DrawLabelFnSW(int position, int raster)
     return 0;
 }
 
-std::int16_t DrawLabelCallback(void* context, std::uint16_t position, void* filterWord)
+namespace {
+
+// The label onto a printer's context: moved by the unprintable margins,
+// which the printer cannot reach, at the engine's head density; drawn from
+// the far corner for the turned driver lines when asked.
+void drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCorner)
 {
-    auto* dc = static_cast<gdi::HDC>(context);
-    // Plug-ins pass the filter in the pointer's low 16 bits; a real
-    // pointer's low bits are any other value and draw everything.
-    const auto filter = static_cast<std::int16_t>(reinterpret_cast<std::uintptr_t>(filterWord) & 0xFFFF);
     OriginKept kept;
     FmtHeader& h = state().format.file.header;
-    // The printer cannot reach its unprintable margins: the label moves by
-    // them, at the engine's head density.
     const std::int16_t offX =
         dc ? PrtDotToMmFnSW(static_cast<std::int16_t>(gdi::getDeviceCaps(dc, gdi::PHYSICALOFFSETX))) : 0;
     const std::int16_t offY =
@@ -240,12 +239,29 @@ std::int16_t DrawLabelCallback(void* context, std::uint16_t position, void* filt
     h.rightMargin = static_cast<std::int16_t>(h.rightMargin + offX);
     h.bottomMargin = static_cast<std::int16_t>(h.bottomMargin + offY);
     moveToPlaceOnSheet(position);
-    const std::uint16_t type = state().condition.type;
-    if (type >= kNegatedOriginFrom && type <= kNegatedOriginTo) {
+    if (fromFarCorner) {
         h.leftMargin = static_cast<std::int16_t>(-h.leftMargin);
         h.topMargin = static_cast<std::int16_t>(-h.topMargin);
     }
     if (dc) drawRange(dc, filter, &drawnOnDevice, 0);
+}
+
+}  // namespace
+
+std::int16_t DrawLabelCallback(void* context, std::uint16_t position, void* filterWord)
+{
+    // Plug-ins pass the filter in the pointer's low 16 bits; a real
+    // pointer's low bits are any other value and draw everything.
+    const auto filter = static_cast<std::int16_t>(reinterpret_cast<std::uintptr_t>(filterWord) & 0xFFFF);
+    const std::uint16_t type = state().condition.type;
+    drawOnDevice(static_cast<gdi::HDC>(context), position, filter,
+                 type >= kNegatedOriginFrom && type <= kNegatedOriginTo);
+    return 0;
+}
+
+int DrawOnPrinterDCFnSW(gdi::HDC dc, int position, std::int16_t filter)
+{
+    drawOnDevice(dc, position, filter, false);
     return 0;
 }
 

@@ -22,6 +22,9 @@ int DrawLabelFnSW(int position, int raster);
 // value): 1 nothing, 2 only fixed data, 3 only the other sources, any
 // other value everything. Always 0: it never asks the plug-in to cancel.
 std::int16_t DrawLabelCallback(void* dc, std::uint16_t position, void* filter);
+// The composed label onto a printer's page at a position of the sheet,
+// moved by the page's unprintable margins; filter as above. 0.
+int DrawOnPrinterDCFnSW(platform::gdi::HDC dc, int position, std::int16_t filter);
 // 1 when nothing of the current range would be printed.
 int IsLabelEmptyFnB();
 // The top edge of a barcode-type object (0.1 mm), by its rotation.

@@ -104,7 +104,8 @@ struct DeviceContext {
     std::unique_ptr<Bitmap> compatibleWith;  // format of the screen for a screen DC
     DcState state;
     std::vector<DcState> saved;
-    unsigned dashPhase = 0;  // position in the pen's dash pattern
+    unsigned dashPhase = 0;          // position in the pen's dash pattern
+    std::shared_ptr<void> document;  // where a PDF context's pages go
 
     Bitmap* surface() const { return state.bitmap; }
 };

@@ -38,7 +38,7 @@ const RoadCase kRoadCases[] = {
     {"qkd", 16, Road::Qkd, false},
     {"rz_lan", 15, Road::RzLan, false},
     {"postek", 17, Road::Postek, true},
-    {"windows_driver", 141, Road::WindowsDriver, false},
+    {"printer_driver", 141, Road::WindowsDriver, true},
     {"raster", 170, Road::Raster, true},
     {"plug_in_in_the_table", 259, Road::PlugIn, true},
     {"plug_in_beyond_the_table", 300, Road::PlugIn, true},

@@ -1,0 +1,188 @@
+// The CUPS road's layer against real spoolers of the test's own: the
+// queues of a private CUPS server, and jobs to an IPP Everywhere printer
+// as the printer itself reports them (ipptool) and keeps them (pdfinfo).
+#include "platform/spool/spool.h"
+#include "platform/spool/test_printers.h"
+
+#include "platform/gdi/pdf.h"
+#include "platform/test_cases.h"
+#include "platform/testing.h"
+
+#include "../../gdi/tests/pdf_pages.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace spool = platform::spool;
+namespace st = platform::spool::testing;
+namespace fs = std::filesystem;
+
+#define NEED_PROGRAMS(...) \
+    if (const std::string missing = st::missingPrograms({__VA_ARGS__}); !missing.empty()) GTEST_SKIP() << missing
+
+class Spool : public ::testing::Test {
+protected:
+    void SetUp() override { st::useNoServer(dir.path()); }
+    void TearDown() override { st::useNoServer(dir.path()); }
+    // A document of pages pages of 50 x 30 mm.
+    fs::path document(int pages)
+    {
+        const fs::path file = dir / "doc.pdf";
+        platform::gdi::HDC dc = platform::gdi::createPdfDC(file.string(), {50, 30, 8, 0, 0, "doc"});
+        for (int p = 0; p < pages; ++p) {
+            platform::gdi::startPage(dc);
+            platform::gdi::endPage(dc);
+        }
+        platform::gdi::endDoc(dc);
+        platform::gdi::deleteDC(dc);
+        return file;
+    }
+    platform::testing::TempDir dir;
+};
+
+TEST_F(Spool, WithoutAServerThereIsNoQueueAndNoPrinter)
+{
+    EXPECT_TRUE(spool::listQueues().empty());
+    EXPECT_FALSE(spool::defaultQueue());
+    std::string why;
+    EXPECT_EQ(spool::Printer::open("", &why), nullptr);
+    EXPECT_EQ(why, "no default printer is set up");
+    EXPECT_EQ(spool::Printer::open("Label", &why), nullptr);
+    EXPECT_EQ(why, "no printer \"Label\" is set up");
+}
+
+TEST_F(Spool, TheQueuesAndTheDefaultComeFromTheServer)
+{
+    NEED_PROGRAMS("cupsd");
+    std::string why;
+    auto server =
+        st::CupsServer::start(dir / "cups", {{"Floor2", "Marquill 200 on floor 2"}, {"Office", "Office laser"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    const std::vector<spool::Queue> queues = spool::listQueues();
+    ASSERT_EQ(queues.size(), 2u);
+    EXPECT_EQ(queues[0].name, "Floor2");
+    EXPECT_EQ(queues[0].info, "Marquill 200 on floor 2");
+    EXPECT_TRUE(queues[0].isDefault);
+    EXPECT_EQ(queues[1].name, "Office");
+    EXPECT_EQ(queues[1].info, "Office laser");
+    EXPECT_FALSE(queues[1].isDefault);
+    const auto def = spool::defaultQueue();
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->name, "Floor2");
+}
+
+struct JobCase {
+    const char* name;
+    int mostCopies;
+    spool::JobOptions options;
+    const char* mediaAttribute;  // where the printer reports the paper
+    const char* media;           // and what it reports there
+    const char* orientation;
+};
+WMS_CASE_PRINTS_NAME(JobCase)
+
+const JobCase kJobs[] = {
+    {"three_copies_on_a_label_of_its_own_size",
+     999,
+     {"label", 3, "", 10300, 6400, spool::Orientation::Portrait},
+     "media-col",
+     "x-dimension=10300 y-dimension=6400",
+     "portrait"},
+    {"a4_turned",
+     999,
+     {"sheet", 1, "iso_a4_210x297mm", 0, 0, spool::Orientation::Landscape},
+     "media",
+     "iso_a4_210x297mm",
+     "landscape"},
+    {"a_printer_without_copies",
+     1,
+     {"one", 1, "iso_a5_148x210mm", 0, 0, spool::Orientation::Portrait},
+     "media",
+     "iso_a5_148x210mm",
+     "portrait"},
+};
+
+class Jobs : public Spool, public ::testing::WithParamInterface<JobCase> {};
+
+TEST_P(Jobs, ThePrinterReceivesTheCopiesMediaAndOrientation)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo");
+    const JobCase& c = GetParam();
+    std::string why;
+    auto printer = st::IppPrinter::start(dir / "printer", {"Label Printer", c.mostCopies}, &why);
+    ASSERT_TRUE(printer) << why;
+    auto queue = spool::Printer::open(printer->uri(), &why);
+    ASSERT_TRUE(queue) << why;
+    const spool::Capabilities& caps = queue->capabilities();
+    EXPECT_EQ(caps.mostCopies, c.mostCopies);
+    EXPECT_TRUE(caps.takesPdf);
+    EXPECT_EQ(caps.dotsPerInch, 254);
+    EXPECT_EQ(caps.margins.left, 300);
+    EXPECT_EQ(caps.margins.right, 300);
+    EXPECT_EQ(caps.margins.top, 200);
+    EXPECT_EQ(caps.margins.bottom, 200);
+    EXPECT_EQ(caps.mediaWidth, 21000) << "A4, its default";
+    EXPECT_EQ(caps.mediaLength, 29700);
+    const int id = queue->print(document(2).string(), c.options, nullptr, &why);
+    ASSERT_GT(id, 0) << why;
+    const auto jobs = printer->jobs({"copies", c.mediaAttribute, "orientation-requested"});
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].id, id);
+    EXPECT_EQ(jobs[0].attributes.at("copies"), std::to_string(c.options.copies));
+    const std::string media = jobs[0].attributes.at(c.mediaAttribute);
+    EXPECT_NE(media.find(c.media), std::string::npos) << media;
+    EXPECT_EQ(jobs[0].attributes.at("orientation-requested"), c.orientation);
+    const auto kept = printer->documents();
+    ASSERT_EQ(kept.size(), 1u);
+    const auto info = pdf_pages::info(kept[0]);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pages, 2) << "the document as it was sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spool, Jobs, ::testing::ValuesIn(kJobs), platform::testing::CaseName{});
+
+bool stopAtOnce()
+{
+    return true;
+}
+
+TEST_F(Spool, AStoppedJobIsCancelledAndAPrinterGoneRefusesTheNext)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon");
+    std::string why;
+    auto printer = st::IppPrinter::start(dir / "printer", {}, &why);
+    ASSERT_TRUE(printer) << why;
+    auto queue = spool::Printer::open(printer->uri(), &why);
+    ASSERT_TRUE(queue) << why;
+    spool::JobOptions options;
+    options.title = "stopped";
+    EXPECT_EQ(queue->print(document(1).string(), options, &stopAtOnce, &why), 0);
+    EXPECT_EQ(why, "the job was stopped");
+    const auto jobs = printer->jobs({"job-state"});
+    ASSERT_EQ(jobs.size(), 1u);
+    // Cancelled by us or given up by the printer on the cut document: never
+    // printed either way.
+    EXPECT_THAT(jobs[0].attributes.at("job-state"), ::testing::AnyOf("canceled", "aborted"));
+    EXPECT_TRUE(printer->documents().empty());
+
+    printer->kill();
+    why.clear();
+    EXPECT_EQ(queue->print(document(1).string(), options, nullptr, &why), 0);
+    EXPECT_NE(why.find("refused the job"), std::string::npos) << why;
+    EXPECT_EQ(spool::Printer::open(printer->uri(), &why), nullptr);
+    EXPECT_NE(why.find("does not answer"), std::string::npos) << why;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string why;
+    // Before gtest or anything else starts a thread.
+    if (!st::enterPrivateNetwork(&why)) std::fprintf(stderr, "spool tests: %s\n", why.c_str());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

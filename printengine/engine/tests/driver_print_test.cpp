@@ -1,0 +1,398 @@
+// Printing through CUPS end to end: labels of a job on printer type 128 go
+// to an IPP Everywhere printer (ippeveprinter) of the test's own, which
+// reports the copies, paper and orientation it was asked for (ipptool)
+// and keeps the documents, read back with pdfinfo and pdftoppm; the name
+// checks of the driver lines look at a private CUPS server's default.
+#include "job_fixture.h"
+#include "label_objects.h"
+
+#include "../driver_print.h"
+#include "../render.h"
+
+#include "platform/gdi/pdf.h"
+#include "platform/ini.h"
+#include "platform/spool/test_printers.h"
+#include "platform/test_cases.h"
+
+#include "platform/gdi/tests/pdf_pages.h"
+
+#include <gmock/gmock.h>
+
+namespace printengine::testing {
+namespace {
+
+namespace st = platform::spool::testing;
+
+#define NEED_PROGRAMS(...) \
+    if (const std::string missing = st::missingPrograms({__VA_ARGS__}); !missing.empty()) GTEST_SKIP() << missing
+
+constexpr std::uint16_t kWidth = 400, kHeight = 200;  // 40 x 20 mm
+// The test printer's 10 dots per mm, so a dot of the page is 0.1 mm.
+constexpr double kDpi = 254;
+
+lt::Object globalCounter()
+{
+    lt::Object o = object(7, 0x80, 2);
+    o.flags = 0x80;  // slot 0, global counter 1
+    return o;
+}
+
+class DriverTest : public JobTest {
+protected:
+    void SetUp() override
+    {
+        JobTest::SetUp();
+        st::useNoServer(dir.path());
+    }
+    void TearDown() override
+    {
+        platform::spool::setJobSentObserver(nullptr);
+        JobTest::TearDown();
+    }
+    std::unique_ptr<st::IppPrinter> startPrinter(int mostCopies = 999)
+    {
+        std::string why;
+        auto p = st::IppPrinter::start(dir / "printer", {"Label Printer", mostCopies}, &why);
+        EXPECT_TRUE(p) << why;
+        return p;
+    }
+    // A 40 x 20 mm format naming its printer, selected, on printer type.
+    void loadFor(const std::vector<lt::Object>& objects, const std::string& printer, std::uint16_t type = 128,
+                 std::uint32_t formatFlags = 0)
+    {
+        lt::Spec spec;
+        spec.objects = objects;
+        spec.sheetWidth = kWidth;
+        spec.sheetHeight = kHeight;
+        std::string bytes = lt::build(spec);
+        lt::put16(bytes, 86, 0xFFFF);
+        lt::put32(bytes, 28, formatFlags);
+        bytes.replace(888, printer.size(), printer);
+        platform::testing::writeFile(dir / "label.fmt", bytes);
+        ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
+        printTo(type);
+    }
+};
+
+// ---- copies, paper and orientation ---------------------------------------------
+
+struct CopyCase {
+    const char* name;
+    int mostCopies;  // copies-supported of the printer
+    bool landscape;  // the format's flag
+    int jobCopies;   // what the job asks of the printer
+    int pages;       // pages of the document
+    const char* orientation;
+};
+WMS_CASE_PRINTS_NAME(CopyCase)
+
+const CopyCase kCopyCases[] = {
+    {"the_printer_makes_three_copies", 999, false, 3, 1, "portrait"},
+    {"copies_supported_1_gives_three_pages", 1, false, 1, 3, "portrait"},
+    {"a_turned_format_asks_for_landscape", 999, true, 3, 1, "landscape"},
+};
+
+class Copies : public DriverTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(Copies, ThreeCopiesReachThePrinterOnTheLabelsPaper)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo", "pdftoppm");
+    const CopyCase& c = GetParam();
+    auto printer = startPrinter(c.mostCopies);
+    ASSERT_TRUE(printer);
+    loadFor({boxObject(50, 30, 200, 100)}, printer->uri(), 128, c.landscape ? 0x200 : 0);
+    ASSERT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+    EXPECT_EQ(state().printData.density, 100) << "the printer's 254 dpi";
+    state().CopyNumUW = 2;
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(state().RemainNumUW, 0) << "no copy is left to send";
+
+    const auto jobs = printer->jobs({"copies", "media-col", "orientation-requested"});
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].attributes.at("copies"), std::to_string(c.jobCopies));
+    // The label plus the printer's margins on both sides: 46 x 24 mm.
+    EXPECT_NE(jobs[0].attributes.at("media-col").find("x-dimension=4600 y-dimension=2400"), std::string::npos)
+        << jobs[0].attributes.at("media-col");
+    EXPECT_EQ(jobs[0].attributes.at("orientation-requested"), c.orientation);
+
+    const auto kept = printer->documents();
+    ASSERT_EQ(kept.size(), 1u);
+    const auto info = pdf_pages::info(kept[0]);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pages, c.pages);
+    constexpr double kHalfPointMm = 25.4 / 72 / 2 + 1e-6;
+    EXPECT_NEAR(pdf_pages::mmOf(info->widthPt), 46, kHalfPointMm);
+    EXPECT_NEAR(pdf_pages::mmOf(info->heightPt), 24, kHalfPointMm);
+    const auto pages = pdf_pages::render(kept[0], kDpi);
+    ASSERT_EQ(int(pages.size()), c.pages);
+    for (const auto& page : pages) {
+        // The box's outline, 0.5 mm thick, from 5 x 3 mm to 25 x 13 mm: the
+        // label starts at the paper's corner, as the printer's unprintable
+        // margin was taken off the drawing, and the paper's extra margins
+        // lie to its right and below it.
+        const auto ink = page.ink();
+        EXPECT_NEAR(ink.left, 50, 3);
+        EXPECT_NEAR(ink.top, 30, 3);
+        EXPECT_NEAR(ink.right, 250, 3);
+        EXPECT_NEAR(ink.bottom, 130, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, Copies, ::testing::ValuesIn(kCopyCases), platform::testing::CaseName{});
+
+// ---- a printer lost in the middle of a job -------------------------------------
+
+st::IppPrinter* switchedOff = nullptr;
+int jobsBeforeOff = 0;
+
+void switchOffAfterTwo(int)
+{
+    if (--jobsBeforeOff == 0 && switchedOff) switchedOff->kill();
+}
+
+// Each YvPrintLabel is one job of one label, as the warehouse prints its
+// records one by one; the printer dies right after the second was sent.
+TEST_F(DriverTest, APrinterSwitchedOffMidRunFailsTheRestAndTheCounterStopsAtTheLastLabelSent)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo");
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    ini("[Global Counter]\r\nCounter1=3 1 1 99\r\n");
+    ReadEngineSettingsFnV();
+    loadFor({globalCounter()}, printer->uri());
+    switchedOff = printer.get();
+    jobsBeforeOff = 2;
+    platform::spool::setJobSentObserver(&switchOffAfterTwo);
+    std::vector<int> results;
+    for (int i = 0; i < 4; ++i) {
+        boxes.then(platform::ui::Button::Ok);
+        results.push_back(YvPrintLabel());
+    }
+    switchedOff = nullptr;
+    EXPECT_EQ(results, (std::vector<int>{0, 0, -1, -1}));
+    EXPECT_EQ(printer->documents().size(), 2u);
+    EXPECT_EQ(platform::ini::readString((dir / "MARQUILL.INI").string(), "Global Counter", "Counter1"), "5 1 1 99")
+        << "3 and 4 were printed; 5 is the next";
+    ASSERT_EQ(boxes.shown().size(), 2u) << "one for each label refused";
+    EXPECT_TRUE(showed(0, kMsgNoPrinterContext)) << "the printer does not answer";
+}
+
+// ---- what is refused -------------------------------------------------------------
+
+TEST_F(DriverTest, WithoutAPrinterTheLabelIsRefusedWith40131)
+{
+    loadFor({input(4)}, "");
+    boxes.then(platform::ui::Button::Ok);
+    EXPECT_EQ(InitPrintDeviceFnSW(state().printData), -1);
+    EXPECT_TRUE(showed(0, kMsgNoPrinterContext));
+    boxes.then(platform::ui::Button::Ok);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_TRUE(showed(1, kMsgNoPrinterContext));
+}
+
+TEST_F(DriverTest, SpoolerTypesAbove169AreNotAvailable)
+{
+    loadFor({input(4)}, "", 171);
+    boxes.then(platform::ui::Button::Ok);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+}
+
+struct NameCase {
+    const char* name;
+    std::uint16_t type;
+    const char* info;
+    std::uint16_t message;  // 0: passes
+};
+WMS_CASE_PRINTS_NAME(NameCase)
+
+const NameCase kNameCases[] = {
+    {"marquill_200_line", 130, "Marquill 200", 0},
+    {"only_the_start_is_compared", 131, "Marquill 200 dpi on dock 4", 0},
+    {"a_300_on_a_200_type", 140, "Marquill 300", 40271},
+    {"the_300_type", 142, "Marquill 300", 0},
+    {"a_200_on_the_300_type", 142, "Marquill 200", 40274},
+    {"zebra", 160, "Zebra ZT410", 0},
+    {"not_a_zebra", 160, "Brother QL", 40275},
+    {"no_default_printer", 161, "", 40276},
+    {"not_a_zebra_either", 162, "zebra", 40277},
+    {"types_without_a_check", 150, "Anything", 0},
+};
+
+class NameChecks : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameChecks, TheDefaultPrinterMustBeOfTheLine)
+{
+    EXPECT_EQ(DefaultPrinterMismatchFnUW(GetParam().type, GetParam().info), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, NameChecks, ::testing::ValuesIn(kNameCases), platform::testing::CaseName{});
+
+TEST_F(DriverTest, AZebraTypeRefusesAnotherDefaultPrinterOfThePrivateServer)
+{
+    NEED_PROGRAMS("cupsd");
+    std::string why;
+    auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Brother QL-820"}, {"Zebra", "Zebra ZT410"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    loadFor({input(4)}, "", 160);
+    boxes.then(platform::ui::Button::Ok);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_TRUE(showed(0, 40275));
+}
+
+// ---- the half turn of the driver lines -------------------------------------------
+
+struct TurnCase {
+    const char* name;
+    lt::Object object;
+    // What the first turn makes of the record: (offset, i16 value) pairs.
+    std::vector<std::pair<std::size_t, std::int16_t>> turned;
+};
+WMS_CASE_PRINTS_NAME(TurnCase)
+
+lt::Object withU16(lt::Object o, std::size_t at, std::uint16_t value)
+{
+    lt::put16(o.record, at, value);
+    return o;
+}
+
+// A polygon of two points at (100, 50) and (300, 150).
+lt::Object polygon()
+{
+    lt::Object o = placedObject(18, kFixed, 0, 64 + 8, 10, 20);
+    lt::put16(o.record, 16, 2);
+    lt::put16(o.record, 64, 100);
+    lt::put16(o.record, 66, 50);
+    lt::put16(o.record, 68, 300);
+    lt::put16(o.record, 70, 150);
+    return o;
+}
+
+// The page is the 40 x 20 mm sheet of type 130 with margins 0: (x, y)
+// becomes (400 - x, 200 - y).
+const TurnCase kTurnCases[] = {
+    {"a_text_turns_its_quarter_turns_and_position",
+     withU16(textObject(kFixed, 30, 40, 4, "AB"), 46, 1),
+     {{4, 370}, {6, 160}, {46, 3}}},
+    {"a_barcode_keeps_its_turns_at_12", withU16(barcodeObject(4, 50, 60, 10), 12, 3), {{4, 350}, {6, 140}, {12, 1}}},
+    {"a_box_negates_its_extent", boxObject(50, 30, 200, 100), {{4, 350}, {6, 170}, {8, -200}, {10, -100}}},
+    {"an_arc_keeps_its_span",
+     withU16(withU16(withU16(withU16(object(17, kFixed, 0), 4, 100), 6, 50), 16, 3500), 18, 3800),
+     {{4, 300}, {6, 150}, {16, 1700}, {18, 2000}}},
+    {"a_polygon_turns_its_points_only", polygon(), {{4, 10}, {6, 20}, {64, 300}, {66, 150}, {68, 100}, {70, 50}}},
+};
+
+class Turns : public DriverTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(Turns, OneTurnAsTheLineWantsItAndASecondGivesTheFormatBack)
+{
+    loadFor({GetParam().object}, "", 130);
+    const labelformat::FormatFile& f = state().format.file;
+    const std::string before = f.data;
+    const auto& entry = f.entries.at(0);
+    TurnLabelObjectsFnV(130);
+    const labelformat::RecordView r(f.data, entry.recordOffset, entry.recordSize);
+    for (const auto& [at, value] : GetParam().turned) EXPECT_EQ(r.i16(at), value) << "at " << at;
+    TurnLabelObjectsFnV(130);
+    EXPECT_EQ(f.data, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, Turns, ::testing::ValuesIn(kTurnCases), platform::testing::CaseName{});
+
+// A line of type 130 prints on the default queue of the private server,
+// turned for the job and given back afterwards.
+TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
+{
+    NEED_PROGRAMS("cupsd", "pdftoppm");
+    std::string why;
+    auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    loadFor({boxObject(50, 30, 200, 100)}, "", 130);
+    const std::string before = state().format.file.data;
+    EXPECT_EQ(YvPrintLabel(), 0) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
+    EXPECT_EQ(state().format.file.data, before);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // The server keeps the document it queued: the box of 5 x 3 mm to
+    // 25 x 13 mm lies half turned on the 40 x 20 mm label.
+    fs::path queued;
+    for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
+        if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+    ASSERT_FALSE(queued.empty()) << "no document in the server's spool folder";
+    const auto pages = pdf_pages::render(queued, kDpi);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto ink = pages[0].inkIn(0, 0, 400, 200);
+    EXPECT_NEAR(ink.left, 400 - 250, 3);
+    EXPECT_NEAR(ink.top, 200 - 130, 3);
+    EXPECT_NEAR(ink.right, 400 - 50, 3);
+    EXPECT_NEAR(ink.bottom, 200 - 30, 3);
+}
+
+// ---- a 2 x 2 sheet -------------------------------------------------------------------
+
+// Multi-up sheets reach this road through the job-record file, which is
+// not part of this engine yet: the sheet page is drawn here as the road
+// draws it, four times the composed label at the sheet's positions.
+TEST_F(DriverTest, FourLabelsOfATwoByTwoSheetLandOnOnePageAtTheirPlaces)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo", "pdftoppm");
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    lt::Spec spec;
+    // Inside each quarter and clear of the printer's unprintable margins.
+    spec.objects = {boxObject(40, 30, 100, 50)};
+    spec.sheetWidth = kWidth;
+    spec.sheetHeight = kHeight;
+    spec.rows = spec.columns = 2;
+    std::string bytes = lt::build(spec);
+    lt::put16(bytes, 86, 0xFFFF);
+    bytes.replace(888, printer->uri().size(), printer->uri());
+    platform::testing::writeFile(dir / "sheet.fmt", bytes);
+    ASSERT_EQ(YvSetFmtDbs((dir / "sheet.fmt").string().c_str(), 0), 0);
+    printTo(128);
+    ASSERT_EQ(ComposeLabelDataFnSW(1), 0);
+    state().SheetSizeUW = 4;
+    const PageSize size{kWidth, kHeight};
+    bool printerCopies = false;
+    std::string why;
+    auto job = CreatePrinterDcFnH(&size, 1, &printerCopies, &why);
+    ASSERT_TRUE(job) << why;
+    ASSERT_TRUE(platform::gdi::startPage(job->dc));
+    for (int position = 0; position < 4; ++position) DrawOnPrinterDCFnSW(job->dc, position, 0);
+    ASSERT_TRUE(platform::gdi::endPage(job->dc));
+    ASSERT_TRUE(platform::gdi::endDoc(job->dc));
+    ASSERT_TRUE(job->send(&why)) << why;
+    state().SheetSizeUW = 1;
+
+    const auto kept = printer->documents();
+    ASSERT_EQ(kept.size(), 1u);
+    const auto info = pdf_pages::info(kept[0]);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pages, 1);
+    const auto pages = pdf_pages::render(kept[0], kDpi);
+    ASSERT_EQ(pages.size(), 1u);
+    // Each quarter of the 40 x 20 mm sheet holds its label's box.
+    for (int position = 0; position < 4; ++position) {
+        const LabelPlace place = labelPlaceOnSheet(state().format.file.header, position);
+        const int left = place.x, top = place.y;
+        const auto ink = pages[0].inkIn(left, top, left + kWidth / 2, top + kHeight / 2);
+        EXPECT_NEAR(ink.left, left + 40, 3) << "position " << position;
+        EXPECT_NEAR(ink.top, top + 30, 3) << "position " << position;
+        EXPECT_NEAR(ink.right, left + 140, 3) << "position " << position;
+        EXPECT_NEAR(ink.bottom, top + 80, 3) << "position " << position;
+    }
+}
+
+}  // namespace
+}  // namespace printengine::testing
+
+int main(int argc, char** argv)
+{
+    std::string why;
+    // Before gtest or Qt starts a thread.
+    if (!platform::spool::testing::enterPrivateNetwork(&why)) std::fprintf(stderr, "driver tests: %s\n", why.c_str());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
