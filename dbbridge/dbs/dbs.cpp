@@ -208,7 +208,8 @@ Fault checkColumns(const DbsHeader& h, const std::vector<DbsColumn>& columns)
 {
     if (columns.size() != h.columnCount) return Fault::Structure;
     for (const DbsColumn& c : columns)
-        if (static_cast<std::uint64_t>(c.offset) + c.width > h.rowLength) return Fault::Structure;
+        if (c.width > kMaxImportWidth || static_cast<std::uint64_t>(c.offset) + c.width > h.rowLength)
+            return Fault::Structure;
     return Fault::None;
 }
 

@@ -172,7 +172,8 @@ enum class Fault {
 
 // Checks a header against itself and the length of its file: the size field
 // must equal header + columns x 656 + rows x row length and the file length,
-// at most 250 columns, and the column records must lie inside the row.
+// at most 250 columns, and the column records must lie inside the row, each
+// at most 600 bytes wide.
 Fault checkHeader(const DbsHeader& h, std::uint64_t fileLength);
 Fault checkColumns(const DbsHeader& h, const std::vector<DbsColumn>& columns);
 
