@@ -3,6 +3,7 @@
 // engine reads and writes them.
 #pragma once
 
+#include "batch.h"
 #include "composition.h"
 #include "counters.h"
 #include "draw/datetime.h"
@@ -62,7 +63,9 @@ struct EngineState {
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};
     char DbsNamePUB[kPathSize] = {};
-    char SpoolNamePUB[kPathSize] = {};  // records of a format with repeat slots, until the job
+    char SpoolNamePUB[kPathSize] = {};
+    char szBthName[kPathSize] = {};  // the batch file of the coming job, empty: none
+    BatchState batch;                // records of a format with repeat slots, until the job
     void* hParentWnd = nullptr;
     void* hPrtWnd = nullptr;
     std::uint8_t ShowModeUB = 0;
