@@ -178,14 +178,10 @@ std::int32_t execute(std::int32_t connection, const char* statement, const char*
         endTransaction(dbc, true);
         return 0;
     }
-    File f = openFile(path, mode == 1 ? "r+b" : "wb");
+    File f = openResultFile(path, mode);
     Statement st(dbc);
     if (!st.run(sql)) throw BridgeError(st.error());
-    if (mode == 0) return writeTextTable(st, f.get());
-    if (mode == 1) return writeFixedRows(st, f.get(), path);
-    std::int32_t rows = 0;
-    while (st.fetch()) ++rows;
-    return rows;
+    return writeResult(st, f.get(), path, mode);
 }
 
 std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode, std::int32_t bufferSize)
@@ -238,6 +234,20 @@ std::int32_t disconnectAll(State& s)
 }
 
 }  // namespace
+
+File openResultFile(const std::string& path, std::int32_t mode)
+{
+    return openFile(path, mode == 1 ? "r+b" : "wb");
+}
+
+std::int32_t writeResult(const Statement& st, std::FILE* f, const std::string& path, std::int32_t mode)
+{
+    if (mode == 0) return writeTextTable(st, f);
+    if (mode == 1) return writeFixedRows(st, f, path);
+    std::int32_t rows = 0;
+    while (st.fetch()) ++rows;
+    return rows;
+}
 
 Statement::Statement(HDBC dbc) : dbbridge::odbc::Statement(state().table.env(), dbc, kNoDetailText) {}
 

@@ -55,6 +55,11 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a file at a CP932 path; throws "Cannot create or open file <%s>!".
 File openFile(const std::string& path, const char* mode);
 void writeText(std::FILE* f, std::string_view bytes);
+// The result file of a statement with a path, opened as its mode needs it
+// (mode 1 reads the caller's widths first), and the rows written into it as
+// YvExecSqlCommand writes them: their number.
+File openResultFile(const std::string& path, std::int32_t mode);
+std::int32_t writeResult(const Statement& st, std::FILE* f, const std::string& path, std::int32_t mode);
 
 // Runs a call, with the locks its body takes: whatever it throws becomes -1, and nothing leaves the C
 // interface; a failure's text is kept for YvGetOdbcError, except for a

@@ -259,6 +259,14 @@ std::optional<std::string> DbsFile::row(std::uint32_t index) const
     return out;
 }
 
+bool DbsFile::readRows(std::uint32_t first, std::uint32_t count, std::string& out) const
+{
+    if (first > header_.rowCount || count > header_.rowCount - first) return false;
+    out.resize(static_cast<std::size_t>(count) * header_.rowLength);
+    return readExactlyAt(fd_, rowsStart(header_) + static_cast<std::uint64_t>(first) * header_.rowLength, out.data(),
+                         out.size());
+}
+
 bool DbsFile::putAt(std::uint64_t at, std::string_view bytes)
 {
     errno = 0;

@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "barcode_call.h"
+#include "callouts.h"
 #include "common/yvlib.h"
 #include "composed_values.h"
 #include "computed.h"
@@ -90,35 +91,34 @@ void unchanged(std::size_t, int) {}
 
 using Composer = void (*)(std::size_t row, int firstLabel);
 
-// One composer per kind code. Kinds 13 and 25 never reach composition:
-// formats holding them are refused at load.
+// One composer per kind code.
 constexpr std::array<Composer, 32> kComposers{{
-    unchanged,                                                 // 0
-    composeBySource,                                           // 1 string
-    composeBySource,                                           // 2 barcode
-    unchanged,                                                 // 3 box
-    ComposeDateFnV,                                            // 4 date
-    ComposePeriodFnV,                                          // 5 period
-    composeBySource,                                           // 6 image
-    ComposeCounterFnV,                                         // 7 counter
-    [](std::size_t row, int) { ComposeComputeFnV(row); },      // 8 compute
-    ComposeIncDecFnV,                                          // 9 increment
-    [](std::size_t row, int) { ComposeTotalFnV(row); },        // 10 total
-    composePrintNumber,                                        // 11 print number
-    ComposeUnitNumberFnV,                                      // 12 unit number
-    unchanged,                                                 // 13 callout
-    composeBySource,                                           // 14 history
-    composeCaptioned,                                          // 15 line
-    [](std::size_t row, int) { ComposeFunctionFnV(row); },     // 16 function
-    composeCaptioned,                                          // 17 circle
-    unchanged,                                                 // 18 polygon
-    unchanged,                                                 // 19 scale
-    composeSymbol,                                             // 20 QR Code
-    composeSymbol,                                             // 21 PDF417
+    unchanged,                                                                                       // 0
+    composeBySource,                                                                                 // 1 string
+    composeBySource,                                                                                 // 2 barcode
+    unchanged,                                                                                       // 3 box
+    ComposeDateFnV,                                                                                  // 4 date
+    ComposePeriodFnV,                                                                                // 5 period
+    composeBySource,                                                                                 // 6 image
+    ComposeCounterFnV,                                                                               // 7 counter
+    [](std::size_t row, int) { ComposeComputeFnV(row); },                                            // 8 compute
+    ComposeIncDecFnV,                                                                                // 9 increment
+    [](std::size_t row, int) { ComposeTotalFnV(row); },                                              // 10 total
+    composePrintNumber,                                                                              // 11 print number
+    ComposeUnitNumberFnV,                                                                            // 12 unit number
+    [](std::size_t row, int) { ComposeCalloutFnV(row, state().format.first, state().format.end); },  // 13 callout
+    composeBySource,                                                                                 // 14 history
+    composeCaptioned,                                                                                // 15 line
+    [](std::size_t row, int) { ComposeFunctionFnV(row); },                                           // 16 function
+    composeCaptioned,                                                                                // 17 circle
+    unchanged,                                                                                       // 18 polygon
+    unchanged,                                                                                       // 19 scale
+    composeSymbol,                                                                                   // 20 QR Code
+    composeSymbol,                                                                                   // 21 PDF417
     unchanged,                                                 // 22 item jump: the walk itself
     unchanged,                                                 // 23
     unchanged,                                                 // 24 sub-label
-    unchanged,                                                 // 25 conditional reference
+    [](std::size_t row, int) { ComposeConditionFnV(row); },    // 25 conditional reference
     composeSymbol,                                             // 26 DataMatrix
     unchanged,                                                 // 27 split cell
     unchanged,                                                 // 28 repeat

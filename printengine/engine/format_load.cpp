@@ -68,13 +68,6 @@ bool refusedForLaterParts(const FormatFile& f, const char* path)
             return true;
         }
     }
-    for (std::size_t i = 0; i < f.entries.size(); ++i) {
-        const std::uint8_t kind = f.entries[i].kind();
-        if (kind != kKindCallout && kind != kKindConditional) continue;
-        showNamed(kMsgNotAvailable, std::string(kind == kKindCallout ? "callout" : "conditional reference") + " No." +
-                                        std::to_string(i + 1) + ": " + path);
-        return true;
-    }
     return false;
 }
 

@@ -31,13 +31,6 @@ const char* operandObject(std::uint16_t number)
     return value ? value : "";
 }
 
-bool taken(std::uint16_t code, double d)
-{
-    if (std::fabs(d) < kEqualWithin) return code == kEqual || code == kLessOrEqual || code == kGreaterOrEqual;
-    if (d < 0) return code == kLess || code == kLessOrEqual || code == kNotEqual;
-    return code == kGreater || code == kGreaterOrEqual || code == kNotEqual;
-}
-
 // The comparison's d: A - B, or the byte order of the two texts; false
 // when an operand names no object.
 bool difference(const RecordView& r, std::uint16_t flags, double& d)
@@ -59,6 +52,13 @@ bool difference(const RecordView& r, std::uint16_t flags, double& d)
 
 }  // namespace
 
+bool relationHolds(std::uint16_t code, double d)
+{
+    if (std::fabs(d) < kEqualWithin) return code == kEqual || code == kLessOrEqual || code == kGreaterOrEqual;
+    if (d < 0) return code == kLess || code == kLessOrEqual || code == kNotEqual;
+    return code == kGreater || code == kGreaterOrEqual || code == kNotEqual;
+}
+
 int FollowItemJumpFnB(int* index)
 {
     const auto& f = state().format.file;
@@ -71,7 +71,7 @@ int FollowItemJumpFnB(int* index)
         jump = target != 0;
     } else {
         double d = 0;
-        jump = difference(r, flags, d) && taken(flags & kCodeMask, d);
+        jump = difference(r, flags, d) && relationHolds(flags & kCodeMask, d);
     }
     if (!jump) return 0;
     *index = std::max(0, static_cast<int>(target) - 1);

@@ -10,6 +10,12 @@ namespace printengine {
 
 inline constexpr int kMostJumpsInARow = 50;
 
+// Whether a relation code (4 equal, 8 not equal, 12 less or equal, 16
+// greater or equal, 20 less, 24 greater) holds for the difference d of
+// its operands; within 0.000001 they count as equal. Conditional
+// references compare with the same rule.
+bool relationHolds(std::uint16_t code, double d);
+
 // Takes the jump of the item-jump object at *index when its condition
 // holds: *index becomes the target's row (target - 1, at least 0), where
 // the walk goes on; 1 when taken, else 0.

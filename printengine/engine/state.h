@@ -6,6 +6,7 @@
 #include "batch.h"
 #include "composition.h"
 #include "counters.h"
+#include "dbbridge/dbs_file.h"
 #include "draw/datetime.h"
 #include "loaded_format.h"
 #include "plugin_host.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace printengine {
 
@@ -51,6 +53,8 @@ struct EngineState {
     std::uint16_t SetDoneUW = 0;      // sets printed so far
     std::uint16_t SetIndexUW = 0;     // the set being sent
     std::int32_t BatchRecNoSL = -1;   // the batch row printing, -1 none
+    // The current row of each of the three database links, -1 none.
+    std::array<std::int32_t, 3> LinkRecNoSL{-1, -1, -1};
     // An image render's request (mode 1 a file whose path the buffer holds,
     // 2 the caller's memory) and what went wrong with it (0 nothing).
     struct RasterRequest {
@@ -63,9 +67,12 @@ struct EngineState {
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};
     char DbsNamePUB[kPathSize] = {};
-    char SpoolNamePUB[kPathSize] = {};
-    char szBthName[kPathSize] = {};  // the batch file of the coming job, empty: none
-    BatchState batch;                // records of a format with repeat slots, until the job
+    char SpoolNamePUB[kPathSize] = {};  // records of a format with repeat slots, until the job
+    char szBthName[kPathSize] = {};     // the batch file of the coming job, empty: none
+    BatchState batch;
+    // The batch file of a job, open with its header and columns while the
+    // job runs; batch printing opens it.
+    std::unique_ptr<dbbridge::dbs::DbsFile> batchDbs;
     void* hParentWnd = nullptr;
     void* hPrtWnd = nullptr;
     std::uint8_t ShowModeUB = 0;

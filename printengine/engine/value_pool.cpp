@@ -1,5 +1,7 @@
 #include "value_pool.h"
 
+#include "callouts.h"
+
 #include "common/yvlib.h"
 #include "labelformat/kinds.h"
 #include "state.h"
@@ -80,7 +82,13 @@ private:
         std::memcpy(pool_.bytes.data() + at, text.data(), std::min(text.size(), area - 1));
     }
 
-    bool buffer(std::size_t i, std::size_t extra) { return take(f_.entries[i].dataLength + 1u + extra, pool_.at[i]); }
+    bool buffer(std::size_t i, std::size_t extra)
+    {
+        // A callout keeps its key objects' values of its last look-up
+        // behind its own.
+        if (f_.entries[i].kind() == kKindCallout) extra += calloutKeyCopyBytes(f_, i);
+        return take(f_.entries[i].dataLength + 1u + extra, pool_.at[i]);
+    }
 
     bool fixedObject(std::size_t i)
     {

@@ -15,7 +15,7 @@ TEST(YvDrODBCExports, SpecifiedNamesOnly)
     void* lib = dlopen(YVDRODBC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_TRUE(lib) << dlerror();
     for (const char* name : {"YvConnectOdbc", "YvDriverConnectOdbc", "YvExecSqlCommand", "YvGetTableList",
-                             "YvGetOdbcError", "YvDisconnectOdbc", "ODBCMain"})
+                             "YvGetOdbcError", "YvDisconnectOdbc", "ODBCMain", "YvExecSqlBound", "YvQuoteSqlName"})
         EXPECT_TRUE(dlvsym(lib, name, "YVDRODBC_1.0")) << name;
     EXPECT_FALSE(dlsym(lib, "_ZN8yvdrodbc7connectERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_S8_"));
     using Main = int (*)(const char*, const char*);

@@ -183,8 +183,6 @@ const Refusal kRefusals[] = {
          return withObject(o);
      },
      40827},
-    {"callout", [] { return withObject(object(13, 64)); }, 40990},
-    {"conditional", [] { return withObject(object(25, 16)); }, 40990},
     {"database_link",
      [] {
          lt::Spec s;
@@ -234,12 +232,25 @@ TEST_F(FormatLoadTest, NineHundredNinetyNineObjectsStillLoad)
     EXPECT_EQ(state().format.end, 999);
 }
 
-TEST_F(FormatLoadTest, RefusalNamesTheObjectThatWaitsForLaterParts)
+TEST_F(FormatLoadTest, RefusalNamesTheLinkThatWaitsForLaterParts)
 {
-    const std::string path = write(withObject(object(25, 16)));
+    lt::Spec s;
+    s.objects = {text("A")};
+    s.links = {"", "[Source] Table"};
+    const std::string path = write(lt::build(s));
     EXPECT_EQ(YvSetFmtDbs(path.c_str(), 0), -1);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_NE(boxes.shown()[0].text.find("conditional reference No.2"), std::string::npos);
+    EXPECT_NE(boxes.shown()[0].text.find("database link 2"), std::string::npos);
+}
+
+TEST_F(FormatLoadTest, CalloutsAndConditionalReferencesLoad)
+{
+    for (const int kind : {13, 25}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(YvSetFmtDbs(write(withObject(object(kind, kind == 13 ? 64 : 16))).c_str(), 0), 0);
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(state().format.end, 2);
+    }
 }
 
 TEST_F(FormatLoadTest, EveryTruncationOfAFormatIsRefusedWithoutACrash)

@@ -47,6 +47,36 @@ WMS_EXPORT std::int32_t YvDisconnectOdbc(void);
 // and the SQL text of commands 4 and 6 (or null).
 WMS_EXPORT std::int32_t ODBCMain(const char* command, const char* sql);
 
+// One value of a bound statement.
+typedef struct YvSqlValue {
+    const char* text;       // CP932 text, bound without trailing blanks; ignored when isNull
+    std::int32_t isNumber;  // bound as a number (column flagged 0x40); text must be a plain number
+    std::int32_t isNull;    // bound as NULL
+} YvSqlValue;
+
+// A statement whose values are bound to its ? markers in order.
+typedef struct YvSqlStatement {
+    const char* sql;  // CP932, with one ? marker per value; no value is ever spliced
+    std::int32_t valueCount;
+    const YvSqlValue* values;
+} YvSqlStatement;
+
+// Runs count statements on a connection slot in one transaction: all
+// commit or none (rolled back, the failure's text kept for YvGetOdbcError).
+// Without path (null or empty): 0 or -1. With path: the rows of the last
+// statement (a query) are written as YvExecSqlCommand writes them in that
+// mode (0 text table, 1 fixed-width rows into the prepared file whose u16
+// widths it holds) and their number is returned, or -1. A numeric value
+// that is not a plain number (optional sign, digits, one decimal point)
+// fails before anything is sent.
+WMS_EXPORT std::int32_t YvExecSqlBound(std::int32_t connection, const YvSqlStatement* statements, std::int32_t count,
+                                       const char* path, std::int32_t mode);
+
+// An identifier (table or column name) quoted for the slot's database, into
+// out (size bytes): 1, or 0 when the name is empty, too long or holds a
+// character no identifier may hold.
+WMS_EXPORT std::int32_t YvQuoteSqlName(std::int32_t connection, const char* name, char* out, std::int32_t size);
+
 }  // extern "C"
 
 namespace yvdrodbc {

@@ -73,6 +73,9 @@ public:
     long readField(std::uint32_t row, std::size_t column, char* buffer, std::size_t size) const;
     // The raw bytes of a row; nullopt beyond the rows.
     std::optional<std::string> row(std::uint32_t index) const;
+    // The bytes of count rows from first, in one read: scans go through a
+    // table a block at a time. False when they are not all there.
+    bool readRows(std::uint32_t first, std::uint32_t count, std::string& out) const;
     // Rereads the header from the file: another process may have added rows.
     bool refresh();
 
