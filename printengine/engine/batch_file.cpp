@@ -165,10 +165,10 @@ bool waitUntilFree(const std::string& path, std::chrono::steady_clock::time_poin
     return free;
 }
 
-// The rows the file holds now, with the lock held by this process.
-std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path)
+// The rows the file holds now, with the lock held by this process; nullptr
+// when the deadline passed or the file is no DBS.
+std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path, std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
     if (!waitUntilFree(path, deadline)) return nullptr;
     auto file = dbs::DbsFile::open(path, dbs::OpenOptions{.write = true});
     if (!file) return nullptr;
@@ -176,6 +176,19 @@ std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path)
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (!file->lock(std::max(left, std::chrono::milliseconds(1)))) return nullptr;
     return file;
+}
+
+// The same within the wait; a file that another program is just making
+// (still empty, or its lock not yet taken) is tried again until then.
+std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
+    for (;;) {
+        if (auto file = openLocked(path, deadline)) return file;
+        if (std::chrono::steady_clock::now() >= deadline || !dbs::DbsFile::open(path, dbs::OpenOptions{}))
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // The file of a job's first row: kept when it fits the format, else made

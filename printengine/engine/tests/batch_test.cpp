@@ -3,8 +3,7 @@
 // program's job keeps the file to itself, and a job prints the rows with
 // their quantities, goes on after a failure where it stopped and feeds a
 // label at the end when the condition asks for it.
-#include "job_fixture.h"
-#include "label_objects.h"
+#include "batch_fixture.h"
 #include "lock_holder.h"
 
 #include "../batch.h"
@@ -28,77 +27,6 @@ namespace {
 
 namespace dbs = dbbridge::dbs;
 namespace fs = std::filesystem;
-
-// An input object of width characters named name.
-lt::Object named(const std::string& name, std::uint16_t width)
-{
-    lt::Object o = input(width);
-    lt::putText(o.record, 128, name);
-    return o;
-}
-
-// A print-number object that counts, its count the value of object number
-// linked.
-lt::Object printNumber(std::uint16_t linked)
-{
-    lt::Object o = object(11, 0x80, 4);
-    o.record.resize(std::max<std::size_t>(o.record.size(), 72));
-    o.record[68] = 1;
-    lt::put16(o.record, 69, linked);
-    return o;
-}
-
-lt::Object counter(int slot, std::uint16_t width)
-{
-    lt::Object o = object(7, 0x80, width);
-    o.flags = static_cast<std::uint16_t>(0x80 | slot);
-    return o;
-}
-
-class BatchTest : public JobTest {
-protected:
-    void TearDown() override
-    {
-        setBatchLockWait({});
-        JobTest::TearDown();
-    }
-    // The format printed to the test plug-in, as its file says.
-    void loadBatch(const std::vector<lt::Object>& objects)
-    {
-        lt::Spec spec;
-        spec.objects = objects;
-        spec.sheetWidth = 160;
-        spec.sheetHeight = 40;
-        spec.printerType = 259;
-        platform::testing::writeFile(formatPath(), lt::build(spec));
-        ASSERT_EQ(YvSetFmtDbs(formatPath().string().c_str(), 0), 0);
-        printTo(259);
-    }
-    fs::path formatPath() const { return dir / "label.fmt"; }
-    fs::path batchPath() const { return dir / "label.bt#"; }
-    // Every row of the batch file, each column's value up to its NUL.
-    std::vector<std::vector<std::string>> rows() const
-    {
-        std::vector<std::vector<std::string>> out;
-        const auto reader = dbs::DbsReader::open(batchPath(), nullptr);
-        if (!reader) return out;
-        for (std::uint32_t r = 0; r < reader->header().rowCount; ++r) {
-            std::vector<std::string> row;
-            for (std::size_t c = 0; c < reader->columns().size(); ++c) row.push_back(*reader->value(r, c));
-            out.push_back(row);
-        }
-        return out;
-    }
-    int labelsSent() const
-    {
-        const std::vector<int> copies = sentCopies();
-        return std::accumulate(copies.begin(), copies.end(), 0);
-    }
-    std::string globalCounter() const
-    {
-        return platform::ini::readString((dir / "MARQUILL.INI").string(), "Global Counter", "Counter1");
-    }
-};
 
 // ---- Records as rows -------------------------------------------------------
 
