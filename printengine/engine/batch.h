@@ -100,6 +100,17 @@ void PrintDirectBatchFnV(const char* path);
 // its rows.
 void ReleaseBatchFileFnV();
 
+// The record of database link g (0-2) whose key is key: its columns into
+// the link's input objects, its serial number into slot 4 + g, its units
+// and next link taken over. A blank key empties the link's objects. 0, or
+// -1 (the row is skipped) when the link has no DBS or no such record.
+int LoadLinkRecordFnSW(std::size_t g, const char* key);
+// Slots 4 to 6 written back into their links' current records.
+void SaveSerialNumbersFnV();
+// A serial number as its column stores it: the digits with their NUL when
+// they fit the width, else cut to it.
+std::string SerialFieldFnS(std::int32_t value, std::uint32_t width);
+
 // Slots 2 and 3 from the format's header, as its file holds them now.
 void CopyFormatCountersFnV();
 

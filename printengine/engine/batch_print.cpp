@@ -29,6 +29,7 @@ namespace {
 
 namespace dbs = dbbridge::dbs;
 
+using labelformat::kLinkCount;
 constexpr std::uint32_t kBatchCondBits = 0x70000000u;
 constexpr std::uint16_t kOptionFlushAtEnd = 0x200;
 
@@ -78,6 +79,20 @@ struct RowCounts {
     std::uint32_t units = 0;
     bool blankQuantity = false;
 };
+
+// The records of the row's link keys: false when one is not found and the
+// row is skipped.
+bool loadLinks(const dbs::DbsFile& file, const std::string& row)
+{
+    for (std::uint16_t kind = kBatchLinkKey; kind < kBatchLinkKey + kLinkCount; ++kind) {
+        const auto& columns = file.columns();
+        const auto c = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.kind == kind; });
+        if (c == columns.end()) continue;
+        const std::string key = dbs::fieldText(row.data() + c->offset, c->width);
+        if (LoadLinkRecordFnSW(kind - kBatchLinkKey, key.c_str()) == -1) return false;
+    }
+    return true;
+}
 
 RowCounts applyRow(const dbs::DbsFile& file, const std::string& row)
 {
@@ -146,6 +161,7 @@ bool printRows(const dbs::DbsFile& file)
     for (std::uint32_t i = resuming ? b.resumeRow : 0; i < count; ++i) {
         const std::optional<std::string> row = file.row(i);
         if (!row) return false;
+        if (!loadLinks(file, *row)) continue;
         takeCounts(applyRow(file, *row));
         if (resuming && i == b.resumeRow) s.PrintNumSL = b.resumeLeft;
         if (s.PrintNumSL <= 0) continue;
@@ -202,6 +218,7 @@ int OpenBatchFileFnSW(const char* path, int mode)
         return -1;
     }
     SelectMainPartFnV();
+    s.LinkRecNoSL = {-1, -1, -1};
     return 0;
 }
 

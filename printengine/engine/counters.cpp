@@ -180,6 +180,14 @@ bool CounterStore::inUse(std::size_t n) const
     return n < kCounterSlots && linkInUse_[n - kFirstLinkSlot];
 }
 
+void CounterStore::setLink(std::size_t n, const CounterSlot& value, std::uint32_t width)
+{
+    if (n < kFirstLinkSlot || n >= kCounterSlots) return;
+    links_[n - kFirstLinkSlot] = value;
+    linkInUse_[n - kFirstLinkSlot] = true;
+    linkWidths_[n - kFirstLinkSlot] = width;
+}
+
 void CounterStore::LoadGlobalCounterFnV(std::size_t n)
 {
     if (n >= kFormatSlot) return;

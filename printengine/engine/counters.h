@@ -28,6 +28,9 @@ public:
     void set(std::size_t n, const CounterSlot& value);
     // A database link's slot without a current record shows nothing.
     bool inUse(std::size_t n) const;
+    // A database link's slot from its current record, and the width of the
+    // serial column the number goes back into.
+    void setLink(std::size_t n, const CounterSlot& value, std::uint32_t width);
 
     void LoadGlobalCounterFnV(std::size_t n);
     void SaveGlobalCounterFnV(std::size_t n) const;
@@ -51,6 +54,7 @@ private:
     std::array<CounterSlot, 2> global_{};
     std::array<CounterSlot, 3> links_{};
     std::array<bool, 3> linkInUse_{};
+    std::array<std::uint32_t, 3> linkWidths_{};
     std::array<std::int32_t, kCounterSlots> snapshot_{};
     // The first number of each global counter a label took since the
     // snapshot: what a label not sent gives back.

@@ -38,6 +38,8 @@ constexpr std::uint32_t kLabelPerItem = 0x100000;
 constexpr std::uint16_t kOptionCut = 0x80, kOptionCutAtEnd = 0x20;
 // FmtKindFlagDW: the counter objects whose values the format file keeps.
 constexpr std::uint32_t kFormatCounters = 0xC00;
+// FmtKindFlagDW: the counter objects of the database links' serial numbers.
+constexpr std::uint32_t kLinkSerials = 0x7000;
 // Objects whose value changes from label to label.
 constexpr std::uint32_t kPerLabelKinds = 0x7FB0;
 constexpr std::uint8_t kInsertModeNone = 0xFF;
@@ -470,6 +472,7 @@ std::uint16_t PrintLabelSetFnUW()
     else
         sendAllAtOnce();
     if (e.FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
+    if (e.FmtKindFlagDW & kLinkSerials) SaveSerialNumbersFnV();
     e.FmtKindFlagDW &= ~kPrintPassBit;
     return e.SetDoneUW;
 }

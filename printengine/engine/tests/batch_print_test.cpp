@@ -99,20 +99,36 @@ protected:
         }
         return n;
     }
-    // Every tenth label read by ZXingReader as well.
+    // Every tenth label read by ZXingReader as well, one symbology at a
+    // time from a PNG that ImageMagick makes of the kept label: the Code 128
+    // from the label's top, where it stands alone.
     static void crossCheck(const std::vector<fs::path>& files, const Numbers& n)
     {
         for (std::size_t i = 0; i < files.size() && i < n.global.size() && i < n.format.size(); i += 10) {
-            // ZXingReader reads PNG: ImageMagick converts the kept label.
-            const std::string png = files[i].string() + ".png";
-            ASSERT_EQ(runTool("convert", {files[i].string(), png}).exitCode, 0);
-            const std::string out = runTool("ZXingReader", {png}).out;
-            for (long v : {n.global[i], n.format[i]}) {
-                char text[16];
-                std::snprintf(text, sizeof text, "\"%06ld\"", v);
-                EXPECT_NE(out.find(text), std::string::npos) << files[i] << out;
-            }
+            const std::string whole = files[i].string() + ".png", top = files[i].string() + ".top.png";
+            ASSERT_EQ(runTool("convert", {files[i].string(), whole}).exitCode, 0);
+            ASSERT_EQ(
+                runTool("convert", {files[i].string(), "-gravity", "North", "-crop", "100%x40%+0+0", "+repage", top})
+                    .exitCode,
+                0);
+            EXPECT_EQ(zxingAs("Code128", top), number(n.global[i])) << files[i];
+            EXPECT_EQ(zxingAs("QRCode", whole), number(n.format[i])) << files[i];
         }
+    }
+    static std::string number(long v)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06ld", v);
+        return text;
+    }
+    static std::string zxingAs(const std::string& format, const std::string& png)
+    {
+        std::istringstream lines(runTool("ZXingReader", {"-format", format, png}).out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t open = line.find('"'), close = line.rfind('"');
+            if (line.rfind("Text:", 0) == 0 && open != close) return line.substr(open + 1, close - open - 1);
+        }
+        return {};
     }
     static std::vector<long> run(long first, std::size_t count)
     {

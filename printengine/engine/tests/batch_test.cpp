@@ -7,6 +7,8 @@
 #include "lock_holder.h"
 
 #include "../batch.h"
+#include "../counters.h"
+#include "../dbs_access.h"
 #include "../print_lock.h"
 
 #include "dbbridge/dbs_file.h"
@@ -343,6 +345,135 @@ TEST_P(BatchFeed, AtTheEndOfTheJob)
 }
 
 INSTANTIATE_TEST_SUITE_P(Batch, BatchFeed, ::testing::ValuesIn(kFeeds), platform::testing::CaseName{});
+
+// ---- Database links of the rows ----------------------------------------------------
+
+// The parts table of link 0: CODE (the key), NAME, SERIAL (width 6).
+void partsTable(const fs::path& path)
+{
+    dbs::DbsHeader h;
+    std::vector<dbs::DbsColumn> columns(3);
+    const char* names[] = {"CODE", "NAME", "SERIAL"};
+    const std::uint32_t widths[] = {4, 8, 6};
+    for (std::size_t i = 0; i < 3; ++i) {
+        dbs::setField(columns[i].fieldName, sizeof columns[i].fieldName, names[i]);
+        columns[i].width = widths[i];
+    }
+    h.keyColumn = 1;
+    h.recordColumns[0] = 3;
+    h.recordDefaults[0] = 1;
+    h.recordDefaults[1] = 1;
+    h.recordDefaults[2] = 9999999;
+    dbs::layOut(h, columns);
+    auto file = dbs::DbsFile::create(path, h, columns);
+    ASSERT_TRUE(file);
+    for (const char* row : {"K1\0\0Bolt\0\0\0\0"
+                            "12\0\0\0\0",
+                            "K2\0\0Nut\0\0\0\0\0"
+                            "7\0\0\0\0\0"})
+        ASSERT_TRUE(file->appendRow(std::string(row, 18)));
+}
+
+// An input object filled from database link 0's column number column
+// (from 0): the low byte of its record size says which.
+lt::Object fromLink(std::uint8_t column)
+{
+    lt::Object o = named("LINKED", 8);
+    o.flags = 0x80 | 1;
+    o.record.resize(256 + column);
+    return o;
+}
+
+class BatchLinks : public BatchTest {
+protected:
+    void SetUp() override
+    {
+        BatchTest::SetUp();
+        partsTable(dir / "PARTS.DBS");
+        ini("[BackPrinting]\r\nCondFlag=20000000\r\n");
+        ReadEngineSettingsFnV();
+        loadBatch({named("ITEM", 4), fromLink(1)});
+        // Formats with database links load once their external data can
+        // be prepared; until then the link is given to the loaded format.
+        ASSERT_TRUE(
+            labelformat::encodeLink({(dir / "PARTS.DBS").string(), "", ""}, state().format.file.header.links[0]));
+    }
+};
+
+struct LinkCase {
+    const char* name;
+    std::string key;
+    int result;
+    std::string linked;  // the linked object's value
+    std::int32_t record;
+};
+WMS_CASE_PRINTS_NAME(LinkCase)
+
+class LinkRecords : public BatchLinks, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkRecords, FillTheLinksObjects)
+{
+    SetObjDataFnV(1, "OLD");
+    EXPECT_EQ(LoadLinkRecordFnSW(0, GetParam().key.c_str()), GetParam().result);
+    EXPECT_EQ(std::string(GetObjDataFnPCH(1)), GetParam().linked);
+    if (GetParam().result == 0) {
+        EXPECT_EQ(state().LinkRecNoSL[0], GetParam().record);
+    } else {
+        EXPECT_TRUE(showed(0, kMsgNoRecord));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, LinkRecords,
+                         ::testing::Values(LinkCase{"a_key_finds_its_record", "K2", 0, "Nut", 1},
+                                           LinkCase{"a_blank_key_empties_the_objects", "  ", 0, "", -1},
+                                           LinkCase{"an_unknown_key_is_refused", "K9", -1, "OLD", -1}),
+                         platform::testing::CaseName{});
+
+TEST_F(BatchLinks, RowsCarryTheLinkKeyBeforeTheUnlinkedInputs)
+{
+    ASSERT_EQ(YvSetPrintData("K1,A,1", -1), 0);
+    ASSERT_EQ(YvSetPrintData(",B,2", 0), 0);
+    EXPECT_EQ(rows(), (Rows{{"K1", "A", "1", "1"}, {"", "B", "2", "1"}}));
+    const auto reader = dbs::DbsReader::open(batchPath(), nullptr);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->header().listFlags, dbs::kListOwnFile | dbs::kListKeyColumns);
+    EXPECT_EQ(reader->columns()[0].kind, kBatchLinkKey);
+    EXPECT_EQ(reader->columns()[0].width, 4u) << "the width of the link's key column";
+}
+
+TEST_F(BatchLinks, TheSerialNumberGoesBackIntoTheLinksRecord)
+{
+    ASSERT_EQ(LoadLinkRecordFnSW(0, "K1"), 0);
+    EXPECT_EQ(state().counters.slot(4).value, 12);
+    CounterSlot c = state().counters.slot(4);
+    c.value = 1234567;
+    state().counters.set(4, c);
+    SaveSerialNumbersFnV();
+    const auto reader = dbs::DbsReader::open(dir / "PARTS.DBS", nullptr);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->value(0, 2), "123456") << "cut to the column's width";
+}
+
+struct SerialCase {
+    const char* name;
+    std::int32_t value;
+    std::uint32_t width;
+    std::string stored;
+};
+WMS_CASE_PRINTS_NAME(SerialCase)
+
+class SerialFields : public ::testing::TestWithParam<SerialCase> {};
+
+TEST_P(SerialFields, KeepTheirNulWhenTheyFit)
+{
+    EXPECT_EQ(SerialFieldFnS(GetParam().value, GetParam().width), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, SerialFields,
+                         ::testing::Values(SerialCase{"cut_to_the_width", 1234567, 6, "123456"},
+                                           SerialCase{"shorter_with_its_nul", 12345, 6, std::string("12345\0", 6)},
+                                           SerialCase{"exactly_the_width", 123456, 6, "123456"}),
+                         platform::testing::CaseName{});
 
 TEST(BatchFileName, EndsInBtAndOneOfThreeSigns)
 {
