@@ -58,6 +58,8 @@ struct BatchState {
     std::uint32_t resumeRow = 0;
     std::int32_t resumeLeft = 0;
     std::uint64_t resumeRows = 0;  // fingerprint of the rows
+    // When this process let the file go at the end of its last job.
+    std::chrono::steady_clock::time_point released{};
     // Set while the external data of a batch file's format is prepared.
     bool loading = false;
 };

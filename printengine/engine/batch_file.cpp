@@ -41,6 +41,11 @@ constexpr std::uint32_t kRecordSizeFlag = 0x2000;
 constexpr std::uint32_t kNumberStyleBits = 0x1C;
 
 std::chrono::milliseconds g_lockWait = kBatchLockWait;
+// How often a waiting first row looks whether the file is free, and how
+// long a program that has just printed lets the others look before it
+// takes the file again for its next job: without the pause a program
+// printing job after job would keep the file to itself.
+constexpr std::chrono::milliseconds kLockPoll{5}, kTurnPause{50};
 
 void showNamed(std::uint16_t number, const std::string& text)
 {
@@ -158,7 +163,7 @@ bool waitUntilFree(const std::string& path, std::chrono::steady_clock::time_poin
     if (fd < 0) return true;
     bool free = !lockedElsewhere(fd);
     while (!free && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(kLockPoll);
         free = !lockedElsewhere(fd);
     }
     ::close(fd);
@@ -182,12 +187,13 @@ std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path, std::chrono::s
 // (still empty, or its lock not yet taken) is tried again until then.
 std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path)
 {
+    std::this_thread::sleep_until(batch().released + kTurnPause);
     const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
     for (;;) {
         if (auto file = openLocked(path, deadline)) return file;
         if (std::chrono::steady_clock::now() >= deadline || !dbs::DbsFile::open(path, dbs::OpenOptions{}))
             return nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(kLockPoll);
     }
 }
 

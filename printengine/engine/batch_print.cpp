@@ -245,7 +245,9 @@ void PrintDirectBatchFnV(const char* path)
 
 void ReleaseBatchFileFnV()
 {
-    state().batch.held.reset();
+    BatchState& b = state().batch;
+    if (b.held) b.released = std::chrono::steady_clock::now();
+    b.held.reset();
 }
 
 void CopyFormatCountersFnV()
