@@ -4,6 +4,7 @@
 // type 170. Goal: 200 labels a second or more on one core.
 #include "dispatch.h"
 #include "draw/symbols.h"
+#include "large_label.h"
 #include "loaded_engine.h"
 #include "printengine/engine/tests/label_objects.h"
 #include "render.h"
@@ -20,49 +21,30 @@ namespace {
 using namespace printengine;
 using namespace printengine::testing;
 
-constexpr std::int16_t kWidth = 1000, kLength = 1500;
-constexpr std::uint16_t kDensity = 120;
+constexpr std::int16_t kWidth = printengine::bench::kLabelWidth, kLength = printengine::bench::kLabelLength;
+constexpr std::uint16_t kDensity = printengine::bench::kLabelDensity;
 
 std::string label()
 {
-    lt::Spec s;
-    s.sheetWidth = kWidth;
-    s.sheetHeight = kLength;
-    s.printerType = kRasterType;
-    for (int i = 0; i < 10; ++i)
-        s.objects.push_back(textObject(kFixed, 50, 50 + 60 * i, 16, "Caption " + std::to_string(i)));
-    for (int i = 0; i < 10; ++i) s.objects.push_back(textObject(kKeyedIn, 500, 50 + 60 * i, 20, "FIELD"));
-    s.objects.push_back(barcodeObject(8, 50, 700, 20));
-    s.objects.push_back(symbolObject(20, 50, 1000, 120));
-    return lt::build(s);
+    return lt::build(printengine::bench::largeLabel());
 }
 
-class Engine {
+class Engine : public printengine::bench::RasterEngine {
 public:
-    Engine() : loaded_(label())
+    Engine() : RasterEngine(label())
     {
         const char* values[] = {"4901234567894", "ITEM-0001", "Pallet rack 1200", "LOT2026-12", "12"};
         for (std::size_t i = 0; i < 10; ++i) SetObjDataFnV(10 + i, values[i % 5]);
         SetObjDataFnV(20, "ITEM-0001-LOT2026-12");
         SetObjDataFnV(21, "4901234567894,ITEM-0001,Pallet rack 1200,LOT2026-12,12");
-        EngineState& st = state();
-        st.printData.type = kRasterType;
-        st.printData.density = kDensity;
-        st.printData.largestWidth = st.printData.largestLength = 0;
-        st.FmtKindFlagDW |= kPrintPassBit;
+        state().FmtKindFlagDW |= kPrintPassBit;
         SetDrawSizeFnV(kWidth, kLength);
-        ok_ = loaded_.ok() && LoadQRMakerDLL() == 1 && st.hLabelBmp;
+        surface_ = state().hLabelBmp != nullptr;
     }
-    ~Engine()
-    {
-        FreeDrawSurfaceFnV();
-        UnLoadQRMakerDLL();
-    }
-    bool ok() const { return ok_; }
+    bool ok() const { return RasterEngine::ok() && surface_; }
 
 private:
-    printengine::bench::LoadedEngine loaded_;
-    bool ok_ = false;
+    bool surface_ = false;
 };
 
 void BM_PrintLabelToMemory(benchmark::State& st)

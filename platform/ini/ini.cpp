@@ -3,13 +3,13 @@
 #include "platform/text.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <type_traits>
 
 namespace platform::ini {
 namespace {
@@ -78,18 +78,33 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
-// Holds the write lock of a settings file. Writers replace the file by
-// renaming, so after taking the lock we make sure the locked descriptor is
-// still the file at the path; otherwise another writer got there first and
-// we lock its new file instead.
+// Holds the write lock of a settings file: an fcntl lock of the open file
+// description, so that threads of one process exclude each other as other
+// processes do, and the system drops it when its holder dies. Writers
+// replace the file by renaming, so after taking the lock we make sure the
+// locked descriptor is still the file at the path; otherwise another writer
+// got there first and we lock its new file instead.
+bool lockWhole(int fd)
+{
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLKW, &l) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
 class LockedFile {
 public:
     explicit LockedFile(const std::string& path)
     {
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        // Each time the locked file is no longer the one at the path another
+        // writer has finished, so the tries end; a bound would drop the
+        // write of a writer that keeps losing the race.
+        for (;;) {
             int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
             if (fd < 0) return;
-            if (::flock(fd, LOCK_EX) != 0) {
+            if (!lockWhole(fd)) {
                 ::close(fd);
                 return;
             }
@@ -151,6 +166,9 @@ std::string linkTarget(const std::string& path)
     return p.string();
 }
 
+// What an edit did to the document.
+enum class Edited { Refused, Unchanged, Changed };
+
 template <typename Edit>
 bool editFile(const std::string& linkOrFile, Edit edit)
 {
@@ -162,7 +180,13 @@ bool editFile(const std::string& linkOrFile, Edit edit)
     std::string content;
     if (!readAll(lock.fd(), content)) return false;
     Document doc = Document::parse(content);
-    if (!edit(doc)) return false;
+    const auto edited = edit(doc);
+    if constexpr (std::is_same_v<decltype(edited), const Edited>) {
+        if (edited == Edited::Refused) return false;
+        if (edited == Edited::Unchanged) return true;
+    } else if (!edited) {
+        return false;
+    }
     return replaceFile(path, lock, doc.serialize());
 }
 
@@ -391,6 +415,18 @@ std::int32_t readInt(const std::string& path, std::string_view section, std::str
 bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     return editFile(path, [&](Document& d) { return d.set(section, key, value); });
+}
+
+bool update(const std::string& path, std::string_view section, std::string_view key, const Update& fn)
+{
+    return editFile(path, [&](Document& d) {
+        const std::optional<std::string> now =
+            d.hasValue(section, key) ? std::optional<std::string>(d.value(section, key)) : std::nullopt;
+        const std::optional<std::string> next = fn(now);
+        if (!next) return Edited::Unchanged;
+        if (now && *now == *next) return Edited::Unchanged;
+        return d.set(section, key, *next) ? Edited::Changed : Edited::Refused;
+    });
 }
 
 bool deleteKey(const std::string& path, std::string_view section, std::string_view key)

@@ -2,7 +2,9 @@
 // script (a file named by YVPR_TEST_SCRIPT) says per port which step fails
 // with which code, one "port step error [detail]" per line, steps open,
 // ready, send, feed, or "port finish result [remaining]"; after a stop the
-// port's finish answers -3 (stopped) until the next send. Every call to the link is
+// port's finish answers -3 (stopped) until the next send; "port send@N error"
+// fails only the Nth send of the process on the port, whose label the
+// printer then never got. Every call to the link is
 // appended to the file named by YVPR_TEST_CALLS as "type step port"; an
 // opening while the port has an owner window adds "type window port".
 // Every label sent is described in the file named by YVPR_TEST_LABELS and,
@@ -154,6 +156,11 @@ public:
     LinkResult send(int port, std::uint32_t copies, void* bitmap, const YvPrJobInfo& job) override
     {
         stopped_[static_cast<std::size_t>(port)] = false;
+        const std::string nth = "send@" + std::to_string(++sends_[static_cast<std::size_t>(port)]);
+        if (const Step once = scripted(port, nth.c_str()); once.found) {
+            record("send", port);
+            return {once.error, once.detail};
+        }
         recordLabel(port, copies, bitmap, job);
         keepBitmap(bitmap);
         return answer(port, "send");
@@ -184,6 +191,7 @@ public:
 
 private:
     std::array<bool, kPortCount> stopped_{};
+    std::array<unsigned, kPortCount> sends_{};
 };
 
 const char* ownText(std::uint32_t number)

@@ -9,7 +9,6 @@
 #include "value_pool.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +27,7 @@ constexpr const char* kGlobalKeys[2] = {"Counter1", "Counter2"};
 constexpr std::uint32_t kGlobalText = 41;  // 40 characters and a NUL
 constexpr std::size_t kFormatSlot = 2, kFirstLinkSlot = 4;
 constexpr off_t kFormatCounterValuesAt = 40;
+constexpr std::size_t kFormatCounterBytes = 32;  // values, steps, minimums, maximums
 constexpr std::uint32_t kOneNumberPerSet = 0x4000, kTotalsOn = 0x1, kTotalsFlag = 0x20;
 constexpr std::size_t kLinkedFlagAt = 68, kLinkedObjectAt = 69;
 constexpr std::uint32_t kMostUnits = 16777216;
@@ -104,6 +104,42 @@ std::int64_t moved(std::size_t row, std::int64_t value, std::int32_t step)
     }
 }
 
+// The value after c's: one step on, past either end round to the other.
+std::int32_t nextValue(const CounterSlot& c)
+{
+    const std::int64_t next = std::int64_t{c.value} + c.step;
+    if (next < c.minimum) return c.maximum;
+    if (next > c.maximum) return c.minimum;
+    return static_cast<std::int32_t>(next);
+}
+
+// Fields the text does not hold keep their values.
+void parseCounter(const std::string& text, CounterSlot& c)
+{
+    std::sscanf(text.c_str(), "%" SCNd32 " %" SCNd32 " %" SCNd32 " %" SCNd32, &c.value, &c.step, &c.minimum,
+                &c.maximum);
+}
+
+std::string counterText(const CounterSlot& c)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%" PRId32 " %" PRId32 " %" PRId32 " %" PRId32, c.value, c.step, c.minimum,
+                  c.maximum);
+    return text;
+}
+
+// The lock that writers of the format file hold: an fcntl lock of the open
+// file, shared for reading, exclusive for writing.
+bool lockFile(int fd, short type)
+{
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLKW, &l) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
 class GlobalCounterSettings final : public GlobalCounters {
 public:
     void read() override { LoadGlobalCountersFnV(); }
@@ -144,24 +180,94 @@ bool CounterStore::inUse(std::size_t n) const
     return n < kCounterSlots && linkInUse_[n - kFirstLinkSlot];
 }
 
+void CounterStore::setLink(std::size_t n, const CounterSlot& value, std::uint32_t width)
+{
+    if (n < kFirstLinkSlot || n >= kCounterSlots) return;
+    links_[n - kFirstLinkSlot] = value;
+    linkInUse_[n - kFirstLinkSlot] = true;
+    linkWidths_[n - kFirstLinkSlot] = width;
+}
+
 void CounterStore::LoadGlobalCounterFnV(std::size_t n)
 {
     if (n >= kFormatSlot) return;
-    const std::string text = settings::text(kGlobalSection, kGlobalKeys[n], "", kGlobalText);
-    // Fields the text does not hold keep their values.
-    CounterSlot& c = global_[n];
-    std::sscanf(text.c_str(), "%" SCNd32 " %" SCNd32 " %" SCNd32 " %" SCNd32, &c.value, &c.step, &c.minimum,
-                &c.maximum);
+    parseCounter(settings::text(kGlobalSection, kGlobalKeys[n], "", kGlobalText), global_[n]);
 }
 
 void CounterStore::SaveGlobalCounterFnV(std::size_t n) const
 {
     if (n >= kFormatSlot) return;
-    const CounterSlot& c = global_[n];
-    char text[64];
-    std::snprintf(text, sizeof text, "%" PRId32 " %" PRId32 " %" PRId32 " %" PRId32, c.value, c.step, c.minimum,
-                  c.maximum);
-    settings::write(kGlobalSection, kGlobalKeys[n], text);
+    settings::write(kGlobalSection, kGlobalKeys[n], counterText(global_[n]));
+}
+
+std::int32_t CounterStore::TakeGlobalCounterFnSL(std::size_t n)
+{
+    if (n >= kFormatSlot) return 0;
+    CounterSlot& c = global_[n];
+    CounterSlot after = c;
+    std::int32_t taken = c.value;
+    const bool moved = settings::update(kGlobalSection, kGlobalKeys[n], [&](const std::optional<std::string>& now) {
+        after = c;
+        if (now) parseCounter(now->substr(0, kGlobalText - 1), after);
+        taken = after.value;
+        after.value = nextValue(after);
+        return std::optional<std::string>(counterText(after));
+    });
+    // A settings file that cannot be written still shows the number; the
+    // next label reads the file again.
+    if (!moved) {
+        taken = c.value;
+        after = c;
+        after.value = nextValue(c);
+    }
+    c = after;
+    if (!taken_[n]) taken_[n] = taken;
+    return taken;
+}
+
+void CounterStore::GiveBackGlobalCounterFnV(std::size_t n, std::int32_t value)
+{
+    if (n >= kFormatSlot) return;
+    CounterSlot& c = global_[n];
+    const std::int32_t ours = c.value;
+    c.value = value;
+    // Only the number this process moved on from goes back: when another
+    // program has taken the next one meanwhile, giving ours back would
+    // hand out its number a second time.
+    settings::update(kGlobalSection, kGlobalKeys[n], [&](const std::optional<std::string>& now) {
+        CounterSlot there = c;
+        if (now) parseCounter(now->substr(0, kGlobalText - 1), there);
+        if (there.value != ours) return std::optional<std::string>();
+        there.value = value;
+        return std::optional<std::string>(counterText(there));
+    });
+}
+
+int CounterStore::ReloadFormatCountersFnSW()
+{
+    EngineState& s = state();
+    const char* path = s.FmtNamePUB;
+    if (!path[0]) return -1;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    unsigned char bytes[kFormatCounterBytes];
+    const bool read = lockFile(fd, F_RDLCK) &&
+                      ::pread(fd, bytes, sizeof bytes, kFormatCounterValuesAt) == static_cast<ssize_t>(sizeof bytes);
+    ::close(fd);
+    if (!read) return -1;
+    const auto at = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{bytes[4 * i + b]} << (8 * b);
+        return static_cast<std::int32_t>(v);
+    };
+    FmtHeader& h = s.format.file.header;
+    for (std::size_t k = 0; k < 2; ++k) {
+        h.counterValues[k] = at(k);
+        h.counterSteps[k] = at(2 + k);
+        h.counterMinimums[k] = at(4 + k);
+        h.counterMaximums[k] = at(6 + k);
+    }
+    return 0;
 }
 
 int CounterStore::SaveFormatCountersFnSW() const
@@ -175,8 +281,7 @@ int CounterStore::SaveFormatCountersFnSW() const
         return -1;
     }
     // Another program printing the same format writes the same bytes.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    lockFile(fd, F_WRLCK);
     unsigned char values[8];
     for (std::size_t k = 0; k < 2; ++k) {
         const auto v = static_cast<std::uint32_t>(s.format.file.header.counterValues[k]);
@@ -194,21 +299,20 @@ int CounterStore::SaveFormatCountersFnSW() const
 
 void CounterStore::SaveCountersFnV()
 {
-    // The global counters another program may have moved are read first,
-    // so that a restore puts back what this label found.
-    for (std::size_t n = 0; n < kFormatSlot; ++n)
-        if (state().FmtKindFlagDW & (kCounterModeBase << n)) LoadGlobalCounterFnV(n);
     for (std::size_t n = 0; n < kCounterSlots; ++n) snapshot_[n] = slot(n).value;
+    taken_ = {};
 }
 
 void CounterStore::RestoreCountersFnV()
 {
     for (std::size_t n = 0; n < kCounterSlots; ++n) {
         CounterSlot c = slot(n);
-        const bool changed = c.value != snapshot_[n];
+        if (n < kFormatSlot) {
+            if (taken_[n]) GiveBackGlobalCounterFnV(n, *taken_[n]);
+            continue;
+        }
         c.value = snapshot_[n];
         set(n, c);
-        if (changed && n < kFormatSlot) SaveGlobalCounterFnV(n);
     }
 }
 
@@ -232,6 +336,11 @@ int SaveFormatCountersFnSW()
     return state().counters.SaveFormatCountersFnSW();
 }
 
+int ReloadFormatCountersFnSW()
+{
+    return state().counters.ReloadFormatCountersFnSW();
+}
+
 GlobalCounters& globalCounterSettings()
 {
     static GlobalCounters& step = *new GlobalCounterSettings;
@@ -245,23 +354,22 @@ void ComposeCounterFnV(std::size_t row, int firstLabel)
     const std::size_t n = entryAt(row).flags & 0xF;
     if (n >= kCounterSlots) return;
     CounterStore& store = s.counters;
-    store.LoadGlobalCounterFnV(n);
     if (!store.inUse(n)) {
         SetObjDataFnV(row, "");
+        return;
+    }
+    if (n < kFormatSlot) {
+        // A label printed takes its number and moves the counter in one
+        // locked step of the settings file: no other program can take the
+        // same number between the read and the write.
+        show(row, printing() ? store.TakeGlobalCounterFnSL(n) : (store.LoadGlobalCounterFnV(n), store.slot(n).value));
         return;
     }
     CounterSlot c = store.slot(n);
     show(row, c.value);
     if (!printing()) return;
-    const std::int64_t next = std::int64_t{c.value} + c.step;
-    if (next < c.minimum)
-        c.value = c.maximum;
-    else if (next > c.maximum)
-        c.value = c.minimum;
-    else
-        c.value = static_cast<std::int32_t>(next);
+    c.value = nextValue(c);
     store.set(n, c);
-    store.SaveGlobalCounterFnV(n);
 }
 
 void ComposeIncDecFnV(std::size_t row, int firstLabel)

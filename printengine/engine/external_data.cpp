@@ -1,5 +1,6 @@
 #include "external_data.h"
 
+#include "batch.h"
 #include "format_load.h"
 
 #include "common/yvlib.h"
@@ -270,6 +271,7 @@ std::int16_t LoadExtDataFnSW(int history)
     if (!prepared) return -1;
     if (PrepareValueBuffersFnSW() != 0) return -1;
     if (PrepareHistoryFnSW(history) != 0) return -1;
+    CopyFormatCountersFnV();
     return 0;
 }
 

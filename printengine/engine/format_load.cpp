@@ -295,6 +295,7 @@ void ResetJobFnV()
     s.FmtKindFlagDW = 0;
     s.FmtNamePUB[0] = '\0';
     s.DbsNamePUB[0] = '\0';
+    s.szBthName[0] = '\0';
     SelectMainPartFnV();
 }
 

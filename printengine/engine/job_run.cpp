@@ -1,5 +1,6 @@
 #include "job_run.h"
 
+#include "batch.h"
 #include "history.h"
 
 #include "common/yvlib.h"
@@ -46,6 +47,8 @@ constexpr std::uint32_t kLabelPerItem = 0x100000;
 constexpr std::uint16_t kOptionCut = kCutOption, kOptionCutAtEnd = 0x20;
 // FmtKindFlagDW: the counter objects whose values the format file keeps.
 constexpr std::uint32_t kFormatCounters = 0xC00;
+// FmtKindFlagDW: the counter objects of the database links' serial numbers.
+constexpr std::uint32_t kLinkSerials = 0x7000;
 // Objects whose value changes from label to label.
 constexpr std::uint32_t kPerLabelKinds = 0x7FB0;
 constexpr std::uint8_t kInsertModeNone = 0xFF;
@@ -341,6 +344,53 @@ int runSingleLabel()
     return 0;
 }
 
+// The batch road: every row of the batch file with its labels.
+int runBatch()
+{
+    EngineState& e = s();
+    startDoc();
+    LogFnV("PL", "PrintDirectBatchFnV---------     PrintNumSL=%d", e.PrintNumSL);
+    PrintDirectBatchFnV(e.szBthName);
+    LogFnV("PL", "---------PrintDirectBatchFnV     PrintNumSL=%d", e.PrintNumSL);
+    endDoc();
+    return 0;
+}
+
+// A job under the print lock: the format's counters are read again first,
+// since another program may have printed the format since it was loaded.
+int underPrintLock(int (*road)())
+{
+    EngineState& e = s();
+    e.PrintingBL = 1;
+    int result = -1;
+    if (CheckPrinterReady()) {
+        if (e.FmtKindFlagDW & kFormatCounters) ReloadFormatCountersFnSW();
+        result = road();
+    } else {
+        e.PrintStatusUW = 3;
+    }
+    // Every job gives the print lock back, however it ended.
+    ReleasePrintLockFnV();
+    e.PrintingBL = 0;
+    return result;
+}
+
+// The batch file stays locked from the job's first row until it has
+// printed; the print lock goes first, so that the program whose rows wait
+// finds the printer free.
+int runBatchJob()
+{
+    EngineState& e = s();
+    const std::string path = e.szBthName;
+    int result = -1;
+    if (HoldBatchFileFnSW(path.c_str()) == 0 && OpenBatchFileFnSW(path.c_str(), 0) == 0) {
+        LogFnV("PL", "OpenBatchFileFnSW     szBthName=%s", e.szBthName);
+        result = underPrintLock(runBatch);
+    }
+    ReleaseBatchFileFnV();
+    return result;
+}
+
 }  // namespace
 
 std::int16_t GetInsertCountFnSW()
@@ -437,6 +487,7 @@ std::uint16_t PrintLabelSetFnUW()
     if (!(oneByOne && condFlag(kHistoryEachLabel))) WriteSetHistoryFnV(e.SetDoneUW);
     if (e.FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
     MoveSheetHistoryFnV();
+    if (e.FmtKindFlagDW & kLinkSerials) SaveSerialNumbersFnV();
     e.FmtKindFlagDW &= ~kPrintPassBit;
     return e.SetDoneUW;
 }
@@ -500,14 +551,7 @@ int RunPrintJobFnSW()
     if (e.PrintingBL) return -1;
     e.DelImgErrDW = 0;
     int result = -1;
-    e.PrintingBL = 1;
-    if (CheckPrinterReady())
-        result = runSingleLabel();
-    else
-        e.PrintStatusUW = 3;
-    // Every job gives the print lock back, however it ended.
-    ReleasePrintLockFnV();
-    e.PrintingBL = 0;
+    result = e.szBthName[0] ? runBatchJob() : underPrintLock(runSingleLabel);
     if (e.format.repeat.RepInputNumUW) ClearRepeatSlotsFnSW();
     if (e.PrintStatusUW != 3) e.PrintStatusUW = 4;
     return result;

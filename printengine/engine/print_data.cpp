@@ -1,5 +1,6 @@
 #include "print_data.h"
 
+#include "batch.h"
 #include "common/yvlib.h"
 #include "labelformat/fmt.h"
 #include "later_steps.h"
@@ -179,7 +180,7 @@ int SetPrintDataFnSW(const char* record, int method)
         return SetPrintData2File(data, method);
     }
     LogFnV("SPD", "YvSetPrintDataEX--Data:%s     MethodUW:%d", tracedRecord(data).c_str(), m);
-    return notAvailable("YvSetPrintDataEX");
+    return SetPrintDataExFnSW(data, method);
 }
 
 int SetPrintData2File(const char* record, int method)

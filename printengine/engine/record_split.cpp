@@ -56,6 +56,7 @@ public:
         unitPair_ = o.unitCount && pairs.size() >= 3 ? pairs.size() - 3 : pairs.size();
         located_ = form.numLoc != 0 || (o.unitCount && form.unitLoc != 0);
         filled_.assign(pairs.size(), false);
+        flag_ = o.flagDefault;
     }
 
     int run()
@@ -97,12 +98,16 @@ private:
                 unitReached_ = true;
                 return;
             case Target::Flag:
-                flag_ = value.empty() ? '0' : value.front();
+                flag_ = value.empty() ? o_.flagDefault : value.front();
                 return;
             case Target::Pair:
                 break;
         }
         if (pair >= pairs_.size()) return;
+        if (o_.writeFlag && pair + 1 == pairs_.size()) {
+            flag_ = value.empty() ? o_.flagDefault : value.front();
+            return;
+        }
         if (delimited && !located_ && pair != quantityPair_ && pair != unitPair_) value = trimBlanks(value);
         if (delimited && (pair == quantityPair_ || pair == unitPair_)) value = rightmost(value, pairs_[pair].width);
         put(scratch_, pairs_[pair], value);
@@ -153,6 +158,7 @@ private:
         const char delimiter = static_cast<char>(form_.delimiter), quote = static_cast<char>(form_.quote);
         const std::size_t n = record_.size();
         value.clear();
+        if (record_[p] == quote && o_.batchQuotes) return batchQuoted(p, value, last);
         if (record_[p] == quote) {
             // A quote ends the field only before the delimiter, a line feed
             // or the end; any other quote is part of the value.
@@ -178,6 +184,33 @@ private:
         value.assign(record_.data() + p, q - p);
         last = q >= n || record_[q] == '\n';
         p = last ? n : q + 1;
+        return true;
+    }
+
+    // A quoted batch field from p: p after its delimiter.
+    bool batchQuoted(std::size_t& p, std::string& value, bool& last) const
+    {
+        const char delimiter = static_cast<char>(form_.delimiter), quote = static_cast<char>(form_.quote);
+        const std::size_t n = record_.size();
+        std::size_t q = p + 1;
+        for (;; ++q) {
+            if (q >= n) return false;
+            if (leadByte(record_[q]) && q + 1 < n) {
+                value.append(record_.data() + q, 2);
+                ++q;
+            } else if (record_[q] == quote && q + 1 < n && record_[q + 1] == quote) {
+                value += quote;
+                ++q;
+            } else if (record_[q] == quote) {
+                break;
+            } else {
+                value += record_[q];
+            }
+        }
+        p = q + 1;
+        last = p >= n;
+        if (!last && record_[p] != delimiter) return false;
+        if (!last) ++p;
         return true;
     }
 
@@ -225,7 +258,7 @@ private:
     std::size_t passed_ = 0;
     std::string quantity_ = "1", unit_ = "1";
     bool quantityReached_ = false, unitReached_ = false;
-    char flag_ = '0';
+    char flag_;
 };
 
 }  // namespace

@@ -35,6 +35,11 @@ struct SplitOptions {
     const char* unitSource = nullptr;      // a value that replaces the unit count
     const char* quantitySource = nullptr;  // a value whose number replaces the quantity
     bool writeFlag = false;
+    char flagDefault = '0';  // the flag of a record that does not reach it
+    // Batch rows: a quoted field ends at its first single quote, two quotes
+    // in a row stand for one, and only the delimiter or the record's end
+    // may follow the closing quote.
+    bool batchQuotes = false;
 };
 
 inline constexpr int kSplitFailed = -1;

@@ -31,4 +31,9 @@ void write(const char* section, const char* key, const std::string& value)
     WritePrivateProfileString(section, key, value.c_str(), MQLGetIniFileName());
 }
 
+bool update(const char* section, const char* key, const platform::ini::Update& fn)
+{
+    return platform::ini::update(MQLGetIniFileName(), section, key, fn);
+}
+
 }  // namespace printengine::settings

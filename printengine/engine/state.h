@@ -3,6 +3,7 @@
 // engine reads and writes them.
 #pragma once
 
+#include "batch.h"
 #include "composition.h"
 #include "counters.h"
 #include "dbbridge/dbs_file.h"
@@ -72,6 +73,8 @@ struct EngineState {
     char SpoolNamePUB[kPathSize] = {};   // records of a format with repeat slots, until the job
     char HstNamePUB[kPathSize] = {};     // the loaded format's history file
     char HstTmpNamePUB[kPathSize] = {};  // its rows of labels waiting on a sheet
+    char szBthName[kPathSize] = {};      // the batch file of the coming job, empty: none
+    BatchState batch;
     // The batch file of a job, open with its header and columns while the
     // job runs; batch printing opens it.
     std::unique_ptr<dbbridge::dbs::DbsFile> batchDbs;

@@ -5,6 +5,10 @@
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <thread>
 
 using namespace platform::ini;
@@ -273,6 +277,85 @@ TEST(IniConcurrency, ParallelWritersKeepEveryKey)
     for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 25; ++i)
             EXPECT_EQ(readString(path, "S" + std::to_string(t), "K" + std::to_string(i)), std::to_string(t * 100 + i));
+}
+
+// ---- Read-modify-write ---------------------------------------------------
+
+// A number moved by one: what a counter does to its key.
+std::optional<std::string> plusOne(const std::optional<std::string>& now)
+{
+    return std::to_string((now ? leadingInt(*now) : 0) + 1);
+}
+
+struct UpdateCase {
+    const char* name;
+    std::string before;
+    Update fn;
+    bool result;
+    std::string after;
+};
+WMS_CASE_PRINTS_NAME(UpdateCase)
+
+const UpdateCase kUpdates[] = {
+    {"moves_the_value_and_keeps_the_rest", "; c\r\n[Global Counter]\r\nCounter1=41\r\nCounter2=7\r\n", plusOne, true,
+     "; c\r\n[Global Counter]\r\nCounter1=42\r\nCounter2=7\r\n"},
+    {"missing_key_is_seen_as_nothing", "[Global Counter]\r\n", plusOne, true, "[Global Counter]\r\nCounter1=1\r\n"},
+    {"nothing_back_leaves_the_file", "[Global Counter]\r\nCounter1=5\r\n",
+     [](const std::optional<std::string>&) { return std::optional<std::string>(); }, true,
+     "[Global Counter]\r\nCounter1=5\r\n"},
+    {"a_value_that_breaks_the_line_is_refused", "[Global Counter]\r\nCounter1=5\r\n",
+     [](const std::optional<std::string>&) { return std::optional<std::string>("6\r\n[X]"); }, false,
+     "[Global Counter]\r\nCounter1=5\r\n"},
+};
+
+class IniUpdate : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(IniUpdate, ReadsAndWritesTheKeyOnce)
+{
+    const UpdateCase& c = GetParam();
+    TempDir dir;
+    const std::string path = (dir / "MARQUILL.INI").string();
+    writeFile(path, c.before);
+    EXPECT_EQ(update(path, "global counter", "Counter1", c.fn), c.result);
+    EXPECT_EQ(readFile(path), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniUpdate, ::testing::ValuesIn(kUpdates), platform::testing::CaseName{});
+
+TEST(IniUpdateRefused, AFileThatCannotBeOpenedIsNotChanged)
+{
+    TempDir dir;
+    EXPECT_FALSE(update((dir / "no" / "such.ini").string(), "A", "k", plusOne));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+// Two processes and two threads each moving the same number: every value
+// is taken once, none is lost, which a read and a write under separate
+// locks would not give.
+TEST(IniUpdateConcurrency, EveryIncrementOfSeveralWritersCounts)
+{
+    TempDir dir;
+    const std::string path = (dir / "MARQUILL.INI").string();
+    writeFile(path, "[Global Counter]\r\nCounter1=0\r\n");
+    constexpr int kEach = 200;
+    const auto work = [&] {
+        for (int i = 0; i < kEach; ++i) EXPECT_TRUE(update(path, "Global Counter", "Counter1", plusOne));
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::thread other(work);
+        work();
+        other.join();
+        ::_exit(0);
+    }
+    std::thread other(work);
+    work();
+    other.join();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readInt(path, "Global Counter", "Counter1", -1), 4 * kEach);
 }
 
 }  // namespace

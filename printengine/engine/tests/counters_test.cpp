@@ -5,6 +5,7 @@
 
 #include "counters.h"
 #include "platform/ini.h"
+#include "platform/test_cases.h"
 
 #include <cstring>
 #include <functional>
@@ -165,6 +166,53 @@ TEST_F(FailingJob, CountersGoOnWithoutAGapOrARepeat)
     EXPECT_EQ(run(3, [](int) { return true; }), (std::vector<std::string>{"0003/0103", "0004/0104", "0005/0105"}));
     EXPECT_EQ(globalCounter("Counter1"), "6 1 1 9999");
     EXPECT_EQ(formatCounterInFile(0), 106);
+}
+
+// A label not sent gives its global number back, but only while the
+// settings file still holds the number after it: a number another program
+// took meanwhile is never handed out twice.
+struct GiveBackCase {
+    const char* name;
+    std::string meanwhile;  // Counter1 written by another program after the take, empty: none
+    std::string after;
+};
+WMS_CASE_PRINTS_NAME(GiveBackCase)
+
+class GlobalGiveBack : public FailingJob, public ::testing::WithParamInterface<GiveBackCase> {};
+
+TEST_P(GlobalGiveBack, OnlyTheNumberThisLabelTook)
+{
+    ini("[Global Counter]\r\nCounter1=7 1 1 99\r\n");
+    load({counter(0, 2)});
+    EXPECT_EQ(compose(0), "07");
+    EXPECT_EQ(globalCounter("Counter1"), "8 1 1 99");
+    if (!GetParam().meanwhile.empty())
+        platform::ini::writeString((dir / "MARQUILL.INI").string(), "Global Counter", "Counter1", GetParam().meanwhile);
+    RestoreCountersFnV();
+    EXPECT_EQ(globalCounter("Counter1"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, GlobalGiveBack,
+                         ::testing::Values(GiveBackCase{"untouched_goes_back", "", "7 1 1 99"},
+                                           GiveBackCase{"taken_by_another_stays", "9 1 1 99", "9 1 1 99"}),
+                         platform::testing::CaseName{});
+
+// Slots 2 and 3 are read again from the format file: what another program
+// printed of the format since it was loaded here counts.
+TEST_F(FailingJob, FormatCountersAreReadAgainFromTheFile)
+{
+    lt::Spec spec;
+    spec.counter1 = 101;
+    load({counter(2, 4)}, spec);
+    std::string bytes = platform::testing::readFile(formatPath());
+    lt::put32(bytes, 40, 150);
+    platform::testing::writeFile(formatPath(), bytes);
+    EXPECT_EQ(ReloadFormatCountersFnSW(), 0);
+    EXPECT_EQ(compose(0), "0150");
+    EXPECT_EQ(SaveFormatCountersFnSW(), 0);
+    EXPECT_EQ(formatCounterInFile(0), 151);
+    std::filesystem::remove(formatPath());
+    EXPECT_EQ(ReloadFormatCountersFnSW(), -1);
 }
 
 TEST_F(FailingJob, AFormatFileThatCannotBeWrittenIsReported)

@@ -9,20 +9,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 namespace printengine::testing {
 
-// Another process that took the lock through its ready check and holds it
-// until it is killed.
+// Another process that took the lock through its ready check (or took
+// what take takes) and holds it until it is killed.
 class Holder {
 public:
-    Holder()
+    Holder() : Holder([] { return CheckPrinterReady() == 1; }) {}
+    explicit Holder(const std::function<bool()>& take)
     {
         int ready[2];
         if (::pipe(ready) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
-            const char taken = CheckPrinterReady() == 1 ? 'y' : 'n';
+            const char taken = take() ? 'y' : 'n';
             if (::write(ready[1], &taken, 1) != 1) ::_exit(2);
             for (;;) ::pause();
         }

@@ -3,6 +3,7 @@
 #include "loaded_format_fixture.h"
 #include "repeat_fixture.h"
 
+#include "dbbridge/dbs.h"
 #include "format_load.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "platform/testing.h"
@@ -100,13 +101,17 @@ TEST_F(PrintDataTest, RecordsOfAFormatWithSlotsAreSpooledWithTheirMethod)
     EXPECT_FALSE(traced("B22"));
 }
 
-TEST_F(PrintDataTest, RecordsWithoutSlotsWaitForTheBatchFile)
+TEST_F(PrintDataTest, RecordsWithoutSlotsBecomeRowsOfTheBatchFile)
 {
     load({input(4)});
-    EXPECT_EQ(YvSetPrintData("A", 0), -1);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(showed(0, kMsgNotAvailable));
-    EXPECT_NE(boxes.shown()[0].text.find("YvSetPrintDataEX"), std::string::npos);
+    EXPECT_EQ(YvSetPrintData("A", -1), 0);
+    EXPECT_EQ(YvSetPrintData("B", 0), 0);
+    EXPECT_TRUE(traced("YvSetPrintDataEX--Data:(1 bytes)     MethodUW:65535"));
+    const auto reader = dbbridge::dbs::DbsReader::open(dir / "label.bt#", nullptr);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->header().rowCount, 2u);
+    EXPECT_EQ(reader->value(1, 0), "B");
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(PrintDataTest, SlotRecordsFillOneSlotEachAndMethodOneStartsAgain)

@@ -17,6 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,6 +85,15 @@ std::int32_t readInt(const std::string& path, std::string_view section, std::str
 std::int32_t leadingInt(std::string_view value);
 
 bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+// One key changed by a read-modify-write that holds the file's lock from
+// the read to the write, so that two processes moving the same number
+// never both start from the same value. fn gets the key's value (nothing
+// when the key is missing) and gives the new one, or nothing to leave the
+// file as it is. False when the file cannot be locked, read or written, or
+// the new value cannot stand on one line; the file is then unchanged.
+using Update = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
+bool update(const std::string& path, std::string_view section, std::string_view key, const Update& fn);
+
 bool deleteKey(const std::string& path, std::string_view section, std::string_view key);
 bool deleteSection(const std::string& path, std::string_view section);
 

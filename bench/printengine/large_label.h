@@ -1,0 +1,61 @@
+// The label of the printing benchmarks: 100 x 150 mm with ten fixed
+// texts, ten keyed-in texts, a keyed-in Code 128 and a keyed-in QR Code
+// (objects 10 to 21 are the inputs), printed to type 170.
+#pragma once
+
+#include "dispatch.h"
+#include "draw/symbols.h"
+#include "loaded_engine.h"
+#include "printengine/engine/tests/label_objects.h"
+#include "state.h"
+#include "surface.h"
+
+#include <string>
+
+namespace printengine::bench {
+
+inline constexpr std::int16_t kLabelWidth = 1000, kLabelLength = 1500;
+inline constexpr std::uint16_t kLabelDensity = 120;  // 12 dots per mm
+
+inline labelformat::testing::Spec largeLabel()
+{
+    using namespace printengine::testing;
+    lt::Spec s;
+    s.sheetWidth = kLabelWidth;
+    s.sheetHeight = kLabelLength;
+    s.printerType = kRasterType;
+    for (int i = 0; i < 10; ++i)
+        s.objects.push_back(textObject(kFixed, 50, 50 + 60 * i, 16, "Caption " + std::to_string(i)));
+    for (int i = 0; i < 10; ++i) s.objects.push_back(textObject(kKeyedIn, 500, 50 + 60 * i, 20, "FIELD"));
+    s.objects.push_back(barcodeObject(8, 50, 700, 20));
+    s.objects.push_back(symbolObject(20, 50, 1000, 120));
+    return s;
+}
+
+// The format loaded, printing to type 170 at the label density, with the
+// symbol maker for the QR Code.
+class RasterEngine {
+public:
+    explicit RasterEngine(const std::string& format, const std::string& settings = {}) : loaded_(format, settings)
+    {
+        EngineState& st = state();
+        st.printData.type = kRasterType;
+        st.printData.density = kLabelDensity;
+        st.printData.largestWidth = st.printData.largestLength = 0;
+        ok_ = loaded_.ok() && LoadQRMakerDLL() == 1;
+    }
+    ~RasterEngine()
+    {
+        FreeDrawSurfaceFnV();
+        UnLoadQRMakerDLL();
+    }
+    RasterEngine(const RasterEngine&) = delete;
+    RasterEngine& operator=(const RasterEngine&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    LoadedEngine loaded_;
+    bool ok_ = false;
+};
+
+}  // namespace printengine::bench

@@ -1,0 +1,259 @@
+// Printing the batch file: the format its header names is loaded, then
+// each row's values, quantity and units go into the objects and the job's
+// counts and the row's labels are printed, until the rows end, a stop, or
+// a failure.
+#include "batch.h"
+
+#include "common/yvlib.h"
+#include "composition.h"
+#include "counters.h"
+#include "dbbridge/dbs_file.h"
+#include "dispatch.h"
+#include "external_data.h"
+#include "format_load.h"
+#include "job_run.h"
+#include "later_steps.h"
+#include "print_data.h"
+#include "print_window.h"
+#include "sheets.h"
+#include "state.h"
+#include "value_pool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace printengine {
+namespace {
+
+namespace dbs = dbbridge::dbs;
+
+using labelformat::kLinkCount;
+constexpr std::uint32_t kBatchCondBits = 0x70000000u;
+constexpr std::uint16_t kOptionFlushAtEnd = 0x200;
+
+void showNamed(std::uint16_t number, const std::string& text)
+{
+    ErrorMessageBFnV(state().hParentWnd, number, YvText(text.c_str()));
+}
+
+// CondFlagDW's database-mode, key-column and unit-column bits as the
+// batch file's flags say.
+std::uint32_t condBitsOf(std::uint16_t listFlags)
+{
+    std::uint32_t bits = 0;
+    if (listFlags & dbs::kListDatabaseMode) bits |= kDatabaseModeBit;
+    if (listFlags & dbs::kListKeyColumns) bits |= 0x20000000u;
+    if (listFlags & dbs::kListUnitColumn) bits |= 0x10000000u;
+    return bits;
+}
+
+// A batch file prints the format it sits beside: the header's path is
+// taken only when the batch file is that format's.
+bool namesItsOwnFormat(const std::string& batchPath, const std::string& formatPath)
+{
+    std::error_code ec;
+    const auto a = std::filesystem::weakly_canonical(batchPath, ec);
+    if (ec) return false;
+    const auto b = std::filesystem::weakly_canonical(BatchPathOfFnS(formatPath), ec);
+    return !ec && a == b;
+}
+
+// The rows as they stand: a failed job goes on only over the same rows.
+std::uint64_t fingerprint(const dbs::DbsFile& file)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull ^ file.header().rowCount;
+    for (std::uint32_t i = 0; i < file.header().rowCount; ++i) {
+        const std::optional<std::string> row = file.row(i);
+        if (!row) break;
+        for (char c : *row) h = (h ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+// One row's values into their objects, its quantity and units into the
+// job's counts.
+struct RowCounts {
+    std::int32_t quantity = 1;
+    std::uint32_t units = 0;
+    bool blankQuantity = false;
+};
+
+// The records of the row's link keys: false when one is not found and the
+// row is skipped.
+bool loadLinks(const dbs::DbsFile& file, const std::string& row)
+{
+    for (std::uint16_t kind = kBatchLinkKey; kind < kBatchLinkKey + kLinkCount; ++kind) {
+        const auto& columns = file.columns();
+        const auto c = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.kind == kind; });
+        if (c == columns.end()) continue;
+        const std::string key = dbs::fieldText(row.data() + c->offset, c->width);
+        if (LoadLinkRecordFnSW(kind - kBatchLinkKey, key.c_str()) == -1) return false;
+    }
+    return true;
+}
+
+RowCounts applyRow(const dbs::DbsFile& file, const std::string& row)
+{
+    RowCounts counts;
+    const auto& columns = file.columns();
+    const auto& objects = state().batch.columnObjects;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const dbs::DbsColumn& c = columns[k];
+        const std::string field = dbs::fieldText(row.data() + c.offset, c.width);
+        switch (c.kind) {
+            case kBatchQuantity:
+                counts.blankQuantity = IsEmptyStrFnB(field.c_str(), static_cast<int>(field.size())) != 0;
+                counts.quantity = counts.blankQuantity ? 0 : static_cast<std::int32_t>(std::atol(field.c_str()));
+                break;
+            case kBatchUnits:
+                counts.units = static_cast<std::uint32_t>(std::strtoul(field.c_str(), nullptr, 10));
+                break;
+            case kBatchInput: {
+                const int object = k < objects.size() ? objects[k] : -1;
+                char* value = object >= 0 ? GetObjDataFnPCH(static_cast<std::size_t>(object)) : nullptr;
+                if (!value) break;
+                const std::uint16_t width = state().format.file.entries[static_cast<std::size_t>(object)].dataLength;
+                std::memset(value, 0, width + 1u);
+                std::memcpy(value, row.data() + c.offset, std::min<std::size_t>(c.width, width));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return counts;
+}
+
+// The quantity and units of a row, where the row leaves them to the
+// format's print-number and unit-number objects.
+void takeCounts(const RowCounts& counts)
+{
+    EngineState& s = state();
+    if (counts.quantity != 0) {
+        s.PrintNumSL = counts.quantity;
+    } else if (HasPrintNoFnB()) {
+        s.PrintNumSL = 0;
+        ComposePrintNoFnSW();
+    } else {
+        s.PrintNumSL = counts.blankQuantity ? 1 : 0;
+    }
+    if (counts.units != 0) {
+        s.UnitNumUL = counts.units;
+    } else {
+        s.UnitNumUL = 0;
+        ComposeUnitNoFnV();
+    }
+    if (s.UnitNumUL == 0) s.UnitNumUL = 1;
+}
+
+// The rows from where the last job left off; false when the job must end
+// without its closing steps.
+bool printRows(const dbs::DbsFile& file)
+{
+    EngineState& s = state();
+    BatchState& b = s.batch;
+    const std::uint64_t rows = fingerprint(file);
+    const bool resuming = b.resume && b.resumeRows == rows;
+    b.resume = false;
+    const std::uint32_t count = file.header().rowCount;
+    for (std::uint32_t i = resuming ? b.resumeRow : 0; i < count; ++i) {
+        const std::optional<std::string> row = file.row(i);
+        if (!row) return false;
+        if (!loadLinks(file, *row)) continue;
+        takeCounts(applyRow(file, *row));
+        if (resuming && i == b.resumeRow) s.PrintNumSL = b.resumeLeft;
+        if (s.PrintNumSL <= 0) continue;
+        s.BatchRecNoSL = static_cast<std::int32_t>(i);
+        const std::int32_t quantity = s.PrintNumSL;
+        s.PrintNumSL -= static_cast<std::int32_t>(MainPrintProcFnUL());
+        if (!GetStopReqFnBL() && s.PrintNumSL <= 0) continue;
+        // What of the row did not go out prints first next time.
+        const auto sent = static_cast<std::int32_t>(std::uint32_t{s.SetDoneUW} * s.UnitNumUL);
+        b.resume = true;
+        b.resumeRow = i;
+        b.resumeLeft = std::max(quantity - sent, 1);
+        b.resumeRows = rows;
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+int OpenBatchFileFnSW(const char* path, int mode)
+{
+    EngineState& s = state();
+    // Choosing a batch file in a dialog is the designer's; a job always
+    // names its own.
+    if (!path || !path[0]) return -1;
+    const std::string batchPath = path;
+    dbs::Fault fault = dbs::Fault::None;
+    const auto file = dbs::DbsFile::open(batchPath, dbs::OpenOptions{}, &fault);
+    const std::string formatPath = file ? dbs::fieldText(file->header().formatPath, dbs::kPathField) : "";
+    if (!file || formatPath.empty() || !(file->header().listFlags & dbs::kListOwnFile) ||
+        !namesItsOwnFormat(batchPath, formatPath)) {
+        showNamed(kMsgNotBatchFile, batchPath);
+        return -1;
+    }
+    const std::uint32_t oldFlags = s.CondFlagDW;
+    ResetJobFnV();
+    s.format.loadCount = 0;
+    s.CondFlagDW = (s.CondFlagDW & ~kBatchCondBits) | condBitsOf(file->header().listFlags);
+    if (LoadFmtDbsFnSW(formatPath.c_str(), mode) == -1) {
+        s.CondFlagDW = oldFlags;
+        return -1;
+    }
+    std::snprintf(s.szBthName, kPathSize, "%s", batchPath.c_str());
+    char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
+    std::snprintf(current, kPathSize, "%s", formatPath.c_str());
+    s.batch.loading = true;
+    const bool prepared = LoadExtDataFnSW(1) == 0;
+    s.batch.loading = false;
+    if (!prepared) {
+        // Without its external data the format cannot be composed: the job
+        // prints nothing.
+        ResetJobFnV();
+        return -1;
+    }
+    SelectMainPartFnV();
+    s.LinkRecNoSL = {-1, -1, -1};
+    return 0;
+}
+
+void PrintDirectBatchFnV(const char* path)
+{
+    EngineState& s = state();
+    BatchState& b = s.batch;
+    std::shared_ptr<dbs::DbsFile> file = b.held && b.held->path() == path ? b.held : nullptr;
+    if (!file) file = dbs::DbsFile::open(path, dbs::OpenOptions{});
+    if (file && file->refresh()) {
+        s.UnitNumUL = 1;
+        s.InsertModeBL = 0;
+        s.BatchRecNoSL = 0;
+        OpenPrintWindowFnV();
+        const bool ended = printRows(*file);
+        if (ended && (s.condition.option & kOptionFlushAtEnd)) FlushSheetFnSW();
+        ClosePrintWindowFnV();
+        SelectMainPartFnV();
+        s.BatchRecNoSL = -1;
+        if (s.PrintNumSL < 1) s.PrintNumSL = 1;
+    }
+    ClosePrintDeviceFnV(s.condition.type);
+}
+
+void ReleaseBatchFileFnV()
+{
+    BatchState& b = state().batch;
+    if (b.held) b.released = std::chrono::steady_clock::now();
+    b.held.reset();
+}
+
+void CopyFormatCountersFnV()
+{
+    ReloadFormatCountersFnSW();
+}
+
+}  // namespace printengine
