@@ -25,23 +25,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// An optional sign, digits, at most one decimal point, at least one digit.
-bool plainNumber(std::string_view s)
-{
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
-    bool digit = false, point = false;
-    for (char c : s) {
-        if (isDigit(c)) {
-            digit = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digit;
-}
-
 std::string_view withoutTrailingBlanks(std::string_view s)
 {
     // 0x20 is never the second byte of a CP932 pair, so cutting blanks from
@@ -68,7 +51,7 @@ BoundValue prepareValue(const YvSqlValue& v, int statement, int index)
     if (v.isNumber) {
         // A number field may stand right-aligned in its width.
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-        if (!plainNumber(text))
+        if (!platform::text::isPlainNumber(text))
             throw BridgeError("Value " + std::to_string(index + 1) + " of statement " + std::to_string(statement + 1) +
                               " is not a plain number!");
         const std::size_t point = text.find('.');

@@ -22,23 +22,6 @@ constexpr std::size_t kNameBuffer = 2 * dbs::kNameField + 4;  // a quoted name w
 constexpr std::size_t kTableBuffer = 2 * dbs::kTableNameMax + 8;
 constexpr int kFixedWidthRows = 1;
 
-// An optional sign, digits and at most one decimal point: what a numeric
-// column's key may be before anything is sent.
-bool plainNumber(std::string_view s)
-{
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
-    bool digit = false, point = false;
-    for (char c : s) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
 std::string_view withoutTrailingBlanks(std::string_view s)
 {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -117,7 +100,8 @@ bool keysCanBeSent(const DbsFile& file, const std::vector<LinkedKey>& keys)
         if (k.column >= file.columns().size()) return false;
         const std::string_view value = withoutTrailingBlanks(k.value);
         if (value.empty()) return false;
-        if ((file.columns()[k.column].flags & dbs::kColumnNumeric) && !plainNumber(value)) return false;
+        if ((file.columns()[k.column].flags & dbs::kColumnNumeric) && !platform::text::isPlainNumber(value))
+            return false;
     }
     return true;
 }

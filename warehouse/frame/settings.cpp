@@ -272,21 +272,11 @@ std::string keyOf(std::string_view section, std::string_view key)
 
 bool isNumeric(const std::string& s)
 {
-    // As the layouts' numeric test: an optional sign, digits, at most one point.
+    // The layouts' numeric test, blanks around allowed.
     std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
     if (b == std::string::npos) return false;
     std::string_view t(s.data() + b, e - b + 1);
-    if (t[0] == '+' || t[0] == '-') t.remove_prefix(1);
-    bool digit = false, point = false;
-    for (char c : t) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
+    return platform::text::isPlainNumber(t);
 }
 
 std::string numberedKey(const SettingSpec& s, int i)

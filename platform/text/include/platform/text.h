@@ -74,6 +74,22 @@ std::string fitBytes(std::string_view cp932, std::size_t width);
 // ASCII letters folded to upper case outside double-byte characters, so that
 // a second byte in 0x41-0x5A or 0x61-0x7A is left alone.
 std::string upperAscii(std::string_view cp932);
+// An optional sign, digits and at most one decimal point, at least one
+// digit: the numbers a numeric column or field takes as they are.
+constexpr bool isPlainNumber(std::string_view s)
+{
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    bool digit = false, point = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
 bool equalsNoCase(std::string_view a, std::string_view b);
 
 // JIS X 0208 row/cell code (two bytes 0x21-0x7E) to its Shift-JIS pair, and
