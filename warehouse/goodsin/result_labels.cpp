@@ -12,6 +12,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/text.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -149,10 +150,19 @@ std::string sortOf(const std::string& callOrder, const std::string& s, bool lots
     return " ORDER BY " + order + (lots ? "E.indexno, E.subindex" : "A.indexno, A.lotno");
 }
 
-// One field of a record, quoted by the one rule every print record follows.
+// One field of a record. A result label has no repeat slots, so the engine
+// reads its record into a batch row, where a quoted field ends at its first
+// lone quote and two quotes stand for one: a quote inside a value goes twice,
+// and the lot or name keeps it instead of the label being refused. The blank
+// before the closing quote follows the one rule of every print record,
+// asked of the value with a plain letter in each quote's place.
 std::string field(std::string_view text)
 {
-    return kit::QuotePrintField(text);
+    std::string value(text), plain(text);
+    kit::ReplaceText(value, "\"", "\"\"");
+    std::replace(plain.begin(), plain.end(), '"', 'x');
+    const bool blank = kit::QuotePrintField(plain).size() > plain.size() + 2;
+    return "\"" + value + (blank ? " \"" : "\"");
 }
 
 enum class Form { Plain, Quantity, WorkWord, Expiry, Whole };
