@@ -211,6 +211,9 @@ TEST_P(Labels, TheWarehousesCallOrderSortsTheLots)
 TEST_P(Labels, QuotesInsideAFieldKeepEveryLaterField)
 {
     if (!db_) return;
+    platform::testing::writeFile(frame::program().paths.settingsFile,
+                                 platform::text::cp932("[MEMOSET]\r\n1INPUTMEMO=備考\"１\r\n"));
+    frame::program().settings.load(frame::program().paths.settingsFile);
     finishedLine(1, {{"L\"1", 1, ""}, {"L\",2", 1, ""}, {"ロ\"ト", 1, ""}});
     const auto records = printed(1);
     ASSERT_EQ(records.size(), 3u);
@@ -218,7 +221,8 @@ TEST_P(Labels, QuotesInsideAFieldKeepEveryLaterField)
     for (const std::string& r : records) {
         const auto f = strictCsv(r);
         ASSERT_EQ(f.size(), 35u) << r;
-        EXPECT_EQ(f[33], "10") << r;  // the fields after the lot stay in place
+        EXPECT_EQ(f[1], "備考\"１") << r;  // a caption, in plain quotes
+        EXPECT_EQ(f[33], "10") << r;       // the fields after the lot stay in place
         lots.push_back(f[26]);
     }
     // an odd text that is not all single-byte keeps its blank
