@@ -12,6 +12,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/text.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -149,10 +150,32 @@ std::string sortOf(const std::string& callOrder, const std::string& s, bool lots
     return " ORDER BY " + order + (lots ? "E.indexno, E.subindex" : "A.indexno, A.lotno");
 }
 
-// One field of a record, quoted by the one rule every print record follows.
+// A result label has no repeat slots, so the engine reads its record into
+// a batch row, where a quoted field ends at its first lone quote and two
+// quotes stand for one: a quote inside a value goes twice, and the lot or
+// name keeps it instead of the label being refused.
+std::string quotesDoubled(std::string_view text)
+{
+    std::string value(text);
+    kit::ReplaceText(value, "\"", "\"\"");
+    return value;
+}
+
+// A caption, in plain quotes.
+std::string caption(std::string_view text)
+{
+    return "\"" + quotesDoubled(text) + "\"";
+}
+
+// One field of a record. The blank before the closing quote follows the one
+// rule of every print record, asked of the value with a plain letter in
+// each quote's place.
 std::string field(std::string_view text)
 {
-    return kit::QuotePrintField(text);
+    std::string plain(text);
+    std::replace(plain.begin(), plain.end(), '"', 'x');
+    const bool blank = kit::QuotePrintField(plain).size() > plain.size() + 2;
+    return "\"" + quotesDoubled(text) + (blank ? " \"" : "\"");
 }
 
 enum class Form { Plain, Quantity, WorkWord, Expiry, Whole };
@@ -285,7 +308,7 @@ bool Cls_Input::PrintFact(const std::string& Sour, const std::string& sFormat, L
         if (printer.YvSetFmtDbs(format, 0) == -1) return true;
         printer.YvSetFmtDbs(format, 0);
         std::string head = field(OrderNo);
-        for (int memo = 1; memo <= 4; ++memo) head += ",\"" + kit::NumberedMemoWord("INPUTMEMO", memo) + "\"";
+        for (int memo = 1; memo <= 4; ++memo) head += "," + caption(kit::NumberedMemoWord("INPUTMEMO", memo));
         const bool yq = editionYq();
         for (const std::string& row : rows) {
             const std::vector<std::string> c = columnsOf(row);

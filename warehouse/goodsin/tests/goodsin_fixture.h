@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace goodsin::testing {
@@ -96,6 +97,24 @@ protected:
         in.ProcFlag = "1";
         in.Status = "0";
         in.sub_index = 1;
+    }
+
+    // A planned line with its finished lots (lot number, quantity, expiry).
+    void finishedLine(std::int16_t line, std::vector<std::tuple<std::string, double, std::string>> lots,
+                      const std::string& status = "3")
+    {
+        fillLine(*in_, line, "", 10);
+        ASSERT_EQ(in_->AddNew(false), 1);
+        std::int16_t n = 0;
+        for (const auto& [lot, q, period] : lots) {
+            in_->LotNo = lot;
+            in_->RealNum = q;
+            in_->Period = period;
+            in_->sub_index = ++n;
+            ASSERT_EQ(in_->AddNew_B(false), 1);
+        }
+        in_->Status = status;  // confirmed with its result time
+        ASSERT_EQ(in_->Update(3), 1);
     }
 
     std::unique_ptr<Cls_Input> in_;

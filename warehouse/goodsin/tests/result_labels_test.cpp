@@ -45,9 +45,10 @@ struct RecordingPrinter : LabelPrinter {
     }
 };
 
-// A strict reader of one record as the engine reads it: quoted fields
-// joined by commas, a field ending only at a quote before a comma or the
-// end, every other quote kept; anything else is no record (empty result).
+// A strict reader of one record as the engine reads it into a batch row:
+// quoted fields joined by commas, a field ending at its first lone quote,
+// two quotes in a row standing for one, and only a comma or the end after
+// the closing quote; anything else is no record (empty result).
 std::vector<std::string> strictCsv(const std::string& record)
 {
     std::vector<std::string> fields;
@@ -57,13 +58,18 @@ std::vector<std::string> strictCsv(const std::string& record)
         std::string f;
         for (++i;; ++i) {
             if (i >= record.size()) return {};
-            if (record[i] == '"' && (i + 1 == record.size() || record[i + 1] == ',')) break;
+            if (record[i] == '"' && i + 1 < record.size() && record[i + 1] == '"') {
+                f += record[i++];
+                continue;
+            }
+            if (record[i] == '"') break;
             f += record[i];
         }
         fields.push_back(f);
         ++i;
         if (i == record.size()) break;
-        ++i;  // the comma
+        if (record[i] != ',') return {};
+        ++i;
         if (i == record.size()) return {};
     }
     return fields;
@@ -91,23 +97,6 @@ protected:
         db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '入荷')");
         format_ = (root_.rft() / "入庫実績.fmt").string();
         platform::testing::writeFile(format_, "fmt");
-    }
-    // A planned line with its finished lots (lot number, quantity, expiry).
-    void finishedLine(std::int16_t line, std::vector<std::tuple<std::string, double, std::string>> lots,
-                      const std::string& status = "3")
-    {
-        fillLine(*in_, line, "", 10);
-        ASSERT_EQ(in_->AddNew(false), 1);
-        std::int16_t n = 0;
-        for (const auto& [lot, q, period] : lots) {
-            in_->LotNo = lot;
-            in_->RealNum = q;
-            in_->Period = period;
-            in_->sub_index = ++n;
-            ASSERT_EQ(in_->AddNew_B(false), 1);
-        }
-        in_->Status = status;  // confirmed with its result time
-        ASSERT_EQ(in_->Update(3), 1);
     }
     std::vector<std::string> printed(std::int16_t line, const std::string& listed = {})
     {
@@ -222,14 +211,23 @@ TEST_P(Labels, TheWarehousesCallOrderSortsTheLots)
 TEST_P(Labels, QuotesInsideAFieldKeepEveryLaterField)
 {
     if (!db_) return;
-    finishedLine(1, {{"L\"1", 1, ""}, {"L\",2", 1, ""}});
+    platform::testing::writeFile(frame::program().paths.settingsFile,
+                                 platform::text::cp932("[MEMOSET]\r\n1INPUTMEMO=備考\"１\r\n"));
+    frame::program().settings.load(frame::program().paths.settingsFile);
+    finishedLine(1, {{"L\"1", 1, ""}, {"L\",2", 1, ""}, {"ロ\"ト", 1, ""}});
     const auto records = printed(1);
-    ASSERT_EQ(records.size(), 2u);
-    const auto first = strictCsv(records[0]), second = strictCsv(records[1]);
-    ASSERT_EQ(first.size(), 35u);
-    ASSERT_EQ(second.size(), 35u);
-    EXPECT_EQ(first[26], "L\"1");
-    EXPECT_EQ(second[26], "L”,2");  // a quote before a comma would end the field
+    ASSERT_EQ(records.size(), 3u);
+    std::vector<std::string> lots;
+    for (const std::string& r : records) {
+        const auto f = strictCsv(r);
+        ASSERT_EQ(f.size(), 35u) << r;
+        EXPECT_EQ(f[1], "備考\"１") << r;  // a caption, in plain quotes
+        EXPECT_EQ(f[33], "10") << r;       // the fields after the lot stay in place
+        lots.push_back(f[26]);
+    }
+    // an odd text that is not all single-byte keeps its blank
+    EXPECT_EQ(lots, (std::vector<std::string>{"L\"1", "L\",2", "ロ\"ト "}));
+    EXPECT_NE(records[0].find("\"L\"\"1\""), std::string::npos) << records[0];
 }
 
 TEST_P(Labels, TheRowsAreReadBeforeTheFirstLabel)

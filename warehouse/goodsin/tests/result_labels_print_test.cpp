@@ -1,0 +1,145 @@
+// The goods-in result labels through the real print engine: a label
+// format with an input object for every field of the record, the lot
+// number as a Code 128 and the part name as a QR Code, printed by
+// PrintFact to the test printer plug-in. Every label it was sent is read
+// back by zbarimg and by ZXingReader: one label per finished lot, in the
+// lots' order, each carrying its lot's number and part name as the engine
+// took them from the record.
+#include "goodsin_fixture.h"
+#include "real_engine.h"
+
+#include "draw/barcode/tests/support.h"
+#include "labelformat/tests/fmt_builder.h"
+#include "platform/text.h"
+#include "printengine/engine/tests/label_objects.h"
+#include "symbol_testing.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace goodsin {
+namespace {
+
+using namespace goodsin::testing;
+namespace fs = std::filesystem;
+namespace lt = labelformat::testing;
+namespace pt = printengine::testing;
+
+constexpr std::size_t kFields = 35;     // fields of the goods-in record
+constexpr std::size_t kNameField = 10;  // the part name, from 1
+constexpr std::size_t kLotField = 27;   // the lot number
+constexpr std::uint8_t kCode128 = 8;
+constexpr int kQrCode = 20;
+constexpr std::uint16_t kWidth = 24;
+
+// One input object per field, in the record's order, so that no field
+// falls to the batch row's quantity: the texts in a strip of their own on
+// the right, the two codes on the left.
+std::string resultLabelFormat()
+{
+    lt::Spec spec;
+    for (std::size_t f = 1; f <= kFields; ++f) {
+        if (f == kLotField)
+            spec.objects.push_back(pt::barcodeObject(kCode128, 40, 40, kWidth, 375));
+        else if (f == kNameField)
+            spec.objects.push_back(pt::symbolObject(kQrCode, 40, 260, kWidth));
+        else
+            spec.objects.push_back(
+                pt::textObject(pt::kKeyedIn, 700, 20 + 15 * static_cast<int>(f), kWidth, "F" + std::to_string(f)));
+    }
+    spec.sheetWidth = 1000;
+    spec.sheetHeight = 600;
+    spec.printerType = frame::testing::kTestPrinterType;
+    return lt::build(spec);
+}
+
+struct LabelCase {
+    std::string name;
+    std::string partName;
+    std::vector<std::string> lots;
+    friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const LabelCase kCases[] = {
+    {"PlainLine", "部品一", {"L0001"}},
+    {"SeveralLots", "ブヒン", {"L0001", "L0002", "L0003"}},
+    {"QuoteInTheLot", "ブヒン\"A", {"5\"X", "L\"2"}},
+};
+
+class ResultLabelPrint : public GoodsInTest<std::tuple<Dialect, LabelCase>> {
+protected:
+    void SetUp() override
+    {
+        GoodsInTest::SetUp();
+        if (!db_) return;
+        engine_.open(root_.exe(), root_.path() / "labels");
+        fs::create_directories(root_.rft());
+        format_ = (root_.rft() / "入庫実績.fmt").string();
+        platform::testing::writeFile(format_, resultLabelFormat());
+    }
+    void TearDown() override
+    {
+        engine_.close();
+        GoodsInTest::TearDown();
+    }
+    const LabelCase& theCase() const { return std::get<1>(GetParam()); }
+
+    // A symbol of the kind read from the label, by the reader's name for it.
+    static std::vector<std::string> read(const std::vector<cubemark::testing::Read>& found, const std::string& kind)
+    {
+        std::vector<std::string> texts;
+        for (const auto& r : found)
+            if (r.format == kind) texts.push_back(r.text);
+        return texts;
+    }
+    // What ZXingReader reads from a part of the label, through a PNG that
+    // ImageMagick makes of it: the Code 128 from the top, where it stands
+    // alone (on the whole label the reader trips over the two codes), the
+    // QR Code from the rest.
+    static std::vector<cubemark::testing::Read> zxing(const fs::path& label, const std::string& side,
+                                                      const std::string& height)
+    {
+        const std::string png = label.string() + "." + side + ".png";
+        const auto run = draw::barcode::testing::runTool(
+            "convert", {label.string(), "-gravity", side, "-crop", "100%x" + height + "+0+0", "+repage", png});
+        EXPECT_EQ(run.exitCode, 0) << label;
+        return cubemark::testing::zxing(png);
+    }
+
+    frame::testing::RealEngine engine_;
+    std::string format_;
+};
+
+TEST_P(ResultLabelPrint, EachFinishedLotsLabelReadsBackItsLotAndPartName)
+{
+    if (!db_) return;
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    const LabelCase& c = theCase();
+    db_->exec("INSERT INTO t_item (code, type, name, content, memo1, deleteflag) VALUES ('P1', 'A', '" + c.partName +
+              "', 12, '', '0')");
+    finishedLine(11, {{"OTHER", 1, ""}});
+    std::vector<std::tuple<std::string, double, std::string>> lots;
+    for (const std::string& lot : c.lots) lots.emplace_back(lot, 2, "");
+    finishedLine(12, lots);
+
+    in_->IIndex = 12;  // the trigger file of line 12
+    ASSERT_EQ(in_->GetPrintList(false, true, false), static_cast<std::int32_t>(c.lots.size()));
+    EXPECT_FALSE(in_->PrintFact(frame::program().paths.queryResultFile, format_, engineLabelPrinter()));
+    EXPECT_EQ(lt::boxNumbers(boxes_), std::vector<int>{}) << "no message, no refused record";
+
+    const std::vector<fs::path> sent = engine_.labels();
+    ASSERT_EQ(sent.size(), c.lots.size());
+    for (std::size_t l = 0; l < sent.size(); ++l) {
+        const auto byZbar = cubemark::testing::zbar(sent[l].string());
+        EXPECT_EQ(read(byZbar, "CODE-128"), std::vector<std::string>{c.lots[l]}) << sent[l];
+        EXPECT_EQ(read(byZbar, "QR-Code"), std::vector<std::string>{c.partName}) << sent[l];
+        EXPECT_EQ(read(zxing(sent[l], "North", "40%"), "Code128"), std::vector<std::string>{c.lots[l]}) << sent[l];
+        EXPECT_EQ(read(zxing(sent[l], "South", "60%"), "QRCode"), std::vector<std::string>{c.partName}) << sent[l];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, ResultLabelPrint, onBothDatabases(kCases), DialectCaseName());
+
+}  // namespace
+}  // namespace goodsin
