@@ -392,10 +392,7 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
         if (result == 0) e.StopReqBL = 1;
         e.RemainNumUW = static_cast<std::uint16_t>(count - std::min<std::int32_t>(count, result));
     } else {
-        // The spooler's types above 169 have no printer behind them.
-        char what[64];
-        std::snprintf(what, sizeof what, "printing through printer drivers (printer type %u)", unsigned(type));
-        notAvailable(what);
+        SpoolerTypeNotAvailableFnSW(type);
         e.StopReqBL = 1;
     }
     if (result == 0) RestoreCountersFnV();
