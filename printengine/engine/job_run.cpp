@@ -426,6 +426,7 @@ std::uint16_t PrintLabelSetFnUW()
         bprd_ShowRemainNum(static_cast<std::uint16_t>(all), false);
     }
     e.SetDoneUW = 0;
+    const std::uint32_t sheetsBefore = SheetsSentFnUL();
     if (oneByOne)
         sendLabelByLabel();
     else
@@ -433,7 +434,7 @@ std::uint16_t PrintLabelSetFnUW()
     // One history row for the run, unless each label wrote its own.
     if (!(oneByOne && condFlag(kHistoryEachLabel))) WriteSetHistoryFnV(e.SetDoneUW);
     if (e.FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
-    MoveSheetHistoryFnV();
+    MoveSheetHistoryFnV(SheetsSentFnUL() != sheetsBefore);
     e.FmtKindFlagDW &= ~kPrintPassBit;
     return e.SetDoneUW;
 }

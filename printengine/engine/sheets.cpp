@@ -28,6 +28,14 @@ EngineState& s()
     return state();
 }
 
+std::uint32_t sheetsSent = 0;
+
+int sheetSent()
+{
+    ++sheetsSent;
+    return 0;
+}
+
 // How a sheet goes out: drawn into the label bitmap and sent by the
 // printer type's dispatch, or drawn page by page through a printer driver.
 enum class SheetRoad { Bitmap, Driver, None };
@@ -181,7 +189,7 @@ int PrintSheetFnSW(std::uint16_t copies)
             e.RemainNumUW = static_cast<std::uint16_t>(sent < 1 ? copies : 0);
             if (sent < 1) return -1;
             PrtMessageLoopFnV();
-            return 0;
+            return sheetSent();
         }
         case SheetRoad::Bitmap:
             break;
@@ -194,7 +202,12 @@ int PrintSheetFnSW(std::uint16_t copies)
     else if (PrintWithRetryFnSW(copies, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1)
         return -1;
     PrtMessageLoopFnV();
-    return e.StopReqBL ? -1 : 0;
+    return e.StopReqBL ? -1 : sheetSent();
+}
+
+std::uint32_t SheetsSentFnUL()
+{
+    return sheetsSent;
 }
 
 namespace {
@@ -267,7 +280,10 @@ int FlushSheetFnSW()
     e.InsertModeBL = part;
     selectPartOfLabel();
     // The labels that left the sheet take their history rows along.
-    if (e.SheetCountUW == 0) MoveSheetHistoryFnV();
+    if (e.SheetCountUW == 0) {
+        sheetSent();
+        MoveSheetHistoryFnV(true);
+    }
     return sent;
 }
 
