@@ -232,6 +232,36 @@ bool turnedLine(std::uint16_t conditionType)
     return conditionType >= 130 && conditionType <= kLastSpoolerType && !(conditionType >= 160 && conditionType <= 162);
 }
 
+// On the turned lines the whole sheet turns: a label turned inside the page
+// lies as far on the other side of the sheet's origin as its place lies
+// on this side, so it is drawn twice its place further back. The margins
+// keep their sum, and with it the sheet's layout.
+class TurnedPlace {
+public:
+    TurnedPlace(int position, bool active) : h_(state().format.file.header), saved_(h_)
+    {
+        if (!active) return;
+        const LabelPlace p = labelPlaceOnSheet(h_, position);
+        h_.leftMargin = static_cast<std::int16_t>(h_.leftMargin - 2 * p.x);
+        h_.rightMargin = static_cast<std::int16_t>(h_.rightMargin + 2 * p.x);
+        h_.topMargin = static_cast<std::int16_t>(h_.topMargin - 2 * p.y);
+        h_.bottomMargin = static_cast<std::int16_t>(h_.bottomMargin + 2 * p.y);
+    }
+    ~TurnedPlace()
+    {
+        h_.leftMargin = saved_.leftMargin;
+        h_.rightMargin = saved_.rightMargin;
+        h_.topMargin = saved_.topMargin;
+        h_.bottomMargin = saved_.bottomMargin;
+    }
+    TurnedPlace(const TurnedPlace&) = delete;
+    TurnedPlace& operator=(const TurnedPlace&) = delete;
+
+private:
+    labelformat::FmtHeader& h_;
+    const labelformat::FmtHeader saved_;
+};
+
 // One page of the job: the composed label, or on a multi-up sheet every
 // waiting label read back from the job-record file and drawn at its
 // place, each turned for the line by itself. False when a waiting label
@@ -249,7 +279,9 @@ bool drawPage(gdi::HDC dc, std::uint16_t labels)
             SelectInsertPartFnSW();
         else
             SelectMainPartFnV();
-        const LabelTurn turn(e.condition.type, turnedLine(e.condition.type));
+        const bool turned = turnedLine(e.condition.type);
+        const LabelTurn turn(e.condition.type, turned);
+        const TurnedPlace place(j, turned);
         DrawOnPrinterDCFnSW(dc, j, 0);
     }
     return true;

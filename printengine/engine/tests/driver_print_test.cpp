@@ -344,7 +344,7 @@ protected:
         DriverTest::SetUp();
         jobRecordFile().create();
     }
-    void loadSheetFor(const std::string& printer)
+    void loadSheetFor(const std::string& printer, std::uint16_t type = 128)
     {
         lt::Spec spec;
         spec.objects = {boxObject(40, 30, 100, 50)};
@@ -356,7 +356,7 @@ protected:
         bytes.replace(888, printer.size(), printer);
         platform::testing::writeFile(dir / "sheet.fmt", bytes);
         ASSERT_EQ(YvSetFmtDbs((dir / "sheet.fmt").string().c_str(), 0), 0);
-        printTo(128);
+        printTo(type);
         ASSERT_EQ(state().SheetSizeUW, 4);
         ASSERT_EQ(InitPrintDeviceFnSW(state().printData), 0);
         boxesAtLoad = boxes.shown().size();
@@ -367,17 +367,22 @@ protected:
         return YvPrintLabel();
     }
     // Which quarters of a page hold their label's box, top left first
-    // ("1" holds it where it belongs, "0" is blank, "?" anything else).
-    static std::string quarters(const pdf_pages::Picture& page)
+    // ("1" holds it where it belongs, "0" is blank, "?" anything else);
+    // on a turned sheet the box lies half turned in its quarter.
+    static std::string quarters(const pdf_pages::Picture& page, bool turned = false)
     {
+        const int left = turned ? 60 : 40, top = turned ? 20 : 30;
+        // A box drawn from its far corner lays its outline a few dots wider.
+        const int near = turned ? 5 : 3;
         std::string out;
         for (int position = 0; position < 4; ++position) {
             const LabelPlace place = labelPlaceOnSheet(state().format.file.header, position);
             const auto ink = page.inkIn(place.x, place.y, place.x + kWidth / 2, place.y + kHeight / 2);
             const bool blank = ink.left < 0;
-            const bool placed = std::abs(ink.left - (place.x + 40)) <= 3 && std::abs(ink.top - (place.y + 30)) <= 3 &&
-                                std::abs(ink.right - (place.x + 140)) <= 3 &&
-                                std::abs(ink.bottom - (place.y + 80)) <= 3;
+            const bool placed = std::abs(ink.left - (place.x + left)) <= near &&
+                                std::abs(ink.top - (place.y + top)) <= near &&
+                                std::abs(ink.right - (place.x + left + 100)) <= near &&
+                                std::abs(ink.bottom - (place.y + top + 50)) <= near;
             out += blank ? '0' : placed ? '1' : '?';
         }
         return out;
@@ -476,6 +481,33 @@ TEST_P(DriverSheets, EachSheetIsOnePageOfTheSheetsPaperWithEveryLabelAtItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, DriverSheets, ::testing::ValuesIn(kDriverSheetCases), platform::testing::CaseName{});
+
+// A line of type 130 turns the whole sheet: each label half turned in the
+// opposite quarter, so a sheet of four equal labels shows each box half
+// turned in every quarter, and the format is as it was afterwards.
+TEST_F(DriverSheet, ATurnedLineTurnsTheWholeSheet)
+{
+    NEED_PROGRAMS("cupsd", "pdftoppm");
+    std::string why;
+    auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    loadSheetFor("", 130);
+    const std::string before = state().format.file.data;
+    const labelformat::FmtHeader header = state().format.file.header;
+    EXPECT_EQ(job(3), 0);
+    EXPECT_EQ(boxes.shown().size(), boxesAtLoad) << boxes.shown().back().text;
+    EXPECT_EQ(state().format.file.data, before);
+    EXPECT_EQ(state().format.file.header.leftMargin, header.leftMargin);
+    EXPECT_EQ(state().format.file.header.rightMargin, header.rightMargin);
+    fs::path queued;
+    for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
+        if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+    ASSERT_FALSE(queued.empty()) << "no document in the server's spool folder";
+    const auto pages = pdf_pages::render(queued, kDpi);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(quarters(pages[0], true), "1111");
+}
 
 // A sheet whose printer is gone fails its job and sends nothing; the
 // labels that waited still wait, and the feed sends them once the printer
