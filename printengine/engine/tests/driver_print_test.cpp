@@ -57,6 +57,24 @@ protected:
         EXPECT_TRUE(p) << why;
         return p;
     }
+    // A private CUPS server whose default queue is of the Marquill 200
+    // line, in use.
+    std::unique_ptr<st::CupsServer> startMarquillServer()
+    {
+        std::string why;
+        auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
+        EXPECT_TRUE(server) << why;
+        if (server) st::useServer(server->socket());
+        return server;
+    }
+    // The document the private server keeps in its spool folder.
+    fs::path queuedDocument() const
+    {
+        fs::path queued;
+        for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
+            if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+        return queued;
+    }
     // A 40 x 20 mm format naming its printer, selected, on printer type.
     void loadFor(const std::vector<lt::Object>& objects, const std::string& printer, std::uint16_t type = 128,
                  std::uint32_t formatFlags = 0)
@@ -306,10 +324,8 @@ INSTANTIATE_TEST_SUITE_P(Driver, Turns, ::testing::ValuesIn(kTurnCases), platfor
 TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
 {
     NEED_PROGRAMS("cupsd", "pdftoppm");
-    std::string why;
-    auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
-    ASSERT_TRUE(server) << why;
-    st::useServer(server->socket());
+    const auto server = startMarquillServer();
+    ASSERT_TRUE(server);
     loadFor({boxObject(50, 30, 200, 100)}, "", 130);
     const std::string before = state().format.file.data;
     EXPECT_EQ(YvPrintLabel(), 0) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
@@ -318,9 +334,7 @@ TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
 
     // The server keeps the document it queued: the box of 5 x 3 mm to
     // 25 x 13 mm lies half turned on the 40 x 20 mm label.
-    fs::path queued;
-    for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
-        if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+    const fs::path queued = queuedDocument();
     ASSERT_FALSE(queued.empty()) << "no document in the server's spool folder";
     const auto pages = pdf_pages::render(queued, kDpi);
     ASSERT_EQ(pages.size(), 1u);
@@ -488,10 +502,8 @@ INSTANTIATE_TEST_SUITE_P(Driver, DriverSheets, ::testing::ValuesIn(kDriverSheetC
 TEST_F(DriverSheet, ATurnedLineTurnsTheWholeSheet)
 {
     NEED_PROGRAMS("cupsd", "pdftoppm");
-    std::string why;
-    auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
-    ASSERT_TRUE(server) << why;
-    st::useServer(server->socket());
+    const auto server = startMarquillServer();
+    ASSERT_TRUE(server);
     loadSheetFor("", 130);
     const std::string before = state().format.file.data;
     const labelformat::FmtHeader header = state().format.file.header;
@@ -500,9 +512,7 @@ TEST_F(DriverSheet, ATurnedLineTurnsTheWholeSheet)
     EXPECT_EQ(state().format.file.data, before);
     EXPECT_EQ(state().format.file.header.leftMargin, header.leftMargin);
     EXPECT_EQ(state().format.file.header.rightMargin, header.rightMargin);
-    fs::path queued;
-    for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
-        if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+    const fs::path queued = queuedDocument();
     ASSERT_FALSE(queued.empty()) << "no document in the server's spool folder";
     const auto pages = pdf_pages::render(queued, kDpi);
     ASSERT_EQ(pages.size(), 1u);
