@@ -2,6 +2,8 @@
 
 #include "common/yvlib.h"
 #include "composition.h"
+#include "format_load.h"
+#include "job_record.h"
 #include "later_steps.h"
 #include "render.h"
 #include "settings.h"
@@ -213,53 +215,138 @@ void ShowPrintErrorFlagsFnV(void* owner, std::uint32_t flags, const std::string&
         if (flags & (1u << bit)) ErrorMessageBFnV(owner, static_cast<std::uint16_t>(kTextFirstFlag + bit), extra);
 }
 
+namespace {
+
+// The driver lines whose default printer must be theirs refuse another
+// one: the message it gave, 0 when the printer passes.
+std::uint16_t defaultPrinterRefused(std::uint16_t conditionType)
+{
+    if (conditionType < 130 || conditionType > kLastSpoolerType) return 0;
+    const auto queue = spool::defaultQueue();
+    return DefaultPrinterMismatchFnUW(conditionType, queue ? queue->info : "");
+}
+
+// These lines take the label the other way round.
+bool turnedLine(std::uint16_t conditionType)
+{
+    return conditionType >= 130 && conditionType <= kLastSpoolerType && !(conditionType >= 160 && conditionType <= 162);
+}
+
+// On the turned lines the whole sheet turns: a label turned inside the page
+// lies as far on the other side of the sheet's origin as its place lies
+// on this side, so it is drawn twice its place further back. The margins
+// keep their sum, and with it the sheet's layout.
+class TurnedPlace {
+public:
+    TurnedPlace(int position, bool active) : h_(state().format.file.header), saved_(h_)
+    {
+        if (!active) return;
+        const LabelPlace p = labelPlaceOnSheet(h_, position);
+        h_.leftMargin = static_cast<std::int16_t>(h_.leftMargin - 2 * p.x);
+        h_.rightMargin = static_cast<std::int16_t>(h_.rightMargin + 2 * p.x);
+        h_.topMargin = static_cast<std::int16_t>(h_.topMargin - 2 * p.y);
+        h_.bottomMargin = static_cast<std::int16_t>(h_.bottomMargin + 2 * p.y);
+    }
+    ~TurnedPlace()
+    {
+        h_.leftMargin = saved_.leftMargin;
+        h_.rightMargin = saved_.rightMargin;
+        h_.topMargin = saved_.topMargin;
+        h_.bottomMargin = saved_.bottomMargin;
+    }
+    TurnedPlace(const TurnedPlace&) = delete;
+    TurnedPlace& operator=(const TurnedPlace&) = delete;
+
+private:
+    labelformat::FmtHeader& h_;
+    const labelformat::FmtHeader saved_;
+};
+
+// One page of the job: the composed label, or on a multi-up sheet every
+// waiting label read back from the job-record file and drawn at its
+// place, each turned for the line by itself. False when a waiting label
+// could not be read back.
+bool drawPage(gdi::HDC dc, std::uint16_t labels)
+{
+    EngineState& e = state();
+    if (e.SheetSizeUW <= 1) {
+        DrawOnPrinterDCFnSW(dc, 0, 0);
+        return true;
+    }
+    for (std::uint16_t j = 0; j < labels; ++j) {
+        if (LoadJobRecordFnSW(j) == -1) return false;
+        if (e.InsertModeBL)
+            SelectInsertPartFnSW();
+        else
+            SelectMainPartFnV();
+        const bool turned = turnedLine(e.condition.type);
+        const LabelTurn turn(e.condition.type, turned);
+        const TurnedPlace place(j, turned);
+        DrawOnPrinterDCFnSW(dc, j, 0);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
 {
     EngineState& e = state();
     if (e.printData.type < kFirstSpoolerType) return 0;
-    // Sheets need the job-record file's labels, drawn by the sheet's own road.
-    if (e.SheetSizeUW > 1) return static_cast<std::int16_t>(notAvailable("multi-up sheets"));
-    if (ComposeLabelDataFnSW(firstLabel) == -1) return 0;
+    const bool sheet = e.SheetSizeUW > 1;
+    // A sheet's labels were composed as they joined it.
+    if (!sheet && ComposeLabelDataFnSW(firstLabel) == -1) return 0;
     const std::uint16_t conditionType = e.condition.type;
-    if (conditionType >= 130 && conditionType <= kLastSpoolerType) {
-        const auto queue = spool::defaultQueue();
-        if (const std::uint16_t message = DefaultPrinterMismatchFnUW(conditionType, queue ? queue->info : "")) {
-            ErrorMessageBFnV(e.hParentWnd, message, 0);
-            return -1;
-        }
+    if (const std::uint16_t message = defaultPrinterRefused(conditionType)) {
+        ErrorMessageBFnV(e.hParentWnd, message, 0);
+        return -1;
     }
-    // These lines take the label the other way round; the format is back
-    // as it was whatever way this returns.
-    const LabelTurn turn(conditionType, conditionType >= 130 && conditionType <= kLastSpoolerType &&
-                                            !(conditionType >= 160 && conditionType <= 162));
+    // The format is back as it was whatever way this returns.
+    const LabelTurn turn(conditionType, !sheet && turnedLine(conditionType));
     const auto& h = e.format.file.header;
     const PageSize size{h.sheetWidth, h.sheetHeight};
     bool printerCopies = false;
     std::string why;
-    const auto job = CreatePrinterDcFnH(&size, copies, &printerCopies, &why);
+    // Sheets go out as pages, one a copy.
+    const auto job = CreatePrinterDcFnH(&size, sheet ? 1 : copies, &printerCopies, &why);
     if (!job) {
         ErrorMessageBFnV(e.hParentWnd, kMsgNoPrinterContext, YvText(why.c_str()));
         return 0;
     }
     const int pages = printerCopies ? 1 : copies;
     const int perPage = printerCopies ? copies : 1;
+    const std::uint16_t labels = std::min(e.SheetCountUW, e.SheetSizeUW);
     std::uint32_t flags = 0;
-    for (int p = 0; p < pages && !flags; ++p) {
+    bool drawn = true;
+    for (int p = 0; p < pages && !flags && drawn; ++p) {
         if (!gdi::startPage(job->dc)) {
             flags |= kFlagStartPageFailed;
             break;
         }
-        DrawOnPrinterDCFnSW(job->dc, 0, 0);
-        if (!gdi::endPage(job->dc)) flags |= kFlagEndPageFailed;
+        drawn = drawPage(job->dc, labels);
+        if (drawn && !gdi::endPage(job->dc)) flags |= kFlagEndPageFailed;
     }
+    // A label that could not be read back stops the job without a flag.
+    if (!drawn) return 0;
     if (!flags && !gdi::endDoc(job->dc)) flags |= kFlagEndDocFailed;
     if (!flags && !job->send(&why)) flags |= kFlagEndDocFailed;
     if (flags) {
-        // The whole job was cancelled: no label of it counts as printed.
+        // The whole job was cancelled: no label of it counts as printed,
+        // and the sheet's labels still wait.
         ShowPrintErrorFlagsFnV(e.hParentWnd, flags, why);
         return 0;
     }
+    if (sheet)
+        e.SheetCountUW =
+            static_cast<std::uint16_t>(e.SheetCountUW > e.SheetSizeUW ? e.SheetCountUW - e.SheetSizeUW : 0);
     return labelsOf(pages * perPage);
+}
+
+std::int32_t SpoolerTypeNotAvailableFnSW(std::uint16_t type)
+{
+    char what[64];
+    std::snprintf(what, sizeof what, "printing through printer drivers (printer type %u)", unsigned(type));
+    return notAvailable(what);
 }
 
 std::uint32_t PrintDibPageFnUL(gdi::HBITMAP label, const gdi::Rect& rect, const char* document)

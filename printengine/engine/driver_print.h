@@ -56,9 +56,13 @@ struct PageSize {
 // reached; why says what failed.
 std::unique_ptr<PrinterJob> CreatePrinterDcFnH(const PageSize* size, std::uint16_t copies, bool* driverCopies,
                                                std::string* why = nullptr);
-// The labels printed; 0 or -1 when refused; minus the labels printed on a
-// failure (none: a job that fails is cancelled whole).
+// The labels printed, or on a multi-up sheet copies pages of the waiting
+// labels (those printed leave the sheet); 0 or -1 when refused; minus the
+// labels printed on a failure (none: a job that fails is cancelled whole).
 std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel);
+// The spooler's types above 169 have no printer behind them: message
+// 40990 naming the type, -1.
+std::int32_t SpoolerTypeNotAvailableFnSW(std::uint16_t type);
 // One page holding the bitmap's rectangle (printer dots), sent as a job:
 // the print error flags, 0 on success.
 std::uint32_t PrintDibPageFnUL(platform::gdi::HBITMAP label, const platform::gdi::Rect& rect, const char* document);

@@ -752,11 +752,17 @@ void WriteSetHistoryFnV(std::uint16_t quantity)
     WritePrintHistoryFnV(s.SheetSizeUW > 1 ? s.HstTmpNamePUB : s.HstNamePUB, quantity);
 }
 
-void MoveSheetHistoryFnV()
+void MoveSheetHistoryFnV(bool sheetSent)
 {
     const EngineState& s = state();
-    if (!historyOn() || s.SheetSizeUW <= 1) return;
-    AppendDbsRowsExFnSL(s.HstNamePUB, s.HstTmpNamePUB, s.SheetCountUW);
+    // No sheet went out: every row still belongs to a waiting label.
+    if (!historyOn() || s.SheetSizeUW <= 1 || !sheetSent) return;
+    // After a sheet went out the labels still waiting are this run's, and
+    // a row counts sets of CopyNumUW + 1 labels: a set's row waits until
+    // its last copy has left.
+    const unsigned copies = s.CopyNumUW + 1u;
+    const auto waitingSets = static_cast<std::uint16_t>((s.SheetCountUW + copies - 1) / copies);
+    AppendDbsRowsExFnSL(s.HstNamePUB, s.HstTmpNamePUB, waitingSets);
 }
 
 void ClearInputGroupFnV(int group)

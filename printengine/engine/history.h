@@ -54,9 +54,10 @@ void ClearInputGroupFnV(int group);
 
 // The job run's history: one row for quantity sets just printed (into the
 // temporary history while a multi-up sheet collects labels), and after a
-// run on a sheet the rows of the printed labels moved to the history.
+// run on a sheet that sent a sheet the rows of the printed labels moved to
+// the history; the rows of the labels still waiting stay.
 void WriteSetHistoryFnV(std::uint16_t quantity);
-void MoveSheetHistoryFnV();
+void MoveSheetHistoryFnV(bool sheetSent);
 
 // The date-and-time text of a history row: "2008- 3- 5  9:07:03".
 std::string historyDateText(const platform::LocalTime& t);

@@ -442,10 +442,7 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
         if (result == 0) e.StopReqBL = 1;
         e.RemainNumUW = static_cast<std::uint16_t>(count - std::min<std::int32_t>(count, result));
     } else {
-        // The spooler's types above 169 have no printer behind them.
-        char what[64];
-        std::snprintf(what, sizeof what, "printing through printer drivers (printer type %u)", unsigned(type));
-        notAvailable(what);
+        SpoolerTypeNotAvailableFnSW(type);
         e.StopReqBL = 1;
     }
     if (result == 0) RestoreCountersFnV();
@@ -479,6 +476,7 @@ std::uint16_t PrintLabelSetFnUW()
         bprd_ShowRemainNum(static_cast<std::uint16_t>(all), false);
     }
     e.SetDoneUW = 0;
+    const std::uint32_t sheetsBefore = SheetsSentFnUL();
     if (oneByOne)
         sendLabelByLabel();
     else
@@ -486,7 +484,7 @@ std::uint16_t PrintLabelSetFnUW()
     // One history row for the run, unless each label wrote its own.
     if (!(oneByOne && condFlag(kHistoryEachLabel))) WriteSetHistoryFnV(e.SetDoneUW);
     if (e.FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
-    MoveSheetHistoryFnV();
+    MoveSheetHistoryFnV(SheetsSentFnUL() != sheetsBefore);
     if (e.FmtKindFlagDW & kLinkSerials) SaveSerialNumbersFnV();
     e.FmtKindFlagDW &= ~kPrintPassBit;
     return e.SetDoneUW;

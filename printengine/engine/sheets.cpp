@@ -5,7 +5,9 @@
 #include "counters.h"
 #include "cut_frame.h"
 #include "dispatch.h"
+#include "driver_print.h"
 #include "format_load.h"
+#include "history.h"
 #include "job_record.h"
 #include "later_steps.h"
 #include "print_window.h"
@@ -26,9 +28,22 @@ EngineState& s()
     return state();
 }
 
-bool rasterRoad(std::uint16_t type)
+std::uint32_t sheetsSent = 0;
+
+int sheetSent()
 {
-    return type < 128 || type > 255 || type == kRasterType;
+    ++sheetsSent;
+    return 0;
+}
+
+// How a sheet goes out: drawn into the label bitmap and sent by the
+// printer type's dispatch, or drawn page by page through a printer driver.
+enum class SheetRoad { Bitmap, Driver, None };
+
+SheetRoad sheetRoad(std::uint16_t type)
+{
+    if (type < 128 || type > 255 || type == kRasterType) return SheetRoad::Bitmap;
+    return type <= kLastSpoolerType ? SheetRoad::Driver : SheetRoad::None;
 }
 
 // A sheet inside a run is not cut, unless each job ends its own sheet:
@@ -165,7 +180,20 @@ int PrintSheetFnSW(std::uint16_t copies)
 {
     EngineState& e = s();
     const std::uint16_t type = e.printData.type;
-    if (!rasterRoad(type)) return notAvailable("multi-up sheets through printer drivers");
+    switch (sheetRoad(type)) {
+        case SheetRoad::None:
+            return SpoolerTypeNotAvailableFnSW(type);
+        case SheetRoad::Driver: {
+            const std::int16_t sent = PrintByDriverFnSW(copies, 1);
+            // A failed job is cancelled whole: every sheet is still to go.
+            e.RemainNumUW = static_cast<std::uint16_t>(sent < 1 ? copies : 0);
+            if (sent < 1) return -1;
+            PrtMessageLoopFnV();
+            return sheetSent();
+        }
+        case SheetRoad::Bitmap:
+            break;
+    }
     e.SheetCountUW = 0;
     bool printed = false;
     if (DrawSheetLabelsFnSW(e.SheetSizeUW, type < 128 ? 1 : 0, &printed) == -1) return -1;
@@ -174,7 +202,12 @@ int PrintSheetFnSW(std::uint16_t copies)
     else if (PrintWithRetryFnSW(copies, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1)
         return -1;
     PrtMessageLoopFnV();
-    return e.StopReqBL ? -1 : 0;
+    return e.StopReqBL ? -1 : sheetSent();
+}
+
+std::uint32_t SheetsSentFnUL()
+{
+    return sheetsSent;
 }
 
 namespace {
@@ -220,15 +253,25 @@ int FlushSheetFnSW()
         return 0;
     }
     const std::uint16_t type = e.printData.type;
-    if (!rasterRoad(type)) return notAvailable("multi-up sheets through printer drivers");
+    const SheetRoad road = sheetRoad(type);
+    if (road == SheetRoad::None) return SpoolerTypeNotAvailableFnSW(type);
     // The current label and format come back after the buffered ones.
     const std::string format = e.FmtNamePUB;
     const std::uint32_t part = e.InsertModeBL;
     e.FmtKindFlagDW |= kPrintPassBit;
-    const labelformat::FmtHeader& h = e.format.file.header;
-    SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
     int sent = -1;
-    if (DrawSheetLabelsFnSW(e.SheetCountUW, type < 128 ? 1 : 0, nullptr) == 0) sent = sendPartialSheet();
+    if (road == SheetRoad::Driver) {
+        // A stop left by an earlier job does not cancel a feed asked for
+        // after it.
+        if (!e.PrintingBL) e.StopReqBL = 0;
+        // Drawn on the page as full sheets are, so that a partial sheet
+        // comes out like them (turned for the lines that turn).
+        sent = PrintByDriverFnSW(1, 1) < 1 ? -1 : 0;
+    } else {
+        const labelformat::FmtHeader& h = e.format.file.header;
+        SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
+        if (DrawSheetLabelsFnSW(e.SheetCountUW, type < 128 ? 1 : 0, nullptr) == 0) sent = sendPartialSheet();
+    }
     e.FmtKindFlagDW &= ~kPrintPassBit;
     if (strcasecmp(format.c_str(), e.FmtNamePUB) != 0) {
         std::snprintf(e.FmtNamePUB, sizeof e.FmtNamePUB, "%s", format.c_str());
@@ -236,6 +279,11 @@ int FlushSheetFnSW()
     }
     e.InsertModeBL = part;
     selectPartOfLabel();
+    // The labels that left the sheet take their history rows along.
+    if (e.SheetCountUW == 0) {
+        sheetSent();
+        MoveSheetHistoryFnV(true);
+    }
     return sent;
 }
 

@@ -22,5 +22,8 @@ int FlushSheetFnSW();
 // own part of the format); printed tells whether any of them shows
 // something. 0, or -1 when a label could not be read back.
 int DrawSheetLabelsFnSW(std::uint16_t count, int raster, bool* printed);
+// How many sheets went out since the library loaded: a run tells by it
+// whether its labels left the sheet.
+std::uint32_t SheetsSentFnUL();
 
 }  // namespace printengine

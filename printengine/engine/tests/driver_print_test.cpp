@@ -7,6 +7,7 @@
 #include "label_objects.h"
 
 #include "../driver_print.h"
+#include "../job_record.h"
 #include "../render.h"
 
 #include "platform/gdi/pdf.h"
@@ -55,6 +56,24 @@ protected:
         auto p = st::IppPrinter::start(dir / "printer", {"Label Printer", mostCopies}, &why);
         EXPECT_TRUE(p) << why;
         return p;
+    }
+    // A private CUPS server whose default queue is of the Marquill 200
+    // line, in use.
+    std::unique_ptr<st::CupsServer> startMarquillServer()
+    {
+        std::string why;
+        auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
+        EXPECT_TRUE(server) << why;
+        if (server) st::useServer(server->socket());
+        return server;
+    }
+    // The document the private server keeps in its spool folder.
+    fs::path queuedDocument() const
+    {
+        fs::path queued;
+        for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
+            if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+        return queued;
     }
     // A 40 x 20 mm format naming its printer, selected, on printer type.
     void loadFor(const std::vector<lt::Object>& objects, const std::string& printer, std::uint16_t type = 128,
@@ -305,10 +324,8 @@ INSTANTIATE_TEST_SUITE_P(Driver, Turns, ::testing::ValuesIn(kTurnCases), platfor
 TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
 {
     NEED_PROGRAMS("cupsd", "pdftoppm");
-    std::string why;
-    auto server = st::CupsServer::start(dir / "cups", {{"Dock", "Marquill 200 on dock 4"}}, &why);
-    ASSERT_TRUE(server) << why;
-    st::useServer(server->socket());
+    const auto server = startMarquillServer();
+    ASSERT_TRUE(server);
     loadFor({boxObject(50, 30, 200, 100)}, "", 130);
     const std::string before = state().format.file.data;
     EXPECT_EQ(YvPrintLabel(), 0) << (boxes.shown().empty() ? "" : boxes.shown()[0].text);
@@ -317,9 +334,7 @@ TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
 
     // The server keeps the document it queued: the box of 5 x 3 mm to
     // 25 x 13 mm lies half turned on the 40 x 20 mm label.
-    fs::path queued;
-    for (const auto& f : fs::directory_iterator(dir / "cups" / "spool"))
-        if (f.path().filename().string().rfind("d", 0) == 0) queued = f.path();
+    const fs::path queued = queuedDocument();
     ASSERT_FALSE(queued.empty()) << "no document in the server's spool folder";
     const auto pages = pdf_pages::render(queued, kDpi);
     ASSERT_EQ(pages.size(), 1u);
@@ -332,28 +347,72 @@ TEST_F(DriverTest, ATurnedLinePrintsOnItsDefaultQueueAndLeavesTheFormatAsItWas)
 
 // ---- a 2 x 2 sheet -------------------------------------------------------------------
 
-// Multi-up sheets reach this road through the job-record file, which is
-// not part of this engine yet: the sheet page is drawn here as the road
-// draws it, four times the composed label at the sheet's positions.
-TEST_F(DriverTest, FourLabelsOfATwoByTwoSheetLandOnOnePageAtTheirPlaces)
+// ---- 2 x 2 sheets through the job road -----------------------------------------
+
+// A 40 x 20 mm sheet of 2 x 2 labels, each a box inside its quarter and
+// clear of the printer's unprintable margins.
+class DriverSheet : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        jobRecordFile().create();
+    }
+    void loadSheetFor(const std::string& printer, std::uint16_t type = 128)
+    {
+        lt::Spec spec;
+        spec.objects = {boxObject(40, 30, 100, 50)};
+        spec.sheetWidth = kWidth;
+        spec.sheetHeight = kHeight;
+        spec.rows = spec.columns = 2;
+        std::string bytes = lt::build(spec);
+        lt::put16(bytes, 86, 0xFFFF);
+        bytes.replace(888, printer.size(), printer);
+        platform::testing::writeFile(dir / "sheet.fmt", bytes);
+        ASSERT_EQ(YvSetFmtDbs((dir / "sheet.fmt").string().c_str(), 0), 0);
+        printTo(type);
+        ASSERT_EQ(state().SheetSizeUW, 4);
+        ASSERT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+        boxesAtLoad = boxes.shown().size();
+    }
+    int job(std::uint16_t extraCopies)
+    {
+        state().CopyNumUW = extraCopies;
+        return YvPrintLabel();
+    }
+    // Which quarters of a page hold their label's box, top left first
+    // ("1" holds it where it belongs, "0" is blank, "?" anything else);
+    // on a turned sheet the box lies half turned in its quarter.
+    static std::string quarters(const pdf_pages::Picture& page, bool turned = false)
+    {
+        const int left = turned ? 60 : 40, top = turned ? 20 : 30;
+        // A box drawn from its far corner lays its outline a few dots wider.
+        const int near = turned ? 5 : 3;
+        std::string out;
+        for (int position = 0; position < 4; ++position) {
+            const LabelPlace place = labelPlaceOnSheet(state().format.file.header, position);
+            const auto ink = page.inkIn(place.x, place.y, place.x + kWidth / 2, place.y + kHeight / 2);
+            const bool blank = ink.left < 0;
+            const bool placed = std::abs(ink.left - (place.x + left)) <= near &&
+                                std::abs(ink.top - (place.y + top)) <= near &&
+                                std::abs(ink.right - (place.x + left + 100)) <= near &&
+                                std::abs(ink.bottom - (place.y + top + 50)) <= near;
+            out += blank ? '0' : placed ? '1' : '?';
+        }
+        return out;
+    }
+    std::size_t boxesAtLoad = 0;
+};
+
+// The road's drawing by itself: four times the composed label at the
+// sheet's positions on one page.
+TEST_F(DriverSheet, FourLabelsOfATwoByTwoSheetLandOnOnePageAtTheirPlaces)
 {
     NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo", "pdftoppm");
     auto printer = startPrinter();
     ASSERT_TRUE(printer);
-    lt::Spec spec;
-    // Inside each quarter and clear of the printer's unprintable margins.
-    spec.objects = {boxObject(40, 30, 100, 50)};
-    spec.sheetWidth = kWidth;
-    spec.sheetHeight = kHeight;
-    spec.rows = spec.columns = 2;
-    std::string bytes = lt::build(spec);
-    lt::put16(bytes, 86, 0xFFFF);
-    bytes.replace(888, printer->uri().size(), printer->uri());
-    platform::testing::writeFile(dir / "sheet.fmt", bytes);
-    ASSERT_EQ(YvSetFmtDbs((dir / "sheet.fmt").string().c_str(), 0), 0);
-    printTo(128);
+    loadSheetFor(printer->uri());
     ASSERT_EQ(ComposeLabelDataFnSW(1), 0);
-    state().SheetSizeUW = 4;
     const PageSize size{kWidth, kHeight};
     bool printerCopies = false;
     std::string why;
@@ -364,7 +423,6 @@ TEST_F(DriverTest, FourLabelsOfATwoByTwoSheetLandOnOnePageAtTheirPlaces)
     ASSERT_TRUE(platform::gdi::endPage(job->dc));
     ASSERT_TRUE(platform::gdi::endDoc(job->dc));
     ASSERT_TRUE(job->send(&why)) << why;
-    state().SheetSizeUW = 1;
 
     const auto kept = printer->documents();
     ASSERT_EQ(kept.size(), 1u);
@@ -383,6 +441,116 @@ TEST_F(DriverTest, FourLabelsOfATwoByTwoSheetLandOnOnePageAtTheirPlaces)
         EXPECT_NEAR(ink.right, left + 140, 3) << "position " << position;
         EXPECT_NEAR(ink.bottom, top + 80, 3) << "position " << position;
     }
+}
+
+struct DriverSheetCase {
+    const char* name;
+    std::vector<std::uint16_t> jobs;  // CopyNumUW of each job
+    bool feed;                        // YvFeedLabel after the jobs
+    // Each document the printer got: its pages' quarters.
+    std::vector<std::vector<std::string>> documents;
+    std::uint16_t waiting;  // labels buffered at the end
+};
+WMS_CASE_PRINTS_NAME(DriverSheetCase)
+
+const DriverSheetCase kDriverSheetCases[] = {
+    {"four_copies_fill_one_page", {3}, false, {{"1111"}}, 0},
+    {"one_label_waits_and_nothing_is_sent", {0}, false, {}, 1},
+    {"ten_copies_two_pages_and_two_waiting", {9}, false, {{"1111", "1111"}}, 2},
+    {"ten_copies_then_the_feed_sends_the_half_sheet", {9}, true, {{"1111", "1111"}, {"1100"}}, 0},
+    {"three_jobs_then_the_feed", {0, 0, 0}, true, {{"1110"}}, 0},
+    {"waiting_labels_completed_then_two_whole_pages", {1, 9}, false, {{"1111"}, {"1111", "1111"}}, 0},
+};
+
+class DriverSheets : public DriverSheet, public ::testing::WithParamInterface<DriverSheetCase> {};
+
+TEST_P(DriverSheets, EachSheetIsOnePageOfTheSheetsPaperWithEveryLabelAtItsPlace)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo", "pdftoppm");
+    const DriverSheetCase& c = GetParam();
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    loadSheetFor(printer->uri());
+    for (std::size_t i = 0; i < c.jobs.size(); ++i) ASSERT_EQ(job(c.jobs[i]), 0) << i;
+    if (c.feed) YvFeedLabel();
+    EXPECT_EQ(boxes.shown().size(), boxesAtLoad) << boxes.shown().back().text;
+    EXPECT_EQ(state().SheetCountUW, c.waiting);
+
+    const auto kept = printer->documents();
+    ASSERT_EQ(kept.size(), c.documents.size());
+    // The sheets are pages: the printer is never asked for copies of one.
+    for (const auto& seen : printer->jobs({"copies"})) EXPECT_EQ(seen.attributes.at("copies"), "1");
+    for (std::size_t d = 0; d < kept.size(); ++d) {
+        const auto info = pdf_pages::info(kept[d]);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->pages, int(c.documents[d].size())) << "document " << d;
+        // The sheet plus the printer's margins on both sides: 46 x 24 mm.
+        constexpr double kHalfPointMm = 25.4 / 72 / 2 + 1e-6;
+        EXPECT_NEAR(pdf_pages::mmOf(info->widthPt), 46, kHalfPointMm);
+        EXPECT_NEAR(pdf_pages::mmOf(info->heightPt), 24, kHalfPointMm);
+        std::vector<std::string> seen;
+        for (const auto& page : pdf_pages::render(kept[d], kDpi)) seen.push_back(quarters(page));
+        EXPECT_EQ(seen, c.documents[d]) << "document " << d;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Driver, DriverSheets, ::testing::ValuesIn(kDriverSheetCases), platform::testing::CaseName{});
+
+// A line of type 130 turns the whole sheet: each label half turned in the
+// opposite quarter, so a sheet of four equal labels shows each box half
+// turned in every quarter, and the format is as it was afterwards.
+TEST_F(DriverSheet, ATurnedLineTurnsTheWholeSheet)
+{
+    NEED_PROGRAMS("cupsd", "pdftoppm");
+    const auto server = startMarquillServer();
+    ASSERT_TRUE(server);
+    loadSheetFor("", 130);
+    const std::string before = state().format.file.data;
+    const labelformat::FmtHeader header = state().format.file.header;
+    EXPECT_EQ(job(3), 0);
+    EXPECT_EQ(boxes.shown().size(), boxesAtLoad) << boxes.shown().back().text;
+    EXPECT_EQ(state().format.file.data, before);
+    EXPECT_EQ(state().format.file.header.leftMargin, header.leftMargin);
+    EXPECT_EQ(state().format.file.header.rightMargin, header.rightMargin);
+    const fs::path queued = queuedDocument();
+    ASSERT_FALSE(queued.empty()) << "no document in the server's spool folder";
+    const auto pages = pdf_pages::render(queued, kDpi);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(quarters(pages[0], true), "1111");
+}
+
+// A sheet whose printer is gone fails its job and sends nothing; the
+// labels that waited still wait, and the feed sends them once the printer
+// is back (the failed job's stop does not cancel it).
+TEST_F(DriverSheet, ASheetThatCannotGoOutKeepsItsLabelsWaiting)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo", "pdftoppm");
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    loadSheetFor(printer->uri());
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(job(0), 0) << i;
+    printer->kill();
+    boxes.then(platform::ui::Button::Ok);
+    EXPECT_EQ(job(0), -1);
+    ASSERT_GT(boxes.shown().size(), boxesAtLoad);
+    EXPECT_TRUE(showed(boxesAtLoad, kMsgNoPrinterContext)) << boxes.shown().back().text;
+    EXPECT_EQ(state().SheetCountUW, 3) << "the three labels that waited";
+    EXPECT_TRUE(printer->documents().empty());
+
+    auto again = startPrinter();
+    ASSERT_TRUE(again);
+    auto& h = state().format.file.header;
+    std::memset(h.printerName, 0, sizeof h.printerName);
+    std::memcpy(h.printerName, again->uri().data(), std::min(again->uri().size(), sizeof h.printerName));
+    const std::size_t shownBefore = boxes.shown().size();
+    YvFeedLabel();
+    EXPECT_EQ(boxes.shown().size(), shownBefore) << boxes.shown().back().text;
+    EXPECT_EQ(state().SheetCountUW, 0);
+    const auto kept = again->documents();
+    ASSERT_EQ(kept.size(), 1u);
+    const auto pages = pdf_pages::render(kept[0], kDpi);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(quarters(pages[0]), "1110");
 }
 
 }  // namespace

@@ -293,21 +293,9 @@ TEST_F(JobTest, WithoutAFolderTheTestPrinterKeepsNoLabel)
 
 // ---- Print history ----------------------------------------------------------------
 
-// A history object recording object 1 under the column name CODE.
-lt::Object historyOf1()
-{
-    lt::Object o;
-    o.kindSource = lt::ks(14, 0x40);
-    o.dataLength = 4;
-    o.record = std::string(40, '\0');
-    lt::put16(o.record, 0, 1);
-    lt::putText(o.record, 2, "CODE");
-    return o;
-}
-
 TEST_F(JobTest, ASelectedFormatWithHistoryWritesOneRowPerRun)
 {
-    load({input(4), historyOf1()});
+    load({input(4), historyObject(1, "CODE", 4)});
     state().CondFlagDW |= kHistoryOnBit;
     const std::string hst = (dir / "label.hst").string();
     ASSERT_EQ(std::string(state().HstNamePUB), hst);

@@ -139,4 +139,17 @@ inline void turnQuarter(lt::Object& o, int edge)
     }
 }
 
+// A history object recording object `recorded` (from 1) under the
+// column name, its value length long.
+inline lt::Object historyObject(std::uint16_t recorded, const std::string& name, std::uint16_t length)
+{
+    lt::Object o;
+    o.kindSource = lt::ks(14, 0x40);
+    o.dataLength = length;
+    o.record = std::string(40, '\0');
+    lt::put16(o.record, 0, recorded);
+    lt::putText(o.record, 2, name);
+    return o;
+}
+
 }  // namespace printengine::testing

@@ -7,11 +7,14 @@
 // output of type 170.
 #include "../sheets.h"
 #include "../dispatch.h"
+#include "../history.h"
 #include "../job_record.h"
 #include "job_fixture.h"
 #include "label_objects.h"
 #include "symbol_testing.h"
 
+#include "dbbridge/dbs_file.h"
+#include "platform/clock.h"
 #include "platform/test_cases.h"
 
 #include <cstdlib>
@@ -355,6 +358,137 @@ TEST_F(SheetTest, TwoFormatsOfOneLayoutShareASheet)
         EXPECT_EQ(read[0].text, expected[std::size_t(q)]) << "quarter " << q;
     }
 }
+
+// ---- history rows of the labels on a sheet -----------------------------------------
+
+struct HistoryJob {
+    const char* value;
+    std::uint16_t extraCopies;
+};
+
+struct SheetHistoryCase {
+    std::string name;
+    std::uint16_t type;
+    std::vector<HistoryJob> jobs;
+    bool lastFails;  // the last job's sheet is refused by the printer
+    bool feed;       // YvFeedLabel after the jobs
+    // The rows as "code quantity": in the history, and still waiting in
+    // the temporary history.
+    std::vector<std::string> history, waiting;
+};
+WMS_CASE_PRINTS_NAME(SheetHistoryCase)
+
+const std::vector<HistoryJob> kFiveLabels = {{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}};
+
+const SheetHistoryCase kSheetHistoryCases[] = {
+    {"plug_in_three_labels_wait_with_their_rows",
+     259,
+     {{"A", 0}, {"B", 0}, {"C", 0}},
+     false,
+     false,
+     {},
+     {"A 1", "B 1", "C 1"}},
+    {"plug_in_the_fourth_sends_the_sheet_and_its_rows",
+     259,
+     {{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}},
+     false,
+     false,
+     {"A 1", "B 1", "C 1", "D 1"},
+     {}},
+    {"plug_in_the_fifth_waits_with_its_row", 259, kFiveLabels, false, false, {"A 1", "B 1", "C 1", "D 1"}, {"E 1"}},
+    {"plug_in_the_feed_sends_the_waiting_rows", 259, {{"A", 0}, {"B", 0}}, false, true, {"A 1", "B 1"}, {}},
+    {"plug_in_a_set_waits_until_its_last_copy_left", 259, {{"A", 2}, {"B", 2}}, false, false, {"A 1"}, {"B 1"}},
+    {"plug_in_a_failed_sheet_keeps_its_rows_waiting",
+     259,
+     {{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}},
+     true,
+     false,
+     {},
+     {"A 1", "B 1", "C 1"}},
+    {"plug_in_the_feed_after_a_failed_sheet",
+     259,
+     {{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}},
+     true,
+     true,
+     {"A 1", "B 1", "C 1"},
+     {}},
+    {"raster_the_fifth_waits_with_its_row",
+     kRasterType,
+     kFiveLabels,
+     false,
+     false,
+     {"A 1", "B 1", "C 1", "D 1"},
+     {"E 1"}},
+    {"raster_the_feed_sends_the_waiting_rows",
+     kRasterType,
+     {{"A", 0}, {"B", 0}, {"C", 0}},
+     false,
+     true,
+     {"A 1", "B 1", "C 1"},
+     {}},
+    {"raster_a_set_waits_until_its_last_copy_left",
+     kRasterType,
+     {{"A", 0}, {"B", 0}, {"C", 3}},
+     false,
+     false,
+     {"A 1", "B 1"},
+     {"C 1"}},
+};
+
+class SheetHistory : public SheetTest, public ::testing::WithParamInterface<SheetHistoryCase> {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        setHistoryClock(&clock);
+    }
+    void TearDown() override
+    {
+        setHistoryClock(nullptr);
+        SheetTest::TearDown();
+    }
+    static std::vector<std::string> rows(const char* path)
+    {
+        std::vector<std::string> out;
+        const auto f = dbbridge::dbs::DbsFile::open(path, {});
+        for (std::uint32_t r = 0; f && r < f->header().rowCount; ++r) {
+            char code[16] = {}, quantity[16] = {};
+            f->readField(r, 0, code, sizeof code - 1);
+            f->readField(r, 1, quantity, sizeof quantity - 1);
+            out.push_back(std::string(code) + " " + quantity);
+        }
+        return out;
+    }
+    platform::FixedClock clock;
+};
+
+TEST_P(SheetHistory, RowsWaitWithTheirLabelsAndLeaveWithTheirSheet)
+{
+    const SheetHistoryCase& c = GetParam();
+    writeSheet("history.fmt", c.type, 0, 100, {barcodeObject(8, 50, 100, 12), historyObject(1, "CODE", 12)});
+    ASSERT_EQ(YvSetFmtDbs((dir / "history.fmt").string().c_str(), 0), 0);
+    printTo(c.type);
+    state().printData.largestWidth = state().printData.largestLength = 0;
+    state().CondFlagDW |= kHistoryOnBit;
+    ASSERT_NE(state().HstTmpNamePUB[0], '\0') << "a sheet's rows wait in a temporary history";
+    boxesAtLoad = boxes.shown().size();
+    rasterTo(dir / "sheet.del");
+    for (std::size_t i = 0; i < c.jobs.size(); ++i) {
+        const bool fails = c.lastFails && i + 1 == c.jobs.size();
+        if (fails) {
+            script("1 send 60401\n");
+            boxes.then(platform::ui::Button::Cancel);
+        }
+        EXPECT_EQ(job(c.jobs[i].value, c.jobs[i].extraCopies), fails ? -1 : 0) << i;
+        script("");
+    }
+    if (c.feed) YvFeedLabel();
+    state().DelImgReq = {};
+    EXPECT_EQ(rows(state().HstNamePUB), c.history);
+    EXPECT_EQ(rows(state().HstTmpNamePUB), c.waiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetHistory, ::testing::ValuesIn(kSheetHistoryCases), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace printengine::testing
