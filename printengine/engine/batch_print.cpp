@@ -16,6 +16,7 @@
 #include "format_load.h"
 #include "job_run.h"
 #include "later_steps.h"
+#include "platform/text.h"
 #include "print_data.h"
 #include "print_window.h"
 #include "sheets.h"
@@ -187,23 +188,24 @@ bool sizeChangeAllowed(const Layout& before)
 }
 
 // The format a record of a database batch prints with: the one its
-// format-name column names, else the database's own. Empty when a named
-// path lies where data may not come from (after the message).
+// format-name column names, else the database's own. Empty after the
+// message when there is none, or the named path lies where data may not
+// come from; a path from a row is loaded as the check found it.
 std::string rowFormat(const dbs::DbsFile& file, const std::string& row)
 {
+    EngineState& s = state();
     const std::uint16_t n = file.header().formatColumn;
     const dbs::DbsColumn* c = n >= 1 && n <= file.columns().size() ? &file.columns()[n - 1u] : nullptr;
     const std::string named = c ? dbs::fieldText(row.data() + c->offset, c->width) : "";
     if (IsEmptyStrFnB(named.c_str(), static_cast<int>(named.size()))) {
         char own[kPathSize] = {};
-        GetDbsFmtNameFnV(own, state().DbsNamePUB);
+        GetDbsFmtNameFnV(own, s.DbsNamePUB);
+        if (!own[0]) showNamed(kMsgDbsNamesNoFormat, s.DbsNamePUB);
         return own;
     }
-    if (!dataPath(named)) {
-        showNamed(kMsgBadPath, named);
-        return {};
-    }
-    return named;
+    const std::optional<std::filesystem::path> found = dataPath(named);
+    if (!found) showNamed(kMsgBadPath, named);
+    return found ? platform::text::cp932(found->string()) : std::string();
 }
 
 // A database batch without key columns: the record's format loaded over

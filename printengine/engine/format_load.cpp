@@ -256,7 +256,9 @@ int LoadFmtDbsFnSW(const char* path, int printerType)
     if (!format[0]) return refuse(kMsgDbsNamesNoFormat, path);
     // Paths the records name are looked for beside the database as well.
     std::snprintf(s.DbsNamePUB, kPathSize, "%s", path);
-    return LoadDbsFormatFnSW(format, path, printerType);
+    if (LoadDbsFormatFnSW(format, path, printerType) == 0) return 0;
+    s.DbsNamePUB[0] = '\0';
+    return -1;
 }
 
 int SelectFmtDbsFnSW(const char* path, int printerType)

@@ -131,6 +131,7 @@ TEST_P(DatabaseSelect, LoadsTheFormatWithTheDatabaseAsItsFirstLink)
         EXPECT_STREQ(GetFmtDbsNameFnPCH(), path("items.dbs").c_str());
     } else {
         EXPECT_FALSE(laterSteps().format->loaded());
+        EXPECT_STREQ(GetFmtDbsNameFnPCH(), "") << "a refused database is not the current file";
     }
 }
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Database, DatabaseSelect, ::testing::ValuesIn(kSelects)
 
 struct RecordCase {
     const char* name;
-    std::vector<std::string> formats;  // per record: a file of the test folder, "" none, or a path as given
+    std::vector<std::string> formats;  // per record: a file of the test folder, "" none, "=path" as given
     std::vector<Button> answers;
     std::vector<int> speeds;  // of the labels sent
     std::vector<int> shown;
@@ -157,7 +158,8 @@ const RecordCase kRecords[] = {
      {30, 70},
      {kMsgAskSizeChange}},
     {"a_size_change_answered_no_ends_the_job", {"a.fmt", "c.fmt", "a.fmt"}, {Button::No}, {30}, {kMsgAskSizeChange}},
-    {"a_format_path_with_a_parent_part_ends_the_job", {"b.fmt", "../b.fmt", "a.fmt"}, {}, {50}, {kMsgBadPath}},
+    {"a_relative_format_path_is_the_file_beside_the_database", {"=b.fmt", "=a.fmt"}, {}, {50, 30}, {}},
+    {"a_format_path_with_a_parent_part_ends_the_job", {"b.fmt", "=../b.fmt", "a.fmt"}, {}, {50}, {kMsgBadPath}},
 };
 
 class DatabaseRecords : public DatabaseMode, public ::testing::WithParamInterface<RecordCase> {};
@@ -168,14 +170,14 @@ TEST_P(DatabaseRecords, PrintWithTheFormatsTheyName)
     database(path("a.fmt"));
     ASSERT_EQ(select(), 0);
     printTo(259);
-    for (std::size_t i = 0; i < c.formats.size(); ++i) {
-        const std::string& f = c.formats[i];
-        const std::string format = f.empty() || f.rfind("..", 0) == 0 ? f : path(f.c_str());
-        ASSERT_EQ(YvSetPrintData(("R" + std::to_string(i) + "," + format).c_str(), i == 0 ? -1 : 0), 0);
-    }
+    std::vector<std::string> given;
+    for (const std::string& f : c.formats)
+        given.push_back(f.empty() ? f : f.front() == '=' ? f.substr(1) : path(f.c_str()));
+    for (std::size_t i = 0; i < given.size(); ++i)
+        ASSERT_EQ(YvSetPrintData(("R" + std::to_string(i) + "," + given[i]).c_str(), i == 0 ? -1 : 0), 0);
     const auto written = rows(at("items.bt#"));
-    ASSERT_EQ(written.size(), c.formats.size());
-    EXPECT_EQ(written[0][1], c.formats[0].empty() ? "" : path(c.formats[0].c_str())) << "the format-name column";
+    ASSERT_EQ(written.size(), given.size());
+    EXPECT_EQ(written[0][1], given[0]) << "the format-name column";
     for (Button b : c.answers) boxes.then(b);
     YvPrintLabel();
     EXPECT_EQ(sentSpeeds(), c.speeds);
