@@ -14,6 +14,7 @@
 #include "dbbridge/dbs_file.h"
 #include "platform/test_cases.h"
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -207,20 +208,33 @@ const KeyedCase kKeyed[] = {
     {"an_unknown_record_loads_nothing", false, "K9", -1, "a.fmt", {kMsgNoRecord}},
 };
 
-class DatabaseKeyed : public DatabaseMode, public ::testing::WithParamInterface<KeyedCase> {};
+class DatabaseKeyed : public DatabaseMode {
+protected:
+    // Rows carry link 0's key; the formats fill object 2 from the key.
+    void SetUp() override
+    {
+        DatabaseMode::SetUp();
+        ini("[BackPrinting]\r\nCondFlag=20000000\r\n");
+        ReadEngineSettingsFnV();
+        for (const FormatKind& k : {kA, kB}) writeFormat(k, {named("CODE", 6), fromLink(0)});
+        makeDbs(at("formats.dbs"),
+                {.columns = {{"CODE", 2}, {"PATH", 80}}, .rows = {{"FB", path("b.fmt")}, {"FA", path("a.fmt")}}});
+    }
+    void keyed(bool linked)
+    {
+        if (linked)
+            database(path("a.fmt"), {{"K1", "FB"}, {"K2", ""}, {"K3", "FZ"}}, path("formats.dbs"));
+        else
+            database(path("a.fmt"), {{"K1", path("b.fmt")}, {"K2", ""}, {"K3", ""}});
+    }
+};
 
-TEST_P(DatabaseKeyed, TheRecordsFormatIsLoadedBeforeItFillsIt)
+class DatabaseKeyedRecords : public DatabaseKeyed, public ::testing::WithParamInterface<KeyedCase> {};
+
+TEST_P(DatabaseKeyedRecords, TheRecordsFormatIsLoadedBeforeItFillsIt)
 {
     const KeyedCase& c = GetParam();
-    ini("[BackPrinting]\r\nCondFlag=20000000\r\n");
-    ReadEngineSettingsFnV();
-    for (const FormatKind& k : {kA, kB}) writeFormat(k, {named("CODE", 6), fromLink(0)});
-    makeDbs(at("formats.dbs"),
-            {.columns = {{"CODE", 2}, {"PATH", 80}}, .rows = {{"FB", path("b.fmt")}, {"FA", path("a.fmt")}}});
-    if (c.linked)
-        database(path("a.fmt"), {{"K1", "FB"}, {"K2", ""}, {"K3", "FZ"}}, path("formats.dbs"));
-    else
-        database(path("a.fmt"), {{"K1", path("b.fmt")}, {"K2", ""}, {"K3", ""}});
+    keyed(c.linked);
     ASSERT_EQ(select(), 0);
     SetObjDataFnV(1, "OLD");
     EXPECT_EQ(LoadLinkRecordFnSW(0, c.key.c_str()), c.result);
@@ -232,7 +246,19 @@ TEST_P(DatabaseKeyed, TheRecordsFormatIsLoadedBeforeItFillsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Database, DatabaseKeyed, ::testing::ValuesIn(kKeyed), platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Database, DatabaseKeyedRecords, ::testing::ValuesIn(kKeyed), platform::testing::CaseName{});
+
+TEST_F(DatabaseKeyed, AJobPrintsEachRowWithItsRecordsFormat)
+{
+    keyed(true);
+    ASSERT_EQ(select(), 0);
+    printTo(259);
+    for (const char* record : {"K1,x", "K2,y", "K9,z", "K3,w"})
+        ASSERT_EQ(YvSetPrintData(record, std::strcmp(record, "K1,x") == 0 ? -1 : 0), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(sentSpeeds(), (std::vector<int>{kB.speed, kA.speed, kA.speed})) << "K9 has no record and is skipped";
+    EXPECT_EQ(lt::boxNumbers(boxes), (std::vector<int>{kMsgNoRecord, kMsgNoRecord}));
+}
 
 }  // namespace
 }  // namespace printengine::testing
