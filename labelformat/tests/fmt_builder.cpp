@@ -188,8 +188,8 @@ Spec everyKind()
 
 int boxNumber(const platform::ui::MessageRequest& box)
 {
-    for (int number : {40004, 40013, 40015, 40016, 40017, 40019, 40020, 40021, 40044, 40047,
-                       40059, 40240, 40285, 40294, 40820, 40430, 40826, 40900, 50018, 50049}) {
+    for (int number : {40004, 40013, 40015, 40016, 40017, 40019, 40020, 40021, 40044, 40047, 40059, 40105,
+                       40110, 40130, 40240, 40285, 40294, 40820, 40430, 40826, 40900, 50018, 50024, 50049}) {
         char text[512];
         if (LoadStringFnI(static_cast<std::uint16_t>(number), text, sizeof text) <= 0) continue;
         std::string utf8 = platform::text::utf8(text);

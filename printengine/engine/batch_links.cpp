@@ -6,6 +6,8 @@
 #include "common/yvlib.h"
 #include "composed_values.h"
 #include "dbs_access.h"
+#include "external_data.h"
+#include "format_load.h"
 #include "side_files.h"
 #include "state.h"
 #include "value_pool.h"
@@ -122,13 +124,39 @@ void takeNextLink(std::size_t g, const DbsFile& file, const std::string& row)
     encodeLink(link, h.links[g + 1]);
 }
 
+// The DBS of link g: in database mode link 0 is the database itself, which
+// the loaded format's link may name by a side copy.
+std::string linkPath(std::size_t g)
+{
+    const EngineState& s = state();
+    if (g == 0 && (s.CondFlagDW & kDatabaseModeBit) && s.DbsNamePUB[0]) return s.DbsNamePUB;
+    return decodeLink(s.format.file.header.links[g]).text;
+}
+
+// In database mode the database's record may name its own format: that
+// format is loaded over the last, the database its first link, before the
+// record fills it. false when the format cannot be loaded.
+bool loadRecordFormat(DbsHandle& file, const std::string& row)
+{
+    EngineState& s = state();
+    // The record's format column is read from the engine's open DBS.
+    std::swap(s.batchDbs, file);
+    const int named = GetRecordFmtNameFnB(0, s.batchDbs->header(), s.batchDbs->columns());
+    std::swap(s.batchDbs, file);
+    if (!named) return true;
+    const std::string format = s.FmtNamePUB, database = s.DbsNamePUB;
+    if (LoadDbsFormatFnSW(format.c_str(), database.c_str()) == -1) return false;
+    takeNextLink(0, *file, row);
+    return LoadExtDataFnSW(0) == 0;
+}
+
 }  // namespace
 
 int LoadLinkRecordFnSW(std::size_t g, const char* key)
 {
     EngineState& s = state();
     if (g >= kLinkCount) return -1;
-    const std::string path = decodeLink(s.format.file.header.links[g]).text;
+    const std::string path = linkPath(g);
     if (path.empty()) return -1;
     const std::string text = key ? key : "";
     if (IsEmptyStrFnB(text.c_str(), static_cast<int>(text.size()))) {
@@ -153,6 +181,7 @@ int LoadLinkRecordFnSW(std::size_t g, const char* key)
     s.LinkRecNoSL[g] = record;
     const std::optional<std::string> row = file->row(static_cast<std::uint32_t>(record));
     if (!row) return -1;
+    if (g == 0 && (s.CondFlagDW & kDatabaseModeBit) && !loadRecordFormat(file, *row)) return -1;
     fillLinkObjects(g, *file, record, *row);
     takeSerial(g, *file, *row);
     if (const dbs::DbsColumn* units = columnNo(*file, file->header().unitColumn)) {

@@ -8,14 +8,19 @@
 #include "composition.h"
 #include "counters.h"
 #include "dbbridge/dbs_file.h"
+#include "dbs_access.h"
 #include "dispatch.h"
 #include "external_data.h"
+#include "file_names.h"
+#include "format_change.h"
 #include "format_load.h"
 #include "job_run.h"
 #include "later_steps.h"
+#include "platform/text.h"
 #include "print_data.h"
 #include "print_window.h"
 #include "sheets.h"
+#include "side_files.h"
 #include "state.h"
 #include "value_pool.h"
 
@@ -30,9 +35,15 @@ namespace {
 
 namespace dbs = dbbridge::dbs;
 
+using labelformat::FmtHeader;
 using labelformat::kLinkCount;
 constexpr std::uint32_t kBatchCondBits = 0x70000000u;
 constexpr std::uint16_t kOptionFlushAtEnd = 0x200;
+constexpr std::uint16_t kAskSizeChange = 50024, kSizeChangeText = 30330;
+constexpr int kYes = 6;
+// The first format of a job is the database's: a size change between the
+// records' formats is asked from the second format a record loads on.
+constexpr std::uint16_t kFormatsBeforeAsking = 2;
 
 void showNamed(std::uint16_t number, const std::string& text)
 {
@@ -149,6 +160,68 @@ void takeCounts(const RowCounts& counts)
     if (s.UnitNumUL == 0) s.UnitNumUL = 1;
 }
 
+// What of the loaded format a record's new format is compared with.
+struct Layout {
+    std::uint16_t width, height, gap, type;
+    std::uint8_t number;
+    bool operator==(const Layout&) const = default;
+};
+
+Layout layoutNow()
+{
+    const FmtHeader& h = state().format.file.header;
+    return {h.sheetWidth, h.sheetHeight, h.labelGap, h.condition.printerType, h.condition.printerNumber};
+}
+
+// On the same printer a label of another size goes on only when the user
+// says so: the labels loaded may not fit.
+bool sizeChangeAllowed(const Layout& before)
+{
+    const Layout now = layoutNow();
+    if (now == before || now.type != before.type || now.number != before.number ||
+        state().format.loadCount <= kFormatsBeforeAsking)
+        return true;
+    char format[128] = {}, text[160] = {};
+    LoadStringFnI(kSizeChangeText, format, sizeof format);
+    std::snprintf(text, sizeof text, format, now.width / 10.0, now.height / 10.0);
+    return ConfirmMessageFnSW(static_cast<YvHwnd>(state().hParentWnd), kAskSizeChange, text, 0) == kYes;
+}
+
+// The format a record of a database batch prints with: the one its
+// format-name column names, else the database's own. Empty after the
+// message when there is none, or the named path lies where data may not
+// come from; a path from a row is loaded as the check found it.
+std::string rowFormat(const dbs::DbsFile& file, const std::string& row)
+{
+    EngineState& s = state();
+    const std::uint16_t n = file.header().formatColumn;
+    const dbs::DbsColumn* c = n >= 1 && n <= file.columns().size() ? &file.columns()[n - 1u] : nullptr;
+    const std::string named = c ? dbs::fieldText(row.data() + c->offset, c->width) : "";
+    if (IsEmptyStrFnB(named.c_str(), static_cast<int>(named.size()))) {
+        char own[kPathSize] = {};
+        GetDbsFmtNameFnV(own, s.DbsNamePUB);
+        if (!own[0]) showNamed(kMsgDbsNamesNoFormat, s.DbsNamePUB);
+        return own;
+    }
+    const std::optional<std::filesystem::path> found = dataPath(named);
+    if (!found) showNamed(kMsgBadPath, named);
+    return found ? platform::text::cp932(found->string()) : std::string();
+}
+
+// A database batch without key columns: the record's format loaded over
+// the last, the buffered labels printed first when its sheet differs.
+bool loadRowFormat(const dbs::DbsFile& file, const std::string& row)
+{
+    EngineState& s = state();
+    if (!(s.CondFlagDW & kDatabaseModeBit) || (file.header().listFlags & dbs::kListKeyColumns)) return true;
+    const std::string format = rowFormat(file, row);
+    if (format.empty()) return false;
+    const int changed = IsLayoutChangedFnSW(format.c_str());
+    if (changed == -1 || (changed == 1 && FlushSheetFnSW() == -1)) return false;
+    const std::string database = s.DbsNamePUB;
+    return LoadDbsFormatFnSW(format.c_str(), database.c_str()) == 0 && LoadExtDataFnSW(0) == 0;
+}
+
 // The rows from where the last job left off; false when the job must end
 // without its closing steps.
 bool printRows(const dbs::DbsFile& file)
@@ -162,10 +235,13 @@ bool printRows(const dbs::DbsFile& file)
     for (std::uint32_t i = resuming ? b.resumeRow : 0; i < count; ++i) {
         const std::optional<std::string> row = file.row(i);
         if (!row) return false;
+        const Layout before = layoutNow();
+        if (!loadRowFormat(file, *row)) return false;
         if (!loadLinks(file, *row)) continue;
         takeCounts(applyRow(file, *row));
         if (resuming && i == b.resumeRow) s.PrintNumSL = b.resumeLeft;
         if (s.PrintNumSL <= 0) continue;
+        if (!sizeChangeAllowed(before)) return false;
         s.BatchRecNoSL = static_cast<std::int32_t>(i);
         const std::int32_t quantity = s.PrintNumSL;
         s.PrintNumSL -= static_cast<std::int32_t>(MainPrintProcFnUL());
@@ -210,6 +286,7 @@ int OpenBatchFileFnSW(const char* path, int mode)
     char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
     std::snprintf(current, kPathSize, "%s", formatPath.c_str());
     s.batch.loading = true;
+    s.format.databaseLink = (s.CondFlagDW & kDatabaseModeBit) != 0;
     const bool prepared = LoadExtDataFnSW(1) == 0;
     s.batch.loading = false;
     if (!prepared) {
@@ -233,6 +310,7 @@ void PrintDirectBatchFnV(const char* path)
         s.UnitNumUL = 1;
         s.InsertModeBL = 0;
         s.BatchRecNoSL = 0;
+        s.format.databaseLink = (s.CondFlagDW & kDatabaseModeBit) != 0;
         OpenPrintWindowFnV();
         const bool ended = printRows(*file);
         if (ended && (s.condition.option & kOptionFlushAtEnd)) FlushSheetFnSW();

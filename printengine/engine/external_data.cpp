@@ -196,8 +196,8 @@ bool prepareLinks()
     EngineState& s = state();
     for (std::size_t link = 0; link < kLinkCount; ++link) {
         // In database mode the first link is the caller's DBS, prepared
-        // once per selection.
-        if (link == 0 && (s.CondFlagDW & kDatabaseModeBit) && !s.format.loading) continue;
+        // once per selection: each format of its records only names it.
+        if (link == 0 && (s.CondFlagDW & kDatabaseModeBit) && !s.format.databaseLink) continue;
         const DatabaseLink l = decodeLink(s.format.file.header.links[link]);
         if (l.text.empty()) continue;
         if (l.text.front() == '[') {
@@ -265,6 +265,7 @@ std::string importCommand(const OdbcImport& import)
 std::int16_t LoadExtDataFnSW(int history)
 {
     const bool prepared = prepareLinks();
+    state().format.databaseLink = false;
     // The plug-ins' copy of the header names the prepared files too, and no
     // longer any link's credentials.
     PublishFmtHeaderFnV();

@@ -1,7 +1,10 @@
 #include "format_load.h"
 
+#include "dbs_access.h"
 #include "external_data.h"
+#include "file_names.h"
 #include "job_run.h"
+#include "side_files.h"
 
 #include "common/yvlib.h"
 #include "format_change.h"
@@ -27,6 +30,7 @@ namespace printengine {
 namespace {
 
 using namespace labelformat;
+namespace dbs = dbbridge::dbs;
 
 constexpr std::uint32_t kUnitCountBit = 0x10000000u;  // records carry a unit count
 constexpr std::uint32_t kFormatOwnedBits = 0x268F6u;  // CondFlagDW bits the format's print method sets
@@ -229,13 +233,32 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
     return 0;
 }
 
+int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerType)
+{
+    if (LoadFormatFileFnSW(formatPath, printerType) == -1) return -1;
+    EngineState& s = state();
+    // The database is the format's first link, whatever the format held
+    // there.
+    if (!encodeLink(DatabaseLink{dbsPath, "", ""}, s.format.file.header.links[0])) return refuse(kMsgBadPath, dbsPath);
+    std::snprintf(s.FmtNamePUB, kPathSize, "%s", formatPath);
+    PublishFmtHeaderFnV();
+    return 0;
+}
+
 int LoadFmtDbsFnSW(const char* path, int printerType)
 {
-    // A DBS file names its format and links it to a database: that comes
-    // with the database links.
-    if (state().CondFlagDW & kDatabaseModeBit)
-        return refuse(kMsgNotAvailable, (std::string("database mode: ") + path).c_str());
-    return LoadFormatFileFnSW(path, printerType);
+    EngineState& s = state();
+    if (!(s.CondFlagDW & kDatabaseModeBit)) return LoadFormatFileFnSW(path, printerType);
+    if (!path || !path[0]) return -1;
+    char format[kPathSize] = {};
+    if (!dbs::DbsFile::open(enginePath(path), dbs::OpenOptions{})) return refuse(kMsgCannotOpenDbs, path);
+    GetDbsFmtNameFnV(format, path);
+    if (!format[0]) return refuse(kMsgDbsNamesNoFormat, path);
+    // Paths the records name are looked for beside the database as well.
+    std::snprintf(s.DbsNamePUB, kPathSize, "%s", path);
+    if (LoadDbsFormatFnSW(format, path, printerType) == 0) return 0;
+    s.DbsNamePUB[0] = '\0';
+    return -1;
 }
 
 int SelectFmtDbsFnSW(const char* path, int printerType)
@@ -263,6 +286,8 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     }
     char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
     std::snprintf(current, kPathSize, "%s", name.c_str());
+    // The caller's database is prepared once, with the selection.
+    s.format.databaseLink = (s.CondFlagDW & kDatabaseModeBit) != 0;
     WarnPrinterSizeFnV();
     if (LoadExtDataFnSW(1) == 0) {
         s.format.loading = false;

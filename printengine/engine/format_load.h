@@ -19,7 +19,12 @@ inline constexpr std::uint16_t kMsgDbsNamesNoFormat = 40110;
 
 // 0 when the format is loaded and its printer ready, -1 after the messages.
 int SelectFmtDbsFnSW(const char* path, int printerType);
+// In database mode path is a DBS, and the format its header names is
+// loaded with the DBS as its first link.
 int LoadFmtDbsFnSW(const char* path, int printerType);
+// A format of the database at dbsPath: loaded, made the current format,
+// the database its first link. 0, or -1 after the messages.
+int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerType = 0);
 // One FMT file over the loaded format; a positive type replaces the type
 // of the format's print condition.
 int LoadFormatFileFnSW(const char* path, int printerType);

@@ -24,6 +24,7 @@ struct LoadedFormat {
     std::uint16_t first = 0, end = 0;             // the object range composed next
     std::uint16_t loadCount = 0;                  // formats loaded since the last selection
     bool loading = false;                         // inside SelectFmtDbsFnSW
+    bool databaseLink = false;                    // the caller's DBS (link 0) is prepared next
     RepeatLayout repeat;                          // the slots the data records fill
     ValuePool values;                             // every object's value buffer
     std::vector<std::string> gs1Maps;             // of GS1-128 barcodes built by combination

@@ -218,12 +218,14 @@ int GetRecordFmtNameFnB(std::size_t link, const dbbridge::dbs::DbsHeader& header
         }
         format = found;
     }
-    // The format path came from a row: it must lie where data may lie.
-    if (!dataPath(format)) {
+    // The format path came from a row: it must lie where data may lie, and
+    // is the file the check found.
+    const std::optional<fs::path> found = dataPath(format);
+    if (!found) {
         ErrorMessageBFnV(s.hParentWnd, kMsgBadPath, YvText(format.c_str()));
         return 0;
     }
-    putPath(s.FmtNamePUB, format);
+    putPath(s.FmtNamePUB, text::cp932(found->string()));
     return 1;
 }
 

@@ -37,6 +37,16 @@ inline lt::Object printNumber(std::uint16_t linked)
     return o;
 }
 
+// An input object filled from database link 0's column number column
+// (from 0): the low byte of its record size says which.
+inline lt::Object fromLink(std::uint8_t column)
+{
+    lt::Object o = named("LINKED", 8);
+    o.flags = 0x80 | 1;
+    o.record.resize(256 + column);
+    return o;
+}
+
 inline lt::Object counter(int slot, std::uint16_t width)
 {
     lt::Object o = object(7, 0x80, width);
@@ -65,11 +75,12 @@ protected:
     }
     std::filesystem::path formatPath() const { return dir / "label.fmt"; }
     std::filesystem::path batchPath() const { return dir / "label.bt#"; }
-    // Every row of the batch file, each column's value up to its NUL.
-    std::vector<std::vector<std::string>> rows() const
+    // Every row of the batch file (the format's unless named), each
+    // column's value up to its NUL.
+    std::vector<std::vector<std::string>> rows(const std::filesystem::path& file = {}) const
     {
         std::vector<std::vector<std::string>> out;
-        const auto reader = dbbridge::dbs::DbsReader::open(batchPath(), nullptr);
+        const auto reader = dbbridge::dbs::DbsReader::open(file.empty() ? batchPath() : file, nullptr);
         if (!reader) return out;
         for (std::uint32_t r = 0; r < reader->header().rowCount; ++r) {
             std::vector<std::string> row;

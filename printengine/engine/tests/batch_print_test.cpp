@@ -5,6 +5,7 @@
 // run on without a repeat or a gap: over 1 000 rows, with two programs
 // printing jobs at once, and with a send that fails part way.
 #include "batch_fixture.h"
+#include "dbs_fixture.h"
 
 #include "draw/symbols.h"
 #include "support.h"
@@ -225,6 +226,45 @@ TEST_F(BatchRoad, TwoProgramsPrintingAtOnceShareTheNumbersWithoutARepeatOrAGap)
     EXPECT_EQ(format, run(kFirstFormat, 1000));
     EXPECT_EQ(globalCounter(), std::to_string(kFirstGlobal + 1000) + " 1 1 999999");
     EXPECT_EQ(formatCounterInFile(), kFirstFormat + 1000);
+}
+
+// A database whose records name two formats, one showing the record's code
+// as a Code 128, the other as a QR Code: each label carries its record's
+// code in its own format's symbol, and a record without a format prints
+// with the database's.
+TEST_F(BatchRoad, DatabaseRecordsPrintEachWithTheFormatItNames)
+{
+    const auto write = [&](const char* file, lt::Object symbol) {
+        lt::Spec spec;
+        spec.objects = {named("CODE", 6), showing(symbol, 1)};
+        spec.sheetWidth = 600;
+        spec.sheetHeight = 500;
+        spec.printerType = 259;
+        platform::testing::writeFile(dir / file, lt::build(spec));
+        return (dir / file).string();
+    };
+    const std::string linear = write("linear.fmt", barcodeObject(8, 60, 40, 6, 250));
+    const std::string square = write("square.fmt", symbolObject(20, 100, 100, 6));
+    makeDbs(dir / "items.dbs", {.columns = {{"CODE", 6}}, .header = [&](dbbridge::dbs::DbsHeader& h) {
+                                    dbbridge::dbs::setField(h.formatPath, dbbridge::dbs::kPathField, linear);
+                                }});
+    ASSERT_EQ(YvSetFmtDbs((dir / "items.dbs").string().c_str(), 0), 0);
+    printTo(259);
+    const fs::path kept = dir / "kept";
+    keepLabelsIn(kept);
+    ASSERT_EQ(YvSetPrintData(("111111," + linear).c_str(), -1), 0);
+    ASSERT_EQ(YvSetPrintData(("222222," + square).c_str(), 0), 0);
+    ASSERT_EQ(YvSetPrintData("333333,", 0), 0);
+    ASSERT_EQ(YvPrintLabel(), 0);
+    const auto files = labelFiles(kept);
+    ASSERT_EQ(files.size(), 3u);
+    const Numbers first = read({files[0]}), second = read({files[1]}), third = read({files[2]});
+    EXPECT_EQ(first.global, std::vector<long>{111111});
+    EXPECT_EQ(first.format, std::vector<long>{});
+    EXPECT_EQ(second.global, std::vector<long>{});
+    EXPECT_EQ(second.format, std::vector<long>{222222});
+    EXPECT_EQ(third.global, std::vector<long>{333333});
+    EXPECT_EQ(third.format, std::vector<long>{});
 }
 
 }  // namespace

@@ -374,16 +374,6 @@ void partsTable(const fs::path& path)
         ASSERT_TRUE(file->appendRow(std::string(row, 18)));
 }
 
-// An input object filled from database link 0's column number column
-// (from 0): the low byte of its record size says which.
-lt::Object fromLink(std::uint8_t column)
-{
-    lt::Object o = named("LINKED", 8);
-    o.flags = 0x80 | 1;
-    o.record.resize(256 + column);
-    return o;
-}
-
 class BatchLinks : public BatchTest {
 protected:
     void SetUp() override

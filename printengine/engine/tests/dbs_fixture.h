@@ -30,6 +30,7 @@ struct DbsSpec {
     std::uint16_t keyColumn = 1;                      // from 1; 0: the row number
     char pad = '\0';
     std::function<void(dbs::DbsHeader&)> header = {};
+    std::function<void(std::vector<dbs::DbsColumn>&)> editColumns = {};
 };
 
 inline void makeDbs(const std::filesystem::path& path, const DbsSpec& spec)
@@ -42,6 +43,7 @@ inline void makeDbs(const std::filesystem::path& path, const DbsSpec& spec)
         dbs::setField(columns[i].fieldName, dbs::kNameField, spec.columns[i].name);
         dbs::setField(columns[i].dbColumnName, dbs::kNameField, spec.columns[i].dbName);
     }
+    if (spec.editColumns) spec.editColumns(columns);
     dbs::layOut(h, columns);
     h.keyColumn = spec.keyColumn;
     if (spec.header) spec.header(h);

@@ -267,13 +267,6 @@ TEST_F(FormatLoadTest, FailedPrinterPreparationResetsTheJob)
     EXPECT_EQ(state().FmtNamePUB[0], '\0');
 }
 
-TEST_F(FormatLoadTest, DatabaseModeWaitsForTheDatabaseLinks)
-{
-    YvSetPrintMode(1);
-    EXPECT_EQ(SelectFmtDbsFnSW(write(oneText(), "item.dbs").c_str(), 0), -1);
-    EXPECT_EQ(shownNumbers(), std::vector<int>{40990});
-}
-
 // ---- What a good load takes over ----------------------------------------
 
 TEST_F(FormatLoadTest, SelectionTakesOverLayoutCopiesAndCondition)
