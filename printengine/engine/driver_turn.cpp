@@ -34,7 +34,8 @@ constexpr TurnRule kRules[] = {
     {18, Turn::Polygon, 0},
 };
 
-constexpr std::size_t kX = 4, kY = 6, kWidthAt = 8, kHeightAt = 10;
+// The position (x at 4, y at 6 beside it) and the extent.
+constexpr std::size_t kX = 4, kWidthAt = 8, kHeightAt = 10;
 constexpr std::size_t kArcStart = 16, kArcEnd = 18, kPointCount = 16, kPoints = 64;
 constexpr int kFullCircle = 3600, kHalfCircle = 1800;
 
