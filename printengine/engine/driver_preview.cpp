@@ -8,6 +8,7 @@
 #include "render.h"
 #include "sheets.h"
 #include "state.h"
+#include "surface.h"
 
 #include "printengine/bitmap.h"
 
@@ -30,6 +31,15 @@ bool drawPreview(int firstLabel)
     return DrawSheetLabelsFnSW(waiting, raster, nullptr) != -1;
 }
 
+// The label's own dots of the surface: an upright surface's rows run on
+// to whole 16-dot words, and that padding is no part of the picture.
+std::int32_t labelDotsAcross(const gdi::BitmapDesc& surface)
+{
+    const DrawSurface& d = drawSurface();
+    const bool upright = surface.height == d.dotLength;
+    return upright && d.dotWidth > 0 ? std::min(surface.width, d.dotWidth) : surface.width;
+}
+
 // The drawn surface stretched into a new picture and written to the path.
 bool writeStretched(const PreviewSize& size, const char* path)
 {
@@ -41,8 +51,8 @@ bool writeStretched(const PreviewSize& size, const char* path)
     bool written = false;
     if (picture) {
         gdi::HBITMAP old = gdi::selectObject(memory, picture);
-        const bool copied = gdi::stretchBlt(memory, 0, 0, size.width, size.height, surface, 0, 0, label.width,
-                                            label.height, gdi::SRCCOPY);
+        const bool copied = gdi::stretchBlt(memory, 0, 0, size.width, size.height, surface, 0, 0,
+                                            labelDotsAcross(label), label.height, gdi::SRCCOPY);
         gdi::selectObject(memory, old);
         written = copied && SaveBitmapFileFnB(picture, path, nullptr) != 0;
         gdi::deleteObject(picture);
