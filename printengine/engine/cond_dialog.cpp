@@ -3,12 +3,15 @@
 // back with the range checks of the current printer.
 #include "common/yvlib.h"
 #include "conditions.h"
+#include "driver_print.h"
 #include "later_steps.h"
+#include "platform/spool/spool.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "printer_types.h"
 #include "state.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -319,6 +322,48 @@ int ShowWinPrinterItemsFnBL(void* dialog, std::uint16_t type)
     return show ? 1 : 0;
 }
 
+namespace {
+
+constexpr std::uint16_t kTextDefaultPrinter = 4476, kMsgNoPrinterList = 40272;
+constexpr int kDefaultPrinterTextBytes = 32;
+
+QComboBox* winPrinterCombo(void* dialog)
+{
+    return qobject_cast<QComboBox*>(ui::dialogItem(widget(dialog), kWinPrinter));
+}
+
+// The queue an entry stands for; the default-printer entry stands for no
+// name, which prints on the default queue.
+std::string chosenWinPrinter(void* dialog)
+{
+    const QComboBox* combo = winPrinterCombo(dialog);
+    if (!combo || combo->currentIndex() < 0) return {};
+    const QVariant queue = combo->currentData();
+    return queue.isValid() ? queue.toString().toStdString() : combo->currentText().toStdString();
+}
+
+}  // namespace
+
+std::int32_t FillWinPrinterListFnSL(void* dialog)
+{
+    QComboBox* combo = winPrinterCombo(dialog);
+    if (!combo) return -1;
+    combo->clear();
+    std::vector<platform::spool::Queue> queues = platform::spool::listQueues();
+    if (queues.empty()) {
+        // No server answers, or it has no queue: nothing to choose from.
+        ErrorMessageBFnV(dialog, kMsgNoPrinterList, 0);
+        return -1;
+    }
+    std::stable_partition(queues.begin(), queues.end(), [](const auto& q) { return q.isDefault; });
+    char caption[kDefaultPrinterTextBytes + 1] = "";
+    if (LoadStringFnI(kTextDefaultPrinter, caption, sizeof caption) > 0)
+        combo->addItem(QString::fromStdString(platform::text::utf8(caption)), QString());
+    for (const auto& q : queues) combo->addItem(QString::fromStdString(q.name), QString::fromStdString(q.name));
+    combo->setCurrentIndex(0);
+    return -1;
+}
+
 std::int32_t LayoutCondDialogFnSL(void* dialog, std::uint16_t type, const PrintCondition* condition,
                                   const PrinterPlugIn* plugIn)
 {
@@ -464,7 +509,7 @@ std::int16_t ReadCondDialogFnSW(void* dialog, PrintCondition* condition, char* p
             std::memset(printerName, 0, 64);
             if (ui::comboSelection(widget(dialog), kWinPrinter).value_or(-1) >= 0) {
                 // Cut to 63 bytes without splitting a character.
-                const std::string name = platform::text::cp932(text(dialog, kWinPrinter));
+                const std::string name = platform::text::cp932(chosenWinPrinter(dialog));
                 const std::string_view fit = platform::text::cutBytes(name, 63);
                 std::memcpy(printerName, fit.data(), fit.size());
             }

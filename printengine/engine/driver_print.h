@@ -89,6 +89,25 @@ private:
     bool active_;
 };
 
+// The size of a preview picture in pixels: both 0 the sheet in dots of
+// the head (density in dots per 10 mm), one 0 the other by the sheet's
+// proportions, both given the largest picture of those proportions inside
+// them. 0 x 0 when the sheet has no extent or the picture would be empty.
+struct PreviewSize {
+    std::int32_t width = 0, height = 0;
+};
+PreviewSize previewSize(std::uint16_t width, std::uint16_t height, std::int32_t sheetWidth, std::int32_t sheetLength,
+                        std::uint16_t density);
+// Writes the drawn label (on a multi-up sheet the waiting labels) count
+// times to the BMP file, stretched to the preview size. -1 in every case;
+// a failed step writes nothing more.
+std::int16_t SaveLabelImagesFnSW(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
+                                 const char* bmpPath);
+// The print-condition dialog's list of printers (combo 20719): the
+// default queue first, after text 4476, then the others; without any
+// queue, message 40272. -1 in every case.
+std::int32_t FillWinPrinterListFnSL(void* dialog);
+
 // The road's operations for the dispatch table.
 std::int16_t DriverPrintOneLabelFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
 std::int16_t DriverInitFnSW(YvPrPrintData& data);

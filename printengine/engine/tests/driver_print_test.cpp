@@ -19,6 +19,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+
+#include <cstdlib>
+
 namespace printengine::testing {
 namespace {
 
@@ -561,6 +565,9 @@ int main(int argc, char** argv)
     std::string why;
     // Before gtest or Qt starts a thread.
     if (!platform::spool::testing::enterPrivateNetwork(&why)) std::fprintf(stderr, "driver tests: %s\n", why.c_str());
+    // The printer list fills a dialog's combo box; no display is needed.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
