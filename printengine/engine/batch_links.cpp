@@ -45,7 +45,7 @@ void setValue(std::size_t row, std::string_view bytes)
     if (!value) return;
     const std::uint16_t width = state().format.file.entries[row].dataLength;
     std::memset(value, 0, width + 1u);
-    std::memcpy(value, bytes.data(), std::min<std::size_t>(bytes.size(), width));
+    if (!bytes.empty()) std::memcpy(value, bytes.data(), std::min<std::size_t>(bytes.size(), width));
 }
 
 std::string fieldOf(const dbs::DbsColumn& c, const std::string& row)
