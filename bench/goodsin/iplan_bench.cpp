@@ -50,6 +50,22 @@ std::unique_ptr<Frm_IPlan> openOrder(const std::string& number)
     return screen;
 }
 
+// The save alone is timed; the order must load back whole after it. The
+// screen is closed before the next round. False after the error is set.
+bool timedSave(benchmark::State& state, std::unique_ptr<Frm_IPlan>& screen, const platform::ui::FlexGrid& g)
+{
+    state.ResumeTiming();
+    const bool saved = screen->SCmd_Confirm_Click();
+    state.PauseTiming();
+    if (!saved || g.rows() != kLines + 2) {
+        state.SkipWithError(saved ? "the order did not load back whole" : "the save was refused");
+        return false;
+    }
+    screen.reset();
+    state.ResumeTiming();
+    return true;
+}
+
 void typeCode(benchmark::State& state, Dialect d)
 {
     if (!fixtureOrSkip(state, d, fill)) return;
@@ -91,15 +107,7 @@ void saveOrder(benchmark::State& state, Dialect d)
             kit::SetRowState(g, i, kit::GridRowState::New);
         }
         screen->lines().AppendNewEntryRow();
-        state.ResumeTiming();
-        const bool saved = screen->SCmd_Confirm_Click();
-        state.PauseTiming();
-        if (!saved || g.rows() != kLines + 2) {
-            state.SkipWithError(saved ? "the order did not load back whole" : "the save was refused");
-            break;
-        }
-        screen.reset();
-        state.ResumeTiming();
+        if (!timedSave(state, screen, g)) break;
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
@@ -125,15 +133,7 @@ void saveEdits(benchmark::State& state, Dialect d)
             g.setTextMatrix(r, goodsin::kQty, "6");
             screen->lines().MarkRowChanged(r);
         }
-        state.ResumeTiming();
-        const bool saved = screen->SCmd_Confirm_Click();
-        state.PauseTiming();
-        if (!saved || g.rows() != kLines + 2) {
-            state.SkipWithError(saved ? "the order did not load back whole" : "the save was refused");
-            break;
-        }
-        screen.reset();
-        state.ResumeTiming();
+        if (!timedSave(state, screen, g)) break;
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
