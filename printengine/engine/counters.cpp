@@ -4,6 +4,7 @@
 #include "composed_values.h"
 #include "composition.h"
 #include "later_steps.h"
+#include "render.h"
 #include "settings.h"
 #include "state.h"
 #include "value_pool.h"
@@ -432,7 +433,11 @@ int ResetTotalsFnSW()
     for (std::size_t i = 0; i < objectCount(); ++i)
         if (entryAt(i).kind() == kKindTotal) setTail(i, 0.0);
     s.format.totalSums.fill(0.0);
-    return ComposeLabelDataFnSW(1);
+    if (ComposeLabelDataFnSW(1) == -1) return -1;
+    // A single label is drawn again at once; a sheet's labels are drawn
+    // when the sheet prints.
+    constexpr std::uint16_t kFirstDriverType = 128;
+    return s.SheetSizeUW <= 1 ? DrawLabelFnSW(0, s.printData.type < kFirstDriverType ? 1 : 0) : 0;
 }
 
 void ComposePrintNumberFnV(std::size_t row)

@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "driver_print.h"
 #include "error_confirm.h"
+#include "format_load.h"
 #include "later_steps.h"
 #include "maker_library.h"
 #include "platform/ui/dialog_items.h"
@@ -10,6 +11,7 @@
 #include "print_lock.h"
 #include "state.h"
 #include "surface.h"
+#include "text_helpers.h"
 #include "write_all.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -412,6 +415,22 @@ std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
         }
         if (copies == 0) return -1;
     }
+}
+
+std::int32_t PrintBitmapFnSL(gdi::HBITMAP bitmap, const gdi::BitmapDesc& desc, std::int32_t count)
+{
+    if (count < 0 || count > 0xFFFF) return -1;
+    const auto dots = [](std::int32_t n) {
+        return static_cast<std::int16_t>(std::clamp<std::int32_t>(n, 0, std::numeric_limits<std::int16_t>::max()));
+    };
+    labelformat::FmtHeader& h = s().format.file.header;
+    h = labelformat::FmtHeader{};
+    h.sheetWidth = static_cast<std::uint16_t>(PrtDotToMmFnSW(dots(desc.width)));
+    h.sheetHeight = static_cast<std::uint16_t>(PrtDotToMmFnSW(dots(desc.height)));
+    PublishFmtHeaderFnV();
+    const std::int32_t result = count == 0 ? 0 : PrintWithRetryFnSW(static_cast<std::uint16_t>(count), bitmap);
+    ResetJobFnV();
+    return result;
 }
 
 std::int16_t RePrintOneLabelFnSW(gdi::HBITMAP label)

@@ -86,18 +86,40 @@ PreviewSize previewSize(std::uint16_t width, std::uint16_t height, std::int32_t 
     return {w, h};
 }
 
-std::int16_t SaveLabelImagesFnSW(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
-                                 const char* bmpPath)
+bool WriteLabelImagesFnB(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
+                         const char* bmpPath)
 {
     const EngineState& e = state();
-    if (!bmpPath || !*bmpPath || !laterSteps().format->loaded()) return -1;
+    if (!bmpPath || !*bmpPath || !laterSteps().format->loaded()) return false;
     const auto& h = e.format.file.header;
     // Worked out once: every image of the call has the same size.
     const PreviewSize size = previewSize(width, height, h.sheetWidth, h.sheetHeight, e.printData.density);
-    if (size.width == 0) return -1;
+    if (size.width == 0) return false;
     for (std::uint16_t i = 0; i < count; ++i)
-        if (!drawPreview(firstLabel) || !writeStretched(size, bmpPath)) break;
+        if (!drawPreview(firstLabel) || !writeStretched(size, bmpPath)) return false;
+    return count > 0;
+}
+
+std::int16_t SaveLabelImagesFnSW(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
+                                 const char* bmpPath)
+{
+    WriteLabelImagesFnB(count, firstLabel, width, height, bmpPath);
     return -1;
+}
+
+std::int32_t PreviewLabelFnSW(std::int32_t width, std::int32_t height, const char* bmpPath)
+{
+    constexpr std::int32_t kLargest = 0xFFFF;
+    if (width < 0 || height < 0 || width > kLargest || height > kLargest || !bmpPath) return -1;
+    EngineState& e = state();
+    e.PreviewBL = 1;
+    e.PreviewReq = {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), bmpPath};
+    e.PrintingBL = 1;
+    const bool written = WriteLabelImagesFnB(1, 1, e.PreviewReq.width, e.PreviewReq.height, e.PreviewReq.path.c_str());
+    e.PrintingBL = 0;
+    e.PreviewBL = 0;
+    e.PreviewReq = {};
+    return written ? 0 : -1;
 }
 
 }  // namespace printengine

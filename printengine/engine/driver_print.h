@@ -103,6 +103,13 @@ PreviewSize previewSize(std::uint16_t width, std::uint16_t height, std::int32_t 
 // a failed step writes nothing more.
 std::int16_t SaveLabelImagesFnSW(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
                                  const char* bmpPath);
+// The same, telling whether every picture was written.
+bool WriteLabelImagesFnB(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
+                         const char* bmpPath);
+// The preview export: the current label composed and drawn as for its
+// first label and written as a BMP file of the size asked (0 follows the
+// label), with no printer involved. 0 when the file was written, else -1.
+std::int32_t PreviewLabelFnSW(std::int32_t width, std::int32_t height, const char* bmpPath);
 // The print-condition dialog's list of printers (combo 20719): the
 // default queue first, after text 4476, then the others; without any
 // queue, message 40272. -1 in every case.

@@ -5,8 +5,11 @@
 
 #include "common/yvlib.h"
 #include "composition.h"
+#include "dispatch.h"
 #include "draw/symbols.h"
+#include "driver_print.h"
 #include "file_names.h"
+#include "format_queries.h"
 #include "job_run.h"
 #include "later_steps.h"
 #include "plugin_host.h"
@@ -119,24 +122,21 @@ int32_t YvGetReturnData(const char* name, char* buffer)
     return 0;
 }
 
-int32_t YvGetReferredName(int32_t, char*, uint16_t* count)
+int32_t YvGetReferredName(int32_t index, char* buffer, uint16_t* count)
 {
     LogFnV("IF", "YvGetReferredName");
-    if (count) *count = 0;
-    return laterSteps().format->run("YvGetReferredName");
+    return GetReferredNameFnSW(index, buffer, count);
 }
 
 void YvGetFormatSize(int16_t* width, int16_t* height)
 {
     LogFnV("IF", "YvGetFormatSize");
-    if (width) *width = 0;
-    if (height) *height = 0;
-    laterSteps().format->run("YvGetFormatSize");
+    GetFormatSizeFnV(width, height);
 }
 
-void YvGetInsertLabelStruct(void*, void*, void*)
+void YvGetInsertLabelStruct(void* header, void* data, void* table)
 {
-    laterSteps().format->run("YvGetInsertLabelStruct");
+    GetInsertLabelStructFnV(header, data, table);
 }
 
 void* YvForceDisp(void* pointer)
@@ -161,14 +161,15 @@ void YvFeedLabel(void)
 
 void YvCutLabel(void)
 {
-    laterSteps().format->run("YvCutLabel");
+    CutLabelFnSW();
 }
 
-int32_t YvPreviewLabel(int32_t, int32_t, const char*)
+int32_t YvPreviewLabel(int32_t width, int32_t height, const char* path)
 {
     LogFnV("IF", "YvPreviewLabel");
     if (printing()) return -1;
-    return laterSteps().format->run("YvPreviewLabel");
+    if (!laterSteps().format->loaded()) return laterSteps().format->run("YvPreviewLabel");
+    return PreviewLabelFnSW(width, height, path);
 }
 
 int32_t YvGetDELImage(int32_t mode, void* buffer, int32_t* size)
@@ -188,7 +189,7 @@ int32_t YvGetDELImageWithData(const char* path, const char* record, int32_t mode
 }
 
 int32_t YvPrintLabelByBmp(uint32_t type, uint32_t printerNo, uint32_t speed, uint32_t contrast, YvBprBitmap bitmap,
-                          int32_t)
+                          int32_t count)
 {
     platform::gdi::BitmapDesc desc{};
     if (printing() || !bitmap || !platform::gdi::getBitmap(static_cast<platform::gdi::HBITMAP>(bitmap), &desc))
@@ -206,7 +207,7 @@ int32_t YvPrintLabelByBmp(uint32_t type, uint32_t printerNo, uint32_t speed, uin
     s.condition.contrast = static_cast<std::uint16_t>(contrast);
     BindPlugInForFnV(s.condition.type);
     int32_t result = laterSteps().device->InitPrintDeviceFnSW(s.printData);
-    if (result != -1) result = laterSteps().format->run("YvPrintLabelByBmp");
+    if (result != -1) result = PrintBitmapFnSL(static_cast<platform::gdi::HBITMAP>(bitmap), desc, count);
     s.PrintingBL = 0;
     return result;
 }

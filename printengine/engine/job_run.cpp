@@ -419,6 +419,10 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
     if (count == 0) return 0;
     e.StopReqBL = 0;
     if (e.SheetSizeUW > 1) return PrintCopiesOnSheetFnSW(count, firstLabel);
+    // A preview takes the label as its picture; nothing goes to a printer.
+    if (e.PreviewBL)
+        return SaveLabelImagesFnSW(count, firstLabel, e.PreviewReq.width, e.PreviewReq.height,
+                                   e.PreviewReq.path.c_str());
     const std::uint16_t type = e.printData.type;
     std::int32_t result = 0;
     if (type < 128 || type > 255 || type == kRasterType) {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace printengine {
 
@@ -66,6 +67,12 @@ struct EngineState {
         std::int32_t size = 0;
     } DelImgReq;
     std::uint32_t DelImgErrDW = 0;
+    // A preview in progress and the picture it asks for.
+    std::uint32_t PreviewBL = 0;
+    struct PreviewRequest {
+        std::uint16_t width = 0, height = 0;  // pixels; 0 follows the label
+        std::string path;                     // the BMP file written
+    } PreviewReq;
 
     // Files and windows.
     char FmtNamePUB[kPathSize] = {};

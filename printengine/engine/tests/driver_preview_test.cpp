@@ -6,6 +6,7 @@
 
 #include "../conditions.h"
 #include "../driver_print.h"
+#include "../job_run.h"
 #include "../surface.h"
 
 #include "platform/spool/test_printers.h"
@@ -138,17 +139,36 @@ TEST_P(PreviewPictures, ImageMagickReadsTheSizeAndFindsTheBox)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewPictures, ::testing::ValuesIn(kPictureCases), platform::testing::CaseName{});
 
+// ---- the preview export ------------------------------------------------------------
+
+TEST_F(Preview, TheExportWritesThePictureAndLeavesTheEngineFree)
+{
+    if (const std::string missing = st::missingPrograms({"identify"}); !missing.empty()) GTEST_SKIP() << missing;
+    loadSheet(100);
+    EXPECT_EQ(YvPreviewLabel(400, 0, bmp().c_str()), 0);
+    EXPECT_EQ(run("identify -format '%w %h' " + bmp()), "400 200");
+    EXPECT_EQ(state().PrintingBL, 0u);
+    EXPECT_EQ(state().PreviewBL, 0u);
+    EXPECT_TRUE(state().PreviewReq.path.empty());
+    EXPECT_TRUE(traced("[IF] YvPreviewLabel"));
+}
+
 struct RefusalCase {
     const char* name;
     bool loaded;
+    std::int32_t width, height;
     const char* file;  // below the test's folder; null: no path at all
 };
 WMS_CASE_PRINTS_NAME(RefusalCase)
 
+// A preview that writes no file says so: the caller deletes the file and
+// draws nothing on -1.
 const RefusalCase kRefusals[] = {
-    {"no_format_loaded", false, "preview.bmp"},
-    {"a_folder_that_does_not_exist", true, "missing/preview.bmp"},
-    {"no_path", true, nullptr},
+    {"no_format_loaded", false, 400, 0, "preview.bmp"},
+    {"a_folder_that_does_not_exist", true, 400, 0, "missing/preview.bmp"},
+    {"no_path", true, 400, 0, nullptr},
+    {"a_negative_width", true, -400, 0, "preview.bmp"},
+    {"a_height_past_16_bits", true, 0, 70000, "preview.bmp"},
 };
 
 class PreviewRefusals : public Preview, public ::testing::WithParamInterface<RefusalCase> {};
@@ -158,13 +178,34 @@ TEST_P(PreviewRefusals, WriteNothingAndGiveMinusOne)
     const RefusalCase& c = GetParam();
     if (c.loaded) loadSheet(80);
     const std::string path = c.file ? (dir / c.file).string() : std::string();
-    EXPECT_EQ(SaveLabelImagesFnSW(1, 1, 400, 0, c.file ? path.c_str() : nullptr), -1);
+    const char* given = c.file ? path.c_str() : nullptr;
+    EXPECT_EQ(YvPreviewLabel(c.width, c.height, given), -1);
+    if (c.width >= 0 && c.height >= 0 && c.width <= 0xFFFF && c.height <= 0xFFFF) {
+        EXPECT_EQ(
+            SaveLabelImagesFnSW(1, 1, static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height), given),
+            -1);
+    }
     if (c.file) {
         EXPECT_FALSE(fs::exists(path));
     }
+    EXPECT_EQ(state().PrintingBL, 0u);
+    EXPECT_EQ(state().PreviewBL, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewRefusals, ::testing::ValuesIn(kRefusals), platform::testing::CaseName{});
+
+TEST_F(Preview, CopiesSentDuringAPreviewBecomeThePictureAndNoLabel)
+{
+    if (const std::string missing = st::missingPrograms({"identify"}); !missing.empty()) GTEST_SKIP() << missing;
+    loadSheet(100);
+    printTo(259);
+    state().PreviewBL = 1;
+    state().PreviewReq = {300, 0, bmp()};
+    EXPECT_EQ(PrintCopiesFnSW(2, 1), -1) << "the picture's result";
+    state().PreviewBL = 0;
+    EXPECT_EQ(run("identify -format '%w %h' " + bmp()), "300 150");
+    EXPECT_EQ(labels(), "") << "nothing went to the printer";
+}
 
 // ---- the dialog's list of printers -----------------------------------------------
 

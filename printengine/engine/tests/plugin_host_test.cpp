@@ -257,7 +257,7 @@ TEST_F(PlugInHost, BitmapPrintBindsThePlugInOfItsType)
     installUsual();
     ASSERT_EQ(FindPrinterPlugInFnBL(259, &state().plugIn), 1);
     auto bitmap = platform::gdi::createBitmap(8, 8, 1, 1, nullptr);
-    EXPECT_EQ(YvPrintLabelByBmp(268, 1, 100, 50, bitmap, 1), -1);
+    EXPECT_EQ(YvPrintLabelByBmp(268, 1, 100, 50, bitmap, 1), 0);
     EXPECT_TRUE(state().plugIn.servesType(268));
     platform::gdi::deleteObject(bitmap);
 }

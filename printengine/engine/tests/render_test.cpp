@@ -5,6 +5,7 @@
 // 0.1 mm, so a box's corner is where its record says.
 #include "../render.h"
 #include "../composed_values.h"
+#include "../counters.h"
 #include "../dispatch.h"
 #include "../job_record.h"
 #include "../surface.h"
@@ -207,6 +208,18 @@ TEST_F(RenderTest, TheSurfaceIsClearedBeforeEveryLabel)
     gdi::setPixel(static_cast<gdi::HDC>(state().hDrawDC), 500, 300, gdi::rgb(0, 0, 0));
     ASSERT_EQ(ComposeAndDrawFnSW(0, 0), 0);
     EXPECT_FALSE(surfaceInk(500, 300));
+    EXPECT_TRUE(surfaceInk(102, 102));
+}
+
+TEST_F(RenderTest, ClearingTheTotalsDrawsTheLabelAgain)
+{
+    lt::Object total = object(10, 0x80, 4);
+    lt::put32(total.record, 0, 0x4);
+    loadLabel({boxObject(100, 100, 40, 40), total});
+    ASSERT_NE(state().FmtKindFlagDW & 0x20, 0u) << "the format has totals";
+    PaintSheetBackgroundFnSW();
+    ASSERT_FALSE(surfaceInk(102, 102));
+    EXPECT_EQ(ResetTotalsFnSW(), 0);
     EXPECT_TRUE(surfaceInk(102, 102));
 }
 
