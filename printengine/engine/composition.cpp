@@ -315,10 +315,14 @@ void ComposeReferFnV(std::size_t row)
         }
         case 3: {
             const std::size_t start = std::max<std::uint16_t>(r.u16(part + 2), 1);
-            if (referred.size() < start)
+            if (referred.size() < start) {
                 clearValue(row);
-            else
-                SetObjDataFnV(row, referred.c_str() + start - 1);
+                break;
+            }
+            // A position inside a double-byte character starts at the next.
+            std::size_t at = 0;
+            while (at < start - 1) at += platform::text::charBytes(referred, at);
+            SetObjDataFnV(row, referred.c_str() + at);
             break;
         }
         default:

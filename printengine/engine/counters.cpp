@@ -433,11 +433,14 @@ int ResetTotalsFnSW()
     for (std::size_t i = 0; i < objectCount(); ++i)
         if (entryAt(i).kind() == kKindTotal) setTail(i, 0.0);
     s.format.totalSums.fill(0.0);
-    if (ComposeLabelDataFnSW(1) == -1) return -1;
-    // A single label is drawn again at once; a sheet's labels are drawn
-    // when the sheet prints.
-    constexpr std::uint16_t kFirstDriverType = 128;
-    return s.SheetSizeUW <= 1 ? DrawLabelFnSW(0, s.printData.type < kFirstDriverType ? 1 : 0) : 0;
+    // Drawn again for display, also between the labels of a job: composing
+    // inside the print pass would step the counters for a label that is
+    // never printed.
+    const std::uint32_t pass = s.FmtKindFlagDW & kPrintPassBit;
+    s.FmtKindFlagDW &= ~kPrintPassBit;
+    const int drawn = DisplayLabelFnSW();
+    s.FmtKindFlagDW |= pass;
+    return drawn;
 }
 
 void ComposePrintNumberFnV(std::size_t row)

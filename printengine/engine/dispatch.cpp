@@ -317,13 +317,15 @@ bool writeRasterFile(const char* path, const std::string& bytes)
 }
 
 // The header and rows of the label: rows as the printer's bitmap holds
-// them, top first, cut to the bytes of the label's dot width.
+// them, top first; the drawing surface's rows are cut to the bytes of the
+// label's dot width (a caller's own bitmap is its width).
 std::string rasterBytes(gdi::HBITMAP label)
 {
     gdi::BitmapDesc desc;
     if (!gdi::getBitmap(label, &desc) || desc.width <= 0 || desc.height <= 0) return {};
+    const bool surface = label == static_cast<gdi::HBITMAP>(s().hLabelBmp);
     const std::int32_t dotWidth =
-        drawSurface().dotWidth > 0 ? std::min(drawSurface().dotWidth, desc.width) : desc.width;
+        surface && drawSurface().dotWidth > 0 ? std::min(drawSurface().dotWidth, desc.width) : desc.width;
     const std::size_t outRow = static_cast<std::size_t>(dotWidth + 7) / 8;
     const std::size_t inRow = gdi::bitmapRowBytes(desc.width, 1);
     std::vector<std::uint8_t> rows(inRow * static_cast<std::size_t>(desc.height));
@@ -420,6 +422,11 @@ std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
 std::int32_t PrintBitmapFnSL(gdi::HBITMAP bitmap, const gdi::BitmapDesc& desc, std::int32_t count)
 {
     if (count < 0 || count > 0xFFFF) return -1;
+    // Another process's job may not start on the printer meanwhile.
+    if (!TakePrintLockFnBL()) {
+        ErrorMessageBFnV(s().hParentWnd, kMsgAnotherPrinting, 0);
+        return -1;
+    }
     const auto dots = [](std::int32_t n) {
         return static_cast<std::int16_t>(std::clamp<std::int32_t>(n, 0, std::numeric_limits<std::int16_t>::max()));
     };
@@ -429,7 +436,7 @@ std::int32_t PrintBitmapFnSL(gdi::HBITMAP bitmap, const gdi::BitmapDesc& desc, s
     h.sheetHeight = static_cast<std::uint16_t>(PrtDotToMmFnSW(dots(desc.height)));
     PublishFmtHeaderFnV();
     const std::int32_t result = count == 0 ? 0 : PrintWithRetryFnSW(static_cast<std::uint16_t>(count), bitmap);
-    ResetJobFnV();
+    ReleasePrintLockFnV();
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "draw/symbols.h"
 #include "driver_print.h"
 #include "file_names.h"
+#include "format_load.h"
 #include "format_queries.h"
 #include "job_run.h"
 #include "later_steps.h"
@@ -85,7 +86,7 @@ int32_t YvGetPrintMode(void)
 
 int32_t YvSetPrintHeadData(const char* record)
 {
-    LogFnV("IF", "YvSetPrintHeadData--%s", record ? record : "");
+    LogFnV("IF", "YvSetPrintHeadData--%s", tracedRecord(record).c_str());
     return SetPrintHeadDataFnSW(record);
 }
 
@@ -97,7 +98,7 @@ int32_t YvSetPrintData(const char* record, int32_t method)
 
 int32_t YvSetPrintFootData(const char* record)
 {
-    LogFnV("IF", "YvSetPrintFootData--%s", record ? record : "");
+    LogFnV("IF", "YvSetPrintFootData--%s", tracedRecord(record).c_str());
     return SetPrintFootDataFnSW(record);
 }
 
@@ -194,6 +195,7 @@ int32_t YvPrintLabelByBmp(uint32_t type, uint32_t printerNo, uint32_t speed, uin
     platform::gdi::BitmapDesc desc{};
     if (printing() || !bitmap || !platform::gdi::getBitmap(static_cast<platform::gdi::HBITMAP>(bitmap), &desc))
         return -1;
+    if (count < 0 || count > 0xFFFF) return -1;
     LogFnV("IF", "YvPrintLabelByBmp");
     EngineState& s = state();
     s.PrintingBL = 1;
@@ -208,6 +210,9 @@ int32_t YvPrintLabelByBmp(uint32_t type, uint32_t printerNo, uint32_t speed, uin
     BindPlugInForFnV(s.condition.type);
     int32_t result = laterSteps().device->InitPrintDeviceFnSW(s.printData);
     if (result != -1) result = PrintBitmapFnSL(static_cast<platform::gdi::HBITMAP>(bitmap), desc, count);
+    // The format loaded before no longer has its printer (nor, after a
+    // send, its header): it is let go, and the next job selects one again.
+    ResetJobFnV();
     s.PrintingBL = 0;
     return result;
 }

@@ -1,8 +1,10 @@
 #include "format_load.h"
 
+#include "counters.h"
 #include "dbs_access.h"
 #include "external_data.h"
 #include "file_names.h"
+#include "history.h"
 #include "job_run.h"
 #include "side_files.h"
 
@@ -11,6 +13,7 @@
 #include "labelformat/kinds.h"
 #include "plugin_host.h"
 #include "printer_types.h"
+#include "render.h"
 #include "settings.h"
 #include "sheets.h"
 #include "state.h"
@@ -291,6 +294,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     WarnPrinterSizeFnV();
     if (LoadExtDataFnSW(1) == 0) {
         s.format.loading = false;
+        ResetTotalsFnSW();
         SelectMainPartFnV();
         // No link has a current row in a newly selected format.
         s.LinkRecNoSL.fill(-1);
@@ -321,7 +325,9 @@ void ResetJobFnV()
     s.FmtNamePUB[0] = '\0';
     s.DbsNamePUB[0] = '\0';
     s.szBthName[0] = '\0';
+    ForgetHistoryFilesFnV();
     SelectMainPartFnV();
+    s.LinkRecNoSL.fill(-1);
 }
 
 void SelectMainPartFnV()
@@ -382,9 +388,13 @@ public:
     }
     int run(const char* exportName) override
     {
-        // A job needs a format; without one the stand-in's answer holds.
+        // A job needs a format: without one the caller is told to select one.
+        if (!loaded()) {
+            ErrorMessageBFnV(state().hParentWnd, kMsgNoFormat, YvText(exportName));
+            return -1;
+        }
         for (const JobRoad& road : kJobRoads)
-            if (loaded() && std::strcmp(road.name, exportName) == 0) return road.run();
+            if (std::strcmp(road.name, exportName) == 0) return road.run();
         return notAvailable(exportName);
     }
 

@@ -257,6 +257,18 @@ bool createFile(const std::string& path, const Layout& l, bool ownTemporary)
     return false;
 }
 
+}  // namespace
+
+void ForgetHistoryFilesFnV()
+{
+    EngineState& s = state();
+    if (s.HstTmpNamePUB[0]) ::unlink(localFile(s.HstTmpNamePUB).c_str());
+    s.HstTmpNamePUB[0] = '\0';
+    s.HstNamePUB[0] = '\0';
+}
+
+namespace {
+
 std::int16_t buildHistory()
 {
     EngineState& s = state();

@@ -58,6 +58,9 @@ void ClearInputGroupFnV(int group);
 // the history; the rows of the labels still waiting stay.
 void WriteSetHistoryFnV(std::uint16_t quantity);
 void MoveSheetHistoryFnV(bool sheetSent);
+// Forgets the loaded format's history names, deleting the temporary
+// history of a sheet's waiting rows.
+void ForgetHistoryFilesFnV();
 
 // The date-and-time text of a history row: "2008- 3- 5  9:07:03".
 std::string historyDateText(const platform::LocalTime& t);

@@ -511,8 +511,8 @@ std::uint16_t PrintInsertLabelsFnUW(std::uint16_t count)
         printed = static_cast<std::uint16_t>(count - std::min(count, e.RemainNumUW));
     }
     EnableStopButtonFnV(true);
-    constexpr std::uint32_t kTotalsRunOn = 0x2;
-    if (!condFlag(kTotalsRunOn)) ResetTotalsFnSW();
+    constexpr std::uint32_t kClearTotalsAfterInserted = 0x2;
+    if (condFlag(kClearTotalsAfterInserted)) ResetTotalsFnSW();
     if (e.FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
     e.FmtKindFlagDW &= ~kPrintPassBit;
     e.InsertModeBL = 0;

@@ -14,6 +14,8 @@
 namespace printengine {
 
 inline constexpr std::uint16_t kMsgNotAvailable = 40990;
+// A print or render asked before any format was selected.
+inline constexpr std::uint16_t kMsgNoFormat = 40431;
 
 // Shows message 40990 with the step's name at the owner window; -1.
 int notAvailable(const char* step);

@@ -204,6 +204,9 @@ int ApplyRepeatRecordFnSW(const char* record, int method)
 {
     EngineState& s = state();
     s.DataMethodUB = static_cast<std::uint8_t>((s.DataMethodUB & ~3u) | 1u | ((method & 1) << 1));
+    const RecordForm form = LoadRecordFormFnV((s.CondFlagDW & kUnitCountBit) != 0);
+    LogFnV("SPR", "NumLocUW=%d   NumLenUW=%d   UnitLocUW=%d   UnitLenUW=%d", form.numLoc, form.numLen, form.unitLoc,
+           form.unitLen);
     if (method & 1) ClearRepeatSlotsFnSW();
     LogFnV("SPR", "ItemNumUW=%d   Num_Rep=%d", s.ItemNumUW, layout().Num_Rep);
     std::size_t top = 0;

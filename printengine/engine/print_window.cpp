@@ -352,6 +352,12 @@ void bprd_ShowRemainNum(std::uint16_t count, bool store)
             text = formatted(kTextTwoCounts, d > 0 ? d : 0, e.CopyNumUW + 1);
         else
             text = formatted(kTextTwoCounts, 0, 0);
+    } else if (e.SheetSizeUW > 1) {
+        // The count is of sheets; the window counts labels, the partial
+        // sheet's correction included.
+        int labels = count * e.SheetSizeUW + e.SheetRestSW;
+        if (labels < 0) labels = (count + 1) * e.SheetSizeUW + e.SheetRestSW;
+        text = formatted(kTextOneCount, labels);
     } else {
         text = formatted(kTextOneCount, int{count});
     }

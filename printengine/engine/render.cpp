@@ -211,6 +211,14 @@ int ComposeAndDrawFnSW(int firstLabel, int raster)
     return drawn;
 }
 
+int DisplayLabelFnSW()
+{
+    if (state().FmtKindFlagDW & kPrintPassBit) return 0;
+    WaitCursor wait;
+    if (ComposeLabelDataFnSW(1) == -1) return -1;
+    return DrawLabelFnSW(0, 0);
+}
+
 int DrawLabelFnSW(int position, int raster)
 {
     OriginKept kept;

@@ -15,6 +15,11 @@ namespace printengine {
 // the surface; raster is 1 for printer types below 128. 0, or -1 when
 // composition failed or the label needs a multi-up sheet.
 int ComposeAndDrawFnSW(int firstLabel, int raster);
+// The label composed as the first of a job and drawn into the surface for
+// display (raster 0), outside a print pass: nothing steps, and a sheet's
+// waiting labels stay as they are. 0 (nothing done during a print pass),
+// or -1 when composition failed.
+int DisplayLabelFnSW();
 // Draws the composed label into the surface at a position of the sheet: 0.
 int DrawLabelFnSW(int position, int raster);
 // The engine's YvPrDrawCallback: the label onto the plug-in's device

@@ -1,6 +1,7 @@
 #include "text_helpers.h"
 
 #include "common/yvlib.h"
+#include "platform/text.h"
 #include "printengine/random.h"
 #include "state.h"
 
@@ -181,7 +182,8 @@ void ZeroPadLeftFnV(char* destination, const char* text, std::uint16_t n)
 {
     const std::string_view rest = trimmed(text);
     if (rest.size() >= n) {
-        putPadded(destination, rest.substr(0, n), n, '0');
+        // A double-byte character that does not fit is left out.
+        putPadded(destination, platform::text::cutBytes(rest, n), n, ' ');
         return;
     }
     std::string out;

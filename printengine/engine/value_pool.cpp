@@ -149,6 +149,10 @@ private:
             case kKindScale:
                 kinds_ |= kHasScale;
                 return true;
+            case kKindCallout:
+                // A callout that counts its look-ups keeps a counter's value.
+                if (RecordView(f_.data, e.recordOffset, e.recordSize).u32(0) & 0x1) kinds_ |= kHasCounter;
+                return true;
             default:
                 return true;
         }

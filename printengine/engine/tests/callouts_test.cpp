@@ -98,6 +98,23 @@ TEST_F(CalloutTest, TwoKeysFindTheRowWithoutItsBlanks)
     EXPECT_EQ(value(2), "Quoted              ");
 }
 
+TEST_F(CalloutTest, OnlyACalloutWithItsFirstFlagCountsAsACounter)
+{
+    // Callouts that refer to their keys take their buffers with the
+    // objects that are not fixed.
+    const auto referring = [&](std::uint32_t flags) {
+        CalloutSpec c = byCodeAndSize("name");
+        c.flags = flags;
+        lt::Object o = callout(c);
+        o.kindSource = lt::ks(13, 0x40);
+        return o;
+    };
+    load({input(6), input(4), referring(0)});
+    EXPECT_EQ(state().FmtKindFlagDW & kHasCounter, 0u);
+    load({input(6), input(4), referring(0), referring(0x1)});
+    EXPECT_NE(state().FmtKindFlagDW & kHasCounter, 0u);
+}
+
 TEST_F(CalloutTest, UnchangedKeysOpenNoFile)
 {
     loadCallouts({byCodeAndSize("name")});

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferCase{"RightPartNeverSplitsAPair", refer(1, 2, 3), sjis("あいう"), "", sjis("う")},
                       ReferCase{"FromPosition", refer(1, 3, 8, 1, 3), "ABCDEF", "", "CDEF"},
                       ReferCase{"PositionZeroIsOne", refer(1, 3, 8, 1, 0), "ABCDEF", "", "ABCDEF"},
+                      ReferCase{"PositionInsideAPairStartsAtTheNext", refer(1, 3, 8, 1, 2), sjis("あいう"), "",
+                                sjis("いう")},
                       ReferCase{"PositionBeyondTheText", refer(1, 3, 8, 1, 8), "ABCDEF", "OLD", ""},
                       ReferCase{"OtherModesLeaveTheValue", refer(1, 5, 8), "ABCDEF", "OLD", "OLD"},
                       ReferCase{"BarcodeThroughItsDataText", refer(1, 0, 6, 2), "12345678", "", "123456"}),

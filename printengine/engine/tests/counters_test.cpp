@@ -336,6 +336,24 @@ TEST_F(CounterTest, TotalsRoundAsTheyGo)
     EXPECT_EQ(value(1), "0.0");
 }
 
+TEST_F(CounterTest, ClearingTotalsBetweenLabelsTakesNoNumber)
+{
+    ini("[Global Counter]\r\nCounter1=5 1 1 99\r\n");
+    load({input(6), counter(0, 2), total(1, 0, 0, 4)});
+    state().CondFlagDW |= 0x1;
+    set(0, "3");
+    EXPECT_EQ(compose(1), "05");
+    EXPECT_EQ(value(2), "3");
+    // Between the labels of a job, as after a run of inserted labels.
+    state().FmtKindFlagDW |= kPrintPassBit;
+    EXPECT_EQ(ResetTotalsFnSW(), 0);
+    EXPECT_NE(state().FmtKindFlagDW & kPrintPassBit, 0u) << "the print pass goes on";
+    state().FmtKindFlagDW &= ~kPrintPassBit;
+    EXPECT_EQ(value(2), "0") << "the sum starts again";
+    EXPECT_EQ(globalCounter("Counter1"), "6 1 1 99") << "only the printed label took a number";
+    EXPECT_EQ(compose(1), "06");
+}
+
 TEST_F(CounterTest, TotalsOffLeaveTheValue)
 {
     load({input(6), total(1, 0, 0, 4)});

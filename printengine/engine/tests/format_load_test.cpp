@@ -436,6 +436,21 @@ TEST_F(FormatLoadTest, AnEarlierFormatsImageNeverStandsInForAnEmptyBlock)
 
 // ---- Value buffers --------------------------------------------------------
 
+TEST_F(FormatLoadTest, TheResetForgetsTheHistoryAndTheLinksRows)
+{
+    EngineState& s = state();
+    const std::string temporary = std::string(GetTempPathFnPUB()) + "/hst-waiting.tmp";
+    platform::testing::writeFile(temporary, "rows");
+    std::snprintf(s.HstNamePUB, kPathSize, "%s", "/labels/a.hst");
+    std::snprintf(s.HstTmpNamePUB, kPathSize, "%s", temporary.c_str());
+    s.LinkRecNoSL = {3, 4, 5};
+    ResetJobFnV();
+    EXPECT_STREQ(s.HstNamePUB, "");
+    EXPECT_STREQ(s.HstTmpNamePUB, "");
+    EXPECT_FALSE(std::filesystem::exists(temporary)) << "the waiting rows' temporary history goes with it";
+    EXPECT_EQ(s.LinkRecNoSL, (std::array<std::int32_t, 3>{-1, -1, -1}));
+}
+
 TEST_F(FormatLoadTest, FixedTextsFillTheirBuffersAndKindsBecomeFlags)
 {
     lt::Spec s;
@@ -454,7 +469,9 @@ TEST_F(FormatLoadTest, FixedTextsFillTheirBuffersAndKindsBecomeFlags)
     ASSERT_EQ(YvSetFmtDbs(write(s).c_str(), 0), 0);
     EXPECT_STREQ(GetObjDataFnPCH(0), "ABCD");
     EXPECT_STREQ(GetObjDataFnPCH(1), "12345");  // a barcode's data text is its second area
-    EXPECT_STREQ(objectValue(1), "");
+    // A format with totals is composed once at its selection, which clears
+    // them: the barcode already holds its drawn value.
+    EXPECT_STREQ(objectValue(1), "12345");
     EXPECT_STREQ(GetObjDataFnPCH(2), "");
     for (std::size_t row = 0; row < 7; ++row) EXPECT_NE(objectValue(row), nullptr) << row;
     EXPECT_EQ(objectValue(7), nullptr);

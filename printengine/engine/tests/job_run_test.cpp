@@ -129,6 +129,24 @@ INSTANTIATE_TEST_SUITE_P(Job, PerItem,
                          ::testing::Values(PerItemCase{"rest_reaching_the_percentage", 50, {10, 2, 10, 2, 5, 2}},
                                            PerItemCase{"rest_joining_the_last_unit", 60, {10, 2, 15, 2}}));
 
+TEST_F(JobTest, InsertedLabelsClearTheRunningTotalsOnlyWhenTheConditionSaysSo)
+{
+    lt::Object total = object(10, 0x80, 4);
+    lt::put16(total.record, 128, 1);
+    load({input(4), total, insertedLabel(0), fixedText("INS")}, 2);
+    EngineState& s = state();
+    s.InsNumSW = 1;
+    s.format.totalSums[0] = 7;
+    s.CondFlagDW |= 0x2;
+    EXPECT_EQ(PrintInsertLabelsFnUW(1), 1);
+    EXPECT_EQ(s.format.totalSums[0], 0.0);
+    s.format.totalSums[0] = 7;
+    s.CondFlagDW &= ~0x2u;
+    EXPECT_EQ(PrintInsertLabelsFnUW(1), 1);
+    EXPECT_EQ(s.format.totalSums[0], 7.0) << "the totals run on";
+    EXPECT_EQ(sentCopies(), (std::vector<int>{1, 1}));
+}
+
 TEST_F(JobTest, TheInsertedLabelCountComesFromTheObjectItNames)
 {
     load({input(4), insertedLabel(0, 1), fixedText("INS")}, 1);

@@ -176,14 +176,14 @@ TEST_F(SelectFile, FailedLoadGivesMinusOneAndKeepsForceDisp)
     EXPECT_EQ(state().ForceDispPV, &marker);
 }
 
-TEST_F(EngineTest, WithoutAFormatTheRoadsSayNotAvailable)
+TEST_F(EngineTest, WithoutAFormatAPrintAsksForOne)
 {
     // A format that is not there shows the system's error with its name.
     EXPECT_EQ(YvSetFmtDbs("/labels/a.fmt", 0), -1);
     EXPECT_EQ(YvPrintLabel(), -1);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_NE(boxes.shown()[0].text.find("/labels/a.fmt"), std::string::npos);
-    EXPECT_TRUE(showed(1, kMsgNotAvailable));
+    EXPECT_TRUE(showed(1, kMsgNoFormat));
     EXPECT_NE(boxes.shown()[1].text.find("YvPrintLabel"), std::string::npos);
     EXPECT_TRUE(traced("[IF] PrintLabel Return=-1"));
 }

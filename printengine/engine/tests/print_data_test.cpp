@@ -80,6 +80,20 @@ TEST_F(PrintDataTest, HeadAndFootOfAFormatWithSlots)
     EXPECT_EQ(value(2), "");
 }
 
+TEST_F(PrintDataTest, TheTraceGivesRecordsLengthsAndTheSlotsSplitting)
+{
+    load({input(4), repeat(3, 3, 3), input(4), input(5), input(6)});
+    ASSERT_EQ(YvSetPrintHeadData("Sato"), 1);
+    ASSERT_EQ(YvSetPrintFootData("Ueda"), 1);
+    ApplyRepeatRecordFnSW("Kato", 1);
+    for (const auto& line : trace) {
+        EXPECT_EQ(line.find("Sato"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Ueda"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(traced("[IF] YvSetPrintHeadData--(4 bytes)"));
+    EXPECT_TRUE(traced("[SPR] NumLocUW=0   NumLenUW=8   UnitLocUW=0   UnitLenUW=6"));
+}
+
 TEST_F(PrintDataTest, FootOfAFormatWithoutSlotsAnswersNone)
 {
     load({input(4)});

@@ -108,6 +108,28 @@ TEST_F(PrintWindowTest, ALabelByLabelJobShowsTheSetsLeftAndTheirCopies)
     EXPECT_EQ(result, -1);
 }
 
+// On a multi-up sheet the printer counts sheets; the window counts labels,
+// the partial sheet's correction included.
+TEST_F(PrintWindowTest, ASheetsRemainingCountIsInLabels)
+{
+    EngineState& s = state();
+    s.SheetSizeUW = 4;
+    OpenPrintWindowFnV();
+    QWidget* shown = printWindowWidget();
+    ASSERT_NE(shown, nullptr);
+    s.SheetRestSW = -2;
+    bprd_ShowRemainNum(3, true);
+    EXPECT_EQ(text(shown, kRemaining), "残り 10 枚") << "3 sheets of 4, the last holding 2";
+    EXPECT_EQ(s.RemainNumUW, 3);
+    bprd_ShowRemainNum(0, false);
+    EXPECT_EQ(text(shown, kRemaining), "残り 2 枚") << "the partial sheet alone";
+    s.SheetRestSW = 0;
+    bprd_ShowRemainNum(2, false);
+    EXPECT_EQ(text(shown, kRemaining), "残り 8 枚");
+    ClosePrintWindowFnV();
+    s.SheetSizeUW = 1;
+}
+
 TEST_F(PrintWindowTest, AStopNotConfirmedGoesOnPrinting)
 {
     script("1 finish 0 1\n");

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"zero_pad_sign", ZeroPadLeftFnV, "-42", 5, bytes("-0042")},
                       TextCase{"zero_pad_yen_sign", ZeroPadLeftFnV, " \\7 ", 4, bytes("\\007")},
                       TextCase{"zero_pad_empty", ZeroPadLeftFnV, "", 5, bytes("00000")},
+                      TextCase{"zero_pad_leaves_out_a_pair_that_does_not_fit", ZeroPadLeftFnV, "12あ", 3, bytes("12 ")},
                       TextCase{"zero_pad_blanks_ignored", ZeroPadLeftFnV, "　12 ", 4, bytes("0012")},
                       TextCase{"zero_pad_longer_keeps_first", ZeroPadLeftFnV, "123456", 4, bytes("1234")},
                       TextCase{"strip_zeros", StripLeadZerosFnV, "000120", 6, bytes("120", 3)},
