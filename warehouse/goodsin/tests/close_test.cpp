@@ -566,6 +566,21 @@ TEST_P(DailyCloseOf, ReopensNoLineFinishedShortAfterTheSend)
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_history WHERE orderno = 'A' AND indexno = 3 AND subindex = 0"), 1);
 }
 
+// An operator id as long as a login allows (16 characters) goes into the
+// history as it stands in the line and lot.
+TEST_P(DailyCloseOf, KeepsAnOperatorOfSixteenCharacters)
+{
+    if (!db_) return;
+    const std::string id = "operator16chars_";
+    ASSERT_EQ(id.size(), 16u);
+    for (const char* t : {"t_input", "t_input_detail"})
+        db_->exec(std::string("UPDATE ") + t + " SET operateid = '" + id + "'");
+    ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
+    ASSERT_TRUE(in_->closeDay(2).ok);
+    EXPECT_EQ(count("t_history"), "7");
+    EXPECT_EQ(count("t_history WHERE operateid = '" + id + "'"), "7");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, DailyCloseOf, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

@@ -30,7 +30,7 @@ CREATE TABLE IF NOT EXISTS t_history (
     status        varchar(1),
     typeflag      varchar(1),
     sag_ku        varchar(1),
-    operateid     varchar(10),
+    operateid     varchar(16),
     goods_code    varchar(32),
     goods_lotno   varchar(32),
     workflg       varchar(1),
