@@ -12,8 +12,6 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/text.h"
 
-#include <span>
-
 namespace goodsin {
 namespace {
 
@@ -65,13 +63,15 @@ std::string stageRefusal(Cls_Input::SnapshotStage need, Cls_Input::SnapshotStage
 const DialectSql kSnapshotTableExists{"SELECT 1 WHERE to_regclass(CAST(? AS text)) IS NOT NULL",
                                       "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"};
 
-// One column of the work history: its name, its value on a line (alias a)
-// and on a lot (alias a, nullptr: as on a line). b is the order's highest
-// goods-in line number in the history so far; {lines} the line table read.
+// One column of the work history, in the table's order: its name, its
+// value on a line (alias a) and on a lot (alias a, nullptr: as on a line),
+// and whether only edition YQ writes it. b is the order's highest goods-in
+// line number in the history so far; {lines} the line table read.
 struct HistoryColumn {
     const char* name;
     const char* line;
     const char* lot = nullptr;
+    bool yqOnly = false;
 };
 // A lot carries its line's instructed quantity: the line's, summed over
 // its rows, so that a line held as several rows gives each lot once.
@@ -100,6 +100,11 @@ constexpr HistoryColumn kHistoryColumns[] = {
     {"memo2", "a.memo2"},
     {"memo3", "a.memo3"},
     {"memo4", "a.memo4"},
+    // Edition YQ keeps the further memos of its lines and lots.
+    {"memo5", "a.memo5", nullptr, true},
+    {"memo6", "a.memo6", nullptr, true},
+    {"memo7", "a.memo7", nullptr, true},
+    {"memo8", "a.memo8", nullptr, true},
     {"procflag", "a.procflag"},
     {"status", "a.status"},
     {"typeflag", "a.typeflag"},
@@ -109,10 +114,7 @@ constexpr HistoryColumn kHistoryColumns[] = {
     {"goods_lotno", "''"},
     {"workflg", "'0'"},
 };
-// Edition YQ keeps the further memos of its lines and lots.
-constexpr HistoryColumn kHistoryYqColumns[] = {
-    {"memo5", "a.memo5"}, {"memo6", "a.memo6"}, {"memo7", "a.memo7"}, {"memo8", "a.memo8"}};
-static_assert(std::size(kHistoryColumns) == 30);
+static_assert(std::size(kHistoryColumns) == 34);
 
 constexpr const char* kHistoryBase =
     " LEFT JOIN (SELECT orderno, MAX(indexno) AS baseno FROM t_history WHERE sag_ku = '1' GROUP BY orderno) b "
@@ -123,9 +125,10 @@ bool editionYq()
     return frame::program().EditionKey == "YQ";
 }
 
-std::span<const HistoryColumn> yqColumns()
+// The columns the edition writes, in order.
+bool written(const HistoryColumn& c)
 {
-    return editionYq() ? std::span<const HistoryColumn>(kHistoryYqColumns) : std::span<const HistoryColumn>();
+    return !c.yqOnly || editionYq();
 }
 
 // A condition and the values of its markers, in order.
@@ -173,16 +176,16 @@ std::string selectOf(bool lot, const std::string& lines)
         kit::ReplaceText(v, "{now}", frame::program().serverDialect() ? "CAST(? AS varchar(19))" : "?");
         out += (out.empty() ? "" : ", ") + v;
     };
-    for (const HistoryColumn& c : kHistoryColumns) add(c);
-    for (const HistoryColumn& c : yqColumns()) add(c);
+    for (const HistoryColumn& c : kHistoryColumns)
+        if (written(c)) add(c);
     return out;
 }
 
 std::string historyColumnList()
 {
     std::string out;
-    for (const HistoryColumn& c : kHistoryColumns) out += (out.empty() ? "" : ", ") + std::string(c.name);
-    for (const HistoryColumn& c : yqColumns()) out += std::string(", ") + c.name;
+    for (const HistoryColumn& c : kHistoryColumns)
+        if (written(c)) out += (out.empty() ? "" : ", ") + std::string(c.name);
     return out;
 }
 

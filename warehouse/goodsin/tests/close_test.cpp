@@ -162,7 +162,8 @@ class DailyCloseOf : public CloseTest<Dialect> {};
 
 // Every column in its place, read back by position: a line, then its lot
 // (with the line's instructed quantity), the time of the close, the work
-// kind and the blanks of the mixing history; edition YQ keeps memo5-8.
+// kind and the blanks of the mixing history; edition YQ keeps memo5-8,
+// which stand after memo4.
 TEST_P(DailyCloseOf, WritesTheHistoryColumnsInTheirOrder)
 {
     if (!db_) return;
@@ -180,15 +181,16 @@ TEST_P(DailyCloseOf, WritesTheHistoryColumnsInTheirOrder)
         const std::string when = pg ? "2026-02-03 09:00:00" : "2026-02-03";
         const std::string memos = edition[0] ? "y5|y6|y7|y8" : "|||";
         const std::string lotMemos = edition[0] ? "z5|z6|z7|z8" : "|||";
+        // memo5-8 between memo4 and procflag, empty outside edition YQ.
         const std::vector<std::string> want = {
             "B|1|0|" + when +
                 "|P1|A|01|010101|1||4|4|2026-02-01 00:00:00|2026-02-02 15:30:00|S1|101|20261231|G1|m1|"
-                "m2|m3|m4|1|3|0|1|op|||0|" +
-                memos,
+                "m2|m3|m4|" +
+                memos + "|1|3|0|1|op|||0",
             "B|1|1|" + when +
                 "|P1|A|01|010101|1|L1|4|4|2026-02-01 00:00:00|2026-02-02 15:30:00|S1|101|20261231|G1|"
-                "d1|d2|d3|d4|1|3|0|1|op|||0|" +
-                lotMemos,
+                "d1|d2|d3|d4|" +
+                lotMemos + "|1|3|0|1|op|||0",
         };
         const auto rows = db_->query("SELECT * FROM t_history ORDER BY subindex");
         ASSERT_EQ(rows.size(), want.size());
