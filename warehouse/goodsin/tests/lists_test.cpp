@@ -397,5 +397,37 @@ TEST(LineLists, ResultFilesAreByteEqualOnBothDatabases)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// Every line and lot list of the cases above gives the same bytes on both
+// databases from the same fixture, header line and numbers included.
+TEST(LineAndLotListFiles, AreByteEqualOnBothDatabases)
+{
+    BOTH_DATABASES_OR_SKIP(both);
+    platform::ui::ScriptedResponder boxes;
+    both.exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
+        "VALUES ('01', '部品倉庫', '2', '0', '0', '0', '31')");
+    both.exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一')");
+    fillOrder([&](const std::string& sql) { both.exec(sql); });
+    for (const ListCase& c : kListCases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t counts[2] = {};
+        std::string files[2];
+        int k = 0;
+        for (const auto* db : {both.lite.get(), both.pg.get()}) {
+            files[k] = records::testing::resultFileOn(*db, [&] {
+                Cls_Input in;
+                in.OrderNo = "IN1";
+                in.TargetNo = "0";
+                counts[k] = c.call(in);
+            });
+            ++k;
+        }
+        EXPECT_EQ(counts[0], static_cast<std::int32_t>(c.rows.size()));
+        EXPECT_EQ(counts[1], counts[0]);
+        EXPECT_EQ(files[1], files[0]);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 }  // namespace
 }  // namespace goodsin
