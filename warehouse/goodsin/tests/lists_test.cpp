@@ -374,16 +374,23 @@ const ValueCase kValueCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, LineValuesOf, onBothDatabases(kValueCases), DialectCaseName());
 
-// The line lists of one fixture give the same bytes on both databases.
-TEST(LineLists, ResultFilesAreByteEqualOnBothDatabases)
+// The lists' fixture on both databases, with the warehouse and supplier
+// the goods-in tests' fixture makes.
+void fillBoth(const records::testing::BothDatabases& both)
 {
-    BOTH_DATABASES_OR_SKIP(both);
-    platform::ui::ScriptedResponder boxes;
     both.exec(
         "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
         "VALUES ('01', '部品倉庫', '2', '0', '0', '0', '31')");
     both.exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一')");
     fillOrder([&](const std::string& sql) { both.exec(sql); });
+}
+
+// The line lists of one fixture give the same bytes on both databases.
+TEST(LineLists, ResultFilesAreByteEqualOnBothDatabases)
+{
+    BOTH_DATABASES_OR_SKIP(both);
+    platform::ui::ScriptedResponder boxes;
+    fillBoth(both);
     const std::pair<bool, std::int16_t> layouts[] = {{true, 0}, {false, 0}, {false, -1}};
     for (const auto& [opFlg, typeFlg] : layouts) {
         auto list = [&] {
@@ -403,11 +410,7 @@ TEST(LineAndLotListFiles, AreByteEqualOnBothDatabases)
 {
     BOTH_DATABASES_OR_SKIP(both);
     platform::ui::ScriptedResponder boxes;
-    both.exec(
-        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
-        "VALUES ('01', '部品倉庫', '2', '0', '0', '0', '31')");
-    both.exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一')");
-    fillOrder([&](const std::string& sql) { both.exec(sql); });
+    fillBoth(both);
     for (const ListCase& c : kListCases) {
         SCOPED_TRACE(c.name);
         std::int32_t counts[2] = {};
