@@ -161,6 +161,20 @@ const ListCase kListCases[] = {
      29,
      {"+|P1|A|部品一|1.5|12|5||S1|仕入先一||部品||101|入荷||G1|m1|||||5|0|1||||",
       "|P2|A|部品二|2|6|1.25||S1|仕入先一|01|部品|010107|101|入荷|20261231|G1|m1||||1|6|2|0||||"}},
+    // Once every row is at status '2' or higher (here '2' and '5'), the
+    // sum of the rows at '1', '2' and '3' and higher, and the lowest status.
+    {"UrgentLayoutOfALineDoneThroughout",
+     [](Cls_Input& i) {
+         for (const char* lot : {"L3", "L4"})
+             frame::RunSql(frame::program().DbConnection,
+                           "UPDATE t_input SET status = ? WHERE orderno = 'IN1' AND indexno = 5 AND lotno = ?",
+                           {std::string(lot[1] == '3' ? "2" : "5"), std::string(lot)}, frame::kExecuteOnly,
+                           frame::kFixedResult);
+         i.PartNameFilter = "一";
+         return i.GetDatList(false, -1);
+     },
+     29,
+     {"+|P1|A|部品一|1.5|12|5||S1|仕入先一||部品||101|入荷||G1|m1|||||5|2|1||||"}},
     {"UrgentLayoutWhateverOpFlg",
      [](Cls_Input& i) {
          i.PartNameFilter = "二";
