@@ -231,7 +231,8 @@ void Cls_Input::claimStage(SnapshotStage from, SnapshotStage to)
         to == SnapshotStage::None
             ? changed("DELETE FROM t_input_snapshot WHERE stage = ?", {stageCode(from)})
             : changed("UPDATE t_input_snapshot SET stage = ? WHERE stage = ?", {stageCode(to), stageCode(from)});
-    if (n == 1) return;
+    // Two sends at once on the server may each leave their row: both move.
+    if (n >= 1) return;
     if (n < 0) throw records::RecordFault("入庫データのスナップショットを確認できません。ログを確認してください。");
     throw records::RecordFault(stageRefusal(from, snapshotStage()));
 }
