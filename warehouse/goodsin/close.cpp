@@ -1,17 +1,16 @@
 // The goods-in daily close: the snapshot that the result send takes, the
 // copy of the chosen lines and lots into the work history, and their
 // deletion. The close reads the snapshot and deletes only what it holds,
-// so that a line finished after the send stays for the next close. Without
-// a send since the last close it takes one itself: the order tests and a
-// lot's line then still read the lines as they were before the deletion.
+// so that a line finished after the send stays for the next close. The
+// snapshot and how far its close has come are kept in t_input_snapshot,
+// never in the object: without a send since the last close there is
+// nothing to close, and each step refuses unless the one before it stands.
 #include "warehouse/goodsin/input.h"
 
 #include "row_choice.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/text.h"
-
-#include <span>
 
 namespace goodsin {
 namespace {
@@ -30,16 +29,49 @@ constexpr const char* kLotColumns =
     "stock_no, cell_no, mix_no, denotenum, realnum, memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, status, "
     "typeflag, realdate, operateid, procflag";
 
+// How far the open snapshot's close has come, as t_input_snapshot.stage
+// holds it; '-' when no snapshot is open.
+struct StageCode {
+    Cls_Input::SnapshotStage stage;
+    const char* code;
+};
+constexpr StageCode kStageCodes[] = {{Cls_Input::SnapshotStage::None, "-"},
+                                     {Cls_Input::SnapshotStage::Sent, "0"},
+                                     {Cls_Input::SnapshotStage::Archived, "1"},
+                                     {Cls_Input::SnapshotStage::LinesDeleted, "2"}};
+constexpr const char* kSnapshotStage = "SELECT COALESCE(MAX(stage), '-') FROM t_input_snapshot";
+
+std::string stageCode(Cls_Input::SnapshotStage stage)
+{
+    return kStageCodes[static_cast<std::size_t>(stage)].code;
+}
+
+constexpr const char* kSnapshotFailed = "入庫データのスナップショットを作成できませんでした。ログを確認してください。";
+
+// Why a close step that needs the snapshot at stage need refuses at have.
+std::string stageRefusal(Cls_Input::SnapshotStage need, Cls_Input::SnapshotStage have)
+{
+    if (have == Cls_Input::SnapshotStage::None)
+        return "送信済みの入庫データがありません。実績を送信してから日次締めを実行してください。"
+               "何も履歴に移さず、削除もしていません。";
+    if (have < need)
+        return "日次締めの前の手順が終わっていないため、実行しません（履歴への移動、入庫データの削除、"
+               "入庫明細の削除の順に実行してください）。何も削除していません。";
+    return "この手順はこの締めで実行済みです。二重に移したり削除したりしないよう、何もしていません。";
+}
+
 const DialectSql kSnapshotTableExists{"SELECT 1 WHERE to_regclass(CAST(? AS text)) IS NOT NULL",
                                       "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"};
 
-// One column of the work history: its name, its value on a line (alias a)
-// and on a lot (alias a, nullptr: as on a line). b is the order's highest
-// goods-in line number in the history so far; {lines} the line table read.
+// One column of the work history, in the table's order: its name, its
+// value on a line (alias a) and on a lot (alias a, nullptr: as on a line),
+// and whether only edition YQ writes it. b is the order's highest goods-in
+// line number in the history so far; {lines} the line table read.
 struct HistoryColumn {
     const char* name;
     const char* line;
     const char* lot = nullptr;
+    bool yqOnly = false;
 };
 // A lot carries its line's instructed quantity: the line's, summed over
 // its rows, so that a line held as several rows gives each lot once.
@@ -68,6 +100,11 @@ constexpr HistoryColumn kHistoryColumns[] = {
     {"memo2", "a.memo2"},
     {"memo3", "a.memo3"},
     {"memo4", "a.memo4"},
+    // Edition YQ keeps the further memos of its lines and lots.
+    {"memo5", "a.memo5", nullptr, true},
+    {"memo6", "a.memo6", nullptr, true},
+    {"memo7", "a.memo7", nullptr, true},
+    {"memo8", "a.memo8", nullptr, true},
     {"procflag", "a.procflag"},
     {"status", "a.status"},
     {"typeflag", "a.typeflag"},
@@ -77,10 +114,7 @@ constexpr HistoryColumn kHistoryColumns[] = {
     {"goods_lotno", "''"},
     {"workflg", "'0'"},
 };
-// Edition YQ keeps the further memos of its lines and lots.
-constexpr HistoryColumn kHistoryYqColumns[] = {
-    {"memo5", "a.memo5"}, {"memo6", "a.memo6"}, {"memo7", "a.memo7"}, {"memo8", "a.memo8"}};
-static_assert(std::size(kHistoryColumns) == 30);
+static_assert(std::size(kHistoryColumns) == 34);
 
 constexpr const char* kHistoryBase =
     " LEFT JOIN (SELECT orderno, MAX(indexno) AS baseno FROM t_history WHERE sag_ku = '1' GROUP BY orderno) b "
@@ -91,9 +125,10 @@ bool editionYq()
     return frame::program().EditionKey == "YQ";
 }
 
-std::span<const HistoryColumn> yqColumns()
+// The columns the edition writes, in order.
+bool written(const HistoryColumn& c)
 {
-    return editionYq() ? std::span<const HistoryColumn>(kHistoryYqColumns) : std::span<const HistoryColumn>();
+    return !c.yqOnly || editionYq();
 }
 
 // A condition and the values of its markers, in order.
@@ -141,16 +176,16 @@ std::string selectOf(bool lot, const std::string& lines)
         kit::ReplaceText(v, "{now}", frame::program().serverDialect() ? "CAST(? AS varchar(19))" : "?");
         out += (out.empty() ? "" : ", ") + v;
     };
-    for (const HistoryColumn& c : kHistoryColumns) add(c);
-    for (const HistoryColumn& c : yqColumns()) add(c);
+    for (const HistoryColumn& c : kHistoryColumns)
+        if (written(c)) add(c);
     return out;
 }
 
 std::string historyColumnList()
 {
     std::string out;
-    for (const HistoryColumn& c : kHistoryColumns) out += (out.empty() ? "" : ", ") + std::string(c.name);
-    for (const HistoryColumn& c : yqColumns()) out += std::string(", ") + c.name;
+    for (const HistoryColumn& c : kHistoryColumns)
+        if (written(c)) out += (out.empty() ? "" : ", ") + std::string(c.name);
     return out;
 }
 
@@ -171,33 +206,48 @@ void append(SqlParams& to, const SqlParams& from)
 
 }  // namespace
 
+const Cls_Input::CloseStep Cls_Input::kCloseSteps[3] = {
+    {SnapshotStage::Archived, &Cls_Input::archive},
+    {SnapshotStage::LinesDeleted, &Cls_Input::deleteLines},
+    {SnapshotStage::None, &Cls_Input::deleteLots},
+};
+
 std::string Cls_Input::CopyTableName(const std::string& table, bool snapshot) const
 {
     return snapshot ? sqlName(table) + "_tmp" : sqlName(table);
 }
 
-bool Cls_Input::snapshotInForce() const
+Cls_Input::SnapshotStage Cls_Input::snapshotStage() const
 {
-    if (backedUp_) return true;
-    const std::int32_t open = anyRow("SELECT taken FROM t_input_snapshot", {});
-    if (open < 0) throw records::RecordFault("入庫データのスナップショットを確認できません。");
-    return open > 0;
+    const std::string stage = firstField(kSnapshotStage, {});
+    for (const StageCode& s : kStageCodes)
+        if (stage == s.code) return s.stage;
+    throw records::RecordFault("入庫データのスナップショットを確認できません。ログを確認してください。");
 }
 
-bool Cls_Input::takeSnapshot()
+void Cls_Input::claimStage(SnapshotStage from, SnapshotStage to)
 {
-    backedUp_ = false;
-    frame::TransactionScope scope(connection_);
+    const std::int32_t n =
+        to == SnapshotStage::None
+            ? changed("DELETE FROM t_input_snapshot WHERE stage = ?", {stageCode(from)})
+            : changed("UPDATE t_input_snapshot SET stage = ? WHERE stage = ?", {stageCode(to), stageCode(from)});
+    // Two sends at once on the server may each leave their row: both move.
+    if (n >= 1) return;
+    if (n < 0) throw records::RecordFault("入庫データのスナップショットを確認できません。ログを確認してください。");
+    throw records::RecordFault(stageRefusal(from, snapshotStage()));
+}
+
+void Cls_Input::takeSnapshot()
+{
     const std::int32_t exists = anyRow(kSnapshotTableExists.text(), {kLinesSnapshot});
+    if (exists < 0) throw records::RecordFault(kSnapshotFailed);
     if (exists == 0) {
         // An installation older than the snapshot tables: make them like the
         // working tables.
         execute(std::string("CREATE TABLE ") + kLinesSnapshot + " AS SELECT * FROM t_input WHERE 1 = 0", {});
         execute(std::string("CREATE TABLE ") + kLotsSnapshot + " AS SELECT * FROM t_input_detail WHERE 1 = 0", {});
-        execute("CREATE TABLE IF NOT EXISTS t_input_snapshot (taken varchar(19))", {});
     }
-    execute(std::string("DELETE FROM ") + kLinesSnapshot, {});
-    execute(std::string("DELETE FROM ") + kLotsSnapshot, {});
+    emptySnapshot();
     execute(std::string("INSERT INTO ") + kLinesSnapshot + " (" + kLineColumns + ") SELECT " + kLineColumns +
                 " FROM t_input",
             {});
@@ -205,29 +255,35 @@ bool Cls_Input::takeSnapshot()
                 " FROM t_input_detail",
             {});
     execute("DELETE FROM t_input_snapshot", {});
-    execute("INSERT INTO t_input_snapshot (taken) VALUES (?)", {frame::NowText()});
-    backedUp_ = exists >= 0 && scope.Commit();
-    return backedUp_;
+    execute("INSERT INTO t_input_snapshot (taken, stage) VALUES (?, ?)",
+            {frame::NowText(), stageCode(SnapshotStage::Sent)});
+}
+
+void Cls_Input::emptySnapshot()
+{
+    execute(std::string("DELETE FROM ") + kLinesSnapshot, {});
+    execute(std::string("DELETE FROM ") + kLotsSnapshot, {});
 }
 
 void Cls_Input::BackupTable(std::int16_t recopy)
 {
     guardedAs<bool>("BackupTable", false, [&] {
-        if (recopy == 1) backedUp_ = false;
-        keepSnapshot();
+        keepSnapshot(recopy == 1);
         return true;
     });
 }
 
-void Cls_Input::keepSnapshot()
+void Cls_Input::keepSnapshot(bool renew)
 {
-    if (!backedUp_ && !takeSnapshot())
-        throw records::RecordFault("入庫データのスナップショットを作成できませんでした。ログを確認してください。");
-}
-
-void Cls_Input::openSnapshot()
-{
-    if (!snapshotInForce()) keepSnapshot();
+    frame::TransactionScope scope(connection_);
+    const SnapshotStage stage = snapshotStage();
+    // A close half done still needs the rows its snapshot holds; a new
+    // snapshot would offer its archived lines to the next close again.
+    if (stage != SnapshotStage::None && stage != SnapshotStage::Sent)
+        throw records::RecordFault(
+            "前回の日次締めが途中です。締めを最後まで実行してから、実績を送信してください。何も送信していません。");
+    if (stage == SnapshotStage::None || renew) takeSnapshot();
+    if (!scope.Commit()) throw records::RecordFault(kSnapshotFailed);
 }
 
 std::int32_t Cls_Input::archive(std::int16_t Method)
@@ -250,7 +306,9 @@ std::int32_t Cls_Input::deleteLines(std::int16_t Method)
 {
     const std::string sql = "DELETE FROM t_input WHERE " + chosenLines(Method, "t_input", kLinesSnapshot) +
                             inSnapshot("t_input", false, chosenLines(Method, "s", kLinesSnapshot));
-    return changed(sql, {});
+    const std::int32_t n = changed(sql, {});
+    if (Method == 5) reopenShortLines();
+    return n;
 }
 
 std::int32_t Cls_Input::reopenShortLines()
@@ -270,42 +328,38 @@ std::int32_t Cls_Input::deleteLots(std::int16_t Method)
         "DELETE FROM t_input_detail WHERE " + own.sql + inSnapshot("t_input_detail", true, held.sql);
     SqlParams p = own.params;
     append(p, held.params);
-    return changed(sql, p);
+    const std::int32_t n = changed(sql, p);
+    // The snapshot ends with the close: a send that reads it afterwards
+    // finds nothing to send again.
+    emptySnapshot();
+    return n;
 }
 
-std::int32_t Cls_Input::BackToHistory(std::int16_t Method)
+std::int32_t Cls_Input::closeStep(const char* operation, std::int16_t Method, SnapshotStage from)
 {
-    return guardedAs<std::int32_t>("BackToHistory", 0, [&] {
+    return guardedAs<std::int32_t>(operation, 0, [&] {
         checkMethod(Method);
-        openSnapshot();
-        return archive(Method);
-    });
-}
-
-std::int32_t Cls_Input::DeleteDataForReport(std::int16_t Method)
-{
-    return guardedAs<std::int32_t>("DeleteDataForReport", 0, [&] {
-        checkMethod(Method);
-        openSnapshot();
         frame::TransactionScope scope(connection_);
-        const std::int32_t n = deleteLines(Method);
-        if (Method == 5) reopenShortLines();
+        const CloseStep& step = kCloseSteps[static_cast<std::size_t>(from) - 1];
+        claimStage(from, step.to);
+        const std::int32_t n = (this->*step.run)(Method);
         return scope.Commit() ? n : records::kFailed;
     });
 }
 
+std::int32_t Cls_Input::BackToHistory(std::int16_t Method)
+{
+    return closeStep("BackToHistory", Method, SnapshotStage::Sent);
+}
+
+std::int32_t Cls_Input::DeleteDataForReport(std::int16_t Method)
+{
+    return closeStep("DeleteDataForReport", Method, SnapshotStage::Archived);
+}
+
 std::int32_t Cls_Input::DeleteDetailDataForReport(std::int16_t Method)
 {
-    return guardedAs<std::int32_t>("DeleteDetailDataForReport", 0, [&] {
-        checkMethod(Method);
-        openSnapshot();
-        frame::TransactionScope scope(connection_);
-        const std::int32_t n = deleteLots(Method);
-        execute("DELETE FROM t_input_snapshot", {});
-        if (!scope.Commit()) return records::kFailed;
-        backedUp_ = false;
-        return n;
-    });
+    return closeStep("DeleteDetailDataForReport", Method, SnapshotStage::LinesDeleted);
 }
 
 DailyClose Cls_Input::closeDay(std::int16_t Method)
@@ -313,18 +367,20 @@ DailyClose Cls_Input::closeDay(std::int16_t Method)
     DailyClose done;
     done.ok = guardedAs<bool>("closeDay", false, [&] {
         checkMethod(Method);
-        openSnapshot();
         frame::TransactionScope scope(connection_);
-        done.history = archive(Method);
-        done.lines = deleteLines(Method);
-        if (Method == 5) reopenShortLines();
-        done.lots = deleteLots(Method);
-        execute("DELETE FROM t_input_snapshot", {});
+        // A close left half done by the members one by one is finished
+        // from the step it stopped at.
+        const SnapshotStage stage = snapshotStage();
+        if (stage == SnapshotStage::None) throw records::RecordFault(stageRefusal(SnapshotStage::Sent, stage));
+        std::int32_t* counts[] = {&done.history, &done.lines, &done.lots};
+        for (std::size_t i = static_cast<std::size_t>(stage) - 1; i < std::size(kCloseSteps) && scope.ok(); ++i) {
+            claimStage(static_cast<SnapshotStage>(i + 1), kCloseSteps[i].to);
+            *counts[i] = (this->*kCloseSteps[i].run)(Method);
+        }
         if (!scope.Commit())
             throw records::RecordFault(
                 "入庫データの日次締めを中止しました。入庫データと履歴は締めの前のままです。ログを確認して、"
                 "もう一度実行してください。");
-        backedUp_ = false;
         return true;
     });
     return done;

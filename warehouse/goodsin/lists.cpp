@@ -234,14 +234,17 @@ std::int32_t Cls_Input::GetDatList(bool OpFlg, std::int16_t TypeFlg)
 namespace goodsin {
 namespace {
 
-// The lot lists, each with its columns in the order its reader indexes.
-// Rows come in the line's lot order so that both databases give them alike.
+// The lot lists, each with its columns in the order its reader indexes,
+// every column named, so that the header line is the same on both
+// databases. Rows come in the line's lot order so that both databases give
+// them alike.
 constexpr const char* kLotsOfLine =
-    "SELECT indexno, lotno, cell_no, N(realnum), status, stock_no, period FROM t_input_detail "
+    "SELECT indexno, lotno, cell_no, N(realnum) AS realnum, status, stock_no, period FROM t_input_detail "
     "WHERE item_code = ? AND item_type = ? AND orderno = ? AND indexno = CAST(? AS integer) ORDER BY subindex, lotno";
 constexpr const char* kTrackedLots =
-    "SELECT a.indexno, a.lotno, N(a.realnum), N(a.denotenum), a.period, a.status, a.stock_no, a.cell_no, a.mix_no, "
-    "a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND a.typeflag = ? AND "
+    "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, N(a.denotenum) AS denotenum, a.period, a.status, a.stock_no, "
+    "a.cell_no, a.mix_no, a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND "
+    "a.typeflag = ? AND "
     "EXISTS (SELECT 1 "
     "FROM t_item b WHERE b.code = a.item_code AND b.type = a.item_type AND b.trackflag = '1') "
     "ORDER BY a.subindex, a.lotno";
@@ -255,22 +258,24 @@ constexpr const char* kStockLotsNotOnLine =
     "t.stock_no = ? AND t.cellno = ? AND NOT EXISTS (SELECT 1 FROM t_input i WHERE i.orderno = ? AND "
     "i.indexno = CAST(? AS integer) AND i.lotno = t.lotno) ORDER BY lotno";
 constexpr const char* kExpandableRows =
-    "SELECT a.indexno, a.lotno, N(a.realnum), a.status, N(a.denotenum), a.period, a.stock_no, a.cell_no, a.mix_no, "
-    "(SELECT s.type FROM t_stock s WHERE s.stockno = a.stock_no) FROM t_input a WHERE a.orderno = ? AND "
+    "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, a.status, N(a.denotenum) AS denotenum, a.period, a.stock_no, "
+    "a.cell_no, a.mix_no, (SELECT s.type FROM t_stock s WHERE s.stockno = a.stock_no) AS stock_type FROM t_input a "
+    "WHERE a.orderno = ? AND "
     "a.typeflag = ? AND " WMS_EXPANDABLE " ORDER BY a.indexno, a.lotno";
 constexpr const char* kReceivedLotsNotOnLine =
     "SELECT ? AS indexno, a.lotno FROM t_input_detail a WHERE a.item_code = ? AND a.item_type = ? AND "
     "a.stock_no = ? AND a.cell_no = ? AND NOT EXISTS (SELECT 1 FROM t_input i WHERE i.orderno = ? AND "
     "i.indexno = CAST(? AS integer) AND i.lotno = a.lotno) ORDER BY a.subindex, a.lotno";
 constexpr const char* kExpandableLots =
-    "SELECT a.indexno, a.lotno, N(a.realnum), N(a.denotenum), a.period, a.status, a.stock_no, a.cell_no, a.mix_no, "
-    "a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND a.typeflag = ? "
+    "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, N(a.denotenum) AS denotenum, a.period, a.status, a.stock_no, "
+    "a.cell_no, a.mix_no, a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND "
+    "a.typeflag = ? "
     "AND " WMS_EXPANDABLE " ORDER BY a.subindex, a.lotno";
 #undef WMS_EXPANDABLE
 // The rows of an order's lines with lots: of the parts master only the
 // lot-tracked ones (a code of two types is one row, not two).
 constexpr const char* kLineLots =
-    "SELECT a.indexno, a.lotno, N(a.realnum), a.period, a.stock_no, a.cell_no, a.mix_no FROM t_input a "
+    "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, a.period, a.stock_no, a.cell_no, a.mix_no FROM t_input a "
     "WHERE a.orderno = ? AND a.typeflag = ?";
 constexpr const char* kTrackedCode =
     " AND EXISTS (SELECT 1 FROM t_item b WHERE b.code = a.item_code AND b.trackflag = '1')";

@@ -313,8 +313,12 @@ std::int32_t Cls_Input::CheckCellNo()
         // warehouse; a rule bound to the part's default location holds
         // only there.
         if (rule->source != Source::LineWarehouse && StockNo != defaultStock) return 0;
+        // The cell once, however many mix slots of it the rule's list holds
+        // (a free warehouse without mixing lists every slot of a cell).
+        CellRule once = *rule;
+        once.distinct = true;
         frame::SqlParams p;
-        const std::string sql = cellSelect(*rule, PartKey::CodeAndType, defaultStock, *this, {}, {}, 2, p, &CellNo);
+        const std::string sql = cellSelect(once, PartKey::CodeAndType, defaultStock, *this, {}, {}, 2, p, &CellNo);
         return toResultFile(sql, p) == 1 ? 1 : 0;
     });
 }

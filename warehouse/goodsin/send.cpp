@@ -152,7 +152,9 @@ std::int32_t Cls_Input::GetDataForExport(std::int16_t Method, std::int16_t FromD
     return guardedAs<std::int32_t>("GetDataForExport", 0, [&] {
         checkMethod(Method);
         const Variant v = variantOf(FromDetail, codetype);
-        keepSnapshot();
+        // The snapshot stands only with a send that read it.
+        frame::TransactionScope scope(connection_);
+        keepSnapshot(false);
         const bool snapshot = fromSnapshot(v);
         const std::string lines = CopyTableName("t_input", snapshot);
         std::string sql = "SELECT " + columnsOf(v) + " FROM " +
@@ -169,7 +171,8 @@ std::int32_t Cls_Input::GetDataForExport(std::int16_t Method, std::int16_t FromD
         if (outputmode == 1) sql += " AND a.typeflag = '0'";
         if (outputmode == 2) sql += " AND a.typeflag = '2'";
         if (codetype == 0 || codetype == 1) sql += " AND b.code IS NOT NULL";
-        return toResultFile(sql, {});
+        const std::int32_t n = toResultFile(sql, {});
+        return scope.Commit() ? n : records::kFailed;
     });
 }
 

@@ -80,6 +80,15 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+    // A terminal finishes line A2 and its lot through its own connection.
+    void finishOnATerminal(const std::string& received, const std::string& when) const
+    {
+        platform::testing::TestDatabase::Session terminal(*this->db_);
+        terminal.exec("UPDATE t_input SET status = '3', realnum = " + received + ", realdate = '" + when +
+                      "' WHERE orderno = 'A' AND indexno = 2");
+        terminal.exec("UPDATE t_input_detail SET status = '3', realnum = " + received +
+                      " WHERE orderno = 'A' AND indexno = 2");
+    }
     std::vector<std::string> archived() const { return keys("SELECT orderno, indexno, subindex FROM t_history"); }
     std::vector<std::string> lines() const { return keys("SELECT orderno, indexno FROM t_input"); }
     std::vector<std::string> lots() const { return keys("SELECT orderno, indexno, subindex FROM t_input_detail"); }
@@ -106,12 +115,32 @@ TEST_P(CloseMethods, ArchiveAndDeleteTheChosenRows)
 {
     if (!db_) return;
     const MethodCase& c = std::get<1>(GetParam());
+    ASSERT_GE(in_->GetDataForExport(c.Method, 1, 0, 2), 0);
     const DailyClose done = in_->closeDay(c.Method);
     EXPECT_TRUE(done.ok);
     EXPECT_EQ(archived(), c.archived);
     EXPECT_EQ(lines(), c.linesLeft);
     EXPECT_EQ(lots(), c.lotsLeft);
     EXPECT_EQ(done.history, static_cast<std::int32_t>(c.archived.size()));
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// The members one by one, as the scheduler calls them, choose what the
+// whole close chooses: the order tests of methods 3 and 4 and a lot's
+// line read the snapshot, so the lots of an order whose lines the step
+// before deleted still go with it.
+TEST_P(CloseMethods, StepByStepChooseAsTheWholeClose)
+{
+    if (!db_) return;
+    const MethodCase& c = std::get<1>(GetParam());
+    ASSERT_GE(in_->GetDataForExport(c.Method, 1, 0, 2), 0);
+    EXPECT_EQ(in_->BackToHistory(c.Method), static_cast<std::int32_t>(c.archived.size()));
+    EXPECT_GE(in_->DeleteDataForReport(c.Method), 0);
+    EXPECT_GE(in_->DeleteDetailDataForReport(c.Method), 0);
+    EXPECT_EQ(archived(), c.archived);
+    EXPECT_EQ(lines(), c.linesLeft);
+    EXPECT_EQ(lots(), c.lotsLeft);
+    EXPECT_EQ(count("t_input_snapshot"), "0");
     EXPECT_TRUE(boxTexts().empty());
 }
 
@@ -133,7 +162,8 @@ class DailyCloseOf : public CloseTest<Dialect> {};
 
 // Every column in its place, read back by position: a line, then its lot
 // (with the line's instructed quantity), the time of the close, the work
-// kind and the blanks of the mixing history; edition YQ keeps memo5-8.
+// kind and the blanks of the mixing history; edition YQ keeps memo5-8,
+// which stand after memo4.
 TEST_P(DailyCloseOf, WritesTheHistoryColumnsInTheirOrder)
 {
     if (!db_) return;
@@ -144,21 +174,23 @@ TEST_P(DailyCloseOf, WritesTheHistoryColumnsInTheirOrder)
         db_->exec("DELETE FROM t_input_detail WHERE orderno <> 'B' OR indexno <> 1");
         db_->exec("UPDATE t_input_detail SET status = '3'");
         frame::program().EditionKey = edition;
+        ASSERT_GE(in_->GetDataForExport(2, 0, 0, 0), 0);
         ASSERT_TRUE(in_->closeDay(2).ok);
         frame::program().EditionKey.clear();
         const bool pg = db_->dialect() == Dialect::PostgreSQL;
         const std::string when = pg ? "2026-02-03 09:00:00" : "2026-02-03";
         const std::string memos = edition[0] ? "y5|y6|y7|y8" : "|||";
         const std::string lotMemos = edition[0] ? "z5|z6|z7|z8" : "|||";
+        // memo5-8 between memo4 and procflag, empty outside edition YQ.
         const std::vector<std::string> want = {
             "B|1|0|" + when +
                 "|P1|A|01|010101|1||4|4|2026-02-01 00:00:00|2026-02-02 15:30:00|S1|101|20261231|G1|m1|"
-                "m2|m3|m4|1|3|0|1|op|||0|" +
-                memos,
+                "m2|m3|m4|" +
+                memos + "|1|3|0|1|op|||0",
             "B|1|1|" + when +
                 "|P1|A|01|010101|1|L1|4|4|2026-02-01 00:00:00|2026-02-02 15:30:00|S1|101|20261231|G1|"
-                "d1|d2|d3|d4|1|3|0|1|op|||0|" +
-                lotMemos,
+                "d1|d2|d3|d4|" +
+                lotMemos + "|1|3|0|1|op|||0",
         };
         const auto rows = db_->query("SELECT * FROM t_history ORDER BY subindex");
         ASSERT_EQ(rows.size(), want.size());
@@ -183,13 +215,7 @@ TEST_P(DailyCloseOf, LeavesALineFinishedAfterTheSendToTheNextClose)
 {
     if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
-    {
-        platform::testing::TestDatabase::Session terminal(*db_);
-        terminal.exec(
-            "UPDATE t_input SET status = '3', realnum = 3, realdate = '2026-02-03 08:00:00' "
-            "WHERE orderno = 'A' AND indexno = 2");
-        terminal.exec("UPDATE t_input_detail SET status = '3', realnum = 3 WHERE orderno = 'A' AND indexno = 2");
-    }
+    finishOnATerminal("3", "2026-02-03 08:00:00");
     ASSERT_TRUE(in_->closeDay(2).ok);
     EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
     EXPECT_EQ(lots(), (std::vector<std::string>{"A2.1"}));
@@ -213,6 +239,7 @@ TEST_P(DailyCloseOf, OfEditionYqLeavesALineFinishedAfterTheSend)
     ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
     db_->exec("UPDATE t_input SET status = '3', realnum = 3 WHERE orderno = 'A' AND indexno = 2");
     ASSERT_TRUE(in_->closeDay(2).ok);
+    ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
     ASSERT_TRUE(in_->closeDay(2).ok);
     frame::program().EditionKey.clear();
     EXPECT_EQ(archived(), (std::vector<std::string>{"A1.0", "A1.1", "A1.2", "A3.0", "B1.0", "B1.1", "B2.0", "B2.1"}));
@@ -244,9 +271,11 @@ TEST_P(DailyCloseOf, AfterARestartClosesWhatWasSent)
     Cls_Input restarted;
     ASSERT_TRUE(restarted.closeDay(2).ok);
     EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
-    // The close ended the snapshot: the next close without a send takes
-    // the tables as they are.
+    // The close ended the snapshot: line A2 waits for the next send.
     EXPECT_EQ(count("t_input_snapshot"), "0");
+    EXPECT_FALSE(restarted.closeDay(2).ok);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
+    ASSERT_GE(restarted.GetDataForExport(2, 1, 0, 2), 0);
     ASSERT_TRUE(restarted.closeDay(2).ok);
     EXPECT_EQ(lines(), (std::vector<std::string>{"C1"}));
 }
@@ -292,13 +321,18 @@ TEST_P(DailyCloseOf, ThatFailsLeavesEverythingAsItWas)
     EXPECT_EQ(count("t_input_snapshot"), "1");
 }
 
+// A second close on the same send finds the snapshot ended: it archives
+// nothing again and says so.
 TEST_P(DailyCloseOf, RunTwiceArchivesOnce)
 {
     if (!db_) return;
+    ASSERT_GE(in_->GetDataForExport(1, 1, 0, 2), 0);
     ASSERT_TRUE(in_->closeDay(1).ok);
     const std::vector<std::string> once = archived();
-    ASSERT_TRUE(in_->closeDay(1).ok);
+    EXPECT_FALSE(in_->closeDay(1).ok);
     EXPECT_EQ(archived(), once);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("送信済みの入庫データがありません"), std::string::npos) << boxTexts()[0];
 }
 
 // The members one by one, as the scheduler calls them, on the same rows.
@@ -314,11 +348,12 @@ TEST_P(DailyCloseOf, StepByStepChoosesAsTheWholeClose)
     EXPECT_EQ(count("t_input_snapshot"), "0");
 }
 
-// Called without a send first, the members take the snapshot themselves:
-// the lots of an order whose lines are already deleted still go with it.
-TEST_P(DailyCloseOf, StepByStepWithoutASendStillDeletesTheLotsOfDeletedOrders)
+// The lots of an order whose lines the step before deleted still go with
+// it: the order test reads the snapshot's lines.
+TEST_P(DailyCloseOf, StepByStepStillDeletesTheLotsOfDeletedOrders)
 {
     if (!db_) return;
+    ASSERT_GE(in_->GetDataForExport(4, 1, 0, 2), 0);
     EXPECT_EQ(in_->BackToHistory(4), 9);
     EXPECT_EQ(in_->DeleteDataForReport(4), 4);
     EXPECT_EQ(in_->DeleteDetailDataForReport(4), 5);
@@ -369,6 +404,183 @@ TEST_P(DailyCloseOf, RefusesAnUnknownMethod)
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(boxTexts().size(), 4u);
     EXPECT_EQ(count("t_input_snapshot"), "0");
+}
+
+// A second program connection, as another workstation's: the goods-in
+// objects made through it work on it.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(const platform::testing::TestDatabase& db)
+    {
+        const std::int32_t mine = frame::program().DbConnection;
+        frame::program().DbConnection = frame::OpenDb(db.dsn(), "", "");
+        connection_ = frame::program().DbConnection;
+        in = std::make_unique<Cls_Input>();
+        frame::program().DbConnection = mine;
+    }
+    ~OtherWorkstation()
+    {
+        in.reset();
+        const std::int32_t mine = frame::program().DbConnection;
+        frame::program().DbConnection = connection_;
+        frame::CloseDb();
+        frame::program().DbConnection = mine;
+    }
+    bool connected() const { return connection_ >= 0; }
+    std::unique_ptr<Cls_Input> in;
+
+private:
+    std::int32_t connection_ = -1;
+};
+
+// The close steps as a caller starts them; each answers whether it
+// reported success.
+struct CloseEntry {
+    std::string name;
+    bool (*run)(Cls_Input&);
+};
+WMS_CASE_PRINTS_NAME(CloseEntry)
+const CloseEntry kCloseEntries[] = {
+    {"CloseDay", [](Cls_Input& in) { return in.closeDay(2).ok; }},
+    {"BackToHistory", [](Cls_Input& in) { return in.BackToHistory(2) > 0; }},
+    {"DeleteDataForReport", [](Cls_Input& in) { return in.DeleteDataForReport(2) > 0; }},
+    {"DeleteDetailDataForReport", [](Cls_Input& in) { return in.DeleteDetailDataForReport(2) > 0; }},
+};
+class CloseWithoutASend : public CloseTest<std::tuple<Dialect, CloseEntry>> {};
+
+// Without a send since the last close, or after a send whose snapshot
+// failed, there is nothing the host received: every step refuses, says
+// so, and archives and deletes nothing.
+TEST_P(CloseWithoutASend, RefusesAndTouchesNothing)
+{
+    if (!db_) return;
+    const CloseEntry& c = std::get<1>(GetParam());
+    const std::string before = tables();
+    EXPECT_FALSE(c.run(*in_));
+    EXPECT_EQ(tables(), before);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("送信済みの入庫データがありません"), std::string::npos) << boxTexts()[0];
+
+    refuseWrites("t_input_detail_tmp");
+    EXPECT_EQ(in_->GetDataForExport(2, 1, 0, 2), 0);
+    EXPECT_FALSE(c.run(*in_));
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(count("t_input_snapshot"), "0");
+    EXPECT_NE(boxTexts().back().find("送信済みの入庫データがありません"), std::string::npos) << boxTexts().back();
+}
+INSTANTIATE_TEST_SUITE_P(Steps, CloseWithoutASend, onBothDatabases(kCloseEntries), DialectCaseName());
+
+// A send whose query the database refuses sent nothing: the snapshot it
+// took is not kept, and the close has nothing to close.
+TEST_P(DailyCloseOf, KeepsNoSnapshotOfASendThatFailed)
+{
+    if (!db_) return;
+    db_->exec("DROP TABLE t_item");
+    EXPECT_EQ(in_->GetDataForExport(2, 0, 0, 0), -1);
+    EXPECT_EQ(count("t_input_snapshot"), "0");
+    EXPECT_FALSE(in_->closeDay(2).ok);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A1", "A2", "B1", "B2", "C1"}));
+}
+
+// A history copy that fails leaves nothing archived and the snapshot
+// where it was: the deletions that follow refuse instead of deleting rows
+// the history never got, and a step is not done twice. A later close
+// finishes from where it stopped.
+TEST_P(DailyCloseOf, DeletesNothingThatWasNotArchived)
+{
+    if (!db_) return;
+    ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
+    refuseWrites("t_history");
+    const std::string before = tables();
+    EXPECT_EQ(in_->BackToHistory(2), records::kFailed);
+    EXPECT_EQ(in_->DeleteDataForReport(2), 0);
+    EXPECT_EQ(in_->DeleteDetailDataForReport(2), 0);
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(one("SELECT stage FROM t_input_snapshot"), "0");
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_NE(boxTexts().back().find("前の手順が終わっていない"), std::string::npos) << boxTexts().back();
+
+    for (const char* t : {"refuse_insert_t_history", "refuse_update_t_history"}) {
+        const bool pg = db_->dialect() == Dialect::PostgreSQL;
+        db_->exec(std::string("DROP TRIGGER ") + t + (pg ? " ON t_history" : ""));
+    }
+    EXPECT_EQ(in_->BackToHistory(2), 7);
+    EXPECT_EQ(in_->BackToHistory(2), 0);
+    EXPECT_NE(boxTexts().back().find("実行済み"), std::string::npos) << boxTexts().back();
+    EXPECT_EQ(in_->DeleteDetailDataForReport(2), 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A1", "A2", "B1", "B2", "C1"}));
+    EXPECT_EQ(in_->GetDataForExport(2, 1, 0, 2), 0);
+    const DailyClose rest = in_->closeDay(2);
+    EXPECT_TRUE(rest.ok);
+    EXPECT_EQ(rest.history, 0);
+    EXPECT_EQ(rest.lines, 3);
+    EXPECT_EQ(rest.lots, 4);
+    EXPECT_EQ(archived(), (std::vector<std::string>{"A1.0", "A1.1", "A1.2", "B1.0", "B1.1", "B2.0", "B2.1"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
+    EXPECT_EQ(count("t_input_snapshot"), "0");
+}
+
+// The database alone says whether a snapshot is open: after another
+// workstation's close ended the one this object took, this object's next
+// send takes a new one and its close archives nothing twice.
+TEST_P(DailyCloseOf, OfAnotherWorkstationEndsThisObjectsSnapshot)
+{
+    if (!db_) return;
+    OtherWorkstation other(*db_);
+    ASSERT_TRUE(other.connected());
+    ASSERT_EQ(in_->GetDataForExport(2, 1, 0, 2), 4);
+    ASSERT_TRUE(other.in->closeDay(2).ok);
+    const std::vector<std::string> once = archived();
+    ASSERT_EQ(once.size(), 7u);
+
+    db_->exec("UPDATE t_input SET status = '3', realnum = 3 WHERE orderno = 'A' AND indexno = 2");
+    db_->exec("UPDATE t_input_detail SET status = '3', realnum = 3 WHERE orderno = 'A' AND indexno = 2");
+    ASSERT_EQ(in_->GetDataForExport(2, 1, 0, 2), 1);
+    EXPECT_EQ(fieldsOf(resultLines().at(0)).at(2), "2.1");
+    ASSERT_TRUE(in_->closeDay(2).ok);
+    std::vector<std::string> want = once;
+    want.insert(want.end(), {"A3.0", "A3.1"});
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(archived(), want);
+    EXPECT_FALSE(other.in->closeDay(2).ok);
+    EXPECT_EQ(archived(), want);
+}
+
+// Method 5 reopens only the short lines the snapshot holds finished: a
+// line a terminal finishes short after the send keeps its result for the
+// next close, which archives what came and reopens the rest.
+TEST_P(DailyCloseOf, ReopensNoLineFinishedShortAfterTheSend)
+{
+    if (!db_) return;
+    ASSERT_GE(in_->GetDataForExport(5, 1, 0, 2), 0);
+    finishOnATerminal("1", "2026-02-02 10:00:00");
+    const std::string line = "SELECT status, denotenum, realnum FROM t_input WHERE orderno = 'A' AND indexno = 2";
+    const auto finished = db_->query(line);
+    ASSERT_TRUE(in_->closeDay(5).ok);
+    EXPECT_EQ(db_->query(line), finished);
+    EXPECT_EQ(count("t_history WHERE orderno = 'A' AND indexno = 2"), "0");
+    EXPECT_EQ(lots(), (std::vector<std::string>{"A2.1", "B2.1"}));
+
+    ASSERT_GE(in_->GetDataForExport(5, 1, 0, 2), 0);
+    ASSERT_TRUE(in_->closeDay(5).ok);
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE orderno = 'A' AND indexno = 2"), "0");
+    EXPECT_DOUBLE_EQ(qty("SELECT denotenum FROM t_input WHERE orderno = 'A' AND indexno = 2"), 2);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_history WHERE orderno = 'A' AND indexno = 3 AND subindex = 0"), 1);
+}
+
+// An operator id as long as a login allows (16 characters) goes into the
+// history as it stands in the line and lot.
+TEST_P(DailyCloseOf, KeepsAnOperatorOfSixteenCharacters)
+{
+    if (!db_) return;
+    const std::string id = "operator16chars_";
+    ASSERT_EQ(id.size(), 16u);
+    for (const char* t : {"t_input", "t_input_detail"})
+        db_->exec(std::string("UPDATE ") + t + " SET operateid = '" + id + "'");
+    ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
+    ASSERT_TRUE(in_->closeDay(2).ok);
+    EXPECT_EQ(count("t_history"), "7");
+    EXPECT_EQ(count("t_history WHERE operateid = '" + id + "'"), "7");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, DailyCloseOf, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -161,6 +161,20 @@ const ListCase kListCases[] = {
      29,
      {"+|P1|A|部品一|1.5|12|5||S1|仕入先一||部品||101|入荷||G1|m1|||||5|0|1||||",
       "|P2|A|部品二|2|6|1.25||S1|仕入先一|01|部品|010107|101|入荷|20261231|G1|m1||||1|6|2|0||||"}},
+    // Once every row is at status '2' or higher (here '2' and '5'), the
+    // sum of the rows at '1', '2' and '3' and higher, and the lowest status.
+    {"UrgentLayoutOfALineDoneThroughout",
+     [](Cls_Input& i) {
+         for (const char* lot : {"L3", "L4"})
+             frame::RunSql(frame::program().DbConnection,
+                           "UPDATE t_input SET status = ? WHERE orderno = 'IN1' AND indexno = 5 AND lotno = ?",
+                           {std::string(lot[1] == '3' ? "2" : "5"), std::string(lot)}, frame::kExecuteOnly,
+                           frame::kFixedResult);
+         i.PartNameFilter = "一";
+         return i.GetDatList(false, -1);
+     },
+     29,
+     {"+|P1|A|部品一|1.5|12|5||S1|仕入先一||部品||101|入荷||G1|m1|||||5|2|1||||"}},
     {"UrgentLayoutWhateverOpFlg",
      [](Cls_Input& i) {
          i.PartNameFilter = "二";
@@ -374,16 +388,23 @@ const ValueCase kValueCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, LineValuesOf, onBothDatabases(kValueCases), DialectCaseName());
 
-// The line lists of one fixture give the same bytes on both databases.
-TEST(LineLists, ResultFilesAreByteEqualOnBothDatabases)
+// The lists' fixture on both databases, with the warehouse and supplier
+// the goods-in tests' fixture makes.
+void fillBoth(const records::testing::BothDatabases& both)
 {
-    BOTH_DATABASES_OR_SKIP(both);
-    platform::ui::ScriptedResponder boxes;
     both.exec(
         "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, callout) "
         "VALUES ('01', '部品倉庫', '2', '0', '0', '0', '31')");
     both.exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一')");
     fillOrder([&](const std::string& sql) { both.exec(sql); });
+}
+
+// The line lists of one fixture give the same bytes on both databases.
+TEST(LineLists, ResultFilesAreByteEqualOnBothDatabases)
+{
+    BOTH_DATABASES_OR_SKIP(both);
+    platform::ui::ScriptedResponder boxes;
+    fillBoth(both);
     const std::pair<bool, std::int16_t> layouts[] = {{true, 0}, {false, 0}, {false, -1}};
     for (const auto& [opFlg, typeFlg] : layouts) {
         auto list = [&] {
@@ -393,6 +414,34 @@ TEST(LineLists, ResultFilesAreByteEqualOnBothDatabases)
         };
         const std::string file = records::testing::resultFileOn(*both.lite, list);
         EXPECT_EQ(file, records::testing::resultFileOn(*both.pg, list)) << "OpFlg " << opFlg << ", TypeFlg " << typeFlg;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Every line and lot list of the cases above gives the same bytes on both
+// databases from the same fixture, header line and numbers included.
+TEST(LineAndLotListFiles, AreByteEqualOnBothDatabases)
+{
+    BOTH_DATABASES_OR_SKIP(both);
+    platform::ui::ScriptedResponder boxes;
+    fillBoth(both);
+    for (const ListCase& c : kListCases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t counts[2] = {};
+        std::string files[2];
+        int k = 0;
+        for (const auto* db : {both.lite.get(), both.pg.get()}) {
+            files[k] = records::testing::resultFileOn(*db, [&] {
+                Cls_Input in;
+                in.OrderNo = "IN1";
+                in.TargetNo = "0";
+                counts[k] = c.call(in);
+            });
+            ++k;
+        }
+        EXPECT_EQ(counts[0], static_cast<std::int32_t>(c.rows.size()));
+        EXPECT_EQ(counts[1], counts[0]);
+        EXPECT_EQ(files[1], files[0]);
     }
     EXPECT_TRUE(boxes.shown().empty());
 }

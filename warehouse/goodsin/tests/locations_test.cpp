@@ -359,7 +359,7 @@ TEST_P(CellCheck, AcceptsTheCellsTheListsOffer)
         "('P1', 'A', 'p', '03', 'C30', '0')");
     db_->exec(
         "INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('03', 'C00', '1'), ('03', 'C01', '1'), "
-        "('03', 'C30', '1'), ('05', 'D00', '1')");
+        "('03', 'C02', '1'), ('03', 'C02', '2'), ('03', 'C30', '1'), ('05', 'D00', '1'), ('05', 'D00', '2')");
     db_->exec(
         "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
         "('03', 'C00', 'Q1', 'A', 'L1', 1)");
@@ -387,6 +387,10 @@ const CheckCase kCheckCases[] = {
     {"FreeByLotACellOfAnotherPart", 1, 2, "P1", "03", "C00", 0},
     {"FreeNoMixingAnEmptyCell", 1, 0, "P1", "03", "C01", 1},
     {"FreeNoMixingAnOccupiedCell", 1, 0, "P1", "03", "C00", 0},
+    // A cell of two mix slots is one cell, whatever rule lists its slots.
+    {"FreeNoMixingAnEmptyCellOfTwoSlots", 1, 0, "P1", "03", "C02", 1},
+    {"FreeMixingACellOfTwoSlots", 1, 1, "P1", "03", "C02", 1},
+    {"FreeByLotAnEmptyCellOfTwoSlots", 1, 2, "P1", "05", "D00", 1},
     {"APartWithoutDefaultWarehouse", 1, 1, "NONE", "03", "C00", 0},
 };
 

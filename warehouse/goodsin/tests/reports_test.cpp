@@ -7,6 +7,7 @@
 #include "goodsin_fixture.h"
 
 #include "platform/test_cases.h"
+#include "python_answers.h"
 
 #include <functional>
 
@@ -110,6 +111,16 @@ std::function<std::int32_t(Cls_Input&)> monitor(std::int16_t kind, bool byStock,
     };
 }
 
+// The monitor by supplier within suppliers from..to (empty: open).
+std::function<std::int32_t(Cls_Input&)> suppliers(std::string from, std::string to)
+{
+    return [=](Cls_Input& i) {
+        i.StartSupplyCode = from;
+        i.EndSupplyCode = to;
+        return i.GetIDayNumRepo(0, true, false);
+    };
+}
+
 const ReportCase kReportCases[] = {
     // Today's lots of warehouse 01 with the stock of their lot in their
     // cell; a lot without stock row shows none.
@@ -144,6 +155,13 @@ const ReportCase kReportCases[] = {
      10,
      {"D1|部品倉庫|0|1|1|0|0|100.00%|0|0.00%", "U1|部品倉庫|0|1|1|0|0|100.00%|0|0.00%"}},
     {"MonitorWithinWarehouses", monitor(0, true, "M2", "M2", "01"), 10, {"M2|部品倉庫|0|3|1|2|0|33.33%|0|0.00%"}},
+    // The supplier range, bound like the others: both ends, or one.
+    {"MonitorWithinSuppliers", suppliers("S2", "S2"), 10, {"M2|0|仕入先二|1|1|0|0|100.00%|0|0.00%"}},
+    {"MonitorUpToASupplier",
+     suppliers("", "S1"),
+     10,
+     {"D1|0|仕入先一|2|2|0|0|100.00%|0|0.00%", "M1|0|仕入先一|4|3|1|1|75.00%|1|25.00%",
+      "M2|0|仕入先一|3|1|2|0|33.33%|0|0.00%", "M3|0|仕入先一|32|1|31|0|3.13%|0|0.00%"}},
     // Every order once, of every kind; open is below status 3.
     {"SummaryOfEveryOrder",
      [](Cls_Input& i) { return i.GetIDayNumRepo(0, false, true); },
@@ -162,6 +180,60 @@ const ReportCase kReportCases[] = {
       "M3|0|0|32|0|0|0|0|0|0|0|32", "U1|1|0|0|0|0|0|0|0|0|0|1"}},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, Reports, onBothDatabases(kReportCases), DialectCaseName());
+
+// Finished lines of an order's lines, for the percentages: exact halves
+// of the last place (1/32, 5/32, 1/160, 3/160, 1/800), repeating fractions,
+// none and all.
+struct Ratio {
+    int finished, lines;
+};
+constexpr Ratio kRatios[] = {{0, 5},  {1, 3},  {2, 3},   {1, 6},   {5, 6},   {1, 7},   {3, 7},   {1, 8},   {3, 8},
+                             {5, 8},  {1, 9},  {1, 11},  {1, 16},  {3, 16},  {1, 32},  {5, 32},  {7, 32},  {1, 40},
+                             {1, 64}, {1, 80}, {1, 160}, {3, 160}, {1, 200}, {3, 400}, {1, 800}, {3, 800}, {7, 7}};
+
+// k n per line in, the percentage per line out, as Python's decimal
+// rounds it half up to hundredths.
+constexpr const char* kPythonPercent = R"(import sys
+from decimal import Decimal, ROUND_HALF_UP
+for line in sys.stdin:
+    k, n = line.split()
+    print(str((Decimal(k) * 100 / Decimal(n)).quantize(Decimal('0.01'), rounding=ROUND_HALF_UP)) + '%')
+)";
+
+class ReportPercentages : public GoodsInTest<Dialect> {};
+
+// The summary (column 6) and the monitor (column 8) give each order's
+// finished share as Python's decimal does.
+TEST_P(ReportPercentages, RoundHalfUpAsPythonsDecimal)
+{
+    if (!db_) return;
+    std::vector<std::string> input;
+    for (std::size_t r = 0; r < std::size(kRatios); ++r) {
+        const Ratio& q = kRatios[r];
+        const std::string order = std::string("R") + (r < 10 ? "0" : "") + std::to_string(r);
+        std::string values;
+        for (int i = 1; i <= q.lines; ++i)
+            values += std::string(i > 1 ? ", " : "") + "('" + order + "', " + std::to_string(i) +
+                      ", '0', '01', 'S1', '" + (i <= q.finished ? "3" : "0") + "', 1, 0)";
+        db_->exec(
+            "INSERT INTO t_input (orderno, indexno, typeflag, stock_no, supply_code, status, denotenum, realnum) "
+            "VALUES " +
+            values);
+        input.push_back(std::to_string(q.finished) + " " + std::to_string(q.lines));
+    }
+    const std::vector<std::string> want = frame::testing::pythonAnswers(kPythonPercent, input);
+    ASSERT_EQ(want.size(), std::size(kRatios)) << (want.empty() ? "no python3" : want[0]);
+    const std::pair<bool, std::size_t> reports[] = {{false, 5}, {true, 7}};
+    for (const auto& [monitor, column] : reports) {
+        SCOPED_TRACE(monitor ? "monitor" : "summary");
+        ASSERT_EQ(in_->GetIDayNumRepo(0, monitor, true), static_cast<std::int32_t>(std::size(kRatios)));
+        const std::vector<std::string> got = resultLines();
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t r = 0; r < got.size(); ++r) EXPECT_EQ(fieldsOf(got[r]).at(column), want[r]) << input[r];
+    }
+}
+INSTANTIATE_TEST_SUITE_P(BothDatabases, ReportPercentages, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
 
 }  // namespace
 }  // namespace goodsin

@@ -1,8 +1,8 @@
--- Work history. Its first 30 columns are the standard edition's history in
--- their binding order; edition YQ keeps memo5 to memo8 of its lines too,
--- held after them, so that one table serves both and every insert names
--- its columns. The exit routine deletes rows whose realdate is older than
--- [SYSTEM] KEEPTIME allows.
+-- Work history, in the column order edition YQ binds: memo5 to memo8 of
+-- its lines and lots stand between memo4 and procflag. The standard
+-- edition's 30 columns keep their order around them and leave the four
+-- memos empty; every insert names its columns. The exit routine deletes
+-- rows whose realdate is older than [SYSTEM] KEEPTIME allows.
 CREATE TABLE IF NOT EXISTS t_history (
     orderno       varchar(20),
     indexno       integer,
@@ -26,16 +26,16 @@ CREATE TABLE IF NOT EXISTS t_history (
     memo2         varchar(64),
     memo3         varchar(64),
     memo4         varchar(64),
+    memo5         varchar(64) DEFAULT '',
+    memo6         varchar(64) DEFAULT '',
+    memo7         varchar(64) DEFAULT '',
+    memo8         varchar(64) DEFAULT '',
     procflag      varchar(1),
     status        varchar(1),
     typeflag      varchar(1),
     sag_ku        varchar(1),
-    operateid     varchar(10),
+    operateid     varchar(16),
     goods_code    varchar(32),
     goods_lotno   varchar(32),
-    workflg       varchar(1),
-    memo5         varchar(64) DEFAULT '',
-    memo6         varchar(64) DEFAULT '',
-    memo7         varchar(64) DEFAULT '',
-    memo8         varchar(64) DEFAULT ''
+    workflg       varchar(1)
 );

@@ -180,29 +180,36 @@ public:
     // value is refused before a statement runs, reported, and answers 0).
     // The snapshot of t_input and t_input_detail that the result send reads
     // and the close then works on; it stays open in the database until a
-    // close ends it. recopy 1 takes a new one even when this object holds
-    // one. A snapshot that cannot be taken whole is reported.
+    // close ends it, and a further call keeps it. recopy 1 takes a new one.
+    // A snapshot that cannot be taken whole, or one asked for while a close
+    // is half done, is reported.
     void BackupTable(std::int16_t recopy);
-    // The chosen lines and lots of the open snapshot (one taken now when
-    // none is open) into t_history, line numbers continued after the
-    // order's goods-in history.
-    // The rows inserted, -1 refused, 0 after a reported fault.
+    // The close steps, each in its own transaction and each only on the
+    // open snapshot at its stage: without one, or with the step before not
+    // done (or this one done), the step is refused, reported, touches
+    // nothing and answers 0.
+    // The chosen lines and lots of the snapshot into t_history, line
+    // numbers continued after the order's goods-in history. The rows
+    // inserted, -1 refused by the database.
     std::int32_t BackToHistory(std::int16_t Method);
     // Deletes the chosen lines that the snapshot holds chosen; Method 5
-    // then reopens short finished lines for their remainder. The rows deleted, -1, 0 as above.
+    // then reopens the snapshot's short finished lines for their
+    // remainder. The rows deleted, -1 as above.
     std::int32_t DeleteDataForReport(std::int16_t Method);
     // Deletes the chosen lots likewise and ends the snapshot.
     std::int32_t DeleteDetailDataForReport(std::int16_t Method);
-    // The three in one transaction, on a snapshot (the send's, else one
-    // taken now): a close happens whole or not at all, and a failure is
-    // reported with the tables left as they were.
+    // The steps not yet done, in one transaction: a close happens whole or
+    // not at all, and a failure (or no open snapshot) is reported with the
+    // tables left as they were.
     DailyClose closeDay(std::int16_t Method);
 
     // Result send: the chosen results into the result file by the send
     // layout of the edition, lines (FromDetail 0) or lots, of parts
     // (codetype 0) or goods (1); outputmode 1 planned, 2 urgent, else all.
-    // Takes the snapshot first. The count, -1 refused, 0 after a reported
-    // fault (an unknown Method or codetype, a snapshot that failed).
+    // Reads the open snapshot, taken first when none is open; a snapshot
+    // taken for a query that fails is not kept. The count, -1 refused, 0
+    // after a reported fault (an unknown Method or codetype, a snapshot
+    // that failed, a close half done).
     std::int32_t GetDataForExport(std::int16_t Method, std::int16_t FromDetail, std::int16_t outputmode,
                                   std::int16_t codetype);
 
@@ -233,24 +240,34 @@ private:
 
     // The snapshot's name of a working table while snapshot, else the name.
     std::string CopyTableName(const std::string& table, bool snapshot) const;
-    // True while this object took a snapshot or the database holds one
-    // that no close has ended.
-    bool snapshotInForce() const;
-    // The snapshot in one transaction; true when it stands whole.
-    bool takeSnapshot();
-    // The snapshot this object holds, taken now when it holds none; a
-    // fault when it cannot be taken.
-    void keepSnapshot();
-    // The open snapshot, or a new one when none is open.
-    void openSnapshot();
-    // The steps of a close, on the snapshot.
+
+public:
+    // How far the close of the open snapshot has come.
+    enum class SnapshotStage { None, Sent, Archived, LinesDeleted };
+
+private:
+    SnapshotStage snapshotStage() const;
+    // Moves the snapshot from one stage to the next (None: ends it), first
+    // in the step's transaction, so that of two closes at once only one
+    // goes on; a fault saying why when it is not at from.
+    void claimStage(SnapshotStage from, SnapshotStage to);
+    // The open snapshot, taken now when none is open (or renew); a fault
+    // when it cannot be taken or a close is half done.
+    void keepSnapshot(bool renew);
+    void takeSnapshot();
+    void emptySnapshot();
+    // The steps of a close, on the snapshot, in order: each moves it from
+    // the stage after its index to its own.
     std::int32_t archive(std::int16_t Method);
     std::int32_t deleteLines(std::int16_t Method);
     std::int32_t reopenShortLines();
     std::int32_t deleteLots(std::int16_t Method);
-
-    // Set while this object holds the snapshot it took.
-    bool backedUp_ = false;
+    struct CloseStep {
+        SnapshotStage to;
+        std::int32_t (Cls_Input::*run)(std::int16_t);
+    };
+    static const CloseStep kCloseSteps[3];
+    std::int32_t closeStep(const char* operation, std::int16_t Method, SnapshotStage from);
 };
 
 }  // namespace goodsin
