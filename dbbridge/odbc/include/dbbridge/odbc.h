@@ -50,8 +50,33 @@ Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds);
 void beforeConnect(HDBC dbc, const Timeouts& timeouts);
 void afterConnect(HDBC dbc, const Timeouts& timeouts);
 
-// Parameter values in UTF-8, bound in order; nullopt binds NULL.
-using Parameters = std::vector<std::optional<std::string>>;
+// A value bound to a `?` marker, in UTF-8; nullopt binds NULL. Text goes
+// to the server as character data, which both servers convert where the
+// marker stands in an assignment; a quantity compared with a numeric column
+// must arrive as a number (PostgreSQL has no numeric = varchar), so it is
+// bound as SQL_NUMERIC from its exact decimal text, never through a float.
+struct Parameter {
+    enum class Kind { Text, Decimal };
+    std::optional<std::string> value;
+    Kind kind = Kind::Text;
+
+    Parameter(std::optional<std::string> v = std::nullopt) : value(std::move(v)) {}
+    Parameter(std::nullopt_t) {}
+    Parameter(std::string v) : value(std::move(v)) {}
+    Parameter(const char* v) : value(std::string(v)) {}
+    // "12.345", "-1.5", "7": an optional minus, digits, and digits after a
+    // point; run() refuses any other text with BridgeError.
+    static Parameter decimal(std::string text);
+    friend bool operator==(const Parameter&, const Parameter&) = default;
+};
+using Parameters = std::vector<Parameter>;
+
+// The digits of a decimal text and those after its point, as a numeric
+// parameter declares them; nothing for text that is no plain decimal.
+struct DecimalShape {
+    std::uint16_t precision = 0, scale = 0;
+};
+std::optional<DecimalShape> decimalShape(std::string_view text);
 
 // YvGetOdbcError of both bridges: copies the kept text (at most 255 bytes)
 // and a NUL into the caller's 256 bytes, empties it and returns buffer.
@@ -89,7 +114,8 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    // Binds the values as character parameters and executes the text.
+    // Binds the values (text as character data, decimals as numbers) and
+    // executes the text; throws BridgeError for a decimal that is none.
     bool run(const std::string& utf8Statement, const Parameters& params = {});
     // All tables of the given catalog types, e.g. "'TABLE','VIEW'".
     bool tables(const char* types);
