@@ -112,7 +112,9 @@ std::string StatementTrace(const Sql& sql, std::string_view driverMessage)
         for (std::size_t i = 0; i < sql.params.size(); ++i) {
             const odbc::Parameter& p = sql.params[i];
             line += i ? ", " : " ";
-            if (!p.value)
+            if (p.secret)
+                line += "****";
+            else if (!p.value)
                 line += "NULL";
             else if (p.kind == odbc::Parameter::Kind::Decimal)
                 line += *p.value;

@@ -267,6 +267,13 @@ Parameter Parameter::decimal(std::string text)
     return p;
 }
 
+Parameter Parameter::secretText(std::string text)
+{
+    Parameter p(std::move(text));
+    p.secret = true;
+    return p;
+}
+
 std::optional<DecimalShape> decimalShape(std::string_view text)
 {
     if (!text.empty() && text.front() == '-') text.remove_prefix(1);

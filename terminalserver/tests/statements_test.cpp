@@ -541,8 +541,8 @@ TEST_P(TerminalStatements, AChangeThatMeetsNoRowIsDone)
     EXPECT_TRUE(c->context.outcome.ok);
 }
 
-// psqlODBC refuses a quantity sent as text where it meets a numeric column;
-// bound as a number it is compared and added exactly.
+// Quantities go to the database as numbers, compared and subtracted
+// exactly.
 TEST_P(TerminalStatements, QuantitiesAreBoundAsNumbers)
 {
     db->exec(
@@ -622,12 +622,14 @@ TEST_P(TerminalStatementFailures, AreLoggedAnsweredAndRolledBack)
 TEST_P(TerminalStatementFailures, TheLineNamesTheValues)
 {
     auto c = command([&](CommandContext& ctx) {
-        DoExecSQL(ctx, {"UPDATE t_missing SET a = ? WHERE b = ? AND c = ?",
-                        {"ab'c", std::nullopt, QuantityParameter(q("-2.5"))}});
+        DoExecSQL(ctx, {"UPDATE t_missing SET a = ? WHERE b = ? AND c = ? AND d = ?",
+                        {"ab'c", std::nullopt, QuantityParameter(q("-2.5")), odbc::Parameter::secretText("pw1")}});
     });
     EXPECT_EQ(c->answer(), "1099/302");
-    EXPECT_TRUE(c->logged("UPDATE t_missing SET a = ? WHERE b = ? AND c = ? [値: 'ab'c', NULL, -2.5]"))
-        << (c->context.trace.empty() ? "" : c->context.trace[0].text);
+    ASSERT_EQ(c->context.trace.size(), 1u);
+    EXPECT_TRUE(c->logged("UPDATE t_missing SET a = ? WHERE b = ? AND c = ? AND d = ? [値: 'ab'c', NULL, -2.5, ****]"))
+        << c->context.trace[0].text;
+    EXPECT_EQ(c->context.trace[0].text.find("pw1"), std::string::npos);
 }
 
 TEST_P(TerminalStatementFailures, WithoutAConnectionNoStatementCanBeHad)

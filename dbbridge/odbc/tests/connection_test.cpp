@@ -128,6 +128,16 @@ TEST_P(UnitsOfWork, DecimalParametersMeetANumericColumnExactly)
         std::string found = s.fetch() ? s.utf8Value(1, 16).value_or("") : "";
         EXPECT_EQ(found, c.found);
     }
+    // Where nothing around the marker is numeric, text would be taken for
+    // an integer on PostgreSQL and refused.
+    {
+        Statement s(connection->env(), connection->dbc(), "select");
+        ASSERT_TRUE(
+            s.run("SELECT CASE WHEN COALESCE(?, 0) * 2 = 3 THEN 'yes' ELSE 'no' END", {Parameter::decimal("1.5")}))
+            << s.error();
+        ASSERT_TRUE(s.fetch());
+        EXPECT_EQ(s.utf8Value(1, 8).value_or(""), "yes");
+    }
     connection->transaction([](Connection& c) {
         Statement s(c.env(), c.dbc(), "update");
         if (!s.run("UPDATE probe SET qty = qty + ? WHERE id = ?", {Parameter::decimal("0.001"), "1"}))

@@ -38,8 +38,8 @@ dbbridge::odbc::Parameter QuantityParameter(Quantity value);
 // What the readers return.
 enum ReadResult : int { kReadFailed = 0, kReadRow = 1, kReadNoRow = 2 };
 
-// The "ER" line of a failed statement: its text, its values and what the
-// driver said.
+// The "ER" line of a failed statement: its text, its values (a secret one
+// as "****") and what the driver said.
 std::string StatementTrace(const Sql& sql, std::string_view driverMessage);
 
 // 1 done (a change that meets no row included), 0 failed (logged,

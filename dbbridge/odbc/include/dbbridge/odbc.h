@@ -51,14 +51,17 @@ void beforeConnect(HDBC dbc, const Timeouts& timeouts);
 void afterConnect(HDBC dbc, const Timeouts& timeouts);
 
 // A value bound to a `?` marker, in UTF-8; nullopt binds NULL. Text goes
-// to the server as character data, which both servers convert where the
-// marker stands in an assignment; a quantity compared with a numeric column
-// must arrive as a number (PostgreSQL has no numeric = varchar), so it is
-// bound as SQL_NUMERIC from its exact decimal text, never through a float.
+// to the server as character data, whose type PostgreSQL takes from where
+// the marker stands: beside a numeric column that works, but where nothing
+// around it is numeric (COALESCE(?, 0), ? * 2) it becomes an integer and
+// "1.5" is refused. A quantity is therefore bound as SQL_NUMERIC from its
+// exact decimal text, never through a float.
 struct Parameter {
     enum class Kind { Text, Decimal };
     std::optional<std::string> value;
     Kind kind = Kind::Text;
+    // A password: bound like any text, but no log line may show it.
+    bool secret = false;
 
     Parameter(std::optional<std::string> v = std::nullopt) : value(std::move(v)) {}
     Parameter(std::nullopt_t) {}
@@ -67,6 +70,7 @@ struct Parameter {
     // "12.345", "-1.5", "7": an optional minus, digits, and digits after a
     // point; run() refuses any other text with BridgeError.
     static Parameter decimal(std::string text);
+    static Parameter secretText(std::string text);
     friend bool operator==(const Parameter&, const Parameter&) = default;
 };
 using Parameters = std::vector<Parameter>;
