@@ -115,9 +115,9 @@ std::span<const CommandEntry> CommandTable()
     return kCommands;
 }
 
-const CommandEntry* FindCommand(std::string_view code)
+const CommandEntry* FindCommand(std::string_view code, std::span<const CommandEntry> table)
 {
-    for (const CommandEntry& e : kCommands)
+    for (const CommandEntry& e : table)
         if (e.code == code) return &e;
     return nullptr;
 }
@@ -141,17 +141,22 @@ namespace {
 // One try of a command: its reply, and whether its statements all ran.
 dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
                                          const platform::Clock& clock, dbbridge::odbc::Connection* db,
-                                         ReplyFrame& reply)
+                                         ReplyFrame& reply, std::vector<TraceLine>& trace,
+                                         std::span<const CommandEntry> table)
 {
-    const CommandEntry* entry = FindCommand(request.code());
+    const CommandEntry* entry = FindCommand(request.code(), table);
     if (!entry || !entry->handler) {
         BuildErrorReply(reply, 0, kUnknownCommand);
         return {};
     }
     platform::LocalTime now = clock.now();
-    CommandContext context{request, reply, data, slot, now, dateText(now), entry->itemFlag, db, {}};
+    CommandContext context{request, reply, data, slot, now, dateText(now), entry->itemFlag, db, {}, {}, false};
     entry->handler(context);
-    if (reply.wire().empty()) BuildNoDataReply(reply, kNothingToSend);
+    if (context.unansweredFailure)
+        BuildErrorReply(reply, 0, kStatementFailed);
+    else if (reply.wire().empty())
+        BuildNoDataReply(reply, kNothingToSend);
+    trace.insert(trace.end(), context.trace.begin(), context.trace.end());
     return context.outcome;
 }
 
@@ -164,15 +169,15 @@ std::string DispatchRequest(const RequestFrame& request, const ServerData& data,
 }
 
 CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
-                      const platform::Clock& clock, dbbridge::odbc::Connection* db)
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db, std::span<const CommandEntry> table)
 {
     std::unique_ptr<ReplyFrame> reply;
+    CommandRun run;
     auto once = [&](dbbridge::odbc::Connection* c) {
         // A fresh reply for every try: a re-run must not see the last one.
         reply = std::make_unique<ReplyFrame>(request.bytes(), data.numPrecision);
-        return dispatchOnce(request, data, slot, clock, c, *reply);
+        return dispatchOnce(request, data, slot, clock, c, *reply, run.trace, table);
     };
-    CommandRun run;
     if (db) {
         dbbridge::odbc::TransactionReport r = db->transaction([&](dbbridge::odbc::Connection& c) { return once(&c); });
         // The handler's own ErrorReply stands; a refused commit has none.

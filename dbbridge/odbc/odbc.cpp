@@ -260,25 +260,70 @@ Statement::~Statement()
     if (stmt_ != SQL_NULL_HSTMT) SQLFreeStmt(stmt_, SQL_DROP);
 }
 
+Parameter Parameter::decimal(std::string text)
+{
+    Parameter p(std::move(text));
+    p.kind = Kind::Decimal;
+    return p;
+}
+
+Parameter Parameter::secretText(std::string text)
+{
+    Parameter p(std::move(text));
+    p.secret = true;
+    return p;
+}
+
+std::optional<DecimalShape> decimalShape(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view places = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(places) || (point != std::string_view::npos && places.empty()))
+        return std::nullopt;
+    // The server's numeric type holds at most 1000 digits.
+    constexpr std::size_t kMaxDigits = 1000;
+    if (whole.size() + places.size() > kMaxDigits) return std::nullopt;
+    return DecimalShape{static_cast<std::uint16_t>(whole.size() + places.size()),
+                        static_cast<std::uint16_t>(places.size())};
+}
+
 bool Statement::run(const std::string& utf8Statement, const Parameters& params)
 {
     bound_ = params;
     lengths_.assign(bound_.size(), 0);
     for (std::size_t i = 0; i < bound_.size(); ++i) {
+        const Parameter& p = bound_[i];
         SQLPOINTER data = nullptr;
         SQLULEN size = 1;
-        if (bound_[i]) {
-            data = const_cast<char*>(bound_[i]->c_str());
-            size = std::max<SQLULEN>(1, bound_[i]->size());
-            lengths_[i] = static_cast<SQLLEN>(bound_[i]->size());
+        SQLSMALLINT sqlType = SQL_VARCHAR, scale = 0;
+        if (p.value) {
+            data = const_cast<char*>(p.value->c_str());
+            size = std::max<SQLULEN>(1, p.value->size());
+            lengths_[i] = static_cast<SQLLEN>(p.value->size());
         } else {
             lengths_[i] = SQL_NULL_DATA;
+        }
+        if (p.kind == Parameter::Kind::Decimal) {
+            sqlType = SQL_NUMERIC;
+            if (p.value) {
+                std::optional<DecimalShape> shape = decimalShape(*p.value);
+                if (!shape)
+                    throw BridgeError("parameter " + std::to_string(i + 1) + " is no decimal number: \"" + *p.value +
+                                      "\"");
+                size = shape->precision;
+                scale = static_cast<SQLSMALLINT>(shape->scale);
+            }
         }
         // Character parameters: the servers take the type from where the
         // marker stands (a number column, a date), as the tests show on
         // both databases.
-        SQLRETURN rc = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                        SQL_VARCHAR, size, 0, data, 0, &lengths_[i]);
+        SQLRETURN rc = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, sqlType,
+                                        size, scale, data, 0, &lengths_[i]);
         if (!SQL_SUCCEEDED(rc)) return false;
     }
     SQLRETURN rc = SQLExecDirect(stmt_, (SQLCHAR*)utf8Statement.c_str(), static_cast<SQLINTEGER>(utf8Statement.size()));

@@ -77,6 +77,7 @@ CommandRun WorkerPool::attempt(const RequestFrame& request, const Job& job, dbbr
 {
     try {
         CommandRun r = work_(request, job.slot, db);
+        for (const TraceLine& line : r.trace) log(line.tag, line.text);
         if (!r.reply.empty()) return r;
         log("ER", "応答を作成できませんでした: " + std::string(request.code()));
     } catch (const std::exception& e) {
@@ -86,7 +87,8 @@ CommandRun WorkerPool::attempt(const RequestFrame& request, const Job& job, dbbr
     }
     ReplyFrame reply(request.bytes(), 0);
     BuildErrorReply(reply, 0, kStatementFailed);
-    CommandRun failed{std::string(reply.wire())};
+    CommandRun failed;
+    failed.reply = std::string(reply.wire());
     failed.failed = true;
     return failed;
 }

@@ -6,6 +6,7 @@
 #include "sim/terminal_sim.h"
 
 #include "terminalserver/replies.h"
+#include "terminalserver/statements.h"
 
 #include <platform/testing.h>
 
@@ -177,7 +178,10 @@ TEST(TraceLines, BlankPasswordsAndSayWhatWasCut)
                 "29,30,31,32,33,34,35,36,37,38,39,40";
             BuildWarehouseListReply(reply, w, &all);
         }
-        return CommandRun{std::string(reply.wire()), reply.cut()};
+        CommandRun run;
+        run.reply = std::string(reply.wire());
+        run.cut = reply.cut();
+        return run;
     };
     Harness server(clock, 300, std::move(p));
     sim::Terminal t(server.port(), "127.0.0.3");
@@ -215,6 +219,32 @@ TEST(Workers, AHandlerThatThrowsIsAFailedStatementAndTheWorkerGoesOn)
     EXPECT_EQ(codeOf(t.reply()), "1066");
 }
 
+// A handler's failed statement reaches the trace log through its worker,
+// and its reply goes out to the terminal.
+void countWithoutADatabase(CommandContext& c)
+{
+    std::int64_t n = 0;
+    if (QueryLong(c, {"SELECT count(*) FROM t_unit WHERE code = ?", {"01"}}, n) == kReadRow)
+        BuildTimeReply(c.reply, c.now);
+}
+
+TEST(Workers, AStatementsTraceLinesAreLoggedByItsWorker)
+{
+    SharedClock clock;
+    PoolOptions p;
+    p.work = [](const RequestFrame& request, const TerminalSlot* slot, odbc::Connection* db) {
+        static const CommandEntry table[] = {{"0022", "ReasonListRequest", "", &countWithoutADatabase}};
+        return RunCommand(request, harness::harnessData(), slot, platform::SystemClock::instance(), db, table);
+    };
+    Harness server(clock, 300, std::move(p));
+    sim::Terminal t(server.port(), "127.0.0.3");
+    ASSERT_TRUE(t.send(sim::request(3, "0022")));
+    std::optional<sim::Reply> r = t.reply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code() + "/" + r->bytes.substr(19, 3), "1099/301");
+    EXPECT_TRUE(server.logged("ER DB接続失敗：STMT取得に失敗"));
+}
+
 // A stand-in handler that reads the database: it answers 1096 when its
 // statement ran and ErrorReply 302 when it failed, and notes the session.
 class Probe {
@@ -225,7 +255,9 @@ public:
         ReplyFrame reply(request.bytes(), 2);
         if (!db) {
             BuildErrorReply(reply, 0, kNoStatement);
-            return {std::string(reply.wire())};
+            CommandRun none;
+            none.reply = std::string(reply.wire());
+            return none;
         }
         odbc::TransactionReport t = db->transaction([&](odbc::Connection& c) {
             odbc::Statement s(c.env(), c.dbc(), "probe");
@@ -241,7 +273,8 @@ public:
             BuildTimeReply(reply, platform::makeLocalTime(2026, 12, 31, 23, 59));
         else
             BuildErrorReply(reply, 0, kStatementFailed);
-        CommandRun run{std::string(reply.wire())};
+        CommandRun run;
+        run.reply = std::string(reply.wire());
         run.mayRerun = !t.atCommit;
         run.failed = t.result != odbc::TransactionResult::Committed;
         return run;

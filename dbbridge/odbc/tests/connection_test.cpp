@@ -110,11 +110,94 @@ TEST_P(UnitsOfWork, WorkThatThrowsIsRolledBack)
     EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"2"}}));
 }
 
+// A quantity bound as a number meets a numeric column exactly: no float
+// between the text and the column, and no text compared with a number.
+TEST_P(UnitsOfWork, DecimalParametersMeetANumericColumnExactly)
+{
+    db->exec("INSERT INTO probe (id, qty) VALUES (1, 1.5), (2, -2.25), (3, 123456789.125), (4, 0)");
+    struct Case {
+        const char* bound;
+        const char* found;  // the id, "" for no row
+    } cases[] = {
+        {"1.5", "1"}, {"1.500", "1"}, {"1.4999", ""}, {"-2.25", "2"}, {"123456789.125", "3"}, {"0", "4"}, {"-0", "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bound);
+        Statement s(connection->env(), connection->dbc(), "select");
+        ASSERT_TRUE(s.run("SELECT id FROM probe WHERE qty = ?", {Parameter::decimal(c.bound)})) << s.error();
+        std::string found = s.fetch() ? s.utf8Value(1, 16).value_or("") : "";
+        EXPECT_EQ(found, c.found);
+    }
+    // Where nothing around the marker is numeric, text would be taken for
+    // an integer on PostgreSQL and refused.
+    {
+        Statement s(connection->env(), connection->dbc(), "select");
+        ASSERT_TRUE(
+            s.run("SELECT CASE WHEN COALESCE(?, 0) * 2 = 3 THEN 'yes' ELSE 'no' END", {Parameter::decimal("1.5")}))
+            << s.error();
+        ASSERT_TRUE(s.fetch());
+        EXPECT_EQ(s.utf8Value(1, 8).value_or(""), "yes");
+    }
+    connection->transaction([](Connection& c) {
+        Statement s(c.env(), c.dbc(), "update");
+        if (!s.run("UPDATE probe SET qty = qty + ? WHERE id = ?", {Parameter::decimal("0.001"), "1"}))
+            return WorkOutcome::failed(s);
+        return WorkOutcome{};
+    });
+    EXPECT_EQ(db->query("SELECT id FROM probe WHERE qty = 1.501"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+TEST_P(UnitsOfWork, ANullDecimalBindsNull)
+{
+    Statement s(connection->env(), connection->dbc(), "insert");
+    Parameter none = Parameter::decimal("");
+    none.value.reset();
+    ASSERT_TRUE(s.run("INSERT INTO probe (id, qty) VALUES (7, ?)", {none})) << s.error();
+    connection->transaction([](Connection&) { return WorkOutcome{}; });
+    EXPECT_EQ(db->query("SELECT id FROM probe WHERE qty IS NULL"), (std::vector<std::vector<std::string>>{{"7"}}));
+}
+
+TEST_P(UnitsOfWork, TextThatIsNoDecimalIsRefusedBeforeTheServerSeesIt)
+{
+    Statement s(connection->env(), connection->dbc(), "select");
+    EXPECT_THROW(s.run("SELECT id FROM probe WHERE qty = ?", {Parameter::decimal("1.5; DROP TABLE probe")}),
+                 BridgeError);
+    EXPECT_NO_THROW(db->query("SELECT id FROM probe"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, UnitsOfWork,
                          testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
                          [](const auto& info) {
                              return info.param == platform::testing::Dialect::SQLite ? "SQLite" : "PostgreSQL";
                          });
+
+struct ShapeCase {
+    const char* name;
+    const char* text;
+    bool decimal;
+    std::uint16_t precision = 0, scale = 0;
+};
+
+class DecimalShapes : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(DecimalShapes, DigitsAndPlacesOrNone)
+{
+    const ShapeCase& c = GetParam();
+    std::optional<DecimalShape> shape = decimalShape(c.text);
+    ASSERT_EQ(shape.has_value(), c.decimal);
+    if (!shape) return;
+    EXPECT_EQ(shape->precision, c.precision);
+    EXPECT_EQ(shape->scale, c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DecimalShapes,
+                         testing::Values(ShapeCase{"Whole", "7", true, 1, 0}, ShapeCase{"Places", "12.345", true, 5, 3},
+                                         ShapeCase{"Negative", "-1.50", true, 3, 2}, ShapeCase{"Empty", "", false},
+                                         ShapeCase{"SignOnly", "-", false},
+                                         ShapeCase{"NoPlacesAfterPoint", "1.", false},
+                                         ShapeCase{"NoWholePart", ".5", false}, ShapeCase{"Exponent", "1e5", false},
+                                         ShapeCase{"Blank", " 1", false}, ShapeCase{"TwoPoints", "1.2.3", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Connection, ADataSourceThatIsDownFailsWithTheDriversText)
 {

@@ -26,6 +26,13 @@ struct ServerData {
     SendLists sendLists;
 };
 
+// A trace-log line a command wrote: its tag ("ER") and text. The worker
+// that ran the command logs it.
+struct TraceLine {
+    std::string tag, text;
+    friend bool operator==(const TraceLine&, const TraceLine&) = default;
+};
+
 struct CommandContext {
     const RequestFrame& request;
     ReplyFrame& reply;
@@ -40,6 +47,11 @@ struct CommandContext {
     // nothing of the command stays booked.
     dbbridge::odbc::Connection* db = nullptr;
     dbbridge::odbc::WorkOutcome outcome;
+    std::vector<TraceLine> trace;
+    // A statement failed without preparing a reply (the select helper): the
+    // command is rolled back, so whatever the handler answered after it
+    // gives way to ErrorReply 0/302.
+    bool unansweredFailure = false;
 };
 
 // The connection for a handler's statements. Without one (the database
@@ -58,7 +70,7 @@ struct CommandEntry {
 };
 
 std::span<const CommandEntry> CommandTable();
-const CommandEntry* FindCommand(std::string_view code);
+const CommandEntry* FindCommand(std::string_view code, std::span<const CommandEntry> table = CommandTable());
 
 void HandleTimeRequest(CommandContext& context);
 
@@ -76,16 +88,20 @@ struct CommandRun {
     // False when the transaction failed at its commit: whether it was kept
     // cannot be known, so the command must not run again on a new link.
     bool mayRerun = true;
-    bool failed = false;  // rolled back
+    bool failed = false;           // rolled back
+    std::vector<TraceLine> trace;  // of every try, in order
 };
 
 // DispatchRequest as one unit of work: on db the handler runs in one
 // transaction, committed when it ends without a failed statement and rolled
 // back otherwise; a serialisation failure runs the command again (its reply
 // built afresh). Without db the handler runs alone, and a handler that
-// needs the database answers as for a missing statement handle.
+// needs the database answers as for a missing statement handle. The trace
+// lines the statements wrote come back for the caller to log. table: the
+// commands, another only in tests of handlers still to come.
 CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
-                      const platform::Clock& clock, dbbridge::odbc::Connection* db);
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db,
+                      std::span<const CommandEntry> table = CommandTable());
 
 // One request frame from the reassembler: a repeat is answered from the
 // store, anything else dispatched and its reply stored.

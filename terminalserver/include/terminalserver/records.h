@@ -36,6 +36,7 @@ struct LineRecord {
     std::array<std::string, 4> putMemo;
     ItemFields item;
     PartyFields party;  // the supplier (goods-in) or the destination (goods-out)
+    std::string reasonName, stockName, unitName, lotno, scaleNo;
 };
 
 struct CheckLineRecord {
@@ -45,6 +46,9 @@ struct CheckLineRecord {
     std::string orderno, lotno;
     Quantity totalStock;
     ItemFields item;
+    std::string scaleNo, reasonName;
+    Quantity realnum;
+    Quantity bookStock;  // t_detail's quantity of the line's item, lot and cell
 };
 
 struct ItemRecord {
@@ -61,6 +65,7 @@ struct ItemRecord {
     std::string checkflag, trackflag, deleteflag;
     ItemFields item;
     PartyFields supplier;
+    std::string unitName, stockName;
 };
 
 struct ProductRecord {
@@ -73,6 +78,20 @@ struct LotRow {
     std::string cellNo, lotNo, period, firstInDate, itemName;
 };
 
+// One lot row of a goods-in or goods-out line (t_input_detail,
+// t_output_detail).
+struct DetailLotRow {
+    Quantity quantity;
+    std::string cellNo, lotNo, period;
+    std::int64_t subindex = 0;
+};
+
+// What a cell holds: the third text is the lot, or the cell for t_total.
+struct CellContentRow {
+    Quantity quantity;
+    std::string itemCode, itemType, third;
+};
+
 struct CodeName {
     std::string code, name;
 };
@@ -80,6 +99,12 @@ struct CodeName {
 struct UserEntry {
     std::string id, name, password, level;
 };
+
+struct ReasonEntry {
+    std::string code, name, updateflag;
+};
+using UnitEntry = CodeName;
+using PersonEntry = UserEntry;
 
 // Warehouses 01-99 loaded at start; an empty name marks a missing number.
 struct WarehouseEntry {

@@ -50,8 +50,37 @@ Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds);
 void beforeConnect(HDBC dbc, const Timeouts& timeouts);
 void afterConnect(HDBC dbc, const Timeouts& timeouts);
 
-// Parameter values in UTF-8, bound in order; nullopt binds NULL.
-using Parameters = std::vector<std::optional<std::string>>;
+// A value bound to a `?` marker, in UTF-8; nullopt binds NULL. Text goes
+// to the server as character data, whose type PostgreSQL takes from where
+// the marker stands: beside a numeric column that works, but where nothing
+// around it is numeric (COALESCE(?, 0), ? * 2) it becomes an integer and
+// "1.5" is refused. A quantity is therefore bound as SQL_NUMERIC from its
+// exact decimal text, never through a float.
+struct Parameter {
+    enum class Kind { Text, Decimal };
+    std::optional<std::string> value;
+    Kind kind = Kind::Text;
+    // A password: bound like any text, but no log line may show it.
+    bool secret = false;
+
+    Parameter(std::optional<std::string> v = std::nullopt) : value(std::move(v)) {}
+    Parameter(std::nullopt_t) {}
+    Parameter(std::string v) : value(std::move(v)) {}
+    Parameter(const char* v) : value(std::string(v)) {}
+    // "12.345", "-1.5", "7": an optional minus, digits, and digits after a
+    // point; run() refuses any other text with BridgeError.
+    static Parameter decimal(std::string text);
+    static Parameter secretText(std::string text);
+    friend bool operator==(const Parameter&, const Parameter&) = default;
+};
+using Parameters = std::vector<Parameter>;
+
+// The digits of a decimal text and those after its point, as a numeric
+// parameter declares them; nothing for text that is no plain decimal.
+struct DecimalShape {
+    std::uint16_t precision = 0, scale = 0;
+};
+std::optional<DecimalShape> decimalShape(std::string_view text);
 
 // YvGetOdbcError of both bridges: copies the kept text (at most 255 bytes)
 // and a NUL into the caller's 256 bytes, empties it and returns buffer.
@@ -89,7 +118,8 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    // Binds the values as character parameters and executes the text.
+    // Binds the values (text as character data, decimals as numbers) and
+    // executes the text; throws BridgeError for a decimal that is none.
     bool run(const std::string& utf8Statement, const Parameters& params = {});
     // All tables of the given catalog types, e.g. "'TABLE','VIEW'".
     bool tables(const char* types);
