@@ -83,8 +83,7 @@ public:
             QTimer::singleShot(seconds * 1000, this, [this] { attempt(); });
             return;
         }
-        data.numPrecision = settings_.numPrecision;
-        data.sendLists = settings_.sendLists;
+        static_cast<CommandSettings&>(data) = settings_;
         // The workers open connections of their own; this one only loaded
         // the masters and told which database it is.
         odbc::Dbms dbms = db_->dbms();

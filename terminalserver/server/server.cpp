@@ -25,6 +25,7 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
       data_(std::move(data)),
       clock_(clock),
       log_(std::move(log)),
+      terminals_(data_.warehouseLists),
       listener_(new QTcpServer(this))
 {
     connect(listener_, &QTcpServer::newConnection, this, &TerminalServer::accept);

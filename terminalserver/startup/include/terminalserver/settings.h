@@ -2,7 +2,7 @@
 // settings of KSB.ini and its own section, and the one-instance lock.
 #pragma once
 
-#include "terminalserver/send_fields.h"
+#include "terminalserver/dispatch.h"
 
 #include <array>
 #include <filesystem>
@@ -20,17 +20,9 @@ struct InstallPaths {
     static InstallPaths fromProgramFolder(const std::filesystem::path& programFolder);
 };
 
-inline constexpr std::size_t kCaptions = 22;
-
-struct FloorlinkSettings {
+// The connection's login, what the commands use and where to serve.
+struct FloorlinkSettings : CommandSettings {
     std::string dsn = "KSB", uid = "sa", pwd;
-    std::string orderHead = "HT%s";
-    std::array<std::string, 10> warehouseLists;  // terminals 1-10
-    SendLists sendLists;
-    int omg = 0;
-    int numPrecision = 2;
-    std::string operFlag = "111111";
-    std::array<std::string, kCaptions> captions;
     // Our own section [FLOORLINK]: where to listen and how many database
     // workers (0: by the database, 8 on PostgreSQL and 1 on SQLite).
     std::string bindAddress;  // empty: every local address
