@@ -109,18 +109,23 @@ void writeValue(ReplyFrame& reply, const SendField& field, std::size_t offset, c
         FillSpaces(out, field.width);
 }
 
+FieldPart cutFrom(FieldPart part, const SendFieldList& list, std::size_t first)
+{
+    part.dropped = list.size() - first;
+    return part;
+}
+
 template <class Record>
 FieldPart fieldPart(ReplyFrame& reply, const Record& record, const SendFieldList& list, std::size_t from,
                     void (*format)(ReplyFrame&, const Record&, const SendField&, std::size_t))
 {
     FieldPart part{from, 0};
-    for (const SendField& f : list) {
-        if (part.end + f.width > kDataRoom) {
-            ++part.dropped;
-            continue;
-        }
-        format(reply, record, f, part.end);
-        part.end += f.width;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        // The terminal finds a field by the widths of those before it: once
+        // one is left out, every later one would land in the wrong place.
+        if (part.end + list[i].width > kDataRoom) return cutFrom(part, list, i);
+        format(reply, record, list[i], part.end);
+        part.end += list[i].width;
     }
     return part;
 }
@@ -283,12 +288,13 @@ FieldPart AppendSendFieldNames(ReplyFrame& reply, int kind, const SendLists& lis
 {
     FieldPart part{layout::settings::kBytes, 0};
     if (const SendFieldList* list = lists.kind(kind)) {
-        for (const SendField& f : *list) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
             char entry[32];
-            int n = std::snprintf(entry, sizeof entry, "%s:%02zu\n", f.name.c_str(), f.width);
+            int n = std::snprintf(entry, sizeof entry, "%s:%02zu\n", (*list)[i].name.c_str(), (*list)[i].width);
+            // Names stand in list order, as the fields of the line replies.
             if (part.end + std::size_t(n) > kDataRoom) {
-                ++part.dropped;
-                continue;
+                part = cutFrom(part, *list, i);
+                break;
             }
             std::copy_n(entry, n, reply.data() + part.end);
             part.end += std::size_t(n);

@@ -313,6 +313,69 @@ TEST(SendFields, ListsAreCutAtTheFrame)
     EXPECT_EQ(reply.wire().size(), 278u + 700 + 13);
 }
 
+std::string repeated(std::string_view name, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) text += std::string(name) + ",";
+    return text;
+}
+
+// A field that does not fit ends the field part: a narrower one behind it
+// would fit, but the terminal would read it at the place of the one left out.
+struct CutCase {
+    const char* name;
+    std::string list;
+    std::function<FieldPart(ReplyFrame&, const SendLists&)> append;
+    std::size_t end, dropped;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FieldPartCuts : public testing::TestWithParam<CutCase> {};
+
+TEST_P(FieldPartCuts, StopAtTheFirstFieldThatDoesNotFit)
+{
+    SendLists lists;
+    for (SendFieldList& l : lists.kinds) l = ParseSendFieldList(GetParam().list);
+    ReplyFrame reply(kRequest, 2);
+    FieldPart part = GetParam().append(reply, lists);
+    EXPECT_EQ(part.end, GetParam().end);
+    EXPECT_EQ(part.dropped, GetParam().dropped);
+    EXPECT_EQ(reply.cut(), GetParam().dropped);
+    EXPECT_EQ(reply.length(), GetParam().end + 4);
+    EXPECT_EQ(reply.wire().back(), '\x03');
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, FieldPartCuts,
+                         testing::Values(
+                             // 278 + 14 x 50 + 16 = 994: another address (50) does not fit, a price (8) would.
+                             CutCase{"LineFields", repeated("address", 14) + "qm740,address,price",
+                                     [](ReplyFrame& r, const SendLists& l) {
+                                         LineRecord line = goodsInLine();
+                                         BuildInLineReply(r, &line, {0, 0});
+                                         return AppendLineFields(r, &line, nullptr, 1, l, 0);
+                                     },
+                                     994, 2},
+                             // 260 + 14 x 50 + 40 = 1000: another address does not fit, a postal code (7) would.
+                             CutCase{"UrgentItemFields", repeated("address", 14) + "supply_name,address,postno",
+                                     [](ReplyFrame& r, const SendLists& l) {
+                                         ItemRecord item;
+                                         BuildUrgentItemReply(r, item, "", 0);
+                                         return AppendUrgentItemFields(r, item, nullptr, 2, l);
+                                     },
+                                     1000, 2},
+                             // 20 + 54 x 18 + 11 = 1003: "item_classname:20\n" (18) does not fit, "tel:12\n" (7) would.
+                             CutCase{"SettingNames", repeated("item_classname", 54) + "address,item_classname,tel",
+                                     [](ReplyFrame& r, const SendLists& l) {
+                                         BuildSettingsReply(r, TerminalSettings{}, 1);
+                                         return AppendSendFieldNames(r, 1, l);
+                                     },
+                                     1003, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ListCase {
     const char* name;
     std::function<std::size_t(ReplyFrame&)> build;
