@@ -141,7 +141,7 @@ namespace {
 // One try of a command: its reply, and whether its statements all ran.
 dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
                                          const platform::Clock& clock, dbbridge::odbc::Connection* db,
-                                         ReplyFrame& reply)
+                                         const TraceLog& log, ReplyFrame& reply)
 {
     const CommandEntry* entry = FindCommand(request.code());
     if (!entry || !entry->handler) {
@@ -149,7 +149,7 @@ dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const Serv
         return {};
     }
     platform::LocalTime now = clock.now();
-    CommandContext context{request, reply, data, slot, now, dateText(now), entry->itemFlag, db, {}};
+    CommandContext context{request, reply, data, slot, now, dateText(now), entry->itemFlag, db, {}, log};
     entry->handler(context);
     if (reply.wire().empty()) BuildNoDataReply(reply, kNothingToSend);
     return context.outcome;
@@ -164,13 +164,13 @@ std::string DispatchRequest(const RequestFrame& request, const ServerData& data,
 }
 
 CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
-                      const platform::Clock& clock, dbbridge::odbc::Connection* db)
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db, const TraceLog& log)
 {
     std::unique_ptr<ReplyFrame> reply;
     auto once = [&](dbbridge::odbc::Connection* c) {
         // A fresh reply for every try: a re-run must not see the last one.
         reply = std::make_unique<ReplyFrame>(request.bytes(), data.numPrecision);
-        return dispatchOnce(request, data, slot, clock, c, *reply);
+        return dispatchOnce(request, data, slot, clock, c, log, *reply);
     };
     CommandRun run;
     if (db) {

@@ -28,7 +28,11 @@ std::string sqlState(HENV env, HDBC dbc, HSTMT stmt)
     SQLCHAR text[8] = {0};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLError(env, dbc, stmt, state, &native, text, sizeof text, &length);
+    // The record is read, not taken (as SQLError would): the message is
+    // read from the same record afterwards.
+    SQLSMALLINT type = stmt ? SQL_HANDLE_STMT : dbc ? SQL_HANDLE_DBC : SQL_HANDLE_ENV;
+    SQLHANDLE handle = stmt ? SQLHANDLE(stmt) : dbc ? SQLHANDLE(dbc) : SQLHANDLE(env);
+    SQLRETURN rc = SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
     return SQL_SUCCEEDED(rc) ? reinterpret_cast<char*>(state) : "";
 }
 

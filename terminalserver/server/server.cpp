@@ -32,7 +32,7 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
     RequestWork work = pool.work;
     if (!work)
         work = [this](const RequestFrame& request, const TerminalSlot* slot, dbbridge::odbc::Connection* db) {
-            return RunCommand(request, data_, slot, clock_, db);
+            return RunCommand(request, data_, slot, clock_, db, log_);
         };
     pool_ = std::make_unique<WorkerPool>(pool.size, std::move(pool.open), std::move(work), log_);
     connect(pool_.get(), &WorkerPool::done, this, &TerminalServer::served);

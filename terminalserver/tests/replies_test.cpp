@@ -151,7 +151,7 @@ TEST(LineReplies, WithoutALineOnlyCountsOneZerosAndLf)
     ReplyFrame reply(kRequest, 2);
     SendLists lists;
     BuildInLineReply(reply, nullptr, {5, 2});
-    AppendLineFields(reply, nullptr, nullptr, 1, lists);
+    AppendLineFields(reply, nullptr, nullptr, 1, lists, {});
     std::string data = sp(239) +
                        "000005"
                        "000002"
@@ -194,7 +194,13 @@ TEST(LineReplies, GoodsInLineWithTheSendListOfTheExample)
     ASSERT_EQ(lists.kinds[0].size(), 3u);
     LineRecord line = goodsInLine();
     BuildInLineReply(reply, &line, {3, 1});
-    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, 30);
+    // Without a database the item's validity days cannot be read: 0.
+    std::vector<std::string> log;
+    MasterLookup noDatabase{nullptr, [&](std::string_view tag, std::string_view text) {
+                                log.push_back(std::string(tag) + " " + std::string(text));
+                            }};
+    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, noDatabase);
+    EXPECT_EQ(log, std::vector<std::string>{"ER マスタ存在しません。"});
     EXPECT_EQ(part.end, 306u);
     EXPECT_EQ(reply.length(), 310u);
     std::string d(reply.wire().substr(12, 306));
@@ -207,7 +213,7 @@ TEST(LineReplies, GoodsInLineWithTheSendListOfTheExample)
               "00-0000000000010000"
               "0");
     EXPECT_EQ(d.substr(183, 8), "00000007");
-    EXPECT_EQ(d.substr(223, 16), "0000000000000030");  // no period: the item's validity days
+    EXPECT_EQ(d.substr(223, 16), std::string(16, '0'));  // no period, and no item to take days from
     EXPECT_EQ(d.substr(251, 27), "1" + sp(16) +
                                      "00000000"
                                      " \n");
@@ -224,7 +230,7 @@ TEST(LineReplies, GoodsOutLineTakesTheProposedLot)
     line.realnum = q("2");
     LotRow lot{q("4"), "LOTCELL", "LOT-9", "20270101", "", ""};
     BuildOutLineReply(reply, &line, {0, 0});
-    AppendLineFields(reply, &line, &lot, 2, lists);
+    AppendLineFields(reply, &line, &lot, 2, lists, {});
     std::string d(reply.wire().substr(12));
     EXPECT_EQ(d.substr(2, 10), "LOTCELL   ");
     EXPECT_EQ(d.substr(121, 16), "DEST1   00000200");
@@ -306,7 +312,7 @@ TEST(SendFields, ListsAreCutAtTheFrame)
     ReplyFrame reply(kRequest, 2);
     LineRecord line = goodsInLine();
     BuildInLineReply(reply, &line, {0, 0});
-    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, 0);
+    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, {});
     EXPECT_EQ(part.end, 278u + 14 * 50);  // 733 bytes of room hold 14 addresses
     EXPECT_EQ(part.dropped, 46u);
     EXPECT_EQ(reply.cut(), 46u);
@@ -356,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, FieldPartCuts,
                                      [](ReplyFrame& r, const SendLists& l) {
                                          LineRecord line = goodsInLine();
                                          BuildInLineReply(r, &line, {0, 0});
-                                         return AppendLineFields(r, &line, nullptr, 1, l, 0);
+                                         return AppendLineFields(r, &line, nullptr, 1, l, {});
                                      },
                                      994, 2},
                              // 260 + 14 x 50 + 40 = 1000: another address does not fit, a postal code (7) would.
@@ -364,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, FieldPartCuts,
                                      [](ReplyFrame& r, const SendLists& l) {
                                          ItemRecord item;
                                          BuildUrgentItemReply(r, item, "", 0);
-                                         return AppendUrgentItemFields(r, item, nullptr, 2, l);
+                                         return AppendUrgentItemFields(r, item, nullptr, 2, l, {});
                                      },
                                      1000, 2},
                              // 20 + 54 x 18 + 11 = 1003: "item_classname:20\n" (18) does not fit, "tel:12\n" (7) would.
@@ -459,14 +465,16 @@ TEST(UrgentReplies, GoodsInTakesValidityDaysAndTheItemFields)
     item.price = q("100");
     item.validityDays = 30;
     BuildUrgentItemReply(reply, item, "HT20260105", 4);
-    FieldPart part = AppendUrgentItemFields(reply, item, nullptr, 1, lists);
+    FieldPart part = AppendUrgentItemFields(reply, item, nullptr, 1, lists, {});
     EXPECT_EQ(part.end, 260u + 2 + 8 + 4 + 24);
     std::string d(reply.wire().substr(12));
     EXPECT_EQ(d.substr(113, 13), "02C9        1");
     EXPECT_EQ(d.substr(154, 12), "SUP1234512.5");
     EXPECT_EQ(d.substr(183, 12), "00000100.000");
     EXPECT_EQ(d.substr(195, 24), "HT20260105      00000004");
-    EXPECT_EQ(d.substr(219, 41), "0000000000000030" + sp(16) + "00000000\n");
+    // The days come from the item master, which is not there: 0.
+    EXPECT_EQ(item.validityDays, 0);
+    EXPECT_EQ(d.substr(219, 41), std::string(16, '0') + sp(16) + "00000000\n");
     EXPECT_EQ(d.substr(260, 38), "PC00002.25SUP1" + sp(24));
 }
 
@@ -477,7 +485,7 @@ TEST(UrgentReplies, GoodsOutTakesTheProposedLotsCell)
     item.cellNo = "OWN";
     LotRow lot{q("3"), "LOTCELL", "LOT1", "2027", "", ""};
     BuildUrgentItemReply(reply, item, "", 0);
-    AppendUrgentItemFields(reply, item, &lot, 2, SendLists{});
+    AppendUrgentItemFields(reply, item, &lot, 2, SendLists{}, {});
     std::string d(reply.wire().substr(12));
     EXPECT_EQ(d.substr(115, 10), "LOTCELL   ");
     EXPECT_EQ(d.substr(219, 40), "2027" + sp(12) + "LOT1" + sp(12) + "00000003");

@@ -58,7 +58,14 @@ struct CommandContext {
     // nothing of the command stays booked.
     dbbridge::odbc::Connection* db = nullptr;
     dbbridge::odbc::WorkOutcome outcome;
+    TraceLog log;  // the trace log, from the worker's thread
 };
+
+// What the send-field code reads from the item master for a command.
+inline MasterLookup CommandLookup(CommandContext& context)
+{
+    return {context.db, context.log, &context.outcome};
+}
 
 // The connection for a handler's statements. Without one (the database
 // cannot be reached just now) the reply is ErrorReply 0/301, as for a
@@ -103,7 +110,7 @@ struct CommandRun {
 // built afresh). Without db the handler runs alone, and a handler that
 // needs the database answers as for a missing statement handle.
 CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
-                      const platform::Clock& clock, dbbridge::odbc::Connection* db);
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db, const TraceLog& log = {});
 
 // One request frame from the reassembler: a repeat is answered from the
 // store, anything else dispatched and its reply stored.

@@ -1,6 +1,8 @@
 // The master tables from a real database, SQLite and PostgreSQL.
 #include "terminalserver/masters.h"
 
+#include "../../tests/databases.h"
+
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -8,30 +10,7 @@
 namespace terminalserver {
 namespace {
 
-using platform::testing::TestDatabase;
-
-class StartupMasters : public testing::TestWithParam<platform::testing::Dialect> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == platform::testing::Dialect::SQLite) {
-            db = TestDatabase::sqlite(root);
-        } else {
-            std::string reason;
-            db = TestDatabase::postgres(root, &reason);
-            if (!db) {
-                if (TestDatabase::postgresRequired()) FAIL() << reason;
-                GTEST_SKIP() << reason;
-            }
-        }
-        std::string error;
-        connection = dbbridge::odbc::Connection::open({db->dsn(), "", "", {}}, &error);
-        ASSERT_TRUE(connection) << error;
-    }
-    platform::testing::TempRoot root;
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<dbbridge::odbc::Connection> connection;
-};
+class StartupMasters : public testing_db::OnBothDatabases {};
 
 TEST_P(StartupMasters, WarehousesByNumberWithoutRowZero)
 {
@@ -79,11 +58,7 @@ TEST_P(StartupMasters, PartnersAsTheDatabaseReturnsThemUpToTwoHundred)
     EXPECT_EQ(destinations[1].name, "");  // NULL
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, StartupMasters,
-                         testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == platform::testing::Dialect::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+ON_BOTH_DATABASES(StartupMasters);
 
 }  // namespace
 }  // namespace terminalserver
