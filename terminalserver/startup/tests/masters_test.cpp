@@ -28,6 +28,49 @@ TEST_P(StartupMasters, WarehousesByNumberWithoutRowZero)
     EXPECT_EQ(w[7].mixflag, "");  // NULL
 }
 
+// Every column of the warehouse table against an independent query.
+TEST_P(StartupMasters, WarehousesCarryEveryColumnOfTheirRow)
+{
+    db->exec(
+        "INSERT INTO t_stock (stockno, name, type, maxbank, maxbay, maxlevel, maxmix, weightunit, length, height, "
+        "width, maxweight, callout, inmode, outmode, cellflag, fifoflag, mixflag) VALUES "
+        "('07', '第七倉庫', '2', 12, 34, 5, 3, 'K', 120.5, 80.25, 60, 1500.75, '12', '1', '0', '1', '0', '1'), "
+        "('08', 'Nulls', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+        "NULL)");
+    std::vector<WarehouseEntry> w;
+    std::string error;
+    ASSERT_TRUE(LoadWarehouses(*connection, w, &error)) << error;
+    auto rows = db->query(
+        "SELECT stockno, name, type, maxbank, maxbay, maxlevel, maxmix, weightunit, length, height, width, maxweight, "
+        "callout, inmode, outmode, cellflag, fifoflag, mixflag FROM t_stock ORDER BY stockno");
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        const WarehouseEntry& e = w[std::size_t(std::stoi(row[0]))];
+        ASSERT_TRUE(e.present);
+        auto number = [](const std::string& v) { return v.empty() ? 0 : std::stoll(v); };
+        auto amount = [](const std::string& v) { return v.empty() ? Quantity{} : *Quantity::parse(v); };
+        EXPECT_EQ(e.name, row[1]);
+        EXPECT_EQ(e.rack.type, row[2]);
+        EXPECT_EQ(e.rack.maxbank, number(row[3]));
+        EXPECT_EQ(e.rack.maxbay, number(row[4]));
+        EXPECT_EQ(e.rack.maxlevel, number(row[5]));
+        EXPECT_EQ(e.rack.maxmix, number(row[6]));
+        EXPECT_EQ(e.rack.weightunit, row[7]);
+        EXPECT_EQ(e.rack.length, amount(row[8]));
+        EXPECT_EQ(e.rack.height, amount(row[9]));
+        EXPECT_EQ(e.rack.width, amount(row[10]));
+        EXPECT_EQ(e.rack.maxweight, amount(row[11]));
+        EXPECT_EQ(e.callout, row[12]);
+        EXPECT_EQ(e.inmode, row[13]);
+        EXPECT_EQ(e.outmode, row[14]);
+        EXPECT_EQ(e.cellflag, row[15]);
+        EXPECT_EQ(e.fifoflag, row[16]);
+        EXPECT_EQ(e.mixflag, row[17]);
+    }
+    EXPECT_EQ(w[7].rack.maxweight, *Quantity::parse("1500.75"));  // the query's texts are numbers at all
+}
+
 TEST_P(StartupMasters, AMissingTableIsAFailureWithTheDriversText)
 {
     db->exec("DROP TABLE t_stock");
