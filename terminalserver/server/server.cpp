@@ -154,8 +154,11 @@ void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& event
 void TerminalServer::queue(Connection& c, const std::string& frame)
 {
     RequestFrame request(frame);
-    std::string lane(request.bytes().substr(1, 2)), code(request.code());
-    if (view_) view_->showReceivedStatus(statusText(lane, code, "受信"));
+    // By the number as read, as the slots are: "03", " 3" and "+3" name one
+    // terminal, whose repeat check needs the reply to the request before.
+    const int lane = request.terminal();
+    std::string code(request.code());
+    if (view_) view_->showReceivedStatus(statusText(std::string(request.bytes().substr(1, 2)), code, "受信"));
     Lane& l = lanes_[lane];
     if (l.waiting.size() >= options_.waitingFrames) {
         log("ER", "応答を待たずに送られた要求が多すぎます");
@@ -168,7 +171,7 @@ void TerminalServer::queue(Connection& c, const std::string& frame)
 
 // Starts the lane's next request: a repeat is answered from the store at
 // once, anything else goes to a worker and the lane waits for its reply.
-void TerminalServer::advance(const std::string& lane)
+void TerminalServer::advance(int lane)
 {
     Lane& l = lanes_[lane];
     while (!l.busy && !l.waiting.empty()) {

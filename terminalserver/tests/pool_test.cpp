@@ -126,6 +126,34 @@ TEST_F(Pool, FramesOfOneNumberAreAnsweredOneAtATimeInOrder)
     EXPECT_EQ(work.peak(), 1);
 }
 
+// A terminal number is read from its digits with blanks and a sign: every
+// spelling of 3 is terminal 3, whose requests run one at a time.
+struct Spelling {
+    const char* name;
+    const char* digits;
+};
+
+class Spellings : public Pool, public testing::WithParamInterface<Spelling> {};
+
+TEST_P(Spellings, OfOneNumberShareItsLane)
+{
+    sim::Terminal first(server.port(), "127.0.0.4"), second(server.port(), "127.0.0.5");
+    std::string other = sim::request(3, "0091");
+    other.replace(1, 2, GetParam().digits);
+    ASSERT_TRUE(first.send(sim::request(3, "0026")));
+    ASSERT_TRUE(work.waitStarted(1));
+    ASSERT_TRUE(second.send(other));
+    std::this_thread::sleep_for(200ms);  // time enough to overtake, were it let
+    work.release();
+    EXPECT_EQ(codeOf(first.reply()), "1066");
+    EXPECT_EQ(codeOf(second.reply()), "1096");
+    EXPECT_EQ(work.peak(), 1) << "both ran at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Spellings,
+                         testing::Values(Spelling{"Blank", " 3"}, Spelling{"Plus", "+3"}, Spelling{"Digits", "03"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Pool, APeerThatSendsWithoutWaitingIsCutOff)
 {
     work.holdOn();

@@ -76,14 +76,14 @@ private:
         bool busy = false;
     };
     struct InFlight {
-        std::string lane;
+        int lane = 0;
         quint64 connection = 0;
     };
     void accept();
     void receive(Connection& c);
     void process(Connection& c, const std::vector<FrameEvent>& events);
     void queue(Connection& c, const std::string& frame);
-    void advance(const std::string& lane);
+    void advance(int lane);
     void served(quint64 ticket, const QByteArray& reply, qulonglong cut);
     void reply(Connection& c, const std::string& bytes);
     Connection* connection(quint64 id) const;
@@ -97,7 +97,7 @@ private:
     const platform::Clock& clock_;
     LogSink log_;
     TerminalTable terminals_;
-    std::map<std::string, Lane> lanes_;  // by the frame's two number bytes
+    std::map<int, Lane> lanes_;  // by the terminal number as read
     std::unordered_map<quint64, InFlight> inFlight_;
     quint64 nextTicket_ = 1, nextConnection_ = 1;
     std::unique_ptr<WorkerPool> pool_;
