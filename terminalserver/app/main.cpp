@@ -136,9 +136,15 @@ int main(int argc, char** argv)
     if (std::filesystem::exists(paths.odbcIni)) ::setenv("ODBCINI", paths.odbcIni.c_str(), 0);
 
     InstanceLock lock(paths.tmp);
+    if (lock.state() == InstanceLock::State::Taken) {
+        std::fprintf(stderr, "Floorlink: %s (%s)\n", kAlreadyRunning, paths.root.c_str());
+        trace("ER", kAlreadyRunning);
+        return 1;
+    }
     if (!lock.held()) {
-        std::fprintf(stderr, "Floorlink: another Floorlink runs for %s\n", paths.root.c_str());
-        trace("ER", "Floorlink is already running");
+        // Without the lock a second server could serve the same terminals.
+        std::fprintf(stderr, "Floorlink: %s; check the installation's Tmp folder\n", lock.error().c_str());
+        trace("ER", lock.error());
         return 1;
     }
     std::vector<SettingNotice> notices;

@@ -7,7 +7,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace terminalserver {
 
@@ -89,13 +92,15 @@ FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>*
 
 InstanceLock::InstanceLock(const std::string& tmpFolder)
 {
+    std::error_code ec;
+    std::filesystem::create_directories(tmpFolder, ec);
     const std::string path = tmpFolder + "Floorlink.lock";
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
     if (fd_ < 0) {
-        held_ = true;  // nothing to lock with: run rather than refuse
+        error_ = "cannot open the lock file " + path + ": " + std::strerror(errno);
         return;
     }
-    held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    state_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? State::Held : State::Taken;
 }
 
 InstanceLock::~InstanceLock()

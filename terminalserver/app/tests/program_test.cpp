@@ -137,12 +137,20 @@ TEST_F(Program, WithADisplayItServesFromItsWindow)
 
 TEST_F(Program, ASecondInstanceEnds)
 {
+    // The first makes the installation's Tmp folder for its lock.
+    fs::remove_all(root.tmp());
     start();
     ASSERT_TRUE(terminal());
+    EXPECT_TRUE(fs::is_directory(root.tmp()));
     QProcess& second = start();
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_NE(second.readAllStandardError().toStdString().find("another Floorlink"), std::string::npos);
+    EXPECT_NE(second.readAllStandardError().toStdString().find("HTサーバーは既に起動しています。"), std::string::npos);
+    // The first serves on.
+    auto t = terminal();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->send(sim::request(2, "0091")));
+    EXPECT_TRUE(t->reply());
 }
 
 TEST_F(Program, ADatabaseThatCannotBeOpenedIsRetriedUntilItCan)
