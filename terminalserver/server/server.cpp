@@ -3,6 +3,7 @@
 #include "terminalserver/framing.h"
 #include "terminalserver/replies.h"
 
+#include <QHostInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -10,6 +11,18 @@
 #include <algorithm>
 
 namespace terminalserver {
+
+namespace {
+
+// The host's first IPv4 address as its name resolves, empty when it does not.
+std::string firstIpv4OfHost()
+{
+    for (const QHostAddress& a : QHostInfo::fromName(QHostInfo::localHostName()).addresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString().toStdString();
+    return "";
+}
+
+}  // namespace
 
 struct TerminalServer::Connection {
     quint64 id = 0;  // replies find their connection by it, if still open
@@ -58,7 +71,7 @@ void TerminalServer::line(const std::string& text) const
 bool TerminalServer::start()
 {
     if (listener_->listen(options_.address, options_.port)) {
-        line("待機開始: [" + listener_->serverAddress().toString().toStdString() + "] ポート番号 " +
+        line("待機開始: " + QHostInfo::localHostName().toStdString() + " [" + firstIpv4OfHost() + "] ポート番号 " +
              std::to_string(listener_->serverPort()));
         return true;
     }
@@ -112,14 +125,21 @@ void TerminalServer::accept()
             log("IF", "切断要求を受信しました");
             close(*raw);
         });
+        connect(socket, &QAbstractSocket::errorOccurred, this, [this, raw](QAbstractSocket::SocketError e) {
+            // The peer closing is no failure: disconnected follows.
+            if (e == QAbstractSocket::RemoteHostClosedError) return;
+            failed(*raw, "受信に失敗しました", "受信に失敗しました");
+        });
         connect(&c->partial, &QTimer::timeout, this, [this, raw] {
             std::vector<FrameEvent> events;
             raw->frames.expire(events);
             process(*raw, events);
         });
         connections_.push_back(std::move(c));
-        log("IF", "接続しました " + std::to_string(socket->socketDescriptor()) +
-                      " アドレス: " + peer.toString().toStdString());
+        std::string text = "接続しました " + std::to_string(socket->socketDescriptor()) +
+                           " アドレス: " + peer.toString().toStdString();
+        log("IF", text);
+        line(text);
         emit connectionsChanged(connectionCount());
     }
 }
@@ -231,11 +251,22 @@ void TerminalServer::send(Connection& c, std::string_view bytes)
 {
     if (!c.socket) return;
     if (c.socket->bytesToWrite() + qint64(bytes.size()) > options_.sendQueueBytes) {
-        log("ER", "送信に失敗しました");
-        close(c);
+        failed(c, "送信に失敗", "送信に失敗しました", "送信待ちが上限を超えました");
         return;
     }
-    c.socket->write(bytes.data(), qint64(bytes.size()));
+    if (c.socket->write(bytes.data(), qint64(bytes.size())) < 0) failed(c, "送信に失敗", "送信に失敗しました");
+}
+
+// A read or send that failed: a window line with the reason, a trace
+// line, and the connection closed (its replies stay stored for repeats).
+void TerminalServer::failed(Connection& c, std::string_view lineText, std::string_view traceText,
+                            std::string_view reason)
+{
+    if (!c.socket) return;
+    std::string why = reason.empty() ? c.socket->errorString().toStdString() : std::string(reason);
+    line(std::string(lineText) + " : " + why);
+    log("ER", traceText);
+    close(c);
 }
 
 void TerminalServer::close(Connection& c)

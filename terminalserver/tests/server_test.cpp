@@ -6,10 +6,12 @@
 #include <platform/testing.h>
 
 #include <QCoreApplication>
+#include <QHostInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -135,6 +137,40 @@ TEST_F(Server, ANewConnectionFromTheSameAddressClosesTheOld)
     ASSERT_TRUE(again.send(sim::request(3, "0026")));
     EXPECT_EQ(expectConforming(again).substr(8, 4), "1066");
     EXPECT_TRUE(server.logged("IF 重複接続を削除しました"));
+    // The window lists the old socket's closing before the new connection.
+    std::vector<std::string> lines = server.lines();
+    auto closing = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.rfind("接続を閉じます: ", 0) == 0; });
+    auto connected = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+        return l.rfind("接続しました ", 0) == 0 && l.ends_with(" アドレス: 127.0.0.7");
+    });
+    ASSERT_NE(closing, lines.end());
+    ASSERT_NE(connected, lines.rend());
+    EXPECT_LT(closing - lines.begin(), lines.rend() - connected - 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.ends_with(" アドレス: 127.0.0.7"); }),
+              2);
+}
+
+TEST_F(Server, TheWindowsLogBeginsWithTheHostAndPort)
+{
+    std::vector<std::string> lines = server.lines();
+    ASSERT_FALSE(lines.empty());
+    std::string host = QHostInfo::localHostName().toStdString();
+    EXPECT_EQ(lines[0].rfind("待機開始: " + host + " [", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("] ポート番号 " + std::to_string(server.port()))) << lines[0];
+}
+
+TEST(ServerSend, AReplyThatFindsTheQueueFullClosesWithAWindowLine)
+{
+    SharedClock clock;
+    Harness server(clock, 300, {}, 8);  // room for no reply at all
+    sim::Terminal t(server.port(), "127.0.0.8");
+    ASSERT_TRUE(t.send(sim::request(8, "0091")));
+    EXPECT_TRUE(t.closedByServer());
+    std::vector<std::string> lines = server.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "送信に失敗 : 送信待ちが上限を超えました"), lines.end());
+    EXPECT_TRUE(server.logged("ER 送信に失敗しました"));
 }
 
 TEST_F(Server, AReplyLostWithTheConnectionComesFromTheStore)

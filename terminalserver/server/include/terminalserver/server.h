@@ -89,6 +89,7 @@ private:
     Connection* connection(quint64 id) const;
     void send(Connection& c, std::string_view bytes);
     void close(Connection& c);
+    void failed(Connection& c, std::string_view lineText, std::string_view traceText, std::string_view reason = {});
     void log(std::string_view tag, std::string_view text) const;
     void line(const std::string& text) const;
 
