@@ -64,7 +64,7 @@ private:
 class Harness {
 public:
     explicit Harness(const platform::Clock& clock, int partialFrameMs = 300, PoolOptions pool = {},
-                     qint64 sendQueueBytes = ServerOptions{}.sendQueueBytes)
+                     qint64 sendQueueBytes = ServerOptions{}.sendQueueBytes, ServerData data = harnessData())
     {
         ServerOptions options;
         options.address = QHostAddress::LocalHost;
@@ -72,7 +72,7 @@ public:
         options.partialFrameMs = partialFrameMs;
         options.sendQueueBytes = sendQueueBytes;
         server_ = new TerminalServer(
-            options, harnessData(), clock,
+            options, std::move(data), clock,
             [this](std::string_view tag, std::string_view text) {
                 std::lock_guard lock(mutex_);
                 log_.push_back(std::string(tag) + " " + std::string(text));

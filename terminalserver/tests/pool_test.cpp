@@ -5,6 +5,8 @@
 #include "harness.h"
 #include "sim/terminal_sim.h"
 
+#include "databases.h"
+#include "terminalserver/masters.h"
 #include "terminalserver/replies.h"
 
 #include <platform/testing.h>
@@ -395,6 +397,63 @@ TEST_P(Reconnect, AnEmptyFileMadeInPlaceOfTheDatabaseIsLetGo)
     fs::rename(away, file);
     EXPECT_EQ(askUntilAnswered(t), "1096");
 }
+
+// The master lists loaded from each database and asked for over TCP, the
+// replies checked by the simulator's own tables: every request runs in a
+// transaction on a worker's connection to that database.
+struct MasterCase {
+    const char* name;
+    const char* code;
+    std::string fields;  // bytes 12 on: two blanks, the start entry
+    std::string reply;   // the reply code
+    std::string data;    // the data area
+};
+
+const MasterCase kMasterCases[] = {
+    {"SuppliersFromTheFirst", "0023", "  0000", "1063",
+     "02S1" + std::string(6, ' ') + "Supplier One" + std::string(28, ' ') + "\nS2" + std::string(46, ' ') + "\n"},
+    {"SuppliersFromTheSecond", "0023", "  0001", "1063", "01S2" + std::string(46, ' ') + "\n"},
+    {"SuppliersPastTheEnd", "0023", "  0002", "1069", "03120" + std::string(21, ' ')},
+    {"Destinations", "0024", "  0000", "1064", "01D1" + std::string(6, ' ') + "Dest" + std::string(36, ' ') + "\n"},
+    {"Time", "0091", "", "1096", "03202612312359" + std::string(12, ' ')},
+};
+
+void PrintTo(const MasterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MastersOverTcp : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, MasterCase>> {};
+
+TEST_P(MastersOverTcp, AreAnsweredAsTheTerminalsTablesSay)
+{
+    const MasterCase& c = std::get<1>(GetParam());
+    db->exec("INSERT INTO t_supply (code, name) VALUES ('S1', 'Supplier One'), ('S2', NULL)");
+    db->exec("INSERT INTO t_dest (code, name) VALUES ('D1  ', 'Dest')");
+    ServerData data = harness::harnessData();
+    std::string error;
+    ASSERT_TRUE(LoadSuppliers(*connection, data.suppliers, &error)) << error;
+    ASSERT_TRUE(LoadDestinations(*connection, data.destinations, &error)) << error;
+    // The independent order: the database's own, without a sort.
+    auto suppliers = db->query("SELECT code FROM t_supply");
+    ASSERT_EQ(suppliers.size(), 2u);
+    ASSERT_EQ(suppliers[0][0], "S1") << "the cases expect the rows in the order they were written";
+    PoolOptions pool;
+    pool.size = 2;
+    std::string dsn = db->dsn();
+    pool.open = [dsn](std::string* e) { return odbc::Connection::open({dsn, "", "", {}}, e); };
+    SharedClock clock;
+    Harness server(clock, 300, std::move(pool), ServerOptions{}.sendQueueBytes, std::move(data));
+    sim::Terminal t(server.port(), "127.0.0.6");
+    ASSERT_TRUE(t.send(sim::request(3, c.code, c.fields)));
+    std::optional<sim::Reply> r = t.reply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(sim::check(*r), "") << r->bytes;
+    EXPECT_EQ(r->code(), c.reply);
+    EXPECT_EQ(r->data(), c.data);
+}
+
+ON_BOTH_DATABASES_WITH(MastersOverTcp, kMasterCases);
 
 INSTANTIATE_TEST_SUITE_P(Databases, Reconnect, testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          [](const auto& info) { return info.param == Dialect::SQLite ? "SQLite" : "PostgreSQL"; });

@@ -449,6 +449,60 @@ INSTANTIATE_TEST_SUITE_P(
                  "03120"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// CP932 by the iconv program, padded with blanks to the field's width.
+std::string cp932Field(const std::string& utf8, std::size_t width)
+{
+    std::string bytes = platform::testing::iconvProgram("UTF-8", "CP932", utf8);
+    return bytes + sp(width - bytes.size());
+}
+
+TEST(FixedReplies, SettingNamesAreTheTwentyTwoCaptionsInOrder)
+{
+    // The [MEMOSET] defaults, in the order of the captions reply.
+    const std::array<std::string, 22> captions{
+        "部品コード", "部品型式",  "部品名",    "伝票番号",  "グループNo", "有効期間",  "出庫先",    "ロットNo",
+        "仕入先",     "部品備考1", "部品備考2", "部品備考3", "部品備考4",  "部品備考5", "入庫備考1", "入庫備考2",
+        "入庫備考3",  "入庫備考4", "出庫備考1", "出庫備考2", "出庫備考3",  "出庫備考4"};
+    std::string data = "03";
+    for (const std::string& c : captions) data += cp932Field(c, 16);
+    data += sp(24);
+    ReplyFrame reply(kRequest, 2);
+    BuildSettingNamesReply(reply, captions);
+    EXPECT_EQ(reply.wire(), wire("1073", data));
+    EXPECT_EQ(reply.wire().substr(4, 4), "0382");
+}
+
+struct DestinationCase {
+    const char* name;
+    std::size_t start, entries;
+    std::string data;
+};
+
+void PrintTo(const DestinationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DestinationLists : public testing::TestWithParam<DestinationCase> {};
+
+// Entries of code 8 and name 40, each ended by LF, after the count.
+TEST_P(DestinationLists, MatchTheLayoutFromTheirStartEntry)
+{
+    const std::vector<CodeName> destinations{{"D1", "出庫先一"}, {"DEST0002", ""}, {"", "after the end"}};
+    ReplyFrame reply(kRequest, 2);
+    EXPECT_EQ(BuildDestinationListReply(reply, destinations, GetParam().start), GetParam().entries);
+    std::string data = GetParam().data;
+    if (GetParam().entries > 0 && GetParam().start == 0)
+        data = "02D1" + sp(6) + cp932Field("出庫先一", 40) + "\n" + data;
+    EXPECT_EQ(reply.wire().substr(8), wire(GetParam().entries ? "1064" : "1069", data).substr(8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DestinationLists,
+                         testing::Values(DestinationCase{"FromTheFirst", 0, 2, "DEST0002" + sp(40) + "\n"},
+                                         DestinationCase{"FromTheSecond", 1, 1, "01DEST0002" + sp(40) + "\n"},
+                                         DestinationCase{"AtTheEmptyCode", 2, 0, "03120" + sp(21)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(UrgentReplies, GoodsInTakesValidityDaysAndTheItemFields)
 {
     ReplyFrame reply(kRequest, 2);
