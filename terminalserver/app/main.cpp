@@ -70,14 +70,18 @@ public:
     {
         ++attempts_;
         std::string error;
-        db_ = odbc::Connection::open({settings_.dsn, settings_.uid, settings_.pwd, {}}, &error);
+        odbc::Connection::Step step = odbc::Connection::Step::Connect;
+        db_ = odbc::Connection::open({settings_.dsn, settings_.uid, settings_.pwd, {}}, &error, &step);
+        if (!db_) trace("ER", std::string(OpenFailureText(step)) + " " + error);
         ServerData data;
-        // The three master tables the commands use for the whole run.
+        // The three master tables the commands use for the whole run; a
+        // failed one is logged with its statement.
         if (db_ && !(LoadWarehouses(*db_, data.warehouses, &error) && LoadSuppliers(*db_, data.suppliers, &error) &&
-                     LoadDestinations(*db_, data.destinations, &error)))
+                     LoadDestinations(*db_, data.destinations, &error))) {
+            trace("ER", error);
             db_.reset();
+        }
         if (!db_) {
-            trace("ER", "DB接続失敗：接続エラー " + error);
             // The database may come up later: keep trying, less often.
             int seconds = attempts_ < 30 ? 2 : 30;
             QTimer::singleShot(seconds * 1000, this, [this] { attempt(); });

@@ -1,5 +1,6 @@
 #include "terminalserver/masters.h"
 
+#include <array>
 #include <charconv>
 #include <functional>
 
@@ -25,7 +26,8 @@ bool readMaster(odbc::Connection& db, const char* name, const std::string& state
         }
         return {};
     });
-    if (r.result != odbc::TransactionResult::Committed && error) *error = r.last.message;
+    // The statement as it stands beside the driver's text.
+    if (r.result != odbc::TransactionResult::Committed && error) *error = statement + " : " + r.last.message;
     return r.result == odbc::TransactionResult::Committed;
 }
 
@@ -77,7 +79,23 @@ bool loadPartners(odbc::Connection& db, const char* table, const char* statement
         error);
 }
 
+using Step = odbc::Connection::Step;
+constexpr std::array<std::pair<Step, std::string_view>, 5> kOpenFailures{{
+    {Step::Environment, "DB接続失敗：ENV取得失敗"},
+    {Step::OdbcVersion, "DB接続失敗：ATTR設定失敗"},
+    {Step::ConnectionHandle, "DB接続失敗：DBC取得失敗"},
+    {Step::Connect, "DB接続失敗：接続エラー"},
+    {Step::Transactions, "DB接続失敗：トランザクション設定失敗"},
+}};
+
 }  // namespace
+
+std::string_view OpenFailureText(Step step)
+{
+    for (const auto& [s, text] : kOpenFailures)
+        if (s == step) return text;
+    return "DB接続失敗";
+}
 
 bool LoadWarehouses(odbc::Connection& db, std::vector<WarehouseEntry>& warehouses, std::string* error)
 {

@@ -77,7 +77,45 @@ TEST_P(StartupMasters, AMissingTableIsAFailureWithTheDriversText)
     std::vector<WarehouseEntry> w;
     std::string error;
     EXPECT_FALSE(LoadWarehouses(*connection, w, &error));
-    EXPECT_FALSE(error.empty());
+    // The statement as it stands, then the driver's text.
+    EXPECT_EQ(error.rfind("SELECT stockno, name, type, maxbank", 0), 0u) << error;
+    EXPECT_GT(error.size(), error.find(" : ") + 3) << error;
+}
+
+struct OpenCase {
+    const char* name;
+    dbbridge::odbc::Connection::Step step;
+    std::string_view text;
+};
+
+class OpenFailures : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenFailures, NameTheirStep)
+{
+    EXPECT_EQ(OpenFailureText(GetParam().step), GetParam().text);
+}
+
+using Step = dbbridge::odbc::Connection::Step;
+INSTANTIATE_TEST_SUITE_P(Steps, OpenFailures,
+                         testing::Values(OpenCase{"Environment", Step::Environment, "DB接続失敗：ENV取得失敗"},
+                                         OpenCase{"OdbcVersion", Step::OdbcVersion, "DB接続失敗：ATTR設定失敗"},
+                                         OpenCase{"Handle", Step::ConnectionHandle, "DB接続失敗：DBC取得失敗"},
+                                         OpenCase{"Connect", Step::Connect, "DB接続失敗：接続エラー"},
+                                         OpenCase{"Transactions", Step::Transactions,
+                                                  "DB接続失敗：トランザクション設定失敗"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A data source that is down fails at the connect step, whose text the
+// attempt logs.
+TEST(StartupOpen, ADataSourceThatIsDownFailsAtConnect)
+{
+    platform::testing::TempRoot root;
+    auto db = platform::testing::TestDatabase::sqlite(root);
+    platform::testing::addDownPostgresDsn((root.ini() / "odbc.ini").string(), "Down");
+    std::string error;
+    Step step = Step::Environment;
+    EXPECT_FALSE(dbbridge::odbc::Connection::open({"Down", "u", "p", {2, 2}}, &error, &step));
+    EXPECT_EQ(OpenFailureText(step), "DB接続失敗：接続エラー");
 }
 
 TEST_P(StartupMasters, PartnersAsTheDatabaseReturnsThemUpToTwoHundred)
