@@ -22,7 +22,6 @@ struct DaysCase {
     const char* rows;      // t_item rows (code, type, stock_no, period), or ""
     const char* itemCode;  // of the line or the urgent item
     const char* stockNo;
-    const char* period;  // the line's own
     std::string expiry;  // the 16 bytes at the expiry offset
     bool logged;         // "マスタ存在しません。"
 };
@@ -33,13 +32,12 @@ void PrintTo(const DaysCase& c, std::ostream* os)
 }
 
 const DaysCase kDays[] = {
-    {"ItemDaysWhenTheLineHasNoPeriod", "('I1', 'T1', '01', 30), ('I1', 'T1b', '02', 90)", "I1", "01", "",
-     "0000000000000030", false},
-    {"TheLinesOwnPeriodWithoutALookUp", "", "I1", "01", "20270131  ", "20270131        ", false},
-    {"AnItemOfAnotherWarehouseIsMissing", "('I1', 'T1', '02', 30)", "I1", "01", "", std::string(16, '0'), true},
-    {"NullDaysAreZero", "('I1', 'T1', '01', NULL)", "I1", "01", "", std::string(16, '0'), false},
+    {"ItemDaysWhenThereIsNoPeriod", "('I1', 'T1', '01', 30), ('I1', 'T1b', '02', 90)", "I1", "01", "0000000000000030",
+     false},
+    {"AnItemOfAnotherWarehouseIsMissing", "('I1', 'T1', '02', 30)", "I1", "01", std::string(16, '0'), true},
+    {"NullDaysAreZero", "('I1', 'T1', '01', NULL)", "I1", "01", std::string(16, '0'), false},
     // The values are bound: a quote in a code is only a character.
-    {"ACodeWithAQuoteIsOnlyACode", "('I1', 'T1', '01', 30)", "I1' OR '1'='1", "01", "", std::string(16, '0'), true},
+    {"ACodeWithAQuoteIsOnlyACode", "('I1', 'T1', '01', 30)", "I1' OR '1'='1", "01", std::string(16, '0'), true},
 };
 
 class ValidityDays : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, DaysCase>> {
@@ -79,7 +77,6 @@ TEST_P(ValidityDays, StandAsTheExpiryOfAGoodsInLine)
         LineRecord line;
         line.itemCode = c().itemCode;
         line.stockNo = c().stockNo;
-        line.period = c().period;
         BuildInLineReply(reply, &line, {0, 0});
         AppendLineFields(reply, &line, nullptr, 1, SendLists{}, lookup);
         return std::size_t{223};
@@ -90,7 +87,6 @@ TEST_P(ValidityDays, StandAsTheExpiryOfAGoodsInLine)
 
 TEST_P(ValidityDays, StandAsTheExpiryOfAnUrgentGoodsInItem)
 {
-    if (*c().period) GTEST_SKIP() << "an urgent item has no period of its own";
     std::string expiry = expiryOf([&](ReplyFrame& reply, const MasterLookup& lookup) {
         ItemRecord item;
         item.code = c().itemCode;
@@ -104,6 +100,29 @@ TEST_P(ValidityDays, StandAsTheExpiryOfAnUrgentGoodsInItem)
 }
 
 ON_BOTH_DATABASES_WITH(ValidityDays, kDays);
+
+// A line with a period of its own shows it; the item's days are not read.
+class LinePeriod : public testing_db::OnBothDatabases {};
+
+TEST_P(LinePeriod, StandsWithoutALookUp)
+{
+    db->exec("INSERT INTO t_item (code, type, stock_no, period) VALUES ('I1', 'T1', '01', 30)");
+    std::vector<std::string> log;
+    MasterLookup lookup{connection.get(), [&](std::string_view tag, std::string_view text) {
+                            log.push_back(std::string(tag) + " " + std::string(text));
+                        }};
+    ReplyFrame reply(kRequest, 2);
+    LineRecord line;
+    line.itemCode = "I1";
+    line.stockNo = "01";
+    line.period = "20270131  ";
+    BuildInLineReply(reply, &line, {0, 0});
+    AppendLineFields(reply, &line, nullptr, 1, SendLists{}, lookup);
+    EXPECT_EQ(std::string(reply.data() + 223, 16), "20270131        ");
+    EXPECT_TRUE(log.empty());
+}
+
+ON_BOTH_DATABASES(LinePeriod);
 
 // A read that fails (no table) is logged with its statement, gives 0 and
 // marks the command failed, so that its transaction is rolled back.
