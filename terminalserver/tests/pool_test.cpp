@@ -6,6 +6,7 @@
 #include "sim/terminal_sim.h"
 
 #include "databases.h"
+#include "streams.h"
 #include "terminalserver/masters.h"
 #include "terminalserver/replies.h"
 
@@ -454,6 +455,29 @@ TEST_P(MastersOverTcp, AreAnsweredAsTheTerminalsTablesSay)
 }
 
 ON_BOTH_DATABASES_WITH(MastersOverTcp, kMasterCases);
+
+// The simulator's stream cases with every frame run by a worker in a
+// transaction on each database.
+class StreamsOnDatabases : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, streams::StreamCase>> {};
+
+TEST_P(StreamsOnDatabases, EveryFrameIsAnsweredOnce)
+{
+    PoolOptions pool;
+    pool.size = 2;
+    std::string dsn = db->dsn();
+    pool.open = [dsn](std::string* e) { return odbc::Connection::open({dsn, "", "", {}}, e); };
+    SharedClock clock;
+    Harness server(clock, 300, std::move(pool));
+    ASSERT_TRUE(server.started());
+    sim::Terminal t(server.port(), "127.0.0.3");
+    std::vector<std::string> texts;
+    streams::expectStream(t, std::get<1>(GetParam()), &texts);
+    std::string all;
+    for (const std::string& s : texts) all += s;
+    EXPECT_NE(platform::testing::iconvProgram("CP932", "UTF-8", all), "<iconv failed>");
+}
+
+ON_BOTH_DATABASES_WITH(StreamsOnDatabases, streams::streamCases());
 
 INSTANTIATE_TEST_SUITE_P(Databases, Reconnect, testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          [](const auto& info) { return info.param == Dialect::SQLite ? "SQLite" : "PostgreSQL"; });
