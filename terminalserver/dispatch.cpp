@@ -169,7 +169,8 @@ std::string DispatchRequest(const RequestFrame& request, const ServerData& data,
 }
 
 CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
-                      const platform::Clock& clock, dbbridge::odbc::Connection* db, std::span<const CommandEntry> table)
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db,
+                      std::span<const CommandEntry> table)
 {
     std::unique_ptr<ReplyFrame> reply;
     CommandRun run;

@@ -5,6 +5,7 @@
 #include <platform/text.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <variant>
 
@@ -109,18 +110,23 @@ void writeValue(ReplyFrame& reply, const SendField& field, std::size_t offset, c
         FillSpaces(out, field.width);
 }
 
+FieldPart cutFrom(FieldPart part, const SendFieldList& list, std::size_t first)
+{
+    part.dropped = list.size() - first;
+    return part;
+}
+
 template <class Record>
 FieldPart fieldPart(ReplyFrame& reply, const Record& record, const SendFieldList& list, std::size_t from,
                     void (*format)(ReplyFrame&, const Record&, const SendField&, std::size_t))
 {
     FieldPart part{from, 0};
-    for (const SendField& f : list) {
-        if (part.end + f.width > kDataRoom) {
-            ++part.dropped;
-            continue;
-        }
-        format(reply, record, f, part.end);
-        part.end += f.width;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        // The terminal finds a field by the widths of those before it: once
+        // one is left out, every later one would land in the wrong place.
+        if (part.end + list[i].width > kDataRoom) return cutFrom(part, list, i);
+        format(reply, record, list[i], part.end);
+        part.end += list[i].width;
     }
     return part;
 }
@@ -174,6 +180,37 @@ void noLotButExpiry(ReplyFrame& reply, const LotFields& at, std::int64_t days)
     blanks(reply, at.lotNo);
     zero(reply, at.quantity);
     PutNumberField(reply.data() + at.expiry.offset, at.expiry.width, days);
+}
+
+// One text for both dialects: nothing in it differs between them. An item
+// code may have several types; the first row the database gives counts.
+constexpr const char* kValidityDays = "SELECT period FROM t_item WHERE code = ? AND stock_no = ?";
+
+std::optional<std::int64_t> readPeriod(const MasterLookup& lookup, std::string_view itemCode, std::string_view stockNo)
+{
+    if (!lookup.db) return std::nullopt;
+    dbbridge::odbc::Statement s(lookup.db->env(), lookup.db->dbc(), "t_item");
+    // The statement as it stands and the driver's text, never as a format.
+    auto failed = [&](std::string message) {
+        if (lookup.log) lookup.log("ER", std::string(kValidityDays) + " : " + message);
+        return std::nullopt;
+    };
+    if (!s.run(kValidityDays, {std::string(itemCode), std::string(stockNo)})) {
+        dbbridge::odbc::WorkOutcome outcome = dbbridge::odbc::WorkOutcome::failed(s);
+        if (lookup.outcome) *lookup.outcome = outcome;
+        return failed(outcome.message);
+    }
+    try {
+        if (!s.fetch()) return std::nullopt;
+        std::optional<std::string> v = s.utf8Value(1, 32);
+        std::int64_t days = 0;
+        if (v && std::from_chars(v->data(), v->data() + v->size(), days).ec != std::errc{})
+            return failed("period " + *v + " is not a number of days");
+        return days;
+    } catch (const dbbridge::odbc::BridgeError& e) {
+        if (lookup.outcome) *lookup.outcome = {false, "", e.what()};
+        return failed(e.what());
+    }
 }
 
 }  // namespace
@@ -236,18 +273,28 @@ void FormatItemField(ReplyFrame& reply, const ItemRecord& item, const SendField&
     writeValue(reply, field, offset, v);
 }
 
+std::optional<std::int64_t> ReadValidityDays(const MasterLookup& lookup, std::string_view itemCode,
+                                             std::string_view stockNo)
+{
+    std::optional<std::int64_t> days = readPeriod(lookup, itemCode, stockNo);
+    if (!days && lookup.log) lookup.log("ER", "マスタ存在しません。");
+    return days;
+}
+
 FieldPart AppendLineFields(ReplyFrame& reply, const LineRecord* line, const LotRow* lot, int kind,
-                           const SendLists& lists, std::optional<std::int64_t> validityDays)
+                           const SendLists& lists, const MasterLookup& lookup)
 {
     namespace Ln = layout::line;
     if (kind != 1) {
         placeLot(reply, kLineLot, lot);
+    } else if (!line) {
+        noLotButExpiry(reply, kLineLot, 0);
+        blanks(reply, Ln::expiry);
+    } else if (std::string_view period = TrimRightSpaces(line->period); !period.empty()) {
+        noLotButExpiry(reply, kLineLot, 0);
+        putAt(reply, Ln::expiry, period);
     } else {
-        noLotButExpiry(reply, kLineLot, validityDays.value_or(0));
-        if (!line)
-            blanks(reply, Ln::expiry);
-        else if (std::string_view period = TrimRightSpaces(line->period); !period.empty())
-            putAt(reply, Ln::expiry, period);
+        noLotButExpiry(reply, kLineLot, ReadValidityDays(lookup, line->itemCode, line->stockNo).value_or(0));
     }
     if (!line) return closed(reply, {Ln::kBytes, 0});
     return closed(reply, fieldPart(reply, *line, *lists.kind(kind == 1 ? 1 : 3), Ln::kBytes, &FormatLineField));
@@ -267,13 +314,14 @@ FieldPart AppendCheckFields(ReplyFrame& reply, const CheckLineRecord& line, cons
     return closed(reply, fieldPart(reply, line, *lists.kind(5), Ln::kBytes, &FormatCheckField));
 }
 
-FieldPart AppendUrgentItemFields(ReplyFrame& reply, const ItemRecord& item, const LotRow* lot, int kind,
-                                 const SendLists& lists)
+FieldPart AppendUrgentItemFields(ReplyFrame& reply, ItemRecord& item, const LotRow* lot, int kind,
+                                 const SendLists& lists, const MasterLookup& lookup)
 {
     namespace U = layout::urgent;
-    if (kind == 1)
+    if (kind == 1) {
+        item.validityDays = ReadValidityDays(lookup, item.code, item.stockNo).value_or(0);
         noLotButExpiry(reply, kUrgentLot, item.validityDays);
-    else
+    } else
         placeLot(reply, kUrgentLot, lot);
     int list = kind == 1 ? 2 : kind == 2 ? 4 : 6;
     return closed(reply, fieldPart(reply, item, *lists.kind(list), U::kBytes, &FormatItemField));
@@ -283,12 +331,13 @@ FieldPart AppendSendFieldNames(ReplyFrame& reply, int kind, const SendLists& lis
 {
     FieldPart part{layout::settings::kBytes, 0};
     if (const SendFieldList* list = lists.kind(kind)) {
-        for (const SendField& f : *list) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
             char entry[32];
-            int n = std::snprintf(entry, sizeof entry, "%s:%02zu\n", f.name.c_str(), f.width);
+            int n = std::snprintf(entry, sizeof entry, "%s:%02zu\n", (*list)[i].name.c_str(), (*list)[i].width);
+            // Names stand in list order, as the fields of the line replies.
             if (part.end + std::size_t(n) > kDataRoom) {
-                ++part.dropped;
-                continue;
+                part = cutFrom(part, *list, i);
+                break;
             }
             std::copy_n(entry, n, reply.data() + part.end);
             part.end += std::size_t(n);

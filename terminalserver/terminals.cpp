@@ -7,6 +7,11 @@ TerminalTable::TerminalTable()
     for (int n = 1; n <= kTerminals; ++n) slots_[std::size_t(n - 1)].number = n;
 }
 
+TerminalTable::TerminalTable(std::span<const std::string, kTerminals> warehouseLists) : TerminalTable()
+{
+    for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i].warehouseList = warehouseLists[i];
+}
+
 TerminalSlot* TerminalTable::slot(int terminal)
 {
     return terminal >= 1 && terminal <= kTerminals ? &slots_[std::size_t(terminal - 1)] : nullptr;

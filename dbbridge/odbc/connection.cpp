@@ -28,7 +28,11 @@ std::string sqlState(HENV env, HDBC dbc, HSTMT stmt)
     SQLCHAR text[8] = {0};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLError(env, dbc, stmt, state, &native, text, sizeof text, &length);
+    // The record is read, not taken (as SQLError would): the message is
+    // read from the same record afterwards.
+    SQLSMALLINT type = stmt ? SQL_HANDLE_STMT : dbc ? SQL_HANDLE_DBC : SQL_HANDLE_ENV;
+    SQLHANDLE handle = stmt ? SQLHANDLE(stmt) : dbc ? SQLHANDLE(dbc) : SQLHANDLE(env);
+    SQLRETURN rc = SQLGetDiagRec(type, handle, 1, state, &native, text, sizeof text, &length);
     return SQL_SUCCEEDED(rc) ? reinterpret_cast<char*>(state) : "";
 }
 
@@ -39,22 +43,23 @@ WorkOutcome WorkOutcome::failed(const Statement& s)
     return {false, state, s.error()};
 }
 
-std::unique_ptr<Connection> Connection::open(const Login& login, std::string* error)
+std::unique_ptr<Connection> Connection::open(const Login& login, std::string* error, Step* failedAt)
 {
     std::unique_ptr<Connection> c(new Connection);
-    auto fail = [&](const char* what) {
+    auto fail = [&](Step step, const char* what) {
         if (error) *error = c->dbc_ ? diagnostic(c->env_, c->dbc_, SQL_NULL_HSTMT, what) : what;
+        if (failedAt) *failedAt = step;
         return nullptr;
     };
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &c->env_))) {
         c->env_ = SQL_NULL_HENV;
-        return fail("ENV");
+        return fail(Step::Environment, "no ODBC environment handle");
     }
     if (!SQL_SUCCEEDED(SQLSetEnvAttr(c->env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)))
-        return fail("ATTR");
+        return fail(Step::OdbcVersion, "the driver manager refused ODBC 3");
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, c->env_, &c->dbc_))) {
         c->dbc_ = SQL_NULL_HDBC;
-        return fail("DBC");
+        return fail(Step::ConnectionHandle, "no ODBC connection handle");
     }
     beforeConnect(c->dbc_, login.timeouts);
     SQLRETURN rc = SQLConnect(c->dbc_, (SQLCHAR*)login.dsn.c_str(), SQL_NTS, (SQLCHAR*)login.uid.c_str(), SQL_NTS,
@@ -64,15 +69,22 @@ std::unique_ptr<Connection> Connection::open(const Login& login, std::string* er
         SQLFreeHandle(SQL_HANDLE_DBC, c->dbc_);
         c->dbc_ = SQL_NULL_HDBC;
         if (error) *error = text;
+        if (failedAt) *failedAt = Step::Connect;
         return nullptr;
     }
     afterConnect(c->dbc_, login.timeouts);
     c->dbms_ = dbmsOf(c->dbc_);
     // Work runs in transactions of its own: auto-commit stays off, and every
-    // unit ends with a commit or a roll-back.
-    SQLSetConnectAttr(c->dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    if (c->dbms_ == Dbms::PostgreSQL)
-        SQLSetConnectAttr(c->dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_SERIALIZABLE), 0);
+    // unit ends with a commit or a roll-back. A driver that refuses would
+    // commit every statement alone, so that a failed command kept half of
+    // its work: such a connection is not used.
+    if (!SQL_SUCCEEDED(
+            SQLSetConnectAttr(c->dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        return fail(Step::Transactions, "the driver refused to turn auto-commit off");
+    if (c->dbms_ == Dbms::PostgreSQL &&
+        !SQL_SUCCEEDED(
+            SQLSetConnectAttr(c->dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_SERIALIZABLE), 0)))
+        return fail(Step::Transactions, "the driver refused SERIALIZABLE transactions");
     return c;
 }
 

@@ -70,21 +70,24 @@ public:
     {
         ++attempts_;
         std::string error;
-        db_ = odbc::Connection::open({settings_.dsn, settings_.uid, settings_.pwd, {}}, &error);
+        odbc::Connection::Step step = odbc::Connection::Step::Connect;
+        db_ = odbc::Connection::open({settings_.dsn, settings_.uid, settings_.pwd, {}}, &error, &step);
+        if (!db_) trace("ER", std::string(OpenFailureText(step)) + " " + error);
         ServerData data;
-        // The three master tables the commands use for the whole run.
+        // The three master tables the commands use for the whole run; a
+        // failed one is logged with its statement.
         if (db_ && !(LoadWarehouses(*db_, data.warehouses, &error) && LoadSuppliers(*db_, data.suppliers, &error) &&
-                     LoadDestinations(*db_, data.destinations, &error)))
+                     LoadDestinations(*db_, data.destinations, &error))) {
+            trace("ER", error);
             db_.reset();
+        }
         if (!db_) {
-            trace("ER", "DB接続失敗：接続エラー " + error);
             // The database may come up later: keep trying, less often.
             int seconds = attempts_ < 30 ? 2 : 30;
             QTimer::singleShot(seconds * 1000, this, [this] { attempt(); });
             return;
         }
-        data.numPrecision = settings_.numPrecision;
-        data.sendLists = settings_.sendLists;
+        static_cast<CommandSettings&>(data) = settings_;
         // The workers open connections of their own; this one only loaded
         // the masters and told which database it is.
         odbc::Dbms dbms = db_->dbms();
@@ -137,9 +140,15 @@ int main(int argc, char** argv)
     if (std::filesystem::exists(paths.odbcIni)) ::setenv("ODBCINI", paths.odbcIni.c_str(), 0);
 
     InstanceLock lock(paths.tmp);
+    if (lock.state() == InstanceLock::State::Taken) {
+        std::fprintf(stderr, "Floorlink: %s (%s)\n", kAlreadyRunning, paths.root.c_str());
+        trace("ER", kAlreadyRunning);
+        return 1;
+    }
     if (!lock.held()) {
-        std::fprintf(stderr, "Floorlink: another Floorlink runs for %s\n", paths.root.c_str());
-        trace("ER", "Floorlink is already running");
+        // Without the lock a second server could serve the same terminals.
+        std::fprintf(stderr, "Floorlink: %s; check the installation's Tmp folder\n", lock.error().c_str());
+        trace("ER", lock.error());
         return 1;
     }
     std::vector<SettingNotice> notices;

@@ -3,6 +3,7 @@
 #include "terminalserver/framing.h"
 #include "terminalserver/replies.h"
 
+#include <QHostInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -10,6 +11,18 @@
 #include <algorithm>
 
 namespace terminalserver {
+
+namespace {
+
+// The host's first IPv4 address as its name resolves, empty when it does not.
+std::string firstIpv4OfHost()
+{
+    for (const QHostAddress& a : QHostInfo::fromName(QHostInfo::localHostName()).addresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString().toStdString();
+    return "";
+}
+
+}  // namespace
 
 struct TerminalServer::Connection {
     quint64 id = 0;  // replies find their connection by it, if still open
@@ -25,6 +38,7 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
       data_(std::move(data)),
       clock_(clock),
       log_(std::move(log)),
+      terminals_(data_.warehouseLists),
       listener_(new QTcpServer(this))
 {
     connect(listener_, &QTcpServer::newConnection, this, &TerminalServer::accept);
@@ -57,7 +71,7 @@ void TerminalServer::line(const std::string& text) const
 bool TerminalServer::start()
 {
     if (listener_->listen(options_.address, options_.port)) {
-        line("待機開始: [" + listener_->serverAddress().toString().toStdString() + "] ポート番号 " +
+        line("待機開始: " + QHostInfo::localHostName().toStdString() + " [" + firstIpv4OfHost() + "] ポート番号 " +
              std::to_string(listener_->serverPort()));
         return true;
     }
@@ -111,14 +125,21 @@ void TerminalServer::accept()
             log("IF", "切断要求を受信しました");
             close(*raw);
         });
+        connect(socket, &QAbstractSocket::errorOccurred, this, [this, raw](QAbstractSocket::SocketError e) {
+            // The peer closing is no failure: disconnected follows.
+            if (e == QAbstractSocket::RemoteHostClosedError) return;
+            failed(*raw, "受信に失敗しました", "受信に失敗しました");
+        });
         connect(&c->partial, &QTimer::timeout, this, [this, raw] {
             std::vector<FrameEvent> events;
             raw->frames.expire(events);
             process(*raw, events);
         });
         connections_.push_back(std::move(c));
-        log("IF", "接続しました " + std::to_string(socket->socketDescriptor()) +
-                      " アドレス: " + peer.toString().toStdString());
+        std::string text = "接続しました " + std::to_string(socket->socketDescriptor()) +
+                           " アドレス: " + peer.toString().toStdString();
+        log("IF", text);
+        line(text);
         emit connectionsChanged(connectionCount());
     }
 }
@@ -153,8 +174,11 @@ void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& event
 void TerminalServer::queue(Connection& c, const std::string& frame)
 {
     RequestFrame request(frame);
-    std::string lane(request.bytes().substr(1, 2)), code(request.code());
-    if (view_) view_->showReceivedStatus(statusText(lane, code, "受信"));
+    // By the number as read, as the slots are: "03", " 3" and "+3" name one
+    // terminal, whose repeat check needs the reply to the request before.
+    const int lane = request.terminal();
+    std::string code(request.code());
+    if (view_) view_->showReceivedStatus(statusText(std::string(request.bytes().substr(1, 2)), code, "受信"));
     Lane& l = lanes_[lane];
     if (l.waiting.size() >= options_.waitingFrames) {
         log("ER", "応答を待たずに送られた要求が多すぎます");
@@ -167,7 +191,7 @@ void TerminalServer::queue(Connection& c, const std::string& frame)
 
 // Starts the lane's next request: a repeat is answered from the store at
 // once, anything else goes to a worker and the lane waits for its reply.
-void TerminalServer::advance(const std::string& lane)
+void TerminalServer::advance(int lane)
 {
     Lane& l = lanes_[lane];
     while (!l.busy && !l.waiting.empty()) {
@@ -227,11 +251,22 @@ void TerminalServer::send(Connection& c, std::string_view bytes)
 {
     if (!c.socket) return;
     if (c.socket->bytesToWrite() + qint64(bytes.size()) > options_.sendQueueBytes) {
-        log("ER", "送信に失敗しました");
-        close(c);
+        failed(c, "送信に失敗", "送信に失敗しました", "送信待ちが上限を超えました");
         return;
     }
-    c.socket->write(bytes.data(), qint64(bytes.size()));
+    if (c.socket->write(bytes.data(), qint64(bytes.size())) < 0) failed(c, "送信に失敗", "送信に失敗しました");
+}
+
+// A read or send that failed: a window line with the reason, a trace
+// line, and the connection closed (its replies stay stored for repeats).
+void TerminalServer::failed(Connection& c, std::string_view lineText, std::string_view traceText,
+                            std::string_view reason)
+{
+    if (!c.socket) return;
+    std::string why = reason.empty() ? c.socket->errorString().toStdString() : std::string(reason);
+    line(std::string(lineText) + " : " + why);
+    log("ER", traceText);
+    close(c);
 }
 
 void TerminalServer::close(Connection& c)

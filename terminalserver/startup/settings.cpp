@@ -7,7 +7,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace terminalserver {
 
@@ -15,16 +18,12 @@ namespace {
 
 namespace ini = platform::ini;
 
-constexpr std::array<std::pair<const char*, const char*>, kCaptions> kCaptionKeys{{
-    {"ITEMCODE", "部品コード"},   {"ITEMTYPE", "部品型式"},     {"ITEMNAME", "部品名"},
-    {"ORDERNO", "伝票番号"},      {"GROUPNO", "グループNo"},    {"PERIOD", "有効期間"},
-    {"TXT_DEST", "出庫先"},       {"TXT_LOTNO", "ロットNo"},    {"TXT_SUP", "仕入先"},
-    {"ITEMMEMO1", "部品備考1"},   {"ITEMMEMO2", "部品備考2"},   {"ITEMMEMO3", "部品備考3"},
-    {"ITEMMEMO4", "部品備考4"},   {"ITEMMEMO5", "部品備考5"},   {"INPUTMEMO1", "入庫備考1"},
-    {"INPUTMEMO2", "入庫備考2"},  {"INPUTMEMO3", "入庫備考3"},  {"INPUTMEMO4", "入庫備考4"},
-    {"OUTPUTMEMO1", "出庫備考1"}, {"OUTPUTMEMO2", "出庫備考2"}, {"OUTPUTMEMO3", "出庫備考3"},
-    {"OUTPUTMEMO4", "出庫備考4"},
-}};
+// [MEMOSET] keys in the order of the captions.
+constexpr std::array<const char*, kCaptions> kCaptionKeys{
+    "ITEMCODE",   "ITEMTYPE",   "ITEMNAME",    "ORDERNO",     "GROUPNO",     "PERIOD",      "TXT_DEST",   "TXT_LOTNO",
+    "TXT_SUP",    "ITEMMEMO1",  "ITEMMEMO2",   "ITEMMEMO3",   "ITEMMEMO4",   "ITEMMEMO5",   "INPUTMEMO1", "INPUTMEMO2",
+    "INPUTMEMO3", "INPUTMEMO4", "OUTPUTMEMO1", "OUTPUTMEMO2", "OUTPUTMEMO3", "OUTPUTMEMO4",
+};
 
 // The values are read as the settings tools write them; every text has a
 // width of its own in the settings table.
@@ -76,16 +75,15 @@ FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>*
     for (std::size_t n = 0; n < s.warehouseLists.size(); ++n) {
         char key[16];
         std::snprintf(key, sizeof key, "TitleMachine%02zu", n + 1);
-        s.warehouseLists[n] = text(f, "TitleMachine", key, "01", 1023);
+        s.warehouseLists[n] = text(f, "TitleMachine", key, s.warehouseLists[n], 1023);
     }
     for (std::size_t k = 0; k < kSendListKeys.size(); ++k)
         s.sendLists.kinds[k] = ParseSendFieldList(text(f, "TESSARYTING", kSendListKeys[k].data(), "", 1023));
-    s.omg = ini::readInt(f, "OUTSHOWSET", "OMG", 0);
+    s.omg = ini::readInt(f, "OUTSHOWSET", "OMG", s.omg);
     // Quantities are held to six places: a larger precision cannot be honoured.
     s.numPrecision = bounded(f, "SYSTEM", "NUMPRECISION", 2, 0, kMaxNumPrecision, notices);
     s.operFlag = text(f, "TESSARYTING", "OPERFLAG", s.operFlag, 6);
-    for (std::size_t i = 0; i < kCaptions; ++i)
-        s.captions[i] = text(f, "MEMOSET", kCaptionKeys[i].first, kCaptionKeys[i].second, 16);
+    for (std::size_t i = 0; i < kCaptions; ++i) s.captions[i] = text(f, "MEMOSET", kCaptionKeys[i], s.captions[i], 16);
     s.bindAddress = text(f, "FLOORLINK", "BINDADDRESS", "", 63);
     s.port = bounded(f, "FLOORLINK", "PORT", 12001, 1, 65535, notices);
     s.poolSize = bounded(f, "FLOORLINK", "POOLSIZE", 0, 0, 64, notices);
@@ -94,13 +92,15 @@ FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>*
 
 InstanceLock::InstanceLock(const std::string& tmpFolder)
 {
+    std::error_code ec;
+    std::filesystem::create_directories(tmpFolder, ec);
     const std::string path = tmpFolder + "Floorlink.lock";
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
     if (fd_ < 0) {
-        held_ = true;  // nothing to lock with: run rather than refuse
+        error_ = "cannot open the lock file " + path + ": " + std::strerror(errno);
         return;
     }
-    held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    state_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? State::Held : State::Taken;
 }
 
 InstanceLock::~InstanceLock()

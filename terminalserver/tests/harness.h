@@ -40,21 +40,45 @@ inline ServerData harnessData()
     return data;
 }
 
+// The window's part: the connection log lines, as the server gave them.
+class RecordingView final : public ServerView {
+public:
+    void addConnectionLogLine(std::string_view text) override
+    {
+        std::lock_guard lock(mutex_);
+        lines_.emplace_back(text);
+    }
+    void showReceivedStatus(std::string_view) override {}
+    void showSentStatus(std::string_view) override {}
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
 class Harness {
 public:
-    explicit Harness(const platform::Clock& clock, int partialFrameMs = 300, PoolOptions pool = {})
+    explicit Harness(const platform::Clock& clock, int partialFrameMs = 300, PoolOptions pool = {},
+                     qint64 sendQueueBytes = ServerOptions{}.sendQueueBytes, ServerData data = harnessData())
     {
         ServerOptions options;
         options.address = QHostAddress::LocalHost;
         options.port = 0;
         options.partialFrameMs = partialFrameMs;
+        options.sendQueueBytes = sendQueueBytes;
         server_ = new TerminalServer(
-            options, harnessData(), clock,
+            options, std::move(data), clock,
             [this](std::string_view tag, std::string_view text) {
                 std::lock_guard lock(mutex_);
                 log_.push_back(std::string(tag) + " " + std::string(text));
             },
             std::move(pool));
+        server_->setView(&view_);
         server_->moveToThread(&thread_);
         thread_.start();
         QMetaObject::invokeMethod(
@@ -85,8 +109,11 @@ public:
         std::lock_guard lock(mutex_);
         return log_;
     }
+    // The connection log lines of the window.
+    std::vector<std::string> lines() const { return view_.lines(); }
 
 private:
+    RecordingView view_;
     QThread thread_;
     TerminalServer* server_;
     bool started_ = false;

@@ -5,6 +5,9 @@
 #include "harness.h"
 #include "sim/terminal_sim.h"
 
+#include "databases.h"
+#include "streams.h"
+#include "terminalserver/masters.h"
 #include "terminalserver/replies.h"
 #include "terminalserver/statements.h"
 
@@ -126,6 +129,34 @@ TEST_F(Pool, FramesOfOneNumberAreAnsweredOneAtATimeInOrder)
     EXPECT_EQ(codeOf(t.reply()), "1096");
     EXPECT_EQ(work.peak(), 1);
 }
+
+// A terminal number is read from its digits with blanks and a sign: every
+// spelling of 3 is terminal 3, whose requests run one at a time.
+struct Spelling {
+    const char* name;
+    const char* digits;
+};
+
+class Spellings : public Pool, public testing::WithParamInterface<Spelling> {};
+
+TEST_P(Spellings, OfOneNumberShareItsLane)
+{
+    sim::Terminal first(server.port(), "127.0.0.4"), second(server.port(), "127.0.0.5");
+    std::string other = sim::request(3, "0091");
+    other.replace(1, 2, GetParam().digits);
+    ASSERT_TRUE(first.send(sim::request(3, "0026")));
+    ASSERT_TRUE(work.waitStarted(1));
+    ASSERT_TRUE(second.send(other));
+    std::this_thread::sleep_for(200ms);  // time enough to overtake, were it let
+    work.release();
+    EXPECT_EQ(codeOf(first.reply()), "1066");
+    EXPECT_EQ(codeOf(second.reply()), "1096");
+    EXPECT_EQ(work.peak(), 1) << "both ran at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, Spellings,
+                         testing::Values(Spelling{"Blank", " 3"}, Spelling{"Plus", "+3"}, Spelling{"Digits", "03"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pool, APeerThatSendsWithoutWaitingIsCutOff)
 {
@@ -400,6 +431,86 @@ TEST_P(Reconnect, AnEmptyFileMadeInPlaceOfTheDatabaseIsLetGo)
     fs::rename(away, file);
     EXPECT_EQ(askUntilAnswered(t), "1096");
 }
+
+// The master lists loaded from each database and asked for over TCP, the
+// replies checked by the simulator's own tables: every request runs in a
+// transaction on a worker's connection to that database.
+struct MasterCase {
+    const char* name;
+    const char* code;
+    std::string fields;  // bytes 12 on: two blanks, the start entry
+    std::string reply;   // the reply code
+    std::string data;    // the data area
+};
+
+const MasterCase kMasterCases[] = {
+    {"SuppliersFromTheFirst", "0023", "  0000", "1063",
+     "02S1" + std::string(6, ' ') + "Supplier One" + std::string(28, ' ') + "\nS2" + std::string(46, ' ') + "\n"},
+    {"SuppliersFromTheSecond", "0023", "  0001", "1063", "01S2" + std::string(46, ' ') + "\n"},
+    {"SuppliersPastTheEnd", "0023", "  0002", "1069", "03120" + std::string(21, ' ')},
+    {"Destinations", "0024", "  0000", "1064", "01D1" + std::string(6, ' ') + "Dest" + std::string(36, ' ') + "\n"},
+    {"Time", "0091", "", "1096", "03202612312359" + std::string(12, ' ')},
+};
+
+void PrintTo(const MasterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MastersOverTcp : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, MasterCase>> {};
+
+TEST_P(MastersOverTcp, AreAnsweredAsTheTerminalsTablesSay)
+{
+    const MasterCase& c = std::get<1>(GetParam());
+    db->exec("INSERT INTO t_supply (code, name) VALUES ('S1', 'Supplier One'), ('S2', NULL)");
+    db->exec("INSERT INTO t_dest (code, name) VALUES ('D1  ', 'Dest')");
+    ServerData data = harness::harnessData();
+    std::string error;
+    ASSERT_TRUE(LoadSuppliers(*connection, data.suppliers, &error)) << error;
+    ASSERT_TRUE(LoadDestinations(*connection, data.destinations, &error)) << error;
+    // The independent order: the database's own, without a sort.
+    auto suppliers = db->query("SELECT code FROM t_supply");
+    ASSERT_EQ(suppliers.size(), 2u);
+    ASSERT_EQ(suppliers[0][0], "S1") << "the cases expect the rows in the order they were written";
+    PoolOptions pool;
+    pool.size = 2;
+    std::string dsn = db->dsn();
+    pool.open = [dsn](std::string* e) { return odbc::Connection::open({dsn, "", "", {}}, e); };
+    SharedClock clock;
+    Harness server(clock, 300, std::move(pool), ServerOptions{}.sendQueueBytes, std::move(data));
+    sim::Terminal t(server.port(), "127.0.0.6");
+    ASSERT_TRUE(t.send(sim::request(3, c.code, c.fields)));
+    std::optional<sim::Reply> r = t.reply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(sim::check(*r), "") << r->bytes;
+    EXPECT_EQ(r->code(), c.reply);
+    EXPECT_EQ(r->data(), c.data);
+}
+
+ON_BOTH_DATABASES_WITH(MastersOverTcp, kMasterCases);
+
+// The simulator's stream cases with every frame run by a worker in a
+// transaction on each database.
+class StreamsOnDatabases : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, streams::StreamCase>> {};
+
+TEST_P(StreamsOnDatabases, EveryFrameIsAnsweredOnce)
+{
+    PoolOptions pool;
+    pool.size = 2;
+    std::string dsn = db->dsn();
+    pool.open = [dsn](std::string* e) { return odbc::Connection::open({dsn, "", "", {}}, e); };
+    SharedClock clock;
+    Harness server(clock, 300, std::move(pool));
+    ASSERT_TRUE(server.started());
+    sim::Terminal t(server.port(), "127.0.0.3");
+    std::vector<std::string> texts;
+    streams::expectStream(t, std::get<1>(GetParam()), &texts);
+    std::string all;
+    for (const std::string& s : texts) all += s;
+    EXPECT_NE(platform::testing::iconvProgram("CP932", "UTF-8", all), "<iconv failed>");
+}
+
+ON_BOTH_DATABASES_WITH(StreamsOnDatabases, streams::streamCases());
 
 INSTANTIATE_TEST_SUITE_P(Databases, Reconnect, testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          [](const auto& info) { return info.param == Dialect::SQLite ? "SQLite" : "PostgreSQL"; });

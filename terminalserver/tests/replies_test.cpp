@@ -151,7 +151,7 @@ TEST(LineReplies, WithoutALineOnlyCountsOneZerosAndLf)
     ReplyFrame reply(kRequest, 2);
     SendLists lists;
     BuildInLineReply(reply, nullptr, {5, 2});
-    AppendLineFields(reply, nullptr, nullptr, 1, lists);
+    AppendLineFields(reply, nullptr, nullptr, 1, lists, {});
     std::string data = sp(239) +
                        "000005"
                        "000002"
@@ -194,7 +194,13 @@ TEST(LineReplies, GoodsInLineWithTheSendListOfTheExample)
     ASSERT_EQ(lists.kinds[0].size(), 3u);
     LineRecord line = goodsInLine();
     BuildInLineReply(reply, &line, {3, 1});
-    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, 30);
+    // Without a database the item's validity days cannot be read: 0.
+    std::vector<std::string> log;
+    MasterLookup noDatabase{nullptr, [&](std::string_view tag, std::string_view text) {
+                                log.push_back(std::string(tag) + " " + std::string(text));
+                            }};
+    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, noDatabase);
+    EXPECT_EQ(log, std::vector<std::string>{"ER マスタ存在しません。"});
     EXPECT_EQ(part.end, 306u);
     EXPECT_EQ(reply.length(), 310u);
     std::string d(reply.wire().substr(12, 306));
@@ -207,7 +213,7 @@ TEST(LineReplies, GoodsInLineWithTheSendListOfTheExample)
               "00-0000000000010000"
               "0");
     EXPECT_EQ(d.substr(183, 8), "00000007");
-    EXPECT_EQ(d.substr(223, 16), "0000000000000030");  // no period: the item's validity days
+    EXPECT_EQ(d.substr(223, 16), std::string(16, '0'));  // no period, and no item to take days from
     EXPECT_EQ(d.substr(251, 27), "1" + sp(16) +
                                      "00000000"
                                      " \n");
@@ -224,7 +230,7 @@ TEST(LineReplies, GoodsOutLineTakesTheProposedLot)
     line.realnum = q("2");
     LotRow lot{q("4"), "LOTCELL", "LOT-9", "20270101", "", ""};
     BuildOutLineReply(reply, &line, {0, 0});
-    AppendLineFields(reply, &line, &lot, 2, lists);
+    AppendLineFields(reply, &line, &lot, 2, lists, {});
     std::string d(reply.wire().substr(12));
     EXPECT_EQ(d.substr(2, 10), "LOTCELL   ");
     EXPECT_EQ(d.substr(121, 16), "DEST1   00000200");
@@ -306,12 +312,75 @@ TEST(SendFields, ListsAreCutAtTheFrame)
     ReplyFrame reply(kRequest, 2);
     LineRecord line = goodsInLine();
     BuildInLineReply(reply, &line, {0, 0});
-    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, 0);
+    FieldPart part = AppendLineFields(reply, &line, nullptr, 1, lists, {});
     EXPECT_EQ(part.end, 278u + 14 * 50);  // 733 bytes of room hold 14 addresses
     EXPECT_EQ(part.dropped, 46u);
     EXPECT_EQ(reply.cut(), 46u);
     EXPECT_EQ(reply.wire().size(), 278u + 700 + 13);
 }
+
+std::string repeated(std::string_view name, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) text += std::string(name) + ",";
+    return text;
+}
+
+// A field that does not fit ends the field part: a narrower one behind it
+// would fit, but the terminal would read it at the place of the one left out.
+struct CutCase {
+    const char* name;
+    std::string list;
+    std::function<FieldPart(ReplyFrame&, const SendLists&)> append;
+    std::size_t end, dropped;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FieldPartCuts : public testing::TestWithParam<CutCase> {};
+
+TEST_P(FieldPartCuts, StopAtTheFirstFieldThatDoesNotFit)
+{
+    SendLists lists;
+    for (SendFieldList& l : lists.kinds) l = ParseSendFieldList(GetParam().list);
+    ReplyFrame reply(kRequest, 2);
+    FieldPart part = GetParam().append(reply, lists);
+    EXPECT_EQ(part.end, GetParam().end);
+    EXPECT_EQ(part.dropped, GetParam().dropped);
+    EXPECT_EQ(reply.cut(), GetParam().dropped);
+    EXPECT_EQ(reply.length(), GetParam().end + 4);
+    EXPECT_EQ(reply.wire().back(), '\x03');
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, FieldPartCuts,
+                         testing::Values(
+                             // 278 + 14 x 50 + 16 = 994: another address (50) does not fit, a price (8) would.
+                             CutCase{"LineFields", repeated("address", 14) + "qm740,address,price",
+                                     [](ReplyFrame& r, const SendLists& l) {
+                                         LineRecord line = goodsInLine();
+                                         BuildInLineReply(r, &line, {0, 0});
+                                         return AppendLineFields(r, &line, nullptr, 1, l, {});
+                                     },
+                                     994, 2},
+                             // 260 + 14 x 50 + 40 = 1000: another address does not fit, a postal code (7) would.
+                             CutCase{"UrgentItemFields", repeated("address", 14) + "supply_name,address,postno",
+                                     [](ReplyFrame& r, const SendLists& l) {
+                                         ItemRecord item;
+                                         BuildUrgentItemReply(r, item, "", 0);
+                                         return AppendUrgentItemFields(r, item, nullptr, 2, l, {});
+                                     },
+                                     1000, 2},
+                             // 20 + 54 x 18 + 11 = 1003: "item_classname:20\n" (18) does not fit, "tel:12\n" (7) would.
+                             CutCase{"SettingNames", repeated("item_classname", 54) + "address,item_classname,tel",
+                                     [](ReplyFrame& r, const SendLists& l) {
+                                         BuildSettingsReply(r, TerminalSettings{}, 1);
+                                         return AppendSendFieldNames(r, 1, l);
+                                     },
+                                     1003, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ListCase {
     const char* name;
@@ -380,6 +449,60 @@ INSTANTIATE_TEST_SUITE_P(
                  "03120"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// CP932 by the iconv program, padded with blanks to the field's width.
+std::string cp932Field(const std::string& utf8, std::size_t width)
+{
+    std::string bytes = platform::testing::iconvProgram("UTF-8", "CP932", utf8);
+    return bytes + sp(width - bytes.size());
+}
+
+TEST(FixedReplies, SettingNamesAreTheTwentyTwoCaptionsInOrder)
+{
+    // The [MEMOSET] defaults, in the order of the captions reply.
+    const std::array<std::string, 22> captions{
+        "部品コード", "部品型式",  "部品名",    "伝票番号",  "グループNo", "有効期間",  "出庫先",    "ロットNo",
+        "仕入先",     "部品備考1", "部品備考2", "部品備考3", "部品備考4",  "部品備考5", "入庫備考1", "入庫備考2",
+        "入庫備考3",  "入庫備考4", "出庫備考1", "出庫備考2", "出庫備考3",  "出庫備考4"};
+    std::string data = "03";
+    for (const std::string& c : captions) data += cp932Field(c, 16);
+    data += sp(24);
+    ReplyFrame reply(kRequest, 2);
+    BuildSettingNamesReply(reply, captions);
+    EXPECT_EQ(reply.wire(), wire("1073", data));
+    EXPECT_EQ(reply.wire().substr(4, 4), "0382");
+}
+
+struct DestinationCase {
+    const char* name;
+    std::size_t start, entries;
+    std::string data;
+};
+
+void PrintTo(const DestinationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DestinationLists : public testing::TestWithParam<DestinationCase> {};
+
+// Entries of code 8 and name 40, each ended by LF, after the count.
+TEST_P(DestinationLists, MatchTheLayoutFromTheirStartEntry)
+{
+    const std::vector<CodeName> destinations{{"D1", "出庫先一"}, {"DEST0002", ""}, {"", "after the end"}};
+    ReplyFrame reply(kRequest, 2);
+    EXPECT_EQ(BuildDestinationListReply(reply, destinations, GetParam().start), GetParam().entries);
+    std::string data = GetParam().data;
+    if (GetParam().entries > 0 && GetParam().start == 0)
+        data = "02D1" + sp(6) + cp932Field("出庫先一", 40) + "\n" + data;
+    EXPECT_EQ(reply.wire().substr(8), wire(GetParam().entries ? "1064" : "1069", data).substr(8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DestinationLists,
+                         testing::Values(DestinationCase{"FromTheFirst", 0, 2, "DEST0002" + sp(40) + "\n"},
+                                         DestinationCase{"FromTheSecond", 1, 1, "01DEST0002" + sp(40) + "\n"},
+                                         DestinationCase{"AtTheEmptyCode", 2, 0, "03120" + sp(21)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(UrgentReplies, GoodsInTakesValidityDaysAndTheItemFields)
 {
     ReplyFrame reply(kRequest, 2);
@@ -396,14 +519,16 @@ TEST(UrgentReplies, GoodsInTakesValidityDaysAndTheItemFields)
     item.price = q("100");
     item.validityDays = 30;
     BuildUrgentItemReply(reply, item, "HT20260105", 4);
-    FieldPart part = AppendUrgentItemFields(reply, item, nullptr, 1, lists);
+    FieldPart part = AppendUrgentItemFields(reply, item, nullptr, 1, lists, {});
     EXPECT_EQ(part.end, 260u + 2 + 8 + 4 + 24);
     std::string d(reply.wire().substr(12));
     EXPECT_EQ(d.substr(113, 13), "02C9        1");
     EXPECT_EQ(d.substr(154, 12), "SUP1234512.5");
     EXPECT_EQ(d.substr(183, 12), "00000100.000");
     EXPECT_EQ(d.substr(195, 24), "HT20260105      00000004");
-    EXPECT_EQ(d.substr(219, 41), "0000000000000030" + sp(16) + "00000000\n");
+    // The days come from the item master, which is not there: 0.
+    EXPECT_EQ(item.validityDays, 0);
+    EXPECT_EQ(d.substr(219, 41), std::string(16, '0') + sp(16) + "00000000\n");
     EXPECT_EQ(d.substr(260, 38), "PC00002.25SUP1" + sp(24));
 }
 
@@ -414,7 +539,7 @@ TEST(UrgentReplies, GoodsOutTakesTheProposedLotsCell)
     item.cellNo = "OWN";
     LotRow lot{q("3"), "LOTCELL", "LOT1", "2027", "", ""};
     BuildUrgentItemReply(reply, item, "", 0);
-    AppendUrgentItemFields(reply, item, &lot, 2, SendLists{});
+    AppendUrgentItemFields(reply, item, &lot, 2, SendLists{}, {});
     std::string d(reply.wire().substr(12));
     EXPECT_EQ(d.substr(115, 10), "LOTCELL   ");
     EXPECT_EQ(d.substr(219, 40), "2027" + sp(12) + "LOT1" + sp(12) + "00000003");

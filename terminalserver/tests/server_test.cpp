@@ -2,14 +2,17 @@
 // whole, split, merged, cut and garbled, reconnects and repeats.
 #include "harness.h"
 #include "sim/terminal_sim.h"
+#include "streams.h"
 
 #include <platform/testing.h>
 
 #include <QCoreApplication>
+#include <QHostInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -48,13 +51,8 @@ std::string timeReply(const std::string& terminal, const std::string& stamp)
            terminal + stamp + std::string(12, ' ') + "\x03";
 }
 
-const std::string kTime = sim::request(3, "0091");
-
-struct StreamCase {
-    const char* name;
-    std::vector<std::string> reads;    // sent with a pause between them
-    std::vector<std::string> replies;  // codes and sub codes, in order
-};
+using streams::kTime;
+using streams::StreamCase;
 
 class Streams : public Server, public testing::WithParamInterface<StreamCase> {};
 
@@ -62,37 +60,10 @@ TEST_P(Streams, EveryFrameIsAnsweredOnce)
 {
     ASSERT_TRUE(server.started());
     sim::Terminal t(server.port(), "127.0.0.3");
-    ASSERT_TRUE(t.connected());
-    for (const std::string& read : GetParam().reads) {
-        ASSERT_TRUE(t.send(read));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    for (const std::string& expected : GetParam().replies) {
-        std::string r = expectConforming(t);
-        ASSERT_GE(r.size(), 22u) << r;
-        std::string code = r.substr(8, 4);
-        EXPECT_EQ(code == "1099" ? code + "/" + r.substr(19, 3) : code, expected);
-    }
-    EXPECT_FALSE(t.reply(100)) << "a reply too many";
+    streams::expectStream(t, GetParam(), &texts);
 }
 
-std::string cut(const std::string& s, std::size_t from, std::size_t n = std::string::npos)
-{
-    return s.substr(from, n);
-}
-
-INSTANTIATE_TEST_SUITE_P(Tcp, Streams,
-                         testing::Values(StreamCase{"Whole", {kTime}, {"1096"}},
-                                         StreamCase{"Split", {cut(kTime, 0, 6), cut(kTime, 6)}, {"1096"}},
-                                         StreamCase{"Merged", {kTime + sim::request(3, "0026")}, {"1096", "1066"}},
-                                         StreamCase{"Garbled", {"zz" + kTime}, {"1099/100", "1096"}},
-                                         StreamCase{"BadLength",
-                                                    {"\x02"
-                                                     "03h-0050091\x03" +
-                                                     kTime},
-                                                    {"1099/101", "1096"}},
-                                         StreamCase{"CutLeftWaiting", {cut(kTime, 0, 9)}, {"1099/101"}},
-                                         StreamCase{"UnknownCode", {sim::request(3, "0007")}, {"1099/201"}}),
+INSTANTIATE_TEST_SUITE_P(Tcp, Streams, testing::ValuesIn(streams::streamCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Server, ByteByByteIsOneFrame)
@@ -135,6 +106,40 @@ TEST_F(Server, ANewConnectionFromTheSameAddressClosesTheOld)
     ASSERT_TRUE(again.send(sim::request(3, "0026")));
     EXPECT_EQ(expectConforming(again).substr(8, 4), "1066");
     EXPECT_TRUE(server.logged("IF 重複接続を削除しました"));
+    // The window lists the old socket's closing before the new connection.
+    std::vector<std::string> lines = server.lines();
+    auto closing = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.rfind("接続を閉じます: ", 0) == 0; });
+    auto connected = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+        return l.rfind("接続しました ", 0) == 0 && l.ends_with(" アドレス: 127.0.0.7");
+    });
+    ASSERT_NE(closing, lines.end());
+    ASSERT_NE(connected, lines.rend());
+    EXPECT_LT(closing - lines.begin(), lines.rend() - connected - 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.ends_with(" アドレス: 127.0.0.7"); }),
+              2);
+}
+
+TEST_F(Server, TheWindowsLogBeginsWithTheHostAndPort)
+{
+    std::vector<std::string> lines = server.lines();
+    ASSERT_FALSE(lines.empty());
+    std::string host = QHostInfo::localHostName().toStdString();
+    EXPECT_EQ(lines[0].rfind("待機開始: " + host + " [", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("] ポート番号 " + std::to_string(server.port()))) << lines[0];
+}
+
+TEST(ServerSend, AReplyThatFindsTheQueueFullClosesWithAWindowLine)
+{
+    SharedClock clock;
+    Harness server(clock, 300, {}, 8);  // room for no reply at all
+    sim::Terminal t(server.port(), "127.0.0.8");
+    ASSERT_TRUE(t.send(sim::request(8, "0091")));
+    EXPECT_TRUE(t.closedByServer());
+    std::vector<std::string> lines = server.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "送信に失敗 : 送信待ちが上限を超えました"), lines.end());
+    EXPECT_TRUE(server.logged("ER 送信に失敗しました"));
 }
 
 TEST_F(Server, AReplyLostWithTheConnectionComesFromTheStore)

@@ -206,8 +206,10 @@ TEST(Connection, ADataSourceThatIsDownFailsWithTheDriversText)
     platform::testing::addDownPostgresDsn((root.ini() / "odbc.ini").string(), "Down");
     std::string error;
     Timeouts quick{2, 2};
-    EXPECT_FALSE(Connection::open({"Down", "u", "p", quick}, &error));
+    Connection::Step step = Connection::Step::Environment;
+    EXPECT_FALSE(Connection::open({"Down", "u", "p", quick}, &error, &step));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(step, Connection::Step::Connect);
 }
 
 }  // namespace

@@ -39,11 +39,11 @@ protected:
             p->waitForFinished(5000);
         }
     }
-    void writeSettings(const std::string& dsn)
+    void writeSettings(const std::string& dsn, const std::string& more = "")
     {
         platform::testing::writeFile(root.ini() / "KSB.ini", "[DataSource]\r\nDSN=" + dsn +
                                                                  "\r\n[FLOORLINK]\r\nBINDADDRESS=127.0.0.1\r\nPORT=" +
-                                                                 std::to_string(port) + "\r\n");
+                                                                 std::to_string(port) + "\r\n" + more);
     }
     QProcess& start(bool withDisplay = false)
     {
@@ -98,6 +98,31 @@ TEST_F(Program, ServesTerminalsAndEndsCleanlyOnSigterm)
     EXPECT_EQ(p.exitCode(), 0);
 }
 
+TEST_F(Program, EachTerminalGetsTheWarehousesOfItsOwnListInKsbIni)
+{
+    db->exec(
+        "INSERT INTO t_stock (stockno, name, callout, inmode, outmode, cellflag, fifoflag, mixflag) "
+        "VALUES ('02', 'Second', '22', '0', '1', '1', '0', '1')");
+    // Terminal 4 has a list of its own; terminal 5's key is missing.
+    writeSettings(db->dsn(), "[TitleMachine]\r\nTitleMachine04=02\r\nTitleMachine06=01,02\r\n");
+    start();
+    auto t = terminal();
+    ASSERT_TRUE(t);
+    const std::string main = "01  Main" + std::string(16, ' ') + "1111010\n";
+    const std::string second = "02  Second" + std::string(14, ' ') + "2201101\n";
+    struct Asked {
+        int terminal;
+        std::string data;
+    };
+    for (const Asked& a : {Asked{4, "01" + second}, Asked{5, "01" + main}, Asked{6, "02" + main + second}}) {
+        ASSERT_TRUE(t->send(sim::request(a.terminal, "0026")));
+        std::optional<sim::Reply> r = t->reply();
+        ASSERT_TRUE(r) << "terminal " << a.terminal;
+        EXPECT_EQ(sim::check(*r), "");
+        EXPECT_EQ(r->data(), a.data) << "terminal " << a.terminal;
+    }
+}
+
 TEST_F(Program, WithADisplayItServesFromItsWindow)
 {
     QProcess& p = start(true);
@@ -112,12 +137,20 @@ TEST_F(Program, WithADisplayItServesFromItsWindow)
 
 TEST_F(Program, ASecondInstanceEnds)
 {
+    // The first makes the installation's Tmp folder for its lock.
+    fs::remove_all(root.tmp());
     start();
     ASSERT_TRUE(terminal());
+    EXPECT_TRUE(fs::is_directory(root.tmp()));
     QProcess& second = start();
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_NE(second.readAllStandardError().toStdString().find("another Floorlink"), std::string::npos);
+    EXPECT_NE(second.readAllStandardError().toStdString().find("HTサーバーは既に起動しています。"), std::string::npos);
+    // The first serves on.
+    auto t = terminal();
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->send(sim::request(2, "0091")));
+    EXPECT_TRUE(t->reply());
 }
 
 TEST_F(Program, ADatabaseThatCannotBeOpenedIsRetriedUntilItCan)

@@ -11,6 +11,7 @@
 #include <dbbridge/odbc_connection.h>
 #include <platform/clock.h>
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,12 +19,29 @@
 
 namespace terminalserver {
 
-// What the handlers read that was loaded at start.
-struct ServerData {
-    int numPrecision = 2;
+inline constexpr std::size_t kCaptions = 22;
+
+// What the commands take from KSB.ini, read once at start.
+struct CommandSettings {
+    // [TitleMachine] TitleMachine01-10: the warehouses each terminal works in.
+    std::array<std::string, kTerminals> warehouseLists{"01", "01", "01", "01", "01", "01", "01", "01", "01", "01"};
+    std::string orderHead = "HT%s";   // [HTINDEX] ORDERHEAD
+    SendLists sendLists;              // [TESSARYTING] SENDOIN ... SENDECHK
+    int omg = 0;                      // [OUTSHOWSET] OMG
+    int numPrecision = 2;             // [SYSTEM] NUMPRECISION
+    std::string operFlag = "111111";  // [TESSARYTING] OPERFLAG
+    // [MEMOSET], in the order of the setting-names reply.
+    std::array<std::string, kCaptions> captions{
+        "部品コード", "部品型式",  "部品名",    "伝票番号",  "グループNo", "有効期間",  "出庫先",    "ロットNo",
+        "仕入先",     "部品備考1", "部品備考2", "部品備考3", "部品備考4",  "部品備考5", "入庫備考1", "入庫備考2",
+        "入庫備考3",  "入庫備考4", "出庫備考1", "出庫備考2", "出庫備考3",  "出庫備考4"};
+};
+
+// What the handlers read that was loaded at start: the settings and the
+// three master tables.
+struct ServerData : CommandSettings {
     std::vector<WarehouseEntry> warehouses = std::vector<WarehouseEntry>(100);  // by number 0-99
     std::vector<CodeName> suppliers, destinations;                              // at most 200 each
-    SendLists sendLists;
 };
 
 // A trace-log line a command wrote: its tag ("ER") and text. The worker
@@ -53,6 +71,17 @@ struct CommandContext {
     // gives way to ErrorReply 0/302.
     bool unansweredFailure = false;
 };
+
+// What the send-field code reads from the item master for a command.
+inline MasterLookup CommandLookup(CommandContext& context)
+{
+    // Its lines go with the command's others, which the worker logs.
+    return {context.db,
+            [&trace = context.trace](std::string_view tag, std::string_view text) {
+                trace.push_back({std::string(tag), std::string(text)});
+            },
+            &context.outcome};
+}
 
 // The connection for a handler's statements. Without one (the database
 // cannot be reached just now) the reply is ErrorReply 0/301, as for a

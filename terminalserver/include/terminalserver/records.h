@@ -110,6 +110,14 @@ using PersonEntry = UserEntry;
 struct WarehouseEntry {
     std::string name, callout, inmode, outmode, cellflag, fifoflag, mixflag;
     bool present = false;
+    // The rack and its cells: type, size, mixing limit and weights (NULL
+    // as 0 or empty).
+    struct Rack {
+        std::string type;
+        std::int64_t maxbank = 0, maxbay = 0, maxlevel = 0, maxmix = 0;
+        std::string weightunit;
+        Quantity length, height, width, maxweight;
+    } rack{};
 };
 
 struct TerminalSettings {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "terminalserver/fields.h"
+#include "terminalserver/reply_frame.h"
 
 #include <array>
 
@@ -248,21 +249,24 @@ namespace reason_entry {  // 1062
 inline constexpr ReplyField code{0, 4, A};
 inline constexpr ReplyField name{4, 20, A};
 inline constexpr std::array fields{code, name, ReplyField{24, 1, A, kLf}};
-static_assert(tiles(fields, 25));
+inline constexpr std::size_t kBytes = 25;
+static_assert(tiles(fields, kBytes));
 }  // namespace reason_entry
 
 namespace party_entry {  // 1063, 1064
 inline constexpr ReplyField code{0, 8, A};
 inline constexpr ReplyField name{8, 40, A};
 inline constexpr std::array fields{code, name, ReplyField{48, 1, A, kLf}};
-static_assert(tiles(fields, 49));
+inline constexpr std::size_t kBytes = 49;
+static_assert(tiles(fields, kBytes));
 }  // namespace party_entry
 
 namespace unit_entry {  // 1065
 inline constexpr ReplyField code{0, 4, A};
 inline constexpr ReplyField name{4, 10, A};
 inline constexpr std::array fields{code, name, ReplyField{14, 1, A, kLf}};
-static_assert(tiles(fields, 15));
+inline constexpr std::size_t kBytes = 15;
+static_assert(tiles(fields, kBytes));
 }  // namespace unit_entry
 
 namespace warehouse_entry {                   // 1066
@@ -276,7 +280,8 @@ inline constexpr ReplyField fifoflag{29, 1, A};
 inline constexpr ReplyField mixflag{30, 1, A};
 inline constexpr std::array fields{
     number, name, callout, inmode, outmode, cellflag, fifoflag, mixflag, ReplyField{31, 1, A, kLf}};
-static_assert(tiles(fields, 32));
+inline constexpr std::size_t kBytes = 32;
+static_assert(tiles(fields, kBytes));
 }  // namespace warehouse_entry
 
 namespace user_entry {  // 1067
@@ -285,7 +290,8 @@ inline constexpr ReplyField name{16, 12, A};
 inline constexpr ReplyField password{28, 10, A};
 inline constexpr ReplyField level{38, 1, A};
 inline constexpr std::array fields{id, name, password, level, ReplyField{39, 1, A, kLf}};
-static_assert(tiles(fields, 40));
+inline constexpr std::size_t kBytes = 40;
+static_assert(tiles(fields, kBytes));
 }  // namespace user_entry
 
 namespace settings {  // 1070, fixed part 20 bytes
@@ -311,7 +317,8 @@ namespace slip_pair {  // 1072 entries after the terminal number
 inline constexpr ReplyField first{0, 6, N};
 inline constexpr ReplyField second{6, 6, N};
 inline constexpr std::array fields{first, second};
-static_assert(tiles(fields, 12));
+inline constexpr std::size_t kBytes = 12;
+static_assert(tiles(fields, kBytes));
 }  // namespace slip_pair
 
 namespace captions {  // 1073, L "0382"
@@ -323,7 +330,37 @@ inline constexpr ReplyField filler{354, 24, S};
 static_assert(kFirst + kCount * 16 == filler.offset && filler.offset + filler.width == kBytes);
 }  // namespace captions
 
-// Every reply fits the frame: the largest fixed parts leave room for ETX.
-static_assert(urgent::kBytes < 1011 && line::kBytes < 1011 && captions::kBytes < 1011);
+// The negative reply to a malformed frame is the error reply's frame:
+// head, the short data area and ETX.
+inline constexpr std::size_t kNakReplyBytes = kHeadBytes + kShortBytes + 1;
+static_assert(kNakReplyBytes == 39);
+
+// Every reply's fixed part, and each list's count with one entry, leaves
+// room for ETX inside the 1024-byte frame.
+inline constexpr std::array kFixedParts{
+    kShortBytes,
+    product::kBytes,
+    line::kBytes,
+    check::kBytes,
+    mix::kBytes,
+    charge::kBytes,
+    urgent::kBytes,
+    settings::kBytes,
+    captions::kBytes,
+    list::kFirst + reason_entry::kBytes,
+    list::kFirst + party_entry::kBytes,
+    list::kFirst + unit_entry::kBytes,
+    list::kFirst + warehouse_entry::kBytes,
+    list::kFirst + user_entry::kBytes,
+    kTerminal.width + slip_pair::kBytes,
+    orders::kFirst + orders::entry.width + kLf.size(),
+};
+constexpr bool everyFixedPartFits()
+{
+    for (std::size_t bytes : kFixedParts)
+        if (bytes > kDataRoom) return false;
+    return true;
+}
+static_assert(everyFixedPartFits());
 
 }  // namespace terminalserver::layout

@@ -5,8 +5,11 @@
 #include "terminalserver/records.h"
 #include "terminalserver/reply_frame.h"
 
+#include <dbbridge/odbc_connection.h>
+
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,14 +48,35 @@ void FormatLineField(ReplyFrame& reply, const LineRecord& line, const SendField&
 void FormatCheckField(ReplyFrame& reply, const CheckLineRecord& line, const SendField& field, std::size_t offset);
 void FormatItemField(ReplyFrame& reply, const ItemRecord& item, const SendField& field, std::size_t offset);
 
-// kind 1 goods-in, any other goods-out. validityDays: the item's days when
-// the line has no period of its own (nothing when the look-up failed).
+// What the goods-in replies read from the item master while they are
+// built: the command's connection (nothing while the database cannot be
+// reached), the trace log, and the command's outcome, which a failed
+// statement marks so that the command's transaction is not committed.
+// A trace-log entry: its tag ("ER", ...) and text.
+using TraceLog = std::function<void(std::string_view tag, std::string_view text)>;
+
+struct MasterLookup {
+    dbbridge::odbc::Connection* db = nullptr;
+    TraceLog log;
+    dbbridge::odbc::WorkOutcome* outcome = nullptr;
+};
+
+// The item's validity days: period of the t_item row of the code in the
+// warehouse (NULL as 0). A missing row or a failed read is logged ("ER"
+// "マスタ存在しません。") and gives nothing.
+std::optional<std::int64_t> ReadValidityDays(const MasterLookup& lookup, std::string_view itemCode,
+                                             std::string_view stockNo);
+
+// kind 1 goods-in, any other goods-out. A goods-in line without a period of
+// its own shows its item's validity days, read through lookup (0 when they
+// cannot be read).
 FieldPart AppendLineFields(ReplyFrame& reply, const LineRecord* line, const LotRow* lot, int kind,
-                           const SendLists& lists, std::optional<std::int64_t> validityDays = std::nullopt);
+                           const SendLists& lists, const MasterLookup& lookup);
 FieldPart AppendCheckFields(ReplyFrame& reply, const CheckLineRecord& line, const LotRow* lot, const SendLists& lists);
-// kind 1 goods-in (SENDEIN, item.validityDays as expiry), 2 SENDEOUT, any other SENDECHK.
-FieldPart AppendUrgentItemFields(ReplyFrame& reply, const ItemRecord& item, const LotRow* lot, int kind,
-                                 const SendLists& lists);
+// kind 1 goods-in (SENDEIN, the item's validity days in its default
+// warehouse, read through lookup, as expiry), 2 SENDEOUT, any other SENDECHK.
+FieldPart AppendUrgentItemFields(ReplyFrame& reply, ItemRecord& item, const LotRow* lot, int kind,
+                                 const SendLists& lists, const MasterLookup& lookup);
 FieldPart AppendSendFieldNames(ReplyFrame& reply, int kind, const SendLists& lists);
 
 // The put_memo1-4 fields of a result request's field part (request data

@@ -9,6 +9,7 @@
 #include "terminalserver/request.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ struct TerminalSlot {
 class TerminalTable {
 public:
     TerminalTable();
+    // Each terminal with its [TitleMachine] list, terminal 1 first.
+    explicit TerminalTable(std::span<const std::string, kTerminals> warehouseLists);
 
     // Slots of terminals 1-10; nothing for any other number.
     TerminalSlot* slot(int terminal);

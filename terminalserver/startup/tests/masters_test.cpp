@@ -1,6 +1,8 @@
 // The master tables from a real database, SQLite and PostgreSQL.
 #include "terminalserver/masters.h"
 
+#include "../../tests/databases.h"
+
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
@@ -8,30 +10,7 @@
 namespace terminalserver {
 namespace {
 
-using platform::testing::TestDatabase;
-
-class StartupMasters : public testing::TestWithParam<platform::testing::Dialect> {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == platform::testing::Dialect::SQLite) {
-            db = TestDatabase::sqlite(root);
-        } else {
-            std::string reason;
-            db = TestDatabase::postgres(root, &reason);
-            if (!db) {
-                if (TestDatabase::postgresRequired()) FAIL() << reason;
-                GTEST_SKIP() << reason;
-            }
-        }
-        std::string error;
-        connection = dbbridge::odbc::Connection::open({db->dsn(), "", "", {}}, &error);
-        ASSERT_TRUE(connection) << error;
-    }
-    platform::testing::TempRoot root;
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<dbbridge::odbc::Connection> connection;
-};
+class StartupMasters : public testing_db::OnBothDatabases {};
 
 TEST_P(StartupMasters, WarehousesByNumberWithoutRowZero)
 {
@@ -49,13 +28,94 @@ TEST_P(StartupMasters, WarehousesByNumberWithoutRowZero)
     EXPECT_EQ(w[7].mixflag, "");  // NULL
 }
 
+// Every column of the warehouse table against an independent query.
+TEST_P(StartupMasters, WarehousesCarryEveryColumnOfTheirRow)
+{
+    db->exec(
+        "INSERT INTO t_stock (stockno, name, type, maxbank, maxbay, maxlevel, maxmix, weightunit, length, height, "
+        "width, maxweight, callout, inmode, outmode, cellflag, fifoflag, mixflag) VALUES "
+        "('07', '第七倉庫', '2', 12, 34, 5, 3, 'K', 120.5, 80.25, 60, 1500.75, '12', '1', '0', '1', '0', '1'), "
+        "('08', 'Nulls', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+        "NULL)");
+    std::vector<WarehouseEntry> w;
+    std::string error;
+    ASSERT_TRUE(LoadWarehouses(*connection, w, &error)) << error;
+    auto rows = db->query(
+        "SELECT stockno, name, type, maxbank, maxbay, maxlevel, maxmix, weightunit, length, height, width, maxweight, "
+        "callout, inmode, outmode, cellflag, fifoflag, mixflag FROM t_stock ORDER BY stockno");
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        const WarehouseEntry& e = w[std::size_t(std::stoi(row[0]))];
+        ASSERT_TRUE(e.present);
+        auto number = [](const std::string& v) { return v.empty() ? 0 : std::stoll(v); };
+        auto amount = [](const std::string& v) { return v.empty() ? Quantity{} : *Quantity::parse(v); };
+        EXPECT_EQ(e.name, row[1]);
+        EXPECT_EQ(e.rack.type, row[2]);
+        EXPECT_EQ(e.rack.maxbank, number(row[3]));
+        EXPECT_EQ(e.rack.maxbay, number(row[4]));
+        EXPECT_EQ(e.rack.maxlevel, number(row[5]));
+        EXPECT_EQ(e.rack.maxmix, number(row[6]));
+        EXPECT_EQ(e.rack.weightunit, row[7]);
+        EXPECT_EQ(e.rack.length, amount(row[8]));
+        EXPECT_EQ(e.rack.height, amount(row[9]));
+        EXPECT_EQ(e.rack.width, amount(row[10]));
+        EXPECT_EQ(e.rack.maxweight, amount(row[11]));
+        EXPECT_EQ(e.callout, row[12]);
+        EXPECT_EQ(e.inmode, row[13]);
+        EXPECT_EQ(e.outmode, row[14]);
+        EXPECT_EQ(e.cellflag, row[15]);
+        EXPECT_EQ(e.fifoflag, row[16]);
+        EXPECT_EQ(e.mixflag, row[17]);
+    }
+    EXPECT_EQ(w[7].rack.maxweight, *Quantity::parse("1500.75"));  // the query's texts are numbers at all
+}
+
 TEST_P(StartupMasters, AMissingTableIsAFailureWithTheDriversText)
 {
     db->exec("DROP TABLE t_stock");
     std::vector<WarehouseEntry> w;
     std::string error;
     EXPECT_FALSE(LoadWarehouses(*connection, w, &error));
-    EXPECT_FALSE(error.empty());
+    // The statement as it stands, then the driver's text.
+    EXPECT_EQ(error.rfind("SELECT stockno, name, type, maxbank", 0), 0u) << error;
+    EXPECT_GT(error.size(), error.find(" : ") + 3) << error;
+}
+
+struct OpenCase {
+    const char* name;
+    dbbridge::odbc::Connection::Step step;
+    std::string_view text;
+};
+
+class OpenFailures : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenFailures, NameTheirStep)
+{
+    EXPECT_EQ(OpenFailureText(GetParam().step), GetParam().text);
+}
+
+using Step = dbbridge::odbc::Connection::Step;
+INSTANTIATE_TEST_SUITE_P(Steps, OpenFailures,
+                         testing::Values(OpenCase{"Environment", Step::Environment, "DB接続失敗：ENV取得失敗"},
+                                         OpenCase{"OdbcVersion", Step::OdbcVersion, "DB接続失敗：ATTR設定失敗"},
+                                         OpenCase{"Handle", Step::ConnectionHandle, "DB接続失敗：DBC取得失敗"},
+                                         OpenCase{"Connect", Step::Connect, "DB接続失敗：接続エラー"},
+                                         OpenCase{"Transactions", Step::Transactions,
+                                                  "DB接続失敗：トランザクション設定失敗"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A data source that is down fails at the connect step, whose text the
+// attempt logs.
+TEST(StartupOpen, ADataSourceThatIsDownFailsAtConnect)
+{
+    platform::testing::TempRoot root;
+    auto db = platform::testing::TestDatabase::sqlite(root);
+    platform::testing::addDownPostgresDsn((root.ini() / "odbc.ini").string(), "Down");
+    std::string error;
+    Step step = Step::Environment;
+    EXPECT_FALSE(dbbridge::odbc::Connection::open({"Down", "u", "p", {2, 2}}, &error, &step));
+    EXPECT_EQ(OpenFailureText(step), "DB接続失敗：接続エラー");
 }
 
 TEST_P(StartupMasters, PartnersAsTheDatabaseReturnsThemUpToTwoHundred)
@@ -79,11 +139,7 @@ TEST_P(StartupMasters, PartnersAsTheDatabaseReturnsThemUpToTwoHundred)
     EXPECT_EQ(destinations[1].name, "");  // NULL
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, StartupMasters,
-                         testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
-                         [](const auto& info) {
-                             return info.param == platform::testing::Dialect::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+ON_BOTH_DATABASES(StartupMasters);
 
 }  // namespace
 }  // namespace terminalserver

@@ -114,5 +114,26 @@ TEST_F(Settings, ASecondInstanceDoesNotGetTheLock)
     EXPECT_TRUE(first.held());
 }
 
+TEST_F(Settings, TheLockMakesAMissingTmpFolder)
+{
+    std::string tmp = dir.string() + "/Tmp/";
+    InstanceLock first(tmp);
+    EXPECT_EQ(first.state(), InstanceLock::State::Held) << first.error();
+    EXPECT_TRUE(std::filesystem::is_regular_file(tmp + "Floorlink.lock"));
+    InstanceLock second(tmp);
+    EXPECT_EQ(second.state(), InstanceLock::State::Taken);
+}
+
+TEST_F(Settings, ALockThatCannotBeMadeIsNotHeldAndSaysWhy)
+{
+    // Tmp cannot be a folder where a file stands.
+    platform::testing::writeFile(dir / "Tmp", "a file");
+    std::string tmp = dir.string() + "/Tmp/";
+    InstanceLock lock(tmp);
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.state(), InstanceLock::State::Failed);
+    EXPECT_NE(lock.error().find(tmp + "Floorlink.lock"), std::string::npos) << lock.error();
+}
+
 }  // namespace
 }  // namespace terminalserver

@@ -41,8 +41,17 @@ public:
         std::string dsn, uid, pwd;
         Timeouts timeouts;
     };
-    // Nothing after a failure, whose text stands in error.
-    static std::unique_ptr<Connection> open(const Login& login, std::string* error);
+    // The steps of opening, to tell which one failed.
+    enum class Step {
+        Environment,       // the ODBC environment handle
+        OdbcVersion,       // asking for ODBC 3
+        ConnectionHandle,  // the connection handle
+        Connect,           // the data source refused or is down
+        Transactions,      // the driver refused auto-commit off or SERIALIZABLE
+    };
+    // Nothing after a failure, whose text stands in error and whose step in
+    // failedAt.
+    static std::unique_ptr<Connection> open(const Login& login, std::string* error, Step* failedAt = nullptr);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -76,19 +76,20 @@ private:
         bool busy = false;
     };
     struct InFlight {
-        std::string lane;
+        int lane = 0;
         quint64 connection = 0;
     };
     void accept();
     void receive(Connection& c);
     void process(Connection& c, const std::vector<FrameEvent>& events);
     void queue(Connection& c, const std::string& frame);
-    void advance(const std::string& lane);
+    void advance(int lane);
     void served(quint64 ticket, const QByteArray& reply, qulonglong cut);
     void reply(Connection& c, const std::string& bytes);
     Connection* connection(quint64 id) const;
     void send(Connection& c, std::string_view bytes);
     void close(Connection& c);
+    void failed(Connection& c, std::string_view lineText, std::string_view traceText, std::string_view reason = {});
     void log(std::string_view tag, std::string_view text) const;
     void line(const std::string& text) const;
 
@@ -97,7 +98,7 @@ private:
     const platform::Clock& clock_;
     LogSink log_;
     TerminalTable terminals_;
-    std::map<std::string, Lane> lanes_;  // by the frame's two number bytes
+    std::map<int, Lane> lanes_;  // by the terminal number as read
     std::unordered_map<quint64, InFlight> inFlight_;
     quint64 nextTicket_ = 1, nextConnection_ = 1;
     std::unique_ptr<WorkerPool> pool_;

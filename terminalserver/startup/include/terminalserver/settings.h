@@ -2,7 +2,7 @@
 // settings of KSB.ini and its own section, and the one-instance lock.
 #pragma once
 
-#include "terminalserver/send_fields.h"
+#include "terminalserver/dispatch.h"
 
 #include <array>
 #include <filesystem>
@@ -20,17 +20,9 @@ struct InstallPaths {
     static InstallPaths fromProgramFolder(const std::filesystem::path& programFolder);
 };
 
-inline constexpr std::size_t kCaptions = 22;
-
-struct FloorlinkSettings {
+// The connection's login, what the commands use and where to serve.
+struct FloorlinkSettings : CommandSettings {
     std::string dsn = "KSB", uid = "sa", pwd;
-    std::string orderHead = "HT%s";
-    std::array<std::string, 10> warehouseLists;  // terminals 1-10
-    SendLists sendLists;
-    int omg = 0;
-    int numPrecision = 2;
-    std::string operFlag = "111111";
-    std::array<std::string, kCaptions> captions;
     // Our own section [FLOORLINK]: where to listen and how many database
     // workers (0: by the database, 8 on PostgreSQL and 1 on SQLite).
     std::string bindAddress;  // empty: every local address
@@ -47,20 +39,31 @@ struct SettingNotice {
 // defaults. Values out of range are replaced and reported in notices.
 FloorlinkSettings readSettings(const std::string& settingsFile, std::vector<SettingNotice>* notices = nullptr);
 
-// One Floorlink per installation: an advisory lock on a file in Tmp, held
-// until the object goes (the system drops it however the process ends).
+// One Floorlink per installation: an advisory lock on a file in Tmp (made
+// when missing), held until the object goes (the system drops it however
+// the process ends).
 class InstanceLock {
 public:
+    enum class State {
+        Held,    // this process runs the installation's Floorlink
+        Taken,   // another instance holds the lock
+        Failed,  // no lock file could be made: error() says why
+    };
     explicit InstanceLock(const std::string& tmpFolder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
-    // False when another instance holds the lock.
-    bool held() const { return held_; }
+    bool held() const { return state_ == State::Held; }
+    State state() const { return state_; }
+    const std::string& error() const { return error_; }
 
 private:
     int fd_ = -1;
-    bool held_ = false;
+    State state_ = State::Failed;
+    std::string error_;
 };
+
+// What a second instance says before it ends.
+inline constexpr const char* kAlreadyRunning = "HTサーバーは既に起動しています。";
 
 }  // namespace terminalserver
