@@ -176,6 +176,26 @@ TEST_P(CellMove, AFailingMoveLeavesTheItemAndLogsNoMove)
     EXPECT_NE(boxTexts().back().find("次の移動はできませんでした"), std::string::npos);
 }
 
+TEST_P(CellMove, ACellEmptiedMeanwhileMovesNothingAndSaysSo)
+{
+    open();
+    add("A1", "02", "B1");
+    ASSERT_EQ(grid().rows(), 2);
+    {
+        // A terminal picks the whole cell between Add and F6.
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("DELETE FROM t_detail WHERE item_code = 'P1' AND cellno = 'A1'");
+    }
+    boxes_.then(Button::Ok);
+    key(Qt::Key_F6);
+    EXPECT_TRUE(rpLines().empty()) << "no move was done";
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("何も移動しませんでした"), std::string::npos) << boxTexts()[0];
+    EXPECT_NE(boxTexts()[0].find("P1 02/A1 → 02/B1"), std::string::npos) << boxTexts()[0];
+    EXPECT_EQ(count("t_detail WHERE cellno = 'B1'"), "0");
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 2) << "A2 untouched";
+}
+
 TEST_P(CellMove, DeletingAndClosing)
 {
     open();

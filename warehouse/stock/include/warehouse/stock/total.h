@@ -69,9 +69,11 @@ public:
     std::int32_t GetDataForExport(std::int16_t& lotnoE);
 
     // Moves the item's whole stock in the source cell to the destination
-    // cell, as one: the empty text, or "-1" when it failed and nothing
-    // changed. A move to its own cell or from a cell without the item
-    // changes nothing.
+    // cell, as one: the empty text when it moved, "0" when there was
+    // nothing to move (the source cell is the destination or holds none of
+    // the item), "-1" when it failed and nothing changed. A lot the
+    // destination holds too is added to the destination's row, which keeps
+    // its expiry and dates; the other lots move as they are.
     std::string UpdateItem();
     // 0 done, -1 failed (nothing changed).
     std::int32_t DeleteStock();
