@@ -299,6 +299,27 @@ TEST_P(InStock, ALotBookedMeanwhileIsRefusedAndNothingIsLost)
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "the item stayed as it was";
 }
 
+TEST_P(InStock, ABookingBelowTheShownDecimalsIsRefusedToo)
+{
+    setSettings("NUMPRECISION=0");
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L1"), "12");
+    grid().setFocus();
+    {
+        // A terminal books 0.3 into L1, which whole numbers do not show.
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("UPDATE t_detail SET realnum = realnum + 0.3 WHERE lotno = 'L1'");
+    }
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("ロット「L1」"), std::string::npos) << boxTexts()[0];
+    EXPECT_NEAR(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10.3, 1e-9) << "the booking stands";
+}
+
 TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
 {
     threeItems(*db_);
@@ -494,8 +515,37 @@ TEST_P(InStock, AnAutomatedStoreRefusesTheBooking)
     grid().setTextMatrix(1, kCell, "010101");
     boxes_.then(Button::Ok);
     screen_->Scmd_Save_Click();
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"倉庫(03.自動)には棚番を追加できません！"});
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0].substr(0, boxTexts()[0].find('\n')), "倉庫(03.自動)には棚番を追加できません！");
     EXPECT_EQ(count("t_detail"), "0");
+}
+
+TEST_P(InStock, ARefusedZeroStockRowIsNamedAndTheRowsAfterItStillGo)
+{
+    db_->exec(partRow("P1", "", "02", "A1"));
+    db_->exec(partRow("P2", "", "03", "010101"));
+    db_->exec(partRow("P3", "", "02", "A3"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), (std::vector<std::string>{"P1", "P2", "P3"}));
+    const char* cells[] = {"A1", "010101", "A3"};
+    for (int r = 1; r <= 3; ++r) {
+        grid().setTextMatrix(r, kQty, std::to_string(r + 1));
+        grid().setTextMatrix(r, kCell, cells[r - 1]);
+    }
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE item_code = 'P1' AND cellno = 'A1'"), 2);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE item_code = 'P3' AND cellno = 'A3'"), 4)
+        << "the row after the refused one was booked";
+    EXPECT_EQ(count("t_detail WHERE item_code = 'P2'"), "0");
+    ASSERT_EQ(boxTexts().size(), 1u) << "every failure in one message";
+    const std::string text = boxTexts()[0];
+    EXPECT_NE(text.find("倉庫(03.自動)には棚番を追加できません！"), std::string::npos) << text;
+    EXPECT_NE(text.find("「P2」（倉庫03 棚番010101 ロット 数量3）"), std::string::npos) << "named as typed: " << text;
+    EXPECT_EQ(text.find("「P1」"), std::string::npos) << text;
+    EXPECT_EQ(text.find("「P3」"), std::string::npos) << text;
 }
 
 // The recording stand-in engine in the program's folder.
