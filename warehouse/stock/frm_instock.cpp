@@ -418,10 +418,9 @@ void Frm_InStock::setFilterFields()
 void Frm_InStock::FillInquiryGrid()
 {
     setFilterFields();
-    std::int16_t opFlag = 0;
-    std::int32_t typeFlag = 0;
     const auto sort = static_cast<std::int16_t>(kit::Control<QComboBox>(*this, "cmbSort")->currentIndex());
-    const std::int32_t n = total().GetDatListInstock(opFlag, typeFlag, sort);
+    // The count gives the pages; only the chosen page's rows are read.
+    const std::int32_t n = total().CountDatListInstock();
     if (n < 1) frame::WarningBox(kNoStock);
     const int pages = kit::paging::PageCount(n);
     kit::Control<QLabel>(*this, "TotalPage")->setText(qs(kit::paging::TotalPageText(pages)));
@@ -433,11 +432,9 @@ void Frm_InStock::FillInquiryGrid()
     const kit::GridNumberFormat formats[] = {{kQty, static_cast<std::int16_t>(decimals)},
                                              {kMonthIn, static_cast<std::int16_t>(decimals)},
                                              {kMonthOut, static_cast<std::int16_t>(decimals)}};
-    // Only the page's rows are made; the fill skips the lines before it.
-    const int pageRows =
-        n < 1 ? 0 : std::min<std::int32_t>(kit::paging::kPageRows, n - (page - 1) * kit::paging::kPageRows);
+    const std::int32_t pageRows = n < 1 ? 0 : total().GetDatListInstockPage(sort, page, kit::paging::kPageRows);
     kit::GridFillActive = true;
-    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, pageRows, formats, page);
+    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(pageRows, 0), formats, 1);
     finishPage(vsFG().rows() - 1);
 }
 
