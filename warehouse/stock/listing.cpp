@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace stock {
 namespace {
@@ -23,6 +24,7 @@ constexpr const char* kItemsInStock =
 // The kind label breaks ties between an item's lines from two masters.
 constexpr std::array<const char*, 3> kStockSorts = {"2,3,10", "3,2,10", "8,2,3,10"};
 constexpr std::array<const char*, 3> kZeroSorts = {"2,3", "3,2", "8,11,2,3"};
+constexpr int kListingColumns = 22;
 constexpr const char* kTieBreak = ",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22";
 // One page of the sorted listing: its rows, then the rows before it.
 const frame::DialectSql kPageWindow{" LIMIT CAST(? AS bigint) OFFSET CAST(? AS bigint)", " LIMIT ? OFFSET ?"};
@@ -70,16 +72,28 @@ std::int32_t Cls_Total::CountDatListInstock()
     });
 }
 
-std::int32_t Cls_Total::GetDatListInstockPage(std::int16_t SortCode, std::int32_t page, std::int32_t pageRows)
+std::int32_t Cls_Total::GetDatListInstockPage(std::int16_t SortCode, std::int32_t page, std::int32_t pageRows,
+                                              std::int32_t& allRows)
 {
+    allRows = 0;
     return detail::trap("GetDatListInstockPage", records::kFailed, [&]() -> std::int32_t {
         if (SortCode < 0 || SortCode >= static_cast<int>(kStockSorts.size()) || page < 1 || pageRows < 1)
             return records::kFailed;
         frame::SqlParams params;
-        const std::string sql = stockRowsSql(params) + " ORDER BY " + sortOf(SortCode) + kPageWindow.text();
+        // The listing's count rides on every row of the page, so that one
+        // pass over the stock gives both.
+        const std::string sql = "SELECT c.*,count(*) OVER () FROM (" + stockRowsSql(params) + ") c ORDER BY " +
+                                sortOf(SortCode) + kPageWindow.text();
         params.push_back(std::to_string(pageRows));
         params.push_back(std::to_string(static_cast<std::int64_t>(page - 1) * pageRows));
-        return toResultFile(sql, params);
+        const std::int32_t n = toResultFile(sql, params);
+        if (n > 0) {
+            const std::vector<std::string> lines = frame::QueryResultLines(resultFile_);
+            if (!lines.empty())
+                allRows = static_cast<std::int32_t>(
+                    std::strtol(frame::NthField(lines[0], kListingColumns + 1, "\t").c_str(), nullptr, 10));
+        }
+        return n;
     });
 }
 

@@ -67,10 +67,12 @@ public:
     // and the stock send rows, into the result file: the count, or -1.
     std::int32_t GetDatListInstock(std::int16_t& OpFlg, std::int32_t& TypeFlg, std::int16_t SortCode);
     // The same listing's row count (-1 failed), and one page of it (page
-    // from 1, pageRows rows) into the result file: the page's count, or -1.
-    // A page change reads the page only, fresh from the database.
+    // from 1, pageRows rows) into the result file with the listing's count
+    // as a last column and in allRows: the page's count, or -1. A page
+    // change reads the page only, fresh from the database.
     std::int32_t CountDatListInstock();
-    std::int32_t GetDatListInstockPage(std::int16_t SortCode, std::int32_t page, std::int32_t pageRows);
+    std::int32_t GetDatListInstockPage(std::int16_t SortCode, std::int32_t page, std::int32_t pageRows,
+                                       std::int32_t& allRows);
     std::int32_t GetDataForExport(std::int16_t& lotnoE);
 
     // Moves the item's whole stock in the source cell to the destination
