@@ -340,6 +340,76 @@ TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
     EXPECT_NE(boxTexts().back().find("ロット「L2」"), std::string::npos);
 }
 
+TEST_P(InStock, ExitAnsweredCancelKeepsTheScreenAndTheCorrections)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L1"), "4");
+    grid().setFocus();
+    ASSERT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    boxes_.then(Button::Cancel);
+    screen_->SCmd_Exit_Click();
+    EXPECT_EQ(boxTexts().size(), 1u) << "the unsaved-changes question";
+    EXPECT_TRUE(screen_->isVisible());
+    EXPECT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    EXPECT_EQ(grid().textMatrix(rowOfLot("L1"), kQty), "4.000");
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "nothing saved";
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Exit_Click();
+    EXPECT_FALSE(screen_->isVisible());
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 4) << "Yes saved, then closed";
+}
+
+TEST_P(InStock, EmptyCellRecordsGoOnlyWhenConfirmed)
+{
+    threeItems(*db_);
+    db_->exec(detailRow("02", "A4", "P2", "", "M2", "0"));
+    open();
+    search();
+    boxes_.then(Button::No);
+    screen_->Scmd_del0_Click();
+    EXPECT_EQ(count("t_detail WHERE round(realnum,3) = 0"), "2") << "No deletes nothing";
+    boxes_.then(Button::Yes);
+    screen_->Scmd_del0_Click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>(2, "理論在庫数がゼロの棚の記録を全て削除してもよろしいですか？"));
+    EXPECT_EQ(count("t_detail WHERE round(realnum,3) = 0"), "0");
+    EXPECT_EQ(count("t_detail"), "3") << "the rows with stock stay";
+    EXPECT_TRUE(control<QPushButton>("Scmd_del0")->isEnabled());
+    clickExpand(1);
+    EXPECT_EQ(rowOfLot("L3"), -1) << "the page was searched again";
+    EXPECT_GT(rowOfLot("L1"), 0);
+}
+
+struct CaptionCase {
+    std::string name;
+    const char* label;
+    const char* box;
+};
+WMS_CASE_PRINTS_NAME(CaptionCase)
+
+class InStockCaptions : public ScreenTest<Frm_InStock, std::tuple<Dialect, CaptionCase>> {};
+
+TEST_P(InStockCaptions, AClickOnTheCaptionTogglesItsBox)
+{
+    const CaptionCase& c = std::get<1>(GetParam());
+    open();
+    auto* box = control<QCheckBox>(c.box);
+    const bool before = box->isChecked();
+    QTest::mouseClick(control<QLabel>(c.label), Qt::LeftButton);
+    EXPECT_NE(box->isChecked(), before);
+    QTest::mouseClick(control<QLabel>(c.label), Qt::LeftButton);
+    EXPECT_EQ(box->isChecked(), before);
+}
+
+const CaptionCase kCaptions[] = {
+    {"ZeroStock", "Label14", "Check1"},
+    {"BelowBaseStock", "Label15", "Check2"},
+    {"Expired", "Label161", "Check3"},
+};
+STOCK_CASES_ON_BOTH(InStockCaptions, kCaptions);
+
 TEST_P(InStock, ADeletedEmptyLotGoesAtTheSave)
 {
     threeItems(*db_);
