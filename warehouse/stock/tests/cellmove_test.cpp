@@ -196,6 +196,27 @@ TEST_P(CellMove, ACellEmptiedMeanwhileMovesNothingAndSaysSo)
     EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 2) << "A2 untouched";
 }
 
+TEST_P(CellMove, AnotherItemWhileMovesAreListedAsksFirst)
+{
+    open();
+    add("A1", "02", "B1");
+    ASSERT_EQ(grid().rows(), 2);
+    boxes_.then(Button::No);
+    choose("cmb_itemcode", "P2");
+    EXPECT_EQ(boxTexts().size(), 1u) << "the question";
+    EXPECT_EQ(grid().rows(), 2) << "No keeps the listed moves";
+    EXPECT_EQ(list("cmb_itemcode")->currentText(), "P1") << "and the item they belong to";
+    EXPECT_EQ(list("cmb_CellnoSrc")->currentText(), "A1");
+    boxes_.then(Button::Yes);
+    choose("cmb_itemcode", "P2");
+    EXPECT_EQ(grid().rows(), 1) << "Yes empties the list";
+    EXPECT_EQ(list("cmb_itemcode")->currentText(), "P2");
+    EXPECT_EQ(list("cmb_CellnoSrc")->currentText(), "B2");
+    EXPECT_EQ(control<QLineEdit>("txt_realNum")->text(), "4");
+    EXPECT_EQ(boxes_.unexpected(), 0);
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 17) << "nothing moved";
+}
+
 TEST_P(CellMove, DeletingAndClosing)
 {
     open();

@@ -764,5 +764,82 @@ TEST_P(InStock, NoCandidateCellSaysWhichRulesFoundNone)
     EXPECT_FALSE(control<QComboBox>("Cmb_List1")->isVisible());
 }
 
+// Where Enter goes from an editor left unchanged: the next cell of the
+// zero-stock row, or the next row, wrapping to the first at the end.
+struct WalkCase {
+    std::string name;
+    bool zero;
+    int row, col;
+    int nextRow, nextCol;
+};
+WMS_CASE_PRINTS_NAME(WalkCase)
+
+class InStockWalk : public ScreenTest<Frm_InStock, std::tuple<Dialect, WalkCase>> {};
+
+TEST_P(InStockWalk, EnterGoesOnToTheNextCell)
+{
+    const WalkCase& c = std::get<1>(GetParam());
+    threeItems(*db_);
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0"));
+    db_->exec(stores::testing::cellRow("02", "A5"));
+    open();
+    if (c.zero) control<QCheckBox>("Check1")->click();
+    screen_->SearchBTN_Click();
+    if (!c.zero) screen_->cmd_AllExpand_Click();
+    // Zero stock: P3 without a stock row, P4 with an empty one. Stock: P1
+    // and its lots L1 to L3, P2 and its lot M1.
+    ASSERT_EQ(grid().rows(), c.zero ? 3 : 7);
+    screen_->StartCellEdit(c.row, c.col);
+    auto* box = control<QLineEdit>("edt_Num");
+    auto* list = control<QComboBox>("Cmb_List1");
+    ASSERT_TRUE(box->isVisible() || list->isVisible());
+    QTest::keyClick(box->isVisible() ? static_cast<QWidget*>(box) : list->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().row(), c.nextRow);
+    EXPECT_EQ(screen_->EditRow, c.nextRow);
+    EXPECT_EQ(screen_->EditCol, c.nextCol);
+}
+
+const WalkCase kWalks[] = {
+    {"ALotGoesToTheNextLot", false, 2, kQty, 3, kQty},
+    {"TheLastLotOfAnItemSkipsTheNextItemRow", false, 4, kQty, 6, kQty},
+    {"TheLastLotWrapsToTheFirstLot", false, 6, kQty, 2, kQty},
+    {"ZeroQuantityWithoutAStockRowGoesToTheCell", true, 1, kQty, 1, kCell},
+    {"ZeroQuantityOfAStockRowGoesToTheLot", true, 2, kQty, 2, kLot},
+    {"ZeroCellGoesToTheLot", true, 1, kCell, 1, kLot},
+    {"ZeroLotGoesToTheNextRow", true, 1, kLot, 2, kQty},
+    {"ZeroLastLotWrapsToTheFirstRow", true, 2, kLot, 1, kQty},
+};
+STOCK_CASES_ON_BOTH(InStockWalk, kWalks);
+
+// Typing into the cell list narrows it to the cells that begin so; the
+// same text again looks nothing up, a text no cell begins with empties it.
+TEST_P(InStock, TheCellListFollowsWhatIsTyped)
+{
+    db_->exec(partRow("P3", "", "02", "A3"));
+    for (const char* cell : {"A5", "A6", "B7"}) db_->exec(stores::testing::cellRow("02", cell));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), std::vector<std::string>{"P3"});
+    screen_->StartCellEdit(1, kCell);
+    auto* list = control<QComboBox>("Cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    const int all = list->count();
+    ASSERT_GE(all, 3);
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), "B");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), "B7");
+    // The box completes what is typed; the look-up remembers the text it
+    // was made for.
+    EXPECT_TRUE(list->lineEdit()->text().startsWith("B"));
+    EXPECT_EQ(screen_->LastCellText, list->lineEdit()->text().toStdString());
+    QTest::keyClicks(list->lineEdit(), "Z");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(screen_->LastCellText, "");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 }  // namespace
 }  // namespace stock
