@@ -174,24 +174,25 @@ std::string Cls_Total::stockRowsSql(frame::SqlParams& params) const
                   "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
             if (Check2 == "1") f.sql += " AND d.realnum < m.baseline";
         }
+        // One group per item: the master's and its joins' columns follow
+        // from their keys, so max() only names them, and the database
+        // groups in the stock rows' index order instead of sorting them.
         const std::string sum = SqlNumberText("sum(d.realnum)", 3);
-        const std::string columns = m.isPart ? SqlNumberText("m.price", 2) + " AS price," + sum + " AS realn," +
-                                                   SqlNumberText("m.price * sum(d.realnum)", 3) +
-                                                   " AS sumprice,coalesce(s.stockno,'') AS stockno,"
+        const std::string columns = m.isPart ? SqlNumberText("max(m.price)", 2) + " AS price," + sum + " AS realn," +
+                                                   SqlNumberText("max(m.price) * sum(d.realnum)", 3) +
+                                                   " AS sumprice,coalesce(max(s.stockno),'') AS stockno,"
                                              : "'0'," + sum + ",'0','',";
         const std::string masterColumns =
-            m.isPart ? baseline + ",m.trackflag,coalesce(p.name,''),m.memo1" : "'0','1','',m.memo1";
-        const std::string groups = m.isPart ? "d.item_code,m.trackflag,d.item_type,m.name,m.price,m.baseline,p.name,"
-                                              "m.memo1,s.stockno"
-                                            : "d.item_code,d.item_type,m.name,m.memo1";
+            m.isPart ? SqlNumberText("max(m.baseline)", 0) + ",max(m.trackflag),coalesce(max(p.name),''),max(m.memo1)"
+                     : "'0','1','',max(m.memo1)";
         if (!sql.empty()) sql += " UNION ";
-        sql += "SELECT '+' AS kai,d.item_code,d.item_type," + std::string(m.name) + " AS name," + columns +
+        sql += "SELECT '+' AS kai,d.item_code,d.item_type,max(" + std::string(m.name) + ") AS name," + columns +
                "'' AS name,'" + m.kindLabel +
                "' AS stocktype,'' AS cellno,'' AS lotno,'' AS period,'' AS innum,'' AS outnum,'' AS lastindate,"
                "'' AS lastoutdate,'' AS checkdate," +
                masterColumns + " FROM t_detail d " + m.join + " JOIN " + kItemsInStock +
                " ON z.item_code = d.item_code AND z.item_type = d.item_type WHERE " + m.name + " IS NOT NULL" + f.sql +
-               " GROUP BY " + groups;
+               " GROUP BY d.item_code,d.item_type";
         params.insert(params.end(), f.params.begin(), f.params.end());
     }
     return sql;
