@@ -2,6 +2,8 @@
 
 #include "warehouse/frame/messages.h"
 
+#include "platform/text.h"
+
 #include <dlfcn.h>
 
 namespace frame {
@@ -29,6 +31,16 @@ bool PrintEngine::open(const std::filesystem::path& programFolder)
     // Two reserved texts; the result only says whether 2-D symbols work.
     if (entries_.YvOpenDezDll) entries_.YvOpenDezDll("", "");
     return true;
+}
+
+std::int32_t PrintEngine::YvSetPrintData(const std::string& record, std::int32_t method) const
+{
+    return entries_.YvSetPrintData ? entries_.YvSetPrintData(platform::text::cp932(record).c_str(), method) : kNoEntry;
+}
+
+std::int32_t PrintEngine::YvPrintLabel() const
+{
+    return entries_.YvPrintLabel ? entries_.YvPrintLabel() : kNoEntry;
 }
 
 void* PrintEngine::entry(const char* name) const

@@ -201,7 +201,7 @@ std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
         const std::int32_t found =
             frame::RunSql(connection_, kLockedQuantity.text(), keys, current, frame::kPlainBuffer);
         if (!tx.ok() || found < 0) return "-1";
-        if (quantityBefore && !detail::sameQuantity(found > 0 ? current : "0", *quantityBefore)) return "-2";
+        if (quantityBefore && !detail::sameStoredQuantity(found > 0 ? current : "0", *quantityBefore)) return "-2";
         const std::string now = detail::nowText();
         if (found > 0 && del && quantity == "0") {
             execute(kDeleteRow.text(), keys);

@@ -413,7 +413,7 @@ void Frm_CellMove::kimatta_Click()
         return;
     }
     ui::FlexGrid& g = *grid();
-    std::string failed;
+    std::string failed, empty;
     {
         kit::ProgressRun progress(this);
         const platform::LocalTime now = frame::program().clock->now();
@@ -431,16 +431,20 @@ void Frm_CellMove::kimatta_Click()
                 t.OldCellNo = g.textMatrix(r, kMoveFromCell);
                 t.OldStock_No = g.textMatrix(r, kMoveFromStock);
                 // Only a move that was done is logged as one.
-                if (t.UpdateItem().empty())
+                const std::string result = t.UpdateItem();
+                const std::string line =
+                    t.MatCode + " " + t.OldStock_No + "/" + t.OldCellNo + " → " + t.Stock_No + "/" + t.CellNo + "\n";
+                if (result.empty())
                     frame::LogLine("RP", logText(r));
                 else
-                    failed += t.MatCode + " " + t.OldStock_No + "/" + t.OldCellNo + " → " + t.Stock_No + "/" +
-                              t.CellNo + "\n";
+                    (result == "0" ? empty : failed) += line;
             }
             progress.step(r, rows);
         }
     }
     if (!failed.empty()) frame::ErrorBox("次の移動はできませんでした。在庫は移動前のままです。", failed);
+    if (!empty.empty())
+        frame::WarningBox("次の移動は移動元の棚に在庫がなくなっていたため、何も移動しませんでした。\n" + empty);
     g.setRows(1);
     kit::Control<QPushButton>(*this, "kimatta")->setEnabled(false);
     kit::Control<QPushButton>(*this, "cmd_delete")->setEnabled(false);

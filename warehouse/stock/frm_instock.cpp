@@ -418,26 +418,31 @@ void Frm_InStock::setFilterFields()
 void Frm_InStock::FillInquiryGrid()
 {
     setFilterFields();
-    std::int16_t opFlag = 0;
-    std::int32_t typeFlag = 0;
     const auto sort = static_cast<std::int16_t>(kit::Control<QComboBox>(*this, "cmbSort")->currentIndex());
-    const std::int32_t n = total().GetDatListInstock(opFlag, typeFlag, sort);
+    auto* pageBox = kit::Control<QLineEdit>(*this, "PageEdit");
+    const std::int64_t asked = static_cast<std::int64_t>(platform::vb::Val(pageBox->text().toStdString()));
+    // Only the asked page's rows are read, with the listing's count; a page
+    // past the end is counted first and read again as the last one.
+    Cls_Total& t = total();
+    std::int32_t n = 0;
+    int page = static_cast<int>(std::clamp<std::int64_t>(asked, 1, INT32_MAX / kit::paging::kPageRows));
+    std::int32_t pageRows = t.GetDatListInstockPage(sort, page, kit::paging::kPageRows, n);
+    if (pageRows == 0 && page > 1) {
+        n = t.CountDatListInstock();
+        page = kit::paging::ClampPage(asked, kit::paging::PageCount(n));
+        pageRows = n > 0 ? t.GetDatListInstockPage(sort, page, kit::paging::kPageRows, n) : 0;
+    }
+    if (pageRows < 0) n = -1;
     if (n < 1) frame::WarningBox(kNoStock);
     const int pages = kit::paging::PageCount(n);
     kit::Control<QLabel>(*this, "TotalPage")->setText(qs(kit::paging::TotalPageText(pages)));
-    auto* pageBox = kit::Control<QLineEdit>(*this, "PageEdit");
-    const int page =
-        kit::paging::ClampPage(static_cast<std::int64_t>(platform::vb::Val(pageBox->text().toStdString())), pages);
-    pageBox->setText(qs(kit::paging::PageText(page)));
+    pageBox->setText(qs(kit::paging::PageText(kit::paging::ClampPage(page, pages))));
     const int decimals = kit::QtyDecimals(kit::kPartsQty);
     const kit::GridNumberFormat formats[] = {{kQty, static_cast<std::int16_t>(decimals)},
                                              {kMonthIn, static_cast<std::int16_t>(decimals)},
                                              {kMonthOut, static_cast<std::int16_t>(decimals)}};
-    // Only the page's rows are made; the fill skips the lines before it.
-    const int pageRows =
-        n < 1 ? 0 : std::min<std::int32_t>(kit::paging::kPageRows, n - (page - 1) * kit::paging::kPageRows);
     kit::GridFillActive = true;
-    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, pageRows, formats, page);
+    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(pageRows, 0), formats, 1);
     finishPage(vsFG().rows() - 1);
 }
 

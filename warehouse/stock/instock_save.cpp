@@ -3,7 +3,6 @@
 // changed since it was read is refused, never overwritten), deletion
 // marks, the clean-up of empty rows, and the stock list print.
 #include "instock_columns.h"
-#include "platform/text.h"
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
@@ -52,15 +51,23 @@ std::string storedExpiry(const std::string& shown)
     return e;
 }
 
+// A lot is written when what would be written differs from the exact
+// quantity read at expansion.
 bool sameQuantity(double a, const std::string& read)
 {
-    return kit::RoundQty(a, kit::kPartsQty) == kit::RoundQty(kit::ToDoubleOrZero(read), kit::kPartsQty) ||
-           std::abs(a - kit::ToDoubleOrZero(read)) < 1e-9;
+    return std::abs(kit::RoundQty(a, kit::kPartsQty) - kit::ToDoubleOrZero(read)) < 5e-4;
 }
 
 std::string lotName(const std::string& code, const LotRecord& r)
 {
     return "「" + code + "」ロット「" + r.Lot + "」（倉庫" + r.WarehouseNo + " 棚番" + r.Cell + "）";
+}
+
+// A zero-stock booking as typed: the part, where and how much.
+std::string zeroRowName(const Cls_Total& t)
+{
+    return "「" + t.MatCode + "」（倉庫" + t.Stock_No + " 棚番" + t.CellNo + " ロット" + t.LotNo + " 数量" + t.RealNum +
+           "）";
 }
 
 // A format named by a setting stays a file of the format folder.
@@ -85,8 +92,10 @@ bool Frm_InStock::Scmd_Save_Click()
         for (int r = 1; r <= last; ++r) {
             kit::ColorGridRowByStatus(g, r, kBlackRow);
             if (g.textMatrix(r, kDelFlag) == "1" || g.textMatrix(r, kQty) != g.cellData(r, kQty)) {
+                // A refused row is named and the others still go, as in the
+                // stock mode.
                 if (zero) {
-                    if (!saveZeroRow(r, message)) break;
+                    saveZeroRow(r, message);
                 } else if (IsGroupHead(r)) {
                     saveStockGroup(r, message);
                 }
@@ -166,6 +175,10 @@ bool Frm_InStock::saveZeroRow(int row, std::string& message)
             "倉庫(" + g.textMatrix(row, kStockNo) + "." + g.textMatrix(row, kStockName) + ")には棚番を追加できません！";
     if (result == -2) message += "棚番が有効範囲を超えています！";
     if (result == -3) message += "倉庫へ棚番又は部品の追加が失敗しました！";
+    // The reload after the save shows the part without the booking: the
+    // message keeps what was typed, so that it can be entered again.
+    if (!message.empty() && message.back() != '\n') message += "\n";
+    message += zeroRowName(t) + "は登録されませんでした。\n";
     g.setTextMatrix(row, kQty, g.cellData(row, kQty));
     g.setTextMatrix(row, kLot, "");
     g.setTextMatrix(row, kCell, "");
@@ -228,20 +241,19 @@ void Frm_InStock::SCmd_Print_Click()
     const frame::Program& p = frame::program();
     const std::string name =
         frame::ReadSetting("Format", "ItemStockReport", frame::kTextMode, p.paths.settingsFile).text();
-    const frame::PrintEngineEntries& engine = frame::printEngine().entries();
+    const frame::PrintEngine& engine = frame::printEngine();
     if (!plainFileName(name)) {
         frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] ItemStockReport=" + name);
     } else if (kit::LoadFormatFile(p.paths.rft + name, true) != -1) {
-        if (!engine.YvSetPrintData || !engine.YvPrintLabel) {
+        if (!engine.canPrint()) {
             frame::ErrorBox("印刷エンジンが読み込まれていません。");
         } else {
-            for (int r = 1; r < g.rows(); ++r)
-                engine.YvSetPrintData(platform::text::cp932(printRecord(r)).c_str(), r == 1 ? 1 : 0);
+            for (int r = 1; r < g.rows(); ++r) engine.YvSetPrintData(printRecord(r), r == 1 ? 1 : 0);
             std::string last;
             for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
             last += "\"合計金額\"," +
                     kit::QuotePrintField(kit::Control<QLabel>(*this, "lbl_sumprice")->text().toStdString());
-            engine.YvSetPrintData(platform::text::cp932(last).c_str(), 0);
+            engine.YvSetPrintData(last, 0);
             engine.YvPrintLabel();
         }
     }

@@ -5,6 +5,8 @@
 #include "warehouse/frame/program.h"
 
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 namespace stock {
 namespace {
@@ -22,6 +24,10 @@ constexpr const char* kItemsInStock =
 // The kind label breaks ties between an item's lines from two masters.
 constexpr std::array<const char*, 3> kStockSorts = {"2,3,10", "3,2,10", "8,2,3,10"};
 constexpr std::array<const char*, 3> kZeroSorts = {"2,3", "3,2", "8,11,2,3"};
+constexpr int kListingColumns = 22;
+constexpr const char* kTieBreak = ",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22";
+// One page of the sorted listing: its rows, then the rows before it.
+const frame::DialectSql kPageWindow{" LIMIT CAST(? AS bigint) OFFSET CAST(? AS bigint)", " LIMIT ? OFFSET ?"};
 
 // The master an item select reads its name from, and what it adds.
 struct Master {
@@ -50,11 +56,55 @@ std::int32_t Cls_Total::GetDatListInstock(std::int16_t& OpFlg, std::int32_t&, st
     return detail::trap("GetDatListInstock", 0, [&]() -> std::int32_t {
         // No listing is defined for OpFlg, and no sort beyond the combo's.
         if (OpFlg || SortCode < 0 || SortCode >= static_cast<int>(kStockSorts.size())) return -1;
-        return stockRowsToFile(SortCode);
+        frame::SqlParams params;
+        const std::string sql = stockRowsSql(params);
+        return toResultFile(sql + " ORDER BY " + sortOf(SortCode), params);
     });
 }
 
-std::int32_t Cls_Total::stockRowsToFile(std::int16_t sortCode)
+std::int32_t Cls_Total::CountDatListInstock()
+{
+    return detail::trap("CountDatListInstock", records::kFailed, [&]() -> std::int32_t {
+        frame::SqlParams params;
+        const std::string sql = "SELECT count(*) FROM (" + stockRowsSql(params) + ") c";
+        const std::string n = firstField(sql, params);
+        return n.empty() ? records::kFailed : static_cast<std::int32_t>(std::strtol(n.c_str(), nullptr, 10));
+    });
+}
+
+std::int32_t Cls_Total::GetDatListInstockPage(std::int16_t SortCode, std::int32_t page, std::int32_t pageRows,
+                                              std::int32_t& allRows)
+{
+    allRows = 0;
+    return detail::trap("GetDatListInstockPage", records::kFailed, [&]() -> std::int32_t {
+        if (SortCode < 0 || SortCode >= static_cast<int>(kStockSorts.size()) || page < 1 || pageRows < 1)
+            return records::kFailed;
+        frame::SqlParams params;
+        // The listing's count rides on every row of the page, so that one
+        // pass over the stock gives both.
+        const std::string sql = "SELECT c.*,count(*) OVER () FROM (" + stockRowsSql(params) + ") c ORDER BY " +
+                                sortOf(SortCode) + kPageWindow.text();
+        params.push_back(std::to_string(pageRows));
+        params.push_back(std::to_string(static_cast<std::int64_t>(page - 1) * pageRows));
+        const std::int32_t n = toResultFile(sql, params);
+        if (n > 0) {
+            const std::vector<std::string> lines = frame::QueryResultLines(resultFile_);
+            if (!lines.empty())
+                allRows = static_cast<std::int32_t>(
+                    std::strtol(frame::NthField(lines[0], kListingColumns + 1, "\t").c_str(), nullptr, 10));
+        }
+        return n;
+    });
+}
+
+std::string Cls_Total::sortOf(std::int16_t sortCode) const
+{
+    // Every column after the sort's own, so that a page holds the same rows
+    // however the database breaks ties.
+    return std::string(Check1 == "1" ? kZeroSorts[sortCode] : kStockSorts[sortCode]) + kTieBreak;
+}
+
+std::string Cls_Total::stockRowsSql(frame::SqlParams& params) const
 {
     const bool prax = frame::program().EditionKey == "PRAX";
     const std::string expiryBound = prax ? detail::ymdAfterDays(7) : Period;
@@ -90,12 +140,11 @@ std::int32_t Cls_Total::stockRowsToFile(std::int16_t sortCode)
             std::string(kItemsInStock) + " ON z.item_code = m.code AND z.item_type = m.type WHERE z.item_code IS NULL" +
             f.sql +
             " GROUP BY m.code,m.trackflag,s.stockno,s.name,m.type,m.name,m.price,m.baseline,p.name,m.memo1,"
-            "d.item_code,s.cellflag,m.cellno,s.flag1,d.period ORDER BY " +
-            kZeroSorts[sortCode];
-        return toResultFile(sql, f.params);
+            "d.item_code,s.cellflag,m.cellno,s.flag1,d.period";
+        params = f.params;
+        return sql;
     }
     std::string sql;
-    frame::SqlParams params;
     for (const Master& m : kMasters) {
         records::Filters f;
         f.add(StockType, "s.flag1 = ?");
@@ -125,27 +174,28 @@ std::int32_t Cls_Total::stockRowsToFile(std::int16_t sortCode)
                   "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
             if (Check2 == "1") f.sql += " AND d.realnum < m.baseline";
         }
+        // One group per item: the master's and its joins' columns follow
+        // from their keys, so max() only names them, and the database
+        // groups in the stock rows' index order instead of sorting them.
         const std::string sum = SqlNumberText("sum(d.realnum)", 3);
-        const std::string columns = m.isPart ? SqlNumberText("m.price", 2) + " AS price," + sum + " AS realn," +
-                                                   SqlNumberText("m.price * sum(d.realnum)", 3) +
-                                                   " AS sumprice,coalesce(s.stockno,'') AS stockno,"
+        const std::string columns = m.isPart ? SqlNumberText("max(m.price)", 2) + " AS price," + sum + " AS realn," +
+                                                   SqlNumberText("max(m.price) * sum(d.realnum)", 3) +
+                                                   " AS sumprice,coalesce(max(s.stockno),'') AS stockno,"
                                              : "'0'," + sum + ",'0','',";
         const std::string masterColumns =
-            m.isPart ? baseline + ",m.trackflag,coalesce(p.name,''),m.memo1" : "'0','1','',m.memo1";
-        const std::string groups = m.isPart ? "d.item_code,m.trackflag,d.item_type,m.name,m.price,m.baseline,p.name,"
-                                              "m.memo1,s.stockno"
-                                            : "d.item_code,d.item_type,m.name,m.memo1";
+            m.isPart ? SqlNumberText("max(m.baseline)", 0) + ",max(m.trackflag),coalesce(max(p.name),''),max(m.memo1)"
+                     : "'0','1','',max(m.memo1)";
         if (!sql.empty()) sql += " UNION ";
-        sql += "SELECT '+' AS kai,d.item_code,d.item_type," + std::string(m.name) + " AS name," + columns +
+        sql += "SELECT '+' AS kai,d.item_code,d.item_type,max(" + std::string(m.name) + ") AS name," + columns +
                "'' AS name,'" + m.kindLabel +
                "' AS stocktype,'' AS cellno,'' AS lotno,'' AS period,'' AS innum,'' AS outnum,'' AS lastindate,"
                "'' AS lastoutdate,'' AS checkdate," +
                masterColumns + " FROM t_detail d " + m.join + " JOIN " + kItemsInStock +
                " ON z.item_code = d.item_code AND z.item_type = d.item_type WHERE " + m.name + " IS NOT NULL" + f.sql +
-               " GROUP BY " + groups;
+               " GROUP BY d.item_code,d.item_type";
         params.insert(params.end(), f.params.begin(), f.params.end());
     }
-    return toResultFile(sql + " ORDER BY " + kStockSorts[sortCode], params);
+    return sql;
 }
 
 std::int32_t Cls_Total::GetDataForExport(std::int16_t&)

@@ -7,41 +7,38 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/stores/stock.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace stock {
 namespace {
 
 using detail::same;
 
-// The source rows, locked against bookings until the move is done; the
-// first lot takes the destination's stock.
+// The source rows, locked against bookings until the move is done.
 const frame::DialectSql kSourceLots{
     "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
     "ORDER BY lotno FOR UPDATE",
     "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
     "ORDER BY lotno"};
-// The destination's stock of the item, deleted: PostgreSQL sums exactly
-// the rows it deletes, so that a booking committed meanwhile is either in
-// the sum or not deleted; SQLite holds the write lock, so its sum and its
-// delete see the same rows.
-const frame::DialectSql kTakeDestination{
-    "WITH gone AS (DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "RETURNING realnum) SELECT CAST(trim_scale(round(coalesce(sum(realnum),0),3)) AS varchar(20)) FROM gone",
-    "SELECT rtrim(rtrim(printf('%.3f',coalesce(sum(realnum),0)),'0'),'.') FROM t_detail "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?"};
-constexpr const char* kDeleteDestinationFile =
-    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?";
+// A source lot the destination holds too joins the destination's row,
+// which keeps its own expiry and dates; the source row then goes.
+const frame::DialectSql kJoinSameLot{
+    "UPDATE t_detail SET realnum = realnum + (SELECT s.realnum FROM t_detail s WHERE s.stock_no = ? AND "
+    "s.cellno = ? AND s.item_code = ? AND s.item_type = ? AND s.lotno = ?),updatedate = CAST(? AS timestamp) "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+    "UPDATE t_detail SET realnum = round(realnum + (SELECT s.realnum FROM t_detail s WHERE s.stock_no = ? AND "
+    "s.cellno = ? AND s.item_code = ? AND s.item_type = ? AND s.lotno = ?),3),updatedate = ? "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
+const frame::DialectSql kDeleteLot =
+    same("DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
+// The other lots move as they are.
 const frame::DialectSql kMoveRows{
     "UPDATE t_detail SET stock_no = ?,cellno = ?,updatedate = CAST(? AS timestamp) "
     "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?",
     "UPDATE t_detail SET stock_no = ?,cellno = ?,updatedate = ? "
     "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?"};
-const frame::DialectSql kAddToLot{
-    "UPDATE t_detail SET realnum = realnum + CAST(? AS numeric) "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
-    "UPDATE t_detail SET realnum = round(realnum + ?,3) "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
 
 // What follows the stock: the part's default location and the open
 // instruction lines; in a warehouse of fixed locations the cell too.
@@ -72,6 +69,24 @@ const frame::DialectSql kClearDetail = same("DELETE FROM t_detail");
 const frame::DialectSql kDeleteItem = same("DELETE FROM t_detail WHERE item_code = ? AND item_type = ?");
 const frame::DialectSql kDeleteZero = same("DELETE FROM t_detail WHERE round(realnum,3) = 0");
 
+constexpr const char* kNothingMoved = "0";
+
+// The count rows of a plain result, one field each; a row of one empty
+// field may come as no text at all.
+std::vector<std::string> rowsOf(const std::string& rows, std::int32_t count)
+{
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (static_cast<std::int32_t>(out.size()) < count) {
+        std::size_t end = std::min(rows.find('\n', from), rows.size());
+        std::string row = from < rows.size() ? rows.substr(from, end - from) : std::string();
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        out.push_back(std::move(row));
+        from = end + 1;
+    }
+    return out;
+}
+
 // The move's date at midnight; without one, today.
 std::string moveDate(const std::string& date)
 {
@@ -84,21 +99,25 @@ std::string moveDate(const std::string& date)
 std::string Cls_Total::UpdateItem()
 {
     return detail::trap("UpdateItem", std::string("-1"), [&]() -> std::string {
-        if (Stock_No == OldStock_No && CellNo == OldCellNo) return {};
+        if (Stock_No == OldStock_No && CellNo == OldCellNo) return kNothingMoved;
         frame::TransactionScope tx(connection_);
         detail::claimFileWriteLock(connection_);
         std::string lots;
         const std::int32_t sources = frame::RunSql(
             connection_, kSourceLots.text(), {OldStock_No, OldCellNo, MatCode, MatType}, lots, frame::kPlainBuffer);
         if (!tx.ok() || sources < 0) return "-1";
-        if (sources == 0) return {};  // nothing to move: the destination keeps its stock
-        const std::string receiver = lots.substr(0, lots.find('\n'));
-        const frame::SqlParams destination{Stock_No, CellNo, MatCode, MatType};
-        std::string taken;
-        frame::RunSql(connection_, kTakeDestination.text(), destination, taken, frame::kPlainBuffer);
-        if (!frame::program().serverDialect()) execute(kDeleteDestinationFile, destination);
-        execute(kMoveRows.text(), {Stock_No, CellNo, moveDate(UpdateDate), OldStock_No, OldCellNo, MatCode, MatType});
-        if (tx.ok() && taken != "0") execute(kAddToLot.text(), {taken, Stock_No, CellNo, MatCode, MatType, receiver});
+        // A terminal may have emptied the cell since the move was listed.
+        if (sources == 0) return kNothingMoved;
+        const std::string date = moveDate(UpdateDate);
+        for (const std::string& lot : rowsOf(lots, sources)) {
+            const frame::SqlParams source{OldStock_No, OldCellNo, MatCode, MatType, lot};
+            frame::SqlParams join = source;
+            join.insert(join.end(), {date, Stock_No, CellNo, MatCode, MatType, lot});
+            if (tx.ok() && changed(kJoinSameLot.text(), join) > 0) execute(kDeleteLot.text(), source);
+        }
+        // None may be left when every lot joined one of the destination.
+        if (changed(kMoveRows.text(), {Stock_No, CellNo, date, OldStock_No, OldCellNo, MatCode, MatType}) < 0)
+            return "-1";
         const bool fixed = stores::CurCellFlag == 0;
         for (const Follower& f : kFollowers) {
             frame::SqlParams p{Stock_No};

@@ -69,7 +69,10 @@ std::string trimmed(const std::string& s)
     return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-bool roundedQuantity(const std::string& text, std::string& out)
+namespace {
+
+// The text rounded to a number of decimals, without trailing zeros.
+bool quantityText(const std::string& text, int decimals, std::string& out)
 {
     const std::string t = trimmed(text);
     if (t.empty()) {
@@ -77,7 +80,6 @@ bool roundedQuantity(const std::string& text, std::string& out)
         return true;
     }
     if (!isDecimalText(t)) return false;
-    const int decimals = std::clamp<int>(frame::program().settings.numPrecision(), 0, kColumnDecimals);
     const double scale = std::pow(10.0, decimals);
     const double value = std::round(std::strtod(t.c_str(), nullptr) * scale) / scale;
     char buf[48];
@@ -92,6 +94,13 @@ bool roundedQuantity(const std::string& text, std::string& out)
     return true;
 }
 
+}  // namespace
+
+bool roundedQuantity(const std::string& text, std::string& out)
+{
+    return quantityText(text, std::clamp<int>(frame::program().settings.numPrecision(), 0, kColumnDecimals), out);
+}
+
 std::string quantityOrFault(const std::string& text)
 {
     std::string q;
@@ -99,10 +108,10 @@ std::string quantityOrFault(const std::string& text)
     return q;
 }
 
-bool sameQuantity(const std::string& a, const std::string& b)
+bool sameStoredQuantity(const std::string& a, const std::string& b)
 {
     std::string x, y;
-    return roundedQuantity(a, x) && roundedQuantity(b, y) && x == y;
+    return quantityText(a, kColumnDecimals, x) && quantityText(b, kColumnDecimals, y) && x == y;
 }
 
 std::string nowText()

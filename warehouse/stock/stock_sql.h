@@ -23,8 +23,10 @@ constexpr frame::DialectSql same(const char* sql)
 bool roundedQuantity(const std::string& text, std::string& out);
 // The same for a text that must hold a number: a fault otherwise.
 std::string quantityOrFault(const std::string& text);
-// Equal once both are rounded as they would be written.
-bool sameQuantity(const std::string& a, const std::string& b);
+// Equal as the quantity columns hold them (three decimals), whatever the
+// decimals shown: a booking of 0.3 is a change even where whole numbers
+// are shown.
+bool sameStoredQuantity(const std::string& a, const std::string& b);
 
 // Now, and today's and a later day's date as "yyyymmdd", from the program's
 // clock.

@@ -4,6 +4,7 @@
 // start-up loads it from the program's folder.
 #include "warehouse/frame/print_engine.h"
 #include "frame_fixture.h"
+#include "platform/text.h"
 #include "printengine/recording_engine.h"
 
 #include <dlfcn.h>
@@ -82,6 +83,21 @@ TEST_F(PrintEngineTest, EntriesAreResolvedOnceAtOpening)
     EXPECT_EQ(calls().find("YvOpenDezDll", 1), std::string::npos) << "and does not open it twice";
     engine.close();
     EXPECT_EQ(engine.entries().YvSetFmtDbs, nullptr);
+}
+
+TEST_F(PrintEngineTest, ThePrintCallsTakeTheProgramsTextAndHandTheEngineCp932)
+{
+    EXPECT_FALSE(engine.canPrint());
+    EXPECT_EQ(engine.YvSetPrintData("\"品番\"", 1), PrintEngine::kNoEntry) << "no engine, no call, no crash";
+    EXPECT_EQ(engine.YvPrintLabel(), PrintEngine::kNoEntry);
+    installRecording();
+    ASSERT_TRUE(engine.open(exe));
+    EXPECT_TRUE(engine.canPrint());
+    EXPECT_EQ(engine.YvSetPrintData("\"品番\",\"①\"", 1), 0);
+    control<decltype(YvRecordingAnswer)>("YvRecordingAnswer")("YvPrintLabel", -1);
+    EXPECT_EQ(engine.YvPrintLabel(), -1) << "the engine's own answer";
+    EXPECT_EQ(calls(), "YvOpenDezDll \"\", \"\"\nYvSetPrintData \"" + platform::text::cp932("\"品番\",\"①\"") +
+                           "\", 1\nYvPrintLabel\n");
 }
 
 TEST_F(PrintEngineTest, StartUpLoadsTheRealEngineFromTheProgramsFolder)

@@ -176,6 +176,47 @@ TEST_P(CellMove, AFailingMoveLeavesTheItemAndLogsNoMove)
     EXPECT_NE(boxTexts().back().find("次の移動はできませんでした"), std::string::npos);
 }
 
+TEST_P(CellMove, ACellEmptiedMeanwhileMovesNothingAndSaysSo)
+{
+    open();
+    add("A1", "02", "B1");
+    ASSERT_EQ(grid().rows(), 2);
+    {
+        // A terminal picks the whole cell between Add and F6.
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("DELETE FROM t_detail WHERE item_code = 'P1' AND cellno = 'A1'");
+    }
+    boxes_.then(Button::Ok);
+    key(Qt::Key_F6);
+    EXPECT_TRUE(rpLines().empty()) << "no move was done";
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("何も移動しませんでした"), std::string::npos) << boxTexts()[0];
+    EXPECT_NE(boxTexts()[0].find("P1 02/A1 → 02/B1"), std::string::npos) << boxTexts()[0];
+    EXPECT_EQ(count("t_detail WHERE cellno = 'B1'"), "0");
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 2) << "A2 untouched";
+}
+
+TEST_P(CellMove, AnotherItemWhileMovesAreListedAsksFirst)
+{
+    open();
+    add("A1", "02", "B1");
+    ASSERT_EQ(grid().rows(), 2);
+    boxes_.then(Button::No);
+    choose("cmb_itemcode", "P2");
+    EXPECT_EQ(boxTexts().size(), 1u) << "the question";
+    EXPECT_EQ(grid().rows(), 2) << "No keeps the listed moves";
+    EXPECT_EQ(list("cmb_itemcode")->currentText(), "P1") << "and the item they belong to";
+    EXPECT_EQ(list("cmb_CellnoSrc")->currentText(), "A1");
+    boxes_.then(Button::Yes);
+    choose("cmb_itemcode", "P2");
+    EXPECT_EQ(grid().rows(), 1) << "Yes empties the list";
+    EXPECT_EQ(list("cmb_itemcode")->currentText(), "P2");
+    EXPECT_EQ(list("cmb_CellnoSrc")->currentText(), "B2");
+    EXPECT_EQ(control<QLineEdit>("txt_realNum")->text(), "4");
+    EXPECT_EQ(boxes_.unexpected(), 0);
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 17) << "nothing moved";
+}
+
 TEST_P(CellMove, DeletingAndClosing)
 {
     open();

@@ -142,6 +142,40 @@ TEST_P(InStockRealPrint, EveryPrintedRowsItemCodeReadsFromItsLabel)
     EXPECT_TRUE(control<QPushButton>("SCmd_Print")->isEnabled());
 }
 
+// Within a label the rows go down the slots in the grid's order: each of
+// the three bands ImageMagick cuts a label into holds the code of its row.
+TEST_P(InStockRealPrint, EachSlotHoldsTheRowOfItsPlace)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    ASSERT_EQ(std::system("command -v convert > /dev/null"), 0) << "ImageMagick's convert is needed";
+    sevenItems(*db_);
+    open();
+    screen_->SearchBTN_Click();
+    const std::vector<std::string> codes = column(kCode);
+    ASSERT_EQ(codes.size(), 7u);
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Print_Click();
+    const std::vector<fs::path> sent = labels();
+    ASSERT_EQ(sent.size(), 3u);
+    const fs::path bands = root_.exe().parent_path() / "bands";
+    fs::create_directories(bands);
+    for (std::size_t l = 0; l < sent.size(); ++l) {
+        const std::string out = (bands / ("label" + std::to_string(l) + "_%d.png")).string();
+        // A white border gives each band the quiet zone the cut may take.
+        const std::string cut = "convert '" + sent[l].string() + "' -crop 1x" + std::to_string(kSlots) +
+                                "@ +repage -bordercolor white -border 40 '" + out + "'";
+        ASSERT_EQ(std::system(cut.c_str()), 0) << cut;
+        for (int slot = 0; slot < kSlots; ++slot) {
+            const std::size_t row = l * kSlots + static_cast<std::size_t>(slot);
+            std::vector<std::string> read;
+            const fs::path band = bands / ("label" + std::to_string(l) + "_" + std::to_string(slot) + ".png");
+            for (const auto& symbol : cubemark::testing::zbar(band.string())) read.push_back(symbol.text);
+            EXPECT_EQ(read, row < codes.size() ? std::vector<std::string>{codes[row]} : std::vector<std::string>{})
+                << "label " << l << " slot " << slot;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, InStockRealPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          dialectName);
 

@@ -299,6 +299,27 @@ TEST_P(InStock, ALotBookedMeanwhileIsRefusedAndNothingIsLost)
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "the item stayed as it was";
 }
 
+TEST_P(InStock, ABookingBelowTheShownDecimalsIsRefusedToo)
+{
+    setSettings("NUMPRECISION=0");
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L1"), "12");
+    grid().setFocus();
+    {
+        // A terminal books 0.3 into L1, which whole numbers do not show.
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("UPDATE t_detail SET realnum = realnum + 0.3 WHERE lotno = 'L1'");
+    }
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("ロット「L1」"), std::string::npos) << boxTexts()[0];
+    EXPECT_NEAR(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10.3, 1e-9) << "the booking stands";
+}
+
 TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
 {
     threeItems(*db_);
@@ -318,6 +339,76 @@ TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
     EXPECT_FALSE(boxTexts().empty());
     EXPECT_NE(boxTexts().back().find("ロット「L2」"), std::string::npos);
 }
+
+TEST_P(InStock, ExitAnsweredCancelKeepsTheScreenAndTheCorrections)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    typeQuantity(rowOfLot("L1"), "4");
+    grid().setFocus();
+    ASSERT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    boxes_.then(Button::Cancel);
+    screen_->SCmd_Exit_Click();
+    EXPECT_EQ(boxTexts().size(), 1u) << "the unsaved-changes question";
+    EXPECT_TRUE(screen_->isVisible());
+    EXPECT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    EXPECT_EQ(grid().textMatrix(rowOfLot("L1"), kQty), "4.000");
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "nothing saved";
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Exit_Click();
+    EXPECT_FALSE(screen_->isVisible());
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 4) << "Yes saved, then closed";
+}
+
+TEST_P(InStock, EmptyCellRecordsGoOnlyWhenConfirmed)
+{
+    threeItems(*db_);
+    db_->exec(detailRow("02", "A4", "P2", "", "M2", "0"));
+    open();
+    search();
+    boxes_.then(Button::No);
+    screen_->Scmd_del0_Click();
+    EXPECT_EQ(count("t_detail WHERE round(realnum,3) = 0"), "2") << "No deletes nothing";
+    boxes_.then(Button::Yes);
+    screen_->Scmd_del0_Click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>(2, "理論在庫数がゼロの棚の記録を全て削除してもよろしいですか？"));
+    EXPECT_EQ(count("t_detail WHERE round(realnum,3) = 0"), "0");
+    EXPECT_EQ(count("t_detail"), "3") << "the rows with stock stay";
+    EXPECT_TRUE(control<QPushButton>("Scmd_del0")->isEnabled());
+    clickExpand(1);
+    EXPECT_EQ(rowOfLot("L3"), -1) << "the page was searched again";
+    EXPECT_GT(rowOfLot("L1"), 0);
+}
+
+struct CaptionCase {
+    std::string name;
+    const char* label;
+    const char* box;
+};
+WMS_CASE_PRINTS_NAME(CaptionCase)
+
+class InStockCaptions : public ScreenTest<Frm_InStock, std::tuple<Dialect, CaptionCase>> {};
+
+TEST_P(InStockCaptions, AClickOnTheCaptionTogglesItsBox)
+{
+    const CaptionCase& c = std::get<1>(GetParam());
+    open();
+    auto* box = control<QCheckBox>(c.box);
+    const bool before = box->isChecked();
+    QTest::mouseClick(control<QLabel>(c.label), Qt::LeftButton);
+    EXPECT_NE(box->isChecked(), before);
+    QTest::mouseClick(control<QLabel>(c.label), Qt::LeftButton);
+    EXPECT_EQ(box->isChecked(), before);
+}
+
+const CaptionCase kCaptions[] = {
+    {"ZeroStock", "Label14", "Check1"},
+    {"BelowBaseStock", "Label15", "Check2"},
+    {"Expired", "Label161", "Check3"},
+};
+STOCK_CASES_ON_BOTH(InStockCaptions, kCaptions);
 
 TEST_P(InStock, ADeletedEmptyLotGoesAtTheSave)
 {
@@ -494,8 +585,37 @@ TEST_P(InStock, AnAutomatedStoreRefusesTheBooking)
     grid().setTextMatrix(1, kCell, "010101");
     boxes_.then(Button::Ok);
     screen_->Scmd_Save_Click();
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"倉庫(03.自動)には棚番を追加できません！"});
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0].substr(0, boxTexts()[0].find('\n')), "倉庫(03.自動)には棚番を追加できません！");
     EXPECT_EQ(count("t_detail"), "0");
+}
+
+TEST_P(InStock, ARefusedZeroStockRowIsNamedAndTheRowsAfterItStillGo)
+{
+    db_->exec(partRow("P1", "", "02", "A1"));
+    db_->exec(partRow("P2", "", "03", "010101"));
+    db_->exec(partRow("P3", "", "02", "A3"));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), (std::vector<std::string>{"P1", "P2", "P3"}));
+    const char* cells[] = {"A1", "010101", "A3"};
+    for (int r = 1; r <= 3; ++r) {
+        grid().setTextMatrix(r, kQty, std::to_string(r + 1));
+        grid().setTextMatrix(r, kCell, cells[r - 1]);
+    }
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE item_code = 'P1' AND cellno = 'A1'"), 2);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE item_code = 'P3' AND cellno = 'A3'"), 4)
+        << "the row after the refused one was booked";
+    EXPECT_EQ(count("t_detail WHERE item_code = 'P2'"), "0");
+    ASSERT_EQ(boxTexts().size(), 1u) << "every failure in one message";
+    const std::string text = boxTexts()[0];
+    EXPECT_NE(text.find("倉庫(03.自動)には棚番を追加できません！"), std::string::npos) << text;
+    EXPECT_NE(text.find("「P2」（倉庫03 棚番010101 ロット 数量3）"), std::string::npos) << "named as typed: " << text;
+    EXPECT_EQ(text.find("「P1」"), std::string::npos) << text;
+    EXPECT_EQ(text.find("「P3」"), std::string::npos) << text;
 }
 
 // The recording stand-in engine in the program's folder.
@@ -642,6 +762,83 @@ TEST_P(InStock, NoCandidateCellSaysWhichRulesFoundNone)
     EXPECT_EQ(boxTexts(),
               std::vector<std::string>{"利用可能の棚はありません！　倉庫番号「05」、フリー棚、混載しない。"});
     EXPECT_FALSE(control<QComboBox>("Cmb_List1")->isVisible());
+}
+
+// Where Enter goes from an editor left unchanged: the next cell of the
+// zero-stock row, or the next row, wrapping to the first at the end.
+struct WalkCase {
+    std::string name;
+    bool zero;
+    int row, col;
+    int nextRow, nextCol;
+};
+WMS_CASE_PRINTS_NAME(WalkCase)
+
+class InStockWalk : public ScreenTest<Frm_InStock, std::tuple<Dialect, WalkCase>> {};
+
+TEST_P(InStockWalk, EnterGoesOnToTheNextCell)
+{
+    const WalkCase& c = std::get<1>(GetParam());
+    threeItems(*db_);
+    db_->exec(partRow("P4", "", "02", "A4"));
+    db_->exec(detailRow("02", "A9", "P4", "", "Z", "0"));
+    db_->exec(stores::testing::cellRow("02", "A5"));
+    open();
+    if (c.zero) control<QCheckBox>("Check1")->click();
+    screen_->SearchBTN_Click();
+    if (!c.zero) screen_->cmd_AllExpand_Click();
+    // Zero stock: P3 without a stock row, P4 with an empty one. Stock: P1
+    // and its lots L1 to L3, P2 and its lot M1.
+    ASSERT_EQ(grid().rows(), c.zero ? 3 : 7);
+    screen_->StartCellEdit(c.row, c.col);
+    auto* box = control<QLineEdit>("edt_Num");
+    auto* list = control<QComboBox>("Cmb_List1");
+    ASSERT_TRUE(box->isVisible() || list->isVisible());
+    QTest::keyClick(box->isVisible() ? static_cast<QWidget*>(box) : list->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().row(), c.nextRow);
+    EXPECT_EQ(screen_->EditRow, c.nextRow);
+    EXPECT_EQ(screen_->EditCol, c.nextCol);
+}
+
+const WalkCase kWalks[] = {
+    {"ALotGoesToTheNextLot", false, 2, kQty, 3, kQty},
+    {"TheLastLotOfAnItemSkipsTheNextItemRow", false, 4, kQty, 6, kQty},
+    {"TheLastLotWrapsToTheFirstLot", false, 6, kQty, 2, kQty},
+    {"ZeroQuantityWithoutAStockRowGoesToTheCell", true, 1, kQty, 1, kCell},
+    {"ZeroQuantityOfAStockRowGoesToTheLot", true, 2, kQty, 2, kLot},
+    {"ZeroCellGoesToTheLot", true, 1, kCell, 1, kLot},
+    {"ZeroLotGoesToTheNextRow", true, 1, kLot, 2, kQty},
+    {"ZeroLastLotWrapsToTheFirstRow", true, 2, kLot, 1, kQty},
+};
+STOCK_CASES_ON_BOTH(InStockWalk, kWalks);
+
+// Typing into the cell list narrows it to the cells that begin so; the
+// same text again looks nothing up, a text no cell begins with empties it.
+TEST_P(InStock, TheCellListFollowsWhatIsTyped)
+{
+    db_->exec(partRow("P3", "", "02", "A3"));
+    for (const char* cell : {"A5", "A6", "B7"}) db_->exec(stores::testing::cellRow("02", cell));
+    open();
+    control<QCheckBox>("Check1")->click();
+    search();
+    ASSERT_EQ(column(kCode), std::vector<std::string>{"P3"});
+    screen_->StartCellEdit(1, kCell);
+    auto* list = control<QComboBox>("Cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    const int all = list->count();
+    ASSERT_GE(all, 3);
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), "B");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), "B7");
+    // The box completes what is typed; the look-up remembers the text it
+    // was made for.
+    EXPECT_TRUE(list->lineEdit()->text().startsWith("B"));
+    EXPECT_EQ(screen_->LastCellText, list->lineEdit()->text().toStdString());
+    QTest::keyClicks(list->lineEdit(), "Z");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(screen_->LastCellText, "");
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 }  // namespace

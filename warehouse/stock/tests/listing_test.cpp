@@ -117,6 +117,42 @@ TEST_P(Listing, ZeroStockListingShowsThePartsWithoutStock)
     EXPECT_EQ(lines[1], "\tP3\tT\t名P3\t10\t0\t0\t01\t平置\t部品\t010113\t\t\t\t\t\t\t\t5\t1\t\t");
 }
 
+// Pages of two rows, read one by one, make up the whole listing in its
+// order, in either mode and each sort, each carrying the listing's count.
+TEST_P(Listing, PagesReadAloneMakeUpTheWholeListing)
+{
+    for (const char* mode : {"0", "1"}) {
+        total_.Check1 = mode;
+        for (std::int16_t sort = 0; sort < 3; ++sort) {
+            SCOPED_TRACE(std::string("mode ") + mode + " sort " + std::to_string(sort));
+            const std::vector<std::string> whole = list(sort);
+            ASSERT_FALSE(whole.empty());
+            EXPECT_EQ(total_.CountDatListInstock(), static_cast<std::int32_t>(whole.size()));
+            std::vector<std::string> paged;
+            for (std::int32_t page = 1;; ++page) {
+                std::int32_t all = -1;
+                const std::int32_t n = total_.GetDatListInstockPage(sort, page, 2, all);
+                if (n == 0) {
+                    EXPECT_EQ(page, static_cast<std::int32_t>(whole.size() + 1) / 2 + 1) << "empty past the end";
+                    break;
+                }
+                ASSERT_GT(n, 0);
+                ASSERT_LE(n, 2);
+                EXPECT_EQ(all, static_cast<std::int32_t>(whole.size()));
+                for (const std::string& line : resultLines()) {
+                    const std::size_t tab = line.rfind('\t');
+                    EXPECT_EQ(line.substr(tab + 1), std::to_string(whole.size()));
+                    paged.push_back(line.substr(0, tab));
+                }
+            }
+            EXPECT_EQ(paged, whole);
+        }
+    }
+    std::int32_t all = 0;
+    EXPECT_EQ(total_.GetDatListInstockPage(3, 1, 2, all), -1) << "an unknown sort";
+    EXPECT_EQ(total_.GetDatListInstockPage(0, 0, 2, all), -1) << "no page 0";
+}
+
 TEST_P(Listing, NoConnectionIsNoListing)
 {
     frame::program().DbConnection = -1;

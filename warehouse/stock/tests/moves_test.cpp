@@ -18,24 +18,35 @@ struct MoveCase {
     const char* from;
     const char* to;
     std::set<std::string> after;  // the item's rows afterwards, "cell lot qty"
+    const char* result = "";      // "0": nothing to move
 };
 
 const MoveCase kMoves[] = {
     {"OneRowToAnEmptyCell", {"010111 L1 3"}, "010111", "010112", {"010112 L1 3"}},
-    {"MergesTheDestinationsTwoLots",
+    {"TheDestinationsOwnLotsStay",
      {"010111 L1 1", "010112 L2 1", "010112 L3 1.5"},
      "010111",
      "010112",
-     {"010112 L1 3.5"}},
-    {"DestinationAddedOnceToSeveralLots",
-     {"010111 L1 1", "010111 L2 2", "010112 L9 2.5"},
+     {"010112 L1 1", "010112 L2 1", "010112 L3 1.5"}},
+    {"ASharedLotJoinsTheDestinationsRow",
+     {"010111 L1 1", "010111 L2 2", "010112 L1 0.5", "010112 L3 4"},
      "010111",
      "010112",
-     {"010112 L1 3.5", "010112 L2 2"}},
-    {"DecimalLots", {"010111 L1 0.001", "010112 L2 2.5"}, "010111", "010112", {"010112 L1 2.501"}},
-    {"ToItsOwnCellChangesNothing", {"010111 L1 1", "010111 L2 2"}, "010111", "010111", {"010111 L1 1", "010111 L2 2"}},
-    {"FromACellWithoutTheItemChangesNothing", {"010112 L2 1"}, "010111", "010112", {"010112 L2 1"}},
-    {"LotWithoutNumber", {"010111  4", "010112 L2 1"}, "010111", "010112", {"010112  5"}},
+     {"010112 L1 1.5", "010112 L2 2", "010112 L3 4"}},
+    {"EverySourceLotShared",
+     {"010111 L1 1", "010111 L2 2.25", "010112 L1 2", "010112 L2 0.75"},
+     "010111",
+     "010112",
+     {"010112 L1 3", "010112 L2 3"}},
+    {"DecimalLots", {"010111 L1 0.001", "010112 L1 2.5"}, "010111", "010112", {"010112 L1 2.501"}},
+    {"ToItsOwnCellChangesNothing",
+     {"010111 L1 1", "010111 L2 2"},
+     "010111",
+     "010111",
+     {"010111 L1 1", "010111 L2 2"},
+     "0"},
+    {"FromACellWithoutTheItemChangesNothing", {"010112 L2 1"}, "010111", "010112", {"010112 L2 1"}, "0"},
+    {"LotWithoutNumber", {"010111  4", "010112  1", "010112 L2 1"}, "010111", "010112", {"010112  5", "010112 L2 1"}},
 };
 
 std::vector<std::string> words(const std::string& s)
@@ -91,16 +102,45 @@ TEST_P(Moves, KeepTheItemsStockAndTouchTheTwoCellsOnly)
     total_.OldCellNo = c.from;
     total_.CellNo = c.to;
     total_.UpdateDate = "2026-02-03";
-    EXPECT_EQ(total_.UpdateItem(), "");
+    EXPECT_EQ(total_.UpdateItem(), c.result);
     std::set<std::string> after = c.after;
     after.insert("A1 L1 6");  // the item in another warehouse stays where it is
     EXPECT_EQ(itemRows(), after);
     EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), before);
     EXPECT_EQ(otherRows(), others);
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
 }
 
 STOCK_CASES_ON_BOTH(Moves, kMoves);
+
+class MoveLots : public StockTest<Dialect> {};
+
+// A lot both cells hold keeps the destination row's expiry and first-in
+// date; a lot only the source holds keeps its own.
+TEST_P(MoveLots, EachLotKeepsItsExpiryAndFirstInDate)
+{
+    const char* ts =
+        db_->dialect() == Dialect::PostgreSQL ? "CAST('2025-01-02 00:00:00' AS timestamp)" : "'2025-01-02 00:00:00'";
+    const char* ts2 =
+        db_->dialect() == Dialect::PostgreSQL ? "CAST('2024-06-07 00:00:00' AS timestamp)" : "'2024-06-07 00:00:00'";
+    db_->exec(detailRow("01", "010111", "P", "T", "L1", "1", ",period,firstindate", ",'20260101'," + std::string(ts)));
+    db_->exec(detailRow("01", "010111", "P", "T", "L2", "2", ",period,firstindate", ",'20260202'," + std::string(ts)));
+    db_->exec(detailRow("01", "010112", "P", "T", "L1", "3", ",period,firstindate", ",'20270101'," + std::string(ts2)));
+    total_.MatCode = "P";
+    total_.MatType = "T";
+    total_.OldStock_No = total_.Stock_No = "01";
+    total_.OldCellNo = "010111";
+    total_.CellNo = "010112";
+    EXPECT_EQ(total_.UpdateItem(), "");
+    const std::string day =
+        db_->dialect() == Dialect::PostgreSQL ? "to_char(firstindate,'YYYY-MM-DD')" : "substr(firstindate,1,10)";
+    EXPECT_EQ(db_->query("SELECT cellno,lotno,period," + day + " FROM t_detail ORDER BY lotno"),
+              (std::vector<std::vector<std::string>>{{"010112", "L1", "20270101", "2024-06-07"},
+                                                     {"010112", "L2", "20260202", "2025-01-02"}}));
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, MoveLots, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 class MoveRules : public StockTest<Dialect> {
 protected:

@@ -6,6 +6,7 @@
 
 #include "printengine/yvbprdll.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -14,12 +15,13 @@ namespace frame {
 // The engine's exports that the program binds.
 #define FRAME_PRINT_ENGINE_ENTRIES(X)                                                                                \
     X(YvOpenDezDll)                                                                                                  \
-    X(YvCloseDezDll) X(YvSetFmtDbs) X(YvSetPrintMode) X(YvGetPrintMode) X(YvSetPrintHeadData) X(YvSetPrintData)      \
-        X(YvSetPrintFootData) X(YvSetPrintHstRepData) X(YvSetItemCounter) X(YvGetReturnData) X(YvGetReferredName)    \
-            X(YvGetFormatSize) X(YvGetInsertLabelStruct) X(YvForceDisp) X(YvPrintLabel) X(YvFeedLabel) X(YvCutLabel) \
-                X(YvPreviewLabel) X(YvGetDELImage) X(YvGetDELImageWithData) X(YvPrintLabelByBmp) X(YvGetDrawDC)      \
-                    X(YvGetPrintStatus) X(YvIsPrinting) X(YvShowDialog) X(YvSetParent) X(YvSetErrorMode)             \
-                        X(YvGetErrorMessage) X(YvGetVersion)
+    X(YvCloseDezDll)                                                                                                 \
+    X(YvSetFmtDbs) X(YvSetPrintMode) X(YvGetPrintMode) X(YvSetPrintHeadData) X(YvSetPrintData) X(YvSetPrintFootData) \
+        X(YvSetPrintHstRepData) X(YvSetItemCounter) X(YvGetReturnData) X(YvGetReferredName) X(YvGetFormatSize)       \
+            X(YvGetInsertLabelStruct) X(YvForceDisp) X(YvPrintLabel) X(YvFeedLabel) X(YvCutLabel) X(YvPreviewLabel)  \
+                X(YvGetDELImage) X(YvGetDELImageWithData) X(YvPrintLabelByBmp) X(YvGetDrawDC) X(YvGetPrintStatus)    \
+                    X(YvIsPrinting) X(YvShowDialog) X(YvSetParent) X(YvSetErrorMode) X(YvGetErrorMessage)            \
+                        X(YvGetVersion)
 
 struct PrintEngineEntries {
 #define FRAME_PRINT_ENGINE_ENTRY(name) decltype(&::name) name = nullptr;
@@ -39,6 +41,16 @@ public:
     // The engine's entries; all null while it is not open. An engine that
     // lacks one leaves it null and says so once in the task log.
     const PrintEngineEntries& entries() const { return entries_; }
+    // The two calls of a print job, taking the program's UTF-8 text and
+    // handing the engine CP932, as its formats expect. canPrint() tells
+    // whether both are there; without them each call answers kNoEntry and
+    // calls nothing.
+    static constexpr std::int32_t kNoEntry = -1;
+    bool canPrint() const { return entries_.YvSetPrintData && entries_.YvPrintLabel; }
+    // method 1 starts the job's data with this record, 0 adds one.
+    std::int32_t YvSetPrintData(const std::string& record, std::int32_t method) const;
+    std::int32_t YvPrintLabel() const;
+
     // An entry point by its exported name; null when absent. For names the
     // header does not declare; the others are in entries().
     void* entry(const char* name) const;

@@ -66,12 +66,21 @@ public:
     // The inquiry listing (22 columns; SortCode 0 to 2, another gives -1)
     // and the stock send rows, into the result file: the count, or -1.
     std::int32_t GetDatListInstock(std::int16_t& OpFlg, std::int32_t& TypeFlg, std::int16_t SortCode);
+    // The same listing's row count (-1 failed), and one page of it (page
+    // from 1, pageRows rows) into the result file with the listing's count
+    // as a last column and in allRows: the page's count, or -1. A page
+    // change reads the page only, fresh from the database.
+    std::int32_t CountDatListInstock();
+    std::int32_t GetDatListInstockPage(std::int16_t SortCode, std::int32_t page, std::int32_t pageRows,
+                                       std::int32_t& allRows);
     std::int32_t GetDataForExport(std::int16_t& lotnoE);
 
     // Moves the item's whole stock in the source cell to the destination
-    // cell, as one: the empty text, or "-1" when it failed and nothing
-    // changed. A move to its own cell or from a cell without the item
-    // changes nothing.
+    // cell, as one: the empty text when it moved, "0" when there was
+    // nothing to move (the source cell is the destination or holds none of
+    // the item), "-1" when it failed and nothing changed. A lot the
+    // destination holds too is added to the destination's row, which keeps
+    // its expiry and dates; the other lots move as they are.
     std::string UpdateItem();
     // 0 done, -1 failed (nothing changed).
     std::int32_t DeleteStock();
@@ -108,7 +117,9 @@ public:
 private:
     // A date column as "yyyymmdd" text.
     static std::string SqlYmdExpr(const std::string& column);
-    std::int32_t stockRowsToFile(std::int16_t sortCode);
+    // The listing's statement without its order, and its values.
+    std::string stockRowsSql(frame::SqlParams& params) const;
+    std::string sortOf(std::int16_t sortCode) const;
     std::string book(std::int16_t del, const std::string* quantityBefore);
 };
 
