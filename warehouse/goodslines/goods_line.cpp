@@ -20,11 +20,12 @@ struct MasterName {
     Master master;
     const char* table;
     const char* kind;  // t_stock.flag1 of warehouses holding it
+    const char* key;   // the second key, beside code
 };
 constexpr std::array<MasterName, 3> kMasters{{
-    {Master::Item, "t_item", "0"},
-    {Master::SemiGoods, "t_semigoods", "1"},
-    {Master::Goods, "t_goods", "2"},
+    {Master::Item, "t_item", "0", "type"},
+    {Master::SemiGoods, "t_semigoods", "1", "symbol"},
+    {Master::Goods, "t_goods", "2", "symbol"},
 }};
 
 Master masterOfKind(std::string_view kind)
@@ -227,6 +228,16 @@ void replaceAll(std::string& text, std::string_view token, std::string_view valu
         text.replace(at, token.size(), value);
 }
 
+std::string sideText(const frame::DialectSql& statement, const GoodsSide& side)
+{
+    std::string text = statement.text();
+    replaceAll(text, "{lines}", side.lines);
+    replaceAll(text, "{lots}", side.lots);
+    replaceAll(text, "{partner}", side.partner);
+    replaceAll(text, "{partners}", side.partners);
+    return text;
+}
+
 double quantityOf(const std::string& field)
 {
     double value = 0;
@@ -245,6 +256,21 @@ const char* masterTable(Master master)
     return "t_item";
 }
 
+const char* masterKey(Master master)
+{
+    for (const MasterName& m : kMasters)
+        if (m.master == master) return m.key;
+    return "type";
+}
+
+std::string masterSql(const frame::DialectSql& statement, Master master)
+{
+    std::string text = statement.text();
+    replaceAll(text, "{master}", masterTable(master));
+    replaceAll(text, "{masterkey}", masterKey(master));
+    return text;
+}
+
 Master masterNamed(std::string_view name)
 {
     for (const MasterName& m : kMasters)
@@ -256,12 +282,7 @@ GoodsLine::GoodsLine(std::string place, const GoodsSide& side) : records::Record
 
 std::string GoodsLine::sideSql(const frame::DialectSql& statement) const
 {
-    std::string text = statement.text();
-    replaceAll(text, "{lines}", side_.lines);
-    replaceAll(text, "{lots}", side_.lots);
-    replaceAll(text, "{partner}", side_.partner);
-    replaceAll(text, "{partners}", side_.partners);
-    return text;
+    return sideText(statement, side_);
 }
 
 std::string GoodsLine::likeEscaped(const std::string& text)
@@ -288,14 +309,14 @@ std::int32_t GoodsLine::AddNew_B(bool urgent)
 {
     return guardedAs<std::int32_t>("AddNew_B", 0, [&]() -> std::int32_t {
         if (RealNum == 0) return 0;
-        const auto realDate = when(RealDate);
+        const auto realDate = side_.lotStampedNow ? std::optional<std::string>(frame::NowText()) : when(RealDate);
         std::string rows;
         if (frame::RunSql(connection_, sideSql(kLotQuantity), lotKey(), rows, frame::kPlainBuffer) > 0) {
             const double recorded = quantityOf(frame::NthField(rows, 1, "\t"));
             const double missing = RealNum - recorded;
             SqlParams p{num(missing), realDate};
             for (auto& k : lotKey()) p.push_back(k);
-            if (!execute(sideSql(kLotAdd), p)) return records::kFailed;
+            if (!execute(sideSql(kLotAdd), p)) return refusedAdd();
             RealNum = missing;
             return 1;
         }
@@ -322,7 +343,7 @@ std::int32_t GoodsLine::AddNew_B(bool urgent)
                           num(RealNum),
                           lot(),
                           users::loginUser().id};
-        return execute(sideSql(kLotInsert), p) ? 1 : records::kFailed;
+        return execute(sideSql(kLotInsert), p) ? 1 : refusedAdd();
     });
 }
 
@@ -414,12 +435,18 @@ std::int16_t GoodsLine::GetMaxIndex()
         // Joins the caller's scope, so that the lock lasts until its insert
         // is committed; without one it guards this read alone.
         frame::TransactionScope scope(connection_);
-        if (!execute(sideSql(kLockOrder), {OrderNo})) return 0;
+        if (!LockOrder(connection_, side_, OrderNo)) return 0;
         const double highest = std::floor(kit::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
         if (highest + 1 > INT16_MAX) throw records::RecordFault("行番号が 32767 を超えます: " + OrderNo);
         if (!scope.Commit()) return 0;
         return static_cast<std::int16_t>(highest + 1);
     });
+}
+
+bool GoodsLine::LockOrder(std::int32_t connection, const GoodsSide& side, const std::string& orderNo)
+{
+    return frame::RunSql(connection, sideText(kLockOrder, side), {orderNo}, frame::kExecuteOnly, frame::kFixedResult) ==
+           0;
 }
 
 Master GoodsLine::GetTargetTable() const

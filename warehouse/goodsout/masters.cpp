@@ -23,8 +23,12 @@ const DialectSql kGoodsOutReasons{"SELECT code, name FROM t_reason WHERE code LI
                                   "SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code"};
 const DialectSql kTrackFlag{"SELECT trackflag FROM t_item WHERE code = ? AND type = ?",
                             "SELECT trackflag FROM t_item WHERE code = ? AND type = ?"};
-const DialectSql kDefaultWarehouse{"SELECT stock_no FROM t_item WHERE code = ? ORDER BY type",
-                                   "SELECT stock_no FROM t_item WHERE code = ? ORDER BY type"};
+const DialectSql kDefaultWarehouse{"SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}",
+                                   "SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}"};
+const DialectSql kMasterNames{"SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}",
+                              "SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}"};
+const DialectSql kMasterCodes{"SELECT DISTINCT code FROM {master} WHERE 1 = 1",
+                              "SELECT DISTINCT code FROM {master} WHERE 1 = 1"};
 // The part's default place; a lot-tracked part takes the cell of a goods-out
 // line of it in that warehouse, the lowest cell first.
 const DialectSql kDefaultPlace{
@@ -60,13 +64,11 @@ std::int32_t Cls_Output::GetReasonData()
 std::int32_t Cls_Output::GetItemCode(const std::string& StockNoText, const std::string& ItemCode, bool FlagSearch)
 {
     return guarded("GetItemCode", [&] {
-        const Master m = GetTargetTable();
-        std::string sql = std::string("SELECT DISTINCT code FROM ") + goodslines::masterTable(m) + " WHERE 1 = 1";
+        std::string sql = goodslines::masterSql(kMasterCodes, GetTargetTable());
         frame::SqlParams p;
         if (TargetNo == "0") sql += " AND deleteflag = '0'";
-        // Only parts carry a default warehouse.
         const std::string stock = frame::NthField(StockNoText, 1, "：");
-        if (m == Master::Item && !stock.empty() && platform::vb::IsNumeric(stock)) {
+        if (!stock.empty() && platform::vb::IsNumeric(stock)) {
             sql += " AND stock_no = ?";
             p.push_back(stock);
         }
@@ -81,9 +83,7 @@ std::int32_t Cls_Output::GetItemCode(const std::string& StockNoText, const std::
 std::string Cls_Output::GetItemName()
 {
     return guardedText("GetItemName", [&] {
-        const Master m = GetTargetTable();
-        const std::string sql = std::string("SELECT name FROM ") + goodslines::masterTable(m) +
-                                " WHERE code = ? ORDER BY " + (m == Master::Item ? "type" : "symbol");
+        const std::string sql = goodslines::masterSql(kMasterNames, GetTargetTable());
         std::string rows;
         const std::int32_t n = frame::RunSql(connection_, sql, {Item_Code}, rows, frame::kPlainBuffer);
         return std::to_string(n) + "：" + (n > 0 ? rows : std::string());
@@ -107,10 +107,10 @@ std::string Cls_Output::GetTrackFlag()
 std::string Cls_Output::GetStockNo()
 {
     return guardedText("GetStockNo", [&]() -> std::string {
-        if (GetTargetTable() != Master::Item) return {};
-        std::string rows;
-        if (frame::RunSql(connection_, kDefaultWarehouse.text(), {Item_Code}, rows, frame::kPlainBuffer) < 1) return {};
-        return rows.substr(0, 2);
+        // The first row's warehouse alone: a code of several types lists one
+        // per type, and a one-character number must not bring the line
+        // break after it.
+        return firstRow(goodslines::masterSql(kDefaultWarehouse, GetTargetTable()), {Item_Code}).substr(0, 2);
     });
 }
 

@@ -37,6 +37,9 @@ struct OutputMode {
     ModeKind kind;
     DialectSql sql;
     SqlParams (*values)(const Cls_Output& o, const ModeValues& v);
+    // Whether the mode writes RealDate: only then is it read as a date, so
+    // that a result date left malformed does not fail a mode without it.
+    bool dated = false;
 };
 
 SqlParams noValues(const Cls_Output&, const ModeValues&)
@@ -72,7 +75,8 @@ const std::array<OutputMode, 12> kModes{{
       "WHERE orderno = ? AND indexno = ? AND typeflag = '0'"},
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {o.Status, v.real, v.realDate, v.user, o.OrderNo, v.line};
-     }},
+     },
+     true},
     {ModeKind::None, {"", ""}, noValues},
     // 4: the LotNo row of the planned line back to unprocessed.
     {ModeKind::Shared, {"", ""}, noValues},
@@ -189,7 +193,8 @@ std::int32_t Cls_Output::Update(std::int16_t Statuss)
         std::int32_t rc = records::kFailed;
         if (Statuss >= 0 && static_cast<std::size_t>(Statuss) < kModes.size()) {
             const OutputMode& m = kModes[static_cast<std::size_t>(Statuss)];
-            const ModeValues v{line(), num(DenoteNum), num(RealNum), when(RealDate), users::loginUser().id};
+            const ModeValues v{line(), num(DenoteNum), num(RealNum), m.dated ? when(RealDate) : std::nullopt,
+                               users::loginUser().id};
             switch (m.kind) {
                 case ModeKind::None:
                     break;

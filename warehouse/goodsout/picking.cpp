@@ -13,15 +13,14 @@ namespace goodsout {
 namespace {
 
 using frame::DialectSql;
-using goodslines::Master;
 
-// The flags of the item's default warehouse. Only parts carry a default
-// place; the goods masters have none, so they have no picking order.
+// The flags of the item's default warehouse, in the master of the order's
+// goods kind; of a code with several types or symbols, the first.
 const DialectSql kDefaultWarehouseFlags{
-    "SELECT s.cellflag, s.mixflag, s.fifoflag FROM t_item m JOIN t_stock s ON s.stockno = m.stock_no "
-    "WHERE m.code = ? ORDER BY m.type LIMIT 1",
-    "SELECT s.cellflag, s.mixflag, s.fifoflag FROM t_item m JOIN t_stock s ON s.stockno = m.stock_no "
-    "WHERE m.code = ? ORDER BY m.type LIMIT 1"};
+    "SELECT s.cellflag, s.mixflag, s.fifoflag FROM {master} m JOIN t_stock s ON s.stockno = m.stock_no "
+    "WHERE m.code = ? ORDER BY m.{masterkey} LIMIT 1",
+    "SELECT s.cellflag, s.mixflag, s.fifoflag FROM {master} m JOIN t_stock s ON s.stockno = m.stock_no "
+    "WHERE m.code = ? ORDER BY m.{masterkey} LIMIT 1"};
 
 // A missing first-in date sorts last in both directions on both databases.
 constexpr std::array<const char*, 3> kPickingOrders{{
@@ -45,8 +44,8 @@ const char* const kInUseCell =
     "AND t.item_code = d.item_code AND t.item_type = d.item_type AND t.usage = '1')";
 const DialectSql kCellWarehouses{"SELECT DISTINCT stock_no FROM t_total WHERE item_code = ? AND item_type = ?",
                                  "SELECT DISTINCT stock_no FROM t_total WHERE item_code = ? AND item_type = ?"};
-const DialectSql kDefaultCells{"SELECT cellno FROM t_item WHERE code = ? ORDER BY type",
-                               "SELECT cellno FROM t_item WHERE code = ? ORDER BY type"};
+const DialectSql kDefaultCells{"SELECT cellno FROM {master} WHERE code = ? ORDER BY {masterkey}",
+                               "SELECT cellno FROM {master} WHERE code = ? ORDER BY {masterkey}"};
 const DialectSql kLotCells{"SELECT d.cellno, d.lotno FROM t_detail d WHERE d.item_code = ? AND d.lotno = ?",
                            "SELECT d.cellno, d.lotno FROM t_detail d WHERE d.item_code = ? AND d.lotno = ?"};
 const DialectSql kLineCells{
@@ -58,9 +57,10 @@ const DialectSql kLineCells{
 
 std::int32_t Cls_Output::pickingOrder(Picking& picking) const
 {
-    if (GetTargetTable() != Master::Item) return picking.rows = 0;
+    picking.master = GetTargetTable();
     std::string row;
-    picking.rows = frame::RunSql(connection_, kDefaultWarehouseFlags.text(), {Item_Code}, row, frame::kPlainBuffer);
+    picking.rows = frame::RunSql(connection_, goodslines::masterSql(kDefaultWarehouseFlags, picking.master),
+                                 {Item_Code}, row, frame::kPlainBuffer);
     if (picking.rows < 1) return picking.rows;
     picking.cellFlag = wholeNumber(frame::NthField(row, 1, "\t"));
     wholeNumber(frame::NthField(row, 2, "\t"));  // read with the others; it decides nothing here
@@ -114,7 +114,7 @@ Cls_Output::Answer Cls_Output::GetDoubleCellno(bool GetFirst, bool FromDetail)
             std::string sql;
             frame::SqlParams p;
             if (picking.cellFlag == 0) {
-                sql = kDefaultCells.text();
+                sql = goodslines::masterSql(kDefaultCells, picking.master);
                 p = {Item_Code};
             } else if (FromDetail) {
                 sql = std::string(kLotCells.text()) + picking.order;

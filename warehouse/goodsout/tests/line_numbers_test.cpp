@@ -6,6 +6,8 @@
 
 #include "dbbridge/yvodbc.h"
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -77,7 +79,42 @@ TEST_P(LineNumbers, TwoWritersOnOneOrderNeverShareANumber)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// The order lock as the imports and the terminal server take it: a second
+// writer of the same order waits until the first one's transaction ends,
+// and then reads the line it added.
+TEST_P(LineNumbers, ASecondWriterOfTheOrderWaitsForTheFirstsCommit)
+{
+    if (!db_) return;
+    auto importer = onSecondConnection();
+    ASSERT_GE(importer->connection(), 0);
+    std::atomic<bool> held{false};
+    std::string linesSeen;
+    std::thread import;
+    {
+        frame::TransactionScope scope(out_->connection());
+        ASSERT_TRUE(goodslines::GoodsLine::LockOrder(out_->connection(), goodslines::kGoodsOutSide, "OUT1"));
+        ASSERT_EQ(out_->AddNew(false), 1);
+        import = std::thread([&] {
+            frame::TransactionScope other(importer->connection());
+        if (!goodslines::GoodsLine::LockOrder(importer->connection(), goodslines::kGoodsOutSide, "OUT1")) return;
+        held = true;
+        std::string rows;
+        frame::RunSql(importer->connection(), "SELECT count(*) FROM t_output WHERE orderno = 'OUT1'", {}, rows,
+                      frame::kPlainBuffer);
+        linesSeen = rows;
+        other.Commit();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(held) << "the second writer took the order while the first held it";
+    ASSERT_TRUE(scope.Commit());
+}
+import.join();
+EXPECT_TRUE(held);
+EXPECT_EQ(linesSeen, "1");
+EXPECT_TRUE(boxTexts().empty());
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(Dialects, LineNumbers, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
-}  // namespace
+}  // namespace goodsout
 }  // namespace goodsout

@@ -34,15 +34,53 @@ TEST_P(LotRows, HoldTheCallersQuantityAndLeaveTheDifference)
     const LotCase& c = std::get<1>(GetParam());
     out_->RealNum = c.first;
     EXPECT_EQ(out_->AddNew_B(false), c.first == 0 ? 0 : 1);
+    // An issue is dated when it is recorded, not by the line's result date.
+    db_->exec("UPDATE t_output_detail SET realdate = '2026-01-05 08:00:00'");
     out_->RealNum = c.second;
     EXPECT_EQ(out_->AddNew_B(false), c.secondResult);
     EXPECT_DOUBLE_EQ(out_->RealNum, c.realNumAfter);
     EXPECT_EQ(count("t_output_detail"), c.lotRows);
     if (c.lotRows != "0") {
         EXPECT_DOUBLE_EQ(qty(kLotQty), c.rowAfter);
+        EXPECT_EQ(one("SELECT realdate FROM t_output_detail"), "2026-02-03 09:00:00");
     }
     EXPECT_TRUE(boxTexts().empty());
 }
+
+// A refused lot write, new or changed, shows the add box once, keeps the
+// row as it was and leaves RealNum as the caller set it.
+struct RefusedLotCase {
+    std::string name;
+    bool rowBefore;
+    std::string rowAfter;  // realnum of the lot row afterwards, empty for none
+};
+WMS_CASE_PRINTS_NAME(RefusedLotCase)
+
+class RefusedLotRows : public GoodsOutTest<std::tuple<Dialect, RefusedLotCase>> {};
+
+TEST_P(RefusedLotRows, ShowTheAddBoxOnceAndChangeNothing)
+{
+    if (!db_) return;
+    const RefusedLotCase& c = std::get<1>(GetParam());
+    if (c.rowBefore) {
+        ASSERT_EQ(out_->AddNew_B(false), 1);
+    }
+    refuseWrites("t_output_detail");
+    boxes_.then(std::nullopt);
+    out_->RealNum = 8;
+    EXPECT_EQ(out_->AddNew_B(false), -1);
+    EXPECT_DOUBLE_EQ(out_->RealNum, 8);
+    const auto texts = boxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), records::kAddFailedBox), 1);
+    const auto rows = db_->query("SELECT CAST(CAST(realnum AS integer) AS varchar(8)) FROM t_output_detail");
+    EXPECT_EQ(rows.empty() ? std::string() : rows[0][0], c.rowAfter);
+}
+
+const RefusedLotCase kRefusedLots[] = {
+    {"NewRow", false, ""},
+    {"ChangedRow", true, "5"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, RefusedLotRows, onBothDatabases(kRefusedLots), DialectCaseName());
 
 const LotCase kLotCases[] = {
     {"FiveThenEight", 5, 8, 1, 8, 3, "1"},
@@ -62,7 +100,7 @@ TEST_P(Lines, ANewLotRowCopiesTheLineAndIsShippedByItsKind)
         "realdate, operateid, procflag, orderdate FROM t_output_detail ORDER BY subindex");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"OUT1", "1", "1", "D1", "L1", "P1", "01", "010101", "備考1", "3", "2",
-                                                 "2026-02-02 15:30:00", "clerk", "1", "2026-02-01 00:00:00"}));
+                                                 "2026-02-03 09:00:00", "clerk", "1", "2026-02-01 00:00:00"}));
     EXPECT_EQ(rows[1][10], "0");
 }
 
@@ -226,6 +264,40 @@ const ModeCase kModes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, UpdateModes, onBothDatabases(kModes), DialectCaseName());
 
+// A result date that is no date fails only the modes that write it; the
+// others (sent, counted, shipped, highest line, destination sum) work.
+struct MalformedDateCase {
+    std::string name;
+    std::int16_t mode;
+    std::int32_t result;
+    bool fault;          // reported in a box
+    std::string status;  // of the line's row afterwards
+};
+WMS_CASE_PRINTS_NAME(MalformedDateCase)
+
+class MalformedResultDate : public GoodsOutTest<std::tuple<Dialect, MalformedDateCase>> {};
+
+TEST_P(MalformedResultDate, FailsOnlyTheModesThatWriteIt)
+{
+    if (!db_) return;
+    const MalformedDateCase& c = std::get<1>(GetParam());
+    ASSERT_EQ(out_->AddNew(false), 1);
+    out_->RealDate = "2026-99-99";
+    out_->Status = "2";
+    boxes_.then(std::nullopt);
+    EXPECT_EQ(out_->Update(c.mode), c.result);
+    EXPECT_EQ(one("SELECT status FROM t_output"), c.status);
+    EXPECT_EQ(boxTexts().size(), c.fault ? 1u : 0u);
+}
+
+const MalformedDateCase kMalformedDates[] = {
+    {"SavedResultFails", 1, 0, true, "0"},     {"AddedResultFails", 2, 0, true, "0"},
+    {"LotRowResetFails", 4, 0, true, "0"},     {"SentWorks", 5, 1, false, "1"},
+    {"InspectedCountWorks", 8, 0, false, "0"}, {"ShippedWorks", 9, 1, false, "3"},
+    {"HighestLineWorks", 10, 1, false, "0"},   {"DestinationSumWorks", 11, 5, false, "0"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, MalformedResultDate, onBothDatabases(kMalformedDates), DialectCaseName());
+
 TEST_P(Lines, AnInspectionRowIsCountedWithThoseOfEveryOrder)
 {
     if (!db_) return;
@@ -346,6 +418,40 @@ TEST_P(Lines, ANonDateIsAFaultAndWritesNothing)
     EXPECT_EQ(count("t_output"), "0");
     EXPECT_EQ(boxTexts().size(), 2u);
 }
+
+// A refused delete or status change of a line: -1, the delete box once
+// where the operation shows one, and the rows stay.
+struct RefusedLineCase {
+    std::string name;
+    std::int32_t (*call)(Cls_Output& out);
+    bool deleteBox;
+};
+WMS_CASE_PRINTS_NAME(RefusedLineCase)
+
+class RefusedLineWrites : public GoodsOutTest<std::tuple<Dialect, RefusedLineCase>> {};
+
+TEST_P(RefusedLineWrites, ReportAndKeepTheRows)
+{
+    if (!db_) return;
+    const RefusedLineCase& c = std::get<1>(GetParam());
+    ASSERT_EQ(out_->AddNew(false), 1);
+    db_->exec("INSERT INTO t_output (orderno, indexno, lotno, dest_code) VALUES ('OUT1', 2, '-2', 'D1')");
+    refuseWrites("t_output");
+    refuse("refuse_delete_t_output", "DELETE ON t_output");
+    boxes_.then(std::nullopt);
+    EXPECT_EQ(c.call(*out_), -1);
+    EXPECT_EQ(count("t_output"), "2");
+    EXPECT_EQ(one("SELECT status FROM t_output WHERE indexno = 1"), "0");
+    const auto texts = boxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), records::kDeleteFailedBox), c.deleteBox ? 1 : 0);
+}
+
+const RefusedLineCase kRefusedLines[] = {
+    {"Delete", [](Cls_Output& o) { return o.Delete(); }, true},
+    {"Delete1", [](Cls_Output& o) { return o.Delete1(); }, true},
+    {"SetStatus", [](Cls_Output& o) { return static_cast<std::int32_t>(o.SetStatus("3")); }, false},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, RefusedLineWrites, onBothDatabases(kRefusedLines), DialectCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Lines, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 

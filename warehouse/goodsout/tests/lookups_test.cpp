@@ -145,6 +145,51 @@ TEST_P(Lookups, AWarehousesTypeAndAPartsDefaultPlace)
     EXPECT_EQ(out_->GetStockType(), "");
 }
 
+// The list order of an order's lines: the second character of the callout
+// of its lowest warehouse holding lines of the kind asked for.
+class CallOrderProbe : public Cls_Output {
+public:
+    using goodslines::GoodsLine::callOrder;
+};
+
+struct CallOutCase {
+    std::string name;
+    std::string callout;  // of warehouse 01, NULL when "null"
+    bool urgent;
+    std::string result;
+};
+WMS_CASE_PRINTS_NAME(CallOutCase)
+
+class CallOutOrder : public GoodsOutTest<std::tuple<Dialect, CallOutCase>> {};
+
+TEST_P(CallOutOrder, IsTheSecondCharacterOfTheLowestWarehouses)
+{
+    if (!db_) return;
+    const CallOutCase& c = std::get<1>(GetParam());
+    db_->exec(c.callout == "null" ? std::string("UPDATE t_stock SET callout = NULL")
+                                  : "UPDATE t_stock SET callout = '" + c.callout + "'");
+    db_->exec("INSERT INTO t_stock (stockno, name, callout) VALUES ('02', '二', '14'), ('00', '零', '13')");
+    CallOrderProbe probe;
+    fillLine(probe, 1, "L1", 1);
+    ASSERT_EQ(probe.AddNew(false), 1);  // planned, warehouse 01
+    probe.StockNo = "02";
+    probe.IIndex = 2;
+    ASSERT_EQ(probe.AddNew(false), 1);  // planned, warehouse 02
+    probe.StockNo = "00";
+    probe.IIndex = 3;
+    ASSERT_EQ(probe.AddNew_A(), 1);  // urgent, warehouse 00
+    EXPECT_EQ(probe.callOrder(c.urgent), c.result);
+    probe.OrderNo = "NONE";
+    EXPECT_EQ(probe.callOrder(c.urgent), "0");
+}
+
+const CallOutCase kCallOuts[] = {
+    {"TwoCharactersGiveTheSecond", "12", false, "2"}, {"TheGoodsInCharacterIsNotRead", "31", false, "1"},
+    {"OneCharacterIsLineOrder", "1", false, "0"},     {"OneCharacterAndABlankIsLineOrder", "2 ", false, "0"},
+    {"NoSettingIsLineOrder", "null", false, "0"},     {"UrgentLinesReadTheirOwnWarehouse", "12", true, "3"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, CallOutOrder, onBothDatabases(kCallOuts), DialectCaseName());
+
 // The masters behind the combo boxes: parts of warehouse 01 and 02, two
 // destinations, reasons of goods-in and goods-out, finished goods.
 class MasterLookups : public GoodsOutTest<Dialect> {
@@ -160,7 +205,12 @@ protected:
             "('Q_1', 'A', '部品Q', '01', '010104', '0', '0')");
         db_->exec("INSERT INTO t_dest (code, name) VALUES ('D2', '出荷先二')");
         db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '入荷'), ('201', '出荷'), ('202', '返品')");
-        db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'S', '製品一')");
+        db_->exec(
+            "INSERT INTO t_goods (code, symbol, name, stock_no, cellno) VALUES ('G1', 'S', '製品一', '01', 'G11'), "
+            "('G2', 'S', '製品二', '02', 'G21')");
+        db_->exec(
+            "INSERT INTO t_semigoods (code, symbol, name, stock_no, cellno) VALUES ('H1', 'S', '半製品一', '1', "
+            "'H11')");
         out_->TargetNo = "0";
     }
 };
@@ -177,6 +227,17 @@ TEST_P(MasterLookups, ListsForTheComboBoxes)
     EXPECT_EQ(resultLines(), (std::vector<std::string>{"201\t出荷", "202\t返品"}));
 }
 
+TEST_P(MasterLookups, EveryPartWithCodeTypeAndName)
+{
+    if (!db_) return;
+    ASSERT_EQ(out_->GetItemData(), 5);
+    const std::string bytes = resultBytes();
+    const std::string header = bytes.substr(0, bytes.find_first_of("\r\n"));
+    EXPECT_EQ(header, "code\ttype\tname");
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"P1\tA\t部品一", "P1\tB\t部品一B", "P2\tA\t部品二",
+                                                       "P3\tA\t部品三", "Q_1\tA\t部品Q"}));
+}
+
 TEST_P(MasterLookups, CodesOfAWarehouseFromATypedStart)
 {
     if (!db_) return;
@@ -187,10 +248,65 @@ TEST_P(MasterLookups, CodesOfAWarehouseFromATypedStart)
     EXPECT_EQ(out_->GetItemCode("----", "", false), 3);
     out_->TargetNo = "";  // no order yet: parts, deleted ones included
     EXPECT_EQ(out_->GetItemCode("----", "", false), 4);
+    // The goods masters keep a default warehouse too.
     out_->TargetNo = "2";
-    EXPECT_EQ(out_->GetItemCode("01：部品倉庫", "", false), 1);
+    EXPECT_EQ(out_->GetItemCode("01：製品倉庫", "", false), 1);
     EXPECT_EQ(resultLines(), (std::vector<std::string>{"G1"}));
+    EXPECT_EQ(out_->GetItemCode("----", "", false), 2);
+    out_->TargetNo = "1";
+    EXPECT_EQ(out_->GetItemCode("01：半製品倉庫", "", false), 0);
+    EXPECT_EQ(out_->GetItemCode("1：半製品倉庫", "", false), 1);
 }
+
+TEST_P(MasterLookups, CodesStopAtFiveHundred)
+{
+    if (!db_) return;
+    db_->exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) INSERT INTO t_item "
+        "(code, type, name, stock_no, deleteflag) SELECT 'M' || CAST(1000 + i AS varchar(8)), 'A', 'm', '01', '0' "
+        "FROM n");
+    EXPECT_EQ(out_->GetItemCode("01：部品倉庫", "M1050", true), 500);
+    const auto lines = resultLines();
+    ASSERT_EQ(lines.size(), 500u);
+    EXPECT_EQ(lines.front(), "M1050");
+    EXPECT_EQ(lines.back(), "M1549");
+}
+
+// The default warehouse is cut to its first two characters, of the first
+// row only: trailing blanks (kept by SQLite, dropped by the server's
+// varchar(2)) and the rows of further types never reach the caller.
+struct StockNoCase {
+    std::string name;
+    std::string targetNo, code;
+    std::vector<std::string> warehouses;  // of types A, B, ... (parts) or the one goods row
+    std::string result;
+};
+WMS_CASE_PRINTS_NAME(StockNoCase)
+
+class DefaultWarehouse : public GoodsOutTest<std::tuple<Dialect, StockNoCase>> {};
+
+TEST_P(DefaultWarehouse, IsTheFirstTwoCharactersOfTheFirstRow)
+{
+    if (!db_) return;
+    const StockNoCase& c = std::get<1>(GetParam());
+    char type = 'A';
+    for (const std::string& w : c.warehouses)
+        db_->exec(c.targetNo == "0"
+                      ? "INSERT INTO t_item (code, type, name, stock_no) VALUES ('W1', '" + std::string(1, type++) +
+                            "', 'w', '" + w + "')"
+                      : "INSERT INTO t_goods (code, symbol, name, stock_no) VALUES ('W1', 'S', 'w', '" + w + "')");
+    out_->TargetNo = c.targetNo;
+    out_->Item_Code = c.code;
+    EXPECT_EQ(out_->GetStockNo(), c.result);
+}
+
+const StockNoCase kStockNos[] = {
+    {"TrailingBlanksCut", "0", "W1", {"01  ", "02"}, "01"},
+    {"SecondTypeNeverReachesTheCaller", "0", "W1", {"7", "8"}, "7"},
+    {"FinishedGoodsOwnWarehouse", "2", "W1", {"05"}, "05"},
+    {"CodeNotInTheMaster", "2", "W9", {"05"}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, DefaultWarehouse, onBothDatabases(kStockNos), DialectCaseName());
 
 TEST_P(MasterLookups, ValuesOfOnePart)
 {

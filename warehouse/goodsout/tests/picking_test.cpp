@@ -168,8 +168,44 @@ TEST_P(Picking, AFreeLocationLineGivesItsOwnCells)
     EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, false)), "C4\tK");
 }
 
+// The picking order and the fixed cells come from the master of the order's
+// goods kind: part P1 lies by default in fixed warehouse 02 (newest first),
+// the semi-finished P1 in free warehouse 03 (oldest first), the finished P1
+// in warehouse 02 at its own cell.
+struct KindCase {
+    std::string name;
+    std::string targetNo;
+    std::string firstRow;   // GetPeriodData
+    std::string firstCell;  // GetDoubleCellno (True, True)
+};
+WMS_CASE_PRINTS_NAME(KindCase)
+
+class PickingByKind : public PickingTest<std::tuple<Dialect, KindCase>> {};
+
+TEST_P(PickingByKind, FollowsTheDefaultWarehouseOfTheKindsMaster)
+{
+    if (!db_) return;
+    const KindCase& c = std::get<1>(GetParam());
+    stockLotK("0", "1");
+    db_->exec(
+        "INSERT INTO t_semigoods (code, symbol, name, stock_no, cellno) VALUES ('P1', 'S', '半製品一', '03', 'H7')");
+    db_->exec("INSERT INTO t_goods (code, symbol, name, stock_no, cellno) VALUES ('P1', 'S', '製品一', '02', 'G7')");
+    out_->TargetNo = c.targetNo;
+    EXPECT_EQ(out_->GetPeriodData(false, false), c.firstRow);
+    EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, true)), c.firstCell);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+const KindCase kKinds[] = {
+    {"Parts", "0", "20270301\t02\tC1\t2\t2026-03-01 00:00:00", "C7"},
+    {"SemiFinishedGoodsFreeOldestFirst", "1", "20270102\t02\tC0\t2\t2026-01-01 00:00:00", "C0\tK"},
+    {"FinishedGoodsFixedAtTheirOwnCell", "2", "20270301\t02\tC1\t2\t2026-03-01 00:00:00", "G7"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, PickingByKind, onBothDatabases(kKinds), DialectCaseName());
+
 // Without a picking order nothing further is asked: an item the master does
-// not have, a default warehouse that is not there, a goods master.
+// not have, a default warehouse that is not there, a goods master without
+// the code.
 struct NoOrderCase {
     std::string name;
     std::string item, targetNo;
@@ -195,7 +231,7 @@ TEST_P(NoPickingOrder, GivesNoRowAndTheCountZero)
 const NoOrderCase kNoOrders[] = {
     {"UnknownItem", "P9", "", false},
     {"DefaultWarehouseMissing", "P1", "", true},
-    {"FinishedGoodsHaveNoDefaultPlace", "P1", "2", false},
+    {"FinishedGoodsWithoutTheCode", "P1", "2", false},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, NoPickingOrder, onBothDatabases(kNoOrders), DialectCaseName());
 

@@ -176,13 +176,16 @@ TEST_P(Booking, ASecondConnectionBookingTheSameRowLosesNothing)
     EXPECT_DOUBLE_EQ(qty("SELECT outnum FROM t_detail WHERE lotno = 'L1'"), 7);
 }
 
-// DetailDel: an emptied row goes, a partly issued one stays smaller.
+// DetailDel: an emptied row goes, a partly issued one stays smaller and is
+// stamped; the item's stock falls by what was taken, read apart.
 struct DelCase {
     std::string name;
     std::string lot;
     double quantity;
     std::int32_t result;
     std::string rows;  // lot:realnum of what stays
+    double taken;      // from the item's stock
+    bool stamped;      // updatedate set to the clock's now
 };
 WMS_CASE_PRINTS_NAME(DelCase)
 
@@ -193,6 +196,7 @@ TEST_P(DetailDel, DeletesAnEmptiedRowAndTakesFromTheRest)
     if (!db_) return;
     const DelCase& c = std::get<1>(GetParam());
     db_->exec("UPDATE t_detail SET realnum = 2.5 WHERE lotno = 'L2'");
+    const double before = stockOfItem("P1");
     out_->LotNo = c.lot;
     out_->RealNum = c.quantity;
     EXPECT_EQ(out_->DetailDel(), c.result);
@@ -200,15 +204,53 @@ TEST_P(DetailDel, DeletesAnEmptiedRowAndTakesFromTheRest)
     for (const auto& r : db_->query("SELECT lotno, CAST(realnum AS varchar(16)) FROM t_detail ORDER BY lotno"))
         rows += r[0] + ":" + std::to_string(std::stod(r[1])).substr(0, 3) + " ";
     EXPECT_EQ(rows, c.rows);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before - c.taken);
+    if (c.stamped) {
+        EXPECT_DOUBLE_EQ(stockOfLot(c.lot), 1);
+        EXPECT_EQ(one("SELECT CAST(updatedate AS varchar(19)) FROM t_detail WHERE lotno = '" + c.lot + "'"),
+                  "2026-02-03 09:00:00");
+    }
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 const DelCase kDels[] = {
-    {"AllOfItDeletesTheRow", "L1", 10, 1, "L2:2.5 "},
-    {"MoreThanThereDeletesTheRow", "L1", 11, 1, "L2:2.5 "},
-    {"PartLeavesTheRest", "L2", 1.5, 1, "L1:10. L2:1.0 "},
-    {"NoSuchRow", "L9", 1, 0, "L1:10. L2:2.5 "},
+    {"AllOfItDeletesTheRow", "L1", 10, 1, "L2:2.5 ", 10, false},
+    {"MoreThanThereDeletesTheRow", "L1", 11, 1, "L2:2.5 ", 10, false},
+    {"PartLeavesTheRest", "L2", 1.5, 1, "L1:10. L2:1.0 ", 1.5, true},
+    {"NoSuchRow", "L9", 1, 0, "L1:10. L2:2.5 ", 0, false},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, DetailDel, onBothDatabases(kDels), DialectCaseName());
+
+// A refused delete or update of the stock row: -1, and the stock stays.
+struct RefusedDelCase {
+    std::string name;
+    std::string lot;
+    double quantity;
+};
+WMS_CASE_PRINTS_NAME(RefusedDelCase)
+
+class RefusedDetailDel : public GoodsOutTest<std::tuple<Dialect, RefusedDelCase>> {};
+
+TEST_P(RefusedDetailDel, ReportsTheRefusalAndKeepsTheStock)
+{
+    if (!db_) return;
+    const RefusedDelCase& c = std::get<1>(GetParam());
+    refuseWrites("t_detail");
+    refuse("refuse_delete_t_detail", "DELETE ON t_detail");
+    const double before = stockOfLot(c.lot);
+    boxes_.then(std::nullopt);
+    out_->LotNo = c.lot;
+    out_->RealNum = c.quantity;
+    EXPECT_EQ(out_->DetailDel(), -1);
+    EXPECT_DOUBLE_EQ(stockOfLot(c.lot), before);
+    EXPECT_EQ(count("t_detail"), "2");
+}
+
+const RefusedDelCase kRefusedDels[] = {
+    {"DeleteOfAnEmptiedRow", "L1", 10},
+    {"UpdateOfAPartlyIssuedRow", "L1", 3},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, RefusedDetailDel, onBothDatabases(kRefusedDels), DialectCaseName());
 
 // The checks before an urgent result issues a lot, against the fixed
 // clock's day 2026-02-03.

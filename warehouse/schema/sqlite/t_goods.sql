@@ -5,6 +5,9 @@ CREATE TABLE IF NOT EXISTS t_goods (
     name       varchar(100),
     class_code varchar(4),
     memo1      varchar(64),
+    -- default warehouse and cell, as a part's
+    stock_no   varchar(2),
+    cellno     varchar(10),
     -- unit weight, sent with the goods-in results
     std_value  numeric(8,3),
     PRIMARY KEY (code, symbol)

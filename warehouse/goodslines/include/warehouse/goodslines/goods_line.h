@@ -22,16 +22,25 @@ struct GoodsSide {
     const char* partner;   // the partner column of both (supplier or destination)
     const char* partners;  // the partners' master (t_supply, t_dest)
     int callOutPlace;      // which character of t_stock.callout is this side's (0 or 1)
-    // Whether a refused line insert shows the add-failed box; goods-in
-    // leaves it to the log, its callers report.
+    // Whether a refused line or lot insert shows the add-failed box;
+    // goods-in leaves it to the log, its callers report.
     bool boxOnRefusedAdd;
+    // Whether a lot row is stamped with the time of the call (an issue is
+    // dated when it is recorded) rather than with RealDate (a receipt keeps
+    // the date the goods came in).
+    bool lotStampedNow;
 };
-inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", "t_supply", 0, false};
-inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", "t_dest", 1, true};
+inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", "t_supply", 0, false, false};
+inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", "t_dest", 1, true, true};
 
 // The article masters an order's lines may come from.
 enum class Master { Item, SemiGoods, Goods };
 const char* masterTable(Master master);
+// The master's second key: a part's type, the goods' symbol.
+const char* masterKey(Master master);
+// A statement's text with the master's table put in for {master} and its
+// second key for {masterkey}; both are the program's own names.
+std::string masterSql(const frame::DialectSql& statement, Master master);
 // The master a screen names ("t_item", "t_semigoods", "t_goods"); a
 // records::RecordFault for any other text.
 Master masterNamed(std::string_view name);
@@ -75,8 +84,10 @@ public:
     // Records one received lot of line OrderNo/IIndex (urgent: the lot of
     // an urgent result). A lot already recorded at the same place and
     // number is set to RealNum, and RealNum becomes the part not yet
-    // recorded, which is what the stock booking after it books. 1, -1
-    // refused, 0 for RealNum 0 (nothing written) or a trapped fault.
+    // recorded, which is what the stock booking after it books. The row is
+    // dated RealDate, or now where the side stamps lots with the call's
+    // time. 1, -1 refused (after the box where the side shows one), 0 for
+    // RealNum 0 (nothing written) or a trapped fault.
     std::int32_t AddNew_B(bool urgent);
     // Changes every row of planned line OrderNo/IIndex by mode (0 edit, 1
     // result saved, 2 edit with the stock lot changed first, 3 status and
@@ -117,9 +128,21 @@ public:
     // The next free line number of OrderNo (any line kind), 1 for a new
     // order; 0 after the fault of a number beyond 16 bits or a refused
     // lock. Called inside the transaction scope that inserts the line, it
-    // holds the order until that scope ends, so that no other writer takes
-    // the same number.
+    // holds the order (LockOrder) until that scope ends, so that no other
+    // writer takes the same number.
     std::int16_t GetMaxIndex();
+    // Holds order orderNo of the side's line table for the transaction
+    // open on the connection, until it commits or rolls back. Every writer
+    // that adds lines to an order (the office through GetMaxIndex, the
+    // imports, the terminal server) calls it first inside the transaction
+    // that reads the highest line number and inserts; a second writer of
+    // the same order then waits here until the first has committed, and
+    // reads the line it added. On PostgreSQL only that order is held; on
+    // SQLite the database's write lock is taken (a writer that waits longer
+    // than the connection's busy timeout is refused). Outside a transaction
+    // it holds nothing beyond its own statement. True when held; False when
+    // the database refused (reported by RunSql; the caller's scope fails).
+    static bool LockOrder(std::int32_t connection, const GoodsSide& side, const std::string& orderNo);
 
     // Whole lines, the same on both sides.
     // A planned line (status '0'); realnum only when DenoteOrReal. 1, -1

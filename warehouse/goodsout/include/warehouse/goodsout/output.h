@@ -100,8 +100,8 @@ public:
     // (TargetNo, else the warehouse of the order's first line).
     std::int32_t GetItemData();
     // Distinct codes of the master, at most 500: of the warehouse the combo
-    // text begins with when that is a number (parts only), from ItemCode
-    // when FlagSearch.
+    // text begins with when that is a number, from ItemCode when
+    // FlagSearch.
     std::int32_t GetItemCode(const std::string& StockNoText, const std::string& ItemCode, bool FlagSearch);
     std::int32_t GetItemType();
     // Destinations, code and name.
@@ -114,7 +114,8 @@ public:
     std::string GetStockData();
     // The part's lot tracking; "1" for the goods masters.
     std::string GetTrackFlag();
-    // The first two characters of the part's default warehouse.
+    // The first two characters of the item's default warehouse in the
+    // master, of its first row; empty when the code is not there.
     std::string GetStockNo();
 
     // Where an item is taken from, in the picking order of its default
@@ -137,6 +138,7 @@ public:
 private:
     struct Picking {
         std::int32_t rows = 0;  // of the flags' look-up
+        goodslines::Master master = goodslines::Master::Item;
         std::int16_t cellFlag = 0;
         const char* order = "";
     };
