@@ -28,16 +28,7 @@ protected:
     }
     void SetUp() override
     {
-        if (dialectOf(this->GetParam()) == Dialect::SQLite) {
-            db = platform::testing::TestDatabase::sqlite(root);
-        } else {
-            std::string reason;
-            db = platform::testing::TestDatabase::postgres(root, &reason);
-            if (!db) {
-                if (platform::testing::TestDatabase::postgresRequired()) FAIL() << reason;
-                GTEST_SKIP() << reason;
-            }
-        }
+        TEST_DATABASE_OR_SKIP(db, dialectOf(this->GetParam()), root);
         std::string error;
         connection = dbbridge::odbc::Connection::open({db->dsn(), "", "", {}}, &error);
         ASSERT_TRUE(connection) << error;

@@ -60,16 +60,7 @@ class TerminalStatements : public testing::TestWithParam<Dialect> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Dialect::SQLite) {
-            db = TestDatabase::sqlite(root);
-        } else {
-            std::string reason;
-            db = TestDatabase::postgres(root, &reason);
-            if (!db) {
-                if (TestDatabase::postgresRequired()) FAIL() << reason;
-                GTEST_SKIP() << reason;
-            }
-        }
+        TEST_DATABASE_OR_SKIP(db, GetParam(), root);
         std::string error;
         connection = odbc::Connection::open({db->dsn(), "", "", {}}, &error);
         ASSERT_TRUE(connection) << error;

@@ -15,16 +15,7 @@ class UnitsOfWork : public testing::TestWithParam<platform::testing::Dialect> {
 protected:
     void SetUp() override
     {
-        if (GetParam() == platform::testing::Dialect::SQLite) {
-            db = TestDatabase::sqlite(root);
-        } else {
-            std::string reason;
-            db = TestDatabase::postgres(root, &reason);
-            if (!db) {
-                if (TestDatabase::postgresRequired()) FAIL() << reason;
-                GTEST_SKIP() << reason;
-            }
-        }
+        TEST_DATABASE_OR_SKIP(db, GetParam(), root);
         db->exec("CREATE TABLE probe (id integer PRIMARY KEY, qty numeric(12,3))");
         std::string error;
         connection = Connection::open({db->dsn(), "", "", {}}, &error);

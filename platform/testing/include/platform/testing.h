@@ -141,6 +141,22 @@ bool ftpRequired();
         GTEST_SKIP() << var##_reason;                                   \
     }
 
+// Puts the dialect's test database into target: SQLite always (a failure
+// fails the test), PostgreSQL or a skipped test, failed instead when the run
+// promised a server. For a fixture's SetUp.
+#define TEST_DATABASE_OR_SKIP(target, dialect, root)                                                            \
+    do {                                                                                                        \
+        std::string test_database_reason;                                                                       \
+        const bool test_database_lite = (dialect) == ::platform::testing::Dialect::SQLite;                      \
+        target = test_database_lite ? ::platform::testing::TestDatabase::sqlite(root)                           \
+                                    : ::platform::testing::TestDatabase::postgres(root, &test_database_reason); \
+        if (!target) {                                                                                          \
+            if (test_database_lite || ::platform::testing::TestDatabase::postgresRequired())                    \
+                FAIL() << "no test database: " << test_database_reason;                                         \
+            GTEST_SKIP() << test_database_reason;                                                               \
+        }                                                                                                       \
+    } while (0)
+
 // Gives a PostgreSQL database or skips the test; fails instead when the run
 // promised a server.
 #define PG_TEST_OR_SKIP(var, root)                                                         \
