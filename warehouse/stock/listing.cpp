@@ -15,8 +15,11 @@ using frame::SqlNumberText;
 
 // Items whose stock over every row does not come to zero, compared as the
 // quantities are kept.
-constexpr const char* kItemsInStock =
-    "(SELECT item_code,item_type FROM t_detail GROUP BY item_code,item_type HAVING round(sum(realnum),3) <> 0) z";
+constexpr const char* kStockNotZero = "round(sum(d.realnum),3) <> 0";
+const std::string kItemsInStock = std::string(
+                                      "(SELECT item_code,item_type FROM t_detail d GROUP BY item_code,item_type "
+                                      "HAVING ") +
+                                  kStockNotZero + ") z";
 
 // The three sorts of the screen's combo, by column position: code then
 // type, type then code, warehouse (and, in the zero-stock listing, the
@@ -64,8 +67,7 @@ constexpr std::array<const char*, 3> kKeySorts = {"item_code,item_type,stocktype
                                                   "stockno,item_code,item_type,stocktype"};
 // The items in stock, joined to the stock row d, and the items of a page
 // chosen beforehand (in stock already), joined to the rows of one master.
-const std::string kInStockGate =
-    std::string(kItemsInStock) + " ON z.item_code = d.item_code AND z.item_type = d.item_type";
+const std::string kInStockGate = kItemsInStock + " ON z.item_code = d.item_code AND z.item_type = d.item_type";
 std::string pageGate(const Master& m)
 {
     return std::string("k ON k.item_code = d.item_code AND k.item_type = d.item_type AND k.stocktype = '") +
@@ -86,11 +88,18 @@ Expiry expiryOf(const Cls_Total& t)
     return {t.Period, "coalesce(d.period,'') <> '' AND d.period < ?"};
 }
 
-// One master's stock rows that pass the screen's filters, from the stock
-// row d joined to the items that gate picks; names adds the joins only the
-// listing's columns read.
-std::string masterRows(const Cls_Total& t, const Master& m, const std::string& gate, bool names,
-                       frame::SqlParams& params)
+// One master's stock rows: the rows of the items that gate picks (none:
+// every item), from the stock row d joined to the master, and the
+// conditions of the screen's filters (with their values into params); names
+// adds the joins only the listing's columns read.
+struct MasterRows {
+    std::string from;
+    std::string filters;
+    std::string all() const { return from + filters; }
+};
+
+MasterRows masterRows(const Cls_Total& t, const Master& m, const std::string& gate, bool names,
+                      frame::SqlParams& params)
 {
     const Expiry expiry = expiryOf(t);
     records::Filters f;
@@ -122,8 +131,9 @@ std::string masterRows(const Cls_Total& t, const Master& m, const std::string& g
         if (t.Check2 == "1") f.sql += " AND d.realnum < m.baseline";
     }
     params.insert(params.end(), f.params.begin(), f.params.end());
-    return std::string(" FROM t_detail d ") + m.join + (names ? m.names : "") + " JOIN " + gate + " WHERE " + m.name +
-           " IS NOT NULL" + f.sql;
+    return {std::string(" FROM t_detail d ") + m.join + (names ? m.names : "") + (gate.empty() ? "" : " JOIN " + gate) +
+                " WHERE " + m.name + " IS NOT NULL",
+            f.sql};
 }
 
 // The stock listing's lines: one per item of each master, summed over the
@@ -148,19 +158,28 @@ std::string stockLines(const Cls_Total& t, Gate gateOf, frame::SqlParams& params
                stockNoColumn(m) + " AS stockno,'' AS name,'" + m.kindLabel +
                "' AS stocktype,'' AS cellno,'' AS lotno,'' AS period,'' AS innum,'' AS outnum,'' AS lastindate,"
                "'' AS lastoutdate,'' AS checkdate," +
-               masterColumns + masterRows(t, m, gateOf(m), true, params) + " GROUP BY d.item_code,d.item_type";
+               masterColumns + masterRows(t, m, gateOf(m), true, params).all() + " GROUP BY d.item_code,d.item_type";
     }
     return sql;
 }
 
 // The keys of the stock listing's lines, with the columns its sorts read.
+// PostgreSQL finds them in one pass over the stock rows: an item's rows
+// all meet its master or none do, so the sum over the item's joined rows
+// is its stock, and a line needs one of them to pass the filters. SQLite
+// is quicker summing every item apart and joining the filtered rows.
 std::string stockLineKeys(const Cls_Total& t, frame::SqlParams& params)
 {
+    const bool onePass = frame::program().serverDialect();
     std::string sql;
     for (const Master& m : kMasters) {
         if (!sql.empty()) sql += " UNION ALL ";
+        const MasterRows rows = masterRows(t, m, onePass ? std::string() : kInStockGate, false, params);
         sql += std::string("SELECT d.item_code,d.item_type,'") + m.kindLabel + "' AS stocktype," + stockNoColumn(m) +
-               " AS stockno" + masterRows(t, m, kInStockGate, false, params) + " GROUP BY d.item_code,d.item_type";
+               " AS stockno" +
+               (onePass ? rows.from + " GROUP BY d.item_code,d.item_type HAVING " + kStockNotZero +
+                              " AND count(CASE WHEN true" + rows.filters + " THEN 1 END) > 0"
+                        : rows.all() + " GROUP BY d.item_code,d.item_type");
     }
     return sql;
 }
@@ -271,8 +290,7 @@ std::string Cls_Total::stockRowsSql(frame::SqlParams& params) const
         "LEFT JOIN t_stock s ON s.stockno = m.stock_no "
         "LEFT JOIN t_detail d ON d.item_code = m.code AND d.item_type = m.type "
         "LEFT JOIN t_supply p ON p.code = m.supply_code LEFT JOIN " +
-        std::string(kItemsInStock) + " ON z.item_code = m.code AND z.item_type = m.type WHERE z.item_code IS NULL" +
-        f.sql +
+        kItemsInStock + " ON z.item_code = m.code AND z.item_type = m.type WHERE z.item_code IS NULL" + f.sql +
         " GROUP BY m.code,m.trackflag,s.stockno,s.name,m.type,m.name,m.price,m.baseline,p.name,m.memo1,"
         "d.item_code,s.cellflag,m.cellno,s.flag1,d.period";
     params = f.params;
