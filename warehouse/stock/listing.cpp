@@ -63,6 +63,7 @@ const char* stockNoColumn(const Master& m)
 // one item of one master, so its code, type and kind label identify it, and
 // the sorts above, on these columns, order the lines totally. The sorts in
 // the same order, by the key's column names.
+constexpr std::int16_t kSortByWarehouse = 2;
 constexpr std::array<const char*, 3> kKeySorts = {"item_code,item_type,stocktype", "item_type,item_code,stocktype",
                                                   "stockno,item_code,item_type,stocktype"};
 // The items in stock, joined to the stock row d, and the items of a page
@@ -163,23 +164,42 @@ std::string stockLines(const Cls_Total& t, Gate gateOf, frame::SqlParams& params
     return sql;
 }
 
-// The keys of the stock listing's lines, with the columns its sorts read.
-// PostgreSQL finds them in one pass over the stock rows: an item's rows
-// all meet its master or none do, so the sum over the item's joined rows
-// is its stock, and a line needs one of them to pass the filters. SQLite
-// is quicker summing every item apart and joining the filtered rows.
-std::string stockLineKeys(const Cls_Total& t, frame::SqlParams& params)
+// One master's keys of the stock listing's lines, with the columns its
+// sorts read. PostgreSQL finds them in one pass over the stock rows: an
+// item's rows all meet its master or none do, so the sum over the item's
+// joined rows is its stock, and a line needs one of them to pass the
+// filters.
+std::string keysInOnePass(const Cls_Total& t, const Master& m, frame::SqlParams& params)
 {
-    const bool onePass = frame::program().serverDialect();
+    const MasterRows rows = masterRows(t, m, std::string(), false, params);
+    return std::string("SELECT d.item_code,d.item_type,'") + m.kindLabel + "' AS stocktype," + stockNoColumn(m) +
+           " AS stockno" + rows.from + " GROUP BY d.item_code,d.item_type HAVING " + kStockNotZero +
+           " AND count(CASE WHEN true" + rows.filters + " THEN 1 END) > 0";
+}
+
+// SQLite is quicker going through the items in stock and stopping at an
+// item's first row that passes the filters; a part's warehouse, the same on
+// all its rows, is read from that row only when the sort needs it.
+std::string keysByItem(const Cls_Total& t, const Master& m, bool withStockNo, frame::SqlParams& params)
+{
+    const std::string ofItem = " AND d.item_code = z.item_code AND d.item_type = z.item_type";
+    std::string stockNo = "''";
+    if (withStockNo && m.isPart)
+        stockNo = "(SELECT coalesce(s.stockno,'')" + masterRows(t, m, std::string(), false, params).all() + ofItem +
+                  " LIMIT 1)";
+    return std::string("SELECT z.item_code,z.item_type,'") + m.kindLabel + "' AS stocktype," + stockNo +
+           " AS stockno FROM " + kItemsInStock + " WHERE EXISTS (SELECT 1" +
+           masterRows(t, m, std::string(), false, params).all() + ofItem + ")";
+}
+
+// The keys of the stock listing's lines; withStockNo for the sort by
+// warehouse.
+std::string stockLineKeys(const Cls_Total& t, bool withStockNo, frame::SqlParams& params)
+{
     std::string sql;
     for (const Master& m : kMasters) {
         if (!sql.empty()) sql += " UNION ALL ";
-        const MasterRows rows = masterRows(t, m, onePass ? std::string() : kInStockGate, false, params);
-        sql += std::string("SELECT d.item_code,d.item_type,'") + m.kindLabel + "' AS stocktype," + stockNoColumn(m) +
-               " AS stockno" +
-               (onePass ? rows.from + " GROUP BY d.item_code,d.item_type HAVING " + kStockNotZero +
-                              " AND count(CASE WHEN true" + rows.filters + " THEN 1 END) > 0"
-                        : rows.all() + " GROUP BY d.item_code,d.item_type");
+        sql += frame::program().serverDialect() ? keysInOnePass(t, m, params) : keysByItem(t, m, withStockNo, params);
     }
     return sql;
 }
@@ -208,7 +228,7 @@ std::int32_t Cls_Total::CountDatListInstock()
         frame::SqlParams params;
         // The stock listing has a line for each key; counting the keys
         // spares summing every item's rows.
-        const std::string lines = Check1 == "1" ? stockRowsSql(params) : stockLineKeys(*this, params);
+        const std::string lines = Check1 == "1" ? stockRowsSql(params) : stockLineKeys(*this, false, params);
         return countOf(firstField("SELECT count(*) FROM (" + lines + ") c", params));
     });
 }
@@ -234,8 +254,9 @@ std::int32_t Cls_Total::GetDatListInstockPage(std::int16_t SortCode, std::int32_
                   kPageWindow.text();
             window();
         } else {
-            sql = "WITH k AS (SELECT u.*,count(*) OVER () AS n FROM (" + stockLineKeys(*this, params) +
-                  ") u ORDER BY " + kKeySorts[SortCode] + kPageWindow.text() + ")";
+            sql = "WITH k AS (SELECT u.*,count(*) OVER () AS n FROM (" +
+                  stockLineKeys(*this, SortCode == kSortByWarehouse, params) + ") u ORDER BY " + kKeySorts[SortCode] +
+                  kPageWindow.text() + ")";
             window();
             sql += " SELECT c.*,(SELECT max(n) FROM k) FROM (" + stockLines(*this, pageGate, params) + ") c ORDER BY " +
                    sortOf(SortCode);
