@@ -217,19 +217,52 @@ const FilterCase kFilters[] = {
      {p1Lot("L1", "firstindate = '2026-01-14 23:59:00'"), p1Lot("L2", "firstindate = '2026-01-15 00:00:00'")}},
 };
 
-class ListingFilters : public StockTest<std::tuple<Dialect, FilterCase>> {};
+class ListingFilters : public StockTest<std::tuple<Dialect, FilterCase>> {
+protected:
+    // The case's stock and filters, then its whole listing in the sort.
+    const FilterCase& prepare()
+    {
+        const FilterCase& c = std::get<1>(GetParam());
+        for (const std::string& r : kFixture) db_->exec(r);
+        for (const std::string& r : c.dates) db_->exec(r);
+        frame::program().EditionKey = c.edition;
+        c.fill(total_);
+        return c;
+    }
+    std::vector<std::string> whole(std::int16_t sort)
+    {
+        std::int16_t op = 0;
+        std::int32_t type = 0;
+        total_.GetDatListInstock(op, type, sort);
+        return resultLines();
+    }
+};
 
 TEST_P(ListingFilters, ListTheirLines)
 {
-    const FilterCase& c = std::get<1>(GetParam());
-    for (const std::string& r : kFixture) db_->exec(r);
-    for (const std::string& r : c.dates) db_->exec(r);
-    frame::program().EditionKey = c.edition;
-    c.fill(total_);
-    std::int16_t op = 0;
-    std::int32_t type = 0;
-    total_.GetDatListInstock(op, type, 0);
-    EXPECT_EQ(listed(resultLines()), c.lines);
+    const FilterCase& c = prepare();
+    EXPECT_EQ(listed(whole(0)), c.lines);
+}
+
+// A page picks its items under the same filters as the whole listing: the
+// pages of one line, read in turn, are its lines in its order, and the count
+// is its length.
+TEST_P(ListingFilters, PagesHoldTheWholeListingsLines)
+{
+    prepare();
+    for (std::int16_t sort = 0; sort < 3; ++sort) {
+        SCOPED_TRACE("sort " + std::to_string(sort));
+        const std::vector<std::string> lines = whole(sort);
+        EXPECT_EQ(total_.CountDatListInstock(), static_cast<std::int32_t>(lines.size()));
+        std::vector<std::string> paged;
+        std::int32_t all = -1;
+        for (std::int32_t page = 1; total_.GetDatListInstockPage(sort, page, 1, all) == 1; ++page) {
+            EXPECT_EQ(all, static_cast<std::int32_t>(lines.size()));
+            const std::string line = resultLines().at(0);
+            paged.push_back(line.substr(0, line.rfind('\t')));
+        }
+        EXPECT_EQ(paged, lines);
+    }
 }
 
 STOCK_CASES_ON_BOTH(ListingFilters, kFilters);
