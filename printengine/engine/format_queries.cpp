@@ -48,8 +48,9 @@ void GetInsertLabelStructFnV(void* header, void* data, void* table)
     if (table) {
         auto* entries = static_cast<unsigned char*>(table);
         std::memset(entries, 0, tableRoom * kEntryBytes);
-        const std::size_t n = std::min(tableRoom, f.entries.size());
-        std::memcpy(entries, f.entries.data(), n * kEntryBytes);
+        // No format holds no table (and no table's bytes to copy from).
+        if (const std::size_t n = std::min(tableRoom, f.entries.size()); n > 0)
+            std::memcpy(entries, f.entries.data(), n * kEntryBytes);
     }
     if (data) {
         auto* bytes = static_cast<unsigned char*>(data);

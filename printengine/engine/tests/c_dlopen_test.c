@@ -247,7 +247,12 @@ int main(int argc, char** argv)
     CHECK(pYvGetReferredName(0, buffer, &count) == -1 && count == 0);
     pYvGetFormatSize(&width, &height);
     CHECK(width == 0 && height == 0);
-    pYvGetInsertLabelStruct(buffer, buffer, buffer);
+    {
+        /* The caller's header is 1024 bytes and names no room for the rest. */
+        char header[1024] = {0};
+        pYvGetInsertLabelStruct(header, buffer, buffer);
+        CHECK(header[0] == 0);
+    }
     CHECK(pYvPrintLabel() == -1);
     pYvFeedLabel();
     pYvCutLabel();
