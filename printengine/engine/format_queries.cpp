@@ -4,6 +4,7 @@
 #include "state.h"
 
 #include "labelformat/fmt.h"
+#include "platform/bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,16 +18,6 @@ using namespace labelformat;
 constexpr std::size_t kReferredNameBytes = 32;
 // A keyed-in object's field name begins its kind part.
 constexpr std::size_t kFieldNameAt = 128;
-
-std::uint16_t readU16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-std::uint32_t readU32(const unsigned char* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -42,8 +33,9 @@ void GetInsertLabelStructFnV(void* header, void* data, void* table)
     if (!header) return;
     const EngineState& s = state();
     auto* out = static_cast<unsigned char*>(header);
-    const std::size_t tableRoom = readU16(out + offsetof(FmtHeader, objectCount));
-    const std::size_t dataRoom = readU32(out + offsetof(FmtHeader, dataSize));
+    const platform::bytes::Reader room({static_cast<const char*>(header), labelformat::kHeaderBytes});
+    const std::size_t tableRoom = room.u16(offsetof(FmtHeader, objectCount));
+    const std::size_t dataRoom = room.u32(offsetof(FmtHeader, dataSize));
     const FormatFile& f = s.format.file;
     if (table) {
         auto* entries = static_cast<unsigned char*>(table);
