@@ -2,22 +2,20 @@
 
 #include "terminalserver/replies.h"
 #include "terminalserver/reply_frame.h"
+#include "terminalserver/request.h"
 
 namespace terminalserver {
 
 namespace {
 
-// L as exactly four digits in range; -1 otherwise. Blanks, signs and
-// letters are refused: a length of "-005" would put the "ETX" inside the
-// head.
+// L as the terminals write it (LeadingNumber: "0030", " 30", "+030" and
+// "30x" are all 30, "    " is 0); -1 when it cannot be a frame's: below 0
+// the "ETX" would lie inside the head, above the largest the frame could
+// not be read whole.
 int frameLength(std::string_view head)
 {
-    int l = 0;
-    for (char c : head.substr(4, 4)) {
-        if (c < '0' || c > '9') return -1;
-        l = l * 10 + (c - '0');
-    }
-    return l >= int(kMinFrameLength) && l <= int(kMaxFrameLength) ? l : -1;
+    std::int64_t l = LeadingNumber(head.substr(4, 4));
+    return l >= 0 && l <= std::int64_t(kMaxFrameLength) ? int(l) : -1;
 }
 
 char byte3(std::string_view data)

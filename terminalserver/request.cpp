@@ -20,9 +20,8 @@ std::string RequestFrame::text(std::size_t offset, std::size_t width) const
     return platform::text::utf8(r);
 }
 
-std::int64_t RequestFrame::number(std::size_t offset, std::size_t width) const
+std::int64_t LeadingNumber(std::string_view r)
 {
-    std::string r = raw(offset, width);
     std::size_t i = 0;
     while (i < r.size() && r[i] == ' ') ++i;
     bool negative = false;
@@ -32,6 +31,11 @@ std::int64_t RequestFrame::number(std::size_t offset, std::size_t width) const
     for (std::size_t digits = 0; i < r.size() && r[i] >= '0' && r[i] <= '9' && digits < 18; ++i, ++digits)
         n = n * 10 + (r[i] - '0');
     return negative ? -n : n;
+}
+
+std::int64_t RequestFrame::number(std::size_t offset, std::size_t width) const
+{
+    return LeadingNumber(raw(offset, width));
 }
 
 Quantity RequestFrame::quantity(std::size_t offset, std::size_t width, int numPrecision) const

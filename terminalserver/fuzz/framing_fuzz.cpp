@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const std::string& f = e.bytes;
-        if (f.size() < 13 || f.size() > kMaxFrameBytes || f.front() != 0x02 || f.back() != 0x03) std::abort();
+        if (f.size() < 9 || f.size() > kMaxFrameBytes || f.front() != 0x02 || f.back() != 0x03) std::abort();
+        // The frame is as long as its own L says.
+        if (LeadingNumber(std::string_view(f).substr(4, 4)) + 9 != std::int64_t(f.size())) std::abort();
         RequestFrame request(f);
         (void)request.terminal();
         (void)request.text(12, 64);

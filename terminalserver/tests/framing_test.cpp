@@ -19,6 +19,11 @@ const std::string kB = frame("04", "0026", std::string(26, ' '));
 // 0030 with ETX at byte 38: the frame check's own example.
 const std::string k30 = frame("03", "0011", std::string(26, '1'));
 
+// An L below four with its ETX where that L puts it: a frame, whose code
+// the dispatcher does not know.
+const std::string kShort = std::string("\x02") + "03h0003009\x03";
+const std::string kEmpty = std::string("\x02") + "03h    \x03";
+
 // What happened, in order: F<terminal> for a frame, N100/N101 for a refusal.
 std::string events(const std::vector<FrameEvent>& ev)
 {
@@ -53,7 +58,8 @@ TEST_P(Framing, AnswersEachFrameOnce)
     for (const FrameEvent& e : ev) {
         if (e.kind == FrameEvent::Kind::Frame) {
             EXPECT_NE(stream.find(e.bytes), std::string::npos);
-            EXPECT_TRUE(e.bytes.size() == 13 || e.bytes.size() == 39);
+            // As long as its own L says.
+            EXPECT_EQ(std::size_t(LeadingNumber(e.bytes.substr(4, 4))) + 9, e.bytes.size());
         }
     }
     EXPECT_FALSE(r.pending() && GetParam().expire);
@@ -85,8 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"LengthNegative", {with(kA, 4, "-005") + kB}, false, "N101 F04"},
                     FrameCase{"LengthWithLetter", {with(kA, 4, "12a4") + kB}, false, "N101 F04"},
                     FrameCase{"LengthTooLarge", {with(kA, 4, "2039") + kB}, false, "N101 F04"},
-                    FrameCase{"LengthBelowFour", {with(kA, 4, "0003") + kB}, false, "N101 F04"},
-                    FrameCase{"LengthWithBlank", {with(kA, 4, " 004") + kB}, false, "N101 F04"},
+                    FrameCase{"LengthBelowFourWithoutEtxThere", {with(kA, 4, "0003") + kB}, false, "N101 F04"},
+                    // L is read from its leading digits, as every number
+                    // of the terminals is.
+                    FrameCase{"LengthWithBlank", {with(kA, 4, " 004") + kB}, false, "F03 F04"},
+                    FrameCase{"LengthWithPlus", {with(kA, 4, "+004") + kB}, false, "F03 F04"},
+                    FrameCase{"LengthDigitThenBlanks", {with(kA, 4, "4   ") + kB}, false, "F03 F04"},
+                    FrameCase{"LengthBelowFourWithEtxThere", {kShort + kB}, false, "F03 F04"},
+                    FrameCase{"LengthWithoutDigitIsZero", {kEmpty + kB}, false, "F03 F04"},
                     FrameCase{"CutThenTimeOut", {kA.substr(0, 9)}, true, "N101"},
                     FrameCase{"CutFrameThenNext", {kA.substr(0, 9) + kB}, false, "N101 F04"},
                     FrameCase{"WrongLengthWaitsThenFreesTheNext", {with(kA, 4, "0100") + kB}, true, "N101 F04"},

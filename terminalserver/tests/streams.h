@@ -46,6 +46,16 @@ inline const std::vector<StreamCase>& streamCases()
           "03h-0050091\x03" +
           kTime},
          {"1099/101", "1096"}},
+        // L from its leading digits: " 004" is 4, "0003" puts the ETX in
+        // the code.
+        {"LengthWithBlank",
+         {"\x02"
+          "03h 0040091\x03"},
+         {"1096"}},
+        {"LengthBelowFour",
+         {"\x02"
+          "03h0003009\x03"},
+         {"1099/201"}},
         {"CutLeftWaiting", {cut(kTime, 0, 9)}, {"1099/101"}},
         {"UnknownCode", {sim::request(3, "0007")}, {"1099/201"}},
     };

@@ -2,8 +2,9 @@
 //
 // TCP neither keeps nor promises the terminals' write boundaries: a frame
 // may arrive in pieces, two may arrive together. A frame counts only when it
-// starts with STX, carries L as exactly four digits with 4 <= L <= 2038 and
-// has ETX at byte 8 + L; anything else is answered with the negative reply
+// starts with STX, carries an L of 0 to 2038 in bytes 4-7 (read from its
+// leading digits, as the terminals' numbers are) and has ETX at byte 8 + L;
+// anything else is answered with the negative reply
 // and scanning goes on at the next STX, so one bad frame never swallows the
 // good one behind it.
 #pragma once
@@ -15,7 +16,6 @@
 
 namespace terminalserver {
 
-inline constexpr std::size_t kMinFrameLength = 4;
 // The largest frame that the terminals' 2047-byte buffer holds: 9 + 2038.
 inline constexpr std::size_t kMaxFrameLength = 2038;
 inline constexpr std::size_t kMaxFrameBytes = kMaxFrameLength + 9;

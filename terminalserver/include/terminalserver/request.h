@@ -9,6 +9,10 @@
 
 namespace terminalserver {
 
+// A number read as the terminals write it: leading blanks skipped, a sign
+// taken, digits up to the first other byte; 0 without a digit.
+std::int64_t LeadingNumber(std::string_view field);
+
 // The request as the handlers see it. Fields past the frame's end read as
 // zero bytes, as they did in the cleared receive buffer the terminals'
 // protocol was made for.
@@ -22,8 +26,7 @@ public:
     // A text field, CP932 on the wire, as UTF-8 with trailing blanks and
     // zero bytes removed.
     std::string text(std::size_t offset, std::size_t width) const;
-    // A number read as the terminals write it: leading blanks skipped, a
-    // sign taken, digits up to the first other byte; 0 without a digit.
+    // The field read by LeadingNumber.
     std::int64_t number(std::size_t offset, std::size_t width) const;
     // A quantity of width digits holding value x 10^numPrecision.
     Quantity quantity(std::size_t offset, std::size_t width, int numPrecision) const;
