@@ -39,55 +39,61 @@ void destinationList(CommandContext& c)
 }
 
 constexpr CommandHandler kLater = nullptr;
+constexpr Effect kReads = Effect::Reads, kChanges = Effect::Changes;
 
 // The order is the terminals' table order; codes are compared as four
 // characters. 0003/0031 and 0004/0032 share a handler, told apart by the
-// item flag.
+// item flag. Changing: the line requests and inquiries mark the line they
+// hand out and clear its lots, the results book, 0018 leaves a trigger
+// file, 0021 advances the urgent counter, 0049 marks a material charged,
+// 0051 deletes lots and resets the line. Reading: searches, lists (0022
+// only refills the reason table from the database), product data, lot
+// pages, settings, slip and destination state, the time.
 constexpr std::array<CommandEntry, 44> kCommands{{
-    {"0001", "InPlanRequest", "入庫指示受信", kLater},
-    {"0002", "OutPlanRequest", "出庫指示受信", kLater},
-    {"0003", "BcrInPlanItemRequest", "BCR入庫指示受信", kLater, 1},
-    {"0004", "BcrOutPlanItemRequest", "BCR出庫指示受信", kLater, 1},
-    {"0005", "CheckPlanRequest", "棚卸指示受信", kLater},
-    {"0008", "InspectRequest", "検品要求受信", kLater},
-    {"0009", "ItemSearchRequest", "検索要求受信", kLater},
-    {"0011", "InResult", "入庫実績受信", kLater},
-    {"0012", "UrgentInResult", "緊急入庫実績受信", kLater},
-    {"0013", "OutResult", "出庫実績受信", kLater},
-    {"0014", "UrgentOutResult", "緊急出庫実績受信", kLater},
-    {"0015", "CheckResult", "棚卸実績受信", kLater},
-    {"0016", "UrgentCheckResult", "緊急棚卸実績受信", kLater},
-    {"0017", "InspectResult", "検品実績受信", kLater},
-    {"0018", "BoxFullNotice", "通常満杯受信", kLater},
-    {"0019", "AckOnlyRequest", "", kLater},
-    {"0021", "UrgentEntryRequest", "アイテム請求受信", kLater},
-    {"0022", "ReasonListRequest", "", kLater},
-    {"0023", "SupplierRequest", "", &supplierList},
-    {"0024", "DestinationRequest", "", &destinationList},
-    {"0025", "UnitListRequest", "", kLater},
-    {"0026", "WarehouseListRequest", "", &warehouseList},
-    {"0027", "UserListRequest", "", kLater},
-    {"0031", "BcrInPlanRequest", "BCR入庫指示受信", kLater, 0},
-    {"0032", "BcrOutPlanRequest", "BCR出庫指示受信", kLater, 0},
-    {"0033", "InPlanInquiry", "入庫指示照会要求受信", kLater},
-    {"0034", "OutPlanInquiry", "出庫指示照会要求受信", kLater},
-    {"0035", "BcrCheckPlanRequest", "BCR棚卸指示受信", kLater},
-    {"0041", "ProductInfoRequest", "製品アイテム請求受信", kLater},
-    {"0042", "ProductUrgentOutResult", "製品緊急出庫実績受信", kLater},
-    {"0043", "LotInResult", "ロット入庫実績受信", kLater},
-    {"0044", "LotOutResult", "ロット出庫実績受信", kLater},
-    {"0045", "LotDetailRequest", "ロット明細要求受信", kLater},
-    {"0047", "InspectLotDetailRequest", "検品ロット明細要求受信", kLater},
-    {"0048", "MixInspectRequest", "配合検品要求受信", kLater},
-    {"0049", "ChargeInspectRequest", "投入検品要求受信", kLater},
-    {"0050", "SettingsRequest", "システム設定受信", kLater},
-    {"0051", "CancelRequest", "中断要求受信", kLater},
-    {"0052", "SlipInfoRequest", "伝票情報要求受信", kLater},
-    {"0053", "SettingNamesRequest", "設定名称要求受信", kLater},
-    {"0054", "DestinationProgressRequest", "出庫先情報要求受信", kLater},
-    {"0060", "LotInspectResult", "ロット検品実績受信", kLater},
-    {"0061", "MoveResult", "移動実績受信", kLater},
-    {"0091", "TimeRequest", "", &HandleTimeRequest},
+    {"0001", "InPlanRequest", "入庫指示受信", kChanges, kLater},
+    {"0002", "OutPlanRequest", "出庫指示受信", kChanges, kLater},
+    {"0003", "BcrInPlanItemRequest", "BCR入庫指示受信", kChanges, kLater, 1},
+    {"0004", "BcrOutPlanItemRequest", "BCR出庫指示受信", kChanges, kLater, 1},
+    {"0005", "CheckPlanRequest", "棚卸指示受信", kChanges, kLater},
+    {"0008", "InspectRequest", "検品要求受信", kChanges, kLater},
+    {"0009", "ItemSearchRequest", "検索要求受信", kReads, kLater},
+    {"0011", "InResult", "入庫実績受信", kChanges, kLater},
+    {"0012", "UrgentInResult", "緊急入庫実績受信", kChanges, kLater},
+    {"0013", "OutResult", "出庫実績受信", kChanges, kLater},
+    {"0014", "UrgentOutResult", "緊急出庫実績受信", kChanges, kLater},
+    {"0015", "CheckResult", "棚卸実績受信", kChanges, kLater},
+    {"0016", "UrgentCheckResult", "緊急棚卸実績受信", kChanges, kLater},
+    {"0017", "InspectResult", "検品実績受信", kChanges, kLater},
+    {"0018", "BoxFullNotice", "通常満杯受信", kChanges, kLater},
+    {"0019", "AckOnlyRequest", "", kReads, kLater},
+    {"0021", "UrgentEntryRequest", "アイテム請求受信", kChanges, kLater},
+    {"0022", "ReasonListRequest", "", kReads, kLater},
+    {"0023", "SupplierRequest", "", kReads, &supplierList},
+    {"0024", "DestinationRequest", "", kReads, &destinationList},
+    {"0025", "UnitListRequest", "", kReads, kLater},
+    {"0026", "WarehouseListRequest", "", kReads, &warehouseList},
+    {"0027", "UserListRequest", "", kReads, kLater},
+    {"0031", "BcrInPlanRequest", "BCR入庫指示受信", kChanges, kLater, 0},
+    {"0032", "BcrOutPlanRequest", "BCR出庫指示受信", kChanges, kLater, 0},
+    {"0033", "InPlanInquiry", "入庫指示照会要求受信", kChanges, kLater},
+    {"0034", "OutPlanInquiry", "出庫指示照会要求受信", kChanges, kLater},
+    {"0035", "BcrCheckPlanRequest", "BCR棚卸指示受信", kChanges, kLater},
+    {"0041", "ProductInfoRequest", "製品アイテム請求受信", kReads, kLater},
+    {"0042", "ProductUrgentOutResult", "製品緊急出庫実績受信", kChanges, kLater},
+    {"0043", "LotInResult", "ロット入庫実績受信", kChanges, kLater},
+    {"0044", "LotOutResult", "ロット出庫実績受信", kChanges, kLater},
+    {"0045", "LotDetailRequest", "ロット明細要求受信", kReads, kLater},
+    {"0047", "InspectLotDetailRequest", "検品ロット明細要求受信", kReads, kLater},
+    {"0048", "MixInspectRequest", "配合検品要求受信", kReads, kLater},
+    {"0049", "ChargeInspectRequest", "投入検品要求受信", kChanges, kLater},
+    {"0050", "SettingsRequest", "システム設定受信", kReads, kLater},
+    {"0051", "CancelRequest", "中断要求受信", kChanges, kLater},
+    {"0052", "SlipInfoRequest", "伝票情報要求受信", kReads, kLater},
+    {"0053", "SettingNamesRequest", "設定名称要求受信", kReads, kLater},
+    {"0054", "DestinationProgressRequest", "出庫先情報要求受信", kReads, kLater},
+    {"0060", "LotInspectResult", "ロット検品実績受信", kChanges, kLater},
+    {"0061", "MoveResult", "移動実績受信", kChanges, kLater},
+    {"0091", "TimeRequest", "", kReads, &HandleTimeRequest},
 }};
 
 constexpr bool codesAreFourDigitsAndUnique()
@@ -169,8 +175,7 @@ std::string DispatchRequest(const RequestFrame& request, const ServerData& data,
 }
 
 CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
-                      const platform::Clock& clock, dbbridge::odbc::Connection* db,
-                      std::span<const CommandEntry> table)
+                      const platform::Clock& clock, dbbridge::odbc::Connection* db, std::span<const CommandEntry> table)
 {
     std::unique_ptr<ReplyFrame> reply;
     CommandRun run;
@@ -194,10 +199,16 @@ CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const
     return run;
 }
 
+const std::string* StoredReply(const RequestFrame& request, const TerminalTable& terminals)
+{
+    const CommandEntry* entry = FindCommand(request.code());
+    return entry && entry->effect == Effect::Changes ? terminals.repeatedReply(request) : nullptr;
+}
+
 Served ServeFrame(const RequestFrame& request, const ServerData& data, TerminalTable& terminals,
                   const platform::Clock& clock)
 {
-    if (const std::string* stored = terminals.repeatedReply(request)) return {*stored, true};
+    if (const std::string* stored = StoredReply(request, terminals)) return {*stored, true};
     terminals.noteRequest(request);
     Served served{DispatchRequest(request, data, terminals, clock), false};
     terminals.noteReply(served.reply);

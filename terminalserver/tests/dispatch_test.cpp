@@ -149,45 +149,77 @@ TEST_F(Dispatch, AHandlerWithoutADatabaseAnswersAsForAMissingStatement)
                   std::string(16, ' '));
 }
 
-TEST_F(Dispatch, ARepeatIsAnsweredFromTheStore)
+// A goods-in result: running it again would book it twice.
+const std::string kResult = frame("03", "0011", std::string(40, '1'));
+
+TEST_F(Dispatch, ARepeatedCommandThatChangesDataIsAnsweredFromTheStore)
+{
+    Served first = serve(kResult);
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
+    Served again = serve(kResult);
+    EXPECT_TRUE(again.repeated);
+    EXPECT_EQ(again.reply, first.reply);
+}
+
+TEST_F(Dispatch, ARepeatedTimeRequestGetsTheTimeOfNow)
 {
     std::string a = frame("03", "0091");
-    Served first = serve(a);
+    serve(a);
     clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
     Served again = serve(a);
-    EXPECT_TRUE(again.repeated);
-    EXPECT_EQ(again.reply, first.reply);  // the stored bytes, not the moved clock
+    EXPECT_FALSE(again.repeated);
+    EXPECT_EQ(dataArea(again.reply).substr(2, 12), "202701010001");
+    // The store pairs with the last request: a result after it is still
+    // answered from it.
+    serve(kResult);
+    EXPECT_TRUE(serve(kResult).repeated);
+}
+
+// Which commands the store answers: those that book, mark, count or leave
+// files; a read answers anew.
+TEST_F(Dispatch, OnlyCommandsThatChangeDataAreAnsweredFromTheStore)
+{
+    const std::set<std::string_view> changing{"0001", "0002", "0003", "0004", "0005", "0008", "0011", "0012", "0013",
+                                              "0014", "0015", "0016", "0017", "0018", "0021", "0031", "0032", "0033",
+                                              "0034", "0035", "0042", "0043", "0044", "0049", "0051", "0060", "0061"};
+    for (const CommandEntry& e : CommandTable()) {
+        EXPECT_EQ(e.effect == Effect::Changes, changing.count(e.code) == 1) << e.code << " " << e.command;
+        TerminalTable table;
+        RequestFrame request(frame("04", e.code));
+        table.noteRequest(request);
+        table.noteReply(frame("04", "1099"));
+        EXPECT_EQ(StoredReply(request, table) != nullptr, e.effect == Effect::Changes) << e.code;
+    }
+    // A code the table does not know changes nothing.
+    TerminalTable table;
+    RequestFrame unknown(frame("04", "0007"));
+    table.noteRequest(unknown);
+    table.noteReply(frame("04", "1099"));
+    EXPECT_EQ(StoredReply(unknown, table), nullptr);
 }
 
 TEST_F(Dispatch, OnlyTheLastRequestIsStored)
 {
-    std::string a = frame("03", "0091"), b = frame("03", "0026");
-    Served first = serve(a);
-    serve(b);
-    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
-    Served third = serve(a);
+    Served first = serve(kResult);
+    serve(frame("03", "0026"));
+    Served third = serve(kResult);
     EXPECT_FALSE(third.repeated);
-    EXPECT_EQ(dataArea(third.reply).substr(2, 12), "202701010001");
-    EXPECT_NE(third.reply, first.reply);
+    EXPECT_EQ(third.reply, first.reply);  // dispatched anew: the same refusal
 }
 
 TEST_F(Dispatch, TerminalsKeepTheirOwnStores)
 {
-    Served three = serve(frame("03", "0091"));
-    serve(frame("04", "0091"));
-    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
-    EXPECT_TRUE(serve(frame("03", "0091")).repeated);
+    Served three = serve(kResult);
+    serve(frame("04", "0011", std::string(40, '1')));
+    EXPECT_TRUE(serve(kResult).repeated);
     EXPECT_EQ(terminals.slot(3)->lastReply, three.reply);
 }
 
 TEST_F(Dispatch, NumbersOutsideOneToTenAreNeverRepeats)
 {
-    std::string a = frame("00", "0091");
+    std::string a = frame("00", "0011", std::string(40, '1'));
     serve(a);
-    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 1));
-    Served again = serve(a);
-    EXPECT_FALSE(again.repeated);
-    EXPECT_EQ(dataArea(again.reply).substr(2, 8), "20270101");
+    EXPECT_FALSE(serve(a).repeated);
 }
 
 TEST_F(Dispatch, JustAfterMidnightTheNewDay)

@@ -176,7 +176,8 @@ TEST_F(Pool, APeerThatSendsWithoutWaitingIsCutOff)
 TEST_F(Pool, ARepeatAfterAReconnectWaitsForTheReplyAndComesFromTheStore)
 {
     work.holdOn();
-    const std::string request = sim::request(5, "0091");
+    // A goods-out result, which must not be booked twice.
+    const std::string request = sim::request(5, "0013", std::string(40, '1'));
     {
         sim::Terminal lost(server.port(), "127.0.0.5");
         ASSERT_TRUE(lost.send(request));
@@ -187,9 +188,20 @@ TEST_F(Pool, ARepeatAfterAReconnectWaitsForTheReplyAndComesFromTheStore)
     std::this_thread::sleep_for(50ms);
     work.release();
     std::optional<sim::Reply> r = again.reply();
-    EXPECT_EQ(codeOf(r), "1096");
+    EXPECT_EQ(codeOf(r), "1099");
     EXPECT_EQ(work.runs(), 1u) << "the repeat was run again";
     EXPECT_TRUE(server.logged("ER 重複内容受信しました。"));
+}
+
+TEST_F(Pool, ATimeRequestSentAgainRunsAgain)
+{
+    work.release();
+    sim::Terminal t(server.port(), "127.0.0.5");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(t.send(sim::request(5, "0091")));
+        EXPECT_EQ(codeOf(t.reply()), "1096");
+    }
+    EXPECT_EQ(work.runs(), 2u) << "the time came from the store";
 }
 
 // What the trace log shows of replies: the user list without passwords,
@@ -264,7 +276,7 @@ TEST(Workers, AStatementsTraceLinesAreLoggedByItsWorker)
     SharedClock clock;
     PoolOptions p;
     p.work = [](const RequestFrame& request, const TerminalSlot* slot, odbc::Connection* db) {
-        static const CommandEntry table[] = {{"0022", "ReasonListRequest", "", &countWithoutADatabase}};
+        static const CommandEntry table[] = {{"0022", "ReasonListRequest", "", Effect::Reads, &countWithoutADatabase}};
         return RunCommand(request, harness::harnessData(), slot, platform::SystemClock::instance(), db, table);
     };
     Harness server(clock, 300, std::move(p));

@@ -144,22 +144,34 @@ TEST(ServerSend, AReplyThatFindsTheQueueFullClosesWithAWindowLine)
 
 TEST_F(Server, AReplyLostWithTheConnectionComesFromTheStore)
 {
+    // A goods-in result: answered from the store when resent, so that it
+    // is not booked twice.
+    const std::string result = sim::request(3, "0011", std::string(40, '1'));
     std::string first;
     {
         sim::Terminal t(server.port(), "127.0.0.3");
-        ASSERT_TRUE(t.send(kTime));
+        ASSERT_TRUE(t.send(result));
         first = expectConforming(t);  // read, then "lost" as the link drops
     }
-    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 5));
     sim::Terminal t(server.port(), "127.0.0.9");  // even from another address
-    ASSERT_TRUE(t.send(kTime));
+    ASSERT_TRUE(t.send(result));
     EXPECT_EQ(expectConforming(t), first);
     EXPECT_TRUE(server.logged("ER 重複内容受信しました。"));
-    // A-B-A: the second A is dispatched anew and sees the moved clock.
-    ASSERT_TRUE(t.send(sim::request(3, "0026")));
-    expectConforming(t);
+}
+
+TEST_F(Server, ATimeRequestSentAgainGetsTheTimeOfNow)
+{
+    {
+        sim::Terminal t(server.port(), "127.0.0.3");
+        ASSERT_TRUE(t.send(kTime));
+        EXPECT_EQ(expectConforming(t), timeReply("03", "202612312359"));
+    }
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 5));
+    // Byte for byte the same, on another connection from another address.
+    sim::Terminal t(server.port(), "127.0.0.9");
     ASSERT_TRUE(t.send(kTime));
     EXPECT_EQ(expectConforming(t), timeReply("03", "202701010005"));
+    EXPECT_FALSE(server.logged("ER 重複内容受信しました。"));
 }
 
 TEST_F(Server, AReadOfNothingClosesTheConnection)

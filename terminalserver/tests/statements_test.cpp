@@ -719,7 +719,7 @@ TEST_P(TerminalCommands, AFailedStatementGivesItsReplyAndKeepsNothing)
     for (const RunCase& k : cases) {
         SCOPED_TRACE(k.name);
         db->exec("DELETE FROM t_unit");
-        const CommandEntry table[] = {{"0022", "ReasonListRequest", "", k.handler}};
+        const CommandEntry table[] = {{"0022", "ReasonListRequest", "", Effect::Reads, k.handler}};
         RequestFrame request(frame("0022"));
         ServerData data;
         platform::FixedClock clock{platform::makeLocalTime(2026, 12, 27, 12, 0)};

@@ -90,11 +90,20 @@ dbbridge::odbc::Connection* CommandDatabase(CommandContext& context);
 
 using CommandHandler = void (*)(CommandContext&);
 
+// What a command does to the data: stock, lines, lots, counters, files.
+// A terminal that lost a reply sends its request again; the repeat store
+// answers it with the reply it lost only where running it again would
+// change something twice (book a result twice, hand out the next line,
+// issue another urgent index). A command that only reads is run anew and
+// answers with the data and the time of now.
+enum class Effect : bool { Reads, Changes };
+
 struct CommandEntry {
     std::string_view code;
     std::string_view command;
     std::string_view requestName;  // empty where the command logs nothing
-    CommandHandler handler;        // nothing where the handler comes later
+    Effect effect;
+    CommandHandler handler;  // nothing where the handler comes later
     int itemFlag = 0;
 };
 
@@ -132,8 +141,14 @@ CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const
                       const platform::Clock& clock, dbbridge::odbc::Connection* db,
                       std::span<const CommandEntry> table = CommandTable());
 
-// One request frame from the reassembler: a repeat is answered from the
-// store, anything else dispatched and its reply stored.
+// The stored reply when the request repeats its terminal's last dispatched
+// request byte for byte and its command changes data; nothing otherwise
+// (the request is dispatched).
+const std::string* StoredReply(const RequestFrame& request, const TerminalTable& terminals);
+
+// One request frame from the reassembler: a repeat of a command that
+// changes data is answered from the store, anything else dispatched and
+// its reply stored.
 struct Served {
     std::string reply;
     bool repeated = false;
