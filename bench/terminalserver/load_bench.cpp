@@ -6,8 +6,14 @@
 // transaction: without a database, on SQLite (one worker) and on
 // PostgreSQL (eight) when the test environment names a server
 // (scripts/test's variables).
+//
+// Two more arguments: idle connections that stay open beside the working
+// ones (a request must cost the same with 1 000 of them), and the trace
+// log written as the program writes it (log_bytes_per_request and
+// log_us_per_request: the file's growth and the time spent writing it).
 #include "sim/terminal_sim.h"
 #include "terminalserver/server.h"
+#include "trace_log.h"
 
 #include <platform/testing.h>
 
@@ -19,6 +25,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -54,9 +62,43 @@ PoolOptions poolFor(const TestDatabase* db)
     return pool;
 }
 
+// The trace log as Floorlink writes it through its library: one writer
+// at a time, into a folder of its own; the time spent in it is summed.
+class MeasuredTraceLog {
+public:
+    MeasuredTraceLog() { log_.setSettings({dir_.path() / "trace", 0, 128}); }
+    LogSink sink()
+    {
+        return [this](std::string_view tag, std::string_view text) {
+            std::lock_guard lock(mutex_);
+            auto start = Clock::now();
+            log_.write(tag, text);
+            spent_ += Clock::now() - start;
+        };
+    }
+    std::uintmax_t bytes() const
+    {
+        std::uintmax_t n = 0;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(dir_.path() / "trace", ec)) n += f.file_size(ec);
+        return n;
+    }
+    double spentUs() const
+    {
+        std::lock_guard lock(mutex_);
+        return std::chrono::duration<double, std::micro>(spent_).count();
+    }
+
+private:
+    platform::testing::TempDir dir_;
+    wmslog::TraceLog log_{platform::SystemClock::instance()};
+    mutable std::mutex mutex_;
+    Clock::duration spent_{};
+};
+
 class ServerOnItsThread {
 public:
-    explicit ServerOnItsThread(PoolOptions pool)
+    explicit ServerOnItsThread(PoolOptions pool, LogSink log = nullptr)
     {
         ServerOptions options;
         options.address = QHostAddress::LocalHost;
@@ -64,7 +106,7 @@ public:
         ServerData data;
         for (int n = 1; n < 100; ++n)
             data.warehouses[std::size_t(n)] = {"Warehouse", "11", "1", "1", "0", "1", "0", true};
-        server_ = new TerminalServer(options, data, platform::SystemClock::instance(), nullptr, std::move(pool));
+        server_ = new TerminalServer(options, data, platform::SystemClock::instance(), std::move(log), std::move(pool));
         server_->moveToThread(&thread_);
         thread_.start();
         QMetaObject::invokeMethod(
@@ -95,11 +137,20 @@ void runTerminals(benchmark::State& state, const char* first, const char* second
         state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
         return;
     }
-    ServerOnItsThread server(poolFor(db));
+    std::unique_ptr<MeasuredTraceLog> trace = state.range(3) ? std::make_unique<MeasuredTraceLog>() : nullptr;
+    ServerOnItsThread server(poolFor(db), trace ? trace->sink() : nullptr);
     constexpr int kConnections = 100;
     std::vector<std::unique_ptr<sim::Terminal>> terminals;
     for (int i = 0; i < kConnections; ++i)
         terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.1." + std::to_string(i + 1)));
+    // Each from an address of its own: the server keeps one connection per
+    // address.
+    std::vector<std::unique_ptr<sim::Terminal>> idle;
+    for (int i = 0; i < int(state.range(2)); ++i)
+        idle.push_back(std::make_unique<sim::Terminal>(
+            server.port(), "127.2." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1)));
+    const std::uintmax_t logBefore = trace ? trace->bytes() : 0;
+    const double spentBefore = trace ? trace->spentUs() : 0;
     const int requestsEach = int(state.range(0));
     std::vector<double> latencies;
     std::int64_t failures = 0;
@@ -133,6 +184,11 @@ void runTerminals(benchmark::State& state, const char* first, const char* second
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["failures"] = double(failures);
     state.counters["workers"] = server.workers();
+    if (trace && !latencies.empty()) {
+        const double n = double(latencies.size());
+        state.counters["log_bytes_per_request"] = double(trace->bytes() - logBefore) / n;
+        state.counters["log_us_per_request"] = (trace->spentUs() - spentBefore) / n;
+    }
 }
 
 void BM_TimeAndWarehouses(benchmark::State& state)
@@ -140,10 +196,12 @@ void BM_TimeAndWarehouses(benchmark::State& state)
     runTerminals(state, "0091", "0026");
 }
 BENCHMARK(BM_TimeAndWarehouses)
-    ->ArgNames({"requests_each", "db"})
-    ->Args({200, int(Backend::None)})
-    ->Args({200, int(Backend::SQLite)})
-    ->Args({200, int(Backend::PostgreSQL)})
+    ->ArgNames({"requests_each", "db", "idle", "log"})
+    ->Args({200, int(Backend::None), 0, 0})
+    ->Args({200, int(Backend::None), 1000, 0})
+    ->Args({200, int(Backend::None), 0, 1})
+    ->Args({200, int(Backend::SQLite), 0, 0})
+    ->Args({200, int(Backend::PostgreSQL), 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -1,12 +1,17 @@
 #include "terminalserver/server.h"
 
 #include "terminalserver/framing.h"
+#include "terminalserver/log_text.h"
 #include "terminalserver/replies.h"
 
 #include <QHostInfo>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -22,10 +27,40 @@ std::string firstIpv4OfHost()
     return "";
 }
 
+// One key per peer: an IPv4 address seen through an IPv6 socket is that
+// IPv4 address.
+QHostAddress addressKey(const QHostAddress& a)
+{
+    bool v4 = false;
+    quint32 ipv4 = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ipv4) : a;
+}
+
+void keepAlive(QTcpSocket& socket, const ServerOptions::KeepAlive& k)
+{
+    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const int fd = int(socket.socketDescriptor());
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &k.idleSeconds, sizeof k.idleSeconds);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k.intervalSeconds, sizeof k.intervalSeconds);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k.probes, sizeof k.probes);
+}
+
+// Every trace text as one line of the log file: frames carry STX, ETX,
+// line feeds between list entries and zero bytes.
+LogSink escaping(LogSink sink)
+{
+    if (!sink) return sink;
+    return
+        [sink = std::move(sink)](std::string_view tag, std::string_view text) { sink(tag, EscapeControlBytes(text)); };
+}
+
 }  // namespace
 
 struct TerminalServer::Connection {
     quint64 id = 0;  // replies find their connection by it, if still open
+    // As accepted: once the peer has gone the socket no longer knows them.
+    qintptr descriptor = -1;
+    QHostAddress peer;
     QTcpSocket* socket;
     FrameReassembler frames;
     QTimer partial;
@@ -37,11 +72,17 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
       options_(options),
       data_(std::move(data)),
       clock_(clock),
-      log_(std::move(log)),
+      log_(escaping(std::move(log))),
       terminals_(data_.warehouseLists),
-      listener_(new QTcpServer(this))
+      listener_(new Listener({[this](int descriptor) { accept(descriptor); },
+                              [this](const std::string& reason) {
+                                  // Told once until an accept works again.
+                                  line("接続に失敗しました : " + reason);
+                                  this->log("ER", "接続に失敗しました");
+                              },
+                              [this] { this->log("IF", "接続の受付を再開しました"); }},
+                             options.acceptPauseMs, this))
 {
-    connect(listener_, &QTcpServer::newConnection, this, &TerminalServer::accept);
     RequestWork work = pool.work;
     if (!work)
         work = [this](const RequestFrame& request, const TerminalSlot* slot, dbbridge::odbc::Connection* db) {
@@ -70,12 +111,13 @@ void TerminalServer::line(const std::string& text) const
 
 bool TerminalServer::start()
 {
-    if (listener_->listen(options_.address, options_.port)) {
+    std::string step, reason;
+    if (listener_->listen(options_.address, options_.port, &step, &reason)) {
         line("待機開始: " + QHostInfo::localHostName().toStdString() + " [" + firstIpv4OfHost() + "] ポート番号 " +
-             std::to_string(listener_->serverPort()));
+             std::to_string(listener_->port()));
         return true;
     }
-    std::string text = "ソケットのバインドに失敗 : " + listener_->errorString().toStdString();
+    std::string text = step + " : " + reason;
     line(text);
     log("ER", text);
     return false;
@@ -85,13 +127,13 @@ void TerminalServer::stop()
 {
     bool listening = listener_->isListening();
     listener_->close();
-    while (!connections_.empty()) close(*connections_.front());
+    while (!connections_.empty()) close(*connections_.begin()->second);
     if (listening) line("サービスを停止しました");
 }
 
 quint16 TerminalServer::port() const
 {
-    return listener_->serverPort();
+    return listener_->port();
 }
 int TerminalServer::connectionCount() const
 {
@@ -102,46 +144,52 @@ int TerminalServer::workerCount() const
     return pool_->size();
 }
 
-void TerminalServer::accept()
+void TerminalServer::accept(int descriptor)
 {
-    while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-        log("IF", "接続要求を受信しました");
-        // A terminal that reconnects replaces its old connection.
-        QHostAddress peer = socket->peerAddress();
-        auto same = std::find_if(connections_.begin(), connections_.end(), [&](const auto& c) {
-            return !peer.isNull() && c->socket->peerAddress().isEqual(peer, QHostAddress::TolerantConversion);
-        });
-        if (same != connections_.end()) {
-            close(**same);
-            log("IF", "重複接続を削除しました");
-        }
-        auto c = std::make_unique<Connection>();
-        c->id = nextConnection_++;
-        c->socket = socket;
-        c->partial.setSingleShot(true);
-        Connection* raw = c.get();
-        connect(socket, &QTcpSocket::readyRead, this, [this, raw] { receive(*raw); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, raw] {
-            log("IF", "切断要求を受信しました");
-            close(*raw);
-        });
-        connect(socket, &QAbstractSocket::errorOccurred, this, [this, raw](QAbstractSocket::SocketError e) {
-            // The peer closing is no failure: disconnected follows.
-            if (e == QAbstractSocket::RemoteHostClosedError) return;
-            failed(*raw, "受信に失敗しました", "受信に失敗しました");
-        });
-        connect(&c->partial, &QTimer::timeout, this, [this, raw] {
-            std::vector<FrameEvent> events;
-            raw->frames.expire(events);
-            process(*raw, events);
-        });
-        connections_.push_back(std::move(c));
-        std::string text = "接続しました " + std::to_string(socket->socketDescriptor()) +
-                           " アドレス: " + peer.toString().toStdString();
-        log("IF", text);
-        line(text);
-        emit connectionsChanged(connectionCount());
+    log("IF", "接続要求を受信しました");
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        line("接続に失敗しました : " + socket->errorString().toStdString());
+        log("ER", "接続に失敗しました");
+        ::close(descriptor);
+        delete socket;
+        return;
     }
+    // A terminal that reconnects replaces its old connection.
+    const QHostAddress peer = addressKey(socket->peerAddress());
+    if (auto same = byAddress_.constFind(peer); !peer.isNull() && same != byAddress_.cend()) {
+        close(*connections_.at(same.value()));
+        log("IF", "重複接続を削除しました");
+    }
+    keepAlive(*socket, options_.keepAlive);
+    auto c = std::make_unique<Connection>();
+    c->id = nextConnection_++;
+    c->descriptor = descriptor;
+    c->peer = peer;
+    c->socket = socket;
+    c->partial.setSingleShot(true);
+    Connection* raw = c.get();
+    connect(socket, &QTcpSocket::readyRead, this, [this, raw] { receive(*raw); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, raw] {
+        log("IF", "切断要求を受信しました");
+        close(*raw);
+    });
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, raw](QAbstractSocket::SocketError e) {
+        // The peer closing is no failure: disconnected follows.
+        if (e == QAbstractSocket::RemoteHostClosedError) return;
+        failed(*raw, "受信に失敗しました", "受信に失敗しました");
+    });
+    connect(&c->partial, &QTimer::timeout, this, [this, raw] {
+        std::vector<FrameEvent> events;
+        raw->frames.expire(events);
+        process(*raw, events);
+    });
+    if (!peer.isNull()) byAddress_.insert(peer, c->id);
+    connections_.emplace(c->id, std::move(c));
+    std::string text = "接続しました " + std::to_string(descriptor) + " アドレス: " + peer.toString().toStdString();
+    log("IF", text);
+    line(text);
+    emit connectionsChanged(connectionCount());
 }
 
 void TerminalServer::receive(Connection& c)
@@ -200,7 +248,7 @@ void TerminalServer::advance(int lane)
         Connection* c = connection(id);
         if (!c) continue;  // its terminal repeats it on the new connection
         RequestFrame request(frame);
-        if (const std::string* stored = terminals_.repeatedReply(request)) {
+        if (const std::string* stored = StoredReply(request, terminals_)) {
             log("ER", "重複内容受信しました。");
             reply(*c, *stored);
             continue;
@@ -242,9 +290,8 @@ void TerminalServer::reply(Connection& c, const std::string& bytes)
 
 TerminalServer::Connection* TerminalServer::connection(quint64 id) const
 {
-    for (const auto& c : connections_)
-        if (c->id == id) return c.get();
-    return nullptr;
+    auto it = connections_.find(id);
+    return it == connections_.end() ? nullptr : it->second.get();
 }
 
 void TerminalServer::send(Connection& c, std::string_view bytes)
@@ -271,13 +318,14 @@ void TerminalServer::failed(Connection& c, std::string_view lineText, std::strin
 
 void TerminalServer::close(Connection& c)
 {
-    auto it = std::find_if(connections_.begin(), connections_.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it == connections_.end()) return;
-    std::unique_ptr<Connection> owned = std::move(*it);
+    auto it = connections_.find(c.id);
+    if (it == connections_.end() || it->second.get() != &c) return;
+    std::unique_ptr<Connection> owned = std::move(it->second);
     connections_.erase(it);
+    if (auto a = byAddress_.find(owned->peer); a != byAddress_.end() && a.value() == owned->id) byAddress_.erase(a);
     QTcpSocket* socket = owned->socket;
     owned->socket = nullptr;
-    std::string text = "接続を閉じます: " + std::to_string(socket->socketDescriptor());
+    std::string text = "接続を閉じます: " + std::to_string(owned->descriptor);
     log("IF", text);
     line(text);
     socket->disconnect(this);

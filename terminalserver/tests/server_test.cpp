@@ -12,7 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -182,6 +193,175 @@ TEST_F(Server, AReadOfNothingClosesTheConnection)
     t.shutdownWrite();
     EXPECT_TRUE(t.closedByServer());
     EXPECT_FALSE(t.reply(100)) << "no negative reply to an empty read";
+}
+
+// The server's own descriptor of the connection from address, as its
+// "接続しました" line names it; -1 when no such line came.
+int acceptedDescriptor(const Harness& server, const std::string& address)
+{
+    for (int waited = 0; waited < 3000; waited += 20) {
+        for (const std::string& l : server.lines()) {
+            if (l.rfind("接続しました ", 0) == 0 && l.ends_with(" アドレス: " + address))
+                return std::stoi(l.substr(std::string("接続しました ").size()));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+bool eventually(const std::function<bool()>& done)
+{
+    for (int waited = 0; waited < 5000; waited += 20) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+int socketOption(int fd, int level, int name)
+{
+    int value = -1;
+    socklen_t size = sizeof value;
+    return ::getsockopt(fd, level, name, &value, &size) == 0 ? value : -1;
+}
+
+// A handheld that lost its network sends nothing more: only keep-alive
+// probes find it.
+TEST_F(Server, EveryConnectionProbesAPeerThatWentAway)
+{
+    sim::Terminal t(server.port(), "127.0.0.5");
+    int fd = acceptedDescriptor(server, "127.0.0.5");
+    ASSERT_GE(fd, 0);
+    const ServerOptions::KeepAlive k;
+    EXPECT_EQ(socketOption(fd, SOL_SOCKET, SO_KEEPALIVE), 1);
+    EXPECT_EQ(socketOption(fd, IPPROTO_TCP, TCP_KEEPIDLE), k.idleSeconds);
+    EXPECT_EQ(socketOption(fd, IPPROTO_TCP, TCP_KEEPINTVL), k.intervalSeconds);
+    EXPECT_EQ(socketOption(fd, IPPROTO_TCP, TCP_KEEPCNT), k.probes);
+}
+
+TEST_F(Server, AConnectionThePeerClosedIsNamedInItsClosingLine)
+{
+    int fd = -1;
+    {
+        sim::Terminal t(server.port(), "127.0.0.6");
+        fd = acceptedDescriptor(server, "127.0.0.6");
+        ASSERT_GE(fd, 0);
+    }
+    const std::string closing = "接続を閉じます: " + std::to_string(fd);
+    EXPECT_TRUE(eventually([&] { return server.logged("IF " + closing); }));
+    std::vector<std::string> lines = server.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), closing), lines.end());
+    EXPECT_FALSE(server.logged("接続を閉じます: -1"));
+}
+
+// Line feeds between list entries, zero bytes in fields, STX and ETX: each
+// frame is one line of the trace log, whole.
+TEST_F(Server, FramesAreLoggedWithTheirControlBytesNamed)
+{
+    sim::Terminal t(server.port(), "127.0.0.3");
+    ASSERT_TRUE(t.send(sim::request(3, "0007", std::string("a\nb\0c", 5))));
+    expectConforming(t);
+    EXPECT_TRUE(server.logged("RX <STX>03h00090007a<LF>b<NUL>c<ETX>"));
+    ASSERT_TRUE(t.send(sim::request(3, "0026")));
+    expectConforming(t);
+    // The warehouse list: one entry, ended by its line feed.
+    std::vector<std::string> log = server.log();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) {
+                               return l.rfind("TX <STX>03h00381066", 0) == 0 && l.ends_with("<LF><ETX>");
+                           }),
+              log.end());
+    for (const std::string& l : log) {
+        EXPECT_EQ(l.find_first_of(std::string("\x02\x03\n\0", 4)), std::string::npos) << l;
+    }
+}
+
+// A burst of terminals waits in the listen queue, which is as long as the
+// system lets it be.
+TEST_F(Server, TheListenQueueIsTheSystemsLongest)
+{
+    int somaxconn = 0;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> somaxconn;
+    ASSERT_GT(somaxconn, 0);
+    std::string command = "ss -ltnH 'sport = :" + std::to_string(server.port()) + "' 2>/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char state[32] = {}, local[64] = {};
+    int queued = -1, backlog = -1;
+    int fields = std::fscanf(p, "%31s %d %d %63s", state, &queued, &backlog, local);
+    ::pclose(p);
+    if (fields != 4) GTEST_SKIP() << "ss cannot show listening sockets here";
+    EXPECT_EQ(backlog, somaxconn) << state << " " << local;
+}
+
+// The descriptor limit of the process, lowered for a test and set back.
+class DescriptorLimit {
+public:
+    DescriptorLimit() { ::getrlimit(RLIMIT_NOFILE, &saved_); }
+    ~DescriptorLimit() { restore(); }
+    // No descriptor can be opened any more: every number below the lowest
+    // free one is taken.
+    bool exhaust()
+    {
+        int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowest < 0) return false;
+        ::close(lowest);
+        rlimit low = saved_;
+        low.rlim_cur = rlim_t(lowest);
+        return ::setrlimit(RLIMIT_NOFILE, &low) == 0;
+    }
+    void restore() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+double cpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(Server, OutOfDescriptorsItRestsLogsOnceAndServesTheConnected)
+{
+    sim::Terminal connected(server.port(), "127.0.0.2");
+    ASSERT_TRUE(connected.send(sim::request(2, "0026")));
+    EXPECT_EQ(expectConforming(connected).substr(8, 4), "1066");
+    // The newcomer's socket exists before the limit; its connect needs none.
+    int newcomer = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(newcomer, 0);
+    sockaddr_in local{}, remote{};
+    local.sin_family = remote.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.12", &local.sin_addr);
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    remote.sin_port = htons(std::uint16_t(server.port()));
+    ASSERT_EQ(::bind(newcomer, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+
+    DescriptorLimit limit;
+    ASSERT_TRUE(limit.exhaust());
+    ASSERT_EQ(::connect(newcomer, reinterpret_cast<sockaddr*>(&remote), sizeof remote), 0);
+    EXPECT_TRUE(eventually([&] { return server.logged("ER 接続に失敗しました"); }));
+    // A busy loop on the failing accept would take a whole core meanwhile.
+    const double before = cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LT(cpuSeconds() - before, 0.5) << "the server spins on the failing accept";
+    std::vector<std::string> log = server.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ER 接続に失敗しました"), 1) << "told once, not per try";
+    ASSERT_TRUE(connected.send(sim::request(2, "0091")));
+    EXPECT_EQ(expectConforming(connected).substr(8, 4), "1096") << "the connected terminal is still served";
+
+    limit.restore();
+    EXPECT_GE(acceptedDescriptor(server, "127.0.0.12"), 0) << "accepting did not resume";
+    std::string time = sim::request(12, "0091");
+    ASSERT_EQ(::send(newcomer, time.data(), time.size(), MSG_NOSIGNAL), ssize_t(time.size()));
+    pollfd pf{newcomer, POLLIN, 0};
+    ASSERT_EQ(::poll(&pf, 1, 3000), 1);
+    char reply[64] = {};
+    EXPECT_GE(::recv(newcomer, reply, sizeof reply, 0), 12);
+    EXPECT_EQ(std::string(reply + 8, 4), "1096");
+    ::close(newcomer);
+    EXPECT_TRUE(server.logged("IF 接続の受付を再開しました"));
 }
 
 TEST(ServerStart, APortInUseIsALoggedFailure)

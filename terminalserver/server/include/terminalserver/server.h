@@ -8,9 +8,11 @@
 
 #include "terminalserver/dispatch.h"
 #include "terminalserver/framing.h"
+#include "terminalserver/listener.h"
 #include "terminalserver/server_view.h"
 #include "terminalserver/workers.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 
@@ -21,7 +23,6 @@
 #include <string_view>
 #include <unordered_map>
 
-class QTcpServer;
 class QTcpSocket;
 
 namespace terminalserver {
@@ -37,6 +38,17 @@ struct ServerOptions {
     // Frames of one terminal number waiting for the reply to the one before;
     // a terminal sends one and waits, so more mean a peer that does not.
     std::size_t waitingFrames = 16;
+    // A handheld that lost its network sends no close: keep-alive probes
+    // find it after idle + interval x probes seconds (two minutes) and
+    // the connection is closed as a failed read.
+    struct KeepAlive {
+        int idleSeconds = 60;
+        int intervalSeconds = 10;
+        int probes = 6;
+    } keepAlive;
+    // How long accepting rests after it failed for want of descriptors or
+    // memory; the connections meanwhile wait in the listen queue.
+    int acceptPauseMs = 1000;
 };
 
 // The database workers behind the server.
@@ -79,7 +91,7 @@ private:
         int lane = 0;
         quint64 connection = 0;
     };
-    void accept();
+    void accept(int descriptor);
     void receive(Connection& c);
     void process(Connection& c, const std::vector<FrameEvent>& events);
     void queue(Connection& c, const std::string& frame);
@@ -102,8 +114,12 @@ private:
     std::unordered_map<quint64, InFlight> inFlight_;
     quint64 nextTicket_ = 1, nextConnection_ = 1;
     std::unique_ptr<WorkerPool> pool_;
-    QTcpServer* listener_;
-    std::vector<std::unique_ptr<Connection>> connections_;
+    Listener* listener_;
+    // By id and by peer address, so that neither a reply nor an accept
+    // walks the list: a request must cost the same with a thousand idle
+    // connections.
+    std::unordered_map<quint64, std::unique_ptr<Connection>> connections_;
+    QHash<QHostAddress, quint64> byAddress_;
     std::vector<std::unique_ptr<Connection>> closed_;
     ServerView* view_ = nullptr;
 };
