@@ -4,6 +4,10 @@
 #include "platform/ini.h"
 #include "platform/paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace wmslog {
@@ -14,6 +18,7 @@ constexpr std::size_t kStampWidth = 31;  // "yyyy.mm.dd WWW hh:mm:ss.mmm    "
 constexpr std::size_t kMaxTag = 48;
 constexpr int kMaxLineLen = 259;
 constexpr const char* kDefaultLogPath = "C:\\TRACELET";
+constexpr mode_t kFileMode = 0640;
 
 std::string stamp(const platform::LocalTime& t)
 {
@@ -53,25 +58,49 @@ std::filesystem::path TraceLog::fileFor(const platform::LocalTime& t) const
     return settings_.logPath / name;
 }
 
-void TraceLog::write(std::string_view tag, std::string_view text) const
+void TraceLog::setSettings(TraceSettings s)
+{
+    settings_ = std::move(s);
+    open_.reset();
+}
+
+std::FILE* TraceLog::dayFile(const std::string& path, std::string_view date)
+{
+    if (open_ && openPath_ == path && openDate_ == date) return open_.get();
+    open_.reset();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(settings_.logPath, ec)) {
+        std::filesystem::create_directories(settings_.logPath, ec);
+        if (ec) return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, kFileMode);
+    if (fd < 0) return nullptr;
+    std::unique_ptr<std::FILE, Closer> f(::fdopen(fd, "a+b"));
+    if (!f) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (!firstLineHasDate(f.get(), date, 11)) {
+        // Another day's file: it starts again as today's, owner and group
+        // only like a new one.
+        if (::ftruncate(fd, 0) != 0) return nullptr;
+        ::fchmod(fd, kFileMode);
+    }
+    // Reading the first line and appending need a seek between them.
+    std::fseek(f.get(), 0, SEEK_END);
+    open_ = std::move(f);
+    openPath_ = path;
+    openDate_ = std::string(date);
+    return open_.get();
+}
+
+void TraceLog::write(std::string_view tag, std::string_view text)
 {
     if (tag.size() > kMaxTag) tag = tag.substr(0, kMaxTag);
     const platform::LocalTime now = clock_->now();
     const std::string head = stamp(now);
-    const std::string path = fileFor(now).string();
-
-    std::error_code ec;
-    if (!std::filesystem::is_directory(settings_.logPath, ec)) {
-        std::filesystem::create_directories(settings_.logPath, ec);
-        if (ec) return;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "a+b");
+    std::FILE* f = dayFile(fileFor(now).string(), std::string_view(head).substr(0, 10));
     if (!f) return;
-    if (!firstLineHasDate(f, std::string_view(head).substr(0, 10), 11)) {
-        std::fclose(f);
-        f = std::fopen(path.c_str(), "wb");
-        if (!f) return;
-    }
     bool ok = true;
     if (tag == "ST") {
         std::string separator = head + std::string(static_cast<std::size_t>(settings_.lineLen) + 6, '=');
@@ -88,7 +117,9 @@ void TraceLog::write(std::string_view tag, std::string_view text) const
         ok = writeAll(f, line);
         first = false;
     }
-    std::fclose(f);
+    // Each entry reaches the file at once, for whoever reads it meanwhile
+    // and in case the program ends without closing it.
+    if (std::fflush(f) != 0 || !ok) open_.reset();
 }
 
 }  // namespace wmslog

@@ -4,7 +4,9 @@
 
 #include "platform/clock.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,18 +29,33 @@ constexpr std::size_t kMaxFormat = 1024;
 // The longest formatted text; the rest is cut off.
 constexpr std::size_t kMaxText = 1536;
 
+// The file of the day stays open from one entry to the next: a request
+// writes two entries or more, and opening and closing the file for each
+// cost more than the writing. It is opened again when the day or the
+// settings change, and the day rule (a file whose first line is not of
+// today is emptied first) applies at each opening. Files are made
+// readable by the owner and the group only: they hold the frames and
+// statements of the terminals' work.
 class TraceLog {
 public:
     explicit TraceLog(const platform::Clock& clock) : clock_(&clock) {}
-    void setSettings(TraceSettings s) { settings_ = std::move(s); }
+    void setSettings(TraceSettings s);
     const TraceSettings& settings() const { return settings_; }
     std::filesystem::path fileFor(const platform::LocalTime& t) const;
     // Appends one entry of already formatted text; silent on failure.
-    void write(std::string_view tag, std::string_view text) const;
+    void write(std::string_view tag, std::string_view text);
 
 private:
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    // The day's file, open for appending; nothing when it cannot be opened.
+    std::FILE* dayFile(const std::string& path, std::string_view date);
+
     const platform::Clock* clock_;
     TraceSettings settings_;
+    std::string openPath_, openDate_;
+    std::unique_ptr<std::FILE, Closer> open_;
 };
 
 }  // namespace wmslog

@@ -4,6 +4,7 @@
 #include "platform/testing.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include "platform/test_cases.h"
 
@@ -82,6 +83,58 @@ TEST_F(TraceLogTest, NewDayEmptiesTheFileSameDayAppends)
     log.write("RX", "a");
     log.write("RX", "b");
     EXPECT_EQ(file("TRACELET-03.TXT"), kHead + "RX    a\r\n" + kHead + "RX    b\r\n");
+}
+
+// The descriptors of this process that name the file.
+int openCount(const std::filesystem::path& file)
+{
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::filesystem::path target = std::filesystem::read_symlink(fd.path(), ec);
+        if (!ec && target == std::filesystem::weakly_canonical(file)) ++n;
+    }
+    return n;
+}
+
+TEST_F(TraceLogTest, TheDaysFileStaysOpenFromOneEntryToTheNext)
+{
+    log.write("RX", "a");
+    const std::filesystem::path f = dir / "trace" / "TRACELET-03.TXT";
+    EXPECT_EQ(openCount(f), 1) << "closed after the entry, to be opened again for the next";
+    log.write("TX", "b");
+    EXPECT_EQ(openCount(f), 1);
+    // Each entry is in the file at once.
+    EXPECT_EQ(file("TRACELET-03.TXT"), kHead + "RX    a\r\n" + kHead + "TX    b\r\n");
+}
+
+TEST_F(TraceLogTest, TheNextWeeksDayEmptiesTheFileItKeptOpen)
+{
+    log.write("RX", "last week");
+    clock.set(makeLocalTime(2024, 2, 7, 8, 0));  // Wednesday again: the same file
+    log.write("RX", "today");
+    EXPECT_EQ(file("TRACELET-03.TXT"), "2024.02.07 WED 08:00:00.000    RX    today\r\n");
+    clock.set(makeLocalTime(2024, 2, 8, 8, 0));
+    log.write("RX", "next");
+    EXPECT_EQ(file("TRACELET-04.TXT"), "2024.02.08 THU 08:00:00.000    RX    next\r\n");
+}
+
+// The frames and statements of the terminals' work are for the owner and
+// the group: a file made, and a file emptied for a new day, are 0640.
+TEST_F(TraceLogTest, FilesAreReadableByOwnerAndGroupOnly)
+{
+    const mode_t saved = ::umask(022);
+    writeFile(dir / "trace" / "TRACELET-04.TXT", "2024.01.25 THU 10:00:00.000    RX    old\r\n");
+    std::filesystem::permissions(dir / "trace" / "TRACELET-04.TXT", std::filesystem::perms(0644));
+    log.write("RX", "new");
+    clock.set(makeLocalTime(2024, 2, 1, 9, 0));  // Thursday: the old file
+    log.write("RX", "again");
+    ::umask(saved);
+    for (const char* name : {"TRACELET-03.TXT", "TRACELET-04.TXT"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "trace" / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
+    }
 }
 
 TEST_F(TraceLogTest, CreatesMissingFoldersAndFailsSilently)

@@ -2,6 +2,7 @@
 // its installation from its own folder, takes the one-instance lock, reads
 // KSB.ini, connects to the warehouse database (retrying while it is down),
 // loads the warehouse table and serves the terminals until SIGTERM.
+#include "terminalserver/log_text.h"
 #include "terminalserver/masters.h"
 #include "terminalserver/server.h"
 #include "terminalserver/settings.h"
@@ -27,8 +28,9 @@ namespace odbc = dbbridge::odbc;
 
 void trace(std::string_view tag, std::string_view text)
 {
-    // Texts are logged as they stand, never used as a format.
-    std::string t(tag), s(text);
+    // Texts are logged as they stand, never used as a format, one line
+    // each (the server's own come named already: naming is idempotent).
+    std::string t(tag), s = EscapeControlBytes(text);
     LogFnV(t.c_str(), "%s", s.c_str());
 }
 
