@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -122,6 +124,20 @@ public:
     }
     int port() const { return port_; }
     int workers() const { return server_->workerCount(); }
+    // CPU time of the event loop's thread, in microseconds.
+    double loopCpuUs()
+    {
+        double us = 0;
+        QMetaObject::invokeMethod(
+            server_,
+            [&us] {
+                timespec t{};
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+                us = double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+            },
+            Qt::BlockingQueuedConnection);
+        return us;
+    }
 
 private:
     QThread thread_;
@@ -151,6 +167,7 @@ void runTerminals(benchmark::State& state, const char* first, const char* second
             server.port(), "127.2." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1)));
     const std::uintmax_t logBefore = trace ? trace->bytes() : 0;
     const double spentBefore = trace ? trace->spentUs() : 0;
+    const double loopBefore = server.loopCpuUs();
     const int requestsEach = int(state.range(0));
     std::vector<double> latencies;
     std::int64_t failures = 0;
@@ -184,6 +201,10 @@ void runTerminals(benchmark::State& state, const char* first, const char* second
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["failures"] = double(failures);
     state.counters["workers"] = server.workers();
+    // What a request costs the one event loop: it must not grow with the
+    // connections that are open.
+    if (!latencies.empty())
+        state.counters["loop_cpu_us_per_request"] = (server.loopCpuUs() - loopBefore) / double(latencies.size());
     if (trace && !latencies.empty()) {
         const double n = double(latencies.size());
         state.counters["log_bytes_per_request"] = double(trace->bytes() - logBefore) / n;

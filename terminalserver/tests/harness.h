@@ -64,10 +64,11 @@ private:
 class Harness {
 public:
     explicit Harness(const platform::Clock& clock, int partialFrameMs = 300, PoolOptions pool = {},
-                     qint64 sendQueueBytes = ServerOptions{}.sendQueueBytes, ServerData data = harnessData())
+                     qint64 sendQueueBytes = ServerOptions{}.sendQueueBytes, ServerData data = harnessData(),
+                     QHostAddress address = QHostAddress::LocalHost)
     {
         ServerOptions options;
-        options.address = QHostAddress::LocalHost;
+        options.address = address;
         options.port = 0;
         options.partialFrameMs = partialFrameMs;
         options.sendQueueBytes = sendQueueBytes;

@@ -364,6 +364,42 @@ TEST_F(Server, OutOfDescriptorsItRestsLogsOnceAndServesTheConnected)
     EXPECT_TRUE(server.logged("IF 接続の受付を再開しました"));
 }
 
+// Every address: IPv4 terminals and IPv6 ones on one socket, an IPv4 peer
+// known by its IPv4 address (so that its reconnect replaces it).
+TEST(ServerStart, OnEveryAddressIPv4AndIPv6PeersAreServed)
+{
+    SharedClock clock;
+    Harness server(clock, 300, {}, ServerOptions{}.sendQueueBytes, harness::harnessData(), QHostAddress::Any);
+    ASSERT_TRUE(server.started());
+    sim::Terminal old(server.port(), "127.0.0.4");
+    ASSERT_GE(acceptedDescriptor(server, "127.0.0.4"), 0);
+    sim::Terminal v4(server.port(), "127.0.0.4");
+    EXPECT_TRUE(old.closedByServer());
+    ASSERT_TRUE(v4.send(sim::request(4, "0091")));
+    std::optional<sim::Reply> r = v4.reply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code(), "1096");
+
+    int v6 = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 loopback{};
+    loopback.sin6_family = AF_INET6;
+    loopback.sin6_addr = in6addr_loopback;
+    loopback.sin6_port = htons(std::uint16_t(server.port()));
+    if (v6 < 0 || ::connect(v6, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) != 0) {
+        if (v6 >= 0) ::close(v6);
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    std::string time = sim::request(5, "0091");
+    ASSERT_EQ(::send(v6, time.data(), time.size(), MSG_NOSIGNAL), ssize_t(time.size()));
+    pollfd pf{v6, POLLIN, 0};
+    ASSERT_EQ(::poll(&pf, 1, 3000), 1);
+    char reply[64] = {};
+    EXPECT_GE(::recv(v6, reply, sizeof reply, 0), 12);
+    EXPECT_EQ(std::string(reply + 8, 4), "1096");
+    ::close(v6);
+    EXPECT_GE(acceptedDescriptor(server, "::1"), 0);
+}
+
 TEST(ServerStart, APortInUseIsALoggedFailure)
 {
     SharedClock clock;
