@@ -294,6 +294,17 @@ TEST_F(Server, TheListenQueueIsTheSystemsLongest)
     EXPECT_EQ(backlog, somaxconn) << state << " " << local;
 }
 
+// A time request on a socket of the test's own: the reply's code.
+std::string askTime(int fd, int terminal)
+{
+    std::string time = sim::request(terminal, "0091");
+    if (::send(fd, time.data(), time.size(), MSG_NOSIGNAL) != ssize_t(time.size())) return "<not sent>";
+    pollfd pf{fd, POLLIN, 0};
+    char reply[64] = {};
+    if (::poll(&pf, 1, 3000) != 1 || ::recv(fd, reply, sizeof reply, 0) < 12) return "<no reply>";
+    return std::string(reply + 8, 4);
+}
+
 // The descriptor limit of the process, lowered for a test and set back.
 class DescriptorLimit {
 public:
@@ -353,13 +364,7 @@ TEST_F(Server, OutOfDescriptorsItRestsLogsOnceAndServesTheConnected)
 
     limit.restore();
     EXPECT_GE(acceptedDescriptor(server, "127.0.0.12"), 0) << "accepting did not resume";
-    std::string time = sim::request(12, "0091");
-    ASSERT_EQ(::send(newcomer, time.data(), time.size(), MSG_NOSIGNAL), ssize_t(time.size()));
-    pollfd pf{newcomer, POLLIN, 0};
-    ASSERT_EQ(::poll(&pf, 1, 3000), 1);
-    char reply[64] = {};
-    EXPECT_GE(::recv(newcomer, reply, sizeof reply, 0), 12);
-    EXPECT_EQ(std::string(reply + 8, 4), "1096");
+    EXPECT_EQ(askTime(newcomer, 12), "1096");
     ::close(newcomer);
     EXPECT_TRUE(server.logged("IF 接続の受付を再開しました"));
 }
@@ -389,13 +394,7 @@ TEST(ServerStart, OnEveryAddressIPv4AndIPv6PeersAreServed)
         if (v6 >= 0) ::close(v6);
         GTEST_SKIP() << "no IPv6 loopback here";
     }
-    std::string time = sim::request(5, "0091");
-    ASSERT_EQ(::send(v6, time.data(), time.size(), MSG_NOSIGNAL), ssize_t(time.size()));
-    pollfd pf{v6, POLLIN, 0};
-    ASSERT_EQ(::poll(&pf, 1, 3000), 1);
-    char reply[64] = {};
-    EXPECT_GE(::recv(v6, reply, sizeof reply, 0), 12);
-    EXPECT_EQ(std::string(reply + 8, 4), "1096");
+    EXPECT_EQ(askTime(v6, 5), "1096");
     ::close(v6);
     EXPECT_GE(acceptedDescriptor(server, "::1"), 0);
 }
