@@ -5,7 +5,6 @@
 #include "terminalserver/replies.h"
 
 #include <QHostInfo>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <netinet/in.h>
@@ -36,10 +35,19 @@ QHostAddress addressKey(const QHostAddress& a)
     return v4 ? QHostAddress(ipv4) : a;
 }
 
-void keepAlive(QTcpSocket& socket, const ServerOptions::KeepAlive& k)
+// Nothing when the peer has gone already.
+QHostAddress peerAddress(int fd)
 {
-    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-    const int fd = int(socket.socketDescriptor());
+    sockaddr_storage s{};
+    socklen_t size = sizeof s;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&s), &size) != 0) return {};
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&s));
+}
+
+void keepAlive(int fd, const ServerOptions::KeepAlive& k)
+{
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &k.idleSeconds, sizeof k.idleSeconds);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k.intervalSeconds, sizeof k.intervalSeconds);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k.probes, sizeof k.probes);
@@ -59,9 +67,10 @@ LogSink escaping(LogSink sink)
 struct TerminalServer::Connection {
     quint64 id = 0;  // replies find their connection by it, if still open
     // As accepted: once the peer has gone the socket no longer knows them.
-    qintptr descriptor = -1;
+    int descriptor = -1;
     QHostAddress peer;
-    QTcpSocket* socket;
+    Stream stream;         // closed once the connection is
+    bool writing = false;  // replies wait for the peer to take them
     FrameReassembler frames;
     QTimer partial;
 };
@@ -74,6 +83,17 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
       clock_(clock),
       log_(escaping(std::move(log))),
       terminals_(data_.warehouseLists),
+      sockets_(new SocketSet({[this](quint64 id) {
+                                  if (Connection* c = connection(id)) receive(*c);
+                              },
+                              [this](quint64 id) {
+                                  Connection* c = connection(id);
+                                  if (!c) return;
+                                  std::string reason;
+                                  const Stream::Outcome outcome = c->stream.flush(&reason);
+                                  sent(*c, outcome, reason);
+                              }},
+                             this)),
       listener_(new Listener({[this](int descriptor) { accept(descriptor); },
                               [this](const std::string& reason) {
                                   // Told once until an accept works again.
@@ -111,8 +131,8 @@ void TerminalServer::line(const std::string& text) const
 
 bool TerminalServer::start()
 {
-    std::string step, reason;
-    if (listener_->listen(options_.address, options_.port, &step, &reason)) {
+    std::string step = "受信待ちソケットの作成に失敗", reason;
+    if (sockets_->open(&reason) && listener_->listen(options_.address, options_.port, &step, &reason)) {
         line("待機開始: " + QHostInfo::localHostName().toStdString() + " [" + firstIpv4OfHost() + "] ポート番号 " +
              std::to_string(listener_->port()));
         return true;
@@ -147,38 +167,28 @@ int TerminalServer::workerCount() const
 void TerminalServer::accept(int descriptor)
 {
     log("IF", "接続要求を受信しました");
-    auto* socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
-        line("接続に失敗しました : " + socket->errorString().toStdString());
+    const quint64 id = nextConnection_++;
+    std::string reason;
+    if (!sockets_->add(descriptor, id, &reason)) {
+        line("接続に失敗しました : " + reason);
         log("ER", "接続に失敗しました");
         ::close(descriptor);
-        delete socket;
         return;
     }
     // A terminal that reconnects replaces its old connection.
-    const QHostAddress peer = addressKey(socket->peerAddress());
+    const QHostAddress peer = addressKey(peerAddress(descriptor));
     if (auto same = byAddress_.constFind(peer); !peer.isNull() && same != byAddress_.cend()) {
         close(*connections_.at(same.value()));
         log("IF", "重複接続を削除しました");
     }
-    keepAlive(*socket, options_.keepAlive);
+    keepAlive(descriptor, options_.keepAlive);
     auto c = std::make_unique<Connection>();
-    c->id = nextConnection_++;
+    c->id = id;
     c->descriptor = descriptor;
     c->peer = peer;
-    c->socket = socket;
+    c->stream = Stream(descriptor);
     c->partial.setSingleShot(true);
     Connection* raw = c.get();
-    connect(socket, &QTcpSocket::readyRead, this, [this, raw] { receive(*raw); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, raw] {
-        log("IF", "切断要求を受信しました");
-        close(*raw);
-    });
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this, raw](QAbstractSocket::SocketError e) {
-        // The peer closing is no failure: disconnected follows.
-        if (e == QAbstractSocket::RemoteHostClosedError) return;
-        failed(*raw, "受信に失敗しました", "受信に失敗しました");
-    });
     connect(&c->partial, &QTimer::timeout, this, [this, raw] {
         std::vector<FrameEvent> events;
         raw->frames.expire(events);
@@ -194,17 +204,21 @@ void TerminalServer::accept(int descriptor)
 
 void TerminalServer::receive(Connection& c)
 {
-    QByteArray bytes = c.socket->readAll();
-    log("RX", std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    std::vector<FrameEvent> events;
-    c.frames.feed(std::string_view(bytes.constData(), std::size_t(bytes.size())), events);
-    process(c, events);
+    std::string bytes, reason;
+    const Stream::Outcome outcome = c.stream.read(bytes, &reason);
+    if (!bytes.empty()) {
+        log("RX", bytes);
+        std::vector<FrameEvent> events;
+        c.frames.feed(bytes, events);
+        process(c, events);
+    }
+    ended(c, outcome, "受信に失敗しました", "受信に失敗しました", reason);
 }
 
 void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& events)
 {
     for (const FrameEvent& e : events) {
-        if (!c.socket) return;  // closed on a send failure
+        if (!c.stream.isOpen()) return;  // closed on a send failure
         if (e.kind == FrameEvent::Kind::Nak) {
             log("ER", e.nak == NakCode::NoStx ? "STXコードがありません" : "ETXコードがありません");
             send(c, e.bytes);
@@ -213,7 +227,7 @@ void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& event
         }
     }
     // The time a started frame may take runs from its last bytes.
-    if (c.socket && c.frames.pending())
+    if (c.stream.isOpen() && c.frames.pending())
         c.partial.start(options_.partialFrameMs);
     else
         c.partial.stop();
@@ -279,13 +293,15 @@ void TerminalServer::served(quint64 ticket, const QByteArray& bytes, qulonglong 
     advance(done.lane);
 }
 
+// Logged and shown before the bytes go: the terminal may have its reply,
+// and act on it, the moment they do.
 void TerminalServer::reply(Connection& c, const std::string& bytes)
 {
-    send(c, bytes);
     log("TX", TraceText(bytes));
     std::string terminal = bytes.substr(1, 2), code = bytes.substr(8, 4);
     if (view_) view_->showSentStatus(statusText(terminal, code, "送信"));
     emit frameServed(RequestFrame(bytes).terminal(), QString::fromStdString(code));
+    send(c, bytes);
 }
 
 TerminalServer::Connection* TerminalServer::connection(quint64 id) const
@@ -296,12 +312,36 @@ TerminalServer::Connection* TerminalServer::connection(quint64 id) const
 
 void TerminalServer::send(Connection& c, std::string_view bytes)
 {
-    if (!c.socket) return;
-    if (c.socket->bytesToWrite() + qint64(bytes.size()) > options_.sendQueueBytes) {
+    if (!c.stream.isOpen()) return;
+    if (qint64(c.stream.pending() + bytes.size()) > options_.sendQueueBytes) {
         failed(c, "送信に失敗", "送信に失敗しました", "送信待ちが上限を超えました");
         return;
     }
-    if (c.socket->write(bytes.data(), qint64(bytes.size())) < 0) failed(c, "送信に失敗", "送信に失敗しました");
+    std::string reason;
+    sent(c, c.stream.write(bytes, &reason), reason);
+}
+
+// After a write or a flush: the rest waits until the peer can take it.
+void TerminalServer::sent(Connection& c, Stream::Outcome outcome, const std::string& reason)
+{
+    if (ended(c, outcome, "送信に失敗", "送信に失敗しました", reason)) return;
+    const bool writing = c.stream.pending() > 0;
+    if (writing != c.writing) sockets_->watchWrites(c.stream.descriptor(), c.id, writing);
+    c.writing = writing;
+}
+
+// The peer closing is no failure; true when the connection is closed.
+bool TerminalServer::ended(Connection& c, Stream::Outcome outcome, std::string_view lineText,
+                           std::string_view traceText, const std::string& reason)
+{
+    if (!c.stream.isOpen()) return true;
+    if (outcome == Stream::Outcome::Closed) {
+        log("IF", "切断要求を受信しました");
+        close(c);
+    } else if (outcome == Stream::Outcome::Failed) {
+        failed(c, lineText, traceText, reason);
+    }
+    return !c.stream.isOpen();
 }
 
 // A read or send that failed: a window line with the reason, a trace
@@ -309,9 +349,8 @@ void TerminalServer::send(Connection& c, std::string_view bytes)
 void TerminalServer::failed(Connection& c, std::string_view lineText, std::string_view traceText,
                             std::string_view reason)
 {
-    if (!c.socket) return;
-    std::string why = reason.empty() ? c.socket->errorString().toStdString() : std::string(reason);
-    line(std::string(lineText) + " : " + why);
+    if (!c.stream.isOpen()) return;
+    line(std::string(lineText) + " : " + std::string(reason));
     log("ER", traceText);
     close(c);
 }
@@ -323,14 +362,12 @@ void TerminalServer::close(Connection& c)
     std::unique_ptr<Connection> owned = std::move(it->second);
     connections_.erase(it);
     if (auto a = byAddress_.find(owned->peer); a != byAddress_.end() && a.value() == owned->id) byAddress_.erase(a);
-    QTcpSocket* socket = owned->socket;
-    owned->socket = nullptr;
     std::string text = "接続を閉じます: " + std::to_string(owned->descriptor);
     log("IF", text);
     line(text);
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    // What the peer has not taken goes with it.
+    sockets_->remove(owned->stream.descriptor());
+    owned->stream.close();
     // The record may be in use further up the stack (a send failed while
     // its frames were answered): it goes once the event is done.
     owned->partial.stop();

@@ -10,6 +10,7 @@
 #include "terminalserver/framing.h"
 #include "terminalserver/listener.h"
 #include "terminalserver/server_view.h"
+#include "terminalserver/sockets.h"
 #include "terminalserver/workers.h"
 
 #include <QHash>
@@ -22,8 +23,6 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-
-class QTcpSocket;
 
 namespace terminalserver {
 
@@ -100,8 +99,11 @@ private:
     void reply(Connection& c, const std::string& bytes);
     Connection* connection(quint64 id) const;
     void send(Connection& c, std::string_view bytes);
+    void sent(Connection& c, Stream::Outcome outcome, const std::string& reason);
+    bool ended(Connection& c, Stream::Outcome outcome, std::string_view lineText, std::string_view traceText,
+               const std::string& reason);
     void close(Connection& c);
-    void failed(Connection& c, std::string_view lineText, std::string_view traceText, std::string_view reason = {});
+    void failed(Connection& c, std::string_view lineText, std::string_view traceText, std::string_view reason);
     void log(std::string_view tag, std::string_view text) const;
     void line(const std::string& text) const;
 
@@ -114,6 +116,7 @@ private:
     std::unordered_map<quint64, InFlight> inFlight_;
     quint64 nextTicket_ = 1, nextConnection_ = 1;
     std::unique_ptr<WorkerPool> pool_;
+    SocketSet* sockets_;
     Listener* listener_;
     // By id and by peer address, so that neither a reply nor an accept
     // walks the list: a request must cost the same with a thousand idle
