@@ -99,9 +99,9 @@ TEST(FormatEdit, DeletingASubLabelTakesItsMembers)
 {
     Object sub, member;
     sub.kindSource = ks(kKindSubLabel, kSourceNone);
-    sub.record = placed(40);
+    sub.record = placed(304);
     member.kindSource = ks(kKindSubLabelMember, kSourceNone);
-    member.record = placed(20);
+    member.record = std::string(33, '\0');
     Env env({text(), sub, member, member, text(1)});
     ASSERT_EQ(env.doc.DeleteObjectFnSW(1, false), 0);
     EXPECT_EQ(env.doc.count(), 2u);
@@ -206,7 +206,7 @@ TEST(FormatEdit, InsertRefusals)
 {
     Object member;
     member.kindSource = ks(kKindSubLabelMember, kSourceNone);
-    member.record = placed(20);
+    member.record = std::string(33, '\0');
     Env env({text(), member});
     ScriptedResponder boxes;
     boxes.then(Button::Ok).then(Button::Ok);
