@@ -226,7 +226,8 @@ int FormatDocument::openBytes(std::string_view bytes, const std::filesystem::pat
 {
     ReadResult r = readFormat(bytes);
     if (r.fault != Fault::None) {
-        messages_.error(messageOf(r.fault), r.fault == Fault::DataTooLarge ? std::string() : faultSubject(r, shown(path)));
+        messages_.error(messageOf(r.fault),
+                        r.fault == Fault::DataTooLarge ? std::string() : faultSubject(r, shown(path)));
         return -1;
     }
     const FmtHeader& h = r.file.header;

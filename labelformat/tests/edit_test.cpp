@@ -95,6 +95,23 @@ TEST(FormatEdit, DeletingAReferredObjectAsksFirst)
     EXPECT_EQ(env.doc.count(), 2u);
 }
 
+// Two objects of a file may point at the same bytes: deleting one leaves
+// the other its record.
+TEST(FormatEdit, DeletingAnObjectThatSharesItsRecordLeavesTheOtherOne)
+{
+    Spec s;
+    s.objects = {text(), text()};
+    putText(s.objects[0].record, 128, "KEP");
+    std::string bytes = build(s);
+    put32(bytes, 1024 + 16 + 8, 0);  // the second entry points at the first record
+    DocumentEnv env;
+    ASSERT_EQ(env.open(bytes), 0);
+    ASSERT_EQ(env.doc.DeleteObjectFnSW(0, true), 0);
+    ASSERT_EQ(env.doc.count(), 1u);
+    EXPECT_EQ(env.doc.record(0).size(), 132u);
+    EXPECT_EQ(env.doc.record(0).text(128, 4), "KEP");
+}
+
 TEST(FormatEdit, DeletingASubLabelTakesItsMembers)
 {
     Object sub, member;

@@ -40,6 +40,14 @@ std::uint32_t get32(const std::string& b, std::size_t at)
 const std::uint16_t kFixedPart[32] = {0, 128, 64, 0,   128, 128, 32, 0, 128, 128, 128, 0,  0,  128, 0, 192,
                                       0, 192, 0,  128, 64,  64,  2,  0, 18,  0,   64,  92, 14, 0,   0, 0};
 
+const std::uint16_t kLayout[32] = {0, 128, 64, 64,  130, 161, 32, 128, 148, 140, 130, 128, 128, 170, 33, 64,
+                                   6, 64,  64, 129, 64,  64,  26, 0,   304, 26,  64,  92,  14,  33,  33, 3};
+
+std::size_t layoutSize(std::uint8_t kind, std::size_t wanted)
+{
+    return kind == 16 ? kLayout[kind] : std::max<std::size_t>(wanted, kLayout[kind]);
+}
+
 std::string placed(std::size_t size, std::int16_t x, std::int16_t y)
 {
     std::string r(size, '\0');
@@ -139,9 +147,6 @@ std::string bmp(int width, int height, std::uint8_t shade)
     return b;
 }
 
-const std::uint16_t kLayout[32] = {0,  128, 64,  64, 130, 161, 32, 128, 148, 140, 130, 128, 128, 170, 33, 64,
-                                    6,  64,  64,  129, 64, 64,  26, 0,  304, 26,  64,  92,  14,  33,  33, 3};
-
 namespace {
 
 constexpr std::uint32_t kTextFixedFlag = 0x200;
@@ -188,6 +193,11 @@ Object smallest(std::uint8_t kind)
         case 6:  // an empty path
             o = object(kind, 0x00, 33);
             break;
+        case 16:  // random digits: no source object needed
+            o.record[2] = 12;
+            o.flags = 0x480;
+            o.dataLength = 4;
+            break;
         case 18:
             put16(o.record, 18, 3600);
             break;
@@ -199,12 +209,38 @@ Object smallest(std::uint8_t kind)
 
 namespace {
 
-constexpr const char* kKindNames[32] = {
-    "",          "text",         "barcode",     "box",        "date",       "period",      "image",
-    "counter",   "computed",     "increment",   "total",      "print_number", "unit_number", "callout",
-    "history",   "line",         "function",    "circle",     "polygon",    "scale",       "qr_code",
-    "pdf417",    "item_jump",    "",            "sub_label",  "conditional", "data_matrix", "split_cell",
-    "repeat",    "return_data",  "sub_label_member", "inserted_label"};
+constexpr const char* kKindNames[32] = {"",
+                                        "text",
+                                        "barcode",
+                                        "box",
+                                        "date",
+                                        "period",
+                                        "image",
+                                        "counter",
+                                        "computed",
+                                        "increment",
+                                        "total",
+                                        "print_number",
+                                        "unit_number",
+                                        "callout",
+                                        "history",
+                                        "line",
+                                        "function",
+                                        "circle",
+                                        "polygon",
+                                        "scale",
+                                        "qr_code",
+                                        "pdf417",
+                                        "item_jump",
+                                        "",
+                                        "sub_label",
+                                        "conditional",
+                                        "data_matrix",
+                                        "split_cell",
+                                        "repeat",
+                                        "return_data",
+                                        "sub_label_member",
+                                        "inserted_label"};
 
 // A value kind with its data-source part: source bits and the part.
 Object withPart(std::uint8_t kind, std::uint16_t source, const std::string& part)
@@ -251,7 +287,10 @@ std::vector<SizeCase> recordSizeCases()
     cases.push_back({"line_caption_refer", captioned(15, 0x40, refer)});
     cases.push_back({"circle_caption_combine", captioned(17, 0x60, combine)});
     Object date = smallest(4);
-    const std::string year("\x1b" "0", 2);
+    const std::string year(
+        "\x1b"
+        "0",
+        2);
     put16(date.record, 128, 4);
     date.record += year;
     cases.push_back({"date_with_format", date});
@@ -262,6 +301,8 @@ std::vector<SizeCase> recordSizeCases()
     cases.push_back({"computed_expression", computed});
     Object callout = smallest(13);
     callout.record[70] = 2;
+    put16(callout.record, 128, 1);
+    put16(callout.record, 130, 1);
     callout.record.resize(170 + 64, '\0');
     cases.push_back({"callout_two_keys", callout});
     // The older callout: one object number, its table path from 161.

@@ -5,8 +5,8 @@
 #include "platform/ui/message.h"
 
 #include <cstdint>
-#include <string>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace labelformat::testing {
@@ -35,6 +35,10 @@ struct Object {
     std::string record;
     std::uint8_t option = 0;
 };
+
+// The size of a record that wants at least wanted bytes: never below the
+// kind's layout, and the function's one size.
+std::size_t layoutSize(std::uint8_t kind, std::size_t wanted);
 
 // A record of size bytes (at least the kind's fixed part), with x and y.
 std::string placed(std::size_t size, std::int16_t x = 0, std::int16_t y = 0);

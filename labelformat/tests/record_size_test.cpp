@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RecordSize, ::testing::ValuesIn(recordSizeCases(
 TEST(RecordSizeRules, EveryKindHasARuleAndAFixedPartUnchanged)
 {
     // What the data-source part's offset export gives stays the kind table's.
-    const std::uint16_t fixed[32] = {0, 128, 64, 0, 128, 128, 32, 0, 128, 128, 128, 0,  0,  128, 0, 192,
-                                     0, 192, 0,  128, 64, 64,  2,  0, 18,  0,   64,  92, 14, 0,   0, 0};
+    const std::uint16_t fixed[32] = {0, 128, 64, 0,   128, 128, 32, 0, 128, 128, 128, 0,  0,  128, 0, 192,
+                                     0, 192, 0,  128, 64,  64,  2,  0, 18,  0,   64,  92, 14, 0,   0, 0};
     for (std::uint16_t kind = 0; kind < 32; ++kind) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(GetFixedPartSizeFnUW(kind), fixed[kind]);

@@ -62,11 +62,11 @@ struct RecordGrowth {
 // is no record of that kind: the readers refuse the file rather than read
 // a field from whatever follows it.
 struct SizeRule {
-    std::uint16_t layout = 0;     // the smallest record the layout gives (without a caption)
-    std::uint16_t captioned = 0;  // 0, or the layout with a caption (record flag 0x10), before its source part
-    bool exact = false;           // the record is always the layout's size, never longer
-    std::uint16_t older = 0;      // 0, or the size of an older layout still read
-    std::uint8_t olderMarkAt = 0; // whose byte here is not 0
+    std::uint16_t layout = 0;      // the smallest record the layout gives (without a caption)
+    std::uint16_t captioned = 0;   // 0, or the layout with a caption (record flag 0x10), before its source part
+    bool exact = false;            // the record is always the layout's size, never longer
+    std::uint16_t older = 0;       // 0, or the size of an older layout still read
+    std::uint8_t olderMarkAt = 0;  // whose byte here is not 0
     SourcePart part = SourcePart::None;
     RecordGrowth grows;
 };
