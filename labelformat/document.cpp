@@ -213,7 +213,7 @@ int FormatDocument::LoadSubFormatFnSW(const std::filesystem::path& path)
     if (!CheckFormatHeaderFnBL(h, shown(path), messages_)) return -1;
     ReadResult r = readFormat(*bytes);
     if (r.fault != Fault::None) {
-        messages_.error(messageOf(r.fault), shown(path));
+        messages_.error(messageOf(r.fault), faultSubject(r, shown(path)));
         return -1;
     }
     sub_ = std::move(r.file);
@@ -226,7 +226,8 @@ int FormatDocument::openBytes(std::string_view bytes, const std::filesystem::pat
 {
     ReadResult r = readFormat(bytes);
     if (r.fault != Fault::None) {
-        messages_.error(messageOf(r.fault), r.fault == Fault::DataTooLarge ? std::string() : shown(path));
+        messages_.error(messageOf(r.fault),
+                        r.fault == Fault::DataTooLarge ? std::string() : faultSubject(r, shown(path)));
         return -1;
     }
     const FmtHeader& h = r.file.header;

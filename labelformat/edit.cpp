@@ -157,6 +157,12 @@ int FormatDocument::DuplicateObjectFnSW(std::size_t row, std::size_t sourceRow)
 void FormatDocument::removeRecord(std::uint32_t offset, std::uint32_t size)
 {
     if (size == 0 || offset >= file_.data.size()) return;
+    // A file may let two objects share bytes: while another object still
+    // uses some of them, they stay where they are.
+    const std::uint64_t end = std::uint64_t{offset} + size;
+    for (const FmtObjectEntry& e : file_.entries)
+        if (!e.empty() && e.recordSize && e.recordOffset < end && std::uint64_t{e.recordOffset} + e.recordSize > offset)
+            return;
     file_.data.erase(offset, size);
     for (FmtObjectEntry& e : file_.entries)
         if (!e.empty() && e.recordOffset > offset) e.recordOffset -= size;
@@ -210,9 +216,9 @@ int FormatDocument::DeleteObjectFnSW(std::size_t row, bool quiet)
             DeleteObjectFnSW(row + 1, true);
     }
     FmtObjectEntry e = file_.entries[row];
-    if (!e.empty()) removeRecord(e.recordOffset, e.recordSize);
     const int b = static_cast<int>(count() + 1);
     file_.entries.erase(file_.entries.begin() + static_cast<std::ptrdiff_t>(row));
+    if (!e.empty()) removeRecord(e.recordOffset, e.recordSize);
     UpdateObjectRangeFnV();
     // Numbers only shrink here, so every expression still fits.
     RenumberRefsFnV(static_cast<int>(row + 1), b, -1, false);

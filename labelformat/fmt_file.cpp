@@ -3,7 +3,10 @@
 #include "platform/bytes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace labelformat {
 namespace {
@@ -210,6 +213,14 @@ RecordView::RecordView(const std::string& data, std::uint32_t offset, std::uint3
     size_ = size;
 }
 
+void RecordView::beyondRecord([[maybe_unused]] std::size_t at, [[maybe_unused]] std::size_t width) const
+{
+#ifdef LABELFORMAT_STRICT_RECORDS
+    std::fprintf(stderr, "record field %zu+%zu read beyond a record of %u bytes\n", at, width, size_);
+    std::abort();
+#endif
+}
+
 std::string RecordView::text(std::size_t at, std::size_t area) const
 {
     if (at >= size_) return {};
@@ -221,11 +232,13 @@ Record::Record(std::string& data, std::uint32_t offset, std::uint32_t size) : Re
 
 void Record::setU8(std::size_t at, std::uint8_t v)
 {
+    within(at, 1);
     Out(data(), size_).u8(at, v);
 }
 
 void Record::setU16(std::size_t at, std::uint16_t v)
 {
+    within(at, 2);
     Out(data(), size_).u16(at, v);
 }
 
@@ -255,14 +268,22 @@ Fault checkHeader(const FmtHeader& h)
     return Fault::None;
 }
 
-Fault checkEntries(const FmtHeader& h, const std::vector<FmtObjectEntry>& entries)
+std::optional<std::size_t> checkEntries(const FmtHeader& h, const std::vector<FmtObjectEntry>& entries,
+                                        const std::string& data)
 {
-    for (const FmtObjectEntry& e : entries) {
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const FmtObjectEntry& e = entries[row];
         if (e.empty()) continue;
-        if (e.recordOffset > h.dataSize || e.recordSize > h.dataSize - e.recordOffset) return Fault::NotFormat;
-        if (e.recordSize < GetFixedPartSizeFnUW(e.kind())) return Fault::NotFormat;
+        if (e.recordOffset > h.dataSize || e.recordSize > h.dataSize - e.recordOffset) return row;
+        if (!recordSizeFits(e, data)) return row;
     }
-    return Fault::None;
+    return std::nullopt;
+}
+
+std::string faultSubject(const ReadResult& r, const std::string& path)
+{
+    if (!r.faultRow) return path;
+    return path + " (object " + std::to_string(*r.faultRow + 1) + ")";
 }
 
 std::uint16_t upgradedCombineFlags(std::uint16_t flags)
@@ -300,8 +321,11 @@ ReadResult readFormat(std::string_view bytes)
     f.entries.reserve(f.header.objectCount);
     for (std::size_t i = 0; i < f.header.objectCount; ++i)
         f.entries.push_back(decodeEntry(bytes.substr(kHeaderBytes + kEntryBytes * i, kEntryBytes)));
-    if ((r.fault = checkEntries(f.header, f.entries)) != Fault::None) return r;
     f.data.assign(bytes.substr(kHeaderBytes + table, f.header.dataSize));
+    if ((r.faultRow = checkEntries(f.header, f.entries, f.data))) {
+        r.fault = Fault::NotFormat;
+        return r;
+    }
 
     std::size_t at = kHeaderBytes + table + f.header.dataSize;
     for (std::size_t row : embeddedImageRows(f.entries, f.data)) {

@@ -65,6 +65,9 @@ void FormatDocument::updateLength(std::size_t row)
 {
     FmtObjectEntry& e = file_.entries[row];
     Record r = record(row);
+    // A record that does not hold its kind's layout (one an edit has not
+    // written yet) has no length fields to read.
+    if (r.size() < smallestRecord(e, file_.data)) return;
     switch (e.kind()) {
         case kKindImage:
             if (e.source() == kSourceRefer) e.dataLength = lengthOf(r.u16(32));

@@ -25,7 +25,8 @@ std::string bigFormat()
     for (int i = 0; i < 2; ++i) {
         Object image;
         image.kindSource = 6;
-        image.record = placed(32 + 144);
+        image.record = placed(32 + 145);  // the path area of an embedded picture
+        image.dataLength = 144;
         put32(image.record, 0, 0x20);
         putText(image.record, 32, "C:\\Labels\\big.bmp");
         s.objects.push_back(image);

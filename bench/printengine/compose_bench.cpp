@@ -24,7 +24,7 @@ lt::Object object(int kind, int source, std::uint16_t width, std::size_t extra)
     o.kindSource = lt::ks(kind, source);
     o.flags = 0x80;
     o.dataLength = width;
-    o.record = lt::placed(lt::kFixedPart[kind] + extra, 50, 50);
+    o.record = lt::placed(lt::layoutSize(static_cast<std::uint8_t>(kind), lt::kFixedPart[kind] + extra), 50, 50);
     return o;
 }
 

@@ -1,6 +1,8 @@
 // libFuzzer target over the format reader: any bytes are either refused
 // with a fault or read into a format whose every record lies inside its
-// data area and writes back to a file that reads the same.
+// data area, keeps its kind's size rule, and writes back to a file that
+// reads the same. The fuzz build's record views stop at any field read
+// beyond its record, so the walks below prove the rules hold for them.
 #include "labelformat/fmt.h"
 #include "labelformat/kinds.h"
 
@@ -13,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r.fault != Fault::None) return 0;
     // Walk every reference place as the editing code does.
     for (const FmtObjectEntry& e : r.file.entries) {
+        if (!e.empty() && (!recordSizeFits(e, r.file.data) || smallestRecord(e, r.file.data) > e.recordSize))
+            std::abort();
         RefPlace p = objectRefs(e, r.file.data);
         if (p.count && p.at + 2u * p.count > r.file.data.size()) std::abort();
     }

@@ -95,13 +95,30 @@ TEST(FormatEdit, DeletingAReferredObjectAsksFirst)
     EXPECT_EQ(env.doc.count(), 2u);
 }
 
+// Two objects of a file may point at the same bytes: deleting one leaves
+// the other its record.
+TEST(FormatEdit, DeletingAnObjectThatSharesItsRecordLeavesTheOtherOne)
+{
+    Spec s;
+    s.objects = {text(), text()};
+    putText(s.objects[0].record, 128, "KEP");
+    std::string bytes = build(s);
+    put32(bytes, 1024 + 16 + 8, 0);  // the second entry points at the first record
+    DocumentEnv env;
+    ASSERT_EQ(env.open(bytes), 0);
+    ASSERT_EQ(env.doc.DeleteObjectFnSW(0, true), 0);
+    ASSERT_EQ(env.doc.count(), 1u);
+    EXPECT_EQ(env.doc.record(0).size(), 132u);
+    EXPECT_EQ(env.doc.record(0).text(128, 4), "KEP");
+}
+
 TEST(FormatEdit, DeletingASubLabelTakesItsMembers)
 {
     Object sub, member;
     sub.kindSource = ks(kKindSubLabel, kSourceNone);
-    sub.record = placed(40);
+    sub.record = placed(304);
     member.kindSource = ks(kKindSubLabelMember, kSourceNone);
-    member.record = placed(20);
+    member.record = std::string(33, '\0');
     Env env({text(), sub, member, member, text(1)});
     ASSERT_EQ(env.doc.DeleteObjectFnSW(1, false), 0);
     EXPECT_EQ(env.doc.count(), 2u);
@@ -206,7 +223,7 @@ TEST(FormatEdit, InsertRefusals)
 {
     Object member;
     member.kindSource = ks(kKindSubLabelMember, kSourceNone);
-    member.record = placed(20);
+    member.record = std::string(33, '\0');
     Env env({text(), member});
     ScriptedResponder boxes;
     boxes.then(Button::Ok).then(Button::Ok);

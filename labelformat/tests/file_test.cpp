@@ -65,7 +65,7 @@ TEST(FormatFile, HeaderFieldsAtTheirOffsets)
     EXPECT_EQ(h.counterValues[0], -7);
     EXPECT_EQ(h.counterValues[1], 123456);
     EXPECT_EQ(h.counterMaximums[1], 9999);
-    EXPECT_EQ(h.insertedLabelRow, -1);
+    EXPECT_EQ(h.insertedLabelRow, 29);  // the inserted label's row
     EXPECT_EQ(h.condition.printerType, 1);
     EXPECT_EQ(h.condition.speed, 100);
     EXPECT_EQ(h.condition.printerNumber, 1);
@@ -77,7 +77,7 @@ TEST(FormatFile, HeaderFieldsAtTheirOffsets)
     EXPECT_STREQ(h.printerName, "Label printer");
     const FmtObjectEntry& image = r.file.entries[5];
     EXPECT_EQ(image.kind(), kKindImage);
-    EXPECT_EQ(image.recordSize, 32 + 144);
+    EXPECT_EQ(image.recordSize, 32 + 145);
 }
 
 TEST(FormatFile, LinkCredentialsFollowTheTextsOwnNul)
@@ -163,8 +163,9 @@ TEST(FormatFile, DataAreaOfTheLimitOpens)
     Object big;
     big.kindSource = kKindBox;
     big.record = std::string(65535, '\0');
-    s.objects = {big, big};
-    s.objects[1].record.resize(131072 - 65535);
+    s.objects = {big, big, big};
+    s.objects[1].record.resize(131072 - 65535 - 64);
+    s.objects[2].record.resize(64);
     std::string bytes = build(s);
     ReadResult r = readFormat(bytes);
     ASSERT_EQ(r.fault, Fault::None);

@@ -3,7 +3,9 @@
 #include "common/yvlib.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace labelformat::testing {
 
@@ -37,6 +39,14 @@ std::uint32_t get32(const std::string& b, std::size_t at)
 
 const std::uint16_t kFixedPart[32] = {0, 128, 64, 0,   128, 128, 32, 0, 128, 128, 128, 0,  0,  128, 0, 192,
                                       0, 192, 0,  128, 64,  64,  2,  0, 18,  0,   64,  92, 14, 0,   0, 0};
+
+const std::uint16_t kLayout[32] = {0, 128, 64, 64,  130, 161, 32, 128, 148, 140, 130, 128, 128, 170, 33, 64,
+                                   6, 64,  64, 129, 64,  64,  26, 0,   304, 26,  64,  92,  14,  33,  33, 3};
+
+std::size_t layoutSize(std::uint8_t kind, std::size_t wanted)
+{
+    return kind == 16 ? kLayout[kind] : std::max<std::size_t>(wanted, kLayout[kind]);
+}
 
 std::string placed(std::size_t size, std::int16_t x, std::int16_t y)
 {
@@ -80,7 +90,14 @@ std::string build(const Spec& spec)
     put32(h, 68, 9999);
     put16(h, 72, spec.rows);
     put16(h, 74, spec.columns);
-    put16(h, 86, 0xFFFF);  // no inserted label
+    // The row of the inserted label, -1 when there is none.
+    std::uint16_t inserted = 0xFFFF;
+    for (std::size_t i = 0; i < spec.objects.size(); ++i)
+        if ((spec.objects[i].kindSource & 0x1F) == 31) {
+            inserted = static_cast<std::uint16_t>(i);
+            break;
+        }
+    put16(h, 86, inserted);
     for (std::size_t l = 0; l < spec.links.size() && l < 3; ++l) {
         std::size_t at = 88 + 256 * l;
         putText(h, at, spec.links[l]);
@@ -132,54 +149,238 @@ std::string bmp(int width, int height, std::uint8_t shade)
 
 namespace {
 
-Object object(std::uint8_t kind, std::uint16_t source, std::size_t extra)
+constexpr std::uint32_t kTextFixedFlag = 0x200;
+
+Object object(std::uint8_t kind, std::uint16_t source, std::size_t size)
 {
     Object o;
     o.kindSource = static_cast<std::uint16_t>(kind | source);
     o.flags = 0x80;
-    o.record = placed(std::max<std::size_t>(kFixedPart[kind] + extra, 12), 100, 300);
+    o.record = placed(size, 100, 300);
     return o;
 }
 
 }  // namespace
+
+Object smallest(std::uint8_t kind)
+{
+    Object o = object(kind, 0x80, kLayout[kind]);
+    // The data items lie nowhere on the label: their records start with
+    // fields of their own, not with a position.
+    static constexpr std::uint8_t kUnplaced[] = {14, 16, 22, 25, 27, 28, 29, 30, 31};
+    if (std::find(std::begin(kUnplaced), std::end(kUnplaced), kind) != std::end(kUnplaced))
+        o.record.assign(kLayout[kind], '\0');
+    switch (kind) {
+        case 1:  // an empty fixed text: its NUL alone
+            o = object(kind, 0x00, 129);
+            put32(o.record, 0, kTextFixedFlag);
+            break;
+        case 2:  // Code 39 of an empty fixed text
+        case 20:
+        case 21:
+        case 26:
+            o = object(kind, 0x00, 65);
+            put16(o.record, 18, 25);
+            put16(o.record, 20, 254);
+            put16(o.record, 22, 100);
+            break;
+        case 4:  // an empty date-time format: its length word alone
+            put16(o.record, 128, 2);
+            break;
+        case 5:
+            put16(o.record, 159, 2);
+            break;
+        case 6:  // an empty path
+            o = object(kind, 0x00, 33);
+            break;
+        case 16:  // random digits: no source object needed
+            o.record[2] = 12;
+            o.flags = 0x480;
+            o.dataLength = 4;
+            break;
+        case 18:
+            put16(o.record, 18, 3600);
+            break;
+        default:
+            break;
+    }
+    return o;
+}
+
+namespace {
+
+constexpr const char* kKindNames[32] = {"",
+                                        "text",
+                                        "barcode",
+                                        "box",
+                                        "date",
+                                        "period",
+                                        "image",
+                                        "counter",
+                                        "computed",
+                                        "increment",
+                                        "total",
+                                        "print_number",
+                                        "unit_number",
+                                        "callout",
+                                        "history",
+                                        "line",
+                                        "function",
+                                        "circle",
+                                        "polygon",
+                                        "scale",
+                                        "qr_code",
+                                        "pdf417",
+                                        "item_jump",
+                                        "",
+                                        "sub_label",
+                                        "conditional",
+                                        "data_matrix",
+                                        "split_cell",
+                                        "repeat",
+                                        "return_data",
+                                        "sub_label_member",
+                                        "inserted_label"};
+
+// A value kind with its data-source part: source bits and the part.
+Object withPart(std::uint8_t kind, std::uint16_t source, const std::string& part)
+{
+    Object o = smallest(kind);
+    o.kindSource = static_cast<std::uint16_t>(kind | source);
+    o.record.resize(kFixedPart[kind]);
+    if (source != 0x00) put32(o.record, 0, get32(o.record, 0) & ~kTextFixedFlag);
+    o.record += part;
+    return o;
+}
+
+Object captioned(std::uint8_t kind, std::uint16_t source, const std::string& part)
+{
+    Object o = smallest(kind);
+    o.kindSource = static_cast<std::uint16_t>(kind | source);
+    put32(o.record, 0, 0x10);
+    std::string caption(128, '\0');
+    put16(caption, 0, static_cast<std::uint16_t>(1 | source));
+    put16(caption, 2, 100);
+    o.record += caption + part;
+    return o;
+}
+
+}  // namespace
+
+std::vector<SizeCase> recordSizeCases()
+{
+    std::vector<SizeCase> cases;
+    for (std::uint8_t kind = 1; kind < 32; ++kind)
+        if (kKindNames[kind][0]) cases.push_back({kKindNames[kind], smallest(kind)});
+    const std::string refer("\x01\x00", 2), combine("\x01\x00\0\0\0\0\0\0\0\0", 10);
+    cases.push_back({"text_input", withPart(1, 0x20, std::string(1, '\0'))});
+    cases.push_back({"text_refer_object_only", withPart(1, 0x40, refer)});
+    cases.push_back({"text_combine", withPart(1, 0x60, combine)});
+    cases.push_back({"barcode_combine", withPart(2, 0x60, combine)});
+    cases.push_back({"image_refer", withPart(6, 0x40, refer)});
+    Object embedded = withPart(6, 0x00, std::string(145, '\0'));
+    put32(embedded.record, 0, 0x20);
+    embedded.dataLength = 144;
+    cases.push_back({"image_embedded", embedded});
+    cases.push_back({"line_caption", captioned(15, 0x00, std::string(1, '\0'))});
+    cases.push_back({"circle_caption", captioned(17, 0x00, std::string(1, '\0'))});
+    cases.push_back({"line_caption_refer", captioned(15, 0x40, refer)});
+    cases.push_back({"circle_caption_combine", captioned(17, 0x60, combine)});
+    Object date = smallest(4);
+    const std::string year(
+        "\x1b"
+        "0",
+        2);
+    put16(date.record, 128, 4);
+    date.record += year;
+    cases.push_back({"date_with_format", date});
+    Object computed = smallest(8);
+    computed.record[73] = computed.record[74] = 1;
+    computed.record.resize(398);
+    putText(computed.record, 148, "1+2");
+    cases.push_back({"computed_expression", computed});
+    Object callout = smallest(13);
+    callout.record[70] = 2;
+    put16(callout.record, 128, 1);
+    put16(callout.record, 130, 1);
+    callout.record.resize(170 + 64, '\0');
+    cases.push_back({"callout_two_keys", callout});
+    // The older callout: one object number, its table path from 161.
+    Object older = smallest(13);
+    older.record.resize(162);
+    older.record[131] = '0';
+    cases.push_back({"callout_older_layout", older});
+    Object polygon = smallest(18);
+    put16(polygon.record, 16, 3);
+    for (int i = 0; i < 3; ++i) {
+        std::string point(4, '\0');
+        put16(point, 0, static_cast<std::uint16_t>(100 + 50 * i));
+        put16(point, 2, static_cast<std::uint16_t>(100 + 80 * (i % 2)));
+        polygon.record += point;
+    }
+    cases.push_back({"polygon_three_points", polygon});
+    Object split = smallest(27);
+    put16(split.record, 4, 1);
+    split.record.resize(92 + 90);
+    cases.push_back({"split_cell_one_cell", split});
+    return cases;
+}
+
+Spec behindAText(const Object& o)
+{
+    Spec s;
+    s.objects = {smallest(1), o};
+    // An embedded picture travels behind the data area.
+    if ((o.kindSource & 0xFF) == 6 && (get32(o.record, 0) & 0x20)) s.images = {bmp(2, 2, 0)};
+    return s;
+}
 
 Spec everyKind()
 {
     Spec s;
     for (std::uint8_t kind = 1; kind < 32; ++kind) {
         if (kind == 23) continue;  // no object of that kind is ever made
-        Object o = object(kind, 0x80, 0);
+        Object o = smallest(kind);
         if (kind == 1) {
-            o = object(kind, 0x00, 16);
+            o = object(kind, 0x00, 132);
+            put32(o.record, 0, kTextFixedFlag);
             putText(o.record, 128, "ABC");
             put16(o.record, 66, 3);
             o.dataLength = 3;
         }
         if (kind == 2) {
-            o = object(kind, 0x40, 4);
+            o = object(kind, 0x40, 68);
+            put16(o.record, 18, 25);
+            put16(o.record, 20, 254);
+            put16(o.record, 22, 100);
+            put16(o.record, 24, 3);
             put16(o.record, 64, 1);  // refers to the text
+            o.dataLength = 3;
         }
         if (kind == 6) {
-            o = object(kind, 0x00, 144);
+            o = object(kind, 0x00, 32 + 145);
             put32(o.record, 0, 0x20);
             putText(o.record, 32, "C:\\Labels\\logo.bmp");
+            o.dataLength = 144;
         }
         if (kind == 8) {
-            o = object(kind, 0x80, 270);
+            o = object(kind, 0x80, 398);
+            o.record[73] = 1;
             o.record[74] = 1;
             putText(o.record, 148, "#1+#2*3");
         }
         if (kind == 28) {
-            o = object(kind, 0x80, 0);
+            o = object(kind, 0x80, 14);
             put16(o.record, 2, 1);
             put16(o.record, 4, 2);
         }
         s.objects.push_back(o);
     }
     // A second embedded image, last in the table.
-    Object second = object(6, 0x00, 144);
+    Object second = object(6, 0x00, 32 + 145);
     put32(second.record, 0, 0x20);
     putText(second.record, 32, "C:\\Labels\\mark.bmp");
+    second.dataLength = 144;
     s.objects.push_back(second);
     s.images = {bmp(4, 3, 10), bmp(2, 2, 200)};
     s.links = {"[Source] Table", "C:\\Dat\\ITEM.DBS", "[Other] Sheet"};

@@ -5,6 +5,7 @@
 #include "platform/ui/message.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ inline std::uint16_t ks(int kind, int source)
 
 // Sizes of the fixed parts, by kind code, from the kind table.
 extern const std::uint16_t kFixedPart[32];
+// The smallest record each kind's layout gives (lines and circles without a
+// caption, dates and periods with an empty date-time format).
+extern const std::uint16_t kLayout[32];
 
 struct Object {
     std::uint16_t kindSource = 0;
@@ -31,6 +35,10 @@ struct Object {
     std::string record;
     std::uint8_t option = 0;
 };
+
+// The size of a record that wants at least wanted bytes: never below the
+// kind's layout, and the function's one size.
+std::size_t layoutSize(std::uint8_t kind, std::size_t wanted);
 
 // A record of size bytes (at least the kind's fixed part), with x and y.
 std::string placed(std::size_t size, std::int16_t x = 0, std::int16_t y = 0);
@@ -49,6 +57,26 @@ struct Spec {
 };
 
 std::string build(const Spec& spec);
+
+// The smallest valid object of a kind, one the engine can print.
+Object smallest(std::uint8_t kind);
+
+// A record of one kind at the smallest size its layout allows: it loads,
+// and one byte less is refused.
+struct SizeCase {
+    const char* name;
+    Object object;
+};
+inline void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+// Every kind's smallest record, and the forms whose size other fields set
+// (captions, embedded images, the sources, counts in the record).
+std::vector<SizeCase> recordSizeCases();
+// A format of an empty fixed text and then o (row 1), with
+// the picture block an embedded image needs.
+Spec behindAText(const Object& o);
 
 // The fixture of the test suite: an object of every kind with its fixed
 // part and a data-source part, two embedded images, three links.

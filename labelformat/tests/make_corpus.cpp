@@ -20,19 +20,30 @@ int main(int argc, char** argv)
     };
     write("empty.fmt", build(Spec{}));
     write("every_kind.fmt", build(everyKind()));
+    // An older layout marker: the texts and the code combine the first
+    // objects through five-item lists whose flags the reader upgrades.
     Spec old = everyKind();
     old.marker = 0;
-    for (Object& o : old.objects)
-        if ((o.kindSource & 0xE0) == 0x80) o.kindSource = static_cast<std::uint16_t>((o.kindSource & 0x1F) | 0x60);
+    for (Object& o : old.objects) {
+        const int kind = o.kindSource & 0x1F;
+        if (kind != 1 && kind != 2) continue;
+        const std::size_t part = kFixedPart[kind];
+        o.kindSource = static_cast<std::uint16_t>(kind | 0x60);
+        o.flags = 0x81;
+        o.record.resize(part + 10, '\0');
+        put16(o.record, part, 1);
+        put16(o.record, part + 2, 2);
+    }
     write("combine_upgrade.fmt", build(old));
     Spec refer;
-    Object text;
-    text.kindSource = 1;
-    text.record = placed(130);
+    Object text = smallest(1);
     Object link = text;
     link.kindSource = 1 | 0x40;
     link.flags = 3;
-    link.record[128] = 1;
+    link.record.resize(kFixedPart[1] + 4);
+    put32(link.record, 0, 0);  // not a fixed text
+    put16(link.record, 128, 1);
+    put16(link.record, 130, 1);
     refer.objects = {text, link, link};
     write("refer_chain.fmt", build(refer));
     return 0;

@@ -205,7 +205,7 @@ Object subLabel()
 {
     Object o;
     o.kindSource = ks(kKindSubLabel, kSourceNone);
-    o.record = placed(40);
+    o.record = placed(304);
     return o;
 }
 

@@ -95,12 +95,9 @@ std::uint16_t inputFlags(const FmtObjectEntry& e)
 
 std::string inputName(std::size_t row)
 {
-    const unsigned char* at = GetObjParamFnPV(row);
-    if (!at) return {};
-    const std::size_t room =
-        state().format.file.data.size() -
-        static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(state().format.file.data.data()));
-    return dbs::fieldText(reinterpret_cast<const char*>(at), std::min(room, dbs::kNameField - 1));
+    const std::string_view part = objParamBytes(row);
+    if (part.empty()) return {};
+    return dbs::fieldText(part.data(), std::min(part.size(), dbs::kNameField - 1));
 }
 
 // Control columns match by kind, object columns by name and kind; the

@@ -24,7 +24,7 @@ namespace {
 
 using namespace labelformat;
 
-constexpr std::uint16_t kCombineRecordOf2d = 74;  // a 2-D symbol combining five items
+constexpr std::uint16_t kFullSymbolCombine = 64 + 72;  // a 2-D symbol's 24 numbers and their item bytes
 constexpr std::uint32_t kCaptionFlag = 0x10;
 constexpr std::size_t kCombineItems = 5, kSymbolItems = 24, kMostIdentifier = 4;
 constexpr std::uint8_t kUnpaddedItem = 0x20;
@@ -75,7 +75,9 @@ void composeSymbol(std::size_t row, int)
     const FmtObjectEntry& e = entryAt(row);
     if (e.source() == kSourceRefer) ComposeReferFnV(row);
     if (e.source() != kSourceCombine) return;
-    if (e.recordSize == kCombineRecordOf2d)
+    // Older symbols keep five numbers; only a record that holds the whole
+    // 24-item list (with its item bytes) is read as one.
+    if (e.recordSize < kFullSymbolCombine)
         ComposeCombineFnV(row);
     else
         ComposeSymbolCombineFnV(row);
@@ -283,6 +285,14 @@ const unsigned char* GetObjParamFnPV(std::size_t row)
     return reinterpret_cast<const unsigned char*>(data.data()) + at;
 }
 
+std::string_view objParamBytes(std::size_t row)
+{
+    if (row >= objectCount()) return {};
+    const std::string_view record = recordAt(row).bytes();
+    const std::size_t part = kPlaces[entryAt(row).kind()].kindPart;
+    return part < record.size() ? record.substr(part) : std::string_view();
+}
+
 std::uint8_t GetObjCharsetFnUB(std::size_t row)
 {
     if (row >= objectCount()) return 0;
@@ -314,7 +324,9 @@ void ComposeReferFnV(std::size_t row)
             break;
         }
         case 3: {
-            const std::size_t start = std::max<std::uint16_t>(r.u16(part + 2), 1);
+            // An older refer part holds the object number alone: from the start.
+            const std::uint16_t stored = r.size() >= part + 4 ? r.u16(part + 2) : 1;
+            const std::size_t start = std::max<std::uint16_t>(stored, 1);
             if (referred.size() < start) {
                 clearValue(row);
                 break;

@@ -37,6 +37,9 @@ void ClearObjDataFnV(std::size_t row);
 std::uint16_t GetObjDataLenFnUW(std::size_t row);
 // The record's kind part (its bytes up to the record's end), or null.
 const unsigned char* GetObjParamFnPV(std::size_t row);
+// The same as the bytes from the kind part to the record's end: what a
+// reader of the part may read, and no more.
+std::string_view objParamBytes(std::size_t row);
 // Offset of the kind part from the start of the data area; -1 outside
 // the table.
 std::int32_t GetObjParamOffsetFnSL(std::size_t row);

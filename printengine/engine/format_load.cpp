@@ -198,7 +198,7 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
     // The combine-flag upgrade of older files is made in memory, so that
     // a format on a read-only share loads as well.
     ReadResult read = readFormat(bytes);
-    if (read.fault != Fault::None) return refuse(messageOf(read.fault), path);
+    if (read.fault != Fault::None) return refuse(messageOf(read.fault), faultSubject(read, path).c_str());
     FormatFile& f = read.file;
     if (calloutByteSet(f)) return refuse(kMsgCalloutByte, path);
     if (static_cast<std::int16_t>(printerType) > 0)

@@ -43,7 +43,9 @@ void moveBy(Record& r, std::size_t at, const RepeatRecord& rep, int j)
 
 void place(FormatFile& f, const FmtObjectEntry& e, const RepeatRecord& rep, int j)
 {
-    if (e.kind() == kKindSubLabel) return;
+    // Data items lie nowhere on the label: their first bytes are fields of
+    // their own, no position to move.
+    if (e.kind() == kKindSubLabel || kindInfo(e.kind()).turn == TurnStyle::None) return;
     Record r(f.data, e.recordOffset, e.recordSize);
     moveBy(r, 4, rep, j);
     if (e.kind() != kKindPolygon) return;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,9 @@ enum EntryFlags : std::uint16_t {
 // The first u32 of an image record: the picture travels inside the file.
 constexpr std::uint32_t kImageEmbedded = 0x20;
 constexpr std::size_t kImagePathAt = 32;
-constexpr std::size_t kImagePathArea = 144;
+// The path area of an embedded image: 144 characters and their NUL (the
+// entry's data length is 144, the area data length + 1).
+constexpr std::size_t kImagePathArea = 145;
 
 struct FmtObjectEntry {
     std::uint16_t kindSource = 0;
@@ -202,15 +205,18 @@ std::string encodeCondition(const PrintConditionBytes& c);
 
 // Little-endian fields of a record inside the data area. Reads beyond the
 // record give 0 and writes beyond it are dropped, so a short record from a
-// file can never carry an access outside its own bytes.
+// file can never carry an access outside its own bytes. The readers check
+// every record against its kind's size rule first, so no field of a layout
+// lies beyond its record: the fuzz build stops at the first access that
+// does.
 class RecordView {
 public:
     RecordView(const std::string& data, std::uint32_t offset, std::uint32_t size);
     std::uint32_t size() const { return size_; }
-    std::uint8_t u8(std::size_t at) const { return fields().u8(at); }
-    std::uint16_t u16(std::size_t at) const { return fields().u16(at); }
+    std::uint8_t u8(std::size_t at) const { return within(at, 1), fields().u8(at); }
+    std::uint16_t u16(std::size_t at) const { return within(at, 2), fields().u16(at); }
     std::int16_t i16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
-    std::uint32_t u32(std::size_t at) const { return fields().u32(at); }
+    std::uint32_t u32(std::size_t at) const { return within(at, 4), fields().u32(at); }
     // A NUL-terminated text in an area of area bytes (cut at the record's
     // end, the whole area when it has no NUL).
     std::string text(std::size_t at, std::size_t area) const;
@@ -218,6 +224,11 @@ public:
 
 protected:
     platform::bytes::Reader fields() const { return platform::bytes::Reader(bytes()); }
+    void within(std::size_t at, std::size_t width) const
+    {
+        if (at > size_ || width > size_ - at) beyondRecord(at, width);
+    }
+    void beyondRecord(std::size_t at, std::size_t width) const;
     const char* base_;
     std::uint32_t size_;
 };
@@ -255,6 +266,8 @@ std::uint16_t messageOf(Fault f);
 
 struct ReadResult {
     Fault fault = Fault::None;
+    // The table row whose record broke its kind's size rule (NotFormat).
+    std::optional<std::size_t> faultRow;
     FormatFile file;
     // The combine-flag upgrade was applied in memory (older layout marker).
     bool upgraded = false;
@@ -262,8 +275,12 @@ struct ReadResult {
 
 // Checks the header alone, in the order the readers have always used.
 Fault checkHeader(const FmtHeader& h);
-// Every entry inside the data area and at least its kind's fixed part.
-Fault checkEntries(const FmtHeader& h, const std::vector<FmtObjectEntry>& entries);
+// Every entry inside the data area and its record of the size its kind's
+// layout gives; the first row that is not, or none.
+std::optional<std::size_t> checkEntries(const FmtHeader& h, const std::vector<FmtObjectEntry>& entries,
+                                        const std::string& data);
+// What a refusal names: the path, and the object whose record broke the rules.
+std::string faultSubject(const ReadResult& r, const std::string& path);
 // Reads and checks a whole file; applies the combine-flag upgrade to the
 // copy in memory, never to the file.
 ReadResult readFormat(std::string_view bytes);

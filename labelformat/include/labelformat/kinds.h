@@ -1,7 +1,8 @@
 // The object kinds as one table by kind code: the size of the fixed part
-// before the data-source part, where the quarter-turn count lies, how a
-// quarter turn moves the object, and where its references to other objects
-// are stored. Everything that walks the objects asks this table.
+// before the data-source part, how large the kind's record must be, where
+// the quarter-turn count lies, how a quarter turn moves the object, and
+// where its references to other objects are stored. Everything that walks
+// the objects asks this table.
 #pragma once
 
 #include "labelformat/fmt.h"
@@ -37,12 +38,46 @@ enum class RefRule : std::uint8_t {
     Repeat,         // refer source: one at 4
 };
 
+// The data-source part a kind's layout puts behind its fixed part, which
+// decides how short that part may be for each source.
+enum class SourcePart : std::uint8_t {
+    None,   // the layout has none: the source bits only mark references
+    Value,  // text, barcodes, 2-D codes: the text or prompt and its NUL, refer 4, combine 10 (the five-item list)
+    Image,  // path or prompt and its NUL (an embedded path area of 145), refer 2; no combine
+};
+
+// A part of the layout whose size a field of the record gives: the record
+// holds (field & mask) x each bytes more, less the bytes the layout already
+// counts; with anySet, each bytes when the field is not 0.
+struct RecordGrowth {
+    std::uint8_t at = 0;  // 0: the layout does not grow
+    bool wide = false;    // the field is a u16, else a u8
+    std::uint16_t mask = 0xFFFF;
+    std::uint16_t each = 0;
+    std::uint16_t counted = 0;
+    bool anySet = false;
+};
+
+// How large a record of the kind must be. A record shorter than its rule
+// is no record of that kind: the readers refuse the file rather than read
+// a field from whatever follows it.
+struct SizeRule {
+    std::uint16_t layout = 0;      // the smallest record the layout gives (without a caption)
+    std::uint16_t captioned = 0;   // 0, or the layout with a caption (record flag 0x10), before its source part
+    bool exact = false;            // the record is always the layout's size, never longer
+    std::uint16_t older = 0;       // 0, or the size of an older layout still read
+    std::uint8_t olderMarkAt = 0;  // whose byte here is not 0
+    SourcePart part = SourcePart::None;
+    RecordGrowth grows;
+};
+
 struct KindInfo {
     std::uint8_t code;
-    std::uint16_t fixedPart;
-    std::int8_t rotationAt;  // -1: none
+    std::uint16_t fixedPart;  // where the data-source part begins
+    std::int8_t rotationAt;   // -1: none
     TurnStyle turn;
     RefRule refs;
+    SizeRule size;
 };
 
 // The row of a kind code (low five bits used).
@@ -61,5 +96,14 @@ bool IsInputModeCompatibleFnBL(int splitCellMode, int inputMode);
 
 // The fixed-part size of a kind code (low five bits used).
 std::uint16_t GetFixedPartSizeFnUW(std::uint16_t kind);
+
+// The record flag of a line or circle that carries a caption.
+constexpr std::uint32_t kShapeCaptionFlag = 0x10;
+
+// The smallest size the record of an entry may have by its kind's rule, as
+// far as the record's own fields (caption flag, counts) decide it.
+std::uint32_t smallestRecord(const FmtObjectEntry& e, const std::string& data);
+// The entry's record size keeps its kind's rule.
+bool recordSizeFits(const FmtObjectEntry& e, const std::string& data);
 
 }  // namespace labelformat

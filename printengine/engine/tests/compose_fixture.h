@@ -11,6 +11,7 @@
 #include "printengine/yvbprdll.h"
 #include "value_pool.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -25,14 +26,16 @@ public:
     int InitPrintDeviceFnSW(YvPrPrintData&) override { return 0; }
 };
 
-// An object of a kind and source with its fixed part and extra bytes.
+// An object of a kind and source with its fixed part and extra bytes, at
+// least as long as its kind's layout (a function's record has one size).
 inline lt::Object object(int kind, int source, std::uint16_t width, std::size_t extra = 16)
 {
     lt::Object o;
     o.kindSource = lt::ks(kind, source);
     o.flags = 0x80;
     o.dataLength = width;
-    o.record = lt::placed(lt::kFixedPart[kind] + extra, 10, 10);
+    const std::size_t size = lt::layoutSize(static_cast<std::uint8_t>(kind), lt::kFixedPart[kind] + extra);
+    o.record = lt::placed(size, 10, 10);
     return o;
 }
 

@@ -302,7 +302,9 @@ TEST_F(ComposeTest, ASymbolWithARecordOf74BytesCombinesFiveItems)
 lt::Object named(int kind, const std::string& name, int source, std::uint16_t width)
 {
     lt::Object o = object(kind, source, width, 0);
-    o.record = std::string(2, '\0') + name + std::string(8, '\0');
+    // The 33-byte record: an object number, then the name in 31 bytes.
+    o.record = std::string(2, '\0') + name;
+    o.record.resize(33, '\0');
     return o;
 }
 
@@ -376,20 +378,33 @@ namespace {
 
 // Records that end at their fixed part read their kind parts as zeros:
 // references name no object, identifiers are missing, nothing reads past.
-TEST_F(ComposeTest, RecordsEndingAtTheirFixedPartComposeSafely)
+// A record that ends at its fixed part holds no data-source part: the
+// format is refused at load, naming the object, before any composer could
+// read one from whatever follows it.
+TEST_F(ComposeTest, RecordsEndingAtTheirFixedPartAreRefusedAtLoad)
 {
     lt::Object text = refer(1, 0, 4);
     text.record.resize(128);
-    lt::Object code = gs1Combine({1}, 0x1, 8, "01^");
-    lt::put16(code.record, 32, 0xFFF0);  // the identifiers beyond the record
     lt::Object symbol = symbolCombine({{1, 0x20}}, 6);
     symbol.record.resize(64);
-    load({text, code, symbol});
-    EXPECT_EQ(ComposeLabelDataFnSW(1), -1);
-    EXPECT_EQ(boxesShown(), 1u);  // 40117 for the text's reference
-    EXPECT_EQ(value(1), "");
+    for (const lt::Object& cut : {text, symbol}) {
+        lt::Spec spec;
+        spec.objects = {input(4), cut};
+        platform::testing::writeFile(formatPath(), lt::build(spec));
+        EXPECT_EQ(YvSetFmtDbs(formatPath().string().c_str(), 0), -1);
+    }
+    ASSERT_EQ(boxesShown(), 2u);
+    EXPECT_TRUE(showed(0, 40017));
+    EXPECT_NE(boxes.shown()[1].text.find("(object 2)"), std::string::npos) << boxes.shown()[1].text;
+}
+
+TEST_F(ComposeTest, IdentifiersPlacedBeyondTheRecordAreNotRead)
+{
+    lt::Object code = gs1Combine({1}, 0x1, 8, "01^");
+    lt::put16(code.record, 32, 0xFFF0);  // the identifiers beyond the record
+    load({input(4), code});
+    EXPECT_EQ(ComposeLabelDataFnSW(1), 0);
     EXPECT_EQ(gs1Map(1), "");
-    EXPECT_EQ(bytes(2), std::string(6, ' '));
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
 lt::Object function(std::uint16_t width, int group, std::uint8_t code, std::uint8_t decimals = 0,
                     std::uint8_t rounding = 0, std::uint16_t classes = 0)
 {
-    lt::Object o = object(16, 0x80, width, 8);
-    o.record.assign(8, '\0');
+    lt::Object o = object(16, 0x80, width, 0);
+    o.record.assign(6, '\0');  // the function's record has one size
     o.flags = static_cast<std::uint16_t>(0x80 | group | classes);
     lt::put16(o.record, 0, 1);
     o.record[2] = static_cast<char>(code);

@@ -511,14 +511,19 @@ TEST_P(DateCuts, KeepTheDataLength)
 
 INSTANTIATE_TEST_SUITE_P(Dates, DateCuts, ::testing::ValuesIn(kCuts), platform::testing::CaseName{});
 
-TEST_F(DatesTest, FormatRunningPastItsRecordIsReadToTheRecordsEnd)
+// A date-time format whose length runs past its record: the record is
+// shorter than its layout, and the format is refused before any date is
+// made from what follows it.
+TEST_F(DatesTest, FormatRunningPastItsRecordIsRefusedAtLoad)
 {
     lt::Object o = dateObject({}, "%0");
     lt::put16(o.record, 128, 0x7FFF);
-    load({o});
-    at(2026, 3, 9);
-    ComposeDateFnV(0, 1);
-    EXPECT_EQ(value(0), "2026");
+    lt::Spec s;
+    s.objects = {o};
+    const auto path = dir / "label.fmt";
+    platform::testing::writeFile(path, lt::build(s));
+    EXPECT_EQ(YvSetFmtDbs(path.string().c_str(), 0), -1);
+    EXPECT_TRUE(showed(0, 40017));
 }
 
 }  // namespace

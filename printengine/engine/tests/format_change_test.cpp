@@ -266,7 +266,7 @@ lt::Object insertedLabel(std::size_t recordSize)
 TEST_F(FormatChangeTest, InsertedLabelBecomesTheRangeAndMainLabelComesBack)
 {
     lt::Spec spec;
-    spec.objects = {input(4), insertedLabel(2), input(4), input(4)};
+    spec.objects = {input(4), insertedLabel(3), input(4), input(4)};
     ASSERT_EQ(YvSetFmtDbs(format("a.fmt", {{86, 2, 1}}, spec).c_str(), 0), 0);
     EXPECT_EQ(state().format.end, 1);
     EXPECT_EQ(SelectInsertPartFnSW(), 0);

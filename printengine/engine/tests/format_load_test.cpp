@@ -35,7 +35,7 @@ lt::Object object(int kind, std::size_t extra = 0)
     lt::Object o;
     o.kindSource = lt::ks(kind, 0x80);
     o.flags = 0x80;
-    o.record = lt::placed(std::max<std::size_t>(lt::kFixedPart[kind] + extra, 12), 10, 20);
+    o.record = lt::placed(lt::layoutSize(static_cast<std::uint8_t>(kind), lt::kFixedPart[kind] + extra), 10, 20);
     return o;
 }
 
@@ -50,8 +50,9 @@ lt::Object text(const std::string& value)
 
 lt::Object storedImage()
 {
-    lt::Object o = object(6, 144);
+    lt::Object o = object(6, 145);
     o.kindSource = lt::ks(6, 0x00);
+    o.dataLength = 144;
     lt::put32(o.record, 0, 0x20);
     lt::putText(o.record, 32, "C:\\Labels\\logo.bmp");
     return o;

@@ -55,6 +55,22 @@ protected:
             ASSERT_EQ(FindPrinterPlugInFnBL(type, &s.plugIn), 1);
         }
     }
+    // The raster road's image of one label of 16 x 4 mm at 10 dots per mm
+    // (40 rows of 160 dots, 20 bytes each), taken into the caller's memory
+    // after asking its size; empty when the job failed.
+    std::string labelImage()
+    {
+        std::int32_t size = 0;
+        EXPECT_EQ(YvGetDELImage(2, nullptr, &size), -1) << "only asking for the size";
+        if (size != 50 + 40 * 20) {
+            ADD_FAILURE() << "image size " << size;
+            return {};
+        }
+        std::string image(static_cast<std::size_t>(size), '\0');
+        if (YvGetDELImage(2, image.data(), &size) != 0) return {};
+        EXPECT_EQ(image.substr(0, 17), "10000040001600020");
+        return image;
+    }
     // The copies of each label the plug-in was sent, in order.
     std::vector<int> sentCopies() const
     {

@@ -351,13 +351,8 @@ TEST_F(JobTest, AJobClearsTheInputGroupsItsConditionNames)
 TEST_F(JobTest, TheImageOfALabelGoesToTheCallersMemory)
 {
     load({input(4)}, -1, kRasterType);
-    std::int32_t size = 0;
-    EXPECT_EQ(YvGetDELImage(2, nullptr, &size), -1) << "only asking for the size";
-    // 16 x 4 mm at 10 dots per mm: 40 rows of 160 dots, 20 bytes each.
-    ASSERT_EQ(size, 50 + 40 * 20);
-    std::string image(static_cast<std::size_t>(size), '\0');
-    EXPECT_EQ(YvGetDELImage(2, image.data(), &size), 0);
-    EXPECT_EQ(image.substr(0, 17), "10000040001600020");
+    const std::string image = labelImage();
+    ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.substr(50), std::string(800, '\xFF')) << "a blank label";
     EXPECT_EQ(state().DelImgReq.buffer, nullptr) << "no later job writes into the caller's buffer";
     EXPECT_EQ(YvPrintLabel(), -1) << "without a request the raster road has nowhere to write";

@@ -85,7 +85,7 @@ inline lt::Object boxObject(int x, int y, int dx, int dy, std::uint16_t entryFla
 // block), in its own size.
 inline lt::Object embeddedImage(int x, int y)
 {
-    lt::Object o = placedObject(6, kFixed, 143, 32 + 144, x, y);
+    lt::Object o = placedObject(6, kFixed, 144, 32 + 145, x, y);
     lt::put32(o.record, 0, 0x20);
     return o;
 }

@@ -26,7 +26,7 @@ lt::Object box()
     lt::Object o;
     o.kindSource = lt::ks(3, 0x80);
     o.flags = 0x80;
-    o.record = lt::placed(12);
+    o.record = lt::placed(64);
     return o;
 }
 
@@ -56,7 +56,7 @@ TEST_F(PrintDataTest, ActivePrintNumberMakesTheMissingQuantityZero)
 {
     lt::Object printNumber = box();
     printNumber.kindSource = lt::ks(11, 0x80);
-    printNumber.record = lt::placed(72);
+    printNumber.record = lt::placed(128);
     load({input(4), input(4), input(4), printNumber});
     EXPECT_EQ(HasPrintNoFnB(), 0);  // byte 68 clear: present, not counting
     EXPECT_EQ(YvSetPrintHeadData("A"), 1);

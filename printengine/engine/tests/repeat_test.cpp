@@ -18,7 +18,7 @@ lt::Object placedObject(int kind, int source, std::size_t extra, std::int16_t x 
     lt::Object o;
     o.kindSource = lt::ks(kind, source);
     o.flags = 0x80;
-    o.record = lt::placed(std::max<std::size_t>(lt::kFixedPart[kind] + extra, 12), x, y);
+    o.record = lt::placed(lt::layoutSize(static_cast<std::uint8_t>(kind), lt::kFixedPart[kind] + extra), x, y);
     return o;
 }
 
@@ -195,6 +195,19 @@ TEST(Repeat, PolygonVerticesMoveAndSubLabelsStay)
     EXPECT_EQ(x.record(3).i16(68), 37);
     EXPECT_EQ(x.record(3).i16(66), 20);
     EXPECT_EQ(x.record(4).i16(4), 100);
+}
+
+// A data item's first bytes are its own fields (a history object's name
+// from byte 2, an inserted label's path): the copies keep them unmoved.
+TEST(Repeat, DataItemsInTheRangeKeepTheirFields)
+{
+    lt::Object history = lt::smallest(14);
+    lt::putText(history.record, 2, "LOTNUMBER");
+    lt::Object function = lt::smallest(16);
+    const Expanded x = expand({history, function, repeat(1, 2, 7, 2, 1)});
+    ASSERT_EQ(x.file.entries.size(), 5u);
+    EXPECT_EQ(x.record(3).text(2, 31), "LOTNUMBER");
+    EXPECT_EQ(x.record(4).bytes(), x.record(1).bytes());
 }
 
 TEST(Repeat, EmptyEntryWithAnOffsetOutsideTheDataAreaCopiesAsEmpty)
