@@ -9,9 +9,13 @@
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,44 @@ void BM_IniParse(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IniParse);
+
+// A global counter's step as a printed label takes it: read, moved and on
+// the disk before the label goes out. A step that keeps the number's length
+// is written over the old bytes; one that changes it (here every step, as
+// every step did before steps were written in place) replaces the file.
+// Real time: the flush to the disk is the cost.
+void counterSteps(benchmark::State& state, bool sameLength)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/bench_counter_" + std::to_string(::getpid()) + ".ini";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    std::fputs("[System Data]\r\nFontName=OCR-B\r\n[Global Counter]\r\nCounter1=100000 1 1 999999\r\n", f);
+    std::fclose(f);
+    long n = 100000;
+    for (auto _ : state) {
+        const bool moved = platform::ini::update(path, "Global Counter", "Counter1", [&](const auto&) {
+            n = sameLength ? n + 1 : (n == 100000 ? 99999 : 100000);
+            return std::optional<std::string>(std::to_string(n) + " 1 1 999999");
+        });
+        if (!moved) state.SkipWithError("the counter did not move");
+    }
+    std::remove(path.c_str());
+    state.SetItemsProcessed(state.iterations());
+}
+void BM_CounterStepInPlace(benchmark::State& state)
+{
+    counterSteps(state, true);
+}
+BENCHMARK(BM_CounterStepInPlace)->UseRealTime();
+void BM_CounterStepReplacingTheFile(benchmark::State& state)
+{
+    counterSteps(state, false);
+}
+BENCHMARK(BM_CounterStepReplacingTheFile)->UseRealTime();
 
 // The console report, keeping each conversion's fastest time per iteration
 // for the ratios.

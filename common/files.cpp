@@ -210,8 +210,12 @@ std::string osPath(const char* path)
 
 std::filesystem::path installRoot()
 {
+    // The folder of this library stays where it was loaded from; resolving
+    // it takes a walk through every link of the path, which every settings
+    // read would otherwise repeat.
     static int marker;
-    return platform::paths::moduleFolder(&marker).parent_path();
+    static const std::filesystem::path root = platform::paths::moduleFolder(&marker).parent_path();
+    return root;
 }
 
 bool matchesPattern(std::string_view name, std::string_view pattern)

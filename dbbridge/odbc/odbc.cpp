@@ -420,46 +420,102 @@ BoundRow::BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf
     : st_(st), count_(st.columnCount()), maxBytes_(maxBytes), maxUtf8_(std::max(utf8Room(maxBytes), minUtf8))
 {
     columns_.resize(static_cast<std::size_t>(count_));
-    std::size_t total = 0;
+    std::size_t rowBytes = 0;
     for (int c = 0; c < count_; ++c) {
-        columns_[c].at = total;
         columns_[c].room = columnRoom(st.describe(c + 1).columnSize, readBuffer(maxUtf8_));
-        total += columns_[c].room;
+        rowBytes += columns_[c].room;
+    }
+    // A value longer than its buffer is read again from its row within the
+    // block, which the driver must be able to position on; without that,
+    // blocks only where every buffer takes the longest value.
+    const std::size_t full = readBuffer(maxUtf8_);
+    const bool longValues =
+        std::any_of(columns_.begin(), columns_.end(), [&](const Column& c) { return c.room < full; });
+    SQLUINTEGER extensions = 0;
+    const bool positions =
+        SQL_SUCCEEDED(SQLGetInfo(st.connection(), SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)) &&
+        (extensions & SQL_GD_BLOCK);
+    if (!longValues || positions)
+        rows_ = std::clamp<std::size_t>(kBlockBytes / std::max<std::size_t>(rowBytes, 1), 1, kMostRows);
+    // Bound by column: each column's buffers of all rows one after the
+    // other, room bytes apart. A driver that keeps to one row a fetch
+    // leaves the block at one row.
+    HSTMT h = st_.handle();
+    SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows_), 0))) rows_ = 1;
+    SQLULEN taken = 1;
+    if (rows_ > 1 && SQL_SUCCEEDED(SQLGetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, &taken, 0, nullptr)) && taken >= 1 &&
+        taken < rows_)
+        rows_ = taken;
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0);
+    std::size_t total = 0;
+    for (Column& col : columns_) {
+        col.at = total;
+        total += col.room * rows_;
     }
     buffers_.resize(total);
-    for (int c = 0; c < count_; ++c) {
-        Column& col = columns_[c];
-        SQLRETURN rc = SQLBindCol(st_.handle(), static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &buffers_[col.at],
-                                  static_cast<SQLLEN>(col.room), &col.indicator);
+    indicators_.resize(columns_.size() * rows_);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        SQLRETURN rc = SQLBindCol(h, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &buffers_[columns_[c].at],
+                                  static_cast<SQLLEN>(columns_[c].room), &indicators_[c * rows_]);
         if (!SQL_SUCCEEDED(rc)) throw BridgeError(st_.error());
     }
 }
 
 BoundRow::~BoundRow()
 {
-    SQLFreeStmt(st_.handle(), SQL_UNBIND);
+    HSTMT h = st_.handle();
+    SQLFreeStmt(h, SQL_UNBIND);
+    // The statement may run again, read a row at a time.
+    SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+    if (rows_ > 1) SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN{1}), 0);
 }
 
 bool BoundRow::fetch()
 {
-    if (!st_.fetch()) return false;
-    const std::size_t full = readBuffer(maxUtf8_);
-    for (int c = 0; c < count_; ++c) {
-        Column& col = columns_[c];
-        col.reread = col.room < full && col.indicator != SQL_NULL_DATA &&
-                     (col.indicator == SQL_NO_TOTAL || col.indicator >= static_cast<SQLLEN>(col.room));
-        // Both drivers hand a bound column over again, from its start.
-        if (col.reread) col.value = st_.utf8Value(c + 1, maxUtf8_).value_or(std::string());
+    if (row_ + 1 < fetched_) {
+        ++row_;
+    } else {
+        fetched_ = 1;  // what a driver that does not count leaves
+        if (!st_.fetch()) return false;
+        row_ = 0;
+        if (fetched_ == 0) return false;
     }
+    readLongValues();
     return true;
+}
+
+// Values longer than their column's buffer are read again whole, from the
+// row positioned within the block.
+void BoundRow::readLongValues()
+{
+    const std::size_t full = readBuffer(maxUtf8_);
+    bool positioned = rows_ == 1;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        Column& col = columns_[c];
+        const SQLLEN ind = indicator(c);
+        col.reread =
+            col.room < full && ind != SQL_NULL_DATA && (ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(col.room));
+        if (!col.reread) continue;
+        if (!positioned) {
+            if (!SQL_SUCCEEDED(
+                    SQLSetPos(st_.handle(), static_cast<SQLSETPOSIROW>(row_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+                throw BridgeError(st_.error());
+            positioned = true;
+        }
+        // Both drivers hand a bound column over again, from its start.
+        col.value = st_.utf8Value(static_cast<int>(c) + 1, maxUtf8_).value_or(std::string());
+    }
 }
 
 std::optional<std::string_view> BoundRow::utf8(int column) const
 {
-    const Column& col = columns_[static_cast<std::size_t>(column - 1)];
-    if (col.indicator == SQL_NULL_DATA) return std::nullopt;
+    const std::size_t c = static_cast<std::size_t>(column - 1);
+    const Column& col = columns_[c];
+    const SQLLEN ind = indicator(c);
+    if (ind == SQL_NULL_DATA) return std::nullopt;
     if (col.reread) return std::string_view(col.value);
-    return readValue(&buffers_[col.at], col.room, col.indicator, maxUtf8_);
+    return readValue(bytes(c), col.room, ind, maxUtf8_);
 }
 
 void BoundRow::appendValue(int column, Cp932Builder& out) const

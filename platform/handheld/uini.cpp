@@ -43,10 +43,10 @@ std::uint32_t readProfileString(const char* section, const char* key, const char
         buffer[0] = '\0';
         return 0;
     }
-    ini::Document doc = ini::Document::load(localFile(file));
-    if (!section) return copyList(doc.sections(), buffer, capacity);
-    if (!key) return copyList(doc.keys(section), buffer, capacity);
-    std::string value = doc.value(section, key, fallback ? fallback : "");
+    const std::shared_ptr<const ini::Document> doc = ini::cachedDocument(localFile(file));
+    if (!section) return copyList(doc->sections(), buffer, capacity);
+    if (!key) return copyList(doc->keys(section), buffer, capacity);
+    std::string value = doc->value(section, key, fallback ? fallback : "");
     std::size_t n = std::min<std::size_t>(value.size(), capacity - 1);
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';

@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <type_traits>
+#include <mutex>
+#include <unordered_map>
 
 namespace platform::ini {
 namespace {
@@ -78,21 +80,61 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
-// Holds the write lock of a settings file: an fcntl lock of the open file
-// description, so that threads of one process exclude each other as other
-// processes do, and the system drops it when its holder dies. Writers
-// replace the file by renaming, so after taking the lock we make sure the
-// locked descriptor is still the file at the path; otherwise another writer
-// got there first and we lock its new file instead.
-bool lockWhole(int fd)
+// An fcntl lock of the whole file through the open file description (so
+// that threads of one process exclude each other as other processes do,
+// and the system drops it when its holder dies): F_WRLCK for writers,
+// F_RDLCK for readers, so that a change written in place (below) is read
+// whole or not at all.
+bool lockWhole(int fd, short type)
 {
     struct flock l {};
-    l.l_type = F_WRLCK;
+    l.l_type = type;
     l.l_whence = SEEK_SET;
     while (::fcntl(fd, F_OFD_SETLKW, &l) != 0)
         if (errno != EINTR) return false;
     return true;
 }
+
+// What identifies one state of a file: a file replaced by renaming has a
+// new inode, one written in place new times (and mostly a new size).
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const Stamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+Stamp stampOf(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The file's content and the stamp of that content. False when the file
+// cannot be opened or read.
+bool readFile(const std::string& path, std::string& content, Stamp* stamp)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    // A file system without locks is still read: the lock only keeps the
+    // reader off a change being written in place.
+    lockWhole(fd, F_RDLCK);
+    bool ok = ::fstat(fd, &st) == 0 && readAll(fd, content);
+    ::close(fd);
+    if (ok && stamp) *stamp = stampOf(st);
+    return ok;
+}
+
+// Holds the write lock of a settings file. Writers replace the file by
+// renaming, so after taking the lock we make sure the locked descriptor is
+// still the file at the path; otherwise another writer got there first and
+// we lock its new file instead.
 
 class LockedFile {
 public:
@@ -104,7 +146,7 @@ public:
         for (;;) {
             int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
             if (fd < 0) return;
-            if (!lockWhole(fd)) {
+            if (!lockWhole(fd, F_WRLCK)) {
                 ::close(fd);
                 return;
             }
@@ -134,6 +176,17 @@ private:
     mode_t mode_ = 0640;
 };
 
+// The folder's entry of a renamed file reaches the disk only when the
+// folder is flushed too; until then a crash can bring the old file back.
+void flushFolder(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // Writes the new content beside the file and renames it over, so that the
 // file is either the old one or the new one for every reader.
 bool replaceFile(const std::string& path, const LockedFile& lock, std::string_view content)
@@ -143,9 +196,102 @@ bool replaceFile(const std::string& path, const LockedFile& lock, std::string_vi
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, lock.mode()) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
+        flushFolder(path);
+        return true;
+    }
     ::unlink(tmp.c_str());
     return false;
+}
+
+// A change of the same length that lies within one 512-byte sector (a
+// counter moving from 1234 to 1235) is written over the old bytes and
+// flushed: a sector reaches the disk whole or not at all, the file keeps
+// its size and blocks, so only the data is flushed, without the journal
+// commits of a new file and a rename. Readers hold the shared lock, so none
+// reads the bytes half written. False when the change is not of that kind
+// or could not be written; the caller then replaces the file, which also
+// mends a partial write.
+bool rewriteInPlace(int fd, std::string_view before, std::string_view after)
+{
+    constexpr std::size_t kSector = 512;
+    if (before.size() != after.size() || before == after) return false;
+    std::size_t first = 0, last = after.size() - 1;
+    while (before[first] == after[first]) ++first;
+    while (before[last] == after[last]) --last;
+    if (first / kSector != last / kSector) return false;
+    const std::size_t n = last - first + 1;
+    return ::pwrite(fd, after.data() + first, n, static_cast<off_t>(first)) == static_cast<ssize_t>(n) &&
+           ::fdatasync(fd) == 0;
+}
+
+// The process's parsed copies of the settings files it reads, by path.
+class DocumentCache {
+public:
+    std::shared_ptr<const Document> get(const std::string& path)
+    {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            forget(path);
+            return empty();
+        }
+        const Stamp now = stampOf(st);
+        {
+            std::lock_guard lock(mutex_);
+            auto it = entries_.find(path);
+            if (it != entries_.end() && it->second.settled && it->second.stamp == now) return it->second.doc;
+        }
+        // Taken before the read: a change after it is stamped at this time
+        // or later, so a file last changed well before it shows the change.
+        timespec readAt{};
+        ::clock_gettime(CLOCK_REALTIME, &readAt);
+        std::string content;
+        Stamp stamp;
+        if (!readFile(path, content, &stamp)) {
+            forget(path);
+            return empty();
+        }
+        Entry e{stamp, settled(stamp, readAt), std::make_shared<const Document>(Document::parse(content))};
+        std::lock_guard lock(mutex_);
+        // A process that reads files of changing names keeps only a few.
+        if (entries_.size() >= kMostFiles) entries_.clear();
+        entries_[path] = e;
+        return e.doc;
+    }
+
+    void forget(const std::string& path)
+    {
+        std::lock_guard lock(mutex_);
+        entries_.erase(path);
+    }
+
+private:
+    static constexpr std::size_t kMostFiles = 64;
+    struct Entry {
+        Stamp stamp;
+        bool settled = false;
+        std::shared_ptr<const Document> doc;
+    };
+
+    static bool settled(const Stamp& s, const timespec& readAt)
+    {
+        const time_t latest = std::max(s.modified.tv_sec, s.changed.tv_sec);
+        return readAt.tv_sec - latest > kSettledSeconds;
+    }
+    static std::shared_ptr<const Document> empty()
+    {
+        static const auto none = std::make_shared<const Document>();
+        return none;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+DocumentCache& cache()
+{
+    static DocumentCache& c = *new DocumentCache;
+    return c;
 }
 
 // The file a path names, through any symbolic links: a settings file that
@@ -180,14 +326,19 @@ bool editFile(const std::string& linkOrFile, Edit edit)
     std::string content;
     if (!readAll(lock.fd(), content)) return false;
     Document doc = Document::parse(content);
-    const auto edited = edit(doc);
-    if constexpr (std::is_same_v<decltype(edited), const Edited>) {
-        if (edited == Edited::Refused) return false;
-        if (edited == Edited::Unchanged) return true;
-    } else if (!edited) {
-        return false;
-    }
-    return replaceFile(path, lock, doc.serialize());
+    const Edited edited = edit(doc);
+    if (edited == Edited::Refused) return false;
+    if (edited == Edited::Unchanged) return true;
+    const std::string next = doc.serialize();
+    const bool written = rewriteInPlace(lock.fd(), content, next) || replaceFile(path, lock, next);
+    cache().forget(linkOrFile);
+    cache().forget(path);
+    return written;
+}
+
+Edited changedOrRefused(bool ok)
+{
+    return ok ? Edited::Changed : Edited::Refused;
 }
 
 }  // namespace
@@ -243,12 +394,13 @@ Document Document::parse(std::string_view content)
 
 Document Document::load(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
     std::string content;
-    bool ok = readAll(fd, content);
-    ::close(fd);
-    return ok ? parse(content) : Document{};
+    return readFile(path, content, nullptr) ? parse(content) : Document{};
+}
+
+std::shared_ptr<const Document> cachedDocument(const std::string& path)
+{
+    return cache().get(path);
 }
 
 std::pair<std::size_t, std::size_t> Document::findSection(std::string_view section) const
@@ -308,14 +460,26 @@ std::vector<std::pair<std::string, std::string>> Document::entries(std::string_v
     return out;
 }
 
-bool Document::set(std::string_view section, std::string_view key, std::string_view value)
+bool Document::canSet(std::string_view section, std::string_view key, std::string_view value)
 {
     section = trim(section);
     key = trim(key);
-    if (section.empty() || key.empty() || !oneLine(section) || !oneLine(key) || !oneLine(value) ||
-        findSingle(section, ']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-        key.front() == '[' || key.front() == ';')
-        return false;
+    return !section.empty() && !key.empty() && oneLine(section) && oneLine(key) && oneLine(value) &&
+           findSingle(section, ']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
+           key.front() != '[' && key.front() != ';';
+}
+
+bool Document::holds(std::string_view section, std::string_view key, std::string_view value) const
+{
+    // As the written line would read back.
+    return canSet(section, key, value) && hasValue(section, key) && this->value(section, key) == unquote(trim(value));
+}
+
+bool Document::set(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (!canSet(section, key, value)) return false;
+    section = trim(section);
+    key = trim(key);
     std::string text = std::string(key) + "=" + std::string(value);
     auto [begin, end] = findSection(section);
     if (begin == npos) {
@@ -376,8 +540,8 @@ std::string Document::serialize() const
 std::string readString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t bufferBytes)
 {
-    std::string v = Document::load(path).value(section, key, fallback);
     if (bufferBytes == 0) return {};
+    std::string v = cachedDocument(path)->value(section, key, fallback);
     std::size_t nul = v.find('\0');
     if (nul != std::string::npos) v.resize(nul);
     return std::string(text::cutBytes(v, bufferBytes - 1));
@@ -405,16 +569,18 @@ std::int32_t leadingInt(std::string_view v)
 
 std::int32_t readInt(const std::string& path, std::string_view section, std::string_view key, std::int32_t fallback)
 {
-    Document doc = Document::load(path);
-    if (!doc.hasValue(section, key)) return fallback;
-    std::string v = doc.value(section, key);
+    const std::shared_ptr<const Document> doc = cachedDocument(path);
+    if (!doc->hasValue(section, key)) return fallback;
+    std::string v = doc->value(section, key);
     if (trim(v).empty()) return fallback;
     return leadingInt(v);
 }
 
 bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
-    return editFile(path, [&](Document& d) { return d.set(section, key, value); });
+    return editFile(path, [&](Document& d) {
+        return d.holds(section, key, value) ? Edited::Unchanged : changedOrRefused(d.set(section, key, value));
+    });
 }
 
 bool update(const std::string& path, std::string_view section, std::string_view key, const Update& fn)
@@ -425,18 +591,18 @@ bool update(const std::string& path, std::string_view section, std::string_view 
         const std::optional<std::string> next = fn(now);
         if (!next) return Edited::Unchanged;
         if (now && *now == *next) return Edited::Unchanged;
-        return d.set(section, key, *next) ? Edited::Changed : Edited::Refused;
+        return changedOrRefused(d.set(section, key, *next));
     });
 }
 
 bool deleteKey(const std::string& path, std::string_view section, std::string_view key)
 {
-    return editFile(path, [&](Document& d) { return d.removeKey(section, key); });
+    return editFile(path, [&](Document& d) { return changedOrRefused(d.removeKey(section, key)); });
 }
 
 bool deleteSection(const std::string& path, std::string_view section)
 {
-    return editFile(path, [&](Document& d) { return d.removeSection(section); });
+    return editFile(path, [&](Document& d) { return changedOrRefused(d.removeSection(section)); });
 }
 
 }  // namespace platform::ini

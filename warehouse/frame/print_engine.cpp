@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace frame {
 
 PrintEngine::~PrintEngine()
@@ -13,8 +15,21 @@ PrintEngine::~PrintEngine()
     close();
 }
 
+void PrintEngine::openOnFirstUse(const std::filesystem::path& programFolder)
+{
+    if (!handle_) pendingFolder_ = programFolder;
+}
+
+void* PrintEngine::opened() const
+{
+    if (!handle_ && !pendingFolder_.empty())
+        const_cast<PrintEngine*>(this)->open(std::exchange(pendingFolder_, std::filesystem::path()));
+    return handle_;
+}
+
 bool PrintEngine::open(const std::filesystem::path& programFolder)
 {
+    pendingFolder_.clear();
     if (handle_) return true;
     const std::string path = (programFolder / kLibraryName).string();
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -35,21 +50,22 @@ bool PrintEngine::open(const std::filesystem::path& programFolder)
 
 std::int32_t PrintEngine::YvSetPrintData(const std::string& record, std::int32_t method) const
 {
-    return entries_.YvSetPrintData ? entries_.YvSetPrintData(platform::text::cp932(record).c_str(), method) : kNoEntry;
+    return entries().YvSetPrintData ? entries_.YvSetPrintData(platform::text::cp932(record).c_str(), method) : kNoEntry;
 }
 
 std::int32_t PrintEngine::YvPrintLabel() const
 {
-    return entries_.YvPrintLabel ? entries_.YvPrintLabel() : kNoEntry;
+    return entries().YvPrintLabel ? entries_.YvPrintLabel() : kNoEntry;
 }
 
 void* PrintEngine::entry(const char* name) const
 {
-    return handle_ ? ::dlsym(handle_, name) : nullptr;
+    return opened() ? ::dlsym(handle_, name) : nullptr;
 }
 
 void PrintEngine::close()
 {
+    pendingFolder_.clear();
     entries_ = PrintEngineEntries{};
     if (handle_) ::dlclose(handle_);
     handle_ = nullptr;

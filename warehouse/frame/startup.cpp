@@ -295,7 +295,7 @@ StartResult StartProgram(const StartOptions& options)
     p.settings.load(file);
     p.DbDialect = p.settings.int16("DataSource", "DBTYPE");
     p.EditionKey = p.settings.text("SYSTEM", "VERFLAG");
-    printEngine().open(options.programFolder);
+    printEngine().openOnFirstUse(options.programFolder);
 
     step("ResetMonthlyCounters", [] { ResetMonthlyCounters(); });
     step("RepairRecipeOrders", [] { RepairRecipeOrders(); });

@@ -90,6 +90,83 @@ TEST_F(OdbcLayer, BoundRowsReadWhatTheValueReaderReads)
     EXPECT_EQ(rows, 4);
 }
 
+// Rows come from the driver in blocks: every row of a result of several
+// blocks reads as the row-at-a-time reader reads it, NULLs and values
+// longer than their column says (SQLite keeps any length) among them, at
+// the start, inside and at the end of a block.
+class BoundRowBlocks : public ::testing::TestWithParam<platform::testing::Dialect> {};
+
+TEST_P(BoundRowBlocks, EveryRowReadsAsTheValueReaderReadsIt)
+{
+    platform::testing::TempRoot root;
+    std::unique_ptr<platform::testing::TestDatabase> db;
+    if (GetParam() == platform::testing::Dialect::PostgreSQL) {
+        PG_TEST_OR_SKIP(pg, root);
+        db = std::move(pg);
+    } else {
+        db = platform::testing::TestDatabase::sqlite(root);
+    }
+    const bool sqlite = GetParam() == platform::testing::Dialect::SQLite;
+    db->exec("CREATE TABLE blocks (k integer, c varchar(4), t " + std::string(sqlite ? "varchar(8)" : "text") +
+             ", n numeric(7,1))");
+    constexpr int kRows = 1100;
+    std::string values;
+    for (int k = 0; k < kRows; ++k) {
+        const bool longOne = k == 0 || k == 255 || k == 256 || k == 700 || k == kRows - 1;
+        const std::string t =
+            longOne ? std::string(sqlite ? 6000 : 300, 'x') + "表" + std::to_string(k) : "表" + std::to_string(k);
+        values += std::string(values.empty() ? "" : ",") + "(" + std::to_string(k) + "," +
+                  (k % 7 == 0 ? "NULL" : "'c" + std::to_string(k % 100) + "'") + ",'" + t + "'," +
+                  (k % 5 == 0 ? "NULL" : std::to_string(k) + ".5") + ")";
+    }
+    db->exec("INSERT INTO blocks VALUES " + values);
+    HENV env = SQL_NULL_HENV;
+    HDBC dbc = SQL_NULL_HDBC;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocEnv(&env)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocConnect(env, &dbc)));
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)db->dsn().c_str(), SQL_NTS, nullptr, 0, nullptr, 0)));
+    {
+        const char* select = "SELECT k, c, t, n FROM blocks ORDER BY k";
+        Statement plain(env, dbc, "no detail"), bound(env, dbc, "no detail");
+        ASSERT_TRUE(plain.run(select));
+        ASSERT_TRUE(bound.run(select));
+        int rows = 0;
+        {
+            BoundRow row(bound, 9999);
+            for (; plain.fetch(); ++rows) {
+                ASSERT_TRUE(row.fetch()) << rows;
+                for (int c = 1; c <= 4; ++c) {
+                    std::string v;
+                    const bool notNull = row.value(c, v);
+                    const std::optional<std::string> expected = plain.value(c, 9999);
+                    ASSERT_EQ(notNull, expected.has_value()) << rows << " " << c;
+                    ASSERT_EQ(v, expected.value_or(std::string())) << rows << " " << c;
+                }
+            }
+            EXPECT_FALSE(row.fetch());
+        }
+        EXPECT_EQ(rows, kRows);
+        // The statement reads a row at a time again once the row is gone.
+        SQLFreeStmt(bound.handle(), SQL_CLOSE);
+        ASSERT_TRUE(bound.run("SELECT k FROM blocks WHERE k < 3 ORDER BY k")) << bound.error();
+        for (const char* k : {"0", "1", "2"}) {
+            ASSERT_TRUE(bound.fetch());
+            EXPECT_EQ(bound.value(1, 10), k);
+        }
+        EXPECT_FALSE(bound.fetch());
+    }
+    SQLDisconnect(dbc);
+    SQLFreeConnect(dbc);
+    SQLFreeEnv(env);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, BoundRowBlocks,
+                         ::testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
+                         [](const auto& i) {
+                             return i.param == platform::testing::Dialect::SQLite ? std::string("SQLite")
+                                                                                  : std::string("PostgreSQL");
+                         });
+
 TEST(OdbcTypes, NumericTypes)
 {
     for (std::int16_t t : {SQL_NUMERIC, SQL_DECIMAL, SQL_INTEGER, SQL_SMALLINT, SQL_FLOAT, SQL_REAL, SQL_DOUBLE,

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,8 +49,15 @@ TEST(FetchWarning, RowsAfterAWarningAreNotLost)
 {
     platform::testing::TempRoot root;
     auto db = platform::testing::TestDatabase::sqlite(root);
+    // Enough rows for the driver to hand over in several blocks.
     db->exec("CREATE TABLE probe (code varchar(4))");
-    db->exec("INSERT INTO probe VALUES ('a'), ('b'), ('c')");
+    constexpr int kRows = 2000;
+    std::string rows, expected;
+    for (int i = 0; i < kRows; ++i) {
+        rows += std::string(i ? "," : "") + "('" + std::to_string(1000 + i) + "')";
+        expected += std::string(i ? "\n" : "") + std::to_string(1000 + i);
+    }
+    db->exec("INSERT INTO probe VALUES " + rows);
 
     HENV env;
     HDBC dbc;
@@ -62,10 +70,10 @@ TEST(FetchWarning, RowsAfterAWarningAreNotLost)
         g_fetches = 0;
         g_warnOnFetch = {1, 2};
         StatementCursor cursor(st);
-        char buffer[64];
-        EXPECT_EQ(writeResult(cursor, kPlainBuffer, Target{nullptr, buffer, sizeof buffer}), 3);
-        EXPECT_STREQ(buffer, "a\nb\nc");
-        EXPECT_EQ(g_fetches, 4);  // three rows and the end
+        std::vector<char> buffer(expected.size() + 1);
+        EXPECT_EQ(writeResult(cursor, kPlainBuffer, Target{nullptr, buffer.data(), buffer.size()}), kRows);
+        EXPECT_EQ(std::string(buffer.data()), expected);
+        EXPECT_GE(g_fetches, 3) << "the warnings came with rows that more rows followed";
         g_warnOnFetch.clear();
     }
     SQLDisconnect(dbc);

@@ -482,6 +482,29 @@ std::vector<TextChar> decodeCp932(std::string_view bytes)
     return out;
 }
 
+namespace {
+
+// A realised font by the fields of the record that shape it.
+struct FontKey {
+    std::string face;
+    long height, width;
+    std::int32_t escapement;
+    bool bold, italic;
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const
+    {
+        std::size_t h = std::hash<std::string>{}(k.face);
+        for (long v : {k.height, k.width, long(k.escapement), long(k.bold) << 1 | long(k.italic)})
+            h = h * 1000003u ^ std::hash<long>{}(v);
+        return h;
+    }
+};
+
+}  // namespace
+
 std::shared_ptr<RealFont> realiseFont(const LogFont& log, double height, double width)
 {
     // Glyphs larger than this would only be wild records; they are drawn at
@@ -490,11 +513,11 @@ std::shared_ptr<RealFont> realiseFont(const LogFont& log, double height, double 
     height = std::clamp(height, -kLargest, kLargest);
     width = std::clamp(width, -kLargest, kLargest);
     // Looked up by what the record says, before any name is converted:
-    // the drawers make and measure a font for every character.
-    const std::string key = log.faceName + '|' + std::to_string(std::lround(height * 64)) + '|' +
-                            std::to_string(std::lround(width * 64)) + '|' + std::to_string(log.escapement) + '|' +
-                            std::to_string(log.weight >= 600) + std::to_string(log.italic);
-    static std::unordered_map<std::string, std::shared_ptr<RealFont>> fonts;
+    // the drawers make and measure a font for every character, so the key
+    // is built without text of its own and compared field by field.
+    const FontKey key{log.faceName,   std::lround(height * 64), std::lround(width * 64),
+                      log.escapement, log.weight >= 600,        log.italic};
+    static std::unordered_map<FontKey, std::shared_ptr<RealFont>, FontKeyHash> fonts;
     {
         std::lock_guard lock(engineLock());
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;

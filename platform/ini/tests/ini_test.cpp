@@ -4,9 +4,13 @@
 
 #include "platform/test_cases.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <thread>
@@ -357,5 +361,192 @@ TEST(IniUpdateConcurrency, EveryIncrementOfSeveralWritersCounts)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(readInt(path, "Global Counter", "Counter1", -1), 4 * kEach);
 }
+
+// ---- The parsed copy of a file ---------------------------------------------
+
+struct stat statOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// Bytes written over the file where it stands, as an editor or another
+// program that does not rename may do: the inode and the size stay.
+void overwriteInPlace(const std::string& path, off_t at, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+// The file's modification time set back to what it was: a change the
+// modification time alone does not show.
+void keepModificationTime(const std::string& path, const struct stat& before)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+constexpr const char* kCounterFile = "[Global Counter]\r\nCounter1=1234 1 1 9999\r\n";
+constexpr off_t kCounterDigitsAt = 27;  // the "1234"
+
+// How another process changes a file this one has read; each row must be
+// seen at the next read, however alike the file's size and times stay.
+struct OtherWriter {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+    std::string expected;  // Counter1 at the next read
+};
+WMS_CASE_PRINTS_NAME(OtherWriter)
+
+const OtherWriter kOtherWriters[] = {
+    {"replaced_by_renaming_with_the_same_size",
+     [](const std::string& path) {
+         writeFile(path + ".new", "[Global Counter]\r\nCounter1=1235 1 1 9999\r\n");
+         std::filesystem::rename(path + ".new", path);
+     },
+     "1235 1 1 9999"},
+    {"written_in_place_with_the_same_size",
+     [](const std::string& path) { overwriteInPlace(path, kCounterDigitsAt, "1236"); }, "1236 1 1 9999"},
+    {"written_in_place_and_its_modification_time_put_back",
+     [](const std::string& path) {
+         const struct stat before = statOf(path);
+         overwriteInPlace(path, kCounterDigitsAt, "1237");
+         keepModificationTime(path, before);
+     },
+     "1237 1 1 9999"},
+    {"grown", [](const std::string& path) { writeFile(path, "[Global Counter]\r\nCounter1=12345 1 1 99999\r\n"); },
+     "12345 1 1 99999"},
+    {"removed", [](const std::string& path) { std::filesystem::remove(path); }, "<none>"},
+};
+
+// Each row's file is made once for the suite and left to settle, so that
+// the first read keeps a copy that later reads would use if the change
+// went unseen.
+class IniCachedCopy : public ::testing::TestWithParam<OtherWriter> {
+public:
+    static void SetUpTestSuite()
+    {
+        dir_ = new TempDir;
+        for (const OtherWriter& w : kOtherWriters) writeFile(fileOf(w), kCounterFile);
+        std::this_thread::sleep_for(std::chrono::seconds(kSettledSeconds + 1));
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static std::string fileOf(const OtherWriter& w) { return (*dir_ / (std::string(w.name) + ".ini")).string(); }
+
+private:
+    static TempDir* dir_;
+};
+TempDir* IniCachedCopy::dir_ = nullptr;
+
+TEST_P(IniCachedCopy, SeesEveryChangeOfAnotherWriter)
+{
+    const OtherWriter& w = GetParam();
+    const std::string path = fileOf(w);
+    const std::shared_ptr<const Document> first = cachedDocument(path);
+    ASSERT_EQ(readString(path, "Global Counter", "Counter1"), "1234 1 1 9999");
+    EXPECT_EQ(cachedDocument(path), first) << "a settled file is parsed once";
+    w.change(path);
+    EXPECT_EQ(readString(path, "Global Counter", "Counter1", "<none>"), w.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniCachedCopy, ::testing::ValuesIn(kOtherWriters), platform::testing::CaseName{});
+
+// A file changed within the tick of the file system's clock keeps its
+// times: a copy read just after a change is not used again.
+TEST(IniCachedCopyOfAFreshFile, SeesAChangeWithinTheSameTick)
+{
+    TempDir dir;
+    const std::string path = (dir / "MARQUILL.INI").string();
+    for (const char* digits : {"2000", "2001", "2002", "2003"}) {
+        writeFile(path, kCounterFile);
+        EXPECT_EQ(readString(path, "Global Counter", "Counter1"), "1234 1 1 9999");
+        overwriteInPlace(path, kCounterDigitsAt, digits);
+        EXPECT_EQ(readString(path, "Global Counter", "Counter1"), std::string(digits) + " 1 1 9999");
+    }
+}
+
+TEST(IniCachedCopyOfOurOwnWrite, IsDroppedByTheWrite)
+{
+    TempDir dir;
+    const std::string path = (dir / "KSB.ini").string();
+    writeFile(path, "[A]\r\nk=1\r\n");
+    EXPECT_EQ(readString(path, "A", "k"), "1");
+    ASSERT_TRUE(writeString(path, "A", "k", "2"));
+    EXPECT_EQ(readString(path, "A", "k"), "2");
+    ASSERT_TRUE(update(path, "A", "k", plusOne));
+    EXPECT_EQ(readInt(path, "A", "k", -1), 3);
+    ASSERT_TRUE(deleteKey(path, "A", "k"));
+    EXPECT_EQ(readString(path, "A", "k", "<none>"), "<none>");
+}
+
+// ---- What a write costs ----------------------------------------------------
+
+TEST(IniUnchangedWrite, LeavesTheFileAsItIs)
+{
+    TempDir dir;
+    const std::string path = (dir / "KSB.ini").string();
+    writeFile(path, "[DataSource]\r\nFLINIDB = 0\r\nQuoted=\"x\"\r\n");
+    const struct stat before = statOf(path);
+    EXPECT_TRUE(writeString(path, "DataSource", "FLINIDB", "0"));
+    EXPECT_TRUE(writeString(path, "datasource", "Quoted", "x"));
+    const struct stat after = statOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(readFile(path), "[DataSource]\r\nFLINIDB = 0\r\nQuoted=\"x\"\r\n");
+    EXPECT_TRUE(writeString(path, "DataSource", "FLINIDB", "1"));
+    EXPECT_EQ(readFile(path), "[DataSource]\r\nFLINIDB=1\r\nQuoted=\"x\"\r\n");
+}
+
+// A counter that keeps its length is written over its old bytes; one that
+// grows replaces the file. Either way the file is what a whole rewrite
+// gives, and every other line stays.
+struct CounterStep {
+    const char* name;
+    std::string before, value, after;
+    bool sameFile;
+};
+WMS_CASE_PRINTS_NAME(CounterStep)
+
+const std::string kLongHead = "; " + std::string(600, '-') + "\r\n";
+const std::string kHead500 = "; " + std::string(478, '-') + "\r\n";  // with "[Global Counter]\r\nCounter1=": 509
+const CounterStep kCounterSteps[] = {
+    {"same_length_in_place", "[Global Counter]\r\nCounter1=41 1 1 99\r\nCounter2=7\r\n", "42 1 1 99",
+     "[Global Counter]\r\nCounter1=42 1 1 99\r\nCounter2=7\r\n", true},
+    {"same_length_past_the_first_sector", kLongHead + "[Global Counter]\r\nCounter1=5\r\n", "6",
+     kLongHead + "[Global Counter]\r\nCounter1=6\r\n", true},
+    {"longer_replaces", "[Global Counter]\r\nCounter1=9 1 1 99\r\n", "10 1 1 99",
+     "[Global Counter]\r\nCounter1=10 1 1 99\r\n", false},
+    // The value runs from byte 509 to 528, over the sector's end at 512.
+    {"same_length_across_a_sector_boundary_replaces",
+     kHead500 + "[Global Counter]\r\nCounter1=" + std::string(20, 'a') + "\r\n", std::string(20, 'b'),
+     kHead500 + "[Global Counter]\r\nCounter1=" + std::string(20, 'b') + "\r\n", false},
+};
+
+class IniCounterStep : public ::testing::TestWithParam<CounterStep> {};
+
+TEST_P(IniCounterStep, WritesTheSameBytesAsAWholeRewrite)
+{
+    const CounterStep& c = GetParam();
+    TempDir dir;
+    const std::string path = (dir / "MARQUILL.INI").string();
+    writeFile(path, c.before);
+    ::chmod(path.c_str(), 0604);
+    const struct stat before = statOf(path);
+    ASSERT_TRUE(update(path, "Global Counter", "Counter1", [&](const std::optional<std::string>&) { return c.value; }));
+    EXPECT_EQ(readFile(path), c.after);
+    const struct stat after = statOf(path);
+    EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
+    EXPECT_EQ(after.st_mode & 07777, 0604u) << "a replaced file keeps its permissions";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniCounterStep, ::testing::ValuesIn(kCounterSteps), platform::testing::CaseName{});
 
 }  // namespace

@@ -85,6 +85,20 @@ TEST_F(PrintEngineTest, EntriesAreResolvedOnceAtOpening)
     EXPECT_EQ(engine.entries().YvSetFmtDbs, nullptr);
 }
 
+TEST_F(PrintEngineTest, OpenedOnFirstUseAtTheFirstCallOnly)
+{
+    installRecording();
+    engine.openOnFirstUse(exe);
+    EXPECT_EQ(control<decltype(YvRecordingCalls)>("YvRecordingCalls"), nullptr) << "not loaded before it is used";
+    EXPECT_TRUE(engine.canPrint());
+    EXPECT_TRUE(engine.available());
+    EXPECT_EQ(engine.YvSetPrintData("\"1\"", 1), 0);
+    EXPECT_EQ(calls(), "YvOpenDezDll \"\", \"\"\nYvSetPrintData \"\"1\"\", 1\n") << "opened once";
+    EXPECT_TRUE(log.lines.empty());
+    engine.close();
+    EXPECT_FALSE(engine.available()) << "closed stays closed";
+}
+
 TEST_F(PrintEngineTest, ThePrintCallsTakeTheProgramsTextAndHandTheEngineCp932)
 {
     EXPECT_FALSE(engine.canPrint());

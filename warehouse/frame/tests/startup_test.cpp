@@ -7,6 +7,7 @@
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/startup.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/file.h>
@@ -218,31 +219,48 @@ TEST_P(Startup, SecondInstanceEndsSilentlyAndTouchesNothing)
     EXPECT_TRUE(log_.lines.empty());
 }
 
-// Without the print engine the program starts and says so once in the log.
+int printEngineMentions(const LogRecorder& log)
+{
+    int mentions = 0;
+    for (const auto& line : log.lines)
+        if (line.text.find("libYvBprdll.so") != std::string::npos) ++mentions;
+    return mentions;
+}
+
+// Without the print engine the program starts, and says so once in the
+// log when it first tries to print.
 TEST_P(Startup, GoesOnWithoutThePrintEngine)
 {
     if (!db_) return;
     writeKsb("");
     ASSERT_EQ(start(), StartResult::Started);
-    int mentions = 0;
-    for (const auto& line : log_.lines)
-        if (line.text.find("libYvBprdll.so") != std::string::npos) ++mentions;
-    EXPECT_EQ(mentions, 1);
     EXPECT_EQ(loginShown_, 1);
+    EXPECT_EQ(printEngineMentions(log_), 0) << "nothing printed yet";
+    EXPECT_FALSE(printEngine().canPrint());
+    EXPECT_EQ(printEngine().YvPrintLabel(), PrintEngine::kNoEntry);
+    EXPECT_EQ(printEngine().entries().YvSetFmtDbs, nullptr);
+    EXPECT_EQ(printEngineMentions(log_), 1);
+    printEngine().close();
 }
 
-// With the engine's libraries in the program's folder, start-up loads the
-// engine and binds every entry.
-TEST_P(Startup, LoadsThePrintEngineFromItsFolder)
+// With the engine's libraries in the program's folder, the first print
+// loads the engine from there and binds every entry; a start that does
+// not print leaves it unloaded.
+TEST_P(Startup, LoadsThePrintEngineFromItsFolderAtTheFirstPrint)
 {
     if (!db_) return;
     writeKsb("");
     for (const auto& f : fs::directory_iterator(platform::testing::buildExeDir()))
         if (f.path().extension() == ".so") fs::copy_file(f.path(), root_.exe() / f.path().filename());
     ASSERT_EQ(start(), StartResult::Started);
+    const std::string engine = (root_.exe() / PrintEngine::kLibraryName).string();
+    EXPECT_EQ(::dlopen(engine.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "loaded before anything printed";
+    EXPECT_TRUE(printEngine().canPrint());
     EXPECT_TRUE(printEngine().available());
     EXPECT_NE(printEngine().entries().YvSetFmtDbs, nullptr);
-    EXPECT_NE(printEngine().entries().YvPrintLabel, nullptr);
+    void* loaded = ::dlopen(engine.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded) ::dlclose(loaded);
     for (const auto& line : log_.lines) EXPECT_EQ(line.text.find("印刷エンジン"), std::string::npos) << line.text;
     printEngine().close();
 }

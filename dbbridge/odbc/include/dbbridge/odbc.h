@@ -129,6 +129,7 @@ public:
     // The driver's message for the last refused call.
     std::string error() const { return diagnostic(env_, dbc_, stmt_, fallback_); }
     HSTMT handle() const { return stmt_; }
+    HDBC connection() const { return dbc_; }
 
     // Reading the result; each throws BridgeError with the driver's text.
     int columnCount() const;
@@ -185,7 +186,9 @@ class BoundRow {
 public:
     // Binds every result column of st for values of at most maxBytes CP932
     // bytes, or UTF-8 values of at least minUtf8 bytes; st must outlive the
-    // row.
+    // row. The driver hands over a block of rows at each fetch from it, so
+    // that the calls through the driver manager and the driver's own
+    // set-up are paid once a block instead of once a row.
     BoundRow(const Statement& st, std::size_t maxBytes, std::size_t minUtf8 = 0);
     ~BoundRow();  // unbinds
     BoundRow(const BoundRow&) = delete;
@@ -204,15 +207,28 @@ public:
 
 private:
     struct Column {
-        std::size_t at = 0, room = 0;  // its buffer within buffers_
-        SQLLEN indicator = 0;
-        bool reread = false;  // longer than its buffer: read whole into value
+        std::size_t at = 0, room = 0;  // its buffers within buffers_, room bytes a row
+        bool reread = false;           // longer than its buffer: read whole into value
         std::string value;
     };
+    // Rows of a block: as many as fit kBlockBytes, at most kMostRows.
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+    static constexpr std::size_t kMostRows = 256;
+    // The fetched row's indicator and value bytes of column c (0-based).
+    SQLLEN indicator(std::size_t c) const { return indicators_[c * rows_ + row_]; }
+    const char* bytes(std::size_t c) const { return &buffers_[columns_[c].at + row_ * columns_[c].room]; }
+    void readLongValues();
+
     const Statement& st_;
     int count_ = 0;
     std::size_t maxBytes_, maxUtf8_;
+    std::size_t rows_ = 1;  // rows a block
+    SQLULEN fetched_ = 0;   // rows in the block at hand
+    std::size_t row_ = 0;   // the fetched row within it
     std::vector<char> buffers_;
+    // One per column and row, in the columns' order: column c, row r at
+    // c * rows_ + r.
+    std::vector<SQLLEN> indicators_;
     std::vector<Column> columns_;
 };
 

@@ -12,12 +12,15 @@
 // Names and values are bytes as they stand in the file (CP932).
 //
 // Writes are serialised between processes with a lock on the file and
-// replace it atomically, so a reader never sees half a file.
+// replace it atomically (or, for a change within one disk sector, write it
+// in place while readers wait on the lock), so a reader never sees half a
+// file; a write that returns true is on the disk.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +54,10 @@ public:
     bool removeSection(std::string_view section);
 
     std::string serialize() const;
+    // Whether set() would take these names and value, and whether the key
+    // already reads as that value (a write that would change nothing).
+    static bool canSet(std::string_view section, std::string_view key, std::string_view value);
+    bool holds(std::string_view section, std::string_view key, std::string_view value) const;
 
 private:
     struct Line {
@@ -73,6 +80,19 @@ private:
     std::string eol_ = "\r\n";
 };
 
+// The file as last read by this process, parsed once and shared, for
+// callers that read a key at a time: a program reads the same settings
+// file for every key of its start and every object it draws. The copy is
+// used again only while the file is provably the one it was read from:
+// same device, inode, size, modification and change times, and read more
+// than kSettledSeconds after its last change, because a file system stamps
+// times coarsely (a tick of the kernel's clock, two seconds on FAT) and a
+// change within the same tick would keep the same times. Writes through
+// this layer drop the copy of their file. A missing file gives an empty
+// document.
+constexpr int kSettledSeconds = 3;
+std::shared_ptr<const Document> cachedDocument(const std::string& path);
+
 std::string readString(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view fallback = {}, std::size_t bufferBytes = kValueBuffer);
 
@@ -84,13 +104,16 @@ std::int32_t readInt(const std::string& path, std::string_view section, std::str
 // Parses a value as readInt does.
 std::int32_t leadingInt(std::string_view value);
 
+// A key that already reads as the value leaves the file untouched (no
+// rewrite, no flush to disk).
 bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
 // One key changed by a read-modify-write that holds the file's lock from
 // the read to the write, so that two processes moving the same number
 // never both start from the same value. fn gets the key's value (nothing
 // when the key is missing) and gives the new one, or nothing to leave the
 // file as it is. False when the file cannot be locked, read or written, or
-// the new value cannot stand on one line; the file is then unchanged.
+// the new value cannot stand on one line; the file is then unchanged. fn
+// runs under the lock: it must not read the same file through this layer.
 using Update = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
 bool update(const std::string& path, std::string_view section, std::string_view key, const Update& fn);
 

@@ -1,5 +1,7 @@
-// The print engine, opened by name from the program's folder at start-up.
-// The program runs without it; printing then fails where it is tried.
+// The print engine, opened by name from the program's folder when the
+// program first needs it (the engine and the libraries it brings cost a
+// start-up that does not print). The program runs without it; printing
+// then fails where it is tried.
 // Every entry is resolved once, at opening, with the type the engine's own
 // header gives it, so no caller restates a signature.
 #pragma once
@@ -13,14 +15,15 @@
 namespace frame {
 
 // The engine's exports that the program binds.
-#define FRAME_PRINT_ENGINE_ENTRIES(X)                                                                                \
-    X(YvOpenDezDll)                                                                                                  \
-    X(YvCloseDezDll)                                                                                                 \
-    X(YvSetFmtDbs) X(YvSetPrintMode) X(YvGetPrintMode) X(YvSetPrintHeadData) X(YvSetPrintData) X(YvSetPrintFootData) \
-        X(YvSetPrintHstRepData) X(YvSetItemCounter) X(YvGetReturnData) X(YvGetReferredName) X(YvGetFormatSize)       \
-            X(YvGetInsertLabelStruct) X(YvForceDisp) X(YvPrintLabel) X(YvFeedLabel) X(YvCutLabel) X(YvPreviewLabel)  \
-                X(YvGetDELImage) X(YvGetDELImageWithData) X(YvPrintLabelByBmp) X(YvGetDrawDC) X(YvGetPrintStatus)    \
-                    X(YvIsPrinting) X(YvShowDialog) X(YvSetParent) X(YvSetErrorMode) X(YvGetErrorMessage)            \
+#define FRAME_PRINT_ENGINE_ENTRIES(X)                                                                               \
+    X(YvOpenDezDll)                                                                                                 \
+    X(YvCloseDezDll)                                                                                                \
+    X(YvSetFmtDbs)                                                                                                  \
+    X(YvSetPrintMode) X(YvGetPrintMode) X(YvSetPrintHeadData) X(YvSetPrintData) X(YvSetPrintFootData)               \
+        X(YvSetPrintHstRepData) X(YvSetItemCounter) X(YvGetReturnData) X(YvGetReferredName) X(YvGetFormatSize)      \
+            X(YvGetInsertLabelStruct) X(YvForceDisp) X(YvPrintLabel) X(YvFeedLabel) X(YvCutLabel) X(YvPreviewLabel) \
+                X(YvGetDELImage) X(YvGetDELImageWithData) X(YvPrintLabelByBmp) X(YvGetDrawDC) X(YvGetPrintStatus)   \
+                    X(YvIsPrinting) X(YvShowDialog) X(YvSetParent) X(YvSetErrorMode) X(YvGetErrorMessage)           \
                         X(YvGetVersion)
 
 struct PrintEngineEntries {
@@ -37,16 +40,23 @@ public:
     // Loads the engine and calls its open entry once. False (and one "INFO"
     // line in the task log) when it is not there.
     bool open(const std::filesystem::path& programFolder);
-    bool available() const { return handle_ != nullptr; }
+    // Names the folder the engine is opened from at its first use: the
+    // first call of any member below opens it, once, as open() does.
+    void openOnFirstUse(const std::filesystem::path& programFolder);
+    bool available() const { return opened() != nullptr; }
     // The engine's entries; all null while it is not open. An engine that
     // lacks one leaves it null and says so once in the task log.
-    const PrintEngineEntries& entries() const { return entries_; }
+    const PrintEngineEntries& entries() const
+    {
+        opened();
+        return entries_;
+    }
     // The two calls of a print job, taking the program's UTF-8 text and
     // handing the engine CP932, as its formats expect. canPrint() tells
     // whether both are there; without them each call answers kNoEntry and
     // calls nothing.
     static constexpr std::int32_t kNoEntry = -1;
-    bool canPrint() const { return entries_.YvSetPrintData && entries_.YvPrintLabel; }
+    bool canPrint() const { return entries().YvSetPrintData && entries_.YvPrintLabel; }
     // method 1 starts the job's data with this record, 0 adds one.
     std::int32_t YvSetPrintData(const std::string& record, std::int32_t method) const;
     std::int32_t YvPrintLabel() const;
@@ -57,8 +67,14 @@ public:
     void close();
 
 private:
-    void* handle_ = nullptr;
-    PrintEngineEntries entries_;
+    // The engine's handle, opened first when a folder waits for it.
+    void* opened() const;
+
+    // Opening at first use changes what a const caller sees, as the
+    // engine would have been there all along.
+    mutable void* handle_ = nullptr;
+    mutable PrintEngineEntries entries_;
+    mutable std::filesystem::path pendingFolder_;
 };
 
 PrintEngine& printEngine();
