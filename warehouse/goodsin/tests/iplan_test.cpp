@@ -813,5 +813,32 @@ TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
 
 STOCK_CASES_ON_BOTH(IPlanChain, kChainCases);
 
+// An order number that is not all single-byte is refused at Enter: it
+// never becomes the loaded order, so no line can be saved under it, and
+// the order typed after it is the one the lines go to.
+TEST_P(IPlan, ADoubleByteOrderNumberIsRefusedAndNeverSavedUnder)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    boxes_.then(Button::Ok);
+    openOrder("伝票１");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"半角文字だけを入力してください。"});
+    EXPECT_EQ(screen_->LoadedOrderNo(), "");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "") << "no new order was opened";
+    EXPECT_EQ(grid().rows(), 1) << "no entry row to type a line into";
+    auto* box = control<QComboBox>("cmb_DJ");
+    box->setFocus();
+    box->setEditText("IN-9");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(screen_->LoadedOrderNo(), "IN-9");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【修正】");
+    typeLine("P3", "2");
+    EXPECT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(box->currentText(), "IN-9");
+    EXPECT_EQ(count("t_input WHERE orderno = '伝票１'"), "0");
+    EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "3");
+    EXPECT_EQ(boxTexts().size(), 1u) << "the refusal was shown once";
+}
+
 }  // namespace
 }  // namespace goodsin
