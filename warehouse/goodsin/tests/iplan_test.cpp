@@ -813,6 +813,32 @@ TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
 
 STOCK_CASES_ON_BOTH(IPlanChain, kChainCases);
 
+// Closed by the window's close box, as a maximised child of the main
+// window: the same question as the exit button; Yes saves the typed line
+// and closes, Cancel keeps the screen and the line.
+TEST_P(IPlan, TheCloseBoxAsksBeforeUnsavedLinesAreDropped)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    typeLine("P3", "2");
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    QMdiArea area;
+    const QPointer<Frm_IPlan> screen = screen_.get();
+    QMdiSubWindow* child = asChildWindow(area);
+    boxes_.then(Button::Cancel);
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kit::kUnsavedQuestion});
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(kit::Control<QPushButton>(*screen, "SCmd_Confirm")->isEnabled());
+    EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "2");
+    boxes_.then(Button::Yes);
+    EXPECT_TRUE(child->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "3") << "Yes saved the line, then closed";
+}
+
 // An order number that is not all single-byte is refused at Enter: it
 // never becomes the loaded order, so no line can be saved under it, and
 // the order typed after it is the one the lines go to.

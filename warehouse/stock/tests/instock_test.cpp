@@ -64,6 +64,17 @@ protected:
             if (grid().textMatrix(r, kLot) == lot && grid().textMatrix(r, kExpand).empty()) return r;
         return -1;
     }
+    // The three items listed and lot L1 (10) corrected to 4, not saved.
+    void correctLotL1()
+    {
+        threeItems(*db_);
+        open();
+        search();
+        clickExpand(1);
+        typeQuantity(rowOfLot("L1"), "4");
+        grid().setFocus();
+        ASSERT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    }
 };
 
 TEST_P(InStock, TwentyFiveHundredItemsPageAThousandAtATime)
@@ -342,13 +353,7 @@ TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
 
 TEST_P(InStock, ExitAnsweredCancelKeepsTheScreenAndTheCorrections)
 {
-    threeItems(*db_);
-    open();
-    search();
-    clickExpand(1);
-    typeQuantity(rowOfLot("L1"), "4");
-    grid().setFocus();
-    ASSERT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    correctLotL1();
     boxes_.then(Button::Cancel);
     screen_->SCmd_Exit_Click();
     EXPECT_EQ(boxTexts().size(), 1u) << "the unsaved-changes question";
@@ -360,6 +365,28 @@ TEST_P(InStock, ExitAnsweredCancelKeepsTheScreenAndTheCorrections)
     screen_->SCmd_Exit_Click();
     EXPECT_FALSE(screen_->isVisible());
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 4) << "Yes saved, then closed";
+}
+
+// Closed by the window's close box, as a maximised child of the main
+// window: the same question as the exit button, Cancel keeping the screen
+// and its corrections, No closing without a write.
+TEST_P(InStock, TheCloseBoxAsksBeforeCorrectionsAreDropped)
+{
+    correctLotL1();
+    QMdiArea area;
+    const QPointer<Frm_InStock> screen = screen_.get();
+    QMdiSubWindow* child = asChildWindow(area);
+    boxes_.then(Button::Cancel);
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kit::kUnsavedQuestion});
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(kit::Control<QPushButton>(*screen, "Scmd_Save")->isEnabled());
+    boxes_.then(Button::No);
+    EXPECT_TRUE(child->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(boxTexts().size(), 2u);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "No writes nothing";
 }
 
 TEST_P(InStock, EmptyCellRecordsGoOnlyWhenConfirmed)
