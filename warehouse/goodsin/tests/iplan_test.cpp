@@ -839,6 +839,24 @@ TEST_P(IPlan, TheCloseBoxAsksBeforeUnsavedLinesAreDropped)
     EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "3") << "Yes saved the line, then closed";
 }
 
+// A memo longer than its column is refused by the save with the box that
+// names it, on both databases alike, and nothing of the save stands.
+TEST_P(IPlan, AMemoLongerThanItsColumnIsRefusedByTheSave)
+{
+    if (!db_) GTEST_SKIP();
+    openOrder("IN-3");
+    typeLine("P2", "1");
+    typeText(1, kMemo1, std::string(95, 'M').c_str());
+    ASSERT_EQ(grid().textMatrix(1, kMemo1), std::string(95, 'M'));
+    boxes_.then(Button::Ok).then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts()[0], "「t_input.memo1」が長すぎます（95バイト、最大64バイト）。短くしてから保存してください。");
+    EXPECT_EQ(boxTexts()[1].rfind("入庫指示の保存に失敗しました。何も保存されていません。", 0), 0u);
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "the line is still marked";
+}
+
 // An order number that is not all single-byte is refused at Enter: it
 // never becomes the loaded order, so no line can be saved under it, and
 // the order typed after it is the one the lines go to.
