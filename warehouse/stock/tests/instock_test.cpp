@@ -222,6 +222,26 @@ TEST_P(InStock, ALotRaisedWithEnterRaisesItsItemAndIsSaved)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// The correction checks only that the quantity is a number and not above
+// 99999999: a lot corrected below zero is saved as typed, as a negative
+// stock the goods-out may also leave (and the zero-row deletion keeps).
+TEST_P(InStock, ALotCorrectedBelowZeroIsSavedAsTyped)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    QLineEdit* box = typeQuantity(rowOfLot("L1"), "-3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(2, kQty), "-3");
+    EXPECT_EQ(grid().textMatrix(1, kQty), "2") << "15 - 13";
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::keyClick(&grid(), Qt::Key_F1);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), -3);
+    EXPECT_FALSE(control<QPushButton>("Scmd_Save")->isEnabled());
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 TEST_P(InStock, LeavingTheEditorKeepsTheDecimalsAndSums)
 {
     threeItems(*db_);
