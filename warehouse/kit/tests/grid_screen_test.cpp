@@ -113,6 +113,7 @@ public:
         setFunctionKeys({{1, "Scmd_Save", [this] { ++saves; }}, {12, nullptr, [this] { ++closes; }}});
     }
     using GridScreen::runFunctionKey;
+    using GridScreen::setUnsavedGuard;
     QPushButton* save;
     int saves = 0, closes = 0;
 };
@@ -196,10 +197,7 @@ TEST_P(CloseBox, AsksAsTheExitButtonDoes)
     QMdiArea area;
     auto* s = new Screen({});
     int saves = 0;
-    struct Guarded : Screen {
-        using GridScreen::setUnsavedGuard;
-    };
-    static_cast<Guarded*>(s)->setUnsavedGuard(s->save, [&] {
+    s->setUnsavedGuard(s->save, [&] {
         ++saves;
         return c.saveResult;
     });
