@@ -138,6 +138,19 @@ void appendCp932(std::string& out, std::string_view utf8)
         out.append(platform::text::cp932(utf8));
 }
 
+std::size_t BlankBreaks(std::string& text, std::size_t from)
+{
+    std::size_t n = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        char& c = text[i];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+            ++n;
+        }
+    }
+    return n;
+}
+
 void Cp932Builder::convert()
 {
     // Only the runs of non-ASCII bytes need the converter, and they go

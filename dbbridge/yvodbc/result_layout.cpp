@@ -225,7 +225,7 @@ bool isBinaryFileType(std::int32_t type)
     return layoutOf(type).where == Where::BinaryFile;
 }
 
-std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target)
+std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target, std::size_t* blanked)
 {
     const Layout& l = layoutOf(type);
     Writer w(l, target);
@@ -268,22 +268,30 @@ std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target)
 
     std::uint32_t rows = 0;
     std::string value, fitted;
+    // Values that held a separator would shift or split the rows a reader
+    // takes apart by TAB and line end.
+    const bool separated = l.sep != Sep::None;
+    std::size_t blankedValues = 0;
     // A fetch that succeeds with a warning still delivers its row; the
     // cursor reports the end of the rows on its own.
     while (count > 0 && cursor.fetch()) {
         for (int c = 1; c <= count && l.writesRows; ++c) {
             if (l.where == Where::Buffer) {
                 cursor.value(c, value);
+                if (separated) blankedValues += dbbridge::odbc::BlankBreaks(value);
                 fitted.clear();
                 appendFitted(fitted, value, widths[c - 1], l.pad);
                 w.append(fitted, c == count);
             } else if (l.pad == Pad::None) {
                 // Unpadded values need no width in CP932 bytes: they are
                 // converted together, a piece of the file at a time.
+                w.text().setBlankBreaks(separated);
                 cursor.appendValue(c, w.text());
+                w.text().setBlankBreaks(false);
                 if (l.sep != Sep::None) w.text().appendUtf8(lineEnd(l, c == count));
             } else {
                 cursor.value(c, value);
+                if (separated) blankedValues += dbbridge::odbc::BlankBreaks(value);
                 fitted.clear();
                 appendFitted(fitted, value, widths[c - 1], l.pad);
                 if (l.sep != Sep::None) fitted += lineEnd(l, c == count);
@@ -294,6 +302,7 @@ std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target)
         ++rows;
     }
     w.flush();
+    if (blanked) *blanked = blankedValues + w.text().blanked();
     if (l.where == Where::Buffer) w.terminate();
     if (l.binaryHeader && target.file) {
         header.rowCount = rows;

@@ -86,9 +86,12 @@ bool isBufferType(std::int32_t type);
 bool isBinaryFileType(std::int32_t type);
 
 // Writes the rows of the cursor as the output type lays them out and returns
-// the number of rows. Throws BridgeError on an overflowing buffer (the
-// buffer then ends after the last whole value) or a failing fetch.
-std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target);
+// the number of rows. In the layouts that separate values by TAB and rows
+// by line ends, a TAB, CR or LF inside a value is written as a blank, and
+// blanked (when given) counts them. Throws BridgeError on an overflowing
+// buffer (the buffer then ends after the last whole value) or a failing
+// fetch.
+std::int32_t writeResult(Cursor& cursor, std::int32_t type, Target target, std::size_t* blanked = nullptr);
 
 // Bridge texts that several places raise.
 extern const char* const kBufferFullText;

@@ -38,6 +38,9 @@ struct SlotTransaction {
 struct Slot {
     HDBC dbc = SQL_NULL_HDBC;
     SlotTransaction transaction;
+    // TABs and line ends inside the values of the last statement, written
+    // as blanks.
+    std::size_t blankedBreaks = 0;
 };
 
 using SlotTable = dbbridge::odbc::SlotTable<Slot, kSlotCount>;
@@ -272,8 +275,7 @@ std::int32_t executeWithOutput(Slot& slot, const char* statement, const Paramete
         throw BridgeError(message);
     }
     StatementCursor cursor(st);
-    std::int32_t rows = writeResult(cursor, type, target);
-    return rows;
+    return writeResult(cursor, type, target, &slot.blankedBreaks);
 }
 
 std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t paramCount, const char* const* params,
@@ -281,6 +283,7 @@ std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t p
 {
     const SlotTable::Held slot = holdSlot(connection);
     refuseAfterFailure(*slot.get());
+    slot->blankedBreaks = 0;
     Parameters values;
     for (std::int32_t i = 0; params && i < paramCount; ++i)
         values.push_back(params[i] ? std::optional<std::string>(fromInterface(params[i])) : std::nullopt);
@@ -451,6 +454,13 @@ std::int32_t YvGetChangedRows(std::int32_t connection)
 {
     const SlotTable::Held slot = state().table.hold(connection);
     return slot ? slot->transaction.changedRows : -1;
+}
+
+std::int32_t YvGetBlankedBreaks(std::int32_t connection)
+{
+    const SlotTable::Held slot = state().table.hold(connection);
+    if (!slot) return -1;
+    return static_cast<std::int32_t>(std::min<std::size_t>(slot->blankedBreaks, INT32_MAX));
 }
 
 }  // extern "C"

@@ -83,6 +83,11 @@ std::int32_t callBridge(std::int32_t connection, std::string_view statement, con
     if (rc == -1) {
         LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
         if (scope) scope->failed = true;
+    } else if (const std::int32_t blanked = YvGetBlankedBreaks(connection); blanked > 0) {
+        // Rows stored before writes refused them: the screens read the
+        // values as blanks, and the log tells where they came from.
+        LogLine(kLogWarning, "値の中のタブ・改行" + std::to_string(blanked) +
+                                 "文字を空白にして結果に書きました。SQL=[" + std::string(statement) + "]");
     }
     return rc;
 }

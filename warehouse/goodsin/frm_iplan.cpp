@@ -111,6 +111,7 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
         {6, "SCmd_DelOrd", [this] { SCmd_DelOrd_Click(); }},
         {12, nullptr, [this] { SCmd_Exit_Click(); }},
     });
+    setUnsavedGuard(&button("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
 
     // The editors, laid over the grid's cells.
     codeList_ = new ui::TypeAheadCombo;

@@ -221,7 +221,7 @@ void Frm_IPlan::SCmd_DelOrd_Click()
 
 void Frm_IPlan::SCmd_Exit_Click()
 {
-    if (!settleUnsaved(button("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); })) return;
+    // Closing asks about unsaved lines, however the screen is closed.
     close();
 }
 

@@ -385,6 +385,7 @@ std::int32_t GoodsLine::Delete()
 std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
 {
     return guardedAs<std::int32_t>("UpdateRow", records::kFailed, [&] {
+        if (!textsWritable("UpdateRow")) return records::kFailed;
         const auto owned = [&](RowPart part) {
             return part == RowPart::Always || (part == RowPart::Quantity && row.quantity) ||
                    (part == RowPart::Period && row.period) || (part == RowPart::MixNo && row.mixNo);

@@ -91,6 +91,27 @@ SqlParams GoodsLine::lineValues() const
             Item_Code, Item_Type, StockNo, CellNo,          MixNo,         num(DenoteNum)};
 }
 
+bool GoodsLine::textsWritable(const char* operation) const
+{
+    return writable(operation, side_.lines,
+                    {{"orderno", OrderNo},
+                     {"groupno", GroupNo},
+                     {side_.partner, partnerCode()},
+                     {"lotno", LotNo},
+                     {"period", Period},
+                     {"item_code", Item_Code},
+                     {"item_type", Item_Type},
+                     {"stock_no", StockNo},
+                     {"cell_no", CellNo},
+                     {"mix_no", MixNo},
+                     {"reason_code", Reason_Code},
+                     {"memo1", memo1},
+                     {"memo2", Memo2},
+                     {"memo3", Memo3},
+                     {"memo4", Memo4},
+                     {"procflag", ProcFlag}});
+}
+
 std::int32_t GoodsLine::probeToProgramFile(const std::string& sql, const SqlParams& params) const
 {
     return frame::RunSql(connection_, sql, params, frame::program().paths.queryResultFile, frame::kResultFile);
@@ -105,6 +126,7 @@ std::int32_t GoodsLine::refusedAdd() const
 std::int32_t GoodsLine::AddNew(bool DenoteOrReal)
 {
     return guardedAs<std::int32_t>("AddNew", 0, [&] {
+        if (!textsWritable("AddNew")) return records::kFailed;
         SqlParams p = lineValues();
         if (DenoteOrReal) p.push_back(num(RealNum));
         for (const std::string* v : {&Reason_Code, &memo1, &Memo2, &Memo3, &Memo4, &ProcFlag}) p.push_back(*v);
@@ -116,6 +138,7 @@ std::int32_t GoodsLine::AddNew(bool DenoteOrReal)
 std::int32_t GoodsLine::AddNew_A()
 {
     return guardedAs<std::int32_t>("AddNew_A", 0, [&] {
+        if (!textsWritable("AddNew_A")) return records::kFailed;
         SqlParams p = lineValues();
         for (const std::string* v : {&Reason_Code, &memo1, &Memo2, &Memo3, &Memo4}) p.push_back(*v);
         p.push_back(frame::NowText());

@@ -127,8 +127,18 @@ bool GridScreen::settleUnsaved(const QPushButton& save, const std::function<bool
     }
 }
 
+void GridScreen::setUnsavedGuard(const QPushButton* save, std::function<bool()> doSave)
+{
+    guardedSave_ = save;
+    guardedDoSave_ = std::move(doSave);
+}
+
 void GridScreen::closeEvent(QCloseEvent* event)
 {
+    if (guardedSave_ && !settleUnsaved(*guardedSave_, guardedDoSave_)) {
+        event->ignore();
+        return;
+    }
     // Widths once, however the screen goes (its own button, the main
     // window closing).
     if (grid_ && !widthsSaved_) {

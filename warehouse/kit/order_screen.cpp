@@ -217,6 +217,13 @@ void OrderCombo::enter()
 {
     const std::string number = typed();
     if (number.empty()) return;
+    // A number the box refuses on leaving is never loaded either: loaded,
+    // it would become the number the order's lines are saved under.
+    if (!IsSingleByte(number)) {
+        frame::ErrorBox(kSingleByteOnly);
+        box_.setFocus(Qt::OtherFocusReason);
+        return;
+    }
     load_(number);
 }
 

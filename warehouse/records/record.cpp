@@ -10,6 +10,40 @@
 #include <cstdio>
 
 namespace records {
+namespace {
+
+struct ColumnWidth {
+    std::string_view table;
+    std::string_view column;
+    std::size_t bytes;
+};
+
+// Written by the build from the table definitions.
+constexpr ColumnWidth kColumnWidths[] = {
+#include "column_widths.inc"
+};
+
+}  // namespace
+
+std::size_t ColumnBytes(std::string_view table, std::string_view column)
+{
+    for (const ColumnWidth& w : kColumnWidths)
+        if (w.table == table && w.column == column) return w.bytes;
+    return 0;
+}
+
+std::string TextRefusal(std::string_view table, const ColumnText& text)
+{
+    const std::string field = "「" + std::string(table) + "." + std::string(text.column) + "」";
+    if (text.value.find_first_of("\t\r\n") != std::string::npos)
+        return field + "にタブか改行が含まれています。取り除いてから保存してください。";
+    const std::size_t width = ColumnBytes(table, text.column);
+    const std::size_t bytes = platform::text::byteWidth(text.value);
+    if (width > 0 && bytes > width)
+        return field + "が長すぎます（" + std::to_string(bytes) + "バイト、最大" + std::to_string(width) +
+               "バイト）。短くしてから保存してください。";
+    return {};
+}
 
 RecordBase::RecordBase(std::string place)
     : connection_(frame::program().DbConnection),
@@ -68,6 +102,18 @@ bool RecordBase::fits(const char* operation, std::initializer_list<SizedValue> v
         if (platform::text::byteWidth(v.value) <= v.bytes) continue;
         frame::LogLine(frame::kLogError, "【" + place_ + "." + operation + "】" + std::string(v.column) + " が " +
                                              std::to_string(v.bytes) + " バイトを超えています");
+        return false;
+    }
+    return true;
+}
+
+bool RecordBase::writable(const char* operation, std::string_view table, std::initializer_list<ColumnText> texts) const
+{
+    for (const ColumnText& t : texts) {
+        const std::string refusal = TextRefusal(table, t);
+        if (refusal.empty()) continue;
+        frame::LogLine(frame::kLogError, "【" + place_ + "." + operation + "】" + refusal);
+        frame::ErrorBox(refusal);
         return false;
     }
     return true;

@@ -129,9 +129,22 @@ std::int32_t Cls_Total::CheckIfMatch()
     });
 }
 
+bool Cls_Total::rowTextsWritable(const char* operation) const
+{
+    return writable(operation, "t_detail",
+                    {{"stock_no", Stock_No},
+                     {"cellno", CellNo},
+                     {"item_code", MatCode},
+                     {"item_type", MatType},
+                     {"lotno", LotNo},
+                     {"period", Period}});
+}
+
 std::int32_t Cls_Total::InsertItem()
 {
     return detail::trap("InsertItem", 0, [&] {
+        if (!rowTextsWritable("InsertItem") || !writable("InsertItem", "t_detail", {{"mixno", MixNo}}))
+            return kWriteFailed;
         const std::string quantity = detail::quantityOrFault(RealNum);
         const std::string now = detail::nowText();
         frame::TransactionScope tx(connection_);
@@ -193,6 +206,7 @@ std::string Cls_Total::UpdDetail(std::int16_t& del, const std::string& quantityB
 std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
 {
     return detail::trap("UpdDetail", std::string(), [&]() -> std::string {
+        if (!rowTextsWritable("UpdDetail")) return "-1";
         const std::string quantity = detail::quantityOrFault(RealNum);
         const frame::SqlParams keys{Stock_No, CellNo, MatCode, MatType, LotNo};
         frame::TransactionScope tx(connection_);

@@ -12,6 +12,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/stock/total.h"
+#include "warehouse/stores/cell.h"
 #include "warehouse/stores/stock.h"
 
 #include <QComboBox>
@@ -301,6 +302,16 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
         frame::ErrorBox("移動先が移動元と同じ棚番です。別の棚番を指定してください。");
         return false;
     }
+    // The target box takes typed text: only a cell the target warehouse
+    // has may receive stock (a failed look-up was reported already).
+    stores::Cls_Cell cells;
+    cells.StockNo = toStock;
+    cells.CellNo = text(kit::Control<QComboBox>(*this, "cmb_Cellno"));
+    const std::int32_t known = cells.Exists();
+    if (known == 0)
+        frame::ErrorBox("移動先の倉庫「" + toStock + "」にその棚番はありません。移動先の棚番を一覧から選んでください。",
+                        cells.CellNo);
+    if (known != 1) return false;
     Cls_Total& t = *total_;
     t.MatCode = code;
     t.MatType = type;

@@ -221,6 +221,7 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
         {9, "cmd_AllExpand", [this] { cmd_AllExpand_Click(); }},
         {12, nullptr, [this] { SCmd_Exit_Click(); }},
     });
+    setUnsavedGuard(kit::Control<QPushButton>(*this, "Scmd_Save"), [this] { return Scmd_Save_Click(); });
 }
 
 Frm_InStock::~Frm_InStock()
@@ -498,7 +499,7 @@ void Frm_InStock::Check1_Click()
 
 void Frm_InStock::SCmd_Exit_Click()
 {
-    if (!settleUnsaved(*kit::Control<QPushButton>(*this, "Scmd_Save"), [this] { return Scmd_Save_Click(); })) return;
+    // Closing asks about unsaved corrections, however the screen is closed.
     close();
 }
 

@@ -100,6 +100,7 @@ std::string Cls_Total::UpdateItem()
 {
     return detail::trap("UpdateItem", std::string("-1"), [&]() -> std::string {
         if (Stock_No == OldStock_No && CellNo == OldCellNo) return kNothingMoved;
+        if (!writable("UpdateItem", "t_detail", {{"stock_no", Stock_No}, {"cellno", CellNo}})) return "-1";
         frame::TransactionScope tx(connection_);
         detail::claimFileWriteLock(connection_);
         std::string lots;

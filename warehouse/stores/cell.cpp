@@ -118,6 +118,11 @@ std::int32_t Cls_Cell::AddCell(const std::string& cellNo)
     });
 }
 
+std::int32_t Cls_Cell::Exists()
+{
+    return guarded("Exists", [&] { return anyRow(kCellExists, {StockNo, CellNo}); });
+}
+
 std::int32_t Cls_Cell::InitCBData()
 {
     return guarded("InitCBData", [&] { return toResultFile(kStocks); });

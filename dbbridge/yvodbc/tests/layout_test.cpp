@@ -114,6 +114,52 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"OtherTypeLeavesTheFileEmpty", 9, ""}),
     platform::testing::CaseName{});
 
+// A value holding a TAB and a line end: the layouts that separate values
+// by TAB and rows by line ends write them as blanks and count them; the
+// positional layouts keep every byte.
+struct BreakCase {
+    std::string name;
+    std::int32_t type;
+    std::string expected;
+    std::size_t blanked;
+};
+WMS_CASE_PRINTS_NAME(BreakCase)
+
+class ValueBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(ValueBreaks, NeverSplitASeparatedRow)
+{
+    const BreakCase& c = GetParam();
+    ScriptedCursor cursor({{"MEMO", SQL_VARCHAR, 6}, {"B", SQL_VARCHAR, 1}}, {{"a\tb\r\nc"s, "z"s}});
+    std::size_t blanked = 99;
+    std::string out;
+    if (isBufferType(c.type)) {
+        std::string buffer(100, '\x7F');
+        EXPECT_EQ(writeResult(cursor, c.type, Target{nullptr, buffer.data(), buffer.size()}, &blanked), 1);
+        out = buffer.substr(0, c.expected.size());
+    } else {
+        std::FILE* f = std::tmpfile();
+        EXPECT_EQ(writeResult(cursor, c.type, Target{f, nullptr, 0}, &blanked), 1);
+        std::fflush(f);
+        std::rewind(f);
+        char buf[512];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+        std::fclose(f);
+        if (c.type == 5) out = out.substr(kHeaderBytes + 2 * kColumnBytes);
+    }
+    EXPECT_EQ(out, c.expected);
+    EXPECT_EQ(blanked, c.blanked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ValueBreaks,
+                         ::testing::Values(BreakCase{"Type0FixedTextFile", 0, "MEMO\tB\r\na b  c\tz\r\n", 3},
+                                           BreakCase{"Type1FixedBuffer", 1, "a b  c\tz\0"s, 3},
+                                           BreakCase{"Type3PlainTextFile", 3, "MEMO\tB\r\na b  c\tz\r\n", 3},
+                                           BreakCase{"Type4PlainBuffer", 4, "a b  c\tz\0"s, 3},
+                                           BreakCase{"Type5KeepsEveryByte", 5, "a\tb\r\ncz", 0},
+                                           BreakCase{"Type6KeepsEveryByte", 6, "a\tb\r\ncz\0"s, 0}),
+                         platform::testing::CaseName{});
+
 struct WidthCase {
     std::string name;
     std::int16_t sqlType;

@@ -3,6 +3,7 @@
 
 #include "platform/ini.h"
 #include "platform/test_cases.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,59 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, RunSqlOutputs,
                          runCaseName);
 
 using Statements = StatementsTest<Dialect>;
+
+// A row stored with a TAB and line breaks in a text (before writes refused
+// them, or by another program) comes out as one row of the right fields in
+// every tab-separated shape, the breaks as blanks, and the log says so.
+struct BreakCase {
+    std::string name;
+    std::int32_t type;
+    std::string expected;
+};
+WMS_CASE_PRINTS_NAME(BreakCase)
+
+const BreakCase kBreakCases[] = {
+    {"ResultFile", kResultFile, "a\tmemo\tb\r\nt1\tx y  z 日本\tb1\r\n"},
+    {"PlainBuffer", kPlainBuffer, "t1\tx y  z 日本\tb1"},
+    {"FixedBuffer", kFixedBuffer, "t1  \tx y  z 日本" + std::string(29, ' ') + "\tb1    "},
+};
+
+std::string breakCaseName(const ::testing::TestParamInfo<std::tuple<Dialect, BreakCase>>& info)
+{
+    return std::get<1>(info.param).name;
+}
+
+class StoredBreaks : public StatementsTest<std::tuple<Dialect, BreakCase>> {};
+
+TEST_P(StoredBreaks, AreWrittenAsBlanksWithALogLine)
+{
+    if (!db_) return;
+    const BreakCase& c = std::get<1>(GetParam());
+    EXPECT_EQ(RunSql(program().DbConnection, "INSERT INTO pairs (a, b, memo) VALUES (?, ?, ?)",
+                     {"t1", "b1", "x\ty\r\nz\n日本"}, kExecuteOnly, kFixedResult),
+              0);
+    const std::string sql = "SELECT a, memo, b FROM pairs WHERE a = 't1'";
+    std::string out = program().paths.queryResultFile;
+    EXPECT_EQ(RunSql(program().DbConnection, sql, {}, out, c.type), 1);
+    // The file is CP932, the buffers come back as UTF-8.
+    if (c.type == kResultFile)
+        EXPECT_EQ(readFile(out), platform::text::cp932(c.expected));
+    else
+        EXPECT_EQ(out, c.expected);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines[0].category, "WR");
+    EXPECT_EQ(log_.lines[0].text, "値の中のタブ・改行4文字を空白にして結果に書きました。SQL=[" + sql + "]");
+    log_.lines.clear();
+    EXPECT_EQ(RunSql(program().DbConnection, "SELECT a, b FROM pairs WHERE a = 't1'", {}, out, c.type), 1);
+    EXPECT_TRUE(log_.lines.empty()) << "a result without breaks says nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, StoredBreaks,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite), ::testing::ValuesIn(kBreakCases)),
+                         breakCaseName);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, StoredBreaks,
+                         ::testing::Combine(::testing::Values(Dialect::PostgreSQL), ::testing::ValuesIn(kBreakCases)),
+                         breakCaseName);
 
 TEST_P(Statements, ExecuteModeCommitsAndReturnsZero)
 {

@@ -813,5 +813,76 @@ TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
 
 STOCK_CASES_ON_BOTH(IPlanChain, kChainCases);
 
+// Closed by the window's close box, as a maximised child of the main
+// window: the same question as the exit button; Yes saves the typed line
+// and closes, Cancel keeps the screen and the line.
+TEST_P(IPlan, TheCloseBoxAsksBeforeUnsavedLinesAreDropped)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    typeLine("P3", "2");
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    QMdiArea area;
+    const QPointer<Frm_IPlan> screen = screen_.get();
+    QMdiSubWindow* child = asChildWindow(area);
+    boxes_.then(Button::Cancel);
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kit::kUnsavedQuestion});
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(kit::Control<QPushButton>(*screen, "SCmd_Confirm")->isEnabled());
+    EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "2");
+    boxes_.then(Button::Yes);
+    EXPECT_TRUE(child->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "3") << "Yes saved the line, then closed";
+}
+
+// A memo longer than its column is refused by the save with the box that
+// names it, on both databases alike, and nothing of the save stands.
+TEST_P(IPlan, AMemoLongerThanItsColumnIsRefusedByTheSave)
+{
+    if (!db_) GTEST_SKIP();
+    openOrder("IN-3");
+    typeLine("P2", "1");
+    typeText(1, kMemo1, std::string(95, 'M').c_str());
+    ASSERT_EQ(grid().textMatrix(1, kMemo1), std::string(95, 'M'));
+    boxes_.then(Button::Ok).then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts()[0], "「t_input.memo1」が長すぎます（95バイト、最大64バイト）。短くしてから保存してください。");
+    EXPECT_EQ(boxTexts()[1].rfind("入庫指示の保存に失敗しました。何も保存されていません。", 0), 0u);
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "the line is still marked";
+}
+
+// An order number that is not all single-byte is refused at Enter: it
+// never becomes the loaded order, so no line can be saved under it, and
+// the order typed after it is the one the lines go to.
+TEST_P(IPlan, ADoubleByteOrderNumberIsRefusedAndNeverSavedUnder)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    boxes_.then(Button::Ok);
+    openOrder("伝票１");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"半角文字だけを入力してください。"});
+    EXPECT_EQ(screen_->LoadedOrderNo(), "");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "") << "no new order was opened";
+    EXPECT_EQ(grid().rows(), 1) << "no entry row to type a line into";
+    auto* box = control<QComboBox>("cmb_DJ");
+    box->setFocus();
+    box->setEditText("IN-9");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(screen_->LoadedOrderNo(), "IN-9");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【修正】");
+    typeLine("P3", "2");
+    EXPECT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(box->currentText(), "IN-9");
+    EXPECT_EQ(count("t_input WHERE orderno = '伝票１'"), "0");
+    EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "3");
+    EXPECT_EQ(boxTexts().size(), 1u) << "the refusal was shown once";
+}
+
 }  // namespace
 }  // namespace goodsin

@@ -386,5 +386,49 @@ TEST_P(Lines, ANonDateIsAFaultAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Lines, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
+// A text a line cannot hold (longer than its column in CP932 bytes, or
+// with a TAB or a line break): a new line and an edit of a stored one are
+// refused alike on both databases, with the box naming the field, and the
+// stored line stays as it was.
+struct LineTextCase {
+    std::string name;
+    std::string goodslines::GoodsLine::*field;
+    std::string value;
+    std::string box;
+};
+WMS_CASE_PRINTS_NAME(LineTextCase)
+
+const LineTextCase kLineTexts[] = {
+    {"NinetyFiveCharacterMemo", &Cls_Input::memo1, std::string(95, 'M'),
+     "「t_input.memo1」が長すぎます（95バイト、最大64バイト）。短くしてから保存してください。"},
+    {"FortyCharacterLot", &Cls_Input::LotNo, std::string(40, 'L'),
+     "「t_input.lotno」が長すぎます（40バイト、最大32バイト）。短くしてから保存してください。"},
+    {"TwentyFiveCharacterCell", &Cls_Input::CellNo, std::string(25, 'C'),
+     "「t_input.cell_no」が長すぎます（25バイト、最大10バイト）。短くしてから保存してください。"},
+    {"TabInTheMemo", &Cls_Input::Memo4, "a\tb",
+     "「t_input.memo4」にタブか改行が含まれています。取り除いてから保存してください。"},
+    {"LineFeedInTheLot", &Cls_Input::LotNo, "L\n1",
+     "「t_input.lotno」にタブか改行が含まれています。取り除いてから保存してください。"},
+};
+
+class LineTexts : public GoodsInTest<std::tuple<Dialect, LineTextCase>> {};
+
+TEST_P(LineTexts, AreRefusedOnAddAndOnEdit)
+{
+    if (!db_) return;
+    const LineTextCase& c = std::get<1>(GetParam());
+    ASSERT_EQ(in_->AddNew(false), 1);
+    const auto stored = db_->query("SELECT * FROM t_input");
+    (*in_).*c.field = c.value;
+    in_->IIndex = 2;
+    EXPECT_EQ(in_->AddNew(false), -1);
+    in_->IIndex = 1;
+    EXPECT_EQ(in_->UpdateRow({"L1", "0"}), -1);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{c.box, c.box}));
+    EXPECT_EQ(db_->query("SELECT * FROM t_input"), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, LineTexts, onBothDatabases(kLineTexts), DialectCaseName());
+
 }  // namespace
 }  // namespace goodsin

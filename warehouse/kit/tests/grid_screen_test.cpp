@@ -13,6 +13,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -110,6 +113,7 @@ public:
         setFunctionKeys({{1, "Scmd_Save", [this] { ++saves; }}, {12, nullptr, [this] { ++closes; }}});
     }
     using GridScreen::runFunctionKey;
+    using GridScreen::setUnsavedGuard;
     QPushButton* save;
     int saves = 0, closes = 0;
 };
@@ -169,6 +173,59 @@ INSTANTIATE_TEST_SUITE_P(Kit, Unsaved,
                                            UnsavedCase{"YesButSaveFailedStays", true, Button::Yes, false, false, 1},
                                            UnsavedCase{"NoDrops", true, Button::No, true, true, 0},
                                            UnsavedCase{"CancelStays", true, Button::Cancel, true, false, 0}),
+                         platform::testing::CaseName{});
+
+// The screen as the main window holds it: a maximised child window, closed
+// by its close box. With corrections every answer of the question is kept
+// to, as on the screen's own exit button.
+struct CloseBoxCase {
+    std::string name;
+    bool corrections;
+    std::optional<Button> answer;
+    bool saveResult;
+    bool closed;
+    int saves;
+};
+WMS_CASE_PRINTS_NAME(CloseBoxCase)
+
+class CloseBox : public ::testing::TestWithParam<CloseBoxCase> {};
+
+TEST_P(CloseBox, AsksAsTheExitButtonDoes)
+{
+    const CloseBoxCase& c = GetParam();
+    testing::KitEnv env;
+    QMdiArea area;
+    auto* s = new Screen({});
+    int saves = 0;
+    s->setUnsavedGuard(s->save, [&] {
+        ++saves;
+        return c.saveResult;
+    });
+    s->save->setEnabled(c.corrections);
+    QMdiSubWindow* child = area.addSubWindow(s);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> alive = child;
+    area.show();
+    child->showMaximized();
+    if (c.answer) env.boxes.then(*c.answer);
+    child->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(alive.isNull(), c.closed);
+    EXPECT_EQ(saves, c.saves);
+    ASSERT_EQ(env.boxes.shown().size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+        EXPECT_EQ(env.boxes.shown()[0].text, kUnsavedQuestion);
+    }
+    EXPECT_EQ(env.boxes.unexpected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, CloseBox,
+                         ::testing::Values(CloseBoxCase{"NothingToSaveCloses", false, std::nullopt, true, true, 0},
+                                           CloseBoxCase{"YesSavesAndCloses", true, Button::Yes, true, true, 1},
+                                           CloseBoxCase{"YesButSaveFailedStays", true, Button::Yes, false, false, 1},
+                                           CloseBoxCase{"NoDropsAndCloses", true, Button::No, true, true, 0},
+                                           CloseBoxCase{"CancelStays", true, Button::Cancel, true, false, 0}),
                          platform::testing::CaseName{});
 
 TEST(ProgressRunTest, ShownUnlessDebug)

@@ -212,5 +212,20 @@ TEST_F(OrderBox, ADoubleByteNumberIsRefusedAndKeepsTheFocus)
     EXPECT_TRUE(box->hasFocus() || box->lineEdit()->hasFocus());
 }
 
+TEST_F(OrderBox, EnterOnADoubleByteNumberLoadsNothing)
+{
+    combo->setReady(true);
+    env.boxes.then(platform::ui::Button::Ok);
+    box->setEditText("伝票１");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(loads.empty());
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, kSingleByteOnly);
+    EXPECT_TRUE(box->hasFocus() || box->lineEdit()->hasFocus());
+    box->setEditText("ORD-2");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(loads, std::vector<std::string>{"ORD-2"});
+}
+
 }  // namespace
 }  // namespace kit

@@ -3,6 +3,8 @@
 // the stock before plus what was booked.
 #include "stock_fixture.h"
 
+#include "platform/test_cases.h"
+
 #include <functional>
 
 namespace stock {
@@ -237,6 +239,61 @@ TEST_P(Bookings, FailedWritesAreToldAndWriteNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Bookings, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// A text a stock row cannot hold: longer than its column in CP932 bytes
+// (PostgreSQL would refuse it, SQLite would keep it), or with a TAB or a
+// line break that would split the rows of the query result file. Each
+// booking refuses it alike on both databases, with the box naming the
+// field, and writes nothing.
+struct RowTextCase {
+    std::string name;
+    std::string Cls_Total::*field;
+    std::string value;
+    std::string box;
+};
+WMS_CASE_PRINTS_NAME(RowTextCase)
+
+const RowTextCase kRowTexts[] = {
+    {"FortyCharacterLot", &Cls_Total::LotNo, std::string(40, 'L'),
+     "「t_detail.lotno」が長すぎます（40バイト、最大32バイト）。短くしてから保存してください。"},
+    {"TwentyFiveCharacterCell", &Cls_Total::CellNo, std::string(25, 'C'),
+     "「t_detail.cellno」が長すぎます（25バイト、最大10バイト）。短くしてから保存してください。"},
+    {"SixKanjiCell", &Cls_Total::CellNo, "棚棚棚棚棚棚",
+     "「t_detail.cellno」が長すぎます（12バイト、最大10バイト）。短くしてから保存してください。"},
+    {"TabInTheLot", &Cls_Total::LotNo, "L\t9",
+     "「t_detail.lotno」にタブか改行が含まれています。取り除いてから保存してください。"},
+    {"LineFeedInTheCell", &Cls_Total::CellNo, "A\n2",
+     "「t_detail.cellno」にタブか改行が含まれています。取り除いてから保存してください。"},
+    {"CarriageReturnInTheExpiry", &Cls_Total::Period, "2026\r0101",
+     "「t_detail.period」にタブか改行が含まれています。取り除いてから保存してください。"},
+};
+
+class RowTexts : public StockTest<std::tuple<Dialect, RowTextCase>> {};
+
+TEST_P(RowTexts, AreRefusedByEveryBookingAndWriteNothing)
+{
+    const RowTextCase& c = std::get<1>(GetParam());
+    const auto before = snapshot();
+    const auto prepare = [&] {
+        total_.Stock_No = "02";
+        total_.CellNo = "A9";
+        total_.MatCode = "P";
+        total_.MatType = "T";
+        total_.LotNo = "L9";
+        total_.Period = "20260101";
+        total_.RealNum = "3";
+        total_.*c.field = c.value;
+    };
+    prepare();
+    EXPECT_EQ(total_.InsertItem(), -3);
+    prepare();
+    std::int16_t del = 0;
+    EXPECT_EQ(total_.UpdDetail(del), "-1");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{c.box, c.box}));
+    EXPECT_EQ(snapshot(), before);
+}
+
+STOCK_CASES_ON_BOTH(RowTexts, kRowTexts);
 
 }  // namespace
 }  // namespace stock

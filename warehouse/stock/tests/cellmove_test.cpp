@@ -120,6 +120,30 @@ TEST_P(CellMove, AddRefusesWhatCannotBeAMove)
     EXPECT_EQ(grid().rows(), 2);
 }
 
+// A typed target cell that the target warehouse does not have, or that
+// only another warehouse has, is refused with its message: no row is
+// added and no stock moves, even when F6 follows.
+TEST_P(CellMove, ATargetCellTheWarehouseDoesNotHaveIsRefused)
+{
+    open();
+    const auto before = snapshot();
+    const std::string message = "移動先の倉庫「02」にその棚番はありません。移動先の棚番を一覧から選んでください。";
+    for (const std::string typed : {"X'; DROP TABLE t_item; --", "C1", "B1 ", "b1", "0123456789012345678901234"}) {
+        boxes_.then(Button::Ok);
+        add("A1", "02", typed);
+        EXPECT_EQ(grid().rows(), 1) << typed;
+        ASSERT_FALSE(boxTexts().empty()) << typed;
+        EXPECT_EQ(boxTexts().back(), message + "\n\n" + typed);
+    }
+    EXPECT_FALSE(control<QPushButton>("kimatta")->isEnabled());
+    key(Qt::Key_F6);
+    EXPECT_EQ(snapshot(), before) << "nothing moved";
+    EXPECT_TRUE(rpLines().empty());
+    // A cell of the warehouse is still taken.
+    add("A1", "02", "B1");
+    EXPECT_EQ(grid().rows(), 2);
+}
+
 TEST_P(CellMove, IntoAnotherWarehouseEveryCellMustGo)
 {
     open();

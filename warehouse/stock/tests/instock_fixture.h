@@ -11,6 +11,9 @@
 #include "warehouse/kit/grid_screen.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <fstream>
 
@@ -52,6 +55,17 @@ protected:
         screen_->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
         return *screen_;
+    }
+    // The open screen moved into the main window's place: a maximised child
+    // of area, which owns it from then on. Closing the child is the
+    // window's close box.
+    QMdiSubWindow* asChildWindow(QMdiArea& area)
+    {
+        QMdiSubWindow* child = area.addSubWindow(screen_.release());
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        child->showMaximized();
+        return child;
     }
     template <class T = QWidget>
     T* control(const char* name) const

@@ -64,6 +64,17 @@ protected:
             if (grid().textMatrix(r, kLot) == lot && grid().textMatrix(r, kExpand).empty()) return r;
         return -1;
     }
+    // The three items listed and lot L1 (10) corrected to 4, not saved.
+    void correctLotL1()
+    {
+        threeItems(*db_);
+        open();
+        search();
+        clickExpand(1);
+        typeQuantity(rowOfLot("L1"), "4");
+        grid().setFocus();
+        ASSERT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    }
 };
 
 TEST_P(InStock, TwentyFiveHundredItemsPageAThousandAtATime)
@@ -211,6 +222,26 @@ TEST_P(InStock, ALotRaisedWithEnterRaisesItsItemAndIsSaved)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// The correction checks only that the quantity is a number and not above
+// 99999999: a lot corrected below zero is saved as typed, as a negative
+// stock the goods-out may also leave (and the zero-row deletion keeps).
+TEST_P(InStock, ALotCorrectedBelowZeroIsSavedAsTyped)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    QLineEdit* box = typeQuantity(rowOfLot("L1"), "-3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(2, kQty), "-3");
+    EXPECT_EQ(grid().textMatrix(1, kQty), "2") << "15 - 13";
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::keyClick(&grid(), Qt::Key_F1);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), -3);
+    EXPECT_FALSE(control<QPushButton>("Scmd_Save")->isEnabled());
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 TEST_P(InStock, LeavingTheEditorKeepsTheDecimalsAndSums)
 {
     threeItems(*db_);
@@ -342,13 +373,7 @@ TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
 
 TEST_P(InStock, ExitAnsweredCancelKeepsTheScreenAndTheCorrections)
 {
-    threeItems(*db_);
-    open();
-    search();
-    clickExpand(1);
-    typeQuantity(rowOfLot("L1"), "4");
-    grid().setFocus();
-    ASSERT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    correctLotL1();
     boxes_.then(Button::Cancel);
     screen_->SCmd_Exit_Click();
     EXPECT_EQ(boxTexts().size(), 1u) << "the unsaved-changes question";
@@ -360,6 +385,28 @@ TEST_P(InStock, ExitAnsweredCancelKeepsTheScreenAndTheCorrections)
     screen_->SCmd_Exit_Click();
     EXPECT_FALSE(screen_->isVisible());
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 4) << "Yes saved, then closed";
+}
+
+// Closed by the window's close box, as a maximised child of the main
+// window: the same question as the exit button, Cancel keeping the screen
+// and its corrections, No closing without a write.
+TEST_P(InStock, TheCloseBoxAsksBeforeCorrectionsAreDropped)
+{
+    correctLotL1();
+    QMdiArea area;
+    const QPointer<Frm_InStock> screen = screen_.get();
+    QMdiSubWindow* child = asChildWindow(area);
+    boxes_.then(Button::Cancel);
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kit::kUnsavedQuestion});
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(kit::Control<QPushButton>(*screen, "Scmd_Save")->isEnabled());
+    boxes_.then(Button::No);
+    EXPECT_TRUE(child->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(boxTexts().size(), 2u);
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "No writes nothing";
 }
 
 TEST_P(InStock, EmptyCellRecordsGoOnlyWhenConfirmed)

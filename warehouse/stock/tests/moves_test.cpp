@@ -211,6 +211,22 @@ TEST_P(MoveRules, AStatementRefusedHalfWayUndoesTheMove)
     EXPECT_EQ(snapshot(), before);
 }
 
+// A destination longer than its column, or with a line break, is refused
+// alike on both databases, named in the box, and nothing moves.
+TEST_P(MoveRules, ADestinationTheColumnCannotHoldMovesNothing)
+{
+    const auto before = snapshot();
+    total_.CellNo = std::string(25, 'C');
+    EXPECT_EQ(total_.UpdateItem(), "-1");
+    total_.CellNo = "A\n1";
+    EXPECT_EQ(total_.UpdateItem(), "-1");
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{
+                  "「t_detail.cellno」が長すぎます（25バイト、最大10バイト）。短くしてから保存してください。",
+                  "「t_detail.cellno」にタブか改行が含まれています。取り除いてから保存してください。"}));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_P(MoveRules, NoConnectionIsNoSuccess)
 {
     const auto before = snapshot();

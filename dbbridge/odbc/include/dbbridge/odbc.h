@@ -156,23 +156,43 @@ private:
 // whole characters convert together exactly as they would one by one, so
 // they wait and their non-ASCII characters are converted at once; CP932
 // pieces go through as they are.
+// Writes every TAB, CR and LF of text from byte from on as a blank and
+// returns how many there were. Those bytes never occur inside a character
+// of UTF-8 or CP932 (their second bytes start at 0x40), so the text stays
+// whole.
+std::size_t BlankBreaks(std::string& text, std::size_t from = 0);
+
 class Cp932Builder {
 public:
     explicit Cp932Builder(std::string& out) : out_(out) {}
     // A piece of UTF-8 for which wholeUtf8 holds.
-    void appendUtf8(std::string_view utf8) { pending_ += utf8; }
+    void appendUtf8(std::string_view utf8)
+    {
+        const std::size_t from = pending_.size();
+        pending_ += utf8;
+        if (blankBreaks_) blanked_ += BlankBreaks(pending_, from);
+    }
     void appendCp932(std::string_view cp932)
     {
         convert();
+        const std::size_t from = out_.size();
         out_ += cp932;
+        if (blankBreaks_) blanked_ += BlankBreaks(out_, from);
     }
     // Converts what waits; out then holds everything appended.
     void convert();
     std::size_t pendingBytes() const { return pending_.size(); }
+    // While on, the pieces appended have their TAB, CR and LF written as
+    // blanks (a value must not split the rows of a tab-separated result);
+    // blanked counts them.
+    void setBlankBreaks(bool on) { blankBreaks_ = on; }
+    std::size_t blanked() const { return blanked_; }
 
 private:
     std::string& out_;
     std::string pending_;
+    bool blankBreaks_ = false;
+    std::size_t blanked_ = 0;
 };
 
 // Whether every character of a UTF-8 text is complete (each lead byte has

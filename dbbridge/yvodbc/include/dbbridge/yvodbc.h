@@ -72,6 +72,13 @@ WMS_EXPORT std::int32_t YvEndTransaction(std::int32_t connection, std::int32_t c
 // driver could not tell (or the slot is unknown).
 WMS_EXPORT std::int32_t YvGetChangedRows(std::int32_t connection);
 
+// How many TAB, CR and LF characters inside the values of the slot's last
+// statement were written as blanks: the layouts that separate values by
+// TAB and rows by line ends (types 0, 1, 3 and 4) write them so, that a
+// stored text cannot shift or split their rows. 0 for a statement without
+// rows, -1 for an unknown slot.
+WMS_EXPORT std::int32_t YvGetBlankedBreaks(std::int32_t connection);
+
 }  // extern "C"
 
 namespace yvodbc {

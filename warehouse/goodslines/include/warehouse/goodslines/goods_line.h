@@ -209,6 +209,9 @@ protected:
 
 private:
     frame::SqlParams lineValues() const;
+    // Whether the line's texts may be written (widths, no TAB or line
+    // break); the first that may not is refused with its box.
+    bool textsWritable(const char* operation) const;
     // The failure result of a refused line insert, with the side's box.
     std::int32_t refusedAdd() const;
     frame::SqlParams lotKey() const;

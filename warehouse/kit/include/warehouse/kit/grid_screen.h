@@ -82,6 +82,11 @@ protected:
     // The grid the skeleton looks after (widths, focus) and the keys.
     void setGrid(platform::ui::FlexGrid* grid);
     void setFunctionKeys(std::vector<FunctionKey> keys);
+    // A screen whose corrections are kept by a save button: every way the
+    // screen is closed (its exit button, a key, the window's close box, the
+    // main window closing) asks first, as settleUnsaved does, and a Cancel
+    // or a failed save keeps it open.
+    void setUnsavedGuard(const QPushButton* save, std::function<bool()> doSave);
     // Runs the key when it is in the table and its button is enabled.
     bool runFunctionKey(int number);
     // Enter in a control of the screen; true when the screen used it (else
@@ -94,6 +99,8 @@ private:
     ScreenContext context_;
     platform::ui::FlexGrid* grid_ = nullptr;
     std::vector<FunctionKey> keys_;
+    const QPushButton* guardedSave_ = nullptr;
+    std::function<bool()> guardedDoSave_;
     bool widthsSaved_ = false;
 };
 

@@ -170,7 +170,8 @@ public:
     std::string typed() const;
     // True when the widget is the box or its line.
     bool owns(const QWidget* widget) const;
-    // Enter in the box.
+    // Enter in the box; a number that is not all single-byte is refused
+    // with its box, and nothing is loaded.
     void enter();
     // The loaded number back in the box, chosen in the list when it is
     // there (which loads nothing); false when it is not listed and only its

@@ -36,6 +36,19 @@ struct SizedValue {
     std::size_t bytes;
 };
 
+// A text bound for a column of the table a write goes to.
+struct ColumnText {
+    std::string_view column;
+    const std::string& value;
+};
+
+// The width of a text column in CP932 bytes, as the table definitions make
+// it; 0 for a column of no text width (unknown, or not text).
+std::size_t ColumnBytes(std::string_view table, std::string_view column);
+
+// Why a text may not be written to its column: empty when it may.
+std::string TextRefusal(std::string_view table, const ColumnText& text);
+
 // The filters of a list: each condition joins the statement with AND only
 // when its value is given, and the value is bound to its one marker.
 struct Filters {
@@ -99,6 +112,12 @@ protected:
     // True when every value fits its column; the first that does not is
     // written to the log.
     bool fits(const char* operation, std::initializer_list<SizedValue> values) const;
+    // True when every text may be written to its column of table: it fits
+    // the column's width in CP932 bytes, on either database, and holds no
+    // TAB, CR or LF, which would shift or split the rows of the query
+    // result file that screens read by position. The first that may not is
+    // refused with an error box naming the field and a log line.
+    bool writable(const char* operation, std::string_view table, std::initializer_list<ColumnText> texts) const;
     // A table or column name the program set, checked before it enters a
     // statement's text (letters, digits and '_'); a fault otherwise.
     static const std::string& sqlName(const std::string& name);

@@ -115,6 +115,9 @@ public:
     void InitTotalCellUsedFlag();
 
 private:
+    // Whether the texts of a stock row may be written (widths, no TAB or
+    // line break); the first that may not is refused with its box.
+    bool rowTextsWritable(const char* operation) const;
     // A date column as "yyyymmdd" text.
     static std::string SqlYmdExpr(const std::string& column);
     // The listing's statement without its order, and its values.

@@ -32,6 +32,9 @@ public:
     // number is out of its digits, or when the insert failed (box).
     std::int32_t AddData(std::int16_t bank, std::int16_t bay, std::int16_t level, std::int16_t slot);
     std::int32_t AddCell(const std::string& cellNo);
+    // Whether warehouse StockNo has cell CellNo: 1, 0 when not, -1 when
+    // that cannot be told (the look-up failed and was reported).
+    std::int32_t Exists();
     std::int32_t InitCBData();
     // Removes the cell's rows that carry no item: 1, or -1 (box).
     std::int32_t Delete2();
