@@ -447,9 +447,13 @@ void applySchema(const TestDatabase& db)
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".sql") files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    // One transaction: every test makes its database, and a commit per
+    // statement (a sync of SQLite's log each) cost more than the statements.
     Connection c(db.dsn());
+    c.run("BEGIN", false);
     for (auto& f : files)
         for (auto& stmt : splitStatements(readFile(f))) c.run(stmt, false);
+    c.run("COMMIT", false);
 }
 
 }  // namespace platform::testing
