@@ -36,6 +36,9 @@ void fill(TestDatabase& db)
         "('P1', 'A', '部品一', '01', 'C100000', '0')");
     db.exec(kCells);
     db.exec(kStock);
+    // The planner's statistics, as the server's autovacuum keeps them for a
+    // store this size; a table just filled has none for a minute.
+    if (db.dialect() == Dialect::PostgreSQL) db.exec("ANALYZE");
 }
 
 void cellList(benchmark::State& state, Dialect d, const char* mixflag)
@@ -54,6 +57,7 @@ void cellList(benchmark::State& state, Dialect d, const char* mixflag)
             return;
         }
     }
+    state.counters["goal_ms"] = 100;
 }
 
 [[maybe_unused]] const bool kCellsByLot = onBothDatabases("CellsByLot", cellList, "2");

@@ -1,6 +1,8 @@
 // The stock inquiry screen at the size of a plant's store (100 000 stock
 // rows of 20 000 items): a search to page 1 on the screen, a page change,
 // opening every item of a 1 000-item page, and saving 1 000 corrected lots.
+// Goals (goal_ms, beside the time): a page change under 0.3 s, opening the
+// page under 2 s.
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
 #include "platform/testing.h"
@@ -61,6 +63,12 @@ Fixture* fixture(Dialect d)
     return f;
 }
 
+// The goal, printed beside the measured time.
+void againstGoal(benchmark::State& state, double goalMs)
+{
+    state.counters["goal_ms"] = goalMs;
+}
+
 std::unique_ptr<Frm_InStock> openScreen()
 {
     kit::ScreenContext context;
@@ -93,21 +101,24 @@ void pageChange(benchmark::State& state, Dialect d)
         screen->SearchBTN_Click();
     }
     state.SetItemsProcessed(state.iterations());
+    againstGoal(state, 300);
 }
 
 void expandAll(benchmark::State& state, Dialect d)
 {
     if (!fixture(d)) return state.SkipWithError("no database for this dialect");
     auto screen = openScreen();
-    screen->SearchBTN_Click();
     for (auto _ : state) {
+        // A fresh search each time: the first opening after it fetches the
+        // lots, as the user meets it.
+        state.PauseTiming();
+        screen->SearchBTN_Click();
+        state.ResumeTiming();
         screen->cmd_AllExpand_Click();
         if (screen->vsFG().rows() != 6001) state.SkipWithError("not every lot was opened");
-        state.PauseTiming();
-        screen->cmd_AllExpand_Click();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+    againstGoal(state, 2000);
 }
 
 // 1 000 lots corrected by one each, saved, the page loaded again.

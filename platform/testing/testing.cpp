@@ -173,7 +173,69 @@ std::vector<std::string> splitStatements(const std::string& script)
     return out;
 }
 
+// The PostgreSQL databases this process made and has not dropped yet, with
+// the process that made them: a child forked by a test inherits the list but
+// owns none of them. Never destroyed: the exit handler that drops them may
+// run after the static objects are gone.
+struct LiveDatabase {
+    std::string name;
+    pid_t owner;
+};
+std::vector<LiveDatabase>& liveDatabases()
+{
+    static auto* live = new std::vector<LiveDatabase>;
+    return *live;
+}
+
+bool isOwnLive(const std::string& name)
+{
+    const auto& live = liveDatabases();
+    return std::any_of(live.begin(), live.end(),
+                       [&](const LiveDatabase& d) { return d.name == name && d.owner == ::getpid(); });
+}
+
+// One statement on the run's own DSN, whatever ODBCINI this process points
+// at now; the previous value comes back, also when the statement fails.
+void onRunDsn(const std::string& sql)
+{
+    const std::string previous = envOr("ODBCINI", "");
+    try {
+        ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
+        Connection(envOr("WMS_TEST_PG_DSN", "")).run(sql, false);
+    } catch (...) {
+        ::setenv("ODBCINI", previous.c_str(), 1);
+        throw;
+    }
+    ::setenv("ODBCINI", previous.c_str(), 1);
+}
+
+// FORCE ends the sessions still open on the database (a program's own
+// connection that nobody closed before exit), which would otherwise keep
+// it from being dropped.
+void dropDatabase(std::string name)
+{
+    std::erase_if(liveDatabases(), [&](const LiveDatabase& d) { return d.name == name; });
+    try {
+        onRunDsn("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    } catch (...) {
+        // The throw-away cluster goes at the end of the run anyway.
+    }
+}
+
+void dropAtExit()
+{
+    dropTestDatabases();
+}
+
 }  // namespace
+
+void dropTestDatabases()
+{
+    std::vector<std::string> own;
+    for (const LiveDatabase& d : liveDatabases())
+        if (d.owner == ::getpid()) own.push_back(d.name);
+    for (const std::string& name : own) dropDatabase(name);
+}
 
 fs::path sourceDir()
 {
@@ -262,19 +324,19 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     db->dialect_ = Dialect::PostgreSQL;
     db->dsn_ = uniqueName("wms_pg_");
     std::string dbName = db->dsn_;
-    // The run's file only for the CREATE DATABASE; whatever this process
-    // used before comes back, also when it fails.
-    const std::string previous = envOr("ODBCINI", "");
     try {
-        ::setenv("ODBCINI", baseIni.c_str(), 1);
-        Connection(baseDsn).run(
-            "CREATE DATABASE " + dbName + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'", false);
+        onRunDsn("CREATE DATABASE " + dbName + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
     } catch (const std::exception& e) {
-        ::setenv("ODBCINI", previous.c_str(), 1);
         if (reason) *reason = std::string("cannot create a PostgreSQL test database: ") + e.what();
         return nullptr;
     }
-    ::setenv("ODBCINI", previous.c_str(), 1);
+    // Registered after the first connection, so that it runs before the
+    // exit handlers that the driver's libraries (OpenSSL) set up on their
+    // first use: a database kept in a static object until exit would
+    // otherwise be dropped through libraries already cleaned up.
+    static const bool dropsAtExit = std::atexit(dropAtExit) == 0;
+    (void)dropsAtExit;
+    liveDatabases().push_back({dbName, ::getpid()});
     db->dropName_ = dbName;
     for (auto& [k, v] : entries)
         if (text::equalsNoCase(k, "Database")) v = dbName;
@@ -285,16 +347,7 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
 
 TestDatabase::~TestDatabase()
 {
-    if (dropName_.empty()) return;
-    const std::string previous = envOr("ODBCINI", "");
-    try {
-        ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
-        Connection(envOr("WMS_TEST_PG_DSN", "")).run("DROP DATABASE IF EXISTS " + dropName_, false);
-        ::setenv("ODBCINI", previous.c_str(), 1);
-    } catch (...) {
-        ::setenv("ODBCINI", previous.c_str(), 1);
-        // The throw-away cluster goes at the end of the run anyway.
-    }
+    if (!dropName_.empty() && isOwnLive(dropName_)) dropDatabase(dropName_);
 }
 
 struct TestDatabase::Session::Held {
@@ -394,9 +447,13 @@ void applySchema(const TestDatabase& db)
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".sql") files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    // One transaction: every test makes its database, and a commit per
+    // statement (a sync of SQLite's log each) cost more than the statements.
     Connection c(db.dsn());
+    c.run("BEGIN", false);
     for (auto& f : files)
         for (auto& stmt : splitStatements(readFile(f))) c.run(stmt, false);
+    c.run("COMMIT", false);
 }
 
 }  // namespace platform::testing

@@ -2,6 +2,7 @@
 // search into the lot records, shown below the item row and taken away
 // again, one item or the whole page at a time.
 #include "instock_columns.h"
+#include "stock_sql.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/combo.h"
@@ -13,11 +14,22 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 namespace stock {
 namespace {
 
 namespace ui = platform::ui;
 constexpr const char* kDash = "----------";
+
+// The warehouse chosen in the filter, or empty for all of them.
+std::string chosenWarehouse(const Frm_InStock& screen)
+{
+    const std::string chosen = kit::Control<QLineEdit>(screen, "SupCode_txt")->text().trimmed().toStdString();
+    return chosen == kDash ? std::string() : kit::ComboCode(chosen);
+}
 
 }  // namespace
 
@@ -70,6 +82,7 @@ void Frm_InStock::EnsureLotRecords(int row)
     const std::string group = vsFG().textMatrix(row, kGroup);
     for (std::size_t i = 1; i < LotRecords.size(); ++i)
         if (LotRecords[i].GroupIndex == group) return;
+    if (fetchedEmpty_.count(group)) return;
     FetchLotRecords(row);
 }
 
@@ -78,8 +91,7 @@ void Frm_InStock::FetchLotRecords(int row)
     Cls_Total& t = total();
     t.MatCode = vsFG().textMatrix(row, kCode);
     t.MatType = vsFG().textMatrix(row, kType);
-    const std::string chosen = kit::Control<QLineEdit>(*this, "SupCode_txt")->text().trimmed().toStdString();
-    t.Stock_No = chosen == kDash ? std::string() : kit::ComboCode(chosen);
+    t.Stock_No = chosenWarehouse(*this);
     LoadLotRecords(t.GetLotAndCellData(true), row);
 }
 
@@ -87,23 +99,70 @@ void Frm_InStock::LoadLotRecords(int count, int row)
 {
     if (count <= 0) return;
     const std::string group = std::to_string(kit::ToLongOrZero(vsFG().textMatrix(row, kGroup)));
-    for (const std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile)) {
-        auto field = [&](int n) { return frame::NthField(line, n, "\t"); };
-        LotRecord r;
-        r.Cell = field(1);
-        r.Lot = field(2);
-        r.QtyRead = field(3);
-        r.Qty = kit::ToDoubleOrZero(r.QtyRead);
-        r.MonthIn = kit::ToDoubleOrZero(field(4));
-        r.MonthOut = kit::ToDoubleOrZero(field(5));
-        r.InDate = field(6);
-        r.OutDate = field(7);
-        r.StocktakeDate = field(8);
-        r.WarehouseNo = field(9);
-        r.WarehouseName = field(10);
-        r.Expiry = field(11);
-        r.GroupIndex = group;
-        LotRecords.push_back(std::move(r));
+    for (const std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile))
+        appendLotRecord(line, group);
+}
+
+void Frm_InStock::appendLotRecord(const std::string& line, const std::string& group)
+{
+    auto field = [&](int n) { return frame::NthField(line, n, "\t"); };
+    LotRecord r;
+    r.Cell = field(1);
+    r.Lot = field(2);
+    r.QtyRead = field(3);
+    r.Qty = kit::ToDoubleOrZero(r.QtyRead);
+    r.MonthIn = kit::ToDoubleOrZero(field(4));
+    r.MonthOut = kit::ToDoubleOrZero(field(5));
+    r.InDate = field(6);
+    r.OutDate = field(7);
+    r.StocktakeDate = field(8);
+    r.WarehouseNo = field(9);
+    r.WarehouseName = field(10);
+    r.Expiry = field(11);
+    r.GroupIndex = group;
+    LotRecords.push_back(std::move(r));
+}
+
+// Opening a whole page asks once per few hundred items instead of once per
+// item: each look-up costs a statement and a result file, which is most of
+// the time an item takes to open. The records come out as the items'
+// fetches one by one would have left them, page order and query order; an
+// item whose statement failed is left to its own fetch.
+void Frm_InStock::prefetchPageLots()
+{
+    struct Item {
+        std::string code, type, group;  // code and type as the grid holds them
+    };
+    const ui::FlexGrid& g = vsFG();
+    std::vector<Item> items;
+    std::set<std::string> loaded;
+    for (std::size_t i = 1; i < LotRecords.size(); ++i) loaded.insert(LotRecords[i].GroupIndex);
+    for (int r = 1; r < g.rows(); ++r)
+        if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
+            items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
+    Cls_Total& t = total();
+    t.Stock_No = chosenWarehouse(*this);
+    constexpr std::size_t kItemsPerStatement = 200;
+    for (std::size_t first = 0; first < items.size(); first += kItemsPerStatement) {
+        const std::size_t end = std::min(items.size(), first + kItemsPerStatement);
+        std::vector<std::string> codes;
+        for (std::size_t i = first; i < end; ++i) codes.push_back(items[i].code);
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        if (t.lotRowsOfItems(codes) < 0) continue;
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> byItem;
+        for (std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile))
+            byItem[{frame::NthField(line, 12, "\t"), frame::NthField(line, 13, "\t")}].push_back(std::move(line));
+        for (std::size_t i = first; i < end; ++i) {
+            // The result's fields come trimmed.
+            const auto lines = byItem.find({detail::trimmed(items[i].code), detail::trimmed(items[i].type)});
+            if (lines == byItem.end()) {
+                fetchedEmpty_.insert(items[i].group);
+                continue;
+            }
+            const std::string group = std::to_string(kit::ToLongOrZero(items[i].group));
+            for (const std::string& line : lines->second) appendLotRecord(line, group);
+        }
     }
 }
 
@@ -160,6 +219,10 @@ void Frm_InStock::cmd_AllExpand_Click()
             break;
         }
     }
+    if (ExpandAllState) prefetchPageLots();
+    // One redraw for the whole run: the grid laid out again after every
+    // item would cost more than the items.
+    g.setRedraw(false);
     {
         kit::ProgressRun progress(this);
         const std::int64_t items = g.rows() - 1;
@@ -173,6 +236,8 @@ void Frm_InStock::cmd_AllExpand_Click()
             if (delta < 0) done -= delta;
         }
     }
+    g.setRedraw(true);
+    fetchedEmpty_.clear();
     ExpandAllState = !ExpandAllState;
     g.setFocus();
 }

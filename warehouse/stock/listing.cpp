@@ -16,10 +16,10 @@ using frame::SqlNumberText;
 // Items whose stock over every row does not come to zero, compared as the
 // quantities are kept.
 constexpr const char* kStockNotZero = "round(sum(d.realnum),3) <> 0";
-const std::string kItemsInStock = std::string(
-                                      "(SELECT item_code,item_type FROM t_detail d GROUP BY item_code,item_type "
-                                      "HAVING ") +
-                                  kStockNotZero + ") z";
+const std::string kItemsInStockSum =
+    std::string("(SELECT item_code,item_type FROM t_detail d GROUP BY item_code,item_type HAVING ") + kStockNotZero +
+    ")";
+const std::string kItemsInStock = kItemsInStockSum + " z";
 
 // The three sorts of the screen's combo, by column position: code then
 // type, type then code, warehouse (and, in the zero-stock listing, the
@@ -188,18 +188,21 @@ std::string keysByItem(const Cls_Total& t, const Master& m, bool withStockNo, fr
         stockNo = "(SELECT coalesce(s.stockno,'')" + masterRows(t, m, std::string(), false, params).all() + ofItem +
                   " LIMIT 1)";
     return std::string("SELECT z.item_code,z.item_type,'") + m.kindLabel + "' AS stocktype," + stockNo +
-           " AS stockno FROM " + kItemsInStock + " WHERE EXISTS (SELECT 1" +
-           masterRows(t, m, std::string(), false, params).all() + ofItem + ")";
+           " AS stockno FROM z WHERE EXISTS (SELECT 1" + masterRows(t, m, std::string(), false, params).all() + ofItem +
+           ")";
 }
 
 // The keys of the stock listing's lines; withStockNo for the sort by
 // warehouse.
 std::string stockLineKeys(const Cls_Total& t, bool withStockNo, frame::SqlParams& params)
 {
-    std::string sql;
+    const bool server = frame::program().serverDialect();
+    // SQLite sums the items in stock once for the three masters, not once
+    // for each.
+    std::string sql = server ? "" : "WITH z AS MATERIALIZED " + kItemsInStockSum + " ";
     for (const Master& m : kMasters) {
-        if (!sql.empty()) sql += " UNION ALL ";
-        sql += frame::program().serverDialect() ? keysInOnePass(t, m, params) : keysByItem(t, m, withStockNo, params);
+        if (&m != &kMasters[0]) sql += " UNION ALL ";
+        sql += server ? keysInOnePass(t, m, params) : keysByItem(t, m, withStockNo, params);
     }
     return sql;
 }

@@ -30,6 +30,12 @@ const frame::DialectSql kCellList =
 const frame::DialectSql kLotsFrom = same(
     " FROM t_detail d JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
     "WHERE d.stock_no = ? AND d.item_code = ? AND d.item_type = ? AND i.trackflag = '1'");
+// The stock rows of the lot look-ups, before the item's condition.
+const frame::DialectSql kLotsOfItemFrom = same(" FROM t_detail d LEFT JOIN t_stock s ON s.stockno = d.stock_no WHERE ");
+// Lots of one cell and lot in two warehouses come by warehouse, and the
+// rest of the row settles any further tie, so that the lots of an item
+// always come in the same order, alone or among other items' lots.
+constexpr const char* kLotOrder = "1,2,9,3,4,5,6,7,8,10,11";
 const frame::DialectSql kNullMixNo = same(
     "SELECT trim(mixno) FROM t_total WHERE stock_no = ? AND cellno = ? AND coalesce(trim(item_code),'') = ''  ORDER BY "
     "mixno LIMIT 1");
@@ -133,40 +139,59 @@ std::int32_t Cls_Total::GetLotData(bool onlylot)
     });
 }
 
+std::string Cls_Total::lotFilters(bool mode, records::Filters& f) const
+{
+    f.add(Stock_No, "d.stock_no = ?");
+    f.add(FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
+    f.add(FirstInDateE, "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
+    if (!Period.empty()) {
+        // The PRAX edition lists what expires within a week from today;
+        // Period then only switches the test on.
+        const bool prax = frame::program().EditionKey == "PRAX";
+        f.add(prax ? detail::ymdAfterDays(7) : Period,
+              prax ? "coalesce(d.period,'') <> '' AND d.period <= ?" : "coalesce(d.period,'') <> '' AND d.period < ?");
+    }
+    if (mode) {
+        f.add(CellNo, "d.cellno >= ?");
+        f.add(cellno2, "d.cellno <= ?");
+        f.add(lot1, "d.lotno >= ?");
+        f.add(lot2, "d.lotno <= ?");
+    }
+    return mode ? "d.cellno,d.lotno," + frame::SqlNumberText("d.realnum", 3) + " AS realnum," +
+                      frame::SqlNumberText("d.innum", 3) + " AS innum," + frame::SqlNumberText("d.outnum", 3) +
+                      " AS outnum," + minuteText("d.lastindate") + " AS lastindate," + minuteText("d.lastoutdate") +
+                      " AS lastoutdate," + minuteText("d.checkdate") +
+                      " AS checkdate,coalesce(s.stockno,'') AS stockno,coalesce(s.name,'') AS name,"
+                      "coalesce(d.period,'') AS period"
+                : "d.cellno,'' AS c2,'' AS c3,'' AS c4,'' AS c5,'' AS c6,'' AS c7,'' AS c8,'' AS c9,'' AS c10,"
+                  "'' AS c11,'' AS c12,'' AS c13";
+}
+
 std::int32_t Cls_Total::GetLotAndCellData(bool mode)
 {
     return detail::trap("GetLotAndCellData", 0, [&] {
         records::Filters f;
         f.params = {MatCode, MatType};
-        f.add(Stock_No, "d.stock_no = ?");
-        f.add(FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
-        f.add(FirstInDateE, "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
-        if (!Period.empty()) {
-            // The PRAX edition lists what expires within a week from today;
-            // Period then only switches the test on.
-            const bool prax = frame::program().EditionKey == "PRAX";
-            f.add(prax ? detail::ymdAfterDays(7) : Period, prax ? "coalesce(d.period,'') <> '' AND d.period <= ?"
-                                                                : "coalesce(d.period,'') <> '' AND d.period < ?");
+        const std::string columns = lotFilters(mode, f);
+        return toResultFile("SELECT DISTINCT " + columns + kLotsOfItemFrom.text() +
+                                "d.item_code = ? AND d.item_type = ?" + f.sql + " ORDER BY " + (mode ? kLotOrder : "1"),
+                            f.params);
+    });
+}
+
+std::int32_t Cls_Total::lotRowsOfItems(const std::vector<std::string>& codes)
+{
+    return detail::trap("GetLotAndCellData", 0, [&] {
+        if (codes.empty()) return std::int32_t{0};
+        records::Filters f;
+        std::string in;
+        for (const std::string& code : codes) {
+            in += in.empty() ? "?" : ",?";
+            f.params.push_back(code);
         }
-        if (mode) {
-            f.add(CellNo, "d.cellno >= ?");
-            f.add(cellno2, "d.cellno <= ?");
-            f.add(lot1, "d.lotno >= ?");
-            f.add(lot2, "d.lotno <= ?");
-        }
-        const std::string columns =
-            mode ? "d.cellno,d.lotno," + frame::SqlNumberText("d.realnum", 3) + " AS realnum," +
-                       frame::SqlNumberText("d.innum", 3) + " AS innum," + frame::SqlNumberText("d.outnum", 3) +
-                       " AS outnum," + minuteText("d.lastindate") + " AS lastindate," + minuteText("d.lastoutdate") +
-                       " AS lastoutdate," + minuteText("d.checkdate") +
-                       " AS checkdate,coalesce(s.stockno,'') AS stockno,coalesce(s.name,'') AS name,"
-                       "coalesce(d.period,'') AS period"
-                 : "d.cellno,'' AS c2,'' AS c3,'' AS c4,'' AS c5,'' AS c6,'' AS c7,'' AS c8,'' AS c9,'' AS c10,"
-                   "'' AS c11,'' AS c12,'' AS c13";
-        return toResultFile("SELECT DISTINCT " + columns +
-                                " FROM t_detail d LEFT JOIN t_stock s ON s.stockno = d.stock_no "
-                                "WHERE d.item_code = ? AND d.item_type = ?" +
-                                f.sql + (mode ? " ORDER BY 1,2" : " ORDER BY 1"),
+        const std::string columns = lotFilters(true, f);
+        return toResultFile("SELECT DISTINCT " + columns + ",d.item_code,d.item_type" + kLotsOfItemFrom.text() +
+                                "d.item_code IN (" + in + ")" + f.sql + " ORDER BY 12,13," + kLotOrder,
                             f.params);
     });
 }

@@ -7,8 +7,10 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -95,6 +97,70 @@ TEST(TestDatabasePostgres, ConnectionsLeaveNoDriverLog)
     addDownPostgresDsn((root.ini() / "odbc.ini").string(), "down");
     EXPECT_THROW(odbcQuery("down", "SELECT 1"), std::runtime_error);
     EXPECT_EQ(driverLogsSince(start), std::vector<std::string>{});
+}
+
+// Which of the named PostgreSQL databases the server still has, asked
+// through a database made for the question.
+std::vector<std::string> stillThere(const TempRoot& root, const std::vector<std::string>& names)
+{
+    std::string reason;
+    auto asker = TestDatabase::postgres(root, &reason);
+    if (!asker) return {"no database to ask: " + reason};
+    std::vector<std::string> out;
+    for (const auto& row : asker->query("SELECT datname FROM pg_database ORDER BY datname"))
+        if (std::find(names.begin(), names.end(), row[0]) != names.end()) out.push_back(row[0]);
+    return out;
+}
+
+// A program may drop its databases before it exits, also one on which a
+// connection is still open; the objects then drop nothing more.
+TEST(TestDatabasePostgres, DropTestDatabasesDropsEveryOneAlsoInUse)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(first, root);
+    PG_TEST_OR_SKIP(second, root);
+    TestDatabase::Session open(*second);
+    open.exec("SELECT 1");
+    const std::vector<std::string> names = {first->dsn(), second->dsn()};
+    ASSERT_EQ(stillThere(root, names), names);
+    dropTestDatabases();
+    EXPECT_EQ(stillThere(root, names), std::vector<std::string>{});
+    first.reset();
+    second.reset();
+    EXPECT_EQ(stillThere(root, names), std::vector<std::string>{});
+}
+
+// A database held in a static object until exit, with a connection of the
+// program still open on it (as the benchmarks keep theirs), is dropped at
+// exit: the process exits cleanly and leaves no database behind.
+TEST(TestDatabasePostgres, ADatabaseKeptUntilExitGoesAtExit)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(asker, root);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct Kept {
+            std::unique_ptr<TestDatabase::Session> open;  // goes after the database
+            std::unique_ptr<TestDatabase> db;
+        };
+        static Kept kept;
+        std::string reason;
+        kept.db = TestDatabase::postgres(root, &reason);
+        if (!kept.db) std::_Exit(3);
+        kept.open = std::make_unique<TestDatabase::Session>(*kept.db);
+        kept.open->exec("SELECT 1");
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string prefix = "wms_pg_" + std::to_string(child) + "_";
+    std::vector<std::string> left;
+    for (const auto& row : asker->query("SELECT datname FROM pg_database"))
+        if (row[0].starts_with(prefix)) left.push_back(row[0]);
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST(TempRootFolders, HasTheInstallationFoldersAndGoesAway)

@@ -194,6 +194,57 @@ TEST_P(InStock, LotsOpenOneByOneAllAtOnceAndClose)
     EXPECT_EQ(grid().row(), 1);
 }
 
+// Every cell's text, kept text and colour, and every lot record: what the
+// user sees and what a save would write.
+std::vector<std::string> shown(const Frm_InStock& screen)
+{
+    const platform::ui::FlexGrid& g = screen.vsFG();
+    std::vector<std::string> out;
+    for (int r = 1; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c)
+            out.push_back(std::to_string(r) + "," + std::to_string(c) + ": " + g.textMatrix(r, c) + " | " +
+                          g.cellData(r, c) + " | " + std::to_string(g.cellForeColor(r, c)));
+    for (std::size_t i = 1; i < screen.LotRecords.size(); ++i) {
+        const LotRecord& l = screen.LotRecords[i];
+        out.push_back("record " + std::to_string(i) + ": " + l.GroupIndex + " " + l.WarehouseNo + " " + l.Cell + " " +
+                      l.Lot + " " + l.QtyRead + " " + std::to_string(l.Qty));
+    }
+    return out;
+}
+
+// "全て展開(F9)" fetches the page's lots together; the page must come out
+// as opening its items one by one leaves it, an item opened and closed by
+// hand before included, and one lot lying in the same cell of two
+// warehouses.
+TEST_P(InStock, OpeningThePageAtOnceShowsWhatOpeningEachShows)
+{
+    threeItems(*db_);
+    db_->exec(detailRow("01", "B1", "P2", "", "M1", "3"));
+    db_->exec(detailRow("02", "C1", "P3", "", "N1", "2"));
+    open();
+    const auto openAndCloseTheFirst = [&](bool byHand) {
+        if (!byHand) return;
+        clickExpand(1);
+        clickExpand(1);
+    };
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand ? "the first item opened and closed by hand before" : "a fresh page");
+        search();
+        openAndCloseTheFirst(byHand);
+        for (int r = 1; r < grid().rows(); ++r)
+            if (grid().textMatrix(r, kExpand) == "+") {
+                grid().setRow(r);
+                screen_->Cmd_Expand_Click();
+            }
+        const std::vector<std::string> oneByOne = shown(*screen_);
+        search();
+        openAndCloseTheFirst(byHand);
+        screen_->cmd_AllExpand_Click();
+        EXPECT_EQ(shown(*screen_), oneByOne);
+        EXPECT_EQ(grid().rows(), 10) << "the header, three items, six lots";
+    }
+}
+
 TEST_P(InStock, ALotRaisedWithEnterRaisesItsItemAndIsSaved)
 {
     threeItems(*db_);

@@ -3,6 +3,7 @@
 #include "stock_fixture.h"
 
 #include <functional>
+#include <map>
 
 namespace stock {
 namespace {
@@ -230,6 +231,43 @@ TEST_P(LotWindows, ListsTheLotsOfTheFilter)
     std::sort(lots.begin(), lots.end());
     EXPECT_EQ(n, static_cast<std::int32_t>(c.lots.size()));
     EXPECT_EQ(lots, c.lots);
+}
+
+// A page of items opened at once reads the lots of many codes in one
+// statement: each item gets exactly the lines, in the order, that its own
+// look-up gives, under every filter, in one warehouse or in all. Beside P/T:
+// another type of the same code, a code whose lot lies in the same cell of
+// two warehouses, and a code without stock.
+TEST_P(LotWindows, ItemsTogetherGiveWhatEachGivesAlone)
+{
+    const WindowCase& c = std::get<1>(GetParam());
+    frame::program().EditionKey = c.edition;
+    const std::string more = ",period,firstindate";
+    db_->exec(detailRow("02", "A2", "P", "U", "L7", "2", more, ",'20260205','2026-01-12 08:00:00'"));
+    db_->exec(detailRow("01", "A3", "Q", "T", "L8", "3", more, ",'20260206',NULL"));
+    db_->exec(detailRow("02", "A3", "Q", "T", "L8", "4", more, ",'20260206',NULL"));
+    const std::vector<std::pair<std::string, std::string>> items = {{"P", "T"}, {"P", "U"}, {"Q", "T"}, {"R", "T"}};
+    for (const char* warehouse : {"02", ""}) {
+        SCOPED_TRACE(std::string("warehouse '") + warehouse + "'");
+        if (c.fill) c.fill(total_);
+        total_.Stock_No = warehouse;
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> alone, together;
+        std::int32_t lines = 0;
+        for (const auto& [code, type] : items) {
+            total_.MatCode = code;
+            total_.MatType = type;
+            if (total_.GetLotAndCellData(true) > 0) alone[{code, type}] = resultLines();
+            lines += static_cast<std::int32_t>(alone[{code, type}].size());
+        }
+        EXPECT_EQ(total_.lotRowsOfItems({"P", "Q", "R"}), lines);
+        for (const std::string& line : resultLines()) {
+            const std::size_t type = line.rfind('\t'), code = line.rfind('\t', type - 1);
+            together[{line.substr(code + 1, type - code - 1), line.substr(type + 1)}].push_back(line.substr(0, code));
+        }
+        std::erase_if(alone, [](const auto& item) { return item.second.empty(); });
+        EXPECT_EQ(together, alone);
+        EXPECT_TRUE(boxTexts().empty());
+    }
 }
 
 STOCK_CASES_ON_BOTH(LotWindows, kWindows);

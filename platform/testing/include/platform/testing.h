@@ -100,6 +100,12 @@ private:
     std::string dropName_;  // PostgreSQL database to drop at the end
 };
 
+// Drops every PostgreSQL test database of this process that is still
+// there; a TestDatabase whose database went this way drops nothing more.
+// Runs by itself at exit, before the database libraries' own exit handlers;
+// a program may call it earlier.
+void dropTestDatabases();
+
 // A query on any DSN of the current ODBCINI, every value as text.
 std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql);
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,8 @@ private:
     void FetchLotRecords(int row);
     void LoadLotRecords(int count, int row);
     void ShowLotRows(int row);
+    void prefetchPageLots();
+    void appendLotRecord(const std::string& line, const std::string& group);
     void buildLotRow(int at, std::size_t record, int head);
 
     // Editing.
@@ -174,6 +177,10 @@ private:
     std::unique_ptr<goodsin::Cls_Input> input_;
     Cls_Total& total();
     goodsin::Cls_Input& input();
+
+    // Groups whose lots "全て展開(F9)" fetched together and found none: the
+    // run opens them without asking again.
+    std::set<std::string> fetchedEmpty_;
 
     platform::ui::CellEditorHost* textHost_ = nullptr;
     platform::ui::CellEditorHost* listHost_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace stock {
 
@@ -60,6 +61,12 @@ public:
     std::int32_t GetCellList();
     std::int32_t GetLotData(bool onlylot);
     std::int32_t GetLotAndCellData(bool mode);
+    // The lot rows of GetLotAndCellData(true) for the items of several codes
+    // in one statement, under the same filter fields, each line followed by
+    // the item's code and type: ordered by code and type, and within an
+    // item as the look-up of that item alone gives them. For a page of
+    // items opened at once. The count, or -1.
+    std::int32_t lotRowsOfItems(const std::vector<std::string>& codes);
     std::string GetNullMixNo();
     std::string GetNullCellNo();
 
@@ -122,6 +129,9 @@ private:
     static std::string SqlYmdExpr(const std::string& column);
     // The listing's statement without its order, and its values.
     std::string stockRowsSql(frame::SqlParams& params) const;
+    // The lot look-ups' conditions besides the item's, added to f, and the
+    // columns they select.
+    std::string lotFilters(bool mode, records::Filters& f) const;
     std::string sortOf(std::int16_t sortCode) const;
     std::string book(std::int16_t del, const std::string* quantityBefore);
 };
