@@ -4,6 +4,7 @@
 #include "composition.h"
 #include "format_load.h"
 #include "job_record.h"
+#include "job_run.h"
 #include "later_steps.h"
 #include "render.h"
 #include "settings.h"
@@ -296,6 +297,7 @@ std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
     const bool sheet = e.SheetSizeUW > 1;
     // A sheet's labels were composed as they joined it.
     if (!sheet && ComposeLabelDataFnSW(firstLabel) == -1) return 0;
+    if (!sheet) StoreCountersBeforeSendFnV();
     const std::uint16_t conditionType = e.condition.type;
     if (const std::uint16_t message = defaultPrinterRefused(conditionType)) {
         ErrorMessageBFnV(e.hParentWnd, message, 0);

@@ -413,6 +413,11 @@ int GetStopReqFnBL()
     return s().StopReqBL ? 1 : 0;
 }
 
+void StoreCountersBeforeSendFnV()
+{
+    if (s().FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
+}
+
 std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
 {
     EngineState& e = s();
@@ -433,12 +438,15 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
         } else if (IsLabelEmptyFnB() != 0) {
             e.RemainNumUW = 0;
             result = count;
-        } else if (PrintWithRetryFnSW(count, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1) {
-            result = -(count - std::min(count, e.RemainNumUW));
-            e.StopReqBL = 1;
         } else {
-            PrtMessageLoopFnV();
-            result = count - std::min(count, e.RemainNumUW);
+            StoreCountersBeforeSendFnV();
+            if (PrintWithRetryFnSW(count, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1) {
+                result = -(count - std::min(count, e.RemainNumUW));
+                e.StopReqBL = 1;
+            } else {
+                PrtMessageLoopFnV();
+                result = count - std::min(count, e.RemainNumUW);
+            }
         }
     } else if (type <= kLastSpoolerType) {
         result = std::max<std::int32_t>(PrintByDriverFnSW(count, firstLabel), 0);
