@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -265,6 +266,16 @@ std::optional<std::string> rowOf(const dbs::DbsFile& file, const std::vector<std
     return row;
 }
 
+// A batch file whose rows could not be written (a full disk): -1, after
+// saying which file and why.
+int rowsNotWritten(const dbs::DbsFile& file)
+{
+    const std::string why =
+        file.error().empty() ? file.path().string() + ": " + std::strerror(errno ? errno : EIO) : file.error();
+    ErrorMessageBFnV(state().hParentWnd, kMsgRowsNotWritten, YvText(why.c_str()));
+    return -1;
+}
+
 // A delimited record loses one line end: its line feed, then its
 // carriage return, and one leading carriage return.
 std::string_view trimmedRecord(std::string_view record)
@@ -403,13 +414,21 @@ int SetPrintDataExFnSW(const char* record, int method)
     }
     const std::optional<std::string> row = rowOf(file, b.recordColumns, trimmedRecord(record ? record : ""));
     if (!row) {
+        // A job whose first record is refused prints nothing: not the rows
+        // an earlier job left in the file either.
+        if (anew) {
+            file.cutRows(0);
+            b.resume = false;
+            b.refused = true;
+        }
         ErrorMessageBFnV(s.hParentWnd, kMsgBatchMalformed, 0);
         return -1;
     }
-    if (anew && !file.cutRows(0)) return -1;
+    if (anew) b.refused = false;
+    if (anew && !file.cutRows(0)) return rowsNotWritten(file);
     // New rows: the next job starts at the first row.
     b.resume = false;
-    return file.appendRow(*row) ? 0 : -1;
+    return file.appendRow(*row) ? 0 : rowsNotWritten(file);
 }
 
 }  // namespace printengine

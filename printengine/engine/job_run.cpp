@@ -382,6 +382,15 @@ int runBatchJob()
 {
     EngineState& e = s();
     const std::string path = e.szBthName;
+    // The job's first record was refused: nothing of it prints, and the
+    // caller hears why once more.
+    if (e.batch.refused) {
+        e.batch.refused = false;
+        e.PrintStatusUW = 3;
+        ErrorMessageBFnV(e.hParentWnd, kMsgBatchMalformed, 0);
+        ReleaseBatchFileFnV();
+        return -1;
+    }
     int result = -1;
     if (HoldBatchFileFnSW(path.c_str()) == 0 && OpenBatchFileFnSW(path.c_str(), 0) == 0) {
         LogFnV("PL", "OpenBatchFileFnSW     szBthName=%s", e.szBthName);
