@@ -266,14 +266,11 @@ private:
 // One page of the job: the composed label, or on a multi-up sheet every
 // waiting label read back from the job-record file and drawn at its
 // place, each turned for the line by itself. False when a waiting label
-// could not be read back.
+// could not be read back or an object of a label could not be drawn.
 bool drawPage(gdi::HDC dc, std::uint16_t labels)
 {
     EngineState& e = state();
-    if (e.SheetSizeUW <= 1) {
-        DrawOnPrinterDCFnSW(dc, 0, 0);
-        return true;
-    }
+    if (e.SheetSizeUW <= 1) return DrawOnPrinterDCFnSW(dc, 0, 0) == 0;
     for (std::uint16_t j = 0; j < labels; ++j) {
         if (LoadJobRecordFnSW(j) == -1) return false;
         if (e.InsertModeBL)
@@ -283,7 +280,7 @@ bool drawPage(gdi::HDC dc, std::uint16_t labels)
         const bool turned = turnedLine(e.condition.type);
         const LabelTurn turn(e.condition.type, turned);
         const TurnedPlace place(j, turned);
-        DrawOnPrinterDCFnSW(dc, j, 0);
+        if (DrawOnPrinterDCFnSW(dc, j, 0) != 0) return false;
     }
     return true;
 }

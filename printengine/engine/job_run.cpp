@@ -598,7 +598,8 @@ std::int32_t GetDELImageFnSL(std::int32_t mode, void* buffer, std::int32_t* size
     // The caller's buffer is its own again: no later job writes into it.
     e.DelImgReq = {};
     if (size) *size = req.size;
-    return req.size != 0 && req.buffer && e.DelImgErrDW == 0 ? job : -1;
+    // A label that could not be composed or drawn whole was not made.
+    return req.size != 0 && req.buffer && e.DelImgErrDW == 0 && !e.StopReqBL ? job : -1;
 }
 
 }  // namespace printengine

@@ -154,19 +154,23 @@ void moveToPlaceOnSheet(int position)
     moveOrigin(place.x, place.y);
 }
 
-// Every painter of the walk; a drawing error during a print pass is shown
-// with the object's index, and the walk goes on.
-void drawRange(gdi::HDC dc, std::int16_t filter, bool (*drawn)(std::size_t), int raster)
+// Every painter of the walk. On the screen an object that cannot be drawn
+// is left off; a label being printed is not printed without it: the first
+// painter's error is shown once with the object's index, and the walk ends
+// with false.
+bool drawRange(gdi::HDC dc, std::int16_t filter, bool (*drawn)(std::size_t), int raster)
 {
     EngineState& s = state();
     SetDispRateFnV(1.0);
     SetHeadDpmFnV(s.printData.density);
+    bool whole = true;
     walkRange(filter, [&](std::size_t row) {
-        if (!drawn(row)) return true;
-        if (PaintObjectFnSW(dc, row, raster) == -1 && (s.FmtKindFlagDW & kPrintPassBit))
-            ErrorMessageBFnV(static_cast<YvHwnd>(s.hParentWnd), GetErrorCodeFnUW(), row);
-        return true;
+        if (!drawn(row) || PaintObjectFnSW(dc, row, raster) != -1 || !(s.FmtKindFlagDW & kPrintPassBit)) return true;
+        ErrorMessageBFnV(static_cast<YvHwnd>(s.hParentWnd), GetErrorCodeFnUW(), row);
+        whole = false;
+        return false;
     });
+    return whole;
 }
 
 class WaitCursor {
@@ -226,7 +230,7 @@ int DrawLabelFnSW(int position, int raster)
     if (state().SheetSizeUW <= 1 || position == 0) PaintSheetBackgroundFnSW();
     moveToPlaceOnSheet(position);
     // A surface that could not be made (40003 was shown) takes nothing.
-    if (auto* dc = static_cast<gdi::HDC>(state().hDrawDC)) drawRange(dc, 0, &drawnOnSurface, raster);
+    if (auto* dc = static_cast<gdi::HDC>(state().hDrawDC); dc && !drawRange(dc, 0, &drawnOnSurface, raster)) return -1;
     return 0;
 }
 
@@ -235,7 +239,7 @@ namespace {
 // The label onto a printer's context: moved by the unprintable margins,
 // which the printer cannot reach, at the engine's head density; drawn from
 // the far corner for the turned driver lines when asked.
-void drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCorner)
+bool drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCorner)
 {
     OriginKept kept;
     FmtHeader& h = state().format.file.header;
@@ -251,7 +255,7 @@ void drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCo
         h.leftMargin = static_cast<std::int16_t>(-h.leftMargin);
         h.topMargin = static_cast<std::int16_t>(-h.topMargin);
     }
-    if (dc) drawRange(dc, filter, &drawnOnDevice, 0);
+    return !dc || drawRange(dc, filter, &drawnOnDevice, 0);
 }
 
 }  // namespace
@@ -269,8 +273,7 @@ std::int16_t DrawLabelCallback(void* context, std::uint16_t position, void* filt
 
 int DrawOnPrinterDCFnSW(gdi::HDC dc, int position, std::int16_t filter)
 {
-    drawOnDevice(dc, position, filter, false);
-    return 0;
+    return drawOnDevice(dc, position, filter, false) ? 0 : -1;
 }
 
 int IsLabelEmptyFnB()

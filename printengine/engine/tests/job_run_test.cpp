@@ -382,6 +382,49 @@ TEST_F(JobTest, TheImageOfALabelGoesToAFile)
     EXPECT_EQ(std::filesystem::file_size(path), 850u);
 }
 
+// ---- Symbols that cannot be drawn -----------------------------------------------
+
+// A barcode whose data or record its painter refuses: the label is not
+// made, the job fails, and the painter's own message is shown once.
+struct UndrawableCase {
+    const char* name;
+    std::uint8_t symbology;
+    int module;  // micrometres
+    std::string value;
+};
+WMS_CASE_PRINTS_NAME(UndrawableCase)
+
+const UndrawableCase kUndrawable[] = {
+    {"code_128_with_a_control_byte", 8, 375,
+     "A\x01"
+     "B"},
+    {"code_128_with_a_lead_byte_alone", 8, 375, "AB\x82"},
+    {"module_width_0", 8, 0, "ABC"},
+    {"an_unknown_symbology", 99, 375, "ABC"},
+};
+
+class Undrawable : public JobTest, public ::testing::WithParamInterface<UndrawableCase> {};
+
+TEST_P(Undrawable, FailsTheLabelWithThePaintersMessage)
+{
+    const UndrawableCase& c = GetParam();
+    load({barcodeObject(c.symbology, 10, 5, 6, c.module)}, -1, kRasterType);
+    ASSERT_NE(YvSetPrintHeadData(c.value.c_str()), -1);
+    std::string image(850, 'Z');
+    std::int32_t size = static_cast<std::int32_t>(image.size());
+    EXPECT_EQ(YvGetDELImage(2, image.data(), &size), -1);
+    EXPECT_EQ(image, std::string(850, 'Z')) << "no label was made";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, 40007)) << boxes.shown()[0].text;
+
+    printTo(259);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_TRUE(sentCopies().empty()) << "nothing goes to the printer either";
+    EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, Undrawable, ::testing::ValuesIn(kUndrawable), platform::testing::CaseName{});
+
 // ---- Crashes and full disks ------------------------------------------------------
 
 // A label of format counter 1 (from 41), printed to type printerType.
