@@ -72,6 +72,10 @@ inline constexpr std::chrono::milliseconds kBatchLockWait{30000};
 // Tests shorten the wait; zero or less puts the usual one back.
 void setBatchLockWait(std::chrono::milliseconds wait);
 
+// Whether another program waits for the batch file at path now: only then
+// does a program that has just printed it pause before taking it again.
+bool OthersWaitForBatchFileFnBL(const std::string& path);
+
 // The batch path of a format: its name with the extension "bt#".
 std::string BatchPathOfFnS(const std::string& formatPath);
 // 1 when the path is longer than 4 characters and ends in ".bth", ".bt#"

@@ -244,6 +244,34 @@ TEST_F(BatchTest, TheFirstRowsWriterKeepsTheFileUntilItsJobHasPrinted)
     EXPECT_TRUE(other.took()) << "free once the job has printed";
 }
 
+// A program that has just printed pauses for a waiting program's turn
+// only when one waits: the waiting one says so while it waits.
+TEST_F(BatchTest, AProgramWaitingForTheFileIsSeenWhileItWaits)
+{
+    loadBatch({named("CODE", 4)});
+    ASSERT_EQ(YvSetPrintData("A", -1), 0);
+    EXPECT_FALSE(OthersWaitForBatchFileFnBL(batchPath().string())) << "nobody waits yet";
+    setBatchLockWait(std::chrono::seconds(20));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Another program: the parent's hold on the file is not its own.
+        state().batch.held.reset();
+        ::_exit(YvSetPrintData("B", -1) == 0 ? 0 : 1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        seen = OthersWaitForBatchFileFnBL(batchPath().string());
+        if (!seen) ::usleep(2000);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(YvPrintLabel(), 0) << "the job lets the file go";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the waiting program took the file";
+    EXPECT_FALSE(OthersWaitForBatchFileFnBL(batchPath().string())) << "nobody waits any more";
+}
+
 // ---- Quantities -------------------------------------------------------------------
 
 struct QuantityCase {
