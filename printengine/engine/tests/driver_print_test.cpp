@@ -21,6 +21,11 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 
 namespace printengine::testing {
@@ -200,6 +205,33 @@ TEST_F(DriverTest, APrinterSwitchedOffMidRunFailsTheRestAndTheCounterStopsAtTheL
     EXPECT_TRUE(showed(0, kMsgNoPrinterContext)) << "the printer does not answer";
 }
 
+// A full temporary folder (a file-size limit in a child process stands for
+// it) leaves the document torn: it is not sent, and the refusal says so.
+TEST_F(DriverTest, ADocumentThatCouldNotBeWrittenIsNotSent)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon");
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    loadFor({boxObject(50, 30, 200, 100)}, printer->uri());
+    ASSERT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{600, 600};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        const bool refused = YvPrintLabel() == -1;
+        bool said = false;
+        for (const auto& box : boxes.shown())
+            said = said || box.text.find("could not be written whole") != std::string::npos;
+        ::_exit(refused ? (said ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the job was reported printed, 2: the refusal did not name the document";
+    EXPECT_TRUE(printer->documents().empty()) << "no empty or torn document reached the printer";
+}
+
 // ---- what is refused -------------------------------------------------------------
 
 TEST_F(DriverTest, WithoutAPrinterTheLabelIsRefusedWith40131)
@@ -211,6 +243,12 @@ TEST_F(DriverTest, WithoutAPrinterTheLabelIsRefusedWith40131)
     boxes.then(platform::ui::Button::Ok);
     EXPECT_EQ(YvPrintLabel(), -1);
     EXPECT_TRUE(showed(1, kMsgNoPrinterContext));
+    // A caller without a screen learns the refusal and its cause.
+    char text[512] = "";
+    ASSERT_EQ(YvGetErrorMessage(text, sizeof text), 1);
+    const std::string told = platform::text::utf8(text);
+    EXPECT_EQ(told.rfind(message(kMsgNoPrinterContext) + " [No.40131] ", 0), 0u) << told;
+    EXPECT_GT(told.size(), message(kMsgNoPrinterContext).size() + 12) << "the cause follows the number";
 }
 
 TEST_F(DriverTest, SpoolerTypesAbove169AreNotAvailable)
