@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace printengine {
 namespace gdi = platform::gdi;
@@ -188,12 +189,19 @@ LabelPlace labelPlaceOnSheet(const FmtHeader& h, int position)
     // A header without rows or columns is one label, not a division by 0.
     const int columns = std::max<int>(h.columns, 1), rows = std::max<int>(h.rows, 1);
     const int c = position % columns, r = (position / columns) % rows;
-    const int w = (h.sheetWidth - h.leftMargin - h.rightMargin - (columns - 1) * h.columnGap) / columns;
-    const int l = (h.sheetHeight - h.topMargin - h.bottomMargin - (rows - 1) * h.rowGap) / rows;
+    // Wide enough for any header's numbers; a place off any label's reach
+    // is held to what 32 bits hold.
+    using Wide = std::int64_t;
+    const Wide w = (Wide{h.sheetWidth} - h.leftMargin - h.rightMargin - Wide{columns - 1} * h.columnGap) / columns;
+    const Wide l = (Wide{h.sheetHeight} - h.topMargin - h.bottomMargin - Wide{rows - 1} * h.rowGap) / rows;
     const std::uint32_t order = h.formatFlags & kFillOrderMask;
     const int column = (order & kFromRight) ? columns - 1 - c : c;
     const int row = (order & kFromBottom) ? rows - 1 - r : r;
-    return {column * (w + h.columnGap), row * (l + h.rowGap)};
+    const auto held = [](Wide v) {
+        return static_cast<std::int32_t>(
+            std::clamp<Wide>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    return {held(column * (w + h.columnGap)), held(row * (l + h.rowGap))};
 }
 
 int ComposeAndDrawFnSW(int firstLabel, int raster)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace platform::gdi {
@@ -192,6 +193,16 @@ Interval solveLinear(double k, double lo, double hi)
     return k > 0 ? Interval{lo / k, hi / k} : Interval{hi / k, lo / k};
 }
 
+// A span's end in dots. An end without bound (a stroke that runs nearly
+// along a row) is the lowest dot, as the processor's own conversion gives
+// it: an end on the left reaches past the surface, one on the right leaves
+// the span empty.
+std::int32_t spanEnd(double x)
+{
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    return x >= kLowest && x < -kLowest ? std::int32_t(x) : std::numeric_limits<std::int32_t>::min();
+}
+
 // The pixels within r of the segment a-b (round ends), on the rows from
 // top to bottom - 1.
 void addCapsule(SpanSet& set, FPoint a, FPoint b, double r, std::int32_t top, std::int32_t bottom)
@@ -220,7 +231,7 @@ void addCapsule(SpanSet& set, FPoint a, FPoint b, double r, std::int32_t top, st
             Interval strip = intersect(along, across);
             if (!strip.empty()) take({strip.lo + a.x, strip.hi + a.x});
         }
-        if (!all.empty()) set.add(y, std::int32_t(std::ceil(all.lo - 1e-9)), std::int32_t(std::floor(all.hi + 1e-9)));
+        if (!all.empty()) set.add(y, spanEnd(std::ceil(all.lo - 1e-9)), spanEnd(std::floor(all.hi + 1e-9)));
     }
 }
 
