@@ -44,9 +44,11 @@ struct LoadedTempFolder {
     pid_t owner = 0;
 };
 
+// Never destroyed: the unload hook runs after the process's static objects
+// are gone.
 LoadedTempFolder& loadedTempFolder()
 {
-    static LoadedTempFolder held;
+    static LoadedTempFolder& held = *new LoadedTempFolder;
     return held;
 }
 

@@ -232,6 +232,34 @@ TEST_F(DriverTest, ADocumentThatCouldNotBeWrittenIsNotSent)
     EXPECT_TRUE(printer->documents().empty()) << "no empty or torn document reached the printer";
 }
 
+// The format's counter is in its file before the queue has the label: a
+// process killed once CUPS holds the job leaves the next number stored.
+std::filesystem::path g_counterFormat;
+std::int32_t g_storedWhenSent = -1;
+
+void noteStoredCounter(int)
+{
+    const std::string bytes = platform::testing::readFile(g_counterFormat);
+    std::uint32_t v = 0;
+    for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{static_cast<std::uint8_t>(bytes[40 + b])} << (8 * b);
+    g_storedWhenSent = static_cast<std::int32_t>(v);
+}
+
+TEST_F(DriverTest, AFormatCounterIsStoredBeforeTheQueueHasTheLabel)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon");
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    lt::Object formatCounter = object(7, 0x80, 4);
+    formatCounter.flags = 0x80 | 2;  // slot 2, the format's first counter
+    loadFor({formatCounter}, printer->uri());
+    ASSERT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+    g_counterFormat = dir / "label.fmt";
+    platform::spool::setJobSentObserver(&noteStoredCounter);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(g_storedWhenSent, 1) << "0 went out: 1 is the next label's";
+}
+
 // ---- what is refused -------------------------------------------------------------
 
 TEST_F(DriverTest, WithoutAPrinterTheLabelIsRefusedWith40131)
