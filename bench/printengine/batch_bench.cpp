@@ -5,7 +5,8 @@
 // file, then the job reads the rows back, fills the objects and prints
 // them; the other benchmark fills the objects itself and composes, draws
 // and writes each label. Goal: the batch road's records per second no more
-// than 10 % below the labels per second of the other.
+// than 10 % below the labels per second of the other. Beside them, jobs of
+// one record each, the way a scanner station prints (goal: 200 a second).
 #include "dispatch.h"
 #include "draw/symbols.h"
 #include "large_label.h"
@@ -121,5 +122,26 @@ void BM_BatchRoad(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * kRecords);
 }
 BENCHMARK(BM_BatchRoad)->Unit(benchmark::kMillisecond);
+
+void BM_OneLabelJobs(benchmark::State& st)
+{
+    Engine engine;
+    if (!engine.ok()) {
+        st.SkipWithError("the label format or the symbol maker did not load");
+        return;
+    }
+    std::vector<char> out = rasterBuffer();
+    const std::string one = record(0);
+    for (auto _ : st) {
+        std::int32_t size = static_cast<std::int32_t>(out.size());
+        if (YvSetPrintData(one.c_str(), -1) != 0 || YvGetDELImage(2, out.data(), &size) != 0) {
+            st.SkipWithError("the job did not print");
+            return;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_OneLabelJobs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -205,8 +205,11 @@ std::int16_t drawBarcode(gdi::HDC target, std::uint8_t* r, const char* data, con
         bars.extension = barcode::kGuardExtensionModules * module;
         bars.extensionAbove = (c.flags & f::kTextAbove) != 0;
     }
-    // Wide modules and long bars could ask for gigabytes: a symbol over the
-    // 2-D symbols' bound cannot be drawn either.
+    // A module narrower than a dot has no bars to draw: the record's data
+    // is wrong, not the memory short. Wide modules and long bars could ask
+    // for gigabytes: a symbol over the 2-D symbols' bound cannot be drawn
+    // either.
+    if (module <= 0) return refuse();
     if (std::int64_t{bars.length} * (barDots + bars.extension) > cubemark::kMaxSymbolDots) return refuse();
     bars.bitmap.emplace(pageSize(c.rotation, bars.length, barDots + bars.extension), barRects(s, m, bars, c.rotation));
     if (!bars.bitmap->ok()) {

@@ -205,7 +205,7 @@ extern "C" std::int16_t DrawCircleFnSW(YvHDC dc, ShapeObjectRec* rec, const Line
     rec->y = tenthMmToDot(rec->y);
     rec->dx = tenthMmToDot(rec->dx);
     rec->dy = tenthMmToDot(rec->dy);
-    rec->lineWidth = std::uint16_t(tenthMmToDot(std::int16_t(rec->lineWidth)));
+    rec->lineWidth = std::uint16_t(lineWidthDots(rec->lineWidth));
     if (rec->flags & 1) rec->dy = std::int16_t(rec->dy < 0 ? -std::abs(rec->dx) : std::abs(rec->dx));
     const ShapeObjectRec kept = *rec;
     const auto first = std::int16_t(rec->radius), second = std::int16_t(rec->angle2);

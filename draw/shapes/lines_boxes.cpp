@@ -245,7 +245,7 @@ extern "C" std::int16_t DrawLineBoxFnSW(YvHDC dc, ShapeObjectRec* rec, const Lin
     if (rec->dx == 0 && rec->dy == 0) return 0;
     rec->dx = tenthMmToDot(rec->dx);
     rec->dy = tenthMmToDot(rec->dy);
-    if (printed != 2) rec->lineWidth = std::uint16_t(tenthMmToDot(std::int16_t(rec->lineWidth)));
+    if (printed != 2) rec->lineWidth = std::uint16_t(lineWidthDots(rec->lineWidth));
     rec->radius = std::uint16_t(tenthMmToDot(std::int16_t(rec->radius)));
     const ShapeObjectRec unzoomed = *rec;
     const int shape = rec->flags & 3;

@@ -28,7 +28,7 @@ extern "C" std::int16_t DrawPolygonFnSW(YvHDC dc, ShapeObjectRec* rec, const YvP
     const int count = points ? std::min<int>(rec->radius, kMaxPoints) : 0;
     std::vector<gdi::Point> pts;
     for (int i = 0; i < count; ++i) pts.push_back({tenthMmToDot(points[i].x), tenthMmToDot(points[i].y)});
-    std::int32_t w = tenthMmToDot(std::int16_t(rec->lineWidth));
+    std::int32_t w = lineWidthDots(rec->lineWidth);
     if (!zoomInOneBand()) {
         for (gdi::Point& p : pts) p = {zoomed(p.x), zoomed(p.y)};
         w = std::int32_t(std::trunc(w * settings().zoom + 0.5));

@@ -147,6 +147,12 @@ void line(YvHDC dc, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int3
     gdi::lineTo(dc, x2, y2);
 }
 
+std::int32_t lineWidthDots(std::uint16_t tenthMm)
+{
+    constexpr std::int16_t kThinnest = 1, kWidest = 999;
+    return tenthMmToDot(std::clamp(std::int16_t(tenthMm), kThinnest, kWidest));
+}
+
 }  // namespace yvdrw::shapes
 
 extern "C" YvHBRUSH CreateDIBPatternBrushFromBMP(YvHDC, YvHBITMAP bitmap)

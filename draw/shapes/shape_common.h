@@ -42,4 +42,9 @@ bool captionShown(const ShapeObjectRec& rec, const LineCaptionRec* caption, bool
 
 void line(YvHDC dc, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
+// A record's line width (0.1 mm) in dots, held to the 0.1 to 99.9 mm that
+// the designer lets a line have: a width from a damaged record would
+// otherwise draw tens of thousands of lines.
+std::int32_t lineWidthDots(std::uint16_t tenthMm);
+
 }  // namespace yvdrw::shapes

@@ -29,6 +29,7 @@ namespace printengine {
 inline constexpr std::uint16_t kMsgBatchMalformed = 40043;
 inline constexpr std::uint16_t kMsgBatchFull = 40045;
 inline constexpr std::uint16_t kMsgBatchNotCreated = 40048;
+inline constexpr std::uint16_t kMsgRowsNotWritten = 40016;
 inline constexpr std::uint16_t kMsgNotBatchFile = 40113;
 inline constexpr std::uint32_t kMostBatchRows = 1000000;
 
@@ -62,12 +63,18 @@ struct BatchState {
     std::chrono::steady_clock::time_point released{};
     // Set while the external data of a batch file's format is prepared.
     bool loading = false;
+    // The first record of the job was refused: the job prints nothing.
+    bool refused = false;
 };
 
 // How long a program's first row waits for another program's job.
 inline constexpr std::chrono::milliseconds kBatchLockWait{30000};
 // Tests shorten the wait; zero or less puts the usual one back.
 void setBatchLockWait(std::chrono::milliseconds wait);
+
+// Whether another program waits for the batch file at path now: only then
+// does a program that has just printed it pause before taking it again.
+bool OthersWaitForBatchFileFnBL(const std::string& path);
 
 // The batch path of a format: its name with the extension "bt#".
 std::string BatchPathOfFnS(const std::string& formatPath);
@@ -92,7 +99,9 @@ int BuildBatchFileFnSW(int build = 1, int create = 1);
 // process holds it already, else taken within the wait (40307 and -1 when
 // another program keeps it).
 int HoldBatchFileFnSW(const char* path);
-// YvSetPrintDataEX: the record as the next row of the batch file.
+// YvSetPrintDataEX: the record as the next row of the batch file. A
+// refused first record (40043) empties the file, and the job's print call
+// is refused with the same message.
 int SetPrintDataExFnSW(const char* record, int method);
 // Opens the batch file for a job and loads the format it prints: 0, or -1.
 int OpenBatchFileFnSW(const char* path, int mode);

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,10 +43,45 @@ constexpr std::uint32_t kNumberStyleBits = 0x1C;
 
 std::chrono::milliseconds g_lockWait = kBatchLockWait;
 // How often a waiting first row looks whether the file is free, and how
-// long a program that has just printed lets the others look before it
+// long a program that has just printed lets a waiting one look before it
 // takes the file again for its next job: without the pause a program
 // printing job after job would keep the file to itself.
 constexpr std::chrono::milliseconds kLockPoll{5}, kTurnPause{50};
+
+// A program that waits for a batch file says so with a shared lock on a
+// marker file of the path, held while it waits.
+std::filesystem::path waitMarker(const std::string& path)
+{
+    std::error_code ec;
+    return lockFileFor(std::filesystem::absolute(path, ec).string(), "wait");
+}
+
+struct flock markerLock(short type)
+{
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    return l;
+}
+
+class Waiting {
+public:
+    explicit Waiting(const std::string& path)
+        : fd_(::open(waitMarker(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        struct flock l = markerLock(F_RDLCK);
+        if (fd_ >= 0) ::fcntl(fd_, F_OFD_SETLK, &l);
+    }
+    ~Waiting()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    int fd_;
+};
 
 void showNamed(std::uint16_t number, const std::string& text)
 {
@@ -184,7 +220,8 @@ std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path, std::chrono::s
 // (still empty, or its lock not yet taken) is tried again until then.
 std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path)
 {
-    std::this_thread::sleep_until(batch().released + kTurnPause);
+    if (OthersWaitForBatchFileFnBL(path)) std::this_thread::sleep_until(batch().released + kTurnPause);
+    const Waiting waiting(path);
     const auto deadline = std::chrono::steady_clock::now() + g_lockWait;
     for (;;) {
         if (auto file = openLocked(path, deadline)) return file;
@@ -262,6 +299,16 @@ std::optional<std::string> rowOf(const dbs::DbsFile& file, const std::vector<std
     return row;
 }
 
+// A batch file whose rows could not be written (a full disk): -1, after
+// saying which file and why.
+int rowsNotWritten(const dbs::DbsFile& file)
+{
+    const std::string why =
+        file.error().empty() ? file.path().string() + ": " + std::strerror(errno ? errno : EIO) : file.error();
+    ErrorMessageBFnV(state().hParentWnd, kMsgRowsNotWritten, YvText(why.c_str()));
+    return -1;
+}
+
 // A delimited record loses one line end: its line feed, then its
 // carriage return, and one leading carriage return.
 std::string_view trimmedRecord(std::string_view record)
@@ -276,6 +323,16 @@ std::string_view trimmedRecord(std::string_view record)
 }
 
 }  // namespace
+
+bool OthersWaitForBatchFileFnBL(const std::string& path)
+{
+    const int fd = ::open(waitMarker(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct flock l = markerLock(F_WRLCK);
+    const bool waiting = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(fd);
+    return waiting;
+}
 
 void setBatchLockWait(std::chrono::milliseconds wait)
 {
@@ -400,13 +457,21 @@ int SetPrintDataExFnSW(const char* record, int method)
     }
     const std::optional<std::string> row = rowOf(file, b.recordColumns, trimmedRecord(record ? record : ""));
     if (!row) {
+        // A job whose first record is refused prints nothing: not the rows
+        // an earlier job left in the file either.
+        if (anew) {
+            file.cutRows(0);
+            b.resume = false;
+            b.refused = true;
+        }
         ErrorMessageBFnV(s.hParentWnd, kMsgBatchMalformed, 0);
         return -1;
     }
-    if (anew && !file.cutRows(0)) return -1;
+    if (anew) b.refused = false;
+    if (anew && !file.cutRows(0)) return rowsNotWritten(file);
     // New rows: the next job starts at the first row.
     b.resume = false;
-    return file.appendRow(*row) ? 0 : -1;
+    return file.appendRow(*row) ? 0 : rowsNotWritten(file);
 }
 
 }  // namespace printengine

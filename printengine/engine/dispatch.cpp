@@ -17,9 +17,13 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -249,8 +253,14 @@ constexpr RoadOps sentAtOnce(std::int16_t (*printOne)(std::uint16_t, gdi::HBITMA
                    .ready = alwaysReady};
 }
 
+// What the last picture not written went wrong with.
+std::uint16_t rasterError()
+{
+    return s().RasterErrUW;
+}
+
 // A picture in a file or in memory.
-const RoadOps kRasterOps = sentAtOnce(RasterOutputFnSW, nothingToReport, nothingToPrepare);
+const RoadOps kRasterOps = sentAtOnce(RasterOutputFnSW, rasterError, nothingToPrepare);
 // The maker's library takes the label and reports nothing: no status,
 // feed or cut either.
 const RoadOps kPostekOps = sentAtOnce(PostekPrintOneLabelFnSW, PostekLastErrorFnUW, nothingToPrepare);
@@ -306,14 +316,28 @@ const RoadOps* opsOrRefuse(const char* operation)
     return nullptr;
 }
 
-bool writeRasterFile(const char* path, const std::string& bytes)
+// The picture under a temporary name beside its file, renamed over it
+// once it is whole: a full disk, a size limit or a killed process leaves
+// the file as it was, never a torn picture. Empty when written, else what
+// went wrong, the temporary file removed again.
+std::string writeRasterFile(const std::string& path, const std::string& bytes)
 {
-    const YvHANDLE file = CreateFileFnHL(path);
-    if (file == -1) return false;
-    const int fd = static_cast<int>(file);
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    CloseFileFnB(file);
-    return written;
+    static std::atomic<unsigned> serial{0};
+    // A name of this process alone, made with the mode a new file gets.
+    const std::string temporary =
+        path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return path + ": " + std::strerror(errno);
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
+    if (written) error = errno;
+    ::unlink(temporary.c_str());
+    return path + ": " + std::strerror(error ? error : EIO);
 }
 
 // The header and rows of the label: rows as the printer's bitmap holds
@@ -357,9 +381,15 @@ std::int16_t RasterOutputFnSW(std::uint16_t copies, gdi::HBITMAP label)
 {
     EngineState& e = s();
     EngineState::RasterRequest& req = e.DelImgReq;
-    // One picture holds every copy of the label: each counts as sent.
-    e.RemainNumUW =
-        static_cast<std::uint16_t>(e.RemainNumUW - std::min(e.RemainNumUW, std::max<std::uint16_t>(copies, 1)));
+    e.RasterErrUW = 0;
+    e.RasterErrText.clear();
+    // One picture holds every copy of the label: each counts as sent, once
+    // the picture is out; a picture not made keeps its labels to send.
+    const auto sent = [&] {
+        e.RemainNumUW =
+            static_cast<std::uint16_t>(e.RemainNumUW - std::min(e.RemainNumUW, std::max<std::uint16_t>(copies, 1)));
+        return std::int16_t{0};
+    };
     if (req.mode != 1 && req.mode != 2) {
         req.buffer = nullptr;
         req.size = 0;
@@ -377,23 +407,25 @@ std::int16_t RasterOutputFnSW(std::uint16_t copies, gdi::HBITMAP label)
             e.DelImgErrDW = 2;
             return -1;
         }
-        if (!writeRasterFile(path, bytes)) {
-            LogFnV("IF", "raster output to %s not written", path);
+        if (std::string why = writeRasterFile(path, bytes); !why.empty()) {
+            LogFnV("IF", "raster output not written: %s", why.c_str());
             e.DelImgErrDW = 2;
+            e.RasterErrUW = kMsgRasterNotWritten;
+            e.RasterErrText = std::move(why);
             return -1;
         }
         req.size = static_cast<std::int32_t>(bytes.size());
-        return 0;
+        return sent();
     }
     const auto total = static_cast<std::int32_t>(bytes.size());
     if (!req.buffer || req.size < total) {
         // Too small, or only asking: the caller learns the size it needs.
         req.size = total;
-        return 0;
+        return sent();
     }
     std::memcpy(req.buffer, bytes.data(), bytes.size());
     req.size = total;
-    return 0;
+    return sent();
 }
 
 std::int16_t PrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)

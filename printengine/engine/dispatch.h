@@ -14,6 +14,8 @@
 namespace printengine {
 
 inline constexpr std::uint16_t kRasterType = 170;
+// A raster file that could not be written (shown with the file and why).
+inline constexpr std::uint16_t kMsgRasterNotWritten = 40016;
 
 // What the printer test before a job found: ready, or a message number.
 struct ReadyAnswer {

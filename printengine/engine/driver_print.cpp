@@ -4,6 +4,7 @@
 #include "composition.h"
 #include "format_load.h"
 #include "job_record.h"
+#include "job_run.h"
 #include "later_steps.h"
 #include "render.h"
 #include "settings.h"
@@ -144,6 +145,20 @@ bool stopAsked()
     return state().StopReqBL != 0;
 }
 
+// A refusal of the spooler road, shown, and kept in the settings file for
+// YvGetErrorMessage: the numbered message with its cause on one line.
+void refuse(void* owner, std::uint16_t message, const std::string& why)
+{
+    ErrorMessageBFnV(owner, message, why.empty() ? 0 : YvText(why.c_str()));
+    char text[400] = "";
+    LoadStringFnI(message, text, sizeof text);
+    std::string kept = std::string(text) + " [No." + std::to_string(message) + "]";
+    if (!why.empty()) kept += " " + why;
+    std::replace(kept.begin(), kept.end(), '\n', ' ');
+    std::replace(kept.begin(), kept.end(), '\r', ' ');
+    SetDezMessageFnV("2", kept.c_str());
+}
+
 std::int16_t labelsOf(int count)
 {
     return static_cast<std::int16_t>(std::min(count, 0x7FFF));
@@ -211,8 +226,17 @@ void ShowPrintErrorFlagsFnV(void* owner, std::uint32_t flags, const std::string&
         ErrorMessageBFnV(owner, kTextNoFlags, extra);
         return;
     }
-    for (unsigned bit = 0; bit < 32; ++bit)
-        if (flags & (1u << bit)) ErrorMessageBFnV(owner, static_cast<std::uint16_t>(kTextFirstFlag + bit), extra);
+    bool kept = false;
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        if (!(flags & (1u << bit))) continue;
+        const auto message = static_cast<std::uint16_t>(kTextFirstFlag + bit);
+        // The first flag's text is the one YvGetErrorMessage tells.
+        if (!kept)
+            refuse(owner, message, detail);
+        else
+            ErrorMessageBFnV(owner, message, extra);
+        kept = true;
+    }
 }
 
 namespace {
@@ -265,14 +289,11 @@ private:
 // One page of the job: the composed label, or on a multi-up sheet every
 // waiting label read back from the job-record file and drawn at its
 // place, each turned for the line by itself. False when a waiting label
-// could not be read back.
+// could not be read back or an object of a label could not be drawn.
 bool drawPage(gdi::HDC dc, std::uint16_t labels)
 {
     EngineState& e = state();
-    if (e.SheetSizeUW <= 1) {
-        DrawOnPrinterDCFnSW(dc, 0, 0);
-        return true;
-    }
+    if (e.SheetSizeUW <= 1) return DrawOnPrinterDCFnSW(dc, 0, 0) == 0;
     for (std::uint16_t j = 0; j < labels; ++j) {
         if (LoadJobRecordFnSW(j) == -1) return false;
         if (e.InsertModeBL)
@@ -282,7 +303,7 @@ bool drawPage(gdi::HDC dc, std::uint16_t labels)
         const bool turned = turnedLine(e.condition.type);
         const LabelTurn turn(e.condition.type, turned);
         const TurnedPlace place(j, turned);
-        DrawOnPrinterDCFnSW(dc, j, 0);
+        if (DrawOnPrinterDCFnSW(dc, j, 0) != 0) return false;
     }
     return true;
 }
@@ -296,9 +317,10 @@ std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
     const bool sheet = e.SheetSizeUW > 1;
     // A sheet's labels were composed as they joined it.
     if (!sheet && ComposeLabelDataFnSW(firstLabel) == -1) return 0;
+    if (!sheet) StoreCountersBeforeSendFnV();
     const std::uint16_t conditionType = e.condition.type;
     if (const std::uint16_t message = defaultPrinterRefused(conditionType)) {
-        ErrorMessageBFnV(e.hParentWnd, message, 0);
+        refuse(e.hParentWnd, message, {});
         return -1;
     }
     // The format is back as it was whatever way this returns.
@@ -310,7 +332,7 @@ std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
     // Sheets go out as pages, one a copy.
     const auto job = CreatePrinterDcFnH(&size, sheet ? 1 : copies, &printerCopies, &why);
     if (!job) {
-        ErrorMessageBFnV(e.hParentWnd, kMsgNoPrinterContext, YvText(why.c_str()));
+        refuse(e.hParentWnd, kMsgNoPrinterContext, why);
         return 0;
     }
     const int pages = printerCopies ? 1 : copies;
@@ -328,7 +350,11 @@ std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
     }
     // A label that could not be read back stops the job without a flag.
     if (!drawn) return 0;
-    if (!flags && !gdi::endDoc(job->dc)) flags |= kFlagEndDocFailed;
+    // A document not written whole (a full temporary folder) is not sent.
+    if (!flags && !gdi::endDoc(job->dc)) {
+        flags |= kFlagEndDocFailed;
+        why = "the print document " + job->file + " could not be written whole (is its folder full?)";
+    }
     if (!flags && !job->send(&why)) flags |= kFlagEndDocFailed;
     if (flags) {
         // The whole job was cancelled: no label of it counts as printed,

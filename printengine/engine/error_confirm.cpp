@@ -70,6 +70,12 @@ void errorText(std::uint16_t number, ConfirmRecord& r)
     r.text[0] = '\0';
     if (s.condition.type < 256) {
         numberedText(number, r);
+        // The raster output says which file it could not write, and why (on
+        // the same line: the text is kept in the settings file as well).
+        if (number && number == s.RasterErrUW && !s.RasterErrText.empty()) {
+            const std::size_t used = std::strlen(r.text);
+            std::snprintf(r.text + used, sizeof r.text - used, " %s", s.RasterErrText.c_str());
+        }
     } else if (s.plugIn.bound() && s.plugIn.entries.YvPrGetPrintError) {
         s.plugIn.entries.YvPrGetPrintError(s.condition.printerNo, r.text, sizeof r.text);
         r.text[sizeof r.text - 1] = '\0';

@@ -382,6 +382,15 @@ int runBatchJob()
 {
     EngineState& e = s();
     const std::string path = e.szBthName;
+    // The job's first record was refused: nothing of it prints, and the
+    // caller hears why once more.
+    if (e.batch.refused) {
+        e.batch.refused = false;
+        e.PrintStatusUW = 3;
+        ErrorMessageBFnV(e.hParentWnd, kMsgBatchMalformed, 0);
+        ReleaseBatchFileFnV();
+        return -1;
+    }
     int result = -1;
     if (HoldBatchFileFnSW(path.c_str()) == 0 && OpenBatchFileFnSW(path.c_str(), 0) == 0) {
         LogFnV("PL", "OpenBatchFileFnSW     szBthName=%s", e.szBthName);
@@ -413,6 +422,11 @@ int GetStopReqFnBL()
     return s().StopReqBL ? 1 : 0;
 }
 
+void StoreCountersBeforeSendFnV()
+{
+    if (s().FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
+}
+
 std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
 {
     EngineState& e = s();
@@ -433,12 +447,15 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
         } else if (IsLabelEmptyFnB() != 0) {
             e.RemainNumUW = 0;
             result = count;
-        } else if (PrintWithRetryFnSW(count, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1) {
-            result = -(count - std::min(count, e.RemainNumUW));
-            e.StopReqBL = 1;
         } else {
-            PrtMessageLoopFnV();
-            result = count - std::min(count, e.RemainNumUW);
+            StoreCountersBeforeSendFnV();
+            if (PrintWithRetryFnSW(count, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1) {
+                result = -(count - std::min(count, e.RemainNumUW));
+                e.StopReqBL = 1;
+            } else {
+                PrtMessageLoopFnV();
+                result = count - std::min(count, e.RemainNumUW);
+            }
         }
     } else if (type <= kLastSpoolerType) {
         result = std::max<std::int32_t>(PrintByDriverFnSW(count, firstLabel), 0);
@@ -581,7 +598,8 @@ std::int32_t GetDELImageFnSL(std::int32_t mode, void* buffer, std::int32_t* size
     // The caller's buffer is its own again: no later job writes into it.
     e.DelImgReq = {};
     if (size) *size = req.size;
-    return req.size != 0 && req.buffer && e.DelImgErrDW == 0 ? job : -1;
+    // A label that could not be composed or drawn whole was not made.
+    return req.size != 0 && req.buffer && e.DelImgErrDW == 0 && !e.StopReqBL ? job : -1;
 }
 
 }  // namespace printengine

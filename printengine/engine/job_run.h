@@ -20,6 +20,10 @@ std::uint32_t MainPrintProcFnUL();
 std::uint16_t PrintLabelSetFnUW();
 std::uint16_t PrintInsertLabelsFnUW(std::uint16_t count);
 std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel);
+// The format's counters into its file once a label has taken its numbers
+// and before it is sent: a process killed while it sends leaves a number
+// unused, never one that the next label prints again.
+void StoreCountersBeforeSendFnV();
 std::int16_t GetInsertCountFnSW();
 int GetStopReqFnBL();
 // The sets go out one by one, each composed anew: the format has objects

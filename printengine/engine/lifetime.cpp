@@ -10,6 +10,8 @@
 #include "state.h"
 #include "surface.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -34,6 +36,36 @@ bool endsWithNoCase(const std::string& name, const char* suffix)
                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
+// The common library's temporary folder of this process as the engine
+// found it at load: at the process's end the library may have removed it
+// before the engine leaves, and asking for it again would make it anew.
+struct LoadedTempFolder {
+    std::filesystem::path folder;
+    pid_t owner = 0;
+};
+
+// Never destroyed: the unload hook runs after the process's static objects
+// are gone.
+LoadedTempFolder& loadedTempFolder()
+{
+    static LoadedTempFolder& held = *new LoadedTempFolder;
+    return held;
+}
+
+// This process's extracted images and sub-label files in folder.
+void deleteTmpFilesIn(const std::filesystem::path& folder)
+{
+    if (folder.empty()) return;
+    std::error_code ec;
+    for (const char* prefix : {"BMR", "SUB"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(ec) && startsWithNoCase(name, prefix) && endsWithNoCase(name, ".TMP"))
+                std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
 }  // namespace
 
 void engineLoad()
@@ -48,6 +80,7 @@ void engineLoad()
     s.printData.type = kNoPrinterType;
     s.printData.printerNo = 0;
     laterSteps().jobRecord->create();
+    loadedTempFolder() = {GetTempPathFnPUB(), ::getpid()};
     // Driver plug-ins draw the label through the engine between their pages.
     setDrawLabelCallback(&DrawLabelCallback);
 }
@@ -56,7 +89,11 @@ void engineUnload()
 {
     ReleasePrintLockFnV();
     FreeDrawSurfaceFnV();
-    DeleteEngineTmpFilesFnV();
+    laterSteps().jobRecord->remove();
+    // A process forked after the load has a folder of its own, which the
+    // common library removes whole.
+    if (loadedTempFolder().owner == ::getpid()) deleteTmpFilesIn(loadedTempFolder().folder);
+    loadedTempFolder() = {};
     laterSteps().scsi->UnInitScsiDllFnB();
     FreePrinterPlugInFnBL(&state().plugIn);
     state().plugIn = PrinterPlugIn{};
@@ -67,16 +104,7 @@ void DeleteEngineTmpFilesFnV()
     laterSteps().jobRecord->remove();
     // The folder is this process's own (YvLib makes one per process), so no
     // other process's images vanish in the middle of its job.
-    const std::filesystem::path folder = GetTempPathFnPUB();
-    if (folder.empty()) return;
-    std::error_code ec;
-    for (const char* prefix : {"BMR", "SUB"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file(ec) && startsWithNoCase(name, prefix) && endsWithNoCase(name, ".TMP"))
-                std::filesystem::remove(entry.path(), ec);
-        }
-    }
+    deleteTmpFilesIn(GetTempPathFnPUB());
 }
 
 }  // namespace printengine

@@ -6,6 +6,8 @@
 namespace printengine {
 
 void engineLoad();
+// Leaves no temporary folder behind: the files it deletes are those of the
+// folder the load found, never a folder made anew.
 void engineUnload();
 // Deletes this process's extracted images (BMR*.TMP) and sub-label files
 // (SUB*.TMP) in its private temporary folder.

@@ -75,15 +75,19 @@ struct flock wholeFile(short type)
 
 std::filesystem::path printLockFile()
 {
+    return lockFileFor(std::filesystem::absolute(MQLGetIniFileName()).string(), "lock");
+}
+
+std::filesystem::path lockFileFor(const std::string& key, const char* extension)
+{
     const std::filesystem::path settingsFile = std::filesystem::absolute(MQLGetIniFileName());
     std::filesystem::path folder = settingsFile.parent_path();
     std::error_code ec;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         runtime && runtime[0] == '/' && std::filesystem::is_directory(runtime, ec))
         folder = runtime;
-    char name[48];
-    std::snprintf(name, sizeof name, "YvBprdll-%016llx.lock",
-                  static_cast<unsigned long long>(nameHash(settingsFile.string())));
+    char name[64];
+    std::snprintf(name, sizeof name, "YvBprdll-%016llx.%s", static_cast<unsigned long long>(nameHash(key)), extension);
     return folder / name;
 }
 

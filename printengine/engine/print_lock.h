@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace printengine {
 
@@ -17,6 +18,9 @@ inline constexpr std::uint16_t kMsgAnotherPrinting = 40307;
 // per settings file, so that each installation has its own, as it had its
 // own "Status" key.
 std::filesystem::path printLockFile();
+// A file of the same folder named after key (any text) and ending in
+// extension: where other locks between the processes live.
+std::filesystem::path lockFileFor(const std::string& key, const char* extension);
 
 // Takes the lock for this process; true when it holds it afterwards (also
 // when it held it before).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace printengine {
 namespace gdi = platform::gdi;
@@ -154,19 +155,23 @@ void moveToPlaceOnSheet(int position)
     moveOrigin(place.x, place.y);
 }
 
-// Every painter of the walk; a drawing error during a print pass is shown
-// with the object's index, and the walk goes on.
-void drawRange(gdi::HDC dc, std::int16_t filter, bool (*drawn)(std::size_t), int raster)
+// Every painter of the walk. On the screen an object that cannot be drawn
+// is left off; a label being printed is not printed without it: the first
+// painter's error is shown once with the object's index, and the walk ends
+// with false.
+bool drawRange(gdi::HDC dc, std::int16_t filter, bool (*drawn)(std::size_t), int raster)
 {
     EngineState& s = state();
     SetDispRateFnV(1.0);
     SetHeadDpmFnV(s.printData.density);
+    bool whole = true;
     walkRange(filter, [&](std::size_t row) {
-        if (!drawn(row)) return true;
-        if (PaintObjectFnSW(dc, row, raster) == -1 && (s.FmtKindFlagDW & kPrintPassBit))
-            ErrorMessageBFnV(static_cast<YvHwnd>(s.hParentWnd), GetErrorCodeFnUW(), row);
-        return true;
+        if (!drawn(row) || PaintObjectFnSW(dc, row, raster) != -1 || !(s.FmtKindFlagDW & kPrintPassBit)) return true;
+        ErrorMessageBFnV(static_cast<YvHwnd>(s.hParentWnd), GetErrorCodeFnUW(), row);
+        whole = false;
+        return false;
     });
+    return whole;
 }
 
 class WaitCursor {
@@ -184,12 +189,19 @@ LabelPlace labelPlaceOnSheet(const FmtHeader& h, int position)
     // A header without rows or columns is one label, not a division by 0.
     const int columns = std::max<int>(h.columns, 1), rows = std::max<int>(h.rows, 1);
     const int c = position % columns, r = (position / columns) % rows;
-    const int w = (h.sheetWidth - h.leftMargin - h.rightMargin - (columns - 1) * h.columnGap) / columns;
-    const int l = (h.sheetHeight - h.topMargin - h.bottomMargin - (rows - 1) * h.rowGap) / rows;
+    // Wide enough for any header's numbers; a place off any label's reach
+    // is held to what 32 bits hold.
+    using Wide = std::int64_t;
+    const Wide w = (Wide{h.sheetWidth} - h.leftMargin - h.rightMargin - Wide{columns - 1} * h.columnGap) / columns;
+    const Wide l = (Wide{h.sheetHeight} - h.topMargin - h.bottomMargin - Wide{rows - 1} * h.rowGap) / rows;
     const std::uint32_t order = h.formatFlags & kFillOrderMask;
     const int column = (order & kFromRight) ? columns - 1 - c : c;
     const int row = (order & kFromBottom) ? rows - 1 - r : r;
-    return {column * (w + h.columnGap), row * (l + h.rowGap)};
+    const auto held = [](Wide v) {
+        return static_cast<std::int32_t>(
+            std::clamp<Wide>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    return {held(column * (w + h.columnGap)), held(row * (l + h.rowGap))};
 }
 
 int ComposeAndDrawFnSW(int firstLabel, int raster)
@@ -226,7 +238,7 @@ int DrawLabelFnSW(int position, int raster)
     if (state().SheetSizeUW <= 1 || position == 0) PaintSheetBackgroundFnSW();
     moveToPlaceOnSheet(position);
     // A surface that could not be made (40003 was shown) takes nothing.
-    if (auto* dc = static_cast<gdi::HDC>(state().hDrawDC)) drawRange(dc, 0, &drawnOnSurface, raster);
+    if (auto* dc = static_cast<gdi::HDC>(state().hDrawDC); dc && !drawRange(dc, 0, &drawnOnSurface, raster)) return -1;
     return 0;
 }
 
@@ -235,7 +247,7 @@ namespace {
 // The label onto a printer's context: moved by the unprintable margins,
 // which the printer cannot reach, at the engine's head density; drawn from
 // the far corner for the turned driver lines when asked.
-void drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCorner)
+bool drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCorner)
 {
     OriginKept kept;
     FmtHeader& h = state().format.file.header;
@@ -251,7 +263,7 @@ void drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCo
         h.leftMargin = static_cast<std::int16_t>(-h.leftMargin);
         h.topMargin = static_cast<std::int16_t>(-h.topMargin);
     }
-    if (dc) drawRange(dc, filter, &drawnOnDevice, 0);
+    return !dc || drawRange(dc, filter, &drawnOnDevice, 0);
 }
 
 }  // namespace
@@ -269,8 +281,7 @@ std::int16_t DrawLabelCallback(void* context, std::uint16_t position, void* filt
 
 int DrawOnPrinterDCFnSW(gdi::HDC dc, int position, std::int16_t filter)
 {
-    drawOnDevice(dc, position, filter, false);
-    return 0;
+    return drawOnDevice(dc, position, filter, false) ? 0 : -1;
 }
 
 int IsLabelEmptyFnB()

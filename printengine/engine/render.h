@@ -20,7 +20,9 @@ int ComposeAndDrawFnSW(int firstLabel, int raster);
 // waiting labels stay as they are. 0 (nothing done during a print pass),
 // or -1 when composition failed.
 int DisplayLabelFnSW();
-// Draws the composed label into the surface at a position of the sheet: 0.
+// Draws the composed label into the surface at a position of the sheet: 0,
+// or during a print pass -1 when an object could not be drawn (its
+// painter's message shown once): such a label is not printed.
 int DrawLabelFnSW(int position, int raster);
 // The engine's YvPrDrawCallback: the label onto the plug-in's device
 // context, between its StartPage and EndPage. filter (a signed 16-bit
@@ -28,7 +30,8 @@ int DrawLabelFnSW(int position, int raster);
 // other value everything. Always 0: it never asks the plug-in to cancel.
 std::int16_t DrawLabelCallback(void* dc, std::uint16_t position, void* filter);
 // The composed label onto a printer's page at a position of the sheet,
-// moved by the page's unprintable margins; filter as above. 0.
+// moved by the page's unprintable margins; filter as above. 0, or -1 as
+// for the surface.
 int DrawOnPrinterDCFnSW(platform::gdi::HDC dc, int position, std::int16_t filter);
 // 1 when nothing of the current range would be printed.
 int IsLabelEmptyFnB();

@@ -67,6 +67,11 @@ struct EngineState {
         std::int32_t size = 0;
     } DelImgReq;
     std::uint32_t DelImgErrDW = 0;
+    // What the last failed send of a road without a printer of its own
+    // (the raster output) went wrong with: the message number, 0 none, and
+    // the file and the reason, which the printer error shows with it.
+    std::uint16_t RasterErrUW = 0;
+    std::string RasterErrText;
     // A preview in progress and the picture it asks for.
     std::uint32_t PreviewBL = 0;
     struct PreviewRequest {

@@ -100,6 +100,50 @@ TEST_F(Shapes, RecordsAreWrittenBackInDots)
     EXPECT_EQ(rec.radius, 16);    // 8 dots x 2
 }
 
+// A line width from a damaged record is held to the 0.1 to 99.9 mm a
+// designer can give: -1 (65535 as stored) draws the thinnest box, 32767
+// the widest, in no longer than such a box takes.
+struct WidthCase {
+    const char* name;
+    std::uint16_t stored;
+    std::uint16_t drawn;  // dots, at one dot per 0.1 mm
+};
+WMS_CASE_PRINTS_NAME(WidthCase)
+
+class WidthOutOfRange : public Shapes, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(WidthOutOfRange, IsHeldToTheDesignersRange)
+{
+    const WidthCase& c = GetParam();
+    EXPECT_EQ(lineBox(shapeRecord(1, 10, 10, 10, 10, c.stored)), 0);
+    EXPECT_EQ(last.lineWidth, c.drawn);
+    Canvas same(60, 60);
+    ShapeObjectRec rec = shapeRecord(1, 10, 10, 10, 10, c.drawn);
+    DrawLineBoxFnSW(same.dc, &rec, nullptr, nullptr, 0, 0, 1);
+    EXPECT_EQ(canvas.picture(), same.picture());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WidthOutOfRange,
+                         ::testing::Values(WidthCase{"minus_one", 65535, 1}, WidthCase{"largest_short", 32767, 999},
+                                           WidthCase{"just_past_the_range", 1000, 999}),
+                         platform::testing::CaseName{});
+
+// A dashed level line that starts far off the surface shows the same
+// dashes on it as the whole line drawn where all of it is seen.
+TEST_F(Shapes, ALineCutToTheSurfaceKeepsItsDashes)
+{
+    SetHeadDpmFnV(80);  // dash 11 dots, gap 2 dots
+    ShapeObjectRec rec = shapeRecord(0, -1000, 5, 1060, 0, 1);
+    rec.penStyle = 1;
+    DrawLineBoxFnSW(canvas.dc, &rec, nullptr, nullptr, 0, 0, 1);
+    Canvas whole(1100, 20);
+    rec = shapeRecord(0, 0, 5, 1060, 0, 1);
+    rec.penStyle = 1;
+    DrawLineBoxFnSW(whole.dc, &rec, nullptr, nullptr, 0, 0, 1);
+    const int y = 4;  // 0.5 mm at 8 dots per mm
+    for (int x = 0; x < 60; ++x) EXPECT_EQ(canvas.black(x, y), whole.black(800 + x, y)) << x;
+}
+
 TEST_F(Shapes, ZeroWidthOrSizeDrawsNothing)
 {
     ShapeObjectRec rec = shapeRecord(1, 10, 10, 10, 10, 0);

@@ -3,6 +3,7 @@
 
 #include "internal.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -20,7 +21,8 @@ namespace {
 constexpr int kWriterDpi = 7200;
 
 struct PdfDocument {
-    explicit PdfDocument(const QString& path) : writer(path) {}
+    explicit PdfDocument(const std::string& file) : path(file), writer(QString::fromStdString(file)) {}
+    std::string path;
     QPdfWriter writer;
     std::unique_ptr<QPainter> painter;
     PdfPageSpec spec;
@@ -51,6 +53,16 @@ QImage pageImage(const Bitmap& page)
     return image;
 }
 
+// The writer does not tell when its file could not be written (a full
+// disk): a whole document ends with its end-of-file mark.
+bool endsWhole(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16) return false;
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
+}
+
 }  // namespace
 
 HDC createPdfDC(const std::string& path, const PdfPageSpec& spec)
@@ -69,7 +81,7 @@ HDC createPdfDC(const std::string& path, const PdfPageSpec& spec)
     printer.offsetYDots = spec.offsetYDots;
     HDC dc = createPrinterDC(printer);
     if (!dc) return nullptr;
-    auto doc = std::make_shared<PdfDocument>(QString::fromStdString(path));
+    auto doc = std::make_shared<PdfDocument>(path);
     doc->spec = spec;
     doc->writer.setResolution(kWriterDpi);
     doc->writer.setTitle(QString::fromStdString(spec.title));
@@ -118,7 +130,7 @@ bool endDoc(HDC dc)
     if (!doc || doc->pageOpen || !doc->painter) return false;
     const bool ended = doc->painter->end();
     doc->painter.reset();
-    return ended && !doc->failed && doc->pages > 0;
+    return ended && !doc->failed && doc->pages > 0 && endsWhole(doc->path);
 }
 
 int pdfPageCount(HDC dc)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace platform::gdi {
@@ -192,6 +193,16 @@ Interval solveLinear(double k, double lo, double hi)
     return k > 0 ? Interval{lo / k, hi / k} : Interval{hi / k, lo / k};
 }
 
+// A span's end in dots. An end without bound (a stroke that runs nearly
+// along a row) is the lowest dot, as the processor's own conversion gives
+// it: an end on the left reaches past the surface, one on the right leaves
+// the span empty.
+std::int32_t spanEnd(double x)
+{
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    return x >= kLowest && x < -kLowest ? std::int32_t(x) : std::numeric_limits<std::int32_t>::min();
+}
+
 // The pixels within r of the segment a-b (round ends), on the rows from
 // top to bottom - 1.
 void addCapsule(SpanSet& set, FPoint a, FPoint b, double r, std::int32_t top, std::int32_t bottom)
@@ -220,7 +231,7 @@ void addCapsule(SpanSet& set, FPoint a, FPoint b, double r, std::int32_t top, st
             Interval strip = intersect(along, across);
             if (!strip.empty()) take({strip.lo + a.x, strip.hi + a.x});
         }
-        if (!all.empty()) set.add(y, std::int32_t(std::ceil(all.lo - 1e-9)), std::int32_t(std::floor(all.hi + 1e-9)));
+        if (!all.empty()) set.add(y, spanEnd(std::ceil(all.lo - 1e-9)), spanEnd(std::floor(all.hi + 1e-9)));
     }
 }
 
@@ -690,15 +701,54 @@ Point currentPosition(HDC dc)
     return dc ? dc->state.position : Point{};
 }
 
+// A level or upright line from a to b (without b) cut to the area: its
+// pixels there are those of the whole line, and the count of the pixels
+// cut off its start moves a dashed pen's phase on as drawing them would.
+// False when the line was neither level nor upright.
+bool cutAxisLine(Point& a, Point& b, const Rect& area, std::int64_t& skipped)
+{
+    skipped = 0;
+    if (a.x != b.x && a.y != b.y) return false;
+    const bool level = a.y == b.y;
+    std::int32_t& from = level ? a.x : a.y;
+    std::int32_t& to = level ? b.x : b.y;
+    const std::int32_t across = level ? a.y : a.x;
+    const std::int32_t lo = level ? area.left : area.top, hi = level ? area.right : area.bottom;
+    const std::int32_t acrossLo = level ? area.top : area.left, acrossHi = level ? area.bottom : area.right;
+    const std::int64_t length = std::abs(std::int64_t(to) - from);
+    if (across < acrossLo || across >= acrossHi) {
+        skipped = length;
+        to = from;
+        return true;
+    }
+    if (from <= to) {
+        const std::int32_t start = std::max(from, lo), end = std::min(to, hi);
+        skipped = start >= end ? length : std::int64_t(start) - from;
+        from = start >= end ? to : start;
+        if (start < end) to = end;
+    } else {
+        const std::int32_t start = std::min(from, hi - 1), end = std::max(to, lo - 1);
+        skipped = start <= end ? length : std::int64_t(from) - start;
+        from = start <= end ? to : start;
+        if (start > end) to = end;
+    }
+    return true;
+}
+
 bool lineTo(HDC dc, std::int32_t x, std::int32_t y)
 {
     if (!dc) return false;
     const Mapping m = mappingOf(*dc);
-    const Point a = m.toDevice(dc->state.position), b = m.toDevice({x, y});
+    Point a = m.toDevice(dc->state.position), b = m.toDevice({x, y});
     const PenUse pen = penOf(*dc);
     if (pen.kind == PenUse::Kind::Cosmetic && dc->surface()) {
         std::vector<Point> pixels;
-        linePixels(a, b, drawableRect(*dc), pixels);
+        const Rect area = drawableRect(*dc);
+        // The thick outlines are many level and upright lines: only what
+        // falls on the surface is walked.
+        std::int64_t skipped = 0;
+        if (cutAxisLine(a, b, area, skipped)) dc->dashPhase += unsigned(skipped);
+        linePixels(a, b, area, pixels);
         paintPenPixels(*dc, pixels, pen);  // keeps the dash phase running
     } else {
         strokeLines(*dc, {a, b}, false);

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -98,6 +103,28 @@ TEST(PdfDevice, RefusesWhatCannotBePrinted)
     HDC memory = createCompatibleDC(nullptr);
     EXPECT_FALSE(startPage(memory)) << "not a PDF context";
     deleteDC(memory);
+}
+
+// A document that the disk has no room for (a file-size limit in a child
+// process stands for a full disk) is not reported as ended.
+TEST(PdfDevice, ADocumentNotWrittenWholeDoesNotEnd)
+{
+    platform::testing::TempDir dir;
+    const std::string file = (dir / "x.pdf").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{200, 200};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        HDC dc = createPdfDC(file, {100, 50, 8, 0, 0, "full"});
+        const bool drawn = dc && startPage(dc) && patBlt(dc, 10, 10, 300, 200, BLACKNESS) && endPage(dc);
+        const bool ended = endDoc(dc);
+        ::_exit(!drawn ? 2 : ended ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a torn document was reported as ended";
 }
 
 }  // namespace

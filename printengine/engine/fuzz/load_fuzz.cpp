@@ -2,17 +2,24 @@
 // with a message or loaded into an engine whose object range and totals
 // lie inside what was loaded, whose value buffers take head, foot and
 // slot records, and which composes every object, dates and periods from
-// whatever their records and base-date objects hold.
+// whatever their records and base-date objects hold. Records the splitter
+// refuses (a quote inside a field, a lead byte before the closing quote,
+// the input's own first bytes) change nothing it holds, and the label is
+// drawn in a print pass: every shape record, whatever its sizes and line
+// widths, is drawn or refused.
 #include "composition.h"
 #include "format_load.h"
 #include "lifetime.h"
 #include "print_data.h"
+#include "render.h"
 #include "state.h"
 #include "value_pool.h"
 
 #include "platform/ui/message.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -45,6 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // show their numbers without writing the settings file.
         ComposeLabelDataFnSW(1);
         ComposeLabelDataFnSW(0);
+        const std::string own(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));
+        for (const char* refused : {"\"b\"x,c", "\"ab\x82\",c", "\"b", own.c_str()}) {
+            SetPrintHeadDataFnSW(refused);
+            ApplyRepeatRecordFnSW(refused, 1);
+        }
+        ClearRepeatSlotsFnSW();
+        EngineState& e = state();
+        e.FmtKindFlagDW |= kPrintPassBit;
+        DrawLabelFnSW(0, 1);
+        e.FmtKindFlagDW &= ~kPrintPassBit;
     }
     DeleteEngineTmpFilesFnV();
     return 0;

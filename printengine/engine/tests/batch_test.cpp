@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ const RowCase kRows[] = {
     {"method_one_begins_anew", "", {"A", "B", "-1:C"}, 0, Rows{{"C", "", "", "1", "1"}}},
     {"rows_follow_one_another", "", {"-1:A", "B"}, 0, Rows{{"A", "", "", "1", "1"}, {"B", "", "", "1", "1"}}},
     {"a_malformed_quote_changes_no_row", "", {"-1:A", "\"b\"x,c"}, -1, Rows{{"A", "", "", "1", "1"}}},
-    {"an_unended_quote_changes_no_row", "", {"-1:A", "-1:\"b"}, -1, Rows{{"A", "", "", "1", "1"}}},
+    {"a_refused_first_record_leaves_no_row", "", {"-1:A", "-1:\"b"}, -1, Rows{}},
 };
 
 class BatchRows : public BatchTest, public ::testing::WithParamInterface<RowCase> {};
@@ -243,6 +244,34 @@ TEST_F(BatchTest, TheFirstRowsWriterKeepsTheFileUntilItsJobHasPrinted)
     EXPECT_TRUE(other.took()) << "free once the job has printed";
 }
 
+// A program that has just printed pauses for a waiting program's turn
+// only when one waits: the waiting one says so while it waits.
+TEST_F(BatchTest, AProgramWaitingForTheFileIsSeenWhileItWaits)
+{
+    loadBatch({named("CODE", 4)});
+    ASSERT_EQ(YvSetPrintData("A", -1), 0);
+    EXPECT_FALSE(OthersWaitForBatchFileFnBL(batchPath().string())) << "nobody waits yet";
+    setBatchLockWait(std::chrono::seconds(20));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Another program: the parent's hold on the file is not its own.
+        state().batch.held.reset();
+        ::_exit(YvSetPrintData("B", -1) == 0 ? 0 : 1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
+        seen = OthersWaitForBatchFileFnBL(batchPath().string());
+        if (!seen) ::usleep(2000);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(YvPrintLabel(), 0) << "the job lets the file go";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the waiting program took the file";
+    EXPECT_FALSE(OthersWaitForBatchFileFnBL(batchPath().string())) << "nobody waits any more";
+}
+
 // ---- Quantities -------------------------------------------------------------------
 
 struct QuantityCase {
@@ -294,6 +323,70 @@ TEST_F(BatchTest, AFailedJobGoesOnWhereItStoppedAndChangesNoRow)
     EXPECT_EQ(globalCounter(), "6 1 1 9999");
     EXPECT_EQ(platform::testing::readFile(batchPath()), before);
     EXPECT_EQ(state().BatchRecNoSL, -1);
+}
+
+// A job whose first record the splitter refuses prints nothing: not the
+// rows the last job left in the file (for this program or any other), and
+// its print call is refused with the splitter's message. The next job's
+// first record starts afresh.
+struct RefusedCase {
+    const char* name;
+    std::string record;
+};
+WMS_CASE_PRINTS_NAME(RefusedCase)
+
+const RefusedCase kRefusedFirst[] = {
+    {"a_quote_inside_a_field", "\"b\"x,c"},
+    {"a_lead_byte_before_the_closing_quote", "\"ab\x82\",c"},
+    {"an_unended_quote", "\"b"},
+};
+
+class RefusedFirstRecord : public BatchTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFirstRecord, LeavesNothingToPrint)
+{
+    loadBatch({named("CODE", 4)});
+    ASSERT_EQ(YvSetPrintData("A,1", -1), 0);
+    ASSERT_EQ(YvPrintLabel(), 0);
+    ASSERT_EQ(labelsSent(), 1);
+    EXPECT_EQ(YvSetPrintData(GetParam().record.c_str(), -1), -1);
+    EXPECT_EQ(rows(), Rows{}) << "no other program finds the last job's rows";
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_EQ(labelsSent(), 1) << "the last job's label is not printed again";
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(showed(0, kMsgBatchMalformed));
+    EXPECT_TRUE(showed(1, kMsgBatchMalformed));
+
+    ASSERT_EQ(YvSetPrintData("B,1", -1), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(labelsSent(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, RefusedFirstRecord, ::testing::ValuesIn(kRefusedFirst), platform::testing::CaseName{});
+
+// A row that the disk has no room for (a file-size limit in a child
+// process stands for a full disk) is refused with the file and the reason.
+TEST_F(BatchTest, ARowOnAFullDiskSaysWhichFileAndWhy)
+{
+    loadBatch({named("CODE", 4)});
+    ASSERT_EQ(YvSetPrintData("A,1", -1), 0);
+    const auto full = static_cast<rlim_t>(fs::file_size(batchPath()));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{full, full};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        const bool refused = YvSetPrintData("B,1", 0) == -1;
+        const bool said = boxes.shown().size() == 1 && showed(0, kMsgRowsNotWritten) &&
+                          boxes.shown()[0].text.find(batchPath().string()) != std::string::npos &&
+                          boxes.shown()[0].text.find("File too large") != std::string::npos;
+        ::_exit(refused ? (said ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the row was taken, 2: the box did not name the file and the reason";
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 TEST_F(BatchTest, NewRowsAfterAFailedJobStartAtTheFirst)

@@ -21,6 +21,11 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 
 namespace printengine::testing {
@@ -200,6 +205,61 @@ TEST_F(DriverTest, APrinterSwitchedOffMidRunFailsTheRestAndTheCounterStopsAtTheL
     EXPECT_TRUE(showed(0, kMsgNoPrinterContext)) << "the printer does not answer";
 }
 
+// A full temporary folder (a file-size limit in a child process stands for
+// it) leaves the document torn: it is not sent, and the refusal says so.
+TEST_F(DriverTest, ADocumentThatCouldNotBeWrittenIsNotSent)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon");
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    loadFor({boxObject(50, 30, 200, 100)}, printer->uri());
+    ASSERT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{600, 600};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        const bool refused = YvPrintLabel() == -1;
+        bool said = false;
+        for (const auto& box : boxes.shown())
+            said = said || box.text.find("could not be written whole") != std::string::npos;
+        ::_exit(refused ? (said ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the job was reported printed, 2: the refusal did not name the document";
+    EXPECT_TRUE(printer->documents().empty()) << "no empty or torn document reached the printer";
+}
+
+// The format's counter is in its file before the queue has the label: a
+// process killed once CUPS holds the job leaves the next number stored.
+std::filesystem::path g_counterFormat;
+std::int32_t g_storedWhenSent = -1;
+
+void noteStoredCounter(int)
+{
+    const std::string bytes = platform::testing::readFile(g_counterFormat);
+    std::uint32_t v = 0;
+    for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{static_cast<std::uint8_t>(bytes[40 + b])} << (8 * b);
+    g_storedWhenSent = static_cast<std::int32_t>(v);
+}
+
+TEST_F(DriverTest, AFormatCounterIsStoredBeforeTheQueueHasTheLabel)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon");
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    lt::Object formatCounter = object(7, 0x80, 4);
+    formatCounter.flags = 0x80 | 2;  // slot 2, the format's first counter
+    loadFor({formatCounter}, printer->uri());
+    ASSERT_EQ(InitPrintDeviceFnSW(state().printData), 0);
+    g_counterFormat = dir / "label.fmt";
+    platform::spool::setJobSentObserver(&noteStoredCounter);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(g_storedWhenSent, 1) << "0 went out: 1 is the next label's";
+}
+
 // ---- what is refused -------------------------------------------------------------
 
 TEST_F(DriverTest, WithoutAPrinterTheLabelIsRefusedWith40131)
@@ -211,6 +271,12 @@ TEST_F(DriverTest, WithoutAPrinterTheLabelIsRefusedWith40131)
     boxes.then(platform::ui::Button::Ok);
     EXPECT_EQ(YvPrintLabel(), -1);
     EXPECT_TRUE(showed(1, kMsgNoPrinterContext));
+    // A caller without a screen learns the refusal and its cause.
+    char text[512] = "";
+    ASSERT_EQ(YvGetErrorMessage(text, sizeof text), 1);
+    const std::string told = platform::text::utf8(text);
+    EXPECT_EQ(told.rfind(message(kMsgNoPrinterContext) + " [No.40131] ", 0), 0u) << told;
+    EXPECT_GT(told.size(), message(kMsgNoPrinterContext).size() + 12) << "the cause follows the number";
 }
 
 TEST_F(DriverTest, SpoolerTypesAbove169AreNotAvailable)

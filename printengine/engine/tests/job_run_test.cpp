@@ -16,9 +16,18 @@
 #include "platform/ini.h"
 #include "platform/test_cases.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace printengine::testing {
@@ -366,6 +375,178 @@ TEST_F(JobTest, TheImageOfALabelGoesToAFile)
     EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0);
     EXPECT_EQ(size, 850);
     EXPECT_EQ(std::filesystem::file_size(path), 850u);
+}
+
+// ---- Symbols that cannot be drawn -----------------------------------------------
+
+// A barcode whose data or record its painter refuses: the label is not
+// made, the job fails, and the painter's own message is shown once.
+struct UndrawableCase {
+    const char* name;
+    std::uint8_t symbology;
+    int module;  // micrometres
+    std::string value;
+};
+WMS_CASE_PRINTS_NAME(UndrawableCase)
+
+const UndrawableCase kUndrawable[] = {
+    {"code_128_with_a_control_byte", 8, 375,
+     "A\x01"
+     "B"},
+    {"code_128_with_a_lead_byte_alone", 8, 375, "AB\x82"},
+    {"module_width_0", 8, 0, "ABC"},
+    {"an_unknown_symbology", 99, 375, "ABC"},
+};
+
+class Undrawable : public JobTest, public ::testing::WithParamInterface<UndrawableCase> {};
+
+TEST_P(Undrawable, FailsTheLabelWithThePaintersMessage)
+{
+    const UndrawableCase& c = GetParam();
+    load({barcodeObject(c.symbology, 10, 5, 6, c.module)}, -1, kRasterType);
+    ASSERT_NE(YvSetPrintHeadData(c.value.c_str()), -1);
+    std::string image(850, 'Z');
+    std::int32_t size = static_cast<std::int32_t>(image.size());
+    EXPECT_EQ(YvGetDELImage(2, image.data(), &size), -1);
+    EXPECT_EQ(image, std::string(850, 'Z')) << "no label was made";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, 40007)) << boxes.shown()[0].text;
+
+    printTo(259);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_TRUE(sentCopies().empty()) << "nothing goes to the printer either";
+    EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, Undrawable, ::testing::ValuesIn(kUndrawable), platform::testing::CaseName{});
+
+// ---- Crashes and full disks ------------------------------------------------------
+
+// A label of format counter 1 (from 41), printed to type printerType.
+class CounterLabel : public JobTest {
+protected:
+    void loadCounting(std::uint16_t type)
+    {
+        lt::Spec spec;
+        spec.objects = {counter(2, 4)};
+        spec.sheetWidth = 160;
+        spec.sheetHeight = 40;
+        spec.counter1 = 41;
+        platform::testing::writeFile(format(), lt::build(spec));
+        ASSERT_EQ(YvSetFmtDbs(format().string().c_str(), 0), 0);
+        printTo(type);
+    }
+    std::filesystem::path format() const { return dir / "label.fmt"; }
+    // Format counter 1 as the format file holds it now.
+    std::int32_t stored() const
+    {
+        const std::string bytes = platform::testing::readFile(format());
+        std::uint32_t v = 0;
+        for (std::size_t b = 0; b < 4; ++b) v |= std::uint32_t{static_cast<std::uint8_t>(bytes[40 + b])} << (8 * b);
+        return static_cast<std::int32_t>(v);
+    }
+    // Runs job in a child process whose files may grow to limit bytes at
+    // most (a full disk), a write past it failing instead of killing it:
+    // the child's exit status is the job's result + 1.
+    static int underSizeLimit(rlim_t limit, const std::function<int()>& job)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            ::_exit(job() + 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) - 1 : -100;
+    }
+};
+
+// A raster that cannot be written (the disk is full) leaves the file that
+// was there, no part of a picture and no temporary file; the job fails,
+// says which file could not be written and why, and its counter number is
+// the next label's.
+TEST_F(CounterLabel, AFullDiskLeavesNoTornRasterAndNoNumberUsed)
+{
+    loadCounting(kRasterType);
+    const std::filesystem::path out = dir / "out";
+    std::filesystem::create_directories(out);
+    const std::string path = (out / "label.del").string();
+    platform::testing::writeFile(path, "BEFORE");
+    const int failed = underSizeLimit(400, [&] {
+        std::string p = path;
+        std::int32_t size = 0;
+        return YvGetDELImage(1, p.data(), &size);
+    });
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(platform::testing::readFile(path), "BEFORE") << "the old file stays whole";
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(out)) names.push_back(f.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"label.del"}) << "no temporary file is left";
+    EXPECT_EQ(stored(), 41) << "the label not written gives its number back";
+    char message[512] = "";
+    ASSERT_EQ(YvGetErrorMessage(message, sizeof message), 1);
+    const std::string text = platform::text::utf8(message);
+    EXPECT_NE(text.find("[No.40016]"), std::string::npos) << text;
+    EXPECT_NE(text.find(path + ": File too large"), std::string::npos) << text;
+
+    std::string p = path;
+    std::int32_t size = 0;
+    EXPECT_EQ(YvGetDELImage(1, p.data(), &size), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), 850u);
+    EXPECT_EQ(stored(), 42) << "41 printed now";
+}
+
+// The format's counter is in its file before the label leaves: a process
+// killed while the printer takes the label leaves the next number stored.
+// The test printer writes its record of the label into a pipe that the
+// test keeps full, so the sending process stays inside the send until it
+// is killed.
+TEST_F(CounterLabel, ANumberIsStoredBeforeItsLabelLeaves)
+{
+    loadCounting(259);
+    const std::filesystem::path pipe = dir / "labels.pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ::setenv("YVPR_TEST_LABELS", pipe.c_str(), 1);
+    const int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only the test printer's own opening of the pipe counts.
+        ::close(fd);
+        ::close(started[0]);
+        if (::write(started[1], "s", 1) != 1) ::_exit(100);
+        ::close(started[1]);
+        ::_exit(YvPrintLabel() + 1);
+    }
+    ::close(started[1]);
+    char mark = 0;
+    ASSERT_EQ(::read(started[0], &mark, 1), 1);
+    ::close(started[0]);
+    // The child is in the send once it holds the pipe open.
+    const auto sending = [&] {
+        const std::filesystem::path fds = "/proc/" + std::to_string(child) + "/fd";
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(fds, ec))
+            if (std::filesystem::read_symlink(f.path(), ec) == pipe) return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!sending() && std::chrono::steady_clock::now() < deadline) ::usleep(2000);
+    const bool wasSending = sending();
+    const std::int32_t storedWhileSending = stored();
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(fd);
+    ::setenv("YVPR_TEST_LABELS", (dir / "labels.txt").c_str(), 1);
+    ASSERT_TRUE(wasSending);
+    EXPECT_EQ(storedWhileSending, 42) << "41 went out: 42 is the next label's";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "platform/test_cases.h"
 #include "printengine/yvbprdll.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -63,6 +66,7 @@ TEST_F(EngineTest, LoadKeepsTheConditionButNoPrinter)
 
 TEST_F(EngineTest, UnloadDeletesOnlyThisProcessesImages)
 {
+    engineLoad();
     const fs::path temp = GetTempPathFnPUB();
     for (const char* name : {"BMR0001.TMP", "bmr2.tmp", "SUB3.TMP", "MQL1.TMP", "BMR1.BMP"})
         platform::testing::writeFile(temp / name, "x");
@@ -74,6 +78,27 @@ TEST_F(EngineTest, UnloadDeletesOnlyThisProcessesImages)
     EXPECT_TRUE(fs::exists(temp / "BMR1.BMP"));
     // The folder is private: only this process can have put files there.
     EXPECT_EQ(fs::status(temp).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+// At the end of a process the common library removes its temporary folder
+// before the engine's unload runs: the unload makes no folder anew.
+TEST_F(EngineTest, AProcessEndLeavesNoTemporaryFolder)
+{
+    const fs::path temp = dir / "tmp";
+    fs::create_directories(temp);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("TMPDIR", temp.c_str(), 1);
+        engineLoad();
+        const bool made = fs::is_directory(GetTempPathFnPUB());
+        yvlib::removeTempFolder();
+        engineUnload();
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the load made the folder";
+    EXPECT_TRUE(fs::is_empty(temp)) << fs::directory_iterator(temp)->path();
 }
 
 TEST_F(EngineTest, CondBitsFollowTheirMode)

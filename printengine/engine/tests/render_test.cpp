@@ -247,16 +247,18 @@ TEST_F(RenderTest, APreviewShowsTheLabelTurnedByTheDisplayRotation)
     EXPECT_EQ(lt::get16(std::string(recordAt(0).bytes()), 4), 100) << "the format's record is not turned";
 }
 
-TEST_F(RenderTest, ADrawingErrorWhilePrintingIsShownAndTheWalkGoesOn)
+// A label printed without one of its objects would be a wrong label: the
+// drawing error fails it, shown once; on the screen the object is left off.
+TEST_F(RenderTest, ADrawingErrorWhilePrintingFailsTheLabelAndIsShownOnce)
 {
     // No 2-D symbol maker is loaded here: the QR Code cannot be made.
-    loadLabel({symbolObject(20, 100, 300, 8), boxObject(300, 100, 40, 40)});
+    loadLabel({symbolObject(20, 100, 300, 8), symbolObject(20, 500, 300, 8), boxObject(300, 100, 40, 40)});
     YvSetPrintHeadData("PALLET");
-    ASSERT_EQ(ComposeAndDrawFnSW(1, 0), 0);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(surfaceInk(302, 102));
+    EXPECT_EQ(ComposeAndDrawFnSW(1, 0), -1);
+    EXPECT_EQ(boxes.shown().size(), 1u);
     state().FmtKindFlagDW &= ~kPrintPass;
     ASSERT_EQ(ComposeAndDrawFnSW(0, 0), 0);
+    EXPECT_TRUE(surfaceInk(302, 102));
     EXPECT_EQ(boxes.shown().size(), 1u) << "outside a print pass nothing is shown";
 }
 
