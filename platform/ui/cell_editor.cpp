@@ -2,6 +2,7 @@
 
 #include "platform/ui/screen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -92,7 +93,13 @@ void CellEditorHost::place()
 bool CellEditorHost::focusStaysInside() const
 {
     const QWidget* now = QApplication::focusWidget();
-    return now && (now == editor_ || editor_->isAncestorOf(now));
+    if (!now) return false;
+    if (now == editor_ || editor_->isAncestorOf(now)) return true;
+    // A list's drop-down is a window of its own, which Alt+Down opens with
+    // an ordinary focus move: its items are still the editor's.
+    const auto* combo = qobject_cast<const QComboBox*>(editor_.data());
+    const QWidget* popup = combo ? combo->view() : nullptr;
+    return popup && (now == popup || popup->isAncestorOf(now));
 }
 
 void CellEditorHost::end(EditEnd how)
