@@ -20,8 +20,11 @@ CellEditorHost::CellEditorHost(FlexGrid& grid, QWidget& editor) : QObject(&grid)
     editor.setProperty(kCellEditorProperty, true);
     editor.installEventFilter(this);
     // An editable list types into its own line box, which sees the keys.
-    if (auto* combo = qobject_cast<QComboBox*>(&editor); combo && combo->lineEdit())
-        combo->lineEdit()->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(&editor)) {
+        if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+        // A cell is narrower than most of the codes offered for it.
+        fitDropDownToItems(*combo);
+    }
     connect(&grid, &FlexGrid::afterScroll, this, &CellEditorHost::follow);
     connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, &CellEditorHost::follow);
 }

@@ -6,9 +6,12 @@
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/screen_text.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,7 +113,12 @@ TEST(FormLayoutTest, CaptionsMenusAndBars)
     bar->setObjectName("BtnContainer");
     auto* menu = new QAction("x", &window);
     menu->setObjectName("Menu_Supply");
+    auto* cells = new QComboBox(&window);
+    cells->resize(50, cells->height());
     FormLayout(window);
+    cells->addItem("010203040506");
+    EXPECT_GT(cells->view()->minimumWidth(), QFontMetrics(cells->view()->font()).horizontalAdvance("010203040506"))
+        << "a list drops down as wide as its longest item";
     EXPECT_EQ(label->text(), QString("品番"));
     EXPECT_EQ(check->text(), QString("取引先指定"));
     EXPECT_EQ(panel->title(), QString("納品先"));
