@@ -3,6 +3,8 @@
 #include "common/yvlib.h"
 #include "dispatch.h"
 #include "platform/paths.h"
+#include "platform/text.h"
+#include "settings.h"
 #include "state.h"
 
 #include <fcntl.h>
@@ -55,7 +57,10 @@ std::string reserveLabelFile(const std::filesystem::path& folder)
 std::filesystem::path rasterPrintFolder()
 {
     static int marker;
-    return platform::paths::moduleFolder(&marker).parent_path() / "Tmp" / "Print";
+    const std::filesystem::path root = platform::paths::moduleFolder(&marker).parent_path();
+    const std::string named = settings::text("PRINTER DATA", "RasterFolder");
+    if (named.empty()) return root / "Tmp" / "Print";
+    return platform::paths::localPath(platform::text::utf8(named), root, root);
 }
 
 std::int16_t RasterPrintOneFnSW(std::uint16_t copies, platform::gdi::HBITMAP label)
@@ -67,7 +72,9 @@ std::int16_t RasterPrintOneFnSW(std::uint16_t copies, platform::gdi::HBITMAP lab
         e.DelImgErrDW = 2;
         return -1;
     }
-    e.DelImgReq = {1, path.data(), 0};
+    // The request holds the path as the engine's file calls take it.
+    std::string name = platform::text::cp932(path);
+    e.DelImgReq = {1, name.data(), 0};
     const std::int16_t result = RasterOutputFnSW(copies, label);
     e.DelImgReq = {};
     if (result != 0) ::unlink(path.c_str());

@@ -1,6 +1,6 @@
 // The raster output of type 170 for an ordinary print job: with no raster
 // request of the caller, each label goes to a file of its own in the
-// installation's print folder (Tmp/Print beside the program's folder).
+// installation's print folder.
 #pragma once
 
 #include "platform/gdi/gdi.h"
@@ -10,7 +10,9 @@
 
 namespace printengine {
 
-// The folder the labels of ordinary type-170 jobs are written to.
+// The folder the labels of ordinary type-170 jobs are written to:
+// [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
+// drive stands for the installation root), else Tmp/Print in the root.
 std::filesystem::path rasterPrintFolder();
 
 // The caller's raster request when there is one (RasterOutputFnSW);
