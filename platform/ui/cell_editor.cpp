@@ -2,6 +2,7 @@
 
 #include "platform/ui/screen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -19,8 +20,11 @@ CellEditorHost::CellEditorHost(FlexGrid& grid, QWidget& editor) : QObject(&grid)
     editor.setProperty(kCellEditorProperty, true);
     editor.installEventFilter(this);
     // An editable list types into its own line box, which sees the keys.
-    if (auto* combo = qobject_cast<QComboBox*>(&editor); combo && combo->lineEdit())
-        combo->lineEdit()->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(&editor)) {
+        if (combo->lineEdit()) combo->lineEdit()->installEventFilter(this);
+        // A cell is narrower than most of the codes offered for it.
+        fitDropDownToItems(*combo);
+    }
     connect(&grid, &FlexGrid::afterScroll, this, &CellEditorHost::follow);
     connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, &CellEditorHost::follow);
 }
@@ -92,7 +96,13 @@ void CellEditorHost::place()
 bool CellEditorHost::focusStaysInside() const
 {
     const QWidget* now = QApplication::focusWidget();
-    return now && (now == editor_ || editor_->isAncestorOf(now));
+    if (!now) return false;
+    if (now == editor_ || editor_->isAncestorOf(now)) return true;
+    // A list's drop-down is a window of its own, which Alt+Down opens with
+    // an ordinary focus move: its items are still the editor's.
+    const auto* combo = qobject_cast<const QComboBox*>(editor_.data());
+    const QWidget* popup = combo ? combo->view() : nullptr;
+    return popup && (now == popup || popup->isAncestorOf(now));
 }
 
 void CellEditorHost::end(EditEnd how)

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "platform/ui/screen.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -43,6 +44,9 @@ std::string utf8(const QString& s)
 // character each, plus the cell's margins.
 constexpr int kTwipsPerByte = 100;
 constexpr int kCaptionMarginTwips = 120;
+// Room beside a cell's text: the grid lines and the text's inset on both
+// sides.
+constexpr int kCellMarginPixels = 10;
 
 // Draws a selected cell's text in its row's selection colour.
 class RowSelectionDelegate : public QStyledItemDelegate {
@@ -502,6 +506,28 @@ void FlexGrid::setColWidth(int col, int twips)
     applyColumns();
 }
 
+void FlexGrid::widenColumnsToContents()
+{
+    const QFontMetrics cellFont(font());
+    const QFontMetrics headerFont(horizontalHeader()->font());
+    bool widened = false;
+    for (int c = 0; c < cols(); ++c) {
+        auto& column = model_->column(c);
+        if (column.hidden || column.widthTwips <= 0) continue;
+        int needed = 0;
+        for (int r = 0; r < rows(); ++r) {
+            const QString text = QString::fromStdString(textMatrix(r, c));
+            needed = std::max(needed, (r == 0 ? headerFont : cellFont).horizontalAdvance(text));
+        }
+        const int twips = twipsFromPixels(needed + kCellMarginPixels);
+        if (needed > 0 && twips > column.widthTwips) {
+            column.widthTwips = twips;
+            widened = true;
+        }
+    }
+    if (widened) applyColumns();
+}
+
 bool FlexGrid::colHidden(int col) const
 {
     return col >= 0 && col < cols() && model_->column(col).hidden;
@@ -652,6 +678,8 @@ void FlexGrid::setRedraw(bool on)
         return;
     }
     model_->endBulk();
+    // A fill ends here: what it wrote is seen whole.
+    if (!model_->bulk()) widenColumnsToContents();
     if (!model_->bulk() && pausedAt_.first >= 1 && pausedAt_.first < rows() && !currentIndex().isValid())
         selectionModel()->setCurrentIndex(indexOf(pausedAt_.first, pausedAt_.second), QItemSelectionModel::NoUpdate);
 }

@@ -1,10 +1,15 @@
 #include "platform/ui/message.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace platform::ui {
@@ -83,6 +88,22 @@ Button askPerson(const MessageRequest& r)
 }
 
 }  // namespace
+
+bool useJapaneseQtTexts()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app) return false;
+    // One translator for the process, owned by the application.
+    static QPointer<QTranslator> installed;
+    if (installed) return true;
+    auto translator = std::make_unique<QTranslator>(app);
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    if (!QCoreApplication::installTranslator(translator.get())) return false;
+    installed = translator.release();
+    return true;
+}
 
 std::vector<Button> buttonsOf(Buttons b)
 {

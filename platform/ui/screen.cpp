@@ -2,13 +2,17 @@
 
 #include "platform/ui/units.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
@@ -109,6 +113,38 @@ void centerOnScreen(QWidget* window, int raiseTwips)
     const QSize size = window->frameGeometry().size();
     const int raise = pixelsFromTwips(raiseTwips);
     window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height() - raise) / 2);
+}
+
+namespace {
+
+constexpr const char* kFitsItemsProperty = "platformUiFitsItems";
+// Room beside the longest item: its inset on both sides.
+constexpr int kListTextMarginPixels = 12;
+
+void widenDropDown(QComboBox& box)
+{
+    QAbstractItemView* view = box.view();
+    const QFontMetrics metrics(view->font());
+    int widest = 0;
+    for (int i = 0; i < box.count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(box.itemText(i)));
+    const int frame = 2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                      view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kListTextMarginPixels;
+    view->setMinimumWidth(widest > 0 ? widest + frame : 0);
+}
+
+}  // namespace
+
+void fitDropDownToItems(QComboBox& box)
+{
+    if (box.property(kFitsItemsProperty).toBool()) return;
+    box.setProperty(kFitsItemsProperty, true);
+    const auto refit = [b = &box] { widenDropDown(*b); };
+    const QAbstractItemModel* items = box.model();
+    QObject::connect(items, &QAbstractItemModel::rowsInserted, &box, refit);
+    QObject::connect(items, &QAbstractItemModel::rowsRemoved, &box, refit);
+    QObject::connect(items, &QAbstractItemModel::modelReset, &box, refit);
+    QObject::connect(items, &QAbstractItemModel::dataChanged, &box, refit);
+    refit();
 }
 
 void TimerSwitch::add(QTimer* timer)

@@ -1,5 +1,7 @@
 #include "platform/ui/type_ahead_combo.h"
 
+#include "platform/ui/screen.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
@@ -15,6 +17,7 @@ TypeAheadCombo::TypeAheadCombo(QWidget* parent) : QComboBox(parent)
     // complete a second time by its own rule.
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
+    fitDropDownToItems(*this);
 }
 
 QString TypeAheadCombo::typedText() const

@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_items.h"
 #include "plugin_host.h"
 #include "print_lock.h"
+#include "raster_folder.h"
 #include "state.h"
 #include "surface.h"
 #include "text_helpers.h"
@@ -259,8 +260,9 @@ std::uint16_t rasterError()
     return s().RasterErrUW;
 }
 
-// A picture in a file or in memory.
-const RoadOps kRasterOps = sentAtOnce(RasterOutputFnSW, rasterError, nothingToPrepare);
+// A picture in a file or in memory: the caller's, or one of the print
+// folder's for an ordinary job.
+const RoadOps kRasterOps = sentAtOnce(RasterPrintOneFnSW, rasterError, nothingToPrepare);
 // The maker's library takes the label and reports nothing: no status,
 // feed or cut either.
 const RoadOps kPostekOps = sentAtOnce(PostekPrintOneLabelFnSW, PostekLastErrorFnUW, nothingToPrepare);

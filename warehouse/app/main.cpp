@@ -4,6 +4,8 @@
 #include "warehouse/frame/startup.h"
 #include "warehouse/mainwindow/frm_start.h"
 
+#include "platform/ui/message.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -32,6 +34,11 @@ void showLogin()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The standard buttons of the boxes read as the rest of the program.
+    if (!platform::ui::useJapaneseQtTexts())
+        std::fprintf(stderr,
+                     "PallexoII: Qt's Japanese texts are missing; the boxes' buttons stay English "
+                     "(install qt6-translations-l10n)\n");
     // Boxes that nobody can answer go to the task log, and to standard
     // error for whoever started the program: without a display (or without
     // an installation, so without a task log of its own) that is where they

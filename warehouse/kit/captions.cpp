@@ -1,3 +1,4 @@
+#include "platform/ui/screen.h"
 #include "platform/ui/units.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/screen_text.h"
@@ -5,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -114,6 +116,8 @@ void FormLayout(QWidget& window)
             r->setText(captioned(r->text()));
         else if (auto* g = qobject_cast<QGroupBox*>(w))
             g->setTitle(captioned(g->title()));
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            platform::ui::fitDropDownToItems(*list);
         const QString name = w->objectName();
         if (name == "BtnContainer") {
             if (window.objectName() == "Frm_CellMove")

@@ -345,7 +345,7 @@ QMdiSubWindow* Frm_sys::addChild(QWidget* window, const Child& child)
 {
     if (window->objectName().isEmpty()) window->setObjectName(q(child.form));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = area_->addSubWindow(window);
+    QMdiSubWindow* sub = area_->addSubWindow(window, Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     Child c = child;
     c.window = sub;
@@ -354,7 +354,10 @@ QMdiSubWindow* Frm_sys::addChild(QWidget* window, const Child& child)
     // However a child goes, its tab and open flag go with it.
     connect(sub, &QObject::destroyed, this, [this, sub] { childGone(sub); });
     connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
-    sub->show();
+    // Every screen opens maximised. The area would hand the state on from
+    // a maximised active window only, and a screen placed by hand offers
+    // no size of its own: the first one would come up as a bare title bar.
+    sub->showMaximized();
     area_->setActiveSubWindow(sub);
     return sub;
 }

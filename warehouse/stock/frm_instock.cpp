@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -381,7 +382,13 @@ void Frm_InStock::SearchBTN_Click()
     total().Check2 = kit::Control<QCheckBox>(*this, "Check2")->isChecked() ? "1" : "0";
     auto* search = kit::Control<QPushButton>(*this, "SearchBTN");
     search->setEnabled(false);
-    if (pageBoxValid()) FillInquiryGrid();
+    if (!pageBoxValid()) {
+        // Nothing is searched, and the page box keeps the focus for the
+        // correction: sent on to the grid, it would warn a second time.
+        search->setEnabled(true);
+        return;
+    }
+    FillInquiryGrid();
     LotRecords.assign(1, LotRecord{});
     search->setEnabled(true);
     EditChanged = false;
@@ -527,6 +534,16 @@ void Frm_InStock::resizeEvent(QResizeEvent* event)
                        std::max(0, container->height() - 2 * gap));
 }
 
+bool Frm_InStock::leavesThePageForAnotherControl(Qt::FocusReason why) const
+{
+    // Another window taking the focus (the page's own warning box, a
+    // drop-down) is no move away, and the search, which the page is for,
+    // checks it itself: either would show the same warning a second time.
+    const QWidget* now = QApplication::focusWidget();
+    return now && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
+           now != kit::Control<QPushButton>(*this, "SearchBTN");
+}
+
 bool Frm_InStock::enterKey(QWidget* focus)
 {
     // Paging is typing the page and Enter.
@@ -554,7 +571,7 @@ bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
         } else if (event->type() == QEvent::FocusOut &&
                    !platform::vb::IsNumeric(static_cast<QLineEdit*>(watched)->text().toStdString()) &&
-                   QApplication::focusWidget()) {
+                   leavesThePageForAnotherControl(static_cast<QFocusEvent*>(event)->reason())) {
             frame::WarningBox(kDigitsOnly);
             static_cast<QLineEdit*>(watched)->setFocus();
         }

@@ -5,6 +5,7 @@
 #include "platform/ui/screen.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -93,6 +94,30 @@ TEST_F(CellEditor, AListEndsFromItsLineBoxToo)
     listHost.open(4, 3);
     other->setFocus();
     EXPECT_EQ(listEnds, (std::vector{EditEnd::Enter, EditEnd::FocusLost}));
+}
+
+// The drop-down of a list is a window of its own: opening it, from the
+// keyboard or with the mouse, and choosing in it keep the edit going.
+TEST_F(CellEditor, AListsOwnDropDownEndsNothing)
+{
+    QComboBox list;
+    list.setEditable(true);
+    list.addItems({"A-01", "A-02", "A-03"});
+    CellEditorHost listHost(*grid, list);
+    std::vector<EditEnd> listEnds;
+    listHost.setHandler([&](EditEnd how) { listEnds.push_back(how); });
+    listHost.open(4, 3);
+    QTest::keyClick(list.lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(list.view()->isVisible());
+    EXPECT_TRUE(listHost.isOpen());
+    const QRect item = list.view()->visualRect(list.model()->index(2, 0));
+    QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!list.view()->isVisible());
+    EXPECT_TRUE(listEnds.empty());
+    ASSERT_TRUE(listHost.isOpen());
+    EXPECT_EQ(list.currentText(), "A-03");
+    QTest::keyClick(list.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(listEnds, std::vector{EditEnd::Enter});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +39,25 @@ TEST_F(Grid, HeaderRowIsTheModelsHeaderAndDataRowsFollow)
     EXPECT_EQ(grid.textMatrix(3, 1), "行3");
     EXPECT_EQ(grid.cellData(3, 1), "行3");
     EXPECT_EQ(grid.textMatrix(11, 1), "");  // outside: empty, no fault
+}
+
+// A price wider than its caption's width widens its column to the whole
+// text; a wide column keeps its width, and one set to 0 stays out of sight.
+TEST_F(Grid, ColumnsWidenToTheirWidestText)
+{
+    grid.setFormatString("^No.|>単価|<名称" + std::string(40, ' ') + "|<");
+    grid.setRows(3);
+    grid.setColWidth(3, 0);
+    const std::string price = "12,345,678.00";
+    grid.setTextMatrix(2, 1, price);
+    grid.setTextMatrix(1, 3, "hidden by its width");
+    const int nameWidth = grid.colWidth(2);
+    grid.widenColumnsToContents();
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance(QString::fromStdString(price)));
+    EXPECT_EQ(grid.colWidth(2), nameWidth);
+    EXPECT_EQ(grid.colWidth(3), 0);
+    EXPECT_GE(grid.columnWidth(0), QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance("No."));
 }
 
 TEST_F(Grid, RowsGrowShrinkAndKeepTheirCells)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
 
 using namespace platform::ui;
 
@@ -73,3 +76,23 @@ TEST(UnattendedBoxes, NobodyAnswersOffscreenOrUnattended)
 }
 
 }  // namespace
+
+namespace platform::ui {
+namespace {
+
+// The standard buttons of a box read Japanese, as the box's text does.
+TEST(JapaneseQtTexts, NameTheStandardButtons)
+{
+    ASSERT_TRUE(useJapaneseQtTexts()) << "Qt's Japanese translations (qt6-translations-l10n) are missing";
+    EXPECT_TRUE(useJapaneseQtTexts()) << "a second call keeps the one translator";
+    QMessageBox box;
+    const std::pair<QMessageBox::StandardButton, const char*> expected[] = {
+        {QMessageBox::Yes, "はい(&Y)"},
+        {QMessageBox::No, "いいえ(&N)"},
+        {QMessageBox::Cancel, "キャンセル"},
+    };
+    for (const auto& [button, text] : expected) EXPECT_EQ(box.addButton(button)->text(), QString(text));
+}
+
+}  // namespace
+}  // namespace platform::ui

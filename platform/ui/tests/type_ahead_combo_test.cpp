@@ -3,6 +3,8 @@
 #include "platform/ui/type_ahead_combo.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -73,6 +75,30 @@ TEST_F(TypeAhead, NewItemsKeepTheTypedTextAndCaret)
     EXPECT_EQ(box.count(), 2);
     EXPECT_EQ(box.lineEdit()->text(), "Z");
     EXPECT_EQ(box.lineEdit()->cursorPosition(), 1);
+}
+
+}  // namespace
+}  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+// A box narrower than its codes drops down a list as wide as the longest
+// item, also after the items were replaced by longer ones.
+TEST_F(TypeAhead, DropsDownAListAsWideAsItsLongestItem)
+{
+    box.resize(50, box.height());
+    const QFontMetrics metrics(box.view()->font());
+    const auto popupWidth = [this] {
+        box.showPopup();
+        const int width = box.view()->window()->width();
+        box.hidePopup();
+        return width;
+    };
+    EXPECT_GT(popupWidth(), metrics.horizontalAdvance("A120：ナット"));
+    const QString longer = "0123456789012345：とても長い部品の名称";
+    box.replaceItems({"A100：ボルト", longer});
+    EXPECT_GT(popupWidth(), metrics.horizontalAdvance(longer));
 }
 
 }  // namespace

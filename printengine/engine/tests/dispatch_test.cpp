@@ -140,7 +140,7 @@ WMS_CASE_PRINTS_NAME(RasterFault)
 const RasterFault kRasterFaults[] = {
     {"path_of_260_characters", 1, 260, 2},
     {"folder_that_is_missing", 1, 0, 2},
-    {"mode_0", 0, 0, 3},
+    {"mode_minus_1", -1, 0, 3},  // mode 0 is an ordinary job's: the print folder
     {"mode_3", 3, 0, 3},
 };
 

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -364,17 +365,58 @@ TEST_F(JobTest, TheImageOfALabelGoesToTheCallersMemory)
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.substr(50), std::string(800, '\xFF')) << "a blank label";
     EXPECT_EQ(state().DelImgReq.buffer, nullptr) << "no later job writes into the caller's buffer";
-    EXPECT_EQ(YvPrintLabel(), -1) << "without a request the raster road has nowhere to write";
+}
+
+// The labels of ordinary jobs in the print folder, by name.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(folder, ec)) out.push_back(f.path());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 TEST_F(JobTest, TheImageOfALabelGoesToAFile)
 {
+    ini("[PRINTER DATA]\r\nRasterFolder=" + (dir / "Print").string() + "\r\n");
     load({input(4)}, -1, kRasterType);
     std::string path = (dir / "label.del").string();
     std::int32_t size = 0;
     EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0);
     EXPECT_EQ(size, 850);
     EXPECT_EQ(std::filesystem::file_size(path), 850u);
+    EXPECT_TRUE(filesIn(dir / "Print").empty()) << "the caller's file only";
+}
+
+TEST_F(JobTest, AnOrdinaryJobWritesEachLabelToANewFileOfThePrintFolder)
+{
+    const std::filesystem::path folder = dir / "Print";
+    ini("[PRINTER DATA]\r\nRasterFolder=" + folder.string() + "\r\n");
+    std::filesystem::create_directories(folder);
+    platform::testing::writeFile(folder / "label-kept.ras", "an earlier label");
+    load({input(4)}, -1, kRasterType);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    const std::vector<std::filesystem::path> files = filesIn(folder);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(platform::testing::readFile(folder / "label-kept.ras"), "an earlier label");
+    for (const auto& f : files) {
+        if (f.filename() == "label-kept.ras") continue;
+        const std::string label = platform::testing::readFile(f);
+        EXPECT_EQ(label.substr(0, 17), "10000040001600020") << f;
+        EXPECT_EQ(label.size(), 850u) << f;
+    }
+    EXPECT_EQ(state().DelImgReq.mode, 0) << "no request is left for the next job";
+}
+
+TEST_F(JobTest, AnOrdinaryJobWithoutAPrintFolderFails)
+{
+    platform::testing::writeFile(dir / "file", "");
+    ini("[PRINTER DATA]\r\nRasterFolder=" + (dir / "file" / "Print").string() + "\r\n");
+    load({input(4)}, -1, kRasterType);
+    EXPECT_NE(YvPrintLabel(), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir / "file"), 0u);
 }
 
 // ---- Symbols that cannot be drawn -----------------------------------------------

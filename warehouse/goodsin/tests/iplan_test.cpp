@@ -9,6 +9,7 @@
 #include "platform/ui/type_ahead_combo.h"
 #include "warehouse/goodsin/frm_iplan.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,34 @@ TEST_P(IPlan, ACodeNotInTheListEmptiesTheEntryRowButWarnsOnALine)
     EXPECT_EQ(boxes_.shown()[0].text, "部品データが存在していないので、登録してください。");
     EXPECT_EQ(grid().textMatrix(1, kCode), "P2") << "the line keeps its part";
     EXPECT_TRUE(codes->isVisible()) << "the editor is back on the cell";
+}
+
+// The code list opens from the keyboard with Alt+Down as every list does,
+// and an item clicked there is the line's part, as one typed would be.
+TEST_P(IPlan, ACodeChosenWithTheMouseFromTheListOpenedByAltDownIsTaken)
+{
+    if (!db_) GTEST_SKIP();
+    storedOrder();
+    openOrder("IN-9");
+    auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+    const int entry = grid().rows() - 1;
+    openCell(entry, kCode);
+    ASSERT_TRUE(codes->isVisible());
+    QTest::keyClicks(codes->lineEdit(), "P");
+    ASSERT_EQ(codes->currentText().left(2), "P1") << "typing completes to the first part";
+    const int p2 = codes->findText("P2", Qt::MatchStartsWith);
+    ASSERT_GE(p2, 0) << "the list offers P2 as well";
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(codes->isVisible()) << "the editor stays on the cell";
+    QAbstractItemView* popup = codes->view();
+    QTRY_VERIFY(popup->isVisible());
+    const QRect item = popup->visualRect(codes->model()->index(p2, 0));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!popup->isVisible());
+    ASSERT_TRUE(codes->isVisible());
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(entry, kCode), "P2") << "the part clicked, not the one typed";
+    EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_P(IPlan, AnEditOfALineHeldAsSeveralRowsWritesEachRowByItself)

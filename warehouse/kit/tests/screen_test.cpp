@@ -6,15 +6,19 @@
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/screen_text.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 namespace kit {
 namespace {
@@ -50,6 +54,50 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"NoWord", "数量", "数量"}),
     platform::testing::CaseName{});
 
+// A new installation names every field with the word the screens are
+// drawn with: no caption loses its word to a key make-install left out.
+class FreshInstallCaptions : public ::testing::TestWithParam<CaptionCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new platform::testing::TempDir;
+        const std::string cmd = (platform::testing::sourceDir() / "scripts" / "make-install").string() + " '" +
+                                (dir_->path() / "site").string() + "' > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override
+    {
+        testing::Unconnected quiet;
+        frame::program().settings.load((dir_->path() / "site" / "Ini" / "KSB.ini").string());
+    }
+    testing::KitEnv env;
+    static platform::testing::TempDir* dir_;
+};
+platform::testing::TempDir* FreshInstallCaptions::dir_ = nullptr;
+
+TEST_P(FreshInstallCaptions, KeepTheirWords)
+{
+    EXPECT_EQ(UserFieldCaption(GetParam().caption), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MakeInstall, FreshInstallCaptions,
+    ::testing::Values(CaptionCase{"OrderNumber", "伝票番号：", "伝票番号："},
+                      CaptionCase{"ItemCode", "部品コード：", "部品コード："},
+                      CaptionCase{"ItemType", "部品型式", "部品型式"}, CaptionCase{"ItemName", "部品名称", "部品名称"},
+                      CaptionCase{"GroupNumber", "グループ番号", "グループ番号"},
+                      CaptionCase{"Period", "有効期限", "有効期限"}, CaptionCase{"Lot", "ロットNo：", "ロットNo："},
+                      CaptionCase{"Supplier", "仕入先", "仕入先"}, CaptionCase{"Destination", "出庫先", "出庫先"},
+                      CaptionCase{"InputMemo4", "入庫指示備考4", "入庫指示備考4"},
+                      CaptionCase{"OutputMemo1", "出庫指示備考1", "出庫指示備考1"},
+                      CaptionCase{"ItemMemo5", "部品備考5", "部品備考5"}),
+    platform::testing::CaseName{});
+
 TEST(FormLayoutTest, CaptionsMenusAndBars)
 {
     testing::KitEnv env(kMemo);
@@ -65,7 +113,12 @@ TEST(FormLayoutTest, CaptionsMenusAndBars)
     bar->setObjectName("BtnContainer");
     auto* menu = new QAction("x", &window);
     menu->setObjectName("Menu_Supply");
+    auto* cells = new QComboBox(&window);
+    cells->resize(50, cells->height());
     FormLayout(window);
+    cells->addItem("010203040506");
+    EXPECT_GT(cells->view()->minimumWidth(), QFontMetrics(cells->view()->font()).horizontalAdvance("010203040506"))
+        << "a list drops down as wide as its longest item";
     EXPECT_EQ(label->text(), QString("品番"));
     EXPECT_EQ(check->text(), QString("取引先指定"));
     EXPECT_EQ(panel->title(), QString("納品先"));

@@ -226,6 +226,26 @@ TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
     QTRY_COMPARE(main->tabStrip()->count(), 1);
 }
 
+// A screen is laid out by hand, without a size of its own to offer: the
+// first one opened, with no other window to take the state from, fills the
+// child area as every later one does.
+TEST_P(MainWindow, TheFirstScreenOpensMaximisedLikeTheOthers)
+{
+    if (!db_) return;
+    users::loginUser().level = "1";
+    Frm_sys* main = openMain();
+    main->resize(1024, 768);
+    const QString title = main->windowTitle();
+    for (const char* entry : {"Menu_Inquiry", "Menu_StackMove"}) {
+        trigger(main, entry);
+        QMdiSubWindow* w = main->childArea()->activeSubWindow();
+        ASSERT_NE(w, nullptr) << entry;
+        EXPECT_TRUE(w->isMaximized()) << entry;
+        QTRY_COMPARE(w->size(), main->childArea()->viewport()->size());
+        EXPECT_EQ(main->windowTitle(), title) << "the child has no title bar to merge into the main window's";
+    }
+}
+
 TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 {
     if (!db_) return;

@@ -3,6 +3,7 @@
 // when it runs again.
 #include "platform/ini.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -39,6 +40,24 @@ TEST(MakeInstall, LaysOutTheRootWithAWorkingDsnAndKeepsDataOnRerun)
     EXPECT_EQ(rows[0][0], "V");
     EXPECT_EQ(platform::ini::readString(ksb, "SYSTEM", "MINE"), "1");
     EXPECT_EQ(odbcQuery(dsn, "PRAGMA journal_mode")[0][0], "wal");
+}
+
+// A rerun adds the default keys a settings file lacks and keeps the ones it
+// holds, whatever their letter case.
+TEST(MakeInstall, AddsMissingDefaultKeysAndKeepsThePresentOnes)
+{
+    TempDir dir;
+    const fs::path root = dir / "site";
+    fs::create_directories(root / "Ini");
+    const std::string ksb = (root / "Ini" / "KSB.ini").string();
+    writeFile(ksb, "[DataSource]\r\nDSN=PallexoII\r\n[memoset]\r\norderno=Slip\r\n");
+    ASSERT_EQ(makeInstall(root), 0);
+    EXPECT_EQ(platform::ini::readString(ksb, "MEMOSET", "ORDERNO"), "Slip");
+    EXPECT_EQ(platform::ini::readString(ksb, "MEMOSET", "TXT_LOTNO"), platform::text::cp932("ロットNo"));
+    EXPECT_EQ(platform::ini::readString(ksb, "SYSTEM", "NUMPRECISION"), "0");
+    const std::string once = readFile(ksb);
+    ASSERT_EQ(makeInstall(root), 0);
+    EXPECT_EQ(readFile(ksb), once);
 }
 
 // A new installation has one administrator, whose password only the owner
@@ -112,7 +131,6 @@ TEST_P(PasswordsLikeNumbers, AreStoredAsTyped)
     EXPECT_EQ(rows[0][1], "text");
 }
 
-INSTANTIATE_TEST_SUITE_P(MakeInstall, PasswordsLikeNumbers,
-                         ::testing::Values("8508e42398", "0012345678", "1e5", "42"));
+INSTANTIATE_TEST_SUITE_P(MakeInstall, PasswordsLikeNumbers, ::testing::Values("8508e42398", "0012345678", "1e5", "42"));
 
 }  // namespace

@@ -116,6 +116,50 @@ TEST_P(InStock, TwentyFiveHundredItemsPageAThousandAtATime)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// A box that takes the focus as a person's box does: a window of its own,
+// made active while it is answered.
+class FocusTakingBoxes : public platform::ui::MessageResponder {
+public:
+    FocusTakingBoxes() : previous_(platform::ui::setResponder(this)) {}
+    ~FocusTakingBoxes() override { platform::ui::setResponder(previous_); }
+    platform::ui::Button answer(const platform::ui::MessageRequest& r) override
+    {
+        texts.push_back(r.text);
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        return r.defaultButton;
+    }
+    std::vector<std::string> texts;
+
+private:
+    platform::ui::MessageResponder* previous_;
+};
+
+// A page that is not a number is refused with one warning, whether Enter
+// or the search button asks for it.
+TEST_P(InStock, APageThatIsNotANumberWarnsOnce)
+{
+    threeItems(*db_);
+    open();
+    auto* page = control<QLineEdit>("PageEdit");
+    {
+        FocusTakingBoxes boxes;
+        page->setFocus();
+        page->setText("x");
+        QTest::keyClick(page, Qt::Key_Return);
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"半角数字を入力してください。"}) << "Enter";
+    }
+    screen_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
+    page->setFocus();
+    page->setText("x");
+    QTest::mouseClick(control<QPushButton>("SearchBTN"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"半角数字を入力してください。"}) << "the search button";
+    EXPECT_EQ(grid().rows(), 1) << "nothing was searched";
+}
+
 TEST_P(InStock, NoMatchShowsPageZeroAndWarnsOnce)
 {
     threeItems(*db_);

@@ -186,6 +186,11 @@ public:
     void setColWidth(int col, int twips);
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
+    // Widens every shown column that is narrower than its header or one of
+    // its cells, so that no text is cut; wider columns and columns of width
+    // 0 (kept out of sight) stay as they are. The end of a bulk change
+    // (setRedraw(true)) does it by itself.
+    void widenColumnsToContents();
     void setColAlignment(int col, CellAlign align);
     void setHeaderAlignment(int col, CellAlign align);
 

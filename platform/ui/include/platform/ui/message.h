@@ -66,6 +66,13 @@ bool nobodyCanAnswer();
 // warehouse program points it at its task log.
 void setUnattendedLog(std::function<void(const MessageRequest&, Button answered)> log);
 
+// Puts Qt's own texts (the standard buttons Yes, No, Cancel and the like,
+// the line boxes' menus) into Japanese, as every other text of the
+// programs is, for the application that exists. False, with nothing
+// changed, when Qt's Japanese translations are not installed (Debian's
+// qt6-translations-l10n) or there is no application yet.
+bool useJapaneseQtTexts();
+
 // Answers from a script, in order. An empty step (std::nullopt) is the
 // Enter key alone: the default button. When the script runs out, the box
 // gets its default button and counts as unexpected.

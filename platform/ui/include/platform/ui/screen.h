@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
 class QWheelEvent;
 
@@ -69,6 +70,11 @@ void highlightText(QLineEdit* box);
 // Moves the window so that it stands centred across, and above the middle
 // by half of raiseTwips (the dialogs' 960), halves dropped.
 void centerOnScreen(QWidget* window, int raiseTwips = 0);
+
+// The drop-down of a list as wide as its longest item (never narrower than
+// the box), whatever fills the list later: codes and cells are read whole,
+// also from a box or a grid cell narrower than they are.
+void fitDropDownToItems(QComboBox& box);
 
 // A set of timers that other windows switch off while they are open (the
 // unattended scheduler's while a dialog is shown). Switching on starts every

@@ -134,6 +134,7 @@ private:
     void FillInquiryGrid();
     void finishPage(int rows);
     void filterClicked(QComboBox* box, int& last);
+    bool leavesThePageForAnotherControl(Qt::FocusReason why) const;
     void clearGrid();
     bool pageBoxValid();
     void rowChange();

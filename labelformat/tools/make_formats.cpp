@@ -1,0 +1,191 @@
+// make-formats: writes the label formats that the warehouse screens print
+// on into an installation's Rft folder, made through the format library as
+// the designer saves them.
+//   make-formats RFT_DIR PRINTER_TYPE
+// A format already there is left as it is (someone may have changed it in
+// the designer); the printer type goes into each new format's header.
+#include "labelformat/fmt.h"
+#include "platform/text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace lf = labelformat;
+
+// One placed object of a format: kind, source, field width and where it
+// stands (0.1 mm); the record's further fields are filled by kind.
+struct Placed {
+    std::uint8_t kind;
+    std::uint16_t source;
+    std::uint16_t width;  // characters of its field
+    std::int16_t x, y;
+    const char* name;  // the field name the designer shows
+};
+
+// The bytes of an object record before its field name.
+constexpr std::size_t kTextFixed = 128, kSymbolFixed = 64, kRepeatBytes = 14, kNameArea = 32;
+
+void fillText(lf::Record& r, const Placed& p)
+{
+    r.setText(12, 32, platform::text::cp932("ＭＳ ゴシック"));
+    r.setU16(44, 100);  // 10 point
+    r.setU16(56, 100);
+    r.setU16(58, 100);
+    r.setU16(66, p.width);
+    r.setU8(89, 128);
+    r.setText(kTextFixed, kNameArea, p.name);
+}
+
+// A QR Code (model 2) of 0.5 mm modules.
+void fillQrCode(lf::Record& r, const Placed& p)
+{
+    r.setU16(20, 500);
+    r.setU16(24, p.width);
+    r.setU8(33, 1);
+    r.setText(kSymbolFixed, kNameArea, p.name);
+}
+
+std::size_t recordBytes(std::uint8_t kind)
+{
+    return kind == lf::kKindText ? kTextFixed + kNameArea : kSymbolFixed + kNameArea;
+}
+
+std::uint16_t kindSource(std::uint8_t kind, std::uint16_t source)
+{
+    return static_cast<std::uint16_t>(kind | source);
+}
+
+// Appends an object and its record to the file.
+lf::Record add(lf::FormatFile& f, std::uint16_t kindSource, std::uint16_t flags, std::uint16_t width, std::size_t bytes)
+{
+    lf::FmtObjectEntry e;
+    e.kindSource = kindSource;
+    e.flags = flags;
+    e.dataLength = width;
+    e.recordSize = static_cast<std::uint16_t>(bytes);
+    e.recordOffset = static_cast<std::uint32_t>(f.data.size());
+    f.entries.push_back(e);
+    f.data.append(bytes, '\0');
+    return lf::Record(f.data, e.recordOffset, e.recordSize);
+}
+
+// The stock list: kSlots rows of the list to a label, each in a band of
+// kPitch. The fields of a row come in the order the screen sends them:
+// warehouse, its name, cell, item code (as a QR Code, to scan at the
+// shelf), type, name, quantity; the row's further fields are not printed.
+constexpr std::uint16_t kSlots = 6, kPitch = 200;
+
+const Placed kStockRow[] = {
+    {lf::kKindText, lf::kSourceInput, 10, 40, 20, "STOCK"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 70, "STOCKNAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 120, "CELL"},
+    {lf::kKindQrCode, lf::kSourceInput, 20, 450, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 30, 650, 20, "ITEMTYPE"},
+    {lf::kKindText, lf::kSourceInput, 30, 650, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 650, 120, "QTY"},
+};
+
+lf::FormatFile stockList(std::uint16_t printerType)
+{
+    lf::FormatFile f;
+    lf::FmtHeader& h = f.header;
+    h.sheetWidth = 1600;
+    h.sheetHeight = kSlots * kPitch;
+    h.counterSteps[0] = h.counterSteps[1] = 1;
+    h.counterMaximums[0] = h.counterMaximums[1] = 9999;
+    h.condition.printerType = printerType;
+    h.condition.speed = 100;
+    h.condition.contrast = 30;
+    h.condition.cutCount = 1;
+    h.condition.printerNumber = 1;
+    h.condition.headDensity = 120;
+
+    // The repeat: objects 2 to the last, once per slot, kPitch apart.
+    lf::Record repeat = add(f, kindSource(lf::kKindRepeat, lf::kSourceNone), 0, 0, kRepeatBytes);
+    repeat.setU16(2, 2);
+    repeat.setU16(4, static_cast<std::uint16_t>(1 + std::size(kStockRow)));
+    repeat.setU16(6, kPitch);
+    repeat.setU16(8, kSlots);
+    for (const Placed& p : kStockRow) {
+        lf::Record r = add(f, kindSource(p.kind, p.source), lf::kEntryDrawn, p.width, recordBytes(p.kind));
+        r.setI16(4, p.x);
+        r.setI16(6, p.y);
+        if (p.kind == lf::kKindText)
+            fillText(r, p);
+        else
+            fillQrCode(r, p);
+    }
+    return f;
+}
+
+struct Made {
+    const char* file;
+    lf::FormatFile (*make)(std::uint16_t printerType);
+};
+
+const Made kFormats[] = {
+    {"ItemStockReport.fmt", stockList},
+};
+
+// Writes bytes to a new file; false (and why) when it could not, "" when
+// it was there already.
+bool writeNew(const std::filesystem::path& path, const std::string& bytes, std::string& why)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = errno == EEXIST ? "" : std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
+    why = whole ? "" : std::strerror(errno ? errno : EIO);
+    if (::close(fd) != 0 || !whole) {
+        ::unlink(path.c_str());
+        if (why.empty()) why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::uint16_t type = 0;
+    const std::string_view typeText = argc == 3 ? argv[2] : "";
+    const auto [end, ec] = std::from_chars(typeText.data(), typeText.data() + typeText.size(), type);
+    if (argc != 3 || ec != std::errc{} || end != typeText.data() + typeText.size() || type == 0) {
+        std::fprintf(stderr, "usage: make-formats RFT_DIR PRINTER_TYPE (a number from 1 to 65535)\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    int failed = 0;
+    for (const Made& m : kFormats) {
+        const std::filesystem::path path = folder / m.file;
+        std::string why;
+        if (writeNew(path, lf::writeFormat(m.make(type)), why)) {
+            std::printf("%s (printer type %u)\n", path.c_str(), unsigned(type));
+        } else if (!why.empty()) {
+            std::fprintf(stderr, "make-formats: %s not written: %s\n", path.c_str(), why.c_str());
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,23 @@
+// The raster output of type 170 for an ordinary print job: with no raster
+// request of the caller, each label goes to a file of its own in the
+// installation's print folder.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+
+#include <cstdint>
+#include <filesystem>
+
+namespace printengine {
+
+// The folder the labels of ordinary type-170 jobs are written to:
+// [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
+// drive stands for the installation root), else Tmp/Print in the root.
+std::filesystem::path rasterPrintFolder();
+
+// The caller's raster request when there is one (RasterOutputFnSW);
+// otherwise the label to a new numbered file in rasterPrintFolder(), never
+// over an earlier label: a job of many pages keeps every page.
+std::int16_t RasterPrintOneFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
+
+}  // namespace printengine
