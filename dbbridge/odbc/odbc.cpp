@@ -82,13 +82,26 @@ char* takeError(std::string& lastError, char* buffer)
 
 std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback)
 {
+    return diagnose(env, dbc, stmt, fallback).text;
+}
+
+Diagnosis diagnose(HENV env, HDBC dbc, HSTMT stmt, const char* fallback)
+{
     SQLCHAR state[6] = {0};
     SQLCHAR text[1024] = {0};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     SQLRETURN rc = SQLError(env, dbc, stmt, state, &native, text, sizeof text, &length);
-    if (!SQL_SUCCEEDED(rc) || text[0] == 0) return fallback;
-    return reinterpret_cast<char*>(text);
+    if (!SQL_SUCCEEDED(rc)) return {{}, fallback};
+    return {reinterpret_cast<char*>(state), text[0] == 0 ? fallback : reinterpret_cast<char*>(text)};
+}
+
+bool linkFailed(const std::string& state)
+{
+    // PostgreSQL ends a session it shuts down or whose backend an
+    // administrator ends with 57P01 or 57P02, before the link reads as
+    // gone (08S01) on the next call.
+    return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02";
 }
 
 namespace {

@@ -35,9 +35,19 @@ struct SlotTransaction {
     std::int32_t changedRows = -1;
 };
 
+// What a slot logged in with, so that it can log in again after the
+// server dropped its link.
+struct Login {
+    std::string dataSource, user, password;  // UTF-8
+};
+
 struct Slot {
     HDBC dbc = SQL_NULL_HDBC;
     SlotTransaction transaction;
+    Login login;
+    // A statement failed for the link: the slot logs in again before the
+    // next one.
+    bool linkLost = false;
     // TABs and line ends inside the values of the last statement, written
     // as blanks.
     std::size_t blankedBreaks = 0;
@@ -93,11 +103,70 @@ void recordChangedRows(Slot& slot, HSTMT stmt)
     slot.transaction.changedRows = rows < 0 || rows > INT32_MAX ? -1 : static_cast<std::int32_t>(rows);
 }
 
+// A new link logged in as login, or a BridgeError with the driver's text.
+HDBC logIn(const Login& login, const dbbridge::odbc::Timeouts& timeouts)
+{
+    HDBC dbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocConnect(env(), &dbc))) throw BridgeError("ODBC接続を確保できません！");
+    dbbridge::odbc::beforeConnect(dbc, timeouts);
+    SQLRETURN rc = SQLConnect(dbc, (SQLCHAR*)login.dataSource.c_str(), SQL_NTS, (SQLCHAR*)login.user.c_str(), SQL_NTS,
+                              (SQLCHAR*)login.password.c_str(), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc)) {
+        std::string message = diagnostic(env(), dbc, SQL_NULL_HSTMT);
+        SQLDisconnect(dbc);
+        SQLFreeConnect(dbc);
+        throw BridgeError(message);
+    }
+    dbbridge::odbc::afterConnect(dbc, timeouts);
+    return dbc;
+}
+
+// What the host is told once after a slot logged in again: the statement
+// that found the link gone failed, and whether the server kept it before
+// the link went cannot be known, so it is not run again.
+constexpr const char* kLoggedInAgainText =
+    "データベースとの接続が切れていたため、接続し直しました。切断の直前の処理は反映されていない可能性があります。"
+    "結果を確認してください。";
+
+// The notice of a new login, told by the call after its locks are gone.
+thread_local bool loggedInAgain = false;
+
+// A slot whose link the driver reports dead (the server restarted, the
+// session was ended) logs in again before its next statement or
+// transaction. A file database has no link to lose and never reports one.
+void logInAgainIfLost(Slot& slot)
+{
+    SQLUINTEGER deadFlag = SQL_CD_FALSE;
+    // The driver may not count the link dead after a statement alone
+    // found it gone; the statement's state code says so.
+    const bool dead =
+        slot.linkLost || (SQL_SUCCEEDED(SQLGetConnectAttr(slot.dbc, SQL_ATTR_CONNECTION_DEAD, &deadFlag, 0, nullptr)) &&
+                          deadFlag == SQL_CD_TRUE);
+    if (!dead) return;
+    dbbridge::odbc::Timeouts timeouts;
+    {
+        auto tableLock = state().table.lock();
+        timeouts = state().timeouts;
+    }
+    HDBC fresh = SQL_NULL_HDBC;
+    try {
+        fresh = logIn(slot.login, timeouts);
+    } catch (const BridgeError& e) {
+        throw BridgeError(std::string("データベースとの接続が切れています。接続し直せませんでした。") + e.what());
+    }
+    SQLDisconnect(slot.dbc);
+    SQLFreeConnect(slot.dbc);
+    slot.dbc = fresh;
+    slot.linkLost = false;
+    loggedInAgain = true;
+}
+
 std::int32_t beginTransaction(std::int32_t connection)
 {
     const SlotTable::Held slot = holdSlot(connection);
     SlotTransaction& t = slot->transaction;
     if (t.open) throw BridgeError(kNestedTransactionText);
+    logInAgainIfLost(*slot.get());
     setAutocommit(slot->dbc, false);
     t.open = true;
     t.failed = false;
@@ -170,12 +239,11 @@ void endTransaction(Slot& slot, SQLUSMALLINT how)
     SQLTransact(env(), dbc, how);
 }
 
-// Keeps the text of a failure and shows it through the host's handler; a
-// handler that throws changes nothing of the result.
-void reportFailure(const std::string& text)
+// Shows a text through the host's handler; a handler that throws changes
+// nothing of the result.
+void tell(const char* text)
 {
     State& s = state();
-    s.lastError.keep(text);
     YvWarningHandler handler = nullptr;
     void* context = nullptr;
     {
@@ -185,11 +253,27 @@ void reportFailure(const std::string& text)
     }
     try {
         if (handler)
-            handler(kWarningTitle, text.c_str(), context);
+            handler(kWarningTitle, text, context);
         else
-            std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text.c_str());
+            std::fprintf(stderr, "[%s] %s\n", kWarningTitle, text);
     } catch (...) {
     }
+}
+
+// Keeps the text of a failure and shows it.
+void reportFailure(const std::string& text)
+{
+    state().lastError.keep(text);
+    tell(text.c_str());
+}
+
+// A new login of the call's slot is told once, before anything else the
+// call tells.
+void tellLoggedInAgain()
+{
+    if (!loggedInAgain) return;
+    loggedInAgain = false;
+    tell(kLoggedInAgainText);
 }
 
 // Runs a call of the bridge: whatever it throws keeps its text, is shown
@@ -201,8 +285,11 @@ std::int32_t guarded(F&& body)
 {
     try {
         try {
-            return body();
+            const std::int32_t result = body();
+            tellLoggedInAgain();
+            return result;
         } catch (...) {
+            tellLoggedInAgain();
             reportFailure(dbbridge::odbc::currentFailureText("yvodbc", kUnknownFailureText));
         }
     } catch (...) {
@@ -226,30 +313,25 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
     // The reservation keeps the slot and the environment while the login
     // runs without a lock: other connections go on meanwhile.
     SlotTable::Reservation reservation(s.table, std::size_t(slot));
-    HDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocConnect(env(), &dbc))) throw BridgeError("ODBC接続を確保できません！");
-    const std::string dsn = fromInterface(dataSource), uid = fromInterface(user), pwd = fromInterface(password);
-    dbbridge::odbc::beforeConnect(dbc, timeouts);
-    SQLRETURN rc =
-        SQLConnect(dbc, (SQLCHAR*)dsn.c_str(), SQL_NTS, (SQLCHAR*)uid.c_str(), SQL_NTS, (SQLCHAR*)pwd.c_str(), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc)) {
-        std::string message = diagnostic(env(), dbc, SQL_NULL_HSTMT);
-        SQLDisconnect(dbc);
-        SQLFreeConnect(dbc);
-        throw BridgeError(message);
-    }
-    dbbridge::odbc::afterConnect(dbc, timeouts);
-    return reservation.fill({dbc, {}});
+    Login login{fromInterface(dataSource), fromInterface(user), fromInterface(password)};
+    HDBC dbc = logIn(login, timeouts);
+    return reservation.fill({dbc, {}, std::move(login)});
+}
+
+// A statement the driver refused: rolled back (a transaction with it),
+// and a link found gone noted for the next call.
+[[noreturn]] void refused(Slot& slot, const Statement& st)
+{
+    const dbbridge::odbc::Diagnosis d = st.diagnosis();
+    if (dbbridge::odbc::linkFailed(d.state)) slot.linkLost = true;
+    endTransaction(slot, SQL_ROLLBACK);
+    throw BridgeError(d.text);
 }
 
 std::int32_t executeOnly(Slot& slot, const char* statement, const Parameters& params)
 {
     Statement st(env(), slot.dbc);
-    if (!st.run(fromInterface(statement), params)) {
-        std::string message = st.error();
-        endTransaction(slot, SQL_ROLLBACK);
-        throw BridgeError(message);
-    }
+    if (!st.run(fromInterface(statement), params)) refused(slot, st);
     recordChangedRows(slot, st.handle());
     endTransaction(slot, SQL_COMMIT);
     return 0;
@@ -269,11 +351,7 @@ std::int32_t executeWithOutput(Slot& slot, const char* statement, const Paramete
         target.file = file->get();
     }
     Statement st(env(), slot.dbc);
-    if (!st.run(fromInterface(statement), params)) {
-        std::string message = st.error();
-        endTransaction(slot, SQL_ROLLBACK);
-        throw BridgeError(message);
-    }
+    if (!st.run(fromInterface(statement), params)) refused(slot, st);
     StatementCursor cursor(st);
     return writeResult(cursor, type, target, &slot.blankedBreaks);
 }
@@ -284,6 +362,7 @@ std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t p
     const SlotTable::Held slot = holdSlot(connection);
     refuseAfterFailure(*slot.get());
     slot->blankedBreaks = 0;
+    if (!slot->transaction.open) logInAgainIfLost(*slot.get());
     Parameters values;
     for (std::int32_t i = 0; params && i < paramCount; ++i)
         values.push_back(params[i] ? std::optional<std::string>(fromInterface(params[i])) : std::nullopt);

@@ -3,8 +3,11 @@
 // deletion. The close reads the snapshot and deletes only what it holds,
 // so that a line finished after the send stays for the next close. The
 // snapshot and how far its close has come are kept in t_input_snapshot,
-// never in the object: without a send since the last close there is
-// nothing to close, and each step refuses unless the one before it stands.
+// never in the object, and each step refuses unless the one before it
+// stands. Without a send since the last close the close works on the
+// working tables: the history copy takes its own snapshot of them first,
+// so that its deletions still take only what it archived, and a clean-up
+// without a history copy deletes by Method alone.
 #include "warehouse/goodsin/input.h"
 
 #include "row_choice.h"
@@ -286,7 +289,7 @@ void Cls_Input::keepSnapshot(bool renew)
     if (!scope.Commit()) throw records::RecordFault(kSnapshotFailed);
 }
 
-std::int32_t Cls_Input::archive(std::int16_t Method)
+std::int32_t Cls_Input::archive(std::int16_t Method, bool)
 {
     // The lines and lots of one order are shifted by the same base: both
     // selects read the history before the insert.
@@ -302,32 +305,39 @@ std::int32_t Cls_Input::archive(std::int16_t Method)
     return changed(sql, p);
 }
 
-std::int32_t Cls_Input::deleteLines(std::int16_t Method)
+std::int32_t Cls_Input::deleteLines(std::int16_t Method, bool held)
 {
-    const std::string sql = "DELETE FROM t_input WHERE " + chosenLines(Method, "t_input", kLinesSnapshot) +
-                            inSnapshot("t_input", false, chosenLines(Method, "s", kLinesSnapshot));
+    const std::string lines = held ? kLinesSnapshot : "t_input";
+    std::string sql = "DELETE FROM t_input WHERE " + chosenLines(Method, "t_input", lines);
+    if (held) sql += inSnapshot("t_input", false, chosenLines(Method, "s", kLinesSnapshot));
     const std::int32_t n = changed(sql, {});
-    if (Method == 5) reopenShortLines();
+    if (Method == 5) reopenShortLines(held);
     return n;
 }
 
-std::int32_t Cls_Input::reopenShortLines()
+std::int32_t Cls_Input::reopenShortLines(bool held)
 {
-    const std::string sql =
+    std::string sql =
         "UPDATE t_input SET denotenum = denotenum - realnum, realnum = 0, realdate = NULL, status = '0', "
         "operateid = '' WHERE " +
-        shortFinished("t_input") + inSnapshot("t_input", false, shortFinished("s"));
-    return changed(sql, {frame::NowText(), frame::NowText()});
+        shortFinished("t_input");
+    SqlParams p{frame::NowText()};
+    if (held) {
+        sql += inSnapshot("t_input", false, shortFinished("s"));
+        p.push_back(frame::NowText());
+    }
+    return changed(sql, p);
 }
 
-std::int32_t Cls_Input::deleteLots(std::int16_t Method)
+std::int32_t Cls_Input::deleteLots(std::int16_t Method, bool held)
 {
-    const Bound own = lotsToArchive(Method, "t_input_detail", kLinesSnapshot),
-                held = lotsToArchive(Method, "s", kLinesSnapshot);
+    const Bound own = lotsToArchive(Method, "t_input_detail", held ? kLinesSnapshot : "t_input");
+    if (!held) return changed("DELETE FROM t_input_detail WHERE " + own.sql, own.params);
+    const Bound kept = lotsToArchive(Method, "s", kLinesSnapshot);
     const std::string sql =
-        "DELETE FROM t_input_detail WHERE " + own.sql + inSnapshot("t_input_detail", true, held.sql);
+        "DELETE FROM t_input_detail WHERE " + own.sql + inSnapshot("t_input_detail", true, kept.sql);
     SqlParams p = own.params;
-    append(p, held.params);
+    append(p, kept.params);
     const std::int32_t n = changed(sql, p);
     // The snapshot ends with the close: a send that reads it afterwards
     // finds nothing to send again.
@@ -341,8 +351,18 @@ std::int32_t Cls_Input::closeStep(const char* operation, std::int16_t Method, Sn
         checkMethod(Method);
         frame::TransactionScope scope(connection_);
         const CloseStep& step = kCloseSteps[static_cast<std::size_t>(from) - 1];
+        const bool sent = snapshotStage() != SnapshotStage::None;
+        // Without a send the history copy archives the working rows as they
+        // are now, through a snapshot of its own that the deletions after it
+        // keep to; a deletion without a history copy before it deletes by
+        // Method alone.
+        if (!sent && from != SnapshotStage::Sent) {
+            const std::int32_t n = (this->*step.run)(Method, false);
+            return scope.Commit() ? n : records::kFailed;
+        }
+        if (!sent) takeSnapshot();
         claimStage(from, step.to);
-        const std::int32_t n = (this->*step.run)(Method);
+        const std::int32_t n = (this->*step.run)(Method, true);
         return scope.Commit() ? n : records::kFailed;
     });
 }
@@ -370,12 +390,17 @@ DailyClose Cls_Input::closeDay(std::int16_t Method)
         frame::TransactionScope scope(connection_);
         // A close left half done by the members one by one is finished
         // from the step it stopped at.
-        const SnapshotStage stage = snapshotStage();
-        if (stage == SnapshotStage::None) throw records::RecordFault(stageRefusal(SnapshotStage::Sent, stage));
+        // Without a send since the last close, the close takes the working
+        // rows as they are now.
+        SnapshotStage stage = snapshotStage();
+        if (stage == SnapshotStage::None) {
+            takeSnapshot();
+            stage = SnapshotStage::Sent;
+        }
         std::int32_t* counts[] = {&done.history, &done.lines, &done.lots};
         for (std::size_t i = static_cast<std::size_t>(stage) - 1; i < std::size(kCloseSteps) && scope.ok(); ++i) {
             claimStage(static_cast<SnapshotStage>(i + 1), kCloseSteps[i].to);
-            *counts[i] = (this->*kCloseSteps[i].run)(Method);
+            *counts[i] = (this->*kCloseSteps[i].run)(Method, true);
         }
         if (!scope.Commit())
             throw records::RecordFault(

@@ -34,7 +34,10 @@ void Cls_Input::RestoreSqlFileName()
 
 std::int32_t Cls_Input::DeleteOrd()
 {
-    guardedAs<bool>("DeleteOrd", false, [&] { return execute(kDeleteUntouchedOrder.text(), {OrderNo, OrderNo}); });
+    guardedAs<bool>("DeleteOrd", false, [&] {
+        frame::TransactionScope scope(connection_);
+        return holdPlannedRows(false) && execute(kDeleteUntouchedOrder.text(), {OrderNo, OrderNo}) && scope.Commit();
+    });
     return 0;
 }
 

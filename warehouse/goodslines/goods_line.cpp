@@ -162,6 +162,18 @@ const DialectSql kDeleteOpenLine{
     "(SELECT 1 FROM {lines} b WHERE b.orderno = ? AND b.indexno = ? AND b.typeflag = '0' "
     "AND COALESCE(NULLIF(b.status, ''), '0') <> ?)"};
 
+// A delete that tests the line's status in a sub-select decides, on
+// PostgreSQL, on the snapshot its statement began with: a row a terminal
+// took while the delete waited for it would still read as open and go. The
+// planned rows are held first, so that the delete after it begins once
+// every change to them is committed and reads what it wrote. SQLite's
+// write lock, taken by a write that changes nothing, holds them as well.
+const DialectSql kHoldOrderRows{"SELECT 1 FROM {lines} WHERE orderno = ? AND typeflag = '0' FOR UPDATE",
+                                "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND 0 = 1"};
+const DialectSql kHoldLineRows{
+    "SELECT 1 FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' FOR UPDATE",
+    "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND indexno = ? AND 0 = 1"};
+
 std::string statusOrOpen(const std::string& status)
 {
     return status.empty() ? std::string(kPlannedLine) : status;
@@ -410,11 +422,20 @@ std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
     });
 }
 
+bool GoodsLine::holdPlannedRows(bool oneLine) const
+{
+    if (oneLine) return execute(sideSql(kHoldLineRows), {OrderNo, line()});
+    return execute(sideSql(kHoldOrderRows), {OrderNo});
+}
+
 std::int32_t GoodsLine::DeleteOpenLine(const std::string& status)
 {
     return guardedAs<std::int32_t>("DeleteOpenLine", records::kFailed, [&] {
-        const std::int32_t n =
-            changed(sideSql(kDeleteOpenLine), {OrderNo, line(), OrderNo, line(), statusOrOpen(status)});
+        frame::TransactionScope scope(connection_);
+        std::int32_t n = holdPlannedRows(true) ? changed(sideSql(kDeleteOpenLine),
+                                                         {OrderNo, line(), OrderNo, line(), statusOrOpen(status)})
+                                               : records::kFailed;
+        if (!scope.Commit()) n = records::kFailed;
         if (n < 0) {
             frame::ErrorBox(records::kDeleteFailedBox, "");
             return records::kFailed;

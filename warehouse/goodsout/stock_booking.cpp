@@ -5,6 +5,7 @@
 // the terminal server booking the same row at the same time loses nothing.
 #include "warehouse/goodsout/output.h"
 
+#include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
 #include <charconv>
@@ -59,6 +60,12 @@ std::string today()
 
 }  // namespace
 
+std::string Cls_Output::unbookedIssue() const
+{
+    return "【Cls_Output.TotalUpd】在庫データがないため在庫を減らしていません: 倉庫[" + StockNo + "] 棚[" + CellNo +
+           "] 品目[" + Item_Code + "] 種別[" + Item_Type + "] ロット[" + LotNo + "] 数量[" + num(RealNum) + "]";
+}
+
 frame::SqlParams Cls_Output::stockKey() const
 {
     return {StockNo, CellNo, Item_Code, Item_Type, LotNo};
@@ -72,11 +79,15 @@ std::int32_t Cls_Output::TotalUpd()
         const std::string qty = num(RealNum);
         frame::SqlParams p{qty, qty, issued, frame::NowText()};
         for (auto& k : stockKey()) p.push_back(k);
-        // A lot without a stock row at the place it was picked from would be
-        // a shipment that left no trace in stock: the scope is left without
-        // commit, which fails the caller's scope, lot row and line included.
+        // A refused update leaves the scope without commit, which fails the
+        // caller's scope, lot row and line included.
         frame::TransactionScope scope(connection_);
-        if (changed(kBookIssue.text(), p) != 1) return records::kFailed;
+        const std::int32_t booked = changed(kBookIssue.text(), p);
+        if (booked < 0) return records::kFailed;
+        // A lot without a stock row where it was picked (stock kept
+        // elsewhere, or never received through the system) is shipped all
+        // the same; the log keeps the quantity that no stock row gave.
+        if (booked == 0) frame::LogLine(frame::kLogWarning, unbookedIssue());
         return scope.Commit() ? 1 : records::kFailed;
     });
 }

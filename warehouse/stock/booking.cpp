@@ -4,6 +4,7 @@
 // program commits meanwhile is not overwritten unseen.
 #include "warehouse/stock/total.h"
 
+#include "platform/vb.h"
 #include "stock_sql.h"
 #include "warehouse/frame/program.h"
 
@@ -39,7 +40,9 @@ const frame::DialectSql kInsertRow{
     "VALUES (?,?,?,CAST(? AS timestamp),CAST(? AS timestamp),?,?,?,?,?)",
     "INSERT INTO t_detail (stock_no,cellno,mixno,firstindate,updatedate,item_code,item_type,lotno,realnum,period) "
     "VALUES (?,?,?,?,?,?,?,?,?,?)"};
-// The import's overwrite; the type joins only when given.
+// The import's overwrite; the type joins only when given. The cell always
+// takes part: an empty one is the row without a cell that the import's
+// look-up found, never the lot in every cell of the warehouse.
 const frame::DialectSql kImportOverwrite{
     "UPDATE t_detail SET realnum = ?,updatedate = CAST(? AS timestamp),memo1 = ?,memo2 = ?,memo3 = ?,memo4 = ?,"
     "firstindate = CAST(? AS timestamp),period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?",
@@ -67,6 +70,15 @@ constexpr std::int32_t kWriteFailed = -3;
 std::string dateOrNow(const std::string& date)
 {
     return date.empty() ? detail::nowText() : date;
+}
+
+// The stock import books whole units, an exact half to the even neighbour
+// (2.5 gives 2, 3.5 gives 4); an empty quantity is 0, a text that is no
+// number a fault.
+std::string wholeQuantity(const std::string& text)
+{
+    const std::string t = detail::trimmed(text);
+    return t.empty() ? "0" : std::to_string(platform::vb::CLng(t));
 }
 
 }  // namespace
@@ -171,11 +183,8 @@ std::int32_t Cls_Total::InsertItem()
 void Cls_Total::UpdateTotalAndDetail()
 {
     detail::trap("UpdateTotalAndDetail", 0, [&] {
-        // Without a cell the lot would be overwritten in every cell of the
-        // warehouse.
-        if (detail::trimmed(CellNo).empty()) return 0;
         records::Filters f;
-        f.params = {detail::quantityOrFault(RealNum),
+        f.params = {wholeQuantity(RealNum),
                     dateOrNow(UpdateDate),
                     memo1,
                     Memo2,

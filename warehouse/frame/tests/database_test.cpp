@@ -228,6 +228,72 @@ TEST_P(Statements, DateTextInTheDialect)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Statements, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
+// The server ends the program's session (a restart, an administrator).
+// The statement that finds the link gone fails and is never run again,
+// since whether the server kept it cannot be known; the next statement
+// logs in again on the same connection number, which every record object
+// holds, and the program says so once. A file database has no link that
+// a server could end: a SQLite connection is never lost this way.
+using LostConnection = StatementsTest<Dialect>;
+
+void endTheProgramsSession(const platform::testing::TestDatabase& db)
+{
+    db.query(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+}
+
+std::size_t loggedInAgainBoxes(const platform::ui::ScriptedResponder& boxes)
+{
+    std::size_t n = 0;
+    for (const auto& b : boxes.shown()) n += b.text.find("接続し直しました") != std::string::npos;
+    return n;
+}
+
+TEST_P(LostConnection, TheNextStatementRunsOnANewLink)
+{
+    if (!db_) return;
+    const std::int32_t c = program().DbConnection;
+    std::string out;
+    ASSERT_EQ(RunSql(c, "SELECT a FROM pairs WHERE a = 'a1'", {}, out, kPlainBuffer), 1);
+    endTheProgramsSession(*db_);
+    EXPECT_EQ(RunSql(c, "INSERT INTO pairs (a) VALUES ('lost')", {}, kExecuteOnly, kFixedResult), -1);
+    EXPECT_EQ(loggedInAgainBoxes(boxes_), 0u);
+    EXPECT_EQ(RunSql(c, "INSERT INTO pairs (a) VALUES ('next')", {}, kExecuteOnly, kFixedResult), 0);
+    EXPECT_EQ(RunSql(c, "SELECT a FROM pairs WHERE a = 'a1'", {}, out, kPlainBuffer), 1);
+    EXPECT_EQ(program().DbConnection, c);
+    EXPECT_EQ(one("SELECT count(*) FROM pairs WHERE a = 'lost'"), "0");
+    EXPECT_EQ(one("SELECT count(*) FROM pairs WHERE a = 'next'"), "1");
+    EXPECT_EQ(loggedInAgainBoxes(boxes_), 1u);
+}
+
+// The link goes while a transaction is open: its commit fails, nothing of
+// it stands and nothing of it is run again; the next statement works.
+TEST_P(LostConnection, AnOpenTransactionFailsWholeAndIsNotRunAgain)
+{
+    if (!db_) return;
+    const std::int32_t c = program().DbConnection;
+    bool committed = true;
+    {
+        TransactionScope scope(c);
+        EXPECT_EQ(RunSql(c, "INSERT INTO pairs (a) VALUES ('open')", {}, kExecuteOnly, kFixedResult), 0);
+        endTheProgramsSession(*db_);
+        committed = scope.Commit();
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(RunSql(c, "INSERT INTO pairs (a) VALUES ('next')", {}, kExecuteOnly, kFixedResult), 0);
+    {
+        TransactionScope scope(c);
+        EXPECT_EQ(RunSql(c, "INSERT INTO pairs (a) VALUES ('scop')", {}, kExecuteOnly, kFixedResult), 0);
+        EXPECT_TRUE(scope.Commit());
+    }
+    EXPECT_EQ(one("SELECT count(*) FROM pairs WHERE a = 'open'"), "0");
+    EXPECT_EQ(one("SELECT count(*) FROM pairs WHERE a IN ('next', 'scop')"), "2");
+    EXPECT_EQ(loggedInAgainBoxes(boxes_), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LostConnection, ::testing::Values(Dialect::PostgreSQL), dialectName);
+
 // The connection's query timeout comes from [DataSource] QUERYTIMEOUT: a
 // statement the server does not finish in time fails as any refused one.
 using DatabaseTimeouts = FrameDbTest<Dialect>;

@@ -271,10 +271,8 @@ TEST_P(DailyCloseOf, AfterARestartClosesWhatWasSent)
     Cls_Input restarted;
     ASSERT_TRUE(restarted.closeDay(2).ok);
     EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
-    // The close ended the snapshot: line A2 waits for the next send.
+    // The close ended the snapshot: line A2 waits for the next close.
     EXPECT_EQ(count("t_input_snapshot"), "0");
-    EXPECT_FALSE(restarted.closeDay(2).ok);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
     ASSERT_GE(restarted.GetDataForExport(2, 1, 0, 2), 0);
     ASSERT_TRUE(restarted.closeDay(2).ok);
     EXPECT_EQ(lines(), (std::vector<std::string>{"C1"}));
@@ -321,18 +319,21 @@ TEST_P(DailyCloseOf, ThatFailsLeavesEverythingAsItWas)
     EXPECT_EQ(count("t_input_snapshot"), "1");
 }
 
-// A second close on the same send finds the snapshot ended: it archives
-// nothing again and says so.
+// A second close on the same send finds the snapshot ended and works on
+// the working tables, which no longer hold what the first archived: it
+// archives nothing twice.
 TEST_P(DailyCloseOf, RunTwiceArchivesOnce)
 {
     if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(1, 1, 0, 2), 0);
     ASSERT_TRUE(in_->closeDay(1).ok);
     const std::vector<std::string> once = archived();
-    EXPECT_FALSE(in_->closeDay(1).ok);
+    const DailyClose again = in_->closeDay(1);
+    EXPECT_TRUE(again.ok);
+    EXPECT_EQ(again.history, 0);
     EXPECT_EQ(archived(), once);
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_NE(boxTexts()[0].find("送信済みの入庫データがありません"), std::string::npos) << boxTexts()[0];
+    EXPECT_EQ(lines(), (std::vector<std::string>{"C1"}));
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 // The members one by one, as the scheduler calls them, on the same rows.
@@ -433,53 +434,112 @@ private:
     std::int32_t connection_ = -1;
 };
 
-// The close steps as a caller starts them; each answers whether it
-// reported success.
-struct CloseEntry {
+// The close as a caller starts it without a send since the last close:
+// what it archives and leaves, by Method 2 on the working tables.
+struct UnsentClose {
     std::string name;
-    bool (*run)(Cls_Input&);
+    void (*run)(Cls_Input&);
+    std::vector<std::string> archived, linesLeft, lotsLeft;
 };
-WMS_CASE_PRINTS_NAME(CloseEntry)
-const CloseEntry kCloseEntries[] = {
-    {"CloseDay", [](Cls_Input& in) { return in.closeDay(2).ok; }},
-    {"BackToHistory", [](Cls_Input& in) { return in.BackToHistory(2) > 0; }},
-    {"DeleteDataForReport", [](Cls_Input& in) { return in.DeleteDataForReport(2) > 0; }},
-    {"DeleteDetailDataForReport", [](Cls_Input& in) { return in.DeleteDetailDataForReport(2) > 0; }},
+WMS_CASE_PRINTS_NAME(UnsentClose)
+const std::vector<std::string> kArchivedByMethod2{"A1.0", "A1.1", "A1.2", "B1.0", "B1.1", "B2.0", "B2.1"};
+const std::vector<std::string> kAllLines{"A1", "A2", "B1", "B2", "C1"};
+const std::vector<std::string> kAllLots{"A1.1", "A1.2", "A2.1", "B1.1", "B2.1"};
+const UnsentClose kUnsentCloses[] = {
+    {"CloseDay", [](Cls_Input& in) { EXPECT_TRUE(in.closeDay(2).ok); }, kArchivedByMethod2, {"A2", "C1"}, {"A2.1"}},
+    {"StepByStep",
+     [](Cls_Input& in) {
+         EXPECT_EQ(in.BackToHistory(2), 7);
+         EXPECT_EQ(in.DeleteDataForReport(2), 3);
+         EXPECT_EQ(in.DeleteDetailDataForReport(2), 4);
+     },
+     kArchivedByMethod2,
+     {"A2", "C1"},
+     {"A2.1"}},
+    {"BackToHistoryAlone", [](Cls_Input& in) { EXPECT_EQ(in.BackToHistory(2), 7); }, kArchivedByMethod2, kAllLines,
+     kAllLots},
+    // A clean-up without a history copy: the caller chose none.
+    {"DeleteDataForReportAlone",
+     [](Cls_Input& in) { EXPECT_EQ(in.DeleteDataForReport(2), 3); },
+     {},
+     {"A2", "C1"},
+     kAllLots},
+    {"DeleteDetailDataForReportAlone",
+     [](Cls_Input& in) { EXPECT_EQ(in.DeleteDetailDataForReport(2), 4); },
+     {},
+     kAllLines,
+     {"A2.1"}},
 };
-class CloseWithoutASend : public CloseTest<std::tuple<Dialect, CloseEntry>> {};
+class CloseWithoutASend : public CloseTest<std::tuple<Dialect, UnsentClose>> {};
 
 // Without a send since the last close, or after a send whose snapshot
-// failed, there is nothing the host received: every step refuses, says
-// so, and archives and deletes nothing.
-TEST_P(CloseWithoutASend, RefusesAndTouchesNothing)
+// failed, the close works on the working tables by Method alone.
+TEST_P(CloseWithoutASend, WorksOnTheWorkingTables)
 {
     if (!db_) return;
-    const CloseEntry& c = std::get<1>(GetParam());
-    const std::string before = tables();
-    EXPECT_FALSE(c.run(*in_));
-    EXPECT_EQ(tables(), before);
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_NE(boxTexts()[0].find("送信済みの入庫データがありません"), std::string::npos) << boxTexts()[0];
+    const UnsentClose& c = std::get<1>(GetParam());
+    c.run(*in_);
+    EXPECT_EQ(archived(), c.archived);
+    EXPECT_EQ(lines(), c.linesLeft);
+    EXPECT_EQ(lots(), c.lotsLeft);
+    EXPECT_TRUE(boxTexts().empty());
+}
 
+TEST_P(CloseWithoutASend, AfterASendWhoseSnapshotFailed)
+{
+    if (!db_) return;
+    const UnsentClose& c = std::get<1>(GetParam());
     refuseWrites("t_input_detail_tmp");
     EXPECT_EQ(in_->GetDataForExport(2, 1, 0, 2), 0);
-    EXPECT_FALSE(c.run(*in_));
+    EXPECT_EQ(count("t_input_snapshot"), "0");
+    for (const char* t : {"refuse_insert_t_input_detail_tmp", "refuse_update_t_input_detail_tmp"})
+        db_->exec(std::string("DROP TRIGGER ") + t +
+                  (db_->dialect() == Dialect::PostgreSQL ? " ON t_input_detail_tmp" : ""));
+    c.run(*in_);
+    EXPECT_EQ(archived(), c.archived);
+    EXPECT_EQ(lines(), c.linesLeft);
+    EXPECT_EQ(lots(), c.lotsLeft);
+}
+INSTANTIATE_TEST_SUITE_P(Steps, CloseWithoutASend, onBothDatabases(kUnsentCloses), DialectCaseName());
+
+// A close without a send whose own snapshot cannot be taken closes
+// nothing and says so.
+TEST_P(DailyCloseOf, WithoutASendAndNoSnapshotClosesNothing)
+{
+    if (!db_) return;
+    refuseWrites("t_input_detail_tmp");
+    const std::string before = tables();
+    EXPECT_FALSE(in_->closeDay(2).ok);
+    EXPECT_EQ(in_->BackToHistory(2), 0);
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(count("t_input_snapshot"), "0");
-    EXPECT_NE(boxTexts().back().find("送信済みの入庫データがありません"), std::string::npos) << boxTexts().back();
+    EXPECT_FALSE(boxTexts().empty());
 }
-INSTANTIATE_TEST_SUITE_P(Steps, CloseWithoutASend, onBothDatabases(kCloseEntries), DialectCaseName());
+
+// A line a terminal finishes after the history copy of a close without a
+// send stays for the next close: the deletions keep to what was copied.
+TEST_P(DailyCloseOf, WithoutASendDeletesOnlyWhatItArchived)
+{
+    if (!db_) return;
+    EXPECT_EQ(in_->BackToHistory(2), 7);
+    finishOnATerminal("3", "2026-02-03 08:00:00");
+    EXPECT_EQ(in_->DeleteDataForReport(2), 3);
+    EXPECT_EQ(in_->DeleteDetailDataForReport(2), 4);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
+    EXPECT_EQ(lots(), (std::vector<std::string>{"A2.1"}));
+    EXPECT_EQ(archived(), kArchivedByMethod2);
+}
 
 // A send whose query the database refuses sent nothing: the snapshot it
-// took is not kept, and the close has nothing to close.
+// took is not kept, and the close works on the working tables.
 TEST_P(DailyCloseOf, KeepsNoSnapshotOfASendThatFailed)
 {
     if (!db_) return;
     db_->exec("DROP TABLE t_item");
     EXPECT_EQ(in_->GetDataForExport(2, 0, 0, 0), -1);
     EXPECT_EQ(count("t_input_snapshot"), "0");
-    EXPECT_FALSE(in_->closeDay(2).ok);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"A1", "A2", "B1", "B2", "C1"}));
+    EXPECT_TRUE(in_->closeDay(2).ok);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A2", "C1"}));
 }
 
 // A history copy that fails leaves nothing archived and the snapshot
@@ -542,7 +602,7 @@ TEST_P(DailyCloseOf, OfAnotherWorkstationEndsThisObjectsSnapshot)
     want.insert(want.end(), {"A3.0", "A3.1"});
     std::sort(want.begin(), want.end());
     EXPECT_EQ(archived(), want);
-    EXPECT_FALSE(other.in->closeDay(2).ok);
+    EXPECT_TRUE(other.in->closeDay(2).ok);  // without a send: nothing left to archive
     EXPECT_EQ(archived(), want);
 }
 

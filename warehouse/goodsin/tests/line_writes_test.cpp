@@ -4,8 +4,10 @@
 #include "goodsin_fixture.h"
 
 #include "platform/test_cases.h"
+#include "waiting_writer.h"
 
 #include <functional>
+#include <future>
 
 namespace goodsin {
 namespace {
@@ -261,6 +263,16 @@ const RowCase kRowCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, RowEdits, onBothDatabases(kRowCases), DialectCaseName());
 
+// Planned line 1 with the rows of lots L1 and L2, and line 2 with one row.
+void addTwoLinesOfThreeRows(Cls_Input& in)
+{
+    ASSERT_EQ(in.AddNew(false), 1);
+    in.LotNo = "L2";
+    ASSERT_EQ(in.AddNew(false), 1);
+    in.IIndex = 2;
+    ASSERT_EQ(in.AddNew(false), 1);
+}
+
 struct OpenDeleteCase {
     std::string name;
     std::string secondRowStatus;  // of line 1's row L2
@@ -276,11 +288,7 @@ TEST_P(OpenLineDeletes, GoOnlyWhileNoRowHasLeftTheStatusRead)
 {
     if (!db_) return;
     const OpenDeleteCase& c = std::get<1>(GetParam());
-    ASSERT_EQ(in_->AddNew(false), 1);
-    in_->LotNo = "L2";
-    ASSERT_EQ(in_->AddNew(false), 1);
-    in_->IIndex = 2;
-    ASSERT_EQ(in_->AddNew(false), 1);
+    ASSERT_NO_FATAL_FAILURE(addTwoLinesOfThreeRows(*in_));
     db_->exec("UPDATE t_input SET status = '" + c.secondRowStatus + "' WHERE indexno = 1 AND lotno = 'L2'");
     in_->IIndex = 1;
     EXPECT_EQ(in_->DeleteOpenLine(c.readStatus), c.result);
@@ -295,6 +303,42 @@ const OpenDeleteCase kOpenDeleteCases[] = {
     {"ARowATerminalTookKeepsTheLine", "1", "0", 0, "2"},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, OpenLineDeletes, onBothDatabases(kOpenDeleteCases), DialectCaseName());
+
+// A terminal takes a row of line 1 while the office's delete waits for
+// it: once the terminal commits, the delete must see the line as taken.
+struct TakenWhileWaitingCase {
+    std::string name;
+    std::function<void(Cls_Input&)> remove;
+    std::string rowsLeft;  // of the three
+};
+WMS_CASE_PRINTS_NAME(TakenWhileWaitingCase)
+
+class TakenWhileTheDeleteWaits : public GoodsInTest<std::tuple<Dialect, TakenWhileWaitingCase>> {};
+
+TEST_P(TakenWhileTheDeleteWaits, KeepsTheLine)
+{
+    if (!db_) return;
+    const TakenWhileWaitingCase& c = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(addTwoLinesOfThreeRows(*in_));
+    in_->IIndex = 1;
+    platform::testing::TestDatabase::Session terminal(*db_);
+    terminal.exec("BEGIN");
+    terminal.exec("UPDATE t_input SET status = '1' WHERE indexno = 1 AND lotno = 'L2'");
+    auto deleting = std::async(std::launch::async, [&] { c.remove(*in_); });
+    dbbridge::testing::untilAWriterWaits(*db_);
+    terminal.exec("COMMIT");
+    deleting.get();
+    EXPECT_EQ(count("t_input"), c.rowsLeft);
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE indexno = 1 AND lotno = 'L2'"), "1");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+const TakenWhileWaitingCase kTakenWhileWaitingCases[] = {
+    {"TheLineItsRowIsIn", [](Cls_Input& in) { EXPECT_EQ(in.DeleteOpenLine("0"), 0); }, "3"},
+    {"TheWholeOrder", [](Cls_Input& in) { EXPECT_EQ(in.DeleteOrd(), 0); }, "3"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, TakenWhileTheDeleteWaits, onBothDatabases(kTakenWhileWaitingCases),
+                         DialectCaseName());
 
 TEST_P(Lines, AnEditWithALotChangeMovesTheStockRowsLotFirst)
 {

@@ -1,6 +1,6 @@
 // Goods-out stock booking on both databases: shipped quantities out of the
 // lot's stock row, a lot confirmed again that books only its change, a lot
-// without stock at the place that fails the whole confirm, a refused stock
+// without stock at the place that is confirmed and logged, a refused stock
 // write, a second connection booking the same row, and the lot checks.
 #include "goodsout_fixture.h"
 
@@ -56,9 +56,9 @@ const BookCase kIssues[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, Issues, onBothDatabases(kIssues), DialectCaseName());
 
-// A lot that has no stock row where it was picked: nothing is booked, the
-// caller gets -1 and its scope cannot commit, so the lot row and the line
-// it wrote before do not stand either.
+// A lot that has no stock row where it was picked: the confirm stands
+// (lot row and line), the stock is as it was, and the log names the lot
+// and the quantity that no stock row gave.
 struct LostCase {
     std::string name;
     std::string cell, lot;
@@ -67,28 +67,35 @@ WMS_CASE_PRINTS_NAME(LostCase)
 
 class NoStockRow : public GoodsOutTest<std::tuple<Dialect, LostCase>> {};
 
-TEST_P(NoStockRow, FailsTheConfirmInsteadOfLosingTheShipment)
+TEST_P(NoStockRow, ConfirmsWithoutTouchingTheStockAndLogsIt)
 {
     if (!db_) return;
     const LostCase& c = std::get<1>(GetParam());
     out_->AddNew(false);
-    const double before = stockOfItem("P1");
+    const auto stockBefore = db_->query("SELECT * FROM t_detail ORDER BY lotno, cellno");
     out_->CellNo = c.cell;
     out_->LotNo = c.lot;
-    bool committed = true;
+    out_->RealNum = 3;
+    bool committed = false;
     {
         frame::TransactionScope scope(out_->connection());
         EXPECT_EQ(out_->AddNew_B(false), 1);
         out_->Status = "3";
         EXPECT_EQ(out_->Update(2), 1);
-        EXPECT_EQ(out_->TotalUpd(), -1);
+        EXPECT_EQ(out_->TotalUpd(), 1);
         committed = scope.Commit();
     }
-    EXPECT_FALSE(committed);
-    EXPECT_EQ(count("t_output_detail"), "0");
-    EXPECT_EQ(one("SELECT status FROM t_output"), "0");
-    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_output"), 0);
-    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(count("t_output_detail"), "1");
+    EXPECT_EQ(one("SELECT status FROM t_output"), "3");
+    EXPECT_EQ(db_->query("SELECT * FROM t_detail ORDER BY lotno, cellno"), stockBefore);
+    std::vector<std::string> warnings;
+    for (const auto& l : log_.lines)
+        if (l.category == frame::kLogWarning) warnings.push_back(l.text);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"【Cls_Output.TotalUpd】在庫データがないため在庫を減らしていません: "
+                                                  "倉庫[01] 棚[" +
+                                                  c.cell + "] 品目[P1] 種別[A] ロット[" + c.lot + "] 数量[3]"}));
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 const LostCase kLost[] = {

@@ -141,28 +141,71 @@ TEST_P(Bookings, ChecksCountTheRowAndItsPart)
     EXPECT_EQ(total_.ChkItemInMaster(), 2);
 }
 
-TEST_P(Bookings, ImportOverwriteKeepsDecimalsAndNeedsACell)
+TEST_P(Bookings, ImportOverwriteWritesTheRowWithoutACellOnly)
 {
-    total_.RealNum = "2.5";
+    // The import's look-up of a line without a cell finds the row without
+    // one; the same lot in the warehouse's cells stays as it was.
+    db_->exec(detailRow("02", "", "P", "T", "L1", "6"));
+    total_.CellNo = "";
+    std::string stockNo, cell = "x";
+    ASSERT_EQ(total_.ChkItemInTotal(stockNo, cell), 1);
+    EXPECT_EQ(stockNo + "/" + cell, "02/");
+    total_.RealNum = "9";
     total_.memo1 = "new";
     total_.UpdateDate = "2026-02-02 10:00:00";
     total_.UpdateTotalAndDetail();
     EXPECT_EQ(row("memo1"), "new");
-    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 2.5);
-    total_.RealNum = "";
-    total_.UpdateTotalAndDetail();
-    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 0);
-    total_.CellNo = "";
-    total_.RealNum = "9";
-    const auto before = snapshot();
-    total_.UpdateTotalAndDetail();
-    EXPECT_EQ(snapshot(), before);
     total_.CellNo = "A1";
+    EXPECT_EQ(row("memo1"), "old");
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 13);  // 9 without a cell, 4 kept in A1
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(Bookings, ImportOverwriteOfNoNumberWritesNothing)
+{
+    const auto before = snapshot();
     total_.RealNum = "nine";
     total_.UpdateTotalAndDetail();
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(boxTexts().size(), 1u);
 }
+
+struct WholeCase {
+    const char* name;
+    const char* quantity;
+    double stored;
+};
+
+// The import books whole units: halves go to the even neighbour.
+const WholeCase kWholes[] = {
+    {"Whole", "7", 7},
+    {"HalfDownToEven", "2.5", 2},
+    {"HalfUpToEven", "3.5", 4},
+    {"BelowHalf", "2.4999", 2},
+    {"AboveHalf", "0.501", 1},
+    {"NegativeHalfToEven", "-2.5", -2},
+    {"BlanksAround", " 5.5 ", 6},
+    {"EmptyIsZero", "", 0},
+};
+
+class ImportWholes : public StockTest<std::tuple<Dialect, WholeCase>> {};
+
+TEST_P(ImportWholes, RoundedToAWholeNumber)
+{
+    const WholeCase& c = std::get<1>(GetParam());
+    db_->exec(detailRow("02", "A1", "P", "T", "L1", "4"));
+    total_.Stock_No = "02";
+    total_.CellNo = "A1";
+    total_.MatCode = "P";
+    total_.MatType = "T";
+    total_.LotNo = "L1";
+    total_.RealNum = c.quantity;
+    total_.UpdateTotalAndDetail();
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), c.stored);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+STOCK_CASES_ON_BOTH(ImportWholes, kWholes);
 
 struct UpdCase {
     const char* name;

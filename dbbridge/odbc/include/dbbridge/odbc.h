@@ -89,6 +89,16 @@ char* takeError(std::string& lastError, char* buffer);
 // The first diagnostic message of a handle, without its state code (UTF-8,
 // as the drivers give it); fallback when the driver gives none.
 std::string diagnostic(HENV env, HDBC dbc, HSTMT stmt, const char* fallback);
+// The same message with its five-character state code (empty when the
+// driver gives none).
+struct Diagnosis {
+    std::string state;
+    std::string text;
+};
+Diagnosis diagnose(HENV env, HDBC dbc, HSTMT stmt, const char* fallback);
+// A state that says the link to the server failed or is gone, or that the
+// server ended the session (class 08; PostgreSQL's 57P01, 57P02).
+bool linkFailed(const std::string& state);
 
 // The width of a result column: the driver's column size, plus 7 for the
 // decimal and floating types (sign, point and exponent room), plus 1 for
@@ -128,6 +138,7 @@ public:
     bool columns(const std::string& utf8Table, const std::string& utf8Owner = {});
     // The driver's message for the last refused call.
     std::string error() const { return diagnostic(env_, dbc_, stmt_, fallback_); }
+    Diagnosis diagnosis() const { return diagnose(env_, dbc_, stmt_, fallback_); }
     HSTMT handle() const { return stmt_; }
     HDBC connection() const { return dbc_; }
 

@@ -22,7 +22,10 @@ WMS_EXPORT std::int32_t YvConnectOdbc(const char* dataSource, const char* user, 
 // null or begins with '0' only executes and commits; otherwise it is a file
 // path (types 0, 2, 3, 5, 7 and the others) or the caller's buffer of
 // bufferSize bytes (types 1, 4, 6). Returns the number of rows, 0 when only
-// executed, or -1.
+// executed, or -1. A statement that finds the server's link gone fails and
+// is never run again (whether the server kept it cannot be known); the
+// slot's next statement or transaction logs in again, keeps its number,
+// and tells the warning handler once.
 WMS_EXPORT std::int32_t YvExecSqlCommand(std::int32_t connection, const char* statement, std::int32_t paramCount,
                                          const char* const* params, char* output, std::int32_t outputType,
                                          std::int32_t bufferSize);

@@ -184,10 +184,12 @@ public:
     // A snapshot that cannot be taken whole, or one asked for while a close
     // is half done, is reported.
     void BackupTable(std::int16_t recopy);
-    // The close steps, each in its own transaction and each only on the
-    // open snapshot at its stage: without one, or with the step before not
-    // done (or this one done), the step is refused, reported, touches
-    // nothing and answers 0.
+    // The close steps, each in its own transaction. On the open snapshot
+    // each runs only at its stage: with the step before not done (or this
+    // one done), the step is refused, reported, touches nothing and
+    // answers 0. Without a send since the last close the history copy
+    // takes a snapshot of the working tables first, and a deletion without
+    // a history copy before it deletes the working rows by Method alone.
     // The chosen lines and lots of the snapshot into t_history, line
     // numbers continued after the order's goods-in history. The rows
     // inserted, -1 refused by the database.
@@ -198,9 +200,10 @@ public:
     std::int32_t DeleteDataForReport(std::int16_t Method);
     // Deletes the chosen lots likewise and ends the snapshot.
     std::int32_t DeleteDetailDataForReport(std::int16_t Method);
-    // The steps not yet done, in one transaction: a close happens whole or
-    // not at all, and a failure (or no open snapshot) is reported with the
-    // tables left as they were.
+    // The steps not yet done, in one transaction, on the open snapshot or
+    // else on one of the working tables taken now: a close happens whole
+    // or not at all, and a failure is reported with the tables left as
+    // they were.
     DailyClose closeDay(std::int16_t Method);
 
     // Result send: the chosen results into the result file by the send
@@ -256,15 +259,17 @@ private:
     void keepSnapshot(bool renew);
     void takeSnapshot();
     void emptySnapshot();
-    // The steps of a close, on the snapshot, in order: each moves it from
-    // the stage after its index to its own.
-    std::int32_t archive(std::int16_t Method);
-    std::int32_t deleteLines(std::int16_t Method);
-    std::int32_t reopenShortLines();
-    std::int32_t deleteLots(std::int16_t Method);
+    // The steps of a close, in order: each moves the snapshot from the
+    // stage after its index to its own. held: only the rows the snapshot
+    // holds chosen; else the working rows by Method alone. The history
+    // copy always reads the snapshot.
+    std::int32_t archive(std::int16_t Method, bool held);
+    std::int32_t deleteLines(std::int16_t Method, bool held);
+    std::int32_t reopenShortLines(bool held);
+    std::int32_t deleteLots(std::int16_t Method, bool held);
     struct CloseStep {
         SnapshotStage to;
-        std::int32_t (Cls_Input::*run)(std::int16_t);
+        std::int32_t (Cls_Input::*run)(std::int16_t, bool);
     };
     static const CloseStep kCloseSteps[3];
     std::int32_t closeStep(const char* operation, std::int16_t Method, SnapshotStage from);

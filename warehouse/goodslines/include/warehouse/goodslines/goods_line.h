@@ -202,6 +202,11 @@ protected:
     // The writes by mode this side shares (1 result saved, 4 the LotNo row
     // back to unprocessed); -1 for a refusal, no box.
     std::int32_t updateLine(std::int16_t mode);
+    // Inside the caller's transaction: holds the planned rows of order
+    // OrderNo (of line IIndex only when oneLine) until it ends, so that a
+    // statement after it reads every change a terminal made to them.
+    // False when the database refused (reported by RunSql).
+    bool holdPlannedRows(bool oneLine) const;
     // Rows into the program's query result file, whatever the object's.
     std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;
 

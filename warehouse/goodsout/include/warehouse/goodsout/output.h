@@ -61,8 +61,9 @@ public:
 
     // Stock booking.
     // Takes RealNum of the lot out of its stock row (one relative
-    // statement). 1; -1 refused or when the lot has no stock row there,
-    // which fails the caller's scope so that nothing of the lot stands.
+    // statement). 1 booked, or nothing to book: a lot without a stock row
+    // there changes no stock and is written to the log; -1 refused, which
+    // fails the caller's scope so that nothing of the lot stands.
     std::int32_t TotalUpd();
     // The same, deleting a row that it empties. 1, -1, 0 for no stock row.
     std::int32_t DetailDel();
@@ -148,6 +149,8 @@ private:
     const std::string& partnerCode() const override { return Dest_Code; }
     void changeStockLot() override {}
     frame::SqlParams stockKey() const;
+    // The log line of a shipped lot that no stock row gave.
+    std::string unbookedIssue() const;
     std::optional<std::int32_t> readNumber(const std::string& sql, const frame::SqlParams& params);
 };
 
