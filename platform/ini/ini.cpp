@@ -226,8 +226,14 @@ bool rewriteInPlace(int fd, std::string_view before, std::string_view after)
 }
 
 // The process's parsed copies of the settings files it reads, by path.
+// One per library that links this layer, destroyed with it (at exit or
+// when the library is unloaded); a settings read from a later destructor
+// reads the file itself.
 class DocumentCache {
 public:
+    ~DocumentCache() { gone_ = true; }
+    static bool gone() { return gone_; }
+
     std::shared_ptr<const Document> get(const std::string& path)
     {
         struct stat st {};
@@ -278,20 +284,17 @@ private:
         const time_t latest = std::max(s.modified.tv_sec, s.changed.tv_sec);
         return readAt.tv_sec - latest > kSettledSeconds;
     }
-    static std::shared_ptr<const Document> empty()
-    {
-        static const auto none = std::make_shared<const Document>();
-        return none;
-    }
+    static std::shared_ptr<const Document> empty() { return std::make_shared<const Document>(); }
 
+    static inline bool gone_ = false;
     std::mutex mutex_;
     std::unordered_map<std::string, Entry> entries_;
 };
 
-DocumentCache& cache()
+DocumentCache* cache()
 {
-    static DocumentCache& c = *new DocumentCache;
-    return c;
+    static DocumentCache c;
+    return DocumentCache::gone() ? nullptr : &c;
 }
 
 // The file a path names, through any symbolic links: a settings file that
@@ -331,8 +334,10 @@ bool editFile(const std::string& linkOrFile, Edit edit)
     if (edited == Edited::Unchanged) return true;
     const std::string next = doc.serialize();
     const bool written = rewriteInPlace(lock.fd(), content, next) || replaceFile(path, lock, next);
-    cache().forget(linkOrFile);
-    cache().forget(path);
+    if (DocumentCache* c = cache()) {
+        c->forget(linkOrFile);
+        c->forget(path);
+    }
     return written;
 }
 
@@ -400,7 +405,8 @@ Document Document::load(const std::string& path)
 
 std::shared_ptr<const Document> cachedDocument(const std::string& path)
 {
-    return cache().get(path);
+    if (DocumentCache* c = cache()) return c->get(path);
+    return std::make_shared<const Document>(Document::load(path));
 }
 
 std::pair<std::size_t, std::size_t> Document::findSection(std::string_view section) const
