@@ -116,6 +116,9 @@ using Painter = int (*)(gdi::HDC dc, std::size_t row, int raster);
 
 int text(gdi::HDC dc, std::size_t row, int)
 {
+    // A kind whose layout holds no text part (a function, a history, a
+    // jump) has no place or face to draw a value with.
+    if (recordAt(row).size() < kTextRecord) return 0;
     return DrawTextObjFnSW(dc, row);
 }
 int image(gdi::HDC dc, std::size_t row, int)
