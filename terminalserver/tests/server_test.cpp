@@ -336,6 +336,11 @@ double cpuSeconds()
 
 TEST_F(Server, OutOfDescriptorsItRestsLogsOnceAndServesTheConnected)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime probes memory through a pipe of its own: in a
+    // process without a free descriptor it reports sound objects as bad.
+    GTEST_SKIP() << "out of descriptors the sanitizers cannot check memory";
+#endif
     sim::Terminal connected(server.port(), "127.0.0.2");
     ASSERT_TRUE(connected.send(sim::request(2, "0026")));
     EXPECT_EQ(expectConforming(connected).substr(8, 4), "1066");

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -128,7 +129,9 @@ Frm_sys::Frm_sys(QWidget* parent)
 Frm_sys::~Frm_sys()
 {
     // The child windows go while the tables their farewells update still
-    // stand.
+    // stand; the tab strip's changes meanwhile activate nothing in the
+    // area being taken down.
+    const QSignalBlocker quietTabs(tabs_);
     delete area_;
     if (g_instance == this) g_instance = nullptr;
 }
