@@ -311,8 +311,9 @@ TEST_P(InStockInstalledPrint, WithADefaultCupsQueueTheListFormatPrintsOnTheDefau
     const fs::path site = install("office");
     const fs::path format = site / "Rft" / installedFormatName(site);
     ASSERT_TRUE(fs::is_regular_file(format));
-    // Any printer: the default queue, as the format names none.
-    EXPECT_EQ(printerTypeOf(format), 128);
+    // A CUPS printer type (128 would be read as the Windows-printer
+    // plug-in's 266), on the default queue, as the format names none.
+    EXPECT_EQ(printerTypeOf(format), 130);
     EXPECT_EQ(lt::get16(platform::testing::readFile(format), 888), 0) << "no queue name in the format";
 
     // Installed again without a queue: the format, perhaps changed in the
