@@ -13,7 +13,6 @@
 
 #include <platform/testing.h>
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -529,10 +528,3 @@ INSTANTIATE_TEST_SUITE_P(Databases, Reconnect, testing::Values(Dialect::SQLite, 
 
 }  // namespace
 }  // namespace terminalserver
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -6,7 +6,6 @@
 
 #include <platform/testing.h>
 
-#include <QCoreApplication>
 #include <QHostInfo>
 #include <QThread>
 
@@ -422,10 +421,3 @@ TEST(ServerStart, APortInUseIsALoggedFailure)
 
 }  // namespace
 }  // namespace terminalserver
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -222,10 +222,3 @@ TEST(SocketSet, AnAddBeforeOpeningFails)
 
 }  // namespace
 }  // namespace terminalserver
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
