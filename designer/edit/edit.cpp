@@ -1,0 +1,211 @@
+#include "designer/edit.h"
+
+#include "designer/arrange.h"
+#include "labelformat/kinds.h"
+
+#include <cmath>
+
+namespace designer {
+
+using labelformat::FmtObjectEntry;
+
+namespace {
+
+constexpr std::uint16_t kMsgDataTooLarge = 40013, kMsgOutsideLabel = 40837;
+// A new object needs room for the largest record a dialog may write.
+constexpr std::uint32_t kMostDataForNew = labelformat::kMaxDataSize - 429;
+
+// The dialog template of every kind (23 is not used; sub-label members are
+// written by their sub-label's dialog).
+constexpr std::array<EditKind, 32> kEditKinds{{
+    {0, nullptr},
+    {1, "DIALOG_STRING"},
+    {2, "DIALOG_BARCODE"},
+    {3, "DIALOG_BOX"},
+    {4, "DIALOG_DATE"},
+    {5, "DIALOG_PERIOD"},
+    {6, "DIALOG_IMAGE"},
+    {7, "DIALOG_COUNTER"},
+    {8, "DIALOG_COMPUTE"},
+    {9, "DIALOG_INCDEC"},
+    {10, "DIALOG_TOTAL"},
+    {11, "DIALOG_PRINTNO"},
+    {12, "DIALOG_UNITNO"},
+    {13, "DIALOG_CALLOUT"},
+    {14, "DIALOG_HISTORY"},
+    {15, "DIALOG_LINE"},
+    {16, "DIALOG_FUNCTION"},
+    {17, "DIALOG_CIRCLE"},
+    {18, "DIALOG_POLYGON"},
+    {19, "DIALOG_SCALE"},
+    {20, "DIALOG_QRCODE"},
+    {21, "DIALOG_PDFCODE"},
+    {22, "DIALOG_ITEMJUMP"},
+    {23, nullptr},
+    {24, "DIALOG_SUBLABEL"},
+    {25, "DIALOG_CONDREFER"},
+    {26, "DIALOG_DATAMATRIX"},
+    {27, "DIALOG_SPLIT"},
+    {28, "DIALOG_REPTIM"},
+    {29, "DIALOG_HISTORY"},
+    {30, nullptr},
+    {31, "DIALOG_INSERTLABEL"},
+}};
+
+bool placed(std::uint8_t kind)
+{
+    const labelformat::TurnStyle t = labelformat::kindInfo(kind).turn;
+    return t != labelformat::TurnStyle::None && t != labelformat::TurnStyle::Repeat;
+}
+
+// A new object's record: the kind's smallest layout, zero.
+std::string newRecord(std::uint8_t kind, std::uint16_t kindSource)
+{
+    const labelformat::KindInfo& info = labelformat::kindInfo(kind);
+    std::string data(std::max<std::size_t>(info.size.layout, info.fixedPart), '\0');
+    FmtObjectEntry e{.kindSource = kindSource,
+                     .flags = labelformat::kEntryDrawn,
+                     .recordSize = static_cast<std::uint16_t>(data.size())};
+    data.resize(std::max<std::size_t>(data.size(), labelformat::smallestRecord(e, data)), '\0');
+    return data;
+}
+
+std::int16_t roundAway(double v)
+{
+    return static_cast<std::int16_t>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+}  // namespace
+
+const EditKind& editKind(std::uint8_t kind)
+{
+    return kEditKinds[kind & 31];
+}
+
+EditProtocol::EditProtocol(Workspace& w, labelformat::FormatMessages& messages, DialogSeam& dialogs)
+    : w_(w), messages_(messages), dialogs_(dialogs)
+{
+}
+
+void EditProtocol::resetWorkingCopies()
+{
+    for (auto& copy : working_) copy.clear();
+}
+
+void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
+{
+    labelformat::FormatDocument& doc = w_.doc;
+    const bool isNew = kind != 0;
+    if (isNew) {
+        if (doc.data().size() > kMostDataForNew) {
+            messages_.error(kMsgDataTooLarge);
+            return;
+        }
+        if (!doc.insertMode()) row = doc.shownEnd();
+    } else {
+        if (row >= doc.count()) return;
+        kind = doc.entries()[row].kind();
+    }
+    if (kind == labelformat::kKindSubLabelMember) {
+        // Written by its sub-label's dialog: counts as written.
+    } else {
+        const EditKind& k = editKind(kind);
+        if (!k.dialog) return;
+        if (openKind(row, kind, isNew) != 0) return;
+    }
+    SetCurrentObjectFnV(w_, row);
+    doc.UpdateDataLengthsFnV();
+    w_.finishChange();
+}
+
+int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
+{
+    labelformat::FormatDocument& doc = w_.doc;
+    // The history dialog serves return data too.
+    const EditKind& k = editKind(kind == labelformat::kKindReturnData ? std::uint8_t{labelformat::kKindHistory} : kind);
+    const labelformat::FmtHeader& h = doc.header();
+    EditSession s;
+    s.row = row;
+    s.kind = kind;
+    s.isNew = isNew;
+    if (isNew) {
+        s.edit.kindSource = kind;  // fixed data, the source every kind starts with
+        s.edit.flags = labelformat::kEntryDrawn;
+        s.working = working_[kind].empty() ? newRecord(kind, s.edit.kindSource) : working_[kind];
+        s.editX = MmToDotFnSW(h.leftMargin, w_.density);
+        s.editY = MmToDotFnSW(h.topMargin, w_.density);
+    } else {
+        const FmtObjectEntry& e = doc.entries()[row];
+        s.working = std::string(doc.record(row).bytes());
+        s.edit.kindSource = e.kindSource;
+        s.edit.flags = e.flags;
+        s.edit.dataLength = e.dataLength;
+        if (placed(kind) && s.working.size() >= kRecY + 2) {
+            labelformat::RecordView r(s.working, 0, static_cast<std::uint32_t>(s.working.size()));
+            s.editX = MmToDotFnSW(static_cast<std::int16_t>(r.i16(kRecX) + h.leftMargin), w_.density);
+            s.editY = MmToDotFnSW(static_cast<std::int16_t>(r.i16(kRecY) + h.topMargin), w_.density);
+        }
+    }
+    const DialogResult result = dialogs_.run(k, s);
+    if (result == DialogResult::NotBuilt) return -1;
+    // The working copy keeps the dialog's settings for the next new object.
+    working_[kind] = s.working;
+    if (result != DialogResult::Ok) return -1;
+    doc.SetChangedFnV(true);
+
+    FmtObjectEntry entry;
+    if (isNew) {
+        if (doc.InsertObjectEntryFnSW(row) != 0) return -1;
+        w_.shapes.insert(w_.shapes.begin() + static_cast<std::ptrdiff_t>(row), CanvasShapeRec{});
+        w_.shapes.resize(labelformat::kMaxObjects + 1);
+    } else {
+        entry = doc.entries()[row];
+        doc.FreeObjectRecordFnV(row);
+    }
+    if (placed(kind) && s.working.size() >= kRecY + 2) {
+        labelformat::Record r(s.working, 0, static_cast<std::uint32_t>(s.working.size()));
+        r.setI16(kRecX,
+                 static_cast<std::int16_t>(DotToMmFnSW(static_cast<std::int16_t>(s.editX), w_.density) - h.leftMargin));
+        r.setI16(kRecY,
+                 static_cast<std::int16_t>(DotToMmFnSW(static_cast<std::int16_t>(s.editY), w_.density) - h.topMargin));
+    }
+    entry.kindSource = s.edit.kindSource;
+    entry.flags = s.edit.flags;
+    entry.dataLength = s.edit.dataLength;
+    doc.entries()[row] = entry;
+    if (doc.appendRecord(row, s.working) != 0) {
+        // Nothing half-written stays: a new row goes again; an existing
+        // object keeps its entry without a record only when the data area
+        // cannot take it back, which the size check above rules out.
+        if (isNew) doc.DeleteObjectFnSW(row, true);
+        return -1;
+    }
+    return 0;
+}
+
+PrintXY printXYShown(const Workspace& w, const EditSession& s)
+{
+    const labelformat::FmtHeader& h = w.doc.header();
+    if (w.density == 0) return {};
+    return {.xMm = (s.editX - MmToDotFnSW(h.leftMargin, w.density)) * 10.0 / w.density,
+            .yMm = (s.editY - MmToDotFnSW(h.topMargin, w.density)) * 10.0 / w.density};
+}
+
+int printXYAccept(const Workspace& w, EditSession& s, PrintXY typed, labelformat::FormatMessages& messages)
+{
+    const labelformat::FmtHeader& h = w.doc.header();
+    const int mostX = h.sheetWidth / 10, mostY = h.sheetHeight / 10;
+    if (!(typed.xMm >= 0 && typed.xMm <= mostX)) {
+        messages.error(kMsgOutsideLabel);
+        return 1;
+    }
+    if (!(typed.yMm >= 0 && typed.yMm <= mostY)) {
+        messages.error(kMsgOutsideLabel);
+        return 2;
+    }
+    s.editX = roundAway(typed.xMm * w.density / 10.0) + MmToDotFnSW(h.leftMargin, w.density);
+    s.editY = roundAway(typed.yMm * w.density / 10.0) + MmToDotFnSW(h.topMargin, w.density);
+    return 0;
+}
+
+}  // namespace designer

@@ -1,0 +1,50 @@
+#include "designer/engine_conditions.h"
+
+#include "conditions.h"
+#include "plugin_host.h"
+
+#include <string_view>
+
+namespace designer {
+
+// The plug-in that serves the current printer type, kept bound while the
+// designer runs and released at exit.
+struct EngineConditions::Bound {
+    printengine::PrinterPlugIn plugIn;
+    ~Bound()
+    {
+        if (plugIn.bound()) printengine::FreePrinterPlugInFnBL(&plugIn);
+    }
+};
+
+EngineConditions::EngineConditions() : bound_(std::make_unique<Bound>()) {}
+
+EngineConditions::~EngineConditions() = default;
+
+labelformat::PrintConditionBytes EngineConditions::load()
+{
+    PrintCondition c{};
+    printengine::LoadPrintCondFnPV(&c);
+    static_assert(sizeof c == labelformat::kPrintConditionBytes);
+    // The engine's record and the header's are the same 20 bytes.
+    return labelformat::decodeCondition(std::string_view(reinterpret_cast<const char*>(&c), sizeof c));
+}
+
+bool EngineConditions::plugInOffers(std::uint16_t printerType)
+{
+    if (bound_->plugIn.bound() && bound_->plugIn.servesType(printerType)) return true;
+    if (bound_->plugIn.bound()) printengine::FreePrinterPlugInFnBL(&bound_->plugIn);
+    return printengine::FindPrinterPlugInFnBL(printerType, &bound_->plugIn) == 1;
+}
+
+bool EngineConditions::offersItem21(std::uint16_t printerType)
+{
+    return printengine::QueryCondItem21FnBL(printerType, bound_->plugIn.bound() ? &bound_->plugIn : nullptr) != 0;
+}
+
+bool EngineConditions::offersItem22(std::uint16_t printerType)
+{
+    return printengine::QueryCondItem22FnBL(printerType, bound_->plugIn.bound() ? &bound_->plugIn : nullptr) != 0;
+}
+
+}  // namespace designer

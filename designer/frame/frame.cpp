@@ -1,0 +1,548 @@
+#include "designer/frame.h"
+
+#include "common/yvlib.h"
+#include "designer/settings.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <system_error>
+
+namespace designer {
+
+namespace {
+
+constexpr std::uint16_t kMsgSaveChanges = 50000, kMsgOverwrite = 50002;
+constexpr int kYes = 6, kNo = 7, kCancel = 2;
+
+using F = Frame;
+using E = Enabled;
+using M = Menu;
+
+// Parts of the designer that later work brings.
+constexpr const char* kRecentList = "the recent format list";
+constexpr const char* kConditionDialog = "the print-condition dialog";
+constexpr const char* kMethodDialogs = "the counter, grid and print-method dialogs";
+constexpr const char* kPrinting = "printing and feeding from the designer";
+constexpr const char* kObjectList = "the object list";
+constexpr const char* kGestures = "the canvas gestures";
+constexpr const char* kLayoutDialog = "the label layout dialog";
+constexpr const char* kLinkDialog = "the database link dialog";
+constexpr const char* kLanguages = "the language menu";
+
+// clang-format off
+constexpr std::array kCommands{
+    CommandRow{2022, 2022, M::File, "&New", "Ctrl+N", &F::cmdNew, E::Always, nullptr},
+    CommandRow{2023, 2023, M::File, "&Open...", "Ctrl+O", &F::cmdOpen, E::Always, nullptr},
+    CommandRow{2024, 2024, M::File, "&Save", "Ctrl+S", &F::cmdSave, E::Always, nullptr},
+    CommandRow{2025, 2025, M::File, "Save &as...", nullptr, &F::cmdSaveAs, E::Always, nullptr},
+    CommandRow{2031, 2035, M::File, "Recent format %d", nullptr, &F::cmdLater, E::Always, kRecentList},
+    CommandRow{2061, 2061, M::File, "Format &password...", nullptr, &F::cmdPassword, E::Always, nullptr},
+    CommandRow{2029, 2029, M::File, "E&xit", nullptr, &F::cmdExit, E::Always, nullptr},
+    CommandRow{2036, 2036, M::Edit, "&Undo", "Ctrl+Z", &F::cmdUndo, E::Undo, nullptr},
+    CommandRow{2037, 2037, M::Edit, "&Redo", "Ctrl+Y", &F::cmdRedo, E::Redo, nullptr},
+    CommandRow{2041, 2041, M::Edit, "Cu&t", "Ctrl+X", &F::cmdCut, E::Always, nullptr},
+    CommandRow{2042, 2042, M::Edit, "&Copy", "Ctrl+C", &F::cmdCopy, E::Always, nullptr},
+    CommandRow{2043, 2043, M::Edit, "&Paste", "Ctrl+V", &F::cmdPaste, E::Paste, nullptr},
+    CommandRow{2109, 2109, M::Edit, "Paste &image", nullptr, &F::cmdPasteImage, E::Always, nullptr},
+    CommandRow{2822, 2822, M::Edit, "&Delete", "Del", &F::cmdDelete, E::Always, nullptr},
+    CommandRow{2111, 2111, M::Edit, "Select &all", "Ctrl+A", &F::cmdSelectAll, E::Always, nullptr},
+    CommandRow{2110, 2110, M::Edit, "Select by &rectangle", nullptr, &F::cmdLater, E::Always, kGestures},
+    CommandRow{2044, 2044, M::Edit, "&Move to row...", nullptr, &F::cmdMove, E::Always, nullptr},
+    CommandRow{2108, 2108, M::Edit, "&Insert mode", "Ins", &F::cmdInsertMode, E::Always, nullptr},
+    CommandRow{2130, 2130, M::Edit, "&First object", "Ctrl+Home", &F::cmdFirst, E::Always, nullptr},
+    CommandRow{2131, 2131, M::Edit, "&Last object", "Ctrl+End", &F::cmdLast, E::Always, nullptr},
+    CommandRow{2132, 2132, M::Edit, "&Jump to object...", nullptr, &F::cmdLater, E::Always, kObjectList},
+    CommandRow{2105, 2105, M::View, "Zoom to &fit", nullptr, &F::cmdZoomFit, E::Always, nullptr},
+    CommandRow{2170, 2176, M::View, "Zoom step %d", nullptr, &F::cmdZoomStep, E::Always, nullptr},
+    CommandRow{2858, 2858, M::View, "Zoom &in", "Ctrl++", &F::cmdZoomIn, E::ZoomIn, nullptr},
+    CommandRow{2859, 2859, M::View, "Zoom &out", "Ctrl+-", &F::cmdZoomOut, E::ZoomOut, nullptr},
+    CommandRow{2100, 2100, M::View, "&Main label", nullptr, &F::cmdLater, E::Always, kObjectList},
+    CommandRow{2101, 2101, M::View, "I&nserted label", nullptr, &F::cmdLater, E::Never, kObjectList},
+    CommandRow{2815, 2815, M::View, "&Switch main / inserted label", nullptr, &F::cmdLater, E::Never, kObjectList},
+    CommandRow{2103, 2103, M::View, "Show &non-printing objects", nullptr, &F::cmdNonPrinting, E::Always, nullptr},
+    CommandRow{2150, 2169, M::View, "Language %d", nullptr, &F::cmdLater, E::Always, kLanguages},
+    CommandRow{2112, 2121, M::Layout, "Align %d", nullptr, &F::cmdAlign, E::Always, nullptr},
+    CommandRow{2122, 2123, M::Layout, "Mirror %d", nullptr, &F::cmdMirror, E::Always, nullptr},
+    CommandRow{2096, 2098, M::Layout, "Turn format %d", nullptr, &F::cmdRotate, E::Always, nullptr},
+    CommandRow{2124, 2124, M::Layout, "Label &layout...", nullptr, &F::cmdLater, E::Always, kLayoutDialog},
+    CommandRow{2125, 2125, M::Layout, "&Database link...", nullptr, &F::cmdLater, E::Always, kLinkDialog},
+    CommandRow{2129, 2129, M::Layout, "&Grid...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
+    CommandRow{2003, 2003, M::Layout, "Print &method...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
+    CommandRow{2004, 2004, M::Layout, "Format &counters...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
+    CommandRow{2451, 2472, M::Object, "New object of kind %d", nullptr, &F::cmdNewObject, E::Always, nullptr},
+    CommandRow{2474, 2478, M::Object, "New object of kind %d", nullptr, &F::cmdNewObject, E::Always, nullptr},
+    CommandRow{2481, 2481, M::Object, "New inserted label", nullptr, &F::cmdNewObject, E::Always, nullptr},
+    CommandRow{2002, 2002, M::Print, "Print &condition...", nullptr, &F::cmdLater, E::Always, kConditionDialog},
+    CommandRow{2080, 2080, M::Print, "&Print", "Ctrl+P", &F::cmdLater, E::Idle, kPrinting},
+    CommandRow{2089, 2089, M::Print, "&Feed one label", nullptr, &F::cmdLater, E::Idle, kPrinting},
+    CommandRow{2010, 2013, M::Print, "Outside tool %d", nullptr, &F::cmdTool, E::Always, nullptr},
+    CommandRow{2064, 2064, M::Print, "Outside tool 5", nullptr, &F::cmdTool, E::Always, nullptr},
+    CommandRow{2014, 2014, M::Help, "&Contents", "F1", &F::cmdHelp, E::Always, nullptr},
+    CommandRow{2015, 2015, M::Help, "How to use &help", nullptr, &F::cmdHelp, E::Always, nullptr},
+    CommandRow{2016, 2016, M::Help, "&About", nullptr, &F::cmdAbout, E::Always, nullptr},
+    // The second menu command of an action (the pop-up menus) and the
+    // tool buttons.
+    CommandRow{2801, 2801, M::None, "Open", nullptr, &F::cmdOpen, E::Always, nullptr},
+    CommandRow{2802, 2802, M::None, "Save", nullptr, &F::cmdSave, E::Always, nullptr},
+    CommandRow{2803, 2803, M::None, "Save as", nullptr, &F::cmdSaveAs, E::Always, nullptr},
+    CommandRow{2810, 2810, M::None, "Help", nullptr, &F::cmdHelp, E::Always, nullptr},
+    CommandRow{2816, 2816, M::None, "Cut", nullptr, &F::cmdCut, E::Always, nullptr},
+    CommandRow{2817, 2817, M::None, "Copy", nullptr, &F::cmdCopy, E::Always, nullptr},
+    CommandRow{2818, 2818, M::None, "Paste", nullptr, &F::cmdPaste, E::Paste, nullptr},
+    CommandRow{2853, 2853, M::None, "Format counters", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
+    CommandRow{2854, 2854, M::None, "Print", nullptr, &F::cmdLater, E::Idle, kPrinting},
+    CommandRow{2861, 2861, M::None, "Feed one label", nullptr, &F::cmdLater, E::Idle, kPrinting},
+    CommandRow{2867, 2867, M::None, "First object", nullptr, &F::cmdFirst, E::Always, nullptr},
+    CommandRow{2868, 2868, M::None, "Last object", nullptr, &F::cmdLast, E::Always, nullptr},
+    CommandRow{2870, 2870, M::None, "Label layout", nullptr, &F::cmdLater, E::Always, kLayoutDialog},
+    CommandRow{2871, 2871, M::None, "Database link", nullptr, &F::cmdLater, E::Always, kLinkDialog},
+    CommandRow{2873, 2873, M::None, "Jump to object", nullptr, &F::cmdLater, E::Always, kObjectList},
+    CommandRow{2874, 2874, M::None, "Insert mode", nullptr, &F::cmdInsertMode, E::Always, nullptr},
+    CommandRow{2875, 2875, M::None, "Print condition", nullptr, &F::cmdLater, E::Always, kConditionDialog},
+    CommandRow{2876, 2883, M::None, "Move or size by one step", nullptr, &F::cmdLater, E::Always, kGestures},
+    CommandRow{2884, 2884, M::None, "Select all", nullptr, &F::cmdSelectAll, E::Always, nullptr},
+    CommandRow{3030, 3030, M::None, "New", nullptr, &F::cmdNew, E::Always, nullptr},
+    CommandRow{3031, 3031, M::None, "Open", nullptr, &F::cmdOpen, E::Always, nullptr},
+    CommandRow{3032, 3032, M::None, "Save", nullptr, &F::cmdSave, E::Always, nullptr},
+    CommandRow{3033, 3033, M::None, "Undo", nullptr, &F::cmdUndo, E::Undo, nullptr},
+    CommandRow{3034, 3034, M::None, "Redo", nullptr, &F::cmdRedo, E::Redo, nullptr},
+    CommandRow{3035, 3035, M::None, "Cut", nullptr, &F::cmdCut, E::Always, nullptr},
+    CommandRow{3036, 3036, M::None, "Copy", nullptr, &F::cmdCopy, E::Always, nullptr},
+    CommandRow{3037, 3037, M::None, "Paste", nullptr, &F::cmdPaste, E::Paste, nullptr},
+    CommandRow{3038, 3038, M::None, "Zoom out", nullptr, &F::cmdZoomOut, E::ZoomOut, nullptr},
+    CommandRow{3039, 3039, M::None, "Zoom in", nullptr, &F::cmdZoomIn, E::ZoomIn, nullptr},
+    CommandRow{3040, 3040, M::None, "Last object", nullptr, &F::cmdLast, E::Always, nullptr},
+    CommandRow{3041, 3041, M::None, "First object", nullptr, &F::cmdFirst, E::Always, nullptr},
+    CommandRow{3042, 3042, M::None, "Jump to object", nullptr, &F::cmdLater, E::Always, kObjectList},
+    CommandRow{3043, 3043, M::None, "Main / inserted label", nullptr, &F::cmdLater, E::Never, kObjectList},
+    CommandRow{3044, 3044, M::None, "Help", nullptr, &F::cmdHelp, E::Always, nullptr},
+    CommandRow{3045, 3045, M::None, "Exit", nullptr, &F::cmdExit, E::Always, nullptr},
+    CommandRow{3046, 3046, M::None, "Print", nullptr, &F::cmdLater, E::Idle, kPrinting},
+    CommandRow{3047, 3047, M::None, "Insert mode", nullptr, &F::cmdInsertMode, E::Always, nullptr},
+    CommandRow{3048, 3048, M::None, "Select by rectangle", nullptr, &F::cmdLater, E::Always, kGestures},
+    CommandRow{3049, 3049, M::None, "Feed one label", nullptr, &F::cmdLater, E::Idle, kPrinting},
+};
+// clang-format on
+
+// The "Tool Path" key of each outside-tool command.
+const char* toolKey(int id)
+{
+    switch (id) {
+        case 2010:
+            return "Dbs";
+        case 2011:
+            return "Img";
+        case 2012:
+            return "Bth";
+        case 2013:
+            return "RDB";
+        default:
+            return "Prt";
+    }
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+std::span<const CommandRow> commandTable()
+{
+    return kCommands;
+}
+
+const CommandRow* findCommand(int id)
+{
+    for (const CommandRow& row : kCommands)
+        if (row.first <= id && id <= row.last) return &row;
+    return nullptr;
+}
+
+std::optional<std::filesystem::path> formatArgument(const std::string& argument)
+{
+    if (argument.size() <= 2) return std::nullopt;
+    if (!sameIgnoringCase(argument.substr(argument.size() - 3), "fmt")) return std::nullopt;
+    return std::filesystem::path(argument);
+}
+
+std::string executePath(const std::string& command)
+{
+    return command.size() > 5 ? command.substr(5) : std::string();
+}
+
+Frame::Frame(labelformat::FormatMessages& messages, labelformat::PrintConditionSource& conditions, FrameHost& host,
+             DialogSeam& dialogs)
+    : messages_(messages),
+      host_(host),
+      doc_(messages, conditions, *this),
+      w_(doc_),
+      undo_(w_, messages),
+      edit_(w_, messages, dialogs)
+{
+    w_.screens = this;
+    ready_ = true;
+}
+
+Frame::~Frame() = default;
+
+bool Frame::start(const std::optional<std::filesystem::path>& format)
+{
+    const bool undoOk = undo_.CreateUndoFileFnSW() == 0;
+    started_ = true;
+    if (!format || !openPath(*format)) {
+        doc_.NewFormatFnV();
+        host_.setTitle({});
+    }
+    host_.commandsChanged();
+    return undoOk;
+}
+
+void Frame::FmtCommandFnV(int id)
+{
+    const CommandRow* row = findCommand(id);
+    if (!row || !enabled(id)) return;
+    (this->*row->action)(id);
+    host_.commandsChanged();
+}
+
+bool Frame::enabled(int id) const
+{
+    const CommandRow* row = findCommand(id);
+    if (!row) return false;
+    switch (row->enabled) {
+        case E::Always:
+            return true;
+        case E::Undo:
+            return undo_.canUndo();
+        case E::Redo:
+            return undo_.canRedo();
+        case E::Paste:
+            return undo_.canPaste();
+        case E::ZoomIn:
+            return zoomMarks(w_).zoomInEnabled;
+        case E::ZoomOut:
+            return zoomMarks(w_).zoomOutEnabled;
+        case E::Idle:
+            return !printing_;
+        case E::Never:
+            return false;
+    }
+    return false;
+}
+
+bool Frame::checked(int id) const
+{
+    if (id == 2108) return doc_.insertMode();
+    if (id == 2103) return nonPrinting_;
+    if (id == 2122) return UpdateMirrorMenuFnV(w_).leftRight;
+    if (id == 2123) return UpdateMirrorMenuFnV(w_).upsideDown;
+    if (id == 2100) return true;
+    if (id == kZoomFitCommand || (id >= kZoomFirstCommand && id < kZoomFirstCommand + 7))
+        return zoomMarks(w_).checkedCommand == id;
+    return false;
+}
+
+int Frame::SaveIfChangedFnSW(int force)
+{
+    if (!doc_.changed() && force != 1) return 0;
+    if (force != 1) {
+        const int answer = messages_.confirm(kMsgSaveChanges, {}, 1);
+        if (answer == kCancel || (answer != kYes && answer != kNo)) return -1;
+        if (answer == kNo) return 0;
+    }
+    if (doc_.path().empty()) {
+        auto name = host_.askSaveName({});
+        if (!name) return -1;
+        if (!saveTo(*name)) return -1;
+        host_.setTitle(*name);
+        return 0;
+    }
+    return saveTo(doc_.path()) ? 0 : -1;
+}
+
+bool Frame::openPath(const std::filesystem::path& path)
+{
+    if (doc_.OpenFormatFileFnSW(path) != 0) return false;
+    host_.setTitle(doc_.path());
+    return true;
+}
+
+bool Frame::saveTo(const std::filesystem::path& path)
+{
+    return doc_.SaveFormatFileFnSW(path) == 0;
+}
+
+void Frame::execute(const std::string& command)
+{
+    const std::string path = executePath(command);
+    if (path.empty()) return;
+    if (sameIgnoringCase(path, doc_.path().string())) return;
+    if (SaveIfChangedFnSW(0) == -1) return;
+    openPath(path);
+    host_.commandsChanged();
+}
+
+void Frame::dropped(const std::filesystem::path& path)
+{
+    if (SaveIfChangedFnSW(0) == -1) return;
+    openPath(path);
+    host_.commandsChanged();
+}
+
+// ---- Observer -----------------------------------------------------------------
+
+void Frame::documentReplaced()
+{
+    if (!ready_) return;
+    std::fill(w_.shapes.begin(), w_.shapes.end(), CanvasShapeRec{});
+    w_.labelSizeFromSheet();
+    edit_.resetWorkingCopies();
+    const std::uint8_t zoom = doc_.header().zoom;
+    SetZoomFnV(w_, 0, zoom ? zoom / 100.0 : 0.0, host_.canvasClient());
+    zoomChanged();
+}
+
+void Frame::objectsChanged()
+{
+    if (!ready_) return;
+    host_.commandsChanged();
+}
+
+void Frame::changedMark(bool) {}
+
+void Frame::undoStep()
+{
+    if (ready_ && started_) undo_.PushUndoFnV();
+}
+
+void Frame::undoReset()
+{
+    if (!ready_) return;
+    undo_.ResetUndoFnV();
+}
+
+void Frame::conditionChanged(const labelformat::PrintConditionBytes& c)
+{
+    if (!ready_) return;
+    if (c.headDensity != 0 && c.printerType != 14 && c.printerType != 16) w_.density = c.headDensity;
+    // A copy of the engine's rule: ColorFlag 2 always, 0 for the Windows
+    // printer types 128 and 271, 1 never.
+    const int flag = GetPrivateProfileInt("System Data", "ColorFlag", 0, MQLGetIniFileName());
+    w_.colourOutput = flag == 2 || (flag == 0 && (c.printerType == 128 || c.printerType == 271));
+    w_.labelSizeFromSheet();
+}
+
+void Frame::zoomChanged()
+{
+    rulers_.build(w_);
+    const ClientSize client = host_.canvasClient();
+    SetCanvasScrollRangeFnV(w_, {.width = client.width, .height = client.height});
+}
+
+// ---- Actions --------------------------------------------------------------------
+
+void Frame::cmdNew(int)
+{
+    if (SaveIfChangedFnSW(0) == -1) return;
+    doc_.NewFormatFnV();
+    host_.setTitle({});
+}
+
+void Frame::cmdOpen(int)
+{
+    if (SaveIfChangedFnSW(0) == -1) return;
+    std::filesystem::path proposed = doc_.path();
+    if (proposed.empty()) {
+        char buffer[256] = {};
+        GetPrivateProfileString("MRU Format List", "FILE1", "", buffer, sizeof buffer, MQLGetIniFileName());
+        proposed = buffer;
+    }
+    auto name = host_.askOpenName(proposed);
+    if (!name) return;
+    openPath(*name);
+}
+
+void Frame::cmdSave(int id)
+{
+    if (doc_.path().empty()) return cmdSaveAs(id);
+    if (messages_.confirm(kMsgOverwrite, doc_.path().string()) != kYes) return;
+    saveTo(doc_.path());
+}
+
+void Frame::cmdSaveAs(int)
+{
+    auto name = host_.askSaveName(doc_.path());
+    if (!name) return;
+    std::error_code ec;
+    if (std::filesystem::exists(*name, ec) && messages_.confirm(kMsgOverwrite, name->string()) != kYes) return;
+    if (saveTo(*name)) host_.setTitle(*name);
+}
+
+void Frame::cmdExit(int)
+{
+    host_.closeWindow();
+}
+
+void Frame::cmdTool(int id)
+{
+    const std::string line = readToolCommand(toolKey(id));
+    if (!line.empty()) host_.startTool(line.substr(0, 255));
+}
+
+void Frame::cmdHelp(int id)
+{
+    host_.showHelp(id == 2015 ? std::string("WINHELP.HLP") : readSystemSettings().helpFile);
+}
+
+void Frame::cmdAbout(int)
+{
+    host_.showAbout();
+}
+
+void Frame::cmdUndo(int)
+{
+    undo_.UndoRedoFnV(true);
+    zoomChanged();
+}
+
+void Frame::cmdRedo(int)
+{
+    undo_.UndoRedoFnV(false);
+    zoomChanged();
+}
+
+void Frame::cmdCut(int)
+{
+    undo_.CutObjectsFnV();
+}
+
+void Frame::cmdCopy(int)
+{
+    undo_.CopyObjectsFnV();
+}
+
+void Frame::cmdPaste(int)
+{
+    undo_.PasteObjectsFnV();
+}
+
+void Frame::cmdMove(int)
+{
+    auto target = host_.askMoveTarget();
+    if (!target || *target > doc_.count()) return;
+    moveSelectedToRow(w_, *target);
+}
+
+void Frame::cmdPassword(int)
+{
+    char field[labelformat::kPasswordField + 1] = {};
+    std::copy_n(doc_.header().password, labelformat::kPasswordField, field);
+    if (SetPasswordFnBL(nullptr, field) != 1) return;
+    std::copy_n(field, labelformat::kPasswordField, doc_.header().password);
+    doc_.SetChangedFnV(true);
+    w_.finishChange();
+}
+
+void Frame::cmdRotate(int id)
+{
+    // 2096 three quarter turns, 2097 two, 2098 one.
+    doc_.RotateFormatFnV(2099 - id);
+    w_.labelSizeFromSheet();
+    zoomChanged();
+}
+
+void Frame::cmdNonPrinting(int)
+{
+    nonPrinting_ = !nonPrinting_;
+    objectsChanged();
+}
+
+void Frame::cmdZoomFit(int)
+{
+    SetZoomByIndexFnV(w_, 7, host_.canvasClient());
+    zoomChanged();
+}
+
+void Frame::cmdZoomStep(int id)
+{
+    SetZoomByIndexFnV(w_, id - kZoomFirstCommand, host_.canvasClient());
+    zoomChanged();
+}
+
+void Frame::cmdZoomIn(int)
+{
+    if (SetZoomFnV(w_, 1, 0, host_.canvasClient())) zoomChanged();
+}
+
+void Frame::cmdZoomOut(int)
+{
+    if (SetZoomFnV(w_, -1, 0, host_.canvasClient())) zoomChanged();
+}
+
+void Frame::cmdInsertMode(int)
+{
+    doc_.setInsertMode(!doc_.insertMode());
+}
+
+void Frame::cmdPasteImage(int)
+{
+    auto bitmap = host_.clipboardBitmap();
+    if (!bitmap) {
+        messages_.error(40026);
+        return;
+    }
+    undo_.pasteImage(*bitmap);
+}
+
+void Frame::cmdSelectAll(int)
+{
+    SelectAllFnV(w_);
+    objectsChanged();
+}
+
+void Frame::cmdDelete(int)
+{
+    DeleteSelectedFnV(w_);
+}
+
+void Frame::cmdAlign(int id)
+{
+    AlignObjectsFnV(w_, id - 2112);
+}
+
+void Frame::cmdMirror(int id)
+{
+    doc_.header().formatFlags ^= id == 2122 ? 1u : 2u;
+    doc_.SetChangedFnV(true);
+    w_.finishChange();
+}
+
+void Frame::cmdFirst(int)
+{
+    SetCurrentObjectFnV(w_, doc_.shownFirst());
+    objectsChanged();
+}
+
+void Frame::cmdLast(int)
+{
+    const std::size_t end = doc_.shownEnd();
+    SetCurrentObjectFnV(w_, end > doc_.shownFirst() ? end - 1 : doc_.shownFirst());
+    objectsChanged();
+}
+
+void Frame::cmdNewObject(int id)
+{
+    edit_.EditObjectFnV(doc_.currentRow(), static_cast<std::uint8_t>(id - 2450));
+}
+
+void Frame::cmdLater(int id)
+{
+    if (const CommandRow* row = findCommand(id)) host_.notYet(*row);
+}
+
+}  // namespace designer

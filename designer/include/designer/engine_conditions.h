@@ -1,0 +1,25 @@
+// The print engine's routines behind the format document's print-condition
+// questions: the condition of the settings file and the plug-in look-up.
+#pragma once
+
+#include "labelformat/format_document.h"
+
+#include <memory>
+
+namespace designer {
+
+class EngineConditions : public labelformat::PrintConditionSource {
+public:
+    EngineConditions();
+    ~EngineConditions() override;
+    labelformat::PrintConditionBytes load() override;
+    bool plugInOffers(std::uint16_t printerType) override;
+    bool offersItem21(std::uint16_t printerType) override;
+    bool offersItem22(std::uint16_t printerType) override;
+
+private:
+    struct Bound;
+    std::unique_ptr<Bound> bound_;
+};
+
+}  // namespace designer
