@@ -3,6 +3,7 @@
 #include "conditions.h"
 #include "plugin_host.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace designer {
@@ -28,6 +29,14 @@ labelformat::PrintConditionBytes EngineConditions::load()
     static_assert(sizeof c == labelformat::kPrintConditionBytes);
     // The engine's record and the header's are the same 20 bytes.
     return labelformat::decodeCondition(std::string_view(reinterpret_cast<const char*>(&c), sizeof c));
+}
+
+void EngineConditions::save(const labelformat::PrintConditionBytes& condition)
+{
+    const std::string bytes = labelformat::encodeCondition(condition);
+    PrintCondition c{};
+    std::memcpy(static_cast<void*>(&c), bytes.data(), sizeof c);
+    printengine::SavePrintCondFnV(&c);
 }
 
 bool EngineConditions::plugInOffers(std::uint16_t printerType)

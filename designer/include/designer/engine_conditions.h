@@ -16,6 +16,8 @@ public:
     bool plugInOffers(std::uint16_t printerType) override;
     bool offersItem21(std::uint16_t printerType) override;
     bool offersItem22(std::uint16_t printerType) override;
+    // SavePrintCondFnV: the condition into section "Print Condition".
+    void save(const labelformat::PrintConditionBytes& condition);
 
 private:
     struct Bound;

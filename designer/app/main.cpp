@@ -1,0 +1,70 @@
+// YvFmt, the label designer: one running designer per user (unless
+// [System Data] MultiWindow is set); a second start hands its format to
+// the first and ends.
+#include "main_window.h"
+#include "platform/dde.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <dlfcn.h>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The SCSI relay, when it is installed beside the program.
+struct ScsiRelay {
+    void* module = nullptr;
+    ScsiRelay()
+    {
+        module = ::dlopen("libBusrelay.so", RTLD_NOW | RTLD_LOCAL);
+        if (auto init = module ? reinterpret_cast<int (*)()>(::dlsym(module, "InitScsiDllFnB")) : nullptr) init();
+    }
+    ~ScsiRelay()
+    {
+        if (!module) return;
+        if (auto end = reinterpret_cast<int (*)()>(::dlsym(module, "UnInitScsiDllFnB"))) end();
+        ::dlclose(module);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (!std::setlocale(LC_ALL, "")) QMessageBox::warning(nullptr, " error", "error");
+    std::string line;
+    for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
+    std::optional<std::filesystem::path> format = designer::formatArgument(line);
+    if (format) {
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(*format, ec);
+        if (!ec) format = absolute;
+    }
+
+    std::unique_ptr<platform::dde::Service> service;
+    if (designer::readSystemSettings().multiWindow == 0) {
+        service = std::make_unique<platform::dde::Service>("YVRPT_MUTEX");
+        switch (service->claim()) {
+            case platform::dde::Service::Claim::First:
+                break;
+            case platform::dde::Service::Claim::Running:
+                // The running designer opens the path (or only comes forward).
+                platform::dde::Service::execute(platform::dde::runtimeFolder(),
+                                                "Open " + (format ? format->string() : std::string()));
+                return 0;
+            case platform::dde::Service::Claim::Failed:
+                std::fprintf(stderr, "YvFmt: the single-instance lock in the runtime folder cannot be made\n");
+                return 1;
+        }
+    }
+    ScsiRelay scsi;
+    designer::app::MainWindow window(format);
+    if (service) service->onExecute([&](const std::string& command) { window.execute(command); });
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,310 @@
+#include "main_window.h"
+
+#include "common/yvlib.h"
+#include "label_view.h"
+#include "platform/ui/message.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QToolBar>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace designer::app {
+
+namespace {
+
+constexpr const char* kTitle = "YvFmt";
+constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
+
+QString captionOf(const CommandRow& row, int id)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, row.caption, id - row.first + 1);
+    return QString::fromUtf8(text);
+}
+
+bool checkable(int id)
+{
+    return id == 2108 || id == 2103 || id == 2122 || id == 2123 || id == 2100 || id == kZoomFitCommand ||
+           (id >= kZoomFirstCommand && id < kZoomFirstCommand + 7) || id == 3047;
+}
+
+const char* menuTitle(Menu m)
+{
+    switch (m) {
+        case Menu::File:
+            return "&File";
+        case Menu::Edit:
+            return "&Edit";
+        case Menu::View:
+            return "&View";
+        case Menu::Layout:
+            return "&Layout";
+        case Menu::Object:
+            return "&Object";
+        case Menu::Print:
+            return "&Print";
+        case Menu::Help:
+            return "&Help";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+DialogResult WidgetDialogs::run(const EditKind& kind, EditSession&)
+{
+    platform::ui::MessageRequest r;
+    r.title = kTitle;
+    r.text = std::string("The dialog ") + (kind.dialog ? kind.dialog : "") + " of this object kind is not built yet.";
+    r.icon = platform::ui::Icon::Information;
+    (void)owner_;
+    platform::ui::showMessage(r);
+    return DialogResult::NotBuilt;
+}
+
+std::string packedDibOf(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const int w = rgb.width(), h = rgb.height();
+    const std::size_t row = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4;
+    std::string out(40 + row * static_cast<std::size_t>(h), '\0');
+    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(0, 40, 4);
+    put(4, static_cast<std::uint32_t>(w), 4);
+    put(8, static_cast<std::uint32_t>(h), 4);
+    put(12, 1, 2);
+    put(14, 24, 2);
+    put(20, static_cast<std::uint32_t>(row * h), 4);
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = rgb.constScanLine(h - 1 - y);
+        char* target = out.data() + 40 + row * static_cast<std::size_t>(y);
+        for (int x = 0; x < w; ++x) {
+            target[3 * x] = static_cast<char>(line[3 * x + 2]);
+            target[3 * x + 1] = static_cast<char>(line[3 * x + 1]);
+            target[3 * x + 2] = static_cast<char>(line[3 * x]);
+        }
+    }
+    return out;
+}
+
+MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
+    : dialogs_(this), settings_(readWindowSettings()), frame_(messages_, conditions_, *this, dialogs_)
+{
+    setWindowTitle(kTitle);
+    setAcceptDrops(true);
+    view_ = new LabelView(frame_, this);
+    setCentralWidget(view_);
+    buildCommands();
+    Workspace& w = frame_.workspace();
+    w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
+              .pitchY = static_cast<std::uint16_t>(settings_.gridY),
+              .flags = static_cast<std::uint16_t>(settings_.flags & 3)};
+    if (settings_.width > 0 && settings_.height > 0) {
+        YvRect r{settings_.left, settings_.top, settings_.width, settings_.height};
+        ValidateWindowPositionFnB(&r);
+        setGeometry(r.left, r.top, r.width, r.height);
+    } else {
+        resize(1000, 700);
+    }
+    frame_.start(format);
+    labelformat::FmtHeader& h = frame_.document().header();
+    if (h.sheetWidth == 0 || h.sheetHeight == 0) {
+        // A new format takes the label size of the settings file.
+        // At 100 dots per 10 mm a dot is 0.1 mm.
+        const LabelSize size = readLabelSize(100);
+        h.sheetWidth = static_cast<std::uint16_t>(size.widthDots);
+        h.sheetHeight = static_cast<std::uint16_t>(size.heightDots);
+        h.labelGap = static_cast<std::uint16_t>(size.gapTenths);
+        w.labelSizeFromSheet();
+    }
+    if (!format) {
+        w.zoom = settings_.zoom > 0 ? settings_.zoom : GetFitZoomFnDB(w, canvasClient());
+        h.zoom = static_cast<std::uint8_t>(settings_.zoom > 0 ? std::lround(settings_.zoom * 100) : 0);
+        frame_.document().SetChangedFnV(false);
+    }
+    frame_.rulers().build(w);
+    commandsChanged();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildCommands()
+{
+    std::map<Menu, QMenu*> menus;
+    for (Menu m : {Menu::File, Menu::Edit, Menu::View, Menu::Layout, Menu::Object, Menu::Print, Menu::Help})
+        menus[m] = menuBar()->addMenu(menuTitle(m));
+    QToolBar* tools = addToolBar("Tools");
+    for (const CommandRow& row : commandTable()) {
+        for (int id = row.first; id <= row.last; ++id) {
+            auto* action = new QAction(captionOf(row, id), this);
+            action->setCheckable(checkable(id));
+            if (row.accelerator && id == row.first) action->setShortcut(QKeySequence(row.accelerator));
+            connect(action, &QAction::triggered, this, [this, id] {
+                if (!updating_) frame_.FmtCommandFnV(id);
+            });
+            actions_[id] = action;
+            if (row.menu != Menu::None)
+                menus[row.menu]->addAction(action);
+            else if (id >= 3030 && id <= 3049)
+                tools->addAction(action);
+            else
+                addAction(action);  // keys of the second command ids
+        }
+    }
+}
+
+void MainWindow::commandsChanged()
+{
+    updating_ = true;
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+        it.value()->setEnabled(frame_.enabled(it.key()));
+        if (it.value()->isCheckable()) it.value()->setChecked(frame_.checked(it.key()));
+    }
+    updating_ = false;
+    if (view_) view_->refresh();
+}
+
+void MainWindow::execute(const std::string& command)
+{
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    frame_.execute(command);
+    raise();
+}
+
+std::optional<std::filesystem::path> MainWindow::askOpenName(const std::filesystem::path& proposed)
+{
+    const QString name = QFileDialog::getOpenFileName(this, kTitle, QString::fromStdString(proposed.string()), kFilter);
+    if (name.isEmpty()) return std::nullopt;
+    return std::filesystem::path(name.toStdString());
+}
+
+std::optional<std::filesystem::path> MainWindow::askSaveName(const std::filesystem::path& proposed)
+{
+    const QString name = QFileDialog::getSaveFileName(this, kTitle, QString::fromStdString(proposed.string()), kFilter,
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty()) return std::nullopt;
+    return std::filesystem::path(name.toStdString());
+}
+
+std::optional<std::size_t> MainWindow::askMoveTarget()
+{
+    bool ok = false;
+    const int count = static_cast<int>(frame_.document().count());
+    const int row = QInputDialog::getInt(this, "DIALOG_MOVE", "Move the selected objects before object number:",
+                                         static_cast<int>(frame_.document().currentRow()) + 1, 1, count + 1, 1, &ok);
+    if (!ok) return std::nullopt;
+    return static_cast<std::size_t>(row - 1);
+}
+
+std::optional<std::string> MainWindow::clipboardBitmap()
+{
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) return std::nullopt;
+    return packedDibOf(image);
+}
+
+void MainWindow::setTitle(const std::filesystem::path& path)
+{
+    setWindowTitle(path.empty() ? QString(kTitle)
+                                : QString("%1 - [%2]").arg(kTitle, QString::fromStdString(path.string())));
+}
+
+void MainWindow::closeWindow()
+{
+    close();
+}
+
+void MainWindow::startTool(const std::string& commandLine)
+{
+    // The command line is split into a program and its arguments; no
+    // shell sees it.
+    QStringList parts = QProcess::splitCommand(QString::fromStdString(commandLine));
+    if (parts.isEmpty()) return;
+    const QString program = parts.takeFirst();
+    QProcess::startDetached(program, parts);
+}
+
+void MainWindow::showHelp(const std::string& file)
+{
+    if (!file.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+}
+
+void MainWindow::showAbout()
+{
+    ShowAboutMessageFnV(this, 30060);
+}
+
+void MainWindow::notYet(const CommandRow& row)
+{
+    platform::ui::MessageRequest r;
+    r.title = kTitle;
+    r.text = std::string("This command comes with ") + row.later + ".";
+    r.icon = platform::ui::Icon::Information;
+    platform::ui::showMessage(r);
+}
+
+ClientSize MainWindow::canvasClient() const
+{
+    return view_ ? view_->canvasClient() : ClientSize{800, 600};
+}
+
+void MainWindow::writeSettings()
+{
+    const QRect normal = normalGeometry();
+    WindowSettings s = settings_;
+    s.left = normal.x();
+    s.top = normal.y();
+    s.width = normal.width();
+    s.height = normal.height();
+    s.zoom = frame_.document().header().zoom == 0 ? 0.0 : frame_.workspace().zoom;
+    s.flags = static_cast<std::uint16_t>((frame_.workspace().grid.flags & 3) | (isMaximized() ? 0x8000 : 0));
+    s.gridX = frame_.workspace().grid.pitchX;
+    s.gridY = frame_.workspace().grid.pitchY;
+    writeWindowSettings(s);
+    const Workspace& w = frame_.workspace();
+    writeLabelSize({w.labelWidthDots, w.labelHeightDots, frame_.document().header().labelGap}, w.density);
+    conditions_.save(frame_.document().header().condition);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (frame_.SaveIfChangedFnSW(0) != 0) {
+        event->ignore();
+        return;
+    }
+    writeSettings();
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const auto urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    frame_.dropped(urls.first().toLocalFile().toStdString());
+    commandsChanged();
+}
+
+}  // namespace designer::app
