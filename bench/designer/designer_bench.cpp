@@ -1,0 +1,75 @@
+// The designer's undo ring on the largest format (999 objects and a nearly
+// full data area; goal under 5 ms a push and an undo) and a zoom step that
+// rebuilds both rulers (goal under 20 ms).
+#include "designer_env.h"
+
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+
+namespace {
+
+using namespace designer;
+using namespace designer::testing;
+
+// 999 boxes and texts that fill the data area close to 131072 bytes.
+labelformat::testing::Spec largest()
+{
+    labelformat::testing::Spec spec;
+    for (int i = 0; i < 997; ++i)
+        spec.objects.push_back(box(static_cast<std::int16_t>(i % 100), static_cast<std::int16_t>(i / 100), 5, 5));
+    for (int i = 0; i < 2; ++i) {
+        auto text = labelformat::testing::smallest(labelformat::kKindText);
+        text.record.resize(32000, 'A');
+        text.record.back() = '\0';
+        text.dataLength = static_cast<std::uint16_t>(text.record.size() - 129);
+        spec.objects.push_back(text);
+    }
+    return spec;
+}
+
+void BM_UndoPush(benchmark::State& state)
+{
+    DesignerEnv env;
+    env.open(largest());
+    if (env.doc().count() != 999) state.SkipWithError("the format did not open");
+    for (auto _ : state) env.frame.undo().PushUndoFnV();
+}
+BENCHMARK(BM_UndoPush)->Unit(benchmark::kMillisecond);
+
+void BM_UndoAndRedo(benchmark::State& state)
+{
+    DesignerEnv env;
+    env.open(largest());
+    env.frame.undo().PushUndoFnV();
+    for (auto _ : state) {
+        env.frame.undo().UndoRedoFnV(true);
+        env.frame.undo().UndoRedoFnV(false);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_UndoAndRedo)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomStepWithRulers(benchmark::State& state)
+{
+    DesignerEnv env;
+    env.w().zoom = 1.0;
+    env.doc().header().zoom = 100;
+    int step = 1;
+    for (auto _ : state) {
+        if (!SetZoomFnV(env.w(), step, 0, {800, 600})) step = -step;
+        env.frame.rulers().build(env.w());
+    }
+}
+BENCHMARK(BM_ZoomStepWithRulers)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
