@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 namespace designer::testing {
@@ -75,6 +76,18 @@ TEST_F(Window, RulersShowTheirTicksOverTheLabel)
     EXPECT_GT(qGray(shot.pixel(x0 + step / 2, 15)), 192);
     shot.save(QString::fromStdString((dir / "rulers.png").string()));
     window.frame().document().SetChangedFnV(false);
+}
+
+TEST_F(Window, OutsideToolsStartWithoutAShell)
+{
+    app::MainWindow window(std::nullopt);
+    // A shell would run the back quotes and make "x"; the program itself
+    // gets the text as it stands.
+    const fs::path literal = dir / "`echo`x";
+    window.startTool("/usr/bin/touch " + literal.string());
+    for (int i = 0; i < 100 && !fs::exists(literal); ++i) QThread::msleep(20);
+    EXPECT_TRUE(fs::exists(literal));
+    EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
 TEST_F(Window, PositionDialogChecksItsFields)
