@@ -268,5 +268,9 @@ private:
 std::string toCp932(std::string_view utf8);
 // The same, appended to out.
 void appendCp932(std::string& out, std::string_view utf8);
+// The same conversion a character at a time through a table of the
+// characters already met (the converter is asked once per character), for
+// values of long results; exactly what platform::text::cp932 gives.
+void appendCp932ByCharacter(std::string& out, std::string_view utf8);
 
 }  // namespace dbbridge::odbc
