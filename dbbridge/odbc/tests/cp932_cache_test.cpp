@@ -18,25 +18,10 @@ std::string byCharacter(std::string_view utf8, std::string out = {})
     return out;
 }
 
+// One character of the plane (not a surrogate) in UTF-8.
 std::string utf8Of(char32_t cp)
 {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
+    return platform::text::fromUtf16(std::u16string(1, static_cast<char16_t>(cp))).value();
 }
 
 // Each character as the converter gives it alone, then the text of every
