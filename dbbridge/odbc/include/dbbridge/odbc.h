@@ -244,7 +244,7 @@ private:
     };
     // Rows of a block: as many as fit kBlockBytes, at most kMostRows.
     static constexpr std::size_t kBlockBytes = 256 * 1024;
-    static constexpr std::size_t kMostRows = 256;
+    static constexpr std::size_t kMostRows = 1024;
     // The fetched row's indicator and value bytes of column c (0-based).
     SQLLEN indicator(std::size_t c) const { return indicators_[c * rows_ + row_]; }
     const char* bytes(std::size_t c) const { return &buffers_[columns_[c].at + row_ * columns_[c].room]; }
