@@ -3,6 +3,7 @@
 // argument.
 #include "painted.h"
 #include "warehouse/frame/startup.h"
+#include "warehouse/mainwindow/after_paint.h"
 #include "warehouse/mainwindow/frm_start.h"
 
 #include <QApplication>
@@ -13,9 +14,11 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     frame::StartOptions options;
     options.programFolder = argv[1];
+    options.housekeepingAfterLogin = true;
     options.showLogin = [] {
         auto* login = new mainwindow::Frm_start;
         login->setAttribute(Qt::WA_DeleteOnClose);
+        mainwindow::AfterFirstPaint(login, frame::RunStartHousekeeping);
         bench_startup::tellWhenPainted(login);
         login->show();
         login->activateWindow();

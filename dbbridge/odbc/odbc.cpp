@@ -15,9 +15,9 @@ namespace dbbridge::odbc {
 
 std::string toCp932(std::string_view utf8)
 {
-    for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80) return platform::text::cp932(utf8);
-    return std::string(utf8);
+    std::string out;
+    appendCp932(out, utf8);
+    return out;
 }
 
 std::string currentFailureText(const char* bridgeName, const char* unknownText)
@@ -148,7 +148,7 @@ void appendCp932(std::string& out, std::string_view utf8)
     if (isAscii(utf8))
         out.append(utf8);
     else
-        out.append(platform::text::cp932(utf8));
+        appendCp932ByCharacter(out, utf8);
 }
 
 std::size_t BlankBreaks(std::string& text, std::size_t from)

@@ -2,6 +2,7 @@
 // installation's Exe folder; it takes no arguments.
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/startup.h"
+#include "warehouse/mainwindow/after_paint.h"
 #include "warehouse/mainwindow/frm_start.h"
 
 #include "platform/ui/message.h"
@@ -20,11 +21,13 @@ bool anyWindowOpen()
     return false;
 }
 
-// The login screen opens the main window once a user is in.
+// The login screen opens the main window once a user is in. Start-up's
+// housekeeping statements run once it has painted.
 void showLogin()
 {
     auto* login = new mainwindow::Frm_start;
     login->setAttribute(Qt::WA_DeleteOnClose);
+    mainwindow::AfterFirstPaint(login, frame::RunStartHousekeeping);
     login->show();
     login->activateWindow();
 }
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
     frame::StartOptions options;
     options.programFolder = QCoreApplication::applicationDirPath().toStdString();
     options.showLogin = showLogin;
+    options.housekeepingAfterLogin = true;
     options.closeWindows = [] {
         QApplication::closeAllWindows();
         QCoreApplication::quit();
@@ -65,5 +69,7 @@ int main(int argc, char** argv)
         case frame::StartResult::Started:
             break;
     }
-    return anyWindowOpen() ? app.exec() : 0;
+    if (anyWindowOpen()) return app.exec();
+    frame::RunStartHousekeeping();
+    return 0;
 }

@@ -99,8 +99,13 @@ SettingValue ReadSettingOrDefault(std::string_view section, std::string_view key
 bool StoreTableSetting(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::int32_t db = program().DbConnection;
+    std::string stored;
     std::int32_t found = RunSql(db, "SELECT key_value FROM t_sysconfig WHERE section_id = ? AND key_id = ?",
-                                {std::string(section), std::string(key)}, program().paths.queryResultFile, kResultFile);
+                                {std::string(section), std::string(key)}, stored, kPlainBuffer);
+    // A row that already holds the value is left alone: every start copies
+    // the whole [SYSTEM] section, and a write per key would make each start
+    // pay for commits that change nothing.
+    if (found == 1 && stored.substr(0, stored.find_first_of("\t\r\n")) == value) return true;
     if (found > 0)
         return RunSql(db, "UPDATE t_sysconfig SET key_value = ? WHERE section_id = ? AND key_id = ?",
                       {std::string(value), std::string(section), std::string(key)}, kExecuteOnly, kFixedResult) != -1;

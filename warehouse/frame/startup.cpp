@@ -59,6 +59,7 @@ const DialectSql kAllTableSettings{" select * from t_sysconfig ", " select * fro
 
 StartOptions g_options;
 int g_lockFd = -1;
+bool g_housekeepingWaits = false;
 
 // One instance per installation: an advisory lock on a file in Tmp, held
 // for as long as the program runs (the system drops it when the process
@@ -297,16 +298,24 @@ StartResult StartProgram(const StartOptions& options)
     p.EditionKey = p.settings.text("SYSTEM", "VERFLAG");
     printEngine().openOnFirstUse(options.programFolder);
 
-    step("ResetMonthlyCounters", [] { ResetMonthlyCounters(); });
-    step("RepairRecipeOrders", [] { RepairRecipeOrders(); });
-    step("StripLineBreaks", [] { StripLineBreaks("t_relation", "memo1"); });
-    step("RemoveDeletedParts", [] { RemoveDeletedParts(); });
+    g_housekeepingWaits = true;
+    if (!options.housekeepingAfterLogin) RunStartHousekeeping();
     if (options.showLogin) step("ShowLogin", options.showLogin);
     return StartResult::Started;
 }
 
+void RunStartHousekeeping()
+{
+    if (!std::exchange(g_housekeepingWaits, false) || program().DbConnection < 0) return;
+    step("ResetMonthlyCounters", [] { ResetMonthlyCounters(); });
+    step("RepairRecipeOrders", [] { RepairRecipeOrders(); });
+    step("StripLineBreaks", [] { StripLineBreaks("t_relation", "memo1"); });
+    step("RemoveDeletedParts", [] { RemoveDeletedParts(); });
+}
+
 void ExitProgram()
 {
+    RunStartHousekeeping();
     Program& p = program();
     // A start that never connected has nothing to purge; asking the bridge
     // anyway would only show its "no such handle" box twice.

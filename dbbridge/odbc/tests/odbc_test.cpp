@@ -112,7 +112,8 @@ TEST_P(BoundRowBlocks, EveryRowReadsAsTheValueReaderReadsIt)
     constexpr int kRows = 1100;
     std::string values;
     for (int k = 0; k < kRows; ++k) {
-        const bool longOne = k == 0 || k == 255 || k == 256 || k == 700 || k == kRows - 1;
+        // Blocks of 1024 rows on SQLite (short columns), fewer on PostgreSQL.
+        const bool longOne = k == 0 || k == 255 || k == 256 || k == 700 || k == 1023 || k == 1024 || k == kRows - 1;
         const std::string t =
             longOne ? std::string(sqlite ? 6000 : 300, 'x') + "表" + std::to_string(k) : "表" + std::to_string(k);
         values += std::string(values.empty() ? "" : ",") + "(" + std::to_string(k) + "," +

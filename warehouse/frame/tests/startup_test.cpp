@@ -44,9 +44,10 @@ protected:
                                                    "\r\n[SYSTEM]\r\n" + system + more));
     }
 
-    StartResult start()
+    StartResult start(bool housekeepingAfterLogin = false)
     {
         StartOptions o;
+        o.housekeepingAfterLogin = housekeepingAfterLogin;
         o.programFolder = root_.exe();
         o.clock = &clock_;
         o.showLogin = [this] { ++loginShown_; };
@@ -151,6 +152,76 @@ TEST_P(Startup, HousekeepingResetsRepairsStripsAndRemoves)
     EXPECT_EQ(one("SELECT memo1 FROM t_relation WHERE parent_cd = 'P4'"), "abc");
     EXPECT_EQ(one("SELECT count(*) FROM t_item WHERE code = 'GONE'"), "0");
     EXPECT_EQ(one("SELECT count(*) FROM t_item WHERE code = 'KEPT'"), "1");
+    for (const auto& line : log_.lines) EXPECT_NE(line.category, "ER") << line.text;
+}
+
+// Every start copies [SYSTEM] into the table; a row already holding its
+// value is not written again, a changed or missing one is.
+TEST_P(Startup, TheSystemCopyWritesOnlyWhatChanged)
+{
+    if (!db_) return;
+    db_->exec("CREATE TABLE sysconfig_writes (key_id varchar(40))");
+    if (GetParam() == Dialect::PostgreSQL) {
+        db_->exec(
+            "CREATE FUNCTION note_sysconfig_write() RETURNS trigger AS $$ BEGIN "
+            "INSERT INTO sysconfig_writes VALUES (NEW.key_id); RETURN NEW; END $$ LANGUAGE plpgsql");
+        db_->exec(
+            "CREATE TRIGGER sysconfig_written AFTER INSERT OR UPDATE ON t_sysconfig FOR EACH ROW "
+            "EXECUTE FUNCTION note_sysconfig_write()");
+    } else {
+        for (const char* event : {"INSERT", "UPDATE"})
+            db_->exec(std::string("CREATE TRIGGER sysconfig_written_") + event + " AFTER " + event +
+                      " ON t_sysconfig BEGIN INSERT INTO sysconfig_writes VALUES (NEW.key_id); END");
+    }
+    const auto writes = [this] {
+        std::vector<std::string> keys;
+        for (const auto& row : db_->query("SELECT key_id FROM sysconfig_writes ORDER BY key_id"))
+            keys.push_back(row[0]);
+        db_->exec("DELETE FROM sysconfig_writes");
+        return keys;
+    };
+    writeKsb("KEEPTIME=2\r\nNAME=倉庫 一\r\nEMPTY=\r\n");
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(writes(), (std::vector<std::string>{"EMPTY", "KEEPTIME", "NAME"}));
+    ExitProgram();
+
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(writes(), std::vector<std::string>{}) << "a start with nothing changed wrote";
+    ExitProgram();
+
+    writeKsb("KEEPTIME=3\r\nNAME=倉庫 一\r\nEMPTY=\r\nNEW=x\r\n");
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(writes(), (std::vector<std::string>{"KEEPTIME", "NEW"}));
+    EXPECT_EQ(sysconfig("KEEPTIME"), "3");
+    EXPECT_EQ(sysconfig("NAME"), "倉庫 一");
+}
+
+// Asked to wait, the housekeeping runs at its call after the login was
+// shown, once; a program that ends before the call still has it done, before
+// the exit's purge.
+TEST_P(Startup, HousekeepingAskedToWaitRunsOnceAtItsCallOrAtTheExit)
+{
+    if (!db_) return;
+    const auto deletedParts = [this] { return one("SELECT count(*) FROM t_item WHERE deleteflag = '1'"); };
+    for (const bool callIt : {true, false}) {
+        SCOPED_TRACE(callIt ? "called" : "left to the exit");
+        db_->exec("INSERT INTO t_item (code, type, deleteflag) VALUES ('GONE', '', '1')");
+        writeKsb("");
+        loginShown_ = 0;
+        ASSERT_EQ(start(true), StartResult::Started);
+        EXPECT_EQ(loginShown_, 1);
+        EXPECT_EQ(deletedParts(), "1") << "ran before its call";
+        if (callIt) {
+            RunStartHousekeeping();
+            EXPECT_EQ(deletedParts(), "0");
+            db_->exec("INSERT INTO t_item (code, type, deleteflag) VALUES ('LATER', '', '1')");
+            RunStartHousekeeping();
+            EXPECT_EQ(deletedParts(), "1") << "ran twice for one start";
+            db_->exec("DELETE FROM t_item");
+        }
+        ExitProgram();
+        EXPECT_EQ(deletedParts(), "0");
+    }
     for (const auto& line : log_.lines) EXPECT_NE(line.category, "ER") << line.text;
 }
 

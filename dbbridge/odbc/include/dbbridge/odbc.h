@@ -244,7 +244,7 @@ private:
     };
     // Rows of a block: as many as fit kBlockBytes, at most kMostRows.
     static constexpr std::size_t kBlockBytes = 256 * 1024;
-    static constexpr std::size_t kMostRows = 256;
+    static constexpr std::size_t kMostRows = 1024;
     // The fetched row's indicator and value bytes of column c (0-based).
     SQLLEN indicator(std::size_t c) const { return indicators_[c * rows_ + row_]; }
     const char* bytes(std::size_t c) const { return &buffers_[columns_[c].at + row_ * columns_[c].room]; }
@@ -268,5 +268,9 @@ private:
 std::string toCp932(std::string_view utf8);
 // The same, appended to out.
 void appendCp932(std::string& out, std::string_view utf8);
+// The same conversion a character at a time through a table of the
+// characters already met (the converter is asked once per character), for
+// values of long results; exactly what platform::text::cp932 gives.
+void appendCp932ByCharacter(std::string& out, std::string_view utf8);
 
 }  // namespace dbbridge::odbc

@@ -14,6 +14,11 @@ struct StartOptions {
     std::filesystem::path programFolder;
     // The next step once the database is ready: the login screen.
     std::function<void()> showLogin;
+    // When set, the housekeeping statements wait for RunStartHousekeeping()
+    // (the program calls it once the login has painted, so that nobody
+    // waits for them to see the login); when unset they run before the
+    // login is shown.
+    bool housekeepingAfterLogin = false;
     // Closes every window that is still open (the exit routine's last step).
     std::function<void()> closeWindows;
     const platform::Clock* clock = nullptr;  // the system clock when null
@@ -26,10 +31,13 @@ enum class StartResult {
     NoWorkFolder,    // Tmp is missing and cannot be made
     NoSettings,      // KSB.ini missing, or no data source in it
     NotConnected,    // the connection failed; the exit routine ran
-    Started,         // housekeeping done, next step taken
+    Started,         // housekeeping done (or waiting, when asked), next step taken
 };
 
 StartResult StartProgram(const StartOptions& options);
+// Runs the housekeeping a start left waiting, once; nothing when none
+// waits. The exit runs it too when the program ends before it was called.
+void RunStartHousekeeping();
 void ExitProgram();
 void CopySystemSection();
 void SaveTableSettings();
