@@ -1,11 +1,9 @@
 #include "platform/ui/message.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -26,65 +24,11 @@ std::function<void(const MessageRequest&, Button)>& unattendedLog()
     return log;
 }
 
+const PersonBoxes* g_person = nullptr;
+
 bool nobodyToAsk()
 {
-    if (g_unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
-}
-
-QMessageBox::StandardButton toQt(Button b)
-{
-    switch (b) {
-        case Button::Ok:
-            return QMessageBox::Ok;
-        case Button::Cancel:
-            return QMessageBox::Cancel;
-        case Button::Abort:
-            return QMessageBox::Abort;
-        case Button::Retry:
-            return QMessageBox::Retry;
-        case Button::Ignore:
-            return QMessageBox::Ignore;
-        case Button::Yes:
-            return QMessageBox::Yes;
-        case Button::No:
-            return QMessageBox::No;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::Icon toQt(Icon i)
-{
-    switch (i) {
-        case Icon::None:
-            return QMessageBox::NoIcon;
-        case Icon::Critical:
-            return QMessageBox::Critical;
-        case Icon::Exclamation:
-            return QMessageBox::Warning;
-        case Icon::Information:
-            return QMessageBox::Information;
-        case Icon::Question:
-            return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-Button askPerson(const MessageRequest& r)
-{
-    QMessageBox box(toQt(r.icon), QString::fromStdString(r.title), QString::fromStdString(r.text));
-    box.setWindowModality(Qt::ApplicationModal);
-    for (Button b : buttonsOf(r.buttons)) {
-        QPushButton* button = box.addButton(toQt(b));
-        if (b == r.defaultButton) box.setDefaultButton(button);
-        if (r.closeButton && b == *r.closeButton) box.setEscapeButton(button);
-    }
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    if (!clicked) return r.closeButton.value_or(r.defaultButton);
-    for (Button b : buttonsOf(r.buttons))
-        if (box.standardButton(clicked) == toQt(b)) return b;
-    return r.defaultButton;
+    return g_unattended || !g_person || !g_person->present();
 }
 
 }  // namespace
@@ -131,7 +75,7 @@ Button showMessage(const MessageRequest& request)
         unattendedLog()(request, request.defaultButton);
         return request.defaultButton;
     }
-    return askPerson(request);
+    return g_person->ask(request);
 }
 
 MessageResponder* setResponder(MessageResponder* responder)
@@ -145,6 +89,10 @@ void setUnattended(bool unattended)
 bool unattended()
 {
     return g_unattended;
+}
+void setPersonBoxes(const PersonBoxes* boxes)
+{
+    g_person = boxes;
 }
 bool nobodyCanAnswer()
 {

@@ -2,8 +2,8 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/users/person.h"
+#include "warehouse/values/text.h"
 
 #include <array>
 #include <charconv>
@@ -458,7 +458,7 @@ std::int16_t GoodsLine::GetMaxIndex()
         // is committed; without one it guards this read alone.
         frame::TransactionScope scope(connection_);
         if (!LockOrder(connection_, side_, OrderNo)) return 0;
-        const double highest = std::floor(kit::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
+        const double highest = std::floor(values::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
         if (highest + 1 > INT16_MAX) throw records::RecordFault("行番号が 32767 を超えます: " + OrderNo);
         if (!scope.Commit()) return 0;
         return static_cast<std::int16_t>(highest + 1);

@@ -2,7 +2,7 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/lookups.h"
+#include "warehouse/values/lookups.h"
 
 #include <array>
 #include <cstdlib>
@@ -203,7 +203,7 @@ std::int32_t Cls_Item::GetDatList(bool, const std::string& tP, const std::string
 std::int32_t Cls_Item::InitCBData(std::int32_t ComBoxName)
 {
     return guarded("InitCBData", [&] {
-        const kit::CodeListStatement* list = kit::CodeListOfComboIndex(ComBoxName);
+        const values::CodeListStatement* list = values::CodeListOfComboIndex(ComBoxName);
         if (!list) return -1;
         return toResultFile(list->sql.text(), list->bindsStock ? frame::SqlParams{StockNo} : frame::SqlParams{});
     });

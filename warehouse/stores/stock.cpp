@@ -5,9 +5,6 @@
 
 namespace stores {
 
-std::int16_t CurMixFlag = 0;
-std::int16_t CurCellFlag = 0;
-
 namespace {
 
 using records::kAddFailedBox;
@@ -165,8 +162,8 @@ std::int32_t Cls_Stock::GetStockInfo(bool SameProperty)
         if (row.empty()) return 0;
         const std::int16_t mix = wholeNumber(frame::NthField(row, 1, "\t"));
         const std::int16_t cell = wholeNumber(frame::NthField(row, 2, "\t"));
-        CurMixFlag = mix;
-        CurCellFlag = cell;
+        MixFlag = mix;
+        CellFlag = cell;
         return toResultFile(kSameRules, {std::to_string(mix), std::to_string(cell)});
     });
 }
@@ -179,7 +176,8 @@ std::int32_t Cls_Stock::IsFreeLocation()
         if (row.empty()) return answer;
         // The answer stands before the mixing flag is read.
         answer = frame::NthField(row, 1, "\t") == "1" ? -1 : 0;
-        CurMixFlag = wholeNumber(frame::NthField(row, 2, "\t"));
+        CellFlag = wholeNumber(frame::NthField(row, 1, "\t"));
+        MixFlag = wholeNumber(frame::NthField(row, 2, "\t"));
         return answer;
     });
     return answer;
