@@ -1,5 +1,6 @@
 #include "platform/ui/message.h"
 
+#include <dlfcn.h>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -26,9 +27,27 @@ std::function<void(const MessageRequest&, Button)>& unattendedLog()
 
 const PersonBoxes* g_person = nullptr;
 
+// A program with a QApplication has the widgets, but may have lost the
+// widget layer at link time when it called nothing else of it (the linker
+// drops a library that no symbol needs). The layer lies beside this one;
+// loaded, it offers its boxes. Programs without a QApplication never load
+// it.
+void loadWidgetBoxes()
+{
+    static bool tried = false;
+    if (g_person || tried) return;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !app->inherits("QApplication")) return;
+    tried = true;
+    // Kept for the life of the process, as a linked library would be.
+    dlopen(kWidgetLayer, RTLD_NOW | RTLD_GLOBAL);
+}
+
 bool nobodyToAsk()
 {
-    return g_unattended || !g_person || !g_person->present();
+    if (g_unattended) return true;
+    loadWidgetBoxes();
+    return !g_person || !g_person->present();
 }
 
 }  // namespace

@@ -498,4 +498,20 @@ std::vector<std::int16_t> GoodsLine::listedLines() const
     return lines;
 }
 
+std::int32_t GoodsLine::partList() const
+{
+    return toResultFile("SELECT code, type, name FROM t_item ORDER BY code, type");
+}
+
+std::int32_t GoodsLine::partTypes() const
+{
+    return toResultFile("SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type",
+                        {Item_Code});
+}
+
+std::string GoodsLine::partTrackFlag() const
+{
+    return firstField("SELECT trackflag FROM t_item WHERE code = ? AND type = ?", {Item_Code, Item_Type});
+}
+
 }  // namespace goodslines

@@ -72,6 +72,9 @@ struct PersonBoxes {
     Button (*ask)(const MessageRequest& request);
 };
 void setPersonBoxes(const PersonBoxes* boxes);
+// The widget layer's file, which the seam loads for a QApplication that
+// has no person boxes yet.
+inline constexpr const char* kWidgetLayer = "libWmsUi.so";
 
 // Where unattended boxes are written; by default standard error. The
 // warehouse program points it at its task log.
