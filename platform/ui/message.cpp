@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace platform::ui {
@@ -39,8 +40,15 @@ void loadWidgetBoxes()
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || !app->inherits("QApplication")) return;
     tried = true;
+    // By the full path beside this library: a bare name would be searched
+    // by the caller's paths, which are a sanitizer's when it intercepts
+    // dlopen.
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<const void*>(&loadWidgetBoxes), &self) || !self.dli_fname) return;
+    std::string path = self.dli_fname;
+    path = path.substr(0, path.find_last_of('/') + 1) + kWidgetLayer;
     // Kept for the life of the process, as a linked library would be.
-    dlopen(kWidgetLayer, RTLD_NOW | RTLD_GLOBAL);
+    dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
 }
 
 bool nobodyToAsk()
