@@ -28,7 +28,7 @@ void BM_FillGrid(benchmark::State& state)
     writeResult(frame::program().paths.queryResultFile, lines);
     kit::FlexGrid grid;
     kit::ApplyGridStyle(grid);
-    std::vector<kit::CHashArray> tables(1);
+    std::vector<values::CHashArray> tables(1);
     tables[0].ImportElement(5, "0：しない,1：する");
     const std::vector<kit::GridNumberFormat> formats{{3, 2}};
     for (auto _ : state) {

@@ -1,15 +1,15 @@
 #include "platform/ui/message.h"
 
-#include <QApplication>
+#include <dlfcn.h>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace platform::ui {
@@ -26,65 +26,36 @@ std::function<void(const MessageRequest&, Button)>& unattendedLog()
     return log;
 }
 
+const PersonBoxes* g_person = nullptr;
+
+// A program with a QApplication has the widgets, but may have lost the
+// widget layer at link time when it called nothing else of it (the linker
+// drops a library that no symbol needs). The layer lies beside this one;
+// loaded, it offers its boxes. Programs without a QApplication never load
+// it.
+void loadWidgetBoxes()
+{
+    static bool tried = false;
+    if (g_person || tried) return;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !app->inherits("QApplication")) return;
+    tried = true;
+    // By the full path beside this library: a bare name would be searched
+    // by the caller's paths, which are a sanitizer's when it intercepts
+    // dlopen.
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<const void*>(&loadWidgetBoxes), &self) || !self.dli_fname) return;
+    std::string path = self.dli_fname;
+    path = path.substr(0, path.find_last_of('/') + 1) + kWidgetLayer;
+    // Kept for the life of the process, as a linked library would be.
+    dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+
 bool nobodyToAsk()
 {
-    if (g_unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
-}
-
-QMessageBox::StandardButton toQt(Button b)
-{
-    switch (b) {
-        case Button::Ok:
-            return QMessageBox::Ok;
-        case Button::Cancel:
-            return QMessageBox::Cancel;
-        case Button::Abort:
-            return QMessageBox::Abort;
-        case Button::Retry:
-            return QMessageBox::Retry;
-        case Button::Ignore:
-            return QMessageBox::Ignore;
-        case Button::Yes:
-            return QMessageBox::Yes;
-        case Button::No:
-            return QMessageBox::No;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::Icon toQt(Icon i)
-{
-    switch (i) {
-        case Icon::None:
-            return QMessageBox::NoIcon;
-        case Icon::Critical:
-            return QMessageBox::Critical;
-        case Icon::Exclamation:
-            return QMessageBox::Warning;
-        case Icon::Information:
-            return QMessageBox::Information;
-        case Icon::Question:
-            return QMessageBox::Question;
-    }
-    return QMessageBox::NoIcon;
-}
-
-Button askPerson(const MessageRequest& r)
-{
-    QMessageBox box(toQt(r.icon), QString::fromStdString(r.title), QString::fromStdString(r.text));
-    box.setWindowModality(Qt::ApplicationModal);
-    for (Button b : buttonsOf(r.buttons)) {
-        QPushButton* button = box.addButton(toQt(b));
-        if (b == r.defaultButton) box.setDefaultButton(button);
-        if (r.closeButton && b == *r.closeButton) box.setEscapeButton(button);
-    }
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    if (!clicked) return r.closeButton.value_or(r.defaultButton);
-    for (Button b : buttonsOf(r.buttons))
-        if (box.standardButton(clicked) == toQt(b)) return b;
-    return r.defaultButton;
+    if (g_unattended) return true;
+    loadWidgetBoxes();
+    return !g_person || !g_person->present();
 }
 
 }  // namespace
@@ -131,7 +102,7 @@ Button showMessage(const MessageRequest& request)
         unattendedLog()(request, request.defaultButton);
         return request.defaultButton;
     }
-    return askPerson(request);
+    return g_person->ask(request);
 }
 
 MessageResponder* setResponder(MessageResponder* responder)
@@ -145,6 +116,10 @@ void setUnattended(bool unattended)
 bool unattended()
 {
     return g_unattended;
+}
+void setPersonBoxes(const PersonBoxes* boxes)
+{
+    g_person = boxes;
 }
 bool nobodyCanAnswer()
 {

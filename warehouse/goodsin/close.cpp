@@ -13,7 +13,7 @@
 #include "row_choice.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/text.h"
+#include "warehouse/values/text.h"
 
 namespace goodsin {
 namespace {
@@ -175,8 +175,8 @@ std::string selectOf(bool lot, const std::string& lines)
     std::string out;
     auto add = [&](const HistoryColumn& c) {
         std::string v = lot && c.lot ? c.lot : c.line;
-        kit::ReplaceText(v, "{lines}", lines);
-        kit::ReplaceText(v, "{now}", frame::program().serverDialect() ? "CAST(? AS varchar(19))" : "?");
+        values::ReplaceText(v, "{lines}", lines);
+        values::ReplaceText(v, "{now}", frame::program().serverDialect() ? "CAST(? AS varchar(19))" : "?");
         out += (out.empty() ? "" : ", ") + v;
     };
     for (const HistoryColumn& c : kHistoryColumns)

@@ -15,8 +15,9 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/parts/item.h"
+#include "warehouse/values/dates.h"
+#include "warehouse/values/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -286,9 +287,9 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
         g.addItem("\t" + line);
         const int r = g.rows() - 1;
         g.setCell(r, kNo, std::to_string(r));
-        g.setCell(r, kQty, kit::FormatQtyText(g.textMatrix(r, kQty), 1, kit::kPartsQty));
+        g.setCell(r, kQty, values::FormatQtyText(g.textMatrix(r, kQty), 1, values::kPartsQty));
         std::string period = g.textMatrix(r, kPeriod);
-        kit::NormalizeDateText(period, false);
+        values::NormalizeDateText(period, false);
         g.setCell(r, kPeriod, period);
         g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
         g.setCell(r, kProcWord, iplan::ProcWord(g.textMatrix(r, kProcLoaded)));
@@ -333,7 +334,7 @@ void Frm_IPlan::applyWarehouseFilter()
     ui::FlexGrid& g = *grid();
     for (int r = 1; r < lines_->NewEntryRow(); ++r)
         if (kit::RowState(g, r) != GridRowState::Deleted)
-            g.setRowHidden(r, kit::ComboCode(g.textMatrix(r, kStock)) != wanted);
+            g.setRowHidden(r, values::ComboCode(g.textMatrix(r, kStock)) != wanted);
     lines_->NumberShownLines();
 }
 

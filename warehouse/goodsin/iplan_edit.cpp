@@ -10,9 +10,10 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/stores/stock.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/dates.h"
+#include "warehouse/values/text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ std::string HeaderLayout()
                          "|^" + memo("TXT_SUP") + "|<" + memo("TXT_SUP") +
                          "     |^倉庫  |^対象|^棚番   |^作業理由|<作業理由|^" + memo("PERIOD") + "  |^" +
                          memo("GROUPNO");
-    for (int k = 1; k <= 4; ++k) layout += "|<" + kit::NumberedMemoWord("INPUTMEMO", k) + std::string(10, ' ');
+    for (int k = 1; k <= 4; ++k) layout += "|<" + values::NumberedMemoWord("INPUTMEMO", k) + std::string(10, ' ');
     layout += "|^混載|^明細番号|^状態|^追跡|^QM-740送信|^QM-740送信|^状態|^状態        |<QM-740送信";
     return layout;
 }
@@ -82,14 +83,14 @@ TextCheck CheckQuantity(const std::string& typed)
     if (!n) return {true, kNotNumeric, "", ""};
     if (*n > 99999999) return {true, kTooLarge, "", ""};
     if (*n < 0) return {true, "", "", "0"};
-    return {false, "", kit::FormatQtyText(typed, 1, kit::kPartsQty), ""};
+    return {false, "", values::FormatQtyText(typed, 1, values::kPartsQty), ""};
 }
 
 TextCheck CheckExpiry(const std::string& typed)
 {
     std::string t = platform::vb::Trim(typed);
     if (t.empty()) return {false, "", typed, ""};
-    if (!kit::NormalizeDateText(t, false)) return {true, "日付に不正な文字が含まれています！", "", typed};
+    if (!values::NormalizeDateText(t, false)) return {true, "日付に不正な文字が含まれています！", "", typed};
     return {false, "", t, ""};
 }
 
@@ -145,7 +146,7 @@ void Frm_IPlan::refillCodeList(const QString& typed)
     LastCodeText = typed.toStdString();
     QStringList items;
     for (const std::string& line : ResultLines())
-        items << qs(Field(line, 1) + std::string(kit::kComboColon) + Field(line, 2));
+        items << qs(Field(line, 1) + std::string(values::kComboColon) + Field(line, 2));
     codeList_->replaceItems(items);
 }
 
@@ -202,10 +203,12 @@ void Frm_IPlan::BeginCellEdit(int row, int col)
         case kStock:
             kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
             break;
-        case kCell:
-            kit::FillComboFromResult(*list_, input_->GetCellnoEx("", "").count, false, false, 0);
-            if (stores::CurMixFlag == 0) dropCellsOfOtherRows(row);
+        case kCell: {
+            const LocationChoice cells = input_->GetCellnoEx("", "");
+            kit::FillComboFromResult(*list_, cells.count, false, false, 0);
+            if (cells.rules && cells.rules->mixflag == 0) dropCellsOfOtherRows(row);
             break;
+        }
         case kProcWord:
             // A row without warehouse or on a flat shelf keeps its flag:
             // the cell after it opens instead.
@@ -249,8 +252,8 @@ void Frm_IPlan::editEnded(Editor editor, ui::EditEnd how)
             lines_->MarkRowChanged(row);
             button("SCmd_Confirm").setEnabled(true);
             const std::string item = status_->currentText().toStdString();
-            grid()->setTextMatrix(row, kNewStatus, kit::ComboCode(item));
-            grid()->setTextMatrix(row, kStatusWord, kit::ComboName(item));
+            grid()->setTextMatrix(row, kNewStatus, values::ComboCode(item));
+            grid()->setTextMatrix(row, kStatusWord, values::ComboName(item));
         }
         EditChanged = false;
         grid()->setFocus();
@@ -281,11 +284,11 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
     ui::FlexGrid& g = *grid();
     switch (col) {
         case kCode: {
-            const std::string code = kit::ComboCode(text);
+            const std::string code = values::ComboCode(text);
             bool listed = false;
             for (int i = 0; i < codeList_->count() && !listed; ++i)
                 listed = codeList_->itemText(i).toStdString() == text ||
-                         kit::ComboCode(codeList_->itemText(i).toStdString()) == code;
+                         values::ComboCode(codeList_->itemText(i).toStdString()) == code;
             if (code.empty() || !listed) {
                 if (lines_->IsNewEntryRow(row)) {
                     codeHost_->hide();
@@ -308,12 +311,12 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
         case kReasonName: {
             const int found = text.empty() ? -1 : kit::FindComboItem(*list_, text, false);
             const std::string item = found >= 0 ? list_->itemText(found).toStdString() : std::string();
-            g.setTextMatrix(row, col - 1, kit::ComboCode(item));
-            g.setTextMatrix(row, col, kit::ComboName(item));
+            g.setTextMatrix(row, col - 1, values::ComboCode(item));
+            g.setTextMatrix(row, col, values::ComboName(item));
             break;
         }
         case kStock: {
-            g.setTextMatrix(row, kStock, kit::ComboCode(text));
+            g.setTextMatrix(row, kStock, values::ComboCode(text));
             stores::Cls_Stock stock;
             stock.StockNo = platform::vb::Trim(g.textMatrix(row, kStock));
             // Goods count as lot-tracked exactly in a free-location warehouse.
@@ -335,8 +338,8 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
             }
             break;
         case kProcWord:
-            g.setTextMatrix(row, kProc, kit::ComboCode(text));
-            g.setTextMatrix(row, kProcWord, kit::ComboName(text));
+            g.setTextMatrix(row, kProc, values::ComboCode(text));
+            g.setTextMatrix(row, kProcWord, values::ComboName(text));
             break;
         default:
             break;
@@ -359,7 +362,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
         if (!types.empty()) input_->Item_Type = Field(types.front(), 1);
     }
     g.setTextMatrix(row, kType, input_->Item_Type);
-    g.setTextMatrix(row, kName, kit::ComboName(input_->GetItemName(TargetTable)));
+    g.setTextMatrix(row, kName, values::ComboName(input_->GetItemName(TargetTable)));
     if (TargetTable == "t_item") {
         const std::string supplier = input_->GetSupplyData();
         g.setTextMatrix(row, kSupCode, Field(supplier, 1));
@@ -371,7 +374,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     g.setTextMatrix(row, kCell, Field(location, 2));
     input_->StockNo = Field(location, 1);
     input_->OrderNo = LoadedOrderNo();
-    input_->IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(row, kLine)));
+    input_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(row, kLine)));
     const LocationChoice proposal = input_->GetDoubleCellno(true, true, "");
     if (proposal.rules && proposal.rules->cellflag == 1 && !proposal.text.empty()) {
         location = proposal.text;
@@ -392,7 +395,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     if (entryRow) lines_->AppendNewEntryRow();
     int above = 0;
     for (int r = row - 1; r >= 1 && above == 0; --r)
-        if (lines_->IsGroupHeadRow(r) && !g.rowHidden(r)) above = kit::ToLongOrZero(g.textMatrix(r, kNo));
+        if (lines_->IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
     g.setTextMatrix(row, kNo, std::to_string(above + 1));
     const bool tracked = g.textMatrix(lines_->GetGroupHeadRow(row), kTrack) == "1";
     g.setTextMatrix(row, kExpand, tracked ? "+" : "");
@@ -429,11 +432,11 @@ bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
             if (typed == g.cellData(row, kLot)) return false;
             if (!typed.empty()) {
                 input_->OrderNo = LoadedOrderNo();
-                input_->IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(row, kLine)));
+                input_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(row, kLine)));
                 const int n = input_->GetLotD(false, 0);
                 for (const std::string& lot : n > 0 ? ResultLines() : std::vector<std::string>{})
                     if (Field(lot, 2) == typed) {
-                        frame::WarningBox(kit::UserFieldCaption(iplan::kLotExists));
+                        frame::WarningBox(values::UserFieldCaption(iplan::kLotExists));
                         return true;
                     }
             }

@@ -10,8 +10,8 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/records/record.h"
+#include "warehouse/values/text.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -49,7 +49,7 @@ void Frm_IPlan::takeLineValues(int head)
     in.Memo2 = g.textMatrix(head, kMemo2);
     in.Memo3 = g.textMatrix(head, kMemo3);
     in.Memo4 = g.textMatrix(head, kMemo4);
-    in.IIndex = static_cast<std::int16_t>(kit::ToLongOrZero(g.textMatrix(head, kLine)));
+    in.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kLine)));
 }
 
 // The values a row keeps as its own, whichever row of its line it is.
@@ -61,7 +61,7 @@ void Frm_IPlan::takeRowValues(int row)
     in.StockNo = g.textMatrix(row, kStock);
     in.CellNo = g.textMatrix(row, kCell);
     in.MixNo = g.textMatrix(row, kMix);
-    in.DenoteNum = kit::ToDoubleOrZero(g.textMatrix(row, kQty));
+    in.DenoteNum = values::ToDoubleOrZero(g.textMatrix(row, kQty));
     in.LotNo = g.textMatrix(row, kLot);
     // The terminal flag as chosen on the row.
     in.ProcFlag = g.textMatrix(row, kProc).empty() ? "1" : g.textMatrix(row, kProc);

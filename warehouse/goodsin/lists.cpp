@@ -8,7 +8,7 @@
 
 #include "platform/vb.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/text.h"
+#include "warehouse/values/text.h"
 
 #include <array>
 #include <span>
@@ -169,8 +169,8 @@ std::string columnsOf(std::span<const ListColumn> layout, const ListMaster& m)
     std::string out;
     for (const ListColumn& c : layout) {
         std::string value = (m.master != Master::Item && c.goods) ? c.goods : c.parts;
-        kit::ReplaceText(value, "{x}", m.expandable);
-        kit::ReplaceText(value, "{kind}", m.kind);
+        values::ReplaceText(value, "{x}", m.expandable);
+        values::ReplaceText(value, "{kind}", m.kind);
         out += (out.empty() ? "" : ", ") + expandedForms(value) + " AS " + c.name;
     }
     return out;

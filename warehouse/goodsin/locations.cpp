@@ -6,7 +6,6 @@
 #include "warehouse/goodsin/input.h"
 
 #include "warehouse/frame/program.h"
-#include "warehouse/stores/stock.h"
 
 #include <array>
 
@@ -203,9 +202,6 @@ LocationRules Cls_Input::rulesFrom(const std::string& row, std::string* defaultS
     r.mixflag = wholeNumber(frame::NthField(row, 2, "\t"));
     r.goods = frame::NthField(row, 3, "\t") != "0";
     if (defaultStock) *defaultStock = frame::NthField(row, 4, "\t");
-    // The screens read the rules of the warehouse last examined here.
-    stores::CurMixFlag = r.mixflag;
-    stores::CurCellFlag = r.cellflag;
     return r;
 }
 
@@ -297,16 +293,14 @@ LocationChoice Cls_Input::GetDoubleStockNo(bool GetFirst, const std::string& Tab
     return choice;
 }
 
-std::int32_t Cls_Input::CheckCellNo()
+std::int32_t Cls_Input::CheckCellNo(LocationRules* rulesRead)
 {
     return guardedAs<std::int32_t>("CheckCellNo", 0, [&]() -> std::int32_t {
         const std::string row = firstRow(kCheckRules, {Item_Code, Item_Type});
         if (row.empty()) throw records::RecordFault("部品の既定倉庫がありません: " + Item_Code);
         std::string defaultStock;
-        // The check leaves the mixing rule alone for its callers.
-        const std::int16_t cellFlag = stores::CurCellFlag;
         const LocationRules rules = rulesFrom(row, &defaultStock);
-        stores::CurCellFlag = cellFlag;
+        if (rulesRead) *rulesRead = rules;
         const CellRule* rule = ruleFor(kPartsRules, rules);
         if (!rule) return 0;
         // The cell must be one the cell lists would offer for the line's

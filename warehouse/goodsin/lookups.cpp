@@ -36,18 +36,12 @@ const MasterLookup& lookupOf(Master m)
     return kLookups[0];
 }
 
-const DialectSql kAllParts{"SELECT code, type, name FROM t_item ORDER BY code, type",
-                           "SELECT code, type, name FROM t_item ORDER BY code, type"};
-const DialectSql kPartTypes{"SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type",
-                            "SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type"};
 const DialectSql kSuppliers{"SELECT code, name FROM t_supply ORDER BY code",
                             "SELECT code, name FROM t_supply ORDER BY code"};
 const DialectSql kGoodsInReasons{"SELECT code, name FROM t_reason WHERE code LIKE '1%' ORDER BY code",
                                  "SELECT code, name FROM t_reason WHERE code LIKE '1%' ORDER BY code"};
 const DialectSql kPartName{"SELECT name FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'",
                            "SELECT name FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'"};
-const DialectSql kTrackFlag{"SELECT trackflag FROM t_item WHERE code = ? AND type = ?",
-                            "SELECT trackflag FROM t_item WHERE code = ? AND type = ?"};
 const DialectSql kPartSupplier{
     "SELECT i.supply_code, s.name FROM t_item i LEFT JOIN t_supply s ON i.supply_code = s.code "
     "WHERE i.code = ? AND i.type = ?",
@@ -106,7 +100,7 @@ std::int32_t Cls_Input::masterList(const char* operation, const std::string& Tab
 
 std::int32_t Cls_Input::GetItemData()
 {
-    return guarded("GetItemData", [&] { return toResultFile(kAllParts.text()); });
+    return guarded("GetItemData", [&] { return partList(); });
 }
 
 std::int32_t Cls_Input::GetItemCode(const std::string& StockNoText, const std::string& ItemCode,
@@ -129,7 +123,7 @@ std::string Cls_Input::GetItemName4(const std::string& TableName, bool FlagSearc
 
 std::int32_t Cls_Input::GetItemType()
 {
-    return guarded("GetItemType", [&] { return toResultFile(kPartTypes.text(), {Item_Code}); });
+    return guarded("GetItemType", [&] { return partTypes(); });
 }
 
 std::string Cls_Input::GetItemName(const std::string& TableName)
@@ -206,7 +200,7 @@ std::string Cls_Input::GetTrackFlag()
     return guardedText("GetTrackFlag", [&]() -> std::string {
         // Goods other than parts are always followed by lot.
         if (TargetNo != "0") return "1";
-        return bufferText(kTrackFlag.text(), {Item_Code, Item_Type});
+        return partTrackFlag();
     });
 }
 

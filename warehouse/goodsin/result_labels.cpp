@@ -8,9 +8,10 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/files.h"
-#include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/text.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/dates.h"
+#include "warehouse/values/files.h"
+#include "warehouse/values/text.h"
 
 #include <algorithm>
 #include <array>
@@ -157,7 +158,7 @@ std::string sortOf(const std::string& callOrder, const std::string& s, bool lots
 std::string quotesDoubled(std::string_view text)
 {
     std::string value(text);
-    kit::ReplaceText(value, "\"", "\"\"");
+    values::ReplaceText(value, "\"", "\"\"");
     return value;
 }
 
@@ -174,7 +175,7 @@ std::string field(std::string_view text)
 {
     std::string plain(text);
     std::replace(plain.begin(), plain.end(), '"', 'x');
-    const bool blank = kit::QuotePrintField(plain).size() > plain.size() + 2;
+    const bool blank = values::QuotePrintField(plain).size() > plain.size() + 2;
     return "\"" + quotesDoubled(text) + (blank ? " \"" : "\"");
 }
 
@@ -200,15 +201,15 @@ std::string formed(const std::string& value, Form form)
 {
     switch (form) {
         case Form::Quantity:
-            return kit::FormatQtyText(value, 1, kit::kPartsQty);
+            return values::FormatQtyText(value, 1, values::kPartsQty);
         case Form::WorkWord:
             return value == "3" ? "作業済" : "未作業";
         case Form::Whole:
             return platform::vb::IsNumeric(value) ? platform::vb::Format(platform::vb::Val(value), "0") : value;
         case Form::Expiry: {
             std::string date = platform::vb::Trim(value);
-            kit::NormalizeDateText(date, false);
-            kit::ReplaceText(date, "/", "");
+            values::NormalizeDateText(date, false);
+            values::ReplaceText(date, "/", "");
             return date;
         }
         case Form::Plain:
@@ -301,14 +302,14 @@ bool Cls_Input::PrintFact(const std::string& Sour, const std::string& sFormat, L
         const std::vector<std::string> rows = frame::QueryResultLines(Sour);
         const std::string format = platform::text::cp932(sFormat);
         // As the frame's format loading warns.
-        if (!kit::PathExists(sFormat)) {
+        if (!values::PathExists(sFormat)) {
             frame::WarningBox("フォーマットファイルが存在しません！\r" + sFormat);
             return true;
         }
         if (printer.YvSetFmtDbs(format, 0) == -1) return true;
         printer.YvSetFmtDbs(format, 0);
         std::string head = field(OrderNo);
-        for (int memo = 1; memo <= 4; ++memo) head += "," + caption(kit::NumberedMemoWord("INPUTMEMO", memo));
+        for (int memo = 1; memo <= 4; ++memo) head += "," + caption(values::NumberedMemoWord("INPUTMEMO", memo));
         const bool yq = editionYq();
         for (const std::string& row : rows) {
             const std::vector<std::string> c = columnsOf(row);

@@ -1,7 +1,7 @@
 #include "row_choice.h"
 
-#include "warehouse/kit/text.h"
 #include "warehouse/records/record.h"
+#include "warehouse/values/text.h"
 
 namespace goodsin {
 namespace {
@@ -33,8 +33,8 @@ constexpr MethodRows kMethodRows[] = {
 
 std::string filled(std::string text, const std::string& row, const std::string& lines)
 {
-    kit::ReplaceText(text, "{a}", row);
-    kit::ReplaceText(text, "{lines}", lines);
+    values::ReplaceText(text, "{a}", row);
+    values::ReplaceText(text, "{lines}", lines);
     return text;
 }
 

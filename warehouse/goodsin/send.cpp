@@ -6,7 +6,7 @@
 #include "row_choice.h"
 #include "sql_forms.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/text.h"
+#include "warehouse/values/text.h"
 
 #include <span>
 
@@ -129,7 +129,7 @@ std::string pointText()
 std::string expandedSend(std::string text)
 {
     if (text.rfind("W(", 0) == 0) return weightText(text.substr(2, text.size() - 3));
-    kit::ReplaceText(text, "{point}", pointText());
+    values::ReplaceText(text, "{point}", pointText());
     return expandedForms(text);
 }
 

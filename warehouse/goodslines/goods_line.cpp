@@ -2,8 +2,8 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/users/person.h"
+#include "warehouse/values/text.h"
 
 #include <array>
 #include <charconv>
@@ -458,7 +458,7 @@ std::int16_t GoodsLine::GetMaxIndex()
         // is committed; without one it guards this read alone.
         frame::TransactionScope scope(connection_);
         if (!LockOrder(connection_, side_, OrderNo)) return 0;
-        const double highest = std::floor(kit::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
+        const double highest = std::floor(values::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
         if (highest + 1 > INT16_MAX) throw records::RecordFault("行番号が 32767 を超えます: " + OrderNo);
         if (!scope.Commit()) return 0;
         return static_cast<std::int16_t>(highest + 1);
@@ -496,6 +496,22 @@ std::vector<std::int16_t> GoodsLine::listedLines() const
         from = to + 1;
     }
     return lines;
+}
+
+std::int32_t GoodsLine::partList() const
+{
+    return toResultFile("SELECT code, type, name FROM t_item ORDER BY code, type");
+}
+
+std::int32_t GoodsLine::partTypes() const
+{
+    return toResultFile("SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type",
+                        {Item_Code});
+}
+
+std::string GoodsLine::partTrackFlag() const
+{
+    return firstField("SELECT trackflag FROM t_item WHERE code = ? AND type = ?", {Item_Code, Item_Type});
 }
 
 }  // namespace goodslines

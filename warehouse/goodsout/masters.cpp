@@ -13,16 +13,10 @@ namespace {
 using frame::DialectSql;
 using goodslines::Master;
 
-const DialectSql kAllParts{"SELECT code, type, name FROM t_item ORDER BY code, type",
-                           "SELECT code, type, name FROM t_item ORDER BY code, type"};
-const DialectSql kPartTypes{"SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type",
-                            "SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type"};
 const DialectSql kDestinations{"SELECT code, name FROM t_dest ORDER BY code",
                                "SELECT code, name FROM t_dest ORDER BY code"};
 const DialectSql kGoodsOutReasons{"SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code",
                                   "SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code"};
-const DialectSql kTrackFlag{"SELECT trackflag FROM t_item WHERE code = ? AND type = ?",
-                            "SELECT trackflag FROM t_item WHERE code = ? AND type = ?"};
 const DialectSql kDefaultWarehouse{"SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}",
                                    "SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}"};
 const DialectSql kMasterNames{"SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}",
@@ -43,12 +37,12 @@ const DialectSql kDefaultPlace{
 
 std::int32_t Cls_Output::GetItemData()
 {
-    return guarded("GetItemData", [&] { return toResultFile(kAllParts.text()); });
+    return guarded("GetItemData", [&] { return partList(); });
 }
 
 std::int32_t Cls_Output::GetItemType()
 {
-    return guarded("GetItemType", [&] { return toResultFile(kPartTypes.text(), {Item_Code}); });
+    return guarded("GetItemType", [&] { return partTypes(); });
 }
 
 std::int32_t Cls_Output::GetSupply()
@@ -100,7 +94,7 @@ std::string Cls_Output::GetTrackFlag()
     return guardedText("GetTrackFlag", [&]() -> std::string {
         // Goods other than parts are always followed by lot.
         if (GetTargetTable() != Master::Item) return "1";
-        return firstField(kTrackFlag.text(), {Item_Code, Item_Type});
+        return partTrackFlag();
     });
 }
 

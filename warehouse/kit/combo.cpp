@@ -2,7 +2,7 @@
 
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/files.h"
+#include "warehouse/values/files.h"
 
 #include "platform/text.h"
 
@@ -25,21 +25,6 @@ constexpr int kMaxComboItems = 32767;
 
 }  // namespace
 
-std::string ComboCode(std::string_view text)
-{
-    if (platform::vb::Trim(text).empty()) return {};
-    const std::size_t colon = text.find(kComboColon);
-    return platform::vb::Trim(colon == std::string_view::npos ? text : text.substr(0, colon));
-}
-
-std::string ComboName(std::string_view text)
-{
-    if (platform::vb::Trim(text).empty()) return {};
-    const std::size_t colon = text.find(kComboColon);
-    return colon == std::string_view::npos ? std::string(text)
-                                           : platform::vb::Trim(text.substr(colon + kComboColon.size()));
-}
-
 int ComboPrefixIndex(const QComboBox& combo, std::string_view typed)
 {
     for (int i = 0; i < combo.count(); ++i)
@@ -55,7 +40,7 @@ int FindComboItem(QComboBox& combo, std::string_view text, bool select)
     if (!wanted.empty()) {
         for (int i = 0; i < combo.count() && found < 0; ++i) {
             const std::string item = itemText(combo, i);
-            if (item == wanted || ComboCode(item) == wanted) found = i;
+            if (item == wanted || values::ComboCode(item) == wanted) found = i;
         }
     }
     if (found < 0) found = ComboPrefixIndex(combo, wanted);
@@ -72,9 +57,9 @@ int FillComboFromResult(QComboBox& combo, int rowCount, bool codeAndName, bool a
     combo.clear();
     int added = 0;
     if (rowCount > 0) {
-        const int slot = OpenFileSlot(frame::program().paths.queryResultFile, kRead);
+        const int slot = values::OpenFileSlot(frame::program().paths.queryResultFile, values::kRead);
         if (slot < 0) return 0;
-        std::fstream& in = *SlotFile(slot);
+        std::fstream& in = *values::SlotFile(slot);
         const int most = std::min(limit > 0 ? limit : kMaxComboItems, kMaxComboItems);
         std::string line;
         std::getline(in, line);  // the column names
@@ -82,11 +67,11 @@ int FillComboFromResult(QComboBox& combo, int rowCount, bool codeAndName, bool a
             if (!line.empty() && line.back() == '\r') line.pop_back();
             const std::string text = platform::text::utf8(line);
             std::string item = frame::NthField(text, 1, "\t");
-            if (codeAndName) item += std::string(kComboColon) + frame::NthField(text, 2, "\t");
+            if (codeAndName) item += std::string(values::kComboColon) + frame::NthField(text, 2, "\t");
             combo.addItem(QString::fromStdString(item));
             ++added;
         }
-        CloseFileSlot(slot);
+        values::CloseFileSlot(slot);
     }
     if (addDashItem) combo.insertItem(0, QString(std::max(0, dashWidth), '-'));
     if (combo.count() > 0) combo.setCurrentIndex(0);
@@ -97,7 +82,7 @@ std::string SelectedComboCode(const QComboBox& combo)
 {
     const std::string text = combo.currentText().toStdString();
     if (!text.empty() && text.find_first_not_of('-') == std::string::npos) return {};
-    return ComboCode(text);
+    return values::ComboCode(text);
 }
 
 namespace {

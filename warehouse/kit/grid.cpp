@@ -33,16 +33,17 @@ std::string numberPattern(int decimals)
 
 // What the fill needs per column, worked out once before the lines.
 struct ColumnPlan {
-    std::vector<const CHashArray*> table;            // by grid column
+    std::vector<const values::CHashArray*> table;    // by grid column
     std::vector<std::optional<std::string>> format;  // by field
 };
 
-ColumnPlan planColumns(int columns, std::span<const CHashArray> tables, std::span<const GridNumberFormat> formats)
+ColumnPlan planColumns(int columns, std::span<const values::CHashArray> tables,
+                       std::span<const GridNumberFormat> formats)
 {
     ColumnPlan plan;
     plan.table.assign(static_cast<std::size_t>(columns) + 1, nullptr);
     plan.format.assign(static_cast<std::size_t>(columns) + 1, std::nullopt);
-    for (const CHashArray& t : tables)
+    for (const values::CHashArray& t : tables)
         if (t.GetHashData() >= 1 && t.GetHashData() <= columns) plan.table[t.GetHashData()] = &t;
     for (const GridNumberFormat& f : formats)
         if (f.field >= 1 && f.field <= columns && f.decimals >= 0) plan.format[f.field] = numberPattern(f.decimals);
@@ -107,8 +108,8 @@ void endFill(FlexGrid& grid)
 
 }  // namespace
 
-int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::span<const CHashArray> tables, int rows,
-                     std::span<const GridNumberFormat> formats, int page)
+int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::span<const values::CHashArray> tables,
+                     int rows, std::span<const GridNumberFormat> formats, int page)
 {
     columns = std::max(0, columns);
     if (GridFillActive) resetHeader(grid, columns);
@@ -139,7 +140,7 @@ int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::
     return 0;
 }
 
-int FillGridFromResult(FlexGrid& grid, int columns, std::span<const CHashArray> tables, int rows,
+int FillGridFromResult(FlexGrid& grid, int columns, std::span<const values::CHashArray> tables, int rows,
                        std::span<const GridNumberFormat> formats, int page)
 {
     return FillGridFromFile(grid, frame::program().paths.queryResultFile, columns, tables, rows, formats, page);

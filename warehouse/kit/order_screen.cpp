@@ -3,7 +3,7 @@
 #include "platform/ui/units.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/text.h"
+#include "warehouse/values/text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -219,7 +219,7 @@ void OrderCombo::enter()
     if (number.empty()) return;
     // A number the box refuses on leaving is never loaded either: loaded,
     // it would become the number the order's lines are saved under.
-    if (!IsSingleByte(number)) {
+    if (!values::IsSingleByte(number)) {
         frame::ErrorBox(kSingleByteOnly);
         box_.setFocus(Qt::OtherFocusReason);
         return;
@@ -252,7 +252,7 @@ bool OrderCombo::focusLost()
 {
     box_.setPalette(QPalette());
     const std::string text = box_.currentText().toStdString();
-    if (!IsSingleByte(text)) {
+    if (!values::IsSingleByte(text)) {
         frame::ErrorBox(kSingleByteOnly);
         box_.setFocus(Qt::OtherFocusReason);
         return true;

@@ -10,37 +10,34 @@ using records::kDeleteFailedBox;
 using records::kExistsBox;
 using records::kUpdateFailedBox;
 
-// Widths are the schema's: a code's bytes as typed, a name's as many
-// double-byte characters as the dialogs admit.
+// The widths the values must fit are the tables' (records::ColumnBytes).
 using CN = CodeNameFields;
-const MasterTable<CN> kUnit{"Cls_Unit", "t_unit",    {{"code", &CN::Code, 2}, {"name", &CN::Name, 20}},
+const MasterTable<CN> kUnit{"Cls_Unit", "t_unit",    {{"code", &CN::Code}, {"name", &CN::Name}},
                             {"name"},   "code,name", true,
                             "t_item",   "unit_code"};
-const MasterTable<CN> kDept{"Cls_Dept", "t_dept",    {{"code", &CN::Code, 4}, {"name", &CN::Name, 40}},
+const MasterTable<CN> kDept{"Cls_Dept", "t_dept",    {{"code", &CN::Code}, {"name", &CN::Name}},
                             {"name"},   "code,name", true,
                             "t_item",   "dept_code"};
 using CF = ClassFields;
-const MasterTable<CF> kClass{"Cls_Class", nullptr,     {{"code", &CF::Code, 4}, {"name", &CF::Name, 40}},
+const MasterTable<CF> kClass{"Cls_Class", nullptr,     {{"code", &CF::Code}, {"name", &CF::Name}},
                              {"name"},    "code,name", true,
                              nullptr,     "class_code"};
 using RF = ReasonFields;
 // The list gives the two flags twice: one pair shown as words, one kept as codes.
-const MasterTable<RF> kReason{"Cls_Reason",
-                              "t_reason",
-                              {{"code", &RF::Code, 4},
-                               {"name", &RF::Name, 40},
-                               {"sendflag", &RF::SendFlag, 1},
-                               {"updateflag", &RF::UpdateFlag, 1}},
-                              {"name", "sendflag", "updateflag"},
-                              "code,name,sendflag,updateflag,sendflag,updateflag",
-                              true,
-                              "",
-                              nullptr};
+const MasterTable<RF> kReason{
+    "Cls_Reason",
+    "t_reason",
+    {{"code", &RF::Code}, {"name", &RF::Name}, {"sendflag", &RF::SendFlag}, {"updateflag", &RF::UpdateFlag}},
+    {"name", "sendflag", "updateflag"},
+    "code,name,sendflag,updateflag,sendflag,updateflag",
+    true,
+    "",
+    nullptr};
 using PF = PartnerFields;
 const std::vector<MasterColumn<PF>> kPartnerColumns = {
-    {"code", &PF::Code, 8},         {"name", &PF::Name, 80},    {"person", &PF::Person, 24},
-    {"address", &PF::Address, 100}, {"postno", &PF::PostNo, 7}, {"tel", &PF::Tel, 12},
-    {"fax", &PF::Fax, 12},          {"email", &PF::Email, 32},  {"memo", &PF::Memo, 64}};
+    {"code", &PF::Code},       {"name", &PF::Name},     {"person", &PF::Person},
+    {"address", &PF::Address}, {"postno", &PF::PostNo}, {"tel", &PF::Tel},
+    {"fax", &PF::Fax},         {"email", &PF::Email},   {"memo", &PF::Memo}};
 const std::vector<const char*> kPartnerUpdated = {"name", "person", "address", "postno", "tel", "fax", "email", "memo"};
 constexpr const char* kPartnerList = "code,name,person,postno,address,tel,fax,email,memo";
 const MasterTable<PF> kSupply{"Cls_Supply", "t_supply", kPartnerColumns, kPartnerUpdated,
@@ -66,7 +63,7 @@ template <class Fields>
 bool MasterRecord<Fields>::fitsAll(const char* operation) const
 {
     for (const auto& c : table_.columns)
-        if (!fits(operation, {{c.name, this->*c.property, c.bytes}})) return false;
+        if (!fits(operation, tableName(), {{c.name, this->*c.property}})) return false;
     return true;
 }
 

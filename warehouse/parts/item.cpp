@@ -2,7 +2,7 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/lookups.h"
+#include "warehouse/values/lookups.h"
 
 #include <array>
 #include <cstdlib>
@@ -29,7 +29,6 @@ const frame::DialectSql kHighestCode{
 
 constexpr const char* kFirstPartsStock = "SELECT stockno FROM t_stock WHERE flag1 = '0' ORDER BY stockno LIMIT 1";
 constexpr const char* kPartRow = "SELECT deleteflag FROM t_item WHERE code = ? AND type = ?";
-constexpr const char* kStockExists = "SELECT stockno FROM t_stock WHERE stockno = ?";
 // The code check of an add, leaving out the marked row the add replaces.
 constexpr const char* kCodeElsewhere =
     "SELECT code FROM t_item WHERE code = ? AND NOT (type = ? AND deleteflag = '1') "
@@ -203,7 +202,7 @@ std::int32_t Cls_Item::GetDatList(bool, const std::string& tP, const std::string
 std::int32_t Cls_Item::InitCBData(std::int32_t ComBoxName)
 {
     return guarded("InitCBData", [&] {
-        const kit::CodeListStatement* list = kit::CodeListOfComboIndex(ComBoxName);
+        const values::CodeListStatement* list = values::CodeListOfComboIndex(ComBoxName);
         if (!list) return -1;
         return toResultFile(list->sql.text(), list->bindsStock ? frame::SqlParams{StockNo} : frame::SqlParams{});
     });
@@ -232,25 +231,26 @@ bool Cls_Item::numbersAreNumbers(bool skipEmpty) const
 
 bool Cls_Item::textsFit(const char* operation) const
 {
-    return fits(operation, {{"code", Code, 32},
-                            {"type", itemtype, 32},
-                            {"name", Name, 100},
-                            {"class_code", Class_Code, 4},
-                            {"dept_code", Dept_Code, 4},
-                            {"unit_code", Unit_Code, 2},
-                            {"caseunit_code", CaseUnit_Code, 2},
-                            {"scaleno", Scaleno, 1},
-                            {"supply_code", Supply_Code, 8},
-                            {"checkflag", CheckFlag, 1},
-                            {"memo1", memo1, 64},
-                            {"memo2", Memo2, 32},
-                            {"memo3", Memo3, 32},
-                            {"memo4", Memo4, 32},
-                            {"memo5", Memo5, 32},
-                            {"trackflag", TrackFlag, 1},
-                            {"qm740", QM740, 16},
-                            {"stock_no", StockNo, 2},
-                            {"cellno", CellNo, 10}});
+    return fits(operation, "t_item",
+                {{"code", Code},
+                 {"type", itemtype},
+                 {"name", Name},
+                 {"class_code", Class_Code},
+                 {"dept_code", Dept_Code},
+                 {"unit_code", Unit_Code},
+                 {"caseunit_code", CaseUnit_Code},
+                 {"scaleno", Scaleno},
+                 {"supply_code", Supply_Code},
+                 {"checkflag", CheckFlag},
+                 {"memo1", memo1},
+                 {"memo2", Memo2},
+                 {"memo3", Memo3},
+                 {"memo4", Memo4},
+                 {"memo5", Memo5},
+                 {"trackflag", TrackFlag},
+                 {"qm740", QM740},
+                 {"stock_no", StockNo},
+                 {"cellno", CellNo}});
 }
 
 std::int32_t Cls_Item::AddNew(bool, bool)
@@ -275,7 +275,7 @@ std::int32_t Cls_Item::addChecked()
     const std::string existing = firstRow(kPartRow, {Code, itemtype});
     const bool replacesMarked = existing == "1";
     if (!existing.empty() && !replacesMarked) return -1;
-    if (anyRow(kStockExists, {StockNo}) != 1) return -1;
+    if (warehouseExists(StockNo) != 1) return -1;
     if (anyRow(kCodeElsewhere, {Code, itemtype, Code, Code}) != 0) return -2;
     if (!numbersAreNumbers(false) || !textsFit("AddNew")) return -1;
 
@@ -449,7 +449,7 @@ std::string Cls_Item::GetFirstRow()
 std::int32_t Cls_Item::CheckCellNo()
 {
     return guarded("CheckCellNo", [&] {
-        if (anyRow(kStockExists, {StockNo}) != 1) return 0;
+        if (warehouseExists(StockNo) != 1) return 0;
         if (firstField(kMixRule, {StockNo}) == "1") return 1;
         return anyRow(kOthersInCell, {StockNo, CellNo, Code, StockNo, CellNo, Code}) == 0 ? 1 : 0;
     });
@@ -458,7 +458,7 @@ std::int32_t Cls_Item::CheckCellNo()
 void Cls_Item::AddToSupply()
 {
     guarded("AddToSupply", [&] {
-        if (trimmed(Supply_Code).empty() || !fits("AddToSupply", {{"code", Supply_Code, 8}})) return 0;
+        if (trimmed(Supply_Code).empty() || !fits("AddToSupply", "t_supply", {{"code", Supply_Code}})) return 0;
         if (anyRow(kSupplyKnown, {Supply_Code}) != 0) return 0;
         return execute(kAddSupply, {Supply_Code}) ? 1 : -1;
     });

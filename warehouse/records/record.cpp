@@ -84,6 +84,17 @@ std::int32_t RecordBase::anyRow(std::string_view sql, const frame::SqlParams& pa
     return rc < 0 ? -1 : rc > 0 ? 1 : 0;
 }
 
+std::int32_t RecordBase::warehouseExists(const std::string& stockNo) const
+{
+    return anyRow("SELECT stockno FROM t_stock WHERE stockno = ?", {stockNo});
+}
+
+// A cell exists once it has a slot row in t_total, empty or not.
+std::int32_t RecordBase::cellExists(const std::string& stockNo, const std::string& cellNo) const
+{
+    return anyRow("SELECT cellno FROM t_total WHERE stock_no = ? AND cellno = ? LIMIT 1", {stockNo, cellNo});
+}
+
 std::string RecordBase::firstRow(std::string_view sql, const frame::SqlParams& params) const
 {
     std::string rows;
@@ -104,6 +115,13 @@ bool RecordBase::fits(const char* operation, std::initializer_list<SizedValue> v
                                              std::to_string(v.bytes) + " バイトを超えています");
         return false;
     }
+    return true;
+}
+
+bool RecordBase::fits(const char* operation, std::string_view table, std::initializer_list<ColumnText> texts) const
+{
+    for (const ColumnText& t : texts)
+        if (!fits(operation, {{t.column, t.value, ColumnBytes(table, t.column)}})) return false;
     return true;
 }
 

@@ -161,12 +161,12 @@ void Frm_CellMove::buildGrid()
 
 std::string Frm_CellMove::itemCode() const
 {
-    return kit::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_itemcode")));
+    return values::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_itemcode")));
 }
 
 std::string Frm_CellMove::itemType() const
 {
-    return frame::NthField(text(kit::Control<QComboBox>(*this, "cmb_itemcode")), 2, kit::kComboColon);
+    return frame::NthField(text(kit::Control<QComboBox>(*this, "cmb_itemcode")), 2, values::kComboColon);
 }
 
 void Frm_CellMove::fillItems()
@@ -187,7 +187,7 @@ int Frm_CellMove::InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimi
             for (const std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile)) {
                 const std::string code = frame::NthField(line, 1, "\t");
                 const std::string type = frame::NthField(line, 2, "\t");
-                box.addItem(qs(blnDelimiter && !type.empty() ? code + std::string(kit::kComboColon) + type : code));
+                box.addItem(qs(blnDelimiter && !type.empty() ? code + std::string(values::kComboColon) + type : code));
                 ++added;
             }
         }
@@ -248,7 +248,7 @@ void Frm_CellMove::itemChosen(int index)
 void Frm_CellMove::sourceStockChosen()
 {
     auto* source = kit::Control<QLineEdit>(*this, "txt_Stockno");
-    const std::string chosen = kit::ComboCode(text(kit::Control<QComboBox>(*this, "Cmb_stock_0")));
+    const std::string chosen = values::ComboCode(text(kit::Control<QComboBox>(*this, "Cmb_stock_0")));
     if (chosen == trimmed(source)) return;
     ui::WaitCursor wait;
     source->setText(qs(chosen));
@@ -277,7 +277,7 @@ void Frm_CellMove::sourceCellChosen()
 void Frm_CellMove::targetStockChosen()
 {
     auto* target = kit::Control<QLineEdit>(*this, "txt_Stockno1");
-    const std::string chosen = kit::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_Stock")));
+    const std::string chosen = values::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_Stock")));
     if (chosen == trimmed(target)) return;
     ui::WaitCursor wait;
     target->setText(qs(chosen));
@@ -296,7 +296,7 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
 {
     const std::string fromStock = trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno"));
     const std::string fromCell = trimmed(kit::Control<QComboBox>(*this, "cmb_CellnoSrc"));
-    const std::string toStock = kit::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_Stock")));
+    const std::string toStock = values::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_Stock")));
     const std::string toCell = trimmed(kit::Control<QComboBox>(*this, "cmb_Cellno"));
     if (fromStock == toStock && fromCell == toCell) {
         frame::ErrorBox("移動先が移動元と同じ棚番です。別の棚番を指定してください。");
@@ -351,11 +351,11 @@ void Frm_CellMove::tuika_Click()
             g.setCellChecked(row, kMoveTick, true);
             const std::string values[] = {code,
                                           type,
-                                          kit::ComboName(text(kit::Control<QLineEdit>(*this, "txt_itemname"))),
+                                          values::ComboName(text(kit::Control<QLineEdit>(*this, "txt_itemname"))),
                                           text(kit::Control<QLineEdit>(*this, "txt_realNum")),
                                           fromStock,
                                           fromCell,
-                                          kit::ComboCode(text(targets)),
+                                          values::ComboCode(text(targets)),
                                           toCell};
             for (int c = kMoveCode; c < kCellMoveCols; ++c) g.setCell(row, c, values[c - kMoveCode]);
             kit::Control<QPushButton>(*this, "kimatta")->setEnabled(true);
@@ -441,6 +441,8 @@ void Frm_CellMove::kimatta_Click()
                 t.UpdateDate = today;
                 t.OldCellNo = g.textMatrix(r, kMoveFromCell);
                 t.OldStock_No = g.textMatrix(r, kMoveFromStock);
+                // The destinations offered share the source warehouse's rules.
+                t.CellFlag = stock_ ? stock_->CellFlag : 0;
                 // Only a move that was done is logged as one.
                 const std::string result = t.UpdateItem();
                 const std::string line =

@@ -13,11 +13,12 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/lookups.h"
 #include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/stock/total.h"
+#include "warehouse/values/dates.h"
+#include "warehouse/values/lookups.h"
+#include "warehouse/values/text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -246,9 +247,9 @@ goodsin::Cls_Input& Frm_InStock::input()
 
 void Frm_InStock::fillCombos()
 {
-    for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{kit::kStockList}},
-                                     {"Cmb_Class", int{kit::kClassList}},
-                                     {"Cmb_Dept", int{kit::kDeptList}}})
+    for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
+                                     {"Cmb_Class", int{values::kClassList}},
+                                     {"Cmb_Dept", int{values::kDeptList}}})
         refillCombo(name, kind);
 }
 
@@ -275,7 +276,7 @@ void Frm_InStock::buildHeaders()
         if (c == kExpiry) header = settings.text("MEMOSET", "PERIOD") + "   ";
         g.setTextMatrix(0, c, instock::rightTrimmed(header));
         // The blanks of a header widen its column as in the layout text.
-        g.setColWidth(c, static_cast<int>(kit::ByteLength(header)) * 100 + 120);
+        g.setColWidth(c, static_cast<int>(values::ByteLength(header)) * 100 + 120);
         g.setColAlignment(c, kColumns[c].align);
         g.setHeaderAlignment(c, ui::CellAlign::Center);
     }
@@ -368,7 +369,7 @@ bool Frm_InStock::pageBoxValid()
 
 void Frm_InStock::SearchBTN_Click()
 {
-    refillCombo("cmb_Stock", kit::kStockList);
+    refillCombo("cmb_Stock", values::kStockList);
     auto* save = kit::Control<QPushButton>(*this, "Scmd_Save");
     if (save->isEnabled()) {
         const ui::Button answer = frame::ConfirmBox3(kit::kUnsavedQuestion);
@@ -416,7 +417,7 @@ void Frm_InStock::setFilterFields()
     t.FirstInDate = kit::Control<kit::DatePicker>(*this, "DTP_ZsDate")->text();
     t.FirstInDateE = kit::Control<kit::DatePicker>(*this, "DTP_zsDate2")->text();
     const std::string stock = text(kit::Control<QLineEdit>(*this, "SupCode_txt"));
-    t.Stock_No = stock == kDash ? std::string() : kit::ComboCode(stock);
+    t.Stock_No = stock == kDash ? std::string() : values::ComboCode(stock);
     t.ClassCode = kit::SelectedComboCode(*kit::Control<QComboBox>(*this, "Cmb_Class"));
     t.Deptcode = kit::SelectedComboCode(*kit::Control<QComboBox>(*this, "Cmb_Dept"));
     const int kind = kit::Control<QComboBox>(*this, "cmbPlanType")->currentIndex();
@@ -445,7 +446,7 @@ void Frm_InStock::FillInquiryGrid()
     const int pages = kit::paging::PageCount(n);
     kit::Control<QLabel>(*this, "TotalPage")->setText(qs(kit::paging::TotalPageText(pages)));
     pageBox->setText(qs(kit::paging::PageText(kit::paging::ClampPage(page, pages))));
-    const int decimals = kit::QtyDecimals(kit::kPartsQty);
+    const int decimals = values::QtyDecimals(values::kPartsQty);
     const kit::GridNumberFormat formats[] = {{kQty, static_cast<std::int16_t>(decimals)},
                                              {kMonthIn, static_cast<std::int16_t>(decimals)},
                                              {kMonthOut, static_cast<std::int16_t>(decimals)}};
@@ -465,9 +466,9 @@ void Frm_InStock::finishPage(int rows)
             if (!g.textMatrix(r, c).empty()) g.setTextMatrix(r, c, dayText(g.textMatrix(r, c)));
         g.setCellData(r, kQty, g.textMatrix(r, kQty));
         std::string expiry = g.textMatrix(r, kExpiry);
-        kit::NormalizeDateText(expiry, false);
+        values::NormalizeDateText(expiry, false);
         g.setTextMatrix(r, kExpiry, expiry);
-        const double amount = kit::ToDoubleOrZero(g.textMatrix(r, kAmount));
+        const double amount = values::ToDoubleOrZero(g.textMatrix(r, kAmount));
         pageTotal_ += instock::tenThousandths(amount);
         g.setTextMatrix(r, kAmount, instock::amountText(amount));
         g.setCell(r, kGroup, std::to_string(r));

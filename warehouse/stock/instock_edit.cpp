@@ -12,10 +12,9 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
-#include "warehouse/stores/stock.h"
+#include "warehouse/values/text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,7 +35,7 @@ constexpr int kRedRow = 5;
 
 std::string qtyText(const std::string& typed)
 {
-    return kit::FormatQtyText(typed, 1, kit::kPartsQty);
+    return values::FormatQtyText(typed, 1, values::kPartsQty);
 }
 
 bool isExpandMark(const std::string& mark)
@@ -45,14 +44,14 @@ bool isExpandMark(const std::string& mark)
 }
 
 // The words of the rules by which no cell was found.
-std::string rulesText(const std::string& warehouse)
+std::string rulesText(const std::string& warehouse, std::int16_t cellFlag, std::int16_t mixFlag)
 {
     std::string text = "利用可能の棚はありません！　倉庫番号「" + warehouse + "」、";
-    if (stores::CurCellFlag == 0) text += "固定棚、";
-    if (stores::CurCellFlag == 1) text += "フリー棚、";
-    if (stores::CurMixFlag == 0) text += "混載しない。";
-    if (stores::CurMixFlag == 1) text += "混載する。";
-    if (stores::CurMixFlag == 2) text += "混載する（ロット）。";
+    if (cellFlag == 0) text += "固定棚、";
+    if (cellFlag == 1) text += "フリー棚、";
+    if (mixFlag == 0) text += "混載しない。";
+    if (mixFlag == 1) text += "混載する。";
+    if (mixFlag == 2) text += "混載する（ロット）。";
     return text;
 }
 
@@ -96,7 +95,7 @@ int Frm_InStock::StartCellEdit(int row, int col)
         if (hasStockRow) return 0;
         const int found = lookUpCells(row, g.textMatrix(row, kCell).substr(0, 2), false);
         if (found < 1) {
-            frame::ErrorBox(rulesText(g.textMatrix(row, kStockNo)));
+            frame::ErrorBox(rulesText(g.textMatrix(row, kStockNo), lastCellFlag_, lastMixFlag_));
             g.setTextMatrix(row, kCell, "");
             return 0;
         }
@@ -140,13 +139,17 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
         const bool otherItem =
             g.textMatrix(otherHead, kCode) != in.Item_Code || g.textMatrix(otherHead, kType) != in.Item_Type;
         bool exclude = false;
-        if (stores::CurMixFlag == 0) exclude = typing || otherItem || g.textMatrix(i, kLot) != in.LotNo;
-        if (stores::CurMixFlag == 2) exclude = typing ? otherHead != head : otherItem;
+        if (lastMixFlag_ == 0) exclude = typing || otherItem || g.textMatrix(i, kLot) != in.LotNo;
+        if (lastMixFlag_ == 2) exclude = typing ? otherHead != head : otherItem;
         if (!exclude) continue;
         if (!excluded.empty()) excluded += ",";
         excluded += g.textMatrix(i, kCell);
     }
     const goodsin::LocationChoice choice = in.GetCellnoEx(prefix, excluded);
+    if (choice.rules) {
+        lastCellFlag_ = choice.rules->cellflag;
+        lastMixFlag_ = choice.rules->mixflag;
+    }
     auto* list = kit::Control<QComboBox>(*this, "Cmb_List1");
     QSignalBlocker quiet(list);
     list->clear();
@@ -256,7 +259,7 @@ bool Frm_InStock::CommitTextEdit(int row, int col)
             frame::WarningBox(kDigitsOnly);
             return true;
         }
-        if (kit::ToDoubleOrZero(typed) > kLargestQuantity) {
+        if (values::ToDoubleOrZero(typed) > kLargestQuantity) {
             frame::WarningBox(kTooLarge);
             return true;
         }
@@ -271,13 +274,13 @@ bool Frm_InStock::CommitTextEdit(int row, int col)
     // A lot row: the item row follows by the difference.
     const std::string formatted = qtyText(typed);
     if (formatted == g.cellData(row, kQty)) return false;
-    LotRecord& record = LotRecords[static_cast<std::size_t>(kit::ToLongOrZero(g.cellData(row, kExpand)))];
-    const double value = kit::ToDoubleOrZero(formatted);
+    LotRecord& record = LotRecords[static_cast<std::size_t>(values::ToLongOrZero(g.cellData(row, kExpand)))];
+    const double value = values::ToDoubleOrZero(formatted);
     const int group = GroupHeadRow(row);
     const std::string itemQty = g.textMatrix(group, kQty);
     const double itemValue =
-        platform::vb::IsNumeric(itemQty) ? kit::ToDoubleOrZero(itemQty) + value - record.Qty : value;
-    g.setTextMatrix(group, kQty, instock::plainNumber(kit::RoundQty(itemValue, kit::kPartsQty)));
+        platform::vb::IsNumeric(itemQty) ? values::ToDoubleOrZero(itemQty) + value - record.Qty : value;
+    g.setTextMatrix(group, kQty, instock::plainNumber(values::RoundQty(itemValue, values::kPartsQty)));
     const bool numeric = platform::vb::IsNumeric(typed);
     g.setTextMatrix(row, kQty, numeric ? instock::plainNumber(value) : std::string());
     record.Qty = value;
@@ -293,7 +296,7 @@ bool Frm_InStock::TBChange(int row)
         frame::WarningBox(kDigitsOnly);
         return false;
     }
-    if (kit::ToDoubleOrZero(typed) > kLargestQuantity) {
+    if (values::ToDoubleOrZero(typed) > kLargestQuantity) {
         frame::WarningBox(kTooLarge);
         return false;
     }
@@ -306,11 +309,11 @@ bool Frm_InStock::TBChange(int row)
         red = GroupHeadRow(row);
         double sum = 0;
         for (int r = red + 1; r < g.rows() && !isExpandMark(g.textMatrix(r, kExpand)) && !IsGroupHead(r); ++r) {
-            const double q = kit::ToDoubleOrZero(g.textMatrix(r, kQty));
-            LotRecords[static_cast<std::size_t>(kit::ToLongOrZero(g.cellData(r, kExpand)))].Qty = q;
+            const double q = values::ToDoubleOrZero(g.textMatrix(r, kQty));
+            LotRecords[static_cast<std::size_t>(values::ToLongOrZero(g.cellData(r, kExpand)))].Qty = q;
             sum += q;
         }
-        g.setTextMatrix(red, kQty, instock::plainNumber(kit::RoundQty(sum, kit::kPartsQty)));
+        g.setTextMatrix(red, kQty, instock::plainNumber(values::RoundQty(sum, values::kPartsQty)));
     }
     kit::ColorGridRowByStatus(g, red, kRedRow);
     return true;
@@ -342,9 +345,9 @@ void Frm_InStock::SaveEnable()
     if (row < 1 || row >= g.rows()) return;
     // The amount is the item's: its quantity times its price, in decimals.
     const int head = GroupHeadRow(row);
-    const double before = kit::ToDoubleOrZero(g.textMatrix(head, kAmount));
+    const double before = values::ToDoubleOrZero(g.textMatrix(head, kAmount));
     const double amount =
-        kit::ToDoubleOrZero(g.textMatrix(head, kQty)) * kit::ToDoubleOrZero(g.textMatrix(head, kPrice));
+        values::ToDoubleOrZero(g.textMatrix(head, kQty)) * values::ToDoubleOrZero(g.textMatrix(head, kPrice));
     pageTotal_ += instock::tenThousandths(amount) - instock::tenThousandths(before);
     g.setTextMatrix(head, kAmount, instock::amountText(amount));
     kit::Control<QLabel>(*this, "lbl_sumprice")
@@ -463,7 +466,7 @@ void Frm_InStock::rowChange()
     if (zeroStockMode())
         del->setEnabled(!g.textMatrix(row, kExpand).empty());
     else
-        del->setEnabled(!IsGroupHead(row) && kit::ToDoubleOrZero(g.textMatrix(row, kQty)) == 0);
+        del->setEnabled(!IsGroupHead(row) && values::ToDoubleOrZero(g.textMatrix(row, kQty)) == 0);
 }
 
 }  // namespace stock

@@ -8,9 +8,9 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
+#include "warehouse/values/text.h"
 
 #include <QLineEdit>
 
@@ -28,7 +28,7 @@ constexpr const char* kDash = "----------";
 std::string chosenWarehouse(const Frm_InStock& screen)
 {
     const std::string chosen = kit::Control<QLineEdit>(screen, "SupCode_txt")->text().trimmed().toStdString();
-    return chosen == kDash ? std::string() : kit::ComboCode(chosen);
+    return chosen == kDash ? std::string() : values::ComboCode(chosen);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void Frm_InStock::FetchLotRecords(int row)
 void Frm_InStock::LoadLotRecords(int count, int row)
 {
     if (count <= 0) return;
-    const std::string group = std::to_string(kit::ToLongOrZero(vsFG().textMatrix(row, kGroup)));
+    const std::string group = std::to_string(values::ToLongOrZero(vsFG().textMatrix(row, kGroup)));
     for (const std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile))
         appendLotRecord(line, group);
 }
@@ -110,9 +110,9 @@ void Frm_InStock::appendLotRecord(const std::string& line, const std::string& gr
     r.Cell = field(1);
     r.Lot = field(2);
     r.QtyRead = field(3);
-    r.Qty = kit::ToDoubleOrZero(r.QtyRead);
-    r.MonthIn = kit::ToDoubleOrZero(field(4));
-    r.MonthOut = kit::ToDoubleOrZero(field(5));
+    r.Qty = values::ToDoubleOrZero(r.QtyRead);
+    r.MonthIn = values::ToDoubleOrZero(field(4));
+    r.MonthOut = values::ToDoubleOrZero(field(5));
     r.InDate = field(6);
     r.OutDate = field(7);
     r.StocktakeDate = field(8);
@@ -160,7 +160,7 @@ void Frm_InStock::prefetchPageLots()
                 fetchedEmpty_.insert(items[i].group);
                 continue;
             }
-            const std::string group = std::to_string(kit::ToLongOrZero(items[i].group));
+            const std::string group = std::to_string(values::ToLongOrZero(items[i].group));
             for (const std::string& line : lines->second) appendLotRecord(line, group);
         }
     }
@@ -184,7 +184,7 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     const LotRecord& r = LotRecords[record];
     g.setTextMatrix(at, kExpand, "");
     g.setCellData(at, kExpand, std::to_string(record));
-    const auto qty = [](double v) { return kit::FormatQty(v, 1, kit::kPartsQty); };
+    const auto qty = [](double v) { return values::FormatQty(v, 1, values::kPartsQty); };
     g.setCell(at, kQty, qty(r.Qty));
     g.setCellData(at, kQty, "");
     g.setCell(at, kStockNo, r.WarehouseNo);
@@ -199,7 +199,7 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     g.setCell(at, kCheckDate, r.StocktakeDate);
     g.setCell(at, kGroup, r.GroupIndex);
     for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
-    if (kit::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
+    if (values::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
     if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);
 }
 

@@ -11,11 +11,11 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
-#include "warehouse/kit/files.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/text.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
+#include "warehouse/values/files.h"
+#include "warehouse/values/text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,8 +37,8 @@ constexpr int kTotalBlankFields = 14;
 
 std::string plainQuantity(const std::string& shown)
 {
-    const double q = kit::ToDoubleOrZero(kit::FormatQtyText(shown, 1, kit::kPartsQty));
-    return instock::plainNumber(kit::RoundQty(q, kit::kPartsQty));
+    const double q = values::ToDoubleOrZero(values::FormatQtyText(shown, 1, values::kPartsQty));
+    return instock::plainNumber(values::RoundQty(q, values::kPartsQty));
 }
 
 // The expiry as the stock rows keep it ("yyyymmdd"), from the shown
@@ -55,7 +55,7 @@ std::string storedExpiry(const std::string& shown)
 // quantity read at expansion.
 bool sameQuantity(double a, const std::string& read)
 {
-    return std::abs(kit::RoundQty(a, kit::kPartsQty) - kit::ToDoubleOrZero(read)) < 5e-4;
+    return std::abs(values::RoundQty(a, values::kPartsQty) - values::ToDoubleOrZero(read)) < 5e-4;
 }
 
 std::string lotName(const std::string& code, const LotRecord& r)
@@ -126,7 +126,7 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
         t.ResetBookingFields();
         t.MatCode = code;
         t.MatType = platform::vb::Trim(g.textMatrix(head, kType));
-        t.RealNum = instock::plainNumber(kit::RoundQty(r.Qty, kit::kPartsQty));
+        t.RealNum = instock::plainNumber(values::RoundQty(r.Qty, values::kPartsQty));
         t.CellNo = r.Cell;
         t.LotNo = r.Lot;
         t.Stock_No = r.WarehouseNo;
@@ -193,7 +193,7 @@ void Frm_InStock::SCmd_Del_Click()
     if (row < 1) return;
     int target = row;
     if (!zeroStockMode()) {
-        const auto record = static_cast<std::size_t>(kit::ToLongOrZero(g.cellData(row, kExpand)));
+        const auto record = static_cast<std::size_t>(values::ToLongOrZero(g.cellData(row, kExpand)));
         if (record < 1 || record >= LotRecords.size()) return;
         LotRecords[record].DeleteMark = true;
         target = GroupHeadRow(row);
@@ -223,7 +223,7 @@ std::string Frm_InStock::printRecord(int row) const
     for (int col : kPrintColumns) {
         if (!record.empty()) record += ",";
         const std::string shown = g.textMatrix(row, col);
-        record += kit::QuotePrintField(col == kQty ? kit::FormatQtyText(shown, 1, kit::kPartsQty) : shown);
+        record += values::QuotePrintField(col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown);
     }
     return record;
 }
@@ -244,7 +244,7 @@ void Frm_InStock::SCmd_Print_Click()
     const frame::PrintEngine& engine = frame::printEngine();
     if (!plainFileName(name)) {
         frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] ItemStockReport=" + name);
-    } else if (kit::LoadFormatFile(p.paths.rft + name, true) != -1) {
+    } else if (values::LoadFormatFile(p.paths.rft + name, true) != -1) {
         if (!engine.canPrint()) {
             frame::ErrorBox("印刷エンジンが読み込まれていません。");
         } else {
@@ -252,7 +252,7 @@ void Frm_InStock::SCmd_Print_Click()
             std::string last;
             for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
             last += "\"合計金額\"," +
-                    kit::QuotePrintField(kit::Control<QLabel>(*this, "lbl_sumprice")->text().toStdString());
+                    values::QuotePrintField(kit::Control<QLabel>(*this, "lbl_sumprice")->text().toStdString());
             engine.YvSetPrintData(last, 0);
             engine.YvPrintLabel();
         }

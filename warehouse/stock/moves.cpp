@@ -5,7 +5,6 @@
 
 #include "stock_sql.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/stores/stock.h"
 
 #include <algorithm>
 #include <array>
@@ -119,7 +118,7 @@ std::string Cls_Total::UpdateItem()
         // None may be left when every lot joined one of the destination.
         if (changed(kMoveRows.text(), {Stock_No, CellNo, date, OldStock_No, OldCellNo, MatCode, MatType}) < 0)
             return "-1";
-        const bool fixed = stores::CurCellFlag == 0;
+        const bool fixed = CellFlag == 0;
         for (const Follower& f : kFollowers) {
             frame::SqlParams p{Stock_No};
             if (fixed) p.push_back(CellNo);

@@ -15,8 +15,6 @@ using records::kExistsBox;
 using records::kUpdateFailedBox;
 
 constexpr const char* kRules = "SELECT cellflag,mixflag,fifoflag,flag1 FROM t_stock WHERE stockno = ?";
-constexpr const char* kCellExists = "SELECT cellno FROM t_total WHERE stock_no = ? AND cellno = ? LIMIT 1";
-constexpr const char* kStockExists = "SELECT stockno FROM t_stock WHERE stockno = ?";
 constexpr const char* kDimensions = "SELECT type,maxbank,maxbay,maxlevel,maxmix FROM t_stock WHERE stockno = ?";
 constexpr const char* kInsertCell =
     "INSERT INTO t_total (stock_no,cellno,item_code,item_type,mixno,realnum,innum,outnum,oldnum,calnum,"
@@ -83,7 +81,7 @@ std::int32_t Cls_Cell::GetDatList3(const std::string& cellNo)
         const int slot = cellNo[5] - '0';
         if (slot == 1) return 1;
         const std::string previous = cellNo.substr(0, 5) + std::to_string(slot - 1);
-        return anyRow(kCellExists, {StockNo, previous}) == 1 ? 1 : -1;
+        return cellExists(StockNo, previous) == 1 ? 1 : -1;
     });
 }
 
@@ -106,10 +104,10 @@ std::int32_t Cls_Cell::AddData(std::int16_t bank, std::int16_t bay, std::int16_t
 std::int32_t Cls_Cell::AddCell(const std::string& cellNo)
 {
     return guarded("AddCell", [&] {
-        const std::int32_t existing = anyRow(kCellExists, {StockNo, cellNo});
+        const std::int32_t existing = cellExists(StockNo, cellNo);
         if (existing == 1) return -1;
         // A cell of an unknown warehouse would stand outside every list.
-        if (existing < 0 || !fits("AddCell", {{"cellno", cellNo, 10}}) || anyRow(kStockExists, {StockNo}) != 1 ||
+        if (existing < 0 || !fits("AddCell", "t_total", {{"cellno", cellNo}}) || warehouseExists(StockNo) != 1 ||
             !execute(kInsertCell, {StockNo, cellNo})) {
             frame::ErrorBox(kAddFailedBox);
             return -1;
@@ -120,7 +118,7 @@ std::int32_t Cls_Cell::AddCell(const std::string& cellNo)
 
 std::int32_t Cls_Cell::Exists()
 {
-    return guarded("Exists", [&] { return anyRow(kCellExists, {StockNo, CellNo}); });
+    return guarded("Exists", [&] { return cellExists(StockNo, CellNo); });
 }
 
 std::int32_t Cls_Cell::InitCBData()
@@ -149,7 +147,7 @@ std::int32_t Cls_Cell::DelCheck2()
 std::int32_t Cls_Cell::Update()
 {
     return guarded("Update", [&] {
-        if (!fits("Update", {{"memo1", Memo, 64}})) return -1;
+        if (!fits("Update", "t_total", {{"memo1", Memo}})) return -1;
         return execute(kSetMemo, {Memo, StockNo, CellNo}) ? 1 : -1;
     });
 }

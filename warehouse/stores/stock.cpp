@@ -5,9 +5,6 @@
 
 namespace stores {
 
-std::int16_t CurMixFlag = 0;
-std::int16_t CurCellFlag = 0;
-
 namespace {
 
 using records::kAddFailedBox;
@@ -15,7 +12,6 @@ using records::kDeleteFailedBox;
 using records::kExistsBox;
 using records::kUpdateFailedBox;
 
-constexpr const char* kExists = "SELECT stockno FROM t_stock WHERE stockno = ?";
 constexpr const char* kInsert =
     "INSERT INTO t_stock (name,type,maxbank,maxbay,maxlevel,maxmix,weightunit,length,height,width,maxweight,"
     "callout,inmode,outmode,cellflag,fifoflag,mixflag,flag1,stockno) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
@@ -33,7 +29,6 @@ constexpr const char* kCellAndMix = "SELECT cellflag,mixflag FROM t_stock WHERE 
 constexpr const char* kSameRules =
     "SELECT stockno,name FROM t_stock WHERE mixflag = ? AND cellflag = ? ORDER BY stockno";
 constexpr const char* kAllStocks = "SELECT stockno,name FROM t_stock ORDER BY stockno";
-constexpr const char* kCellExists = "SELECT cellno FROM t_total WHERE stock_no = ? AND cellno = ? LIMIT 1";
 constexpr const char* kName = "SELECT name FROM t_stock WHERE stockno = ?";
 constexpr const char* kMaxMix = "SELECT maxmix FROM t_stock WHERE stockno = ?";
 constexpr const char* kAddTotal = "INSERT INTO t_total (stock_no,cellno,mixno,usage) VALUES (?,?,?,'0')";
@@ -99,14 +94,15 @@ frame::SqlParams Cls_Stock::rowValues() const
 
 bool Cls_Stock::fitsRow(const char* operation) const
 {
-    return fits(operation, {{"stockno", StockNo, 2},
-                            {"name", Name, 40},
-                            {"type", StockType, 1},
-                            {"weightunit", WeightUnit, 1},
-                            {"callout", CallOut, 2},
-                            {"inmode", InMode, 1},
-                            {"outmode", OutMode, 1},
-                            {"flag1", flag1, 1}});
+    return fits(operation, "t_stock",
+                {{"stockno", StockNo},
+                 {"name", Name},
+                 {"type", StockType},
+                 {"weightunit", WeightUnit},
+                 {"callout", CallOut},
+                 {"inmode", InMode},
+                 {"outmode", OutMode},
+                 {"flag1", flag1}});
 }
 
 std::int32_t Cls_Stock::GetDatList()
@@ -119,7 +115,7 @@ std::int32_t Cls_Stock::GetDatList()
 std::int32_t Cls_Stock::AddNew()
 {
     return guarded("AddNew", [&] {
-        const std::int32_t existing = anyRow(kExists, {StockNo});
+        const std::int32_t existing = warehouseExists(StockNo);
         if (existing == 1) {
             frame::ErrorBox(kExistsBox);
             return -1;
@@ -165,8 +161,8 @@ std::int32_t Cls_Stock::GetStockInfo(bool SameProperty)
         if (row.empty()) return 0;
         const std::int16_t mix = wholeNumber(frame::NthField(row, 1, "\t"));
         const std::int16_t cell = wholeNumber(frame::NthField(row, 2, "\t"));
-        CurMixFlag = mix;
-        CurCellFlag = cell;
+        MixFlag = mix;
+        CellFlag = cell;
         return toResultFile(kSameRules, {std::to_string(mix), std::to_string(cell)});
     });
 }
@@ -179,7 +175,8 @@ std::int32_t Cls_Stock::IsFreeLocation()
         if (row.empty()) return answer;
         // The answer stands before the mixing flag is read.
         answer = frame::NthField(row, 1, "\t") == "1" ? -1 : 0;
-        CurMixFlag = wholeNumber(frame::NthField(row, 2, "\t"));
+        CellFlag = wholeNumber(frame::NthField(row, 1, "\t"));
+        MixFlag = wholeNumber(frame::NthField(row, 2, "\t"));
         return answer;
     });
     return answer;
@@ -187,7 +184,7 @@ std::int32_t Cls_Stock::IsFreeLocation()
 
 bool Cls_Stock::CheckStockCell()
 {
-    return guarded("CheckStockCell", [&] { return anyRow(kCellExists, {StockNo, CellNo}); }) == 1;
+    return guarded("CheckStockCell", [&] { return cellExists(StockNo, CellNo); }) == 1;
 }
 
 std::string Cls_Stock::GetStocknName(const std::string& stockcode)
@@ -206,7 +203,7 @@ std::int32_t Cls_Stock::GetStockMaxMix()
 std::int32_t Cls_Stock::AddTotal()
 {
     return guarded("AddTotal", [&] {
-        if (!fits("AddTotal", {{"cellno", CellNo, 10}})) return -1;
+        if (!fits("AddTotal", "t_total", {{"cellno", CellNo}})) return -1;
         return execute(kAddTotal, {StockNo, CellNo, std::to_string(MixNo)}) ? 1 : -1;
     });
 }

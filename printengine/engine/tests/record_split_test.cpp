@@ -107,7 +107,7 @@ TEST(RecordSplit, DelimitedRecordsGiveTheFieldsPythonsCsvReaderGives)
 
 // Where the suite's rule is not the csv reader's: a quote ends a quoted
 // field only before the delimiter, a line feed or the end of the record,
-// so the warehouse program's fields (kit::QuotePrintField) arrive as they
+// so the warehouse program's fields (values::QuotePrintField) arrive as they
 // were written.
 struct Difference {
     const char* name;
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, RecordDifference, ::testing::ValuesIn(kDifferen
 
 TEST(RecordSplit, QuotedFieldAsTheWarehouseProgramWritesItComesBackWhole)
 {
-    // What kit::QuotePrintField makes of 5" and of a three-character
+    // What values::QuotePrintField makes of 5" and of a three-character
     // double-byte name (a blank before the closing quote).
     const std::string name = platform::text::cp932("部品名");
     Targets t(2);

@@ -83,7 +83,6 @@ TEST_P(LocationChoiceTest, OffersTheCellsItsRulesAllow)
     in_->Item_Type = "A";
     in_->LotNo = c.lot;
     in_->StockNo = c.stockNo;
-    stores::CurMixFlag = stores::CurCellFlag = 7;
     const LocationChoice choice = in_->GetCellnoEx(c.typed, c.celllist);
     std::vector<std::string> want;
     for (const auto& r : db_->query(c.expected)) want.push_back(r.at(0));
@@ -93,8 +92,6 @@ TEST_P(LocationChoiceTest, OffersTheCellsItsRulesAllow)
     EXPECT_EQ(choice.rules->cellflag, c.cellflag);
     EXPECT_EQ(choice.rules->mixflag, c.mixflag);
     EXPECT_EQ(choice.rules->goods, c.warehouse == "04");
-    EXPECT_EQ(stores::CurMixFlag, c.mixflag);
-    EXPECT_EQ(stores::CurCellFlag, c.cellflag);
 }
 
 std::string partsCells(const std::string& where)
@@ -193,10 +190,11 @@ TEST_P(CellProposal, ProposesByThePartsCode)
     in_->LotNo = c.lot;
     in_->StockNo = "03";
     in_->TargetNo = c.targetNo;
-    stores::CurMixFlag = stores::CurCellFlag = 7;
     const LocationChoice choice = in_->GetDoubleCellno(c.getFirst, c.getDefault, "");
-    EXPECT_EQ(choice.rules.has_value(), c.hasRules);
-    EXPECT_EQ(stores::CurMixFlag, c.hasRules ? c.mixflag : 7);
+    ASSERT_EQ(choice.rules.has_value(), c.hasRules);
+    if (c.hasRules) {
+        EXPECT_EQ(choice.rules->mixflag, c.mixflag);
+    }
     if (c.getFirst || c.getDefault) {
         EXPECT_EQ(choice.text, c.expected);
         return;
@@ -257,12 +255,9 @@ TEST_P(LocationChoiceWithoutRules, OffersNothingAndKeepsTheRules)
     if (!db_) return;
     in_->Item_Code = "NONE";
     in_->StockNo = "01";  // a parts warehouse
-    stores::CurMixFlag = stores::CurCellFlag = 7;
     const LocationChoice choice = in_->GetCellnoEx("", "");
     EXPECT_EQ(choice.count, 0);
     EXPECT_FALSE(choice.rules.has_value());
-    EXPECT_EQ(stores::CurMixFlag, 7);
-    EXPECT_EQ(stores::CurCellFlag, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, LocationChoiceWithoutRules,
@@ -367,12 +362,14 @@ TEST_P(CellCheck, AcceptsTheCellsTheListsOffer)
     in_->Item_Type = "A";
     in_->StockNo = c.stockNo;
     in_->CellNo = c.cellNo;
-    stores::CurMixFlag = stores::CurCellFlag = 7;
-    EXPECT_EQ(in_->CheckCellNo(), c.expected);
-    EXPECT_EQ(stores::CurCellFlag, 7);
-    if (c.item == "P1") {
-        EXPECT_EQ(stores::CurMixFlag, c.mixflag);
-    }
+    LocationRules rules{.cellflag = 7, .mixflag = 7, .goods = true};
+    EXPECT_EQ(in_->CheckCellNo(&rules), c.expected);
+    // The rules are the part's default warehouse's, whichever warehouse
+    // the line names; a part without one leaves them untouched.
+    const bool hasDefault = c.item == "P1";
+    EXPECT_EQ(rules.cellflag, hasDefault ? c.cellflag : 7);
+    EXPECT_EQ(rules.mixflag, hasDefault ? c.mixflag : 7);
+    EXPECT_EQ(rules.goods, !hasDefault);
 }
 
 const CheckCase kCheckCases[] = {

@@ -20,8 +20,8 @@ class Parts : public ::testing::TestWithParam<PartsCase> {};
 
 TEST_P(Parts, CodeAndName)
 {
-    EXPECT_EQ(ComboCode(GetParam().text), GetParam().code);
-    EXPECT_EQ(ComboName(GetParam().text), GetParam().itemName);
+    EXPECT_EQ(values::ComboCode(GetParam().text), GetParam().code);
+    EXPECT_EQ(values::ComboName(GetParam().text), GetParam().itemName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, Parts,

@@ -45,7 +45,8 @@ protected:
     testing::KitEnv env{"[SYSTEM]\nGridColor=1\n"};
     FlexGrid grid;
     QAbstractItemModelTester tester{&grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal};
-    std::vector<CHashArray> tables = std::vector<CHashArray>(2);  // one spare, as the screens build them
+    std::vector<values::CHashArray> tables =
+        std::vector<values::CHashArray>(2);  // one spare, as the screens build them
     std::vector<GridNumberFormat> formats{{0, 0}, {3, 2}};
 };
 

@@ -5,6 +5,7 @@
 #include "platform/ui/prompt.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/screen_text.h"
+#include "warehouse/values/captions.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,7 +40,7 @@ protected:
 
 TEST_P(Captions, ConfiguredWords)
 {
-    EXPECT_EQ(UserFieldCaption(GetParam().caption), GetParam().expected);
+    EXPECT_EQ(values::UserFieldCaption(GetParam().caption), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +83,7 @@ platform::testing::TempDir* FreshInstallCaptions::dir_ = nullptr;
 
 TEST_P(FreshInstallCaptions, KeepTheirWords)
 {
-    EXPECT_EQ(UserFieldCaption(GetParam().caption), GetParam().expected);
+    EXPECT_EQ(values::UserFieldCaption(GetParam().caption), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

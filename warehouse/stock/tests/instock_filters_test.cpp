@@ -73,7 +73,7 @@ protected:
         }
         if (auto* list = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < list->count(); ++i)
-                if (kit::ComboCode(list->itemText(i).toStdString()) == value) {
+                if (values::ComboCode(list->itemText(i).toStdString()) == value) {
                     list->setCurrentIndex(i);
                     emit list->activated(i);
                 }

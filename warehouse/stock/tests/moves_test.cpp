@@ -164,11 +164,6 @@ protected:
         total_.CellNo = "A1";
         total_.UpdateDate = "2026-02-03";
     }
-    void TearDown() override
-    {
-        stores::CurCellFlag = 0;
-        StockTest::TearDown();
-    }
     std::string locations(const std::string& status) const
     {
         std::string out;
@@ -182,7 +177,7 @@ protected:
 
 TEST_P(MoveRules, FixedLocationsTakeTheCellAlong)
 {
-    stores::CurCellFlag = 0;
+    total_.CellFlag = 0;
     EXPECT_EQ(total_.UpdateItem(), "");
     EXPECT_EQ(one("SELECT stock_no || '/' || cellno FROM t_item"), "02/A1");
     EXPECT_EQ(locations("0"), "02/A1 02/A1 02/A1 ");
@@ -196,7 +191,7 @@ TEST_P(MoveRules, FixedLocationsTakeTheCellAlong)
 
 TEST_P(MoveRules, FreeLocationsTakeTheWarehouseOnly)
 {
-    stores::CurCellFlag = 1;
+    total_.CellFlag = 1;
     EXPECT_EQ(total_.UpdateItem(), "");
     EXPECT_EQ(one("SELECT stock_no || '/' || cellno FROM t_item"), "02/010111");
     EXPECT_EQ(locations("0"), "02/010111 02/010111 02/010111 ");

@@ -148,12 +148,13 @@ TEST_P(Stocks, RulesOfAWarehouse)
     db_->exec(stockRow("04", "2", "", "0", "0"));
     db_->exec(cellRow("01", "010111"));
     Cls_Stock s;
-    CurMixFlag = 7;
-    CurCellFlag = 7;
+    s.MixFlag = 7;
+    s.CellFlag = 7;
     s.StockNo = "99";
     EXPECT_EQ(s.GetStockInfo(true), 0);
     EXPECT_EQ(s.IsFreeLocation(), -2);
-    EXPECT_EQ(CurMixFlag, 7);
+    EXPECT_EQ(s.MixFlag, 7);
+    EXPECT_EQ(s.CellFlag, 7);
     EXPECT_EQ(s.GetCellFlag(), "0");
     EXPECT_EQ(s.GetFlag1(), "0");
     EXPECT_EQ(s.GetStocknName("99"), "");
@@ -162,13 +163,14 @@ TEST_P(Stocks, RulesOfAWarehouse)
     s.StockNo = "01";
     EXPECT_EQ(s.GetStockInfo(true), 2);
     EXPECT_EQ(resultLines(), (Texts{"01\t倉庫01", "02\t倉庫02"}));
-    EXPECT_EQ(CurMixFlag, 2);
-    EXPECT_EQ(CurCellFlag, 1);
+    EXPECT_EQ(s.MixFlag, 2);
+    EXPECT_EQ(s.CellFlag, 1);
     EXPECT_EQ(s.GetStockInfo(false), 4);
     EXPECT_EQ(s.IsFreeLocation(), -1);
     s.StockNo = "03";
     EXPECT_EQ(s.IsFreeLocation(), 0);
-    EXPECT_EQ(CurMixFlag, 0);
+    EXPECT_EQ(s.MixFlag, 0);
+    EXPECT_EQ(s.CellFlag, 0);
     s.StockNo = "01";
     s.CellNo = "010111";
     EXPECT_TRUE(s.CheckStockCell());
@@ -184,6 +186,24 @@ TEST_P(Stocks, RulesOfAWarehouse)
     EXPECT_FALSE(s.IsStocksCompatible("01", "02"));  // picking order differs
     EXPECT_FALSE(s.IsStocksCompatible("99", "01"));
     EXPECT_FALSE(s.IsStocksCompatible("04", "04"));  // a flag not set
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// Two records looking at different warehouses each keep the rules they
+// read: one look-up no longer changes what another screen sees.
+TEST_P(Stocks, RulesStayWithTheRecordThatReadThem)
+{
+    db_->exec(stockRow("01", "0", "1", "0", "2"));
+    db_->exec(stockRow("03", "2", "0", "0", "0"));
+    Cls_Stock first, second;
+    first.StockNo = "01";
+    second.StockNo = "03";
+    ASSERT_EQ(first.GetStockInfo(true), 1);
+    ASSERT_EQ(second.IsFreeLocation(), 0);
+    EXPECT_EQ(first.MixFlag, 2);
+    EXPECT_EQ(first.CellFlag, 1);
+    EXPECT_EQ(second.MixFlag, 0);
+    EXPECT_EQ(second.CellFlag, 0);
     EXPECT_TRUE(boxes_.shown().empty());
 }
 

@@ -7,7 +7,8 @@
 //    a program that declared itself unattended), the box goes to the
 //    unattended log and is answered with its default button, so nothing
 //    waits forever.
-// The header has no Qt types, so libraries below the screens can use it.
+// The header has no Qt types, and the seam (platform_ui_core) links no
+// widgets, so libraries below the screens can use it.
 #pragma once
 
 #include <deque>
@@ -61,6 +62,19 @@ bool unattended();
 // no QApplication, or the offscreen platform. Dialogs of their own (beyond
 // message boxes) ask this before they wait for anyone.
 bool nobodyCanAnswer();
+
+// The boxes a person answers: whether someone can (a QApplication on a
+// real screen) and the modal box itself. The widget layer (message_box.cpp
+// in platform_ui) offers them when it loads; without them every box is
+// answered as unattended.
+struct PersonBoxes {
+    bool (*present)();
+    Button (*ask)(const MessageRequest& request);
+};
+void setPersonBoxes(const PersonBoxes* boxes);
+// The widget layer's file, which the seam loads for a QApplication that
+// has no person boxes yet.
+inline constexpr const char* kWidgetLayer = "libWmsUi.so";
 
 // Where unattended boxes are written; by default standard error. The
 // warehouse program points it at its task log.

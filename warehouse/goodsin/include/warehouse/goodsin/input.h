@@ -142,8 +142,7 @@ public:
     // (its default warehouse's rules) or, for a part without one, goods
     // in warehouse StockNo, into the result file; a parts warehouse keeps
     // the cells beginning with CellNo. The cells of celllist (comma-
-    // separated) are left out. The rules also go to stores::CurMixFlag and
-    // CurCellFlag.
+    // separated) are left out. The choice carries the rules it was made by.
     LocationChoice GetCellnoEx(const std::string& CellNo, const std::string& celllist);
     // The cells proposed for line OrderNo/IIndex of part Item_Code (its
     // code's default location and rules): with GetDefault the cells and
@@ -157,8 +156,9 @@ public:
     // each; the count 0 when no default warehouse was found.
     LocationChoice GetDoubleStockNo(bool GetFirst, const std::string& TableName);
     // 1 when cell CellNo of warehouse StockNo may take the part by its
-    // default warehouse's rules (left in stores::CurMixFlag), else 0.
-    std::int32_t CheckCellNo();
+    // default warehouse's rules, else 0; the rules read go to rulesRead
+    // when given (untouched when the part has no default warehouse).
+    std::int32_t CheckCellNo(LocationRules* rulesRead = nullptr);
     // "1" when StockNo/CellNo is the part's own location, else empty.
     std::string GetMixNobyStockCell();
 

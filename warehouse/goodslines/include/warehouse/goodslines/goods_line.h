@@ -184,6 +184,13 @@ protected:
     // lowest warehouse has none (no line of the kind, a setting that is not
     // two characters, a failed look-up).
     std::string callOrder(bool urgent) const;
+    // The part master's look-ups both line classes offer: every part (code,
+    // type, name) and the live types of Item_Code into the result file (the
+    // count, or -1); the trackflag of part Item_Code/Item_Type, empty when
+    // there is none.
+    std::int32_t partList() const;
+    std::int32_t partTypes() const;
+    std::string partTrackFlag() const;
     // IIndexArray as line numbers, each a bound marker; a fault for an
     // entry that is not a 16-bit number.
     std::vector<std::int16_t> listedLines() const;

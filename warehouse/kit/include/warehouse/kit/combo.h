@@ -3,17 +3,14 @@
 // the beginning of the text.
 #pragma once
 
+#include "warehouse/values/code_table.h"
+
 #include <string>
 #include <string_view>
 
 class QComboBox;
 
 namespace kit {
-
-inline constexpr std::string_view kComboColon = "：";
-
-std::string ComboCode(std::string_view text);
-std::string ComboName(std::string_view text);
 
 // The index found (selected when select is true), or -1 with item 0
 // selected. An item whose code is exactly the text wins over an earlier

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/ui/flex_grid.h"
-#include "warehouse/kit/code_table.h"
+#include "warehouse/values/code_table.h"
 
 #include <cstdint>
 #include <span>
@@ -38,11 +38,11 @@ struct GridNumberFormat {
 // field; entries for column or field 0 are ignored. Returns 0, or -1 when
 // the result file cannot be read (the grid keeps rows + 1 empty rows and
 // GridFillActive stays set).
-int FillGridFromResult(FlexGrid& grid, int columns, std::span<const CHashArray> tables, int rows,
+int FillGridFromResult(FlexGrid& grid, int columns, std::span<const values::CHashArray> tables, int rows,
                        std::span<const GridNumberFormat> formats, int page);
 // The same from another result file (a screen's private copy).
-int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::span<const CHashArray> tables, int rows,
-                     std::span<const GridNumberFormat> formats, int page);
+int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::span<const values::CHashArray> tables,
+                     int rows, std::span<const GridNumberFormat> formats, int page);
 
 void ApplyGridStyle(FlexGrid& grid);
 

@@ -40,13 +40,12 @@ struct PartnerFields : CodeNameFields {
     std::string Memo;
 };
 
-// One column of a master: its name, the property it carries and its width
-// in CP932 bytes.
+// One column of a master: its name and the property it carries. Its width
+// in CP932 bytes is the table's: records::ColumnBytes(table, name).
 template <class Fields>
 struct MasterColumn {
     const char* name;
     std::string Fields::*property;
-    std::size_t bytes;
 };
 
 // A master's row: what makes it the master it is.

@@ -103,6 +103,11 @@ protected:
     std::int32_t changed(std::string_view sql, const frame::SqlParams& params) const;
     // 1 when the query gives a row, 0 when none, -1 when it failed.
     std::int32_t anyRow(std::string_view sql, const frame::SqlParams& params) const;
+    // The warehouse and cell questions many record classes ask: 1 when
+    // warehouse stockNo (its cell cellNo) exists, 0 when not, -1 when the
+    // look-up failed.
+    std::int32_t warehouseExists(const std::string& stockNo) const;
+    std::int32_t cellExists(const std::string& stockNo, const std::string& cellNo) const;
     // The first row's fields, tab-separated and trimmed as RunSql's plain
     // buffer gives them; empty for no row and for a failed query.
     std::string firstRow(std::string_view sql, const frame::SqlParams& params) const;
@@ -112,6 +117,9 @@ protected:
     // True when every value fits its column; the first that does not is
     // written to the log.
     bool fits(const char* operation, std::initializer_list<SizedValue> values) const;
+    // The same by the widths of the table's columns (ColumnBytes), so that
+    // each width stands once, in the table definitions.
+    bool fits(const char* operation, std::string_view table, std::initializer_list<ColumnText> texts) const;
     // True when every text may be written to its column of table: it fits
     // the column's width in CP932 bytes, on either database, and holds no
     // TAB, CR or LF, which would shift or split the rows of the query

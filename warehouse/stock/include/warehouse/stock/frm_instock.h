@@ -163,6 +163,11 @@ private:
     void NextEditCell(int& row, int& col) const;
     void moveOnAfterEnter();
     int lookUpCells(int row, const std::string& prefix, bool typing);
+    // The rules of the warehouse the last cell look-up found rules for
+    // (0 and 0 before any): the next look-up leaves out cells by them, and
+    // a look-up that found no cell names them.
+    std::int16_t lastCellFlag_ = 0;
+    std::int16_t lastMixFlag_ = 0;
     void closeEditors();
     void cancelEdit();
     bool maySpaceOpen() const;

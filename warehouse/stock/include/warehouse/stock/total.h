@@ -33,6 +33,10 @@ public:
     std::string LotNo;
     std::string memo1;
     std::string Memo2;
+    // The destination warehouse's location rule for UpdateItem, as the
+    // caller's look-up of it read it (Cls_Stock::CellFlag): 0 fixed
+    // locations, the parts' own cells move along; else free ones.
+    std::int16_t CellFlag = 0;
     std::string Memo3;
     std::string Memo4;
     std::string Period;
@@ -87,7 +91,8 @@ public:
     // nothing to move (the source cell is the destination or holds none of
     // the item), "-1" when it failed and nothing changed. A lot the
     // destination holds too is added to the destination's row, which keeps
-    // its expiry and dates; the other lots move as they are.
+    // its expiry and dates; the other lots move as they are. The parts'
+    // default locations follow by CellFlag.
     std::string UpdateItem();
     // 0 done, -1 failed (nothing changed).
     std::int32_t DeleteStock();

@@ -9,11 +9,6 @@
 
 namespace stores {
 
-// The mixing and location rules of the warehouse last examined, for the
-// cell choices and location messages of other screens.
-extern std::int16_t CurMixFlag;
-extern std::int16_t CurCellFlag;
-
 class Cls_Stock : public records::RecordBase {
 public:
     Cls_Stock();
@@ -51,8 +46,13 @@ public:
     // 1 when the warehouse holds no stock and no assigned cell; -1 when it
     // does, or when that cannot be told.
     std::int32_t DelCheck();
+    // SameProperty: the warehouses with the mixing and location rules of
+    // StockNo into the result file, those rules left in MixFlag and
+    // CellFlag (0 and both unchanged when StockNo does not exist); else
+    // every warehouse.
     std::int32_t GetStockInfo(bool SameProperty);
-    // -1 free locations, 0 fixed, -2 no such warehouse.
+    // -1 free locations, 0 fixed, -2 no such warehouse; the rules read are
+    // left in CellFlag and MixFlag.
     std::int32_t IsFreeLocation();
     bool CheckStockCell();
     std::string GetStocknName(const std::string& stockcode);

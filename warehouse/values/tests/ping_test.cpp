@@ -1,5 +1,5 @@
 // The FTP host test against loopback only.
-#include "warehouse/kit/ping.h"
+#include "warehouse/values/ping.h"
 #include "platform/test_cases.h"
 
 #include <arpa/inet.h>
@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kit {
+namespace values {
 namespace {
 
 struct AddressCase {
@@ -70,4 +70,4 @@ TEST(Ping, NoAddressNoAnswer)
 }
 
 }  // namespace
-}  // namespace kit
+}  // namespace values

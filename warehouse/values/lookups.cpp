@@ -1,4 +1,4 @@
-#include "warehouse/kit/lookups.h"
+#include "warehouse/values/lookups.h"
 
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace kit {
+namespace values {
 
 int CurrentGoodsKind = 1;
 
@@ -104,4 +104,4 @@ std::string UnitCodeOf(const std::string& text)
     return firstField(rows);
 }
 
-}  // namespace kit
+}  // namespace values

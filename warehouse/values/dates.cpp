@@ -1,13 +1,13 @@
+#include "warehouse/values/dates.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/screen_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
-namespace kit {
+namespace values {
 namespace {
 
 namespace vb = platform::vb;
@@ -109,4 +109,4 @@ bool NormalizeDateText(std::string& text, bool warn)
     return false;
 }
 
-}  // namespace kit
+}  // namespace values

@@ -1,4 +1,4 @@
-#include "warehouse/kit/text.h"
+#include "warehouse/values/text.h"
 
 #include "platform/text.h"
 #include "platform/vb.h"
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace kit {
+namespace values {
 namespace {
 
 namespace vb = platform::vb;
@@ -155,4 +155,4 @@ std::string QuotePrintField(std::string_view text)
     return field + "\"";
 }
 
-}  // namespace kit
+}  // namespace values

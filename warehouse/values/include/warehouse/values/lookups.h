@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kit {
+namespace values {
 
 enum CodeListKind : int {
     kClassList = 0,
@@ -42,4 +42,4 @@ std::int32_t QueryCodeList(int kind);
 bool CodeInItemMasters(const std::string& code);
 std::string UnitCodeOf(const std::string& text);
 
-}  // namespace kit
+}  // namespace values

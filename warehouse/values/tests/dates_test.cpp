@@ -1,9 +1,9 @@
 // Typed dates completed against a fixed today (2026/02/03).
-#include "kit_fixture.h"
+#include "warehouse/values/dates.h"
 #include "platform/test_cases.h"
-#include "warehouse/kit/screen_text.h"
+#include "values_fixture.h"
 
-namespace kit {
+namespace values {
 namespace {
 
 struct DateCase {
@@ -63,4 +63,4 @@ TEST(DatesQuiet, EmptyIsValidAndNoWarningWithoutWarn)
 }
 
 }  // namespace
-}  // namespace kit
+}  // namespace values

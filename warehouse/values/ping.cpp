@@ -1,4 +1,4 @@
-#include "warehouse/kit/ping.h"
+#include "warehouse/values/ping.h"
 
 #include "platform/net/echo.h"
 
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kit {
+namespace values {
 namespace {
 
 int starts = 0;
@@ -105,4 +105,4 @@ std::int32_t PingHost(const std::string& host, IcmpEchoReply& reply)
     return r.answered ? r.roundTripMs : -r.status;
 }
 
-}  // namespace kit
+}  // namespace values

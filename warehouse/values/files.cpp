@@ -1,11 +1,11 @@
-#include "warehouse/kit/files.h"
+#include "warehouse/values/files.h"
 
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/text.h"
+#include "warehouse/values/text.h"
 
 #include <array>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include <memory>
 #include <system_error>
 
-namespace kit {
+namespace values {
 namespace fs = std::filesystem;
 namespace {
 
@@ -275,4 +275,4 @@ int AppendSortSendLine(std::string_view field1, std::string_view field2, std::st
     return 0;
 }
 
-}  // namespace kit
+}  // namespace values

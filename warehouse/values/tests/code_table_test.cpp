@@ -1,9 +1,9 @@
 // The code-to-text table of the list screens.
-#include "warehouse/kit/code_table.h"
+#include "warehouse/values/code_table.h"
 
 #include <gtest/gtest.h>
 
-namespace kit {
+namespace values {
 namespace {
 
 TEST(CHashArrayTest, ImportsAPickList)
@@ -62,4 +62,4 @@ TEST(CHashArrayTest, SpareIntegerSwaps)
 }
 
 }  // namespace
-}  // namespace kit
+}  // namespace values

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
+namespace values {
 
 std::int32_t ByteLength(std::string_view text);
 bool IsSingleByte(std::string_view text);
@@ -39,4 +39,4 @@ double RoundQty(double quantity, int kind);
 // before the closing quote for a double-byte text of odd character count.
 std::string QuotePrintField(std::string_view text);
 
-}  // namespace kit
+}  // namespace values

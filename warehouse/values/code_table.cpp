@@ -1,8 +1,23 @@
-#include "warehouse/kit/code_table.h"
+#include "warehouse/values/code_table.h"
 
-#include "warehouse/kit/combo.h"
+#include "platform/vb.h"
 
-namespace kit {
+namespace values {
+
+std::string ComboCode(std::string_view text)
+{
+    if (platform::vb::Trim(text).empty()) return {};
+    const std::size_t colon = text.find(kComboColon);
+    return platform::vb::Trim(colon == std::string_view::npos ? text : text.substr(0, colon));
+}
+
+std::string ComboName(std::string_view text)
+{
+    if (platform::vb::Trim(text).empty()) return {};
+    const std::size_t colon = text.find(kComboColon);
+    return colon == std::string_view::npos ? std::string(text)
+                                           : platform::vb::Trim(text.substr(colon + kComboColon.size()));
+}
 
 CHashArray::CHashArray() : slots_(kGrowth) {}
 
@@ -85,4 +100,4 @@ std::int32_t CHashArray::ImportElement(std::int32_t data, std::string_view list)
     return items - 1;
 }
 
-}  // namespace kit
+}  // namespace values

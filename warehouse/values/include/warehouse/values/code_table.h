@@ -8,7 +8,14 @@
 #include <string_view>
 #include <vector>
 
-namespace kit {
+namespace values {
+
+// The items of code lists and combo boxes: "code：name" (a full-width colon).
+inline constexpr std::string_view kComboColon = "：";
+// The trimmed code before the colon; the whole text without one.
+std::string ComboCode(std::string_view text);
+// The trimmed name after the colon; the whole text without one.
+std::string ComboName(std::string_view text);
 
 class CHashArray {
 public:
@@ -41,4 +48,4 @@ private:
     std::int32_t data_ = 0;
 };
 
-}  // namespace kit
+}  // namespace values

@@ -1,9 +1,9 @@
 // Master look-ups on both databases.
-#include "warehouse/kit/lookups.h"
-#include "kit_fixture.h"
+#include "warehouse/values/lookups.h"
+#include "values_fixture.h"
 #include "warehouse/frame/database.h"
 
-namespace kit {
+namespace values {
 namespace {
 
 using platform::testing::Dialect;
@@ -70,4 +70,4 @@ INSTANTIATE_TEST_SUITE_P(Both, Lookups, ::testing::Values(Dialect::SQLite, Diale
                          [](const auto& i) { return i.param == Dialect::PostgreSQL ? "PostgreSQL" : "SQLite"; });
 
 }  // namespace
-}  // namespace kit
+}  // namespace values

@@ -1,11 +1,11 @@
 // Byte-width fitting with double-byte text, quantities by the configured
 // decimals, codes, NUL cuts and print-record fields.
-#include "warehouse/kit/text.h"
-#include "kit_fixture.h"
+#include "warehouse/values/text.h"
 #include "platform/test_cases.h"
 #include "platform/vb.h"
+#include "values_fixture.h"
 
-namespace kit {
+namespace values {
 namespace {
 
 struct PadCase {
@@ -152,4 +152,4 @@ TEST(Texts, NulCutsReplaceAndWidths)
 }
 
 }  // namespace
-}  // namespace kit
+}  // namespace values

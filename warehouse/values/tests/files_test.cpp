@@ -1,11 +1,11 @@
 // File slots, existence tests, checked copies and backups, path parts,
 // folder listings and the shipping-sort send file.
-#include "warehouse/kit/files.h"
-#include "kit_fixture.h"
+#include "warehouse/values/files.h"
+#include "values_fixture.h"
 
 #include <filesystem>
 
-namespace kit {
+namespace values {
 namespace {
 
 namespace fs = std::filesystem;
@@ -185,4 +185,4 @@ TEST_F(Files, FormatFileMissingWarns)
 }
 
 }  // namespace
-}  // namespace kit
+}  // namespace values

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kit {
+namespace values {
 
 // The echo reply as the exchange code reads it: it takes the host as
 // reachable when the first byte of the data area is not 0.
@@ -38,4 +38,4 @@ std::uint32_t AddressOf(const std::string& dotted);
 int HiByte(std::uint16_t value);
 int LoByte(std::uint16_t value);
 
-}  // namespace kit
+}  // namespace values

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kit {
+namespace values {
 
 enum FileMode : int { kRead = 0, kWriteNew = 1, kAppend = 2, kRecords = 3, kBytes = 4 };
 constexpr int kFileSlots = 10;
@@ -59,4 +59,4 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 int LoadFormatFile(const std::string& path, bool warn);
 int AppendSortSendLine(std::string_view field1, std::string_view field2, std::string& rest, int state);
 
-}  // namespace kit
+}  // namespace values
