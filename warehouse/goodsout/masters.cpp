@@ -13,31 +13,21 @@ namespace {
 using frame::DialectSql;
 using goodslines::Master;
 
-const DialectSql kAllParts{"SELECT code, type, name FROM t_item ORDER BY code, type",
-                           "SELECT code, type, name FROM t_item ORDER BY code, type"};
-const DialectSql kPartTypes{"SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type",
-                            "SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type"};
-const DialectSql kDestinations{"SELECT code, name FROM t_dest ORDER BY code",
-                               "SELECT code, name FROM t_dest ORDER BY code"};
-const DialectSql kGoodsOutReasons{"SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code",
-                                  "SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code"};
-const DialectSql kTrackFlag{"SELECT trackflag FROM t_item WHERE code = ? AND type = ?",
-                            "SELECT trackflag FROM t_item WHERE code = ? AND type = ?"};
-const DialectSql kDefaultWarehouse{"SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}",
-                                   "SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}"};
-const DialectSql kMasterNames{"SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}",
-                              "SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}"};
-const DialectSql kMasterCodes{"SELECT DISTINCT code FROM {master} WHERE 1 = 1",
-                              "SELECT DISTINCT code FROM {master} WHERE 1 = 1"};
+const DialectSql kAllParts = frame::same("SELECT code, type, name FROM t_item ORDER BY code, type");
+const DialectSql kPartTypes =
+    frame::same("SELECT DISTINCT type FROM t_item WHERE code = ? AND deleteflag = '0' ORDER BY type");
+const DialectSql kDestinations = frame::same("SELECT code, name FROM t_dest ORDER BY code");
+const DialectSql kGoodsOutReasons = frame::same("SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code");
+const DialectSql kTrackFlag = frame::same("SELECT trackflag FROM t_item WHERE code = ? AND type = ?");
+const DialectSql kDefaultWarehouse = frame::same("SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}");
+const DialectSql kMasterNames = frame::same("SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}");
+const DialectSql kMasterCodes = frame::same("SELECT DISTINCT code FROM {master} WHERE 1 = 1");
 // The part's default place; a lot-tracked part takes the cell of a goods-out
 // line of it in that warehouse, the lowest cell first.
-const DialectSql kDefaultPlace{
+const DialectSql kDefaultPlace = frame::same(
     "SELECT i.stock_no, CASE WHEN i.trackflag = '0' THEN i.cellno ELSE o.cell_no END, 1, s.type FROM t_item i "
     "LEFT JOIN t_stock s ON s.stockno = i.stock_no LEFT JOIN t_output o ON o.item_code = i.code "
-    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1",
-    "SELECT i.stock_no, CASE WHEN i.trackflag = '0' THEN i.cellno ELSE o.cell_no END, 1, s.type FROM t_item i "
-    "LEFT JOIN t_stock s ON s.stockno = i.stock_no LEFT JOIN t_output o ON o.item_code = i.code "
-    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1"};
+    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1");
 
 }  // namespace
 
