@@ -18,8 +18,9 @@ struct Row {
 };
 const Row kRows[] = {
     // Found: a table's row with a cast to a timestamp.
-    {1, {"UPDATE t_detail SET updatedate = CAST(? AS timestamp) WHERE lotno = ?",
-         "UPDATE t_detail SET updatedate = ? WHERE lotno = ?"}},
+    {1,
+     {"UPDATE t_detail SET updatedate = CAST(? AS timestamp) WHERE lotno = ?",
+      "UPDATE t_detail SET updatedate = ? WHERE lotno = ?"}},
     // Left: two texts of a row that are no statements.
     {2, {"name", "name"}},
 };
