@@ -293,6 +293,26 @@ Parameter Parameter::decimal(std::string text)
     return p;
 }
 
+Parameter Parameter::integer(std::int64_t value)
+{
+    Parameter p(std::to_string(value));
+    p.kind = Kind::Integer;
+    return p;
+}
+
+Parameter Parameter::timestamp(std::string text)
+{
+    Parameter p(std::move(text));
+    p.kind = Kind::Timestamp;
+    return p;
+}
+
+Parameter::Kind Parameter::kindOf(std::int32_t number)
+{
+    constexpr Kind kinds[] = {Kind::Text, Kind::Decimal, Kind::Integer, Kind::Timestamp};
+    return number >= 0 && number < static_cast<std::int32_t>(std::size(kinds)) ? kinds[number] : Kind::Text;
+}
+
 Parameter Parameter::secretText(std::string text)
 {
     Parameter p(std::move(text));
@@ -317,6 +337,17 @@ std::optional<DecimalShape> decimalShape(std::string_view text)
     return DecimalShape{static_cast<std::uint16_t>(whole.size() + places.size()),
                         static_cast<std::uint16_t>(places.size())};
 }
+
+namespace {
+
+bool isInteger(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    return !text.empty() && text.size() <= 18 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
 
 bool Statement::run(const std::string& utf8Statement, const Parameters& params)
 {
@@ -344,6 +375,14 @@ bool Statement::run(const std::string& utf8Statement, const Parameters& params)
                 size = shape->precision;
                 scale = static_cast<SQLSMALLINT>(shape->scale);
             }
+        } else if (p.kind == Parameter::Kind::Integer) {
+            if (p.value && !isInteger(*p.value))
+                throw BridgeError("parameter " + std::to_string(i + 1) + " is no integer: \"" + *p.value + "\"");
+            sqlType = SQL_BIGINT;
+            size = 19;
+        } else if (p.kind == Parameter::Kind::Timestamp) {
+            sqlType = SQL_TYPE_TIMESTAMP;
+            size = 19;
         }
         // Character parameters: the servers take the type from where the
         // marker stands (a number column, a date), as the tests show on

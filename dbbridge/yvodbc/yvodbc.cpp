@@ -357,15 +357,17 @@ std::int32_t executeWithOutput(Slot& slot, const char* statement, const Paramete
 }
 
 std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t paramCount, const char* const* params,
-                  char* output, std::int32_t type, std::int32_t bufferSize)
+                  const std::int32_t* kinds, char* output, std::int32_t type, std::int32_t bufferSize)
 {
     const SlotTable::Held slot = holdSlot(connection);
     refuseAfterFailure(*slot.get());
     slot->blankedBreaks = 0;
     if (!slot->transaction.open) logInAgainIfLost(*slot.get());
     Parameters values;
-    for (std::int32_t i = 0; params && i < paramCount; ++i)
+    for (std::int32_t i = 0; params && i < paramCount; ++i) {
         values.push_back(params[i] ? std::optional<std::string>(fromInterface(params[i])) : std::nullopt);
+        if (kinds) values.back().kind = dbbridge::odbc::Parameter::kindOf(kinds[i]);
+    }
     if (!output || output[0] == '0') return executeOnly(*slot.get(), statement, values);
     return executeWithOutput(*slot.get(), statement, values, output, type, bufferSize);
 }
@@ -477,7 +479,16 @@ std::int32_t YvConnectOdbc(const char* dataSource, const char* user, const char*
 std::int32_t YvExecSqlCommand(std::int32_t connection, const char* statement, std::int32_t paramCount,
                               const char* const* params, char* output, std::int32_t outputType, std::int32_t bufferSize)
 {
-    return guarded([&] { return exec(connection, statement, paramCount, params, output, outputType, bufferSize); });
+    return guarded(
+        [&] { return exec(connection, statement, paramCount, params, nullptr, output, outputType, bufferSize); });
+}
+
+std::int32_t YvExecSqlTyped(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                            const char* const* params, const std::int32_t* kinds, char* output, std::int32_t outputType,
+                            std::int32_t bufferSize)
+{
+    return guarded(
+        [&] { return exec(connection, statement, paramCount, params, kinds, output, outputType, bufferSize); });
 }
 
 std::int32_t YvDisconnectOdbc(std::int32_t connection)

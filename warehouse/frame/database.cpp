@@ -49,6 +49,7 @@ bool isIdentifier(std::string_view name)
 struct OpenScope {
     int depth = 0;
     bool failed = false;
+    bool writeClaimed = false;
 };
 
 // A scope belongs to the thread that opened it: a second thread working on
@@ -65,6 +66,11 @@ OpenScope* openScopeOf(std::int32_t connection)
     return it == openScopes().end() ? nullptr : &it->second;
 }
 
+static_assert(static_cast<std::int32_t>(SqlValue::Kind::Text) == yvodbc::kTextValue &&
+              static_cast<std::int32_t>(SqlValue::Kind::Decimal) == yvodbc::kDecimalValue &&
+              static_cast<std::int32_t>(SqlValue::Kind::Integer) == yvodbc::kIntegerValue &&
+              static_cast<std::int32_t>(SqlValue::Kind::Timestamp) == yvodbc::kTimestampValue);
+
 std::int32_t callBridge(std::int32_t connection, std::string_view statement, const SqlParams& params, char* output,
                         std::int32_t type)
 {
@@ -73,13 +79,15 @@ std::int32_t callBridge(std::int32_t connection, std::string_view statement, con
     const std::string sql = cp932(statement);
     std::vector<std::string> values;
     std::vector<const char*> pointers;
+    std::vector<std::int32_t> kinds;
     values.reserve(params.size());
-    for (const auto& p : params) {
-        values.push_back(p ? cp932(*p) : std::string());
-        pointers.push_back(p ? values.back().c_str() : nullptr);
+    for (const SqlValue& p : params) {
+        values.push_back(p.value ? cp932(*p.value) : std::string());
+        pointers.push_back(p.value ? values.back().c_str() : nullptr);
+        kinds.push_back(static_cast<std::int32_t>(p.kind));
     }
-    std::int32_t rc = YvExecSqlCommand(connection, sql.c_str(), static_cast<std::int32_t>(pointers.size()),
-                                       pointers.data(), output, type, kResultBufferBytes);
+    std::int32_t rc = YvExecSqlTyped(connection, sql.c_str(), static_cast<std::int32_t>(pointers.size()),
+                                     pointers.data(), kinds.data(), output, type, kResultBufferBytes);
     if (rc == -1) {
         LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
         if (scope) scope->failed = true;
@@ -191,11 +199,17 @@ std::int32_t RunSqlCounted(std::int32_t connection, std::string_view statement, 
     return YvGetChangedRows(connection);
 }
 
-TransactionScope::TransactionScope(std::int32_t connection) : connection_(connection)
+TransactionScope::TransactionScope(std::int32_t connection, Claim claim) : connection_(connection)
 {
     OpenScope& scope = openScopes()[connection];
     outermost_ = scope.depth++ == 0;
     if (outermost_) scope.failed = connection < 0 || YvBeginTransaction(connection) != 0;
+    if (claim == Claim::Write && !scope.writeClaimed && !scope.failed && !program().serverDialect()) {
+        // A write that changes nothing takes SQLite's write lock as BEGIN
+        // IMMEDIATE would; the stock table is in every warehouse database.
+        scope.writeClaimed = true;
+        callBridge(connection, "UPDATE t_detail SET realnum = realnum WHERE 0 = 1", {}, nullptr, kFixedResult);
+    }
 }
 
 TransactionScope::~TransactionScope()

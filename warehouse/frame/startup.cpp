@@ -37,25 +37,17 @@ const DialectSql kResetMonthlyCounters{
     "CAST(strftime('%Y', updatedate) AS integer) * 12 + CAST(strftime('%m', updatedate) AS integer) "
     "< CAST(? AS integer)"};
 // One parent with a repeated order; LIMIT serves both targets.
-const DialectSql kFindRepeatedOrder{
+const DialectSql kFindRepeatedOrder = frame::same(
     "SELECT parent_cd, order_flg, count(*) FROM t_relation GROUP BY parent_cd, order_flg HAVING count(*) > 1 "
-    "ORDER BY parent_cd, order_flg LIMIT 1",
-    "SELECT parent_cd, order_flg, count(*) FROM t_relation GROUP BY parent_cd, order_flg HAVING count(*) > 1 "
-    "ORDER BY parent_cd, order_flg LIMIT 1"};
-const DialectSql kListParentLines{
-    "SELECT parent_cd, sub_cd, indexno FROM t_relation WHERE parent_cd = ? ORDER BY order_flg",
-    "SELECT parent_cd, sub_cd, indexno FROM t_relation WHERE parent_cd = ? ORDER BY order_flg"};
-const DialectSql kSetLineOrder{
-    "UPDATE t_relation SET order_flg = CAST(? AS integer) WHERE parent_cd = ? AND sub_cd = ? "
-    "AND indexno = CAST(? AS integer)",
-    "UPDATE t_relation SET order_flg = ? WHERE parent_cd = ? AND sub_cd = ? AND indexno = ?"};
-const DialectSql kRemoveDeletedParts{"DELETE FROM t_item WHERE deleteflag = '1'",
-                                     "DELETE FROM t_item WHERE deleteflag = '1'"};
-const DialectSql kPurgeHistory{"DELETE FROM t_history WHERE realdate < CAST(? AS timestamp)",
-                               "DELETE FROM t_history WHERE realdate < ?"};
-const DialectSql kPurgeProduction{"DELETE FROM t_product WHERE orderdate < CAST(? AS timestamp)",
-                                  "DELETE FROM t_product WHERE orderdate < ?"};
-const DialectSql kAllTableSettings{" select * from t_sysconfig ", " select * from t_sysconfig "};
+    "ORDER BY parent_cd, order_flg LIMIT 1");
+const DialectSql kListParentLines =
+    frame::same("SELECT parent_cd, sub_cd, indexno FROM t_relation WHERE parent_cd = ? ORDER BY order_flg");
+const DialectSql kSetLineOrder =
+    frame::same("UPDATE t_relation SET order_flg = ? WHERE parent_cd = ? AND sub_cd = ? AND indexno = ?");
+const DialectSql kRemoveDeletedParts = frame::same("DELETE FROM t_item WHERE deleteflag = '1'");
+const DialectSql kPurgeHistory = frame::same("DELETE FROM t_history WHERE realdate < ?");
+const DialectSql kPurgeProduction = frame::same("DELETE FROM t_product WHERE orderdate < ?");
+const DialectSql kAllTableSettings = frame::same(" select * from t_sysconfig ");
 
 StartOptions g_options;
 int g_lockFd = -1;
@@ -183,7 +175,8 @@ void purge(const DialectSql& statement, const char* keyName)
 {
     Program& p = program();
     const std::int32_t years = ReadSetting("SYSTEM", keyName, kNumberMode, p.paths.settingsFile).asNumber();
-    RunSql(p.DbConnection, statement.text(), {cutoffText(p.clock->now(), years + 1)}, kExecuteOnly, kFixedResult);
+    RunSql(p.DbConnection, statement.text(), {SqlValue::timestamp(cutoffText(p.clock->now(), years + 1))}, kExecuteOnly,
+           kFixedResult);
 }
 
 }  // namespace
@@ -241,7 +234,8 @@ void RepairRecipeOrders()
         for (const std::string& line : QueryResultLines(p.paths.queryResultFile)) {
             std::vector<std::string> f(4);
             if (SplitFields(line, f, true) < 3) continue;
-            if (RunSql(p.DbConnection, kSetLineOrder.text(), {std::to_string(++order), f[1], f[2], f[3]}, kExecuteOnly,
+            if (RunSql(p.DbConnection, kSetLineOrder.text(),
+                       {SqlValue::integer(++order), f[1], f[2], SqlValue::integer(f[3])}, kExecuteOnly,
                        kFixedResult) == -1)
                 return;
         }

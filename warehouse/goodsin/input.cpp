@@ -9,15 +9,11 @@ namespace {
 
 using frame::DialectSql;
 
-const DialectSql kDeleteUntouchedOrder{
+const DialectSql kDeleteUntouchedOrder = frame::same(
     "DELETE FROM t_input WHERE orderno = ? AND typeflag = '0' AND NOT EXISTS (SELECT 1 FROM t_input x "
-    "WHERE x.orderno = ? AND x.typeflag = '0' AND x.status <> '0')",
-    "DELETE FROM t_input WHERE orderno = ? AND typeflag = '0' AND NOT EXISTS (SELECT 1 FROM t_input x "
-    "WHERE x.orderno = ? AND x.typeflag = '0' AND x.status <> '0')"};
-const DialectSql kLotOfOne{
-    "SELECT orderno FROM t_input WHERE orderno = ? AND indexno = CAST(? AS integer) AND lotno = ? "
-    "AND realnum = 1 AND typeflag = '0'",
-    "SELECT orderno FROM t_input WHERE orderno = ? AND indexno = ? AND lotno = ? AND realnum = 1 AND typeflag = '0'"};
+    "WHERE x.orderno = ? AND x.typeflag = '0' AND x.status <> '0')");
+const DialectSql kLotOfOne = frame::same(
+    "SELECT orderno FROM t_input WHERE orderno = ? AND indexno = ? AND lotno = ? AND realnum = 1 AND typeflag = '0'");
 }  // namespace
 
 Cls_Input::Cls_Input() : goodslines::GoodsLine("Cls_Input", goodslines::kGoodsInSide) {}

@@ -36,17 +36,12 @@ const MasterLookup& lookupOf(Master m)
     return kLookups[0];
 }
 
-const DialectSql kSuppliers{"SELECT code, name FROM t_supply ORDER BY code",
-                            "SELECT code, name FROM t_supply ORDER BY code"};
-const DialectSql kGoodsInReasons{"SELECT code, name FROM t_reason WHERE code LIKE '1%' ORDER BY code",
-                                 "SELECT code, name FROM t_reason WHERE code LIKE '1%' ORDER BY code"};
-const DialectSql kPartName{"SELECT name FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'",
-                           "SELECT name FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'"};
-const DialectSql kPartSupplier{
+const DialectSql kSuppliers = frame::same("SELECT code, name FROM t_supply ORDER BY code");
+const DialectSql kGoodsInReasons = frame::same("SELECT code, name FROM t_reason WHERE code LIKE '1%' ORDER BY code");
+const DialectSql kPartName = frame::same("SELECT name FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'");
+const DialectSql kPartSupplier = frame::same(
     "SELECT i.supply_code, s.name FROM t_item i LEFT JOIN t_supply s ON i.supply_code = s.code "
-    "WHERE i.code = ? AND i.type = ?",
-    "SELECT i.supply_code, s.name FROM t_item i LEFT JOIN t_supply s ON i.supply_code = s.code "
-    "WHERE i.code = ? AND i.type = ?"};
+    "WHERE i.code = ? AND i.type = ?");
 
 std::string trim(const std::string& t)
 {

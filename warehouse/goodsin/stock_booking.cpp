@@ -37,28 +37,19 @@ const DialectSql kBookQuantity{
     "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, updatedate) "
     "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
     "realnum = coalesce(t_detail.realnum, 0) + excluded.realnum, updatedate = excluded.updatedate"};
-const DialectSql kSetPeriod{
-    "UPDATE t_detail SET period = ?, updatedate = CAST(? AS timestamp) WHERE stock_no = ? AND cellno = ? "
-    "AND item_code = ? AND item_type = ? AND lotno = ?",
+const DialectSql kSetPeriod = frame::same(
     "UPDATE t_detail SET period = ?, updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? "
-    "AND item_type = ? AND lotno = ?"};
-const DialectSql kChangeLot{
-    "UPDATE t_detail SET updatedate = CAST(? AS timestamp), lotno = ? WHERE stock_no = ? AND cellno = ? "
-    "AND item_code = ? AND item_type = ? AND lotno = ?",
+    "AND item_type = ? AND lotno = ?");
+const DialectSql kChangeLot = frame::same(
     "UPDATE t_detail SET updatedate = ?, lotno = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? "
-    "AND item_type = ? AND lotno = ?"};
-const DialectSql kDeleteLotLines{"DELETE FROM t_input WHERE orderno = ? AND indexno = CAST(? AS integer) AND lotno = ?",
-                                 "DELETE FROM t_input WHERE orderno = ? AND indexno = ? AND lotno = ?"};
-const DialectSql kDeleteEmptyStock{
+    "AND item_type = ? AND lotno = ?");
+const DialectSql kDeleteLotLines = frame::same("DELETE FROM t_input WHERE orderno = ? AND indexno = ? AND lotno = ?");
+const DialectSql kDeleteEmptyStock = frame::same(
     "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
-    "AND coalesce(realnum, 0) = 0",
-    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
-    "AND coalesce(realnum, 0) = 0"};
-const DialectSql kStockRow{
-    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
-    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "AND lotno = ?"};
-const DialectSql kStockType{"SELECT type FROM t_stock WHERE stockno = ?", "SELECT type FROM t_stock WHERE stockno = ?"};
+    "AND coalesce(realnum, 0) = 0");
+const DialectSql kStockRow = frame::same(
+    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
+const DialectSql kStockType = frame::same("SELECT type FROM t_stock WHERE stockno = ?");
 
 }  // namespace
 
@@ -66,7 +57,7 @@ std::int32_t Cls_Input::TotalUpd()
 {
     return guardedAs<std::int32_t>("TotalUpd", 0, [&] {
         const auto received = when(RealDate);
-        const std::string now = frame::NowText(), qty = num(RealNum);
+        const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText()), qty = num(RealNum);
         return execute(kBookReceipt.text(),
                        {StockNo, CellNo, Item_Code, Item_Type, qty, qty, received, received, LotNo, Period, now, now})
                    ? 1
@@ -77,7 +68,7 @@ std::int32_t Cls_Input::TotalUpd()
 std::int32_t Cls_Input::DetailAdd()
 {
     return guardedAs<std::int32_t>("DetailAdd", 0, [&] {
-        const std::string now = frame::NowText();
+        const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText());
         if (!execute(kBookQuantity.text(), {StockNo, CellNo, Item_Code, Item_Type, LotNo, num(RealNum), now}))
             return records::kFailed;
         execute(kSetPeriod.text(), {Period, now, StockNo, CellNo, Item_Code, Item_Type, LotNo});
@@ -88,7 +79,8 @@ std::int32_t Cls_Input::DetailAdd()
 std::int32_t Cls_Input::DetailUpd()
 {
     return guardedAs<std::int32_t>("DetailUpd", 0, [&] {
-        return execute(kChangeLot.text(), {frame::NowText(), LotNo, StockNo, CellNo, Item_Code, Item_Type, OldLotNo})
+        return execute(kChangeLot.text(), {frame::SqlValue::timestamp(frame::NowText()), LotNo, StockNo, CellNo,
+                                           Item_Code, Item_Type, OldLotNo})
                    ? 1
                    : records::kFailed;
     });

@@ -35,13 +35,12 @@ Master masterOfKind(std::string_view kind)
     return Master::Item;
 }
 
-const char* const kLineKey = " WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'";
-const char* const kLineKeyFile = " WHERE orderno = ? AND indexno = ? AND typeflag = '0'";
+const char* const kLineKey = " WHERE orderno = ? AND indexno = ? AND typeflag = '0'";
 
 // The values of a line write in their bound forms.
 struct LineValues {
-    std::string partner, denote, real;
-    std::optional<std::string> realDate;
+    std::string partner;
+    frame::SqlValue denote, real, realDate;
     std::string user;
 };
 
@@ -53,114 +52,105 @@ struct UpdateMode {
     bool stockLotFirst;
 };
 
-std::optional<std::string> bound(const std::string& date)
+frame::SqlValue bound(const std::string& date)
 {
     try {
-        return frame::BoundDateTime(date);
+        return frame::SqlValue::timestamp(frame::BoundDateTime(date));
     } catch (const std::invalid_argument& e) {
         throw records::RecordFault(e.what());
     }
 }
 
 const std::array<UpdateMode, 5> kUpdateModes{{
-    {{"UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
-      "mix_no = ?, denotenum = CAST(? AS numeric), reason_code = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, "
-      "status = ?, procflag = ?, lotno = ?",
-      "UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
-      "mix_no = ?, denotenum = ?, reason_code = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, "
-      "procflag = ?, lotno = ?"},
+    {frame::same(
+         "UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
+         "mix_no = ?, denotenum = ?, reason_code = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, "
+         "procflag = ?, lotno = ?"),
      [](const GoodsLine& g, const LineValues& v) -> SqlParams {
          return {v.partner,     g.Period, g.Item_Code, g.Item_Type, g.StockNo, g.CellNo, g.MixNo,    v.denote,
                  g.Reason_Code, g.memo1,  g.Memo2,     g.Memo3,     g.Memo4,   g.Status, g.ProcFlag, g.LotNo};
      },
-     false,
-     false},
-    {{"UPDATE {lines} SET status = '2', realnum = CAST(? AS numeric), realdate = CAST(? AS timestamp), "
-      "operateid = ?",
-      "UPDATE {lines} SET status = '2', realnum = ?, realdate = ?, operateid = ?"},
+     false, false},
+    {frame::same("UPDATE {lines} SET status = '2', realnum = ?, realdate = ?, operateid = ?"),
      [](const GoodsLine&, const LineValues& v) -> SqlParams {
          return {v.real, v.realDate, v.user};
      },
-     false,
-     false},
-    {{"UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
-      "mix_no = ?, reason_code = ?, lotno = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ?",
-      "UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
-      "mix_no = ?, reason_code = ?, lotno = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ?"},
+     false, false},
+    {frame::same(
+         "UPDATE {lines} SET {partner} = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, cell_no = ?, "
+         "mix_no = ?, reason_code = ?, lotno = ?, memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = "
+         "?"),
      [](const GoodsLine& g, const LineValues& v) -> SqlParams {
          return {v.partner, g.Period, g.Item_Code, g.Item_Type, g.StockNo, g.CellNo, g.MixNo,   g.Reason_Code,
                  g.LotNo,   g.memo1,  g.Memo2,     g.Memo3,     g.Memo4,   g.Status, g.ProcFlag};
      },
-     false,
-     true},
-    {{"UPDATE {lines} SET status = ?, realnum = CAST(? AS numeric), realdate = CAST(? AS timestamp), operateid = ?",
-      "UPDATE {lines} SET status = ?, realnum = ?, realdate = ?, operateid = ?"},
+     false, true},
+    {frame::same("UPDATE {lines} SET status = ?, realnum = ?, realdate = ?, operateid = ?"),
      [](const GoodsLine& g, const LineValues& v) -> SqlParams {
          return {g.Status, v.real, v.realDate, v.user};
      },
-     false,
-     false},
-    {{"UPDATE {lines} SET status = '0', realdate = CAST(? AS timestamp), operateid = ?",
-      "UPDATE {lines} SET status = '0', realdate = ?, operateid = ?"},
+     false, false},
+    {frame::same("UPDATE {lines} SET status = '0', realdate = ?, operateid = ?"),
      [](const GoodsLine&, const LineValues& v) -> SqlParams {
          return {v.realDate, v.user};
      },
-     true,
-     false},
+     true, false},
 }};
 
 // The columns an edit of one stored row sets, in their bound forms; which
 // of the optional ones a row owns, the caller says.
 enum class RowPart { Always, Quantity, Period, MixNo };
 struct RowBound {
-    std::string partner, denote;
+    std::string partner;
+    frame::SqlValue denote;
 };
 struct RowColumn {
     DialectSql set;
     RowPart part;
-    std::string (*value)(const GoodsLine& g, const RowBound& b);
+    frame::SqlValue (*value)(const GoodsLine& g, const RowBound& b);
 };
 const RowColumn kRowColumns[] = {
-    {{"{partner} = ?", "{partner} = ?"},
-     RowPart::Always,
-     [](const GoodsLine&, const RowBound& b) { return b.partner; }},
-    {{"item_code = ?", "item_code = ?"},
-     RowPart::Always,
-     [](const GoodsLine& g, const RowBound&) { return g.Item_Code; }},
-    {{"item_type = ?", "item_type = ?"},
-     RowPart::Always,
-     [](const GoodsLine& g, const RowBound&) { return g.Item_Type; }},
-    {{"stock_no = ?", "stock_no = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.StockNo; }},
-    {{"cell_no = ?", "cell_no = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.CellNo; }},
-    {{"reason_code = ?", "reason_code = ?"},
-     RowPart::Always,
-     [](const GoodsLine& g, const RowBound&) { return g.Reason_Code; }},
-    {{"memo1 = ?", "memo1 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.memo1; }},
-    {{"memo2 = ?", "memo2 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Memo2; }},
-    {{"memo3 = ?", "memo3 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Memo3; }},
-    {{"memo4 = ?", "memo4 = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Memo4; }},
-    {{"status = ?", "status = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.Status; }},
-    {{"procflag = ?", "procflag = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.ProcFlag; }},
-    {{"lotno = ?", "lotno = ?"}, RowPart::Always, [](const GoodsLine& g, const RowBound&) { return g.LotNo; }},
-    {{"denotenum = CAST(? AS numeric)", "denotenum = ?"},
-     RowPart::Quantity,
-     [](const GoodsLine&, const RowBound& b) { return b.denote; }},
-    {{"period = ?", "period = ?"}, RowPart::Period, [](const GoodsLine& g, const RowBound&) { return g.Period; }},
-    {{"mix_no = ?", "mix_no = ?"}, RowPart::MixNo, [](const GoodsLine& g, const RowBound&) { return g.MixNo; }},
+    {frame::same("{partner} = ?"), RowPart::Always,
+     [](const GoodsLine&, const RowBound& b) -> frame::SqlValue { return b.partner; }},
+    {frame::same("item_code = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Item_Code; }},
+    {frame::same("item_type = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Item_Type; }},
+    {frame::same("stock_no = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.StockNo; }},
+    {frame::same("cell_no = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.CellNo; }},
+    {frame::same("reason_code = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Reason_Code; }},
+    {frame::same("memo1 = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.memo1; }},
+    {frame::same("memo2 = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Memo2; }},
+    {frame::same("memo3 = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Memo3; }},
+    {frame::same("memo4 = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Memo4; }},
+    {frame::same("status = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Status; }},
+    {frame::same("procflag = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.ProcFlag; }},
+    {frame::same("lotno = ?"), RowPart::Always,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.LotNo; }},
+    {frame::same("denotenum = ?"), RowPart::Quantity,
+     [](const GoodsLine&, const RowBound& b) -> frame::SqlValue { return b.denote; }},
+    {frame::same("period = ?"), RowPart::Period,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.Period; }},
+    {frame::same("mix_no = ?"), RowPart::MixNo,
+     [](const GoodsLine& g, const RowBound&) -> frame::SqlValue { return g.MixNo; }},
 };
 // A row is written only while its line has the status it was read with, so
 // that a line a terminal took meanwhile is left to the terminal.
-const DialectSql kStoredRowKey{
-    " WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' AND lotno = ? "
-    "AND COALESCE(NULLIF(status, ''), '0') = ?",
-    " WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND lotno = ? AND COALESCE(NULLIF(status, ''), '0') = ?"};
-const DialectSql kDeleteOpenLine{
-    "DELETE FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' AND NOT EXISTS "
-    "(SELECT 1 FROM {lines} b WHERE b.orderno = ? AND b.indexno = CAST(? AS integer) AND b.typeflag = '0' "
-    "AND COALESCE(NULLIF(b.status, ''), '0') <> ?)",
+const DialectSql kStoredRowKey = frame::same(
+    " WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND lotno = ? AND COALESCE(NULLIF(status, ''), '0') = ?");
+const DialectSql kDeleteOpenLine = frame::same(
     "DELETE FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND NOT EXISTS "
     "(SELECT 1 FROM {lines} b WHERE b.orderno = ? AND b.indexno = ? AND b.typeflag = '0' "
-    "AND COALESCE(NULLIF(b.status, ''), '0') <> ?)"};
+    "AND COALESCE(NULLIF(b.status, ''), '0') <> ?)");
 
 // A delete that tests the line's status in a sub-select decides, on
 // PostgreSQL, on the snapshot its statement began with: a row a terminal
@@ -170,69 +160,50 @@ const DialectSql kDeleteOpenLine{
 // write lock, taken by a write that changes nothing, holds them as well.
 const DialectSql kHoldOrderRows{"SELECT 1 FROM {lines} WHERE orderno = ? AND typeflag = '0' FOR UPDATE",
                                 "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND 0 = 1"};
-const DialectSql kHoldLineRows{
-    "SELECT 1 FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' FOR UPDATE",
-    "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND indexno = ? AND 0 = 1"};
+const DialectSql kHoldLineRows{"SELECT 1 FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0' FOR UPDATE",
+                               "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND indexno = ? AND 0 = 1"};
 
 std::string statusOrOpen(const std::string& status)
 {
     return status.empty() ? std::string(kPlannedLine) : status;
 }
 
-const DialectSql kDeleteLine{
-    "DELETE FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'",
-    "DELETE FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0'"};
-const DialectSql kSetStatus{
-    "UPDATE {lines} SET status = ? WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'",
-    "UPDATE {lines} SET status = ? WHERE orderno = ? AND indexno = ? AND typeflag = '0'"};
-const DialectSql kHighestLine{"SELECT max(indexno) FROM {lines} WHERE orderno = ?",
-                              "SELECT max(indexno) FROM {lines} WHERE orderno = ?"};
+const DialectSql kDeleteLine = frame::same("DELETE FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0'");
+const DialectSql kSetStatus =
+    frame::same("UPDATE {lines} SET status = ? WHERE orderno = ? AND indexno = ? AND typeflag = '0'");
+const DialectSql kHighestLine = frame::same("SELECT max(indexno) FROM {lines} WHERE orderno = ?");
 // Two writers adding lines to one order (the office, an import, the
 // terminal server) must not both read the same highest line: the order is
 // locked before it is read, and stays locked until the inserting
 // transaction ends. PostgreSQL locks the order alone, by an advisory lock
 // keyed by table and order; SQLite has only the database's write lock,
-// which a write that changes nothing takes at once (what BEGIN IMMEDIATE
-// would have taken), so that the read after it sees every line committed.
-const DialectSql kLockOrder{"SELECT pg_advisory_xact_lock(hashtext('{lines}'), hashtext(?))",
-                            "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND 0 = 1"};
+// which the inserting scope claims (Claim::Write) before it reads.
+const char* const kLockOrder = "SELECT pg_advisory_xact_lock(hashtext('{lines}'), hashtext(?))";
 
 // A lot row is found again by its whole set; on the server the row is held
 // until the caller's scope ends, so that the difference booked after it is
 // the one this write made.
 const DialectSql kLotQuantity{
     "SELECT realnum FROM {lots} WHERE stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? "
-    "AND orderno = ? AND indexno = CAST(? AS integer) AND subindex = CAST(? AS integer) FOR UPDATE",
+    "AND orderno = ? AND indexno = ? AND subindex = ? FOR UPDATE",
     "SELECT realnum FROM {lots} WHERE stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? "
     "AND orderno = ? AND indexno = ? AND subindex = ?"};
-const DialectSql kLotAdd{
-    "UPDATE {lots} SET realnum = realnum + CAST(? AS numeric), realdate = CAST(? AS timestamp) WHERE stock_no = ? "
-    "AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? AND orderno = ? "
-    "AND indexno = CAST(? AS integer) AND subindex = CAST(? AS integer)",
+const DialectSql kLotAdd = frame::same(
     "UPDATE {lots} SET realnum = realnum + ?, realdate = ? WHERE stock_no = ? AND cell_no = ? AND item_code = ? "
-    "AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND subindex = ?"};
-const DialectSql kLotInsert{
-    "INSERT INTO {lots} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
-    "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, typeflag, realdate, "
-    "realnum, subindex, operateid, procflag) VALUES (?, ?, CAST(? AS integer), CAST(? AS timestamp), ?, ?, ?, ?, ?, "
-    "?, ?, ?, CAST(? AS numeric), ?, ?, ?, ?, ?, '3', ?, CAST(? AS timestamp), CAST(? AS numeric), "
-    "CAST(? AS integer), ?, '1')",
+    "AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND subindex = ?");
+const DialectSql kLotInsert = frame::same(
     "INSERT INTO {lots} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
     "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, typeflag, realdate, "
     "realnum, subindex, operateid, procflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '3', ?, ?, "
-    "?, ?, ?, '1')"};
+    "?, ?, ?, '1')");
 
 // The warehouse of the order's first line (by line number, then warehouse).
-const DialectSql kOrderKind{
+const DialectSql kOrderKind = frame::same(
     "SELECT s.flag1 FROM t_stock s LEFT JOIN {lines} a ON s.stockno = a.stock_no WHERE a.orderno = ? "
-    "ORDER BY a.indexno, s.stockno LIMIT 1",
-    "SELECT s.flag1 FROM t_stock s LEFT JOIN {lines} a ON s.stockno = a.stock_no WHERE a.orderno = ? "
-    "ORDER BY a.indexno, s.stockno LIMIT 1"};
-const DialectSql kCallOut{
+    "ORDER BY a.indexno, s.stockno LIMIT 1");
+const DialectSql kCallOut = frame::same(
     "SELECT s.callout FROM {lines} a LEFT JOIN t_stock s ON s.stockno = a.stock_no WHERE a.orderno = ? "
-    "AND a.typeflag = ? ORDER BY a.stock_no LIMIT 1",
-    "SELECT s.callout FROM {lines} a LEFT JOIN t_stock s ON s.stockno = a.stock_no WHERE a.orderno = ? "
-    "AND a.typeflag = ? ORDER BY a.stock_no LIMIT 1"};
+    "AND a.typeflag = ? ORDER BY a.stock_no LIMIT 1");
 
 void replaceAll(std::string& text, std::string_view token, std::string_view value)
 {
@@ -307,7 +278,7 @@ std::string GoodsLine::likeEscaped(const std::string& text)
     return pattern;
 }
 
-std::optional<std::string> GoodsLine::when(const std::string& text)
+frame::SqlValue GoodsLine::when(const std::string& text)
 {
     return bound(text);
 }
@@ -321,7 +292,8 @@ std::int32_t GoodsLine::AddNew_B(bool urgent)
 {
     return guardedAs<std::int32_t>("AddNew_B", 0, [&]() -> std::int32_t {
         if (RealNum == 0) return 0;
-        const auto realDate = side_.lotStampedNow ? std::optional<std::string>(frame::NowText()) : when(RealDate);
+        const frame::SqlValue realDate =
+            side_.lotStampedNow ? frame::SqlValue::timestamp(frame::NowText()) : when(RealDate);
         std::string rows;
         if (frame::RunSql(connection_, sideSql(kLotQuantity), lotKey(), rows, frame::kPlainBuffer) > 0) {
             const double recorded = quantityOf(frame::NthField(rows, 1, "\t"));
@@ -365,8 +337,7 @@ std::int32_t GoodsLine::updateLine(std::int16_t mode)
     const UpdateMode& m = kUpdateModes[static_cast<std::size_t>(mode)];
     SqlParams p = m.values(*this, {partnerCode(), num(DenoteNum), num(RealNum), when(RealDate), users::loginUser().id});
     if (m.stockLotFirst) changeStockLot();
-    const bool server = frame::program().serverDialect();
-    std::string sql = sideSql(m.set) + (server ? kLineKey : kLineKeyFile);
+    std::string sql = sideSql(m.set) + kLineKey;
     p.push_back(OrderNo);
     p.push_back(line());
     if (m.lotRowOnly) {
@@ -412,7 +383,7 @@ std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
             p.push_back(c.value(*this, values));
         }
         sql += kStoredRowKey.text();
-        for (const std::string& k : {OrderNo, line(), row.lotNo, statusOrOpen(row.status)}) p.push_back(k);
+        p.insert(p.end(), {OrderNo, line(), row.lotNo, statusOrOpen(row.status)});
         const std::int32_t n = changed(sideSql(DialectSql{sql.c_str(), sql.c_str()}), p);
         if (n < 0) {
             frame::ErrorBox(records::kUpdateFailedBox, "");
@@ -456,7 +427,7 @@ std::int16_t GoodsLine::GetMaxIndex()
     return guardedAs<std::int16_t>("GetMaxIndex", 0, [&]() -> std::int16_t {
         // Joins the caller's scope, so that the lock lasts until its insert
         // is committed; without one it guards this read alone.
-        frame::TransactionScope scope(connection_);
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
         if (!LockOrder(connection_, side_, OrderNo)) return 0;
         const double highest = std::floor(values::ToDoubleOrZero(firstField(sideSql(kHighestLine), {OrderNo})));
         if (highest + 1 > INT16_MAX) throw records::RecordFault("行番号が 32767 を超えます: " + OrderNo);
@@ -467,8 +438,9 @@ std::int16_t GoodsLine::GetMaxIndex()
 
 bool GoodsLine::LockOrder(std::int32_t connection, const GoodsSide& side, const std::string& orderNo)
 {
-    return frame::RunSql(connection, sideText(kLockOrder, side), {orderNo}, frame::kExecuteOnly, frame::kFixedResult) ==
-           0;
+    if (!frame::program().serverDialect()) return true;  // the scope's write claim holds the database
+    return frame::RunSql(connection, sideText(frame::same(kLockOrder), side), {orderNo}, frame::kExecuteOnly,
+                         frame::kFixedResult) == 0;
 }
 
 Master GoodsLine::GetTargetTable() const

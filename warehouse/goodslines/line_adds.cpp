@@ -15,50 +15,31 @@ namespace {
 using frame::DialectSql;
 using frame::SqlParams;
 
-const DialectSql kAddPlanned{
+const DialectSql kAddPlanned = frame::same(
     "INSERT INTO {lines} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
     "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, procflag, typeflag) "
-    "VALUES (?, ?, CAST(? AS integer), CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric), ?, ?, ?, ?, "
-    "?, '0', ?, '0')",
-    "INSERT INTO {lines} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
-    "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, procflag, typeflag) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, '0')"};
-const DialectSql kAddPlannedWithResult{
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, '0')");
+const DialectSql kAddPlannedWithResult = frame::same(
     "INSERT INTO {lines} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
     "stock_no, cell_no, mix_no, denotenum, realnum, reason_code, memo1, memo2, memo3, memo4, status, procflag, "
-    "typeflag) VALUES (?, ?, CAST(? AS integer), CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS numeric), "
-    "CAST(? AS numeric), ?, ?, ?, ?, ?, '0', ?, '0')",
-    "INSERT INTO {lines} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
-    "stock_no, cell_no, mix_no, denotenum, realnum, reason_code, memo1, memo2, memo3, memo4, status, procflag, "
-    "typeflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, '0')"};
+    "typeflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?, '0')");
 // The result time is the call's, with one blank between date and time so
 // that result times sort and compare as times on both databases.
-const DialectSql kAddUrgent{
-    "INSERT INTO {lines} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
-    "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, typeflag, realdate, "
-    "realnum, operateid, procflag) VALUES (?, ?, CAST(? AS integer), CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, "
-    "CAST(? AS numeric), ?, ?, ?, ?, ?, '3', '2', CAST(? AS timestamp), CAST(? AS numeric), ?, '1')",
+const DialectSql kAddUrgent = frame::same(
     "INSERT INTO {lines} (orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, "
     "stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, status, typeflag, realdate, "
     "realnum, operateid, procflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '3', '2', ?, ?, ?, "
-    "'1')"};
+    "'1')");
 
-const DialectSql kRowWithoutLot{
-    "SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer) AND lotno = '' "
-    "AND typeflag = '0'",
-    "SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = ? AND lotno = '' AND typeflag = '0'"};
-const DialectSql kAddToRowWithoutLot{
-    "UPDATE {lines} SET denotenum = coalesce(denotenum, 0) + CAST(? AS numeric), "
-    "realnum = coalesce(realnum, 0) + CAST(? AS numeric) WHERE orderno = ? AND indexno = CAST(? AS integer) "
-    "AND lotno = '' AND typeflag = '0'",
+const DialectSql kRowWithoutLot =
+    frame::same("SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = ? AND lotno = '' AND typeflag = '0'");
+const DialectSql kAddToRowWithoutLot = frame::same(
     "UPDATE {lines} SET denotenum = coalesce(denotenum, 0) + ?, realnum = coalesce(realnum, 0) + ? "
-    "WHERE orderno = ? AND indexno = ? AND lotno = '' AND typeflag = '0'"};
+    "WHERE orderno = ? AND indexno = ? AND lotno = '' AND typeflag = '0'");
 
-const DialectSql kTouchedPlannedRow{
-    "SELECT orderno FROM {lines} WHERE orderno = ? AND typeflag = '0' AND status <> '0'",
-    "SELECT orderno FROM {lines} WHERE orderno = ? AND typeflag = '0' AND status <> '0'"};
-const DialectSql kLineTaken{"SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = CAST(? AS integer)",
-                            "SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = ?"};
+const DialectSql kTouchedPlannedRow =
+    frame::same("SELECT orderno FROM {lines} WHERE orderno = ? AND typeflag = '0' AND status <> '0'");
+const DialectSql kLineTaken = frame::same("SELECT orderno FROM {lines} WHERE orderno = ? AND indexno = ?");
 
 // The completions of a typed prefix by grid column; the prefix is bound
 // with LIKE's own characters escaped, so that it matches only itself.
@@ -68,18 +49,10 @@ struct Completion {
     bool withName;
 };
 const std::array<Completion, 3> kCompletions{{
-    {2,
-     {"SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
-      "SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
+    {2, frame::same("SELECT code FROM t_item WHERE deleteflag = '0' AND code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"),
      false},
-    {8,
-     {"SELECT code, name FROM {partners} WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
-      "SELECT code, name FROM {partners} WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
-     true},
-    {12,
-     {"SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1",
-      "SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"},
-     true},
+    {8, frame::same("SELECT code, name FROM {partners} WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"), true},
+    {12, frame::same("SELECT code, name FROM t_reason WHERE code LIKE ? ESCAPE '\\' ORDER BY code LIMIT 1"), true},
 }};
 
 }  // namespace

@@ -13,36 +13,29 @@ namespace {
 
 using frame::DialectSql;
 
-const DialectSql kOrdersOfKind{"SELECT DISTINCT orderno FROM t_output WHERE typeflag = ? ORDER BY orderno",
-                               "SELECT DISTINCT orderno FROM t_output WHERE typeflag = ? ORDER BY orderno"};
+const DialectSql kOrdersOfKind =
+    frame::same("SELECT DISTINCT orderno FROM t_output WHERE typeflag = ? ORDER BY orderno");
 // Lot, an empty column the screens fill, quantity on hand; by lot so that
 // both databases list the same.
-const DialectSql kCellLots{
+const DialectSql kCellLots = frame::same(
     "SELECT lotno, '' AS blank, realnum FROM t_detail WHERE item_code = ? AND item_type = ? AND stock_no = ? "
-    "AND cellno = ? ORDER BY lotno",
-    "SELECT lotno, '' AS blank, realnum FROM t_detail WHERE item_code = ? AND item_type = ? AND stock_no = ? "
-    "AND cellno = ? ORDER BY lotno"};
-const DialectSql kOrderDate{
+    "AND cellno = ? ORDER BY lotno");
+// The cast gives the server's time as text; the file database's date is
+// text already and keeps it.
+const DialectSql kOrderDate = frame::same(
     "SELECT CAST(orderdate AS varchar(19)) FROM t_output WHERE orderno = ? AND typeflag = '0' "
-    "ORDER BY indexno LIMIT 1",
-    "SELECT orderdate FROM t_output WHERE orderno = ? AND typeflag = '0' ORDER BY indexno LIMIT 1"};
-const DialectSql kLineStatuses{
-    "SELECT status FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = ?",
-    "SELECT status FROM t_output WHERE orderno = ? AND indexno = ? AND typeflag = ?"};
-const DialectSql kOpenCount{"SELECT COUNT(*) FROM t_output WHERE status = '1' OR status = '2'",
-                            "SELECT COUNT(*) FROM t_output WHERE status = '1' OR status = '2'"};
-const DialectSql kLineReal{"SELECT realnum FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer)",
-                           "SELECT realnum FROM t_output WHERE orderno = ? AND indexno = ?"};
-const DialectSql kLineFinishedRows{
-    "SELECT count(*) FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer) AND status >= '3'",
-    "SELECT count(*) FROM t_output WHERE orderno = ? AND indexno = ? AND status >= '3'"};
-const DialectSql kLineDenote{
-    "SELECT denotenum FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer) AND item_code = ? "
-    "AND item_type = ?",
-    "SELECT denotenum FROM t_output WHERE orderno = ? AND indexno = ? AND item_code = ? AND item_type = ?"};
-const DialectSql kStockType{"SELECT type FROM t_stock WHERE stockno = ?", "SELECT type FROM t_stock WHERE stockno = ?"};
-const DialectSql kDefaultPlace{"SELECT code FROM t_item WHERE code = ? AND type = ? AND stock_no = ? AND cellno = ?",
-                               "SELECT code FROM t_item WHERE code = ? AND type = ? AND stock_no = ? AND cellno = ?"};
+    "ORDER BY indexno LIMIT 1");
+const DialectSql kLineStatuses =
+    frame::same("SELECT status FROM t_output WHERE orderno = ? AND indexno = ? AND typeflag = ?");
+const DialectSql kOpenCount = frame::same("SELECT COUNT(*) FROM t_output WHERE status = '1' OR status = '2'");
+const DialectSql kLineReal = frame::same("SELECT realnum FROM t_output WHERE orderno = ? AND indexno = ?");
+const DialectSql kLineFinishedRows =
+    frame::same("SELECT count(*) FROM t_output WHERE orderno = ? AND indexno = ? AND status >= '3'");
+const DialectSql kLineDenote =
+    frame::same("SELECT denotenum FROM t_output WHERE orderno = ? AND indexno = ? AND item_code = ? AND item_type = ?");
+const DialectSql kStockType = frame::same("SELECT type FROM t_stock WHERE stockno = ?");
+const DialectSql kDefaultPlace =
+    frame::same("SELECT code FROM t_item WHERE code = ? AND type = ? AND stock_no = ? AND cellno = ?");
 
 // The first fields of the rows of a plain-buffer answer.
 std::vector<std::string> rowsOf(std::string_view text)

@@ -13,25 +13,17 @@ namespace {
 using frame::DialectSql;
 using goodslines::Master;
 
-const DialectSql kDestinations{"SELECT code, name FROM t_dest ORDER BY code",
-                               "SELECT code, name FROM t_dest ORDER BY code"};
-const DialectSql kGoodsOutReasons{"SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code",
-                                  "SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code"};
-const DialectSql kDefaultWarehouse{"SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}",
-                                   "SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}"};
-const DialectSql kMasterNames{"SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}",
-                              "SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}"};
-const DialectSql kMasterCodes{"SELECT DISTINCT code FROM {master} WHERE 1 = 1",
-                              "SELECT DISTINCT code FROM {master} WHERE 1 = 1"};
+const DialectSql kDestinations = frame::same("SELECT code, name FROM t_dest ORDER BY code");
+const DialectSql kGoodsOutReasons = frame::same("SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code");
+const DialectSql kDefaultWarehouse = frame::same("SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}");
+const DialectSql kMasterNames = frame::same("SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}");
+const DialectSql kMasterCodes = frame::same("SELECT DISTINCT code FROM {master} WHERE 1 = 1");
 // The part's default place; a lot-tracked part takes the cell of a goods-out
 // line of it in that warehouse, the lowest cell first.
-const DialectSql kDefaultPlace{
+const DialectSql kDefaultPlace = frame::same(
     "SELECT i.stock_no, CASE WHEN i.trackflag = '0' THEN i.cellno ELSE o.cell_no END, 1, s.type FROM t_item i "
     "LEFT JOIN t_stock s ON s.stockno = i.stock_no LEFT JOIN t_output o ON o.item_code = i.code "
-    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1",
-    "SELECT i.stock_no, CASE WHEN i.trackflag = '0' THEN i.cellno ELSE o.cell_no END, 1, s.type FROM t_item i "
-    "LEFT JOIN t_stock s ON s.stockno = i.stock_no LEFT JOIN t_output o ON o.item_code = i.code "
-    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1"};
+    "AND o.item_type = i.type AND o.stock_no = i.stock_no WHERE i.code = ? AND i.type = ? ORDER BY o.cell_no LIMIT 1");
 
 }  // namespace
 

@@ -21,8 +21,7 @@ using frame::SqlParams;
 
 // The values of a mode in their bound forms.
 struct ModeValues {
-    std::string line, denote, real;
-    std::optional<std::string> realDate;
+    frame::SqlValue line, denote, real, realDate;
     std::string user;
 };
 
@@ -50,14 +49,10 @@ SqlParams noValues(const Cls_Output&, const ModeValues&)
 const std::array<OutputMode, 12> kModes{{
     // 0: the planned line edited.
     {ModeKind::Write,
-     {"UPDATE t_output SET dest_code = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, "
-      "cell_no = ?, mix_no = ?, denotenum = CAST(? AS numeric), reason_code = ?, groupno = ?, lotno = ?, "
-      "memo1 = ?, memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ? WHERE orderno = ? "
-      "AND indexno = CAST(? AS integer) AND typeflag = '0'",
-      "UPDATE t_output SET dest_code = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, "
-      "cell_no = ?, mix_no = ?, denotenum = ?, reason_code = ?, groupno = ?, lotno = ?, memo1 = ?, "
-      "memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ? WHERE orderno = ? AND indexno = ? "
-      "AND typeflag = '0'"},
+     frame::same("UPDATE t_output SET dest_code = ?, period = ?, item_code = ?, item_type = ?, stock_no = ?, "
+                 "cell_no = ?, mix_no = ?, denotenum = ?, reason_code = ?, groupno = ?, lotno = ?, memo1 = ?, "
+                 "memo2 = ?, memo3 = ?, memo4 = ?, status = ?, procflag = ? WHERE orderno = ? AND indexno = ? "
+                 "AND typeflag = '0'"),
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {o.Dest_Code, o.Period,      o.Item_Code, o.Item_Type, o.StockNo, o.CellNo, o.MixNo,
                  v.denote,    o.Reason_Code, o.GroupNo,   o.LotNo,     o.memo1,   o.Memo2,  o.Memo3,
@@ -68,11 +63,8 @@ const std::array<OutputMode, 12> kModes{{
     // 2: a result added to the planned line, by a relative amount so that
     // the terminal server's result meanwhile is kept.
     {ModeKind::Write,
-     {"UPDATE t_output SET status = ?, realnum = coalesce(realnum, 0) + CAST(? AS numeric), "
-      "realdate = CAST(? AS timestamp), operateid = ? WHERE orderno = ? AND indexno = CAST(? AS integer) "
-      "AND typeflag = '0'",
-      "UPDATE t_output SET status = ?, realnum = coalesce(realnum, 0) + ?, realdate = ?, operateid = ? "
-      "WHERE orderno = ? AND indexno = ? AND typeflag = '0'"},
+     frame::same("UPDATE t_output SET status = ?, realnum = coalesce(realnum, 0) + ?, realdate = ?, operateid = ? "
+                 "WHERE orderno = ? AND indexno = ? AND typeflag = '0'"),
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {o.Status, v.real, v.realDate, v.user, o.OrderNo, v.line};
      },
@@ -81,75 +73,58 @@ const std::array<OutputMode, 12> kModes{{
     // 4: the LotNo row of the planned line back to unprocessed.
     {ModeKind::Shared, {"", ""}, noValues},
     // 5: every row of the line sent to the terminals, whatever its kind.
-    {ModeKind::Write,
-     {"UPDATE t_output SET status = '1' WHERE orderno = ? AND indexno = CAST(? AS integer)",
-      "UPDATE t_output SET status = '1' WHERE orderno = ? AND indexno = ?"},
+    {ModeKind::Write, frame::same("UPDATE t_output SET status = '1' WHERE orderno = ? AND indexno = ?"),
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {o.OrderNo, v.line};
      }},
     // 6: an inspection row.
     {ModeKind::Write,
-     {"INSERT INTO t_output (indexno, orderno, dest_code, item_code, denotenum, realnum, groupno, orderdate, "
-      "operateid, lotno, status, item_type) VALUES (CAST(? AS integer), ?, ?, ?, CAST(? AS numeric), "
-      "CAST(? AS numeric), ?, CAST(? AS timestamp), ?, '-1', '4', ?)",
-      "INSERT INTO t_output (indexno, orderno, dest_code, item_code, denotenum, realnum, groupno, orderdate, "
-      "operateid, lotno, status, item_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '-1', '4', ?)"},
+     frame::same(
+         "INSERT INTO t_output (indexno, orderno, dest_code, item_code, denotenum, realnum, groupno, orderdate, "
+         "operateid, lotno, status, item_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '-1', '4', ?)"),
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {v.line,      o.OrderNo,  o.Dest_Code, o.Item_Code,
-                 v.denote,    v.real,     o.GroupNo,   frame::BoundDateTime(o.OrderDate),
+                 v.denote,    v.real,     o.GroupNo,   frame::SqlValue::timestamp(frame::BoundDateTime(o.OrderDate)),
                  o.OperateID, o.Item_Type};
      }},
     // 7: the line's rows of that destination and item marked inspected.
     {ModeKind::Write,
-     {"UPDATE t_output SET status = '4', realnum = CAST(? AS numeric), groupno = ?, lotno = '-1', operateid = ? "
-      "WHERE orderno = ? AND dest_code = ? AND item_code = ? AND indexno = CAST(? AS integer)",
-      "UPDATE t_output SET status = '4', realnum = ?, groupno = ?, lotno = '-1', operateid = ? "
-      "WHERE orderno = ? AND dest_code = ? AND item_code = ? AND indexno = ?"},
+     frame::same("UPDATE t_output SET status = '4', realnum = ?, groupno = ?, lotno = '-1', operateid = ? "
+                 "WHERE orderno = ? AND dest_code = ? AND item_code = ? AND indexno = ?"),
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {v.real, o.GroupNo, o.OperateID, o.OrderNo, o.Dest_Code, o.Item_Code, v.line};
      }},
     // 8: the inspected rows of the destination's line number, of any order.
-    {ModeKind::Query,
-     {"SELECT count(*) FROM t_output WHERE dest_code = ? AND indexno = CAST(? AS integer) AND status = '4'",
-      "SELECT count(*) FROM t_output WHERE dest_code = ? AND indexno = ? AND status = '4'"},
+    {ModeKind::Query, frame::same("SELECT count(*) FROM t_output WHERE dest_code = ? AND indexno = ? AND status = '4'"),
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {o.Dest_Code, v.line};
      }},
     // 9: every row of the line shipped.
-    {ModeKind::Write,
-     {"UPDATE t_output SET status = '3' WHERE orderno = ? AND indexno = CAST(? AS integer)",
-      "UPDATE t_output SET status = '3' WHERE orderno = ? AND indexno = ?"},
+    {ModeKind::Write, frame::same("UPDATE t_output SET status = '3' WHERE orderno = ? AND indexno = ?"),
      [](const Cls_Output& o, const ModeValues& v) -> SqlParams {
          return {o.OrderNo, v.line};
      }},
     // 10: the order's highest line number.
-    {ModeKind::Query,
-     {"SELECT coalesce(max(indexno), 0) FROM t_output WHERE orderno = ?",
-      "SELECT coalesce(max(indexno), 0) FROM t_output WHERE orderno = ?"},
+    {ModeKind::Query, frame::same("SELECT coalesce(max(indexno), 0) FROM t_output WHERE orderno = ?"),
      [](const Cls_Output& o, const ModeValues&) -> SqlParams { return {o.OrderNo}; }},
     // 11: the instructed quantity of a destination, an item repeated with
     // the same quantity counted once.
     {ModeKind::Query,
-     {"SELECT coalesce(sum(denotenum), 0) FROM (SELECT DISTINCT denotenum, item_code, item_type FROM t_output "
-      "WHERE orderno = ? AND dest_code = ?) DERIVEDTBL",
-      "SELECT coalesce(sum(denotenum), 0) FROM (SELECT DISTINCT denotenum, item_code, item_type FROM t_output "
-      "WHERE orderno = ? AND dest_code = ?) DERIVEDTBL"},
+     frame::same(
+         "SELECT coalesce(sum(denotenum), 0) FROM (SELECT DISTINCT denotenum, item_code, item_type FROM t_output "
+         "WHERE orderno = ? AND dest_code = ?) DERIVEDTBL"),
      [](const Cls_Output& o, const ModeValues&) -> SqlParams {
          return {o.OrderNo, o.Dest_Code};
      }},
 }};
 
-const DialectSql kLotOfOne{
-    "SELECT orderno FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer) AND lotno = ? AND realnum = 1",
-    "SELECT orderno FROM t_output WHERE orderno = ? AND indexno = ? AND lotno = ? AND realnum = 1"};
-const DialectSql kLineTypes{
-    "SELECT DISTINCT item_type FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer)",
-    "SELECT DISTINCT item_type FROM t_output WHERE orderno = ? AND indexno = ?"};
-const DialectSql kDeleteRemovedLots{"DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?",
-                                    "DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?"};
-const DialectSql kDeletePlannedOrder{"DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'",
-                                     "DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'"};
-const DialectSql kDeleteAllocations{"DELETE FROM t_lack WHERE orderno = ?", "DELETE FROM t_lack WHERE orderno = ?"};
+const DialectSql kLotOfOne =
+    frame::same("SELECT orderno FROM t_output WHERE orderno = ? AND indexno = ? AND lotno = ? AND realnum = 1");
+const DialectSql kLineTypes = frame::same("SELECT DISTINCT item_type FROM t_output WHERE orderno = ? AND indexno = ?");
+const DialectSql kDeleteRemovedLots =
+    frame::same("DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?");
+const DialectSql kDeletePlannedOrder = frame::same("DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'");
+const DialectSql kDeleteAllocations = frame::same("DELETE FROM t_lack WHERE orderno = ?");
 
 // A count or sum as a 32-bit whole number, halves to even; empty is 0.
 std::int32_t wholeOf(const std::string& text)
@@ -193,7 +168,7 @@ std::int32_t Cls_Output::Update(std::int16_t Statuss)
         std::int32_t rc = records::kFailed;
         if (Statuss >= 0 && static_cast<std::size_t>(Statuss) < kModes.size()) {
             const OutputMode& m = kModes[static_cast<std::size_t>(Statuss)];
-            const ModeValues v{line(), num(DenoteNum), num(RealNum), m.dated ? when(RealDate) : std::nullopt,
+            const ModeValues v{line(), num(DenoteNum), num(RealNum), m.dated ? when(RealDate) : frame::SqlValue(),
                                users::loginUser().id};
             switch (m.kind) {
                 case ModeKind::None:

@@ -16,11 +16,9 @@ using frame::DialectSql;
 
 // The flags of the item's default warehouse, in the master of the order's
 // goods kind; of a code with several types or symbols, the first.
-const DialectSql kDefaultWarehouseFlags{
+const DialectSql kDefaultWarehouseFlags = frame::same(
     "SELECT s.cellflag, s.mixflag, s.fifoflag FROM {master} m JOIN t_stock s ON s.stockno = m.stock_no "
-    "WHERE m.code = ? ORDER BY m.{masterkey} LIMIT 1",
-    "SELECT s.cellflag, s.mixflag, s.fifoflag FROM {master} m JOIN t_stock s ON s.stockno = m.stock_no "
-    "WHERE m.code = ? ORDER BY m.{masterkey} LIMIT 1"};
+    "WHERE m.code = ? ORDER BY m.{masterkey} LIMIT 1");
 
 // A missing first-in date sorts last in both directions on both databases.
 constexpr std::array<const char*, 3> kPickingOrders{{
@@ -31,27 +29,23 @@ constexpr std::array<const char*, 3> kPickingOrders{{
 // A code the program does not know: a fixed order all the same.
 const char* const kUnknownOrder = " ORDER BY d.stock_no, d.cellno, d.lotno";
 
-const DialectSql kFirstOfLot{
+// The cast gives the server's time as text; the file database's date is
+// text already and keeps it.
+const DialectSql kFirstOfLot = frame::same(
     "SELECT d.period, d.stock_no, d.cellno, s.type, CAST(d.firstindate AS varchar(19)) FROM t_detail d "
-    "LEFT JOIN t_stock s ON s.stockno = d.stock_no WHERE d.item_code = ? AND d.item_type = ? AND d.lotno = ?",
-    "SELECT d.period, d.stock_no, d.cellno, s.type, d.firstindate FROM t_detail d "
-    "LEFT JOIN t_stock s ON s.stockno = d.stock_no WHERE d.item_code = ? AND d.item_type = ? AND d.lotno = ?"};
-const DialectSql kStockWarehouses{
-    "SELECT DISTINCT d.stock_no FROM t_detail d WHERE d.item_code = ? AND d.item_type = ?",
-    "SELECT DISTINCT d.stock_no FROM t_detail d WHERE d.item_code = ? AND d.item_type = ?"};
+    "LEFT JOIN t_stock s ON s.stockno = d.stock_no WHERE d.item_code = ? AND d.item_type = ? AND d.lotno = ?");
+const DialectSql kStockWarehouses =
+    frame::same("SELECT DISTINCT d.stock_no FROM t_detail d WHERE d.item_code = ? AND d.item_type = ?");
 const char* const kInUseCell =
     " AND EXISTS (SELECT 1 FROM t_total t WHERE t.stock_no = d.stock_no AND t.cellno = d.cellno "
     "AND t.item_code = d.item_code AND t.item_type = d.item_type AND t.usage = '1')";
-const DialectSql kCellWarehouses{"SELECT DISTINCT stock_no FROM t_total WHERE item_code = ? AND item_type = ?",
-                                 "SELECT DISTINCT stock_no FROM t_total WHERE item_code = ? AND item_type = ?"};
-const DialectSql kDefaultCells{"SELECT cellno FROM {master} WHERE code = ? ORDER BY {masterkey}",
-                               "SELECT cellno FROM {master} WHERE code = ? ORDER BY {masterkey}"};
-const DialectSql kLotCells{"SELECT d.cellno, d.lotno FROM t_detail d WHERE d.item_code = ? AND d.lotno = ?",
-                           "SELECT d.cellno, d.lotno FROM t_detail d WHERE d.item_code = ? AND d.lotno = ?"};
-const DialectSql kLineCells{
-    "SELECT cell_no, lotno FROM t_output WHERE orderno = ? AND indexno = CAST(? AS integer) AND item_code = ? "
-    "ORDER BY cell_no, lotno",
-    "SELECT cell_no, lotno FROM t_output WHERE orderno = ? AND indexno = ? AND item_code = ? ORDER BY cell_no, lotno"};
+const DialectSql kCellWarehouses =
+    frame::same("SELECT DISTINCT stock_no FROM t_total WHERE item_code = ? AND item_type = ?");
+const DialectSql kDefaultCells = frame::same("SELECT cellno FROM {master} WHERE code = ? ORDER BY {masterkey}");
+const DialectSql kLotCells =
+    frame::same("SELECT d.cellno, d.lotno FROM t_detail d WHERE d.item_code = ? AND d.lotno = ?");
+const DialectSql kLineCells = frame::same(
+    "SELECT cell_no, lotno FROM t_output WHERE orderno = ? AND indexno = ? AND item_code = ? ORDER BY cell_no, lotno");
 
 }  // namespace
 

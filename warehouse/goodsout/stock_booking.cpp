@@ -15,13 +15,9 @@ namespace {
 
 using frame::DialectSql;
 
-const DialectSql kBookIssue{
-    "UPDATE t_detail SET realnum = coalesce(realnum, 0) - CAST(? AS numeric), "
-    "outnum = coalesce(outnum, 0) + CAST(? AS numeric), lastoutdate = CAST(? AS timestamp), "
-    "updatedate = CAST(? AS timestamp) WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "AND lotno = ?",
+const DialectSql kBookIssue = frame::same(
     "UPDATE t_detail SET realnum = coalesce(realnum, 0) - ?, outnum = coalesce(outnum, 0) + ?, lastoutdate = ?, "
-    "updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
+    "updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
 // On the server the row is held until the scope ends, so that the choice
 // between delete and update is made on the quantity that is there.
 const DialectSql kStockQuantity{
@@ -29,25 +25,18 @@ const DialectSql kStockQuantity{
     "AND lotno = ? FOR UPDATE",
     "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
     "AND lotno = ?"};
-const DialectSql kDeleteStock{
-    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
-    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
-const DialectSql kTakeStock{
-    "UPDATE t_detail SET updatedate = CAST(? AS timestamp), realnum = coalesce(realnum, 0) - CAST(? AS numeric) "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+const DialectSql kDeleteStock = frame::same(
+    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
+const DialectSql kTakeStock = frame::same(
     "UPDATE t_detail SET updatedate = ?, realnum = coalesce(realnum, 0) - ? WHERE stock_no = ? AND cellno = ? "
-    "AND item_code = ? AND item_type = ? AND lotno = ?"};
-const DialectSql kStockRow{
+    "AND item_code = ? AND item_type = ? AND lotno = ?");
+const DialectSql kStockRow = frame::same(
     "SELECT stock_no, cellno, item_code, item_type, lotno, realnum FROM t_detail WHERE stock_no = ? AND cellno = ? "
-    "AND item_code = ? AND item_type = ? AND lotno = ?",
-    "SELECT stock_no, cellno, item_code, item_type, lotno, realnum FROM t_detail WHERE stock_no = ? AND cellno = ? "
-    "AND item_code = ? AND item_type = ? AND lotno = ?"};
+    "AND item_code = ? AND item_type = ? AND lotno = ?");
 // Expiries are eight-digit texts, so the text order is the day order.
-const DialectSql kExpired{
+const DialectSql kExpired = frame::same(
     "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
-    "AND period IS NOT NULL AND period <> '' AND period < ?",
-    "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
-    "AND period IS NOT NULL AND period <> '' AND period < ?"};
+    "AND period IS NOT NULL AND period <> '' AND period < ?");
 
 // The program clock's day as "yyyymmdd".
 std::string today()
@@ -63,7 +52,7 @@ std::string today()
 std::string Cls_Output::unbookedIssue() const
 {
     return "【Cls_Output.TotalUpd】在庫データがないため在庫を減らしていません: 倉庫[" + StockNo + "] 棚[" + CellNo +
-           "] 品目[" + Item_Code + "] 種別[" + Item_Type + "] ロット[" + LotNo + "] 数量[" + num(RealNum) + "]";
+           "] 品目[" + Item_Code + "] 種別[" + Item_Type + "] ロット[" + LotNo + "] 数量[" + numberText(RealNum) + "]";
 }
 
 frame::SqlParams Cls_Output::stockKey() const
@@ -76,8 +65,8 @@ std::int32_t Cls_Output::TotalUpd()
     return guardedAs<std::int32_t>("TotalUpd", 0, [&] {
         if (RealNum == 0) return 1;
         const auto issued = when(RealDate);
-        const std::string qty = num(RealNum);
-        frame::SqlParams p{qty, qty, issued, frame::NowText()};
+        const frame::SqlValue qty = num(RealNum);
+        frame::SqlParams p{qty, qty, issued, frame::SqlValue::timestamp(frame::NowText())};
         for (auto& k : stockKey()) p.push_back(k);
         // A refused update leaves the scope without commit, which fails the
         // caller's scope, lot row and line included.
@@ -104,7 +93,7 @@ std::int32_t Cls_Output::DetailDel()
         if (RealNum >= onHand) {
             done = execute(kDeleteStock.text(), stockKey());
         } else {
-            frame::SqlParams p{frame::NowText(), num(RealNum)};
+            frame::SqlParams p{frame::SqlValue::timestamp(frame::NowText()), num(RealNum)};
             for (auto& k : stockKey()) p.push_back(k);
             done = execute(kTakeStock.text(), p);
         }

@@ -163,4 +163,17 @@ std::string RecordBase::numberText(double value)
     return text;
 }
 
+frame::SqlValue RecordBase::decimalValue(double value)
+{
+    std::string text = numberText(value);
+    if (text.find_first_of("eE") != std::string::npos) {
+        char fixed[400];
+        std::snprintf(fixed, sizeof fixed, "%.15f", value);
+        text = fixed;
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return frame::SqlValue::decimal(text);
+}
+
 }  // namespace records

@@ -30,36 +30,26 @@ const frame::DialectSql kLockedQuantity{
     "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
     "AND lotno = ?"};
 const frame::DialectSql kPartCount = same("SELECT count(*) FROM t_item WHERE code = ?");
-const frame::DialectSql kOverwrite{
-    "UPDATE t_detail SET realnum = ?,firstindate = CAST(? AS timestamp),updatedate = CAST(? AS timestamp),period = ? "
-    "WHERE stock_no = ? AND cellno = ? AND lotno = ? AND item_code = ? AND item_type = ?",
+const frame::DialectSql kOverwrite = frame::same(
     "UPDATE t_detail SET realnum = ?,firstindate = ?,updatedate = ?,period = ? "
-    "WHERE stock_no = ? AND cellno = ? AND lotno = ? AND item_code = ? AND item_type = ?"};
-const frame::DialectSql kInsertRow{
+    "WHERE stock_no = ? AND cellno = ? AND lotno = ? AND item_code = ? AND item_type = ?");
+const frame::DialectSql kInsertRow = frame::same(
     "INSERT INTO t_detail (stock_no,cellno,mixno,firstindate,updatedate,item_code,item_type,lotno,realnum,period) "
-    "VALUES (?,?,?,CAST(? AS timestamp),CAST(? AS timestamp),?,?,?,?,?)",
-    "INSERT INTO t_detail (stock_no,cellno,mixno,firstindate,updatedate,item_code,item_type,lotno,realnum,period) "
-    "VALUES (?,?,?,?,?,?,?,?,?,?)"};
+    "VALUES (?,?,?,?,?,?,?,?,?,?)");
 // The import's overwrite; the type joins only when given. The cell always
 // takes part: an empty one is the row without a cell that the import's
 // look-up found, never the lot in every cell of the warehouse.
-const frame::DialectSql kImportOverwrite{
-    "UPDATE t_detail SET realnum = ?,updatedate = CAST(? AS timestamp),memo1 = ?,memo2 = ?,memo3 = ?,memo4 = ?,"
-    "firstindate = CAST(? AS timestamp),period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?",
+const frame::DialectSql kImportOverwrite = frame::same(
     "UPDATE t_detail SET realnum = ?,updatedate = ?,memo1 = ?,memo2 = ?,memo3 = ?,memo4 = ?,firstindate = ?,"
-    "period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?"};
+    "period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?");
 const frame::DialectSql kDeleteRow =
     same("DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
-const frame::DialectSql kSetQuantity{
-    "UPDATE t_detail SET realnum = ?,updatedate = CAST(? AS timestamp) "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
+const frame::DialectSql kSetQuantity = frame::same(
     "UPDATE t_detail SET realnum = ?,updatedate = ? "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?"};
-const frame::DialectSql kNewRow{
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
+const frame::DialectSql kNewRow = frame::same(
     "INSERT INTO t_detail (stock_no,cellno,item_code,item_type,lotno,realnum,updatedate,period) "
-    "VALUES (?,?,?,?,?,?,CAST(? AS timestamp),?)",
-    "INSERT INTO t_detail (stock_no,cellno,item_code,item_type,lotno,realnum,updatedate,period) "
-    "VALUES (?,?,?,?,?,?,?,?)"};
+    "VALUES (?,?,?,?,?,?,?,?)");
 
 // Codes of InsertItem.
 constexpr std::int32_t kBooked = 1;
@@ -67,9 +57,9 @@ constexpr std::int32_t kNotAShelf = -1;
 constexpr std::int32_t kOutsideTheShelf = -2;
 constexpr std::int32_t kWriteFailed = -3;
 
-std::string dateOrNow(const std::string& date)
+frame::SqlValue dateOrNow(const std::string& date)
 {
-    return date.empty() ? detail::nowText() : date;
+    return frame::SqlValue::timestamp(date.empty() ? detail::nowText() : date);
 }
 
 // The stock import books whole units, an exact half to the even neighbour
@@ -158,9 +148,8 @@ std::int32_t Cls_Total::InsertItem()
         if (!rowTextsWritable("InsertItem") || !writable("InsertItem", "t_detail", {{"mixno", MixNo}}))
             return kWriteFailed;
         const std::string quantity = detail::quantityOrFault(RealNum);
-        const std::string now = detail::nowText();
-        frame::TransactionScope tx(connection_);
-        detail::claimFileWriteLock(connection_);
+        const frame::SqlValue now = frame::SqlValue::timestamp(detail::nowText());
+        frame::TransactionScope tx(connection_, frame::Claim::Write);
         const std::int32_t found = toResultFile(kLockedRow.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
         if (!tx.ok() || found < 0) return kWriteFailed;
         if (found > 0) {
@@ -180,9 +169,9 @@ std::int32_t Cls_Total::InsertItem()
     });
 }
 
-void Cls_Total::UpdateTotalAndDetail()
+std::int32_t Cls_Total::UpdateTotalAndDetail()
 {
-    detail::trap("UpdateTotalAndDetail", 0, [&] {
+    return detail::trap("UpdateTotalAndDetail", 0, [&] {
         records::Filters f;
         f.params = {wholeQuantity(RealNum),
                     dateOrNow(UpdateDate),
@@ -197,8 +186,9 @@ void Cls_Total::UpdateTotalAndDetail()
                     MatCode,
                     LotNo};
         f.add(MatType, "item_type = ?");
-        execute(kImportOverwrite.text() + f.sql, f.params);
-        return 0;
+        // The import counts a line as taken only when a row took it: the
+        // rows written, none when its look-up's row is gone meanwhile.
+        return changed(kImportOverwrite.text() + f.sql, f.params);
     });
 }
 
@@ -218,14 +208,13 @@ std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
         if (!rowTextsWritable("UpdDetail")) return "-1";
         const std::string quantity = detail::quantityOrFault(RealNum);
         const frame::SqlParams keys{Stock_No, CellNo, MatCode, MatType, LotNo};
-        frame::TransactionScope tx(connection_);
-        detail::claimFileWriteLock(connection_);
+        frame::TransactionScope tx(connection_, frame::Claim::Write);
         std::string current;
         const std::int32_t found =
             frame::RunSql(connection_, kLockedQuantity.text(), keys, current, frame::kPlainBuffer);
         if (!tx.ok() || found < 0) return "-1";
         if (quantityBefore && !detail::sameStoredQuantity(found > 0 ? current : "0", *quantityBefore)) return "-2";
-        const std::string now = detail::nowText();
+        const frame::SqlValue now = frame::SqlValue::timestamp(detail::nowText());
         if (found > 0 && del && quantity == "0") {
             execute(kDeleteRow.text(), keys);
         } else if (found > 0) {

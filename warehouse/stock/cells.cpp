@@ -39,8 +39,7 @@ const frame::DialectSql kUsedCells = same(
 std::string Cls_Total::CreateCell(std::string& stktp)
 {
     return detail::trap("CreateCell", std::string(), [&]() -> std::string {
-        frame::TransactionScope tx(connection_);
-        detail::claimFileWriteLock(connection_);
+        frame::TransactionScope tx(connection_, frame::Claim::Write);
         if (stktp == "9") {
             const std::string shelf = firstRow(detail::kShelf.text(), {Stock_No});
             const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };

@@ -30,7 +30,7 @@ constexpr std::array<const char*, 3> kZeroSorts = {"2,3", "3,2", "8,11,2,3"};
 constexpr int kListingColumns = 22;
 constexpr const char* kTieBreak = ",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22";
 // One page of the sorted listing: its rows, then the rows before it.
-const frame::DialectSql kPageWindow{" LIMIT CAST(? AS bigint) OFFSET CAST(? AS bigint)", " LIMIT ? OFFSET ?"};
+const frame::DialectSql kPageWindow = frame::same(" LIMIT ? OFFSET ?");
 
 // The master an item select reads its name from, and what it adds.
 struct Master {
@@ -245,8 +245,8 @@ std::int32_t Cls_Total::GetDatListInstockPage(std::int16_t SortCode, std::int32_
             return records::kFailed;
         frame::SqlParams params;
         const auto window = [&] {
-            params.push_back(std::to_string(pageRows));
-            params.push_back(std::to_string(static_cast<std::int64_t>(page - 1) * pageRows));
+            params.push_back(frame::SqlValue::integer(pageRows));
+            params.push_back(frame::SqlValue::integer(static_cast<std::int64_t>(page - 1) * pageRows));
         };
         // The listing's count rides on every row of the page, so that one
         // statement gives both. The stock listing picks the page's items

@@ -25,7 +25,7 @@ const frame::DialectSql kSourceLots{
 // which keeps its own expiry and dates; the source row then goes.
 const frame::DialectSql kJoinSameLot{
     "UPDATE t_detail SET realnum = realnum + (SELECT s.realnum FROM t_detail s WHERE s.stock_no = ? AND "
-    "s.cellno = ? AND s.item_code = ? AND s.item_type = ? AND s.lotno = ?),updatedate = CAST(? AS timestamp) "
+    "s.cellno = ? AND s.item_code = ? AND s.item_type = ? AND s.lotno = ?),updatedate = ? "
     "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?",
     "UPDATE t_detail SET realnum = round(realnum + (SELECT s.realnum FROM t_detail s WHERE s.stock_no = ? AND "
     "s.cellno = ? AND s.item_code = ? AND s.item_type = ? AND s.lotno = ?),3),updatedate = ? "
@@ -33,11 +33,9 @@ const frame::DialectSql kJoinSameLot{
 const frame::DialectSql kDeleteLot =
     same("DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
 // The other lots move as they are.
-const frame::DialectSql kMoveRows{
-    "UPDATE t_detail SET stock_no = ?,cellno = ?,updatedate = CAST(? AS timestamp) "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?",
+const frame::DialectSql kMoveRows = frame::same(
     "UPDATE t_detail SET stock_no = ?,cellno = ?,updatedate = ? "
-    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?"};
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?");
 
 // What follows the stock: the part's default location and the open
 // instruction lines; in a warehouse of fixed locations the cell too.
@@ -87,10 +85,10 @@ std::vector<std::string> rowsOf(const std::string& rows, std::int32_t count)
 }
 
 // The move's date at midnight; without one, today.
-std::string moveDate(const std::string& date)
+frame::SqlValue moveDate(const std::string& date)
 {
     const std::string day = date.empty() ? detail::nowText().substr(0, 10) : date.substr(0, 10);
-    return day + " 00:00:00";
+    return frame::SqlValue::timestamp(day + " 00:00:00");
 }
 
 }  // namespace
@@ -100,15 +98,14 @@ std::string Cls_Total::UpdateItem()
     return detail::trap("UpdateItem", std::string("-1"), [&]() -> std::string {
         if (Stock_No == OldStock_No && CellNo == OldCellNo) return kNothingMoved;
         if (!writable("UpdateItem", "t_detail", {{"stock_no", Stock_No}, {"cellno", CellNo}})) return "-1";
-        frame::TransactionScope tx(connection_);
-        detail::claimFileWriteLock(connection_);
+        frame::TransactionScope tx(connection_, frame::Claim::Write);
         std::string lots;
         const std::int32_t sources = frame::RunSql(
             connection_, kSourceLots.text(), {OldStock_No, OldCellNo, MatCode, MatType}, lots, frame::kPlainBuffer);
         if (!tx.ok() || sources < 0) return "-1";
         // A terminal may have emptied the cell since the move was listed.
         if (sources == 0) return kNothingMoved;
-        const std::string date = moveDate(UpdateDate);
+        const frame::SqlValue date = moveDate(UpdateDate);
         for (const std::string& lot : rowsOf(lots, sources)) {
             const frame::SqlParams source{OldStock_No, OldCellNo, MatCode, MatType, lot};
             frame::SqlParams join = source;

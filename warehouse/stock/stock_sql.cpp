@@ -56,13 +56,6 @@ std::string onColumn(const frame::DialectSql& pattern, const std::string& column
     return out;
 }
 
-void claimFileWriteLock(std::int32_t connection)
-{
-    if (frame::program().serverDialect()) return;
-    frame::RunSql(connection, "UPDATE t_detail SET realnum = realnum WHERE 0 = 1", {}, frame::kExecuteOnly,
-                  frame::kFixedResult);
-}
-
 std::string trimmed(const std::string& s)
 {
     const std::size_t b = s.find_first_not_of(' ');

@@ -11,11 +11,7 @@
 
 namespace stock::detail {
 
-// A statement both databases take as it is written.
-constexpr frame::DialectSql same(const char* sql)
-{
-    return {sql, sql};
-}
+using frame::same;
 
 // The quantity text rounded to the [SYSTEM] NUMPRECISION decimals (at most
 // the three the columns keep), as it is bound; empty text reads as 0.
@@ -48,13 +44,6 @@ inline const frame::DialectSql kShelf =
 // A cell number within a flat shelf's maxima, position by position.
 bool onFlatShelf(const std::string& cell, const std::string& maxbank, const std::string& maxbay,
                  const std::string& maxlevel, const std::string& maxmix);
-
-// SQLite takes the write lock at the first write of a transaction; one
-// that read first could find its snapshot overtaken by the terminal
-// server's booking and fail. Called first in a transaction that reads and
-// then writes, this takes the lock before anything is read, so that what
-// is read stays what is written. PostgreSQL locks the rows it reads.
-void claimFileWriteLock(std::int32_t connection);
 
 // Trimmed of blanks at both ends.
 std::string trimmed(const std::string& s);

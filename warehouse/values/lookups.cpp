@@ -46,11 +46,9 @@ const frame::DialectSql* codeListSql(int kind)
     return c ? &c->sql : nullptr;
 }
 
-const frame::DialectSql kItemCode{
+const frame::DialectSql kItemCode = frame::same(
     "SELECT code FROM t_item WHERE code = ? UNION SELECT code FROM t_goods WHERE code = ?"
-    " UNION SELECT code FROM t_semigoods WHERE code = ? LIMIT 1",
-    "SELECT code FROM t_item WHERE code = ? UNION SELECT code FROM t_goods WHERE code = ?"
-    " UNION SELECT code FROM t_semigoods WHERE code = ? LIMIT 1"};
+    " UNION SELECT code FROM t_semigoods WHERE code = ? LIMIT 1");
 
 std::string firstField(const std::string& rows)
 {

@@ -49,7 +49,6 @@ protected:
 // through, and then the waiting write.
 TEST_P(SlotLocks, ACommitGetsPastAWriteThatWaitsForIt)
 {
-    if (!db_) return;
     finishOrEndTheRun("a commit beside a waiting write", [&] {
         ASSERT_EQ(YvBeginTransaction(first_), 0) << lastError();
         ASSERT_EQ(run(first_, kBump), 0) << lastError();
@@ -66,7 +65,6 @@ TEST_P(SlotLocks, ACommitGetsPastAWriteThatWaitsForIt)
 // ends normally; afterwards the slot is free.
 TEST_P(SlotLocks, ADisconnectWaitsForTheCallOnItsSlot)
 {
-    if (!db_) return;
     finishOrEndTheRun("a disconnect beside a waiting write", [&] {
         ASSERT_EQ(YvBeginTransaction(first_), 0) << lastError();
         ASSERT_EQ(run(first_, kBump), 0) << lastError();
@@ -92,7 +90,6 @@ TEST_P(SlotLocks, ADisconnectWaitsForTheCallOnItsSlot)
 // another and for a new connection, waits for no lock of the failed call.
 TEST_P(SlotLocks, AWarningHandlerMayCallTheBridgeAgain)
 {
-    if (!db_) return;
     struct Again {
         std::int32_t failing, other;
         const char* dsn;

@@ -36,7 +36,6 @@ protected:
 
 TEST_P(Transactions, CommitPublishesEverythingAtOnce)
 {
-    if (!db_) return;
     ASSERT_EQ(YvBeginTransaction(slot_), 0) << lastError();
     EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
     EXPECT_EQ(run("INSERT INTO ledger VALUES ('d', 4)"), 0);
@@ -48,7 +47,6 @@ TEST_P(Transactions, CommitPublishesEverythingAtOnce)
 
 TEST_P(Transactions, FailureMidwayRollsBackAndRefusesTheRest)
 {
-    if (!db_) return;
     ASSERT_EQ(YvBeginTransaction(slot_), 0);
     EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
     EXPECT_EQ(run("INSERT INTO ledger VALUES ('a', 9)"), -1);  // duplicate key
@@ -65,7 +63,6 @@ TEST_P(Transactions, FailureMidwayRollsBackAndRefusesTheRest)
 
 TEST_P(Transactions, RollbackAsAskedLeavesTheTableAlone)
 {
-    if (!db_) return;
     ASSERT_EQ(YvBeginTransaction(slot_), 0);
     EXPECT_EQ(run("DELETE FROM ledger"), 0);
     EXPECT_EQ(YvEndTransaction(slot_, 0), 0);
@@ -74,7 +71,6 @@ TEST_P(Transactions, RollbackAsAskedLeavesTheTableAlone)
 
 TEST_P(Transactions, OneAtATimePerSlot)
 {
-    if (!db_) return;
     ASSERT_EQ(YvBeginTransaction(slot_), 0);
     EXPECT_EQ(YvBeginTransaction(slot_), -1);
     EXPECT_EQ(platform::text::utf8(lastError()), "トランザクションは既に開始されています！");
@@ -85,7 +81,6 @@ TEST_P(Transactions, OneAtATimePerSlot)
 
 TEST_P(Transactions, DisconnectRollsBackWhatWasOpen)
 {
-    if (!db_) return;
     ASSERT_EQ(YvBeginTransaction(slot_), 0);
     EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
     EXPECT_EQ(YvDisconnectOdbc(slot_), 0);
@@ -97,7 +92,6 @@ TEST_P(Transactions, DisconnectRollsBackWhatWasOpen)
 
 TEST_P(Transactions, ChangedRowsOfTheLastExecute)
 {
-    if (!db_) return;
     EXPECT_EQ(run("UPDATE ledger SET qty = qty + 1"), 0);
     EXPECT_EQ(YvGetChangedRows(slot_), 2);
     EXPECT_EQ(run("DELETE FROM ledger WHERE code = 'none'"), 0);

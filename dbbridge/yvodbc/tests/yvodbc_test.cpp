@@ -116,7 +116,6 @@ const std::vector<QueryCase>& OutputOfQueries::cases()
 
 TEST_P(OutputOfQueries, MatchTheLayout)
 {
-    if (!db_) return;
     const QueryCase& c = std::get<1>(GetParam());
     if (c.type == 1 || c.type == 4) {
         std::string buffer(15000, '\x7F');
@@ -147,7 +146,6 @@ using Bridge = BridgeTest<Dialect>;
 
 TEST_P(Bridge, ValuesAreBoundNeverSpliced)
 {
-    if (!db_) return;
     const char* hostile = "O'Brien'); DELETE FROM probe; --";
     char none[] = "0";
     ASSERT_EQ(exec("INSERT INTO probe (code, memo) VALUES (?, ?)", {"Q", hostile}, none, 0), 0) << lastError();
@@ -159,7 +157,6 @@ TEST_P(Bridge, ValuesAreBoundNeverSpliced)
 
 TEST_P(Bridge, NullParameterBindsNull)
 {
-    if (!db_) return;
     char none[] = "0";
     ASSERT_EQ(exec("INSERT INTO probe (code, memo) VALUES (?, ?)", {"Z", nullptr}, none, 0), 0) << lastError();
     EXPECT_EQ(db_->query("SELECT count(*) FROM probe WHERE code = 'Z' AND memo IS NULL")[0][0], "1");
@@ -170,7 +167,6 @@ TEST_P(Bridge, NullParameterBindsNull)
 // take text values.
 TEST_P(Bridge, TextParametersMeetNumberAndDateColumns)
 {
-    if (!db_) return;
     std::string buffer(15000, '\0');
     EXPECT_EQ(exec("SELECT code FROM probe WHERE n = ? AND qty = ? AND stamp < ?",
                    {"42", "12.25", "2026-02-01 00:00:00"}, buffer.data(), 4),
@@ -187,11 +183,118 @@ TEST_P(Bridge, TextParametersMeetNumberAndDateColumns)
     EXPECT_EQ(rows.at(0).at(1), "2025-03-04 05:06:07");
 }
 
+// Values with their kinds where nothing around the marker tells the server
+// a type: one statement text on both databases, without casts; the file
+// database keeps a bound time as the text it was given.
+struct TypedCase {
+    std::string name;
+    std::string sql;  // changes the row 'N'
+    std::vector<const char*> values;
+    std::vector<std::int32_t> kinds;
+    std::string column;    // read back from the row 'N'
+    std::string expected;  // as the test database reads it
+};
+WMS_CASE_PRINTS_NAME(TypedCase)
+
+class TypedParameters : public BridgeTest<std::tuple<Dialect, TypedCase>> {
+public:
+    static const std::vector<TypedCase>& cases();
+};
+
+const std::vector<TypedCase>& TypedParameters::cases()
+{
+    static const std::vector<TypedCase> c = {
+        {"DecimalAloneInCoalesceKeepsItsFraction",
+         "UPDATE probe SET qty = coalesce(?, 0) WHERE code = 'N'",
+         {"1.5"},
+         {kDecimalValue},
+         "CAST(qty * 100 AS integer)",
+         "150"},
+        {"DecimalTimesANumber",
+         "UPDATE probe SET qty = ? * 3 WHERE code = 'N'",
+         {"0.25"},
+         {kDecimalValue},
+         "CAST(qty * 100 AS integer)",
+         "75"},
+        {"IntegerInArithmetic", "UPDATE probe SET n = ? + 1 WHERE code = 'N'", {"-8"}, {kIntegerValue}, "n", "-7"},
+        {"IntegerInCoalesce",
+         "UPDATE probe SET n = coalesce(?, 5) WHERE code = 'N'",
+         {"12"},
+         {kIntegerValue},
+         "n",
+         "12"},
+        {"NullIntegerInCoalesceGivesTheOther",
+         "UPDATE probe SET n = coalesce(?, 5) WHERE code = 'N'",
+         {nullptr},
+         {kIntegerValue},
+         "n",
+         "5"},
+        {"TimestampStoredAsGiven",
+         "UPDATE probe SET stamp = ? WHERE code = 'N'",
+         {"2025-03-04 05:06:07"},
+         {kTimestampValue},
+         "stamp",
+         "2025-03-04 05:06:07"},
+        {"TimestampInCoalesce",
+         "UPDATE probe SET stamp = coalesce(?, stamp) WHERE code = 'N'",
+         {"2024-12-31 23:59:58"},
+         {kTimestampValue},
+         "stamp",
+         "2024-12-31 23:59:58"},
+        {"TextBesideTheKinds",
+         "UPDATE probe SET memo = ?, n = ? WHERE code = 'N'",
+         {"7", "7"},
+         {kTextValue, kIntegerValue},
+         "memo || '/' || CAST(n AS varchar(8))",
+         "7/7"},
+    };
+    return c;
+}
+
+TEST_P(TypedParameters, BindWithoutCasts)
+{
+    const TypedCase& c = std::get<1>(GetParam());
+    ASSERT_EQ(c.values.size(), c.kinds.size());
+    char none[] = "0";
+    ASSERT_EQ(YvExecSqlTyped(slot_, c.sql.c_str(), static_cast<std::int32_t>(c.values.size()), c.values.data(),
+                             c.kinds.data(), none, 0, 0),
+              0)
+        << lastError();
+    EXPECT_EQ(db_->query("SELECT " + c.column + " FROM probe WHERE code = 'N'").at(0).at(0), c.expected);
+    EXPECT_TRUE(warnings_.shown.empty());
+}
+
+std::string typedCaseName(const ::testing::TestParamInfo<std::tuple<Dialect, TypedCase>>& info)
+{
+    return std::get<1>(info.param).name;
+}
+INSTANTIATE_TEST_SUITE_P(SQLite, TypedParameters,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite),
+                                            ::testing::ValuesIn(TypedParameters::cases())),
+                         typedCaseName);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, TypedParameters,
+                         ::testing::Combine(::testing::Values(Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(TypedParameters::cases())),
+                         typedCaseName);
+
+// A value that is no number of its kind fails the statement with a text
+// naming it, and the row stays as it was.
+TEST_P(Bridge, TypedValueThatIsNoNumberIsRefused)
+{
+    const std::vector<const char*> values{"12abc"};
+    for (std::int32_t kind : {kIntegerValue, kDecimalValue}) {
+        char none[] = "0";
+        EXPECT_EQ(YvExecSqlTyped(slot_, "UPDATE probe SET n = ? WHERE code = 'D'", 1, values.data(), &kind, none, 0, 0),
+                  -1);
+        EXPECT_NE(lastError().find("12abc"), std::string::npos);
+    }
+    EXPECT_EQ(db_->query("SELECT n FROM probe WHERE code = 'D'").at(0).at(0), "42");
+}
+
 // 0x5C as a second byte (ソ, 表), vendor characters (①, 髙, 﨑) and a
 // half-width kana, in and out as CP932; the database holds UTF-8.
 TEST_P(Bridge, Cp932AtTheInterfaceUtf8InTheDatabase)
 {
-    if (!db_) return;
     const std::string cp932 = "\x87\x40\xFB\xFC\xFA\xB1\x83\x5C\x95\x5C\xB1";
     char none[] = "0";
     ASSERT_EQ(exec("INSERT INTO probe (code, memo) VALUES (?, ?)", {"K", cp932.c_str()}, none, 0), 0) << lastError();
@@ -207,7 +310,6 @@ TEST_P(Bridge, Cp932AtTheInterfaceUtf8InTheDatabase)
 // iconv program's conversion of the same text.
 TEST_P(Bridge, ResultFileRowsAreConvertedAsOneByOne)
 {
-    if (!db_) return;
     db_->exec("CREATE TABLE many (n integer, memo varchar(4000))");
     std::string insert = "INSERT INTO many VALUES ", expected = "n\tmemo\r\n";
     std::string kana;
@@ -234,7 +336,6 @@ TEST_P(Bridge, ResultFileRowsAreConvertedAsOneByOne)
 
 TEST_P(Bridge, ExecuteOnlyRunsASelectAndDeliversNothing)
 {
-    if (!db_) return;
     char none[] = "0";
     EXPECT_EQ(exec("SELECT code FROM probe", {}, none, 3), 0);
     EXPECT_FALSE(std::filesystem::exists(root_.tmp() / "0"));
@@ -243,7 +344,6 @@ TEST_P(Bridge, ExecuteOnlyRunsASelectAndDeliversNothing)
 
 TEST_P(Bridge, RefusedStatementGivesTheDriversTextOnceAndAnEmptyFile)
 {
-    if (!db_) return;
     std::string file = path("out.txt");
     platform::testing::writeFile(file, "old");
     EXPECT_EQ(exec("SELECT missing FROM nowhere", {}, file.data(), 3), -1);
@@ -261,7 +361,6 @@ TEST_P(Bridge, RefusedStatementGivesTheDriversTextOnceAndAnEmptyFile)
 
 TEST_P(Bridge, FullBufferFailsAndKeepsTheWholeFields)
 {
-    if (!db_) return;
     char none[] = "0";
     // 2000 rows of 10 bytes and a separator: more than 15000.
     for (int i = 0; i < 2000; ++i) {
@@ -278,7 +377,6 @@ TEST_P(Bridge, FullBufferFailsAndKeepsTheWholeFields)
 
 TEST_P(Bridge, FileThatCannotBeCreatedNamesThePath)
 {
-    if (!db_) return;
     std::string file = (root_.path() / "missing" / "out.txt").string();
     EXPECT_EQ(exec("SELECT code FROM probe", {}, file.data(), 3), -1);
     EXPECT_EQ(platform::text::utf8(lastError()), "ﾌｧｲﾙ<<" + file + ">>をｸﾘｴｰﾄ又はｵｰﾌﾟﾝできません！");
@@ -286,7 +384,6 @@ TEST_P(Bridge, FileThatCannotBeCreatedNamesThePath)
 
 TEST_P(Bridge, UnknownConnectionNumbersAreRefused)
 {
-    if (!db_) return;
     char none[] = "0";
     for (std::int32_t bad : {-1, 10, slot_ + 1}) {
         EXPECT_EQ(YvExecSqlCommand(bad, "SELECT 1", 0, nullptr, none, 0, 0), -1) << bad;
@@ -297,7 +394,6 @@ TEST_P(Bridge, UnknownConnectionNumbersAreRefused)
 
 TEST_P(Bridge, TenSlotsThenTooManyAndTheFreedSlotComesBack)
 {
-    if (!db_) return;
     std::vector<std::int32_t> slots = {slot_};
     for (int i = 1; i < kSlotCount; ++i) slots.push_back(YvConnectOdbc(db_->dsn().c_str(), "", ""));
     EXPECT_EQ(slots, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -311,7 +407,6 @@ TEST_P(Bridge, TenSlotsThenTooManyAndTheFreedSlotComesBack)
 // the other holds, and each reads the failure of its own last call.
 TEST_P(Bridge, TwoThreadsTakeTheirOwnSlotsAndReadTheirOwnFailures)
 {
-    if (!db_) return;
     WarningRecorder quiet;
     std::array<std::vector<std::int32_t>, 2> slots;
     std::array<std::string, 2> errors;
@@ -339,7 +434,6 @@ TEST_P(Bridge, TwoThreadsTakeTheirOwnSlotsAndReadTheirOwnFailures)
 
 TEST_P(Bridge, TableAndColumnLists)
 {
-    if (!db_) return;
     std::string buffer(15000, '\0');
     std::int32_t tables = YvGetTableList(slot_, buffer.data(), 1, 15000);
     EXPECT_GE(tables, 2);

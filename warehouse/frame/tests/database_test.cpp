@@ -42,7 +42,6 @@ class RunSqlOutputs : public StatementsTest<std::tuple<Dialect, RunCase>> {};
 
 TEST_P(RunSqlOutputs, GiveTheShapesTheScreensRead)
 {
-    if (!db_) return;
     const RunCase& c = std::get<1>(GetParam());
     if (c.type == kFixedBuffer || c.type == kPlainBuffer) {
         std::string out;
@@ -103,7 +102,6 @@ class StoredBreaks : public StatementsTest<std::tuple<Dialect, BreakCase>> {};
 
 TEST_P(StoredBreaks, AreWrittenAsBlanksWithALogLine)
 {
-    if (!db_) return;
     const BreakCase& c = std::get<1>(GetParam());
     EXPECT_EQ(RunSql(program().DbConnection, "INSERT INTO pairs (a, b, memo) VALUES (?, ?, ?)",
                      {"t1", "b1", "x\ty\r\nz\n日本"}, kExecuteOnly, kFixedResult),
@@ -133,7 +131,6 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, StoredBreaks,
 
 TEST_P(Statements, ExecuteModeCommitsAndReturnsZero)
 {
-    if (!db_) return;
     EXPECT_EQ(RunSql(program().DbConnection, "INSERT INTO pairs (a, b) VALUES (?, ?)", {"n1", "日本"}, kExecuteOnly,
                      kFixedResult),
               0);
@@ -142,7 +139,6 @@ TEST_P(Statements, ExecuteModeCommitsAndReturnsZero)
 
 TEST_P(Statements, FailureLogsExactlyOneErLineWithTheStatement)
 {
-    if (!db_) return;
     std::string out = "before";
     const std::string sql = "SELECT a FROM nowhere WHERE a = ?";
     EXPECT_EQ(RunSql(program().DbConnection, sql, {"secret-value"}, out, kPlainBuffer), -1);
@@ -163,7 +159,6 @@ TEST_P(Statements, FailureLogsExactlyOneErLineWithTheStatement)
 // or "done": the failure comes back as -1, shown and logged.
 TEST_P(Statements, NoConnectionIsAFailure)
 {
-    if (!db_) return;
     const std::string sql = "UPDATE pairs SET b = ?";
     std::string out = "untouched";
     EXPECT_EQ(RunSql(-1, "SELECT a FROM pairs", {}, out, kPlainBuffer), -1);
@@ -182,7 +177,6 @@ TEST_P(Statements, NoConnectionIsAFailure)
 
 TEST_P(Statements, HasRowsEvenWhenPaddedRowsWouldOverflow)
 {
-    if (!db_) return;
     db_->exec("CREATE TABLE wide (c varchar(8000))");
     db_->exec("INSERT INTO wide VALUES ('x')");
     db_->exec("INSERT INTO wide VALUES ('y')");
@@ -193,7 +187,6 @@ TEST_P(Statements, HasRowsEvenWhenPaddedRowsWouldOverflow)
 
 TEST_P(Statements, StripLineBreaksRemovesCarriageReturnsAndLineFeeds)
 {
-    if (!db_) return;
     ASSERT_EQ(RunSql(program().DbConnection, "UPDATE pairs SET memo = ? WHERE a = 'a1'", {"one\r\ntwo\nthree\r"},
                      kExecuteOnly, kFixedResult),
               0);
@@ -204,7 +197,6 @@ TEST_P(Statements, StripLineBreaksRemovesCarriageReturnsAndLineFeeds)
 
 TEST_P(Statements, StripLineBreaksRefusesNamesThatAreNotIdentifiers)
 {
-    if (!db_) return;
     boxes_.then(std::nullopt);
     StripLineBreaks("pairs; DROP TABLE pairs", "memo");
     EXPECT_EQ(one("SELECT count(*) FROM pairs"), "3");
@@ -215,7 +207,6 @@ TEST_P(Statements, StripLineBreaksRefusesNamesThatAreNotIdentifiers)
 // the date alone.
 TEST_P(Statements, DateTextInTheDialect)
 {
-    if (!db_) return;
     std::string out;
     ASSERT_EQ(RunSql(program().DbConnection, "SELECT a, " + SqlDateText("stamp") + " FROM pairs ORDER BY a", {}, out,
                      kPlainBuffer),
@@ -252,7 +243,6 @@ std::size_t loggedInAgainBoxes(const platform::ui::ScriptedResponder& boxes)
 
 TEST_P(LostConnection, TheNextStatementRunsOnANewLink)
 {
-    if (!db_) return;
     const std::int32_t c = program().DbConnection;
     std::string out;
     ASSERT_EQ(RunSql(c, "SELECT a FROM pairs WHERE a = 'a1'", {}, out, kPlainBuffer), 1);
@@ -271,7 +261,6 @@ TEST_P(LostConnection, TheNextStatementRunsOnANewLink)
 // it stands and nothing of it is run again; the next statement works.
 TEST_P(LostConnection, AnOpenTransactionFailsWholeAndIsNotRunAgain)
 {
-    if (!db_) return;
     const std::int32_t c = program().DbConnection;
     bool committed = true;
     {

@@ -29,7 +29,6 @@ protected:
 
 TEST_P(SettingsStore, KeyPrefixIsCaseSensitiveSectionAndFileNameAreNot)
 {
-    if (!db_) return;
     platform::testing::writeFile(file_, "[system]\r\nhx7k_login=file\r\nHX7K_LOGIN=file too\r\n");
     table("HX7K_LOGIN", "table");
     EXPECT_EQ(ReadSetting("SYSTEM", "hx7k_login", kTextMode, file_).text(), "file");
@@ -47,7 +46,6 @@ TEST_P(SettingsStore, KeyPrefixIsCaseSensitiveSectionAndFileNameAreNot)
 
 TEST_P(SettingsStore, NumbersFromTheFileTakeTheLeadingDigitsFromTheTableOnlyWholeNumbers)
 {
-    if (!db_) return;
     platform::testing::writeFile(file_, "[SYSTEM]\r\nHX7K_RANDOM=12ab\r\nPLAIN=12ab\r\n");
     table("HX7K_RANDOM", "12ab");
     table("HX7K_OUTPUT", "40000");
@@ -61,7 +59,6 @@ TEST_P(SettingsStore, NumbersFromTheFileTakeTheLeadingDigitsFromTheTableOnlyWhol
 
 TEST_P(SettingsStore, MissingKeysReadAsEmptyOrZeroAndTheFirstWriteInserts)
 {
-    if (!db_) return;
     EXPECT_EQ(ReadSetting("SYSTEM", "HX7K_LOGIN", kTextMode, file_).text(), "");
     EXPECT_EQ(ReadSetting("SYSTEM", "HX7K_LOGIN", kNumberMode, file_).number, 0);
     EXPECT_TRUE(WriteSetting("SYSTEM", "HX7K_LOGIN", 3, file_));
@@ -75,7 +72,6 @@ TEST_P(SettingsStore, MissingKeysReadAsEmptyOrZeroAndTheFirstWriteInserts)
 
 TEST_P(SettingsStore, WritesToTheFileKeepTheRest)
 {
-    if (!db_) return;
     platform::testing::writeFile(file_, "; kept\r\n[PATH]\r\nCSV=C:\\csv\r\n");
     EXPECT_TRUE(WriteSetting("PATH", "BACKUP", "D:\\バックアップ", file_));
     EXPECT_TRUE(WriteSetting("SYSTEM", "HX7K_LOGIN", "9", file_, true));
@@ -89,7 +85,6 @@ TEST_P(SettingsStore, WritesToTheFileKeepTheRest)
 // false and the task log says why.
 TEST_P(SettingsStore, WritesThatFailSaySo)
 {
-    if (!db_) return;
     const std::string nowhere = (root_.path() / "no such folder" / "KSB.ini").string();
     EXPECT_FALSE(WriteSetting("PATH", "CSV", "C:\\csv", nowhere));
     ASSERT_EQ(log_.lines.size(), 1u);
@@ -105,14 +100,12 @@ TEST_P(SettingsStore, WritesThatFailSaySo)
 
 TEST_P(SettingsStore, TextValuesHoldAtMost1023Bytes)
 {
-    if (!db_) return;
     platform::testing::writeFile(file_, "[SET]\r\n1SETDATA=" + std::string(1100, 'a') + "\r\n");
     EXPECT_EQ(ReadSetting("SET", "1SETDATA", kTextMode, file_).text(), std::string(1023, 'a'));
 }
 
 TEST_P(SettingsStore, NumberDefaultTakesOverForZeroEmptyAndMissing)
 {
-    if (!db_) return;
     platform::testing::writeFile(file_, "[MEMOSET]\r\nZERO=0\r\nEMPTY=\r\nFIVE=5\r\nWORD=abc\r\n");
     EXPECT_EQ(ReadSettingOrDefault("MEMOSET", "ZERO", kNumberMode, "3", file_).number, 3);
     EXPECT_EQ(ReadSettingOrDefault("MEMOSET", "EMPTY", kNumberMode, "3", file_).number, 3);

@@ -37,7 +37,6 @@ protected:
 
 TEST_P(SqlDates, DayKeyIsEightDigitsAndNullStaysNull)
 {
-    if (!db_) return;
     std::string out;
     RunSql(program().DbConnection, "SELECT k, " + SqlDateKey("a") + " FROM stamps ORDER BY k", {}, out, kPlainBuffer);
     EXPECT_EQ(out, "n\t20260131\np\t20260201\ns\t20260131\nz\t");
@@ -45,7 +44,6 @@ TEST_P(SqlDates, DayKeyIsEightDigitsAndNullStaysNull)
 
 TEST_P(SqlDates, DaysCompareByTheCalendarNotByTheClock)
 {
-    if (!db_) return;
     EXPECT_EQ(where(SqlSameDay("a", "b")), "s");
     EXPECT_EQ(where(SqlNotBefore("a", "b")), "n\ns");
     // "now" comes bound, from the program's clock
@@ -83,7 +81,6 @@ for line in sys.stdin:
 
 TEST_P(SqlDates, FragmentsAgreeWithPythonAcrossTheCalendarsEdges)
 {
-    if (!db_) return;
     const std::string dialect = program().serverDialect() ? "server" : "file";
     std::vector<std::string> input;
     for (std::size_t i = 0; i < kEdgeStamps.size(); ++i) {

@@ -67,7 +67,6 @@ protected:
 
 TEST_P(Startup, MirrorsSystemAndLoadsTheSettings)
 {
-    if (!db_) return;
     writeKsb("NUMPRECISION=2\r\nVERFLAG=YQ\r\nHX7K_LOGIN=1\r\nURL=ftp://host/in\r\n// LOST=1\r\n",
              "[SET]\r\n1SETDATA=品番,数量,備考\r\n2SETDATA=X\r\n5SETDATA=a,b\r\n"
              "[PATH]\r\nCSV=C:\\csv\r\n[FILENM]\r\nFILE_IN_RK=rk.csv\r\n"
@@ -112,7 +111,6 @@ TEST_P(Startup, MirrorsSystemAndLoadsTheSettings)
 // 3 February 2026, 09:00: January's rows are reset, February's are not.
 TEST_P(Startup, HousekeepingResetsRepairsStripsAndRemoves)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_detail (item_code, innum, outnum, updatedate) VALUES ('JAN', 5, 3, '2026-01-31 10:00:00')");
     db_->exec(
@@ -229,7 +227,6 @@ TEST_P(Startup, HousekeepingAskedToWaitRunsOnceAtItsCallOrAtTheExit)
 // PRODUCEKEEPTIME missing (0): orders before 19 December 2025 go.
 TEST_P(Startup, ExitPurgesExactlyTheRowsOlderThanTheKeptYears)
 {
-    if (!db_) return;
     clock_.set(platform::makeLocalTime(2026, 12, 19, 15, 0, 0));
     db_->exec("INSERT INTO t_history (orderno, realdate) VALUES ('old', '2024-12-18 23:59:59')");
     db_->exec("INSERT INTO t_history (orderno, realdate) VALUES ('edge', '2024-12-19 00:00:00')");
@@ -254,7 +251,6 @@ TEST_P(Startup, ExitPurgesExactlyTheRowsOlderThanTheKeptYears)
 // has already ended (or in a later test) must not call it again.
 TEST_P(Startup, ASecondExitCallsNoCallerAgain)
 {
-    if (!db_) return;
     writeKsb("");
     ASSERT_EQ(start(), StartResult::Started);
     ExitProgram();
@@ -264,7 +260,6 @@ TEST_P(Startup, ASecondExitCallsNoCallerAgain)
 
 TEST_P(Startup, SaveTableSettingsWritesTheHx7kRowsBack)
 {
-    if (!db_) return;
     writeKsb("HX7K_RANDOM=1\r\n");
     ASSERT_EQ(start(), StartResult::Started);
     WriteSetting("SYSTEM", "HX7K_RANDOM", "7", program().paths.settingsFile);
@@ -276,7 +271,6 @@ TEST_P(Startup, SaveTableSettingsWritesTheHx7kRowsBack)
 
 TEST_P(Startup, SecondInstanceEndsSilentlyAndTouchesNothing)
 {
-    if (!db_) return;
     writeKsb("A=1\r\n");
     const std::string before = readFile(ksbPath());
     int fd = ::open((root_.tmp() / "PallexoII.lock").c_str(), O_RDWR | O_CREAT, 0640);
@@ -302,7 +296,6 @@ int printEngineMentions(const LogRecorder& log)
 // log when it first tries to print.
 TEST_P(Startup, GoesOnWithoutThePrintEngine)
 {
-    if (!db_) return;
     writeKsb("");
     ASSERT_EQ(start(), StartResult::Started);
     EXPECT_EQ(loginShown_, 1);
@@ -319,7 +312,6 @@ TEST_P(Startup, GoesOnWithoutThePrintEngine)
 // not print leaves it unloaded.
 TEST_P(Startup, LoadsThePrintEngineFromItsFolderAtTheFirstPrint)
 {
-    if (!db_) return;
     writeKsb("");
     for (const auto& f : fs::directory_iterator(platform::testing::buildExeDir()))
         if (f.path().extension() == ".so") fs::copy_file(f.path(), root_.exe() / f.path().filename());
@@ -344,7 +336,6 @@ using StartupFails = Startup;
 
 TEST_P(StartupFails, MissingSettingsFile)
 {
-    if (!db_) return;
     EXPECT_EQ(start(), StartResult::NoSettings);
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].title, kErrorTitle);
@@ -356,7 +347,6 @@ TEST_P(StartupFails, MissingSettingsFile)
 
 TEST_P(StartupFails, SettingsFileWithoutADataSource)
 {
-    if (!db_) return;
     writeFile(ksbPath(), std::string("\x00\xFF garbage \x81\r\n[SYSTEM\r\nX=1\r\n", 24));
     const std::string before = readFile(ksbPath());
     EXPECT_EQ(start(), StartResult::NoSettings);
@@ -367,7 +357,6 @@ TEST_P(StartupFails, SettingsFileWithoutADataSource)
 
 TEST_P(StartupFails, DataSourceThatDoesNotExist)
 {
-    if (!db_) return;
     writeKsb("A=1\r\n", "", "no_such_dsn");
     const std::string before = readFile(ksbPath());
     EXPECT_EQ(start(), StartResult::NotConnected);
@@ -384,7 +373,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, StartupFails, ::testing::Values(Dialect::SQLi
 
 TEST_P(StartupFails, DatabaseThatIsDown)
 {
-    if (!db_) return;
     platform::testing::addDownPostgresDsn((root_.ini() / "odbc.ini").string(), "down");
     writeKsb("A=1\r\n", "", "down");
     EXPECT_EQ(start(), StartResult::NotConnected);
@@ -396,7 +384,6 @@ TEST_P(StartupFails, DatabaseThatIsDown)
 
 TEST_P(StartupFails, AttachScriptRunsOnceAndTheKeyGoesBackToZero)
 {
-    if (!db_) return;
     writeFile(root_.dat() / "DBAttach.sh", "echo attached > attached.txt\n");
     writeKsb("DBATTACH=1\r\n");
     ASSERT_EQ(start(), StartResult::Started);
@@ -407,7 +394,6 @@ TEST_P(StartupFails, AttachScriptRunsOnceAndTheKeyGoesBackToZero)
 
 TEST_P(StartupFails, AttachRequestWithoutTheScriptKeepsTheKey)
 {
-    if (!db_) return;
     writeKsb("DBATTACH=1\r\n");
     ASSERT_EQ(start(), StartResult::Started);
     EXPECT_EQ(platform::ini::readString(ksbPath(), "SYSTEM", "DBATTACH"), "1");

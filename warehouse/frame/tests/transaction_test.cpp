@@ -1,8 +1,13 @@
 // The frame's transaction scope, changed-row counts and the number and
 // "contains" forms on both databases.
 #include "frame_fixture.h"
+#include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace frame {
 namespace {
@@ -35,7 +40,6 @@ protected:
 
 TEST_P(Scopes, CommittedTogether)
 {
-    if (!db_) return;
     TransactionScope scope(program().DbConnection);
     EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"g"}), 0);
     EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"a"}), 0);
@@ -49,7 +53,6 @@ TEST_P(Scopes, CommittedTogether)
 
 TEST_P(Scopes, FailureMidwayRollsBackAndRefusesTheRest)
 {
-    if (!db_) return;
     {
         TransactionScope scope(program().DbConnection);
         EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"b"}), 0);
@@ -69,7 +72,6 @@ TEST_P(Scopes, FailureMidwayRollsBackAndRefusesTheRest)
 
 TEST_P(Scopes, LeftWithoutCommitRollsBack)
 {
-    if (!db_) return;
     {
         TransactionScope scope(program().DbConnection);
         EXPECT_EQ(run("DELETE FROM ledger"), 0);
@@ -79,7 +81,6 @@ TEST_P(Scopes, LeftWithoutCommitRollsBack)
 
 TEST_P(Scopes, InnerScopeJoinsAndItsFailureFailsTheWhole)
 {
-    if (!db_) return;
     TransactionScope outer(program().DbConnection);
     EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"a"}), 0);
     {
@@ -96,9 +97,72 @@ TEST_P(Scopes, InnerScopeJoinsAndItsFailureFailsTheWhole)
     EXPECT_EQ(count(), "6");
 }
 
+// What a second writer meets while a scope that has not written yet is
+// open: with Claim::Write on SQLite it waits for the commit (the write lock
+// was taken at the start); without the claim, and on PostgreSQL, which
+// locks rows and not the database, it goes through at once.
+struct ClaimCase {
+    const char* name;
+    Claim claim;
+    bool waitsOnSqlite;
+};
+WMS_CASE_PRINTS_NAME(ClaimCase)
+
+class Claims : public FrameDbTest<std::tuple<Dialect, ClaimCase>> {
+protected:
+    void SetUp() override
+    {
+        FrameDbTest::SetUp();
+        if (!db_) return;
+        db_->exec("CREATE TABLE ledger (code varchar(8))");
+        connect();
+    }
+};
+
+TEST_P(Claims, ASecondWriterWaitsOnlyForAClaimedFileDatabase)
+{
+    const auto [dialect, c] = GetParam();
+    const bool waits = c.waitsOnSqlite && dialect == Dialect::SQLite;
+    std::atomic<bool> written{false};
+    std::string refused;
+    std::thread writer;
+    {
+        TransactionScope scope(program().DbConnection, c.claim);
+        EXPECT_TRUE(scope.ok());
+        writer = std::thread([&] {
+            try {
+                db_->exec("INSERT INTO ledger (code) VALUES ('w')");
+                written = true;
+            } catch (const std::exception& e) {
+                refused = e.what();  // waited longer than the busy timeout
+            }
+        });
+        for (int i = 0; i < 40 && !written; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(written.load(), !waits);
+        EXPECT_TRUE(scope.Commit());
+    }
+    writer.join();
+    EXPECT_TRUE(written) << refused;
+    EXPECT_EQ(one("SELECT count(*) FROM ledger"), "1");
+}
+
+const ClaimCase kClaims[] = {
+    {"WriteClaimed", Claim::Write, true},
+    {"NothingClaimed", Claim::None, false},
+};
+
+std::string claimName(const ::testing::TestParamInfo<std::tuple<Dialect, ClaimCase>>& info)
+{
+    return std::string(std::get<0>(info.param) == Dialect::SQLite ? "SQLite_" : "PostgreSQL_") +
+           std::get<1>(info.param).name;
+}
+INSTANTIATE_TEST_SUITE_P(Dialects, Claims,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(kClaims)),
+                         claimName);
+
 TEST_P(Scopes, NoConnectionCommitsNothing)
 {
-    if (!db_) return;
     TransactionScope scope(-1);
     EXPECT_FALSE(scope.ok());
     EXPECT_FALSE(scope.Commit());
@@ -106,7 +170,6 @@ TEST_P(Scopes, NoConnectionCommitsNothing)
 
 TEST_P(Scopes, ChangedRowsOfAnExecute)
 {
-    if (!db_) return;
     EXPECT_EQ(RunSqlCounted(program().DbConnection, "UPDATE ledger SET memo = ? WHERE code < ?", {"x", "c"}), 2);
     EXPECT_EQ(RunSqlCounted(program().DbConnection, "DELETE FROM ledger WHERE code = ?", {"none"}), 0);
     EXPECT_EQ(RunSqlCounted(program().DbConnection, "DELETE FROM nowhere", {}), -1);
@@ -114,7 +177,6 @@ TEST_P(Scopes, ChangedRowsOfAnExecute)
 
 TEST_P(Scopes, NumbersAsTextInOneForm)
 {
-    if (!db_) return;
     EXPECT_EQ(list("SELECT code, " + SqlNumberText("qty", 2) + " FROM ledger ORDER BY code"),
               "a\t1\nb\t1500\nc\t12.5\nd\t-0.25\ne\t\nf\t0");
     db_->exec("UPDATE ledger SET qty = 7.9 WHERE code = 'a'");
@@ -125,7 +187,6 @@ TEST_P(Scopes, NumbersAsTextInOneForm)
 
 TEST_P(Scopes, ContainsMatchesTheTextItselfWithCase)
 {
-    if (!db_) return;
     const std::string sql = "SELECT code FROM ledger WHERE " + SqlContains("memo") + " ORDER BY code";
     for (const auto& [text, codes] : std::vector<std::pair<std::string, std::string>>{
              {"%", "a"}, {"_", "c"}, {"a", "a\nb"}, {"A", "c\nd"}, {"本", "f"}, {"b%", ""}})

@@ -113,7 +113,6 @@ class CloseMethods : public CloseTest<std::tuple<Dialect, MethodCase>> {};
 
 TEST_P(CloseMethods, ArchiveAndDeleteTheChosenRows)
 {
-    if (!db_) return;
     const MethodCase& c = std::get<1>(GetParam());
     ASSERT_GE(in_->GetDataForExport(c.Method, 1, 0, 2), 0);
     const DailyClose done = in_->closeDay(c.Method);
@@ -131,7 +130,6 @@ TEST_P(CloseMethods, ArchiveAndDeleteTheChosenRows)
 // before deleted still go with it.
 TEST_P(CloseMethods, StepByStepChooseAsTheWholeClose)
 {
-    if (!db_) return;
     const MethodCase& c = std::get<1>(GetParam());
     ASSERT_GE(in_->GetDataForExport(c.Method, 1, 0, 2), 0);
     EXPECT_EQ(in_->BackToHistory(c.Method), static_cast<std::int32_t>(c.archived.size()));
@@ -166,7 +164,6 @@ class DailyCloseOf : public CloseTest<Dialect> {};
 // which stand after memo4.
 TEST_P(DailyCloseOf, WritesTheHistoryColumnsInTheirOrder)
 {
-    if (!db_) return;
     for (const char* edition : {"", "YQ"}) {
         SCOPED_TRACE(edition);
         db_->exec("DELETE FROM t_history");
@@ -213,7 +210,6 @@ TEST_P(DailyCloseOf, WritesTheHistoryColumnsInTheirOrder)
 // close take it, its line number after the order's history.
 TEST_P(DailyCloseOf, LeavesALineFinishedAfterTheSendToTheNextClose)
 {
-    if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
     finishOnATerminal("3", "2026-02-03 08:00:00");
     ASSERT_TRUE(in_->closeDay(2).ok);
@@ -234,7 +230,6 @@ TEST_P(DailyCloseOf, LeavesALineFinishedAfterTheSendToTheNextClose)
 // is archived once, by the next close, not now and again then.
 TEST_P(DailyCloseOf, OfEditionYqLeavesALineFinishedAfterTheSend)
 {
-    if (!db_) return;
     frame::program().EditionKey = "YQ";
     ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
     db_->exec("UPDATE t_input SET status = '3', realnum = 3 WHERE orderno = 'A' AND indexno = 2");
@@ -249,7 +244,6 @@ TEST_P(DailyCloseOf, OfEditionYqLeavesALineFinishedAfterTheSend)
 // nothing and the close, which would take one itself, stops.
 TEST_P(DailyCloseOf, WithoutAWholeSnapshotSendsAndClosesNothing)
 {
-    if (!db_) return;
     refuseWrites("t_input_detail_tmp");
     const std::string before = tables();
     EXPECT_EQ(in_->GetDataForExport(1, 1, 0, 2), 0);
@@ -264,7 +258,6 @@ TEST_P(DailyCloseOf, WithoutAWholeSnapshotSendsAndClosesNothing)
 // object still works on what was sent, not on what was finished since.
 TEST_P(DailyCloseOf, AfterARestartClosesWhatWasSent)
 {
-    if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
     in_.reset();
     db_->exec("UPDATE t_input SET status = '3', realnum = 3 WHERE orderno = 'A' AND indexno = 2");
@@ -283,7 +276,6 @@ TEST_P(DailyCloseOf, AfterARestartClosesWhatWasSent)
 // received is lost. A short line with a later result date stays as it is.
 TEST_P(DailyCloseOf, ReopensShortLinesAfterArchivingWhatCame)
 {
-    if (!db_) return;
     db_->exec("UPDATE t_input SET denotenum = 10, realnum = 7 WHERE orderno = 'A' AND indexno = 1");
     const double before = qty("SELECT sum(realnum) FROM t_input"),
                  lotsBefore = qty("SELECT sum(realnum) FROM t_input_detail");
@@ -308,7 +300,6 @@ TEST_P(DailyCloseOf, ReopensShortLinesAfterArchivingWhatCame)
 // reported in a box; the snapshot stays open for the next try.
 TEST_P(DailyCloseOf, ThatFailsLeavesEverythingAsItWas)
 {
-    if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(1, 1, 0, 2), 0);
     refuseWrites("t_history");
     const std::string before = tables();
@@ -324,7 +315,6 @@ TEST_P(DailyCloseOf, ThatFailsLeavesEverythingAsItWas)
 // archives nothing twice.
 TEST_P(DailyCloseOf, RunTwiceArchivesOnce)
 {
-    if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(1, 1, 0, 2), 0);
     ASSERT_TRUE(in_->closeDay(1).ok);
     const std::vector<std::string> once = archived();
@@ -339,7 +329,6 @@ TEST_P(DailyCloseOf, RunTwiceArchivesOnce)
 // The members one by one, as the scheduler calls them, on the same rows.
 TEST_P(DailyCloseOf, StepByStepChoosesAsTheWholeClose)
 {
-    if (!db_) return;
     in_->BackupTable(0);
     EXPECT_EQ(in_->BackToHistory(2), 7);
     EXPECT_EQ(in_->DeleteDataForReport(2), 3);
@@ -353,7 +342,6 @@ TEST_P(DailyCloseOf, StepByStepChoosesAsTheWholeClose)
 // it: the order test reads the snapshot's lines.
 TEST_P(DailyCloseOf, StepByStepStillDeletesTheLotsOfDeletedOrders)
 {
-    if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(4, 1, 0, 2), 0);
     EXPECT_EQ(in_->BackToHistory(4), 9);
     EXPECT_EQ(in_->DeleteDataForReport(4), 4);
@@ -366,7 +354,6 @@ TEST_P(DailyCloseOf, StepByStepStillDeletesTheLotsOfDeletedOrders)
 // the working rows column for column.
 TEST_P(DailyCloseOf, SnapshotIsTakenOncePerObject)
 {
-    if (!db_) return;
     in_->BackupTable(0);
     EXPECT_EQ(db_->query("SELECT * FROM t_input_tmp ORDER BY 1, 3"), db_->query("SELECT * FROM t_input ORDER BY 1, 3"));
     EXPECT_EQ(db_->query("SELECT * FROM t_input_detail_tmp ORDER BY 1, 2, 3"),
@@ -382,7 +369,6 @@ TEST_P(DailyCloseOf, SnapshotIsTakenOncePerObject)
 // snapshot, made like the working tables.
 TEST_P(DailyCloseOf, MakesMissingSnapshotTables)
 {
-    if (!db_) return;
     db_->exec("DROP TABLE t_input_tmp");
     db_->exec("DROP TABLE t_input_detail_tmp");
     in_->BackupTable(0);
@@ -396,7 +382,6 @@ TEST_P(DailyCloseOf, MakesMissingSnapshotTables)
 // A method outside 1 to 5 is refused before any statement runs.
 TEST_P(DailyCloseOf, RefusesAnUnknownMethod)
 {
-    if (!db_) return;
     const std::string before = tables();
     EXPECT_FALSE(in_->closeDay(6).ok);
     EXPECT_EQ(in_->BackToHistory(0), 0);
@@ -476,7 +461,6 @@ class CloseWithoutASend : public CloseTest<std::tuple<Dialect, UnsentClose>> {};
 // failed, the close works on the working tables by Method alone.
 TEST_P(CloseWithoutASend, WorksOnTheWorkingTables)
 {
-    if (!db_) return;
     const UnsentClose& c = std::get<1>(GetParam());
     c.run(*in_);
     EXPECT_EQ(archived(), c.archived);
@@ -487,7 +471,6 @@ TEST_P(CloseWithoutASend, WorksOnTheWorkingTables)
 
 TEST_P(CloseWithoutASend, AfterASendWhoseSnapshotFailed)
 {
-    if (!db_) return;
     const UnsentClose& c = std::get<1>(GetParam());
     refuseWrites("t_input_detail_tmp");
     EXPECT_EQ(in_->GetDataForExport(2, 1, 0, 2), 0);
@@ -506,7 +489,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, CloseWithoutASend, onBothDatabases(kUnsentCloses
 // nothing and says so.
 TEST_P(DailyCloseOf, WithoutASendAndNoSnapshotClosesNothing)
 {
-    if (!db_) return;
     refuseWrites("t_input_detail_tmp");
     const std::string before = tables();
     EXPECT_FALSE(in_->closeDay(2).ok);
@@ -520,7 +502,6 @@ TEST_P(DailyCloseOf, WithoutASendAndNoSnapshotClosesNothing)
 // send stays for the next close: the deletions keep to what was copied.
 TEST_P(DailyCloseOf, WithoutASendDeletesOnlyWhatItArchived)
 {
-    if (!db_) return;
     EXPECT_EQ(in_->BackToHistory(2), 7);
     finishOnATerminal("3", "2026-02-03 08:00:00");
     EXPECT_EQ(in_->DeleteDataForReport(2), 3);
@@ -534,7 +515,6 @@ TEST_P(DailyCloseOf, WithoutASendDeletesOnlyWhatItArchived)
 // took is not kept, and the close works on the working tables.
 TEST_P(DailyCloseOf, KeepsNoSnapshotOfASendThatFailed)
 {
-    if (!db_) return;
     db_->exec("DROP TABLE t_item");
     EXPECT_EQ(in_->GetDataForExport(2, 0, 0, 0), -1);
     EXPECT_EQ(count("t_input_snapshot"), "0");
@@ -548,7 +528,6 @@ TEST_P(DailyCloseOf, KeepsNoSnapshotOfASendThatFailed)
 // finishes from where it stopped.
 TEST_P(DailyCloseOf, DeletesNothingThatWasNotArchived)
 {
-    if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(2, 1, 0, 2), 0);
     refuseWrites("t_history");
     const std::string before = tables();
@@ -585,7 +564,6 @@ TEST_P(DailyCloseOf, DeletesNothingThatWasNotArchived)
 // send takes a new one and its close archives nothing twice.
 TEST_P(DailyCloseOf, OfAnotherWorkstationEndsThisObjectsSnapshot)
 {
-    if (!db_) return;
     OtherWorkstation other(*db_);
     ASSERT_TRUE(other.connected());
     ASSERT_EQ(in_->GetDataForExport(2, 1, 0, 2), 4);
@@ -611,7 +589,6 @@ TEST_P(DailyCloseOf, OfAnotherWorkstationEndsThisObjectsSnapshot)
 // next close, which archives what came and reopens the rest.
 TEST_P(DailyCloseOf, ReopensNoLineFinishedShortAfterTheSend)
 {
-    if (!db_) return;
     ASSERT_GE(in_->GetDataForExport(5, 1, 0, 2), 0);
     finishOnATerminal("1", "2026-02-02 10:00:00");
     const std::string line = "SELECT status, denotenum, realnum FROM t_input WHERE orderno = 'A' AND indexno = 2";
@@ -632,7 +609,6 @@ TEST_P(DailyCloseOf, ReopensNoLineFinishedShortAfterTheSend)
 // history as it stands in the line and lot.
 TEST_P(DailyCloseOf, KeepsAnOperatorOfSixteenCharacters)
 {
-    if (!db_) return;
     const std::string id = "operator16chars_";
     ASSERT_EQ(id.size(), 16u);
     for (const char* t : {"t_input", "t_input_detail"})

@@ -36,7 +36,6 @@ class LotRows : public GoodsInTest<std::tuple<Dialect, LotCase>> {};
 
 TEST_P(LotRows, HoldTheCallersQuantityAndLeaveTheDifference)
 {
-    if (!db_) return;
     const LotCase& c = std::get<1>(GetParam());
     in_->RealNum = c.first;
     EXPECT_EQ(in_->AddNew_B(false), c.first == 0 ? 0 : 1);
@@ -62,7 +61,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, LotRows, onBothDatabases(kLotCases), DialectC
 
 TEST_P(Lines, ALotRowCopiesTheLineAndIsFinished)
 {
-    if (!db_) return;
     ASSERT_EQ(in_->AddNew_B(true), 1);
     const auto rows = db_->query(
         "SELECT orderno, indexno, subindex, supply_code, lotno, period, item_code, stock_no, cell_no, memo1, status, "
@@ -75,7 +73,6 @@ TEST_P(Lines, ALotRowCopiesTheLineAndIsFinished)
 
 TEST_P(Lines, APlannedLineIsUnprocessedWithOrWithoutItsQuantity)
 {
-    if (!db_) return;
     EXPECT_EQ(in_->AddNew(false), 1);
     in_->IIndex = 2;
     in_->RealNum = 4;
@@ -93,7 +90,6 @@ TEST_P(Lines, APlannedLineIsUnprocessedWithOrWithoutItsQuantity)
 
 TEST_P(Lines, AnUrgentLineIsStampedWithTheCallsTimeInOneForm)
 {
-    if (!db_) return;
     ASSERT_EQ(in_->AddNew_A(), 1);
     const auto rows = db_->query("SELECT status, typeflag, realdate, operateid, procflag FROM t_input");
     ASSERT_EQ(rows.size(), 1u);
@@ -103,7 +99,6 @@ TEST_P(Lines, AnUrgentLineIsStampedWithTheCallsTimeInOneForm)
 
 TEST_P(Lines, TheRowWithoutLotGathersQuantitiesEnteredWithoutLot)
 {
-    if (!db_) return;
     in_->LotNo = "X";
     EXPECT_EQ(in_->AddNullLotNo(true), 0);
     EXPECT_EQ(in_->LotNo, "");
@@ -120,7 +115,6 @@ TEST_P(Lines, TheRowWithoutLotGathersQuantitiesEnteredWithoutLot)
 
 TEST_P(Lines, ProbesGoToTheProgramsResultFileWhereverTheObjectsGo)
 {
-    if (!db_) return;
     const std::string own = (root_.tmp() / "own.txt").string();
     in_->SetSqlFileName(own);
     EXPECT_EQ(in_->AddNullLotNo(false), 0);
@@ -131,7 +125,6 @@ TEST_P(Lines, ProbesGoToTheProgramsResultFileWhereverTheObjectsGo)
 
 TEST_P(Lines, LineNumbersFollowTheHighestOfAnyKind)
 {
-    if (!db_) return;
     EXPECT_EQ(in_->GetMaxIndex(), 1);
     for (std::int16_t n : {1, 2}) {
         in_->IIndex = n;
@@ -148,7 +141,6 @@ TEST_P(Lines, LineNumbersFollowTheHighestOfAnyKind)
 
 TEST_P(Lines, ALineNumberBeyondSixteenBitsIsAFaultNotAWrap)
 {
-    if (!db_) return;
     db_->exec("INSERT INTO t_input (orderno, indexno) VALUES ('IN1', 32767)");
     boxes_.then(std::nullopt);
     EXPECT_EQ(in_->GetMaxIndex(), 0);
@@ -169,7 +161,6 @@ class UpdateModes : public GoodsInTest<std::tuple<Dialect, ModeCase>> {};
 
 TEST_P(UpdateModes, SetTheirColumnsOnThePlannedRowsOfTheLine)
 {
-    if (!db_) return;
     const ModeCase& c = std::get<1>(GetParam());
     for (const char* lot : {"", "L1", "L2"}) {
         in_->LotNo = lot;
@@ -222,7 +213,6 @@ class RowEdits : public GoodsInTest<std::tuple<Dialect, RowCase>> {};
 
 TEST_P(RowEdits, WriteOnlyTheirOwnRowWhileTheLineIsAsRead)
 {
-    if (!db_) return;
     const RowCase& c = std::get<1>(GetParam());
     ASSERT_EQ(in_->AddNew(false), 1);
     fillLine(*in_, 1, "L2", 3);
@@ -286,7 +276,6 @@ class OpenLineDeletes : public GoodsInTest<std::tuple<Dialect, OpenDeleteCase>> 
 
 TEST_P(OpenLineDeletes, GoOnlyWhileNoRowHasLeftTheStatusRead)
 {
-    if (!db_) return;
     const OpenDeleteCase& c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(addTwoLinesOfThreeRows(*in_));
     db_->exec("UPDATE t_input SET status = '" + c.secondRowStatus + "' WHERE indexno = 1 AND lotno = 'L2'");
@@ -317,7 +306,6 @@ class TakenWhileTheDeleteWaits : public GoodsInTest<std::tuple<Dialect, TakenWhi
 
 TEST_P(TakenWhileTheDeleteWaits, KeepsTheLine)
 {
-    if (!db_) return;
     const TakenWhileWaitingCase& c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(addTwoLinesOfThreeRows(*in_));
     in_->IIndex = 1;
@@ -342,7 +330,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, TakenWhileTheDeleteWaits, onBothDatabases(kTa
 
 TEST_P(Lines, AnEditWithALotChangeMovesTheStockRowsLotFirst)
 {
-    if (!db_) return;
     ASSERT_EQ(in_->AddNew(false), 1);
     ASSERT_EQ(in_->TotalUpd(), 1);
     in_->OldLotNo = "L1";
@@ -355,7 +342,6 @@ TEST_P(Lines, AnEditWithALotChangeMovesTheStockRowsLotFirst)
 
 TEST_P(Lines, DeleteTakesEveryPlannedRowOfTheLine)
 {
-    if (!db_) return;
     for (const char* lot : {"", "L1", "L2"}) {
         in_->LotNo = lot;
         in_->AddNew(false);
@@ -372,7 +358,6 @@ TEST_P(Lines, DeleteTakesEveryPlannedRowOfTheLine)
 
 TEST_P(Lines, AnOrderIsDeletedOnlyWhileNoLineWasTouched)
 {
-    if (!db_) return;
     EXPECT_TRUE(in_->CheckOrdStatus());  // no planned rows at all
     in_->AddNew(false);
     in_->IIndex = 2;
@@ -389,14 +374,12 @@ TEST_P(Lines, AnOrderIsDeletedOnlyWhileNoLineWasTouched)
 
 TEST_P(Lines, AFailedProbeKeepsTheOrder)
 {
-    if (!db_) return;
     db_->exec("ALTER TABLE t_input RENAME TO t_input_gone");
     EXPECT_FALSE(in_->CheckOrdStatus());
 }
 
 TEST_P(Lines, ARefusedRowWriteIsAFailureNotALineTakenMeanwhile)
 {
-    if (!db_) return;
     db_->exec("ALTER TABLE t_input RENAME TO t_input_gone");
     for (int i = 0; i < 4; ++i) boxes_.then(std::nullopt);
     EXPECT_EQ(in_->UpdateRow({"L1", "0"}), -1);
@@ -410,7 +393,6 @@ TEST_P(Lines, ARefusedRowWriteIsAFailureNotALineTakenMeanwhile)
 
 TEST_P(Lines, ALotOfOneIsFoundByItsLot)
 {
-    if (!db_) return;
     in_->RealNum = 1;
     in_->AddNew(true);
     EXPECT_EQ(in_->ChkIsExsit(), 1);
@@ -420,7 +402,6 @@ TEST_P(Lines, ALotOfOneIsFoundByItsLot)
 
 TEST_P(Lines, ANonDateIsAFaultAndWritesNothing)
 {
-    if (!db_) return;
     in_->OrderDate = "2026-13-01";
     boxes_.then(std::nullopt);
     EXPECT_EQ(in_->AddNew(false), 0);
@@ -459,7 +440,6 @@ class LineTexts : public GoodsInTest<std::tuple<Dialect, LineTextCase>> {};
 
 TEST_P(LineTexts, AreRefusedOnAddAndOnEdit)
 {
-    if (!db_) return;
     const LineTextCase& c = std::get<1>(GetParam());
     ASSERT_EQ(in_->AddNew(false), 1);
     const auto stored = db_->query("SELECT * FROM t_input");

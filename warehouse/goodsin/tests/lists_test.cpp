@@ -90,7 +90,6 @@ class LineAndLotLists : public ListsTest {};
 
 TEST_P(LineAndLotLists, GiveTheirColumnsInTheirOrder)
 {
-    if (!db_) return;
     const ListCase& c = std::get<1>(GetParam());
     const std::int32_t count = c.call(*in_);
     std::vector<std::string> got = resultLines(), want;
@@ -273,7 +272,6 @@ class LineListOrder : public GoodsInTest<std::tuple<Dialect, OrderCase>> {};
 
 TEST_P(LineListOrder, FollowsTheCallOrder)
 {
-    if (!db_) return;
     const OrderCase& c = std::get<1>(GetParam());
     db_->exec(
         "INSERT INTO t_item (code, type, name, trackflag, deleteflag) VALUES ('B', 'A', 'b', '0', '0'), "
@@ -323,7 +321,6 @@ class LineValuesOf : public GoodsInTest<std::tuple<Dialect, ValueCase>> {};
 
 TEST_P(LineValuesOf, AnswerTheLine)
 {
-    if (!db_) return;
     // Line 1 of order ST: statuses as the case sets them.
     db_->exec(
         "INSERT INTO t_input (orderno, indexno, typeflag, item_code, item_type, lotno, denotenum, realnum, status, "

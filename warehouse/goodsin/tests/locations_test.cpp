@@ -75,7 +75,6 @@ protected:
 
 TEST_P(LocationChoiceTest, OffersTheCellsItsRulesAllow)
 {
-    if (!db_) return;
     const CellCase& c = std::get<1>(GetParam());
     db_->exec("UPDATE t_stock SET cellflag = '" + std::to_string(c.cellflag) + "', mixflag = '" +
               std::to_string(c.mixflag) + "' WHERE stockno = '" + c.warehouse + "'");
@@ -166,7 +165,6 @@ class CellProposal : public GoodsInTest<std::tuple<Dialect, ProposalCase>> {};
 
 TEST_P(CellProposal, ProposesByThePartsCode)
 {
-    if (!db_) return;
     const ProposalCase& c = std::get<1>(GetParam());
     db_->exec("INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('03', 'x', '2', '" +
               std::to_string(c.cellflag) + "', '" + std::to_string(c.mixflag) + "', '0')");
@@ -227,7 +225,6 @@ class OwnLocation : public GoodsInTest<Dialect> {};
 
 TEST_P(OwnLocation, IsTheExactPair)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
         "('P1', 'A', 'p', '03', 'C30', '1')");
@@ -252,7 +249,6 @@ class LocationChoiceWithoutRules : public GoodsInTest<Dialect> {};
 
 TEST_P(LocationChoiceWithoutRules, OffersNothingAndKeepsTheRules)
 {
-    if (!db_) return;
     in_->Item_Code = "NONE";
     in_->StockNo = "01";  // a parts warehouse
     const LocationChoice choice = in_->GetCellnoEx("", "");
@@ -285,7 +281,6 @@ class WarehouseChoice : public GoodsInTest<std::tuple<Dialect, StockCase>> {};
 
 TEST_P(WarehouseChoice, ListsTheWarehousesLikeTheItems)
 {
-    if (!db_) return;
     const StockCase& c = std::get<1>(GetParam());
     db_->exec(
         "INSERT INTO t_stock (stockno, name, type, cellflag, fifoflag, mixflag, flag1) VALUES "
@@ -323,7 +318,6 @@ INSTANTIATE_TEST_SUITE_P(BothDatabases, WarehouseChoice, onBothDatabases(kStockC
 
 TEST_P(LocationChoiceWithoutRules, WarehouseChoiceWithoutADefaultIsZero)
 {
-    if (!db_) return;
     in_->Item_Code = "NONE";
     in_->StockNo.clear();
     EXPECT_EQ(in_->GetDoubleStockNo(false, "t_item").count, 0);
@@ -344,7 +338,6 @@ class CellCheck : public GoodsInTest<std::tuple<Dialect, CheckCase>> {};
 
 TEST_P(CellCheck, AcceptsTheCellsTheListsOffer)
 {
-    if (!db_) return;
     const CheckCase& c = std::get<1>(GetParam());
     db_->exec("INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('03', 'x', '2', '" +
               std::to_string(c.cellflag) + "', '" + std::to_string(c.mixflag) +

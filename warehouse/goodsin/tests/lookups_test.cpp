@@ -47,7 +47,6 @@ protected:
 
 TEST_P(Lookups, AnswerWhatTheScreensRead)
 {
-    if (!db_) return;
     const LookupCase& c = std::get<1>(GetParam());
     in_->TargetNo = "0";
     const std::string answer = c.call(*in_);
@@ -192,7 +191,6 @@ using Masters = GoodsInTest<Dialect>;
 
 TEST_P(Masters, TheTargetMasterFollowsTheOrdersWarehouseUnlessGiven)
 {
-    if (!db_) return;
     in_->Item_Code = "G1";
     EXPECT_EQ(in_->GetStockData(), "");  // no line yet: parts, where G1 is not
     db_->exec("INSERT INTO t_stock (stockno, name, flag1) VALUES ('03', '製品倉庫', '2')");

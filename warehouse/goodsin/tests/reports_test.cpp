@@ -93,7 +93,6 @@ protected:
 
 TEST_P(Reports, GiveTheirColumnsInTheirOrder)
 {
-    if (!db_) return;
     const ReportCase& c = std::get<1>(GetParam());
     EXPECT_EQ(c.call(*in_), static_cast<std::int32_t>(c.rows.size()));
     expectRowsByPosition(resultLines(), c.rows, c.columns);
@@ -206,7 +205,6 @@ class ReportPercentages : public GoodsInTest<Dialect> {};
 // finished share as Python's decimal does.
 TEST_P(ReportPercentages, RoundHalfUpAsPythonsDecimal)
 {
-    if (!db_) return;
     std::vector<std::string> input;
     for (std::size_t r = 0; r < std::size(kRatios); ++r) {
         const Ratio& q = kRatios[r];

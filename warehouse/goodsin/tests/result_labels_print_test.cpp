@@ -113,7 +113,6 @@ protected:
 
 TEST_P(ResultLabelPrint, EachFinishedLotsLabelReadsBackItsLotAndPartName)
 {
-    if (!db_) return;
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     const LabelCase& c = theCase();
     db_->exec("INSERT INTO t_item (code, type, name, content, memo1, deleteflag) VALUES ('P1', 'A', '" + c.partName +

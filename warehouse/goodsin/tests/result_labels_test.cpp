@@ -116,7 +116,6 @@ protected:
 
 TEST_P(Labels, ATriggerPrintOfLineTwelveGivesOneRecordPerFinishedLot)
 {
-    if (!db_) return;
     finishedLine(11, {{"L0", 1, ""}});
     finishedLine(12, {{"L1", 3, "2024/3/5"}, {"L2", 4, ""}});
     const auto records = printed(12);
@@ -143,7 +142,6 @@ TEST_P(Labels, ATriggerPrintOfLineTwelveGivesOneRecordPerFinishedLot)
 
 TEST_P(Labels, EditionYqHasThirtyNineFieldsWholeQuantitiesAndTheLinesExpiry)
 {
-    if (!db_) return;
     frame::program().EditionKey = "YQ";
     finishedLine(1, {{"L1", 3.7, "20250101"}});
     db_->exec("UPDATE t_input SET memo5 = '5', memo6 = 'm6', memo7 = '7.6', memo8 = 'x'");
@@ -159,7 +157,6 @@ TEST_P(Labels, EditionYqHasThirtyNineFieldsWholeQuantitiesAndTheLinesExpiry)
 
 TEST_P(Labels, OnlyStatusThreeIsWorkedAndTheRestrictionsPickTheLines)
 {
-    if (!db_) return;
     finishedLine(1, {{"L1", 1, ""}});
     finishedLine(2, {{"L2", 1, ""}}, "4");
     finishedLine(3, {{"L3", 1, ""}, {"L4", 2, ""}}, "5");
@@ -174,7 +171,6 @@ TEST_P(Labels, OnlyStatusThreeIsWorkedAndTheRestrictionsPickTheLines)
 
 TEST_P(Labels, AListOfLinesThatIsNoListIsAFault)
 {
-    if (!db_) return;
     finishedLine(1, {{"L1", 1, ""}});
     in_->IIndex = -1;
     in_->IIndexArray = "1,1 OR 1=1";
@@ -185,7 +181,6 @@ TEST_P(Labels, AListOfLinesThatIsNoListIsAFault)
 
 TEST_P(Labels, SplitLinesAndTwoTypePartsPrintEachLotOnce)
 {
-    if (!db_) return;
     finishedLine(1, {{"L1", 1, ""}, {"L2", 2, ""}});
     fillLine(*in_, 1, "L2", 3);  // the line split by lot: a second row
     in_->AddNew(false);
@@ -197,7 +192,6 @@ TEST_P(Labels, SplitLinesAndTwoTypePartsPrintEachLotOnce)
 
 TEST_P(Labels, TheWarehousesCallOrderSortsTheLots)
 {
-    if (!db_) return;
     finishedLine(1, {{"L1", 1, ""}});
     finishedLine(2, {{"L2", 1, ""}});
     db_->exec("UPDATE t_input SET cell_no = '010909' WHERE indexno = 1");
@@ -210,7 +204,6 @@ TEST_P(Labels, TheWarehousesCallOrderSortsTheLots)
 
 TEST_P(Labels, QuotesInsideAFieldKeepEveryLaterField)
 {
-    if (!db_) return;
     platform::testing::writeFile(frame::program().paths.settingsFile,
                                  platform::text::cp932("[MEMOSET]\r\n1INPUTMEMO=備考\"１\r\n"));
     frame::program().settings.load(frame::program().paths.settingsFile);
@@ -232,7 +225,6 @@ TEST_P(Labels, QuotesInsideAFieldKeepEveryLaterField)
 
 TEST_P(Labels, TheRowsAreReadBeforeTheFirstLabel)
 {
-    if (!db_) return;
     finishedLine(1, {{"L1", 1, ""}, {"L2", 1, ""}});
     in_->IIndex = 1;
     ASSERT_EQ(in_->GetPrintList(false, true, false), 2);
@@ -244,7 +236,6 @@ TEST_P(Labels, TheRowsAreReadBeforeTheFirstLabel)
 
 TEST_P(Labels, AMissingFormatWarnsAndPrintsNothing)
 {
-    if (!db_) return;
     finishedLine(1, {{"L1", 1, ""}});
     in_->IIndex = 1;
     in_->GetPrintList(false, true, false);
@@ -260,7 +251,6 @@ TEST_P(Labels, AMissingFormatWarnsAndPrintsNothing)
 
 TEST_P(Labels, AHeaderOnlyFileSelectsTheFormatAndPrintsNothing)
 {
-    if (!db_) return;
     in_->IIndex = 1;
     EXPECT_EQ(in_->GetPrintList(false, true, false), 0);
     EXPECT_FALSE(in_->PrintFact(frame::program().paths.queryResultFile, format_, printer_));
@@ -269,7 +259,6 @@ TEST_P(Labels, AHeaderOnlyFileSelectsTheFormatAndPrintsNothing)
 
 TEST_P(Labels, ARowShortOfTheLayoutStopsThereAndKeepsWhatWasPrinted)
 {
-    if (!db_) return;
     finishedLine(1, {{"L1", 1, ""}});
     in_->IIndex = 1;
     in_->GetPrintList(false, true, false);
@@ -288,7 +277,6 @@ TEST_P(Labels, ARowShortOfTheLayoutStopsThereAndKeepsWhatWasPrinted)
 
 TEST_P(Labels, UrgentLotsAndTheLineLayouts)
 {
-    if (!db_) return;
     fillLine(*in_, 1, "U1", 2);
     in_->AddNew_A();
     in_->AddNew_B(true);

@@ -224,7 +224,6 @@ const SendCase kSendCases[] = {
 
 TEST_P(ResultSend, GivesItsLayoutByPosition)
 {
-    if (!db_) return;
     const SendCase& c = std::get<1>(GetParam());
     const bool pg = db_->dialect() == Dialect::PostgreSQL;
     frame::program().EditionKey = c.edition;
@@ -257,7 +256,6 @@ class RefusedSends : public GoodsInTest<std::tuple<Dialect, RefusedSend>> {};
 // before anything runs: no snapshot is taken and no file written.
 TEST_P(RefusedSends, AreReportedBeforeAnyStatement)
 {
-    if (!db_) return;
     const RefusedSend& c = std::get<1>(GetParam());
     EXPECT_EQ(in_->GetDataForExport(c.Method, c.FromDetail, 0, c.codetype), 0);
     EXPECT_EQ(boxTexts().size(), 1u);

@@ -20,7 +20,6 @@ const std::string kStockRow =
 
 TEST_P(Booking, TheFirstReceiptMakesTheRowAndTheSecondAddsToIt)
 {
-    if (!db_) return;
     ASSERT_EQ(in_->TotalUpd(), 1);
     auto row = db_->query(kStockRow);
     ASSERT_EQ(row.size(), 1u);
@@ -43,7 +42,6 @@ TEST_P(Booking, TheFirstReceiptMakesTheRowAndTheSecondAddsToIt)
 
 TEST_P(Booking, ARowWithoutFirstReceiptGetsTheBookingTimeAndAnExpiryReplacesItsOwn)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, period) "
         "VALUES ('01', '010101', 'P1', 'A', 'L1', 1, 0, '20250101')");
@@ -58,7 +56,6 @@ TEST_P(Booking, ARowWithoutFirstReceiptGetsTheBookingTimeAndAnExpiryReplacesItsO
 
 TEST_P(Booking, AnotherLotInTheSameCellIsASecondRow)
 {
-    if (!db_) return;
     in_->TotalUpd();
     in_->LotNo = "L2";
     in_->TotalUpd();
@@ -71,7 +68,6 @@ TEST_P(Booking, AnotherLotInTheSameCellIsASecondRow)
 // what the lots add, and a lot confirmed again books only its difference.
 TEST_P(Booking, AResultConfirmInOneScopeBooksWhatTheLotsAdd)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) "
         "VALUES ('02', '020101', 'P1', 'A', 'OLD', 7)");
@@ -112,7 +108,6 @@ class RefusedBooking : public GoodsInTest<std::tuple<Dialect, RefusedCase>> {};
 
 TEST_P(RefusedBooking, LeavesLinesLotsAndStockAsTheyWere)
 {
-    if (!db_) return;
     const bool urgent = std::get<1>(GetParam()).urgent;
     db_->exec(
         "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) "
@@ -151,7 +146,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, RefusedBooking, onBothDatabases(kRefused), Di
 // our confirm is open; it waits for the row and both receipts count.
 TEST_P(Booking, ASecondConnectionBookingTheSameLotLosesNothing)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum) "
         "VALUES ('01', '010101', 'P1', 'A', 'L1', 1, 1)");
@@ -175,7 +169,6 @@ TEST_P(Booking, ASecondConnectionBookingTheSameLotLosesNothing)
 
 TEST_P(Booking, AQuantityBookingAndALotChange)
 {
-    if (!db_) return;
     EXPECT_EQ(in_->DetailAdd(), 1);
     EXPECT_EQ(in_->DetailAdd(), 1);
     EXPECT_DOUBLE_EQ(stockOfItem("P1"), 10);
@@ -189,7 +182,6 @@ TEST_P(Booking, AQuantityBookingAndALotChange)
 
 TEST_P(Booking, AStockRowIsDeletedOnlyWhenItHoldsNothing)
 {
-    if (!db_) return;
     in_->AddNew(false);
     in_->TotalUpd();
     boxes_.then(std::nullopt);
@@ -204,7 +196,6 @@ TEST_P(Booking, AStockRowIsDeletedOnlyWhenItHoldsNothing)
 
 TEST_P(Booking, CompletionsOfATypedPrefix)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', 'x', '0'), "
         "('P2', 'A', 'y', '1'), ('Q_1', 'A', 'z', '0')");

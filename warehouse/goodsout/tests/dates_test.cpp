@@ -32,7 +32,6 @@ const std::vector<std::string> kToday = {
 
 TEST_P(Dates, AnExpiryIsPastWhenPythonsCalendarSaysSo)
 {
-    if (!db_) return;
     const std::vector<std::string> answers = frame::testing::pythonAnswers(kPythonExpiries, kToday);
     ASSERT_EQ(answers.size(), kToday.size()) << "python3 is needed (scripts/deps)";
     for (std::size_t i = 0; i < kToday.size(); ++i) {
@@ -60,7 +59,6 @@ const std::vector<std::string> kOrderDates = {
 
 TEST_P(Dates, AnOrderDateIsStoredAsPythonReadsIt)
 {
-    if (!db_) return;
     const std::vector<std::string> expected =
         frame::testing::pythonAnswers(frame::testing::kPythonBoundDate, kOrderDates);
     ASSERT_EQ(expected.size(), kOrderDates.size()) << "python3 is needed (scripts/deps)";

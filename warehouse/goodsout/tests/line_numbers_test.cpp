@@ -57,7 +57,6 @@ protected:
 
 TEST_P(LineNumbers, TwoWritersOnOneOrderNeverShareANumber)
 {
-    if (!db_) return;
     auto importer = onSecondConnection();
     ASSERT_GE(importer->connection(), 0);
     std::vector<int> byImport;
@@ -84,18 +83,17 @@ TEST_P(LineNumbers, TwoWritersOnOneOrderNeverShareANumber)
 // and then reads the line it added.
 TEST_P(LineNumbers, ASecondWriterOfTheOrderWaitsForTheFirstsCommit)
 {
-    if (!db_) return;
     auto importer = onSecondConnection();
     ASSERT_GE(importer->connection(), 0);
     std::atomic<bool> held{false};
     std::string linesSeen;
     std::thread import;
     {
-        frame::TransactionScope scope(out_->connection());
+        frame::TransactionScope scope(out_->connection(), frame::Claim::Write);
         ASSERT_TRUE(goodslines::GoodsLine::LockOrder(out_->connection(), goodslines::kGoodsOutSide, "OUT1"));
         ASSERT_EQ(out_->AddNew(false), 1);
         import = std::thread([&] {
-            frame::TransactionScope other(importer->connection());
+            frame::TransactionScope other(importer->connection(), frame::Claim::Write);
         if (!goodslines::GoodsLine::LockOrder(importer->connection(), goodslines::kGoodsOutSide, "OUT1")) return;
         held = true;
         std::string rows;

@@ -30,7 +30,6 @@ class LotRows : public GoodsOutTest<std::tuple<Dialect, LotCase>> {};
 
 TEST_P(LotRows, HoldTheCallersQuantityAndLeaveTheDifference)
 {
-    if (!db_) return;
     const LotCase& c = std::get<1>(GetParam());
     out_->RealNum = c.first;
     EXPECT_EQ(out_->AddNew_B(false), c.first == 0 ? 0 : 1);
@@ -60,7 +59,6 @@ class RefusedLotRows : public GoodsOutTest<std::tuple<Dialect, RefusedLotCase>> 
 
 TEST_P(RefusedLotRows, ShowTheAddBoxOnceAndChangeNothing)
 {
-    if (!db_) return;
     const RefusedLotCase& c = std::get<1>(GetParam());
     if (c.rowBefore) {
         ASSERT_EQ(out_->AddNew_B(false), 1);
@@ -91,7 +89,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, LotRows, onBothDatabases(kLotCases), DialectC
 
 TEST_P(Lines, ANewLotRowCopiesTheLineAndIsShippedByItsKind)
 {
-    if (!db_) return;
     ASSERT_EQ(out_->AddNew_B(true), 1);
     out_->subindex = 2;
     ASSERT_EQ(out_->AddNew_B(false), 1);
@@ -106,7 +103,6 @@ TEST_P(Lines, ANewLotRowCopiesTheLineAndIsShippedByItsKind)
 
 TEST_P(Lines, APlannedLineLeavesItsResultToTheColumnsDefault)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->AddNew(false), 1);
     out_->IIndex = 2;
     out_->RealNum = 4;
@@ -122,7 +118,6 @@ TEST_P(Lines, APlannedLineLeavesItsResultToTheColumnsDefault)
 
 TEST_P(Lines, AnUrgentLineIsShippedAtTheCallsTime)
 {
-    if (!db_) return;
     ASSERT_EQ(out_->AddNew_A(), 1);
     const auto rows = db_->query("SELECT status, typeflag, realdate, operateid, procflag FROM t_output");
     ASSERT_EQ(rows.size(), 1u);
@@ -131,7 +126,6 @@ TEST_P(Lines, AnUrgentLineIsShippedAtTheCallsTime)
 
 TEST_P(Lines, ARefusedAddShowsTheAddBoxOnce)
 {
-    if (!db_) return;
     refuseWrites("t_output");
     boxes_.then(std::nullopt);
     EXPECT_EQ(out_->AddNew(false), -1);
@@ -144,7 +138,6 @@ TEST_P(Lines, ARefusedAddShowsTheAddBoxOnce)
 
 TEST_P(Lines, TheRowWithoutLotIsInsertedOnceAndThenAddedTo)
 {
-    if (!db_) return;
     out_->LotNo = "X";
     out_->AddNullLotNo(true);
     EXPECT_EQ(out_->LotNo, "");
@@ -160,7 +153,6 @@ TEST_P(Lines, TheRowWithoutLotIsInsertedOnceAndThenAddedTo)
 
 TEST_P(Lines, LineNumbersAndTheQuestionsAboutALine)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->GetMaxIndex(), 1);
     EXPECT_EQ(out_->Update(10), 0);
     out_->AddNew(false);
@@ -181,7 +173,6 @@ TEST_P(Lines, LineNumbersAndTheQuestionsAboutALine)
 
 TEST_P(Lines, ALineOfTwoItemTypesHasNoTypeAndSaysSo)
 {
-    if (!db_) return;
     out_->AddNew(false);
     out_->LotNo = "L2";
     out_->Item_Type = "B";
@@ -194,7 +185,6 @@ TEST_P(Lines, ALineOfTwoItemTypesHasNoTypeAndSaysSo)
 
 TEST_P(Lines, ALineNumberBeyondSixteenBitsIsAFaultNotAWrap)
 {
-    if (!db_) return;
     db_->exec("INSERT INTO t_output (orderno, indexno) VALUES ('OUT1', 32767)");
     boxes_.then(std::nullopt);
     EXPECT_EQ(out_->GetMaxIndex(), 0);
@@ -218,7 +208,6 @@ class UpdateModes : public GoodsOutTest<std::tuple<Dialect, ModeCase>> {};
 
 TEST_P(UpdateModes, SetTheirColumnsOnTheirRows)
 {
-    if (!db_) return;
     const ModeCase& c = std::get<1>(GetParam());
     for (const char* lot : {"", "L1", "L2"}) {
         out_->LotNo = lot;
@@ -279,7 +268,6 @@ class MalformedResultDate : public GoodsOutTest<std::tuple<Dialect, MalformedDat
 
 TEST_P(MalformedResultDate, FailsOnlyTheModesThatWriteIt)
 {
-    if (!db_) return;
     const MalformedDateCase& c = std::get<1>(GetParam());
     ASSERT_EQ(out_->AddNew(false), 1);
     out_->RealDate = "2026-99-99";
@@ -300,7 +288,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, MalformedResultDate, onBothDatabases(kMalform
 
 TEST_P(Lines, AnInspectionRowIsCountedWithThoseOfEveryOrder)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->Update(6), 1);
     out_->OrderNo = "OUT2";
     EXPECT_EQ(out_->Update(6), 1);
@@ -327,7 +314,6 @@ class DestinationSum : public GoodsOutTest<std::tuple<Dialect, SumCase>> {};
 
 TEST_P(DestinationSum, CountsEachItemAndQuantityOnce)
 {
-    if (!db_) return;
     const SumCase& c = std::get<1>(GetParam());
     std::int16_t line = 0;
     for (const auto& [item, q] : c.rows) {
@@ -351,7 +337,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, DestinationSum, onBothDatabases(kSums), Diale
 
 TEST_P(Lines, ACountBeyondThirtyTwoBitsIsAFault)
 {
-    if (!db_) return;
     out_->DenoteNum = 999999999;
     for (std::int16_t n : {1, 2, 3}) {
         out_->IIndex = n;
@@ -365,7 +350,6 @@ TEST_P(Lines, ACountBeyondThirtyTwoBitsIsAFault)
 
 TEST_P(Lines, RemovedLotsGoByOrderAndDestination)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_output (orderno, indexno, lotno, dest_code) VALUES ('OUT1', 1, '-2', 'D1'), "
         "('OUT1', 2, '-2', 'D2'), ('OUT2', 1, '-2', 'D1'), ('OUT1', 3, 'L1', 'D1')");
@@ -376,7 +360,6 @@ TEST_P(Lines, RemovedLotsGoByOrderAndDestination)
 
 TEST_P(Lines, AnOrderIsDeletedWithItsAllocationsAndItsUrgentRowsStay)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_lack (orderno, indexno, subindexno) VALUES ('OUT1', 1, 0), ('OUT1', 1, 1), "
         "('OUT2', 1, 0)");
@@ -400,7 +383,6 @@ TEST_P(Lines, AnOrderIsDeletedWithItsAllocationsAndItsUrgentRowsStay)
 
 TEST_P(Lines, AFailedAllocationDeleteKeepsTheOrdersLines)
 {
-    if (!db_) return;
     out_->AddNew(false);
     db_->exec("ALTER TABLE t_lack RENAME TO t_lack_gone");
     boxes_.then(std::nullopt);
@@ -410,7 +392,6 @@ TEST_P(Lines, AFailedAllocationDeleteKeepsTheOrdersLines)
 
 TEST_P(Lines, ANonDateIsAFaultAndWritesNothing)
 {
-    if (!db_) return;
     out_->OrderDate = "2026-13-01";
     boxes_.then(std::nullopt);
     EXPECT_EQ(out_->AddNew(false), 0);
@@ -432,7 +413,6 @@ class RefusedLineWrites : public GoodsOutTest<std::tuple<Dialect, RefusedLineCas
 
 TEST_P(RefusedLineWrites, ReportAndKeepTheRows)
 {
-    if (!db_) return;
     const RefusedLineCase& c = std::get<1>(GetParam());
     ASSERT_EQ(out_->AddNew(false), 1);
     db_->exec("INSERT INTO t_output (orderno, indexno, lotno, dest_code) VALUES ('OUT1', 2, '-2', 'D1')");

@@ -14,7 +14,6 @@ using Lookups = GoodsOutTest<Dialect>;
 
 TEST_P(Lookups, ListsOfOrdersAndOfACellsLots)
 {
-    if (!db_) return;
     for (const char* order : {"B2", "A1", "B2"}) {
         out_->OrderNo = order;
         out_->AddNew(false);
@@ -38,7 +37,6 @@ TEST_P(Lookups, ListsOfOrdersAndOfACellsLots)
 
 TEST_P(Lookups, TheOrderDateIsTheFirstPlannedLines)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->GetOrdDate(), "");
     out_->OrderDate = "2026/01/15";
     out_->AddNew_A();  // urgent rows do not count
@@ -65,7 +63,6 @@ class LineStatus : public GoodsOutTest<std::tuple<Dialect, StatusCase>> {};
 
 TEST_P(LineStatus, ComesFromItsRows)
 {
-    if (!db_) return;
     const StatusCase& c = std::get<1>(GetParam());
     for (std::size_t i = 0; i < c.statuses.size(); ++i) {
         out_->LotNo = "L" + std::to_string(i);
@@ -87,7 +84,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, LineStatus, onBothDatabases(kStatuses), Diale
 
 TEST_P(Lookups, AStatusThatIsNoNumberIsAFault)
 {
-    if (!db_) return;
     out_->AddNew(false);
     db_->exec("UPDATE t_output SET status = 'x'");
     out_->Status = "keep";
@@ -99,7 +95,6 @@ TEST_P(Lookups, AStatusThatIsNoNumberIsAFault)
 
 TEST_P(Lookups, QuantitiesOfALineAsWholeNumbers)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->GetRealNum(), 0);
     EXPECT_EQ(out_->GetDenoNum(), 0);
     out_->DenoteNum = 7.8;
@@ -121,7 +116,6 @@ TEST_P(Lookups, QuantitiesOfALineAsWholeNumbers)
 
 TEST_P(Lookups, OpenRowsOfEveryOrderAreCounted)
 {
-    if (!db_) return;
     for (const char* order : {"A", "B", "C"}) {
         out_->OrderNo = order;
         out_->AddNew(false);
@@ -133,7 +127,6 @@ TEST_P(Lookups, OpenRowsOfEveryOrderAreCounted)
 
 TEST_P(Lookups, AWarehousesTypeAndAPartsDefaultPlace)
 {
-    if (!db_) return;
     db_->exec(
         "INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES "
         "('P1', 'A', '部品一', '01', '010101', '0')");
@@ -164,7 +157,6 @@ class CallOutOrder : public GoodsOutTest<std::tuple<Dialect, CallOutCase>> {};
 
 TEST_P(CallOutOrder, IsTheSecondCharacterOfTheLowestWarehouses)
 {
-    if (!db_) return;
     const CallOutCase& c = std::get<1>(GetParam());
     db_->exec(c.callout == "null" ? std::string("UPDATE t_stock SET callout = NULL")
                                   : "UPDATE t_stock SET callout = '" + c.callout + "'");
@@ -217,7 +209,6 @@ protected:
 
 TEST_P(MasterLookups, ListsForTheComboBoxes)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->GetItemData(), 5);
     EXPECT_EQ(out_->GetItemType(), 2);
     EXPECT_EQ(resultLines(), (std::vector<std::string>{"A", "B"}));
@@ -229,7 +220,6 @@ TEST_P(MasterLookups, ListsForTheComboBoxes)
 
 TEST_P(MasterLookups, EveryPartWithCodeTypeAndName)
 {
-    if (!db_) return;
     ASSERT_EQ(out_->GetItemData(), 5);
     const std::string bytes = resultBytes();
     const std::string header = bytes.substr(0, bytes.find_first_of("\r\n"));
@@ -240,7 +230,6 @@ TEST_P(MasterLookups, EveryPartWithCodeTypeAndName)
 
 TEST_P(MasterLookups, CodesOfAWarehouseFromATypedStart)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->GetItemCode("01：部品倉庫", "P2", true), 1);  // P3 is deleted
     EXPECT_EQ(resultLines(), (std::vector<std::string>{"Q_1"}));
     EXPECT_EQ(out_->GetItemCode("01：部品倉庫", "P2", false), 2);
@@ -260,7 +249,6 @@ TEST_P(MasterLookups, CodesOfAWarehouseFromATypedStart)
 
 TEST_P(MasterLookups, CodesStopAtFiveHundred)
 {
-    if (!db_) return;
     db_->exec(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) INSERT INTO t_item "
         "(code, type, name, stock_no, deleteflag) SELECT 'M' || CAST(1000 + i AS varchar(8)), 'A', 'm', '01', '0' "
@@ -287,7 +275,6 @@ class DefaultWarehouse : public GoodsOutTest<std::tuple<Dialect, StockNoCase>> {
 
 TEST_P(DefaultWarehouse, IsTheFirstTwoCharactersOfTheFirstRow)
 {
-    if (!db_) return;
     const StockNoCase& c = std::get<1>(GetParam());
     char type = 'A';
     for (const std::string& w : c.warehouses)
@@ -310,7 +297,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, DefaultWarehouse, onBothDatabases(kStockNos),
 
 TEST_P(MasterLookups, ValuesOfOnePart)
 {
-    if (!db_) return;
     EXPECT_EQ(out_->GetItemName(), "2：部品一\n部品一B");
     EXPECT_EQ(out_->GetTrackFlag(), "0");
     EXPECT_EQ(out_->GetStockNo(), "01");
@@ -337,7 +323,6 @@ TEST_P(MasterLookups, ValuesOfOnePart)
 
 TEST_P(MasterLookups, CompletionsOfATypedPrefix)
 {
-    if (!db_) return;
     out_->CompStr = "P";
     EXPECT_EQ(out_->GetCompStr(2), "P1");
     out_->CompStr = "_";

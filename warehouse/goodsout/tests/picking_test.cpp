@@ -109,7 +109,6 @@ protected:
 
 TEST_P(PickingOrder, ListsTheLotsCellsAsPythonSortsThem)
 {
-    if (!db_) return;
     const OrderCase& c = std::get<1>(GetParam());
     stockLotK("1", c.fifoflag);
     stockMoreOfLotK();
@@ -133,7 +132,6 @@ using Picking = PickingTest<Dialect>;
 
 TEST_P(Picking, TheFirstRowAtAChosenWarehouseAndCell)
 {
-    if (!db_) return;
     stockLotK("1", "0");
     out_->StockNo = "03";
     out_->CellNo = "C2";
@@ -146,7 +144,6 @@ TEST_P(Picking, TheFirstRowAtAChosenWarehouseAndCell)
 
 TEST_P(Picking, AFixedLocationGivesThePartsDefaultCells)
 {
-    if (!db_) return;
     stockLotK("0", "0");
     EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, true)), "C7");
     EXPECT_EQ(std::get<std::string>(out_->GetDoubleCellno(true, false)), "C7");
@@ -156,7 +153,6 @@ TEST_P(Picking, AFixedLocationGivesThePartsDefaultCells)
 
 TEST_P(Picking, AFreeLocationLineGivesItsOwnCells)
 {
-    if (!db_) return;
     stockLotK("1", "0");
     out_->Item_Code = "P1";
     for (const char* cell : {"C9", "C4"}) {
@@ -184,7 +180,6 @@ class PickingByKind : public PickingTest<std::tuple<Dialect, KindCase>> {};
 
 TEST_P(PickingByKind, FollowsTheDefaultWarehouseOfTheKindsMaster)
 {
-    if (!db_) return;
     const KindCase& c = std::get<1>(GetParam());
     stockLotK("0", "1");
     db_->exec(
@@ -217,7 +212,6 @@ class NoPickingOrder : public PickingTest<std::tuple<Dialect, NoOrderCase>> {};
 
 TEST_P(NoPickingOrder, GivesNoRowAndTheCountZero)
 {
-    if (!db_) return;
     const NoOrderCase& c = std::get<1>(GetParam());
     stockLotK("1", "0");
     if (c.dropWarehouse) db_->exec("DELETE FROM t_stock WHERE stockno = '02'");
@@ -237,7 +231,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, NoPickingOrder, onBothDatabases(kNoOrders), D
 
 TEST_P(Picking, AFlagThatIsNoNumberIsAFault)
 {
-    if (!db_) return;
     stockLotK("1", "x");
     boxes_.then(std::nullopt);
     EXPECT_EQ(out_->GetPeriodData(false, false), "");
@@ -247,7 +240,6 @@ TEST_P(Picking, AFlagThatIsNoNumberIsAFault)
 
 TEST_P(Picking, TheWarehousesHoldingAnItem)
 {
-    if (!db_) return;
     stockLotK("1", "0");
     db_->exec(
         "INSERT INTO t_total (stock_no, cellno, mixno, item_code, item_type, usage) VALUES "

@@ -30,7 +30,6 @@ class Issues : public GoodsOutTest<std::tuple<Dialect, BookCase>> {};
 
 TEST_P(Issues, TakeTheQuantityOutOfTheLotsRow)
 {
-    if (!db_) return;
     const BookCase& c = std::get<1>(GetParam());
     const double before = stockOfItem("P1");
     out_->LotNo = c.lot;
@@ -69,7 +68,6 @@ class NoStockRow : public GoodsOutTest<std::tuple<Dialect, LostCase>> {};
 
 TEST_P(NoStockRow, ConfirmsWithoutTouchingTheStockAndLogsIt)
 {
-    if (!db_) return;
     const LostCase& c = std::get<1>(GetParam());
     out_->AddNew(false);
     const auto stockBefore = db_->query("SELECT * FROM t_detail ORDER BY lotno, cellno");
@@ -109,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, NoStockRow, onBothDatabases(kLost), DialectCa
 // hold, and a lot confirmed again with a changed total books the change.
 TEST_P(Booking, AConfirmAgainBooksOnlyTheChange)
 {
-    if (!db_) return;
     out_->AddNew(false);
     const double before = stockOfItem("P1");
     auto confirm = [&](std::int16_t sub, const char* lot, double total) {
@@ -141,7 +138,6 @@ TEST_P(Booking, AConfirmAgainBooksOnlyTheChange)
 // update: the caller gets -1 and lot rows, line and stock stay as they were.
 TEST_P(Booking, ARefusedStockWriteLeavesEverythingAsItWas)
 {
-    if (!db_) return;
     out_->AddNew(false);
     const double before = stockOfItem("P1");
     refuseWrites("t_detail");
@@ -165,7 +161,6 @@ TEST_P(Booking, ARefusedStockWriteLeavesEverythingAsItWas)
 // while our confirm is open; it waits for the row and both issues count.
 TEST_P(Booking, ASecondConnectionBookingTheSameRowLosesNothing)
 {
-    if (!db_) return;
     std::thread terminal;
     {
         frame::TransactionScope scope(out_->connection());
@@ -200,7 +195,6 @@ class DetailDel : public GoodsOutTest<std::tuple<Dialect, DelCase>> {};
 
 TEST_P(DetailDel, DeletesAnEmptiedRowAndTakesFromTheRest)
 {
-    if (!db_) return;
     const DelCase& c = std::get<1>(GetParam());
     db_->exec("UPDATE t_detail SET realnum = 2.5 WHERE lotno = 'L2'");
     const double before = stockOfItem("P1");
@@ -240,7 +234,6 @@ class RefusedDetailDel : public GoodsOutTest<std::tuple<Dialect, RefusedDelCase>
 
 TEST_P(RefusedDetailDel, ReportsTheRefusalAndKeepsTheStock)
 {
-    if (!db_) return;
     const RefusedDelCase& c = std::get<1>(GetParam());
     refuseWrites("t_detail");
     refuse("refuse_delete_t_detail", "DELETE ON t_detail");
@@ -272,7 +265,6 @@ class LotChecks : public GoodsOutTest<std::tuple<Dialect, LotCheckCase>> {};
 
 TEST_P(LotChecks, ExistenceAndExpiry)
 {
-    if (!db_) return;
     const LotCheckCase& c = std::get<1>(GetParam());
     db_->exec("UPDATE t_detail SET period = '" + c.period + "' WHERE lotno = 'L1'");
     out_->LotNo = c.lot;
@@ -293,7 +285,6 @@ INSTANTIATE_TEST_SUITE_P(Dialects, LotChecks, onBothDatabases(kChecks), DialectC
 
 TEST_P(Booking, AfterSetSqlFileNameLotChecksWriteToTheGivenFile)
 {
-    if (!db_) return;
     const std::string own = (root_.tmp() / "own.txt").string();
     out_->SetSqlFileName(own);
     EXPECT_TRUE(out_->LotNoExistInDetail());

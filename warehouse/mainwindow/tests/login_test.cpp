@@ -101,7 +101,6 @@ class LoginAttempts : public LoginTest<std::tuple<Dialect, Attempt>> {};
 
 TEST_P(LoginAttempts, OpenTheMainWindowOrShowTheMessage)
 {
-    if (!db_) return;
     const Attempt& a = std::get<1>(GetParam());
     QPointer<Frm_start> login = open();
     type(login, a.id, a.password);
@@ -145,7 +144,6 @@ class Login : public LoginTest<Dialect> {};
 // else ran).
 TEST_P(Login, TheScreenStaysAfterItsTextWithoutBlocking)
 {
-    if (!db_) return;
     QPointer<Frm_start> login = open();
     QLabel* text = message(login);
     bool visibleAfterText = false;
@@ -164,7 +162,6 @@ TEST_P(Login, TheScreenStaysAfterItsTextWithoutBlocking)
 
 TEST_P(Login, RepeatedRefusalsPauseTheChecks)
 {
-    if (!db_) return;
     auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     Frm_start::setClock([&now] { return now; });
     Frm_start* login = open();
@@ -181,7 +178,6 @@ TEST_P(Login, RepeatedRefusalsPauseTheChecks)
 
 TEST_P(Login, PausesGrowToTheLongest)
 {
-    if (!db_) return;
     auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     Frm_start::setClock([&now] { return now; });
     Frm_start* login = open();
@@ -200,7 +196,6 @@ TEST_P(Login, PausesGrowToTheLongest)
 
 TEST_P(Login, F1LogsInAndEscInThePasswordBoxDoesNothing)
 {
-    if (!db_) return;
     QPointer<Frm_start> login = open();
     idBox(login)->setFocus();
     QTest::keyClicks(idBox(login), "x");
@@ -224,7 +219,6 @@ TEST_P(Login, F1LogsInAndEscInThePasswordBoxDoesNothing)
 
 TEST_P(Login, EscAtStartRunsTheExitRoutineWithoutAQuestion)
 {
-    if (!db_) return;
     QPointer<Frm_start> login = open();
     idBox(login)->setFocus();
     QTest::keyClick(idBox(login), Qt::Key_Escape);
@@ -235,7 +229,6 @@ TEST_P(Login, EscAtStartRunsTheExitRoutineWithoutAQuestion)
 
 TEST_P(Login, SwitchChangesTheUserWithoutASecondMainWindow)
 {
-    if (!db_) return;
     users::loginUser() = {"admin", "管理者", "0"};
     QPointer<Frm_start> login = open();
     EXPECT_TRUE(login->switchMode());
@@ -248,7 +241,6 @@ TEST_P(Login, SwitchChangesTheUserWithoutASecondMainWindow)
 
 TEST_P(Login, ExitDuringASwitchAsksTheMainWindow)
 {
-    if (!db_) return;
     users::loginUser() = {"admin", "管理者", "0"};
     QPointer<Frm_sys> main = new Frm_sys;
     main->show();

@@ -105,7 +105,6 @@ class MenusByLevel : public MainWindowTest<std::tuple<Dialect, LevelCase>> {};
 
 TEST_P(MenusByLevel, FollowTheUserAfterOneTick)
 {
-    if (!db_) return;
     const LevelCase& c = std::get<1>(GetParam());
     users::loginUser() = {"someone", "名", c.level};
     Frm_sys* main = openMain();
@@ -137,7 +136,6 @@ class MainWindow : public MainWindowTest<Dialect> {};
 
 TEST_P(MainWindow, ATickArrivingWhileTheServiceRunsServesNothingTwice)
 {
-    if (!db_) return;
     Frm_sys* main = openMain();
     int served = 0;
     Frm_sys::setTickService([&] {
@@ -152,7 +150,6 @@ TEST_P(MainWindow, ATickArrivingWhileTheServiceRunsServesNothingTwice)
 
 TEST_P(MainWindow, MenusCarryTheirCaptionsAndTheEdition)
 {
-    if (!db_) return;
     program().EditionKey = "KAV";
     platform::testing::writeFile(program().paths.settingsFile,
                                  platform::text::cp932("[MEMOSET]\r\nITEMNAME=品目\r\nTXT_SUP=取引先\r\n"));
@@ -179,7 +176,6 @@ TEST_P(MainWindow, MenusCarryTheirCaptionsAndTheEdition)
 
 TEST_P(MainWindow, AScreenOpenedTwiceIsActivatedNotDuplicated)
 {
-    if (!db_) return;
     Frm_sys* main = openMain();
     EXPECT_FALSE(main->tabStrip()->isVisibleTo(main));
     trigger(main, "Menu_Unit");
@@ -208,7 +204,6 @@ TEST_P(MainWindow, AScreenOpenedTwiceIsActivatedNotDuplicated)
 
 TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
 {
-    if (!db_) return;
     users::loginUser().level = "1";
     Frm_sys* main = openMain();
     trigger(main, "Menu_Inquiry");
@@ -231,7 +226,6 @@ TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
 // child area as every later one does.
 TEST_P(MainWindow, TheFirstScreenOpensMaximisedLikeTheOthers)
 {
-    if (!db_) return;
     users::loginUser().level = "1";
     Frm_sys* main = openMain();
     main->resize(1024, 768);
@@ -248,7 +242,6 @@ TEST_P(MainWindow, TheFirstScreenOpensMaximisedLikeTheOthers)
 
 TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 {
-    if (!db_) return;
     Frm_sys* main = openMain();
     trigger(main, "Menu_Supply1");       // layout editor, mode 15
     trigger(main, "Menu_TotalGetData");  // receive window, mode 15
@@ -271,7 +264,6 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 
 TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 {
-    if (!db_) return;
     Frm_sys* main = openMain();
     for (const char* name : {"Menu_Person", "Menu_GoodsClass"}) {
         QAction* a = main->menuAction(name);
@@ -288,7 +280,6 @@ TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 
 TEST_P(MainWindow, PopupEntriesRunTheMenuEntryOfTheirCaption)
 {
-    if (!db_) return;
     Frm_sys* main = openMain();
     main->popupMenu("ExAdmin")->actions()[4]->trigger();
     EXPECT_TRUE(main->IsFormOpen("Frm_LFact"));
@@ -300,7 +291,6 @@ TEST_P(MainWindow, PopupEntriesRunTheMenuEntryOfTheirCaption)
 
 TEST_P(MainWindow, ChangeOfUserClosesInOrderAndStopsAtARefusal)
 {
-    if (!db_) return;
     users::loginUser() = {"admin", "管理者", "0"};
     Frm_sys* main = openMain();
     trigger(main, "Menu_Unit");
@@ -360,7 +350,6 @@ TEST_P(MainWindow, ChangeOfUserClosesInOrderAndStopsAtARefusal)
 
 TEST_P(MainWindow, ClosingAsksThenRunsTheExitRoutine)
 {
-    if (!db_) return;
     QPointer<Frm_sys> main = openMain();
     trigger(main, "Menu_Unit");
     boxes_.then(Button::No);
@@ -378,7 +367,6 @@ TEST_P(MainWindow, ClosingAsksThenRunsTheExitRoutine)
 
 TEST_P(MainWindow, MenusAreDrawnInAJapaneseFace)
 {
-    if (!db_) return;
     users::loginUser() = {"admin", "管理者", "0"};
     Frm_sys* main = openMain();
     main->resize(1024, 600);

@@ -69,7 +69,6 @@ protected:
 
 TEST_P(Scripts, BackUpThenRestoreTheLastBackup)
 {
-    if (!db_) return;
     ASSERT_EQ(run("Backup.sh", folder_), 0) << output();
     const char* file = db_->dialect() == Dialect::SQLite ? "PallexoII.db" : "PallexoII.dump";
     EXPECT_TRUE(fs::is_regular_file(folder_ / file)) << output();
@@ -86,7 +85,6 @@ TEST_P(Scripts, BackUpThenRestoreTheLastBackup)
 
 TEST_P(Scripts, RestoreWithoutABackupChangesNothing)
 {
-    if (!db_) return;
     fs::create_directories(folder_);
     EXPECT_NE(run("Restore.sh", folder_), 0);
     EXPECT_NE(output().find("no backup"), std::string::npos) << output();
@@ -95,7 +93,6 @@ TEST_P(Scripts, RestoreWithoutABackupChangesNothing)
 
 TEST_P(Scripts, RefuseAMissingDataSource)
 {
-    if (!db_) return;
     writeFile(root_.ini() / "KSB.ini", "[DataSource]\r\nDSN=nowhere\r\nDBTYPE=0\r\n");
     EXPECT_NE(run("Backup.sh", folder_), 0);
     EXPECT_NE(output().find("nowhere is not defined"), std::string::npos) << output();
@@ -104,7 +101,6 @@ TEST_P(Scripts, RefuseAMissingDataSource)
 
 TEST_P(Scripts, TheMainWindowsCommandStartsTheScriptWithTheFolder)
 {
-    if (!db_) return;
     writeFile(root_.ini() / "KSB.ini",
               platform::testing::readFile(root_.ini() / "KSB.ini") + "[PATH]\r\nBACKUP=C:\\back up; it's\r\n");
     frame::program().settings.load(frame::program().paths.settingsFile);
@@ -119,7 +115,6 @@ TEST_P(Scripts, TheMainWindowsCommandStartsTheScriptWithTheFolder)
 
 TEST_P(Scripts, TheCommandAsksAndReportsAMissingScript)
 {
-    if (!db_) return;
     boxes_.then(platform::ui::Button::No);
     EXPECT_FALSE(runMaintenance(Maintenance::Restore));
     ASSERT_EQ(boxes_.shown().size(), 1u);

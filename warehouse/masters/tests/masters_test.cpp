@@ -99,7 +99,6 @@ protected:
 
 TEST_P(Masters, ListInCodeOrderComparedAsText)
 {
-    if (!db_) return;
     Master m = make();
     EXPECT_EQ(m.list(), 0);
     EXPECT_TRUE(resultLines().empty());
@@ -116,7 +115,6 @@ TEST_P(Masters, ListInCodeOrderComparedAsText)
 
 TEST_P(Masters, ExistingCodeIsRefusedAndTheRowStays)
 {
-    if (!db_) return;
     Master m = make();
     ASSERT_EQ(add(m, "E1", "元"), 1);
     EXPECT_EQ(add(m, "E1", "新"), row().ownBoxes ? -1 : 0);
@@ -127,7 +125,6 @@ TEST_P(Masters, ExistingCodeIsRefusedAndTheRowStays)
 
 TEST_P(Masters, UpdateAndDeleteOfAMissingCodeRunAndChangeNothing)
 {
-    if (!db_) return;
     Master m = make();
     ASSERT_EQ(add(m, "K1", "残"), 1);
     m.fields->Code = "N0";
@@ -146,7 +143,6 @@ TEST_P(Masters, UpdateAndDeleteOfAMissingCodeRunAndChangeNothing)
 
 TEST_P(Masters, CodeAtItsByteWidthFitsOneByteMoreIsAFailedWrite)
 {
-    if (!db_) return;
     Master m = make();
     EXPECT_EQ(add(m, row().codeAtWidth, ""), 1);
     EXPECT_EQ(nameOf(row().codeAtWidth), "");  // an empty field is stored empty
@@ -161,7 +157,6 @@ TEST_P(Masters, CodeAtItsByteWidthFitsOneByteMoreIsAFailedWrite)
 
 TEST_P(Masters, DelCheckTellsAUsedCode)
 {
-    if (!db_) return;
     Master m = make();
     m.fields->Code = "U1";
     if (row().useTable.empty()) {
@@ -183,7 +178,6 @@ TEST_P(Masters, DelCheckTellsAUsedCode)
 
 TEST_P(Masters, FailedStatementsShowTheMastersBoxes)
 {
-    if (!db_) return;
     Master m = make();
     db_->exec("DROP TABLE " + row().table);
     boxes_.then(std::nullopt);  // the bridge's own warnings come first
@@ -216,7 +210,6 @@ using OwnColumns = RecordDbTest<Dialect>;
 
 TEST_P(OwnColumns, ReasonKeepsItsFlagsAndListsThemTwice)
 {
-    if (!db_) return;
     Cls_Reason r;
     r.Code = "3001";
     r.Name = "棚卸";
@@ -233,7 +226,6 @@ TEST_P(OwnColumns, ReasonKeepsItsFlagsAndListsThemTwice)
 
 TEST_P(OwnColumns, PartnersWriteAllNineColumnsAndListThemInTheirOrder)
 {
-    if (!db_) return;
     Cls_Dest d;
     d.Code = "D1";
     d.Name = "東京倉庫";
@@ -258,7 +250,6 @@ TEST_P(OwnColumns, PartnersWriteAllNineColumnsAndListThemInTheirOrder)
 
 TEST_P(OwnColumns, ClassRefusesATableNameThatIsNotAName)
 {
-    if (!db_) return;
     Cls_Class c;
     c.TableName = "t_class; DROP TABLE t_item";
     c.Code = "1";

@@ -71,7 +71,6 @@ class Adding : public PartsTest<std::tuple<Dialect, AddCase>> {};
 
 TEST_P(Adding, FollowsTheChecksAndWritesOnlyAWholeRow)
 {
-    if (!db_) return;
     const AddCase& c = std::get<1>(GetParam());
     for (std::size_t b = 0, e; b < c.setup.size(); b = e + 1) {
         e = c.setup.find(';', b);
@@ -99,7 +98,6 @@ using Items = PartsTest<Dialect>;
 
 TEST_P(Items, AFailedInsertKeepsTheMarkedRowItWouldReplace)
 {
-    if (!db_) return;
     db_->exec(itemRow("P1", "A", "1"));
     refuse("refuse", "INSERT ON t_item");
     boxes_.then(std::nullopt);
@@ -143,7 +141,6 @@ protected:
 
 TEST_P(Deleting, TakesEveryRowOfTheCodeAndLeavesOtherItemsAlone)
 {
-    if (!db_) return;
     const std::string p2Stock = one("SELECT CAST(realnum AS integer) FROM t_detail WHERE item_code = 'P2'");
     item_.Code = "P1";
     item_.itemtype = "A";
@@ -156,7 +153,6 @@ TEST_P(Deleting, TakesEveryRowOfTheCodeAndLeavesOtherItemsAlone)
 
 TEST_P(Deleting, AFailureMidwayLeavesEveryTableAsItWas)
 {
-    if (!db_) return;
     const std::string before = everything();
     refuse("refuse", "DELETE ON t_output_detail");
     boxes_.then(std::nullopt);
@@ -168,7 +164,6 @@ TEST_P(Deleting, AFailureMidwayLeavesEveryTableAsItWas)
 
 TEST_P(Items, UpdateKeepsEmptyFieldsAndAlwaysWritesTheLocation)
 {
-    if (!db_) return;
     fill("P1", "A");
     item_.memo1 = "残す";
     item_.CellNo = "010111";
@@ -192,7 +187,6 @@ TEST_P(Items, UpdateKeepsEmptyFieldsAndAlwaysWritesTheLocation)
 
 TEST_P(Items, ZoreDeleteCodeRemovesThePartAndEmptiesItsCells)
 {
-    if (!db_) return;
     db_->exec(itemRow("P1", "A"));
     db_->exec(
         "INSERT INTO t_total (stock_no,cellno,mixno,item_code,item_type,usage) VALUES "
@@ -209,7 +203,6 @@ TEST_P(Items, ZoreDeleteCodeRemovesThePartAndEmptiesItsCells)
 
 TEST_P(Items, ListOfActivePartsFilteredAndSorted)
 {
-    if (!db_) return;
     db_->exec("INSERT INTO t_class (code, name) VALUES ('C1', '分類')");
     db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g'), ('02', 'Kg')");
     for (const char* code : {"9", "10", "A_1", "A%1"}) {
@@ -236,7 +229,6 @@ TEST_P(Items, ListOfActivePartsFilteredAndSorted)
 
 TEST_P(Items, ProposalsAreNumericMaximaPlusOne)
 {
-    if (!db_) return;
     EXPECT_EQ(item_.GetMaxQM740No(), 1);
     EXPECT_EQ(item_.atoChck(), 1);
     db_->exec(
@@ -249,7 +241,6 @@ TEST_P(Items, ProposalsAreNumericMaximaPlusOne)
 
 TEST_P(Items, StorageDeviceNumberInUse)
 {
-    if (!db_) return;
     db_->exec("INSERT INTO t_item (code,type,qm740,deleteflag) VALUES ('P1','A','','1'), ('P2','A','0007','1')");
     item_.QM740 = "";
     EXPECT_EQ(item_.ChkQm740(), 1);  // an empty number is nobody's
@@ -271,7 +262,6 @@ class Combos : public PartsTest<std::tuple<Dialect, ComboCase>> {};
 
 TEST_P(Combos, OneStatementTableWithTheKit)
 {
-    if (!db_) return;
     const ComboCase& c = std::get<1>(GetParam());
     db_->exec("INSERT INTO t_reason (code, name) VALUES ('1001', '入'), ('3000', '棚'), ('3100', '棚2')");
     db_->exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕')");
@@ -309,7 +299,6 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, Combos,
 
 TEST_P(Items, ShortListsForTheRecipeScreen)
 {
-    if (!db_) return;
     db_->exec("INSERT INTO t_dept (code, name) VALUES ('D1', '部門')");
     db_->exec(
         "INSERT INTO t_item (code,type,name,dept_code,deleteflag) VALUES ('P2','A','ねじ','D1','0'), "
@@ -329,7 +318,6 @@ TEST_P(Items, ShortListsForTheRecipeScreen)
 
 TEST_P(Items, CountsAndTheBareSupplier)
 {
-    if (!db_) return;
     db_->exec(itemRow("P1", "A", "1"));
     db_->exec(stockRowOf("01", "010111", "P1", "A"));
     db_->exec(stockRowOf("01", "010112", "P1", "A"));

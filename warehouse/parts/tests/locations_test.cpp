@@ -55,7 +55,6 @@ protected:
 
 TEST_P(Candidates, FollowTheWarehousesRules)
 {
-    if (!db_) return;
     const CandidateCase& c = std::get<1>(GetParam());
     layOut(*db_, c.cellFlag, c.mixFlag);
     item_.Code = "P1";
@@ -102,7 +101,6 @@ protected:
 
 TEST_P(Locations, UnknownWarehouseOffersNothing)
 {
-    if (!db_) return;
     item_.StockNo = "ZZ";
     EXPECT_EQ(item_.GetStockInfo(false, false), 0);
     EXPECT_EQ(item_.GetDestCell(true, false), 0);
@@ -113,7 +111,6 @@ TEST_P(Locations, UnknownWarehouseOffersNothing)
 
 TEST_P(Locations, ACellMayTakeThePartWhenNoOtherItemIsThere)
 {
-    if (!db_) return;
     for (const auto& [cell, may] :
          std::vector<std::pair<std::string, std::int32_t>>{{"A1", 1}, {"A2", 1}, {"A5", 1}, {"A3", 0}, {"A4", 0}}) {
         item_.CellNo = cell;
@@ -126,7 +123,6 @@ TEST_P(Locations, ACellMayTakeThePartWhenNoOtherItemIsThere)
 
 TEST_P(Locations, OccupiedByAnotherAssignmentBeforeAnotherItemsStock)
 {
-    if (!db_) return;
     for (const auto& [cell, count] :
          std::vector<std::pair<std::string, std::int32_t>>{{"A1", 0}, {"A2", 0}, {"A3", 1}, {"A4", 1}, {"A5", 0}}) {
         item_.CellNo = cell;
@@ -138,7 +134,6 @@ TEST_P(Locations, OccupiedByAnotherAssignmentBeforeAnotherItemsStock)
 
 TEST_P(Locations, StockAnywhereLocksThePartAndAFailedReadCountsAsStock)
 {
-    if (!db_) return;
     EXPECT_EQ(item_.ChkCell(1), 1);
     EXPECT_EQ(item_.ChkCell(2), 1);
     item_.Code = "P2";
@@ -150,7 +145,6 @@ TEST_P(Locations, StockAnywhereLocksThePartAndAFailedReadCountsAsStock)
 
 TEST_P(Locations, StoredLocationAndMixNumber)
 {
-    if (!db_) return;
     item_.CellNo = "A2";
     EXPECT_EQ(item_.GetMixNo(false), "1");
     item_.CellNo = "A3";

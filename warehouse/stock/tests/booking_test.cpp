@@ -153,7 +153,7 @@ TEST_P(Bookings, ImportOverwriteWritesTheRowWithoutACellOnly)
     total_.RealNum = "9";
     total_.memo1 = "new";
     total_.UpdateDate = "2026-02-02 10:00:00";
-    total_.UpdateTotalAndDetail();
+    EXPECT_EQ(total_.UpdateTotalAndDetail(), 1);
     EXPECT_EQ(row("memo1"), "new");
     total_.CellNo = "A1";
     EXPECT_EQ(row("memo1"), "old");
@@ -165,9 +165,24 @@ TEST_P(Bookings, ImportOverwriteOfNoNumberWritesNothing)
 {
     const auto before = snapshot();
     total_.RealNum = "nine";
-    total_.UpdateTotalAndDetail();
+    EXPECT_EQ(total_.UpdateTotalAndDetail(), 0);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(boxTexts().size(), 1u);
+}
+
+// A line whose row is gone since its look-up (a terminal emptied it, or
+// another lot stands there) is not reported as taken.
+TEST_P(Bookings, ImportOverwriteOfARowNotThereAnswersNothingTaken)
+{
+    const auto before = snapshot();
+    total_.LotNo = "L2";
+    total_.RealNum = "9";
+    EXPECT_EQ(total_.UpdateTotalAndDetail(), 0);
+    EXPECT_EQ(snapshot(), before);
+    total_.LotNo = "L1";
+    EXPECT_EQ(total_.UpdateTotalAndDetail(), 1);
+    EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 9);
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 struct WholeCase {
@@ -200,7 +215,7 @@ TEST_P(ImportWholes, RoundedToAWholeNumber)
     total_.MatType = "T";
     total_.LotNo = "L1";
     total_.RealNum = c.quantity;
-    total_.UpdateTotalAndDetail();
+    EXPECT_EQ(total_.UpdateTotalAndDetail(), 1);
     EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), c.stored);
     EXPECT_TRUE(boxTexts().empty());
 }

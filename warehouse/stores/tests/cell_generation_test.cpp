@@ -192,7 +192,6 @@ using Storing = RecordDbTest<Dialect>;
 
 TEST_P(Storing, AFailureMidwayLeavesNeitherWarehouseNorCells)
 {
-    if (!db_) return;
     refuse("refuse_cell", "INSERT ON t_total", "NEW.cellno = '010211'");
     boxes_.then(std::nullopt);  // the bridge's warning
     Cls_Stock s = stockOf({"", "0", 1, 2, 2, 2, 2, ""});
@@ -204,7 +203,6 @@ TEST_P(Storing, AFailureMidwayLeavesNeitherWarehouseNorCells)
 
 TEST_P(Storing, AnExistingNumberMakesNoCell)
 {
-    if (!db_) return;
     db_->exec(stockRow("01", "2", "0", "0", "0"));
     Cls_Stock s = stockOf({"", "0", 1, 2, 2, 2, 2, ""});
     EXPECT_EQ(AddStockWithCells(s), -1);
@@ -215,7 +213,6 @@ TEST_P(Storing, AnExistingNumberMakesNoCell)
 
 TEST_P(Storing, ModifyingAWarehouseLeavesItsCellsAlone)
 {
-    if (!db_) return;
     Cls_Stock s = stockOf({"", "0", 1, 2, 2, 2, 2, ""});
     ASSERT_EQ(AddStockWithCells(s), 1);
     const auto before = db_->query("SELECT cellno, mixno FROM t_total ORDER BY cellno");

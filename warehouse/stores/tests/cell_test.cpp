@@ -26,7 +26,6 @@ protected:
 
 TEST_P(Cells, AddDataNumbersBankLevelBaySlotOnce)
 {
-    if (!db_) return;
     EXPECT_EQ(cell_.AddData(1, 2, 3, 4), 1);
     EXPECT_EQ(one("SELECT cellno || '/' || mixno || '/' || usage || '/' || item_code || memo1 FROM t_total"),
               "010324/1/0/");
@@ -38,7 +37,6 @@ TEST_P(Cells, AddDataNumbersBankLevelBaySlotOnce)
 
 TEST_P(Cells, AddCellRefusesAnUnknownWarehouseAndAnOverlongNumber)
 {
-    if (!db_) return;
     cell_.StockNo = "09";
     EXPECT_EQ(cell_.AddCell("A-01"), -1);
     cell_.StockNo = "01";
@@ -60,7 +58,6 @@ class MixSlots : public RecordDbTest<std::tuple<Dialect, SlotCase>> {};
 
 TEST_P(MixSlots, FollowTheSequenceOfTheirPosition)
 {
-    if (!db_) return;
     const SlotCase& c = std::get<1>(GetParam());
     if (c.previousExists) db_->exec(cellRow("01", "010311"));
     boxes_.then(std::nullopt);
@@ -86,7 +83,6 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, MixSlots,
 
 TEST_P(Cells, ListWithTheItemsInACellRange)
 {
-    if (!db_) return;
     for (const char* c : {"010111", "010112", "010211", "020111"}) db_->exec(cellRow("01", c));
     db_->exec(cellRow("02", "010111"));
     db_->exec("INSERT INTO t_item (code, type, name) VALUES ('P1', 'A', '部品一'), ('P2', 'B', '部品二')");
@@ -108,7 +104,6 @@ TEST_P(Cells, ListWithTheItemsInACellRange)
 
 TEST_P(Cells, DeleteOnlyRowsWithoutAnItem)
 {
-    if (!db_) return;
     db_->exec(cellRow("01", "010111", "P1"));
     cell_.CellNo = "010111";
     EXPECT_EQ(cell_.DelCheck3(), 1);
@@ -127,7 +122,6 @@ TEST_P(Cells, DeleteOnlyRowsWithoutAnItem)
 
 TEST_P(Cells, RangeWithStockMayNotBeDeleted)
 {
-    if (!db_) return;
     db_->exec(stockRowOf("01", "010205", "P1"));
     cell_.SearchCell1 = "010100";
     cell_.SearchCell2 = "010199";
@@ -142,7 +136,6 @@ TEST_P(Cells, RangeWithStockMayNotBeDeleted)
 
 TEST_P(Cells, RemarkOnEveryRowOfTheCell)
 {
-    if (!db_) return;
     db_->exec(cellRow("01", "A-01"));
     db_->exec("INSERT INTO t_total (stock_no,cellno,mixno) VALUES ('01','A-01','2')");
     cell_.CellNo = "A-01";
@@ -155,7 +148,6 @@ TEST_P(Cells, RemarkOnEveryRowOfTheCell)
 
 TEST_P(Cells, HighestMixNumberOfOpenLines)
 {
-    if (!db_) return;
     cell_.CellNo = "010111";
     EXPECT_EQ(cell_.MaxNoCheck(), "");
     for (const char* t : {"t_input", "t_output", "t_check"})
@@ -171,7 +163,6 @@ TEST_P(Cells, HighestMixNumberOfOpenLines)
 
 TEST_P(Cells, DimensionsIntoThePaddedFile)
 {
-    if (!db_) return;
     EXPECT_EQ(cell_.GetDatList2(), 1);
     const Texts lines = resultLines();
     ASSERT_EQ(lines.size(), 1u);

@@ -42,7 +42,6 @@ protected:
 
 TEST_P(Stocks, AddedWarehouseListsInThirtyColumns)
 {
-    if (!db_) return;
     frame::program().settings = {};
     Cls_Stock s = horizontal("01");
     ASSERT_EQ(s.AddNew(), 1);
@@ -62,7 +61,6 @@ TEST_P(Stocks, AddedWarehouseListsInThirtyColumns)
 
 TEST_P(Stocks, ExistingOrOverlongNumberWritesNothing)
 {
-    if (!db_) return;
     Cls_Stock s = horizontal("01");
     ASSERT_EQ(s.AddNew(), 1);
     s.Name = "別名";
@@ -77,7 +75,6 @@ TEST_P(Stocks, ExistingOrOverlongNumberWritesNothing)
 
 TEST_P(Stocks, UpdateTouchesTheRecordAloneAndAMissingNumberRuns)
 {
-    if (!db_) return;
     Cls_Stock s = horizontal("01");
     ASSERT_EQ(s.AddNew(), 1);
     db_->exec(cellRow("01", "010111"));
@@ -108,7 +105,6 @@ class StockDelCheck : public RecordDbTest<std::tuple<Dialect, DelCheckCase>> {};
 
 TEST_P(StockDelCheck, InUseOnlyWithStockOrAssignedCells)
 {
-    if (!db_) return;
     const DelCheckCase& c = std::get<1>(GetParam());
     db_->exec(stockRow("01", "0", "0", "0", "0"));
     db_->exec(cellRow("01", "010111"));
@@ -141,7 +137,6 @@ INSTANTIATE_TEST_SUITE_P(PostgreSQL, StockDelCheck,
 
 TEST_P(Stocks, RulesOfAWarehouse)
 {
-    if (!db_) return;
     db_->exec(stockRow("01", "0", "1", "0", "2"));
     db_->exec(stockRow("02", "0", "1", "1", "2", "2"));
     db_->exec(stockRow("03", "2", "0", "0", "0"));
@@ -209,7 +204,6 @@ TEST_P(Stocks, RulesStayWithTheRecordThatReadThem)
 
 TEST_P(Stocks, FirstWarehouseByKindOrByStock)
 {
-    if (!db_) return;
     db_->exec(stockRow("05", "0", "0", "0", "0", "1"));
     db_->exec(stockRow("03", "0", "0", "0", "0", "1"));
     db_->exec(stockRowOf("07", "010111", "P1"));
@@ -223,7 +217,6 @@ TEST_P(Stocks, FirstWarehouseByKindOrByStock)
 
 TEST_P(Stocks, AddTotalWritesAFreeCellOnce)
 {
-    if (!db_) return;
     Cls_Stock s;
     s.StockNo = "01";
     s.CellNo = "010203";
@@ -236,7 +229,6 @@ TEST_P(Stocks, AddTotalWritesAFreeCellOnce)
 
 TEST_P(Stocks, EmptyFlagIsAFaultReportedAsAFailure)
 {
-    if (!db_) return;
     db_->exec(stockRow("01", "0", "", "0", "0"));
     Cls_Stock s;
     s.StockNo = "01";

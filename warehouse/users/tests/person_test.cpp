@@ -62,7 +62,6 @@ class Login : public PersonTest<std::tuple<Dialect, LoginCase>> {};
 
 TEST_P(Login, ChecksInTheLoginScreensOrder)
 {
-    if (!db_) return;
     const LoginCase& c = std::get<1>(GetParam());
     Cls_Person p;
     p.UserId = c.id;
@@ -92,7 +91,6 @@ class PersonOnBoth : public PersonTest<Dialect> {};
 
 TEST_P(PersonOnBoth, ListMasksPasswordsInTheResultFile)
 {
-    if (!db_) return;
     Cls_Person p;
     EXPECT_EQ(p.GetDatList(), 5);
     const std::string file = platform::text::utf8(readFile(resultFile()));
@@ -107,7 +105,6 @@ TEST_P(PersonOnBoth, ListMasksPasswordsInTheResultFile)
 
 TEST_P(PersonOnBoth, ListOfAnEmptyTableIsTheHeaderAlone)
 {
-    if (!db_) return;
     db_->exec("DELETE FROM t_person");
     Cls_Person p;
     EXPECT_EQ(p.GetDatList(), 0);
@@ -116,7 +113,6 @@ TEST_P(PersonOnBoth, ListOfAnEmptyTableIsTheHeaderAlone)
 
 TEST_P(PersonOnBoth, AddNewRefusesAnExistingIdWithTheWarning)
 {
-    if (!db_) return;
     Cls_Person p;
     p.UserId = "u1";
     p.UserName = "別人";
@@ -139,7 +135,6 @@ TEST_P(PersonOnBoth, AddNewRefusesAnExistingIdWithTheWarning)
 
 TEST_P(PersonOnBoth, UpdateChangesTheRowOrKeepsThePassword)
 {
-    if (!db_) return;
     Cls_Person p;
     p.UserId = "u1";
     p.UserName = "改名";
@@ -159,7 +154,6 @@ TEST_P(PersonOnBoth, UpdateChangesTheRowOrKeepsThePassword)
 
 TEST_P(PersonOnBoth, TheLastAdministratorStays)
 {
-    if (!db_) return;
     Cls_Person p;
     p.UserId = "admin";
     p.UserName = "管理者";
@@ -188,7 +182,6 @@ TEST_P(PersonOnBoth, TheLastAdministratorStays)
 
 TEST_P(PersonOnBoth, DelCheckRefusesOnlyTheLoggedInUser)
 {
-    if (!db_) return;
     Cls_Person p;
     p.UserId = "u1";
     p.GetUserId = "u1";
@@ -201,7 +194,6 @@ TEST_P(PersonOnBoth, DelCheckRefusesOnlyTheLoggedInUser)
 
 TEST_P(PersonOnBoth, FailedLookUpsRefuseWithoutAPassword)
 {
-    if (!db_) return;
     db_->exec("DROP TABLE t_person");
     Cls_Person p;
     p.UserId = "admin";
@@ -241,7 +233,6 @@ protected:
 
 TEST_P(PersonFaults, AnswerTheFailure)
 {
-    if (!db_) return;
     const FaultCase& c = std::get<1>(GetParam());
     bool thrown = false;
     frame::SetLogSink([&](const std::string&, const std::string&) -> int {

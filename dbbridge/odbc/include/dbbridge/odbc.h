@@ -55,9 +55,11 @@ void afterConnect(HDBC dbc, const Timeouts& timeouts);
 // the marker stands: beside a numeric column that works, but where nothing
 // around it is numeric (COALESCE(?, 0), ? * 2) it becomes an integer and
 // "1.5" is refused. A quantity is therefore bound as SQL_NUMERIC from its
-// exact decimal text, never through a float.
+// exact decimal text, never through a float. An integer and a date and
+// time are bound with their own types for the same reason, so that one
+// statement text serves both databases without casts around its markers.
 struct Parameter {
-    enum class Kind { Text, Decimal };
+    enum class Kind { Text, Decimal, Integer, Timestamp };
     std::optional<std::string> value;
     Kind kind = Kind::Text;
     // A password: bound like any text, but no log line may show it.
@@ -70,6 +72,12 @@ struct Parameter {
     // "12.345", "-1.5", "7": an optional minus, digits, and digits after a
     // point; run() refuses any other text with BridgeError.
     static Parameter decimal(std::string text);
+    static Parameter integer(std::int64_t value);
+    // "yyyy-mm-dd hh:mm:ss"; the file database keeps it as that text.
+    static Parameter timestamp(std::string text);
+    // The kind by the number the warehouse bridge's interface gives it
+    // (its position in Kind); Text for any other number.
+    static Kind kindOf(std::int32_t number);
     static Parameter secretText(std::string text);
     friend bool operator==(const Parameter&, const Parameter&) = default;
 };

@@ -30,6 +30,15 @@ WMS_EXPORT std::int32_t YvExecSqlCommand(std::int32_t connection, const char* st
                                          const char* const* params, char* output, std::int32_t outputType,
                                          std::int32_t bufferSize);
 
+// The same with a kind for each value (kinds may be null: all text):
+// 0 text, 1 a decimal number from its exact text, 2 an integer, 3 a date
+// and time "yyyy-mm-dd hh:mm:ss". A value bound with its type needs no cast
+// around its marker for the server to take it as a number or a time; a
+// value that is no number of its kind fails the statement.
+WMS_EXPORT std::int32_t YvExecSqlTyped(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                                       const char* const* params, const std::int32_t* kinds, char* output,
+                                       std::int32_t outputType, std::int32_t bufferSize);
+
 // Closes and releases a slot: 0, or -1.
 WMS_EXPORT std::int32_t YvDisconnectOdbc(std::int32_t connection);
 
@@ -87,6 +96,14 @@ WMS_EXPORT std::int32_t YvGetBlankedBreaks(std::int32_t connection);
 namespace yvodbc {
 
 // Output types of YvExecSqlCommand.
+// Kinds of YvExecSqlTyped's values.
+enum ValueKind : std::int32_t {
+    kTextValue = 0,
+    kDecimalValue = 1,
+    kIntegerValue = 2,
+    kTimestampValue = 3,
+};
+
 enum OutputType : std::int32_t {
     kFixedTextFile = 0,
     kFixedBuffer = 1,

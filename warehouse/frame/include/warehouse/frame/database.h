@@ -11,8 +11,36 @@
 
 namespace frame {
 
-// Values bound in order to the statement's '?' markers; nullopt binds NULL.
-using SqlParams = std::vector<std::optional<std::string>>;
+// A value bound to a '?' marker; nullopt binds NULL. Plain text is taken
+// by the server for what stands beside the marker; where nothing does
+// (COALESCE(?, 0), x + ?, a time compared with a time), the value says its
+// kind, so that one statement text serves both databases without casts.
+struct SqlValue {
+    enum class Kind : std::int32_t { Text = 0, Decimal = 1, Integer = 2, Timestamp = 3 };
+    std::optional<std::string> value;
+    Kind kind = Kind::Text;
+
+    SqlValue(std::optional<std::string> v = std::nullopt) : value(std::move(v)) {}
+    SqlValue(std::nullopt_t) {}
+    SqlValue(std::string v) : value(std::move(v)) {}
+    SqlValue(const char* v) : value(std::string(v)) {}
+    static SqlValue integer(std::int64_t v) { return {std::to_string(v), Kind::Integer}; }
+    // An integer read as text (a field of a result); the statement fails
+    // for text that is none.
+    static SqlValue integer(std::string digits) { return {std::move(digits), Kind::Integer}; }
+    // A number from its exact decimal text ("12.345", "-1.5", "7"), never
+    // through a float; the statement fails for text that is no number.
+    static SqlValue decimal(std::optional<std::string> text) { return {std::move(text), Kind::Decimal}; }
+    // "yyyy-mm-dd hh:mm:ss" as BoundDateTime gives it; the file database
+    // keeps it as that text.
+    static SqlValue timestamp(std::optional<std::string> text) { return {std::move(text), Kind::Timestamp}; }
+    friend bool operator==(const SqlValue&, const SqlValue&) = default;
+
+private:
+    SqlValue(std::optional<std::string> v, Kind k) : value(std::move(v)), kind(k) {}
+};
+// Values bound in order to the statement's '?' markers.
+using SqlParams = std::vector<SqlValue>;
 
 // Output types of RunSql as the program uses them.
 enum ExecOutputType : std::int32_t {
@@ -32,6 +60,11 @@ struct DialectSql {
     const char* file;          // SQLite
     const char* text() const;  // the one of the current dialect
 };
+// A statement both databases take as it is.
+constexpr DialectSql same(const char* sql)
+{
+    return {sql, sql};
+}
 
 std::int32_t OpenDb(const std::string& dataSource, const std::string& user, const std::string& password);
 void CloseDb();
@@ -99,9 +132,20 @@ std::int32_t RunSqlCounted(std::int32_t connection, std::string_view statement, 
 // without Commit rolls back. A scope opened while another is open on the
 // same connection joins it: only the outermost commits, and a failure or a
 // rollback inside fails the whole.
+//
+// Claim::Write is for work that reads and then writes what it read: on
+// SQLite, which takes the database's write lock only at a transaction's
+// first write, a snapshot read first could be overtaken by another writer
+// (the terminal server) and the write after it refused; the claim takes the
+// write lock at once, so that a second writer waits for the commit (up to
+// the busy timeout) and what was read stays what is written. PostgreSQL
+// locks the rows it reads (FOR UPDATE, advisory locks) and gets nothing. A
+// claiming scope that joins one that did not claim takes the lock there.
+enum class Claim { None, Write };
+
 class TransactionScope {
 public:
-    explicit TransactionScope(std::int32_t connection);
+    explicit TransactionScope(std::int32_t connection, Claim claim = Claim::None);
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;

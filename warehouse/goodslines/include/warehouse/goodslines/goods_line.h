@@ -138,9 +138,10 @@ public:
     // that reads the highest line number and inserts; a second writer of
     // the same order then waits here until the first has committed, and
     // reads the line it added. On PostgreSQL only that order is held; on
-    // SQLite the database's write lock is taken (a writer that waits longer
-    // than the connection's busy timeout is refused). Outside a transaction
-    // it holds nothing beyond its own statement. True when held; False when
+    // SQLite the transaction's scope holds the database's write lock,
+    // claimed with Claim::Write before anything is read (a writer that
+    // waits longer than the connection's busy timeout is refused). Outside
+    // a transaction it holds nothing beyond its own statement. True when held; False when
     // the database refused (reported by RunSql; the caller's scope fails).
     static bool LockOrder(std::int32_t connection, const GoodsSide& side, const std::string& orderNo);
 
@@ -199,12 +200,12 @@ protected:
     // so that it matches only itself.
     static std::string likeEscaped(const std::string& text);
     // Values as they are bound.
-    static std::string num(double value) { return numberText(value); }
-    std::string line() const { return std::to_string(IIndex); }
-    std::string lot() const { return std::to_string(sub_index); }
+    static frame::SqlValue num(double value) { return decimalValue(value); }
+    frame::SqlValue line() const { return frame::SqlValue::integer(IIndex); }
+    frame::SqlValue lot() const { return frame::SqlValue::integer(sub_index); }
     // A date property as "yyyy-mm-dd hh:mm:ss", NULL when blank; a fault
     // when it is no date.
-    static std::optional<std::string> when(const std::string& text);
+    static frame::SqlValue when(const std::string& text);
 
     // The writes by mode this side shares (1 result saved, 4 the LotNo row
     // back to unprocessed); -1 for a refusal, no box.

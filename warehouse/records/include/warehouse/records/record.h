@@ -134,6 +134,9 @@ protected:
     static std::int16_t wholeNumber(std::string_view field);
     // A number as the text it is bound as ("12.5", "3").
     static std::string numberText(double value);
+    // The same number bound as a decimal, in plain digits (never an
+    // exponent), so that it needs no cast beside its marker.
+    static frame::SqlValue decimalValue(double value);
 
     std::int32_t connection_;
     std::string resultFile_;

@@ -107,7 +107,10 @@ public:
     // 1 booked; -1 not an ordinary or flat shelf; -2 cell outside the flat
     // shelf; -3 the write failed; 0 after a reported fault (no number).
     std::int32_t InsertItem();
-    void UpdateTotalAndDetail();
+    // The import's overwrite of the looked-up row: the rows written; 0 when
+    // none matched (nothing was taken) or after a reported fault; -1 when
+    // the write failed or the driver could not tell what it changed.
+    std::int32_t UpdateTotalAndDetail();
     // "-1" when the write failed, else the empty text.
     std::string UpdDetail(std::int16_t& del);
     // The same, refusing with "-2" a row whose quantity is no longer the
