@@ -100,11 +100,13 @@ namespace {
 
 // The printer's address for a job and the resource its requests go to, as
 // libcups finds them for its own job requests: the address the printer
-// gives, else the device's.
-bool jobAddress(Printer::Held& h)
+// gives, else the device's (a printer reached by its address) or the
+// server's queue of that name.
+bool jobAddress(Printer::Held& h, bool byAddress)
 {
     h.uri = option(*h.dest, "printer-uri-supported");
-    if (h.uri.empty()) h.uri = option(*h.dest, "device-uri");
+    if (h.uri.empty() && byAddress) h.uri = option(*h.dest, "device-uri");
+    if (h.uri.empty()) h.uri = "ipp://localhost/printers/" + h.name;
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
     if (h.uri.empty() || httpSeparateURI(HTTP_URI_CODING_ALL, h.uri.c_str(), scheme, sizeof scheme, user, sizeof user,
@@ -169,7 +171,7 @@ std::unique_ptr<Printer> Printer::open(const std::string& name, std::string* err
     else
         h->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
     if (h->http) h->info = cupsCopyDestInfo(h->http, h->dest);
-    if (!h->info || !jobAddress(*h)) {
+    if (!h->info || !jobAddress(*h, isAddress(name))) {
         if (error) *error = lastError(("printer \"" + h->name + "\" does not answer").c_str());
         return nullptr;
     }
