@@ -378,9 +378,9 @@ int BatchLayoutFnSW(BatchLayout& layout)
     if (s.CondFlagDW & kUnitColumnBit) h.listFlags |= dbs::kListUnitColumn;
     dbs::setField(h.formatPath, sizeof h.formatPath, GetFmtDbsNameFnPCH());
     // The suite's font settings, which the designer shows the rows in.
+    // (The font alone: the system flags are three settings reads more.)
     YvLogFont font{};
-    std::uint32_t systemFlags = 0;
-    GetSystemFlagFnV(&font, &systemFlags);
+    GetSystemFlagFnV(&font, nullptr);
     SetDBSFontFnV(&font, &h);
     const auto add = [&](const dbs::DbsColumn& c, int object) {
         layout.columns.push_back(c);
