@@ -67,6 +67,20 @@ std::string encodeColumns(const std::vector<DbsColumn>& columns)
     return out;
 }
 
+// The header of a new file of that layout, without rows; nullopt (and the
+// fault) when it would not pass the checks.
+std::optional<DbsHeader> emptyHeader(const DbsHeader& header, const std::vector<DbsColumn>& columns, Fault* fault)
+{
+    DbsHeader h = header;
+    h.rowCount = 0;
+    h.fileSize = static_cast<std::uint32_t>(h.expectedSize());
+    Fault why = h.columnCount == columns.size() ? checkHeader(h, h.expectedSize()) : Fault::Structure;
+    if (why == Fault::None) why = checkColumns(h, columns);
+    if (fault) *fault = why;
+    if (why != Fault::None) return std::nullopt;
+    return h;
+}
+
 }  // namespace
 
 DbsFile::~DbsFile()
@@ -86,10 +100,12 @@ bool DbsFile::takeLock(std::chrono::milliseconds limit)
     l.l_type = writable_ ? F_WRLCK : F_RDLCK;
     l.l_whence = SEEK_SET;
     const auto until = std::chrono::steady_clock::now() + limit;
+    lockTimedOut_ = false;
     for (;;) {
         if (::fcntl(fd_, F_OFD_SETLK, &l) == 0) return true;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return fail("cannot lock the DBS file");
         if (std::chrono::steady_clock::now() >= until) {
+            lockTimedOut_ = true;
             errno = 0;
             return fail("another program keeps the DBS file locked");
         }
@@ -190,13 +206,8 @@ std::unique_ptr<DbsFile> DbsFile::open(const std::filesystem::path& path, const 
 std::unique_ptr<DbsFile> DbsFile::create(const std::filesystem::path& path, const DbsHeader& header,
                                          const std::vector<DbsColumn>& columns, bool noFollow, Fault* fault)
 {
-    DbsHeader h = header;
-    h.rowCount = 0;
-    h.fileSize = static_cast<std::uint32_t>(h.expectedSize());
-    Fault why = h.columnCount == columns.size() ? checkHeader(h, h.expectedSize()) : Fault::Structure;
-    if (why == Fault::None) why = checkColumns(h, columns);
-    if (fault) *fault = why;
-    if (why != Fault::None) return nullptr;
+    const std::optional<DbsHeader> h = emptyHeader(header, columns, fault);
+    if (!h) return nullptr;
 
     std::unique_ptr<DbsFile> f(new DbsFile);
     f->path_ = path;
@@ -206,19 +217,66 @@ std::unique_ptr<DbsFile> DbsFile::create(const std::filesystem::path& path, cons
         if (fault) *fault = Fault::NotDbs;
         return nullptr;
     }
-    const std::string bytes = encodeHeader(h) + encodeColumns(columns);
     bool ok = f->takeLock(kWriteWait);
     if (ok) {
-        ok = ::ftruncate(f->fd_, 0) == 0 && writeExactlyAt(f->fd_, 0, bytes.data(), bytes.size());
+        ok = f->writeLayout(*h, columns);
         f->dropLock();
     }
     if (!ok) {
         if (fault) *fault = Fault::Structure;
         return nullptr;
     }
-    f->header_ = h;
-    f->columns_ = columns;
     return f;
+}
+
+std::unique_ptr<DbsFile> DbsFile::openOrCreateLocked(const std::filesystem::path& path, const DbsHeader& header,
+                                                     const std::vector<DbsColumn>& columns,
+                                                     std::chrono::milliseconds limit, bool* busy)
+{
+    if (busy) *busy = false;
+    const std::optional<DbsHeader> h = emptyHeader(header, columns, nullptr);
+    if (!h) return nullptr;
+    std::unique_ptr<DbsFile> f(new DbsFile);
+    f->path_ = path;
+    f->writable_ = true;
+    f->fd_ = openFd(path, O_RDWR | O_CREAT, false);
+    if (f->fd_ < 0) return nullptr;
+    if (!f->takeLock(limit)) {
+        if (busy) *busy = f->lockTimedOut_;
+        return nullptr;
+    }
+    // Whoever took the lock first has made the file; only a file that is
+    // still empty (its maker's lock not yet taken) or damaged is made here.
+    if (!f->readLayout(nullptr, true) && !f->writeLayout(*h, columns)) {
+        f->dropLock();
+        return nullptr;
+    }
+    f->lockDepth_ = 1;
+    return f;
+}
+
+bool DbsFile::writeLayout(const DbsHeader& header, const std::vector<DbsColumn>& columns)
+{
+    const std::string bytes = encodeHeader(header) + encodeColumns(columns);
+    if (::ftruncate(fd_, 0) != 0 || !writeExactlyAt(fd_, 0, bytes.data(), bytes.size()))
+        return fail("cannot write the DBS file's layout");
+    header_ = header;
+    columns_ = columns;
+    return true;
+}
+
+bool DbsFile::remake(const DbsHeader& header, const std::vector<DbsColumn>& columns)
+{
+    const std::optional<DbsHeader> h = emptyHeader(header, columns, nullptr);
+    if (!h) {
+        errno = 0;
+        return fail("a layout that would not open");
+    }
+    if (!writable_ || lockDepth_ == 0) {
+        errno = 0;
+        return fail("the DBS file is not locked for writing");
+    }
+    return writeLayout(*h, columns);
 }
 
 CopyResult DbsFile::copyLayout(const DbsFile& source, const std::filesystem::path& target, bool noFollow)

@@ -85,6 +85,8 @@ struct Printer::Held {
     http_t* http = nullptr;
     cups_dinfo_t* info = nullptr;
     std::string name, description;
+    std::string uri, resource;  // where a job goes
+    bool broken = false;        // a request was cut off: connect anew
     Capabilities caps;
     ~Held()
     {
@@ -95,6 +97,24 @@ struct Printer::Held {
 };
 
 namespace {
+
+// The printer's address for a job and the resource its requests go to, as
+// libcups finds them for its own job requests: the address the printer
+// gives, else the device's (a printer reached by its address) or the
+// server's queue of that name.
+bool jobAddress(Printer::Held& h, bool byAddress)
+{
+    h.uri = option(*h.dest, "printer-uri-supported");
+    if (h.uri.empty() && byAddress) h.uri = option(*h.dest, "device-uri");
+    if (h.uri.empty()) h.uri = "ipp://localhost/printers/" + h.name;
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (h.uri.empty() || httpSeparateURI(HTTP_URI_CODING_ALL, h.uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                                         host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+        return false;
+    h.resource = resource;
+    return true;
+}
 
 void readCapabilities(Printer::Held& h)
 {
@@ -151,7 +171,7 @@ std::unique_ptr<Printer> Printer::open(const std::string& name, std::string* err
     else
         h->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
     if (h->http) h->info = cupsCopyDestInfo(h->http, h->dest);
-    if (!h->info) {
+    if (!h->info || !jobAddress(*h, isAddress(name))) {
         if (error) *error = lastError(("printer \"" + h->name + "\" does not answer").c_str());
         return nullptr;
     }
@@ -231,6 +251,63 @@ bool sendFile(http_t* http, const std::string& path, StopAsked stop, std::string
 
 }  // namespace
 
+namespace {
+
+// One Print-Job request that carries the document: the printer has no job
+// before it has the whole document, so a process killed while it sends
+// leaves none behind. The job's number, or 0 with the reason; busy says the
+// printer took nothing because another job is printing.
+int printJob(Printer::Held& h, const std::string& path, const JobOptions& job, const Options& options, StopAsked stop,
+             bool* busy, std::string* why)
+{
+    *busy = false;
+    if (h.broken && httpReconnect2(h.http, kConnectMs, nullptr) != 0) {
+        *why = lastError(("printer \"" + h.name + "\" refused the job").c_str());
+        return 0;
+    }
+    h.broken = false;
+    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, h.uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    if (!job.title.empty()) {
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, job.title.c_str());
+    }
+    if (!job.format.empty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, job.format.c_str());
+    cupsEncodeOptions2(request, options.count(), options.options(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, options.count(), options.options(), IPP_TAG_JOB);
+    const bool started =
+        cupsSendRequest(h.http, request, h.resource.c_str(), CUPS_LENGTH_VARIABLE) == HTTP_STATUS_CONTINUE;
+    ippDelete(request);
+    if (!started) {
+        *why = lastError(("printer \"" + h.name + "\" refused the job").c_str());
+        h.broken = true;
+        return 0;
+    }
+    if (!sendFile(h.http, path, stop, why)) {
+        // Never ended as a request, so that no printer takes a cut
+        // document for a whole one.
+        httpShutdown(h.http);
+        h.broken = true;
+        return 0;
+    }
+    ipp_t* response = cupsGetResponse(h.http, h.resource.c_str());
+    const ipp_status_t status = cupsLastError();
+    ipp_attribute_t* number = response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int id = number ? ippGetInteger(number, 0) : 0;
+    ippDelete(response);
+    // (Service unavailable is a printer gone, not a busy one.)
+    *busy = status == IPP_STATUS_ERROR_BUSY;
+    if (status > IPP_STATUS_OK_CONFLICTING || id <= 0) {
+        *why = lastError(("printer \"" + h.name + "\" refused the job").c_str());
+        return 0;
+    }
+    return id;
+}
+
+}  // namespace
+
 int Printer::print(const std::string& path, const JobOptions& job, StopAsked stop, std::string* error)
 {
     std::string why;
@@ -238,31 +315,15 @@ int Printer::print(const std::string& path, const JobOptions& job, StopAsked sto
     Options options;
     addJobOptions(options, job);
     int id = 0;
-    ipp_status_t created = IPP_STATUS_OK;
     // A printer without a queue takes one job at a time and says it is busy
     // meanwhile: the job waits its turn, for a while.
     for (int waited = 0;; waited += kBusyPollMs) {
-        created = cupsCreateDestJob(h.http, h.dest, h.info, &id, job.title.c_str(), options.count(), options.options());
-        // (Service unavailable is a printer gone, not a busy one.)
-        if (created != IPP_STATUS_ERROR_BUSY || waited >= kBusyWaitMs || (stop && stop())) break;
+        bool busy = false;
+        id = printJob(h, path, job, options, stop, &busy, &why);
+        if (!busy || waited >= kBusyWaitMs || (stop && stop())) break;
         ::usleep(kBusyPollMs * 1000);
     }
-    if (created > IPP_STATUS_OK_CONFLICTING || id <= 0) {
-        if (error) *error = lastError(("printer \"" + h.name + "\" refused the job").c_str());
-        return 0;
-    }
-    bool sent = cupsStartDestDocument(h.http, h.dest, h.info, id, job.title.c_str(), job.format.c_str(), 0, nullptr,
-                                      1) == HTTP_STATUS_CONTINUE;
-    if (!sent) why = lastError("the printer did not take the document");
-    if (sent) sent = sendFile(h.http, path, stop, &why);
-    // The request ends either way; only a whole document counts as sent.
-    const ipp_status_t finished = cupsFinishDestDocument(h.http, h.dest, h.info);
-    if (sent && finished > IPP_STATUS_OK_CONFLICTING) {
-        sent = false;
-        why = lastError("the printer did not take the document");
-    }
-    if (!sent) {
-        cupsCancelDestJob(h.http, h.dest, id);
+    if (id <= 0) {
         if (error) *error = why;
         return 0;
     }

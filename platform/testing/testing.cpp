@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -454,6 +455,35 @@ void applySchema(const TestDatabase& db)
     for (auto& f : files)
         for (auto& stmt : splitStatements(readFile(f))) c.run(stmt, false);
     c.run("COMMIT", false);
+}
+
+std::vector<int> exitsOfProcessesStartedTogether(int count, const std::function<int(int)>& body)
+{
+    int start[2];
+    if (::pipe(start) != 0) return std::vector<int>(static_cast<std::size_t>(count), -1);
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(start[1]);
+            char go;
+            // All go when the pipe closes.
+            if (::read(start[0], &go, 1) < 0) ::_exit(126);
+            const int status = body(i);
+            std::fflush(nullptr);
+            ::_exit(status);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    std::vector<int> exits;
+    for (pid_t child : children) {
+        int status = 0;
+        const bool exited = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status);
+        exits.push_back(exited ? WEXITSTATUS(status) : -1);
+    }
+    return exits;
 }
 
 }  // namespace platform::testing

@@ -231,6 +231,16 @@ std::unique_ptr<dbs::DbsFile> openLocked(const std::string& path)
     }
 }
 
+// The batch file opened with its lock, or made under that lock when it is
+// missing or no DBS, within the wait; a program that waits to make it is
+// seen waiting as one that waits to open it. busy: the wait passed.
+std::unique_ptr<dbs::DbsFile> openOrMakeLocked(const std::string& path, const BatchLayout& layout, bool* busy)
+{
+    if (OthersWaitForBatchFileFnBL(path)) std::this_thread::sleep_until(batch().released + kTurnPause);
+    const Waiting waiting(path);
+    return dbs::DbsFile::openOrCreateLocked(path, layout.header, layout.columns, g_lockWait, busy);
+}
+
 // The file of a job's first row: kept when it fits the format, else made
 // anew; the lock is this process's from here until the job has printed.
 int takeBatchFile(const std::string& path)
@@ -240,12 +250,11 @@ int takeBatchFile(const std::string& path)
     BatchState& b = batch();
     std::shared_ptr<dbs::DbsFile> file;
     if (b.held && b.held->path() == path) file = b.held;
-    std::error_code ec;
-    if (!file && std::filesystem::exists(path, ec)) {
-        file = openLocked(path);
-        // A program that keeps the file for its own job blocks this one;
-        // a damaged file is only made anew.
-        if (!file && dbs::DbsFile::open(path, dbs::OpenOptions{})) {
+    if (!file) {
+        bool busy = false;
+        file = openOrMakeLocked(path, layout, &busy);
+        // A program that keeps the file for its own job blocks this one.
+        if (!file && busy) {
             ErrorMessageBFnV(state().hParentWnd, kMsgAnotherPrinting, 0);
             return -1;
         }
@@ -253,10 +262,10 @@ int takeBatchFile(const std::string& path)
     std::optional<Match> match;
     if (file) match = matching(*file, layout);
     if (!match) {
-        if (file) file->unlock();
-        file.reset();
-        b.held.reset();
-        if (!dbs::DbsFile::create(path, layout.header, layout.columns) || !(file = openLocked(path))) {
+        // Made anew without letting the lock go, so that no other program
+        // takes the file between its old layout and its new one.
+        if (!file || !file->remake(layout.header, layout.columns)) {
+            b.held.reset();
             showNamed(kMsgBatchNotCreated, path);
             return -1;
         }
@@ -369,9 +378,9 @@ int BatchLayoutFnSW(BatchLayout& layout)
     if (s.CondFlagDW & kUnitColumnBit) h.listFlags |= dbs::kListUnitColumn;
     dbs::setField(h.formatPath, sizeof h.formatPath, GetFmtDbsNameFnPCH());
     // The suite's font settings, which the designer shows the rows in.
+    // (The font alone: the system flags are three settings reads more.)
     YvLogFont font{};
-    std::uint32_t systemFlags = 0;
-    GetSystemFlagFnV(&font, &systemFlags);
+    GetSystemFlagFnV(&font, nullptr);
     SetDBSFontFnV(&font, &h);
     const auto add = [&](const dbs::DbsColumn& c, int object) {
         layout.columns.push_back(c);

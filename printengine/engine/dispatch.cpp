@@ -345,18 +345,26 @@ std::string writeRasterFile(const std::string& path, const std::string& bytes)
 // The header and rows of the label: rows as the printer's bitmap holds
 // them, top first; the drawing surface's rows are cut to the bytes of the
 // label's dot width (a caller's own bitmap is its width).
-std::string rasterBytes(gdi::HBITMAP label)
+const std::string& rasterBytes(gdi::HBITMAP label)
 {
+    // Kept from label to label: a label's picture is some hundred
+    // kilobytes, too much to allocate and clear again for every label.
+    static std::vector<std::uint8_t> rows;
+    static std::string out;
+    out.clear();
     gdi::BitmapDesc desc;
-    if (!gdi::getBitmap(label, &desc) || desc.width <= 0 || desc.height <= 0) return {};
+    if (!gdi::getBitmap(label, &desc) || desc.width <= 0 || desc.height <= 0) return out;
     const bool surface = label == static_cast<gdi::HBITMAP>(s().hLabelBmp);
     const std::int32_t dotWidth =
         surface && drawSurface().dotWidth > 0 ? std::min(drawSurface().dotWidth, desc.width) : desc.width;
     const std::size_t outRow = static_cast<std::size_t>(dotWidth + 7) / 8;
     const std::size_t inRow = gdi::bitmapRowBytes(desc.width, 1);
-    std::vector<std::uint8_t> rows(inRow * static_cast<std::size_t>(desc.height));
-    if (desc.bitsPixel != 1 || gdi::getBitmapBits(label, static_cast<long>(rows.size()), rows.data()) <= 0) return {};
-    std::string out(kRasterHeaderSize, '\0');
+    rows.resize(inRow * static_cast<std::size_t>(desc.height));
+    const long got = desc.bitsPixel == 1 ? gdi::getBitmapBits(label, static_cast<long>(rows.size()), rows.data()) : 0;
+    if (got <= 0) return out;
+    // What the bitmap did not fill is blank, not the last label's.
+    std::fill(rows.begin() + std::min<std::ptrdiff_t>(got, static_cast<std::ptrdiff_t>(rows.size())), rows.end(), 0);
+    out.resize(kRasterHeaderSize, '\0');
     std::snprintf(out.data(), kRasterHeaderSize, "%03d%05d%05d%04d", 100, desc.height, dotWidth,
                   static_cast<int>(outRow));
     out.reserve(kRasterHeaderSize + outRow * static_cast<std::size_t>(desc.height));
@@ -398,7 +406,7 @@ std::int16_t RasterOutputFnSW(std::uint16_t copies, gdi::HBITMAP label)
         e.DelImgErrDW = 3;
         return -1;
     }
-    const std::string bytes = rasterBytes(label);
+    const std::string& bytes = rasterBytes(label);
     if (bytes.empty()) {
         e.DelImgErrDW = 1;
         return -1;

@@ -114,7 +114,11 @@ bool PrinterPlugIn::servesType(std::uint32_t type) const
 std::filesystem::path plugInFolder()
 {
     if (!folderOverride().empty()) return folderOverride();
-    return platform::paths::moduleFolder(reinterpret_cast<const void*>(&FindPrinterPlugInFnBL));
+    // The library does not move while it is loaded: its folder is looked
+    // up once, not at every format's load.
+    static const std::filesystem::path own =
+        platform::paths::moduleFolder(reinterpret_cast<const void*>(&FindPrinterPlugInFnBL));
+    return own;
 }
 
 void setPlugInFolder(const std::filesystem::path& folder)

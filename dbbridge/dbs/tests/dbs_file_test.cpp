@@ -365,6 +365,117 @@ TEST_F(DbsFileTest, ALockHeldForAJobKeepsOtherWritersOut)
     other->unlock();
 }
 
+// Open-or-create under the lock: what each starting file becomes. The
+// fixture's layout is the one asked for; rows of a good file stay.
+struct MakeCase {
+    const char* name;
+    std::function<void(const fs::path&)> before;  // the file as it is found
+    std::uint32_t rows;                           // the rows it has after
+};
+WMS_CASE_PRINTS_NAME(MakeCase)
+
+class DbsFileOpenOrCreate : public DbsFileTest, public ::testing::WithParamInterface<MakeCase> {};
+
+TEST_P(DbsFileOpenOrCreate, TakesAGoodFileAndMakesAnyOther)
+{
+    auto source = open(false);
+    ASSERT_TRUE(source);
+    const fs::path target = dir / "batch.bt#";
+    GetParam().before(target);
+    bool busy = true;
+    auto f =
+        DbsFile::openOrCreateLocked(target, source->header(), source->columns(), std::chrono::milliseconds(0), &busy);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(busy);
+    EXPECT_TRUE(f->locked()) << "the lock is the caller's";
+    EXPECT_EQ(f->header().rowCount, GetParam().rows);
+    auto other = DbsFile::open(target, OpenOptions{});
+    ASSERT_TRUE(other) << "a whole file at once";
+    EXPECT_EQ(readFile(target), withRows(fixtureBytes(), GetParam().rows));
+    f->unlock();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DbsFileOpenOrCreate,
+    ::testing::Values(MakeCase{"Missing", [](const fs::path&) {}, 0},
+                      MakeCase{"EmptyAsItsMakerLeftIt", [](const fs::path& p) { writeFile(p, ""); }, 0},
+                      MakeCase{"Damaged", [](const fs::path& p) { writeFile(p, fixtureBytes().substr(0, 3000)); }, 0},
+                      MakeCase{"GoodWithRows", [](const fs::path& p) { writeFile(p, fixtureBytes()); }, 5},
+                      MakeCase{"TornAppendCutBack",
+                               [](const fs::path& p) { writeFile(p, fixtureBytes() + std::string(3, 'T')); }, 5}),
+    platform::testing::CaseName{});
+
+TEST_F(DbsFileTest, OpenOrCreateWaitsForTheHolderAndSaysWhenItGaveUp)
+{
+    auto job = open();
+    ASSERT_TRUE(job && job->lock(std::chrono::milliseconds(0)));
+    bool busy = false;
+    EXPECT_FALSE(
+        DbsFile::openOrCreateLocked(path, job->header(), job->columns(), std::chrono::milliseconds(20), &busy));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(readFile(path), fixtureBytes()) << "nothing made over the holder's file";
+    job->unlock();
+    auto f = DbsFile::openOrCreateLocked(path, job->header(), job->columns(), std::chrono::milliseconds(0), &busy);
+    EXPECT_TRUE(f);
+    EXPECT_FALSE(busy);
+
+    busy = true;
+    EXPECT_FALSE(DbsFile::openOrCreateLocked(dir / "no-folder" / "x.bt#", job->header(), job->columns(),
+                                             std::chrono::milliseconds(0), &busy));
+    EXPECT_FALSE(busy) << "a file that cannot be made is no busy file";
+}
+
+TEST_F(DbsFileTest, RemakeNeedsTheLockAndKeepsIt)
+{
+    auto f = open();
+    ASSERT_TRUE(f);
+    const DbsHeader h = f->header();
+    const std::vector<DbsColumn> columns = f->columns();
+    EXPECT_FALSE(f->remake(h, columns));
+    EXPECT_NE(f->error().find("not locked"), std::string::npos) << f->error();
+    EXPECT_EQ(readFile(path), fixtureBytes());
+    ASSERT_TRUE(f->lock(std::chrono::milliseconds(0)));
+    std::vector<DbsColumn> bad = columns;
+    bad[2].offset = 29;
+    EXPECT_FALSE(f->remake(h, bad));
+    EXPECT_EQ(readFile(path), fixtureBytes());
+    ASSERT_TRUE(f->remake(h, columns));
+    EXPECT_EQ(f->header().rowCount, 0u);
+    EXPECT_EQ(readFile(path), withRows(fixtureBytes(), 0));
+    auto other = open(false);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->lock(std::chrono::milliseconds(10))) << "still the remaker's";
+    EXPECT_EQ(f->appendRow(rowOf('r')), 0u);
+    f->unlock();
+}
+
+// Processes that make one missing file at the same moment make it once:
+// each appends its row to the file the first one made, and no row is lost
+// to a second making.
+TEST_F(DbsFileTest, ProcessesMakingOneFileAtOnceMakeItOnce)
+{
+    auto source = open(false);
+    ASSERT_TRUE(source);
+    constexpr int kRounds = 40, kProcesses = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path target = dir / ("made" + std::to_string(round) + ".bt#");
+        const std::vector<int> exits = platform::testing::exitsOfProcessesStartedTogether(kProcesses, [&](int p) {
+            auto f = DbsFile::openOrCreateLocked(target, source->header(), source->columns(),
+                                                 std::chrono::milliseconds(5000));
+            std::string row = "p" + std::to_string(p);
+            row.resize(kRowLength, ' ');
+            return f && f->appendRow(row) ? 0 : 1;
+        });
+        EXPECT_EQ(exits, std::vector<int>(kProcesses, 0)) << "round " << round;
+        Fault fault = Fault::None;
+        auto r = DbsReader::open(target, &fault);
+        ASSERT_TRUE(r) << "round " << round;
+        std::set<std::string> rows;
+        for (std::uint32_t i = 0; i < r->header().rowCount; ++i) rows.insert(r->row(i)->substr(0, 2));
+        EXPECT_EQ(rows, (std::set<std::string>{"p0", "p1", "p2"})) << "round " << round;
+    }
+}
+
 // Two processes append to one file at once: every row of both is there
 // once, and the count and size agree with the file.
 TEST_F(DbsFileTest, TwoProcessesAppending)

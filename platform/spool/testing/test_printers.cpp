@@ -362,7 +362,7 @@ std::vector<SeenJob> IppPrinter::jobs(const std::vector<std::string>& attributes
 }
 
 std::unique_ptr<CupsServer> CupsServer::start(const fs::path& folder, const std::vector<QueueSpec>& queues,
-                                              std::string* why)
+                                              std::string* why, const std::string& device)
 {
     auto fail = [&](std::string reason) {
         if (why) *why = std::move(reason);
@@ -393,9 +393,10 @@ std::unique_ptr<CupsServer> CupsServer::start(const fs::path& folder, const std:
     std::string printers;
     for (std::size_t i = 0; i < queues.size(); ++i) {
         const char* tag = i == 0 ? "DefaultPrinter" : "Printer";
-        // Nothing listens on port 1: the queues are listed, never printed to.
-        printers += std::string("<") + tag + " " + queues[i].name + ">\nInfo " + queues[i].info +
-                    "\nDeviceURI ipp://127.0.0.1:1/ipp/print\nState Idle\nAccepting Yes\nShared No\n</" + tag + ">\n";
+        // Nothing listens on port 1.
+        printers += std::string("<") + tag + " " + queues[i].name + ">\nInfo " + queues[i].info + "\nDeviceURI " +
+                    (device.empty() ? "ipp://127.0.0.1:1/ipp/print" : device) +
+                    "\nState Idle\nAccepting Yes\nShared No\n</" + tag + ">\n";
     }
     platform::testing::writeFile(folder / "printers.conf", printers);
     fs::permissions(folder / "printers.conf", fs::perms::owner_read | fs::perms::owner_write);

@@ -4,6 +4,8 @@
 #include "platform/spool/spool.h"
 #include "platform/spool/test_printers.h"
 
+#include <cups/cups.h>
+
 #include "platform/gdi/pdf.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
@@ -12,6 +14,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -161,12 +169,14 @@ TEST_F(Spool, AStoppedJobIsCancelledAndAPrinterGoneRefusesTheNext)
     options.title = "stopped";
     EXPECT_EQ(queue->print(document(1).string(), options, &stopAtOnce, &why), 0);
     EXPECT_EQ(why, "the job was stopped");
-    const auto jobs = printer->jobs({"job-state"});
-    ASSERT_EQ(jobs.size(), 1u);
-    // Cancelled by us or given up by the printer on the cut document: never
-    // printed either way.
-    EXPECT_THAT(jobs[0].attributes.at("job-state"), ::testing::AnyOf("canceled", "aborted"));
+    // The request was never ended: no job, or one the printer gave up on
+    // the cut document; never printed either way.
+    for (const st::SeenJob& job : printer->jobs({"job-state"}))
+        EXPECT_THAT(job.attributes.at("job-state"), ::testing::AnyOf("canceled", "aborted"));
     EXPECT_TRUE(printer->documents().empty());
+    why.clear();
+    EXPECT_GT(queue->print(document(1).string(), options, nullptr, &why), 0) << "the next job goes out: " << why;
+    EXPECT_EQ(printer->documents().size(), 1u);
 
     printer->kill();
     why.clear();
@@ -175,6 +185,85 @@ TEST_F(Spool, AStoppedJobIsCancelledAndAPrinterGoneRefusesTheNext)
     EXPECT_EQ(spool::Printer::open(printer->uri(), &why), nullptr);
     EXPECT_NE(why.find("does not answer"), std::string::npos) << why;
 }
+
+// A process killed while it prints through a queue leaves no job that
+// waits for its document: none at all before the server has the whole
+// document, the printed one after it.
+enum class KilledAt { TheFirstBlock, MidDocument, ThePrinterHasIt };
+struct KillCase {
+    const char* name;
+    KilledAt at;
+    std::size_t jobs;
+};
+WMS_CASE_PRINTS_NAME(KillCase)
+
+const KillCase kKills[] = {
+    {"before_the_first_block", KilledAt::TheFirstBlock, 0},
+    {"in_the_middle_of_the_document", KilledAt::MidDocument, 0},
+    {"once_the_queue_has_the_job", KilledAt::ThePrinterHasIt, 1},
+};
+
+int g_blocksBeforeKill = 0;
+
+bool killWhenDue()
+{
+    if (--g_blocksBeforeKill == 0) ::kill(::getpid(), SIGKILL);
+    return false;
+}
+
+void killOnceSent(int)
+{
+    ::kill(::getpid(), SIGKILL);
+}
+
+// The queue's jobs as the server lists them, whatever their state.
+std::vector<ipp_jstate_t> queueJobs(const char* queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<ipp_jstate_t> states;
+    for (int i = 0; i < n; ++i) states.push_back(jobs[i].state);
+    cupsFreeJobs(n, jobs);
+    return states;
+}
+
+class Killed : public Spool, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(Killed, AProcessKilledWhilePrintingLeavesNoEmptyJob)
+{
+    NEED_PROGRAMS("cupsd", "ippeveprinter", "ipptool", "dbus-daemon");
+    const KillCase& c = GetParam();
+    std::string why;
+    auto printer = st::IppPrinter::start(dir / "printer", {}, &why);
+    ASSERT_TRUE(printer) << why;
+    auto server = st::CupsServer::start(dir / "cups", {{"Label", "Label printer"}}, &why, printer->uri());
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    // Enough pages for a document of several blocks.
+    const std::string doc = document(800).string();
+    ASSERT_GT(fs::file_size(doc), 3u * 16384u);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto queue = spool::Printer::open("Label", &error);
+        if (!queue) ::_exit(2);
+        g_blocksBeforeKill = c.at == KilledAt::MidDocument ? 3 : 1;
+        if (c.at == KilledAt::ThePrinterHasIt) spool::setJobSentObserver(&killOnceSent);
+        spool::JobOptions options;
+        options.title = c.name;
+        queue->print(doc, options, c.at == KilledAt::ThePrinterHasIt ? nullptr : &killWhenDue, &error);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed while it printed";
+    const std::vector<ipp_jstate_t> jobs = queueJobs("Label");
+    EXPECT_EQ(jobs.size(), c.jobs) << "no job is left waiting for a document";
+    for (ipp_jstate_t state : jobs) EXPECT_NE(state, IPP_JSTATE_HELD) << "held for a document that never comes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spool, Killed, ::testing::ValuesIn(kKills), platform::testing::CaseName{});
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"
 #include "platform/test_cases.h"
+#include "platform/testing.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -242,6 +243,36 @@ TEST_F(BatchTest, TheFirstRowsWriterKeepsTheFileUntilItsJobHasPrinted)
     ASSERT_EQ(YvPrintLabel(), 0);
     Holder other = batchHolder(batchPath());
     EXPECT_TRUE(other.took()) << "free once the job has printed";
+}
+
+// Programs that take their first rows at the same moment while no batch
+// file is there yet: the file is made once, under its lock, and every job
+// of each gets it in turn; none is told the file could not be made, none
+// finds it half made. Round after round, since the race is one of moments.
+TEST_F(BatchTest, ProgramsStartingAtOnceWithoutAFileMakeItOnceAndEachGetsItsTurn)
+{
+    loadBatch({named("CODE", 4)});
+    constexpr int kRounds = 6, kPrograms = 3, kJobs = 2;
+    for (int round = 0; round < kRounds; ++round) {
+        fs::remove(batchPath());
+        const std::vector<int> failed = platform::testing::exitsOfProcessesStartedTogether(kPrograms, [&](int p) {
+            int jobsFailed = 0;
+            for (int j = 0; j < kJobs; ++j) {
+                const std::string code = std::to_string(p) + std::to_string(j);
+                const bool ok =
+                    YvSetPrintData(code.c_str(), -1) == 0 && YvSetPrintData("X", 0) == 0 && YvPrintLabel() == 0;
+                jobsFailed += !ok;
+                if (!ok)
+                    for (const auto& box : boxes.shown()) std::fprintf(stderr, "%s\n", box.text.c_str());
+            }
+            return jobsFailed;
+        });
+        EXPECT_EQ(failed, std::vector<int>(kPrograms, 0)) << "round " << round << ": jobs that failed per program";
+        const Rows last = rows();
+        ASSERT_EQ(last.size(), 2u) << "round " << round << ": the last job's two rows, nothing of another";
+        EXPECT_EQ(last[1], (std::vector<std::string>{"X", "1", "1"}));
+        EXPECT_EQ(last[0][0].size(), 2u);
+    }
 }
 
 // A program that has just printed pauses for a waiting program's turn

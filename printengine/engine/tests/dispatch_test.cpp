@@ -15,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace printengine::testing {
@@ -68,10 +69,15 @@ protected:
         state().printData.density = 100;  // 10 dots per mm: 0.1 mm is one dot
         state().printData.type = kRasterType;
         state().FmtKindFlagDW |= 0x40000000u;
-        SetDrawSizeFnV(20, 3);
+        drawLabel(20, 3, {{0, 0}, {19, 2}});
+    }
+    // A white label of width x height dots but for the black dots given.
+    static void drawLabel(std::int16_t width, std::int16_t height, const std::vector<std::pair<int, int>>& black)
+    {
+        FreeDrawSurfaceFnV();
+        SetDrawSizeFnV(width, height);
         ASSERT_EQ(PaintSheetBackgroundFnSW(), 0);
-        gdi::setPixel(dc(), 0, 0, gdi::rgb(0, 0, 0));
-        gdi::setPixel(dc(), 19, 2, gdi::rgb(0, 0, 0));
+        for (const auto& [x, y] : black) gdi::setPixel(dc(), x, y, gdi::rgb(0, 0, 0));
     }
     void TearDown() override
     {
@@ -103,6 +109,28 @@ TEST_F(DispatchTest, RasterToMemoryGivesTheHeaderAndTheRows)
     EXPECT_EQ(state().DelImgErrDW, 0u);
     EXPECT_EQ(state().RemainNumUW, 0) << "every copy counts as sent";
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Each label's picture is its own: a larger, blacker label printed before
+// leaves nothing in it.
+TEST_F(DispatchTest, RasterAfterALargerLabelIsTheLabelsOwn)
+{
+    std::vector<std::pair<int, int>> all;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x) all.emplace_back(x, y);
+    drawLabel(40, 8, all);
+    char large[200] = {};
+    state().DelImgReq = {2, large, sizeof large};
+    ASSERT_EQ(PrintOneLabelFnSW(1, label()), 0);
+    ASSERT_EQ(state().DelImgReq.size, 50 + 8 * 5);
+    EXPECT_EQ(std::string(large + 50, 5), std::string(5, '\0')) << "a black row";
+
+    drawLabel(20, 3, {{0, 0}, {19, 2}});
+    char buffer[100] = {};
+    state().DelImgReq = {2, buffer, sizeof buffer};
+    ASSERT_EQ(PrintOneLabelFnSW(1, label()), 0);
+    EXPECT_EQ(state().DelImgReq.size, 59);
+    EXPECT_EQ(std::string(buffer, 59), expectedRaster());
 }
 
 TEST_F(DispatchTest, RasterToATooSmallBufferOnlyTellsTheSize)

@@ -52,6 +52,15 @@ public:
     static std::unique_ptr<DbsFile> create(const std::filesystem::path& path, const DbsHeader& header,
                                            const std::vector<DbsColumn>& columns, bool noFollow = false,
                                            Fault* fault = nullptr);
+    // Opens the file for writing with its lock held (as after lock()),
+    // waiting at most limit for another holder; a file that is missing,
+    // empty or no DBS is given the header's layout with no rows under that
+    // lock, so that programs making one file at once make it once and none
+    // sees it half made. nullptr when the file cannot be made or the limit
+    // passed (busy, when given, says which).
+    static std::unique_ptr<DbsFile> openOrCreateLocked(const std::filesystem::path& path, const DbsHeader& header,
+                                                       const std::vector<DbsColumn>& columns,
+                                                       std::chrono::milliseconds limit, bool* busy = nullptr);
     // Gives target the layout of source: source's header with 0 rows and
     // its columns. A target that already has exactly that header and those
     // columns is left as it is.
@@ -90,6 +99,9 @@ public:
     std::optional<std::uint32_t> appendRow(std::string_view bytes);
     // Keeps the first rows rows (fewer than there are: nothing changes).
     bool cutRows(std::uint32_t rows);
+    // Empties the file and gives it the header's layout, while lock()
+    // holds the lock: nobody sees the file between its two layouts.
+    bool remake(const DbsHeader& header, const std::vector<DbsColumn>& columns);
 
     // Takes the write lock until unlock(), waiting at most limit for
     // another holder; false when the limit passed. Calls nest.
@@ -103,6 +115,7 @@ private:
     bool takeLock(std::chrono::milliseconds limit);
     void dropLock();
     bool readLayout(Fault* fault, bool repair);
+    bool writeLayout(const DbsHeader& header, const std::vector<DbsColumn>& columns);
     bool putAt(std::uint64_t at, std::string_view bytes);
     bool putCount(std::uint32_t rows);
     // Runs a write under the lock (taken here unless lock() holds it) with
@@ -114,6 +127,7 @@ private:
     bool writable_ = false;
     bool acceptOld_ = true;
     int lockDepth_ = 0;
+    bool lockTimedOut_ = false;
     std::filesystem::path path_;
     DbsHeader header_;
     std::vector<DbsColumn> columns_;

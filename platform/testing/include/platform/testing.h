@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@ fs::path buildExeDir();
 
 std::string readFile(const fs::path& path);
 void writeFile(const fs::path& path, std::string_view bytes);
+
+// Runs body(0) to body(count - 1) each in a child process of its own, all
+// let go at the same moment; the exit status of each (-1 when it did not
+// exit), in order. For races between programs.
+std::vector<int> exitsOfProcessesStartedTogether(int count, const std::function<int(int)>& body);
 
 // A folder that is removed with everything in it when the object goes.
 class TempDir {

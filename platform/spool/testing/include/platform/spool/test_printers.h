@@ -69,14 +69,16 @@ private:
 };
 
 // A CUPS server of the test's own on a socket in its folder, with the
-// queues given (name -> printer-info), the first one the default.
+// queues given (name -> printer-info), the first one the default. Their
+// device is device (a printer of the test's own) or an address nothing
+// listens on, so that they are listed and never printed to.
 class CupsServer {
 public:
     struct QueueSpec {
         std::string name, info;
     };
     static std::unique_ptr<CupsServer> start(const fs::path& folder, const std::vector<QueueSpec>& queues,
-                                             std::string* why);
+                                             std::string* why, const std::string& device = {});
     ~CupsServer();
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
