@@ -65,17 +65,6 @@ const char* menuTitle(Menu m)
 
 }  // namespace
 
-DialogResult WidgetDialogs::run(const EditKind& kind, EditSession&)
-{
-    platform::ui::MessageRequest r;
-    r.title = kTitle;
-    r.text = std::string("The dialog ") + (kind.dialog ? kind.dialog : "") + " of this object kind is not built yet.";
-    r.icon = platform::ui::Icon::Information;
-    (void)owner_;
-    platform::ui::showMessage(r);
-    return DialogResult::NotBuilt;
-}
-
 std::string packedDibOf(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -104,8 +93,10 @@ std::string packedDibOf(const QImage& image)
 }
 
 MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
-    : dialogs_(this), settings_(readWindowSettings()), frame_(messages_, conditions_, *this, dialogs_)
+    : dialogs_(this, runner_, messages_), settings_(readWindowSettings()),
+      frame_(messages_, conditions_, *this, dialogs_)
 {
+    dialogs_.attach(frame_.workspace());
     setWindowTitle(kTitle);
     setAcceptDrops(true);
     view_ = new LabelView(frame_, this);

@@ -48,6 +48,12 @@ struct EditSession {
 struct EditKind {
     std::uint8_t kind;
     const char* dialog;  // template name
+    // The kind's own steps, where it has them: the working copy of a new
+    // format, the session made ready for the dialog (new or existing
+    // object), and the record composed after OK.
+    void (*defaults)(std::string& working) = nullptr;
+    void (*load)(EditSession& s) = nullptr;
+    void (*store)(EditSession& s) = nullptr;
 };
 // The table of kinds, by kind code (23 and 30 have no dialog).
 const EditKind& editKind(std::uint8_t kind);
