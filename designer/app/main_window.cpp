@@ -93,7 +93,8 @@ std::string packedDibOf(const QImage& image)
 }
 
 MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
-    : dialogs_(this, runner_, messages_), settings_(readWindowSettings()),
+    : dialogs_(this, runner_, messages_),
+      settings_(readWindowSettings()),
       frame_(messages_, conditions_, *this, dialogs_)
 {
     dialogs_.attach(frame_.workspace());

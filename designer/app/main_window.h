@@ -17,7 +17,6 @@ namespace designer::app {
 
 class LabelView;
 
-
 class MainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
 public:

@@ -19,9 +19,8 @@ struct TemplateRow {
 };
 
 constexpr TemplateRow kTemplates[] = {
-    {"DIALOG_STRING",
-     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-        labelformat::FormatMessages& m) { return runStringDialog(owner, runner, d, w, s, m); }},
+    {"DIALOG_STRING", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                         labelformat::FormatMessages& m) { return runStringDialog(owner, runner, d, w, s, m); }},
 };
 
 }  // namespace

@@ -86,8 +86,8 @@ constexpr ControlRow kFixRows[] = {
 constexpr DialogTemplate kFixTemplate{"DIALOG_FIX", "固定データ", {240, 104}, kFixRows, false};
 
 // The controls that only mean something with several lines.
-constexpr std::array<int, 6> kLineControls{kIdLinePitch, kIdEnlarge, kIdBlockFirst, kIdBlockFirst + 1,
-                                           kIdBlockFirst + 2, kIdBlockLast};
+constexpr std::array<int, 6> kLineControls{kIdLinePitch,      kIdEnlarge,        kIdBlockFirst,
+                                           kIdBlockFirst + 1, kIdBlockFirst + 2, kIdBlockLast};
 
 class StringDialog {
 public:
@@ -202,10 +202,9 @@ private:
         if (doubleByte && !charsetIsDoubleByte(static_cast<std::uint8_t>(s_.working[kTextCharset])) &&
             messages_.confirm(kMsgSingleByteFace, {}, 0) != kYes)
             return;
-        s_.edit.flags = static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
-                                                   (ui::itemChecked(&dialog_, kIdPrinted).value_or(false)
-                                                        ? kEntryPrinted
-                                                        : 0));
+        s_.edit.flags =
+            static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
+                                       (ui::itemChecked(&dialog_, kIdPrinted).value_or(false) ? kEntryPrinted : 0));
         std::uint32_t flags = textU32(s_.working, kTextFlags);
         flags &= ~(kTextStretchFlag | kTextEnlargeFlag | kTextAlignMask | kTextBlockMask);
         if (ui::itemChecked(&dialog_, kIdStretch).value_or(false)) flags |= kTextStretchFlag;
@@ -254,8 +253,8 @@ std::string cutCp932(std::string text, std::size_t most)
     return text;
 }
 
-DialogResult runStringDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                             EditSession& s, labelformat::FormatMessages& messages)
+DialogResult runStringDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& messages)
 {
     StringDialog d(owner, sub, w, s, messages);
     return runner.exec(d.dialog()) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancelled;

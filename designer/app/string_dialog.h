@@ -2,8 +2,8 @@
 // sub-dialog "DIALOG_FIX" it opens.
 #pragma once
 
-#include "dialog_table.h"
 #include "designer/edit.h"
+#include "dialog_table.h"
 
 namespace designer::app {
 
@@ -23,8 +23,8 @@ public:
 inline constexpr int kIdFixText = 19001;
 
 // Ok or Cancelled.
-DialogResult runStringDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                             EditSession& s, labelformat::FormatMessages& messages);
+DialogResult runStringDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& messages);
 // True after OK: the typed text (line breaks as caret and R, at most 300
 // bytes) is the session's fixed text.
 bool runFixDialog(QWidget* owner, DialogRunner& runner, EditSession& s, labelformat::FormatMessages& messages);

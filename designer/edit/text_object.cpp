@@ -18,8 +18,7 @@ static_assert(offsetof(TextObjectRec, charPitch) == kTextCharPitch &&
               offsetof(TextObjectRec, linePitch) == kTextLinePitch);
 static_assert(offsetof(TextObjectRec, charsPerLine) == kTextCharsPerLine &&
               offsetof(TextObjectRec, length) == kTextLength);
-static_assert(offsetof(TextObjectRec, fillPattern) == kTextPattern &&
-              offsetof(TextObjectRec, charSet) == kTextCharset);
+static_assert(offsetof(TextObjectRec, fillPattern) == kTextPattern && offsetof(TextObjectRec, charSet) == kTextCharset);
 static_assert(sizeof(TextObjectRec) == kTextRecordSize);
 
 namespace {
@@ -98,8 +97,8 @@ void readDataSourcePart(ObjectEditRec& e, std::string_view part)
 {
     auto get16 = [&](std::size_t at) -> std::uint16_t {
         if (at + 2 > part.size()) return 0;
-        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(part[at]) |
-                                          static_cast<std::uint8_t>(part[at + 1]) << 8);
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(part[at]) | static_cast<std::uint8_t>(part[at + 1])
+                                                                                    << 8);
     };
     if (e.kindSource & kSourceNone) return;
     switch (e.kindSource & kSourceMask) {

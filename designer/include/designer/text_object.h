@@ -28,8 +28,7 @@ inline constexpr std::uint32_t kTextStretchFlag = 0x2, kTextAlignShift = 2, kTex
 inline constexpr std::uint16_t kSourceMask = 0xE0, kSourceFixed = 0x00, kSourceInput = 0x20, kSourceRefer = 0x40,
                                kSourceCombine = 0x60, kSourceNone = 0x80;
 // Entry flags: printed, and the character type of the sample data.
-inline constexpr std::uint16_t kEntryPrinted = 0x80, kCharTypeMask = 0x60, kCharDoubleByte = 0x20,
-                               kCharNumeric = 0x40;
+inline constexpr std::uint16_t kEntryPrinted = 0x80, kCharTypeMask = 0x60, kCharDoubleByte = 0x20, kCharNumeric = 0x40;
 
 std::uint32_t textU32(const std::string& rec, std::size_t at);
 std::uint16_t textU16(const std::string& rec, std::size_t at);
