@@ -98,6 +98,8 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
       frame_(messages_, conditions_, *this, dialogs_)
 {
     dialogs_.attach(frame_.workspace());
+    frame_.edit().fonts().LoadFontListsFnV();
+    frame_.edit().resetWorkingCopies();
     setWindowTitle(kTitle);
     setAcceptDrops(true);
     view_ = new LabelView(frame_, this);
@@ -274,6 +276,7 @@ void MainWindow::writeSettings()
     const Workspace& w = frame_.workspace();
     writeLabelSize({w.labelWidthDots, w.labelHeightDots, frame_.document().header().labelGap}, w.density);
     conditions_.save(frame_.document().header().condition);
+    frame_.edit().fonts().SaveFontMruFnV();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

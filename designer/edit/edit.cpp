@@ -3,7 +3,6 @@
 #include "designer/arrange.h"
 #include "designer/text_object.h"
 #include "labelformat/kinds.h"
-#include "platform/text.h"
 
 #include <cmath>
 
@@ -17,10 +16,11 @@ constexpr std::uint16_t kMsgDataTooLarge = 40013, kMsgOutsideLabel = 40837;
 // A new object needs room for the largest record a dialog may write.
 constexpr std::uint32_t kMostDataForNew = labelformat::kMaxDataSize - 429;
 
-// A new format's text face until the recent faces name one.
-void textDefaults(std::string& working)
+// A new format's text starts in the most recent face.
+void textDefaults(std::string& working, const FontLists& fonts)
 {
-    InitTextDefaultsFnV(working, platform::text::cp932("ＭＳ ゴシック"), 128);
+    const std::string& face = fonts.GetDefaultFaceFnPUB();
+    InitTextDefaultsFnV(working, face, fonts.GetFaceCharsetFnUB(face));
 }
 
 // The dialog template of every kind (23 is not used; sub-label members are
@@ -104,7 +104,7 @@ void EditProtocol::resetWorkingCopies()
 {
     for (std::size_t kind = 0; kind < working_.size(); ++kind) {
         working_[kind].clear();
-        if (const auto defaults = kEditKinds[kind].defaults) defaults(working_[kind]);
+        if (const auto defaults = kEditKinds[kind].defaults) defaults(working_[kind], fonts_);
     }
 }
 

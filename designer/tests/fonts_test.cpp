@@ -1,5 +1,6 @@
 #include "designer/fonts.h"
 #include "designer_env.h"
+#include "fc_list.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
 
@@ -63,18 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MruCase{"IntoFreeSlots", {"A", "B"}, "C", {"C", "A", "B"}}),
     platform::testing::CaseName());
 
+// The families fontconfig lists, as formats spell them.
 std::set<std::string> fcListFirstNames(const char* pattern)
 {
     std::set<std::string> names;
-    FILE* pipe = popen((std::string("fc-list '") + pattern + "' family 2>/dev/null").c_str(), "r");
-    if (!pipe) return names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        s = s.substr(0, s.find_first_of(",\n"));
-        if (!s.empty()) names.insert(platform::text::cp932(s));
-    }
-    pclose(pipe);
+    for (const std::string& n : platform::gdi::testing::fcListFirstNames(pattern))
+        names.insert(platform::text::cp932(n));
     return names;
 }
 

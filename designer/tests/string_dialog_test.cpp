@@ -72,6 +72,10 @@ struct ObjectDialogEnv {
     ObjectDialogEnv()
     {
         useIniIn(dir.path());
+        // The most recent face is the new text's face.
+        platform::testing::writeFile(dir / "MARQUILL.INI", "[MRU Font List]\nFont1=IPAGothic\n");
+        frame.edit().fonts().LoadFontListsFnV();
+        frame.edit().resetWorkingCopies();
         dialogs.attach(frame.workspace());
         frame.start(std::nullopt);
     }
@@ -85,7 +89,7 @@ struct ObjectDialogEnv {
     std::string record(std::size_t row) { return std::string(doc().record(row).bytes()); }
 };
 
-const std::string kFace = platform::text::cp932("ＭＳ ゴシック");
+const std::string kFace = "IPAGothic";  // covers Japanese: set 128
 
 std::uint16_t newEntryFlags()
 {

@@ -2,6 +2,7 @@
 // order, raster families) and from the installed fonts, checked against
 // fontconfig's own command-line lister.
 #include "platform/gdi/font_lists.h"
+#include "fc_list.h"
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
@@ -84,31 +85,14 @@ INSTANTIATE_TEST_SUITE_P(Sets, FaceCharset,
                                            CharsetCase{"DefaultWhenNone", {}, 1}),
                          platform::testing::CaseName());
 
-// The first family name of every line fc-list prints for the pattern.
-std::set<std::string> fcList(const char* pattern)
-{
-    std::set<std::string> names;
-    const std::string command = std::string("fc-list '") + pattern + "' family 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        s = s.substr(0, s.find_first_of(",\n"));
-        if (!s.empty()) names.insert(s);
-    }
-    pclose(pipe);
-    return names;
-}
-
 TEST(InstalledFaces, MatchFontconfigsLists)
 {
     const FaceLists lists = buildFaceLists(installedFamilies());
-    const std::set<std::string> scalable = fcList(":scalable=True");
+    const std::set<std::string> scalable = testing::fcListFirstNames(":scalable=True");
     ASSERT_FALSE(scalable.empty()) << "fc-list lists no fonts";
     EXPECT_EQ(std::set<std::string>(lists.faces.begin(), lists.faces.end()), scalable);
     std::set<std::string> vertical;
-    for (const std::string& v : fcList(":lang=ja:scalable=True")) vertical.insert("@" + v);
+    for (const std::string& v : testing::fcListFirstNames(":lang=ja:scalable=True")) vertical.insert("@" + v);
     EXPECT_EQ(std::set<std::string>(lists.vertical.begin(), lists.vertical.end()), vertical);
     EXPECT_TRUE(std::is_sorted(lists.faces.begin(), lists.faces.end(), [](const std::string& a, const std::string& b) {
         return strcasecmp(a.c_str(), b.c_str()) < 0;
@@ -117,7 +101,7 @@ TEST(InstalledFaces, MatchFontconfigsLists)
 
 TEST(InstalledFaces, JapaneseFamiliesOfferShiftJis)
 {
-    const std::set<std::string> japanese = fcList(":lang=ja");
+    const std::set<std::string> japanese = testing::fcListFirstNames(":lang=ja");
     for (const InstalledFamily& f : installedFamilies()) {
         const bool hasJapanese = std::find(f.charsets.begin(), f.charsets.end(), kShiftJisCharset) != f.charsets.end();
         EXPECT_EQ(hasJapanese, japanese.count(f.name) == 1) << f.name;
