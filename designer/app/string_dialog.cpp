@@ -130,8 +130,8 @@ private:
         ui::checkRadio(&dialog_, kIdSourceFirst, kIdSourceLast, kIdSourceFirst + source() / kSourceInput);
         ui::checkRadio(&dialog_, kIdBlockFirst, kIdBlockLast,
                        kIdBlockFirst + static_cast<int>((flags & kTextBlockMask) >> kTextBlockShift));
-        ui::checkItem(&dialog_, kIdStretch, flags & kTextStretchFlag);
-        ui::checkItem(&dialog_, kIdEnlarge, flags & kTextEnlargeFlag);
+        ui::checkItem(&dialog_, kIdStretch, flags & kTextStretch);
+        ui::checkItem(&dialog_, kIdEnlarge, flags & kTextEnlarge);
         setItemInt(&dialog_, kIdDataLength, s_.edit.dataLength);
         const int perLine = textU16(s_.working, kTextCharsPerLine);
         setItemInt(&dialog_, kIdCharsPerLine, perLine);
@@ -206,9 +206,9 @@ private:
             static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
                                        (ui::itemChecked(&dialog_, kIdPrinted).value_or(false) ? kEntryPrinted : 0));
         std::uint32_t flags = textU32(s_.working, kTextFlags);
-        flags &= ~(kTextStretchFlag | kTextEnlargeFlag | kTextAlignMask | kTextBlockMask);
-        if (ui::itemChecked(&dialog_, kIdStretch).value_or(false)) flags |= kTextStretchFlag;
-        if (ui::itemChecked(&dialog_, kIdEnlarge).value_or(false)) flags |= kTextEnlargeFlag;
+        flags &= ~(kTextStretch | kTextEnlarge | kTextAlignMask | kTextBlockMask);
+        if (ui::itemChecked(&dialog_, kIdStretch).value_or(false)) flags |= kTextStretch;
+        if (ui::itemChecked(&dialog_, kIdEnlarge).value_or(false)) flags |= kTextEnlarge;
         flags |= static_cast<std::uint32_t>(checkedIndex(&dialog_, kIdAlignFirst, kIdAlignLast)) << kTextAlignShift;
         flags |= static_cast<std::uint32_t>(checkedIndex(&dialog_, kIdBlockFirst, kIdBlockLast)) << kTextBlockShift;
         setTextU32(s_.working, kTextFlags, flags);

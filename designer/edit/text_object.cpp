@@ -18,7 +18,8 @@ static_assert(offsetof(TextObjectRec, charPitch) == kTextCharPitch &&
               offsetof(TextObjectRec, linePitch) == kTextLinePitch);
 static_assert(offsetof(TextObjectRec, charsPerLine) == kTextCharsPerLine &&
               offsetof(TextObjectRec, length) == kTextLength);
-static_assert(offsetof(TextObjectRec, fillPattern) == kTextPattern && offsetof(TextObjectRec, charSet) == kTextCharset);
+static_assert(offsetof(TextObjectRec, fillPattern) == kTextPatternIndex &&
+              offsetof(TextObjectRec, charSet) == kTextCharset);
 static_assert(sizeof(TextObjectRec) == kTextRecordSize);
 
 namespace {
@@ -176,8 +177,8 @@ void loadStringObject(EditSession& s)
         e.inputMode = kNewInputMode;
         setTextU16(s.working, kTextLength, 0);
         setTextU16(s.working, kTextCharsPerLine, 0);
-        setTextU8(s.working, kTextPattern, 0);
-        setTextU32(s.working, kTextFlags, textU32(s.working, kTextFlags) & ~kTextPatternFlag);
+        setTextU8(s.working, kTextPatternIndex, 0);
+        setTextU32(s.working, kTextFlags, textU32(s.working, kTextFlags) & ~kTextPattern);
         return;
     }
     const ObjectEditRec kept = e;

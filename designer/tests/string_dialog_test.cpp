@@ -278,6 +278,58 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"Combine", 0x61, 0x80, 0, u16s({1, 2, 0, 0, 0}), 0x80 | 0x100}),
     platform::testing::CaseName());
 
+// Double-byte sample data with a face's character set.
+struct FaceSetCase {
+    const char* name;
+    std::uint8_t charset;
+    std::deque<int> answers;
+    std::vector<std::uint16_t> asked;
+    bool written;
+};
+WMS_CASE_PRINTS_NAME(FaceSetCase)
+
+class DoubleByteData : public ::testing::TestWithParam<FaceSetCase> {};
+
+TEST_P(DoubleByteData, AsksWhenTheFaceHasOnlySingleBytes)
+{
+    const FaceSetCase& c = GetParam();
+    ObjectDialogEnv env;
+    Spec spec;
+    Object o;
+    o.kindSource = 0x01;
+    o.flags = 0x80;
+    o.dataLength = 2;
+    const TextFields f{.flags = 0x200, .face = kFace, .length = 2, .charset = c.charset};
+    o.record = textRecord(f) + "AB" + '\0';
+    spec.objects.push_back(o);
+    env.open(spec);
+    env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 19303}, {Act::Press, 1}, {Act::Press, 2}}};
+    env.messages.answers = c.answers;
+    env.frame.edit().EditObjectFnV(0, 0);
+    EXPECT_EQ(env.messages.asked, c.asked);
+    EXPECT_EQ(env.doc().entries()[0].flags, c.written ? 0x80 | 0x20 : 0x80);
+    EXPECT_EQ(env.record(0), o.record);
+}
+
+INSTANTIATE_TEST_SUITE_P(StringDialog, DoubleByteData,
+                         ::testing::Values(FaceSetCase{"ShiftJisFaceNotAsked", 128, {}, {}, true},
+                                           FaceSetCase{"WesternFaceNoStays", 0, {7}, {50052}, false},
+                                           FaceSetCase{"WesternFaceYesWrites", 0, {6}, {50052}, true},
+                                           FaceSetCase{"Big5FaceNotAsked", 136, {}, {}, true}),
+                         platform::testing::CaseName());
+
+TEST(StringDialogSubDialogs, OneNotBuiltSaysSoAndLeavesTheSource)
+{
+    ObjectDialogEnv env;
+    env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 19305}, {Act::Press, 19306}, {Act::Press, 1}}};
+    env.runner.scripts["DIALOG_FIX"] = {{{Act::Text, app::kIdFixText, "AB"}, {Act::Press, 1}}};
+    env.frame.FmtCommandFnV(2451);
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_INPUT"});
+    ASSERT_EQ(env.doc().count(), 1u);
+    EXPECT_EQ(env.doc().entries()[0].kindSource, 0x01);
+    EXPECT_EQ(env.record(0), textRecord({.flags = 0x200, .face = kFace, .length = 2}) + "AB" + '\0');
+}
+
 TEST(TextWorkingCopy, NewTextStartsFromTheLastEditedButEmpty)
 {
     ObjectDialogEnv env;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/edit.h"
+#include "draw/yvdrw.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +17,12 @@ namespace designer {
 // Offsets in the text record.
 inline constexpr std::size_t kTextFlags = 0, kTextFace = 12, kTextFaceArea = 32, kTextSize = 44, kTextRotation = 46,
                              kTextColour = 48, kTextWidthScale = 56, kTextHeightScale = 58, kTextCharPitch = 60,
-                             kTextLinePitch = 62, kTextCharsPerLine = 64, kTextLength = 66, kTextPattern = 88,
+                             kTextLinePitch = 62, kTextCharsPerLine = 64, kTextLength = 66, kTextPatternIndex = 88,
                              kTextCharset = 89, kTextRecordSize = 128;
 
-// Text flags the string dialog sets.
-inline constexpr std::uint32_t kTextStretchFlag = 0x2, kTextAlignShift = 2, kTextAlignMask = 0x1C,
-                               kTextPatternFlag = 0x800, kTextFixedSource = 0x200, kTextBlockShift = 13,
-                               kTextBlockMask = 0x6000, kTextEnlargeFlag = 0x8000;
+// Text flags beside the drawing library's: where the two alignments
+// start, and the fixed-source mark the opener sets.
+inline constexpr std::uint32_t kTextAlignShift = 2, kTextBlockShift = 13, kTextFixedSource = 0x200;
 
 // Sources: bits 5-7 of the entry word.
 inline constexpr std::uint16_t kSourceMask = 0xE0, kSourceFixed = 0x00, kSourceInput = 0x20, kSourceRefer = 0x40,
