@@ -91,6 +91,18 @@ struct ObjectDialogEnv {
 
 const std::string kFace = "IPAGothic";  // covers Japanese: set 128
 
+// A string object of the source with its record from the builder.
+Object textObject(std::uint16_t kindSource, std::uint16_t flags, std::uint16_t dataLength, const TextFields& f,
+                  const std::string& part)
+{
+    Object o;
+    o.kindSource = kindSource;
+    o.flags = flags;
+    o.dataLength = dataLength;
+    o.record = textRecord(f) + part;
+    return o;
+}
+
 std::uint16_t newEntryFlags()
 {
     return static_cast<std::uint16_t>(0x80 | (IsMultiByteWindowFnBL() ? 0x20 : 0));
@@ -230,10 +242,6 @@ TEST_P(ExistingText, ReopenedAndAcceptedKeepsItsBytes)
     Spec spec;
     spec.objects.push_back(box(0, 0, 10, 10));
     spec.objects.push_back(box(10, 0, 10, 10));
-    Object o;
-    o.kindSource = c.kindSource;
-    o.flags = c.flags;
-    o.dataLength = c.dataLength;
     const TextFields f{.flags = 0x80 | 0x100,
                        .x = 40,
                        .y = 20,
@@ -242,8 +250,7 @@ TEST_P(ExistingText, ReopenedAndAcceptedKeepsItsBytes)
                        .rotation = 1,
                        .widthScale = 90,
                        .length = c.dataLength};
-    o.record = textRecord(f) + c.part;
-    spec.objects.push_back(o);
+    spec.objects.push_back(textObject(c.kindSource, c.flags, c.dataLength, f, c.part));
     env.open(spec);
     env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 1}}};
     env.messages.answers = {6};
@@ -295,12 +302,8 @@ TEST_P(DoubleByteData, AsksWhenTheFaceHasOnlySingleBytes)
     const FaceSetCase& c = GetParam();
     ObjectDialogEnv env;
     Spec spec;
-    Object o;
-    o.kindSource = 0x01;
-    o.flags = 0x80;
-    o.dataLength = 2;
     const TextFields f{.flags = 0x200, .face = kFace, .length = 2, .charset = c.charset};
-    o.record = textRecord(f) + "AB" + '\0';
+    const Object o = textObject(0x01, 0x80, 2, f, std::string("AB") + '\0');
     spec.objects.push_back(o);
     env.open(spec);
     env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 19303}, {Act::Press, 1}, {Act::Press, 2}}};
@@ -334,10 +337,6 @@ TEST(TextWorkingCopy, NewTextStartsFromTheLastEditedButEmpty)
 {
     ObjectDialogEnv env;
     Spec spec;
-    Object o;
-    o.kindSource = 0x01;
-    o.flags = 0x80;
-    o.dataLength = 2;
     const TextFields f{.flags = 0x80 | 0x800 | 0x200,
                        .face = kFace,
                        .size = 200,
@@ -345,7 +344,7 @@ TEST(TextWorkingCopy, NewTextStartsFromTheLastEditedButEmpty)
                        .charsPerLine = 3,
                        .length = 2,
                        .pattern = 5};
-    o.record = textRecord(f) + "AB" + '\0';
+    const Object o = textObject(0x01, 0x80, 2, f, std::string("AB") + '\0');
     spec.objects.push_back(o);
     env.open(spec);
     env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 2}}, {{Act::Press, 1}}};
