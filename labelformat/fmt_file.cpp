@@ -242,6 +242,12 @@ void Record::setU16(std::size_t at, std::uint16_t v)
     Out(data(), size_).u16(at, v);
 }
 
+void Record::setU32(std::size_t at, std::uint32_t v)
+{
+    within(at, 4);
+    Out(data(), size_).u32(at, v);
+}
+
 bool Record::setText(std::size_t at, std::size_t area, std::string_view text)
 {
     if (at > size_ || area > size_ - at || text.size() >= area) return false;

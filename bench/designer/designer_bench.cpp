@@ -1,6 +1,9 @@
 // The designer's undo ring on the largest format (999 objects and a nearly
 // full data area; goal under 5 ms a push and an undo) and a zoom step that
-// rebuilds both rulers (goal under 20 ms).
+// rebuilds both rulers (goal under 20 ms); the face, vertical-face and
+// character-set lists built at start-up from the installed fonts (goal
+// under 100 ms).
+#include "designer/fonts.h"
 #include "designer_env.h"
 
 #include <benchmark/benchmark.h>
@@ -61,6 +64,18 @@ void BM_ZoomStepWithRulers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomStepWithRulers)->Unit(benchmark::kMillisecond);
+
+void BM_FontListsAtStart(benchmark::State& state)
+{
+    platform::testing::TempDir dir;
+    useIniIn(dir.path());
+    for (auto _ : state) {
+        FontLists lists;
+        lists.LoadFontListsFnV();
+        benchmark::DoNotOptimize(lists.faces().data());
+    }
+}
+BENCHMARK(BM_FontListsAtStart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

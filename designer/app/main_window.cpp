@@ -65,17 +65,6 @@ const char* menuTitle(Menu m)
 
 }  // namespace
 
-DialogResult WidgetDialogs::run(const EditKind& kind, EditSession&)
-{
-    platform::ui::MessageRequest r;
-    r.title = kTitle;
-    r.text = std::string("The dialog ") + (kind.dialog ? kind.dialog : "") + " of this object kind is not built yet.";
-    r.icon = platform::ui::Icon::Information;
-    (void)owner_;
-    platform::ui::showMessage(r);
-    return DialogResult::NotBuilt;
-}
-
 std::string packedDibOf(const QImage& image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -104,8 +93,13 @@ std::string packedDibOf(const QImage& image)
 }
 
 MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
-    : dialogs_(this), settings_(readWindowSettings()), frame_(messages_, conditions_, *this, dialogs_)
+    : dialogs_(this, runner_, messages_),
+      settings_(readWindowSettings()),
+      frame_(messages_, conditions_, *this, dialogs_)
 {
+    dialogs_.attach(frame_.workspace());
+    frame_.edit().fonts().LoadFontListsFnV();
+    frame_.edit().resetWorkingCopies();
     setWindowTitle(kTitle);
     setAcceptDrops(true);
     view_ = new LabelView(frame_, this);
@@ -282,6 +276,7 @@ void MainWindow::writeSettings()
     const Workspace& w = frame_.workspace();
     writeLabelSize({w.labelWidthDots, w.labelHeightDots, frame_.document().header().labelGap}, w.density);
     conditions_.save(frame_.document().header().condition);
+    frame_.edit().fonts().SaveFontMruFnV();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include "designer/engine_conditions.h"
 #include "designer/frame.h"
 #include "designer/settings.h"
+#include "object_dialogs.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -15,16 +16,6 @@ class QAction;
 namespace designer::app {
 
 class LabelView;
-
-// Object dialogs of the kinds: none is here yet, and each says so.
-class WidgetDialogs : public DialogSeam {
-public:
-    explicit WidgetDialogs(QWidget* owner) : owner_(owner) {}
-    DialogResult run(const EditKind& kind, EditSession& session) override;
-
-private:
-    QWidget* owner_;
-};
 
 class MainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
@@ -59,7 +50,8 @@ private:
 
     labelformat::FormatMessages messages_;
     EngineConditions conditions_;
-    WidgetDialogs dialogs_;
+    DialogRunner runner_;
+    ObjectDialogs dialogs_;
     WindowSettings settings_;
     Frame frame_;
     LabelView* view_ = nullptr;

@@ -1,6 +1,7 @@
 #include "designer/edit.h"
 
 #include "designer/arrange.h"
+#include "designer/text_object.h"
 #include "labelformat/kinds.h"
 
 #include <cmath>
@@ -15,11 +16,22 @@ constexpr std::uint16_t kMsgDataTooLarge = 40013, kMsgOutsideLabel = 40837;
 // A new object needs room for the largest record a dialog may write.
 constexpr std::uint32_t kMostDataForNew = labelformat::kMaxDataSize - 429;
 
+// A new format's text starts in the most recent face.
+void textDefaults(std::string& working, const FontLists& fonts)
+{
+    const std::string& face = fonts.GetDefaultFaceFnPUB();
+    InitTextDefaultsFnV(working, face, fonts.GetFaceCharsetFnUB(face));
+}
+
 // The dialog template of every kind (23 is not used; sub-label members are
 // written by their sub-label's dialog).
 constexpr std::array<EditKind, 32> kEditKinds{{
     {0, nullptr},
-    {1, "DIALOG_STRING"},
+    {.kind = 1,
+     .dialog = "DIALOG_STRING",
+     .defaults = textDefaults,
+     .load = loadStringObject,
+     .store = storeStringObject},
     {2, "DIALOG_BARCODE"},
     {3, "DIALOG_BOX"},
     {4, "DIALOG_DATE"},
@@ -85,11 +97,15 @@ const EditKind& editKind(std::uint8_t kind)
 EditProtocol::EditProtocol(Workspace& w, labelformat::FormatMessages& messages, DialogSeam& dialogs)
     : w_(w), messages_(messages), dialogs_(dialogs)
 {
+    resetWorkingCopies();
 }
 
 void EditProtocol::resetWorkingCopies()
 {
-    for (auto& copy : working_) copy.clear();
+    for (std::size_t kind = 0; kind < working_.size(); ++kind) {
+        working_[kind].clear();
+        if (const auto defaults = kEditKinds[kind].defaults) defaults(working_[kind], fonts_);
+    }
 }
 
 void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
@@ -146,11 +162,13 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
             s.editY = MmToDotFnSW(static_cast<std::int16_t>(r.i16(kRecY) + h.topMargin), w_.density);
         }
     }
+    if (k.load) k.load(s);
     const DialogResult result = dialogs_.run(k, s);
     if (result == DialogResult::NotBuilt) return -1;
     // The working copy keeps the dialog's settings for the next new object.
     working_[kind] = s.working;
     if (result != DialogResult::Ok) return -1;
+    if (k.store) k.store(s);
     doc.SetChangedFnV(true);
 
     FmtObjectEntry entry;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <map>
 
 namespace designer::testing {
@@ -110,6 +112,9 @@ TEST_P(SaveIfChanged, AnswersDecide)
     spec.objects.push_back(box(0, 0, 10, 10));
     if (c.withPath) env.open(spec, "kept.fmt");
     const fs::path target = c.withPath ? env.dir / "kept.fmt" : env.dir / "new.fmt";
+    // An hour back, so that a save within the file system's time step
+    // still shows as a change.
+    if (fs::exists(target)) fs::last_write_time(target, fs::file_time_type::clock::now() - std::chrono::hours(1));
     const auto before = fs::exists(target) ? fs::last_write_time(target) : fs::file_time_type{};
     if (!c.withPath) env.host.saveNames.push_back(target);
     env.doc().SetChangedFnV(c.changed);

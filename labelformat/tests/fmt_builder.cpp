@@ -162,6 +162,26 @@ Object object(std::uint8_t kind, std::uint16_t source, std::size_t size)
 
 }  // namespace
 
+std::string textRecord(const TextFields& f)
+{
+    std::string r(128, '\0');
+    put32(r, 0, f.flags);
+    put16(r, 4, static_cast<std::uint16_t>(f.x));
+    put16(r, 6, static_cast<std::uint16_t>(f.y));
+    r.replace(12, std::min<std::size_t>(f.face.size(), 31), f.face.substr(0, 31));
+    put16(r, 44, f.size);
+    put16(r, 46, f.rotation);
+    put16(r, 56, f.widthScale);
+    put16(r, 58, f.heightScale);
+    put16(r, 60, static_cast<std::uint16_t>(f.charPitch));
+    put16(r, 62, static_cast<std::uint16_t>(f.linePitch));
+    put16(r, 64, f.charsPerLine);
+    put16(r, 66, f.length);
+    r[88] = static_cast<char>(f.pattern);
+    r[89] = static_cast<char>(f.charset);
+    return r;
+}
+
 Object smallest(std::uint8_t kind)
 {
     Object o = object(kind, 0x80, kLayout[kind]);

@@ -84,6 +84,19 @@ Spec everyKind();
 // A small BMP picture of width x height pixels, 24 bits.
 std::string bmp(int width, int height, std::uint8_t shade);
 
+// A text record (the 128-byte fixed part), packed from its fields.
+struct TextFields {
+    std::uint32_t flags = 0;
+    std::int16_t x = 0, y = 0;
+    std::string face = {};  // CP932
+    std::uint16_t size = 120, rotation = 0;
+    std::uint16_t widthScale = 100, heightScale = 100;
+    std::int16_t charPitch = 0, linePitch = 0;
+    std::uint16_t charsPerLine = 0, length = 0;
+    std::uint8_t pattern = 0, charset = 128;
+};
+std::string textRecord(const TextFields& f);
+
 // The message number whose catalogue text a box shows (0 when none).
 int boxNumber(const platform::ui::MessageRequest& box);
 std::vector<int> boxNumbers(const platform::ui::ScriptedResponder& r);

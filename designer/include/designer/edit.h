@@ -7,6 +7,7 @@
 // yet say so through the same seam.
 #pragma once
 
+#include "designer/fonts.h"
 #include "designer/workspace.h"
 
 #include <array>
@@ -48,6 +49,12 @@ struct EditSession {
 struct EditKind {
     std::uint8_t kind;
     const char* dialog;  // template name
+    // The kind's own steps, where it has them: the working copy of a new
+    // format, the session made ready for the dialog (new or existing
+    // object), and the record composed after OK.
+    void (*defaults)(std::string& working, const FontLists& fonts) = nullptr;
+    void (*load)(EditSession& s) = nullptr;
+    void (*store)(EditSession& s) = nullptr;
 };
 // The table of kinds, by kind code (23 and 30 have no dialog).
 const EditKind& editKind(std::uint8_t kind);
@@ -72,12 +79,15 @@ public:
     // The new-format command resets every kind's working copy.
     void resetWorkingCopies();
     const std::string& workingCopy(std::uint8_t kind) const { return working_[kind & 31]; }
+    // The font lists the text defaults and the font dialog read.
+    FontLists& fonts() { return fonts_; }
 
 private:
     Workspace& w_;
     labelformat::FormatMessages& messages_;
     DialogSeam& dialogs_;
     std::array<std::string, 32> working_;
+    FontLists fonts_;
 };
 
 // The position sub-dialog "DIALOG_PRINTXY": bits 1 and 2 disable the x

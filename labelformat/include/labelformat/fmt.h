@@ -239,6 +239,7 @@ public:
     void setU8(std::size_t at, std::uint8_t v);
     void setU16(std::size_t at, std::uint16_t v);
     void setI16(std::size_t at, std::int16_t v) { setU16(at, static_cast<std::uint16_t>(v)); }
+    void setU32(std::size_t at, std::uint32_t v);
     // Stores text and its NUL, the rest of the area zero; false when it does
     // not fit the area or the record (nothing changed then).
     bool setText(std::size_t at, std::size_t area, std::string_view text);

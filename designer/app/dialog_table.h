@@ -1,0 +1,64 @@
+// Object dialogs built from their templates: one row per control (id,
+// kind, Japanese caption, place in dialog units) and the buttons every
+// template shares, added once here. A dialog is its table plus the
+// handlers that differ; commands arrive by control id.
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+#include <functional>
+#include <span>
+#include <string>
+
+namespace designer::app {
+
+enum class Control { Label, Edit, MultiLineEdit, Number, Check, Radio, Button, Group };
+
+struct ControlRow {
+    int id;  // 0 for captions nothing reads
+    Control kind;
+    const char* caption;  // UTF-8
+    QRect place;          // dialog units
+    int radioGroup = 0;   // radios of one group exclude each other
+};
+
+struct DialogTemplate {
+    const char* name;
+    const char* caption;
+    QSize size;  // dialog units, the shared buttons' row included
+    std::span<const ControlRow> rows;
+    bool help = true;  // the shared help button
+};
+
+// The ids of the shared buttons.
+inline constexpr int kIdOk = 1, kIdCancel = 2, kIdHelp = 9;
+
+// Pixels per dialog unit.
+inline constexpr int kDialogUnit = 2;
+
+// Builds the template's controls into dialog. Every button, check box and
+// radio button (the shared ones too) calls command with its id when
+// clicked; an edit control calls changed with its id when its text changes.
+void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(int id)> command,
+                 std::function<void(int id)> changed = {});
+
+// Runs an object dialog modally: the widget form calls exec, the tests'
+// form drives the controls from a script.
+class DialogRunner {
+public:
+    virtual ~DialogRunner() = default;
+    virtual int exec(QDialog& dialog) { return dialog.exec(); }
+};
+
+// Whole numbers and millimetres in dialog fields: a text that is not a
+// number reads as 0.
+int itemInt(QWidget* dialog, int id);
+void setItemInt(QWidget* dialog, int id, int value);
+// 0.1 mm shown as millimetres with one decimal, read back within limits.
+void setItemMm(QWidget* dialog, int id, int tenths);
+int itemMm(QWidget* dialog, int id, int least, int most);
+// The index of the checked button among first..last, 0 when none.
+int checkedIndex(QWidget* dialog, int first, int last);
+
+}  // namespace designer::app

@@ -1,0 +1,81 @@
+#include "object_dialogs.h"
+
+#include "print_xy_dialog.h"
+
+#include "platform/ui/message.h"
+
+#include <cstring>
+
+namespace designer::app {
+
+namespace {
+
+using Opener = DialogResult (*)(ObjectDialogs& dialogs, QWidget* owner, DialogRunner& runner, const Workspace& w,
+                                EditSession& s, labelformat::FormatMessages& messages);
+
+struct TemplateRow {
+    const char* name;
+    Opener open;
+};
+
+constexpr TemplateRow kTemplates[] = {
+    {"DIALOG_STRING", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                         labelformat::FormatMessages& m) { return runStringDialog(owner, runner, d, w, s, m); }},
+};
+
+}  // namespace
+
+DialogResult ObjectDialogs::run(const EditKind& kind, EditSession& session)
+{
+    for (const TemplateRow& row : kTemplates)
+        if (kind.dialog && w_ && std::strcmp(row.name, kind.dialog) == 0)
+            return row.open(*this, owner_, runner_, *w_, session, messages_);
+    notBuilt(kind.dialog ? kind.dialog : "");
+    return DialogResult::NotBuilt;
+}
+
+void ObjectDialogs::notBuilt(const char* name)
+{
+    missing_.emplace_back(name);
+    platform::ui::MessageRequest r;
+    r.title = "YvFmt";
+    r.text = std::string("The dialog ") + name + " is not built yet.";
+    r.icon = platform::ui::Icon::Information;
+    platform::ui::showMessage(r);
+}
+
+bool ObjectDialogs::fixedText(QWidget* owner, EditSession& s)
+{
+    return runFixDialog(owner, runner_, s, messages_);
+}
+
+bool ObjectDialogs::input(QWidget*, EditSession&)
+{
+    notBuilt("DIALOG_INPUT");
+    return false;
+}
+
+bool ObjectDialogs::refer(QWidget*, EditSession&)
+{
+    notBuilt("DIALOG_REFER");
+    return false;
+}
+
+bool ObjectDialogs::combine(QWidget*, EditSession&)
+{
+    notBuilt("DIALOG_COMBINE");
+    return false;
+}
+
+bool ObjectDialogs::font(QWidget*, EditSession&)
+{
+    notBuilt("DIALOG_FONT");
+    return false;
+}
+
+bool ObjectDialogs::position(QWidget* owner, EditSession& s)
+{
+    return w_ && runPrintXYDialog(owner, *w_, s, 0, messages_);
+}
+
+}  // namespace designer::app

@@ -1,0 +1,41 @@
+// The object dialogs of the kinds, by template name, and the sub-dialogs
+// they share. A kind whose dialog is not built says so and gives NotBuilt;
+// a sub-dialog not built says so and counts as cancelled.
+#pragma once
+
+#include "string_dialog.h"
+
+namespace designer::app {
+
+class ObjectDialogs : public DialogSeam, public SubDialogs {
+public:
+    ObjectDialogs(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages)
+        : owner_(owner), runner_(runner), messages_(messages)
+    {
+    }
+    // The workspace the dialogs read (the label size, the other objects).
+    void attach(const Workspace& w) { w_ = &w; }
+
+    DialogResult run(const EditKind& kind, EditSession& session) override;
+
+    bool fixedText(QWidget* owner, EditSession& s) override;
+    bool input(QWidget* owner, EditSession& s) override;
+    bool refer(QWidget* owner, EditSession& s) override;
+    bool combine(QWidget* owner, EditSession& s) override;
+    bool font(QWidget* owner, EditSession& s) override;
+    bool position(QWidget* owner, EditSession& s) override;
+
+    // The names of the dialogs that said they are not built, in order.
+    const std::vector<std::string>& missing() const { return missing_; }
+
+private:
+    void notBuilt(const char* name);
+
+    QWidget* owner_;
+    DialogRunner& runner_;
+    labelformat::FormatMessages& messages_;
+    const Workspace* w_ = nullptr;
+    std::vector<std::string> missing_;
+};
+
+}  // namespace designer::app

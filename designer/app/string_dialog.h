@@ -1,0 +1,37 @@
+// The string object's dialog "DIALOG_STRING" and the fixed-text
+// sub-dialog "DIALOG_FIX" it opens.
+#pragma once
+
+#include "designer/edit.h"
+#include "dialog_table.h"
+
+namespace designer::app {
+
+// The sub-dialogs an object dialog opens; each ends true after OK.
+class SubDialogs {
+public:
+    virtual ~SubDialogs() = default;
+    virtual bool fixedText(QWidget* owner, EditSession& s) = 0;
+    virtual bool input(QWidget* owner, EditSession& s) = 0;
+    virtual bool refer(QWidget* owner, EditSession& s) = 0;
+    virtual bool combine(QWidget* owner, EditSession& s) = 0;
+    virtual bool font(QWidget* owner, EditSession& s) = 0;
+    virtual bool position(QWidget* owner, EditSession& s) = 0;
+};
+
+// The control ids of the fixed-text dialog.
+inline constexpr int kIdFixText = 19001;
+
+// Ok or Cancelled.
+DialogResult runStringDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& messages);
+// True after OK: the typed text (line breaks as caret and R, at most 300
+// bytes) is the session's fixed text.
+bool runFixDialog(QWidget* owner, DialogRunner& runner, EditSession& s, labelformat::FormatMessages& messages);
+
+// The code page of a character set takes two bytes for some characters.
+bool charsetIsDoubleByte(std::uint8_t charset);
+// text cut to at most most bytes, never inside a double-byte character.
+std::string cutCp932(std::string text, std::size_t most);
+
+}  // namespace designer::app
