@@ -121,7 +121,6 @@ public:
     platform::ui::FlexGrid& vsFG() const { return *grid(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool enterKey(QWidget* focus) override;
@@ -185,7 +184,6 @@ private:
 
     platform::ui::CellEditorHost* textHost_ = nullptr;
     platform::ui::CellEditorHost* listHost_ = nullptr;
-    bool firstResize_ = true;
     int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
     // The page total, in ten-thousandths so that amounts add exactly.
     std::int64_t pageTotal_ = 0;
