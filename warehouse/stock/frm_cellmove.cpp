@@ -156,21 +156,23 @@ void Frm_CellMove::fillItems()
 
 int Frm_CellMove::InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool, int, int)
 {
-    int added = 0;
+    // The entries go in at once: the drop-down measures its entries on
+    // every insertion, which one at a time is quadratic in the items.
+    QStringList entries;
+    for (const kit::ResultRow row : kit::ResultRows(lRecords)) {
+        const std::string code = row.field(1), type = row.field(2);
+        entries << qs(blnDelimiter && !type.empty() ? code + std::string(kit::kComboColon) + type : code);
+    }
     {
         QSignalBlocker quiet(&box);
         box.clear();
         itemIndex_ = -1;
-        for (const kit::ResultRow row : kit::ResultRows(lRecords)) {
-            const std::string code = row.field(1), type = row.field(2);
-            box.addItem(qs(blnDelimiter && !type.empty() ? code + std::string(kit::kComboColon) + type : code));
-            ++added;
-        }
+        box.addItems(entries);
         box.setCurrentIndex(-1);
     }
     // Selecting the first entry loads its item.
     if (box.count() > 0) box.setCurrentIndex(0);
-    return added;
+    return static_cast<int>(entries.size());
 }
 
 void Frm_CellMove::itemChosen(int index)
