@@ -116,40 +116,7 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// Headers (their trailing blanks widen the column) and alignments.
-struct ColumnSpec {
-    const char* header;
-    ui::CellAlign align;
-};
-constexpr ColumnSpec kColumns[kInStockCols] = {
-    {"No.", ui::CellAlign::Center},
-    {"展開", ui::CellAlign::Center},
-    {"コード      ", ui::CellAlign::Left},
-    {"型式    ", ui::CellAlign::Left},
-    {"名称     ", ui::CellAlign::Left},
-    {"単価", ui::CellAlign::Right},
-    {"理論在庫数", ui::CellAlign::Right},
-    {"金額      ", ui::CellAlign::Right},
-    {"倉庫", ui::CellAlign::Center},
-    {"倉庫名称  ", ui::CellAlign::Left},
-    {"対象", ui::CellAlign::Center},
-    {"棚番  ", ui::CellAlign::Center},
-    {"", ui::CellAlign::Left},
-    {"", ui::CellAlign::Center},
-    {"今月入庫数", ui::CellAlign::Right},
-    {"今月出庫数", ui::CellAlign::Right},
-    {"最終入庫日", ui::CellAlign::Center},
-    {"最終出庫日", ui::CellAlign::Center},
-    {"最終棚卸日", ui::CellAlign::Center},
-    {"基準在庫", ui::CellAlign::Right},
-    {"trackflg", ui::CellAlign::Center},
-    {"仕入先    ", ui::CellAlign::Left},
-    {"memo1", ui::CellAlign::Left},
-    {"index", ui::CellAlign::Center},
-    {"delflag", ui::CellAlign::Center},
-};
 constexpr ui::VbColor kQtyHeaderColor = 0xFFFF00;
-constexpr int kAlwaysHidden[] = {kType, kTrackFlag, kMemo1, kGroup, kDelFlag};
 
 const kit::Handler<Frm_InStock> kHandlers[] = {
     {"SearchBTN", &Frm_InStock::SearchBTN_Click},
@@ -255,27 +222,9 @@ void Frm_InStock::refillCombo(const char* name, int kind)
 void Frm_InStock::buildHeaders()
 {
     ui::FlexGrid& g = vsFG();
-    g.setRows(1);
-    g.setCols(kInStockCols);
-    const auto& settings = frame::program().settings;
-    for (int c = 0; c < kInStockCols; ++c) {
-        std::string header = kColumns[c].header;
-        if (c == kLot) header = settings.text("MEMOSET", "TXT_LOTNO");
-        if (c == kExpiry) header = settings.text("MEMOSET", "PERIOD") + "   ";
-        g.setTextMatrix(0, c, instock::rightTrimmed(header));
-        // The blanks of a header widen its column as in the layout text.
-        g.setColWidth(c, static_cast<int>(kit::ByteLength(header)) * 100 + 120);
-        g.setColAlignment(c, kColumns[c].align);
-        g.setHeaderAlignment(c, ui::CellAlign::Center);
-    }
+    formats_ = kit::BuildGridColumns<LotRecord>(g, instock::kColumns, context());
     g.setColWidth(kNo, kit::kNumberColumnTwips);
     g.setCellBackColor(0, kQty, kQtyHeaderColor);
-    for (int c : kAlwaysHidden) g.setColHidden(c, true);
-    const bool lots = platform::vb::Val(settings.text("SYSTEM", "TRACK")) != 0;
-    g.setColHidden(kLot, !lots);
-    g.setColHidden(kExpiry, !lots);
-    const std::string& edition = context().editionKey;
-    if (edition == "KAV" || edition == "ZORE") g.setColHidden(kMemo1, false);
     kit::LoadGridWidths(*this, g);
 }
 
@@ -423,12 +372,8 @@ void Frm_InStock::FillInquiryGrid()
     const int pages = kit::paging::PageCount(n);
     control<QLabel>("TotalPage").setText(qs(kit::paging::TotalPageText(pages)));
     pageBox->setText(qs(kit::paging::PageText(kit::paging::ClampPage(page, pages))));
-    const int decimals = kit::QtyDecimals(kit::kPartsQty);
-    const kit::GridNumberFormat formats[] = {{kQty, static_cast<std::int16_t>(decimals)},
-                                             {kMonthIn, static_cast<std::int16_t>(decimals)},
-                                             {kMonthOut, static_cast<std::int16_t>(decimals)}};
     kit::GridFillActive = true;
-    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(pageRows, 0), formats, 1);
+    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(pageRows, 0), formats_, 1);
     finishPage(vsFG().rows() - 1);
 }
 

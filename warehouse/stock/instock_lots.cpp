@@ -189,17 +189,9 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     const auto qty = [](double v) { return kit::FormatQty(v, 1, kit::kPartsQty); };
     g.setCell(at, kQty, qty(r.Qty));
     g.setCellData(at, kQty, "");
-    g.setCell(at, kStockNo, r.WarehouseNo);
-    g.setCell(at, kStockName, r.WarehouseName);
-    g.setCell(at, kCell, r.Cell);
-    g.setCell(at, kLot, r.Lot);
-    g.setCell(at, kExpiry, r.Expiry);
     g.setCell(at, kMonthIn, qty(r.MonthIn));
     g.setCell(at, kMonthOut, qty(r.MonthOut));
-    g.setCell(at, kInDate, r.InDate);
-    g.setCell(at, kOutDate, r.OutDate);
-    g.setCell(at, kCheckDate, r.StocktakeDate);
-    g.setCell(at, kGroup, r.GroupIndex);
+    kit::RecordToRow<LotRecord>(r, g, at, instock::kColumns);
     for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
     if (kit::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
     if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);

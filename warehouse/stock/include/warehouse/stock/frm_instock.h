@@ -4,6 +4,7 @@
 // list print. Data goes only through the record classes.
 #pragma once
 
+#include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_screen.h"
 
 #include <cstdint>
@@ -185,6 +186,8 @@ private:
     platform::ui::CellEditorHost* textHost_ = nullptr;
     platform::ui::CellEditorHost* listHost_ = nullptr;
     int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
+    // The decimals of the quantity columns, from the column table.
+    std::vector<kit::GridNumberFormat> formats_;
     // The page total, in ten-thousandths so that amounts add exactly.
     std::int64_t pageTotal_ = 0;
 };
