@@ -146,7 +146,7 @@ std::string dayText(const std::string& value)
 }  // namespace
 
 Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "在庫照会と訂正", context, parent)
+    : kit::InquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"}, parent)
 {
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
@@ -175,7 +175,7 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     const auto& settings = frame::program().settings;
     sort->addItems({qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
     control<QComboBox>("cmbPlanType").addItems({kDash, "0:部品", "1:半製品", "2:製品"});
-    control<QLineEdit>("PageEdit").setText("001");
+    bindPaging();
     buildHeaders();
     connectHandlers();
     setUnsavedGuard(&control<QPushButton>("Scmd_Save"), [this] { return Scmd_Save_Click(); });
@@ -244,8 +244,6 @@ void Frm_InStock::connectHandlers()
         connect(box, &QComboBox::activated, this, [this, box, last = f.last] { filterClicked(box, this->*last); });
     }
     connect(&control<QComboBox>("cmbSort"), &QComboBox::activated, this, [this] { clearGrid(); });
-    auto* page = &control<QLineEdit>("PageEdit");
-    page->installEventFilter(this);
     ui::FlexGrid& g = vsFG();
     connect(&g, &ui::FlexGrid::rowColChange, this, &Frm_InStock::rowChange);
     connect(&g, &ui::FlexGrid::cellClicked, this, [this](int row, int) {
@@ -281,15 +279,6 @@ void Frm_InStock::filterClicked(QComboBox* box, int& last)
     clearGrid();
     last = box->currentIndex();
     if (box->objectName() == "cmb_Stock") control<QLineEdit>("SupCode_txt").setText(box->currentText());
-}
-
-bool Frm_InStock::pageBoxValid()
-{
-    auto* page = &control<QLineEdit>("PageEdit");
-    if (platform::vb::IsNumeric(page->text().toStdString())) return true;
-    frame::WarningBox(kDigitsOnly);
-    page->setFocus();
-    return false;
 }
 
 void Frm_InStock::SearchBTN_Click()
@@ -350,30 +339,26 @@ void Frm_InStock::setFilterFields()
     t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
 }
 
+kit::InquiryScreen::Page Frm_InStock::fetchPage(int page)
+{
+    const auto sort = static_cast<std::int16_t>(control<QComboBox>("cmbSort").currentIndex());
+    Page read;
+    read.rows = total().GetDatListInstockPage(sort, page, kit::paging::kPageRows, read.total);
+    return read;
+}
+
+std::int32_t Frm_InStock::countRows()
+{
+    return total().CountDatListInstock();
+}
+
 void Frm_InStock::FillInquiryGrid()
 {
     setFilterFields();
-    const auto sort = static_cast<std::int16_t>(control<QComboBox>("cmbSort").currentIndex());
-    auto* pageBox = &control<QLineEdit>("PageEdit");
-    const std::int64_t asked = static_cast<std::int64_t>(platform::vb::Val(pageBox->text().toStdString()));
-    // Only the asked page's rows are read, with the listing's count; a page
-    // past the end is counted first and read again as the last one.
-    Cls_Total& t = total();
-    std::int32_t n = 0;
-    int page = static_cast<int>(std::clamp<std::int64_t>(asked, 1, INT32_MAX / kit::paging::kPageRows));
-    std::int32_t pageRows = t.GetDatListInstockPage(sort, page, kit::paging::kPageRows, n);
-    if (pageRows == 0 && page > 1) {
-        n = t.CountDatListInstock();
-        page = kit::paging::ClampPage(asked, kit::paging::PageCount(n));
-        pageRows = n > 0 ? t.GetDatListInstockPage(sort, page, kit::paging::kPageRows, n) : 0;
-    }
-    if (pageRows < 0) n = -1;
-    if (n < 1) frame::WarningBox(kNoStock);
-    const int pages = kit::paging::PageCount(n);
-    control<QLabel>("TotalPage").setText(qs(kit::paging::TotalPageText(pages)));
-    pageBox->setText(qs(kit::paging::PageText(kit::paging::ClampPage(page, pages))));
+    const Page read = readPage();
+    if (read.total < 1) frame::WarningBox(kNoStock);
     kit::GridFillActive = true;
-    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(pageRows, 0), formats_, 1);
+    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(read.rows, 0), formats_, 1);
     finishPage(vsFG().rows() - 1);
 }
 
@@ -438,25 +423,7 @@ void Frm_InStock::SCmd_Exit_Click()
 void Frm_InStock::closeEvent(QCloseEvent* event)
 {
     closeEditors();
-    kit::GridScreen::closeEvent(event);
-}
-
-bool Frm_InStock::leavesThePageForAnotherControl(Qt::FocusReason why) const
-{
-    // Another window taking the focus (the page's own warning box, a
-    // drop-down) is no move away, and the search, which the page is for,
-    // checks it itself: either would show the same warning a second time.
-    const QWidget* now = QApplication::focusWidget();
-    return now && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
-           now != &control<QPushButton>("SearchBTN");
-}
-
-bool Frm_InStock::enterKey(QWidget* focus)
-{
-    // Paging is typing the page and Enter.
-    if (!focus || focus->objectName() != "PageEdit") return false;
-    if (pageBoxValid() && control<QPushButton>("SearchBTN").isEnabled()) SearchBTN_Click();
-    return true;
+    kit::InquiryScreen::closeEvent(event);
 }
 
 bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
@@ -472,24 +439,12 @@ bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
             }
         return false;
     }
-    if (name == "PageEdit") {
-        if (event->type() == QEvent::FocusIn) {
-            auto* box = static_cast<QLineEdit*>(watched);
-            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
-        } else if (event->type() == QEvent::FocusOut &&
-                   !platform::vb::IsNumeric(static_cast<QLineEdit*>(watched)->text().toStdString()) &&
-                   leavesThePageForAnotherControl(static_cast<QFocusEvent*>(event)->reason())) {
-            frame::WarningBox(kDigitsOnly);
-            static_cast<QLineEdit*>(watched)->setFocus();
-        }
-        return false;
-    }
     if (watched == grid() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && vsFG().col() == kQty) {
         openByUser();
         return true;
     }
-    return kit::GridScreen::eventFilter(watched, event);
+    return kit::InquiryScreen::eventFilter(watched, event);
 }
 
 }  // namespace stock

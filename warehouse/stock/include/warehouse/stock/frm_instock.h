@@ -5,7 +5,7 @@
 #pragma once
 
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/inquiry_screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,7 +82,7 @@ struct LotRecord {
     std::string QtyRead;
 };
 
-class Frm_InStock : public kit::GridScreen {
+class Frm_InStock : public kit::InquiryScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_InStock";
@@ -124,7 +124,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool enterKey(QWidget* focus) override;
+    Page fetchPage(int page) override;
+    std::int32_t countRows() override;
+    void search() override { SearchBTN_Click(); }
 
 private:
     void buildHeaders();
@@ -134,9 +136,7 @@ private:
     void FillInquiryGrid();
     void finishPage(int rows);
     void filterClicked(QComboBox* box, int& last);
-    bool leavesThePageForAnotherControl(Qt::FocusReason why) const;
     void clearGrid();
-    bool pageBoxValid();
     void rowChange();
     void setFilterFields();
 
