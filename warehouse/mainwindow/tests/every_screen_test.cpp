@@ -6,6 +6,8 @@
 #include "record_fixture.h"
 #include "screen_fixture.h"
 
+#include "platform/test_cases.h"
+
 #include "warehouse/mainwindow/screens.h"
 
 #include <QAbstractButton>
@@ -20,6 +22,7 @@ using records::testing::Dialect;
 struct Form {
     std::string name;
 };
+WMS_CASE_PRINTS_NAME(Form)
 
 class EveryScreen
     : public kit::testing::ScreenFixture<kit::GridScreen, records::testing::RecordDbTest<std::tuple<Dialect, Form>>> {
