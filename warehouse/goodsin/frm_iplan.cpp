@@ -13,8 +13,11 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
+#include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
@@ -34,60 +37,67 @@ using kit::GridRowState;
 
 namespace {
 
-constexpr kit::ControlFont kGothic{"ＭＳ ゴシック", 9.75};
+using kit::qs;
+using kit::StartState;
+constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
 
+// clang-format off
 const kit::ControlSpec kControls[] = {
-    {ControlKind::Panel, "BtnContainer", "", {0, 0, 15000, 540}},
-    {ControlKind::Label, "SSPanel1", "入庫指示伝票", {60, 60, 1800, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "SCmd_Confirm", "保存(F1)", {1900, 60, 1300, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "SCmd_Del", "行削除(F3)", {3250, 60, 1300, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "SCmd_Print", "入庫指示ﾘｽﾄ印刷(F4)", {4600, 60, 2000, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "SCmd_Prt", "ﾗﾍﾞﾙ発行(F5)", {6650, 60, 1400, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "SCmd_DelOrd", "伝票削除(F6)", {8100, 60, 1400, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "Scmd_IPlanPrt", "伝票一覧表印刷(F8)", {9550, 60, 2000, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "SCmd_Exit", "終了(F12)", {11600, 60, 1300, 420}, {}, 0, "BtnContainer"},
-    {ControlKind::Panel, "ItemCon", "", {0, 540, 15000, 675}},
-    {ControlKind::Label, "Label4", "伝票番号：", {60, 180, 1100, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::EditCombo, "cmb_DJ", "", {1200, 150, 2200, 330}, kGothic, 16, "ItemCon"},
-    {ControlKind::Label, "Label19", "対象：", {3500, 180, 700, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::ListCombo, "cmbPlanType", "", {4250, 150, 1300, 330}, {}, 0, "ItemCon"},
-    {ControlKind::Label, "Lbl_ZsDate", "入庫予定日：", {5650, 180, 1300, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::DateBox, "DTP_ZsDate", "", {7000, 150, 1800, 330}, {}, 0, "ItemCon"},
-    {ControlKind::Label, "Label1", "倉庫：", {8900, 180, 700, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::ListCombo, "cmb_Stock", "", {9650, 150, 2400, 330}, {}, 0, "ItemCon"},
-    {ControlKind::Button, "Cmd_Search", "検索", {12150, 120, 900, 390}, {}, 0, "ItemCon"},
-    {ControlKind::Label, "Lbl_Status", "", {13150, 150, 1500, 330}, {}, 0, "ItemCon", Qt::AlignCenter},
-    {ControlKind::Grid, "vsFG", "", {0, 1215, 15000, 8000}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15000, 540}},
+    {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "入庫指示伝票", .rect = {60, 60, 1800, 420}, .parent = "BtnContainer"},
+    {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {1900, 60, 1300, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {3250, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "入庫指示ﾘｽﾄ印刷(F4)", .rect = {4600, 60, 2000, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Prt", .caption = "ﾗﾍﾞﾙ発行(F5)", .rect = {6650, 60, 1400, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {8100, 60, 1400, 420}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "Scmd_IPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {9550, 60, 2000, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {11600, 60, 1300, 420}, .parent = "BtnContainer", .key = 12},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15000, 675}},
+    {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 150, 2200, 330}, .font = kGothic, .limit = 16, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label19", .caption = "対象：", .rect = {3500, 180, 700, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::ListCombo, .name = "cmbPlanType", .rect = {4250, 150, 1300, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Lbl_ZsDate", .caption = "入庫予定日：", .rect = {5650, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::DateBox, .name = "DTP_ZsDate", .rect = {7000, 150, 1800, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label1", .caption = "倉庫：", .rect = {8900, 180, 700, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {9650, 150, 2400, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Button, .name = "Cmd_Search", .caption = "検索", .rect = {12150, 120, 900, 390}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Lbl_Status", .rect = {13150, 150, 1500, 330}, .parent = "ItemCon", .align = Qt::AlignCenter},
+    {.kind = ControlKind::Grid, .name = "vsFG", .rect = {0, 1215, 15000, 8000}},
 };
+// clang-format on
 
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+// The prints (SCmd_Print, SCmd_Prt, Scmd_IPlanPrt) come with the
+// instruction prints; until then they stay off.
+const kit::Handler<Frm_IPlan> kHandlers[] = {
+    {"SCmd_Confirm", &Frm_IPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_IPlan::SCmd_Del_Click},
+    {"SCmd_DelOrd", &Frm_IPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_IPlan::SCmd_Exit_Click},
+    {"Cmd_Search", &Frm_IPlan::Cmd_Search_Click},
+};
 
 }  // namespace
 
 Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kFormName, "入庫指示作成", context, parent), input_(std::make_unique<Cls_Input>())
 {
-    kit::BuildControls(*this, kControls);
-    auto* grid = kit::Control<ui::FlexGrid>(*this, "vsFG");
+    buildControls(kControls);
+    auto* grid = &control<ui::FlexGrid>("vsFG");
     setGrid(grid);
     lines_ = std::make_unique<kit::OrderGrid>(*grid, iplan::kGridSpec);
     buildGrid();
 
-    auto* date = kit::Control<kit::DatePicker>(*this, "DTP_ZsDate");
+    auto* date = &control<kit::DatePicker>("DTP_ZsDate");
     date->setChecked(true);
     date->tick()->hide();
-    auto* status = kit::Control<QLabel>(*this, "Lbl_Status");
+    auto* status = &control<QLabel>("Lbl_Status");
     status->setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
 
-    order_ = new kit::OrderCombo(*kit::Control<QComboBox>(*this, "cmb_DJ"),
-                                 [this](const std::string& typed) { HandleOrderKey(typed); });
+    order_ =
+        new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { HandleOrderKey(typed); });
     connect(order_->box().lineEdit(), &QLineEdit::textEdited, this,
-            [this] { kit::Control<QComboBox>(*this, "cmb_Stock")->setCurrentIndex(0); });
+            [this] { control<QComboBox>("cmb_Stock").setCurrentIndex(0); });
 
-    auto* kind = kit::Control<QComboBox>(*this, "cmbPlanType");
+    auto* kind = &control<QComboBox>("cmbPlanType");
     kind->addItems({"0:部品", "1:半製品", "2:製品"});
     connect(kind, &QComboBox::currentIndexChanged, this, [this](int i) {
         TargetTable = iplan::kTargetTables[static_cast<std::size_t>(std::clamp(i, 0, 2))];
@@ -96,23 +106,8 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     kind->setCurrentIndex(0);
     input_->TargetNo = "0";
 
-    for (const char* b : {"SCmd_Confirm", "SCmd_Del", "SCmd_Print", "SCmd_Prt", "SCmd_DelOrd"})
-        button(b).setEnabled(false);
-    connect(&button("SCmd_Confirm"), &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
-    connect(&button("SCmd_Del"), &QPushButton::clicked, this, [this] { SCmd_Del_Click(); });
-    connect(&button("SCmd_DelOrd"), &QPushButton::clicked, this, [this] { SCmd_DelOrd_Click(); });
-    connect(&button("SCmd_Exit"), &QPushButton::clicked, this, [this] { SCmd_Exit_Click(); });
-    connect(&button("Cmd_Search"), &QPushButton::clicked, this, [this] { Cmd_Search_Click(); });
-    // The prints come with the instruction prints; until then they stay off.
-    button("Scmd_IPlanPrt").setEnabled(false);
-
-    setFunctionKeys({
-        {1, "SCmd_Confirm", [this] { SCmd_Confirm_Click(); }},
-        {3, "SCmd_Del", [this] { SCmd_Del_Click(); }},
-        {6, "SCmd_DelOrd", [this] { SCmd_DelOrd_Click(); }},
-        {12, nullptr, [this] { SCmd_Exit_Click(); }},
-    });
-    setUnsavedGuard(&button("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
+    bindHandlers<Frm_IPlan>(kHandlers);
+    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
 
     // The editors, laid over the grid's cells.
     codeList_ = new ui::TypeAheadCombo;
@@ -152,11 +147,6 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_IPlan::~Frm_IPlan() = default;
 
-QPushButton& Frm_IPlan::button(const char* name) const
-{
-    return *kit::Control<QPushButton>(*this, name);
-}
-
 const std::string& Frm_IPlan::LoadedOrderNo() const
 {
     return order_->loaded();
@@ -182,12 +172,9 @@ void Frm_IPlan::buildGrid()
     g.setRows(1);
 }
 
-void Frm_IPlan::resizeEvent(QResizeEvent* event)
+void Frm_IPlan::firstShown()
 {
-    kit::GridScreen::resizeEvent(event);
-    if (!FirstResize) return;
-    FirstResize = false;
-    auto* stock = kit::Control<QComboBox>(*this, "cmb_Stock");
+    auto* stock = &control<QComboBox>("cmb_Stock");
     parts::Cls_Item item;
     kit::FillComboFromResult(*stock, item.InitCBData(4), true, true, 15);
     kit::LoadGridWidths(*this, *grid());
@@ -216,7 +203,7 @@ bool Frm_IPlan::enterKey(QWidget* focus)
         order_->enter();
         return true;
     }
-    auto* date = kit::Control<kit::DatePicker>(*this, "DTP_ZsDate");
+    auto* date = &control<kit::DatePicker>("DTP_ZsDate");
     if (focus && (focus == date->dateBox() || date->isAncestorOf(focus))) {
         grid()->setFocus();
         if (grid()->rows() == 2) {
@@ -232,16 +219,16 @@ void Frm_IPlan::HandleOrderKey(const std::string& typed)
 {
     ui::doEvents();
     QComboBox& box = order_->box();
-    auto* date = kit::Control<kit::DatePicker>(*this, "DTP_ZsDate");
+    auto* date = &control<kit::DatePicker>("DTP_ZsDate");
     const bool newOrder = date->isEnabled();
     const bool listed = box.findText(qs(typed), Qt::MatchExactly) >= 0;
-    if (button("SCmd_Confirm").isEnabled() && newOrder && !listed) {
+    if (control<QPushButton>("SCmd_Confirm").isEnabled() && newOrder && !listed) {
         // A new order being typed takes the new number for its lines.
         order_->setLoaded(typed);
         grid()->setFocus();
         return;
     }
-    if (button("SCmd_Confirm").isEnabled()) {
+    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
         const ui::Button answer = frame::ConfirmBox3(kit::kUnsavedQuestion);
         if (answer == ui::Button::Cancel) {
             if (!order_->showLoaded()) grid()->setFocus();
@@ -279,12 +266,11 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
     statusHost_->hide();
     // The rows are in memory before anything lets events run, so that no
     // other query can write the result file under the loop.
-    const std::vector<std::string> rows =
-        n > 0 ? frame::QueryResultLines(frame::program().paths.queryResultFile) : std::vector<std::string>{};
+    const kit::ResultRows rows(n);
     g.setRedraw(false);
     g.setRows(1);
-    for (const std::string& line : rows) {
-        g.addItem("\t" + line);
+    for (const kit::ResultRow row : rows) {
+        g.addItem("\t" + row.line());
         const int r = g.rows() - 1;
         g.setCell(r, kNo, std::to_string(r));
         g.setCell(r, kQty, values::FormatQtyText(g.textMatrix(r, kQty), 1, values::kPartsQty));
@@ -300,11 +286,11 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
     for (int r = 1; r < g.rows(); ++r) lines_->ShowStatus(r);
     lines_->AppendNewEntryRow();
     const bool stored = g.rows() > 2;
-    button("SCmd_DelOrd").setEnabled(true);
-    button("SCmd_Confirm").setEnabled(false);
-    button("SCmd_Del").setEnabled(stored);
-    kit::Control<QLabel>(*this, "Lbl_Status")->setText(stored ? "【修正】" : "【新規】");
-    kit::Control<kit::DatePicker>(*this, "DTP_ZsDate")->setEnabled(!stored);
+    control<QPushButton>("SCmd_DelOrd").setEnabled(true);
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    control<QPushButton>("SCmd_Del").setEnabled(stored);
+    control<QLabel>("Lbl_Status").setText(stored ? "【修正】" : "【新規】");
+    control<kit::DatePicker>("DTP_ZsDate").setEnabled(!stored);
     order_->setLoaded(orderNo);
     g.setCurrentIndex(g.gridModel().index(0, kCode));
     UpdateDeleteButton();
@@ -312,9 +298,9 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
 
 void Frm_IPlan::Cmd_Search_Click()
 {
-    QPushButton& search = button("Cmd_Search");
+    QPushButton& search = control<QPushButton>("Cmd_Search");
     search.setEnabled(false);
-    if (!settleUnsaved(button("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); })) {
+    if (!settleUnsaved(control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); })) {
         search.setEnabled(true);
         return;
     }
@@ -329,7 +315,7 @@ void Frm_IPlan::Cmd_Search_Click()
 // that a shown lot row no longer ends the walk.
 void Frm_IPlan::applyWarehouseFilter()
 {
-    const std::string wanted = kit::SelectedComboCode(*kit::Control<QComboBox>(*this, "cmb_Stock"));
+    const std::string wanted = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
     if (wanted.empty() || grid()->rows() < 2) return;
     ui::FlexGrid& g = *grid();
     for (int r = 1; r < lines_->NewEntryRow(); ++r)
@@ -343,7 +329,7 @@ void Frm_IPlan::UpdateDeleteButton()
     bool any = false;
     for (int r : grid()->selectedRows())
         any = any || (!lines_->IsNewEntryRow(r) && kit::StatusNumber(grid()->textMatrix(r, kStatus)) == 0);
-    button("SCmd_Del").setEnabled(any);
+    control<QPushButton>("SCmd_Del").setEnabled(any);
 }
 
 }  // namespace goodsin

@@ -10,6 +10,9 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/result_rows.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/widget_text.h"
 #include "warehouse/stores/stock.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/dates.h"
@@ -98,19 +101,11 @@ TextCheck CheckExpiry(const std::string& typed)
 
 namespace {
 
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-std::vector<std::string> ResultLines()
-{
-    return frame::QueryResultLines(frame::program().paths.queryResultFile);
-}
+using kit::qs;
 
 std::string Field(const std::string& text, int n)
 {
-    return frame::NthField(text, n, "\t");
+    return kit::ResultRow(text).field(n);
 }
 
 }  // namespace
@@ -140,13 +135,13 @@ void Frm_IPlan::OpenCurrentCell()
 void Frm_IPlan::refillCodeList(const QString& typed)
 {
     if (!codeHost_->isOpen() || codeHost_->col() != kCode || typed.toStdString() == LastCodeText) return;
-    const std::string stock = kit::SelectedComboCode(*kit::Control<QComboBox>(*this, "cmb_Stock"));
+    const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
     const int n = input_->GetItemCode(stock, typed.toStdString(), TargetTable, true);
     if (n <= 0) return;
     LastCodeText = typed.toStdString();
     QStringList items;
-    for (const std::string& line : ResultLines())
-        items << qs(Field(line, 1) + std::string(values::kComboColon) + Field(line, 2));
+    for (const kit::ResultRow line : kit::ResultRows())
+        items << qs(line.field(1) + std::string(values::kComboColon) + line.field(2));
     codeList_->replaceItems(items);
 }
 
@@ -250,7 +245,7 @@ void Frm_IPlan::editEnded(Editor editor, ui::EditEnd how)
         host.hide();
         if (EditChanged && status_->currentIndex() >= 0) {
             lines_->MarkRowChanged(row);
-            button("SCmd_Confirm").setEnabled(true);
+            control<QPushButton>("SCmd_Confirm").setEnabled(true);
             const std::string item = status_->currentText().toStdString();
             grid()->setTextMatrix(row, kNewStatus, values::ComboCode(item));
             grid()->setTextMatrix(row, kStatusWord, values::ComboName(item));
@@ -266,7 +261,7 @@ void Frm_IPlan::editEnded(Editor editor, ui::EditEnd how)
     if (editor == Editor::List && grid()->textMatrix(row, col).empty() && !value.empty()) EditChanged = true;
     if (EditChanged) {
         lines_->MarkRowChanged(row);
-        button("SCmd_Confirm").setEnabled(true);
+        control<QPushButton>("SCmd_Confirm").setEnabled(true);
         const bool refused = editor == Editor::Text ? CheckTextCell(row, col, value) : CheckComboCell(row, col, value);
         if (refused) {
             if (editor == Editor::Text) host.open(row, col);
@@ -358,8 +353,8 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     // look-ups below and the saved line go by code and type.
     input_->Item_Type.clear();
     if (TargetTable == "t_item" && input_->GetItemType() > 0) {
-        const std::vector<std::string> types = ResultLines();
-        if (!types.empty()) input_->Item_Type = Field(types.front(), 1);
+        const kit::ResultRows types;
+        if (!types.empty()) input_->Item_Type = types[0].field(1);
     }
     g.setTextMatrix(row, kType, input_->Item_Type);
     g.setTextMatrix(row, kName, values::ComboName(input_->GetItemName(TargetTable)));
@@ -386,7 +381,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
         g.setTextMatrix(row, kProcWord, "する");
         g.setTextMatrix(row, kProcLoaded, "1");
     }
-    const int kind = std::max(0, kit::Control<QComboBox>(*this, "cmbPlanType")->currentIndex());
+    const int kind = std::max(0, control<QComboBox>("cmbPlanType").currentIndex());
     static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
     g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKinds[kind]);
     if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
@@ -434,8 +429,8 @@ bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
                 input_->OrderNo = LoadedOrderNo();
                 input_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(row, kLine)));
                 const int n = input_->GetLotD(false, 0);
-                for (const std::string& lot : n > 0 ? ResultLines() : std::vector<std::string>{})
-                    if (Field(lot, 2) == typed) {
+                for (const kit::ResultRow lot : kit::ResultRows(n))
+                    if (lot.field(2) == typed) {
                         frame::WarningBox(values::UserFieldCaption(iplan::kLotExists));
                         return true;
                     }

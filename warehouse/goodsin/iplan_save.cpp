@@ -94,7 +94,7 @@ Frm_IPlan::SaveOutcome Frm_IPlan::writeLines(SaveFailure& failed)
     ui::FlexGrid& g = *grid();
     Cls_Input& in = *input_;
     const std::string date =
-        kit::Control<kit::DatePicker>(*this, "DTP_ZsDate")->date().toString("yyyy-MM-dd 00:00:00").toStdString();
+        control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
     kit::ProgressRun progress(this);
     frame::TransactionScope tx(frame::program().DbConnection);
     const int last = g.rows() - 2;
@@ -141,7 +141,7 @@ bool Frm_IPlan::SCmd_Confirm_Click()
         // Nothing can be written without an order number; the marks go as
         // the save ends.
         for (int r = 1; r < grid()->rows() - 1; ++r) kit::SetRowState(*grid(), r, GridRowState::Unchanged);
-        button("SCmd_Confirm").setEnabled(false);
+        control<QPushButton>("SCmd_Confirm").setEnabled(false);
         return true;
     }
     SaveFailure failed;
@@ -161,7 +161,7 @@ bool Frm_IPlan::SCmd_Confirm_Click()
             return false;
     }
     reloadShown();
-    button("SCmd_Confirm").setEnabled(false);
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
     return true;
 }
 
@@ -172,7 +172,7 @@ void Frm_IPlan::reloadShown()
     InitOrderCombo();
     order_->box().setEditText(QString::fromStdString(order));
     LoadOrder(order);
-    if (kit::Control<QComboBox>(*this, "cmb_Stock")->currentIndex() > 0) applyWarehouseFilter();
+    if (control<QComboBox>("cmb_Stock").currentIndex() > 0) applyWarehouseFilter();
 }
 
 void Frm_IPlan::SCmd_Del_Click()
@@ -195,8 +195,8 @@ void Frm_IPlan::SCmd_Del_Click()
     lines_->NumberShownLines();
     g.setCurrentIndex(g.gridModel().index(lines_->NewEntryRow() - 1, kCode));
     g.setFocus();
-    button("SCmd_Del").setEnabled(false);
-    button("SCmd_Confirm").setEnabled(true);
+    control<QPushButton>("SCmd_Del").setEnabled(false);
+    control<QPushButton>("SCmd_Confirm").setEnabled(true);
 }
 
 void Frm_IPlan::SCmd_DelOrd_Click()
@@ -216,7 +216,7 @@ void Frm_IPlan::SCmd_DelOrd_Click()
     order_->setReady(true);
     order_->box().setCurrentIndex(-1);
     for (const char* b : {"SCmd_Confirm", "SCmd_DelOrd", "SCmd_Del", "SCmd_Print", "SCmd_Prt"})
-        button(b).setEnabled(false);
+        control<QPushButton>(b).setEnabled(false);
 }
 
 void Frm_IPlan::SCmd_Exit_Click()

@@ -5,6 +5,7 @@
 #include "platform/ui/units.h"
 #include "warehouse/kit/date_picker.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,6 +13,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace kit {
 namespace {
@@ -90,12 +94,102 @@ QRect TwipsRect::pixels() const
     return {pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width), pixelsFromTwips(height)};
 }
 
-void BuildControls(QWidget& window, std::span<const ControlSpec> rows)
+namespace {
+
+[[noreturn]] void fail(const QWidget* window, std::string_view what)
 {
+    const std::string form = window ? window->objectName().toStdString() : std::string();
+    throw std::logic_error("screen " + form + ": " + std::string(what) +
+                           "; the screen's control table and its code disagree");
+}
+
+void applyStart(QWidget& w, StartState start)
+{
+    switch (start) {
+        case StartState::Enabled:
+            break;
+        case StartState::Disabled:
+            w.setEnabled(false);
+            break;
+        case StartState::Hidden:
+            w.hide();
+            break;
+        case StartState::ReadOnly:
+            if (auto* box = qobject_cast<QLineEdit*>(&w))
+                box->setReadOnly(true);
+            else
+                w.setEnabled(false);
+            break;
+    }
+}
+
+}  // namespace
+
+QWidget* ControlMap::find(std::string_view name) const
+{
+    // While the table is built only the rows made so far count.
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        if (name == rows_[i].name) return widgets_[i];
+    return nullptr;
+}
+
+const ControlSpec* ControlMap::spec(std::string_view name) const
+{
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        if (name == rows_[i].name) return &rows_[i];
+    return nullptr;
+}
+
+QWidget& ControlMap::widget(std::string_view name) const
+{
+    QWidget* w = find(name);
+    if (!w) fail(window_, "no control named " + std::string(name));
+    return *w;
+}
+
+void ControlMap::wrongKind(std::string_view name, const char* kind) const
+{
+    fail(window_,
+         "the control " + std::string(name) + " is a " + widget(name).metaObject()->className() + ", not a " + kind);
+}
+
+void ControlMap::layoutAnchors() const
+{
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        const Anchor& a = rows_[i].anchor;
+        if (!a.any()) continue;
+        QWidget& w = *widgets_[i];
+        const QWidget* parent = w.parentWidget();
+        if (!parent) continue;
+        QRect r = w.geometry();
+        if (a.right) r.setWidth(std::max(0, parent->width() - r.left() - pixelsFromTwips(a.rightGap)));
+        if (a.down) r.setHeight(std::max(0, parent->height() - r.top() - pixelsFromTwips(a.bottomGap)));
+        w.setGeometry(r);
+    }
+}
+
+QAbstractButton& ConnectClick(const ControlMap& controls, const char* name, QObject& context, std::function<void()> run)
+{
+    auto& button = controls.get<QAbstractButton>(name);
+    QObject::connect(&button, &QAbstractButton::clicked, &context, [run = std::move(run)] { run(); });
+    return button;
+}
+
+ControlMap BuildControls(QWidget& window, std::span<const ControlSpec> rows)
+{
+    ControlMap map;
+    map.window_ = &window;
+    map.rows_ = rows;
+    map.widgets_.reserve(rows.size());
     for (const ControlSpec& row : rows) {
+        if (map.find(row.name)) fail(&window, "the name " + std::string(row.name) + " stands twice");
         QWidget* parent = &window;
-        if (row.parent)
-            if (auto* panel = Control<QFrame>(window, row.parent)) parent = panel;
+        if (row.parent) {
+            const ControlSpec* p = map.spec(row.parent);
+            if (!p || p->kind != ControlKind::Panel)
+                fail(&window, std::string(row.name) + " sits in " + row.parent + ", which is no earlier panel");
+            parent = map.find(row.parent);
+        }
         QWidget* w = make(parent, row);
         w->setObjectName(QString::fromUtf8(row.name));
         if (row.rect.width > 0 || row.rect.height > 0) w->setGeometry(row.rect.pixels());
@@ -104,7 +198,10 @@ void BuildControls(QWidget& window, std::span<const ControlSpec> rows)
             if (row.font.points > 0) f.setPointSizeF(row.font.points);
             w->setFont(f);
         }
+        applyStart(*w, row.start);
+        map.widgets_.push_back(w);
     }
+    return map;
 }
 
 }  // namespace kit

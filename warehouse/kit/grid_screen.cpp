@@ -6,12 +6,14 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/grid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace kit {
 
@@ -90,19 +92,40 @@ void GridScreen::setGrid(platform::ui::FlexGrid* grid)
     grid_ = grid;
 }
 
+const ControlMap& GridScreen::buildControls(std::span<const ControlSpec> rows)
+{
+    controls_ = BuildControls(*this, rows);
+    return controls_;
+}
+
+const QWidget* GridScreen::keyButton(const char* name)
+{
+    if (!name) return nullptr;
+    boundNames_.emplace_back(name);
+    if (controls_.find(name)) return &controls_.get<QAbstractButton>(name);
+    // A screen without a table names a button it made itself.
+    if (auto* b = findChild<QAbstractButton*>(QString::fromUtf8(name))) return b;
+    throw std::logic_error("screen " + objectName().toStdString() + ": no button named " + name +
+                           " for a function key");
+}
+
+void GridScreen::bindHandler(const char* control, std::function<void()> run)
+{
+    QAbstractButton& button = ConnectClick(controls_, control, *this, run);
+    boundNames_.emplace_back(control);
+    if (const int key = controls_.spec(control)->key; key > 0) boundKeys_.push_back({key, &button, std::move(run)});
+}
+
 void GridScreen::setFunctionKeys(std::vector<FunctionKey> keys)
 {
-    keys_ = std::move(keys);
+    for (FunctionKey& k : keys) boundKeys_.push_back({k.number, keyButton(k.button), std::move(k.run)});
 }
 
 bool GridScreen::runFunctionKey(int number)
 {
-    for (const FunctionKey& k : keys_) {
+    for (const BoundKey& k : boundKeys_) {
         if (k.number != number) continue;
-        if (k.button) {
-            auto* b = findChild<QPushButton*>(QString::fromUtf8(k.button));
-            if (!b || !b->isEnabled()) return true;
-        }
+        if (k.button && !k.button->isEnabled()) return true;
         k.run();
         return true;
     }
@@ -127,6 +150,11 @@ bool GridScreen::settleUnsaved(const QPushButton& save, const std::function<bool
     }
 }
 
+bool GridScreen::settleUnsaved()
+{
+    return !guardedSave_ || settleUnsaved(*guardedSave_, guardedDoSave_);
+}
+
 void GridScreen::setUnsavedGuard(const QPushButton* save, std::function<bool()> doSave)
 {
     guardedSave_ = save;
@@ -146,6 +174,20 @@ void GridScreen::closeEvent(QCloseEvent* event)
         widthsSaved_ = true;
     }
     QWidget::closeEvent(event);
+}
+
+void GridScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    controls_.layoutAnchors();
+}
+
+void GridScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    firstShown();
 }
 
 }  // namespace kit

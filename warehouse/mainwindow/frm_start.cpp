@@ -5,6 +5,7 @@
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/startup.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/faces.h"
 #include "warehouse/mainwindow/fonts.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/mainwindow/icons.h"
@@ -27,23 +28,30 @@ namespace mainwindow {
 namespace {
 
 using kit::ControlKind;
-constexpr const char* kGothic = "ＭＳ ゴシック";
+using kit::face::kGothic;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
+// clang-format off
 const kit::ControlSpec kControls[] = {
-    {ControlKind::Label, "Label2", "ユーザーID：", {585, 2370, 1620, 255}, {kGothic, 9.75}, 0, nullptr, kRight},
-    {ControlKind::Label, "Label3", "パスワード：", {585, 2730, 1620, 255}, {kGothic, 9.75}, 0, nullptr, kRight},
-    {ControlKind::Label, "Label1", "", {585, 3720, 4935, 180}, {kGothic, 9}},
-    {ControlKind::TextBox, "edt_UserID", "", {3570, 2340, 1515, 330}, {kGothic, 11.25}, 16},
-    {ControlKind::Password, "edt_UsePsw", "", {3570, 2700, 1515, 330}, {kGothic, 11.25}, 10},
-    {ControlKind::Button, "cmd_CheckIn", "", {2205, 3120, 1200, 315}},
-    {ControlKind::Button, "cmd_Exit", "", {3885, 3120, 1200, 315}},
-    {ControlKind::Progress, "Xbar", "", {600, 3540, 6075, 105}},
+    {.kind = ControlKind::Label, .name = "Label2", .caption = "ユーザーID：", .rect = {585, 2370, 1620, 255}, .font = {.face = kGothic, .points = 9.75}, .align = kRight},
+    {.kind = ControlKind::Label, .name = "Label3", .caption = "パスワード：", .rect = {585, 2730, 1620, 255}, .font = {.face = kGothic, .points = 9.75}, .align = kRight},
+    {.kind = ControlKind::Label, .name = "Label1", .rect = {585, 3720, 4935, 180}, .font = {.face = kGothic, .points = 9}, .start = kit::StartState::Hidden},
+    {.kind = ControlKind::TextBox, .name = "edt_UserID", .rect = {3570, 2340, 1515, 330}, .font = {.face = kGothic, .points = 11.25}, .limit = 16},
+    {.kind = ControlKind::Password, .name = "edt_UsePsw", .rect = {3570, 2700, 1515, 330}, .font = {.face = kGothic, .points = 11.25}, .limit = 10},
+    {.kind = ControlKind::Button, .name = "cmd_CheckIn", .rect = {2205, 3120, 1200, 315}},
+    {.kind = ControlKind::Button, .name = "cmd_Exit", .rect = {3885, 3120, 1200, 315}},
+    {.kind = ControlKind::Progress, .name = "Xbar", .rect = {600, 3540, 6075, 105}, .start = kit::StartState::Hidden},
+};
+// clang-format on
+
+const kit::Handler<Frm_start> kHandlers[] = {
+    {"cmd_CheckIn", &Frm_start::cmd_CheckIn_Click},
+    {"cmd_Exit", &Frm_start::cmd_Exit_Click},
 };
 
 QFont gothic(double points)
 {
-    return japaneseFont("ＭＳ ゴシック", points);
+    return japaneseFont(kGothic, points);
 }
 
 Frm_start::Clock& clock()
@@ -67,17 +75,15 @@ Frm_start::Frm_start(QWidget* parent)
     setFont(gothic(9));
     setFixedSize(kit::TwipsRect{0, 0, 7440, 4710}.pixels().size());
 
-    kit::BuildControls(*this, kControls);
-    Label1 = kit::Control<QLabel>(*this, "Label1");
-    Label2 = kit::Control<QLabel>(*this, "Label2");
-    Label3 = kit::Control<QLabel>(*this, "Label3");
-    edt_UserID = kit::Control<QLineEdit>(*this, "edt_UserID");
-    edt_UsePsw = kit::Control<QLineEdit>(*this, "edt_UsePsw");
-    cmd_CheckIn = kit::Control<QPushButton>(*this, "cmd_CheckIn");
-    cmd_Exit = kit::Control<QPushButton>(*this, "cmd_Exit");
-    Xbar = kit::Control<QProgressBar>(*this, "Xbar");
-    Label1->hide();
-    Xbar->hide();
+    const kit::ControlMap controls = kit::BuildControls(*this, kControls);
+    Label1 = &controls.get<QLabel>("Label1");
+    Label2 = &controls.get<QLabel>("Label2");
+    Label3 = &controls.get<QLabel>("Label3");
+    edt_UserID = &controls.get<QLineEdit>("edt_UserID");
+    edt_UsePsw = &controls.get<QLineEdit>("edt_UsePsw");
+    cmd_CheckIn = &controls.get<QPushButton>("cmd_CheckIn");
+    cmd_Exit = &controls.get<QPushButton>("cmd_Exit");
+    Xbar = &controls.get<QProgressBar>("Xbar");
 
     for (const auto& [b, tip, picture] : {std::tuple{cmd_CheckIn, "ログイン", LoginCommand::CheckIn},
                                           std::tuple{cmd_Exit, "終了", LoginCommand::Exit}}) {
@@ -88,8 +94,7 @@ Frm_start::Frm_start(QWidget* parent)
         b->setIcon(QIcon(QPixmap::fromImage(loginPicture(picture, side))));
         b->setIconSize(QSize(side, side));
     }
-    connect(cmd_CheckIn, &QPushButton::clicked, this, &Frm_start::cmd_CheckIn_Click);
-    connect(cmd_Exit, &QPushButton::clicked, this, &Frm_start::cmd_Exit_Click);
+    kit::ConnectHandlers<Frm_start>(controls, *this, kHandlers);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

@@ -53,6 +53,14 @@ const ScreenFactory* findScreen(std::string_view form)
     return nullptr;
 }
 
+std::vector<std::string> screenForms()
+{
+    std::vector<std::string> forms;
+    for (const ScreenRow& row : kScreens)
+        if (row.form) forms.emplace_back(row.form);
+    return forms;
+}
+
 void registerScreen(const std::string& form, ScreenFactory make)
 {
     if (make)

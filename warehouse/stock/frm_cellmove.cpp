@@ -8,8 +8,12 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/stock/total.h"
 #include "warehouse/stores/cell.h"
@@ -26,60 +30,51 @@ namespace stock {
 namespace {
 
 using kit::ControlKind;
+using kit::qs;
+using kit::StartState;
 namespace ui = platform::ui;
+
+const kit::Handler<Frm_CellMove> kHandlers[] = {
+    {"tuika", &Frm_CellMove::tuika_Click},
+    {"cmd_delete", &Frm_CellMove::cmd_delete_Click},
+    {"kimatta", &Frm_CellMove::kimatta_Click},
+    {"SCmd_Exit", &Frm_CellMove::SCmd_Exit_Click},
+};
 
 constexpr const char* kDiscard = "追加したの棚移動指示を破棄します、よろしいですか？";
 constexpr int kBarHeight = 600;
 
+// clang-format off
 const kit::ControlSpec kControls[] = {
-    {ControlKind::Panel, "BtnContainer", "", {0, 0, 19200, kBarHeight}},
-    {ControlKind::Label, "SSPanel1", "棚移動", {60, 60, 2400, 480}, {"ＭＳ ゴシック", 12}, 0, "BtnContainer"},
-    {ControlKind::Button, "kimatta", "移動(F6)", {2520, 60, 1200, 480}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "cmd_delete", "削除(F3)", {3780, 60, 1200, 480}, {}, 0, "BtnContainer"},
-    {ControlKind::Button, "SCmd_Exit", "終了(F12)", {5040, 60, 1200, 480}, {}, 0, "BtnContainer"},
-
-    {ControlKind::Panel, "ItemCon", "", {0, kBarHeight, 19200, 1200}},
-    {ControlKind::Label, "Label1", "部品コード：", {60, 90, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::TypeAhead, "cmb_itemcode", "", {1620, 60, 3000, 330}, {}, 0, "ItemCon"},
-    {ControlKind::Label, "Label2", "部品名称：", {4740, 90, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::TextBox, "txt_itemname", "", {6300, 60, 4200, 330}, {}, 0, "ItemCon"},
-    {ControlKind::Label, "Label3", "移動元倉庫：", {60, 510, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::EditCombo, "Cmb_stock_0", "", {1620, 480, 900, 330}, {}, 0, "ItemCon"},
-    {ControlKind::TextBox, "txt_Stockno", "", {1620, 480, 900, 330}, {}, 0, "ItemCon"},
-    {ControlKind::TextBox, "txt_StockName", "", {2580, 480, 2040, 330}, {}, 0, "ItemCon"},
-    {ControlKind::Label, "Label4", "移動元棚番：", {4740, 510, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::EditCombo, "cmb_CellnoSrc", "", {6300, 480, 1800, 330}, {}, 0, "ItemCon"},
-    {ControlKind::Label, "Label5", "現在在庫数：", {8160, 510, 1500, 300}, {}, 0, "ItemCon", Qt::AlignRight},
-    {ControlKind::TextBox, "txt_realNum", "", {9720, 480, 1500, 330}, {}, 0, "ItemCon", Qt::AlignRight},
-
-    {ControlKind::Panel, "ItemCon2", "", {0, kBarHeight + 1200, 19200, 600}},
-    {ControlKind::Label, "Label6", "移動先倉庫：", {60, 150, 1500, 300}, {}, 0, "ItemCon2", Qt::AlignRight},
-    {ControlKind::ListCombo, "cmb_Stock", "", {1620, 120, 900, 330}, {}, 0, "ItemCon2"},
-    {ControlKind::TextBox, "txt_StockName2", "", {2580, 120, 2040, 330}, {}, 0, "ItemCon2"},
-    {ControlKind::TextBox, "txt_Stockno1", "", {0, 0, 0, 0}, {}, 0, "ItemCon2"},
-    {ControlKind::Label, "Label7", "移動先棚番：", {4740, 150, 1500, 300}, {}, 0, "ItemCon2", Qt::AlignRight},
-    {ControlKind::EditCombo, "cmb_Cellno", "", {6300, 120, 1800, 330}, {}, 0, "ItemCon2"},
-    {ControlKind::Button, "tuika", "追加(F1)", {8280, 60, 1200, 450}, {}, 0, "ItemCon2"},
-
-    {ControlKind::Grid, "vsFG", "", {0, kBarHeight + 1800, 19200, 6000}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "棚移動", .rect = {60, 60, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
+    {.kind = ControlKind::Button, .name = "kimatta", .caption = "移動(F6)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "cmd_delete", .caption = "削除(F3)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer"},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 1200}},
+    {.kind = ControlKind::Label, .name = "Label1", .caption = "部品コード：", .rect = {60, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::TypeAhead, .name = "cmb_itemcode", .rect = {1620, 60, 3000, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label2", .caption = "部品名称：", .rect = {4740, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::TextBox, .name = "txt_itemname", .rect = {6300, 60, 4200, 330}, .parent = "ItemCon", .start = StartState::ReadOnly},
+    {.kind = ControlKind::Label, .name = "Label3", .caption = "移動元倉庫：", .rect = {60, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::EditCombo, .name = "Cmb_stock_0", .rect = {1620, 480, 900, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::TextBox, .name = "txt_Stockno", .rect = {1620, 480, 900, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::TextBox, .name = "txt_StockName", .rect = {2580, 480, 2040, 330}, .parent = "ItemCon", .start = StartState::ReadOnly},
+    {.kind = ControlKind::Label, .name = "Label4", .caption = "移動元棚番：", .rect = {4740, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::EditCombo, .name = "cmb_CellnoSrc", .rect = {6300, 480, 1800, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label5", .caption = "現在在庫数：", .rect = {8160, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::TextBox, .name = "txt_realNum", .rect = {9720, 480, 1500, 330}, .parent = "ItemCon", .align = Qt::AlignRight, .start = StartState::ReadOnly},
+    {.kind = ControlKind::Panel, .name = "ItemCon2", .rect = {0, kBarHeight + 1200, 19200, 600}},
+    {.kind = ControlKind::Label, .name = "Label6", .caption = "移動先倉庫：", .rect = {60, 150, 1500, 300}, .parent = "ItemCon2", .align = Qt::AlignRight},
+    {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {1620, 120, 900, 330}, .parent = "ItemCon2"},
+    {.kind = ControlKind::TextBox, .name = "txt_StockName2", .rect = {2580, 120, 2040, 330}, .parent = "ItemCon2", .start = StartState::ReadOnly},
+    {.kind = ControlKind::TextBox, .name = "txt_Stockno1", .rect = {0, 0, 0, 0}, .parent = "ItemCon2", .start = StartState::Hidden},
+    {.kind = ControlKind::Label, .name = "Label7", .caption = "移動先棚番：", .rect = {4740, 150, 1500, 300}, .parent = "ItemCon2", .align = Qt::AlignRight},
+    {.kind = ControlKind::EditCombo, .name = "cmb_Cellno", .rect = {6300, 120, 1800, 330}, .parent = "ItemCon2"},
+    {.kind = ControlKind::Button, .name = "tuika", .caption = "追加(F1)", .rect = {8280, 60, 1200, 450}, .parent = "ItemCon2", .key = 1},
+    {.kind = ControlKind::Grid, .name = "vsFG", .rect = {0, kBarHeight + 1800, 19200, 6000}, .anchor = {.right = true, .down = true}},
 };
-
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-std::string text(const QWidget* w)
-{
-    if (auto* box = qobject_cast<const QLineEdit*>(w)) return box->text().toStdString();
-    if (auto* list = qobject_cast<const QComboBox*>(w)) return list->currentText().toStdString();
-    return {};
-}
-
-std::string trimmed(const QWidget* w)
-{
-    return platform::vb::Trim(text(w));
-}
+// clang-format on
 
 std::string caption(const char* key)
 {
@@ -99,42 +94,25 @@ void fillFirstColumn(QComboBox& box, int rows)
 Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kFormName, "棚移動", context, parent)
 {
-    kit::BuildControls(*this, kControls);
-    for (const char* locked : {"txt_itemname", "txt_Stockno", "txt_StockName", "txt_realNum", "txt_StockName2"})
-        kit::Control<QLineEdit>(*this, locked)->setReadOnly(true);
-    kit::Control<QLineEdit>(*this, "txt_Stockno1")->hide();
+    buildControls(kControls);
     // The locked number stands where the list is; the list chooses.
-    kit::Control<QLineEdit>(*this, "txt_Stockno")->hide();
-    setGrid(kit::Control<ui::FlexGrid>(*this, "vsFG"));
+    control<QLineEdit>("txt_Stockno").setReadOnly(true);
+    control<QLineEdit>("txt_Stockno").hide();
+    setGrid(&control<ui::FlexGrid>("vsFG"));
     kit::ApplyGridStyle(*grid());
     kit::FormLayout(*this);
-    kit::Control<QPushButton>(*this, "cmd_delete")->setEnabled(false);
     buildGrid();
-
-    auto click = [this](const char* name, void (Frm_CellMove::*handler)()) {
-        connect(kit::Control<QPushButton>(*this, name), &QPushButton::clicked, this, handler);
-    };
-    click("tuika", &Frm_CellMove::tuika_Click);
-    click("cmd_delete", &Frm_CellMove::cmd_delete_Click);
-    click("kimatta", &Frm_CellMove::kimatta_Click);
-    click("SCmd_Exit", &Frm_CellMove::SCmd_Exit_Click);
-    auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
+    bindHandlers<Frm_CellMove>(kHandlers);
+    auto* items = &control<QComboBox>("cmb_itemcode");
     connect(items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
-    connect(kit::Control<QComboBox>(*this, "Cmb_stock_0"), &QComboBox::currentIndexChanged, this,
+    connect(&control<QComboBox>("Cmb_stock_0"), &QComboBox::currentIndexChanged, this,
             &Frm_CellMove::sourceStockChosen);
-    connect(kit::Control<QComboBox>(*this, "cmb_CellnoSrc"), &QComboBox::currentIndexChanged, this,
+    connect(&control<QComboBox>("cmb_CellnoSrc"), &QComboBox::currentIndexChanged, this,
             &Frm_CellMove::sourceCellChosen);
-    connect(kit::Control<QComboBox>(*this, "cmb_Stock"), &QComboBox::currentIndexChanged, this,
-            &Frm_CellMove::targetStockChosen);
-    setFunctionKeys({
-        {1, nullptr, [this] { tuika_Click(); }},
-        {3, "cmd_delete", [this] { cmd_delete_Click(); }},
-        {6, "kimatta", [this] { kimatta_Click(); }},
-        // F12 closes at once, without the question of the button.
-        {12, nullptr, [this] { close(); }},
-    });
+    connect(&control<QComboBox>("cmb_Stock"), &QComboBox::currentIndexChanged, this, &Frm_CellMove::targetStockChosen);
+    // F12 closes at once, without the question of the button.
+    setFunctionKeys({{12, nullptr, [this] { close(); }}});
     fillItems();
-    kit::Control<QPushButton>(*this, "kimatta")->setEnabled(false);
     kit::LoadGridWidths(*this, *grid());
 }
 
@@ -161,48 +139,47 @@ void Frm_CellMove::buildGrid()
 
 std::string Frm_CellMove::itemCode() const
 {
-    return values::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_itemcode")));
+    return values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_itemcode")));
 }
 
 std::string Frm_CellMove::itemType() const
 {
-    return frame::NthField(text(kit::Control<QComboBox>(*this, "cmb_itemcode")), 2, values::kComboColon);
+    return frame::NthField(kit::WidgetText(&control<QComboBox>("cmb_itemcode")), 2, values::kComboColon);
 }
 
 void Frm_CellMove::fillItems()
 {
     if (!total_) total_ = std::make_unique<Cls_Total>();
-    auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
+    auto* items = &control<QComboBox>("cmb_itemcode");
     InitCBSpecForItem(*items, total_->GetItemCode(), true, false, 0, 0);
 }
 
 int Frm_CellMove::InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool, int, int)
 {
-    int added = 0;
+    // The entries go in at once: the drop-down measures its entries on
+    // every insertion, which one at a time is quadratic in the items.
+    QStringList entries;
+    for (const kit::ResultRow row : kit::ResultRows(lRecords)) {
+        const std::string code = row.field(1), type = row.field(2);
+        entries << qs(blnDelimiter && !type.empty() ? code + std::string(values::kComboColon) + type : code);
+    }
     {
         QSignalBlocker quiet(&box);
         box.clear();
         itemIndex_ = -1;
-        if (lRecords > 0) {
-            for (const std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile)) {
-                const std::string code = frame::NthField(line, 1, "\t");
-                const std::string type = frame::NthField(line, 2, "\t");
-                box.addItem(qs(blnDelimiter && !type.empty() ? code + std::string(values::kComboColon) + type : code));
-                ++added;
-            }
-        }
+        box.addItems(entries);
         box.setCurrentIndex(-1);
     }
     // Selecting the first entry loads its item.
     if (box.count() > 0) box.setCurrentIndex(0);
-    return added;
+    return static_cast<int>(entries.size());
 }
 
 void Frm_CellMove::itemChosen(int index)
 {
     if (index < 0) return;
     ui::FlexGrid& g = *grid();
-    auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
+    auto* items = &control<QComboBox>("cmb_itemcode");
     if (g.rows() > 1 && !frame::ConfirmBox(kDiscard)) {
         // The fields and the grid still belong to the earlier item: so does
         // the box again.
@@ -217,28 +194,28 @@ void Frm_CellMove::itemChosen(int index)
     const std::string move = t.GetDatForMove();
     std::vector<std::string> fields(12);
     if (frame::SplitFields(move, fields, true) == 10) {
-        kit::Control<QLineEdit>(*this, "txt_itemname")->setText(qs(fields[3]));
-        kit::Control<QLineEdit>(*this, "txt_Stockno")->setText(qs(fields[4]));
-        kit::Control<QLineEdit>(*this, "txt_StockName")->setText(qs(fields[5]));
-        kit::Control<QLineEdit>(*this, "txt_realNum")->setText(qs(fields[7]));
+        control<QLineEdit>("txt_itemname").setText(qs(fields[3]));
+        control<QLineEdit>("txt_Stockno").setText(qs(fields[4]));
+        control<QLineEdit>("txt_StockName").setText(qs(fields[5]));
+        control<QLineEdit>("txt_realNum").setText(qs(fields[7]));
     }
-    auto* sources = kit::Control<QComboBox>(*this, "Cmb_stock_0");
+    auto* sources = &control<QComboBox>("Cmb_stock_0");
     fillFirstColumn(*sources, t.GetStockNoList());
     if (sources->count() > 0) {
         sources->setCurrentIndex(-1);
         sources->setCurrentIndex(0);
-        kit::FindComboItem(*sources, trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno")), true);
+        kit::FindComboItem(*sources, kit::TrimmedText(&control<QLineEdit>("txt_Stockno")), true);
     }
     t.MatCode = itemCode();
     t.MatType = itemType();
-    t.Stock_No = trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno"));
-    auto* cells = kit::Control<QComboBox>(*this, "cmb_CellnoSrc");
+    t.Stock_No = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
+    auto* cells = &control<QComboBox>("cmb_CellnoSrc");
     fillFirstColumn(*cells, t.GetLotAndCellData(false));
     sourceCellChosen();
     if (!stock_) stock_ = std::make_unique<stores::Cls_Stock>();
     stock_->StockNo = t.Stock_No;
-    kit::Control<QLineEdit>(*this, "txt_Stockno1")->clear();
-    auto* targets = kit::Control<QComboBox>(*this, "cmb_Stock");
+    control<QLineEdit>("txt_Stockno1").clear();
+    auto* targets = &control<QComboBox>("cmb_Stock");
     fillFirstColumn(*targets, stock_->GetStockInfo(true));
     targetStockChosen();
     g.setRows(1);
@@ -247,20 +224,20 @@ void Frm_CellMove::itemChosen(int index)
 
 void Frm_CellMove::sourceStockChosen()
 {
-    auto* source = kit::Control<QLineEdit>(*this, "txt_Stockno");
-    const std::string chosen = values::ComboCode(text(kit::Control<QComboBox>(*this, "Cmb_stock_0")));
-    if (chosen == trimmed(source)) return;
+    auto* source = &control<QLineEdit>("txt_Stockno");
+    const std::string chosen = values::ComboCode(kit::WidgetText(&control<QComboBox>("Cmb_stock_0")));
+    if (chosen == kit::TrimmedText(source)) return;
     ui::WaitCursor wait;
     source->setText(qs(chosen));
     if (!stock_) stock_ = std::make_unique<stores::Cls_Stock>();
-    kit::Control<QLineEdit>(*this, "txt_StockName")->setText(qs(stock_->GetStocknName(chosen)));
+    control<QLineEdit>("txt_StockName").setText(qs(stock_->GetStocknName(chosen)));
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
     t.MatType = itemType();
     t.Stock_No = chosen;
-    fillFirstColumn(*kit::Control<QComboBox>(*this, "cmb_CellnoSrc"), t.GetCellList());
+    fillFirstColumn(control<QComboBox>("cmb_CellnoSrc"), t.GetCellList());
     sourceCellChosen();
-    kit::Control<QLineEdit>(*this, "txt_Stockno1")->clear();
+    control<QLineEdit>("txt_Stockno1").clear();
     targetStockChosen();
 }
 
@@ -269,35 +246,35 @@ void Frm_CellMove::sourceCellChosen()
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
     t.MatType = itemType();
-    t.Stock_No = trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno"));
-    t.CellNo = text(kit::Control<QComboBox>(*this, "cmb_CellnoSrc"));
-    kit::Control<QLineEdit>(*this, "txt_realNum")->setText(qs(t.GetRealnumByCell()));
+    t.Stock_No = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
+    t.CellNo = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
+    control<QLineEdit>("txt_realNum").setText(qs(t.GetRealnumByCell()));
 }
 
 void Frm_CellMove::targetStockChosen()
 {
-    auto* target = kit::Control<QLineEdit>(*this, "txt_Stockno1");
-    const std::string chosen = values::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_Stock")));
-    if (chosen == trimmed(target)) return;
+    auto* target = &control<QLineEdit>("txt_Stockno1");
+    const std::string chosen = values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_Stock")));
+    if (chosen == kit::TrimmedText(target)) return;
     ui::WaitCursor wait;
     target->setText(qs(chosen));
     if (!stock_) stock_ = std::make_unique<stores::Cls_Stock>();
-    kit::Control<QLineEdit>(*this, "txt_StockName2")->setText(qs(stock_->GetStocknName(chosen)));
+    control<QLineEdit>("txt_StockName2").setText(qs(stock_->GetStocknName(chosen)));
     if (!item_) item_ = std::make_unique<parts::Cls_Item>();
     item_->StockNo = chosen;
-    item_->CellNo = text(kit::Control<QComboBox>(*this, "cmb_CellnoSrc"));
+    item_->CellNo = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
     item_->Code = itemCode();
     item_->itemtype = itemType();
-    const bool otherStock = chosen != trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno"));
-    fillFirstColumn(*kit::Control<QComboBox>(*this, "cmb_Cellno"), item_->GetDestCell(otherStock, false));
+    const bool otherStock = chosen != kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
+    fillFirstColumn(control<QComboBox>("cmb_Cellno"), item_->GetDestCell(otherStock, false));
 }
 
 bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& type)
 {
-    const std::string fromStock = trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno"));
-    const std::string fromCell = trimmed(kit::Control<QComboBox>(*this, "cmb_CellnoSrc"));
-    const std::string toStock = values::ComboCode(text(kit::Control<QComboBox>(*this, "cmb_Stock")));
-    const std::string toCell = trimmed(kit::Control<QComboBox>(*this, "cmb_Cellno"));
+    const std::string fromStock = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
+    const std::string fromCell = kit::TrimmedText(&control<QComboBox>("cmb_CellnoSrc"));
+    const std::string toStock = values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_Stock")));
+    const std::string toCell = kit::TrimmedText(&control<QComboBox>("cmb_Cellno"));
     if (fromStock == toStock && fromCell == toCell) {
         frame::ErrorBox("移動先が移動元と同じ棚番です。別の棚番を指定してください。");
         return false;
@@ -306,7 +283,7 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
     // has may receive stock (a failed look-up was reported already).
     stores::Cls_Cell cells;
     cells.StockNo = toStock;
-    cells.CellNo = text(kit::Control<QComboBox>(*this, "cmb_Cellno"));
+    cells.CellNo = kit::WidgetText(&control<QComboBox>("cmb_Cellno"));
     const std::int32_t known = cells.Exists();
     if (known == 0)
         frame::ErrorBox("移動先の倉庫「" + toStock + "」にその棚番はありません。移動先の棚番を一覧から選んでください。",
@@ -326,17 +303,17 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
 
 void Frm_CellMove::tuika_Click()
 {
-    auto* items = kit::Control<QComboBox>(*this, "cmb_itemcode");
+    auto* items = &control<QComboBox>("cmb_itemcode");
     // Only an entry of the list counts, not typed text that matches none.
     if (items->currentIndex() < 0 || items->currentText() != items->itemText(items->currentIndex())) return;
     ui::FlexGrid& g = *grid();
-    auto* targets = kit::Control<QComboBox>(*this, "cmb_Stock");
+    auto* targets = &control<QComboBox>("cmb_Stock");
     const std::string code = itemCode(), type = itemType();
-    const std::string fromStock = trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno"));
-    const std::string fromCell = text(kit::Control<QComboBox>(*this, "cmb_CellnoSrc"));
-    const std::string toCell = text(kit::Control<QComboBox>(*this, "cmb_Cellno"));
-    const bool blank = platform::vb::Trim(text(items)).empty() || fromStock.empty() ||
-                       platform::vb::Trim(fromCell).empty() || platform::vb::Trim(text(targets)).empty() ||
+    const std::string fromStock = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
+    const std::string fromCell = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
+    const std::string toCell = kit::WidgetText(&control<QComboBox>("cmb_Cellno"));
+    const bool blank = platform::vb::Trim(kit::WidgetText(items)).empty() || fromStock.empty() ||
+                       platform::vb::Trim(fromCell).empty() || platform::vb::Trim(kit::WidgetText(targets)).empty() ||
                        platform::vb::Trim(toCell).empty();
     if (!blank) {
         bool twice = false;
@@ -351,17 +328,17 @@ void Frm_CellMove::tuika_Click()
             g.setCellChecked(row, kMoveTick, true);
             const std::string values[] = {code,
                                           type,
-                                          values::ComboName(text(kit::Control<QLineEdit>(*this, "txt_itemname"))),
-                                          text(kit::Control<QLineEdit>(*this, "txt_realNum")),
+                                          values::ComboName(kit::WidgetText(&control<QLineEdit>("txt_itemname"))),
+                                          kit::WidgetText(&control<QLineEdit>("txt_realNum")),
                                           fromStock,
                                           fromCell,
-                                          values::ComboCode(text(targets)),
+                                          values::ComboCode(kit::WidgetText(targets)),
                                           toCell};
             for (int c = kMoveCode; c < kCellMoveCols; ++c) g.setCell(row, c, values[c - kMoveCode]);
-            kit::Control<QPushButton>(*this, "kimatta")->setEnabled(true);
+            control<QPushButton>("kimatta").setEnabled(true);
         }
     }
-    kit::Control<QPushButton>(*this, "cmd_delete")->setEnabled(true);
+    control<QPushButton>("cmd_delete").setEnabled(true);
     targets->setEnabled(false);
 }
 
@@ -370,13 +347,13 @@ void Frm_CellMove::cmd_delete_Click()
     ui::FlexGrid& g = *grid();
     const int row = g.row();
     if (row < 1) return;
-    if (!frame::ConfirmBox("指定したデータを削除します、よろしいですか？")) {
+    if (!frame::ConfirmBox(kit::kDeleteRows)) {
         g.setFocus();
         return;
     }
     const std::string code = g.textMatrix(row, kMoveCode), type = g.textMatrix(row, kMoveType);
     const std::string from = g.textMatrix(row, kMoveFromStock);
-    if (trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno1")) != from) {
+    if (kit::TrimmedText(&control<QLineEdit>("txt_Stockno1")) != from) {
         // A move into another warehouse takes the item's cells together.
         for (int r = g.rows() - 1; r >= 1; --r)
             if (g.textMatrix(r, kMoveCode) == code && g.textMatrix(r, kMoveType) == type &&
@@ -386,8 +363,8 @@ void Frm_CellMove::cmd_delete_Click()
         g.removeItem(row);
     }
     if (g.rows() < 2) {
-        kit::Control<QPushButton>(*this, "cmd_delete")->setEnabled(false);
-        kit::Control<QComboBox>(*this, "cmb_Stock")->setEnabled(true);
+        control<QPushButton>("cmd_delete").setEnabled(false);
+        control<QComboBox>("cmb_Stock").setEnabled(true);
     }
 }
 
@@ -396,9 +373,9 @@ bool Frm_CellMove::allCellsTicked() const
     // Into another warehouse every cell of the item must go, or its default
     // location would move while stock stays behind: the ticked rows' cells
     // must be the source list's cells.
-    const auto* cells = kit::Control<QComboBox>(*this, "cmb_CellnoSrc");
-    const std::string from = trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno"));
-    if (trimmed(kit::Control<QLineEdit>(*this, "txt_Stockno1")) == from || cells->count() <= 1) return true;
+    const auto* cells = &control<QComboBox>("cmb_CellnoSrc");
+    const std::string from = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
+    if (kit::TrimmedText(&control<QLineEdit>("txt_Stockno1")) == from || cells->count() <= 1) return true;
     std::set<std::string> listed, ticked;
     for (int i = 0; i < cells->count(); ++i) listed.insert(cells->itemText(i).toStdString());
     const ui::FlexGrid& g = *grid();
@@ -459,9 +436,9 @@ void Frm_CellMove::kimatta_Click()
     if (!empty.empty())
         frame::WarningBox("次の移動は移動元の棚に在庫がなくなっていたため、何も移動しませんでした。\n" + empty);
     g.setRows(1);
-    kit::Control<QPushButton>(*this, "kimatta")->setEnabled(false);
-    kit::Control<QPushButton>(*this, "cmd_delete")->setEnabled(false);
-    kit::Control<QComboBox>(*this, "cmb_Stock")->setEnabled(true);
+    control<QPushButton>("kimatta").setEnabled(false);
+    control<QPushButton>("cmd_delete").setEnabled(false);
+    control<QComboBox>("cmb_Stock").setEnabled(true);
     fillItems();
 }
 
@@ -469,14 +446,6 @@ void Frm_CellMove::SCmd_Exit_Click()
 {
     if (grid()->rows() > 1 && !frame::ConfirmBox(kDiscard)) return;
     close();
-}
-
-void Frm_CellMove::resizeEvent(QResizeEvent* event)
-{
-    kit::GridScreen::resizeEvent(event);
-    const int top = ui::pixelsFromTwips(kBarHeight + 1800);
-    kit::Control<QFrame>(*this, "BtnContainer")->resize(width(), ui::pixelsFromTwips(kBarHeight));
-    if (height() > top) grid()->setGeometry(0, top, width(), height() - top);
 }
 
 }  // namespace stock

@@ -26,8 +26,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr const char* kDigitsOnly = "半角数字を入力してください。";
-constexpr const char* kTooLarge = "入力した数字が大きすぎます！";
+using kit::kDigitsOnly;
+using kit::kTooLarge;
 constexpr double kLargestQuantity = 99999999;
 constexpr int kQuantityChars = 8;
 constexpr int kLotChars = 16;
@@ -74,7 +74,7 @@ void Frm_InStock::TBShow(int row)
 {
     EditRow = row;
     EditCol = kQty;
-    kit::Control<QLineEdit>(*this, "edt_Num")->setMaxLength(kQuantityChars);
+    control<QLineEdit>("edt_Num").setMaxLength(kQuantityChars);
     PlaceTextEditor(row, kQty, false);
 }
 
@@ -84,10 +84,10 @@ int Frm_InStock::StartCellEdit(int row, int col)
     EditCol = col;
     ui::WaitCursor wait;
     ui::FlexGrid& g = vsFG();
-    auto* list = kit::Control<QComboBox>(*this, "Cmb_List1");
+    auto* list = &control<QComboBox>("Cmb_List1");
     const bool hasStockRow = !g.textMatrix(row, kExpand).empty();
     if (col == kQty || (col == kLot && !hasStockRow)) {
-        kit::Control<QLineEdit>(*this, "edt_Num")->setMaxLength(col == kQty ? kQuantityChars : kLotChars);
+        control<QLineEdit>("edt_Num").setMaxLength(col == kQty ? kQuantityChars : kLotChars);
         PlaceTextEditor(row, col, false);
         return 0;
     }
@@ -150,7 +150,7 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
         lastCellFlag_ = choice.rules->cellflag;
         lastMixFlag_ = choice.rules->mixflag;
     }
-    auto* list = kit::Control<QComboBox>(*this, "Cmb_List1");
+    auto* list = &control<QComboBox>("Cmb_List1");
     QSignalBlocker quiet(list);
     list->clear();
     if (choice.count < 1) return 0;
@@ -160,7 +160,7 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
 
 void Frm_InStock::PlaceTextEditor(int row, int col, bool keep)
 {
-    auto* box = kit::Control<QLineEdit>(*this, "edt_Num");
+    auto* box = &control<QLineEdit>("edt_Num");
     if (!keep) box->setText(QString::fromStdString(vsFG().textMatrix(row, col)));
     ui::doEvents();
     textHost_->open(row, col);
@@ -191,7 +191,7 @@ void Frm_InStock::cancelEdit()
 
 void Frm_InStock::onTextEnd(ui::EditEnd how)
 {
-    auto* box = kit::Control<QLineEdit>(*this, "edt_Num");
+    auto* box = &control<QLineEdit>("edt_Num");
     if (how == ui::EditEnd::Escape) {
         cancelEdit();
         return;
@@ -246,7 +246,7 @@ void Frm_InStock::moveOnAfterEnter()
 bool Frm_InStock::CommitTextEdit(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
-    const std::string typed = kit::Control<QLineEdit>(*this, "edt_Num")->text().toStdString();
+    const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
     if (col == kLot) {
         if (qtyText(typed) != g.cellData(row, kLot)) g.setCell(row, kLot, typed);
         return false;
@@ -291,7 +291,7 @@ bool Frm_InStock::CommitTextEdit(int row, int col)
 bool Frm_InStock::TBChange(int row)
 {
     ui::FlexGrid& g = vsFG();
-    const std::string typed = kit::Control<QLineEdit>(*this, "edt_Num")->text().toStdString();
+    const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
     if (!platform::vb::IsNumeric(typed)) {
         frame::WarningBox(kDigitsOnly);
         return false;
@@ -336,7 +336,7 @@ void Frm_InStock::MarkRowChanged(int row)
 void Frm_InStock::SaveEnable()
 {
     ui::FlexGrid& g = vsFG();
-    auto* save = kit::Control<QPushButton>(*this, "Scmd_Save");
+    auto* save = &control<QPushButton>("Scmd_Save");
     if (g.rows() < 2) {
         save->setEnabled(false);
         return;
@@ -350,8 +350,7 @@ void Frm_InStock::SaveEnable()
         values::ToDoubleOrZero(g.textMatrix(head, kQty)) * values::ToDoubleOrZero(g.textMatrix(head, kPrice));
     pageTotal_ += instock::tenThousandths(amount) - instock::tenThousandths(before);
     g.setTextMatrix(head, kAmount, instock::amountText(amount));
-    kit::Control<QLabel>(*this, "lbl_sumprice")
-        ->setText(QString::fromStdString(instock::amountText(pageTotal_ / 10000.0)));
+    control<QLabel>("lbl_sumprice").setText(QString::fromStdString(instock::amountText(pageTotal_ / 10000.0)));
     for (int col : {kQty, kLot})
         if (g.textMatrix(row, col) != g.cellData(row, col)) {
             kit::ColorGridRowByStatus(g, row, kRedRow);
@@ -385,7 +384,7 @@ void Frm_InStock::NextEditCell(int& row, int& col) const
 
 void Frm_InStock::onListEnd(ui::EditEnd how)
 {
-    auto* list = kit::Control<QComboBox>(*this, "Cmb_List1");
+    auto* list = &control<QComboBox>("Cmb_List1");
     ui::FlexGrid& g = vsFG();
     if (how == ui::EditEnd::Escape) {
         cancelEdit();
@@ -413,7 +412,7 @@ void Frm_InStock::onListEnd(ui::EditEnd how)
 int Frm_InStock::CommitListChoice(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
-    auto* list = kit::Control<QComboBox>(*this, "Cmb_List1");
+    auto* list = &control<QComboBox>("Cmb_List1");
     if (col == kCell) {
         if (!IsGroupHead(row)) return 0;
         const std::string typed = list->currentText().toStdString();
@@ -443,7 +442,7 @@ void Frm_InStock::onListTyped(const QString& text)
     if (!listHost_->isOpen() || EditCol != kCell || text.toStdString() == LastCellText) return;
     EditChanged = true;
     const std::string typed = text.toStdString();
-    auto* list = kit::Control<QComboBox>(*this, "Cmb_List1");
+    auto* list = &control<QComboBox>("Cmb_List1");
     if (lookUpCells(EditRow, typed, true) < 1) {
         LastCellText.clear();
         return;
@@ -457,7 +456,7 @@ void Frm_InStock::onListTyped(const QString& text)
 void Frm_InStock::rowChange()
 {
     const ui::FlexGrid& g = vsFG();
-    auto* del = kit::Control<QPushButton>(*this, "SCmd_Del");
+    auto* del = &control<QPushButton>("SCmd_Del");
     const int row = g.row();
     if (row < 1) {
         del->setEnabled(false);

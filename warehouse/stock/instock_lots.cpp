@@ -8,6 +8,8 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
 #include "warehouse/values/text.h"
@@ -22,12 +24,12 @@ namespace stock {
 namespace {
 
 namespace ui = platform::ui;
-constexpr const char* kDash = "----------";
+using kit::kDash;
 
 // The warehouse chosen in the filter, or empty for all of them.
 std::string chosenWarehouse(const Frm_InStock& screen)
 {
-    const std::string chosen = kit::Control<QLineEdit>(screen, "SupCode_txt")->text().trimmed().toStdString();
+    const std::string chosen = screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString();
     return chosen == kDash ? std::string() : values::ComboCode(chosen);
 }
 
@@ -99,13 +101,13 @@ void Frm_InStock::LoadLotRecords(int count, int row)
 {
     if (count <= 0) return;
     const std::string group = std::to_string(values::ToLongOrZero(vsFG().textMatrix(row, kGroup)));
-    for (const std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile))
-        appendLotRecord(line, group);
+    for (const kit::ResultRow line : kit::ResultRows(count)) appendLotRecord(line.line(), group);
 }
 
 void Frm_InStock::appendLotRecord(const std::string& line, const std::string& group)
 {
-    auto field = [&](int n) { return frame::NthField(line, n, "\t"); };
+    const kit::ResultRow row(line);
+    auto field = [&](int n) { return row.field(n); };
     LotRecord r;
     r.Cell = field(1);
     r.Lot = field(2);
@@ -151,8 +153,8 @@ void Frm_InStock::prefetchPageLots()
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         if (t.lotRowsOfItems(codes) < 0) continue;
         std::map<std::pair<std::string, std::string>, std::vector<std::string>> byItem;
-        for (std::string& line : frame::QueryResultLines(frame::program().paths.queryResultFile))
-            byItem[{frame::NthField(line, 12, "\t"), frame::NthField(line, 13, "\t")}].push_back(std::move(line));
+        for (const kit::ResultRow line : kit::ResultRows())
+            byItem[{line.field(12), line.field(13)}].push_back(line.line());
         for (std::size_t i = first; i < end; ++i) {
             // The result's fields come trimmed.
             const auto lines = byItem.find({detail::trimmed(items[i].code), detail::trimmed(items[i].type)});
@@ -187,17 +189,9 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     const auto qty = [](double v) { return values::FormatQty(v, 1, values::kPartsQty); };
     g.setCell(at, kQty, qty(r.Qty));
     g.setCellData(at, kQty, "");
-    g.setCell(at, kStockNo, r.WarehouseNo);
-    g.setCell(at, kStockName, r.WarehouseName);
-    g.setCell(at, kCell, r.Cell);
-    g.setCell(at, kLot, r.Lot);
-    g.setCell(at, kExpiry, r.Expiry);
     g.setCell(at, kMonthIn, qty(r.MonthIn));
     g.setCell(at, kMonthOut, qty(r.MonthOut));
-    g.setCell(at, kInDate, r.InDate);
-    g.setCell(at, kOutDate, r.OutDate);
-    g.setCell(at, kCheckDate, r.StocktakeDate);
-    g.setCell(at, kGroup, r.GroupIndex);
+    kit::RecordToRow<LotRecord>(r, g, at, instock::kColumns);
     for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
     if (values::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
     if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);

@@ -106,7 +106,7 @@ bool Frm_InStock::Scmd_Save_Click()
     }
     if (!message.empty()) frame::ErrorBox(message);
     if (g.row() > 0) g.setRow(1);
-    kit::Control<QPushButton>(*this, "Scmd_Save")->setEnabled(false);
+    control<QPushButton>("Scmd_Save").setEnabled(false);
     SearchBTN_Click();
     return message.empty();
 }
@@ -163,7 +163,7 @@ bool Frm_InStock::saveZeroRow(int row, std::string& message)
     t.MatType = platform::vb::Trim(g.textMatrix(row, kType));
     // A booked row's first-in date is the lower end of the first-in filter,
     // or the moment of saving when that is not ticked.
-    t.FirstInDate = kit::Control<kit::DatePicker>(*this, "DTP_ZsDate")->text();
+    t.FirstInDate = control<kit::DatePicker>("DTP_ZsDate").text();
     if (!g.textMatrix(row, kExpand).empty() && g.textMatrix(row, kDelFlag) == "1") {
         if (t.DeleteItem() != 0) message += "「" + t.MatCode + "」の在庫を削除できませんでした。\n";
         return true;
@@ -202,14 +202,14 @@ void Frm_InStock::SCmd_Del_Click()
     kit::ColorGridRowByStatus(g, row, kOrangeRow);
     g.setFocus();
     g.setRow(row);
-    kit::Control<QPushButton>(*this, "Scmd_Save")->setEnabled(true);
+    control<QPushButton>("Scmd_Save").setEnabled(true);
 }
 
 void Frm_InStock::Scmd_del0_Click()
 {
     if (zeroStockMode()) return;
     if (!frame::ConfirmBox("理論在庫数がゼロの棚の記録を全て削除してもよろしいですか？")) return;
-    auto* button = kit::Control<QPushButton>(*this, "Scmd_del0");
+    auto* button = &control<QPushButton>("Scmd_del0");
     button->setEnabled(false);
     total().DeleteZeroRow(false);
     SearchBTN_Click();
@@ -236,7 +236,7 @@ void Frm_InStock::SCmd_Print_Click()
         return;
     }
     if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    auto* print = kit::Control<QPushButton>(*this, "SCmd_Print");
+    auto* print = &control<QPushButton>("SCmd_Print");
     print->setEnabled(false);
     const frame::Program& p = frame::program();
     const std::string name =
@@ -251,8 +251,7 @@ void Frm_InStock::SCmd_Print_Click()
             for (int r = 1; r < g.rows(); ++r) engine.YvSetPrintData(printRecord(r), r == 1 ? 1 : 0);
             std::string last;
             for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
-            last += "\"合計金額\"," +
-                    values::QuotePrintField(kit::Control<QLabel>(*this, "lbl_sumprice")->text().toStdString());
+            last += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
             engine.YvSetPrintData(last, 0);
             engine.YvPrintLabel();
         }

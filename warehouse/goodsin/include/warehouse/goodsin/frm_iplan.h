@@ -86,7 +86,7 @@ public:
 
 protected:
     bool enterKey(QWidget* focus) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void firstShown() override;
 
 private:
     enum class Editor { Code, List, Text, Status };
@@ -116,7 +116,6 @@ private:
     void takeRowValues(int row);
     std::int32_t writeChangedLine(int head);
     void reloadShown();
-    QPushButton& button(const char* name) const;
 
     std::unique_ptr<Cls_Input> input_;
     std::unique_ptr<kit::OrderGrid> lines_;
@@ -131,7 +130,6 @@ private:
     std::string TargetTable = "t_item";
     std::string LastCodeText;
     bool EditChanged = false;
-    bool FirstResize = true;
 };
 
 }  // namespace goodsin

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
+
+class QAbstractButton;
 
 namespace kit {
 
@@ -35,29 +39,105 @@ struct ControlFont {
     double points = 0;
 };
 
-struct ControlSpec {
-    constexpr ControlSpec(ControlKind kind, const char* name, const char* caption = "", TwipsRect rect = {},
-                          ControlFont font = {}, int limit = 0, const char* parent = nullptr, Qt::Alignment align = {})
-        : kind(kind), name(name), caption(caption), rect(rect), font(font), limit(limit), parent(parent), align(align)
-    {
-    }
-    ControlKind kind;
-    const char* name;
-    const char* caption;
-    TwipsRect rect;
-    ControlFont font;
-    int limit;
-    // The Panel row the control sits in; null: the window itself.
-    const char* parent;
-    Qt::Alignment align;
+// How a control starts when the screen is built.
+enum class StartState { Enabled, Disabled, Hidden, ReadOnly };
+
+// A control that keeps a gap to its parent's right or bottom edge as the
+// window is resized (a negative gap reaches past the edge); the gaps are in
+// twips.
+struct Anchor {
+    bool right = false;
+    bool down = false;
+    int rightGap = 0;
+    int bottomGap = 0;
+    bool any() const { return right || down; }
 };
 
-// Builds the rows in order (a parent panel comes before its controls).
-// Every control gets its row's name as objectName.
-void BuildControls(QWidget& window, std::span<const ControlSpec> rows);
+// One row of a screen's table, filled with designated initialisers.
+struct ControlSpec {
+    ControlKind kind;
+    const char* name;
+    const char* caption = "";
+    TwipsRect rect = {};
+    ControlFont font = {};
+    int limit = 0;
+    // The Panel row the control sits in; null: the window itself.
+    const char* parent = nullptr;
+    Qt::Alignment align = {};
+    // The function key (1 to 12) that runs the button's handler while the
+    // button is enabled; 0: none.
+    int key = 0;
+    StartState start = StartState::Enabled;
+    Anchor anchor = {};
+};
+
+// The controls a table built, by name. get<T> checks presence and kind and
+// throws std::logic_error naming the control, so that a misspelt name
+// fails when the screen is built rather than when a user clicks.
+class ControlMap {
+public:
+    ControlMap() = default;
+
+    template <class T>
+    T& get(std::string_view name) const
+    {
+        auto* w = dynamic_cast<T*>(&widget(name));
+        if (!w) wrongKind(name, T::staticMetaObject.className());
+        return *w;
+    }
+    // Null when the table has no row of that name.
+    QWidget* find(std::string_view name) const;
+    const ControlSpec* spec(std::string_view name) const;
+    std::span<const ControlSpec> rows() const { return rows_; }
+    const QWidget* window() const { return window_; }
+
+    // Sizes the anchored controls to their parents, parents first.
+    void layoutAnchors() const;
+
+private:
+    friend ControlMap BuildControls(QWidget& window, std::span<const ControlSpec> rows);
+    QWidget& widget(std::string_view name) const;
+    [[noreturn]] void wrongKind(std::string_view name, const char* kind) const;
+
+    QWidget* window_ = nullptr;
+    std::span<const ControlSpec> rows_;
+    std::vector<QWidget*> widgets_;  // one per row, in the table's order
+};
+
+// Builds the rows in order (a parent panel comes before its controls) and
+// sets their start states. Every control gets its row's name as
+// objectName. A parent that is no earlier Panel row, or a name used twice,
+// throws std::logic_error.
+ControlMap BuildControls(QWidget& window, std::span<const ControlSpec> rows);
+
+// A row of a screen's handler table: the button (or check box) whose click
+// runs a member of the screen, {"Scmd_Save", &Frm_InStock::Scmd_Save_Click}.
+// The member's result, if any, is dropped.
+template <class Screen>
+struct Handler {
+    template <class R>
+    Handler(const char* control, R (Screen::*member)()) : control(control), run([member](Screen& s) { (s.*member)(); })
+    {
+    }
+    const char* control;
+    std::function<void(Screen&)> run;
+};
+
+// Connects the click of the named button to run; throws as get does for a
+// name the table lacks or a control that is no button.
+QAbstractButton& ConnectClick(const ControlMap& controls, const char* name, QObject& context,
+                              std::function<void()> run);
+
+template <class Screen>
+void ConnectHandlers(const ControlMap& controls, Screen& screen, std::span<const Handler<Screen>> rows)
+{
+    for (const Handler<Screen>& h : rows)
+        ConnectClick(controls, h.control, screen, [&screen, run = h.run] { run(screen); });
+}
 
 // The control of that name below the window; null when there is none or
-// it is of another kind.
+// it is of another kind. For tests and tools that look at a built screen
+// from outside; a screen uses its ControlMap.
 template <class T>
 T* Control(const QWidget& window, std::string_view name)
 {

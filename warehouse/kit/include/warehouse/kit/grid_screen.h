@@ -6,13 +6,17 @@
 #pragma once
 
 #include "platform/ui/flex_grid.h"
+#include "warehouse/kit/controls.h"
 #include "warehouse/kit/dialogs.h"
+#include "warehouse/kit/messages.h"
 
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QPushButton;
@@ -77,10 +81,37 @@ public:
     // disabled; else "Yes" saves (its result says whether to go on), "No"
     // goes on, "Cancel" stays.
     bool settleUnsaved(const QPushButton& save, const std::function<bool()>& doSave);
+    // The same over the save button and save of setUnsavedGuard.
+    bool settleUnsaved();
+
+    // The controls built from the screen's table, and the names the screen
+    // bound to handlers and keys (each resolved when it was bound).
+    const ControlMap& controls() const { return controls_; }
+    const std::vector<std::string>& boundNames() const { return boundNames_; }
 
 protected:
     // The grid the skeleton looks after (widths, focus) and the keys.
     void setGrid(platform::ui::FlexGrid* grid);
+    // Builds the screen's control table into it; the anchored rows follow
+    // the window's size from then on.
+    const ControlMap& buildControls(std::span<const ControlSpec> rows);
+    // The control of that name from the table (throws as ControlMap::get).
+    template <class T>
+    T& control(std::string_view name) const
+    {
+        return controls_.get<T>(name);
+    }
+    // Connects each row's button to its handler and makes the row's
+    // function key (ControlSpec::key) run it while the button is enabled.
+    template <class Screen>
+    void bindHandlers(std::span<const Handler<Screen>> rows)
+    {
+        auto& self = static_cast<Screen&>(*this);
+        for (const Handler<Screen>& h : rows) bindHandler(h.control, [&self, run = h.run] { run(self); });
+    }
+    void bindHandler(const char* control, std::function<void()> run);
+    // Keys that run something other than a button's handler; a named
+    // button is looked up (and must exist) now.
     void setFunctionKeys(std::vector<FunctionKey> keys);
     // A screen whose corrections are kept by a save button: every way the
     // screen is closed (its exit button, a key, the window's close box, the
@@ -93,17 +124,31 @@ protected:
     // it moves on in entry boxes, as Tab does).
     virtual bool enterKey(QWidget* focus);
 
+    // Once, when the screen is first shown at its size: what needs the
+    // window's place (lists filled after the first paint, kept widths).
+    virtual void firstShown() {}
+
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    struct BoundKey {
+        int number;
+        const QWidget* button;  // null: always
+        std::function<void()> run;
+    };
+    const QWidget* keyButton(const char* name);
+
     ScreenContext context_;
+    ControlMap controls_;
+    std::vector<std::string> boundNames_;
+    std::vector<BoundKey> boundKeys_;
+    bool shown_ = false;
     platform::ui::FlexGrid* grid_ = nullptr;
-    std::vector<FunctionKey> keys_;
     const QPushButton* guardedSave_ = nullptr;
     std::function<bool()> guardedDoSave_;
     bool widthsSaved_ = false;
 };
-
-inline constexpr const char* kUnsavedQuestion = "変更のデータが保存されていません。保存しますか？";
 
 }  // namespace kit

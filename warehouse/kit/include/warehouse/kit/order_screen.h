@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/ui/flex_grid.h"
+#include "warehouse/kit/messages.h"
 
 #include <QObject>
 #include <cstdint>
@@ -191,7 +192,5 @@ private:
     bool ready_ = false;
     bool checking_ = false;
 };
-
-inline constexpr const char* kSingleByteOnly = "半角文字だけを入力してください。";
 
 }  // namespace kit

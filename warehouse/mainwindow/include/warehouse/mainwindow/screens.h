@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -23,6 +24,10 @@ using ScreenFactory = std::function<QWidget*(const ScreenContext&)>;
 
 // Null when no screen of that name exists.
 const ScreenFactory* findScreen(std::string_view form);
+
+// The form names of the screen table, in its order (not those added while
+// the program runs).
+std::vector<std::string> screenForms();
 
 // Screens added while the program runs (tests, plug-in modules); they go
 // before the table. An empty factory removes the name again.

@@ -52,9 +52,6 @@ public:
     void kimatta_Click();
     void SCmd_Exit_Click();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildGrid();
     void fillItems();

@@ -4,7 +4,8 @@
 // list print. Data goes only through the record classes.
 #pragma once
 
-#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/inquiry_screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -81,7 +82,7 @@ struct LotRecord {
     std::string QtyRead;
 };
 
-class Frm_InStock : public kit::GridScreen {
+class Frm_InStock : public kit::InquiryScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_InStock";
@@ -121,10 +122,11 @@ public:
     platform::ui::FlexGrid& vsFG() const { return *grid(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool enterKey(QWidget* focus) override;
+    Page fetchPage(int page) override;
+    std::int32_t countRows() override;
+    void search() override { SearchBTN_Click(); }
 
 private:
     void buildHeaders();
@@ -134,9 +136,7 @@ private:
     void FillInquiryGrid();
     void finishPage(int rows);
     void filterClicked(QComboBox* box, int& last);
-    bool leavesThePageForAnotherControl(Qt::FocusReason why) const;
     void clearGrid();
-    bool pageBoxValid();
     void rowChange();
     void setFilterFields();
 
@@ -190,8 +190,9 @@ private:
 
     platform::ui::CellEditorHost* textHost_ = nullptr;
     platform::ui::CellEditorHost* listHost_ = nullptr;
-    bool firstResize_ = true;
     int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
+    // The decimals of the quantity columns, from the column table.
+    std::vector<kit::GridNumberFormat> formats_;
     // The page total, in ten-thousandths so that amounts add exactly.
     std::int64_t pageTotal_ = 0;
 };

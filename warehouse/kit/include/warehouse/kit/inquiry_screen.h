@@ -1,0 +1,58 @@
+// The base of the inquiry screens: results a page of 1000 rows at a time,
+// the page typed in a page box (digits only, checked when the box is left
+// and before a search), Enter in the box searching again, the page past
+// the end clamped to the last and read again, and the page count shown
+// beside the box. The member screen gives fetchPage, countRows and search.
+#pragma once
+
+#include "warehouse/kit/grid_screen.h"
+
+#include <cstdint>
+
+namespace kit {
+
+class InquiryScreen : public GridScreen {
+    Q_OBJECT
+public:
+    // The names in the screen's control table.
+    struct PageControls {
+        const char* pageBox;     // a TextBox
+        const char* totalLabel;  // a Label: "/003"
+        const char* search;      // the Button that searches
+    };
+    // A page read: its rows (below 0: the look-up failed) and the rows of
+    // the whole listing.
+    struct Page {
+        std::int32_t rows = 0;
+        std::int32_t total = 0;
+    };
+
+    InquiryScreen(const char* formName, const char* caption, const ScreenContext& context, PageControls paging,
+                  QWidget* parent = nullptr);
+
+protected:
+    // After buildControls: the page box starts at "001" and is watched.
+    void bindPaging();
+    // The screen's look-up of one page into the result file.
+    virtual Page fetchPage(int page) = 0;
+    // The rows of the whole listing.
+    virtual std::int32_t countRows() = 0;
+    virtual void search() = 0;
+
+    // The typed page read (a page past the end as the last one), with the
+    // page box and the page count set to what was read; total -1 when the
+    // look-up failed.
+    Page readPage();
+    // Digits in the page box; else the warning, and the box keeps the focus.
+    bool pageBoxValid();
+
+    bool enterKey(QWidget* focus) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool leavesThePageForAnotherControl(Qt::FocusReason why) const;
+
+    PageControls paging_;
+};
+
+}  // namespace kit

@@ -1,0 +1,14 @@
+// The texts more than one screen shows in its boxes, each once.
+#pragma once
+
+namespace kit {
+
+inline constexpr const char* kUnsavedQuestion = "変更のデータが保存されていません。保存しますか？";
+inline constexpr const char* kSingleByteOnly = "半角文字だけを入力してください。";
+inline constexpr const char* kDigitsOnly = "半角数字を入力してください。";
+inline constexpr const char* kTooLarge = "入力した数字が大きすぎます！";
+inline constexpr const char* kDeleteRows = "指定したデータを削除します、よろしいですか？";
+// The first entry of a filter list: no filter.
+inline constexpr const char* kDash = "----------";
+
+}  // namespace kit

@@ -1,0 +1,93 @@
+#include "warehouse/kit/inquiry_screen.h"
+
+#include "platform/vb.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/kit/widget_text.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <climits>
+
+namespace kit {
+
+InquiryScreen::InquiryScreen(const char* formName, const char* caption, const ScreenContext& context,
+                             PageControls paging, QWidget* parent)
+    : GridScreen(formName, caption, context, parent), paging_(paging)
+{
+}
+
+void InquiryScreen::bindPaging()
+{
+    auto& box = control<QLineEdit>(paging_.pageBox);
+    control<QLabel>(paging_.totalLabel);
+    control<QPushButton>(paging_.search);
+    box.setText(qs(paging::PageText(1)));
+    box.installEventFilter(this);
+}
+
+InquiryScreen::Page InquiryScreen::readPage()
+{
+    auto& box = control<QLineEdit>(paging_.pageBox);
+    const auto asked = static_cast<std::int64_t>(platform::vb::Val(box.text().toStdString()));
+    // Only the asked page's rows are read, with the listing's count; a page
+    // past the end is counted first and read again as the last one.
+    int page = static_cast<int>(std::clamp<std::int64_t>(asked, 1, INT32_MAX / paging::kPageRows));
+    Page read = fetchPage(page);
+    if (read.rows == 0 && page > 1) {
+        const std::int32_t total = countRows();
+        page = paging::ClampPage(asked, paging::PageCount(total));
+        read = total > 0 ? fetchPage(page) : Page{0, total};
+    }
+    if (read.rows < 0) read.total = -1;
+    const int pages = paging::PageCount(read.total);
+    control<QLabel>(paging_.totalLabel).setText(qs(paging::TotalPageText(pages)));
+    box.setText(qs(paging::PageText(paging::ClampPage(page, pages))));
+    return read;
+}
+
+bool InquiryScreen::pageBoxValid()
+{
+    auto& box = control<QLineEdit>(paging_.pageBox);
+    if (platform::vb::IsNumeric(box.text().toStdString())) return true;
+    frame::WarningBox(kDigitsOnly);
+    box.setFocus();
+    return false;
+}
+
+bool InquiryScreen::enterKey(QWidget* focus)
+{
+    // Paging is typing the page and Enter.
+    if (!focus || focus != controls().find(paging_.pageBox)) return GridScreen::enterKey(focus);
+    if (pageBoxValid() && control<QPushButton>(paging_.search).isEnabled()) search();
+    return true;
+}
+
+bool InquiryScreen::leavesThePageForAnotherControl(Qt::FocusReason why) const
+{
+    // Another window taking the focus (the page's own warning box, a
+    // drop-down) is no move away, and the search, which the page is for,
+    // checks it itself: either would show the same warning a second time.
+    const QWidget* now = QApplication::focusWidget();
+    return now && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
+           now != controls().find(paging_.search);
+}
+
+bool InquiryScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != controls().find(paging_.pageBox)) return GridScreen::eventFilter(watched, event);
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusIn) {
+        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::FocusOut && !platform::vb::IsNumeric(box->text().toStdString()) &&
+               leavesThePageForAnotherControl(static_cast<QFocusEvent*>(event)->reason())) {
+        frame::WarningBox(kDigitsOnly);
+        box->setFocus();
+    }
+    return false;
+}
+
+}  // namespace kit

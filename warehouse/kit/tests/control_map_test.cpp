@@ -1,0 +1,228 @@
+// The control map a screen's table builds: names checked when the screen
+// is built, start states, anchors, handler tables and their function keys,
+// and the query result file read as rows.
+#include "kit_fixture.h"
+#include "platform/test_cases.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/result_rows.h"
+#include "warehouse/kit/widget_text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+
+namespace kit {
+namespace {
+
+const ControlSpec kRows[] = {
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 6000, 600}, .anchor = {.right = true}},
+    {.kind = ControlKind::Button,
+     .name = "Scmd_Save",
+     .caption = "保存(F1)",
+     .rect = {60, 60, 1200, 480},
+     .parent = "BtnContainer",
+     .key = 1,
+     .start = StartState::Disabled},
+    {.kind = ControlKind::Button,
+     .name = "SCmd_Exit",
+     .caption = "終了(F12)",
+     .rect = {1320, 60, 1200, 480},
+     .parent = "BtnContainer",
+     .key = 12},
+    {.kind = ControlKind::TextBox, .name = "txt_Name", .rect = {60, 660, 1500, 330}, .start = StartState::ReadOnly},
+    {.kind = ControlKind::TextBox, .name = "txt_Code", .rect = {1620, 660, 1500, 330}, .start = StartState::Hidden},
+    {.kind = ControlKind::CheckBox, .name = "Check1", .rect = {3180, 660, 300, 300}},
+    {.kind = ControlKind::Grid,
+     .name = "vsFG",
+     .rect = {60, 1200, 3000, 3000},
+     .anchor = {.right = true, .down = true, .rightGap = 60, .bottomGap = -90}},
+};
+
+TEST(ControlMapTest, GivesEachControlByNameAndKind)
+{
+    testing::KitEnv env;
+    QWidget window;
+    window.setObjectName("Frm_Test");
+    const ControlMap map = BuildControls(window, kRows);
+    EXPECT_EQ(map.get<QPushButton>("Scmd_Save").text(), "保存(F1)");
+    EXPECT_EQ(map.get<QPushButton>("Scmd_Save").parentWidget(), &map.get<QFrame>("BtnContainer"));
+    EXPECT_EQ(&map.get<QWidget>("vsFG"), Control<QWidget>(window, "vsFG")) << "the same widget the name finds";
+    EXPECT_EQ(map.find("nothing"), nullptr);
+    EXPECT_EQ(map.spec("SCmd_Exit")->key, 12);
+}
+
+struct WrongName {
+    std::string name;
+    std::string control;
+    std::string said;
+};
+WMS_CASE_PRINTS_NAME(WrongName)
+
+class MisspeltControl : public ::testing::TestWithParam<WrongName> {};
+
+TEST_P(MisspeltControl, FailsWithTheNameAndTheForm)
+{
+    testing::KitEnv env;
+    QWidget window;
+    window.setObjectName("Frm_Test");
+    const ControlMap map = BuildControls(window, kRows);
+    try {
+        map.get<QPushButton>(GetParam().control);
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("Frm_Test"), std::string::npos) << what;
+        EXPECT_NE(what.find(GetParam().said), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, MisspeltControl,
+                         ::testing::Values(WrongName{"CaseDiffers", "SCmd_save", "no control named SCmd_save"},
+                                           WrongName{"NotInTheTable", "SCmd_Del", "no control named SCmd_Del"},
+                                           WrongName{"AnotherKind", "txt_Name", "is a QLineEdit, not a QPushButton"}),
+                         platform::testing::CaseName{});
+
+TEST(ControlMapTest, RefusesATableWhoseParentIsNoEarlierPanel)
+{
+    testing::KitEnv env;
+    const ControlSpec late[] = {
+        {.kind = ControlKind::Button, .name = "Scmd_Save", .parent = "BtnContainer"},
+        {.kind = ControlKind::Panel, .name = "BtnContainer"},
+    };
+    const ControlSpec twice[] = {
+        {.kind = ControlKind::Button, .name = "Scmd_Save"},
+        {.kind = ControlKind::Button, .name = "Scmd_Save"},
+    };
+    QWidget a, b;
+    EXPECT_THROW(BuildControls(a, late), std::logic_error);
+    EXPECT_THROW(BuildControls(b, twice), std::logic_error);
+}
+
+TEST(ControlMapTest, StartsEachControlInItsRowsState)
+{
+    testing::KitEnv env;
+    QWidget window;
+    const ControlMap map = BuildControls(window, kRows);
+    window.show();
+    EXPECT_FALSE(map.get<QPushButton>("Scmd_Save").isEnabled());
+    EXPECT_TRUE(map.get<QPushButton>("SCmd_Exit").isEnabled());
+    EXPECT_TRUE(map.get<QLineEdit>("txt_Name").isReadOnly());
+    EXPECT_TRUE(map.get<QLineEdit>("txt_Name").isEnabled());
+    EXPECT_FALSE(map.get<QLineEdit>("txt_Code").isVisible());
+    EXPECT_TRUE(map.get<QCheckBox>("Check1").isVisible());
+}
+
+class Screen : public GridScreen {
+public:
+    explicit Screen(std::span<const Handler<Screen>> handlers) : GridScreen("Frm_Test", "試験", {})
+    {
+        buildControls(kRows);
+        bindHandlers(handlers);
+    }
+    void save() { ++saves; }
+    bool exit()
+    {
+        ++exits;
+        return true;
+    }
+    void check() { ++checks; }
+    using GridScreen::control;
+    using GridScreen::runFunctionKey;
+    int saves = 0, exits = 0, checks = 0;
+};
+
+const Handler<Screen> kHandlers[] = {
+    {"Scmd_Save", &Screen::save},
+    {"SCmd_Exit", &Screen::exit},
+    {"Check1", &Screen::check},
+};
+
+TEST(HandlerTable, ClicksAndKeysRunTheHandlerWhileTheButtonIsEnabled)
+{
+    testing::KitEnv env;
+    Screen s(kHandlers);
+    s.resize(600, 400);
+    s.show();
+    QTest::keyClick(&s, Qt::Key_F1);
+    EXPECT_EQ(s.saves, 0) << "the save button starts disabled";
+    s.control<QPushButton>("Scmd_Save").setEnabled(true);
+    QTest::keyClick(&s, Qt::Key_F1);
+    s.control<QPushButton>("Scmd_Save").click();
+    EXPECT_EQ(s.saves, 2);
+    QTest::keyClick(&s, Qt::Key_F12);
+    EXPECT_EQ(s.exits, 1);
+    s.control<QCheckBox>("Check1").click();
+    EXPECT_EQ(s.checks, 1);
+    EXPECT_FALSE(s.runFunctionKey(2)) << "no row has F2";
+    EXPECT_EQ(s.boundNames(), (std::vector<std::string>{"Scmd_Save", "SCmd_Exit", "Check1"}));
+}
+
+TEST(HandlerTable, AMisspeltHandlerNameFailsWhenTheScreenIsBuilt)
+{
+    testing::KitEnv env;
+    const Handler<Screen> misspelt[] = {{"Scmd_Save", &Screen::save}, {"SCmd_Exlt", &Screen::exit}};
+    const Handler<Screen> noButton[] = {{"txt_Name", &Screen::save}};
+    EXPECT_THROW(Screen{misspelt}, std::logic_error);
+    EXPECT_THROW(Screen{noButton}, std::logic_error);
+}
+
+TEST(Anchors, KeepTheGapsToTheParentsEdgesAsTheWindowResizes)
+{
+    testing::KitEnv env;
+    Screen s({});
+    s.resize(600, 400);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    for (const QSize size : {QSize(600, 400), QSize(900, 700), QSize(300, 200)}) {
+        s.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(s.control<QFrame>("BtnContainer").width(), size.width());
+        EXPECT_EQ(s.control<QFrame>("BtnContainer").height(), 40) << "not anchored down";
+        const QRect grid = s.control<QWidget>("vsFG").geometry();
+        EXPECT_EQ(grid.topLeft(), QPoint(4, 80)) << "an anchor keeps the place";
+        EXPECT_EQ(grid.right() + 1, size.width() - 4) << "60 twips short of the right edge";
+        EXPECT_EQ(grid.bottom() + 1, size.height() + 6) << "90 twips past the bottom edge";
+        EXPECT_EQ(s.control<QPushButton>("Scmd_Save").width(), 80) << "an unanchored control keeps its size";
+    }
+}
+
+TEST(ResultRowsTest, ReadsTheResultFileAsRowsOfFields)
+{
+    testing::KitEnv env;
+    env.writeResult("code\tname\n A1 \t部品一\t\nB2\t部品二\n");
+    const ResultRows rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].field(1), "A1") << "fields come trimmed";
+    EXPECT_EQ(rows[0].field(2), "部品一");
+    EXPECT_EQ(rows[0].field(3), "");
+    EXPECT_EQ(rows[1].field(9), "") << "past the last field";
+    std::vector<std::string> codes;
+    for (const ResultRow row : rows) codes.push_back(row.field(1));
+    EXPECT_EQ(codes, (std::vector<std::string>{"A1", "B2"}));
+    EXPECT_TRUE(ResultRows(0).empty()) << "a look-up that found nothing reads no file";
+    EXPECT_TRUE(ResultRows(-1).empty()) << "nor does one that failed";
+}
+
+TEST(WidgetTextTest, ReadsEntryAndComboBoxes)
+{
+    testing::KitEnv env;
+    QLineEdit box(" 在庫 ");
+    QComboBox list;
+    list.addItems({"A:一", "B:二"});
+    list.setCurrentIndex(1);
+    QLabel label("ラベル");
+    EXPECT_EQ(WidgetText(&box), " 在庫 ");
+    EXPECT_EQ(TrimmedText(&box), "在庫");
+    EXPECT_EQ(WidgetText(&list), "B:二");
+    EXPECT_EQ(WidgetText(&label), "") << "a label is no entry";
+    EXPECT_EQ(qs("倉庫").toStdString(), "倉庫");
+}
+
+}  // namespace
+}  // namespace kit

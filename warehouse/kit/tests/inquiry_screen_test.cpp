@@ -1,0 +1,139 @@
+// The inquiry screens' paging, once for every inquiry: the page read and
+// shown, a page past the end read again as the last, a failed look-up,
+// Enter in the page box, and the digits-only box.
+#include "warehouse/kit/inquiry_screen.h"
+#include "kit_fixture.h"
+#include "platform/test_cases.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace kit {
+namespace {
+
+const ControlSpec kRows[] = {
+    {.kind = ControlKind::TextBox, .name = "PageEdit", .rect = {60, 60, 720, 330}, .limit = 6},
+    {.kind = ControlKind::Label, .name = "TotalPage", .rect = {840, 60, 720, 300}},
+    {.kind = ControlKind::Button, .name = "SearchBTN", .rect = {1620, 60, 1200, 400}},
+    {.kind = ControlKind::TextBox, .name = "edt_Other", .rect = {60, 600, 720, 330}},
+};
+
+class Inquiry : public InquiryScreen {
+public:
+    explicit Inquiry(std::int32_t listed)
+        : InquiryScreen("Frm_Inquiry", "照会", {}, {"PageEdit", "TotalPage", "SearchBTN"}), listed(listed)
+    {
+        buildControls(kRows);
+        bindPaging();
+    }
+    Page read() { return readPage(); }
+    void type(const QString& page) { control<QLineEdit>("PageEdit").setText(page); }
+    QString shownPage() { return control<QLineEdit>("PageEdit").text(); }
+    QString shownTotal() { return control<QLabel>("TotalPage").text(); }
+
+    std::int32_t listed;  // below 0: the look-up fails
+    std::vector<int> fetched;
+    int counts = 0, searches = 0;
+
+protected:
+    Page fetchPage(int page) override
+    {
+        fetched.push_back(page);
+        if (listed < 0) return {-1, 0};
+        const std::int64_t first = std::int64_t{page - 1} * paging::kPageRows;
+        const auto rows = static_cast<std::int32_t>(std::clamp<std::int64_t>(listed - first, 0, paging::kPageRows));
+        return {rows, listed};
+    }
+    std::int32_t countRows() override
+    {
+        ++counts;
+        return listed;
+    }
+    void search() override { ++searches; }
+};
+
+struct PageCase {
+    std::string name;
+    std::int32_t listed;
+    std::string typed;
+    std::vector<int> fetched;
+    std::int32_t rows, total;
+    std::string page, pages;
+};
+WMS_CASE_PRINTS_NAME(PageCase)
+
+class InquiryPaging : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(InquiryPaging, ReadsTheTypedPage)
+{
+    const PageCase& c = GetParam();
+    testing::KitEnv env;
+    Inquiry s(c.listed);
+    s.type(QString::fromStdString(c.typed));
+    const InquiryScreen::Page read = s.read();
+    EXPECT_EQ(s.fetched, c.fetched);
+    EXPECT_EQ(read.rows, c.rows);
+    EXPECT_EQ(read.total, c.total);
+    EXPECT_EQ(s.shownPage().toStdString(), c.page);
+    EXPECT_EQ(s.shownTotal().toStdString(), c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, InquiryPaging,
+                         ::testing::Values(PageCase{"FirstPage", 2500, "1", {1}, 1000, 2500, "001", "/003"},
+                                           PageCase{"LastPageHoldsTheRest", 2500, "3", {3}, 500, 2500, "003", "/003"},
+                                           PageCase{
+                                               "PastTheEndReadsTheLast", 2500, "9", {9, 3}, 500, 2500, "003", "/003"},
+                                           PageCase{"ZeroReadsTheFirst", 2500, "0", {1}, 1000, 2500, "001", "/003"},
+                                           PageCase{"NothingListed", 0, "1", {1}, 0, 0, "000", "/000"},
+                                           PageCase{"NothingListedPastTheEnd", 0, "4", {4}, 0, 0, "000", "/000"},
+                                           PageCase{"FailedLookUp", -1, "2", {2}, -1, -1, "000", "/000"}),
+                         platform::testing::CaseName{});
+
+TEST(InquiryScreenTest, EnterInThePageBoxSearchesOnlyWithDigitsAndAnEnabledSearch)
+{
+    testing::KitEnv env;
+    Inquiry s(10);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    auto& box = *Control<QLineEdit>(s, "PageEdit");
+    EXPECT_EQ(box.text(), "001") << "the box starts at the first page";
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(s.searches, 1);
+    box.setText("x");
+    env.boxes.then(platform::ui::Button::Ok);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(s.searches, 1);
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, kDigitsOnly);
+    box.setText("2");
+    Control<QPushButton>(s, "SearchBTN")->setEnabled(false);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(s.searches, 1) << "no search while the search is disabled";
+    EXPECT_EQ(env.boxes.unexpected(), 0);
+}
+
+TEST(InquiryScreenTest, LeavingThePageBoxWithLettersWarnsAndKeepsTheFocus)
+{
+    testing::KitEnv env;
+    Inquiry s(10);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    auto& box = *Control<QLineEdit>(s, "PageEdit");
+    box.setFocus();
+    box.setText("1a");
+    env.boxes.then(platform::ui::Button::Ok);
+    Control<QLineEdit>(s, "edt_Other")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, kDigitsOnly);
+    QTRY_COMPARE(QApplication::focusWidget(), &box);
+    box.setText("3");
+    Control<QLineEdit>(s, "edt_Other")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(env.boxes.shown().size(), 1u) << "digits leave quietly";
+    EXPECT_EQ(env.boxes.unexpected(), 0);
+}
+
+}  // namespace
+}  // namespace kit

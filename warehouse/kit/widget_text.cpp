@@ -1,0 +1,22 @@
+#include "warehouse/kit/widget_text.h"
+
+#include "platform/vb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace kit {
+
+std::string WidgetText(const QWidget* w)
+{
+    if (auto* box = qobject_cast<const QLineEdit*>(w)) return box->text().toStdString();
+    if (auto* list = qobject_cast<const QComboBox*>(w)) return list->currentText().toStdString();
+    return {};
+}
+
+std::string TrimmedText(const QWidget* w)
+{
+    return platform::vb::Trim(WidgetText(w));
+}
+
+}  // namespace kit
