@@ -128,7 +128,6 @@ gdi::HPALETTE CreateMonoPaletteFnH(void)
     try {
         return gdi::createPalette({gdi::RgbQuad{0, 0, 0, 0}, gdi::RgbQuad{255, 255, 255, 0}});
     } catch (const std::bad_alloc&) {
-        ShowDibErrorFnV(5);
         return nullptr;
     }
 }

@@ -1,4 +1,4 @@
-// BMP files of packed DIBs and bitmaps, and the module's error box.
+// BMP files of packed DIBs and bitmaps, and the texts of the module's errors.
 #include "printengine/bitmap.h"
 
 #include "dib_header.h"
@@ -6,7 +6,6 @@
 #include "common/yvlib.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/ui/message.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,23 +65,21 @@ bool writeDib(int fd, const std::uint8_t* dib, std::size_t size)
 }
 
 }  // namespace
-}  // namespace printengine::bitmap
 
-using namespace printengine::bitmap;
-
-extern "C" {
-
-void ShowDibErrorFnV(int error)
+std::string errorText(int error)
 {
     const std::uint16_t number =
         error >= 0 && error <= kLastError ? std::uint16_t(kFirstErrorText + error) : kOtherErrorText;
     char text[kErrorTextBytes + 1] = "";
     LoadStringFnI(number, text, sizeof text);
-    platform::ui::MessageRequest box;
-    box.text = platform::text::utf8(text);
-    box.icon = platform::ui::Icon::Critical;
-    platform::ui::showMessage(box);
+    return platform::text::utf8(text);
 }
+
+}  // namespace printengine::bitmap
+
+using namespace printengine::bitmap;
+
+extern "C" {
 
 int SaveDibFileFnB(const char* path, platform::HGLOBAL dib)
 {

@@ -274,6 +274,13 @@ TEST_P(ErrorBoxes, TextByNumberWithoutTitle)
     EXPECT_EQ(box.buttons, platform::ui::Buttons::Ok);
 }
 
+TEST_P(ErrorBoxes, TextByNumberAsAResultWithoutABox)
+{
+    platform::ui::ScriptedResponder answers;
+    EXPECT_EQ(errorText(GetParam().error), GetParam().text);
+    EXPECT_TRUE(answers.shown().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, ErrorBoxes, ::testing::ValuesIn(kErrors), platform::testing::CaseName());
 
 }  // namespace

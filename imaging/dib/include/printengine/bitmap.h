@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // One band in which two label images differ, in pixels from the top-left
 // corner. CompareBitmapFnSW hands an array of them to its caller, which
@@ -77,9 +78,11 @@ WMS_EXPORT void PrintHeadProtectFnV(void* bits, YvBitmapDesc desc);
 
 // ---- in the libraries that link the module, not exported ----
 
-// A two-entry palette, black then white; null when it cannot be made.
+// A two-entry palette, black then white; null when it cannot be made (the
+// caller shows error kErrorPalette).
 platform::gdi::HPALETTE CreateMonoPaletteFnH(void);
-// Shows the module's error text for the number in an error box.
+// Shows the module's error text for the number in an error box; only in
+// the programs that link printengine_bitmap_box.
 void ShowDibErrorFnV(int error);
 // Writes the packed DIB as a BMP file (an existing file is replaced); 1
 // when written, else 0, without a message.
@@ -94,6 +97,12 @@ platform::gdi::HBITMAP ToMonoBitmapFnHB(platform::gdi::HBITMAP bitmap);
 }  // extern "C"
 
 namespace printengine::bitmap {
+
+// The module's error numbers that its own functions report.
+inline constexpr int kErrorPalette = 5;
+// The text of an error number, as the error box shows it (UTF-8); a number
+// without a text of its own gets the text of an unknown error.
+std::string errorText(int error);
 
 // The description a plug-in passes to PrintHeadProtectFnV, from a bitmap;
 // false when the bitmap cannot be described.
