@@ -1,30 +1,18 @@
 #include "dispatch.h"
 
 #include "common/yvlib.h"
-#include "driver_print.h"
 #include "error_confirm.h"
 #include "format_load.h"
 #include "later_steps.h"
-#include "maker_library.h"
-#include "platform/ui/dialog_items.h"
 #include "plugin_host.h"
 #include "print_lock.h"
-#include "raster_folder.h"
 #include "state.h"
 #include "surface.h"
 #include "text_helpers.h"
-#include "write_all.h"
 
 #include <QCoreApplication>
-#include <QWidget>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -35,15 +23,8 @@ namespace printengine {
 namespace gdi = platform::gdi;
 namespace {
 
-constexpr std::uint16_t kOptionPeel = 1u << 4;        // each label waits until it is taken
-constexpr std::uint16_t kOptionPeelSensor = 1u << 8;  // set while peeling
-constexpr std::uint16_t kOptionAltError = 1u << 1;    // 40081 is reported as 40085
-constexpr std::uint16_t kPeelSpeed = 100;
-constexpr std::uint16_t kMsgPeelPrompt = 30187;
+constexpr std::uint16_t kOptionAltError = 1u << 1;  // 40081 is reported as 40085
 constexpr std::uint16_t kMsgWiderThanPrinter = 40019;
-constexpr int kStatusItem = 10207;
-constexpr std::size_t kRasterHeaderSize = 50;
-constexpr std::size_t kLongestRasterPath = 259;
 
 YvPrDrawCallback& drawCallback()
 {
@@ -56,217 +37,22 @@ EngineState& s()
     return state();
 }
 
-const PlugInEntries& entries()
+// The current job's context for the roads: the engine's own print data,
+// condition and plug-in.
+RoadContext context()
 {
-    return s().plugIn.entries;
-}
-
-std::uint32_t number()
-{
-    return s().printData.printerNo;
-}
-
-YvPrJobInfo jobInfo()
-{
+    EngineState& e = s();
     YvPrJobInfo info{};
     InitPrintJobInfoFnV(&info);
-    return info;
+    return RoadContext{.printData = e.printData,
+                       .condition = e.condition,
+                       .plugIn = e.plugIn.entries,
+                       .job = info,
+                       .label = static_cast<gdi::HBITMAP>(e.hLabelBmp),
+                       .statusWindow = e.hPrtWnd,
+                       .stopRequest = e.StopReqBL,
+                       .drawCallback = drawCallback()};
 }
-
-// ---- the plug-in road ----
-
-// Peeling: the printer waits at each label for its sensor, at no more than
-// the speed the peeler keeps up with. Everything is put back afterwards.
-class PeelFrame {
-public:
-    PeelFrame()
-    {
-        PrintCondition& c = s().condition;
-        active_ = (c.option & kOptionPeel) != 0;
-        if (!active_) return;
-        char prompt[51] = "";
-        LoadStringFnI(kMsgPeelPrompt, prompt, sizeof prompt);
-        if (auto* window = static_cast<QWidget*>(s().hPrtWnd)) platform::ui::setItemText(window, kStatusItem, prompt);
-        option_ = c.option;
-        speed_ = c.speed;
-        c.option |= kOptionPeelSensor;
-        c.speed = std::min(c.speed, kPeelSpeed);
-    }
-    ~PeelFrame()
-    {
-        if (!active_) return;
-        PrintCondition& c = s().condition;
-        c.option = static_cast<std::uint16_t>((c.option & ~kOptionPeelSensor) | (option_ & kOptionPeelSensor));
-        c.speed = speed_;
-    }
-    PeelFrame(const PeelFrame&) = delete;
-    PeelFrame& operator=(const PeelFrame&) = delete;
-
-private:
-    bool active_ = false;
-    std::uint16_t option_ = 0, speed_ = 0;
-};
-
-std::uint16_t plugInError()
-{
-    if (!entries().YvPrGetPrintError) return kMsgNotAvailable;
-    return static_cast<std::uint16_t>(entries().YvPrGetPrintError(number(), nullptr, 0));
-}
-
-std::int16_t plugInPrintOne(std::uint16_t copies, gdi::HBITMAP label)
-{
-    if (!entries().YvPrPrintOneLabel) return -1;
-    PeelFrame peel;
-    YvPrJobInfo info = jobInfo();
-    return entries().YvPrPrintOneLabel(number(), copies, label, &info) == 0 ? 0 : -1;
-}
-
-std::int16_t plugInRePrintOne(gdi::HBITMAP label)
-{
-    if (!entries().YvPrRePrintOneLabel) return -1;
-    YvPrJobInfo info = jobInfo();
-    return static_cast<std::int16_t>(entries().YvPrRePrintOneLabel(number(), 1, label, &info));
-}
-
-std::uint16_t plugInFeed()
-{
-    if (!entries().YvPrFeedLabel) return kMsgNotAvailable;
-    YvPrJobInfo info = jobInfo();
-    return entries().YvPrFeedLabel(number(), &info) ? 0 : plugInError();
-}
-
-std::int16_t plugInStart(std::uint16_t copies)
-{
-    if (!entries().YvPrStartPrint) return -1;
-    YvPrJobInfo info = jobInfo();
-    return static_cast<std::int16_t>(entries().YvPrStartPrint(number(), copies, s().hLabelBmp, &info));
-}
-
-std::int16_t plugInStop()
-{
-    return entries().YvPrStopPrint && entries().YvPrStopPrint(number()) ? 0 : -1;
-}
-
-std::int32_t plugInIsFinished(std::uint16_t* remaining, std::uint32_t* progress)
-{
-    if (!entries().YvPrIsPrintFinished) return 1;
-    std::int32_t count = remaining ? *remaining : 0;
-    const std::int32_t r = entries().YvPrIsPrintFinished(number(), &count, 0, s().StopReqBL);
-    if (progress) *progress = 1;
-    if (remaining) *remaining = static_cast<std::uint16_t>(std::clamp(count, 0, 0xFFFF));
-    if (r == -4) return 1;
-    if (r == 2) return 0;
-    if (r == -3) s().StopReqBL = 1;
-    return r != 0 && r != -2 ? 1 : 0;
-}
-
-std::uint16_t plugInWaitFinished()
-{
-    if (entries().YvPrWaitPrintFinished) entries().YvPrWaitPrintFinished(number(), 1);
-    return plugInError();
-}
-
-std::int16_t plugInInit(YvPrPrintData&)
-{
-    if (!entries().YvPrInitPrinter) return notAvailable("YvPrInitPrinter");
-    if (entries().YvPrSetCallbackFunction && drawCallback())
-        entries().YvPrSetCallbackFunction(drawCallback(), &PrintAbortProc);
-    YvPrJobInfo info = jobInfo();
-    return static_cast<std::int16_t>(entries().YvPrInitPrinter(number(), &info));
-}
-
-void plugInClose()
-{
-    if (entries().YvPrClosePrinter) entries().YvPrClosePrinter(number() - 1);
-}
-
-ReadyAnswer plugInReady(std::uint16_t kind)
-{
-    // A plug-in that cannot say whether its printer is ready cannot start.
-    if (!entries().YvPrIsPrintReady) {
-        notAvailable("YvPrIsPrintReady");
-        return {false, 0};
-    }
-    if (entries().YvPrIsPrintReady(number() - 1, kind)) return {true, 0};
-    return {false, plugInError()};
-}
-
-const RoadOps kPlugInOps{.printOne = plugInPrintOne,
-                         .rePrintOne = plugInRePrintOne,
-                         .feed = plugInFeed,
-                         .start = plugInStart,
-                         .stop = plugInStop,
-                         .isFinished = plugInIsFinished,
-                         .waitFinished = plugInWaitFinished,
-                         .lastError = plugInError,
-                         .init = plugInInit,
-                         .close = plugInClose,
-                         .ready = plugInReady};
-
-// ---- the raster road (type 170) ----
-
-std::int16_t rasterRePrint(gdi::HBITMAP)
-{
-    return 0;
-}
-std::uint16_t nothingToReport()
-{
-    return 0;
-}
-std::int16_t cannotRestart(std::uint16_t)
-{
-    return -1;
-}
-std::int16_t cannotStop()
-{
-    return -1;
-}
-std::int32_t neverReports(std::uint16_t*, std::uint32_t*)
-{
-    return 0;
-}
-std::int16_t nothingToPrepare(YvPrPrintData&)
-{
-    return 0;
-}
-ReadyAnswer alwaysReady(std::uint16_t)
-{
-    return {true, 0};
-}
-
-// Roads that hand the whole label over at once: nothing to wait for,
-// restart, stop or close, and ready whatever the printer is doing (a
-// picture in a file or in memory; a spooler's queue, which takes jobs
-// whatever its printer does; the maker's library).
-constexpr RoadOps sentAtOnce(std::int16_t (*printOne)(std::uint16_t, gdi::HBITMAP), std::uint16_t (*lastError)(),
-                             std::int16_t (*init)(YvPrPrintData&))
-{
-    return RoadOps{.printOne = printOne,
-                   .rePrintOne = rasterRePrint,
-                   .feed = nothingToReport,
-                   .start = cannotRestart,
-                   .stop = cannotStop,
-                   .isFinished = neverReports,
-                   .waitFinished = nothingToReport,
-                   .lastError = lastError,
-                   .init = init,
-                   .close = nullptr,
-                   .ready = alwaysReady};
-}
-
-// What the last picture not written went wrong with.
-std::uint16_t rasterError()
-{
-    return s().RasterErrUW;
-}
-
-// A picture in a file or in memory: the caller's, or one of the print
-// folder's for an ordinary job.
-const RoadOps kRasterOps = sentAtOnce(RasterPrintOneFnSW, rasterError, nothingToPrepare);
-// The maker's library takes the label and reports nothing: no status,
-// feed or cut either.
-const RoadOps kPostekOps = sentAtOnce(PostekPrintOneLabelFnSW, PostekLastErrorFnUW, nothingToPrepare);
-const RoadOps kDriverOps = sentAtOnce(DriverPrintOneLabelFnSW, nothingToReport, DriverInitFnSW);
 
 struct RoadEntry {
     Road road;
@@ -275,16 +61,16 @@ struct RoadEntry {
 };
 
 const RoadEntry kRoads[] = {
-    {Road::PlugIn, "plug-in", &kPlugInOps},
-    {Road::Raster, "raster output", &kRasterOps},
+    {Road::PlugIn, "plug-in", &kPlugInRoad},
+    {Road::Raster, "raster output", &kRasterRoad},
     {Road::Scsi, "SCSI", nullptr},
     {Road::Parallel, "parallel port", nullptr},
     {Road::Card, "interface card", nullptr},
     {Road::PciCard, "PCI interface card", nullptr},
     {Road::Qkd, "QKD", nullptr},
     {Road::RzLan, "RZ-LAN", nullptr},
-    {Road::Postek, "POSTEK", &kPostekOps},
-    {Road::WindowsDriver, "printer driver", &kDriverOps},
+    {Road::Postek, "POSTEK", &kMakerLibraryRoad},
+    {Road::WindowsDriver, "printer driver", &kDriverRoad},
 };
 
 const RoadEntry* entryOf(Road road)
@@ -318,53 +104,6 @@ const RoadOps* opsOrRefuse(const char* operation)
     return nullptr;
 }
 
-// The picture under a temporary name beside its file, renamed over it
-// once it is whole: a full disk, a size limit or a killed process leaves
-// the file as it was, never a torn picture. Empty when written, else what
-// went wrong, the temporary file removed again.
-std::string writeRasterFile(const std::string& path, const std::string& bytes)
-{
-    static std::atomic<unsigned> serial{0};
-    // A name of this process alone, made with the mode a new file gets.
-    const std::string temporary =
-        path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return path + ": " + std::strerror(errno);
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return {};
-    if (written) error = errno;
-    ::unlink(temporary.c_str());
-    return path + ": " + std::strerror(error ? error : EIO);
-}
-
-// The header and rows of the label: rows as the printer's bitmap holds
-// them, top first; the drawing surface's rows are cut to the bytes of the
-// label's dot width (a caller's own bitmap is its width).
-std::string rasterBytes(gdi::HBITMAP label)
-{
-    gdi::BitmapDesc desc;
-    if (!gdi::getBitmap(label, &desc) || desc.width <= 0 || desc.height <= 0) return {};
-    const bool surface = label == static_cast<gdi::HBITMAP>(s().hLabelBmp);
-    const std::int32_t dotWidth =
-        surface && drawSurface().dotWidth > 0 ? std::min(drawSurface().dotWidth, desc.width) : desc.width;
-    const std::size_t outRow = static_cast<std::size_t>(dotWidth + 7) / 8;
-    const std::size_t inRow = gdi::bitmapRowBytes(desc.width, 1);
-    std::vector<std::uint8_t> rows(inRow * static_cast<std::size_t>(desc.height));
-    if (desc.bitsPixel != 1 || gdi::getBitmapBits(label, static_cast<long>(rows.size()), rows.data()) <= 0) return {};
-    std::string out(kRasterHeaderSize, '\0');
-    std::snprintf(out.data(), kRasterHeaderSize, "%03d%05d%05d%04d", 100, desc.height, dotWidth,
-                  static_cast<int>(outRow));
-    out.reserve(kRasterHeaderSize + outRow * static_cast<std::size_t>(desc.height));
-    for (std::int32_t y = 0; y < desc.height; ++y)
-        out.append(reinterpret_cast<const char*>(rows.data()) + std::size_t(y) * inRow, outRow);
-    return out;
-}
-
 }  // namespace
 
 const RoadOps* roadOps(Road road)
@@ -379,61 +118,12 @@ Road roadOfType(std::uint16_t type)
     return type >= 256 ? Road::PlugIn : Road::None;
 }
 
-std::int16_t RasterOutputFnSW(std::uint16_t copies, gdi::HBITMAP label)
-{
-    EngineState& e = s();
-    EngineState::RasterRequest& req = e.DelImgReq;
-    e.RasterErrUW = 0;
-    e.RasterErrText.clear();
-    // One picture holds every copy of the label: each counts as sent, once
-    // the picture is out; a picture not made keeps its labels to send.
-    const auto sent = [&] {
-        e.RemainNumUW =
-            static_cast<std::uint16_t>(e.RemainNumUW - std::min(e.RemainNumUW, std::max<std::uint16_t>(copies, 1)));
-        return std::int16_t{0};
-    };
-    if (req.mode != 1 && req.mode != 2) {
-        req.buffer = nullptr;
-        req.size = 0;
-        e.DelImgErrDW = 3;
-        return -1;
-    }
-    const std::string bytes = rasterBytes(label);
-    if (bytes.empty()) {
-        e.DelImgErrDW = 1;
-        return -1;
-    }
-    if (req.mode == 1) {
-        const char* path = static_cast<const char*>(req.buffer);
-        if (!path || std::strlen(path) > kLongestRasterPath) {
-            e.DelImgErrDW = 2;
-            return -1;
-        }
-        if (std::string why = writeRasterFile(path, bytes); !why.empty()) {
-            LogFnV("IF", "raster output not written: %s", why.c_str());
-            e.DelImgErrDW = 2;
-            e.RasterErrUW = kMsgRasterNotWritten;
-            e.RasterErrText = std::move(why);
-            return -1;
-        }
-        req.size = static_cast<std::int32_t>(bytes.size());
-        return sent();
-    }
-    const auto total = static_cast<std::int32_t>(bytes.size());
-    if (!req.buffer || req.size < total) {
-        // Too small, or only asking: the caller learns the size it needs.
-        req.size = total;
-        return sent();
-    }
-    std::memcpy(req.buffer, bytes.data(), bytes.size());
-    req.size = total;
-    return sent();
-}
-
 std::int16_t PrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)
 {
     const RoadOps* ops = opsOrRefuse("PrintOneLabelFnSW");
-    return ops ? ops->printOne(copies, label) : -1;
+    if (!ops) return -1;
+    RoadContext c = context();
+    return ops->printOne(c, copies, label);
 }
 
 std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
@@ -477,7 +167,9 @@ std::int32_t PrintBitmapFnSL(gdi::HBITMAP bitmap, const gdi::BitmapDesc& desc, s
 std::int16_t RePrintOneLabelFnSW(gdi::HBITMAP label)
 {
     const RoadOps* ops = opsOrRefuse("RePrintOneLabelFnSW");
-    return ops ? ops->rePrintOne(label) : -1;
+    if (!ops) return -1;
+    RoadContext c = context();
+    return ops->rePrintOne(c, label);
 }
 
 void FeedLabelFnV()
@@ -491,14 +183,17 @@ void FeedLabelFnV()
     }
     const RoadOps* ops = opsOrRefuse("FeedLabelFnV");
     if (!ops) return;
-    if (const std::uint16_t message = ops->feed()) ShowPrinterErrorMsgFnV(e.hParentWnd, message, 0);
-    if (ops == &kPlugInOps) LogFnV("IF", "End in dll");
+    RoadContext c = context();
+    if (const std::uint16_t message = ops->feed(c)) ShowPrinterErrorMsgFnV(e.hParentWnd, message, 0);
+    if (ops == &kPlugInRoad) LogFnV("IF", "End in dll");
 }
 
 std::uint16_t FeedLabelFnUW()
 {
     const RoadOps* ops = opsOrRefuse("FeedLabelFnUW");
-    return ops ? ops->feed() : kMsgNotAvailable;
+    if (!ops) return kMsgNotAvailable;
+    RoadContext c = context();
+    return ops->feed(c);
 }
 
 std::int16_t CutLabelFnSW()
@@ -511,31 +206,41 @@ std::int16_t CutLabelFnSW()
 std::int16_t StartPrintFnSW(std::uint16_t copies)
 {
     const RoadOps* ops = opsOrRefuse("StartPrintFnSW");
-    return ops ? ops->start(copies) : -1;
+    if (!ops) return -1;
+    RoadContext c = context();
+    return ops->start(c, copies);
 }
 
 std::int16_t StopPrintFnSW()
 {
     const RoadOps* ops = opsOrRefuse("StopPrintFnSW");
-    return ops ? ops->stop() : -1;
+    if (!ops) return -1;
+    RoadContext c = context();
+    return ops->stop(c);
 }
 
 std::int32_t IsPrintFinishedFnSL(std::uint16_t* remaining, std::uint32_t* progress)
 {
     const RoadOps* ops = opsOrRefuse("IsPrintFinishedFnSL");
-    return ops ? ops->isFinished(remaining, progress) : -1;
+    if (!ops) return -1;
+    RoadContext c = context();
+    return ops->isFinished(c, remaining, progress);
 }
 
 std::uint16_t WaitPrintFinishedFnUW()
 {
     const RoadOps* ops = opsOrRefuse("WaitPrintFinishedFnUW");
-    return ops ? ops->waitFinished() : kMsgNotAvailable;
+    if (!ops) return kMsgNotAvailable;
+    RoadContext c = context();
+    return ops->waitFinished(c);
 }
 
 std::uint16_t GetPrinterErrorFnUW()
 {
     const RoadOps* ops = opsOrRefuse("GetPrinterErrorFnUW");
-    return ops ? ops->lastError() : kMsgNotAvailable;
+    if (!ops) return kMsgNotAvailable;
+    RoadContext c = context();
+    return ops->lastError(c);
 }
 
 std::uint16_t GetPrintErrorCodeFnUW()
@@ -557,7 +262,9 @@ std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data)
         return -1;
     }
     const RoadOps* ops = opsOrRefuse("InitPrintDeviceFnSW");
-    return ops ? ops->init(data) : -1;
+    if (!ops) return -1;
+    RoadContext c = context();
+    return ops->init(c, data);
 }
 
 std::int16_t InitCurPrintDeviceFnSW(YvPrPrintData& data)
@@ -569,7 +276,10 @@ void ClosePrintDeviceFnV(std::uint16_t type)
 {
     const Road road = roadOfType(type);
     const RoadOps* ops = roadOps(road);
-    if (ops && ops->close && (road != Road::PlugIn || s().plugIn.bound())) ops->close();
+    if (ops && ops->close && (road != Road::PlugIn || s().plugIn.bound())) {
+        RoadContext c = context();
+        ops->close(c);
+    }
 }
 
 int CloseLinkFnBL(std::uint16_t)
@@ -584,7 +294,9 @@ ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind)
     // them whatever they are.
     if (roadOfType(type) == Road::None && type >= 128 && type <= 255) return {true, 0};
     const RoadOps* ops = opsOrRefuse("CheckPrinterReady");
-    return ops ? ops->ready(kind) : ReadyAnswer{false, 0};
+    if (!ops) return ReadyAnswer{false, 0};
+    RoadContext c = context();
+    return ops->ready(c, kind);
 }
 
 void setDrawLabelCallback(YvPrDrawCallback callback)

@@ -1,13 +1,15 @@
 // Every printer operation of a job, handed by the printer type of the
-// current printer data to the road that serves it: the bound plug-in, the
-// raster output of type 170, or a road not yet built here, which answers
-// "not available" (40990 naming the road) rather than pretending to print.
+// current printer data to the road that serves it (a row of the road
+// table, each road a file of roads/ run on the job's context), or to a
+// road not yet built here, which answers "not available" (40990 naming
+// the road) rather than pretending to print.
 #pragma once
 
 #include "platform/gdi/gdi.h"
 #include "printengine/plugin_entries.h"
 #include "printengine/records.h"
 #include "printer_types.h"
+#include "road.h"
 
 #include <cstdint>
 
@@ -16,27 +18,6 @@ namespace printengine {
 inline constexpr std::uint16_t kRasterType = 170;
 // A raster file that could not be written (shown with the file and why).
 inline constexpr std::uint16_t kMsgRasterNotWritten = 40016;
-
-// What the printer test before a job found: ready, or a message number.
-struct ReadyAnswer {
-    bool ready = false;
-    std::uint16_t message = 0;
-};
-
-// One road's operations; a null close does nothing.
-struct RoadOps {
-    std::int16_t (*printOne)(std::uint16_t copies, platform::gdi::HBITMAP label);
-    std::int16_t (*rePrintOne)(platform::gdi::HBITMAP label);
-    std::uint16_t (*feed)();  // 0 fed, else a message number
-    std::int16_t (*start)(std::uint16_t copies);
-    std::int16_t (*stop)();
-    std::int32_t (*isFinished)(std::uint16_t* remaining, std::uint32_t* progress);
-    std::uint16_t (*waitFinished)();  // 0 finished, else a message number
-    std::uint16_t (*lastError)();
-    std::int16_t (*init)(YvPrPrintData& data);
-    void (*close)();
-    ReadyAnswer (*ready)(std::uint16_t kind);
-};
 
 // The operations of each output road of the printer-type table; null for
 // a road not built here and for types outside every road.
@@ -72,7 +53,6 @@ ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind);
 // The drawing callback that driver plug-ins call between their pages;
 // rendering registers it. Without one no callback is handed over.
 void setDrawLabelCallback(YvPrDrawCallback callback);
-std::int32_t PrintAbortProc(void* dc, std::int32_t code);
 
 // The raster output of type 170 on its own: the 50-byte header and the
 // rows of the label, to the file or the memory of DelImgReq.

@@ -436,4 +436,21 @@ std::int16_t DriverInitFnSW(YvPrPrintData& data)
     return 0;
 }
 
+namespace {
+
+std::int16_t driverPrintOne(RoadContext&, std::uint16_t copies, platform::gdi::HBITMAP label)
+{
+    return DriverPrintOneLabelFnSW(copies, label);
+}
+
+std::int16_t driverInit(RoadContext&, YvPrPrintData& data)
+{
+    return DriverInitFnSW(data);
+}
+
+}  // namespace
+
+// The spooler takes jobs whatever its printer does: the label goes at once.
+const RoadOps kDriverRoad{.printOne = driverPrintOne, .init = driverInit};
+
 }  // namespace printengine

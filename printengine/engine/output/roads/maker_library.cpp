@@ -245,4 +245,22 @@ std::uint16_t PostekLastErrorFnUW()
     return lastLabelFailed() ? kMsgNotAvailable : 0;
 }
 
+namespace {
+
+std::int16_t makerPrintOne(RoadContext&, std::uint16_t copies, platform::gdi::HBITMAP label)
+{
+    return PostekPrintOneLabelFnSW(copies, label);
+}
+
+std::uint16_t makerLastError(RoadContext&)
+{
+    return PostekLastErrorFnUW();
+}
+
+}  // namespace
+
+// The maker's library takes the label and reports nothing: no status,
+// feed or cut either.
+const RoadOps kMakerLibraryRoad{.printOne = makerPrintOne, .lastError = makerLastError};
+
 }  // namespace printengine
