@@ -3,6 +3,7 @@
 // what needs a loaded format or runs a job goes to the format roads.
 #include "printengine/yvbprdll.h"
 
+#include "bitmap_print.h"
 #include "common/yvlib.h"
 #include "composition.h"
 #include "dispatch.h"

@@ -4,7 +4,6 @@
 #include "composed_values.h"
 #include "composition.h"
 #include "later_steps.h"
-#include "render.h"
 #include "settings.h"
 #include "state.h"
 #include "value_pool.h"
@@ -426,21 +425,14 @@ void ComposeTotalFnV(std::size_t row)
     SetObjDataFnV(row, numberText(row, sum, r.u8(69)).c_str());
 }
 
-int ResetTotalsFnSW()
+bool ClearTotalsFnB()
 {
     EngineState& s = state();
-    if (!(s.FmtKindFlagDW & kTotalsFlag)) return 0;
+    if (!(s.FmtKindFlagDW & kTotalsFlag)) return false;
     for (std::size_t i = 0; i < objectCount(); ++i)
         if (entryAt(i).kind() == kKindTotal) setTail(i, 0.0);
     s.format.totalSums.fill(0.0);
-    // Drawn again for display, also between the labels of a job: composing
-    // inside the print pass would step the counters for a label that is
-    // never printed.
-    const std::uint32_t pass = s.FmtKindFlagDW & kPrintPassBit;
-    s.FmtKindFlagDW &= ~kPrintPassBit;
-    const int drawn = DisplayLabelFnSW();
-    s.FmtKindFlagDW |= pass;
-    return drawn;
+    return true;
 }
 
 void ComposePrintNumberFnV(std::size_t row)

@@ -78,9 +78,9 @@ void ComposeTotalFnV(std::size_t row);
 void ComposePrintNumberFnV(std::size_t row);
 void ComposeItemPagesFnV(std::int32_t items);
 void ComposeUnitNumberFnV(std::size_t row, int firstLabel);
-// Clears every running sum and composes the label again: 0, or the
-// composition's -1.
-int ResetTotalsFnSW();
+// Clears every running sum; false when the format has no totals. The
+// caller draws the label again (ResetTotalsFnSW).
+bool ClearTotalsFnB();
 // Moves (0) or resets (1) the start value of the last increment object;
 // the new start value, 0 when the format has none.
 std::int32_t StepIncDecFnSL(int reset);

@@ -287,4 +287,29 @@ int FlushSheetFnSW()
     return sent;
 }
 
+namespace {
+
+// A newly composed label joins those waiting on the sheet.
+int drawJoiningSheet(int raster)
+{
+    // On a sheet the new label joins those waiting, and all are drawn at
+    // their places; the current part of the format comes back after.
+    EngineState& s = state();
+    if (SaveJobRecordFnSW(s.SheetCountUW) != 0) return -1;
+    const LoadedFormat& f = s.format;
+    const std::uint16_t first = f.first, end = f.end;
+    const std::uint32_t part = s.InsertModeBL;
+    const int drawn = DrawSheetLabelsFnSW(static_cast<std::uint16_t>(s.SheetCountUW + 1), raster, nullptr);
+    s.format.first = first;
+    s.format.end = end;
+    s.InsertModeBL = part;
+    return drawn;
+}
+
+// Rendering draws a multi-up label through the sheet as soon as the
+// engine's objects are loaded, in the library and in the test programs.
+[[maybe_unused]] const bool kSheetDrawerSet = (setSheetLabelDrawer(drawJoiningSheet), true);
+
+}  // namespace
+
 }  // namespace printengine

@@ -143,27 +143,6 @@ std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
     }
 }
 
-std::int32_t PrintBitmapFnSL(gdi::HBITMAP bitmap, const gdi::BitmapDesc& desc, std::int32_t count)
-{
-    if (count < 0 || count > 0xFFFF) return -1;
-    // Another process's job may not start on the printer meanwhile.
-    if (!TakePrintLockFnBL()) {
-        ErrorMessageBFnV(s().hParentWnd, kMsgAnotherPrinting, 0);
-        return -1;
-    }
-    const auto dots = [](std::int32_t n) {
-        return static_cast<std::int16_t>(std::clamp<std::int32_t>(n, 0, std::numeric_limits<std::int16_t>::max()));
-    };
-    labelformat::FmtHeader& h = s().format.file.header;
-    h = labelformat::FmtHeader{};
-    h.sheetWidth = static_cast<std::uint16_t>(PrtDotToMmFnSW(dots(desc.width)));
-    h.sheetHeight = static_cast<std::uint16_t>(PrtDotToMmFnSW(dots(desc.height)));
-    PublishFmtHeaderFnV();
-    const std::int32_t result = count == 0 ? 0 : PrintWithRetryFnSW(static_cast<std::uint16_t>(count), bitmap);
-    ReleasePrintLockFnV();
-    return result;
-}
-
 std::int16_t RePrintOneLabelFnSW(gdi::HBITMAP label)
 {
     const RoadOps* ops = opsOrRefuse("RePrintOneLabelFnSW");

@@ -3,12 +3,11 @@
 #include "common/yvlib.h"
 #include "composed_values.h"
 #include "composition.h"
+#include "counters.h"
 #include "draw/yvdrw.h"
 #include "item_jump.h"
-#include "job_record.h"
 #include "later_steps.h"
 #include "painters.h"
-#include "sheets.h"
 #include "state.h"
 #include "surface.h"
 #include "text_helpers.h"
@@ -204,22 +203,36 @@ LabelPlace labelPlaceOnSheet(const FmtHeader& h, int position)
     return {held(column * (w + h.columnGap)), held(row * (l + h.rowGap))};
 }
 
+SheetLabelDrawer& sheetLabelDrawer()
+{
+    static SheetLabelDrawer drawer = nullptr;
+    return drawer;
+}
+
+void setSheetLabelDrawer(SheetLabelDrawer drawer)
+{
+    sheetLabelDrawer() = drawer;
+}
+
 int ComposeAndDrawFnSW(int firstLabel, int raster)
 {
     WaitCursor wait;
     if (ComposeLabelDataFnSW(firstLabel) == -1) return -1;
-    if (state().SheetSizeUW <= 1) return DrawLabelFnSW(0, raster);
-    // On a sheet the new label joins those waiting, and all are drawn at
-    // their places; the current part of the format comes back after.
+    if (state().SheetSizeUW <= 1 || !sheetLabelDrawer()) return DrawLabelFnSW(0, raster);
+    return sheetLabelDrawer()(raster);
+}
+
+int ResetTotalsFnSW()
+{
+    if (!ClearTotalsFnB()) return 0;
+    // Drawn again for display, also between the labels of a job: composing
+    // inside the print pass would step the counters for a label that is
+    // never printed.
     EngineState& s = state();
-    if (SaveJobRecordFnSW(s.SheetCountUW) != 0) return -1;
-    const LoadedFormat& f = s.format;
-    const std::uint16_t first = f.first, end = f.end;
-    const std::uint32_t part = s.InsertModeBL;
-    const int drawn = DrawSheetLabelsFnSW(static_cast<std::uint16_t>(s.SheetCountUW + 1), raster, nullptr);
-    s.format.first = first;
-    s.format.end = end;
-    s.InsertModeBL = part;
+    const std::uint32_t pass = s.FmtKindFlagDW & kPrintPassBit;
+    s.FmtKindFlagDW &= ~kPrintPassBit;
+    const int drawn = DisplayLabelFnSW();
+    s.FmtKindFlagDW |= pass;
     return drawn;
 }
 

@@ -15,11 +15,18 @@ namespace printengine {
 // the surface; raster is 1 for printer types below 128. 0, or -1 when
 // composition failed or the label needs a multi-up sheet.
 int ComposeAndDrawFnSW(int firstLabel, int raster);
+// Multi-up sheets belong to the job: it hands rendering the drawer of a
+// newly composed label that joins the labels waiting on the sheet.
+using SheetLabelDrawer = int (*)(int raster);
+void setSheetLabelDrawer(SheetLabelDrawer drawer);
 // The label composed as the first of a job and drawn into the surface for
 // display (raster 0), outside a print pass: nothing steps, and a sheet's
 // waiting labels stay as they are. 0 (nothing done during a print pass),
 // or -1 when composition failed.
 int DisplayLabelFnSW();
+// Clears every running sum and draws the label again for display: 0, or
+// the composition's -1.
+int ResetTotalsFnSW();
 // Draws the composed label into the surface at a position of the sheet: 0,
 // or during a print pass -1 when an object could not be drawn (its
 // painter's message shown once): such a label is not printed.
