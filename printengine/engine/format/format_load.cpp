@@ -404,9 +404,7 @@ private:
         int (*run)();
     };
     static constexpr JobRoad kJobRoads[] = {
-        {"YvPrintLabel", [] { return static_cast<int>(PrintLabelFnSL()); }},
         {"RunPrintJobFnSW", RunPrintJobFnSW},
-        {"YvFeedLabel", FlushSheetFnSW},
         {"FlushSheetFnSW", FlushSheetFnSW},
     };
 };
