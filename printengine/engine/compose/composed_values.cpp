@@ -25,22 +25,6 @@ constexpr int kMostDecimals = 9;
 
 }  // namespace
 
-std::size_t objectCount()
-{
-    return state().format.file.entries.size();
-}
-
-const FmtObjectEntry& entryAt(std::size_t row)
-{
-    return state().format.file.entries[row];
-}
-
-RecordView recordAt(std::size_t row)
-{
-    const FmtObjectEntry& e = entryAt(row);
-    return RecordView(state().format.file.data, e.recordOffset, e.recordSize);
-}
-
 void fillText(char* target, std::size_t n, std::string_view text, char filler)
 {
     const std::string_view cut = platform::text::cutBytes(text, n);

@@ -1,8 +1,9 @@
-// What the composers read of the loaded format: entries, records and the
-// current values, by table row. Rows outside the table are the callers'
-// to check (objectCount).
+// What the composers read of the current values, by table row, beside the
+// loaded format's entries and records. Rows outside the table are the
+// callers' to check (objectCount).
 #pragma once
 
+#include "format_queries.h"
 #include "labelformat/fmt.h"
 
 #include <cstddef>
@@ -16,9 +17,6 @@ namespace printengine {
 inline constexpr std::uint16_t kPeriodOffsetLength = 5;
 inline constexpr std::uint16_t kMostValueLength = 600;
 
-std::size_t objectCount();
-const labelformat::FmtObjectEntry& entryAt(std::size_t row);
-labelformat::RecordView recordAt(std::size_t row);
 // The value as drawn, up to its NUL (empty when the object has none).
 std::string_view valueText(std::size_t row);
 // Writes text into n bytes at target, cut on a character boundary, the

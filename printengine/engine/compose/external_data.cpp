@@ -1,12 +1,10 @@
 #include "external_data.h"
 
-#include "batch.h"
 #include "format_load.h"
 
 #include "common/yvlib.h"
 #include "dbbridge/YvDrODBC.h"
 #include "dbbridge/dbs_file.h"
-#include "history.h"
 #include "labelformat/kinds.h"
 #include "platform/text.h"
 #include "side_files.h"

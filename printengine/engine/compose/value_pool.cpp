@@ -6,7 +6,6 @@
 #include "common/yvlib.h"
 #include "labelformat/kinds.h"
 #include "state.h"
-#include "surface.h"
 
 #include <cstring>
 
@@ -176,7 +175,18 @@ private:
     std::uint32_t kinds_ = 0;
 };
 
+LabelSizeSetter& labelSizeSetter()
+{
+    static LabelSizeSetter setter = nullptr;
+    return setter;
+}
+
 }  // namespace
+
+void setLabelSizeSetter(LabelSizeSetter setter)
+{
+    labelSizeSetter() = setter;
+}
 
 int PrepareValueBuffersFnSW()
 {
@@ -184,7 +194,8 @@ int PrepareValueBuffersFnSW()
     s.FmtKindFlagDW = 0;
     // The drawing surface comes with the label's size, kept while it stays.
     const labelformat::FmtHeader& h = s.format.file.header;
-    SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
+    if (labelSizeSetter())
+        labelSizeSetter()(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
     s.format.values = ValuePool{};
     std::uint32_t kinds = 0;
     if (!Filler(s.format.file, s.format.values).run(kinds)) {

@@ -37,6 +37,11 @@ enum KindFlag : std::uint32_t {
     kHasScale = 0x10000,
 };
 
+// The drawing surface takes the label's size (0.1 mm) as the pool is
+// filled; rendering registers how. Without it no surface is made here.
+using LabelSizeSetter = void (*)(std::int16_t width, std::int16_t length);
+void setLabelSizeSetter(LabelSizeSetter setter);
+
 // Fills the pool of the loaded format: 0, or -1 after message 40013.
 int PrepareValueBuffersFnSW();
 // The text that holds an object's data, which the data records and

@@ -6,7 +6,6 @@
 #include "printer_types.h"
 #include "settings.h"
 #include "state.h"
-#include "value_pool.h"
 #include "write_all.h"
 
 #include <cstdio>

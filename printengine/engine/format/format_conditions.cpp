@@ -1,7 +1,6 @@
 #include "format_conditions.h"
 
 #include "conditions.h"
-#include "plugin_host.h"
 
 namespace printengine {
 namespace {

@@ -1,23 +1,19 @@
 #include "format_load.h"
 
-#include "counters.h"
 #include "dbs_access.h"
 #include "external_data.h"
 #include "file_names.h"
-#include "history.h"
 #include "job_run.h"
 #include "side_files.h"
 
 #include "common/yvlib.h"
 #include "format_change.h"
 #include "labelformat/kinds.h"
-#include "plugin_host.h"
 #include "printer_types.h"
 #include "render.h"
 #include "settings.h"
 #include "sheets.h"
 #include "state.h"
-#include "value_pool.h"
 #include "write_all.h"
 
 #include <fcntl.h>

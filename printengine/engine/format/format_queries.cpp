@@ -1,6 +1,5 @@
 #include "format_queries.h"
 
-#include "composed_values.h"
 #include "state.h"
 
 #include "labelformat/fmt.h"
@@ -20,6 +19,22 @@ constexpr std::size_t kReferredNameBytes = 32;
 constexpr std::size_t kFieldNameAt = 128;
 
 }  // namespace
+
+std::size_t objectCount()
+{
+    return state().format.file.entries.size();
+}
+
+const FmtObjectEntry& entryAt(std::size_t row)
+{
+    return state().format.file.entries[row];
+}
+
+RecordView recordAt(std::size_t row)
+{
+    const FmtObjectEntry& e = entryAt(row);
+    return RecordView(state().format.file.data, e.recordOffset, e.recordSize);
+}
 
 void GetFormatSizeFnV(std::int16_t* width, std::int16_t* height)
 {

@@ -1,11 +1,20 @@
 // What the loaded format tells a caller: its size, its header, object
 // table and data area copied into the caller's buffers, and the names of
-// the keyed-in texts of its repeated block.
+// the keyed-in texts of its repeated block; its entries and records by
+// table row for the stages that walk it. Rows outside the table are the
+// callers' to check (objectCount).
 #pragma once
 
+#include "labelformat/fmt.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace printengine {
+
+std::size_t objectCount();
+const labelformat::FmtObjectEntry& entryAt(std::size_t row);
+labelformat::RecordView recordAt(std::size_t row);
 
 // The label's width and height in 0.1 mm; 0 and 0 without a format.
 void GetFormatSizeFnV(std::int16_t* width, std::int16_t* height);

@@ -1,9 +1,9 @@
 #include "side_files.h"
 
 #include "common/yvlib.h"
-#include "composed_values.h"
 #include "dbs_access.h"
 #include "file_names.h"
+#include "format_queries.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "state.h"

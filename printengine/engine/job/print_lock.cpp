@@ -165,4 +165,13 @@ int CheckPrinterReady()
     return CheckPrinterReadyExFnBL(1, 0);
 }
 
+namespace {
+
+// The printer operations ask the job about the lock and a printer error as
+// soon as the engine's objects are loaded, in the library and in the tests.
+[[maybe_unused]] const bool kJobAnswersSet =
+    (setJobAnswers({.lockHeldElsewhere = PrintLockHeldElsewhereFnBL, .confirmError = ConfirmPrintErrorFnSW}), true);
+
+}  // namespace
+
 }  // namespace printengine

@@ -6,13 +6,13 @@
 // hexadecimal) for the screens and tools that read it, but decides nothing.
 #pragma once
 
+#include "dispatch.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace printengine {
-
-inline constexpr std::uint16_t kMsgAnotherPrinting = 40307;
 
 // The lock file: in $XDG_RUNTIME_DIR (else beside the settings file), one
 // per settings file, so that each installation has its own, as it had its

@@ -1,11 +1,9 @@
 #include "dispatch.h"
 
 #include "common/yvlib.h"
-#include "error_confirm.h"
 #include "format_load.h"
 #include "later_steps.h"
 #include "plugin_host.h"
-#include "print_lock.h"
 #include "state.h"
 #include "surface.h"
 #include "text_helpers.h"
@@ -30,6 +28,22 @@ YvPrDrawCallback& drawCallback()
 {
     static YvPrDrawCallback callback = nullptr;
     return callback;
+}
+
+JobAnswers& jobAnswers()
+{
+    static JobAnswers answers;
+    return answers;
+}
+
+bool lockHeldElsewhere(std::uint32_t* holder)
+{
+    return jobAnswers().lockHeldElsewhere && jobAnswers().lockHeldElsewhere(holder);
+}
+
+int confirmError(std::uint16_t number)
+{
+    return jobAnswers().confirmError ? jobAnswers().confirmError(number) : 0;
 }
 
 EngineState& s()
@@ -135,7 +149,7 @@ std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
         // Nothing to resume on a road that is not driven: it has said so.
         if (!drivenOps()) return -1;
         copies = e.RemainNumUW;
-        if (ConfirmPrintErrorFnSW(GetPrintErrorCodeFnUW()) == 0) {
+        if (confirmError(GetPrintErrorCodeFnUW()) == 0) {
             e.StopReqBL = 1;
             return -1;
         }
@@ -234,7 +248,7 @@ std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data)
     LoadPrinterDataFnV(&data);
     constexpr std::uint16_t kNtFlag = 1u << 14;
     data.flags = static_cast<std::uint16_t>(IsWindowsNTFnB() ? data.flags | kNtFlag : data.flags & ~kNtFlag);
-    if (std::uint32_t holder = 0; PrintLockHeldElsewhereFnBL(&holder)) {
+    if (std::uint32_t holder = 0; lockHeldElsewhere(&holder)) {
         char who[32];
         std::snprintf(who, sizeof who, "[No.%u] %X", unsigned(kMsgAnotherPrinting), unsigned(holder));
         ErrorMessageBFnV(e.hParentWnd, kMsgAnotherPrinting, YvText(who));
@@ -281,6 +295,11 @@ ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind)
 void setDrawLabelCallback(YvPrDrawCallback callback)
 {
     drawCallback() = callback;
+}
+
+void setJobAnswers(JobAnswers answers)
+{
+    jobAnswers() = answers;
 }
 
 std::int32_t PrintAbortProc(void*, std::int32_t)

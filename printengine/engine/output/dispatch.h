@@ -48,6 +48,19 @@ ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind);
 // rendering registers it. Without one no callback is handed over.
 void setDrawLabelCallback(YvPrDrawCallback callback);
 
+// Another process holds the print lock.
+inline constexpr std::uint16_t kMsgAnotherPrinting = 40307;
+
+// What the job answers the printer operations: whether another process
+// holds the print lock (its holder then in *holder), and whether the user
+// goes on (1) or stops (0) after a printer error. The job registers both;
+// without them no other process holds the lock and an error stops the job.
+struct JobAnswers {
+    bool (*lockHeldElsewhere)(std::uint32_t* holder) = nullptr;
+    int (*confirmError)(std::uint16_t number) = nullptr;
+};
+void setJobAnswers(JobAnswers answers);
+
 // The raster output of type 170 on its own: the 50-byte header and the
 // rows of the label, to the file or the memory of DelImgReq.
 std::int16_t RasterOutputFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);

@@ -1,6 +1,5 @@
 #include "print_data.h"
 
-#include "batch.h"
 #include "common/yvlib.h"
 #include "labelformat/fmt.h"
 #include "later_steps.h"

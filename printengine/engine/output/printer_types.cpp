@@ -4,6 +4,7 @@
 #include "later_steps.h"
 #include "settings.h"
 #include "state.h"
+#include "surface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -382,5 +383,13 @@ int IsDataObjectKindFnB(std::uint16_t kind)
             return 0;
     }
 }
+
+namespace {
+
+// Surfaces are made in colour for colour types as soon as the engine's
+// objects are loaded, in the library and in the test programs.
+[[maybe_unused]] const bool kColorOutputQuerySet = (setColorOutputQuery(IsColorOutputFnB), true);
+
+}  // namespace
 
 }  // namespace printengine

@@ -1,10 +1,10 @@
 #include "surface.h"
 
 #include "common/yvlib.h"
-#include "printer_types.h"
 #include "sheet_preview.h"
 #include "state.h"
 #include "text_helpers.h"
+#include "value_pool.h"
 #include "write_all.h"
 
 #include <fcntl.h>
@@ -47,13 +47,19 @@ bool printing()
     return (s.FmtKindFlagDW & kPrintPassBit) || s.hPrtWnd;
 }
 
+ColorOutputQuery& colorOutputQuery()
+{
+    static ColorOutputQuery query = nullptr;
+    return query;
+}
+
 gdi::BitmapInfo surfaceInfo(std::int32_t width, std::int32_t height, std::uint16_t type)
 {
     gdi::BitmapInfo info;
     info.header.width = width;
     info.header.height = height;  // positive: rows bottom-up
     info.header.planes = 1;
-    if (IsColorOutputFnB(type)) {
+    if (colorOutputQuery() && colorOutputQuery()(type)) {
         info.header.bitCount = static_cast<std::uint16_t>(gdi::getDeviceCaps(gdi::getScreenDC(), gdi::BITSPIXEL));
     } else {
         // Colour 0 black and colour 1 white: the transports send the rows
@@ -238,6 +244,11 @@ std::size_t setMappedSurfaceFrom(std::size_t bytes)
     return std::exchange(mappedFrom(), bytes);
 }
 
+void setColorOutputQuery(ColorOutputQuery query)
+{
+    colorOutputQuery() = query;
+}
+
 void SetDrawSizeFnV(std::int16_t width, std::int16_t length)
 {
     if (width == 0 || length == 0) return;
@@ -304,5 +315,13 @@ int PaintSheetBackgroundFnSW()
         PaintSheetPreviewFnV(dc, turnedSheet(state().format.file.header, turns), state().SheetCountUW, turns % 2 == 1);
     return 0;
 }
+
+namespace {
+
+// Preparing a format's values sizes the surface as soon as the engine's
+// objects are loaded, in the library and in the test programs.
+[[maybe_unused]] const bool kLabelSizeSetterSet = (setLabelSizeSetter(SetDrawSizeFnV), true);
+
+}  // namespace
 
 }  // namespace printengine

@@ -26,6 +26,11 @@ struct DrawSurface {
 
 DrawSurface& drawSurface();
 
+// Whether a printer type prints in colour, which the printer types answer
+// once registered; until then every surface is the 1-bit one.
+using ColorOutputQuery = int (*)(std::uint16_t type);
+void setColorOutputQuery(ColorOutputQuery query);
+
 // The label size in 0.1 mm, limited to what the printer takes; nothing when
 // either is 0.
 void SetDrawSizeFnV(std::int16_t width, std::int16_t length);
