@@ -5,22 +5,11 @@
 #pragma once
 
 #include "labelformat/fmt.h"
+#include "loaded_format.h"
 
 #include <cstdint>
 
 namespace printengine {
-
-struct RepeatLayout {
-    std::uint16_t Num_Rep = 0;         // slots, the first included
-    std::int16_t RepSlotSizeSW = 0;    // objects per slot
-    std::uint16_t RepInputNumUW = 0;   // input objects of all slots
-    std::uint16_t RepHeadTopUW = 0;    // table index of slot 1
-    std::uint16_t RepSlot2TopUW = 0;   // table index of slot 2: the first copy
-    std::uint16_t FootTopUW = 0;       // the repeat record's last object number + 1
-    std::uint16_t FootInputNumUW = 0;  // input objects after the slots
-    std::int16_t repeatIndex = -1;     // the repeat object's table index
-    std::uint16_t leadingInputs = 0;   // input objects before the repeat object
-};
 
 inline constexpr std::uint16_t kMsgTooManyObjects = 40021;
 inline constexpr std::uint16_t kMsgDataTooLarge = 40013;

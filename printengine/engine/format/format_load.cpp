@@ -11,6 +11,7 @@
 #include "labelformat/kinds.h"
 #include "printer_types.h"
 #include "render.h"
+#include "repeat.h"
 #include "settings.h"
 #include "sheets.h"
 #include "state.h"

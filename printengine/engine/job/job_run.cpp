@@ -20,6 +20,7 @@
 #include "sheets.h"
 #include "state.h"
 #include "surface.h"
+#include "value_pool.h"
 
 #include <algorithm>
 #include <cstdio>
