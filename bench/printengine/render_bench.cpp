@@ -23,6 +23,10 @@ using namespace printengine::testing;
 
 constexpr std::int16_t kWidth = printengine::bench::kLabelWidth, kLength = printengine::bench::kLabelLength;
 constexpr std::uint16_t kDensity = printengine::bench::kLabelDensity;
+// Labels a second of this benchmark before the engine was split into its
+// stage folders (one run, CPU time, on the shared 15-core build machine):
+// the figure the ratio beside each run compares with.
+constexpr double kTodayLabelsPerSecond = 700.0;
 
 std::string label()
 {
@@ -65,6 +69,9 @@ void BM_PrintLabelToMemory(benchmark::State& st)
         benchmark::DoNotOptimize(out.data());
     }
     st.SetItemsProcessed(st.iterations());
+    st.counters["today_per_second"] = kTodayLabelsPerSecond;
+    st.counters["ratio_to_today"] =
+        benchmark::Counter(static_cast<double>(st.iterations()) / kTodayLabelsPerSecond, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PrintLabelToMemory);
 

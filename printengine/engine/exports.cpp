@@ -3,6 +3,7 @@
 // what needs a loaded format or runs a job goes to the format roads.
 #include "printengine/yvbprdll.h"
 
+#include "bitmap_print.h"
 #include "common/yvlib.h"
 #include "composition.h"
 #include "dispatch.h"
@@ -16,6 +17,7 @@
 #include "plugin_host.h"
 #include "print_data.h"
 #include "settings.h"
+#include "sheets.h"
 #include "state.h"
 
 #include "platform/gdi/gdi.h"
@@ -36,6 +38,15 @@ constexpr std::uint8_t kProductCode = 1;
 bool printing()
 {
     return state().PrintingBL != 0;
+}
+
+// A job needs a format: without one the caller is told to select one,
+// naming the call.
+bool formatSelected(const char* exportName)
+{
+    if (laterSteps().format->loaded()) return true;
+    ErrorMessageBFnV(state().hParentWnd, kMsgNoFormat, YvText(exportName));
+    return false;
 }
 
 }  // namespace
@@ -150,14 +161,14 @@ int32_t YvPrintLabel(void)
 {
     LogFnV("IF", "YvPrintLabel");
     if (printing()) return -1;
-    const int32_t result = laterSteps().format->run("YvPrintLabel");
+    const int32_t result = formatSelected("YvPrintLabel") ? PrintLabelFnSL() : -1;
     LogFnV("IF", "PrintLabel Return=%d", result);
     return result;
 }
 
 void YvFeedLabel(void)
 {
-    laterSteps().format->run("YvFeedLabel");
+    if (formatSelected("YvFeedLabel")) FlushSheetFnSW();
 }
 
 void YvCutLabel(void)
@@ -169,7 +180,7 @@ int32_t YvPreviewLabel(int32_t width, int32_t height, const char* path)
 {
     LogFnV("IF", "YvPreviewLabel");
     if (printing()) return -1;
-    if (!laterSteps().format->loaded()) return laterSteps().format->run("YvPreviewLabel");
+    if (!formatSelected("YvPreviewLabel")) return -1;
     return PreviewLabelFnSW(width, height, path);
 }
 
@@ -177,7 +188,7 @@ int32_t YvGetDELImage(int32_t mode, void* buffer, int32_t* size)
 {
     LogFnV("IF", "YvGetDELImage");
     if (printing()) return -1;
-    if (!laterSteps().format->loaded()) return laterSteps().format->run("YvGetDELImage");
+    if (!formatSelected("YvGetDELImage")) return -1;
     return GetDELImageFnSL(mode, buffer, size);
 }
 

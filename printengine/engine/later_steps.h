@@ -29,7 +29,9 @@ public:
     // The loaded format's inserted-label object is in use (kind 31, not
     // switched off by its record).
     virtual bool insertedLabelObject() const = 0;
-    // Every export that needs a loaded format or runs a job goes here.
+    // The jobs that loading and data records start (a full set of spooled
+    // records, a sheet flushed before a format change) go here, so that a
+    // caller can hold them back; the exports run theirs directly.
     virtual int run(const char* exportName) = 0;
 };
 

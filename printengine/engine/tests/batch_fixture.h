@@ -5,7 +5,7 @@
 #include "job_fixture.h"
 #include "label_objects.h"
 
-#include "../batch.h"
+#include "batch.h"
 
 #include "dbbridge/dbs.h"
 #include "platform/ini.h"

@@ -6,10 +6,10 @@
 #include "batch_fixture.h"
 #include "lock_holder.h"
 
-#include "../batch.h"
-#include "../counters.h"
-#include "../dbs_access.h"
-#include "../print_lock.h"
+#include "batch.h"
+#include "counters.h"
+#include "dbs_access.h"
+#include "print_lock.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"

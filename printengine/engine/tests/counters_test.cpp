@@ -6,6 +6,7 @@
 #include "counters.h"
 #include "platform/ini.h"
 #include "platform/test_cases.h"
+#include "render.h"
 
 #include <cstring>
 #include <functional>

@@ -6,10 +6,10 @@
 #include "batch_fixture.h"
 #include "dbs_fixture.h"
 
-#include "../batch.h"
-#include "../dbs_access.h"
-#include "../file_names.h"
-#include "../format_load.h"
+#include "batch.h"
+#include "dbs_access.h"
+#include "file_names.h"
+#include "format_load.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/test_cases.h"

@@ -2,11 +2,11 @@
 // the road of every type, "not available" for the roads not driven here,
 // the raster output of type 170 to memory and to a file, and the plug-in
 // road over the test plug-in.
-#include "../dispatch.h"
-#include "../error_confirm.h"
-#include "../surface.h"
+#include "dispatch.h"
 #include "engine_fixture.h"
+#include "error_confirm.h"
 #include "plugin_fixture.h"
+#include "surface.h"
 
 #include "platform/test_cases.h"
 

@@ -4,10 +4,10 @@
 #include "job_fixture.h"
 #include "label_objects.h"
 
-#include "../conditions.h"
-#include "../driver_print.h"
-#include "../job_run.h"
-#include "../surface.h"
+#include "conditions.h"
+#include "driver_print.h"
+#include "job_run.h"
+#include "surface.h"
 
 #include "platform/spool/test_printers.h"
 #include "platform/test_cases.h"

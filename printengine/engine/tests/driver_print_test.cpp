@@ -6,9 +6,9 @@
 #include "job_fixture.h"
 #include "label_objects.h"
 
-#include "../driver_print.h"
-#include "../job_record.h"
-#include "../render.h"
+#include "driver_print.h"
+#include "job_record.h"
+#include "render.h"
 
 #include "platform/gdi/pdf.h"
 #include "platform/ini.h"

@@ -3,8 +3,8 @@
 // the boxes it shows.
 #pragma once
 
-#include "../internal.h"
-#include "../surface.h"
+#include "internal.h"
+#include "surface.h"
 
 #include "common/internal.h"
 #include "common/yvlib.h"

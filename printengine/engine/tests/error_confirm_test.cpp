@@ -2,8 +2,8 @@
 // resend, feed, OK and Cancel on the real dialog; without anyone at the
 // screen the question goes to the responder or the unattended log; and the
 // transports' short wait sleeps instead of spinning.
-#include "../error_confirm.h"
-#include "../dispatch.h"
+#include "error_confirm.h"
+#include "dispatch.h"
 #include "engine_fixture.h"
 #include "plugin_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "label_objects.h"
 #include "repeat_fixture.h"
 
-#include "../format_queries.h"
+#include "format_queries.h"
 
 #include "platform/test_cases.h"
 

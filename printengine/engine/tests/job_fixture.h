@@ -6,8 +6,8 @@
 #include "compose_fixture.h"
 #include "plugin_fixture.h"
 
-#include "../job_run.h"
-#include "../surface.h"
+#include "job_run.h"
+#include "surface.h"
 
 #include <sstream>
 #include <string>

@@ -2,9 +2,9 @@
 // formats are read back as they were stored, the index grows past 16
 // segments, storing label 0 or a label inside a segment for another job
 // cuts the file there, and every refusal names its message.
-#include "../job_record.h"
-#include "../format_load.h"
+#include "job_record.h"
 #include "compose_fixture.h"
+#include "format_load.h"
 
 #include "platform/test_cases.h"
 

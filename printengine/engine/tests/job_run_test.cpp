@@ -6,11 +6,11 @@
 #include "lock_holder.h"
 #include "repeat_fixture.h"
 
-#include "../counters.h"
-#include "../dispatch.h"
-#include "../history.h"
-#include "../job_record.h"
-#include "../print_lock.h"
+#include "counters.h"
+#include "dispatch.h"
+#include "history.h"
+#include "job_record.h"
+#include "print_lock.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"

@@ -2,7 +2,7 @@
 // printing at a time.
 #pragma once
 
-#include "../print_lock.h"
+#include "print_lock.h"
 
 #include <signal.h>
 #include <sys/types.h>

@@ -3,7 +3,7 @@
 // their order with the arguments the settings, the print condition and the
 // format give; a missing library or entry point fails the label with a
 // message and calls nothing.
-#include "../maker_library.h"
+#include "maker_library.h"
 #include "compose_fixture.h"
 #include "label_objects.h"
 

@@ -1,8 +1,8 @@
 // The plug-in host over the in-tree test plug-in: discovery in the engine's
 // folder, binding, the model list, and the entries answering per port.
-#include "../conditions.h"
-#include "../format_conditions.h"
+#include "conditions.h"
 #include "engine_fixture.h"
+#include "format_conditions.h"
 #include "plugin_fixture.h"
 
 #include "platform/gdi/gdi.h"

@@ -1,13 +1,13 @@
 // The print-process lock between processes, and the ready check that takes
 // it: a second process gets 40307 while the first holds the lock, and the
 // lock is free again once its holder is killed.
-#include "../print_lock.h"
-#include "../dispatch.h"
-#include "../lifetime.h"
-#include "../settings.h"
+#include "print_lock.h"
+#include "dispatch.h"
 #include "engine_fixture.h"
+#include "lifetime.h"
 #include "lock_holder.h"
 #include "plugin_fixture.h"
+#include "settings.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -4,8 +4,8 @@
 // window.
 #include "job_fixture.h"
 
-#include "../dispatch.h"
-#include "../print_window.h"
+#include "dispatch.h"
+#include "print_window.h"
 
 #include "platform/test_cases.h"
 #include "platform/ui/dialog_items.h"

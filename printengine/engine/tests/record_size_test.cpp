@@ -3,8 +3,8 @@
 // the format is refused with 40017, naming the object.
 #include "job_fixture.h"
 
-#include "../dispatch.h"
-#include "../format_load.h"
+#include "dispatch.h"
+#include "format_load.h"
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>

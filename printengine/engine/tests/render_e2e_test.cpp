@@ -6,13 +6,13 @@
 // output, once asked of the job run with YvGetDELImage. The raster must
 // carry the right header and size, and zbarimg and ZXingReader must read
 // every symbol as its composed value.
-#include "../dispatch.h"
-#include "../render.h"
-#include "../surface.h"
 #include "compose_fixture.h"
+#include "dispatch.h"
 #include "draw/symbols.h"
 #include "label_objects.h"
+#include "render.h"
 #include "support.h"
+#include "surface.h"
 #include "symbol_testing.h"
 
 #include "platform/test_cases.h"

@@ -3,14 +3,14 @@
 // draws, empty labels, the places of a sheet's labels and the top edge of
 // barcode-type objects. Boxes stand in for drawn objects: one dot per
 // 0.1 mm, so a box's corner is where its record says.
-#include "../render.h"
-#include "../composed_values.h"
-#include "../counters.h"
-#include "../dispatch.h"
-#include "../job_record.h"
-#include "../surface.h"
+#include "render.h"
 #include "compose_fixture.h"
+#include "composed_values.h"
+#include "counters.h"
+#include "dispatch.h"
+#include "job_record.h"
 #include "label_objects.h"
+#include "surface.h"
 
 #include "platform/test_cases.h"
 

@@ -4,9 +4,9 @@
 // length of a run, and a port that fails costing the job no label.
 #include "job_fixture.h"
 
-#include "../scale.h"
 #include "platform/serial/tests/pty_pair.h"
 #include "platform/test_cases.h"
+#include "scale.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,11 +5,11 @@
 // quarters (ImageMagick), each quarter's Code 128 is read by zbarimg, for
 // each fill order, once through the plug-in and once through the raster
 // output of type 170.
-#include "../sheets.h"
-#include "../dispatch.h"
-#include "../history.h"
-#include "../job_record.h"
+#include "sheets.h"
+#include "dispatch.h"
+#include "history.h"
 #include "job_fixture.h"
+#include "job_record.h"
 #include "label_objects.h"
 #include "symbol_testing.h"
 

@@ -1,0 +1,158 @@
+// The plug-in road: every operation goes to the bound plug-in's entry
+// point, with the printer number of the print data.
+#include "road.h"
+
+#include "common/yvlib.h"
+#include "later_steps.h"
+#include "platform/ui/dialog_items.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace printengine {
+namespace gdi = platform::gdi;
+namespace {
+
+constexpr std::uint16_t kOptionPeel = 1u << 4;        // each label waits until it is taken
+constexpr std::uint16_t kOptionPeelSensor = 1u << 8;  // set while peeling
+constexpr std::uint16_t kPeelSpeed = 100;
+constexpr std::uint16_t kMsgPeelPrompt = 30187;
+constexpr int kStatusItem = 10207;
+
+std::uint32_t number(const RoadContext& c)
+{
+    return c.printData.printerNo;
+}
+
+// Peeling: the printer waits at each label for its sensor, at no more than
+// the speed the peeler keeps up with. Everything is put back afterwards.
+class PeelFrame {
+public:
+    explicit PeelFrame(RoadContext& context) : c_(context.condition)
+    {
+        active_ = (c_.option & kOptionPeel) != 0;
+        if (!active_) return;
+        char prompt[51] = "";
+        LoadStringFnI(kMsgPeelPrompt, prompt, sizeof prompt);
+        if (auto* window = static_cast<QWidget*>(context.statusWindow))
+            platform::ui::setItemText(window, kStatusItem, prompt);
+        option_ = c_.option;
+        speed_ = c_.speed;
+        c_.option |= kOptionPeelSensor;
+        c_.speed = std::min(c_.speed, kPeelSpeed);
+    }
+    ~PeelFrame()
+    {
+        if (!active_) return;
+        c_.option = static_cast<std::uint16_t>((c_.option & ~kOptionPeelSensor) | (option_ & kOptionPeelSensor));
+        c_.speed = speed_;
+    }
+    PeelFrame(const PeelFrame&) = delete;
+    PeelFrame& operator=(const PeelFrame&) = delete;
+
+private:
+    PrintCondition& c_;
+    bool active_ = false;
+    std::uint16_t option_ = 0, speed_ = 0;
+};
+
+std::uint16_t plugInError(RoadContext& c)
+{
+    if (!c.plugIn.YvPrGetPrintError) return kMsgNotAvailable;
+    return static_cast<std::uint16_t>(c.plugIn.YvPrGetPrintError(number(c), nullptr, 0));
+}
+
+std::int16_t plugInPrintOne(RoadContext& c, std::uint16_t copies, gdi::HBITMAP label)
+{
+    if (!c.plugIn.YvPrPrintOneLabel) return -1;
+    PeelFrame peel(c);
+    YvPrJobInfo info = c.job;
+    return c.plugIn.YvPrPrintOneLabel(number(c), copies, label, &info) == 0 ? 0 : -1;
+}
+
+std::int16_t plugInRePrintOne(RoadContext& c, gdi::HBITMAP label)
+{
+    if (!c.plugIn.YvPrRePrintOneLabel) return -1;
+    YvPrJobInfo info = c.job;
+    return static_cast<std::int16_t>(c.plugIn.YvPrRePrintOneLabel(number(c), 1, label, &info));
+}
+
+std::uint16_t plugInFeed(RoadContext& c)
+{
+    if (!c.plugIn.YvPrFeedLabel) return kMsgNotAvailable;
+    YvPrJobInfo info = c.job;
+    return c.plugIn.YvPrFeedLabel(number(c), &info) ? 0 : plugInError(c);
+}
+
+std::int16_t plugInStart(RoadContext& c, std::uint16_t copies)
+{
+    if (!c.plugIn.YvPrStartPrint) return -1;
+    YvPrJobInfo info = c.job;
+    return static_cast<std::int16_t>(c.plugIn.YvPrStartPrint(number(c), copies, c.label, &info));
+}
+
+std::int16_t plugInStop(RoadContext& c)
+{
+    return c.plugIn.YvPrStopPrint && c.plugIn.YvPrStopPrint(number(c)) ? 0 : -1;
+}
+
+std::int32_t plugInIsFinished(RoadContext& c, std::uint16_t* remaining, std::uint32_t* progress)
+{
+    if (!c.plugIn.YvPrIsPrintFinished) return 1;
+    std::int32_t count = remaining ? *remaining : 0;
+    const std::int32_t r = c.plugIn.YvPrIsPrintFinished(number(c), &count, 0, c.stopRequest);
+    if (progress) *progress = 1;
+    if (remaining) *remaining = static_cast<std::uint16_t>(std::clamp(count, 0, 0xFFFF));
+    if (r == -4) return 1;
+    if (r == 2) return 0;
+    if (r == -3) c.stopRequest = 1;
+    return r != 0 && r != -2 ? 1 : 0;
+}
+
+std::uint16_t plugInWaitFinished(RoadContext& c)
+{
+    if (c.plugIn.YvPrWaitPrintFinished) c.plugIn.YvPrWaitPrintFinished(number(c), 1);
+    return plugInError(c);
+}
+
+std::int16_t plugInInit(RoadContext& c, YvPrPrintData&)
+{
+    if (!c.plugIn.YvPrInitPrinter) return notAvailable("YvPrInitPrinter");
+    if (c.plugIn.YvPrSetCallbackFunction && c.drawCallback)
+        c.plugIn.YvPrSetCallbackFunction(c.drawCallback, &PrintAbortProc);
+    YvPrJobInfo info = c.job;
+    return static_cast<std::int16_t>(c.plugIn.YvPrInitPrinter(number(c), &info));
+}
+
+void plugInClose(RoadContext& c)
+{
+    if (c.plugIn.YvPrClosePrinter) c.plugIn.YvPrClosePrinter(number(c) - 1);
+}
+
+ReadyAnswer plugInReady(RoadContext& c, std::uint16_t kind)
+{
+    // A plug-in that cannot say whether its printer is ready cannot start.
+    if (!c.plugIn.YvPrIsPrintReady) {
+        notAvailable("YvPrIsPrintReady");
+        return {false, 0};
+    }
+    if (c.plugIn.YvPrIsPrintReady(number(c) - 1, kind)) return {true, 0};
+    return {false, plugInError(c)};
+}
+
+}  // namespace
+
+const RoadOps kPlugInRoad{.printOne = plugInPrintOne,
+                          .rePrintOne = plugInRePrintOne,
+                          .feed = plugInFeed,
+                          .start = plugInStart,
+                          .stop = plugInStop,
+                          .isFinished = plugInIsFinished,
+                          .waitFinished = plugInWaitFinished,
+                          .lastError = plugInError,
+                          .init = plugInInit,
+                          .close = plugInClose,
+                          .ready = plugInReady};
+
+}  // namespace printengine
