@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 namespace goodsin {
 
@@ -87,8 +89,9 @@ std::int32_t Frm_IPlan::writeChangedLine(int head)
     return 1;
 }
 
-// Every marked head row is written inside one transaction, or none is: the
-// new line numbers come from the database there, under the order's lock.
+// Every marked head row is written, or none is (the goods-in class holds
+// them in one transaction): the new line numbers come from the database
+// there, under the order's lock.
 Frm_IPlan::SaveOutcome Frm_IPlan::writeLines(SaveFailure& failed)
 {
     ui::FlexGrid& g = *grid();
@@ -96,42 +99,47 @@ Frm_IPlan::SaveOutcome Frm_IPlan::writeLines(SaveFailure& failed)
     const std::string date =
         control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
     kit::ProgressRun progress(this);
-    frame::TransactionScope tx(frame::program().DbConnection);
     const int last = g.rows() - 2;
+    std::vector<int> rows;
+    std::vector<Cls_Input::LineWrite> writes;
     for (int r = 1; r <= last; ++r) {
-        progress.step(r, last);
         if (!lines_->IsGroupHeadRow(r)) continue;
         const GridRowState state = kit::RowState(g, r);
         if (state == GridRowState::Unchanged || state == GridRowState::NewDeleted) continue;
-        takeLineValues(r);
-        in.OrderDate = date;
-        std::int32_t done = 0;
-        switch (state) {
-            case GridRowState::New:
-                takeRowValues(r);
-                in.IIndex = in.GetMaxIndex();
-                in.Status = "0";
-                done = in.IIndex > 0 ? in.AddNew(false) : -1;
-                break;
-            case GridRowState::Changed:
-                done = writeChangedLine(r);
-                break;
-            case GridRowState::Deleted:
-                done = in.DeleteOpenLine(platform::vb::Trim(g.textMatrix(r, kStatus)));
-                break;
-            default:
-                break;
-        }
-        failed.row = "No." + g.textMatrix(r, kNo) + " " + g.textMatrix(r, kCode);
-        // Nothing matched: a terminal took the line, or it went, since the
-        // order was read.
-        if (done == 0 && state != GridRowState::New) {
-            failed.box = state == GridRowState::Deleted ? records::kDeleteFailedBox : records::kUpdateFailedBox;
-            return SaveOutcome::Taken;
-        }
-        if (done != 1 || !tx.ok()) return SaveOutcome::Failed;
+        rows.push_back(r);
+        writes.push_back([this, &g, &in, &progress, &date, r, last, state]() -> std::int32_t {
+            progress.step(r, last);
+            takeLineValues(r);
+            in.OrderDate = date;
+            switch (state) {
+                case GridRowState::New:
+                    takeRowValues(r);
+                    in.IIndex = in.GetMaxIndex();
+                    in.Status = "0";
+                    return in.IIndex > 0 ? in.AddNew(false) : -1;
+                case GridRowState::Changed:
+                    return writeChangedLine(r);
+                case GridRowState::Deleted:
+                    return in.DeleteOpenLine(platform::vb::Trim(g.textMatrix(r, kStatus)));
+                default:
+                    return 0;
+            }
+        });
     }
-    return tx.Commit() ? SaveOutcome::Saved : SaveOutcome::Failed;
+    const Cls_Input::LinesSaved saved = in.SaveLines(writes);
+    if (rows.empty()) return saved.result == 1 ? SaveOutcome::Saved : SaveOutcome::Failed;
+    // A failed commit is named by the last line written.
+    const int r = rows[std::min(saved.stoppedAt, rows.size() - 1)];
+    failed.row = "No." + g.textMatrix(r, kNo) + " " + g.textMatrix(r, kCode);
+    if (saved.result == 1) return SaveOutcome::Saved;
+    const GridRowState state = kit::RowState(g, r);
+    // Nothing matched: a terminal took the line, or it went, since the
+    // order was read.
+    if (saved.result == 0 && saved.stoppedAt < rows.size() && state != GridRowState::New) {
+        failed.box = state == GridRowState::Deleted ? records::kDeleteFailedBox : records::kUpdateFailedBox;
+        return SaveOutcome::Taken;
+    }
+    return SaveOutcome::Failed;
 }
 
 bool Frm_IPlan::SCmd_Confirm_Click()

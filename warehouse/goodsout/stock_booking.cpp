@@ -81,6 +81,18 @@ std::int32_t Cls_Output::TotalUpd()
     });
 }
 
+std::int32_t Cls_Output::ConfirmLot()
+{
+    return guardedAs<std::int32_t>("ConfirmLot", records::kFailed, [&] {
+        if (RealNum == 0) return 0;
+        frame::TransactionScope scope(connection_);
+        // A part that failed without a statement failing (a trapped fault)
+        // must not commit the rest: the scope ends without Commit.
+        if (AddNew_B(false) != 1 || Update(2) != 1 || TotalUpd() != 1) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
 std::int32_t Cls_Output::DetailDel()
 {
     return guardedAs<std::int32_t>("DetailDel", 0, [&] {

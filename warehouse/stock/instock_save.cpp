@@ -117,35 +117,36 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
     Cls_Total& t = total();
     const std::string code = platform::vb::Trim(g.textMatrix(head, kCode));
     const std::string group = g.textMatrix(head, kGroup);
-    // Every lot of the item in one transaction: a lot that cannot be
-    // written leaves the item as it was.
-    frame::TransactionScope tx(t.connection());
+    // The changed or marked lots of the item; the stock class writes them
+    // all or none.
+    std::vector<Cls_Total::LotCorrection> lots;
+    std::vector<const LotRecord*> records;
     for (std::size_t i = 1; i < LotRecords.size(); ++i) {
         const LotRecord& r = LotRecords[i];
         if (r.GroupIndex != group || (!r.DeleteMark && sameQuantity(r.Qty, r.QtyRead))) continue;
-        t.ResetBookingFields();
-        t.MatCode = code;
-        t.MatType = platform::vb::Trim(g.textMatrix(head, kType));
-        t.RealNum = instock::plainNumber(values::RoundQty(r.Qty, values::kPartsQty));
-        t.CellNo = r.Cell;
-        t.LotNo = r.Lot;
-        t.Stock_No = r.WarehouseNo;
-        t.Period = r.Expiry;
-        std::int16_t del = r.DeleteMark ? -1 : 0;
-        const std::string result = t.UpdDetail(del, r.QtyRead);
-        if (result == "-2") {
-            message += lotName(code, r) +
-                       "は読み込んだ後に在庫が変わったため、この品目の訂正を保存しませんでした。"
-                       "検索し直して確認してください。\n";
-            return false;
-        }
-        if (!result.empty()) {
-            message += lotName(code, r) + "を保存できなかったため、この品目の訂正を保存しませんでした。\n";
-            return false;
-        }
+        lots.push_back({.stockNo = r.WarehouseNo,
+                        .cellNo = r.Cell,
+                        .lotNo = r.Lot,
+                        .period = r.Expiry,
+                        .realNum = instock::plainNumber(values::RoundQty(r.Qty, values::kPartsQty)),
+                        .quantityRead = r.QtyRead,
+                        .deleted = r.DeleteMark});
+        records.push_back(&r);
     }
-    if (tx.Commit()) return true;
-    message += "「" + code + "」の訂正を保存できませんでした。\n";
+    t.MatCode = code;
+    t.MatType = platform::vb::Trim(g.textMatrix(head, kType));
+    const Cls_Total::LotsSaved saved = t.UpdItemLots(lots);
+    if (saved.result.empty()) return true;
+    if (saved.stoppedAt >= records.size()) {
+        message += "「" + code + "」の訂正を保存できませんでした。\n";
+    } else if (saved.result == "-2") {
+        message += lotName(code, *records[saved.stoppedAt]) +
+                   "は読み込んだ後に在庫が変わったため、この品目の訂正を保存しませんでした。"
+                   "検索し直して確認してください。\n";
+    } else {
+        message +=
+            lotName(code, *records[saved.stoppedAt]) + "を保存できなかったため、この品目の訂正を保存しませんでした。\n";
+    }
     return false;
 }
 

@@ -454,5 +454,50 @@ TEST_P(LineTexts, AreRefusedOnAddAndOnEdit)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, LineTexts, onBothDatabases(kLineTexts), DialectCaseName());
 
+// A save of several lines: the second line's write answers how it went
+// (a new line, a line a terminal took meanwhile, a refused insert); every
+// line stands, or none does, the first included.
+struct SaveCase {
+    std::string name;
+    bool secondTaken;    // the second write deletes a line that is gone
+    bool refuseInserts;  // from the second insert on
+    std::int32_t result;
+    std::size_t stoppedAt;
+};
+WMS_CASE_PRINTS_NAME(SaveCase)
+
+const SaveCase kSaves[] = {
+    {"EveryLineStands", false, false, 1, 2},
+    {"SecondLineTakenMeanwhile", true, false, 0, 1},
+    {"SecondInsertRefused", false, true, -1, 1},
+};
+
+class LineSaves : public GoodsInTest<std::tuple<Dialect, SaveCase>> {};
+
+TEST_P(LineSaves, StandOrFallTogether)
+{
+    const SaveCase& c = std::get<1>(GetParam());
+    if (c.refuseInserts) refuse("refuse_second_line", "INSERT ON t_input", "NEW.indexno > 1");
+    const Cls_Input::LinesSaved saved = in_->SaveLines({
+        [&] {
+            in_->IIndex = in_->GetMaxIndex();
+            return in_->AddNew(false);
+        },
+        [&] {
+            if (c.secondTaken) {
+                in_->IIndex = 9;
+                return in_->DeleteOpenLine("0");
+            }
+            in_->IIndex = in_->GetMaxIndex();
+            return in_->AddNew(false);
+        },
+    });
+    EXPECT_EQ(saved.result, c.result);
+    EXPECT_EQ(saved.stoppedAt, c.stoppedAt);
+    EXPECT_EQ(count("t_input"), c.result == 1 ? "2" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, LineSaves, onBothDatabases(kSaves), DialectCaseName());
+
 }  // namespace
 }  // namespace goodsin

@@ -214,7 +214,72 @@ TEST_P(Booking, CompletionsOfATypedPrefix)
     EXPECT_EQ(in_->GetStockType(), "2");
 }
 
+// The confirm as one call, without a scope of the caller's: every lot
+// books what it adds, and a lot confirmed again only its difference.
+TEST_P(Booking, AConfirmCallWithoutACallersScopeBooksWhatTheLotsAdd)
+{
+    in_->AddNew(false);
+    in_->Status = "3";
+    ASSERT_EQ(in_->ConfirmResult({{"L1", 1, 3}, {"L2", 2, 4}}), 1);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), 7);
+    ASSERT_EQ(in_->ConfirmResult({{"L1", 1, 5}, {"L2", 2, 4}, {"L3", 3, 0}}), 1);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), 9);
+    EXPECT_DOUBLE_EQ(qty("SELECT sum(realnum) FROM t_input_detail"), 9);
+    EXPECT_EQ(count("t_input_detail"), "2");
+    EXPECT_EQ(one("SELECT status FROM t_input"), "3");
+}
+
+// The second lot's stock booking refused: the first lot's row and stock,
+// and the line's status, go with it.
+TEST_P(Booking, AConfirmCallRefusedAtItsSecondLotLeavesNothing)
+{
+    in_->AddNew(false);
+    refuse("refuse_second_lot", "INSERT ON t_detail", "NEW.lotno = 'L2'");
+    boxes_.then(std::nullopt);
+    in_->Status = "3";
+    EXPECT_EQ(in_->ConfirmResult({{"L1", 1, 3}, {"L2", 2, 4}}), -1);
+    EXPECT_EQ(count("t_input_detail"), "0");
+    EXPECT_EQ(count("t_detail"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_input"), "0");
+}
+
+// Inside a caller's scope the confirm joins it: the caller's rollback takes
+// the confirm back.
+TEST_P(Booking, AConfirmCallJoinsTheCallersScope)
+{
+    in_->AddNew(false);
+    {
+        frame::TransactionScope scope(in_->connection());
+        in_->Status = "3";
+        EXPECT_EQ(in_->ConfirmResult({{"L1", 1, 3}}), 1);
+    }
+    EXPECT_EQ(count("t_input_detail"), "0");
+    EXPECT_EQ(count("t_detail"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_input"), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Booking, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// The server ends the session while the confirm books its stock: the lot
+// row written before is not left committed without its stock.
+using LostConfirm = GoodsInTest<Dialect>;
+
+TEST_P(LostConfirm, LeavesNoLotRowWithoutItsStock)
+{
+    in_->AddNew(false);
+    in_->Status = "3";
+    std::int32_t confirmed = 0;
+    endSessionWhileWriting("t_detail", [&] { confirmed = in_->ConfirmResult({{"L1", 1, 3}}); });
+    EXPECT_EQ(confirmed, -1);
+    EXPECT_EQ(count("t_input_detail"), "0");
+    EXPECT_EQ(count("t_detail"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_input"), "0");
+    // The next confirm works on a new link.
+    EXPECT_EQ(in_->ConfirmResult({{"L1", 1, 3}}), 1);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LostConfirm, ::testing::Values(Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace goodsin

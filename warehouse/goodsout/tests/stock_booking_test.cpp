@@ -295,7 +295,61 @@ TEST_P(Booking, AfterSetSqlFileNameLotChecksWriteToTheGivenFile)
     EXPECT_NE(resultBytes().find("L2"), std::string::npos);
 }
 
+// The confirm of a lot as one call, without a scope of the caller's.
+TEST_P(Booking, AConfirmCallWithoutACallersScopeBooksTheLot)
+{
+    out_->AddNew(false);
+    const double before = stockOfItem("P1");
+    out_->subindex = 1;
+    out_->LotNo = "L1";
+    out_->RealNum = 3;
+    out_->Status = "3";
+    ASSERT_EQ(out_->ConfirmLot(), 1);
+    out_->RealNum = 4;  // raised
+    ASSERT_EQ(out_->ConfirmLot(), 1);
+    out_->RealNum = 0;
+    EXPECT_EQ(out_->ConfirmLot(), 0);
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before - 4);
+    EXPECT_DOUBLE_EQ(qty("SELECT sum(realnum) FROM t_output_detail"), 4);
+    EXPECT_EQ(one("SELECT status FROM t_output"), "3");
+}
+
+// The stock write refused after the lot row and the line: neither stays.
+TEST_P(Booking, AConfirmCallRefusedAtTheStockLeavesNothing)
+{
+    out_->AddNew(false);
+    const double before = stockOfItem("P1");
+    refuseWrites("t_detail");
+    boxes_.then(std::nullopt);
+    out_->RealNum = 3;
+    out_->Status = "3";
+    EXPECT_EQ(out_->ConfirmLot(), -1);
+    EXPECT_EQ(count("t_output_detail"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_output"), "0");
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Booking, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// The server ends the session while the confirm books the stock: the lot
+// row and the line written before it are not left committed alone.
+using LostConfirm = GoodsOutTest<Dialect>;
+
+TEST_P(LostConfirm, LeavesNoLotRowWithoutItsStock)
+{
+    out_->AddNew(false);
+    const double before = stockOfItem("P1");
+    out_->RealNum = 3;
+    out_->Status = "3";
+    std::int32_t confirmed = 0;
+    endSessionWhileWriting("t_detail", [&] { confirmed = out_->ConfirmLot(); });
+    EXPECT_EQ(confirmed, -1);
+    EXPECT_EQ(count("t_output_detail"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_output"), "0");
+    EXPECT_DOUBLE_EQ(stockOfItem("P1"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, LostConfirm, ::testing::Values(Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace goodsout

@@ -9,10 +9,12 @@
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <tuple>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace records::testing {
@@ -92,6 +94,31 @@ protected:
     {
         refuse("refuse_insert_" + table, "INSERT ON " + table);
         refuse("refuse_update_" + table, "UPDATE ON " + table);
+    }
+    // Runs run while the server ends the program's session in the middle
+    // of a write of the table (PostgreSQL only): a trigger makes that write
+    // sleep, and this fixture's own session ends the sleeping backend.
+    template <class Run>
+    void endSessionWhileWriting(const std::string& table, Run run) const
+    {
+        this->db_->exec(
+            "CREATE FUNCTION sleep_on_write() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(30); RETURN NEW; END $$ "
+            "LANGUAGE plpgsql");
+        this->db_->exec("CREATE TRIGGER sleep_on_write BEFORE INSERT OR UPDATE ON " + table +
+                        " FOR EACH ROW EXECUTE FUNCTION sleep_on_write()");
+        bool ended = false;
+        std::thread server([&] {
+            for (int i = 0; i < 500 && !ended; ++i) {
+                ended = this->one(
+                            "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                            "current_database() AND pid <> pg_backend_pid() AND wait_event = 'PgSleep'") != "0";
+                if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        run();
+        server.join();
+        this->db_->exec("DROP TRIGGER sleep_on_write ON " + table);
+        EXPECT_TRUE(ended) << "no write of " << table << " reached the server";
     }
 };
 

@@ -296,6 +296,83 @@ TEST_P(Bookings, FailedWritesAreToldAndWriteNothing)
     EXPECT_EQ(unconnected.InsertItem(), -3);
 }
 
+// An item's lots saved as one whole: lots L1 (4 at A1) and L2 (2 at A2)
+// corrected to 6 and 1; a lot that cannot be written stops the save, and
+// nothing of it stands, the lots before it included.
+struct ItemLotsCase {
+    const char* name;
+    const char* secondRead;      // what the screen read of L2
+    const char* secondQuantity;  // what it writes there
+    bool refuseUpdates;
+    const char* result;
+    std::size_t stoppedAt;
+};
+const ItemLotsCase kItemLots[] = {
+    {"EveryLotStands", "2", "1", false, "", 2},
+    {"SecondLotChangedSinceItWasRead", "3", "1", false, "-2", 1},
+    {"UpdatesRefusedFromTheFirstLot", "2", "1", true, "-1", 0},
+    {"SecondLotsQuantityNoNumber", "2", "x", false, "-1", 1},
+};
+
+class ItemLots : public StockTest<std::tuple<Dialect, ItemLotsCase>> {};
+
+TEST_P(ItemLots, StandOrFallTogether)
+{
+    const ItemLotsCase& c = std::get<1>(GetParam());
+    db_->exec(detailRow("02", "A1", "P", "T", "L1", "4"));
+    db_->exec(detailRow("02", "A2", "P", "T", "L2", "2"));
+    if (c.refuseUpdates) refuse("refuse_detail", "UPDATE ON t_detail");
+    const auto before = db_->query("SELECT lotno, realnum FROM t_detail ORDER BY lotno");
+    total_.MatCode = "P";
+    total_.MatType = "T";
+    const Cls_Total::LotsSaved saved = total_.UpdItemLots({
+        {.stockNo = "02",
+         .cellNo = "A1",
+         .lotNo = "L1",
+         .period = "",
+         .realNum = "6",
+         .quantityRead = "4",
+         .deleted = false},
+        {.stockNo = "02",
+         .cellNo = "A2",
+         .lotNo = "L2",
+         .period = "",
+         .realNum = c.secondQuantity,
+         .quantityRead = c.secondRead,
+         .deleted = false},
+    });
+    EXPECT_EQ(saved.result, c.result);
+    EXPECT_EQ(saved.stoppedAt, c.stoppedAt);
+    if (saved.result.empty()) {
+        EXPECT_DOUBLE_EQ(itemStockNumber("P", "T"), 7);
+    } else {
+        EXPECT_EQ(db_->query("SELECT lotno, realnum FROM t_detail ORDER BY lotno"), before);
+    }
+}
+
+STOCK_CASES_ON_BOTH(ItemLots, kItemLots);
+
+// Inside a caller's scope the lots join it: the caller's rollback takes
+// them back.
+TEST_P(Bookings, ItemLotsJoinTheCallersScope)
+{
+    const auto before = snapshot();
+    {
+        frame::TransactionScope scope(total_.connection());
+        EXPECT_EQ(total_
+                      .UpdItemLots({{.stockNo = "02",
+                                     .cellNo = "A1",
+                                     .lotNo = "L1",
+                                     .period = "",
+                                     .realNum = "9",
+                                     .quantityRead = "4",
+                                     .deleted = false}})
+                      .result,
+                  "");
+    }
+    EXPECT_EQ(snapshot(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Bookings, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // A text a stock row cannot hold: longer than its column in CP932 bytes

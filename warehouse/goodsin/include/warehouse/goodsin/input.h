@@ -8,9 +8,12 @@
 #include "warehouse/goodsin/label_printer.h"
 #include "warehouse/goodslines/goods_line.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace goodsin {
 
@@ -78,6 +81,36 @@ public:
     std::int32_t DeleteOrd();
     // 1 when a planned row of OrderNo/IIndex has LotNo and realnum 1, else -1.
     std::int32_t ChkIsExsit();
+
+    // One line's write of a save (AddNew, UpdateRow, DeleteOpenLine and
+    // the like): 1 written, 0 nothing matched (a terminal took the line, or
+    // it went), anything else failed.
+    using LineWrite = std::function<std::int32_t()>;
+    struct LinesSaved {
+        std::int32_t result = 1;    // 1 every line stands; else the stopping line's answer
+        std::size_t stoppedAt = 0;  // the line that stopped the save
+    };
+    // Every line written or none: the writes run in order inside one
+    // transaction on this record's connection (joining a caller's), the
+    // first that does not answer 1 stops the save and nothing of it stands.
+    // A commit that fails answers -1 at the line after the last.
+    LinesSaved SaveLines(const std::vector<LineWrite>& lines);
+
+    // A received lot of a result: its lot number, its row number under the
+    // line and the quantity the lot now holds.
+    struct ResultLot {
+        std::string lotNo;
+        std::int16_t subIndex = 1;
+        double quantity = 0;
+    };
+    // The result of planned line OrderNo/IIndex confirmed as one whole: the
+    // line's quantity and Status (Update(3), SetStatus), then per lot its
+    // row (AddNew_B) and its stock booking (TotalUpd), each lot booking
+    // only what its row did not hold yet. Joins a caller's scope, else opens
+    // its own, so that a database lost midway leaves no lot row without its
+    // stock. 1 when it stands; -1 when any part failed (nothing of it
+    // stands; a caller's scope fails).
+    std::int32_t ConfirmResult(const std::vector<ResultLot>& lots);
 
     // Stock booking.
     // Books RealNum of the lot into its stock row (one statement, created

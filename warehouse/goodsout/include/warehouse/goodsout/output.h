@@ -67,6 +67,14 @@ public:
     std::int32_t TotalUpd();
     // The same, deleting a row that it empties. 1, -1, 0 for no stock row.
     std::int32_t DetailDel();
+    // One picked lot of planned line OrderNo/IIndex confirmed as one whole:
+    // its lot row set to RealNum (AddNew_B), the line's result with Status
+    // (Update(2)) and the stock booking of what the lot row did not hold yet
+    // (TotalUpd). Joins a caller's scope, else opens its own, so that a
+    // database lost midway leaves no lot row without its stock. 1 when it
+    // stands; 0 for RealNum 0 (nothing written); -1 when any part failed
+    // (nothing of it stands; a caller's scope fails).
+    std::int32_t ConfirmLot();
     // The lot has a stock row at StockNo/CellNo.
     bool LotNoExistInDetail();
     // That stock row's expiry is before today (program clock).

@@ -6,6 +6,7 @@
 
 #include "warehouse/records/record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,6 +117,27 @@ public:
     // The same, refusing with "-2" a row whose quantity is no longer the
     // one read before (quantityBefore; "0" for a row that did not exist).
     std::string UpdDetail(std::int16_t& del, const std::string& quantityBefore);
+    // One lot of item MatCode/MatType as a correction gives it: where it is,
+    // the quantity it now holds (plain number text), whether it goes, and
+    // the quantity read before (as UpdDetail's quantityBefore).
+    struct LotCorrection {
+        std::string stockNo;
+        std::string cellNo;
+        std::string lotNo;
+        std::string period;
+        std::string realNum;
+        std::string quantityRead;
+        bool deleted = false;
+    };
+    struct LotsSaved {
+        std::string result;         // empty when every lot stands, else UpdDetail's "-1" or "-2"
+        std::size_t stoppedAt = 0;  // the lot that stopped the save (lots.size(): the commit)
+    };
+    // Every lot of the item written or none: UpdDetail(del, quantityRead)
+    // per lot, in order, inside one transaction on this record's connection
+    // (joining a caller's); the first lot refused stops the save and nothing
+    // of it stands. The booking fields are reset for each lot.
+    LotsSaved UpdItemLots(const std::vector<LotCorrection>& lots);
     // Empties the fields a booking reads besides its keys and quantity, so
     // that no booking takes a first-in date, mix slot, expiry or memo left
     // by an earlier call.
