@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -63,12 +64,16 @@ std::string odbcError(SQLSMALLINT type, SQLHANDLE handle)
 // fresh connection shows exactly what another program would see.
 class Connection {
 public:
-    explicit Connection(const std::string& dsn)
+    // A DSN's name, or with Attributes a connection string ("DSN=x;Database=y").
+    enum Form { Name, Attributes };
+    explicit Connection(const std::string& dsn, Form form = Name)
     {
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-        SQLRETURN rc = SQLConnect(dbc_, (SQLCHAR*)dsn.c_str(), SQL_NTS, nullptr, 0, nullptr, 0);
+        SQLRETURN rc = form == Name ? SQLConnect(dbc_, (SQLCHAR*)dsn.c_str(), SQL_NTS, nullptr, 0, nullptr, 0)
+                                    : SQLDriverConnect(dbc_, nullptr, (SQLCHAR*)dsn.c_str(), SQL_NTS, nullptr, 0,
+                                                       nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
             std::string msg = "cannot connect to DSN " + dsn + ": " + odbcError(SQL_HANDLE_DBC, dbc_);
             release();
@@ -228,6 +233,83 @@ void dropAtExit()
     dropTestDatabases();
 }
 
+const char* const kSchemaTemplatePrefix = "wms_schema_";
+
+// The statements of a dialect's schema files, in file-name order.
+std::vector<std::string> schemaStatements(Dialect dialect)
+{
+    fs::path dir = sourceDir() / "warehouse" / "schema" / (dialect == Dialect::PostgreSQL ? "postgresql" : "sqlite");
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".sql") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> out;
+    for (auto& f : files)
+        for (auto& stmt : splitStatements(readFile(f))) out.push_back(std::move(stmt));
+    return out;
+}
+
+// Applies statements in one transaction: every test makes its database,
+// and a commit per statement (a sync of SQLite's log each) cost more than
+// the statements.
+void applyStatements(Connection& c, const std::vector<std::string>& statements)
+{
+    c.run("BEGIN", false);
+    for (const auto& stmt : statements) c.run(stmt, false);
+    c.run("COMMIT", false);
+}
+
+// The name of the template that holds the PostgreSQL schema as the source
+// tree has it now: a changed schema file gives a new name, so a server
+// kept between runs never hands out a stale schema.
+std::string schemaTemplateName(const std::vector<std::string>& statements)
+{
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const auto& stmt : statements)
+        for (const char ch : stmt + '\0') hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return kSchemaTemplatePrefix + std::string(hex);
+}
+
+// The template database every PostgreSQL test database is copied from.
+// Copying is a file copy on the server, where applying the schema
+// statement by statement through the driver cost most of a test's set-up,
+// several times over under the sanitizers. The programs of a run share it:
+// the first to need it builds it under a name of its own and renames it
+// when it is complete, all under an advisory lock on the run's database,
+// so a program never copies a half-built template and two never build it.
+std::string schemaTemplate(const std::string& baseDsn)
+{
+    static std::string ready;
+    const std::vector<std::string> statements = schemaStatements(Dialect::PostgreSQL);
+    const std::string name = schemaTemplateName(statements);
+    if (ready == name) return name;
+    const std::string previous = envOr("ODBCINI", "");
+    struct RestoreIni {
+        const std::string& value;
+        ~RestoreIni() { ::setenv("ODBCINI", value.c_str(), 1); }
+    } restore{previous};
+    ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
+    Connection run(baseDsn);
+    // The lock goes with the connection, also when a step below throws.
+    run.run("SELECT pg_advisory_lock(7315001)", true);
+    if (run.run("SELECT 1 FROM pg_database WHERE datname = '" + name + "'", true).empty()) {
+        const std::string building = name + "_" + std::to_string(::getpid());
+        run.run("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)", false);
+        run.run("CREATE DATABASE " + building + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'",
+                false);
+        {
+            Connection schema("DSN=" + baseDsn + ";Database=" + building, Connection::Attributes);
+            applyStatements(schema, statements);
+        }
+        run.run("ALTER DATABASE " + building + " RENAME TO " + name, false);
+    }
+    run.run("SELECT pg_advisory_unlock(7315001)", true);
+    ready = name;
+    return name;
+}
+
 }  // namespace
 
 void dropTestDatabases()
@@ -326,7 +408,8 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     db->dsn_ = uniqueName("wms_pg_");
     std::string dbName = db->dsn_;
     try {
-        onRunDsn("CREATE DATABASE " + dbName + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+        const std::string schema = schemaTemplate(baseDsn);
+        onRunDsn("CREATE DATABASE " + dbName + " TEMPLATE " + schema);
     } catch (const std::exception& e) {
         if (reason) *reason = std::string("cannot create a PostgreSQL test database: ") + e.what();
         return nullptr;
@@ -342,7 +425,6 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     for (auto& [k, v] : entries)
         if (text::equalsNoCase(k, "Database")) v = dbName;
     registerDsn(root, db->dsn_, entries);
-    applySchema(*db);
     return db;
 }
 
@@ -442,19 +524,8 @@ std::string iconvProgram(const char* from, const char* to, const std::string& in
 
 void applySchema(const TestDatabase& db)
 {
-    fs::path dir =
-        sourceDir() / "warehouse" / "schema" / (db.dialect() == Dialect::PostgreSQL ? "postgresql" : "sqlite");
-    std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".sql") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    // One transaction: every test makes its database, and a commit per
-    // statement (a sync of SQLite's log each) cost more than the statements.
     Connection c(db.dsn());
-    c.run("BEGIN", false);
-    for (auto& f : files)
-        for (auto& stmt : splitStatements(readFile(f))) c.run(stmt, false);
-    c.run("COMMIT", false);
+    applyStatements(c, schemaStatements(db.dialect()));
 }
 
 std::vector<int> exitsOfProcessesStartedTogether(int count, const std::function<int(int)>& body)

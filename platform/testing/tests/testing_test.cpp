@@ -69,6 +69,41 @@ TEST(TestDatabasePostgres, IsFreshUtf8WithCCollation)
     EXPECT_EQ(rows[0][1], "C");
 }
 
+// What the catalog says of a database's tables, columns, defaults,
+// constraints and indexes: equal texts mean an equal schema.
+std::vector<std::vector<std::string>> schemaCatalog(const TestDatabase& db)
+{
+    auto rows = db.query(
+        "SELECT table_name, column_name, data_type, COALESCE(character_maximum_length, -1), "
+        "COALESCE(numeric_precision, -1), COALESCE(numeric_scale, -1), is_nullable, COALESCE(column_default, '') "
+        "FROM information_schema.columns WHERE table_schema = 'public' ORDER BY 1, 2");
+    for (auto& row : db.query("SELECT conrelid::regclass::text, conname, pg_get_constraintdef(oid) FROM pg_constraint "
+                              "WHERE connamespace = 'public'::regnamespace ORDER BY 1, 2"))
+        rows.push_back(row);
+    for (auto& row : db.query("SELECT tablename, indexname, indexdef FROM pg_indexes WHERE schemaname = 'public' "
+                              "ORDER BY 1, 2"))
+        rows.push_back(row);
+    return rows;
+}
+
+// Test databases are copies of one template the run builds once; a copy
+// must hold exactly what applying the schema files to an empty database
+// gives, also in a second database of the same program.
+TEST(TestDatabasePostgres, CopiesOfTheSchemaTemplateEqualTheSchemaFiles)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(copy, root);
+    PG_TEST_OR_SKIP(second, root);
+    const auto copied = schemaCatalog(*copy);
+    ASSERT_GT(copied.size(), 100u);
+    EXPECT_EQ(schemaCatalog(*second), copied);
+    second->exec("DROP SCHEMA public CASCADE");
+    second->exec("CREATE SCHEMA public");
+    ASSERT_TRUE(schemaCatalog(*second).empty());
+    applySchema(*second);
+    EXPECT_EQ(schemaCatalog(*second), copied);
+}
+
 // The PostgreSQL driver's communication logs of this process that were
 // written since a moment: psqlODBC names them
 // /tmp/{psqlodbc,mylog}_<program>_<user><pid>.log.
