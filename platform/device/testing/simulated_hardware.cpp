@@ -243,6 +243,8 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
 {
     const auto v = static_cast<std::uint8_t>(value);
     if (offset == 0 && width == Width::Word && raster_) {
+        if (rowsIn_.empty()) words_.clear();
+        words_.push_back(static_cast<std::uint16_t>(value));
         rowsIn_.push_back(static_cast<std::uint8_t>(value >> 8));
         rowsIn_.push_back(v);
         const std::size_t rowBytes = wordRowBytes(width_);
@@ -326,6 +328,48 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
             reply_.clear();
             pendingReply_.clear();
             raster_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- ECP port ---------------------------------------------------------------
+
+std::uint32_t SimulatedEcpPort::read(std::uint32_t offset, Width)
+{
+    switch (offset) {
+        case 2:
+            return control_;
+        case 0x400: {
+            if (incoming_.empty()) return 0xFF;
+            const std::uint8_t b = incoming_.front();
+            incoming_.pop_front();
+            return b;
+        }
+        case 0x402: {
+            if (noEcp_) return 0xFF & (ecr_ | 0x03);
+            const bool empty = incoming_.empty() && !staysNotEmpty_;
+            return static_cast<std::uint8_t>((ecr_ & 0xE0) | (staysFull_ ? 0x02 : 0) | (empty ? 0x01 : 0));
+        }
+        default:
+            return 0xFF;
+    }
+}
+
+void SimulatedEcpPort::write(std::uint32_t offset, Width, std::uint32_t value)
+{
+    const auto v = static_cast<std::uint8_t>(value);
+    switch (offset) {
+        case 2:
+            control_ = v;
+            controlWrites_.push_back(v);
+            break;
+        case 0x400:
+            sent_.push_back(v);
+            break;
+        case 0x402:
+            ecr_ = v;
             break;
         default:
             break;

@@ -114,6 +114,8 @@ public:
     const std::vector<std::uint8_t>& latched() const { return latched_; }
     int resets() const { return resets_; }
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& writes() const { return writes_; }
+    // The 16-bit raster words of the last label, in the order written.
+    const std::vector<std::uint16_t>& words() const { return words_; }
 
 private:
     void setLine(bool on);
@@ -138,6 +140,31 @@ private:
     std::vector<Picture> labels_;
     std::vector<std::uint8_t> latched_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> writes_;
+    std::vector<std::uint16_t> words_;
+};
+
+// An ECP port's registers at P+2 (control), P+0x400 (FIFO) and P+0x402
+// (extended control: bit 0 FIFO empty, bit 1 full, bits 5-7 the mode).
+// Bytes written to the FIFO go out at once unless it is made to stay full.
+class SimulatedEcpPort final : public PortDevice {
+public:
+    std::uint32_t read(std::uint32_t offset, Width width) override;
+    void write(std::uint32_t offset, Width width, std::uint32_t value) override;
+
+    void setNoEcp(bool on) { noEcp_ = on; }
+    void setStaysFull(bool on) { staysFull_ = on; }
+    void setStaysNotEmpty(bool on) { staysNotEmpty_ = on; }
+    void queueIncoming(std::vector<std::uint8_t> bytes) { incoming_.insert(incoming_.end(), bytes.begin(), bytes.end()); }
+    const std::vector<std::uint8_t>& sent() const { return sent_; }
+    std::uint8_t mode() const { return static_cast<std::uint8_t>(ecr_ >> 5); }
+    std::uint8_t control() const { return control_; }
+    const std::vector<std::uint8_t>& controlWrites() const { return controlWrites_; }
+
+private:
+    bool noEcp_ = false, staysFull_ = false, staysNotEmpty_ = false;
+    std::uint8_t ecr_ = 0, control_ = 0;
+    std::deque<std::uint8_t> incoming_;
+    std::vector<std::uint8_t> sent_, controlWrites_;
 };
 
 }  // namespace platform::device::testing
