@@ -44,6 +44,7 @@ constexpr ErrnoRow kErrors[] = {
 };
 
 constexpr std::uint8_t kAddressNone = 0xF0;
+constexpr std::uint8_t kDriverSense = 0x08;
 
 }  // namespace
 
@@ -59,7 +60,8 @@ std::uint8_t statusOf(const ps::Exchange& x)
             if (r.status != kScsiDone) return r.status;
             // The driver's own failures (time-out, hard error) beside a
             // clean host status; 0x08 alone only says sense came back.
-            return (x.driverStatus & 0x0F) ? kScsiError : kScsiDone;
+            const std::uint8_t driver = x.driverStatus & 0x0F;
+            return driver == 0 || driver == kDriverSense ? kScsiDone : kScsiError;
         }
     return static_cast<std::uint8_t>(0xC0 | x.hostStatus);
 }
