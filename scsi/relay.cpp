@@ -26,9 +26,12 @@ struct HostRow {
     std::uint8_t status;
 };
 constexpr HostRow kHostStatuses[] = {
-    {ps::kHostOk, kScsiDone},           {ps::kHostNoConnect, kScsiNoTarget},
-    {ps::kHostBadTarget, kScsiNoDevice}, {ps::kHostAbort, kScsiAborted},
-    {ps::kHostError, kScsiError},        {ps::kHostReset, kScsiBusFree},
+    {ps::kHostOk, kScsiDone},
+    {ps::kHostNoConnect, kScsiNoTarget},
+    {ps::kHostBadTarget, kScsiNoDevice},
+    {ps::kHostAbort, kScsiAborted},
+    {ps::kHostError, kScsiError},
+    {ps::kHostReset, kScsiBusFree},
     {ps::kHostBadInterrupt, kScsiPhaseFailure},
 };
 

@@ -31,8 +31,8 @@ void Rz53sLabel8DotsPerMm(benchmark::State& state)
     dev::SimulatedPorts ports;
     auto printer = std::make_shared<dev::testing::SimulatedParallelPrinter>();
     ports.attach(0x378, 3, printer);
-    drivers::rz53s::Driver driver(io, {drivers::rz53s::PortSlot{.deviceFound = true, .controller = 0x378,
-                                                                .span = 3, .io = &ports}});
+    drivers::rz53s::Driver driver(
+        io, {drivers::rz53s::PortSlot{.deviceFound = true, .controller = 0x378, .span = 3, .io = &ports}});
     driver.DriverEntry();
     dev::NtStatus s = 0;
     auto h = io.open("\\\\.\\RZ53S1", s);

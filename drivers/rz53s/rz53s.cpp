@@ -164,14 +164,10 @@ private:
 constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
 
 const Driver::Device::ControlRow Driver::Device::kControls[] = {
-    {kStartRaster, 0, 0, 1, true, &Device::startRaster},
-    {kEndRaster, 0, 0, 1, true, &Device::endRaster},
-    {kLastStatus, 0, 1, 1, false, &Device::lastStatus},
-    {kFeed, 0, 0, 1, true, &Device::feed},
-    {kCounter, 0, 4, 4, true, &Device::counter},
-    {kResistance, 0, 1, 1, true, &Device::resistance},
-    {kTemperature, 0, 1, 1, true, &Device::temperature},
-    {kAckMode, 1, 0, kAny, false, &Device::ackMode},
+    {kStartRaster, 0, 0, 1, true, &Device::startRaster}, {kEndRaster, 0, 0, 1, true, &Device::endRaster},
+    {kLastStatus, 0, 1, 1, false, &Device::lastStatus},  {kFeed, 0, 0, 1, true, &Device::feed},
+    {kCounter, 0, 4, 4, true, &Device::counter},         {kResistance, 0, 1, 1, true, &Device::resistance},
+    {kTemperature, 0, 1, 1, true, &Device::temperature}, {kAckMode, 1, 0, kAny, false, &Device::ackMode},
     {kDelayCount, 2, 0, 0, false, &Device::delayCount},
 };
 

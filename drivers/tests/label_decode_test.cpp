@@ -60,9 +60,9 @@ Label drawLabel(int dotsPerMm)
     gdi::HBITMAP old = gdi::selectObject(dc, bitmap);
     gdi::patBlt(dc, 0, 0, w, h, gdi::WHITENESS);
     std::array<std::uint8_t, 64> code{}, qr{};
-    put16(code.data(), 4, 100);   // 10 mm
-    put16(code.data(), 6, 200);   // 20 mm
-    code[16] = 8;                 // Code 128
+    put16(code.data(), 4, 100);  // 10 mm
+    put16(code.data(), 6, 200);  // 20 mm
+    code[16] = 8;                // Code 128
     put16(code.data(), 18, 25);
     put16(code.data(), 20, 375);  // module, micrometres
     put16(code.data(), 22, 150);  // bar height, 0.1 mm
@@ -118,7 +118,8 @@ std::set<std::pair<std::string, std::string>> read(const Picture& p, const std::
     run("convert " + png.string() + " -crop " + std::to_string(p.width * 7 / 10) + "x" +
         std::to_string(p.width * 4 / 10) + "+0+" + std::to_string(p.width / 10) + " +repage " + top.string() + " 2>&1");
     for (const auto& [format, file] : {std::pair{"Code128", top}, std::pair{"QRCode", png}}) {
-        std::istringstream zxing(run("ZXingReader -format " + std::string(format) + " " + file.string() + " 2>/dev/null"));
+        std::istringstream zxing(
+            run("ZXingReader -format " + std::string(format) + " " + file.string() + " 2>/dev/null"));
         for (std::string line; std::getline(zxing, line);) {
             const auto open = line.find('"'), close = line.rfind('"');
             if (line.rfind("Text:", 0) == 0 && open != close)
@@ -162,8 +163,8 @@ TEST_F(LabelThroughEachDriver, Rz53sAtEightDotsPerMm)
     dev::SimulatedPorts ports;
     auto printer = std::make_shared<dev::testing::SimulatedParallelPrinter>();
     ports.attach(0x378, 3, printer);
-    drivers::rz53s::Driver driver(io, {drivers::rz53s::PortSlot{.deviceFound = true, .controller = 0x378, .span = 3,
-                                                                .io = &ports}});
+    drivers::rz53s::Driver driver(
+        io, {drivers::rz53s::PortSlot{.deviceFound = true, .controller = 0x378, .span = 3, .io = &ports}});
     ASSERT_EQ(driver.DriverEntry(), dev::kStatusSuccess);
     dev::NtStatus s = 0;
     auto h = io.open("\\\\.\\RZ53S1", s);
@@ -209,10 +210,10 @@ TEST_F(LabelThroughEachDriver, YvRzPciAtTwelveDotsPerMm)
     const drivers::yvrzpci::DumRasterRequest q{raster.data(), row.data(),
                                                static_cast<std::uint32_t>(l.height) << 16 | rowBytes, 0};
     card->expectLabel(static_cast<std::uint32_t>(l.width), static_cast<std::uint32_t>(l.height));
-    ASSERT_EQ(h->control(drivers::yvrzpci::kPrintOneLabel,
-                         std::span(reinterpret_cast<const std::uint8_t*>(&q), sizeof q), {})
-                  .status,
-              0u);
+    ASSERT_EQ(
+        h->control(drivers::yvrzpci::kPrintOneLabel, std::span(reinterpret_cast<const std::uint8_t*>(&q), sizeof q), {})
+            .status,
+        0u);
     ASSERT_EQ(card->labels().size(), 1u);
     EXPECT_EQ(card->labels()[0].bits, expected(l).bits);
     EXPECT_EQ(read(card->labels()[0], dir.path(), "yvrzpci"), kExpected);

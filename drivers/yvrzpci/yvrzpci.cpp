@@ -66,8 +66,8 @@ bool callerMayRead(const void* p, std::size_t n)
     std::vector<std::uint8_t> scratch(std::min<std::size_t>(n, 65536));
     for (std::size_t at = 0; at < n; at += scratch.size()) {
         const std::size_t part = std::min(scratch.size(), n - at);
-        iovec local{scratch.data(), part}, remote{const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(p)) + at,
-                                                  part};
+        iovec local{scratch.data(), part},
+            remote{const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(p)) + at, part};
         if (::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) != ssize_t(part)) return false;
     }
     return true;

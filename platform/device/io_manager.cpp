@@ -38,8 +38,7 @@ std::string programName(const std::string& link)
 IoManager::IoManager() : counter_(std::make_shared<SteadyCounter>()) {}
 IoManager::~IoManager() = default;
 
-NtStatus IoManager::createDevice(const std::string& name, DeviceOptions options,
-                                 std::shared_ptr<DeviceHandler> handler)
+NtStatus IoManager::createDevice(const std::string& name, DeviceOptions options, std::shared_ptr<DeviceHandler> handler)
 {
     std::lock_guard lock(mutex_);
     if (devices_.count(name)) return kStatusObjectNameCollision;

@@ -152,8 +152,8 @@ std::vector<PciResource> resourcesOf(const std::filesystem::path& file)
         std::string a, b, c;
         if (!(fields >> a >> b >> c)) break;
         try {
-            out.push_back(PciResource{std::stoull(a, nullptr, 16), std::stoull(b, nullptr, 16),
-                                      std::stoull(c, nullptr, 16)});
+            out.push_back(
+                PciResource{std::stoull(a, nullptr, 16), std::stoull(b, nullptr, 16), std::stoull(c, nullptr, 16)});
         } catch (...) {
             break;
         }

@@ -33,8 +33,7 @@ std::vector<SgNode> findSgNodes(const HostAccess& access)
         }
         SgNode n;
         char tail = 0;
-        if (std::sscanf(device.filename().c_str(), "%u:%u:%u:%u%c", &n.host, &n.channel, &n.target, &n.lun, &tail) !=
-            4)
+        if (std::sscanf(device.filename().c_str(), "%u:%u:%u:%u%c", &n.host, &n.channel, &n.target, &n.lun, &tail) != 4)
             continue;
         n.node = access.dev / name;
         nodes.push_back(n);
@@ -58,7 +57,8 @@ std::vector<std::uint8_t> SgTransport::adapters()
 
 void SgTransport::execute(Exchange& x)
 {
-    const auto hostKnown = std::any_of(nodes_.begin(), nodes_.end(), [&](const SgNode& n) { return n.host == x.adapter; });
+    const auto hostKnown =
+        std::any_of(nodes_.begin(), nodes_.end(), [&](const SgNode& n) { return n.host == x.adapter; });
     if (!hostKnown) {
         x.error = ENODEV;
         return;

@@ -181,8 +181,7 @@ const CommandCase kCommands[] = {
     {"unsupported_opcode", {0x2A, 0, 0, 0, 0, 0}, 0, Answer::Good, kScsiRefused, 0, false},
     {"mode_select_refused", {0x15, 0, 0, 0, 0, 0}, 0, Answer::Good, kScsiRefused, 0, false},
 };
-INSTANTIATE_TEST_SUITE_P(W95ExecScsiCmdFnUB, Commands, ::testing::ValuesIn(kCommands),
-                         platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(W95ExecScsiCmdFnUB, Commands, ::testing::ValuesIn(kCommands), platform::testing::CaseName{});
 
 TEST_F(RelayTest, ATargetMissingAtTheIdAnswersNoTarget)
 {

@@ -55,7 +55,8 @@ protected:
     dev::IoManager io;
     dev::SimulatedPorts ports;
     std::shared_ptr<SimulatedParallelPrinter> printer;
-    Driver driver{io, {PortSlot{.deviceFound = true, .controller = kBase, .span = 3, .io = &ports}},
+    Driver driver{io,
+                  {PortSlot{.deviceFound = true, .controller = kBase, .span = 3, .io = &ports}},
                   Options{.shortPolls = 500, .longPolls = 5000}};
     std::unique_ptr<dev::Handle> handle;
     std::vector<std::uint8_t> outBytes;
@@ -462,17 +463,37 @@ const PortSlot kShortSpan{.deviceFound = true, .controller = kBase, .span = 2, .
 const LoadCase kLoads[] = {
     {"one_port", {kGood}, dev::Claim::Taken, 0, {"\\\\.\\RZ53S1"}, {{kEventLoaded, 0}}},
     {"no_port", {}, dev::Claim::Taken, dev::kStatusNoSuchDevice, {}, {}},
-    {"port_device_missing", {kNoPortDevice}, dev::Claim::Taken, dev::kStatusNoSuchDevice, {},
+    {"port_device_missing",
+     {kNoPortDevice},
+     dev::Claim::Taken,
+     dev::kStatusNoSuchDevice,
+     {},
      {{kEventNoPortDevice, 0}}},
-    {"port_information_failed", {kNoInformation}, dev::Claim::Taken, dev::kStatusNoSuchDevice, {},
+    {"port_information_failed",
+     {kNoInformation},
+     dev::Claim::Taken,
+     dev::kStatusNoSuchDevice,
+     {},
      {{kEventNoPortDevice, 1}}},
     {"span_below_three", {kShortSpan}, dev::Claim::Taken, dev::kStatusNoSuchDevice, {}, {{kEventNoPortDevice, 1}}},
-    {"second_port_bad", {kGood, kShortSpan}, dev::Claim::Taken, 0, {"\\\\.\\RZ53S1"},
+    {"second_port_bad",
+     {kGood, kShortSpan},
+     dev::Claim::Taken,
+     0,
+     {"\\\\.\\RZ53S1"},
      {{kEventNoPortDevice, 1}, {kEventLoaded, 0}}},
-    {"first_port_bad", {kNoPortDevice, kGood}, dev::Claim::Taken, 0, {"\\\\.\\RZ53S2"},
+    {"first_port_bad",
+     {kNoPortDevice, kGood},
+     dev::Claim::Taken,
+     0,
+     {"\\\\.\\RZ53S2"},
      {{kEventNoPortDevice, 0}, {kEventLoaded, 0}}},
     {"allocation_refused", {kGood}, dev::Claim::Refused, dev::kStatusNoSuchDevice, {}, {{kEventNoInit, 0}}},
-    {"allocation_not_in_time_keeps_the_device", {kGood}, dev::Claim::NotInTime, 0, {"\\\\.\\RZ53S1"},
+    {"allocation_not_in_time_keeps_the_device",
+     {kGood},
+     dev::Claim::NotInTime,
+     0,
+     {"\\\\.\\RZ53S1"},
      {{kEventLoaded, 0}}},
 };
 INSTANTIATE_TEST_SUITE_P(DriverEntry, Loading, ::testing::ValuesIn(kLoads), platform::testing::CaseName{});

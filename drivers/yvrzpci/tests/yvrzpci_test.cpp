@@ -214,15 +214,15 @@ TEST_P(ShortBuffers, AreRefusedWithoutTouchingAPort)
 }
 
 const LengthCase kShort[] = {
-    {"write_ports_header", kWritePorts, 7, 0},    {"read_ports_header", kReadPorts, 7, 0},
-    {"one_data_no_output", kGetOneData, 0, 0},    {"one_byte_no_input", kSendOneByte, 0, 0},
-    {"command_one_byte", kSendCommand, 1, 0},     {"label_short", kPrintOneLabel, sizeof(DumRasterRequest) - 1, 0},
-    {"parameter_fifteen", kGetParameter, 0, 15},  {"counter_three", kGetCounter, 0, 3},
-    {"temperature_none", kGetTemperature, 0, 0},  {"amp_none", kGetAmpR, 0, 0},
-    {"init_seven", kInitPrinter, 7, 16},          {"init_output_fifteen", kInitPrinter, 8, 15},
-    {"ecp_write_header", kEcpWrite, 7, 0},        {"ecp_read_no_output", kEcpRead, 4, 0},
-    {"ecp_forward_short", kEcpForward, 3, 0},     {"ecp_mode_short", kEcpMode, 7, 0},
-    {"ecp_init_short", kEcpInit, 3, 0},           {"ecp_drain_short", kEcpDrain, 3, 0},
+    {"write_ports_header", kWritePorts, 7, 0},   {"read_ports_header", kReadPorts, 7, 0},
+    {"one_data_no_output", kGetOneData, 0, 0},   {"one_byte_no_input", kSendOneByte, 0, 0},
+    {"command_one_byte", kSendCommand, 1, 0},    {"label_short", kPrintOneLabel, sizeof(DumRasterRequest) - 1, 0},
+    {"parameter_fifteen", kGetParameter, 0, 15}, {"counter_three", kGetCounter, 0, 3},
+    {"temperature_none", kGetTemperature, 0, 0}, {"amp_none", kGetAmpR, 0, 0},
+    {"init_seven", kInitPrinter, 7, 16},         {"init_output_fifteen", kInitPrinter, 8, 15},
+    {"ecp_write_header", kEcpWrite, 7, 0},       {"ecp_read_no_output", kEcpRead, 4, 0},
+    {"ecp_forward_short", kEcpForward, 3, 0},    {"ecp_mode_short", kEcpMode, 7, 0},
+    {"ecp_init_short", kEcpInit, 3, 0},          {"ecp_drain_short", kEcpDrain, 3, 0},
     {"unknown_code", 0x222064, 64, 64},
 };
 INSTANTIATE_TEST_SUITE_P(YvRzPciIoctl, ShortBuffers, ::testing::ValuesIn(kShort), platform::testing::CaseName{});
@@ -303,7 +303,7 @@ struct OpCase {
     std::uint32_t code;
     std::vector<std::uint8_t> in;
     std::size_t out;
-    int freezeAfter;  // line changes before it sticks; -1 never
+    int freezeAfter;       // line changes before it sticks; -1 never
     std::uint8_t pending;  // 0xFF none
     std::uint32_t status;
     std::size_t bytes;
@@ -540,8 +540,7 @@ TEST_F(YvRzPci, EcpRequestsServeOnlyTheNamedPort)
     EXPECT_EQ(control(kEcpWrite, in, 0).status, dev::kStatusInvalidParameter);
     for (const std::uint32_t code : {kEcpRead, kEcpForward, kEcpReverse, kEcpInit, kEcpDrain})
         EXPECT_EQ(control(code, {0x78, 0x02, 0, 0}, 8).status, dev::kStatusInvalidParameter) << std::hex << code;
-    EXPECT_EQ(control(kEcpWrite, {0x78, 0x03, 0, 0, 4, 0, 0, 0, 'a', 'b', 'c'}, 0).status,
-              dev::kStatusInvalidParameter)
+    EXPECT_EQ(control(kEcpWrite, {0x78, 0x03, 0, 0, 4, 0, 0, 0, 'a', 'b', 'c'}, 0).status, dev::kStatusInvalidParameter)
         << "n bytes need In of n + 8";
 }
 

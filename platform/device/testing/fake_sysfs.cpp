@@ -21,10 +21,9 @@ void put(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v, int byte
 
 }  // namespace
 
-std::filesystem::path addPciFunction(const std::filesystem::path& root, const std::string& name,
-                                     std::uint16_t vendor, std::uint16_t device, std::uint32_t bar0,
-                                     std::uint32_t bar1, const std::vector<FakeResource>& resources,
-                                     std::size_t configBytes)
+std::filesystem::path addPciFunction(const std::filesystem::path& root, const std::string& name, std::uint16_t vendor,
+                                     std::uint16_t device, std::uint32_t bar0, std::uint32_t bar1,
+                                     const std::vector<FakeResource>& resources, std::size_t configBytes)
 {
     const std::filesystem::path dir = root / "bus" / "pci" / "devices" / name;
     std::filesystem::create_directories(dir);

@@ -114,7 +114,12 @@ TEST(IoManager, EventsNameTheirSourceAndReachTheSink)
     IoManager io;
     std::vector<std::string> sunk;
     io.setEventSink([&](const EventEntry& e) { sunk.push_back(e.text); });
-    io.logEvent({.code = 1, .uniqueValue = 0, .finalStatus = 0, .major = 0, .controlCode = 0, .source = "\\Device\\A",
+    io.logEvent({.code = 1,
+                 .uniqueValue = 0,
+                 .finalStatus = 0,
+                 .major = 0,
+                 .controlCode = 0,
+                 .source = "\\Device\\A",
                  .text = "Unable to go on for %1."});
     ASSERT_EQ(io.events().size(), 1u);
     EXPECT_EQ(io.events()[0].text, "Unable to go on for \\Device\\A.");

@@ -2,8 +2,8 @@
 // (answered by a simulated printer, with the parallel driver on top), and
 // a card's sysfs resource files on a fake tree, whose scan lspci confirms
 // when it is installed.
-#include "platform/device/fake_sysfs.h"
 #include "platform/device/ports.h"
+#include "platform/device/fake_sysfs.h"
 #include "platform/device/simulated_hardware.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
@@ -116,7 +116,7 @@ std::string run(const std::string& command)
 struct ScanCase {
     std::string name;
     std::vector<std::pair<std::string, std::uint16_t>> functions;  // address, device id (vendor 0x136C)
-    std::string found;  // address of the card, empty: none
+    std::string found;                                             // address of the card, empty: none
 };
 WMS_CASE_PRINTS_NAME(ScanCase)
 class PciScan : public ::testing::TestWithParam<ScanCase> {};
@@ -141,8 +141,8 @@ TEST_P(PciScan, FindsTheFirstCardByBusDeviceAndFunction)
     EXPECT_EQ(f->slot, device | function << 5);
     // The oracle: lspci reading the same tree.
     if (run("command -v lspci").empty()) GTEST_SKIP() << "lspci is not installed (scripts/deps installs pciutils)";
-    const std::string listed =
-        run("lspci -A linux-sysfs -O sysfs.path=" + (root / "bus" / "pci").string() + " -D -n -d 136c:0001 2>/dev/null");
+    const std::string listed = run("lspci -A linux-sysfs -O sysfs.path=" + (root / "bus" / "pci").string() +
+                                   " -D -n -d 136c:0001 2>/dev/null");
     EXPECT_EQ(listed.substr(0, c.found.size()), c.found) << listed;
 }
 
@@ -157,8 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Sysfs, PciScan, ::testing::ValuesIn(kScans), platform::
 TEST(PciResourcePorts, ReachTheIoRangesThroughTheirFilesAndNothingElse)
 {
     platform::testing::TempDir root;
-    const auto dir = testing::addPciFunction(root.path(), "0000:03:00.0", 0x136C, 0x0001, 0xE101, 0xE001,
-                                             {{0xE100, 0xE13F, 0x101}, {0xE000, 0xE01F, 0x101}, {0xF000, 0xF0FF, 0x200}});
+    const auto dir =
+        testing::addPciFunction(root.path(), "0000:03:00.0", 0x136C, 0x0001, 0xE101, 0xE001,
+                                {{0xE100, 0xE13F, 0x101}, {0xE000, 0xE01F, 0x101}, {0xF000, 0xF0FF, 0x200}});
     const auto f = findPciFunction(root.path(), 0x136C, 0x0001);
     ASSERT_TRUE(f);
     PciResourcePorts ports;

@@ -149,8 +149,7 @@ SgOnBus::SgOnBus(SimulatedBus& bus, const std::filesystem::path& root) : bus_(bu
     int n = 0;
     for (const auto& [adapter, target] : bus.addresses()) {
         const std::string name = "sg" + std::to_string(n++);
-        const std::string address =
-            std::to_string(adapter) + ":0:" + std::to_string(target) + ":0";
+        const std::string address = std::to_string(adapter) + ":0:" + std::to_string(target) + ":0";
         std::filesystem::create_directories(sys / "devices" / address);
         std::filesystem::create_directories(sys / "class" / "scsi_generic" / name);
         std::filesystem::create_directory_symlink("../../../devices/" + address,
@@ -197,8 +196,7 @@ int SgOnBus::answer(int fd, unsigned long request, void* argument)
     const int want = directionOf(op);
     if (want == 0 || io->dxfer_direction != want || (want == SG_DXFER_NONE) != (io->dxfer_len == 0))
         mismatches_.push_back("opcode " + std::to_string(op) + " with direction " +
-                              std::to_string(io->dxfer_direction) + " and " + std::to_string(io->dxfer_len) +
-                              " bytes");
+                              std::to_string(io->dxfer_direction) + " and " + std::to_string(io->dxfer_len) + " bytes");
     Exchange x;
     x.adapter = node->second.first;
     x.target = node->second.second;

@@ -1,8 +1,8 @@
 // The SG_IO back end over a fake sysfs tree, its ioctl calls answered by a
 // simulated bus that decodes each request; and a real generic node when
 // the environment names one.
-#include "platform/scsi/simulated_bus.h"
 #include "platform/scsi/transport.h"
+#include "platform/scsi/simulated_bus.h"
 #include "platform/testing.h"
 
 #include <gtest/gtest.h>

@@ -23,15 +23,15 @@ static_assert(sizeof(ScsiConfigBlock) == 20);
 // it rather than packed in 17 bytes (a 64-bit pointer does not fit there).
 // Both callers are ours and use this declaration.
 struct ScsiCommandBlock {
-    std::uint8_t target;          // SCSI target id
-    std::uint8_t cdbLength;       // 6 for every command the callers send
-    const std::uint8_t* cdb;      // first byte: the opcode
-    std::uint16_t dataLength;     // 0 when there is no data phase
-    std::uint8_t* data;           // read for data out, written for data in
-    std::uint8_t targetStatus;    // out: 0 good, 2 check condition, 8 busy
-    std::uint8_t sense2;          // out: sense byte 2
-    std::uint8_t sense3;          // out: sense byte 3
-    std::uint8_t sense01[2];      // out: sense bytes 0 and 1
+    std::uint8_t target;        // SCSI target id
+    std::uint8_t cdbLength;     // 6 for every command the callers send
+    const std::uint8_t* cdb;    // first byte: the opcode
+    std::uint16_t dataLength;   // 0 when there is no data phase
+    std::uint8_t* data;         // read for data out, written for data in
+    std::uint8_t targetStatus;  // out: 0 good, 2 check condition, 8 busy
+    std::uint8_t sense2;        // out: sense byte 2
+    std::uint8_t sense3;        // out: sense byte 3
+    std::uint8_t sense01[2];    // out: sense bytes 0 and 1
 };
 static_assert(offsetof(ScsiCommandBlock, target) == 0 && offsetof(ScsiCommandBlock, cdbLength) == 1);
 static_assert(offsetof(ScsiCommandBlock, cdb) < offsetof(ScsiCommandBlock, dataLength) &&

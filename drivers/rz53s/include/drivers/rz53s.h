@@ -57,10 +57,10 @@ std::string eventText(std::uint32_t code);
 
 // What the system's parallel-port driver reports of port n.
 struct PortSlot {
-    bool deviceFound = true;                 // its port device could be got
+    bool deviceFound = true;                  // its port device could be got
     std::optional<std::uint32_t> controller;  // base register address; nothing: the information request failed
     std::uint32_t span = 3;
-    dev::PortIo* io = nullptr;                // the port's registers and its allocation
+    dev::PortIo* io = nullptr;  // the port's registers and its allocation
 };
 
 struct Options {

@@ -52,7 +52,6 @@ public:
     virtual void released() {}
 };
 
-
 class SimulatedPorts final : public PortIo {
 public:
     void attach(std::uint32_t base, std::uint32_t span, std::shared_ptr<PortDevice> device);
@@ -116,8 +115,8 @@ struct PciResource {
 };
 
 struct PciFunction {
-    std::filesystem::path dir;  // .../bus/pci/devices/0000:BB:DD.F
-    std::uint32_t bus = 0, slot = 0;  // slot: device in bits 0-4, function in bits 5-7
+    std::filesystem::path dir;         // .../bus/pci/devices/0000:BB:DD.F
+    std::uint32_t bus = 0, slot = 0;   // slot: device in bits 0-4, function in bits 5-7
     std::vector<std::uint8_t> config;  // the configuration header as read (empty: unreadable)
     std::vector<PciResource> resources;
 };

@@ -16,9 +16,8 @@ struct FakeResource {
 // Writes root/bus/pci/devices/<name> and returns its folder. The header
 // holds the ids and the two base address registers; config shorter than 64
 // bytes stands for an unreadable header.
-std::filesystem::path addPciFunction(const std::filesystem::path& root, const std::string& name,
-                                     std::uint16_t vendor, std::uint16_t device, std::uint32_t bar0,
-                                     std::uint32_t bar1, const std::vector<FakeResource>& resources,
-                                     std::size_t configBytes = 64);
+std::filesystem::path addPciFunction(const std::filesystem::path& root, const std::string& name, std::uint16_t vendor,
+                                     std::uint16_t device, std::uint32_t bar0, std::uint32_t bar1,
+                                     const std::vector<FakeResource>& resources, std::size_t configBytes = 64);
 
 }  // namespace platform::device::testing

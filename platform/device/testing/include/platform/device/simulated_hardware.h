@@ -131,8 +131,8 @@ private:
     std::deque<std::uint8_t> reply_;
     std::vector<std::uint8_t> pendingReply_;  // shown once the command's handshake ends
     bool waitingEnd_ = false;                 // a data byte was read; +8 ends its handshake
-    bool replyHidden_ = false;  // the line reads low once before the next byte shows
-    int dataRead_ = 0;          // 1 after +2 of a data read, 2 after +10
+    bool replyHidden_ = false;                // the line reads low once before the next byte shows
+    int dataRead_ = 0;                        // 1 after +2 of a data read, 2 after +10
     std::uint8_t dataByte_ = 0;
     bool raster_ = false;
     std::uint32_t width_ = 0, rows_ = 0;
@@ -154,7 +154,10 @@ public:
     void setNoEcp(bool on) { noEcp_ = on; }
     void setStaysFull(bool on) { staysFull_ = on; }
     void setStaysNotEmpty(bool on) { staysNotEmpty_ = on; }
-    void queueIncoming(std::vector<std::uint8_t> bytes) { incoming_.insert(incoming_.end(), bytes.begin(), bytes.end()); }
+    void queueIncoming(std::vector<std::uint8_t> bytes)
+    {
+        incoming_.insert(incoming_.end(), bytes.begin(), bytes.end());
+    }
     const std::vector<std::uint8_t>& sent() const { return sent_; }
     std::uint8_t mode() const { return static_cast<std::uint8_t>(ecr_ >> 5); }
     std::uint8_t control() const { return control_; }
