@@ -3,7 +3,7 @@
 #include "common/yvlib.h"
 #include "printengine/protocols/raster.h"
 
-#include <sys/uio.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,29 +58,57 @@ std::optional<Width> widthOf(std::uint16_t code)
     return kWidths[code];
 }
 
-// The caller's memory: a range it may read, and one it may write, checked
-// the way a copy from another process would fail rather than by touching it.
-bool callerMayRead(const void* p, std::size_t n)
-{
-    if (!p) return false;
-    std::vector<std::uint8_t> scratch(std::min<std::size_t>(n, 65536));
-    for (std::size_t at = 0; at < n; at += scratch.size()) {
-        const std::size_t part = std::min(scratch.size(), n - at);
-        iovec local{scratch.data(), part},
-            remote{const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(p)) + at, part};
-        if (::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) != ssize_t(part)) return false;
+// The caller's memory: a range it may read, and one it may write, told by
+// the kernel through a pipe (a copy from or to memory the caller may not
+// touch fails with EFAULT) rather than by touching it.
+class MemoryProbe {
+public:
+    MemoryProbe() { ok_ = ::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) == 0; }
+    ~MemoryProbe()
+    {
+        if (ok_) {
+            ::close(fds_[0]);
+            ::close(fds_[1]);
+        }
     }
-    return true;
-}
+    MemoryProbe(const MemoryProbe&) = delete;
+    MemoryProbe& operator=(const MemoryProbe&) = delete;
 
-bool callerMayWrite(void* p, std::size_t n)
-{
-    if (!callerMayRead(p, n)) return false;
-    std::vector<std::uint8_t> same(n);
-    std::memcpy(same.data(), p, n);
-    iovec local{same.data(), n}, remote{p, n};
-    return ::process_vm_writev(::getpid(), &local, 1, &remote, 1, 0) == ssize_t(n);
-}
+    bool mayRead(const void* p, std::size_t n)
+    {
+        if (!ok_ || !p) return false;
+        const auto* at = static_cast<const std::uint8_t*>(p);
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t part = std::min<std::size_t>(n - done, sizeof scratch_);
+            if (::write(fds_[1], at + done, part) != ssize_t(part)) return false;
+            if (::read(fds_[0], scratch_, part) != ssize_t(part)) return false;
+            done += part;
+        }
+        return true;
+    }
+    bool mayWrite(void* p, std::size_t n)
+    {
+        if (!mayRead(p, n)) return false;
+        auto* at = static_cast<std::uint8_t*>(p);
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t part = std::min<std::size_t>(n - done, sizeof scratch_);
+            std::memcpy(scratch_, at + done, part);  // the same bytes go back
+            if (::write(fds_[1], scratch_, part) != ssize_t(part)) return false;
+            if (::read(fds_[0], at + done, part) != ssize_t(part)) {
+                char drain[sizeof scratch_];
+                [[maybe_unused]] const ssize_t left = ::read(fds_[0], drain, sizeof drain);
+                return false;
+            }
+            done += part;
+        }
+        return true;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    bool ok_ = false;
+    std::uint8_t scratch_[4096];
+};
 
 }  // namespace
 
@@ -457,7 +485,8 @@ Completion Driver::Device::printOneLabel(Request& r)
     const std::uint32_t offset = q.maskAndOffset >> 16;
     const auto mask = static_cast<std::uint16_t>(q.maskAndOffset);
     if (rowBytes % 2 || (mask && offset + 1 >= rowBytes)) return refused();
-    if (!callerMayRead(q.raster, std::size_t(rows) * rowBytes) || !callerMayWrite(q.rowBuffer, rowBytes))
+    MemoryProbe probe;
+    if (!probe.mayRead(q.raster, std::size_t(rows) * rowBytes) || !probe.mayWrite(q.rowBuffer, rowBytes))
         return refused();
     if (!lineLow()) return failed(0xFFFFFFFF);
     put(6, 0xFF);
