@@ -1,5 +1,6 @@
 #include "later_steps.h"
 
+#include "bus_relay.h"
 #include "common/yvlib.h"
 #include "counters.h"
 #include "dispatch.h"
@@ -52,18 +53,12 @@ public:
     }
 };
 
-class ScsiStandIn final : public ScsiRelay {
-public:
-    bool InitScsiDllFnB() override { return false; }
-    void UnInitScsiDllFnB() override {}
-};
-
 // Never destroyed, like the engine state: the unload hook runs after the
 // library's static objects are gone and still asks the job-record file.
 LaterSteps standIns()
 {
     static const LaterSteps steps{&loadedFormatRoads(), new DispatchDevice, new ContrastStandIn,      new QkdStandIn,
-                                  new RzLanStandIn,     &jobRecordFile(),   &globalCounterSettings(), new ScsiStandIn};
+                                  new RzLanStandIn,     &jobRecordFile(),   &globalCounterSettings(), &busRelay()};
     return steps;
 }
 

@@ -30,4 +30,46 @@ std::optional<MonoRaster> rasterOf(gdi::HBITMAP label)
     return r;
 }
 
+namespace {
+
+struct DriverBytes {
+    std::uint8_t of[256];
+    constexpr DriverBytes() : of()
+    {
+        for (int b = 0; b < 256; ++b) {
+            int r = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (b & (1 << bit)) r |= 0x80 >> bit;
+            of[b] = static_cast<std::uint8_t>(~r);
+        }
+    }
+};
+constexpr DriverBytes kDriverBytes;
+
+}  // namespace
+
+std::size_t driverRowBytes(std::uint32_t width)
+{
+    return (std::size_t(width) + 15) / 16 * 2;
+}
+
+std::uint16_t driverEdgeMask(std::uint32_t width)
+{
+    return static_cast<std::uint16_t>(~(0xFFFFu >> (width % 16)));
+}
+
+std::uint8_t driverByte(std::uint8_t b)
+{
+    return kDriverBytes.of[b];
+}
+
+void driverRow(const std::uint8_t* row, std::size_t bytes, std::size_t maskOffset, std::uint16_t mask,
+               std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < bytes; ++i) out[i] = kDriverBytes.of[row[i]];
+    if (mask == 0) return;
+    out[maskOffset] &= static_cast<std::uint8_t>(mask >> 8);
+    out[maskOffset + 1] &= static_cast<std::uint8_t>(mask);
+}
+
 }  // namespace printengine::protocols

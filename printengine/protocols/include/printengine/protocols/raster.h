@@ -27,4 +27,25 @@ struct MonoRaster {
 // draws it); nothing for a bitmap that is not one bit deep or not readable.
 std::optional<MonoRaster> rasterOf(platform::gdi::HBITMAP label);
 
+// The rows of the parallel-port and card drivers (and of the direct card
+// road): the label bitmap's rows (0 = a dot), padded to whole 16-dot
+// words, go out from the last row to the first, each byte inverted and
+// bit-reversed and each row from its last byte, with a right-edge mask on
+// the row's last byte pair.
+//
+// The mask is the printers' own: NOT(0xFFFF >> (width mod 16)), ANDed in
+// after the reversal without being reversed itself, so for a width of 100
+// it clears dots 96-99 and keeps the padding dots 100-103. The printers
+// receive exactly these bytes, and the direct road and the plug-ins send
+// the same; it stays so until every road changes at once.
+std::size_t driverRowBytes(std::uint32_t width);
+std::uint16_t driverEdgeMask(std::uint32_t width);
+// NOT(bit-reverse(b)).
+std::uint8_t driverByte(std::uint8_t b);
+// One row transformed into `out` (same size, row order); when mask is not
+// 0 the byte at maskOffset is ANDed with its high byte and the next with
+// its low byte (the caller checks that both lie in the row).
+void driverRow(const std::uint8_t* row, std::size_t bytes, std::size_t maskOffset, std::uint16_t mask,
+               std::uint8_t* out);
+
 }  // namespace printengine::protocols
