@@ -272,6 +272,32 @@ std::string schemaTemplateName(const std::vector<std::string>& statements)
     return kSchemaTemplatePrefix + std::string(hex);
 }
 
+// The SQLite schema as a file that every SQLite test database is copied
+// from, kept beside the run's odbc.ini (else in the temporary folder) and
+// shared by the run's programs. Applying the schema through the driver
+// statement by statement cost more than most tests' own work. A program
+// builds it under a name of its own and renames it into place, so no
+// program ever copies a half-written file.
+fs::path sqliteSchemaTemplate()
+{
+    static fs::path ready;
+    const std::vector<std::string> statements = schemaStatements(Dialect::SQLite);
+    const fs::path dir = runOdbcIni().empty() ? fs::temp_directory_path() : fs::path(runOdbcIni()).parent_path();
+    const fs::path path = dir / (schemaTemplateName(statements) + ".db");
+    if (ready == path) return path;
+    if (!fs::exists(path)) {
+        const fs::path building = path.string() + "." + std::to_string(::getpid());
+        fs::remove(building);
+        {
+            Connection c("Driver=SQLite3;Database=" + building.string(), Connection::Attributes);
+            applyStatements(c, statements);
+        }
+        fs::rename(building, path);
+    }
+    ready = path;
+    return path;
+}
+
 // The template database every PostgreSQL test database is copied from.
 // Copying is a file copy on the server, where applying the schema
 // statement by statement through the driver cost most of a test's set-up,
@@ -374,12 +400,10 @@ std::unique_ptr<TestDatabase> TestDatabase::sqlite(const TempRoot& root)
     std::unique_ptr<TestDatabase> db(new TestDatabase);
     db->dsn_ = uniqueName("wms_sqlite_");
     db->dialect_ = Dialect::SQLite;
+    const fs::path file = root.dat() / (db->dsn_ + ".db");
+    fs::copy_file(sqliteSchemaTemplate(), file);
     registerDsn(root, db->dsn_,
-                {{"Driver", "SQLite3"},
-                 {"Database", (root.dat() / (db->dsn_ + ".db")).string()},
-                 {"Timeout", "5000"},
-                 {"JournalMode", "WAL"}});
-    applySchema(*db);
+                {{"Driver", "SQLite3"}, {"Database", file.string()}, {"Timeout", "5000"}, {"JournalMode", "WAL"}});
     return db;
 }
 

@@ -44,6 +44,25 @@ TEST(TestDatabaseSqlite, IsFreshWithSchemaAndItsOwnFile)
     EXPECT_EQ(a->query("PRAGMA journal_mode")[0][0], "wal");
 }
 
+// Test databases are copies of one schema file the run builds once; a copy
+// holds exactly what applying the schema files to an empty file gives.
+TEST(TestDatabaseSqlite, CopiesOfTheSchemaTemplateEqualTheSchemaFiles)
+{
+    TempRoot root;
+    auto copy = TestDatabase::sqlite(root);
+    auto applied = TestDatabase::sqlite(root);
+    const std::string catalog =
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite%' ORDER BY type, name";
+    const auto copied = copy->query(catalog);
+    ASSERT_GT(copied.size(), 20u);
+    for (const auto& row :
+         applied->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"))
+        applied->exec("DROP TABLE " + row[0]);
+    ASSERT_TRUE(applied->query(catalog).empty());
+    applySchema(*applied);
+    EXPECT_EQ(applied->query(catalog), copied);
+}
+
 // Databases of two roots in one process stay reachable together.
 TEST(TestDatabaseSqlite, DatabasesOfSeveralRootsStayReachable)
 {
