@@ -18,8 +18,6 @@
 namespace designer::testing {
 namespace {
 
-using labelformat::testing::Object;
-using labelformat::testing::Spec;
 using labelformat::testing::TextFields;
 using labelformat::testing::textRecord;
 namespace ui = platform::ui;
