@@ -4,6 +4,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,20 @@ QWidget* makeControl(QDialog& dialog, const ControlRow& row, const std::function
             b->setAutoDefault(false);
             QObject::connect(b, &QPushButton::clicked, &dialog, clicked);
             return b;
+        }
+        case Control::Combo:
+        case Control::DropList: {
+            auto* c = new QComboBox(&dialog);
+            c->setEditable(row.kind == Control::Combo);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            QObject::connect(c, &QComboBox::currentIndexChanged, &dialog, clicked);
+            if (c->isEditable()) QObject::connect(c, &QComboBox::editTextChanged, &dialog, edited);
+            return c;
+        }
+        case Control::Frame: {
+            auto* f = new QFrame(&dialog);
+            f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            return f;
         }
     }
     return nullptr;

@@ -13,7 +13,9 @@
 
 namespace designer::app {
 
-enum class Control { Label, Edit, MultiLineEdit, Number, Check, Radio, Button, Group };
+// Combo: an editable list (the typed text counts as a change); DropList:
+// a list alone; Frame: a sunken frame another window lies inside.
+enum class Control { Label, Edit, MultiLineEdit, Number, Check, Radio, Button, Group, Combo, DropList, Frame };
 
 struct ControlRow {
     int id;  // 0 for captions nothing reads
@@ -39,7 +41,8 @@ inline constexpr int kDialogUnit = 2;
 
 // Builds the template's controls into dialog. Every button, check box and
 // radio button (the shared ones too) calls command with its id when
-// clicked; an edit control calls changed with its id when its text changes.
+// clicked, a list when its selection changes; an edit control (and an
+// editable list) calls changed with its id when its text changes.
 void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(int id)> command,
                  std::function<void(int id)> changed = {});
 

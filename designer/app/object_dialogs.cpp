@@ -1,5 +1,6 @@
 #include "object_dialogs.h"
 
+#include "font_dialog.h"
 #include "print_xy_dialog.h"
 
 #include "platform/ui/message.h"
@@ -67,10 +68,14 @@ bool ObjectDialogs::combine(QWidget*, EditSession&)
     return false;
 }
 
-bool ObjectDialogs::font(QWidget*, EditSession&)
+bool ObjectDialogs::font(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_FONT");
-    return false;
+    if (!w_ || !fonts_) return false;
+    const FontDialogHooks hooks{
+        .pattern = [this](QWidget*, std::string&) { notBuilt("the pattern popup"); },
+        .colour = [this](QWidget*, std::string&) { notBuilt("the colour chooser"); },
+    };
+    return runFontDialog(owner, runner_, *fonts_, *w_, s.working, true, hooks);
 }
 
 bool ObjectDialogs::position(QWidget* owner, EditSession& s)

@@ -3,6 +3,7 @@
 // a sub-dialog not built says so and counts as cancelled.
 #pragma once
 
+#include "designer/fonts.h"
 #include "string_dialog.h"
 
 namespace designer::app {
@@ -13,8 +14,14 @@ public:
         : owner_(owner), runner_(runner), messages_(messages)
     {
     }
-    // The workspace the dialogs read (the label size, the other objects).
-    void attach(const Workspace& w) { w_ = &w; }
+    // The workspace the dialogs read (the label size, the other objects)
+    // and the font lists the font dialog offers and keeps the recent faces
+    // in.
+    void attach(const Workspace& w, FontLists& fonts)
+    {
+        w_ = &w;
+        fonts_ = &fonts;
+    }
 
     DialogResult run(const EditKind& kind, EditSession& session) override;
 
@@ -35,6 +42,7 @@ private:
     DialogRunner& runner_;
     labelformat::FormatMessages& messages_;
     const Workspace* w_ = nullptr;
+    FontLists* fonts_ = nullptr;
     std::vector<std::string> missing_;
 };
 

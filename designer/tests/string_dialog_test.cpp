@@ -2,8 +2,7 @@
 // id from tables of cases through the edit protocol; the records it
 // writes are compared with records packed by the format test builder.
 #include "designer/text_object.h"
-#include "designer_env.h"
-#include "object_dialogs.h"
+#include "dialog_script.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
@@ -17,94 +16,6 @@
 
 namespace designer::testing {
 namespace {
-
-using labelformat::testing::TextFields;
-using labelformat::testing::textRecord;
-namespace ui = platform::ui;
-
-enum class Act { Text, Press };
-struct Step {
-    Act act;
-    int id;
-    std::string text = {};
-};
-using Script = std::vector<Step>;
-
-// Runs each dialog by the next script given for its template name; a
-// dialog still open at the end of its script is cancelled.
-struct ScriptedRunner : app::DialogRunner {
-    std::map<std::string, std::deque<Script>> scripts;
-    std::vector<std::string> run;
-    int exec(QDialog& d) override
-    {
-        const std::string name = d.objectName().toStdString();
-        run.push_back(name);
-        std::deque<Script>& queue = scripts[name];
-        Script script = queue.empty() ? Script{} : queue.front();
-        if (!queue.empty()) queue.pop_front();
-        d.setResult(-1);
-        for (const Step& step : script) {
-            if (d.result() != -1) break;
-            if (step.act == Act::Text) {
-                EXPECT_TRUE(ui::setItemText(&d, step.id, step.text)) << name << " has no field " << step.id;
-                continue;
-            }
-            auto* button = qobject_cast<QAbstractButton*>(ui::dialogItem(&d, step.id));
-            EXPECT_NE(button, nullptr) << name << " has no button " << step.id;
-            if (button) button->click();
-        }
-        if (d.result() == -1) d.reject();
-        return d.result();
-    }
-};
-
-struct ObjectDialogEnv {
-    platform::testing::TempDir dir;
-    RecordingMessages messages;
-    FakeConditions conditions;
-    ScriptedHost host;
-    ScriptedRunner runner;
-    app::ObjectDialogs dialogs{nullptr, runner, messages};
-    Frame frame{messages, conditions, host, dialogs};
-
-    ObjectDialogEnv()
-    {
-        useIniIn(dir.path());
-        // The most recent face is the new text's face.
-        platform::testing::writeFile(dir / "MARQUILL.INI", "[MRU Font List]\nFont1=IPAGothic\n");
-        frame.edit().fonts().LoadFontListsFnV();
-        frame.edit().resetWorkingCopies();
-        dialogs.attach(frame.workspace());
-        frame.start(std::nullopt);
-    }
-    labelformat::FormatDocument& doc() { return frame.document(); }
-    void open(const Spec& spec)
-    {
-        platform::testing::writeFile(dir / "label.fmt", labelformat::testing::build(spec));
-        host.openNames.push_back(dir / "label.fmt");
-        frame.FmtCommandFnV(2023);
-    }
-    std::string record(std::size_t row) { return std::string(doc().record(row).bytes()); }
-};
-
-const std::string kFace = "IPAGothic";  // covers Japanese: set 128
-
-// A string object of the source with its record from the builder.
-Object textObject(std::uint16_t kindSource, std::uint16_t flags, std::uint16_t dataLength, const TextFields& f,
-                  const std::string& part)
-{
-    Object o;
-    o.kindSource = kindSource;
-    o.flags = flags;
-    o.dataLength = dataLength;
-    o.record = textRecord(f) + part;
-    return o;
-}
-
-std::uint16_t newEntryFlags()
-{
-    return static_cast<std::uint16_t>(0x80 | (IsMultiByteWindowFnBL() ? 0x20 : 0));
-}
 
 // A new text object through the string dialog.
 struct NewCase {
@@ -377,7 +288,7 @@ TEST(StringDialogControls, CharsPerLineZeroDisablesTheLineControls)
         }
     } probe;
     app::ObjectDialogs dialogs{nullptr, probe, env.messages};
-    dialogs.attach(env.frame.workspace());
+    dialogs.attach(env.frame.workspace(), env.frame.edit().fonts());
     EditSession s;
     s.isNew = true;
     s.kind = 1;
