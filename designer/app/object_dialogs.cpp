@@ -1,6 +1,8 @@
 #include "object_dialogs.h"
 
+#include "designer/text_object.h"
 #include "font_dialog.h"
+#include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 
 #include "platform/ui/message.h"
@@ -72,7 +74,14 @@ bool ObjectDialogs::font(QWidget* owner, EditSession& s)
 {
     if (!w_ || !fonts_) return false;
     const FontDialogHooks hooks{
-        .pattern = [this](QWidget*, std::string&) { notBuilt("the pattern popup"); },
+        .pattern =
+            [this](QWidget* dialog, std::string& working) {
+                // Until the shape dialogs come, the choice goes to the text
+                // working copy alone.
+                openPatternPopup(
+                    dialog, kIdFontPatternButton, textU32(working, kTextColour), w_->colourOutput,
+                    [&working](int index) { setTextU8(working, kTextPatternIndex, static_cast<std::uint8_t>(index)); });
+            },
         .colour = [this](QWidget*, std::string&) { notBuilt("the colour chooser"); },
     };
     return runFontDialog(owner, runner_, *fonts_, *w_, s.working, true, hooks);

@@ -4,6 +4,7 @@
 #include "designer/arrange.h"
 #include "designer/text_object.h"
 #include "draw/yvdrw.h"
+#include "drawn_image.h"
 
 #include <algorithm>
 #include <array>
@@ -49,9 +50,12 @@ gdi::Point centredOrigin(int turn, int W, int H, int w, int h)
 QImage PaintFontPreviewFnV(const std::string& working, int width, int height, std::uint32_t formatFlags,
                            std::uint16_t density)
 {
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    if (working.size() < kTextRecordSize) return image;
+    const int W = std::max(width, 1), H = std::max(height, 1);
+    if (working.size() < kTextRecordSize) {
+        QImage blank(W, H, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        return blank;
+    }
 
     TextObjectRec rec;
     std::memcpy(&rec, working.data(), sizeof rec);
@@ -66,46 +70,37 @@ QImage PaintFontPreviewFnV(const std::string& working, int width, int height, st
     std::fill_n(marks.begin(), std::min<std::size_t>(rec.length, marks.size()), characterMarks(rec.flags));
     SetStrTagFlagFnV(marks.data(), kAttributes);
 
-    gdi::HDC dc = gdi::createCompatibleDC(nullptr);
-    gdi::HBITMAP bitmap = gdi::createCompatibleBitmap(gdi::getScreenDC(), image.width(), image.height());
-    gdi::HBITMAP previous = gdi::selectObject(dc, bitmap);
-    gdi::patBlt(dc, 0, 0, image.width(), image.height(), gdi::WHITENESS);
-    SetHeadDpmFnV(density);
-    SetDispRateFnV(1.0);
-
-    const bool third = formatFlags & kFormatThirdRenderer;
-    if ((third ? CreateUserFontFnSW_V2(dc, &rec) : CreateUserFontFnSW(dc, &rec)) == 0) {
-        int w = 0, h = 0;
-        if (third) {
-            const std::uint32_t size = GetStringSizeFnDW_V2(dc, &rec, sample);
-            w = static_cast<std::int16_t>(size & 0xFFFF);
-            h = static_cast<std::int16_t>(size >> 16);
-        } else {
-            const YvPoint size = GetStringRealSizeFnPT(dc, &rec, sample, 1, 0);
-            w = size.x;
-            h = size.y;
+    return drawnImage(W, H, [&](gdi::HDC dc) {
+        SetHeadDpmFnV(density);
+        SetDispRateFnV(1.0);
+        const bool third = formatFlags & kFormatThirdRenderer;
+        if ((third ? CreateUserFontFnSW_V2(dc, &rec) : CreateUserFontFnSW(dc, &rec)) == 0) {
+            int w = 0, h = 0;
+            if (third) {
+                const std::uint32_t size = GetStringSizeFnDW_V2(dc, &rec, sample);
+                w = static_cast<std::int16_t>(size & 0xFFFF);
+                h = static_cast<std::int16_t>(size >> 16);
+            } else {
+                const YvPoint size = GetStringRealSizeFnPT(dc, &rec, sample, 1, 0);
+                w = size.x;
+                h = size.y;
+            }
+            const gdi::Point origin = centredOrigin(rec.rotation, W, H, w, h);
+            rec.x = static_cast<std::int16_t>(origin.x);
+            rec.y = static_cast<std::int16_t>(origin.y);
+            rec.width = static_cast<std::int16_t>(w);
+            rec.height = static_cast<std::int16_t>(h);
+            if (third) {
+                DrawLineStringFnSW_V2(dc, &rec, sample);
+                DeleteUserFontFnV_V2(dc);
+            } else {
+                DrawLineStringFnSW(dc, &rec, sample);
+                DeleteUserFontFnV(dc);
+            }
         }
-        const gdi::Point origin = centredOrigin(rec.rotation, image.width(), image.height(), w, h);
-        rec.x = static_cast<std::int16_t>(origin.x);
-        rec.y = static_cast<std::int16_t>(origin.y);
-        rec.width = static_cast<std::int16_t>(w);
-        rec.height = static_cast<std::int16_t>(h);
-        if (third) {
-            DrawLineStringFnSW_V2(dc, &rec, sample);
-            DeleteUserFontFnV_V2(dc);
-        } else {
-            DrawLineStringFnSW(dc, &rec, sample);
-            DeleteUserFontFnV(dc);
-        }
-    }
-    std::array<std::uint16_t, kAttributes> none{};
-    SetStrTagFlagFnV(none.data(), kAttributes);
-
-    gdi::getBitmapBits(bitmap, static_cast<long>(image.sizeInBytes()), image.bits());
-    gdi::selectObject(dc, previous);
-    gdi::deleteObject(bitmap);
-    gdi::deleteDC(dc);
-    return image;
+        std::array<std::uint16_t, kAttributes> none{};
+        SetStrTagFlagFnV(none.data(), kAttributes);
+    });
 }
 
 }  // namespace designer

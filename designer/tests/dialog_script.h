@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <map>
 
@@ -20,12 +22,14 @@ namespace designer::testing {
 namespace ui = platform::ui;
 
 // Text types into a field, Press clicks a button, Choose selects the list
-// entry whose text is the step's.
-enum class Act { Text, Press, Choose };
+// entry whose text is the step's, Release lets the mouse button go at the
+// point of the dialog's pop-up window whose class name is the text.
+enum class Act { Text, Press, Choose, Release };
 struct Step {
     Act act;
     int id;
     std::string text = {};
+    QPoint point = {};
 };
 using Script = std::vector<Step>;
 
@@ -46,6 +50,17 @@ struct ScriptedRunner : app::DialogRunner {
             if (d.result() != -1) break;
             if (step.act == Act::Text) {
                 EXPECT_TRUE(ui::setItemText(&d, step.id, step.text)) << name << " has no field " << step.id;
+                continue;
+            }
+            if (step.act == Act::Release) {
+                QWidget* popup = nullptr;
+                for (QWidget* w : d.findChildren<QWidget*>(QString::fromStdString(step.text)))
+                    if (w->isVisible()) popup = w;
+                EXPECT_NE(popup, nullptr) << name << " shows no " << step.text;
+                if (!popup) continue;
+                QMouseEvent up(QEvent::MouseButtonRelease, step.point, popup->mapToGlobal(step.point), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(popup, &up);
                 continue;
             }
             if (step.act == Act::Choose) {

@@ -6,6 +6,7 @@
 #include "designer/font_preview.h"
 #include "designer/text_object.h"
 #include "dialog_script.h"
+#include "pattern_popup_window.h"
 #include "platform/gdi/font_lists.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
@@ -25,6 +26,7 @@ struct FontCase {
     std::vector<std::string> recent = {kFace};
     // A single-byte face for double-byte data asks 50052 first.
     std::deque<int> answers = {};
+    bool colour = false;  // the format prints in colour
 };
 WMS_CASE_PRINTS_NAME(FontCase)
 
@@ -38,6 +40,7 @@ TEST_P(FontDialogCases, LeaveTheRecordAndTheRecentFaces)
     env.runner.scripts["DIALOG_FIX"] = {{{Act::Text, app::kIdFixText, "AB"}, {Act::Press, kIdOk}}};
     env.runner.scripts["DIALOG_FONT"] = {c.font};
     env.messages.answers = c.answers;
+    env.frame.workspace().colourOutput = c.colour;
     const std::size_t before = env.doc().count();
     env.frame.FmtCommandFnV(2451);
     ASSERT_EQ(env.doc().count(), before + 1);
@@ -52,6 +55,7 @@ TEST_P(FontDialogCases, LeaveTheRecordAndTheRecentFaces)
 }
 
 const std::string kSeparator = kFaceSeparator;
+const std::string kPopup = app::kPatternPopupClass;
 
 INSTANTIATE_TEST_SUITE_P(
     FontDialog, FontDialogCases,
@@ -98,6 +102,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Act::Choose, 19201, kSeparator}, {Act::Press, kIdOk}},
                  {.face = kSeparator},
                  {kFace, ""}},
+        FontCase{.name = "PatternChosenInThePopup",
+                 .font = {{Act::Press, 19215},
+                          {Act::Press, 18312},
+                          {Act::Release, 0, kPopup, {50, 50}},
+                          {Act::Press, kIdOk}},
+                 .fields = {.flags = 0x800, .pattern = 7},
+                 .colour = true},
+        FontCase{.name = "PatternOfTheColourBlock",
+                 .font = {{Act::Press, 19215},
+                          {Act::Press, 18312},
+                          {Act::Release, 0, kPopup, {200, 290}},
+                          {Act::Press, kIdOk}},
+                 .fields = {.flags = 0x800, .pattern = 47},
+                 .colour = true},
+        FontCase{.name = "PopupStaysOpenBesideTheCells",
+                 .font = {{Act::Press, 19215},
+                          {Act::Press, 18312},
+                          {Act::Release, 0, kPopup, {221, 5}},
+                          {Act::Release, 0, kPopup, {50, 10}},
+                          {Act::Press, kIdOk}},
+                 .fields = {.flags = 0x800, .pattern = 1},
+                 .colour = true},
+        FontCase{.name = "PopupClosedOutsideChoosesNothing",
+                 .font = {{Act::Press, 19215},
+                          {Act::Press, 18312},
+                          {Act::Release, 0, kPopup, {-20, 5}},
+                          {Act::Press, kIdOk}},
+                 .fields = {.flags = 0x800},
+                 .colour = true},
         FontCase{"CancelPutsTheRecordBack", {{Act::Press, 19207}, {Act::Text, 19213, "30"}, {Act::Press, kIdCancel}}}),
     platform::testing::CaseName());
 
