@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +83,11 @@ QWidget* makeControl(QDialog& dialog, const ControlRow& row, const std::function
             QObject::connect(c, &QComboBox::currentIndexChanged, &dialog, clicked);
             if (c->isEditable()) QObject::connect(c, &QComboBox::editTextChanged, &dialog, edited);
             return c;
+        }
+        case Control::Rows: {
+            auto* l = new QListWidget(&dialog);
+            QObject::connect(l, &QListWidget::currentRowChanged, &dialog, clicked);
+            return l;
         }
         case Control::Frame: {
             auto* f = new QFrame(&dialog);

@@ -14,8 +14,9 @@
 namespace designer::app {
 
 // Combo: an editable list (the typed text counts as a change); DropList:
-// a list alone; Frame: a sunken frame another window lies inside.
-enum class Control { Label, Edit, MultiLineEdit, Number, Check, Radio, Button, Group, Combo, DropList, Frame };
+// a list alone; Frame: a sunken frame another window lies inside; Rows: a
+// list of rows, one selected.
+enum class Control { Label, Edit, MultiLineEdit, Number, Check, Radio, Button, Group, Combo, DropList, Frame, Rows };
 
 struct ControlRow {
     int id;  // 0 for captions nothing reads

@@ -4,6 +4,7 @@
 #include "font_dialog.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
+#include "source_dialogs.h"
 
 #include "platform/ui/message.h"
 
@@ -52,22 +53,23 @@ bool ObjectDialogs::fixedText(QWidget* owner, EditSession& s)
     return runFixDialog(owner, runner_, s, messages_);
 }
 
-bool ObjectDialogs::input(QWidget*, EditSession&)
+bool ObjectDialogs::input(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_INPUT");
-    return false;
+    const ColumnList columns = [this](QWidget*, int, ColumnChoice&) {
+        notBuilt("DIALOG_DATANAME");
+        return false;
+    };
+    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columns);
 }
 
-bool ObjectDialogs::refer(QWidget*, EditSession&)
+bool ObjectDialogs::refer(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_REFER");
-    return false;
+    return w_ && runReferDialog(owner, runner_, *w_, s, messages_);
 }
 
-bool ObjectDialogs::combine(QWidget*, EditSession&)
+bool ObjectDialogs::combine(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_COMBINE");
-    return false;
+    return w_ && runCombineDialog(owner, runner_, *w_, s, messages_);
 }
 
 bool ObjectDialogs::font(QWidget* owner, EditSession& s)

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 
 #include <map>
@@ -22,7 +23,7 @@ namespace designer::testing {
 namespace ui = platform::ui;
 
 // Text types into a field, Press clicks a button, Choose selects the list
-// entry whose text is the step's, Release lets the mouse button go at the
+// entry whose text is the step's (the first row that begins with it), Release lets the mouse button go at the
 // point of the dialog's pop-up window whose class name is the text.
 enum class Act { Text, Press, Choose, Release };
 struct Step {
@@ -61,6 +62,12 @@ struct ScriptedRunner : app::DialogRunner {
                 QMouseEvent up(QEvent::MouseButtonRelease, step.point, popup->mapToGlobal(step.point), Qt::LeftButton,
                                Qt::NoButton, Qt::NoModifier);
                 QCoreApplication::sendEvent(popup, &up);
+                continue;
+            }
+            if (auto* rows = qobject_cast<QListWidget*>(ui::dialogItem(&d, step.id)); rows && step.act == Act::Choose) {
+                const auto found = rows->findItems(QString::fromStdString(step.text), Qt::MatchStartsWith);
+                EXPECT_FALSE(found.isEmpty()) << name << " has no row " << step.text << " in " << step.id;
+                if (!found.isEmpty()) rows->setCurrentItem(found.front());
                 continue;
             }
             if (step.act == Act::Choose) {
@@ -128,6 +135,17 @@ inline Object textObject(std::uint16_t kindSource, std::uint16_t flags, std::uin
 inline std::uint16_t newEntryFlags()
 {
     return static_cast<std::uint16_t>(0x80 | (IsMultiByteWindowFnBL() ? 0x20 : 0));
+}
+
+// Little-endian 16-bit words, as data-source parts hold object numbers.
+inline std::string u16s(std::initializer_list<std::uint16_t> values)
+{
+    std::string out;
+    for (std::uint16_t v : values) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    }
+    return out;
 }
 
 }  // namespace designer::testing

@@ -176,16 +176,6 @@ TEST_P(ExistingText, ReopenedAndAcceptedKeepsItsBytes)
     EXPECT_EQ(e.recordOffset + e.recordSize, env.doc().data().size()) << "the record is appended at the end";
 }
 
-std::string u16s(std::initializer_list<std::uint16_t> values)
-{
-    std::string out;
-    for (std::uint16_t v : values) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    }
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Sources, ExistingText,
     ::testing::Values(SourceCase{"Fixed", 0x01, 0x80, 5, std::string("HELLO") + '\0', 0x80 | 0x100 | 0x200},
@@ -235,8 +225,10 @@ TEST(StringDialogSubDialogs, OneNotBuiltSaysSoAndLeavesTheSource)
     ObjectDialogEnv env;
     env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 19305}, {Act::Press, 19306}, {Act::Press, 1}}};
     env.runner.scripts["DIALOG_FIX"] = {{{Act::Text, app::kIdFixText, "AB"}, {Act::Press, 1}}};
+    // The input dialog's column list, then the input dialog cancelled.
+    env.runner.scripts["DIALOG_INPUT"] = {{{Act::Press, 19402}, {Act::Press, 19408}, {Act::Press, 2}}};
     env.frame.FmtCommandFnV(2451);
-    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_INPUT"});
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_DATANAME"});
     ASSERT_EQ(env.doc().count(), 1u);
     EXPECT_EQ(env.doc().entries()[0].kindSource, 0x01);
     EXPECT_EQ(env.record(0), textRecord({.flags = 0x200, .face = kFace, .length = 2}) + "AB" + '\0');
