@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -136,6 +137,14 @@ void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(in
         if (row.id == kIdOk) static_cast<QPushButton*>(button)->setDefault(true);
         right -= 50;
     }
+}
+
+std::string DialogRunner::askOpenFile(QWidget* owner, const std::string& filter)
+{
+    const QString text = QString::fromStdString(filter);
+    const int bar = text.indexOf('|');
+    return QFileDialog::getOpenFileName(owner, text.left(bar), QString(), bar < 0 ? QString() : text.mid(bar + 1))
+        .toStdString();
 }
 
 int itemInt(QWidget* dialog, int id)

@@ -53,6 +53,9 @@ class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
     virtual int exec(QDialog& dialog) { return dialog.exec(); }
+    // A file to open: filter is "caption|name filters" (UTF-8); empty when
+    // cancelled.
+    virtual std::string askOpenFile(QWidget* owner, const std::string& filter);
 };
 
 // Whole numbers and millimetres in dialog fields: a text that is not a

@@ -1,5 +1,6 @@
 #include "object_dialogs.h"
 
+#include "column_dialog.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
 #include "pattern_popup_window.h"
@@ -55,9 +56,9 @@ bool ObjectDialogs::fixedText(QWidget* owner, EditSession& s)
 
 bool ObjectDialogs::input(QWidget* owner, EditSession& s)
 {
-    const ColumnList columns = [this](QWidget*, int, ColumnChoice&) {
-        notBuilt("DIALOG_DATANAME");
-        return false;
+    const ColumnList columns = [this](QWidget* dialog, int mode, const std::string& parameter, bool follow,
+                                      ColumnChoice& choice) {
+        return runColumnDialog(dialog, runner_, *w_, messages_, mode, parameter, follow, choice);
     };
     return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columns);
 }

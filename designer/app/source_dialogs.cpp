@@ -155,7 +155,9 @@ private:
     void chooseColumn()
     {
         ColumnChoice choice;
-        if (!columns_ || !columns_(&dialog_, mode(), choice)) return;
+        const std::string parameter = platform::text::cp932(ui::itemText(&dialog_, kIdInputParameter).value_or(""));
+        const bool follow = ui::itemChecked(&dialog_, kIdInputFollow).value_or(false) && tableFileLink(mode());
+        if (!columns_ || !columns_(&dialog_, mode(), parameter, follow, choice)) return;
         ui::setItemText(&dialog_, kIdInputParameter, platform::text::utf8(choice.name));
         setItemInt(&dialog_, kIdInputLength, choice.width);
         s_.edit.flags = static_cast<std::uint16_t>((s_.edit.flags & ~kCharTypeMask) | choice.charType);

@@ -38,8 +38,10 @@ struct ColumnChoice {
     std::uint16_t width = 0;
     std::uint16_t charType = 0;
 };
-// The column list of a mode's link: true with the choice after OK.
-using ColumnList = std::function<bool(QWidget* owner, int mode, ColumnChoice& choice)>;
+// The column list of a mode's link, the present parameter (CP932) chosen
+// first: true with the choice after OK.
+using ColumnList =
+    std::function<bool(QWidget* owner, int mode, const std::string& parameter, bool followLinks, ColumnChoice& choice)>;
 
 // withSerial: the split cell's form, which offers mode 4.
 bool runInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,

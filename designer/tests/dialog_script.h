@@ -38,6 +38,14 @@ using Script = std::vector<Step>;
 // dialog still open at the end of its script is cancelled.
 struct ScriptedRunner : app::DialogRunner {
     std::map<std::string, std::deque<Script>> scripts;
+    std::deque<std::string> files;  // the files chosen in the file dialogs, in order
+    std::string askOpenFile(QWidget*, const std::string&) override
+    {
+        if (files.empty()) return {};
+        std::string f = files.front();
+        files.pop_front();
+        return f;
+    }
     std::vector<std::string> run;
     int exec(QDialog& d) override
     {

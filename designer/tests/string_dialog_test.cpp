@@ -220,15 +220,19 @@ INSTANTIATE_TEST_SUITE_P(StringDialog, DoubleByteData,
                                            FaceSetCase{"Big5FaceNotAsked", 136, {}, {}, true}),
                          platform::testing::CaseName());
 
-TEST(StringDialogSubDialogs, OneNotBuiltSaysSoAndLeavesTheSource)
+TEST(StringDialogSubDialogs, ColumnListOfAnEmptyLinkAnsweredNoLeavesTheSource)
 {
     ObjectDialogEnv env;
     env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 19305}, {Act::Press, 19306}, {Act::Press, 1}}};
     env.runner.scripts["DIALOG_FIX"] = {{{Act::Text, app::kIdFixText, "AB"}, {Act::Press, 1}}};
     // The input dialog's column list, then the input dialog cancelled.
     env.runner.scripts["DIALOG_INPUT"] = {{{Act::Press, 19402}, {Act::Press, 19408}, {Act::Press, 2}}};
+    env.messages.answers = {7};
     env.frame.FmtCommandFnV(2451);
-    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_DATANAME"});
+    EXPECT_EQ(env.messages.asked, std::vector<std::uint16_t>{50001});
+    EXPECT_TRUE(env.dialogs.missing().empty());
+    EXPECT_EQ(std::find(env.runner.run.begin(), env.runner.run.end(), "DIALOG_DATANAME"), env.runner.run.end());
+    EXPECT_TRUE(labelformat::decodeLink(env.doc().header().links[0]).text.empty());
     ASSERT_EQ(env.doc().count(), 1u);
     EXPECT_EQ(env.doc().entries()[0].kindSource, 0x01);
     EXPECT_EQ(env.record(0), textRecord({.flags = 0x200, .face = kFace, .length = 2}) + "AB" + '\0');
