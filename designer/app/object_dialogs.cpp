@@ -1,6 +1,7 @@
 #include "object_dialogs.h"
 
 #include "column_dialog.h"
+#include "date_dialog.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
 #include "pattern_popup_window.h"
@@ -26,6 +27,9 @@ struct TemplateRow {
 constexpr TemplateRow kTemplates[] = {
     {"DIALOG_STRING", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                          labelformat::FormatMessages& m) { return runStringDialog(owner, runner, d, w, s, m); }},
+    {"DIALOG_DATE",
+     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+        labelformat::FormatMessages& m) { return runDateDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
 };
 
 }  // namespace

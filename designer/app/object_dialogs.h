@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/fonts.h"
+#include "draw/datetime.h"
 #include "string_dialog.h"
 
 namespace designer::app {
@@ -32,6 +33,11 @@ public:
     bool font(QWidget* owner, EditSession& s) override;
     bool position(QWidget* owner, EditSession& s) override;
 
+    // The date and time the format editor's samples show: the clock's when
+    // the dialogs were made.
+    const DateTimeRec& sampleTime() const { return sample_; }
+    void setSampleTime(const DateTimeRec& sample) { sample_ = sample; }
+
     // The names of the dialogs that said they are not built, in order.
     const std::vector<std::string>& missing() const { return missing_; }
 
@@ -43,6 +49,13 @@ private:
     labelformat::FormatMessages& messages_;
     const Workspace* w_ = nullptr;
     FontLists* fonts_ = nullptr;
+    DateTimeRec sample_ = sampleNow();
+    static DateTimeRec sampleNow()
+    {
+        DateTimeRec now{};
+        GetRealTimeFnV(&now);
+        return now;
+    }
     std::vector<std::string> missing_;
 };
 
