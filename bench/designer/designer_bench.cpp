@@ -2,7 +2,8 @@
 // full data area; goal under 5 ms a push and an undo) and a zoom step that
 // rebuilds both rulers (goal under 20 ms); the face, vertical-face and
 // character-set lists built at start-up from the installed fonts (goal
-// under 100 ms).
+// under 100 ms); a redraw of the font dialog's sample (goal under 5 ms).
+#include "designer/font_preview.h"
 #include "designer/fonts.h"
 #include "designer_env.h"
 
@@ -76,6 +77,20 @@ void BM_FontListsAtStart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FontListsAtStart)->Unit(benchmark::kMillisecond);
+
+// One redraw of the font dialog's sample window, by each text renderer.
+void BM_FontPreviewRedraw(benchmark::State& state)
+{
+    platform::testing::TempDir dir;
+    useIniIn(dir.path());
+    const std::string working = labelformat::testing::textRecord({.face = "IPAGothic", .size = 120, .charset = 128});
+    const std::uint32_t formatFlags = state.range(0) ? kFormatThirdRenderer : 0;
+    for (auto _ : state) {
+        const QImage image = PaintFontPreviewFnV(working, 516, 116, formatFlags, 80);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_FontPreviewRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,9 +4,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +76,25 @@ QWidget* makeControl(QDialog& dialog, const ControlRow& row, const std::function
             QObject::connect(b, &QPushButton::clicked, &dialog, clicked);
             return b;
         }
+        case Control::Combo:
+        case Control::DropList: {
+            auto* c = new QComboBox(&dialog);
+            c->setEditable(row.kind == Control::Combo);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            QObject::connect(c, &QComboBox::currentIndexChanged, &dialog, clicked);
+            if (c->isEditable()) QObject::connect(c, &QComboBox::editTextChanged, &dialog, edited);
+            return c;
+        }
+        case Control::Rows: {
+            auto* l = new QListWidget(&dialog);
+            QObject::connect(l, &QListWidget::currentRowChanged, &dialog, clicked);
+            return l;
+        }
+        case Control::Frame: {
+            auto* f = new QFrame(&dialog);
+            f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            return f;
+        }
     }
     return nullptr;
 }
@@ -114,6 +137,14 @@ void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(in
         if (row.id == kIdOk) static_cast<QPushButton*>(button)->setDefault(true);
         right -= 50;
     }
+}
+
+std::string DialogRunner::askOpenFile(QWidget* owner, const std::string& filter)
+{
+    const QString text = QString::fromStdString(filter);
+    const int bar = text.indexOf('|');
+    return QFileDialog::getOpenFileName(owner, text.left(bar), QString(), bar < 0 ? QString() : text.mid(bar + 1))
+        .toStdString();
 }
 
 int itemInt(QWidget* dialog, int id)

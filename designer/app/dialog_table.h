@@ -13,7 +13,10 @@
 
 namespace designer::app {
 
-enum class Control { Label, Edit, MultiLineEdit, Number, Check, Radio, Button, Group };
+// Combo: an editable list (the typed text counts as a change); DropList:
+// a list alone; Frame: a sunken frame another window lies inside; Rows: a
+// list of rows, one selected.
+enum class Control { Label, Edit, MultiLineEdit, Number, Check, Radio, Button, Group, Combo, DropList, Frame, Rows };
 
 struct ControlRow {
     int id;  // 0 for captions nothing reads
@@ -39,7 +42,8 @@ inline constexpr int kDialogUnit = 2;
 
 // Builds the template's controls into dialog. Every button, check box and
 // radio button (the shared ones too) calls command with its id when
-// clicked; an edit control calls changed with its id when its text changes.
+// clicked, a list when its selection changes; an edit control (and an
+// editable list) calls changed with its id when its text changes.
 void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(int id)> command,
                  std::function<void(int id)> changed = {});
 
@@ -49,6 +53,9 @@ class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
     virtual int exec(QDialog& dialog) { return dialog.exec(); }
+    // A file to open: filter is "caption|name filters" (UTF-8); empty when
+    // cancelled.
+    virtual std::string askOpenFile(QWidget* owner, const std::string& filter);
 };
 
 // Whole numbers and millimetres in dialog fields: a text that is not a

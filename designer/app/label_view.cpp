@@ -139,13 +139,13 @@ void LabelView::refresh()
 {
     Workspace& w = frame_.workspace();
     const ClientSize client = canvasClient();
-    SetCanvasScrollRangeFnV(w, {.width = client.width, .height = client.height, .barWidth = 0, .barHeight = 0});
+    SetCanvasScrollRangeFnV(w, {.width = client.cx, .height = client.cy, .barWidth = 0, .barHeight = 0});
     const QSignalBlocker hb(horizontal_), vb(vertical_);
     horizontal_->setRange(0, w.scrollRangeX);
-    horizontal_->setPageStep(std::max(1, client.width));
+    horizontal_->setPageStep(std::max(1, client.cx));
     horizontal_->setValue(w.scrollX);
     vertical_->setRange(0, w.scrollRangeY);
-    vertical_->setPageStep(std::max(1, client.height));
+    vertical_->setPageStep(std::max(1, client.cy));
     vertical_->setValue(w.scrollY);
     canvas_->update();
     status_->update();

@@ -97,7 +97,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
       settings_(readWindowSettings()),
       frame_(messages_, conditions_, *this, dialogs_)
 {
-    dialogs_.attach(frame_.workspace());
+    dialogs_.attach(frame_.workspace(), frame_.edit().fonts());
     frame_.edit().fonts().LoadFontListsFnV();
     frame_.edit().resetWorkingCopies();
     setWindowTitle(kTitle);

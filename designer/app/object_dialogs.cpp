@@ -1,6 +1,12 @@
 #include "object_dialogs.h"
 
+#include "column_dialog.h"
+#include "date_dialog.h"
+#include "designer/text_object.h"
+#include "font_dialog.h"
+#include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
+#include "source_dialogs.h"
 
 #include "platform/ui/message.h"
 
@@ -21,6 +27,9 @@ struct TemplateRow {
 constexpr TemplateRow kTemplates[] = {
     {"DIALOG_STRING", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                          labelformat::FormatMessages& m) { return runStringDialog(owner, runner, d, w, s, m); }},
+    {"DIALOG_DATE",
+     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+        labelformat::FormatMessages& m) { return runDateDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
 };
 
 }  // namespace
@@ -49,28 +58,40 @@ bool ObjectDialogs::fixedText(QWidget* owner, EditSession& s)
     return runFixDialog(owner, runner_, s, messages_);
 }
 
-bool ObjectDialogs::input(QWidget*, EditSession&)
+bool ObjectDialogs::input(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_INPUT");
-    return false;
+    const ColumnList columns = [this](QWidget* dialog, int mode, const std::string& parameter, bool follow,
+                                      ColumnChoice& choice) {
+        return runColumnDialog(dialog, runner_, *w_, messages_, mode, parameter, follow, choice);
+    };
+    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columns);
 }
 
-bool ObjectDialogs::refer(QWidget*, EditSession&)
+bool ObjectDialogs::refer(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_REFER");
-    return false;
+    return w_ && runReferDialog(owner, runner_, *w_, s, messages_);
 }
 
-bool ObjectDialogs::combine(QWidget*, EditSession&)
+bool ObjectDialogs::combine(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_COMBINE");
-    return false;
+    return w_ && runCombineDialog(owner, runner_, *w_, s, messages_);
 }
 
-bool ObjectDialogs::font(QWidget*, EditSession&)
+bool ObjectDialogs::font(QWidget* owner, EditSession& s)
 {
-    notBuilt("DIALOG_FONT");
-    return false;
+    if (!w_ || !fonts_) return false;
+    const FontDialogHooks hooks{
+        .pattern =
+            [this](QWidget* dialog, std::string& working) {
+                // Until the shape dialogs come, the choice goes to the text
+                // working copy alone.
+                openPatternPopup(
+                    dialog, kIdFontPatternButton, textU32(working, kTextColour), w_->colourOutput,
+                    [&working](int index) { setTextU8(working, kTextPatternIndex, static_cast<std::uint8_t>(index)); });
+            },
+        .colour = [this](QWidget*, std::string&) { notBuilt("the colour chooser"); },
+    };
+    return runFontDialog(owner, runner_, *fonts_, *w_, s.working, true, hooks);
 }
 
 bool ObjectDialogs::position(QWidget* owner, EditSession& s)

@@ -3,6 +3,8 @@
 // a sub-dialog not built says so and counts as cancelled.
 #pragma once
 
+#include "designer/fonts.h"
+#include "draw/datetime.h"
 #include "string_dialog.h"
 
 namespace designer::app {
@@ -13,8 +15,14 @@ public:
         : owner_(owner), runner_(runner), messages_(messages)
     {
     }
-    // The workspace the dialogs read (the label size, the other objects).
-    void attach(const Workspace& w) { w_ = &w; }
+    // The workspace the dialogs read (the label size, the other objects)
+    // and the font lists the font dialog offers and keeps the recent faces
+    // in.
+    void attach(const Workspace& w, FontLists& fonts)
+    {
+        w_ = &w;
+        fonts_ = &fonts;
+    }
 
     DialogResult run(const EditKind& kind, EditSession& session) override;
 
@@ -24,6 +32,11 @@ public:
     bool combine(QWidget* owner, EditSession& s) override;
     bool font(QWidget* owner, EditSession& s) override;
     bool position(QWidget* owner, EditSession& s) override;
+
+    // The date and time the format editor's samples show: the clock's when
+    // the dialogs were made.
+    const DateTimeRec& sampleTime() const { return sample_; }
+    void setSampleTime(const DateTimeRec& sample) { sample_ = sample; }
 
     // The names of the dialogs that said they are not built, in order.
     const std::vector<std::string>& missing() const { return missing_; }
@@ -35,6 +48,14 @@ private:
     DialogRunner& runner_;
     labelformat::FormatMessages& messages_;
     const Workspace* w_ = nullptr;
+    FontLists* fonts_ = nullptr;
+    DateTimeRec sample_ = sampleNow();
+    static DateTimeRec sampleNow()
+    {
+        DateTimeRec now{};
+        GetRealTimeFnV(&now);
+        return now;
+    }
     std::vector<std::string> missing_;
 };
 

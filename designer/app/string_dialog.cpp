@@ -174,11 +174,8 @@ private:
             case kIdSourceFirst + 2:
             case kIdSourceLast:
                 return setSource(static_cast<std::uint16_t>((id - kIdSourceFirst) * kSourceInput));
-            case kIdFont: {
-                const std::string kept = s_.working;
-                if (!sub_.font(&dialog_, s_)) s_.working = kept;
-                return;
-            }
+            case kIdFont:
+                return openFontKeepingOnCancel(sub_, &dialog_, s_);
             case kIdPosition:
                 sub_.position(&dialog_, s_);
                 return;
@@ -232,6 +229,12 @@ bool onlyBlanks(const std::string& text)
 }
 
 }  // namespace
+
+void openFontKeepingOnCancel(SubDialogs& sub, QWidget* owner, EditSession& s)
+{
+    const std::string kept = s.working;
+    if (!sub.font(owner, s)) s.working = kept;
+}
 
 bool charsetIsDoubleByte(std::uint8_t charset)
 {

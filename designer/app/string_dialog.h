@@ -19,6 +19,10 @@ public:
     virtual bool position(QWidget* owner, EditSession& s) = 0;
 };
 
+// The font dialog on the session's working copy, which is put back when
+// the font dialog is cancelled.
+void openFontKeepingOnCancel(SubDialogs& sub, QWidget* owner, EditSession& s);
+
 // The control ids of the fixed-text dialog.
 inline constexpr int kIdFixText = 19001;
 

@@ -1,6 +1,7 @@
 #include "designer/edit.h"
 
 #include "designer/arrange.h"
+#include "designer/date_object.h"
 #include "designer/text_object.h"
 #include "labelformat/kinds.h"
 
@@ -34,7 +35,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
      .store = storeStringObject},
     {2, "DIALOG_BARCODE"},
     {3, "DIALOG_BOX"},
-    {4, "DIALOG_DATE"},
+    {.kind = 4, .dialog = "DIALOG_DATE", .defaults = dateDefaults, .load = loadDateObject, .store = storeDateObject},
     {5, "DIALOG_PERIOD"},
     {6, "DIALOG_IMAGE"},
     {7, "DIALOG_COUNTER"},

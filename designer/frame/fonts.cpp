@@ -93,10 +93,19 @@ void FontLists::GetVerticalFaceFnV(std::string& face) const
 
 std::uint8_t FontLists::GetFaceCharsetFnUB(const std::string& face) const
 {
+    return platform::gdi::faceCharset(EnumFaceCharsetsFnV(face));
+}
+
+std::vector<std::uint8_t> FontLists::EnumFaceCharsetsFnV(const std::string& face) const
+{
     const std::string plain = !face.empty() && face[0] == '@' ? face.substr(1) : face;
     for (const FaceEntry& e : sets_)
-        if (e.name == plain) return platform::gdi::faceCharset(e.charsets);
-    return platform::gdi::kDefaultCharset;
+        if (e.name == plain) {
+            std::vector<std::uint8_t> sets = e.charsets;
+            if (sets.size() > platform::gdi::kMostCharsets) sets.resize(platform::gdi::kMostCharsets);
+            return sets;
+        }
+    return {};
 }
 
 std::vector<std::string> FontLists::faceBox() const

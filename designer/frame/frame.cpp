@@ -81,49 +81,78 @@ constexpr std::array kCommands{
     CommandRow{2014, 2014, M::Help, "&Contents", "F1", &F::cmdHelp, E::Always, nullptr},
     CommandRow{2015, 2015, M::Help, "How to use &help", nullptr, &F::cmdHelp, E::Always, nullptr},
     CommandRow{2016, 2016, M::Help, "&About", nullptr, &F::cmdAbout, E::Always, nullptr},
-    // The second menu command of an action (the pop-up menus) and the
-    // tool buttons.
-    CommandRow{2801, 2801, M::None, "Open", nullptr, &F::cmdOpen, E::Always, nullptr},
-    CommandRow{2802, 2802, M::None, "Save", nullptr, &F::cmdSave, E::Always, nullptr},
-    CommandRow{2803, 2803, M::None, "Save as", nullptr, &F::cmdSaveAs, E::Always, nullptr},
-    CommandRow{2810, 2810, M::None, "Help", nullptr, &F::cmdHelp, E::Always, nullptr},
-    CommandRow{2816, 2816, M::None, "Cut", nullptr, &F::cmdCut, E::Always, nullptr},
-    CommandRow{2817, 2817, M::None, "Copy", nullptr, &F::cmdCopy, E::Always, nullptr},
-    CommandRow{2818, 2818, M::None, "Paste", nullptr, &F::cmdPaste, E::Paste, nullptr},
-    CommandRow{2853, 2853, M::None, "Format counters", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
-    CommandRow{2854, 2854, M::None, "Print", nullptr, &F::cmdLater, E::Idle, kPrinting},
-    CommandRow{2861, 2861, M::None, "Feed one label", nullptr, &F::cmdLater, E::Idle, kPrinting},
-    CommandRow{2867, 2867, M::None, "First object", nullptr, &F::cmdFirst, E::Always, nullptr},
-    CommandRow{2868, 2868, M::None, "Last object", nullptr, &F::cmdLast, E::Always, nullptr},
-    CommandRow{2870, 2870, M::None, "Label layout", nullptr, &F::cmdLater, E::Always, kLayoutDialog},
-    CommandRow{2871, 2871, M::None, "Database link", nullptr, &F::cmdLater, E::Always, kLinkDialog},
-    CommandRow{2873, 2873, M::None, "Jump to object", nullptr, &F::cmdLater, E::Always, kObjectList},
-    CommandRow{2874, 2874, M::None, "Insert mode", nullptr, &F::cmdInsertMode, E::Always, nullptr},
-    CommandRow{2875, 2875, M::None, "Print condition", nullptr, &F::cmdLater, E::Always, kConditionDialog},
+    // Keys without a menu entry of their own.
     CommandRow{2876, 2883, M::None, "Move or size by one step", nullptr, &F::cmdLater, E::Always, kGestures},
-    CommandRow{2884, 2884, M::None, "Select all", nullptr, &F::cmdSelectAll, E::Always, nullptr},
-    CommandRow{3030, 3030, M::None, "New", nullptr, &F::cmdNew, E::Always, nullptr},
-    CommandRow{3031, 3031, M::None, "Open", nullptr, &F::cmdOpen, E::Always, nullptr},
-    CommandRow{3032, 3032, M::None, "Save", nullptr, &F::cmdSave, E::Always, nullptr},
-    CommandRow{3033, 3033, M::None, "Undo", nullptr, &F::cmdUndo, E::Undo, nullptr},
-    CommandRow{3034, 3034, M::None, "Redo", nullptr, &F::cmdRedo, E::Redo, nullptr},
-    CommandRow{3035, 3035, M::None, "Cut", nullptr, &F::cmdCut, E::Always, nullptr},
-    CommandRow{3036, 3036, M::None, "Copy", nullptr, &F::cmdCopy, E::Always, nullptr},
-    CommandRow{3037, 3037, M::None, "Paste", nullptr, &F::cmdPaste, E::Paste, nullptr},
-    CommandRow{3038, 3038, M::None, "Zoom out", nullptr, &F::cmdZoomOut, E::ZoomOut, nullptr},
-    CommandRow{3039, 3039, M::None, "Zoom in", nullptr, &F::cmdZoomIn, E::ZoomIn, nullptr},
-    CommandRow{3040, 3040, M::None, "Last object", nullptr, &F::cmdLast, E::Always, nullptr},
-    CommandRow{3041, 3041, M::None, "First object", nullptr, &F::cmdFirst, E::Always, nullptr},
-    CommandRow{3042, 3042, M::None, "Jump to object", nullptr, &F::cmdLater, E::Always, kObjectList},
-    CommandRow{3043, 3043, M::None, "Main / inserted label", nullptr, &F::cmdLater, E::Never, kObjectList},
-    CommandRow{3044, 3044, M::None, "Help", nullptr, &F::cmdHelp, E::Always, nullptr},
-    CommandRow{3045, 3045, M::None, "Exit", nullptr, &F::cmdExit, E::Always, nullptr},
-    CommandRow{3046, 3046, M::None, "Print", nullptr, &F::cmdLater, E::Idle, kPrinting},
-    CommandRow{3047, 3047, M::None, "Insert mode", nullptr, &F::cmdInsertMode, E::Always, nullptr},
-    CommandRow{3048, 3048, M::None, "Select by rectangle", nullptr, &F::cmdLater, E::Always, kGestures},
-    CommandRow{3049, 3049, M::None, "Feed one label", nullptr, &F::cmdLater, E::Idle, kPrinting},
 };
 // clang-format on
+
+// The second command of an action (pop-up menus, tool buttons): its own id
+// and caption, everything else from the command it repeats.
+struct SecondId {
+    int id;
+    int same;
+    const char* caption;
+};
+// clang-format off
+constexpr std::array kSecondIds{
+    SecondId{2801, 2023, "Open"},
+    SecondId{2802, 2024, "Save"},
+    SecondId{2803, 2025, "Save as"},
+    SecondId{2810, 2014, "Help"},
+    SecondId{2816, 2041, "Cut"},
+    SecondId{2817, 2042, "Copy"},
+    SecondId{2818, 2043, "Paste"},
+    SecondId{2853, 2004, "Format counters"},
+    SecondId{2854, 2080, "Print"},
+    SecondId{2861, 2089, "Feed one label"},
+    SecondId{2867, 2130, "First object"},
+    SecondId{2868, 2131, "Last object"},
+    SecondId{2870, 2124, "Label layout"},
+    SecondId{2871, 2125, "Database link"},
+    SecondId{2873, 2132, "Jump to object"},
+    SecondId{2874, 2108, "Insert mode"},
+    SecondId{2875, 2002, "Print condition"},
+    SecondId{2884, 2111, "Select all"},
+    SecondId{3030, 2022, "New"},
+    SecondId{3031, 2023, "Open"},
+    SecondId{3032, 2024, "Save"},
+    SecondId{3033, 2036, "Undo"},
+    SecondId{3034, 2037, "Redo"},
+    SecondId{3035, 2041, "Cut"},
+    SecondId{3036, 2042, "Copy"},
+    SecondId{3037, 2043, "Paste"},
+    SecondId{3038, 2859, "Zoom out"},
+    SecondId{3039, 2858, "Zoom in"},
+    SecondId{3040, 2131, "Last object"},
+    SecondId{3041, 2130, "First object"},
+    SecondId{3042, 2132, "Jump to object"},
+    SecondId{3043, 2815, "Main / inserted label"},
+    SecondId{3044, 2014, "Help"},
+    SecondId{3045, 2029, "Exit"},
+    SecondId{3046, 2080, "Print"},
+    SecondId{3047, 2108, "Insert mode"},
+    SecondId{3048, 2110, "Select by rectangle"},
+    SecondId{3049, 2089, "Feed one label"},
+};
+// clang-format on
+
+constexpr auto kAllCommands = [] {
+    std::array<CommandRow, kCommands.size() + kSecondIds.size()> all{};
+    std::size_t n = 0;
+    for (const CommandRow& row : kCommands) all[n++] = row;
+    for (const SecondId& second : kSecondIds)
+        for (const CommandRow& row : kCommands)
+            if (row.first <= second.same && second.same <= row.last) {
+                all[n] = row;
+                all[n].first = all[n].last = second.id;
+                all[n].menu = M::None;
+                all[n].caption = second.caption;
+                all[n].accelerator = nullptr;
+                ++n;
+            }
+    if (n != all.size()) throw "a second id names no command";
+    return all;
+}();
 
 // The "Tool Path" key of each outside-tool command.
 const char* toolKey(int id)
@@ -153,12 +182,12 @@ bool sameIgnoringCase(const std::string& a, const std::string& b)
 
 std::span<const CommandRow> commandTable()
 {
-    return kCommands;
+    return kAllCommands;
 }
 
 const CommandRow* findCommand(int id)
 {
-    for (const CommandRow& row : kCommands)
+    for (const CommandRow& row : kAllCommands)
         if (row.first <= id && id <= row.last) return &row;
     return nullptr;
 }
@@ -341,7 +370,7 @@ void Frame::zoomChanged()
 {
     rulers_.build(w_);
     const ClientSize client = host_.canvasClient();
-    SetCanvasScrollRangeFnV(w_, {.width = client.width, .height = client.height});
+    SetCanvasScrollRangeFnV(w_, {.width = client.cx, .height = client.cy});
 }
 
 // ---- Actions --------------------------------------------------------------------

@@ -6,12 +6,6 @@
 namespace designer::testing {
 namespace {
 
-using labelformat::testing::get16;
-using labelformat::testing::Object;
-using labelformat::testing::put16;
-using labelformat::testing::smallest;
-using labelformat::testing::Spec;
-
 struct UnitCase {
     const char* name;
     bool toDots;
@@ -214,9 +208,7 @@ TEST_P(CodeResize, ScalesModules)
     put16(o.record, 20, c.module);
     put16(o.record, 22, 100);
     o.flags = 0x80;
-    Spec spec;
-    spec.objects.push_back(o);
-    env.open(spec);
+    env.openObjects({o});
     env.w().density = 100;
     EXPECT_EQ(ApplyObjectRectFnV(env.w(), 0, c.box, false), c.applied);
     auto r = env.doc().record(0);
@@ -260,9 +252,7 @@ TEST_P(TextResize, ScalesFontOrCharacters)
     put16(o.record, 44, 100);
     put16(o.record, 56, 100);
     put16(o.record, 58, 100);
-    Spec spec;
-    spec.objects.push_back(o);
-    env.open(spec);
+    env.openObjects({o});
     env.w().density = 100;
     ASSERT_TRUE(ApplyObjectRectFnV(env.w(), 0, {0, 0, c.width, c.height}, false));
     auto r = env.doc().record(0);
@@ -285,9 +275,7 @@ TEST(ApplyRect, BoxKeepsRoundedCornerWithinHalfTheSide)
     Object o = box(0, 0, 100, 100);
     labelformat::testing::put32(o.record, 0, 1);
     put16(o.record, 16, 40);
-    Spec spec;
-    spec.objects.push_back(o);
-    env.open(spec);
+    env.openObjects({o});
     env.w().density = 100;
     ASSERT_TRUE(ApplyObjectRectFnV(env.w(), 0, {10, 20, 70, 40}, false));
     auto r = env.doc().record(0);

@@ -23,6 +23,13 @@ void DesignerEnv::open(const labelformat::testing::Spec& spec, const char* name)
     shapesFromRecords();
 }
 
+void DesignerEnv::openObjects(std::vector<labelformat::testing::Object> objects, const char* name)
+{
+    labelformat::testing::Spec spec;
+    spec.objects = std::move(objects);
+    open(spec, name);
+}
+
 void DesignerEnv::shapesFromRecords()
 {
     const auto& h = doc().header();

@@ -15,6 +15,14 @@ namespace designer::testing {
 
 namespace fs = std::filesystem;
 
+// The format library's test builder, as every designer test uses it.
+using labelformat::testing::get16;
+using labelformat::testing::get32;
+using labelformat::testing::Object;
+using labelformat::testing::put16;
+using labelformat::testing::smallest;
+using labelformat::testing::Spec;
+
 struct FakeConditions : labelformat::PrintConditionSource {
     labelformat::PrintConditionBytes settings{};
     FakeConditions()
@@ -105,6 +113,8 @@ struct DesignerEnv {
     Workspace& w() { return frame.workspace(); }
     // Writes the built format and opens it through the frame's command path.
     void open(const labelformat::testing::Spec& spec, const char* name = "label.fmt");
+    // The same for a format of these objects and the builder's header.
+    void openObjects(std::vector<labelformat::testing::Object> objects, const char* name = "label.fmt");
     // Shapes of every row from the records (x, y, width, height in 0.1 mm),
     // as the canvas's painters leave them.
     void shapesFromRecords();

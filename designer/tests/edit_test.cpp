@@ -6,11 +6,6 @@
 namespace designer::testing {
 namespace {
 
-using labelformat::testing::Object;
-using labelformat::testing::put16;
-using labelformat::testing::smallest;
-using labelformat::testing::Spec;
-
 // A format whose data area holds exactly size bytes: a box and fixed
 // texts that take the rest.
 Spec filledTo(std::size_t size)
@@ -60,10 +55,7 @@ INSTANTIATE_TEST_SUITE_P(DataArea, NewObjectRoom,
 TEST(EditProtocol, NewObjectAppendsItsRecordAndSelectsIt)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(0, 0, 10, 10));
-    spec.objects.push_back(box(20, 0, 10, 10));
-    env.open(spec);
+    env.openObjects({box(0, 0, 10, 10), box(20, 0, 10, 10)});
     env.w().density = 100;
     const auto pushed = env.frame.undo().pushed();
     env.dialogs.answer = [](const EditKind& k, EditSession& s) {
@@ -94,11 +86,7 @@ TEST(EditProtocol, NewObjectAppendsItsRecordAndSelectsIt)
 TEST(EditProtocol, InsertModeZeroAppendsToTheShownRange)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(0, 0, 10, 10));
-    spec.objects.push_back(smallest(labelformat::kKindInsertedLabel));
-    spec.objects.push_back(box(20, 0, 10, 10));
-    env.open(spec);
+    env.openObjects({box(0, 0, 10, 10), smallest(labelformat::kKindInsertedLabel), box(20, 0, 10, 10)});
     env.doc().setCurrentRow(0);
     env.doc().UpdateObjectRangeFnV();
     env.frame.FmtCommandFnV(2453);
@@ -135,9 +123,7 @@ TEST(EditProtocol, ExistingObjectMovesToTheEndOfTheDataArea)
 TEST(EditProtocol, CancelLeavesTheFormatAlone)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(0, 0, 10, 10));
-    env.open(spec);
+    env.openObjects({box(0, 0, 10, 10)});
     const std::string data = env.doc().data();
     const auto pushed = env.frame.undo().pushed();
     env.dialogs.answer = [](const EditKind&, EditSession& s) {
@@ -163,11 +149,8 @@ TEST(EditProtocol, KindsWithoutTheirDialogSaySo)
 TEST(EditProtocol, MembersOpenNothingButTheStepsRun)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(smallest(labelformat::kKindSubLabel));
-    spec.objects.push_back(smallest(labelformat::kKindSubLabelMember));
-    spec.objects.push_back(smallest(labelformat::kKindReturnData));
-    env.open(spec);
+    env.openObjects({smallest(labelformat::kKindSubLabel), smallest(labelformat::kKindSubLabelMember),
+                     smallest(labelformat::kKindReturnData)});
     const auto pushed = env.frame.undo().pushed();
     env.frame.edit().EditObjectFnV(1, 0);
     EXPECT_TRUE(env.dialogs.opened.empty());

@@ -11,8 +11,6 @@
 namespace designer::testing {
 namespace {
 
-using labelformat::testing::Spec;
-
 TEST(CommandTable, EveryIdOnceAndEveryToolButton)
 {
     std::map<int, int> seen;

@@ -1,12 +1,8 @@
 // Two YvFmt processes of one user: the second hands its format to the
 // first and ends; with MultiWindow set each start runs on its own.
-#include "platform/testing.h"
+#include "yvfmt_process.h"
 
 #include <gtest/gtest.h>
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -15,35 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TwoStarts : public ::testing::Test {
+class TwoStarts : public ::testing::Test, protected designer::testing::YvFmtRoot {
 protected:
-    void SetUp() override
-    {
-        // A root of its own: the program finds its settings above its folder.
-        fs::create_directories(root.exe());
-        fs::create_directories(root.ini());
-        fs::copy_file(platform::testing::buildExeDir() / "YvFmt", root.exe() / "YvFmt");
-        fs::create_directories(runtime);
-        ::chmod(runtime.c_str(), 0700);
-        env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
-        env.insert("LD_LIBRARY_PATH", QString::fromStdString(platform::testing::buildExeDir().string()));
-    }
     void TearDown() override
     {
-        for (QProcess* p : {&first, &third}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->kill();
-            p->waitForFinished(5000);
-        }
+        stop(first);
+        stop(third);
     }
-    void start(QProcess& p, const QStringList& args)
-    {
-        p.setProcessEnvironment(env);
-        p.start(QString::fromStdString((root.exe() / "YvFmt").string()), args);
-        ASSERT_TRUE(p.waitForStarted(5000));
-    }
+    void start(QProcess& p, const QStringList& args) { ASSERT_TRUE(YvFmtRoot::start(p, args)); }
     bool listening() const
     {
         for (int i = 0; i < 100; ++i) {
@@ -53,9 +28,6 @@ protected:
         return false;
     }
 
-    platform::testing::TempRoot root;
-    fs::path runtime = root / "runtime";
-    QProcessEnvironment env;
     QProcess first, third;
 };
 

@@ -2,8 +2,7 @@
 // id from tables of cases through the edit protocol; the records it
 // writes are compared with records packed by the format test builder.
 #include "designer/text_object.h"
-#include "designer_env.h"
-#include "object_dialogs.h"
+#include "dialog_script.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
@@ -17,96 +16,6 @@
 
 namespace designer::testing {
 namespace {
-
-using labelformat::testing::Object;
-using labelformat::testing::Spec;
-using labelformat::testing::TextFields;
-using labelformat::testing::textRecord;
-namespace ui = platform::ui;
-
-enum class Act { Text, Press };
-struct Step {
-    Act act;
-    int id;
-    std::string text = {};
-};
-using Script = std::vector<Step>;
-
-// Runs each dialog by the next script given for its template name; a
-// dialog still open at the end of its script is cancelled.
-struct ScriptedRunner : app::DialogRunner {
-    std::map<std::string, std::deque<Script>> scripts;
-    std::vector<std::string> run;
-    int exec(QDialog& d) override
-    {
-        const std::string name = d.objectName().toStdString();
-        run.push_back(name);
-        std::deque<Script>& queue = scripts[name];
-        Script script = queue.empty() ? Script{} : queue.front();
-        if (!queue.empty()) queue.pop_front();
-        d.setResult(-1);
-        for (const Step& step : script) {
-            if (d.result() != -1) break;
-            if (step.act == Act::Text) {
-                EXPECT_TRUE(ui::setItemText(&d, step.id, step.text)) << name << " has no field " << step.id;
-                continue;
-            }
-            auto* button = qobject_cast<QAbstractButton*>(ui::dialogItem(&d, step.id));
-            EXPECT_NE(button, nullptr) << name << " has no button " << step.id;
-            if (button) button->click();
-        }
-        if (d.result() == -1) d.reject();
-        return d.result();
-    }
-};
-
-struct ObjectDialogEnv {
-    platform::testing::TempDir dir;
-    RecordingMessages messages;
-    FakeConditions conditions;
-    ScriptedHost host;
-    ScriptedRunner runner;
-    app::ObjectDialogs dialogs{nullptr, runner, messages};
-    Frame frame{messages, conditions, host, dialogs};
-
-    ObjectDialogEnv()
-    {
-        useIniIn(dir.path());
-        // The most recent face is the new text's face.
-        platform::testing::writeFile(dir / "MARQUILL.INI", "[MRU Font List]\nFont1=IPAGothic\n");
-        frame.edit().fonts().LoadFontListsFnV();
-        frame.edit().resetWorkingCopies();
-        dialogs.attach(frame.workspace());
-        frame.start(std::nullopt);
-    }
-    labelformat::FormatDocument& doc() { return frame.document(); }
-    void open(const Spec& spec)
-    {
-        platform::testing::writeFile(dir / "label.fmt", labelformat::testing::build(spec));
-        host.openNames.push_back(dir / "label.fmt");
-        frame.FmtCommandFnV(2023);
-    }
-    std::string record(std::size_t row) { return std::string(doc().record(row).bytes()); }
-};
-
-const std::string kFace = "IPAGothic";  // covers Japanese: set 128
-
-// A string object of the source with its record from the builder.
-Object textObject(std::uint16_t kindSource, std::uint16_t flags, std::uint16_t dataLength, const TextFields& f,
-                  const std::string& part)
-{
-    Object o;
-    o.kindSource = kindSource;
-    o.flags = flags;
-    o.dataLength = dataLength;
-    o.record = textRecord(f) + part;
-    return o;
-}
-
-std::uint16_t newEntryFlags()
-{
-    return static_cast<std::uint16_t>(0x80 | (IsMultiByteWindowFnBL() ? 0x20 : 0));
-}
 
 // A new text object through the string dialog.
 struct NewCase {
@@ -267,16 +176,6 @@ TEST_P(ExistingText, ReopenedAndAcceptedKeepsItsBytes)
     EXPECT_EQ(e.recordOffset + e.recordSize, env.doc().data().size()) << "the record is appended at the end";
 }
 
-std::string u16s(std::initializer_list<std::uint16_t> values)
-{
-    std::string out;
-    for (std::uint16_t v : values) {
-        out.push_back(static_cast<char>(v & 0xFF));
-        out.push_back(static_cast<char>(v >> 8));
-    }
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Sources, ExistingText,
     ::testing::Values(SourceCase{"Fixed", 0x01, 0x80, 5, std::string("HELLO") + '\0', 0x80 | 0x100 | 0x200},
@@ -321,13 +220,19 @@ INSTANTIATE_TEST_SUITE_P(StringDialog, DoubleByteData,
                                            FaceSetCase{"Big5FaceNotAsked", 136, {}, {}, true}),
                          platform::testing::CaseName());
 
-TEST(StringDialogSubDialogs, OneNotBuiltSaysSoAndLeavesTheSource)
+TEST(StringDialogSubDialogs, ColumnListOfAnEmptyLinkAnsweredNoLeavesTheSource)
 {
     ObjectDialogEnv env;
     env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 19305}, {Act::Press, 19306}, {Act::Press, 1}}};
     env.runner.scripts["DIALOG_FIX"] = {{{Act::Text, app::kIdFixText, "AB"}, {Act::Press, 1}}};
+    // The input dialog's column list, then the input dialog cancelled.
+    env.runner.scripts["DIALOG_INPUT"] = {{{Act::Press, 19402}, {Act::Press, 19408}, {Act::Press, 2}}};
+    env.messages.answers = {7};
     env.frame.FmtCommandFnV(2451);
-    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_INPUT"});
+    EXPECT_EQ(env.messages.asked, std::vector<std::uint16_t>{50001});
+    EXPECT_TRUE(env.dialogs.missing().empty());
+    EXPECT_EQ(std::find(env.runner.run.begin(), env.runner.run.end(), "DIALOG_DATANAME"), env.runner.run.end());
+    EXPECT_TRUE(labelformat::decodeLink(env.doc().header().links[0]).text.empty());
     ASSERT_EQ(env.doc().count(), 1u);
     EXPECT_EQ(env.doc().entries()[0].kindSource, 0x01);
     EXPECT_EQ(env.record(0), textRecord({.flags = 0x200, .face = kFace, .length = 2}) + "AB" + '\0');
@@ -379,7 +284,7 @@ TEST(StringDialogControls, CharsPerLineZeroDisablesTheLineControls)
         }
     } probe;
     app::ObjectDialogs dialogs{nullptr, probe, env.messages};
-    dialogs.attach(env.frame.workspace());
+    dialogs.attach(env.frame.workspace(), env.frame.edit().fonts());
     EditSession s;
     s.isNew = true;
     s.kind = 1;

@@ -9,13 +9,6 @@
 namespace designer::testing {
 namespace {
 
-using labelformat::testing::get16;
-using labelformat::testing::get32;
-using labelformat::testing::Object;
-using labelformat::testing::put16;
-using labelformat::testing::smallest;
-using labelformat::testing::Spec;
-
 // One edit: the first format counter takes the number of the edit, so the
 // state shown names the edit that made it (0 the opened file).
 void edit(DesignerEnv& env, int number)
@@ -52,9 +45,7 @@ TEST_P(UndoSequence, RingCountersAndRestoredState)
 {
     const UndoCase& c = GetParam();
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(0, 0, 10, 10));
-    env.open(spec);
+    env.openObjects({box(0, 0, 10, 10)});
     int edits = 0;
     for (const char* s = c.steps; *s; ++s) {
         if (*s == 'E') edit(env, ++edits);
@@ -108,10 +99,7 @@ TEST(UndoFile, FixedSizeInThePrivateTemporaryFolder)
 TEST(UndoRestore, BringsBackObjectsAndSelection)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(0, 0, 10, 10));
-    spec.objects.push_back(box(20, 0, 10, 10));
-    env.open(spec);
+    env.openObjects({box(0, 0, 10, 10), box(20, 0, 10, 10)});
     const std::string before = env.doc().data();
     SetCurrentObjectFnV(env.w(), 1);
     env.frame.undo().PushUndoFnV();  // the selection is part of the state
@@ -129,9 +117,7 @@ TEST(UndoRestore, BringsBackObjectsAndSelection)
 TEST(Clipboard, CopyWithNothingSelectedKeepsTheClipboard)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(0, 0, 10, 10));
-    env.open(spec);
+    env.openObjects({box(0, 0, 10, 10)});
     ClearSelectionFnV(env.w());
     env.frame.FmtCommandFnV(2042);
     EXPECT_FALSE(env.frame.enabled(2043));
@@ -147,13 +133,9 @@ TEST(Clipboard, CopyWithNothingSelectedKeepsTheClipboard)
 TEST(Clipboard, SubLabelTravelsWithItsMembers)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(0, 0, 10, 10));
-    spec.objects.push_back(smallest(labelformat::kKindSubLabel));
-    spec.objects.push_back(smallest(labelformat::kKindSubLabelMember));
-    spec.objects.push_back(smallest(labelformat::kKindSubLabelMember));
-    spec.objects.push_back(box(40, 0, 10, 10));
-    env.open(spec);
+    env.openObjects({box(0, 0, 10, 10), smallest(labelformat::kKindSubLabel),
+                     smallest(labelformat::kKindSubLabelMember), smallest(labelformat::kKindSubLabelMember),
+                     box(40, 0, 10, 10)});
     SetCurrentObjectFnV(env.w(), 1);
     env.frame.FmtCommandFnV(2042);
     env.frame.FmtCommandFnV(2043);
@@ -167,10 +149,7 @@ TEST(Clipboard, SubLabelTravelsWithItsMembers)
 TEST(Clipboard, PasteMovesToTheVisibleCornerAndCanBeUndone)
 {
     DesignerEnv env;
-    Spec spec;
-    spec.objects.push_back(box(300, 200, 10, 10));
-    spec.objects.push_back(box(350, 260, 10, 10));
-    env.open(spec);
+    env.openObjects({box(300, 200, 10, 10), box(350, 260, 10, 10)});
     env.w().density = 100;
     env.w().zoom = 1.0;
     env.w().scrollX = 50;

@@ -52,7 +52,7 @@ double GetFitZoomFnDB(const Workspace& w, ClientSize client)
         double f = dots > 0 ? (room - 28.0) / dots : largest;
         return std::clamp(f, 0.1, largest);
     };
-    return std::min(fit(client.width, w.labelWidthDots), fit(client.height, w.labelHeightDots));
+    return std::min(fit(client.cx, w.labelWidthDots), fit(client.cy, w.labelHeightDots));
 }
 
 bool SetZoomFnV(Workspace& w, int step, double value, ClientSize client)
@@ -281,7 +281,7 @@ void SetCanvasScrollRangeFnV(Workspace& w, const CanvasFrame& frame)
 bool ScrollCanvasFnBL(Workspace& w, bool horizontal, int request, int amount, ClientSize client)
 {
     const int line = std::max(1, w.density * 5 / 10);
-    const int page = horizontal ? client.width : client.height;
+    const int page = horizontal ? client.cx : client.cy;
     std::int32_t& pos = horizontal ? w.scrollX : w.scrollY;
     const std::int32_t range = horizontal ? w.scrollRangeX : w.scrollRangeY;
     int next = pos;
@@ -319,9 +319,9 @@ Pixel AutoScrollCanvasFnV(Workspace& w, Pixel mouse, ClientSize client)
     const std::int16_t dotX = CanvasToLabelXFnSW(w, mouse.x), dotY = CanvasToLabelYFnSW(w, mouse.y);
     bool moved = false;
     if (mouse.x < 0) moved |= ScrollCanvasFnBL(w, true, kScrollBy, mouse.x - 16, client);
-    if (mouse.x > client.width) moved |= ScrollCanvasFnBL(w, true, kScrollBy, mouse.x - client.width + 16, client);
+    if (mouse.x > client.cx) moved |= ScrollCanvasFnBL(w, true, kScrollBy, mouse.x - client.cx + 16, client);
     if (mouse.y < 0) moved |= ScrollCanvasFnBL(w, false, kScrollBy, mouse.y - 16, client);
-    if (mouse.y > client.height) moved |= ScrollCanvasFnBL(w, false, kScrollBy, mouse.y - client.height + 16, client);
+    if (mouse.y > client.cy) moved |= ScrollCanvasFnBL(w, false, kScrollBy, mouse.y - client.cy + 16, client);
     if (!moved) return mouse;
     return {LabelToCanvasXFnSW(w, dotX), LabelToCanvasYFnSW(w, dotY)};
 }

@@ -33,6 +33,9 @@ public:
     void GetVerticalFaceFnV(std::string& face) const;
     // The set a face is created with (1 for a face not installed).
     std::uint8_t GetFaceCharsetFnUB(const std::string& face) const;
+    // The sets a face covers, at most 30, in the order of the set table
+    // (none for a face not installed).
+    std::vector<std::uint8_t> EnumFaceCharsetsFnV(const std::string& face) const;
 
     const std::vector<std::string>& faces() const { return faces_; }
     const std::vector<std::string>& vertical() const { return vertical_; }

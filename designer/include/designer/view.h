@@ -6,6 +6,7 @@
 #pragma once
 
 #include "designer/workspace.h"
+#include "platform/gdi/types.h"
 
 #include <QImage>
 
@@ -26,11 +27,8 @@ std::int16_t CanvasToLabelYFnSW(const Workspace& w, int pixel);
 std::int16_t LabelToCanvasXFnSW(const Workspace& w, int dot);
 std::int16_t LabelToCanvasYFnSW(const Workspace& w, int dot);
 
-// The canvas window's client size.
-struct ClientSize {
-    int width = 0;
-    int height = 0;
-};
+// The canvas window's client size in pixels.
+using ClientSize = platform::gdi::Size;
 
 double GetFitZoomFnDB(const Workspace& w, ClientSize client);
 
@@ -125,9 +123,7 @@ void SetCanvasScrollRangeFnV(Workspace& w, const CanvasFrame& frame);
 bool ScrollCanvasFnBL(Workspace& w, bool horizontal, int request, int amount, ClientSize client);
 // During a drag: scrolls past an edge and gives where the pointer must go
 // to stay on the same label point (unchanged when nothing scrolled).
-struct Pixel {
-    int x = 0, y = 0;
-};
+using Pixel = platform::gdi::Point;
 Pixel AutoScrollCanvasFnV(Workspace& w, Pixel mouse, ClientSize client);
 
 }  // namespace designer

@@ -1,0 +1,359 @@
+#include "source_dialogs.h"
+
+#include "designer/text_object.h"
+#include "platform/text.h"
+#include "platform/ui/dialog_items.h"
+#include "string_dialog.h"
+
+#include <QListWidget>
+
+#include <algorithm>
+#include <cstring>
+
+namespace designer::app {
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr std::uint16_t kMsgEmptyParameter = 50015, kMsgNoData = 50016, kMsgNoObject = 50017,
+                        kMsgCombinedTooLong = 40193;
+constexpr int kYes = 6;
+constexpr int kMostLength = 600, kMostCombined = 1800;
+constexpr std::uint8_t kFollowLink = 0x10;
+
+constexpr ControlRow kInputRows[] = {
+    {0, Control::Group, "入力方法", {6, 4, 110, 84}},
+    {kIdInputModeFirst, Control::Radio, "印刷時に入力", {12, 16, 100, 12}, 1},
+    {kIdInputModeFirst + 1, Control::Radio, "データベース 1", {12, 30, 100, 12}, 1},
+    {kIdInputModeFirst + 2, Control::Radio, "データベース 2", {12, 44, 100, 12}, 1},
+    {kIdInputModeFirst + 3, Control::Radio, "データベース 3", {12, 58, 100, 12}, 1},
+    {kIdInputModeLast, Control::Radio, "シリアルポート", {12, 72, 100, 12}, 1},
+    {0, Control::Label, "項目名", {122, 8, 60, 10}},
+    {kIdInputParameter, Control::Edit, "", {122, 20, 110, 12}},
+    {kIdInputColumn, Control::Button, "項目...", {122, 36, 50, 12}},
+    {kIdInputFollow, Control::Check, "リンク先を参照", {176, 36, 70, 12}},
+    {0, Control::Label, "データ長", {122, 54, 40, 10}},
+    {kIdInputLength, Control::Number, "", {166, 52, 30, 12}},
+};
+constexpr DialogTemplate kInputTemplate{"DIALOG_INPUT", "入力データ", {250, 116}, kInputRows};
+
+constexpr ControlRow kReferRows[] = {
+    {kIdReferList, Control::Rows, "", {6, 6, 130, 110}},
+    {0, Control::Label, "オブジェクト", {142, 8, 50, 10}},
+    {kIdReferObject, Control::Number, "", {196, 6, 30, 12}},
+    {0, Control::Group, "参照方法", {142, 22, 100, 64}},
+    {kIdReferModeFirst, Control::Radio, "全体", {148, 34, 90, 12}, 1},
+    {kIdReferModeFirst + 1, Control::Radio, "先頭から", {148, 46, 90, 12}, 1},
+    {kIdReferModeFirst + 2, Control::Radio, "末尾から", {148, 58, 90, 12}, 1},
+    {kIdReferModeLast, Control::Radio, "開始位置から", {148, 70, 90, 12}, 1},
+    {0, Control::Label, "データ長", {142, 92, 40, 10}},
+    {kIdReferLength, Control::Number, "", {196, 90, 30, 12}},
+    {0, Control::Label, "開始位置", {142, 106, 40, 10}},
+    {kIdReferStart, Control::Number, "", {196, 104, 30, 12}},
+};
+constexpr DialogTemplate kReferTemplate{"DIALOG_REFER", "参照データ", {250, 144}, kReferRows};
+
+constexpr ControlRow kCombineRows[] = {
+    {kIdCombineList, Control::Rows, "", {6, 6, 130, 100}},
+    {0, Control::Label, "オブジェクト", {142, 6, 50, 10}},
+    {kIdCombineFirst, Control::Number, "", {142, 18, 30, 12}},
+    {kIdCombineFirst + 1, Control::Number, "", {142, 34, 30, 12}},
+    {kIdCombineFirst + 2, Control::Number, "", {142, 50, 30, 12}},
+    {kIdCombineFirst + 3, Control::Number, "", {142, 66, 30, 12}},
+    {kIdCombineFirst + 4, Control::Number, "", {142, 82, 30, 12}},
+    {kIdCombineAsItStandsFirst, Control::Check, "そのまま", {176, 18, 60, 12}},
+    {kIdCombineAsItStandsFirst + 1, Control::Check, "そのまま", {176, 34, 60, 12}},
+    {kIdCombineAsItStandsFirst + 2, Control::Check, "そのまま", {176, 50, 60, 12}},
+    {kIdCombineAsItStandsFirst + 3, Control::Check, "そのまま", {176, 66, 60, 12}},
+    {kIdCombineAsItStandsFirst + 4, Control::Check, "そのまま", {176, 82, 60, 12}},
+};
+constexpr DialogTemplate kCombineTemplate{"DIALOG_COMBINE", "連結データ", {250, 134}, kCombineRows};
+
+bool confirmed(labelformat::FormatMessages& messages, std::uint16_t number)
+{
+    return messages.confirm(number, {}, 0) == kYes;
+}
+
+std::string cp932Field(const char* field, std::size_t size)
+{
+    return std::string(field, strnlen(field, size - 1));
+}
+void setField(char* field, std::size_t size, const std::string& cp932)
+{
+    const std::string cut = cutCp932(cp932, size - 1);
+    std::memset(field, 0, size);
+    std::memcpy(field, cut.data(), cut.size());
+}
+
+// The objects of the format as the list shows them: "***" first for no
+// object, so that list row n is object n.
+void fillObjectList(QListWidget* list, const Workspace& w)
+{
+    list->addItem(QStringLiteral("***"));
+    for (std::size_t row = 0; row < w.doc.count(); ++row) {
+        const auto& e = w.doc.entries()[row];
+        list->addItem(QString::asprintf("%03zu  %u  [%u]", row + 1, unsigned(e.kind()), unsigned(e.dataLength)));
+    }
+}
+std::uint16_t dataLengthOf(const Workspace& w, int object)
+{
+    if (object < 1 || static_cast<std::size_t>(object) > w.doc.count()) return 0;
+    return w.doc.entries()[static_cast<std::size_t>(object) - 1].dataLength;
+}
+QListWidget* listOf(QDialog& d, int id)
+{
+    return qobject_cast<QListWidget*>(ui::dialogItem(&d, id));
+}
+
+// ---- input ------------------------------------------------------------------
+
+class InputDialog {
+public:
+    InputDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages,
+                const ColumnList& columns, bool withSerial)
+        : dialog_(owner), w_(w), s_(s), messages_(messages), columns_(columns), withSerial_(withSerial)
+    {
+        buildDialog(dialog_, kInputTemplate, [this](int id) { command(id); });
+        const ObjectEditRec& e = s_.edit;
+        int mode = e.inputMode & 0x0F;
+        if (mode == 4 && !withSerial_) mode = 0;
+        ui::showItem(&dialog_, kIdInputModeLast, withSerial_);
+        ui::checkRadio(&dialog_, kIdInputModeFirst, kIdInputModeLast, kIdInputModeFirst + mode);
+        ui::setItemText(&dialog_, kIdInputParameter,
+                        platform::text::utf8(cp932Field(e.inputParameter, sizeof e.inputParameter)));
+        setItemInt(&dialog_, kIdInputLength, e.inputLength);
+        ui::checkItem(&dialog_, kIdInputFollow, e.inputMode & kFollowLink);
+        enableByMode();
+    }
+    QDialog& dialog() { return dialog_; }
+
+private:
+    int mode() { return checkedIndex(&dialog_, kIdInputModeFirst, kIdInputModeLast); }
+    // A table-file link: its text does not begin with "[".
+    bool tableFileLink(int mode) const
+    {
+        if (mode < 1 || mode > 3) return false;
+        const auto link = labelformat::decodeLink(w_.doc.header().links[mode - 1]);
+        return link.text.empty() || link.text[0] != '[';
+    }
+    void enableByMode()
+    {
+        const int m = mode();
+        ui::enableItem(&dialog_, kIdInputColumn, m >= 1 && m <= 3);
+        ui::enableItem(&dialog_, kIdInputFollow, tableFileLink(m));
+    }
+
+    void command(int id)
+    {
+        if (id >= kIdInputModeFirst && id <= kIdInputModeLast) return enableByMode();
+        if (id == kIdInputColumn) return chooseColumn();
+        if (id == kIdCancel) return dialog_.reject();
+        if (id == kIdOk) return accept();
+    }
+    // Cancel of the list leaves the length and the parameter as they were.
+    void chooseColumn()
+    {
+        ColumnChoice choice;
+        const std::string parameter = platform::text::cp932(ui::itemText(&dialog_, kIdInputParameter).value_or(""));
+        const bool follow = ui::itemChecked(&dialog_, kIdInputFollow).value_or(false) && tableFileLink(mode());
+        if (!columns_ || !columns_(&dialog_, mode(), parameter, follow, choice)) return;
+        ui::setItemText(&dialog_, kIdInputParameter, platform::text::utf8(choice.name));
+        setItemInt(&dialog_, kIdInputLength, choice.width);
+        s_.edit.flags = static_cast<std::uint16_t>((s_.edit.flags & ~kCharTypeMask) | choice.charType);
+    }
+    void accept()
+    {
+        const std::string parameter =
+            cutCp932(platform::text::cp932(ui::itemText(&dialog_, kIdInputParameter).value_or("")), 30);
+        if (parameter.empty() && !confirmed(messages_, kMsgEmptyParameter)) return;
+        const int length = std::clamp(itemInt(&dialog_, kIdInputLength), 0, kMostLength);
+        if (length == 0 && !confirmed(messages_, kMsgNoData)) return;
+        ObjectEditRec& e = s_.edit;
+        const bool follow = ui::itemChecked(&dialog_, kIdInputFollow).value_or(false) && tableFileLink(mode());
+        e.inputMode = static_cast<std::uint8_t>(mode() | (follow ? kFollowLink : 0));
+        setField(e.inputParameter, sizeof e.inputParameter, parameter);
+        e.inputLength = static_cast<std::uint16_t>(length);
+        dialog_.accept();
+    }
+
+    QDialog dialog_;
+    const Workspace& w_;
+    EditSession& s_;
+    labelformat::FormatMessages& messages_;
+    const ColumnList& columns_;
+    bool withSerial_;
+};
+
+// ---- refer ------------------------------------------------------------------
+
+class ReferDialog {
+public:
+    ReferDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages)
+        : dialog_(owner), w_(w), s_(s), messages_(messages)
+    {
+        buildDialog(
+            dialog_, kReferTemplate, [this](int id) { command(id); }, [this](int id) { changed(id); });
+        const ObjectEditRec& e = s_.edit;
+        filling_ = true;
+        fillObjectList(listOf(dialog_, kIdReferList), w_);
+        setItemInt(&dialog_, kIdReferObject, e.referObject);
+        listOf(dialog_, kIdReferList)->setCurrentRow(e.referObject <= w_.doc.count() ? e.referObject : 0);
+        ui::checkRadio(&dialog_, kIdReferModeFirst, kIdReferModeLast,
+                       kIdReferModeFirst + std::min(e.referMode & 0xF, 3));
+        setItemInt(&dialog_, kIdReferLength, e.referLength);
+        setItemInt(&dialog_, kIdReferStart, e.referStart);
+        filling_ = false;
+        enableStart();
+    }
+    QDialog& dialog() { return dialog_; }
+
+private:
+    int mode() { return checkedIndex(&dialog_, kIdReferModeFirst, kIdReferModeLast); }
+    void enableStart() { ui::enableItem(&dialog_, kIdReferStart, mode() == 3); }
+    void followWhole()
+    {
+        if (mode() == 0) setItemInt(&dialog_, kIdReferLength, dataLengthOf(w_, itemInt(&dialog_, kIdReferObject)));
+    }
+
+    void command(int id)
+    {
+        if (filling_) return;
+        if (id == kIdReferList) {
+            const int row = listOf(dialog_, kIdReferList)->currentRow();
+            if (row < 0) return;
+            filling_ = true;
+            setItemInt(&dialog_, kIdReferObject, row);
+            filling_ = false;
+            return followWhole();
+        }
+        if (id >= kIdReferModeFirst && id <= kIdReferModeLast) {
+            enableStart();
+            return followWhole();
+        }
+        if (id == kIdCancel) return dialog_.reject();
+        if (id == kIdOk) return accept();
+    }
+    void changed(int) {}
+    void accept()
+    {
+        const int object = std::max(itemInt(&dialog_, kIdReferObject), 0);
+        if (object == 0 && !confirmed(messages_, kMsgNoObject)) return;
+        const int length = std::clamp(itemInt(&dialog_, kIdReferLength), 0, kMostLength);
+        if (length == 0 && !confirmed(messages_, kMsgNoData)) return;
+        int start = std::clamp(itemInt(&dialog_, kIdReferStart), 0, kMostLength);
+        if (start == 0) start = 1;
+        ObjectEditRec& e = s_.edit;
+        e.referObject = static_cast<std::uint16_t>(std::min(object, 0xFFFF));
+        e.referMode = static_cast<std::uint8_t>(mode());
+        e.referLength = static_cast<std::uint16_t>(length);
+        e.referStart = static_cast<std::uint16_t>(start);
+        dialog_.accept();
+    }
+
+    QDialog dialog_;
+    const Workspace& w_;
+    EditSession& s_;
+    labelformat::FormatMessages& messages_;
+    bool filling_ = false;
+};
+
+// ---- combine ----------------------------------------------------------------
+
+class CombineDialog {
+public:
+    CombineDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages)
+        : dialog_(owner), w_(w), s_(s), messages_(messages)
+    {
+        buildDialog(
+            dialog_, kCombineTemplate, [this](int id) { command(id); }, [this](int id) { changed(id); });
+        filling_ = true;
+        fillObjectList(listOf(dialog_, kIdCombineList), w_);
+        for (int i = 0; i < 5; ++i) {
+            setItemInt(&dialog_, kIdCombineFirst + i, s_.edit.combine[static_cast<std::size_t>(i)]);
+            ui::checkItem(&dialog_, kIdCombineAsItStandsFirst + i, s_.edit.flags & (1u << i));
+        }
+        filling_ = false;
+    }
+    QDialog& dialog() { return dialog_; }
+
+private:
+    void command(int id)
+    {
+        if (filling_) return;
+        if (id == kIdCombineList) {
+            const int row = listOf(dialog_, kIdCombineList)->currentRow();
+            if (row < 0) return;
+            filling_ = true;
+            setItemInt(&dialog_, lastField_, row);
+            filling_ = false;
+            return;
+        }
+        if (id == kIdCancel) return dialog_.reject();
+        if (id == kIdOk) return accept();
+    }
+    // A number typed into a field moves the list to that object.
+    void changed(int id)
+    {
+        if (filling_ || id < kIdCombineFirst || id >= kIdCombineFirst + 5) return;
+        lastField_ = id;
+        const int object = itemInt(&dialog_, id);
+        filling_ = true;
+        if (object >= 0 && static_cast<std::size_t>(object) <= w_.doc.count())
+            listOf(dialog_, kIdCombineList)->setCurrentRow(object);
+        filling_ = false;
+    }
+    void accept()
+    {
+        std::array<std::uint16_t, 5> numbers{};
+        unsigned total = 0;
+        for (int i = 0; i < 5; ++i) {
+            numbers[static_cast<std::size_t>(i)] =
+                static_cast<std::uint16_t>(std::clamp(itemInt(&dialog_, kIdCombineFirst + i), 0, 0xFFFF));
+            total += dataLengthOf(w_, numbers[static_cast<std::size_t>(i)]);
+        }
+        if (total > kMostCombined) {
+            messages_.error(kMsgCombinedTooLong);
+            return;
+        }
+        ObjectEditRec& e = s_.edit;
+        e.combine = numbers;
+        std::uint16_t bits = 0;
+        for (int i = 0; i < 5; ++i)
+            if (ui::itemChecked(&dialog_, kIdCombineAsItStandsFirst + i).value_or(false)) bits |= 1u << i;
+        e.flags = static_cast<std::uint16_t>((e.flags & ~0x1Fu) | bits);
+        dialog_.accept();
+    }
+
+    QDialog dialog_;
+    const Workspace& w_;
+    EditSession& s_;
+    labelformat::FormatMessages& messages_;
+    int lastField_ = kIdCombineFirst;
+    bool filling_ = false;
+};
+
+}  // namespace
+
+bool runInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                    labelformat::FormatMessages& messages, const ColumnList& columns, bool withSerial)
+{
+    InputDialog d(owner, w, s, messages, columns, withSerial);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                    labelformat::FormatMessages& messages)
+{
+    ReferDialog d(owner, w, s, messages);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                      labelformat::FormatMessages& messages)
+{
+    CombineDialog d(owner, w, s, messages);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+}  // namespace designer::app

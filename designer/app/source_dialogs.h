@@ -1,0 +1,54 @@
+// The data-source sub-dialogs of the text-like kinds: "DIALOG_INPUT" (a
+// value given at print time or read from a database link), "DIALOG_REFER"
+// (another object's value) and "DIALOG_COMBINE" (five objects joined). Each
+// edits the session's edit record and ends true after OK; its caller keeps
+// the record and puts it back on Cancel.
+#pragma once
+
+#include "designer/edit.h"
+#include "dialog_table.h"
+
+#include <functional>
+#include <string>
+
+namespace designer::app {
+
+enum : int {
+    kIdInputModeFirst = 19401,  // modes 0-4
+    kIdInputModeLast = 19405,
+    kIdInputParameter = 19406,
+    kIdInputLength = 19407,
+    kIdInputColumn = 19408,
+    kIdInputFollow = 19409,
+    kIdReferList = 19501,
+    kIdReferObject = 19502,
+    kIdReferModeFirst = 19503,  // modes 0-3
+    kIdReferModeLast = 19506,
+    kIdReferLength = 19507,
+    kIdReferStart = 19508,
+    kIdCombineFirst = 19601,  // five object numbers
+    kIdCombineAsItStandsFirst = 19606,
+    kIdCombineList = 19611,
+};
+
+// A column chosen in the column list: its name (CP932), its width in bytes
+// and the character type of the entry flags (0, 0x20 or 0x40).
+struct ColumnChoice {
+    std::string name;
+    std::uint16_t width = 0;
+    std::uint16_t charType = 0;
+};
+// The column list of a mode's link, the present parameter (CP932) chosen
+// first: true with the choice after OK.
+using ColumnList =
+    std::function<bool(QWidget* owner, int mode, const std::string& parameter, bool followLinks, ColumnChoice& choice)>;
+
+// withSerial: the split cell's form, which offers mode 4.
+bool runInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                    labelformat::FormatMessages& messages, const ColumnList& columns, bool withSerial = false);
+bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                    labelformat::FormatMessages& messages);
+bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                      labelformat::FormatMessages& messages);
+
+}  // namespace designer::app

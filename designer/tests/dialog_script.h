@@ -1,0 +1,159 @@
+// Object dialogs driven by control id from scripts: a runner that plays
+// each template's next script (typing, pressing, choosing list entries)
+// and a designer frame whose dialogs are the real ones on that runner.
+#pragma once
+
+#include "designer_env.h"
+#include "object_dialogs.h"
+#include "platform/ui/dialog_items.h"
+
+#include "common/yvlib.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+
+#include <map>
+
+namespace designer::testing {
+
+namespace ui = platform::ui;
+
+// Text types into a field, Press clicks a button, Choose selects the list
+// entry whose text is the step's (the first row that begins with it), Release lets the mouse button go at the
+// point of the dialog's pop-up window whose class name is the text.
+enum class Act { Text, Press, Choose, Release };
+struct Step {
+    Act act;
+    int id;
+    std::string text = {};
+    QPoint point = {};
+};
+using Script = std::vector<Step>;
+
+// Runs each dialog by the next script given for its template name; a
+// dialog still open at the end of its script is cancelled.
+struct ScriptedRunner : app::DialogRunner {
+    std::map<std::string, std::deque<Script>> scripts;
+    std::deque<std::string> files;  // the files chosen in the file dialogs, in order
+    std::string askOpenFile(QWidget*, const std::string&) override
+    {
+        if (files.empty()) return {};
+        std::string f = files.front();
+        files.pop_front();
+        return f;
+    }
+    std::vector<std::string> run;
+    int exec(QDialog& d) override
+    {
+        const std::string name = d.objectName().toStdString();
+        run.push_back(name);
+        std::deque<Script>& queue = scripts[name];
+        Script script = queue.empty() ? Script{} : queue.front();
+        if (!queue.empty()) queue.pop_front();
+        d.setResult(-1);
+        for (const Step& step : script) {
+            if (d.result() != -1) break;
+            if (step.act == Act::Text) {
+                EXPECT_TRUE(ui::setItemText(&d, step.id, step.text)) << name << " has no field " << step.id;
+                continue;
+            }
+            if (step.act == Act::Release) {
+                QWidget* popup = nullptr;
+                for (QWidget* w : d.findChildren<QWidget*>(QString::fromStdString(step.text)))
+                    if (w->isVisible()) popup = w;
+                EXPECT_NE(popup, nullptr) << name << " shows no " << step.text;
+                if (!popup) continue;
+                QMouseEvent up(QEvent::MouseButtonRelease, step.point, popup->mapToGlobal(step.point), Qt::LeftButton,
+                               Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(popup, &up);
+                continue;
+            }
+            if (auto* rows = qobject_cast<QListWidget*>(ui::dialogItem(&d, step.id)); rows && step.act == Act::Choose) {
+                const auto found = rows->findItems(QString::fromStdString(step.text), Qt::MatchStartsWith);
+                EXPECT_FALSE(found.isEmpty()) << name << " has no row " << step.text << " in " << step.id;
+                if (!found.isEmpty()) rows->setCurrentItem(found.front());
+                continue;
+            }
+            if (step.act == Act::Choose) {
+                auto* box = qobject_cast<QComboBox*>(ui::dialogItem(&d, step.id));
+                const int at = box ? box->findText(QString::fromStdString(step.text), Qt::MatchExactly) : -1;
+                EXPECT_GE(at, 0) << name << " lists no " << step.text << " in " << step.id;
+                if (box && at >= 0) box->setCurrentIndex(at);
+                continue;
+            }
+            auto* button = qobject_cast<QAbstractButton*>(ui::dialogItem(&d, step.id));
+            EXPECT_NE(button, nullptr) << name << " has no button " << step.id;
+            if (button) button->click();
+        }
+        if (d.result() == -1) d.reject();
+        return d.result();
+    }
+};
+
+struct ObjectDialogEnv {
+    platform::testing::TempDir dir;
+    RecordingMessages messages;
+    FakeConditions conditions;
+    ScriptedHost host;
+    ScriptedRunner runner;
+    app::ObjectDialogs dialogs{nullptr, runner, messages};
+    Frame frame{messages, conditions, host, dialogs};
+
+    ObjectDialogEnv()
+    {
+        useIniIn(dir.path());
+        // The most recent face is the new text's face.
+        platform::testing::writeFile(dir / "MARQUILL.INI", "[MRU Font List]\nFont1=IPAGothic\n");
+        frame.edit().fonts().LoadFontListsFnV();
+        frame.edit().resetWorkingCopies();
+        dialogs.attach(frame.workspace(), frame.edit().fonts());
+        frame.start(std::nullopt);
+    }
+    labelformat::FormatDocument& doc() { return frame.document(); }
+    void open(const Spec& spec)
+    {
+        platform::testing::writeFile(dir / "label.fmt", labelformat::testing::build(spec));
+        host.openNames.push_back(dir / "label.fmt");
+        frame.FmtCommandFnV(2023);
+    }
+    std::string record(std::size_t row) { return std::string(doc().record(row).bytes()); }
+};
+
+using labelformat::testing::TextFields;
+using labelformat::testing::textRecord;
+
+inline const std::string kFace = "IPAGothic";  // covers Japanese: set 128
+
+// A string object of the source with its record from the builder.
+inline Object textObject(std::uint16_t kindSource, std::uint16_t flags, std::uint16_t dataLength, const TextFields& f,
+                         const std::string& part)
+{
+    Object o;
+    o.kindSource = kindSource;
+    o.flags = flags;
+    o.dataLength = dataLength;
+    o.record = textRecord(f) + part;
+    return o;
+}
+
+inline std::uint16_t newEntryFlags()
+{
+    return static_cast<std::uint16_t>(0x80 | (IsMultiByteWindowFnBL() ? 0x20 : 0));
+}
+
+// Little-endian 16-bit words, as data-source parts hold object numbers.
+inline std::string u16s(std::initializer_list<std::uint16_t> values)
+{
+    std::string out;
+    for (std::uint16_t v : values) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    }
+    return out;
+}
+
+}  // namespace designer::testing
