@@ -12,15 +12,19 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
-// The SCSI relay, when it is installed beside the program.
+// The SCSI relay, when it is installed beside the program: bound by its
+// full path, so that no other library of that name on the search path is
+// taken for it.
 struct ScsiRelay {
     void* module = nullptr;
     ScsiRelay()
     {
-        module = ::dlopen("libBusrelay.so", RTLD_NOW | RTLD_LOCAL);
+        const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/libBusrelay.so";
+        module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (auto init = module ? reinterpret_cast<int (*)()>(::dlsym(module, "InitScsiDllFnB")) : nullptr) init();
     }
     ~ScsiRelay()
