@@ -256,29 +256,29 @@ constexpr std::size_t kItemNameBuffer = 51;
 
 // The statements this layer owns. No order is asked for the lists: they
 // come as the database returns them.
-constexpr std::string_view kReasonsSql = "SELECT code, name, updateflag FROM t_reason";
-constexpr std::string_view kUnitsSql = "SELECT code, name FROM t_unit";
-constexpr std::string_view kPersonsSql = "SELECT id, name, password, userlevel FROM t_person";
+constexpr const char* kReasonsSql = "SELECT code, name, updateflag FROM t_reason";
+constexpr const char* kUnitsSql = "SELECT code, name FROM t_unit";
+constexpr const char* kPersonsSql = "SELECT id, name, password, userlevel FROM t_person";
 // Parts first, then finished, then semi-finished goods: one row for a code
 // found in more than one.
-constexpr std::string_view kItemNameSql =
+constexpr const char* kItemNameSql =
     "SELECT name FROM ("
     "SELECT 1 AS source, code, name FROM t_item UNION ALL "
     "SELECT 2, code, name FROM t_goods UNION ALL "
     "SELECT 3, code, name FROM t_semigoods) names "
     "WHERE code = ? AND name IS NOT NULL AND TRIM(name) <> '' ORDER BY source LIMIT 1";
 // The goods tables hold no unit, warehouse or cell: those fields keep theirs.
-constexpr std::string_view kGoodsBasicSql = "SELECT code, name, class_code, memo1 FROM t_goods WHERE code = ?";
-constexpr std::string_view kSemiGoodsBasicSql = "SELECT code, name, class_code, memo1 FROM t_semigoods WHERE code = ?";
-constexpr std::string_view kSysConfigSql = "SELECT key_value FROM t_sysconfig WHERE section_id = ? AND key_id = ?";
+constexpr const char* kGoodsBasicSql = "SELECT code, name, class_code, memo1 FROM t_goods WHERE code = ?";
+constexpr const char* kSemiGoodsBasicSql = "SELECT code, name, class_code, memo1 FROM t_semigoods WHERE code = ?";
+constexpr const char* kSysConfigSql = "SELECT key_value FROM t_sysconfig WHERE section_id = ? AND key_id = ?";
 
-constexpr DialectSql kReasons{kReasonsSql, kReasonsSql};
-constexpr DialectSql kUnits{kUnitsSql, kUnitsSql};
-constexpr DialectSql kPersons{kPersonsSql, kPersonsSql};
-constexpr DialectSql kItemName{kItemNameSql, kItemNameSql};
-constexpr DialectSql kGoodsBasic{kGoodsBasicSql, kGoodsBasicSql};
-constexpr DialectSql kSemiGoodsBasic{kSemiGoodsBasicSql, kSemiGoodsBasicSql};
-constexpr DialectSql kSysConfig{kSysConfigSql, kSysConfigSql};
+constexpr DialectSql kReasons = same(kReasonsSql);
+constexpr DialectSql kUnits = same(kUnitsSql);
+constexpr DialectSql kPersons = same(kPersonsSql);
+constexpr DialectSql kItemName = same(kItemNameSql);
+constexpr DialectSql kGoodsBasic = same(kGoodsBasicSql);
+constexpr DialectSql kSemiGoodsBasic = same(kSemiGoodsBasicSql);
+constexpr DialectSql kSysConfig = same(kSysConfigSql);
 
 }  // namespace
 

@@ -71,7 +71,7 @@ odbc::WorkOutcome execute(odbc::Statement& s, const Sql& sql)
 
 std::string_view dialectOf(const odbc::Connection* db, const DialectSql& text)
 {
-    return db && db->dbms() == odbc::Dbms::PostgreSQL ? text.postgres : text.sqlite;
+    return text.text(db && db->dbms() == odbc::Dbms::PostgreSQL ? odbc::Dialect::Server : odbc::Dialect::File);
 }
 
 }  // namespace

@@ -102,9 +102,43 @@ std::int32_t callBridge(std::int32_t connection, std::string_view statement, con
 
 }  // namespace
 
-const char* DialectSql::text() const
+SqlParams SqlParamsOf(const dbbridge::odbc::Parameters& params)
 {
-    return program().serverDialect() ? server : file;
+    using Kind = dbbridge::odbc::Parameter::Kind;
+    SqlParams out;
+    out.reserve(params.size());
+    for (const dbbridge::odbc::Parameter& p : params) {
+        switch (p.kind) {
+            case Kind::Decimal:
+                out.push_back(SqlValue::decimal(p.value));
+                break;
+            case Kind::Timestamp:
+                out.push_back(SqlValue::timestamp(p.value));
+                break;
+            case Kind::Integer:
+                out.push_back(p.value ? SqlValue::integer(*p.value) : SqlValue(std::nullopt));
+                break;
+            case Kind::Text:
+                out.push_back(SqlValue(p.value));
+                break;
+        }
+    }
+    return out;
+}
+
+dbbridge::odbc::Dialect dialect()
+{
+    return program().serverDialect() ? dbbridge::odbc::Dialect::Server : dbbridge::odbc::Dialect::File;
+}
+
+const char* sqlText(const DialectSql& sql)
+{
+    return sql.text(dialect());
+}
+
+dbbridge::odbc::SqlForms forms()
+{
+    return dbbridge::odbc::SqlForms(dialect());
 }
 
 std::int32_t OpenDb(const std::string& dataSource, const std::string& user, const std::string& password)
@@ -164,33 +198,6 @@ std::string SqlQuote(std::string_view text)
         if (c == '\'') doubled += '\'';
     }
     return trimBlanks(doubled);
-}
-
-std::string SqlDateText(std::string_view column)
-{
-    const std::string c(column);
-    if (program().serverDialect())
-        return "CAST(coalesce(to_char(" + c + ", 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))";
-    return "strftime('%Y-%m-%d', " + c + ")";
-}
-
-std::string SqlNumberText(std::string_view column, int decimals)
-{
-    const std::string c(column), d = std::to_string(decimals);
-    if (program().serverDialect()) {
-        if (decimals <= 0) return "CAST(CAST(trunc(CAST(" + c + " AS numeric)) AS bigint) AS varchar(20))";
-        return "CAST(trim_scale(round(" + c + ", " + d + ")) AS varchar(20))";
-    }
-    if (decimals <= 0) return "CAST(CAST(" + c + " AS INTEGER) AS TEXT)";
-    // printf makes 0.00 of NULL; the fraction always holds a point, so the
-    // trims stop there at the latest.
-    return "CASE WHEN " + c + " IS NULL THEN NULL ELSE rtrim(rtrim(printf('%." + d + "f', " + c + "), '0'), '.') END";
-}
-
-std::string SqlContains(std::string_view column)
-{
-    const std::string c(column);
-    return program().serverDialect() ? "strpos(" + c + ", ?) > 0" : "instr(" + c + ", ?) > 0";
 }
 
 std::int32_t RunSqlCounted(std::int32_t connection, std::string_view statement, const SqlParams& params)

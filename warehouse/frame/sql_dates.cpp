@@ -8,16 +8,6 @@
 namespace frame {
 namespace {
 
-bool server()
-{
-    return program().serverDialect();
-}
-
-std::string calendarDay(std::string_view e)
-{
-    return server() ? "CAST(" + std::string(e) + " AS date)" : "date(" + std::string(e) + ")";
-}
-
 bool leapYear(int y)
 {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -38,32 +28,6 @@ std::string_view trimmed(std::string_view t)
 }
 
 }  // namespace
-
-std::string SqlDateKey(std::string_view column)
-{
-    const std::string c(column);
-    return server() ? "to_char(" + c + ", 'YYYYMMDD')" : "strftime('%Y%m%d', " + c + ")";
-}
-
-std::string SqlDateTimeText(std::string_view column)
-{
-    return SqlDateText(column);
-}
-
-std::string SqlSameDay(std::string_view a, std::string_view b)
-{
-    return calendarDay(a) + " = " + calendarDay(b);
-}
-
-std::string SqlNotBefore(std::string_view a, std::string_view b)
-{
-    return calendarDay(b) + " >= " + calendarDay(a);
-}
-
-std::string SqlTimeMarker()
-{
-    return server() ? "CAST(? AS timestamp)" : "?";
-}
 
 std::optional<std::string> BoundDateTime(std::string_view text)
 {

@@ -175,8 +175,8 @@ void purge(const DialectSql& statement, const char* keyName)
 {
     Program& p = program();
     const std::int32_t years = ReadSetting("SYSTEM", keyName, kNumberMode, p.paths.settingsFile).asNumber();
-    RunSql(p.DbConnection, statement.text(), {SqlValue::timestamp(cutoffText(p.clock->now(), years + 1))}, kExecuteOnly,
-           kFixedResult);
+    RunSql(p.DbConnection, sqlText(statement), {SqlValue::timestamp(cutoffText(p.clock->now(), years + 1))},
+           kExecuteOnly, kFixedResult);
 }
 
 }  // namespace
@@ -193,7 +193,8 @@ void CopySystemSection()
 void SaveTableSettings()
 {
     Program& p = program();
-    if (RunSql(p.DbConnection, kAllTableSettings.text(), {}, p.paths.queryResultFile, kResultFile) <= 0) return;
+    if (RunSql(p.DbConnection, frame::sqlText(kAllTableSettings), {}, p.paths.queryResultFile, kResultFile) <= 0)
+        return;
     std::ifstream in(p.paths.queryResultFile, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
@@ -208,8 +209,8 @@ void ResetMonthlyCounters()
 {
     Program& p = program();
     const platform::LocalTime now = p.clock->now();
-    RunSql(p.DbConnection, kResetMonthlyCounters.text(), {DateTimeText(now), std::to_string(now.year * 12 + now.month)},
-           kExecuteOnly, kFixedResult);
+    RunSql(p.DbConnection, frame::sqlText(kResetMonthlyCounters),
+           {DateTimeText(now), std::to_string(now.year * 12 + now.month)}, kExecuteOnly, kFixedResult);
 }
 
 void RepairRecipeOrders()
@@ -218,7 +219,7 @@ void RepairRecipeOrders()
     std::string previous;
     for (;;) {
         std::string found;
-        if (RunSql(p.DbConnection, kFindRepeatedOrder.text(), {}, found, kPlainBuffer) <= 0) return;
+        if (RunSql(p.DbConnection, frame::sqlText(kFindRepeatedOrder), {}, found, kPlainBuffer) <= 0) return;
         // The same repetition twice means the last pass changed nothing:
         // stop rather than repeat it for ever.
         const std::string repetition = found.substr(0, found.find('\n'));
@@ -228,13 +229,14 @@ void RepairRecipeOrders()
         }
         previous = repetition;
         const std::string parent = NthField(found, 1, "\t");
-        if (RunSql(p.DbConnection, kListParentLines.text(), {parent}, p.paths.queryResultFile, kResultFile) <= 0)
+        if (RunSql(p.DbConnection, frame::sqlText(kListParentLines), {parent}, p.paths.queryResultFile, kResultFile) <=
+            0)
             return;
         int order = 0;
         for (const std::string& line : QueryResultLines(p.paths.queryResultFile)) {
             std::vector<std::string> f(4);
             if (SplitFields(line, f, true) < 3) continue;
-            if (RunSql(p.DbConnection, kSetLineOrder.text(),
+            if (RunSql(p.DbConnection, frame::sqlText(kSetLineOrder),
                        {SqlValue::integer(++order), f[1], f[2], SqlValue::integer(f[3])}, kExecuteOnly,
                        kFixedResult) == -1)
                 return;
@@ -244,7 +246,7 @@ void RepairRecipeOrders()
 
 void RemoveDeletedParts()
 {
-    RunSql(program().DbConnection, kRemoveDeletedParts.text(), {}, kExecuteOnly, kFixedResult);
+    RunSql(program().DbConnection, frame::sqlText(kRemoveDeletedParts), {}, kExecuteOnly, kFixedResult);
 }
 
 StartResult StartProgram(const StartOptions& options)

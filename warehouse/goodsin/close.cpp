@@ -145,13 +145,14 @@ struct Bound {
 std::string shortFinished(const std::string& row)
 {
     return row + ".status >= '3' AND " + row + ".denotenum > " + row + ".realnum AND " +
-           frame::SqlNotBefore(row + ".realdate", frame::SqlTimeMarker());
+           frame::forms().notBefore(row + ".realdate", "?");
 }
 
 Bound linesToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
 {
     if (Method != 5) return {chosenLines(Method, row, lines), {}};
-    return {"((" + chosenLines(Method, row, lines) + ") OR (" + shortFinished(row) + "))", {frame::NowText()}};
+    return {"((" + chosenLines(Method, row, lines) + ") OR (" + shortFinished(row) + "))",
+            {frame::SqlValue::timestamp(frame::NowText())}};
 }
 
 Bound lotsToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
@@ -159,7 +160,7 @@ Bound lotsToArchive(std::int16_t Method, const std::string& row, const std::stri
     if (Method != 5) return {chosenLots(Method, row, lines), {}};
     return {"((" + chosenLots(Method, row, lines) + ") OR EXISTS (SELECT 1 FROM " + lines + " r WHERE r.orderno = " +
                 row + ".orderno AND r.indexno = " + row + ".indexno AND " + shortFinished("r") + "))",
-            {frame::NowText()}};
+            {frame::SqlValue::timestamp(frame::NowText())}};
 }
 
 // The archiving time as the history holds it: date and time on the server,
@@ -242,7 +243,7 @@ void Cls_Input::claimStage(SnapshotStage from, SnapshotStage to)
 
 void Cls_Input::takeSnapshot()
 {
-    const std::int32_t exists = anyRow(kSnapshotTableExists.text(), {kLinesSnapshot});
+    const std::int32_t exists = anyRow(frame::sqlText(kSnapshotTableExists), {kLinesSnapshot});
     if (exists < 0) throw records::RecordFault(kSnapshotFailed);
     if (exists == 0) {
         // An installation older than the snapshot tables: make them like the
@@ -321,10 +322,10 @@ std::int32_t Cls_Input::reopenShortLines(bool held)
         "UPDATE t_input SET denotenum = denotenum - realnum, realnum = 0, realdate = NULL, status = '0', "
         "operateid = '' WHERE " +
         shortFinished("t_input");
-    SqlParams p{frame::NowText()};
+    SqlParams p{frame::SqlValue::timestamp(frame::NowText())};
     if (held) {
         sql += inSnapshot("t_input", false, shortFinished("s"));
-        p.push_back(frame::NowText());
+        p.push_back(frame::SqlValue::timestamp(frame::NowText()));
     }
     return changed(sql, p);
 }

@@ -31,8 +31,9 @@ void Cls_Input::RestoreSqlFileName()
 std::int32_t Cls_Input::DeleteOrd()
 {
     guardedAs<bool>("DeleteOrd", false, [&] {
-        frame::TransactionScope scope(connection_);
-        return holdPlannedRows(false) && execute(kDeleteUntouchedOrder.text(), {OrderNo, OrderNo}) && scope.Commit();
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        return holdPlannedRows(false) && execute(frame::sqlText(kDeleteUntouchedOrder), {OrderNo, OrderNo}) &&
+               scope.Commit();
     });
     return 0;
 }
@@ -74,7 +75,7 @@ std::int32_t Cls_Input::ConfirmResult(const std::vector<ResultLot>& lots)
 std::int32_t Cls_Input::ChkIsExsit()
 {
     return guardedAs<std::int32_t>("ChkIsExsit", 0, [&] {
-        return anyRow(kLotOfOne.text(), {OrderNo, line(), LotNo}) > 0 ? 1 : -1;
+        return anyRow(frame::sqlText(kLotOfOne), {OrderNo, line(), LotNo}) > 0 ? 1 : -1;
     });
 }
 

@@ -4,8 +4,6 @@
 // article master, each row's value for a line of that master.
 #include "warehouse/goodsin/input.h"
 
-#include "sql_forms.h"
-
 #include "platform/vb.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/values/text.h"
@@ -171,7 +169,7 @@ std::string columnsOf(std::span<const ListColumn> layout, const ListMaster& m)
         std::string value = (m.master != Master::Item && c.goods) ? c.goods : c.parts;
         values::ReplaceText(value, "{x}", m.expandable);
         values::ReplaceText(value, "{kind}", m.kind);
-        out += (out.empty() ? "" : ", ") + expandedForms(value) + " AS " + c.name;
+        out += (out.empty() ? "" : ", ") + frame::forms().expand(value) + " AS " + c.name;
     }
     return out;
 }
@@ -221,7 +219,7 @@ std::int32_t Cls_Input::GetDatList(bool OpFlg, std::int16_t TypeFlg)
                 p.push_back(SeachStockNo);
             }
             if (urgent && !PartNameFilter.empty()) {
-                sql += " AND " + frame::SqlContains("b.name");
+                sql += " AND " + frame::forms().contains("b.name");
                 p.push_back(PartNameFilter);
             }
         }
@@ -317,7 +315,7 @@ std::int32_t Cls_Input::GetDj(std::int16_t urgent)
 
 std::string Cls_Input::GetOrdDate()
 {
-    return guardedText("GetOrdDate", [&] { return bufferText(expandedForms(kOrderDate), {OrderNo}); });
+    return guardedText("GetOrdDate", [&] { return bufferText(frame::forms().expand(kOrderDate), {OrderNo}); });
 }
 
 std::string Cls_Input::GetNumWhenStatusIs2()
@@ -328,8 +326,8 @@ std::string Cls_Input::GetNumWhenStatusIs2()
 std::int32_t Cls_Input::GetLotD(bool ExistFlg, std::int16_t urgent)
 {
     return guarded("GetLotD", [&] {
-        if (ExistFlg) return toResultFile(expandedForms(kLotsOfLine), {Item_Code, Item_Type, OrderNo, line()});
-        return toResultFile(expandedForms(kTrackedLots), {OrderNo, line(), kindOf(urgent)});
+        if (ExistFlg) return toResultFile(frame::forms().expand(kLotsOfLine), {Item_Code, Item_Type, OrderNo, line()});
+        return toResultFile(frame::forms().expand(kTrackedLots), {OrderNo, line(), kindOf(urgent)});
     });
 }
 
@@ -338,7 +336,7 @@ std::int32_t Cls_Input::GetLotD2(bool ExistFlg, std::int16_t urgent)
     return guarded("GetLotD2", [&] {
         if (ExistFlg)
             return toResultFile(kStockLotsNotOnLine, {line(), Item_Code, Item_Type, StockNo, CellNo, OrderNo, line()});
-        return toResultFile(expandedForms(kExpandableRows), {OrderNo, kindOf(urgent)});
+        return toResultFile(frame::forms().expand(kExpandableRows), {OrderNo, kindOf(urgent)});
     });
 }
 
@@ -348,14 +346,14 @@ std::int32_t Cls_Input::GetLotDIf(bool ExistFlg, std::int16_t urgent)
         if (ExistFlg)
             return toResultFile(kReceivedLotsNotOnLine,
                                 {line(), Item_Code, Item_Type, StockNo, CellNo, OrderNo, line()});
-        return toResultFile(expandedForms(kExpandableLots), {OrderNo, line(), kindOf(urgent)});
+        return toResultFile(frame::forms().expand(kExpandableLots), {OrderNo, line(), kindOf(urgent)});
     });
 }
 
 std::int32_t Cls_Input::GetLotData(std::int16_t urgent)
 {
     return guarded("GetLotData", [&] {
-        std::string sql = expandedForms(kLineLots);
+        std::string sql = frame::forms().expand(kLineLots);
         if (GetTargetTable() == Master::Item) sql += kTrackedCode;
         return toResultFile(sql + " ORDER BY a.indexno, a.lotno", {OrderNo, kindOf(urgent)});
     });
@@ -383,11 +381,12 @@ std::int32_t Cls_Input::GetRealNum()
     return guardedAs<std::int32_t>("GetRealNum", 0, [&]() -> std::int32_t {
         std::string rows;
         const frame::SqlParams key{OrderNo, line()};
-        const std::int32_t n = frame::RunSql(connection_, expandedForms(kLineReal), key, rows, frame::kPlainBuffer);
+        const std::int32_t n =
+            frame::RunSql(connection_, frame::forms().expand(kLineReal), key, rows, frame::kPlainBuffer);
         if (n == 1) return wholeOf(rows);
         if (n < 2) return 0;
-        const std::int32_t done =
-            frame::RunSql(connection_, expandedForms(kLineReal) + " AND status >= '3'", key, rows, frame::kPlainBuffer);
+        const std::int32_t done = frame::RunSql(connection_, frame::forms().expand(kLineReal) + " AND status >= '3'",
+                                                key, rows, frame::kPlainBuffer);
         return done;
     });
 }
@@ -396,7 +395,7 @@ std::int32_t Cls_Input::GetDenoNum()
 {
     return guardedAs<std::int32_t>("GetDenoNum", 0, [&]() -> std::int32_t {
         std::string rows;
-        const std::int32_t n = frame::RunSql(connection_, expandedForms(kLineDenote),
+        const std::int32_t n = frame::RunSql(connection_, frame::forms().expand(kLineDenote),
                                              {OrderNo, line(), Item_Code, Item_Type}, rows, frame::kPlainBuffer);
         if (n == 1) return wholeOf(rows);
         return n < 2 ? 0 : n;

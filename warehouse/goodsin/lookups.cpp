@@ -125,7 +125,7 @@ std::string Cls_Input::GetItemName(const std::string& TableName)
 {
     return guardedText("GetItemName", [&] {
         const Master m = goodslines::masterNamed(TableName);
-        if (m == Master::Item) return countAndValue(kPartName.text(), {Item_Code, Item_Type});
+        if (m == Master::Item) return countAndValue(frame::sqlText(kPartName), {Item_Code, Item_Type});
         return countAndValue(
             std::string("SELECT name FROM ") + goodslines::masterTable(m) + " WHERE code = ? ORDER BY symbol",
             {Item_Code});
@@ -153,7 +153,7 @@ std::string Cls_Input::GetItemCode2(const std::string& TableName)
 std::string Cls_Input::GetItemContent()
 {
     return guardedText("GetItemContent", [&] {
-        return countAndValue("SELECT " + frame::SqlNumberText("content", 2) +
+        return countAndValue("SELECT " + frame::forms().numberText("content", 2) +
                                  " FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'",
                              {Item_Code, Item_Type});
     });
@@ -162,7 +162,7 @@ std::string Cls_Input::GetItemContent()
 std::string Cls_Input::GetItemWeight()
 {
     return guardedText("GetItemWeight", [&] {
-        return countAndValue("SELECT " + frame::SqlNumberText("weight", 3) +
+        return countAndValue("SELECT " + frame::forms().numberText("weight", 3) +
                                  " FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'",
                              {Item_Code, Item_Type});
     });
@@ -170,12 +170,12 @@ std::string Cls_Input::GetItemWeight()
 
 std::int32_t Cls_Input::GetSupply()
 {
-    return guarded("GetSupply", [&] { return toResultFile(kSuppliers.text()); });
+    return guarded("GetSupply", [&] { return toResultFile(frame::sqlText(kSuppliers)); });
 }
 
 std::int32_t Cls_Input::GetReasonData()
 {
-    return guarded("GetReasonData", [&] { return toResultFile(kGoodsInReasons.text()); });
+    return guarded("GetReasonData", [&] { return toResultFile(frame::sqlText(kGoodsInReasons)); });
 }
 
 std::string Cls_Input::GetStockData()
@@ -201,7 +201,9 @@ std::string Cls_Input::GetTrackFlag()
 
 std::string Cls_Input::GetSupplyData()
 {
-    return guardedText("GetSupplyData", [&] { return bufferText(kPartSupplier.text(), {Item_Code, Item_Type}); });
+    return guardedText("GetSupplyData", [&] {
+        return bufferText(frame::sqlText(kPartSupplier), {Item_Code, Item_Type});
+    });
 }
 
 }  // namespace goodsin

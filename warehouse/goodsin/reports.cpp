@@ -4,7 +4,6 @@
 // layout is a table stated once.
 #include "warehouse/goodsin/input.h"
 
-#include "sql_forms.h"
 #include "warehouse/frame/program.h"
 
 #include <span>
@@ -12,7 +11,7 @@
 namespace goodsin {
 namespace {
 
-// One report column: its name and its value (forms as in sql_forms.h).
+// One report column: its name and its value (forms as SqlForms::expand reads them).
 struct ReportColumn {
     const char* name;
     const char* value;
@@ -70,7 +69,8 @@ std::string columnsOf(std::initializer_list<std::span<const ReportColumn>> parts
 {
     std::string out;
     for (std::span<const ReportColumn> part : parts)
-        for (const ReportColumn& c : part) out += (out.empty() ? "" : ", ") + expandedForms(c.value) + " AS " + c.name;
+        for (const ReportColumn& c : part)
+            out += (out.empty() ? "" : ", ") + frame::forms().expand(c.value) + " AS " + c.name;
     return out;
 }
 
@@ -81,7 +81,7 @@ const char* kindOf(std::int16_t kind)
 
 std::string today(const std::string& column)
 {
-    return frame::SqlSameDay(column, frame::SqlTimeMarker());
+    return frame::forms().sameDay(column, "?");
 }
 
 constexpr const char* kDailyJoins =
@@ -98,7 +98,7 @@ std::int32_t Cls_Input::GetIDayRepo()
                                 "AND c.stock_no = a.stock_no AND c.cellno = a.cell_no AND c.lotno = a.lotno "
                                 "WHERE a.stock_no = ? AND " +
                                 today("a.realdate") + " ORDER BY a.orderno, a.indexno, a.subindex";
-        return toResultFile(sql, {StockNo, frame::NowText()});
+        return toResultFile(sql, {StockNo, frame::SqlValue::timestamp(frame::NowText())});
     });
 }
 
@@ -110,7 +110,7 @@ std::int32_t Cls_Input::GetInputRepo(std::int16_t kind)
                                 "AND c.stock_no = a.stock_no AND c.cellno = a.cell_no AND c.mixno = a.mix_no "
                                 "WHERE a.typeflag = ? AND " +
                                 today("a.realdate") + " ORDER BY a.orderno, a.indexno, a.lotno";
-        return toResultFile(sql, {kindOf(kind), frame::NowText()});
+        return toResultFile(sql, {kindOf(kind), frame::SqlValue::timestamp(frame::NowText())});
     });
 }
 

@@ -45,7 +45,7 @@ std::string lotColumns(const std::string& s, bool urgent, bool yq, Master master
     std::vector<std::string> c = {s + ".item_code",
                                   s + ".item_type",
                                   "B.name",
-                                  frame::SqlNumberText("E.realnum", yq ? 0 : 3),
+                                  frame::forms().numberText("E.realnum", yq ? 0 : 3),
                                   s + ".supply_code",
                                   "C.name",
                                   "E.stock_no",
@@ -68,7 +68,7 @@ std::string lotColumns(const std::string& s, bool urgent, bool yq, Master master
                                   s + ".procflag",
                                   empty,
                                   s + ".groupno",
-                                  frame::SqlDateKey(s + ".realdate"),
+                                  frame::forms().dateKey(s + ".realdate"),
                                   "E.lotno",
                                   "B.memo1",
                                   empty,
@@ -76,11 +76,11 @@ std::string lotColumns(const std::string& s, bool urgent, bool yq, Master master
                                   empty,
                                   empty,
                                   "E.subindex",
-                                  frame::SqlNumberText(s + ".denotenum", 3)};
+                                  frame::forms().numberText(s + ".denotenum", 3)};
     if (yq)
         c.push_back(s + ".memo5");
     else
-        c.push_back(master == Master::Item ? frame::SqlNumberText("B.content", 2) : "'0.0'");
+        c.push_back(master == Master::Item ? frame::forms().numberText("B.content", 2) : "'0.0'");
     if (yq)
         for (const char* m : {".memo6", ".memo7", ".memo8"}) c.push_back(s + m);
     return joined(c);
@@ -92,7 +92,7 @@ std::string lineColumns(bool finished)
     return joined({"A.item_code",
                    "A.item_type",
                    "B.name",
-                   frame::SqlNumberText(finished ? "A.realnum" : "A.denotenum", 3),
+                   frame::forms().numberText(finished ? "A.realnum" : "A.denotenum", 3),
                    "A.supply_code",
                    "C.name",
                    "A.stock_no",
@@ -113,7 +113,7 @@ std::string lineColumns(bool finished)
                    empty,
                    empty,
                    "A.procflag",
-                   frame::SqlDateKey(finished ? "A.realdate" : "A.orderdate"),
+                   frame::forms().dateKey(finished ? "A.realdate" : "A.orderdate"),
                    "A.groupno",
                    "A.lotno"});
 }

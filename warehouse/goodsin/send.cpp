@@ -4,7 +4,6 @@
 #include "warehouse/goodsin/input.h"
 
 #include "row_choice.h"
-#include "sql_forms.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/values/text.h"
 
@@ -117,7 +116,7 @@ Variant variantOf(std::int16_t FromDetail, std::int16_t codetype)
 std::string weightText(const std::string& column)
 {
     if (frame::program().serverDialect()) return "CAST(round(CAST(" + column + " AS numeric), 2) AS varchar(20))";
-    return frame::SqlNumberText(column, 2);
+    return frame::forms().numberText(column, 2);
 }
 
 std::string pointText()
@@ -130,7 +129,7 @@ std::string expandedSend(std::string text)
 {
     if (text.rfind("W(", 0) == 0) return weightText(text.substr(2, text.size() - 3));
     values::ReplaceText(text, "{point}", pointText());
-    return expandedForms(text);
+    return frame::forms().expand(text);
 }
 
 std::string columnsOf(Variant v)

@@ -6,6 +6,7 @@
 #include "warehouse/goodsin/input.h"
 
 #include "warehouse/frame/program.h"
+#include "warehouse/stockrows/stock_rows.h"
 
 namespace goodsin {
 namespace {
@@ -17,11 +18,9 @@ using frame::DialectSql;
 // replaces the row's, a blank one keeps it.
 const DialectSql kBookReceipt{
     "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, realnum, innum, lastindate, firstindate, "
-    "lotno, period) VALUES (?, ?, ?, ?, CAST(? AS numeric), CAST(? AS numeric), CAST(? AS timestamp), "
-    "CAST(? AS timestamp), ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
-    "realnum = coalesce(d.realnum, 0) + EXCLUDED.realnum, innum = coalesce(d.innum, 0) + EXCLUDED.innum, "
-    "lastindate = EXCLUDED.lastindate, updatedate = CAST(? AS timestamp), "
-    "firstindate = coalesce(d.firstindate, CAST(? AS timestamp)), "
+    "lotno, period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) "
+    "DO UPDATE SET realnum = coalesce(d.realnum, 0) + EXCLUDED.realnum, innum = coalesce(d.innum, 0) + EXCLUDED.innum, "
+    "lastindate = EXCLUDED.lastindate, updatedate = ?, firstindate = coalesce(d.firstindate, ?), "
     "period = CASE WHEN trim(coalesce(EXCLUDED.period, '')) <> '' THEN EXCLUDED.period ELSE d.period END",
     "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, realnum, innum, lastindate, firstindate, lotno, "
     "period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) "
@@ -29,14 +28,6 @@ const DialectSql kBookReceipt{
     "innum = coalesce(t_detail.innum, 0) + excluded.innum, lastindate = excluded.lastindate, updatedate = ?, "
     "firstindate = CASE WHEN trim(coalesce(t_detail.firstindate, '')) = '' THEN ? ELSE t_detail.firstindate END, "
     "period = CASE WHEN trim(coalesce(excluded.period, '')) <> '' THEN excluded.period ELSE t_detail.period END"};
-const DialectSql kBookQuantity{
-    "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, lotno, realnum, updatedate) "
-    "VALUES (?, ?, ?, ?, ?, CAST(? AS numeric), CAST(? AS timestamp)) "
-    "ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
-    "realnum = coalesce(d.realnum, 0) + EXCLUDED.realnum, updatedate = EXCLUDED.updatedate",
-    "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, updatedate) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
-    "realnum = coalesce(t_detail.realnum, 0) + excluded.realnum, updatedate = excluded.updatedate"};
 const DialectSql kSetPeriod = frame::same(
     "UPDATE t_detail SET period = ?, updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? "
     "AND item_type = ? AND lotno = ?");
@@ -58,7 +49,7 @@ std::int32_t Cls_Input::TotalUpd()
     return guardedAs<std::int32_t>("TotalUpd", 0, [&] {
         const auto received = when(RealDate);
         const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText()), qty = num(RealNum);
-        return execute(kBookReceipt.text(),
+        return execute(frame::sqlText(kBookReceipt),
                        {StockNo, CellNo, Item_Code, Item_Type, qty, qty, received, received, LotNo, Period, now, now})
                    ? 1
                    : records::kFailed;
@@ -69,9 +60,10 @@ std::int32_t Cls_Input::DetailAdd()
 {
     return guardedAs<std::int32_t>("DetailAdd", 0, [&] {
         const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText());
-        if (!execute(kBookQuantity.text(), {StockNo, CellNo, Item_Code, Item_Type, LotNo, num(RealNum), now}))
-            return records::kFailed;
-        execute(kSetPeriod.text(), {Period, now, StockNo, CellNo, Item_Code, Item_Type, LotNo});
+        const stockrows::Statement add =
+            stockrows::addToRow({StockNo, CellNo, Item_Code, Item_Type, LotNo}, *num(RealNum).value, *now.value);
+        if (!execute(add.text, frame::SqlParamsOf(add.params))) return records::kFailed;
+        execute(frame::sqlText(kSetPeriod), {Period, now, StockNo, CellNo, Item_Code, Item_Type, LotNo});
         return 1;
     });
 }
@@ -79,8 +71,8 @@ std::int32_t Cls_Input::DetailAdd()
 std::int32_t Cls_Input::DetailUpd()
 {
     return guardedAs<std::int32_t>("DetailUpd", 0, [&] {
-        return execute(kChangeLot.text(), {frame::SqlValue::timestamp(frame::NowText()), LotNo, StockNo, CellNo,
-                                           Item_Code, Item_Type, OldLotNo})
+        return execute(frame::sqlText(kChangeLot), {frame::SqlValue::timestamp(frame::NowText()), LotNo, StockNo,
+                                                    CellNo, Item_Code, Item_Type, OldLotNo})
                    ? 1
                    : records::kFailed;
     });
@@ -91,17 +83,18 @@ std::int32_t Cls_Input::DetailDel()
     return guardedAs<std::int32_t>("DetailDel", 0, [&] {
         const frame::SqlParams key{StockNo, CellNo, Item_Code, Item_Type, LotNo};
         frame::TransactionScope scope(connection_);
-        execute(kDeleteLotLines.text(), {OrderNo, line(), LotNo});
+        execute(frame::sqlText(kDeleteLotLines), {OrderNo, line(), LotNo});
         // A stock row that still holds a quantity is goods on the shelf: it
         // stays, and so do the lot's lines.
-        if (!execute(kDeleteEmptyStock.text(), key) || anyRow(kStockRow.text(), key) != 0) return records::kFailed;
+        if (!execute(frame::sqlText(kDeleteEmptyStock), key) || anyRow(frame::sqlText(kStockRow), key) != 0)
+            return records::kFailed;
         return scope.Commit() ? 1 : records::kFailed;
     });
 }
 
 std::string Cls_Input::GetStockType()
 {
-    return guardedText("GetStockType", [&] { return firstField(kStockType.text(), {StockNo}); });
+    return guardedText("GetStockType", [&] { return firstField(frame::sqlText(kStockType), {StockNo}); });
 }
 
 }  // namespace goodsin

@@ -1,5 +1,7 @@
 #include "warehouse/goodslines/goods_line.h"
 
+#include "warehouse/stockrows/stock_rows.h"
+
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/users/person.h"
@@ -156,12 +158,11 @@ const DialectSql kDeleteOpenLine = frame::same(
 // PostgreSQL, on the snapshot its statement began with: a row a terminal
 // took while the delete waited for it would still read as open and go. The
 // planned rows are held first, so that the delete after it begins once
-// every change to them is committed and reads what it wrote. SQLite's
-// write lock, taken by a write that changes nothing, holds them as well.
-const DialectSql kHoldOrderRows{"SELECT 1 FROM {lines} WHERE orderno = ? AND typeflag = '0' FOR UPDATE",
-                                "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND 0 = 1"};
-const DialectSql kHoldLineRows{"SELECT 1 FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0' FOR UPDATE",
-                               "UPDATE {lines} SET orderno = orderno WHERE orderno = ? AND indexno = ? AND 0 = 1"};
+// every change to them is committed and reads what it wrote. On SQLite the
+// scope's write claim holds the whole database from its start.
+const DialectSql kHoldOrderRows = frame::same("SELECT 1 FROM {lines} WHERE orderno = ? AND typeflag = '0' FOR UPDATE");
+const DialectSql kHoldLineRows =
+    frame::same("SELECT 1 FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0' FOR UPDATE");
 
 std::string statusOrOpen(const std::string& status)
 {
@@ -172,13 +173,6 @@ const DialectSql kDeleteLine = frame::same("DELETE FROM {lines} WHERE orderno = 
 const DialectSql kSetStatus =
     frame::same("UPDATE {lines} SET status = ? WHERE orderno = ? AND indexno = ? AND typeflag = '0'");
 const DialectSql kHighestLine = frame::same("SELECT max(indexno) FROM {lines} WHERE orderno = ?");
-// Two writers adding lines to one order (the office, an import, the
-// terminal server) must not both read the same highest line: the order is
-// locked before it is read, and stays locked until the inserting
-// transaction ends. PostgreSQL locks the order alone, by an advisory lock
-// keyed by table and order; SQLite has only the database's write lock,
-// which the inserting scope claims (Claim::Write) before it reads.
-const char* const kLockOrder = "SELECT pg_advisory_xact_lock(hashtext('{lines}'), hashtext(?))";
 
 // A lot row is found again by its whole set; on the server the row is held
 // until the caller's scope ends, so that the difference booked after it is
@@ -213,7 +207,7 @@ void replaceAll(std::string& text, std::string_view token, std::string_view valu
 
 std::string sideText(const frame::DialectSql& statement, const GoodsSide& side)
 {
-    std::string text = statement.text();
+    std::string text = frame::sqlText(statement);
     replaceAll(text, "{lines}", side.lines);
     replaceAll(text, "{lots}", side.lots);
     replaceAll(text, "{partner}", side.partner);
@@ -248,7 +242,7 @@ const char* masterKey(Master master)
 
 std::string masterSql(const frame::DialectSql& statement, Master master)
 {
-    std::string text = statement.text();
+    std::string text = frame::sqlText(statement);
     replaceAll(text, "{master}", masterTable(master));
     replaceAll(text, "{masterkey}", masterKey(master));
     return text;
@@ -379,10 +373,10 @@ std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
         for (const RowColumn& c : kRowColumns) {
             if (!owned(c.part)) continue;
             if (!p.empty()) sql += ", ";
-            sql += c.set.text();
+            sql += frame::sqlText(c.set);
             p.push_back(c.value(*this, values));
         }
-        sql += kStoredRowKey.text();
+        sql += frame::sqlText(kStoredRowKey);
         p.insert(p.end(), {OrderNo, line(), row.lotNo, statusOrOpen(row.status)});
         const std::int32_t n = changed(sideSql(DialectSql{sql.c_str(), sql.c_str()}), p);
         if (n < 0) {
@@ -395,6 +389,7 @@ std::int32_t GoodsLine::UpdateRow(const StoredRow& row)
 
 bool GoodsLine::holdPlannedRows(bool oneLine) const
 {
+    if (frame::dialect() != dbbridge::odbc::Dialect::Server) return true;
     if (oneLine) return execute(sideSql(kHoldLineRows), {OrderNo, line()});
     return execute(sideSql(kHoldOrderRows), {OrderNo});
 }
@@ -402,7 +397,7 @@ bool GoodsLine::holdPlannedRows(bool oneLine) const
 std::int32_t GoodsLine::DeleteOpenLine(const std::string& status)
 {
     return guardedAs<std::int32_t>("DeleteOpenLine", records::kFailed, [&] {
-        frame::TransactionScope scope(connection_);
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
         std::int32_t n = holdPlannedRows(true) ? changed(sideSql(kDeleteOpenLine),
                                                          {OrderNo, line(), OrderNo, line(), statusOrOpen(status)})
                                                : records::kFailed;
@@ -438,8 +433,14 @@ std::int16_t GoodsLine::GetMaxIndex()
 
 bool GoodsLine::LockOrder(std::int32_t connection, const GoodsSide& side, const std::string& orderNo)
 {
-    if (!frame::program().serverDialect()) return true;  // the scope's write claim holds the database
-    return frame::RunSql(connection, sideText(frame::same(kLockOrder), side), {orderNo}, frame::kExecuteOnly,
+    // Two writers adding lines to one order (the office, an import, the
+    // terminal server) must not both read the same highest line: the order
+    // is locked before it is read, and stays locked until the inserting
+    // transaction ends. SQLite has only the database's write lock, which
+    // the inserting scope claims (Claim::Write) before it reads.
+    const auto lock = stockrows::lockOrder(frame::dialect(), side.lines, orderNo);
+    if (!lock) return true;
+    return frame::RunSql(connection, lock->text, frame::SqlParamsOf(lock->params), frame::kExecuteOnly,
                          frame::kFixedResult) == 0;
 }
 

@@ -64,20 +64,21 @@ std::int32_t wholeQuantity(const std::string& text)
 std::int32_t Cls_Output::GetDj(bool TypeFlag)
 {
     return guarded("GetDj", [&] {
-        return toResultFile(kOrdersOfKind.text(), {TypeFlag ? goodslines::kUrgentLine : goodslines::kPlannedLine});
+        return toResultFile(frame::sqlText(kOrdersOfKind),
+                            {TypeFlag ? goodslines::kUrgentLine : goodslines::kPlannedLine});
     });
 }
 
 std::int32_t Cls_Output::GetOutDat()
 {
     return guarded("GetOutDat", [&] {
-        return toResultFile(kCellLots.text(), {Item_Code, Item_Type, StockNo, CellNo});
+        return toResultFile(frame::sqlText(kCellLots), {Item_Code, Item_Type, StockNo, CellNo});
     });
 }
 
 std::string Cls_Output::GetOrdDate()
 {
-    return guardedText("GetOrdDate", [&] { return firstField(kOrderDate.text(), {OrderNo}); });
+    return guardedText("GetOrdDate", [&] { return firstField(frame::sqlText(kOrderDate), {OrderNo}); });
 }
 
 std::int32_t Cls_Output::GetStatus(bool TypeFlag)
@@ -85,7 +86,7 @@ std::int32_t Cls_Output::GetStatus(bool TypeFlag)
     return guardedAs<std::int32_t>("GetStatus", 0, [&] {
         std::string text;
         const std::int32_t n =
-            frame::RunSql(connection_, kLineStatuses.text(),
+            frame::RunSql(connection_, frame::sqlText(kLineStatuses),
                           {OrderNo, line(), TypeFlag ? goodslines::kUrgentLine : goodslines::kPlannedLine}, text,
                           frame::kPlainBuffer);
         if (n < 1) return n;
@@ -107,7 +108,7 @@ std::int32_t Cls_Output::GetStatus(bool TypeFlag)
 
 std::string Cls_Output::GetNumWhenStatusIs1or2()
 {
-    return guardedText("GetNumWhenStatusIs1or2", [&] { return firstField(kOpenCount.text(), {}); });
+    return guardedText("GetNumWhenStatusIs1or2", [&] { return firstField(frame::sqlText(kOpenCount), {}); });
 }
 
 std::int32_t Cls_Output::GetRealNum()
@@ -115,9 +116,9 @@ std::int32_t Cls_Output::GetRealNum()
     return guardedAs<std::int32_t>("GetRealNum", 0, [&]() -> std::int32_t {
         std::string text;
         const std::int32_t n =
-            frame::RunSql(connection_, kLineReal.text(), {OrderNo, line()}, text, frame::kPlainBuffer);
+            frame::RunSql(connection_, frame::sqlText(kLineReal), {OrderNo, line()}, text, frame::kPlainBuffer);
         if (n == 1) return wholeQuantity(rowsOf(text)[0]);
-        if (n > 1) return wholeQuantity(firstField(kLineFinishedRows.text(), {OrderNo, line()}));
+        if (n > 1) return wholeQuantity(firstField(frame::sqlText(kLineFinishedRows), {OrderNo, line()}));
         return 0;
     });
 }
@@ -126,8 +127,8 @@ std::int32_t Cls_Output::GetDenoNum()
 {
     return guardedAs<std::int32_t>("GetDenoNum", 0, [&]() -> std::int32_t {
         std::string text;
-        const std::int32_t n = frame::RunSql(connection_, kLineDenote.text(), {OrderNo, line(), Item_Code, Item_Type},
-                                             text, frame::kPlainBuffer);
+        const std::int32_t n = frame::RunSql(connection_, frame::sqlText(kLineDenote),
+                                             {OrderNo, line(), Item_Code, Item_Type}, text, frame::kPlainBuffer);
         if (n == 1) return wholeQuantity(rowsOf(text)[0]);
         return n > 1 ? n : 0;
     });
@@ -135,13 +136,13 @@ std::int32_t Cls_Output::GetDenoNum()
 
 std::string Cls_Output::GetStockType()
 {
-    return guardedText("GetStockType", [&] { return firstField(kStockType.text(), {StockNo}); });
+    return guardedText("GetStockType", [&] { return firstField(frame::sqlText(kStockType), {StockNo}); });
 }
 
 std::string Cls_Output::GetMixNobyStockCell()
 {
     return guardedText("GetMixNobyStockCell", [&]() -> std::string {
-        return anyRow(kDefaultPlace.text(), {Item_Code, Item_Type, StockNo, CellNo}) > 0 ? "1" : "";
+        return anyRow(frame::sqlText(kDefaultPlace), {Item_Code, Item_Type, StockNo, CellNo}) > 0 ? "1" : "";
     });
 }
 

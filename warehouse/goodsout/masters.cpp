@@ -39,12 +39,12 @@ std::int32_t Cls_Output::GetItemType()
 
 std::int32_t Cls_Output::GetSupply()
 {
-    return guarded("GetSupply", [&] { return toResultFile(kDestinations.text()); });
+    return guarded("GetSupply", [&] { return toResultFile(frame::sqlText(kDestinations)); });
 }
 
 std::int32_t Cls_Output::GetReasonData()
 {
-    return guarded("GetReasonData", [&] { return toResultFile(kGoodsOutReasons.text()); });
+    return guarded("GetReasonData", [&] { return toResultFile(frame::sqlText(kGoodsOutReasons)); });
 }
 
 std::int32_t Cls_Output::GetItemCode(const std::string& StockNoText, const std::string& ItemCode, bool FlagSearch)
@@ -78,7 +78,7 @@ std::string Cls_Output::GetItemName()
 
 std::string Cls_Output::GetStockData()
 {
-    return guardedText("GetStockData", [&] { return firstRow(kDefaultPlace.text(), {Item_Code, Item_Type}); });
+    return guardedText("GetStockData", [&] { return firstRow(frame::sqlText(kDefaultPlace), {Item_Code, Item_Type}); });
 }
 
 std::string Cls_Output::GetTrackFlag()

@@ -177,10 +177,10 @@ std::int32_t Cls_Output::Update(std::int16_t Statuss)
                     rc = updateLine(Statuss);
                     break;
                 case ModeKind::Write:
-                    rc = execute(m.sql.text(), m.values(*this, v)) ? 1 : records::kFailed;
+                    rc = execute(frame::sqlText(m.sql), m.values(*this, v)) ? 1 : records::kFailed;
                     break;
                 case ModeKind::Query:
-                    if (const auto number = readNumber(m.sql.text(), m.values(*this, v))) return *number;
+                    if (const auto number = readNumber(frame::sqlText(m.sql), m.values(*this, v))) return *number;
                     break;
             }
         }
@@ -192,7 +192,7 @@ std::int32_t Cls_Output::Update(std::int16_t Statuss)
 std::int32_t Cls_Output::ChkIsExsit()
 {
     return guardedAs<std::int32_t>("ChkIsExsit", 0, [&] {
-        return anyRow(kLotOfOne.text(), {OrderNo, line(), LotNo}) > 0 ? 1 : -1;
+        return anyRow(frame::sqlText(kLotOfOne), {OrderNo, line(), LotNo}) > 0 ? 1 : -1;
     });
 }
 
@@ -200,7 +200,7 @@ std::string Cls_Output::GetType()
 {
     return guardedText("GetType", [&]() -> std::string {
         std::string rows;
-        if (frame::RunSql(connection_, kLineTypes.text(), {OrderNo, line()}, rows, frame::kPlainBuffer) == 1)
+        if (frame::RunSql(connection_, frame::sqlText(kLineTypes), {OrderNo, line()}, rows, frame::kPlainBuffer) == 1)
             return rows;
         frame::ReportFailure(0, "", "", true);
         return {};
@@ -210,7 +210,7 @@ std::string Cls_Output::GetType()
 std::int32_t Cls_Output::Delete1()
 {
     return guardedAs<std::int32_t>("Delete1", 0, [&] {
-        if (execute(kDeleteRemovedLots.text(), {OrderNo, Dest_Code})) return 1;
+        if (execute(frame::sqlText(kDeleteRemovedLots), {OrderNo, Dest_Code})) return 1;
         frame::ErrorBox(records::kDeleteFailedBox, "");
         return records::kFailed;
     });
@@ -222,8 +222,8 @@ void Cls_Output::DeleteOrd()
     // behind would still hold stock for an order that no longer exists.
     guardedAs<bool>("DeleteOrd", false, [&] {
         frame::TransactionScope scope(connection_);
-        execute(kDeletePlannedOrder.text(), {OrderNo});
-        execute(kDeleteAllocations.text(), {OrderNo});
+        execute(frame::sqlText(kDeletePlannedOrder), {OrderNo});
+        execute(frame::sqlText(kDeleteAllocations), {OrderNo});
         return scope.Commit();
     });
 }

@@ -70,7 +70,7 @@ std::string Cls_Output::GetPeriodData(bool withstock, bool WithCellNo)
     return guardedText("GetPeriodData", [&]() -> std::string {
         Picking picking;
         if (pickingOrder(picking) < 1) return {};
-        std::string sql = kFirstOfLot.text();
+        std::string sql = frame::sqlText(kFirstOfLot);
         frame::SqlParams p{Item_Code, Item_Type, LotNo};
         if (withstock) {
             sql += " AND d.stock_no = ?";
@@ -87,7 +87,7 @@ std::string Cls_Output::GetPeriodData(bool withstock, bool WithCellNo)
 Cls_Output::Answer Cls_Output::GetDoubleStockNo(bool GetFirst, bool FromDetail)
 {
     return guardedAs<Answer>("GetDoubleStockNo", std::string(), [&]() -> Answer {
-        std::string sql = FromDetail ? kStockWarehouses.text() : kCellWarehouses.text();
+        std::string sql = FromDetail ? frame::sqlText(kStockWarehouses) : frame::sqlText(kCellWarehouses);
         if (GetFirst) sql += FromDetail ? kInUseCell : " AND usage = '1'";
         sql += FromDetail ? " ORDER BY d.stock_no" : " ORDER BY stock_no";
         const frame::SqlParams p{Item_Code, Item_Type};
@@ -111,10 +111,10 @@ Cls_Output::Answer Cls_Output::GetDoubleCellno(bool GetFirst, bool FromDetail)
                 sql = goodslines::masterSql(kDefaultCells, picking.master);
                 p = {Item_Code};
             } else if (FromDetail) {
-                sql = std::string(kLotCells.text()) + picking.order;
+                sql = std::string(frame::sqlText(kLotCells)) + picking.order;
                 p = {Item_Code, LotNo};
             } else {
-                sql = kLineCells.text();
+                sql = frame::sqlText(kLineCells);
                 p = {OrderNo, line(), Item_Code};
             }
             if (GetFirst) return firstRow(sql + " LIMIT 1", p);

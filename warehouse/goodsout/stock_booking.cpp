@@ -7,6 +7,7 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/stockrows/stock_rows.h"
 
 #include <charconv>
 
@@ -15,9 +16,6 @@ namespace {
 
 using frame::DialectSql;
 
-const DialectSql kBookIssue = frame::same(
-    "UPDATE t_detail SET realnum = coalesce(realnum, 0) - ?, outnum = coalesce(outnum, 0) + ?, lastoutdate = ?, "
-    "updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
 // On the server the row is held until the scope ends, so that the choice
 // between delete and update is made on the quantity that is there.
 const DialectSql kStockQuantity{
@@ -25,8 +23,6 @@ const DialectSql kStockQuantity{
     "AND lotno = ? FOR UPDATE",
     "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
     "AND lotno = ?"};
-const DialectSql kDeleteStock = frame::same(
-    "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
 const DialectSql kTakeStock = frame::same(
     "UPDATE t_detail SET updatedate = ?, realnum = coalesce(realnum, 0) - ? WHERE stock_no = ? AND cellno = ? "
     "AND item_code = ? AND item_type = ? AND lotno = ?");
@@ -60,18 +56,21 @@ frame::SqlParams Cls_Output::stockKey() const
     return {StockNo, CellNo, Item_Code, Item_Type, LotNo};
 }
 
+stockrows::StockKey Cls_Output::rowKey() const
+{
+    return {StockNo, CellNo, Item_Code, Item_Type, LotNo};
+}
+
 std::int32_t Cls_Output::TotalUpd()
 {
     return guardedAs<std::int32_t>("TotalUpd", 0, [&] {
         if (RealNum == 0) return 1;
-        const auto issued = when(RealDate);
-        const frame::SqlValue qty = num(RealNum);
-        frame::SqlParams p{qty, qty, issued, frame::SqlValue::timestamp(frame::NowText())};
-        for (auto& k : stockKey()) p.push_back(k);
+        const stockrows::Statement issue =
+            stockrows::issueFromRow(rowKey(), *num(RealNum).value, when(RealDate).value, frame::NowText());
         // A refused update leaves the scope without commit, which fails the
         // caller's scope, lot row and line included.
         frame::TransactionScope scope(connection_);
-        const std::int32_t booked = changed(kBookIssue.text(), p);
+        const std::int32_t booked = changed(issue.text, frame::SqlParamsOf(issue.params));
         if (booked < 0) return records::kFailed;
         // A lot without a stock row where it was picked (stock kept
         // elsewhere, or never received through the system) is shipped all
@@ -97,17 +96,18 @@ std::int32_t Cls_Output::DetailDel()
 {
     return guardedAs<std::int32_t>("DetailDel", 0, [&] {
         frame::TransactionScope scope(connection_);
-        const std::string text = firstField(kStockQuantity.text(), stockKey());
+        const std::string text = firstField(frame::sqlText(kStockQuantity), stockKey());
         double onHand = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), onHand);
         if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return 0;
         bool done = false;
         if (RealNum >= onHand) {
-            done = execute(kDeleteStock.text(), stockKey());
+            const stockrows::Statement gone = stockrows::deleteRow(rowKey());
+            done = execute(gone.text, frame::SqlParamsOf(gone.params));
         } else {
             frame::SqlParams p{frame::SqlValue::timestamp(frame::NowText()), num(RealNum)};
             for (auto& k : stockKey()) p.push_back(k);
-            done = execute(kTakeStock.text(), p);
+            done = execute(frame::sqlText(kTakeStock), p);
         }
         return done && scope.Commit() ? 1 : records::kFailed;
     });
@@ -115,7 +115,8 @@ std::int32_t Cls_Output::DetailDel()
 
 bool Cls_Output::LotNoExistInDetail()
 {
-    return guardedAs<bool>("LotNoExistInDetail", false, [&] { return toResultFile(kStockRow.text(), stockKey()) > 0; });
+    return guardedAs<bool>("LotNoExistInDetail", false,
+                           [&] { return toResultFile(frame::sqlText(kStockRow), stockKey()) > 0; });
 }
 
 bool Cls_Output::IsPeriodOutdate()
@@ -123,7 +124,7 @@ bool Cls_Output::IsPeriodOutdate()
     return guardedAs<bool>("IsPeriodOutdate", false, [&] {
         frame::SqlParams p = stockKey();
         p.push_back(today());
-        return anyRow(kExpired.text(), p) > 0;
+        return anyRow(frame::sqlText(kExpired), p) > 0;
     });
 }
 

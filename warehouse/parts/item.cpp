@@ -116,17 +116,17 @@ constexpr std::array<const char*, 6> kSortOrders = {"i.code,i.type",
 // The list's columns, which the screens address by number.
 std::string listColumns()
 {
-    using frame::SqlNumberText;
     return "SELECT i.code,i.type,i.name,c.name AS classname,i.checkflag,d.name AS deptname,u.name AS unitname,"
            "cu.name AS caseunitname," +
-           SqlNumberText("i.price", 2) + " AS price," + SqlNumberText("i.content", 2) + " AS content," +
-           SqlNumberText("i.weight", 3) + " AS weight," + SqlNumberText("i.tare", 3) +
-           " AS tare,i.scaleno,s.name AS supplyname," + SqlNumberText("i.length", 2) + " AS length," +
-           SqlNumberText("i.height", 2) + " AS height," + SqlNumberText("i.width", 2) +
+           frame::forms().numberText("i.price", 2) + " AS price," + frame::forms().numberText("i.content", 2) +
+           " AS content," + frame::forms().numberText("i.weight", 3) + " AS weight," +
+           frame::forms().numberText("i.tare", 3) + " AS tare,i.scaleno,s.name AS supplyname," +
+           frame::forms().numberText("i.length", 2) + " AS length," + frame::forms().numberText("i.height", 2) +
+           " AS height," + frame::forms().numberText("i.width", 2) +
            " AS width,i.memo1,i.memo2,i.class_code,i.checkflag AS checkcode,i.dept_code,i.unit_code,"
            "i.caseunit_code,i.supply_code,i.memo3,i.memo4,i.memo5,i.trackflag,i.trackflag AS trackcode,i.qm740,"
            "i.stock_no,i.cellno,1 AS mixno," +
-           SqlNumberText("i.baseline", 0) +
+           frame::forms().numberText("i.baseline", 0) +
            " AS baseline,'' AS standbystock,'' AS standbycell,i.period FROM t_item i "
            "LEFT JOIN t_class c ON c.code = i.class_code LEFT JOIN t_dept d ON d.code = i.dept_code "
            "LEFT JOIN t_unit u ON u.code = i.unit_code LEFT JOIN t_unit cu ON cu.code = i.caseunit_code "
@@ -178,7 +178,7 @@ Cls_Item::Cls_Item() : records::RecordBase("Cls_Item") {}
 
 std::int32_t Cls_Item::GetMaxQM740No()
 {
-    return guarded("GetMaxQM740No", [&] { return nextNumber(firstField(kHighestQm740.text(), {})); });
+    return guarded("GetMaxQM740No", [&] { return nextNumber(firstField(frame::sqlText(kHighestQm740), {})); });
 }
 
 std::int32_t Cls_Item::GetDatList(bool, const std::string& tP, const std::string& Clscode, const std::string& Icode1,
@@ -188,11 +188,11 @@ std::int32_t Cls_Item::GetDatList(bool, const std::string& tP, const std::string
     return guarded("GetDatList", [&] {
         if (SortCode < 0 || SortCode >= static_cast<int>(kSortOrders.size())) return -1;
         records::Filters f;
-        f.add(tP, frame::SqlContains("i.type"));
+        f.add(tP, frame::forms().contains("i.type"));
         f.add(Clscode, "i.class_code = ?");
         f.add(Icode1, "i.code >= ?");
         f.add(Icode2, "i.code <= ?");
-        f.add(Iname, frame::SqlContains("i.name"));
+        f.add(Iname, frame::forms().contains("i.name"));
         f.add(DepCode, "i.dept_code = ?");
         f.add(SupCode, "i.supply_code = ?");
         return toResultFile(listColumns() + f.sql + " ORDER BY " + kSortOrders[SortCode], f.params);
@@ -204,7 +204,8 @@ std::int32_t Cls_Item::InitCBData(std::int32_t ComBoxName)
     return guarded("InitCBData", [&] {
         const values::CodeListStatement* list = values::CodeListOfComboIndex(ComBoxName);
         if (!list) return -1;
-        return toResultFile(list->sql.text(), list->bindsStock ? frame::SqlParams{StockNo} : frame::SqlParams{});
+        return toResultFile(frame::sqlText(list->sql),
+                            list->bindsStock ? frame::SqlParams{StockNo} : frame::SqlParams{});
     });
 }
 
@@ -472,7 +473,7 @@ std::string Cls_Item::GetStandbyStockAndCellNo(std::int16_t)
 std::int32_t Cls_Item::atoChck()
 {
     connection_ = frame::program().DbConnection;
-    return guarded("atoChck", [&] { return nextNumber(firstField(kHighestCode.text(), {})); });
+    return guarded("atoChck", [&] { return nextNumber(firstField(frame::sqlText(kHighestCode), {})); });
 }
 
 std::int32_t Cls_Item::GetSimpleList1(const std::string& cd, const std::string& cd1, const std::string& cd2)
@@ -490,7 +491,7 @@ std::int32_t Cls_Item::GetSimpleList1(const std::string& cd, const std::string& 
         f.add(chosen(cd1), "i.class_code = ?");
         if (!goods) f.add(chosen(cd2), "i.dept_code = ?");
         f.add(Code, "i.code = ?");
-        f.add(Name, frame::SqlContains("i.name"));
+        f.add(Name, frame::forms().contains("i.name"));
         sql += f.sql;
         if (goods) return toResultFile(sql + " ORDER BY i.code,i.symbol", f.params);
         if (itemtype.empty()) sql += " AND 1 = 0";

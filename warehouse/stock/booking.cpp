@@ -7,6 +7,7 @@
 #include "platform/vb.h"
 #include "stock_sql.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/stockrows/stock_rows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +43,6 @@ const frame::DialectSql kInsertRow = frame::same(
 const frame::DialectSql kImportOverwrite = frame::same(
     "UPDATE t_detail SET realnum = ?,updatedate = ?,memo1 = ?,memo2 = ?,memo3 = ?,memo4 = ?,firstindate = ?,"
     "period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?");
-const frame::DialectSql kDeleteRow =
-    same("DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
 const frame::DialectSql kSetQuantity = frame::same(
     "UPDATE t_detail SET realnum = ?,updatedate = ? "
     "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
@@ -59,7 +58,7 @@ constexpr std::int32_t kWriteFailed = -3;
 
 frame::SqlValue dateOrNow(const std::string& date)
 {
-    return frame::SqlValue::timestamp(date.empty() ? detail::nowText() : date);
+    return frame::SqlValue::timestamp(date.empty() ? frame::NowText() : date);
 }
 
 // The stock import books whole units, an exact half to the even neighbour
@@ -67,7 +66,7 @@ frame::SqlValue dateOrNow(const std::string& date)
 // number a fault.
 std::string wholeQuantity(const std::string& text)
 {
-    const std::string t = detail::trimmed(text);
+    const std::string t = platform::vb::Trim(text);
     return t.empty() ? "0" : std::to_string(platform::vb::CLng(t));
 }
 
@@ -101,12 +100,12 @@ bool onFlatShelf(const std::string& cell, const std::string& maxbank, const std:
 
 std::int32_t Cls_Total::ChkItemInMaster()
 {
-    return detail::trap("ChkItemInMaster", 0, [&]() -> std::int32_t {
+    return guardedAs("ChkItemInMaster", 0, [&]() -> std::int32_t {
         records::Filters f;
         f.params = {MatCode};
         f.add(MatType, "type = ?");
         std::string rows;
-        if (frame::RunSql(connection_, kPartCount.text() + f.sql, f.params, rows, frame::kPlainBuffer) < 0)
+        if (frame::RunSql(connection_, frame::sqlText(kPartCount) + f.sql, f.params, rows, frame::kPlainBuffer) < 0)
             return records::kFailed;
         return static_cast<std::int32_t>(std::strtol(rows.c_str(), nullptr, 10));
     });
@@ -114,8 +113,8 @@ std::int32_t Cls_Total::ChkItemInMaster()
 
 std::int32_t Cls_Total::ChkItemInTotal(std::string& CurStockNo, std::string& CurCellNo)
 {
-    return detail::trap("ChkItemInTotal", 0, [&] {
-        const std::int32_t n = toResultFile(kRowKeys.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
+    return guardedAs("ChkItemInTotal", 0, [&] {
+        const std::int32_t n = toResultFile(frame::sqlText(kRowKeys), {Stock_No, CellNo, MatCode, MatType, LotNo});
         const std::vector<std::string> lines =
             n > 0 ? frame::QueryResultLines(resultFile_) : std::vector<std::string>{};
         CurStockNo = lines.empty() ? std::string() : frame::NthField(lines[0], 1, "\t");
@@ -126,8 +125,8 @@ std::int32_t Cls_Total::ChkItemInTotal(std::string& CurStockNo, std::string& Cur
 
 std::int32_t Cls_Total::CheckIfMatch()
 {
-    return detail::trap("CheckIfMatch", 0, [&] {
-        return toResultFile(kRowKeys.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
+    return guardedAs("CheckIfMatch", 0, [&] {
+        return toResultFile(frame::sqlText(kRowKeys), {Stock_No, CellNo, MatCode, MatType, LotNo});
     });
 }
 
@@ -144,25 +143,26 @@ bool Cls_Total::rowTextsWritable(const char* operation) const
 
 std::int32_t Cls_Total::InsertItem()
 {
-    return detail::trap("InsertItem", 0, [&] {
+    return guardedAs("InsertItem", 0, [&] {
         if (!rowTextsWritable("InsertItem") || !writable("InsertItem", "t_detail", {{"mixno", MixNo}}))
             return kWriteFailed;
         const std::string quantity = detail::quantityOrFault(RealNum);
-        const frame::SqlValue now = frame::SqlValue::timestamp(detail::nowText());
+        const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText());
         frame::TransactionScope tx(connection_, frame::Claim::Write);
-        const std::int32_t found = toResultFile(kLockedRow.text(), {Stock_No, CellNo, MatCode, MatType, LotNo});
+        const std::int32_t found =
+            toResultFile(frame::sqlText(kLockedRow), {Stock_No, CellNo, MatCode, MatType, LotNo});
         if (!tx.ok() || found < 0) return kWriteFailed;
         if (found > 0) {
-            execute(kOverwrite.text(),
+            execute(frame::sqlText(kOverwrite),
                     {quantity, dateOrNow(FirstInDate), now, Period, Stock_No, CellNo, LotNo, MatCode, MatType});
         } else {
-            const std::string shelf = firstRow(detail::kShelf.text(), {Stock_No});
+            const std::string shelf = firstRow(frame::sqlText(detail::kShelf), {Stock_No});
             const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };
             const std::string type = field(5);
             if (type != "2" && type != "9") return tx.ok() ? kNotAShelf : kWriteFailed;
             if (type == "9" && !detail::onFlatShelf(CellNo, field(1), field(2), field(3), field(4)))
                 return kOutsideTheShelf;
-            execute(kInsertRow.text(),
+            execute(frame::sqlText(kInsertRow),
                     {Stock_No, CellNo, MixNo, dateOrNow(FirstInDate), now, MatCode, MatType, LotNo, quantity, Period});
         }
         return tx.Commit() ? kBooked : kWriteFailed;
@@ -171,7 +171,7 @@ std::int32_t Cls_Total::InsertItem()
 
 std::int32_t Cls_Total::UpdateTotalAndDetail()
 {
-    return detail::trap("UpdateTotalAndDetail", 0, [&] {
+    return guardedAs("UpdateTotalAndDetail", 0, [&] {
         records::Filters f;
         f.params = {wholeQuantity(RealNum),
                     dateOrNow(UpdateDate),
@@ -188,7 +188,7 @@ std::int32_t Cls_Total::UpdateTotalAndDetail()
         f.add(MatType, "item_type = ?");
         // The import counts a line as taken only when a row took it: the
         // rows written, none when its look-up's row is gone meanwhile.
-        return changed(kImportOverwrite.text() + f.sql, f.params);
+        return changed(frame::sqlText(kImportOverwrite) + f.sql, f.params);
     });
 }
 
@@ -204,23 +204,24 @@ std::string Cls_Total::UpdDetail(std::int16_t& del, const std::string& quantityB
 
 std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
 {
-    return detail::trap("UpdDetail", std::string(), [&]() -> std::string {
+    return guardedAs("UpdDetail", std::string(), [&]() -> std::string {
         if (!rowTextsWritable("UpdDetail")) return "-1";
         const std::string quantity = detail::quantityOrFault(RealNum);
         const frame::SqlParams keys{Stock_No, CellNo, MatCode, MatType, LotNo};
         frame::TransactionScope tx(connection_, frame::Claim::Write);
         std::string current;
         const std::int32_t found =
-            frame::RunSql(connection_, kLockedQuantity.text(), keys, current, frame::kPlainBuffer);
+            frame::RunSql(connection_, frame::sqlText(kLockedQuantity), keys, current, frame::kPlainBuffer);
         if (!tx.ok() || found < 0) return "-1";
         if (quantityBefore && !detail::sameStoredQuantity(found > 0 ? current : "0", *quantityBefore)) return "-2";
-        const frame::SqlValue now = frame::SqlValue::timestamp(detail::nowText());
+        const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText());
         if (found > 0 && del && quantity == "0") {
-            execute(kDeleteRow.text(), keys);
+            const stockrows::Statement gone = stockrows::deleteRow({Stock_No, CellNo, MatCode, MatType, LotNo});
+            execute(gone.text, frame::SqlParamsOf(gone.params));
         } else if (found > 0) {
-            execute(kSetQuantity.text(), {quantity, now, Stock_No, CellNo, MatCode, MatType, LotNo});
+            execute(frame::sqlText(kSetQuantity), {quantity, now, Stock_No, CellNo, MatCode, MatType, LotNo});
         } else {
-            execute(kNewRow.text(), {Stock_No, CellNo, MatCode, MatType, LotNo, quantity, now, Period});
+            execute(frame::sqlText(kNewRow), {Stock_No, CellNo, MatCode, MatType, LotNo, quantity, now, Period});
         }
         return tx.Commit() ? std::string() : std::string("-1");
     });
@@ -240,7 +241,7 @@ Cls_Total::LotsSaved Cls_Total::UpdItemLots(const std::vector<LotCorrection>& lo
         RealNum = lot.realNum;
         // UpdDetail answers a trapped fault (a quantity that is no number)
         // as it answers success; such a lot must stop the save.
-        const bool number = detail::trap("UpdItemLots", false, [&] {
+        const bool number = guardedAs("UpdItemLots", false, [&] {
             static_cast<void>(detail::quantityOrFault(lot.realNum));
             return true;
         });

@@ -38,56 +38,57 @@ const frame::DialectSql kUsedCells = same(
 
 std::string Cls_Total::CreateCell(std::string& stktp)
 {
-    return detail::trap("CreateCell", std::string(), [&]() -> std::string {
+    return guardedAs("CreateCell", std::string(), [&]() -> std::string {
         frame::TransactionScope tx(connection_, frame::Claim::Write);
         if (stktp == "9") {
-            const std::string shelf = firstRow(detail::kShelf.text(), {Stock_No});
+            const std::string shelf = firstRow(frame::sqlText(detail::kShelf), {Stock_No});
             const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };
             if (!detail::onFlatShelf(CellNo, field(1), field(2), field(3), field(4))) return tx.ok() ? "*" : "";
         }
-        if (anyRow(kSlotInUse.text(), {Stock_No, CellNo, MixNo}) != 0) return {};
+        if (anyRow(frame::sqlText(kSlotInUse), {Stock_No, CellNo, MixNo}) != 0) return {};
         // A free first slot is the cell the caller asks for: nothing to add.
-        if (anyRow(kFirstSlot.text(), {Stock_No, CellNo}) == 0) execute(kNewCell.text(), {Stock_No, CellNo});
+        if (anyRow(frame::sqlText(kFirstSlot), {Stock_No, CellNo}) == 0)
+            execute(frame::sqlText(kNewCell), {Stock_No, CellNo});
         return tx.Commit() ? "1" : "";
     });
 }
 
 std::int32_t Cls_Total::IsCellOK(std::int32_t mixflg)
 {
-    return detail::trap("IsCellOK", 0, [&]() -> std::int32_t {
+    return guardedAs("IsCellOK", 0, [&]() -> std::int32_t {
         if (mixflg != 0 && mixflg != 2) return 0;
         return static_cast<std::int32_t>(
-            std::strtol(firstField(kPartsAtCell.text(), {CellNo, Stock_No, MatCode}).c_str(), nullptr, 10));
+            std::strtol(firstField(frame::sqlText(kPartsAtCell), {CellNo, Stock_No, MatCode}).c_str(), nullptr, 10));
     });
 }
 
 std::string Cls_Total::GetRealnumByCell()
 {
     return guardedText("GetRealnumByCell", [&] {
-        return firstField(kCellStock.text(), {CellNo, Stock_No, MatCode, MatType});
+        return firstField(frame::sqlText(kCellStock), {CellNo, Stock_No, MatCode, MatType});
     });
 }
 
 std::string Cls_Total::GetFirstStockNo()
 {
-    return guardedText("GetFirstStockNo", [&] { return firstField(kFirstStock.text(), {}); });
+    return guardedText("GetFirstStockNo", [&] { return firstField(frame::sqlText(kFirstStock), {}); });
 }
 
 std::string Cls_Total::SetTotalCellUsedFlag(std::string& stockNo, std::string& cellNo, std::string& flag)
 {
     return guardedText("SetTotalCellUsedFlag", [&] {
-        execute(kSetUsage.text(), {flag, stockNo, cellNo});
+        execute(frame::sqlText(kSetUsage), {flag, stockNo, cellNo});
         return std::string();
     });
 }
 
 void Cls_Total::InitTotalCellUsedFlag()
 {
-    detail::trap("InitTotalCellUsedFlag", 0, [&] {
+    guardedAs("InitTotalCellUsedFlag", 0, [&] {
         // As one, so that no other program sees every cell free in between.
         frame::TransactionScope tx(connection_);
-        execute(kAllFree.text(), {});
-        execute(kUsedCells.text(), {});
+        execute(frame::sqlText(kAllFree), {});
+        execute(frame::sqlText(kUsedCells), {});
         tx.Commit();
         return 0;
     });

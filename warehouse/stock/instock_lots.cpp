@@ -2,6 +2,7 @@
 // search into the lot records, shown below the item row and taken away
 // again, one item or the whole page at a time.
 #include "instock_columns.h"
+#include "platform/vb.h"
 #include "stock_sql.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
@@ -157,7 +158,7 @@ void Frm_InStock::prefetchPageLots()
             byItem[{line.field(12), line.field(13)}].push_back(line.line());
         for (std::size_t i = first; i < end; ++i) {
             // The result's fields come trimmed.
-            const auto lines = byItem.find({detail::trimmed(items[i].code), detail::trimmed(items[i].type)});
+            const auto lines = byItem.find({platform::vb::Trim(items[i].code), platform::vb::Trim(items[i].type)});
             if (lines == byItem.end()) {
                 fetchedEmpty_.insert(items[i].group);
                 continue;

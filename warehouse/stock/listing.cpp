@@ -11,8 +11,6 @@
 namespace stock {
 namespace {
 
-using frame::SqlNumberText;
-
 // Items whose stock over every row does not come to zero, compared as the
 // quantities are kept.
 constexpr const char* kStockNotZero = "round(sum(d.realnum),3) <> 0";
@@ -110,10 +108,10 @@ MasterRows masterRows(const Cls_Total& t, const Master& m, const std::string& ga
     f.add(t.MatCode2, "d.item_code <= ?");
     f.sql += " AND coalesce(d.item_code,'') <> ''";
     if (m.typeFilter) {
-        f.sql += " AND " + frame::SqlContains("d.item_type");
+        f.sql += " AND " + frame::forms().contains("d.item_type");
         f.params.push_back(t.MatType);
     }
-    f.sql += " AND " + frame::SqlContains(std::string("coalesce(") + m.name + ",'')");
+    f.sql += " AND " + frame::forms().contains(std::string("coalesce(") + m.name + ",'')");
     f.params.push_back(t.MatName);
     f.add(t.CellNo, "d.cellno >= ?");
     f.add(t.cellno2, "d.cellno <= ?");
@@ -124,11 +122,10 @@ MasterRows masterRows(const Cls_Total& t, const Master& m, const std::string& ga
     if (!t.Period.empty()) f.add(expiry.bound, expiry.condition);
     f.add(t.lot1, "d.lotno >= ?");
     f.add(t.lot2, "d.lotno <= ?");
-    f.add(t.lastoutdate, detail::onColumn(detail::kDayAtMost, "d.lastoutdate"));
+    f.addDay(t.lastoutdate, frame::forms().dayAtMost("d.lastoutdate"));
     if (m.isPart) {
-        f.add(t.FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
-        f.add(t.FirstInDateE,
-              "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
+        f.addDay(t.FirstInDate, frame::forms().dayAtLeast("d.firstindate"));
+        f.addDay(t.FirstInDateE, "(" + frame::forms().dayAtMost("d.firstindate") + " OR d.firstindate IS NULL)");
         if (t.Check2 == "1") f.sql += " AND d.realnum < m.baseline";
     }
     params.insert(params.end(), f.params.begin(), f.params.end());
@@ -147,13 +144,14 @@ std::string stockLines(const Cls_Total& t, Gate gateOf, frame::SqlParams& params
         // One group per item: the master's and its joins' columns follow
         // from their keys, so max() only names them, and the database
         // groups in the stock rows' index order instead of sorting them.
-        const std::string sum = SqlNumberText("sum(d.realnum)", 3);
-        const std::string columns = m.isPart ? SqlNumberText("max(m.price)", 2) + " AS price," + sum + " AS realn," +
-                                                   SqlNumberText("max(m.price) * sum(d.realnum)", 3) + " AS sumprice,"
-                                             : "'0'," + sum + ",'0',";
-        const std::string masterColumns =
-            m.isPart ? SqlNumberText("max(m.baseline)", 0) + ",max(m.trackflag),coalesce(max(p.name),''),max(m.memo1)"
-                     : "'0','1','',max(m.memo1)";
+        const std::string sum = frame::forms().numberText("sum(d.realnum)", 3);
+        const std::string columns =
+            m.isPart ? frame::forms().numberText("max(m.price)", 2) + " AS price," + sum + " AS realn," +
+                           frame::forms().numberText("max(m.price) * sum(d.realnum)", 3) + " AS sumprice,"
+                     : "'0'," + sum + ",'0',";
+        const std::string masterColumns = m.isPart ? frame::forms().numberText("max(m.baseline)", 0) +
+                                                         ",max(m.trackflag),coalesce(max(p.name),''),max(m.memo1)"
+                                                   : "'0','1','',max(m.memo1)";
         if (!sql.empty()) sql += " UNION ";
         sql += "SELECT '+' AS kai,d.item_code,d.item_type,max(" + std::string(m.name) + ") AS name," + columns +
                stockNoColumn(m) + " AS stockno,'' AS name,'" + m.kindLabel +
@@ -216,7 +214,7 @@ std::int32_t countOf(const std::string& n)
 
 std::int32_t Cls_Total::GetDatListInstock(std::int16_t& OpFlg, std::int32_t&, std::int16_t SortCode)
 {
-    return detail::trap("GetDatListInstock", 0, [&]() -> std::int32_t {
+    return guardedAs("GetDatListInstock", 0, [&]() -> std::int32_t {
         // No listing is defined for OpFlg, and no sort beyond the combo's.
         if (OpFlg || SortCode < 0 || SortCode >= static_cast<int>(kStockSorts.size())) return -1;
         frame::SqlParams params;
@@ -227,7 +225,7 @@ std::int32_t Cls_Total::GetDatListInstock(std::int16_t& OpFlg, std::int32_t&, st
 
 std::int32_t Cls_Total::CountDatListInstock()
 {
-    return detail::trap("CountDatListInstock", records::kFailed, [&]() -> std::int32_t {
+    return guardedAs("CountDatListInstock", records::kFailed, [&]() -> std::int32_t {
         frame::SqlParams params;
         // The stock listing has a line for each key; counting the keys
         // spares summing every item's rows.
@@ -240,7 +238,7 @@ std::int32_t Cls_Total::GetDatListInstockPage(std::int16_t SortCode, std::int32_
                                               std::int32_t& allRows)
 {
     allRows = 0;
-    return detail::trap("GetDatListInstockPage", records::kFailed, [&]() -> std::int32_t {
+    return guardedAs("GetDatListInstockPage", records::kFailed, [&]() -> std::int32_t {
         if (SortCode < 0 || SortCode >= static_cast<int>(kStockSorts.size()) || page < 1 || pageRows < 1)
             return records::kFailed;
         frame::SqlParams params;
@@ -254,12 +252,12 @@ std::int32_t Cls_Total::GetDatListInstockPage(std::int16_t SortCode, std::int32_
         std::string sql;
         if (Check1 == "1") {
             sql = "SELECT c.*,count(*) OVER () FROM (" + stockRowsSql(params) + ") c ORDER BY " + sortOf(SortCode) +
-                  kPageWindow.text();
+                  frame::sqlText(kPageWindow);
             window();
         } else {
             sql = "WITH k AS (SELECT u.*,count(*) OVER () AS n FROM (" +
                   stockLineKeys(*this, SortCode == kSortByWarehouse, params) + ") u ORDER BY " + kKeySorts[SortCode] +
-                  kPageWindow.text() + ")";
+                  frame::sqlText(kPageWindow) + ")";
             window();
             sql += " SELECT c.*,(SELECT max(n) FROM k) FROM (" + stockLines(*this, pageGate, params) + ") c ORDER BY " +
                    sortOf(SortCode);
@@ -288,13 +286,13 @@ std::string Cls_Total::stockRowsSql(frame::SqlParams& params) const
         return stockLines(
             *this, [](const Master&) { return kInStockGate; }, params);
     const Expiry expiry = expiryOf(*this);
-    const std::string baseline = SqlNumberText("m.baseline", 0);
+    const std::string baseline = frame::forms().numberText("m.baseline", 0);
     records::Filters f;
     f.add(Stock_No, "m.stock_no = ?");
     f.add(MatCode, "m.code >= ?");
     f.add(MatCode2, "m.code <= ?");
-    f.sql += " AND coalesce(m.code,'') <> '' AND " + frame::SqlContains("m.type") + " AND " +
-             frame::SqlContains("coalesce(m.name,'')");
+    f.sql += " AND coalesce(m.code,'') <> '' AND " + frame::forms().contains("m.type") + " AND " +
+             frame::forms().contains("coalesce(m.name,'')");
     f.params.push_back(MatType);
     f.params.push_back(MatName);
     f.add(CellNo, "m.cellno >= ?");
@@ -304,7 +302,7 @@ std::string Cls_Total::stockRowsSql(frame::SqlParams& params) const
     if (frame::program().EditionKey == "PRAX" && !Period.empty()) f.add(expiry.bound, expiry.condition);
     const std::string sql =
         "SELECT coalesce(d.item_code,'') AS kai,m.code AS item_code,m.type AS item_type,m.name," +
-        SqlNumberText("m.price", 2) +
+        frame::forms().numberText("m.price", 2) +
         " AS price,'0' AS realn,'0' AS sumprice,s.stockno,s.name,CASE s.flag1 WHEN '1' THEN '半製品' "
         "WHEN '2' THEN '製品' ELSE '部品' END AS stocktype,CASE WHEN s.cellflag = '1' THEN '' ELSE m.cellno END "
         "AS cellno,'' AS lotno,coalesce(d.period,'') AS period,'' AS innum,'' AS outnum,'' AS lastindate,"
@@ -323,13 +321,13 @@ std::string Cls_Total::stockRowsSql(frame::SqlParams& params) const
 
 std::int32_t Cls_Total::GetDataForExport(std::int16_t&)
 {
-    return detail::trap("GetDataForExport", 0, [&] {
+    return guardedAs("GetDataForExport", 0, [&] {
         // One layout for both databases, one row for every stock row: the
         // host reads the fields by position.
         const std::string sql =
             "SELECT d.stock_no,d.cellno,d.item_code,d.item_type,d.lotno,coalesce(d.period,'') AS period," +
-            frame::SqlNumberText("d.realnum", 3) + " AS realnum," + SqlYmdExpr("d.updatedate") + " AS updatedate," +
-            SqlYmdExpr("d.firstindate") +
+            frame::forms().numberText("d.realnum", 3) + " AS realnum," + SqlYmdExpr("d.updatedate") +
+            " AS updatedate," + SqlYmdExpr("d.firstindate") +
             " AS firstindate,coalesce(d.memo1,'') AS memo1,coalesce(d.memo2,'') AS memo2,"
             "coalesce(d.memo3,'') AS memo3,coalesce(d.memo4,'') AS memo4,coalesce(i.name,'') AS name,"
             "coalesce(i.dept_code,'') AS dept_code,coalesce(t.name,'') AS dept_name,coalesce(i.memo1,'') AS item_memo1,"

@@ -87,7 +87,7 @@ std::vector<std::string> rowsOf(const std::string& rows, std::int32_t count)
 // The move's date at midnight; without one, today.
 frame::SqlValue moveDate(const std::string& date)
 {
-    const std::string day = date.empty() ? detail::nowText().substr(0, 10) : date.substr(0, 10);
+    const std::string day = date.empty() ? frame::NowText().substr(0, 10) : date.substr(0, 10);
     return frame::SqlValue::timestamp(day + " 00:00:00");
 }
 
@@ -95,13 +95,14 @@ frame::SqlValue moveDate(const std::string& date)
 
 std::string Cls_Total::UpdateItem()
 {
-    return detail::trap("UpdateItem", std::string("-1"), [&]() -> std::string {
+    return guardedAs("UpdateItem", std::string("-1"), [&]() -> std::string {
         if (Stock_No == OldStock_No && CellNo == OldCellNo) return kNothingMoved;
         if (!writable("UpdateItem", "t_detail", {{"stock_no", Stock_No}, {"cellno", CellNo}})) return "-1";
         frame::TransactionScope tx(connection_, frame::Claim::Write);
         std::string lots;
-        const std::int32_t sources = frame::RunSql(
-            connection_, kSourceLots.text(), {OldStock_No, OldCellNo, MatCode, MatType}, lots, frame::kPlainBuffer);
+        const std::int32_t sources =
+            frame::RunSql(connection_, frame::sqlText(kSourceLots), {OldStock_No, OldCellNo, MatCode, MatType}, lots,
+                          frame::kPlainBuffer);
         if (!tx.ok() || sources < 0) return "-1";
         // A terminal may have emptied the cell since the move was listed.
         if (sources == 0) return kNothingMoved;
@@ -110,10 +111,10 @@ std::string Cls_Total::UpdateItem()
             const frame::SqlParams source{OldStock_No, OldCellNo, MatCode, MatType, lot};
             frame::SqlParams join = source;
             join.insert(join.end(), {date, Stock_No, CellNo, MatCode, MatType, lot});
-            if (tx.ok() && changed(kJoinSameLot.text(), join) > 0) execute(kDeleteLot.text(), source);
+            if (tx.ok() && changed(frame::sqlText(kJoinSameLot), join) > 0) execute(frame::sqlText(kDeleteLot), source);
         }
         // None may be left when every lot joined one of the destination.
-        if (changed(kMoveRows.text(), {Stock_No, CellNo, date, OldStock_No, OldCellNo, MatCode, MatType}) < 0)
+        if (changed(frame::sqlText(kMoveRows), {Stock_No, CellNo, date, OldStock_No, OldCellNo, MatCode, MatType}) < 0)
             return "-1";
         const bool fixed = CellFlag == 0;
         for (const Follower& f : kFollowers) {
@@ -121,7 +122,7 @@ std::string Cls_Total::UpdateItem()
             if (fixed) p.push_back(CellNo);
             p.push_back(MatCode);
             p.push_back(MatType);
-            execute(fixed ? f.fixed.text() : f.free.text(), p);
+            execute(fixed ? frame::sqlText(f.fixed) : frame::sqlText(f.free), p);
         }
         return tx.Commit() ? std::string() : std::string("-1");
     });
@@ -129,28 +130,30 @@ std::string Cls_Total::UpdateItem()
 
 std::int32_t Cls_Total::DeleteStock()
 {
-    return detail::trap("DeleteStock", records::kFailed, [&] {
+    return guardedAs("DeleteStock", records::kFailed, [&] {
         frame::TransactionScope tx(connection_);
-        for (const frame::DialectSql& s : kDeleteStock) execute(s.text(), {Stock_No});
+        for (const frame::DialectSql& s : kDeleteStock) execute(frame::sqlText(s), {Stock_No});
         return tx.Commit() ? 0 : records::kFailed;
     });
 }
 
 std::int32_t Cls_Total::ClearDetailData()
 {
-    return detail::trap("ClearDetailData", 0, [&] { return execute(kClearDetail.text(), {}) ? 0 : records::kFailed; });
+    return guardedAs("ClearDetailData", 0,
+                     [&] { return execute(frame::sqlText(kClearDetail), {}) ? 0 : records::kFailed; });
 }
 
 std::int32_t Cls_Total::DeleteItem()
 {
-    return detail::trap("DeleteItem", 0, [&] {
-        return execute(kDeleteItem.text(), {MatCode, MatType}) ? 0 : records::kFailed;
+    return guardedAs("DeleteItem", 0, [&] {
+        return execute(frame::sqlText(kDeleteItem), {MatCode, MatType}) ? 0 : records::kFailed;
     });
 }
 
 std::int32_t Cls_Total::DeleteZeroRow(bool)
 {
-    return detail::trap("DeleteZeroRow", 0, [&] { return execute(kDeleteZero.text(), {}) ? 0 : records::kFailed; });
+    return guardedAs("DeleteZeroRow", 0,
+                     [&] { return execute(frame::sqlText(kDeleteZero), {}) ? 0 : records::kFailed; });
 }
 
 }  // namespace stock

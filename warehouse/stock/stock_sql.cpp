@@ -1,9 +1,9 @@
 #include "stock_sql.h"
 
+#include "platform/vb.h"
 #include "warehouse/frame/program.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -42,32 +42,12 @@ std::string ymd(const std::chrono::year_month_day& d)
 
 }  // namespace
 
-std::string onColumn(const frame::DialectSql& pattern, const std::string& column)
-{
-    const std::string p = pattern.text();
-    std::string out;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const bool format = i + 1 < p.size() && std::isalpha(static_cast<unsigned char>(p[i + 1]));
-        if (p[i] == '%' && !format)
-            out += column;
-        else
-            out += p[i];
-    }
-    return out;
-}
-
-std::string trimmed(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 namespace {
 
 // The text rounded to a number of decimals, without trailing zeros.
 bool quantityText(const std::string& text, int decimals, std::string& out)
 {
-    const std::string t = trimmed(text);
+    const std::string t = platform::vb::Trim(text);
     if (t.empty()) {
         out = "0";
         return true;
@@ -105,11 +85,6 @@ bool sameStoredQuantity(const std::string& a, const std::string& b)
 {
     std::string x, y;
     return quantityText(a, kColumnDecimals, x) && quantityText(b, kColumnDecimals, y) && x == y;
-}
-
-std::string nowText()
-{
-    return frame::DateTimeText(frame::program().clock->now());
 }
 
 std::string ymdAfterDays(int days)

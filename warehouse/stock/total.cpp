@@ -1,6 +1,7 @@
 // The class itself, its result file and the look-ups.
 #include "warehouse/stock/total.h"
 
+#include "platform/vb.h"
 #include "stock_sql.h"
 #include "warehouse/frame/program.h"
 
@@ -45,12 +46,10 @@ const frame::DialectSql kNullCellNo{
     "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1' AND coalesce(trim(t.item_code),'') = ''"};
 const frame::DialectSql kNoPartAtCell =
     same("NOT EXISTS (SELECT 1 FROM t_item i WHERE i.stock_no = t.stock_no AND i.cellno = t.cellno)");
-const frame::DialectSql kMinuteText{"to_char(%, 'YYYY-MM-DD HH24:MI')", "strftime('%Y-%m-%d %H:%M', %)"};
-const frame::DialectSql kYmdText{"to_char(%, 'YYYYMMDD')", "strftime('%Y%m%d', %)"};
 
 std::string minuteText(const std::string& column)
 {
-    return "coalesce(" + detail::onColumn(kMinuteText, column) + ",'')";
+    return "coalesce(" + frame::forms().minuteText(column) + ",'')";
 }
 
 }  // namespace
@@ -69,17 +68,19 @@ void Cls_Total::RestoreSqlFileName()
 
 std::string Cls_Total::SqlYmdExpr(const std::string& column)
 {
-    return "coalesce(" + detail::onColumn(kYmdText, column) + ",'')";
+    return "coalesce(" + frame::forms().dateKey(column) + ",'')";
 }
 
 std::string Cls_Total::GetDefaultStockAndCell()
 {
-    return guardedText("GetDefaultStockAndCell", [&] { return firstRow(kDefaultStockAndCell.text(), {}); });
+    return guardedText("GetDefaultStockAndCell", [&] { return firstRow(frame::sqlText(kDefaultStockAndCell), {}); });
 }
 
 std::int32_t Cls_Total::GetStockNoList()
 {
-    return detail::trap("GetStockNoList", 0, [&] { return toResultFile(kStockNoList.text(), {MatCode, MatType}); });
+    return guardedAs("GetStockNoList", 0, [&] {
+        return toResultFile(frame::sqlText(kStockNoList), {MatCode, MatType});
+    });
 }
 
 std::string Cls_Total::GetDatForMove()
@@ -88,7 +89,7 @@ std::string Cls_Total::GetDatForMove()
         const std::string sql =
             "SELECT d.item_code,d.item_type,coalesce(i.name,''),coalesce(s.stockno,''),"
             "coalesce(s.name,''),d.cellno," +
-            frame::SqlNumberText("d.realnum", 3) +
+            frame::forms().numberText("d.realnum", 3) +
             ",d.cellno,coalesce(d.mixno,''),'0' FROM t_detail d "
             "LEFT JOIN t_item i ON i.code = d.item_code AND i.type = d.item_type "
             "LEFT JOIN t_stock s ON s.stockno = d.stock_no "
@@ -99,14 +100,14 @@ std::string Cls_Total::GetDatForMove()
 
 std::int32_t Cls_Total::GetItemCode()
 {
-    return detail::trap("GetItemCode", 0, [&] { return toResultFile(kItemCodes.text(), {}); });
+    return guardedAs("GetItemCode", 0, [&] { return toResultFile(frame::sqlText(kItemCodes), {}); });
 }
 
 std::string Cls_Total::GetCellStocknoByItemcode()
 {
     return guardedText("GetCellStocknoByItemcode", [&] {
         std::string rows;
-        if (frame::RunSql(connection_, kCellStockByCode.text(), {MatCode}, rows, frame::kPlainBuffer) < 1)
+        if (frame::RunSql(connection_, frame::sqlText(kCellStockByCode), {MatCode}, rows, frame::kPlainBuffer) < 1)
             return std::string();
         return rows;
     });
@@ -118,23 +119,27 @@ std::string Cls_Total::GetCellData()
         records::Filters f;
         f.params = {Stock_No, MatCode, MatType};
         f.add(LotNo, "d.lotno = ?");
-        return firstField(std::string(kLotCell.text()) + f.sql + " ORDER BY d.cellno,d.lotno LIMIT 1", f.params);
+        return firstField(std::string(frame::sqlText(kLotCell)) + f.sql + " ORDER BY d.cellno,d.lotno LIMIT 1",
+                          f.params);
     });
 }
 
 std::int32_t Cls_Total::GetCellList()
 {
-    return detail::trap("GetCellList", 0, [&] { return toResultFile(kCellList.text(), {Stock_No, MatCode, MatType}); });
+    return guardedAs("GetCellList", 0, [&] {
+        return toResultFile(frame::sqlText(kCellList), {Stock_No, MatCode, MatType});
+    });
 }
 
 std::int32_t Cls_Total::GetLotData(bool onlylot)
 {
-    return detail::trap("GetLotData", 0, [&] {
+    return guardedAs("GetLotData", 0, [&] {
         records::Filters f;
         f.params = {Stock_No, MatCode, MatType};
         f.add(CellNo, "d.cellno = ?");
         // Without onlylot the cell goes beside the lot.
-        const std::string sql = std::string(onlylot ? "SELECT d.lotno" : "SELECT d.lotno,d.cellno") + kLotsFrom.text();
+        const std::string sql =
+            std::string(onlylot ? "SELECT d.lotno" : "SELECT d.lotno,d.cellno") + frame::sqlText(kLotsFrom);
         return toResultFile(sql + f.sql + " ORDER BY d.cellno,d.lotno", f.params);
     });
 }
@@ -142,8 +147,8 @@ std::int32_t Cls_Total::GetLotData(bool onlylot)
 std::string Cls_Total::lotFilters(bool mode, records::Filters& f) const
 {
     f.add(Stock_No, "d.stock_no = ?");
-    f.add(FirstInDate, detail::onColumn(detail::kDayAtLeast, "d.firstindate"));
-    f.add(FirstInDateE, "(" + detail::onColumn(detail::kDayAtMost, "d.firstindate") + " OR d.firstindate IS NULL)");
+    f.addDay(FirstInDate, frame::forms().dayAtLeast("d.firstindate"));
+    f.addDay(FirstInDateE, "(" + frame::forms().dayAtMost("d.firstindate") + " OR d.firstindate IS NULL)");
     if (!Period.empty()) {
         // The PRAX edition lists what expires within a week from today;
         // Period then only switches the test on.
@@ -157,10 +162,10 @@ std::string Cls_Total::lotFilters(bool mode, records::Filters& f) const
         f.add(lot1, "d.lotno >= ?");
         f.add(lot2, "d.lotno <= ?");
     }
-    return mode ? "d.cellno,d.lotno," + frame::SqlNumberText("d.realnum", 3) + " AS realnum," +
-                      frame::SqlNumberText("d.innum", 3) + " AS innum," + frame::SqlNumberText("d.outnum", 3) +
-                      " AS outnum," + minuteText("d.lastindate") + " AS lastindate," + minuteText("d.lastoutdate") +
-                      " AS lastoutdate," + minuteText("d.checkdate") +
+    return mode ? "d.cellno,d.lotno," + frame::forms().numberText("d.realnum", 3) + " AS realnum," +
+                      frame::forms().numberText("d.innum", 3) + " AS innum," +
+                      frame::forms().numberText("d.outnum", 3) + " AS outnum," + minuteText("d.lastindate") +
+                      " AS lastindate," + minuteText("d.lastoutdate") + " AS lastoutdate," + minuteText("d.checkdate") +
                       " AS checkdate,coalesce(s.stockno,'') AS stockno,coalesce(s.name,'') AS name,"
                       "coalesce(d.period,'') AS period"
                 : "d.cellno,'' AS c2,'' AS c3,'' AS c4,'' AS c5,'' AS c6,'' AS c7,'' AS c8,'' AS c9,'' AS c10,"
@@ -169,11 +174,11 @@ std::string Cls_Total::lotFilters(bool mode, records::Filters& f) const
 
 std::int32_t Cls_Total::GetLotAndCellData(bool mode)
 {
-    return detail::trap("GetLotAndCellData", 0, [&] {
+    return guardedAs("GetLotAndCellData", 0, [&] {
         records::Filters f;
         f.params = {MatCode, MatType};
         const std::string columns = lotFilters(mode, f);
-        return toResultFile("SELECT DISTINCT " + columns + kLotsOfItemFrom.text() +
+        return toResultFile("SELECT DISTINCT " + columns + frame::sqlText(kLotsOfItemFrom) +
                                 "d.item_code = ? AND d.item_type = ?" + f.sql + " ORDER BY " + (mode ? kLotOrder : "1"),
                             f.params);
     });
@@ -181,7 +186,7 @@ std::int32_t Cls_Total::GetLotAndCellData(bool mode)
 
 std::int32_t Cls_Total::lotRowsOfItems(const std::vector<std::string>& codes)
 {
-    return detail::trap("GetLotAndCellData", 0, [&] {
+    return guardedAs("GetLotAndCellData", 0, [&] {
         if (codes.empty()) return std::int32_t{0};
         records::Filters f;
         std::string in;
@@ -190,8 +195,9 @@ std::int32_t Cls_Total::lotRowsOfItems(const std::vector<std::string>& codes)
             f.params.push_back(code);
         }
         const std::string columns = lotFilters(true, f);
-        return toResultFile("SELECT DISTINCT " + columns + ",d.item_code,d.item_type" + kLotsOfItemFrom.text() +
-                                "d.item_code IN (" + in + ")" + f.sql + " ORDER BY 12,13," + kLotOrder,
+        return toResultFile("SELECT DISTINCT " + columns + ",d.item_code,d.item_type" +
+                                frame::sqlText(kLotsOfItemFrom) + "d.item_code IN (" + in + ")" + f.sql +
+                                " ORDER BY 12,13," + kLotOrder,
                             f.params);
     });
 }
@@ -199,7 +205,7 @@ std::int32_t Cls_Total::lotRowsOfItems(const std::vector<std::string>& codes)
 std::string Cls_Total::GetNullMixNo()
 {
     return guardedText("GetNullMixNo", [&] {
-        return detail::trimmed(firstField(kNullMixNo.text(), {Stock_No, CellNo}));
+        return platform::vb::Trim(firstField(frame::sqlText(kNullMixNo), {Stock_No, CellNo}));
     });
 }
 
@@ -209,9 +215,9 @@ std::string Cls_Total::GetNullCellNo()
         records::Filters f;
         f.add(Stock_No, "t.stock_no = ?");
         f.add(CellNo, "t.cellno = ?");
-        if (!Stock_No.empty() && !CellNo.empty()) f.sql += std::string(" AND ") + kNoPartAtCell.text();
-        return detail::trimmed(
-            firstRow(kNullCellNo.text() + f.sql + " ORDER BY t.stock_no,t.cellno LIMIT 1", f.params));
+        if (!Stock_No.empty() && !CellNo.empty()) f.sql += std::string(" AND ") + frame::sqlText(kNoPartAtCell);
+        return platform::vb::Trim(
+            firstRow(frame::sqlText(kNullCellNo) + f.sql + " ORDER BY t.stock_no,t.cellno LIMIT 1", f.params));
     });
 }
 

@@ -67,8 +67,8 @@ std::int32_t Cls_Cell::GetDatList()
         f.add(StockNo, "t.stock_no = ?");
         f.add(SearchCell1, "t.cellno >= ?");
         f.add(SearchCell2, "t.cellno <= ?");
-        f.add(SearchCode, frame::SqlContains("m.code"));
-        f.add(SearchType, frame::SqlContains(std::string("m.") + m.typeColumn));
+        f.add(SearchCode, frame::forms().contains("m.code"));
+        f.add(SearchType, frame::forms().contains(std::string("m.") + m.typeColumn));
         return toResultFile(sql + f.sql + " ORDER BY t.cellno,d.item_code,d.item_type", f.params);
     });
 }

@@ -47,10 +47,10 @@ constexpr const char* kFirstHolding =
 // bound, with a type PostgreSQL can infer).
 std::string listStatement()
 {
-    using frame::SqlNumberText;
     return "SELECT stockno,name,type,'' AS startno,maxbank,maxbay,maxlevel,maxmix,weightunit," +
-           SqlNumberText("length", 2) + " AS length," + SqlNumberText("height", 2) + " AS height," +
-           SqlNumberText("width", 2) + " AS width," + SqlNumberText("maxweight", 2) +
+           frame::forms().numberText("length", 2) + " AS length," + frame::forms().numberText("height", 2) +
+           " AS height," + frame::forms().numberText("width", 2) + " AS width," +
+           frame::forms().numberText("maxweight", 2) +
            " AS maxweight,type AS typecode,weightunit AS weightcode,substr(callout,1,1) AS incall,"
            "substr(callout,2,1) AS outcall,inmode,outmode,substr(callout,1,1) AS incallcode,"
            "substr(callout,2,1) AS outcallcode,inmode AS inmodecode,outmode AS outmodecode,cellflag,fifoflag,mixflag,"

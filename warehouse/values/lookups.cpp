@@ -83,12 +83,12 @@ std::int32_t QueryCodeList(int kind)
     const auto& p = frame::program();
     // A failed list stays -1, so that a screen can tell it from a master
     // without rows (the box and the log line are RunSql's).
-    return frame::RunSql(p.DbConnection, sql->text(), {}, p.paths.queryResultFile, frame::kResultFile);
+    return frame::RunSql(p.DbConnection, frame::sqlText(*sql), {}, p.paths.queryResultFile, frame::kResultFile);
 }
 
 bool CodeInItemMasters(const std::string& code)
 {
-    return frame::SqlHasRows(frame::program().DbConnection, kItemCode.text(), {code, code, code});
+    return frame::SqlHasRows(frame::program().DbConnection, frame::sqlText(kItemCode), {code, code, code});
 }
 
 std::string UnitCodeOf(const std::string& text)

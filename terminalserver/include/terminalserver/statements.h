@@ -7,6 +7,7 @@
 
 #include "terminalserver/dispatch.h"
 
+#include <dbbridge/dialect.h>
 #include <dbbridge/odbc.h>
 
 #include <cstdint>
@@ -24,10 +25,8 @@ struct Sql {
     dbbridge::odbc::Parameters params;
 };
 
-// One statement's text in both dialects, kept side by side.
-struct DialectSql {
-    std::string_view postgres, sqlite;
-};
+using dbbridge::odbc::DialectSql;
+using dbbridge::odbc::same;
 // The text for the command's database (SQLite for anything but PostgreSQL).
 std::string_view ForDialect(const CommandContext& context, const DialectSql& text);
 Sql MakeSql(const CommandContext& context, const DialectSql& text, dbbridge::odbc::Parameters params = {});

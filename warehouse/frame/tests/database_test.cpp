@@ -208,8 +208,8 @@ TEST_P(Statements, StripLineBreaksRefusesNamesThatAreNotIdentifiers)
 TEST_P(Statements, DateTextInTheDialect)
 {
     std::string out;
-    ASSERT_EQ(RunSql(program().DbConnection, "SELECT a, " + SqlDateText("stamp") + " FROM pairs ORDER BY a", {}, out,
-                     kPlainBuffer),
+    ASSERT_EQ(RunSql(program().DbConnection, "SELECT a, " + forms().dateText("stamp") + " FROM pairs ORDER BY a", {},
+                     out, kPlainBuffer),
               3);
     if (program().serverDialect())
         EXPECT_EQ(out, "a1\t2026-01-31 10:20:30\na2\t\na3\t");

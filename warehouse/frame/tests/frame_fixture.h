@@ -53,8 +53,8 @@ inline Dialect dialectOf(Dialect d)
 {
     return d;
 }
-template <class T>
-Dialect dialectOf(const std::tuple<Dialect, T>& p)
+template <class... T>
+Dialect dialectOf(const std::tuple<Dialect, T...>& p)
 {
     return std::get<0>(p);
 }

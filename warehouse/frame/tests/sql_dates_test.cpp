@@ -38,17 +38,18 @@ protected:
 TEST_P(SqlDates, DayKeyIsEightDigitsAndNullStaysNull)
 {
     std::string out;
-    RunSql(program().DbConnection, "SELECT k, " + SqlDateKey("a") + " FROM stamps ORDER BY k", {}, out, kPlainBuffer);
+    RunSql(program().DbConnection, "SELECT k, " + forms().dateKey("a") + " FROM stamps ORDER BY k", {}, out,
+           kPlainBuffer);
     EXPECT_EQ(out, "n\t20260131\np\t20260201\ns\t20260131\nz\t");
 }
 
 TEST_P(SqlDates, DaysCompareByTheCalendarNotByTheClock)
 {
-    EXPECT_EQ(where(SqlSameDay("a", "b")), "s");
-    EXPECT_EQ(where(SqlNotBefore("a", "b")), "n\ns");
+    EXPECT_EQ(where(forms().sameDay("a", "b")), "s");
+    EXPECT_EQ(where(forms().notBefore("a", "b")), "n\ns");
     // "now" comes bound, from the program's clock
-    EXPECT_EQ(where(SqlSameDay("a", SqlTimeMarker()), {"2026-01-31 08:00:00"}), "n\ns");
-    EXPECT_EQ(where(SqlNotBefore(SqlTimeMarker(), "a"), {"2026-02-01 12:00:00"}), "p");
+    EXPECT_EQ(where(forms().sameDay("a", "?"), {SqlValue::timestamp("2026-01-31 08:00:00")}), "n\ns");
+    EXPECT_EQ(where(forms().notBefore("?", "a"), {SqlValue::timestamp("2026-02-01 12:00:00")}), "p");
 }
 
 // Pairs of times across the calendar's edges: leap days (2024, 2000 and
@@ -94,8 +95,8 @@ TEST_P(SqlDates, FragmentsAgreeWithPythonAcrossTheCalendarsEdges)
     ASSERT_EQ(expected.size(), kEdgeStamps.size()) << "python3 is needed (scripts/deps)";
     std::string rows;
     RunSql(program().DbConnection,
-           "SELECT " + SqlDateKey("a") + ", " + SqlDateText("a") + ", CASE WHEN " + SqlSameDay("a", "b") +
-               " THEN 1 ELSE 0 END, CASE WHEN " + SqlNotBefore("a", "b") +
+           "SELECT " + forms().dateKey("a") + ", " + forms().dateText("a") + ", CASE WHEN " +
+               forms().sameDay("a", "b") + " THEN 1 ELSE 0 END, CASE WHEN " + forms().notBefore("a", "b") +
                " THEN 1 ELSE 0 END FROM stamps WHERE k LIKE 'e%' ORDER BY k",
            {}, rows, kPlainBuffer);
     std::vector<std::string> got;

@@ -157,7 +157,6 @@ TEST_P(Startup, HousekeepingResetsRepairsStripsAndRemoves)
 // value is not written again, a changed or missing one is.
 TEST_P(Startup, TheSystemCopyWritesOnlyWhatChanged)
 {
-    if (!db_) return;
     db_->exec("CREATE TABLE sysconfig_writes (key_id varchar(40))");
     if (GetParam() == Dialect::PostgreSQL) {
         db_->exec(
@@ -199,7 +198,6 @@ TEST_P(Startup, TheSystemCopyWritesOnlyWhatChanged)
 // the exit's purge.
 TEST_P(Startup, HousekeepingAskedToWaitRunsOnceAtItsCallOrAtTheExit)
 {
-    if (!db_) return;
     const auto deletedParts = [this] { return one("SELECT count(*) FROM t_item WHERE deleteflag = '1'"); };
     for (const bool callIt : {true, false}) {
         SCOPED_TRACE(callIt ? "called" : "left to the exit");

@@ -83,9 +83,10 @@ TEST(SqlQuote, DoublesQuotesThenTrims)
 TEST(SqlDateText, ServerCarriesTheTimeFileTheDateOnly)
 {
     program().DbDialect = 1;
-    EXPECT_EQ(SqlDateText("realdate"), "CAST(coalesce(to_char(realdate, 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))");
+    EXPECT_EQ(forms().dateText("realdate"),
+              "CAST(coalesce(to_char(realdate, 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))");
     program().DbDialect = 0;
-    EXPECT_EQ(SqlDateText("realdate"), "strftime('%Y-%m-%d', realdate)");
+    EXPECT_EQ(forms().dateText("realdate"), "strftime('%Y-%m-%d', realdate)");
 }
 
 TEST(RootPaths, RootIsTheFolderAboveTheProgram)

@@ -177,17 +177,17 @@ TEST_P(Scopes, ChangedRowsOfAnExecute)
 
 TEST_P(Scopes, NumbersAsTextInOneForm)
 {
-    EXPECT_EQ(list("SELECT code, " + SqlNumberText("qty", 2) + " FROM ledger ORDER BY code"),
+    EXPECT_EQ(list("SELECT code, " + forms().numberText("qty", 2) + " FROM ledger ORDER BY code"),
               "a\t1\nb\t1500\nc\t12.5\nd\t-0.25\ne\t\nf\t0");
     db_->exec("UPDATE ledger SET qty = 7.9 WHERE code = 'a'");
     db_->exec("UPDATE ledger SET qty = -7.9 WHERE code = 'b'");
-    EXPECT_EQ(list("SELECT " + SqlNumberText("qty", 0) + " FROM ledger WHERE code IN ('a','b','e') ORDER BY code"),
+    EXPECT_EQ(list("SELECT " + forms().numberText("qty", 0) + " FROM ledger WHERE code IN ('a','b','e') ORDER BY code"),
               "7\n-7\n");
 }
 
 TEST_P(Scopes, ContainsMatchesTheTextItselfWithCase)
 {
-    const std::string sql = "SELECT code FROM ledger WHERE " + SqlContains("memo") + " ORDER BY code";
+    const std::string sql = "SELECT code FROM ledger WHERE " + forms().contains("memo") + " ORDER BY code";
     for (const auto& [text, codes] : std::vector<std::pair<std::string, std::string>>{
              {"%", "a"}, {"_", "c"}, {"a", "a\nb"}, {"A", "c\nd"}, {"本", "f"}, {"b%", ""}})
         EXPECT_EQ(list(sql, {text}), codes) << text;

@@ -123,7 +123,6 @@ using IPlan = IPlanTest<Dialect>;
 
 TEST_P(IPlan, ANewOrderTypedThroughTheEditorsIsSavedWithNumbersFromTheDatabase)
 {
-    if (!db_) GTEST_SKIP();
     // A line of another kind already holds number 1 of the order.
     db_->exec(
         "INSERT INTO t_input (orderno,indexno,item_code,item_type,status,procflag,typeflag,lotno) "
@@ -167,7 +166,6 @@ TEST_P(IPlan, ANewOrderTypedThroughTheEditorsIsSavedWithNumbersFromTheDatabase)
 
 TEST_P(IPlan, ARefusedInsertLeavesNothingAndTheGridStillMarked)
 {
-    if (!db_) GTEST_SKIP();
     refuse("third_line", "INSERT ON t_input", "NEW.indexno = 3");
     openOrder("IN-2");
     typeLine("P2", "1");
@@ -189,7 +187,6 @@ TEST_P(IPlan, ARefusedInsertLeavesNothingAndTheGridStillMarked)
 
 TEST_P(IPlan, TheStatusEditorSetsASentLineBack)
 {
-    if (!db_) GTEST_SKIP();
     storedOrder();
     openOrder("IN-9");
     openCell(2, kStatusWord);
@@ -210,7 +207,6 @@ TEST_P(IPlan, TheStatusEditorSetsASentLineBack)
 
 TEST_P(IPlan, AnOrderIsDeletedOnlyWhileNoLineHasLeftOpen)
 {
-    if (!db_) GTEST_SKIP();
     storedOrder();
     openOrder("IN-9");
     boxes_.then(Button::Yes).then(Button::Ok);
@@ -231,7 +227,6 @@ TEST_P(IPlan, AnOrderIsDeletedOnlyWhileNoLineHasLeftOpen)
 
 TEST_P(IPlan, DeletedRowsAreWrittenOnlyWhenStoredAndOpen)
 {
-    if (!db_) GTEST_SKIP();
     storedOrder();
     openOrder("IN-9");
     typeLine("P3", "1");
@@ -259,7 +254,6 @@ TEST_P(IPlan, DeletedRowsAreWrittenOnlyWhenStoredAndOpen)
 
 TEST_P(IPlan, ACodeNotInTheListEmptiesTheEntryRowButWarnsOnALine)
 {
-    if (!db_) GTEST_SKIP();
     storedOrder();
     openOrder("IN-9");
     auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
@@ -286,7 +280,6 @@ TEST_P(IPlan, ACodeNotInTheListEmptiesTheEntryRowButWarnsOnALine)
 // and an item clicked there is the line's part, as one typed would be.
 TEST_P(IPlan, ACodeChosenWithTheMouseFromTheListOpenedByAltDownIsTaken)
 {
-    if (!db_) GTEST_SKIP();
     storedOrder();
     openOrder("IN-9");
     auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
@@ -312,7 +305,6 @@ TEST_P(IPlan, ACodeChosenWithTheMouseFromTheListOpenedByAltDownIsTaken)
 
 TEST_P(IPlan, AnEditOfALineHeldAsSeveralRowsWritesEachRowByItself)
 {
-    if (!db_) GTEST_SKIP();
     // Line 1 (P2, simple) and line 2 (P1, lot-tracked: shown with its sum)
     // each held as two lots.
     storeLines(
@@ -348,7 +340,6 @@ TEST_P(IPlan, AnEditOfALineHeldAsSeveralRowsWritesEachRowByItself)
 
 TEST_P(IPlan, ACellChosenOnAFurtherRowTakesItsSlotWithIt)
 {
-    if (!db_) GTEST_SKIP();
     storeLines(
         "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','L1','1'),"
         "('IN-5',1,'2026-02-01 00:00:00','P2','A','01','010101',6,'0','1','0','L2','')",
@@ -395,7 +386,6 @@ class IPlanTaken : public IPlanTest<std::tuple<Dialect, TakenCase>> {};
 
 TEST_P(IPlanTaken, IsRefusedAndTheOrderReadAgain)
 {
-    if (!db_) GTEST_SKIP();
     const TakenCase& c = std::get<1>(GetParam());
     storedOrder();
     openOrder("IN-9");
@@ -455,7 +445,6 @@ class IPlanText : public IPlanTest<std::tuple<Dialect, TextCase>> {};
 
 TEST_P(IPlanText, ChecksTheTypedValue)
 {
-    if (!db_) GTEST_SKIP();
     const TextCase& c = std::get<1>(GetParam());
     storedOrder();
     openOrder("IN-9");
@@ -506,7 +495,6 @@ class IPlanOpen : public IPlanTest<std::tuple<Dialect, OpenCase>> {};
 
 TEST_P(IPlanOpen, SpaceOpensOnlyCellsThatMayChange)
 {
-    if (!db_) GTEST_SKIP();
     const OpenCase& c = std::get<1>(GetParam());
     storedOrder();
     openOrder("IN-9");
@@ -551,7 +539,6 @@ class IPlanEnter : public IPlanTest<std::tuple<Dialect, EnterCase>> {};
 
 TEST_P(IPlanEnter, MovesTheCurrentCell)
 {
-    if (!db_) GTEST_SKIP();
     const EnterCase& c = std::get<1>(GetParam());
     hideMemos(c.hiddenMemos);
     storedOrder();
@@ -598,7 +585,6 @@ class IPlanUnsaved : public IPlanTest<std::tuple<Dialect, UnsavedCase>> {};
 
 TEST_P(IPlanUnsaved, AsksBeforeTheGridIsRead)
 {
-    if (!db_) GTEST_SKIP();
     const UnsavedCase& c = std::get<1>(GetParam());
     storedOrder();
     storeLines(
@@ -670,7 +656,6 @@ class IPlanLists : public IPlanTest<std::tuple<Dialect, ListCase>> {};
 
 TEST_P(IPlanLists, OfferTheirItemsAndWriteTheChoice)
 {
-    if (!db_) GTEST_SKIP();
     const ListCase& c = std::get<1>(GetParam());
     db_->exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一'), ('S2', '仕入先二')");
     db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '理由一'), ('102', '理由二'), ('201', '出庫理由')");
@@ -717,7 +702,6 @@ class IPlanCells : public IPlanTest<std::tuple<Dialect, CellCase>> {};
 
 TEST_P(IPlanCells, LeaveOutTheCellsOfOtherRows)
 {
-    if (!db_) GTEST_SKIP();
     const CellCase& c = std::get<1>(GetParam());
     db_->exec("INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1) VALUES ('05','空棚','2','1','" +
               c.mixflag + "','0')");
@@ -764,7 +748,6 @@ class IPlanLots : public IPlanTest<std::tuple<Dialect, LotCase>> {};
 
 TEST_P(IPlanLots, RefuseOnlyALotTheLineRecorded)
 {
-    if (!db_) GTEST_SKIP();
     const LotCase& c = std::get<1>(GetParam());
     storeLines(
         "('IN-2',1,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0',''),"
@@ -821,7 +804,6 @@ class IPlanChain : public IPlanTest<std::tuple<Dialect, ChainCase>> {};
 
 TEST_P(IPlanChain, GoesOnByTheLinesWarehouse)
 {
-    if (!db_) GTEST_SKIP();
     const ChainCase& c = std::get<1>(GetParam());
     hideMemos(c.hiddenMemos);
     storeLines(
@@ -847,7 +829,6 @@ STOCK_CASES_ON_BOTH(IPlanChain, kChainCases);
 // and closes, Cancel keeps the screen and the line.
 TEST_P(IPlan, TheCloseBoxAsksBeforeUnsavedLinesAreDropped)
 {
-    if (!db_) GTEST_SKIP();
     storedOrder();
     openOrder("IN-9");
     typeLine("P3", "2");
@@ -872,7 +853,6 @@ TEST_P(IPlan, TheCloseBoxAsksBeforeUnsavedLinesAreDropped)
 // names it, on both databases alike, and nothing of the save stands.
 TEST_P(IPlan, AMemoLongerThanItsColumnIsRefusedByTheSave)
 {
-    if (!db_) GTEST_SKIP();
     openOrder("IN-3");
     typeLine("P2", "1");
     typeText(1, kMemo1, std::string(95, 'M').c_str());
@@ -891,7 +871,6 @@ TEST_P(IPlan, AMemoLongerThanItsColumnIsRefusedByTheSave)
 // the order typed after it is the one the lines go to.
 TEST_P(IPlan, ADoubleByteOrderNumberIsRefusedAndNeverSavedUnder)
 {
-    if (!db_) GTEST_SKIP();
     storedOrder();
     boxes_.then(Button::Ok);
     openOrder("伝票１");

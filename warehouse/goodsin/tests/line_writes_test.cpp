@@ -50,12 +50,10 @@ TEST_P(LotRows, HoldTheCallersQuantityAndLeaveTheDifference)
     EXPECT_EQ(boxTexts().size(), 0u);
 }
 
+// The cases both sides share run in the goods lines' own suite; a lot row
+// at another lot number is this side's.
 const LotCase kLotCases[] = {
-    {"FiveThenEight", 5, 8, 1, 1, 8, 3, "1"},
-    {"EightThenEight", 8, 8, 1, 1, 8, 0, "1"},
-    {"EightThenFiveCorrectsDown", 8, 5, 1, 1, 5, -3, "1"},
     {"SameLotAtAnotherNumberIsASecondRow", 5, 8, 2, 1, 5, 8, "2"},
-    {"ZeroWritesNothing", 0, 0, 1, 0, 0, 0, "0"},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, LotRows, onBothDatabases(kLotCases), DialectCaseName());
 
@@ -137,15 +135,6 @@ TEST_P(Lines, LineNumbersFollowTheHighestOfAnyKind)
     in_->IIndex = 8;
     EXPECT_EQ(in_->ChkIndex(), 1);
     EXPECT_TRUE(boxTexts().empty());
-}
-
-TEST_P(Lines, ALineNumberBeyondSixteenBitsIsAFaultNotAWrap)
-{
-    db_->exec("INSERT INTO t_input (orderno, indexno) VALUES ('IN1', 32767)");
-    boxes_.then(std::nullopt);
-    EXPECT_EQ(in_->GetMaxIndex(), 0);
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_NE(boxTexts()[0].find("32767"), std::string::npos);
 }
 
 // Update by mode: which columns one statement sets, on which rows.
@@ -398,15 +387,6 @@ TEST_P(Lines, ALotOfOneIsFoundByItsLot)
     EXPECT_EQ(in_->ChkIsExsit(), 1);
     in_->LotNo = "L2";
     EXPECT_EQ(in_->ChkIsExsit(), -1);
-}
-
-TEST_P(Lines, ANonDateIsAFaultAndWritesNothing)
-{
-    in_->OrderDate = "2026-13-01";
-    boxes_.then(std::nullopt);
-    EXPECT_EQ(in_->AddNew(false), 0);
-    EXPECT_EQ(count("t_input"), "0");
-    EXPECT_EQ(boxTexts().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Lines, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);

@@ -13,39 +13,6 @@ using namespace goodsout::testing;
 
 using Lines = GoodsOutTest<Dialect>;
 
-const std::string kLotQty = "SELECT realnum FROM t_output_detail WHERE subindex = 1";
-
-// AddNew_B called for the same lot row twice: the row ends at the second
-// quantity, and RealNum holds what the stock booking after it takes out.
-struct LotCase {
-    std::string name;
-    double first, second;
-    std::int32_t secondResult;
-    double rowAfter, realNumAfter;
-    std::string lotRows;
-};
-WMS_CASE_PRINTS_NAME(LotCase)
-
-class LotRows : public GoodsOutTest<std::tuple<Dialect, LotCase>> {};
-
-TEST_P(LotRows, HoldTheCallersQuantityAndLeaveTheDifference)
-{
-    const LotCase& c = std::get<1>(GetParam());
-    out_->RealNum = c.first;
-    EXPECT_EQ(out_->AddNew_B(false), c.first == 0 ? 0 : 1);
-    // An issue is dated when it is recorded, not by the line's result date.
-    db_->exec("UPDATE t_output_detail SET realdate = '2026-01-05 08:00:00'");
-    out_->RealNum = c.second;
-    EXPECT_EQ(out_->AddNew_B(false), c.secondResult);
-    EXPECT_DOUBLE_EQ(out_->RealNum, c.realNumAfter);
-    EXPECT_EQ(count("t_output_detail"), c.lotRows);
-    if (c.lotRows != "0") {
-        EXPECT_DOUBLE_EQ(qty(kLotQty), c.rowAfter);
-        EXPECT_EQ(one("SELECT realdate FROM t_output_detail"), "2026-02-03 09:00:00");
-    }
-    EXPECT_TRUE(boxTexts().empty());
-}
-
 // A refused lot write, new or changed, shows the add box once, keeps the
 // row as it was and leaves RealNum as the caller set it.
 struct RefusedLotCase {
@@ -79,13 +46,6 @@ const RefusedLotCase kRefusedLots[] = {
     {"ChangedRow", true, "5"},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, RefusedLotRows, onBothDatabases(kRefusedLots), DialectCaseName());
-
-const LotCase kLotCases[] = {
-    {"FiveThenEight", 5, 8, 1, 8, 3, "1"},
-    {"FiveThenFourCorrectsDown", 5, 4, 1, 4, -1, "1"},
-    {"ZeroWritesNothing", 0, 0, 0, 0, 0, "0"},
-};
-INSTANTIATE_TEST_SUITE_P(Dialects, LotRows, onBothDatabases(kLotCases), DialectCaseName());
 
 TEST_P(Lines, ANewLotRowCopiesTheLineAndIsShippedByItsKind)
 {
@@ -181,15 +141,6 @@ TEST_P(Lines, ALineOfTwoItemTypesHasNoTypeAndSaysSo)
     EXPECT_EQ(out_->GetType(), "");
     ASSERT_EQ(boxTexts().size(), 1u);
     EXPECT_NE(boxTexts()[0].find("[No.0]"), std::string::npos);
-}
-
-TEST_P(Lines, ALineNumberBeyondSixteenBitsIsAFaultNotAWrap)
-{
-    db_->exec("INSERT INTO t_output (orderno, indexno) VALUES ('OUT1', 32767)");
-    boxes_.then(std::nullopt);
-    EXPECT_EQ(out_->GetMaxIndex(), 0);
-    ASSERT_EQ(boxTexts().size(), 1u);
-    EXPECT_NE(boxTexts()[0].find("32767"), std::string::npos);
 }
 
 // Update by mode: what one statement sets on which rows. The line has three
@@ -390,14 +341,15 @@ TEST_P(Lines, AFailedAllocationDeleteKeepsTheOrdersLines)
     EXPECT_EQ(count("t_output"), "1");
 }
 
-TEST_P(Lines, ANonDateIsAFaultAndWritesNothing)
+// The add with a non-date runs in the goods lines' suite for both sides;
+// this side's update by mode 6 writes the order date too.
+TEST_P(Lines, ANonDateFailsTheUpdateByModeToo)
 {
     out_->OrderDate = "2026-13-01";
     boxes_.then(std::nullopt);
-    EXPECT_EQ(out_->AddNew(false), 0);
     EXPECT_EQ(out_->Update(6), 0);
     EXPECT_EQ(count("t_output"), "0");
-    EXPECT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts().size(), 1u);
 }
 
 // A refused delete or status change of a line: -1, the delete box once

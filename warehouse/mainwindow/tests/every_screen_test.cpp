@@ -41,7 +41,6 @@ protected:
 
 TEST_P(EveryScreen, BindsOnlyNamesItsTableHas)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     QWidget* made = nullptr;
     kit::GridScreen* screen = nullptr;
     try {

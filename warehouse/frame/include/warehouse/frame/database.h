@@ -3,6 +3,9 @@
 // the bridge. Texts here are UTF-8; the bridge's CP932 is met inside.
 #pragma once
 
+#include "dbbridge/odbc.h"
+#include "dbbridge/sql_forms.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +44,9 @@ private:
 };
 // Values bound in order to the statement's '?' markers.
 using SqlParams = std::vector<SqlValue>;
+// Values made for the bridge's own binding (statements the terminal server
+// shares), each of the same kind here.
+SqlParams SqlParamsOf(const dbbridge::odbc::Parameters& params);
 
 // Output types of RunSql as the program uses them.
 enum ExecOutputType : std::int32_t {
@@ -54,17 +60,13 @@ constexpr std::int32_t kResultBufferBytes = 15000;
 // The output text that selects the execute mode.
 inline const std::string kExecuteOnly = "0";
 
-// One statement in both dialects, kept together at its one place of use.
-struct DialectSql {
-    const char* server;        // PostgreSQL
-    const char* file;          // SQLite
-    const char* text() const;  // the one of the current dialect
-};
-// A statement both databases take as it is.
-constexpr DialectSql same(const char* sql)
-{
-    return {sql, sql};
-}
+// Statements in both dialects (dbbridge/dialect.h); sqlText gives the one
+// of the program's database, forms() the expressions written for both.
+using dbbridge::odbc::DialectSql;
+using dbbridge::odbc::same;
+dbbridge::odbc::Dialect dialect();
+const char* sqlText(const DialectSql& sql);
+dbbridge::odbc::SqlForms forms();
 
 std::int32_t OpenDb(const std::string& dataSource, const std::string& user, const std::string& password);
 void CloseDb();
@@ -81,26 +83,6 @@ std::int32_t RunSql(std::int32_t connection, std::string_view statement, const S
 
 bool SqlHasRows(std::int32_t connection, std::string_view statement, const SqlParams& params);
 std::string SqlQuote(std::string_view text);
-// A date column as text: date and time in the server dialect (empty for
-// NULL), the date alone in the file dialect.
-std::string SqlDateText(std::string_view column);
-
-// Date expressions of the goods lines' queries, each the same rows on both
-// databases. Arguments are column names or the marker of a bound time;
-// "now" is always bound from the program's clock, never the database's.
-// The date as eight digits yyyymmdd (NULL for NULL).
-std::string SqlDateKey(std::string_view column);
-// The date as text in the form SqlDateText gives.
-std::string SqlDateTimeText(std::string_view column);
-// a and b fall on the same calendar day.
-std::string SqlSameDay(std::string_view a, std::string_view b);
-// b's calendar day is not before a's. Whole days on both databases: the
-// file database compares the days too, since its dates are texts.
-std::string SqlNotBefore(std::string_view a, std::string_view b);
-// The marker of a bound date and time: typed on the server, where a text
-// parameter is not taken for a timestamp; the text itself on the file
-// database, which holds its dates as text.
-std::string SqlTimeMarker();
 // A date text as the program binds it, "yyyy-mm-dd hh:mm:ss": a date with
 // '-' or '/' between its parts, with or without a time of hours and
 // minutes (and seconds). Empty (blank) gives nullopt, which binds NULL; a
@@ -108,15 +90,6 @@ std::string SqlTimeMarker();
 std::optional<std::string> BoundDateTime(std::string_view text);
 // The program clock's "now" in that form.
 std::string NowText();
-// A number column as text in one form on both databases: rounded to the
-// given decimals, trailing zeros of the fraction and a bare point dropped
-// ("1500", "12.5", "-0.25"), NULL as NULL; with 0 decimals the whole
-// number, the fraction cut off.
-std::string SqlNumberText(std::string_view column, int decimals);
-// A condition true where the column holds the bound text anywhere, byte for
-// byte and with case, on both databases. The text is bound whole and never
-// read as a pattern, so '%' and '_' match only themselves.
-std::string SqlContains(std::string_view column);
 // Removes carriage returns, then line feeds, from a column of every row.
 // Table and column are the program's own names (letters, digits, '_').
 void StripLineBreaks(std::string_view table, std::string_view column);

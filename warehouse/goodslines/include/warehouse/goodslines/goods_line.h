@@ -213,7 +213,8 @@ protected:
     // Inside the caller's transaction: holds the planned rows of order
     // OrderNo (of line IIndex only when oneLine) until it ends, so that a
     // statement after it reads every change a terminal made to them.
-    // False when the database refused (reported by RunSql).
+    // False when the database refused (reported by RunSql). On SQLite the
+    // caller's scope holds them by claiming the write lock (Claim::Write).
     bool holdPlannedRows(bool oneLine) const;
     // Rows into the program's query result file, whatever the object's.
     std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "warehouse/goodslines/goods_line.h"
+#include "warehouse/stockrows/stock_rows.h"
 
 #include <cstdint>
 #include <optional>
@@ -157,6 +158,7 @@ private:
     const std::string& partnerCode() const override { return Dest_Code; }
     void changeStockLot() override {}
     frame::SqlParams stockKey() const;
+    stockrows::StockKey rowKey() const;
     // The log line of a shipped lot that no stock row gave.
     std::string unbookedIssue() const;
     std::optional<std::int32_t> readNumber(const std::string& sql, const frame::SqlParams& params);

@@ -61,6 +61,16 @@ struct Filters {
         sql += condition;
         params.push_back(value);
     }
+    // A condition on a day (SqlForms::dayAtMost, dayAtLeast): the value's
+    // date bound as a timestamp at its midnight; a text that is no date is
+    // a fault.
+    void addDay(const std::string& value, std::string_view condition)
+    {
+        if (value.empty()) return;
+        sql += " AND ";
+        sql += condition;
+        params.push_back(frame::SqlValue::timestamp(frame::BoundDateTime(value).value().substr(0, 10) + " 00:00:00"));
+    }
 };
 
 class RecordBase {

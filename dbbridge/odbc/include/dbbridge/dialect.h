@@ -1,0 +1,29 @@
+// The two databases a program talks to and a statement written for both.
+// Both programs (the warehouse office and the terminal server) keep their
+// statements in this one form, so that a statement shared between them is
+// one text.
+#pragma once
+
+#include <string_view>
+
+namespace dbbridge::odbc {
+
+// The server dialect is PostgreSQL; the file dialect is SQLite.
+enum class Dialect { Server, File };
+
+// One statement in both dialects, kept together at its one place of use.
+// A pair stands only where the databases really differ; same() for the
+// rest.
+struct DialectSql {
+    const char* server;  // PostgreSQL
+    const char* file;    // SQLite
+    constexpr const char* text(Dialect d) const { return d == Dialect::Server ? server : file; }
+};
+
+// A statement both databases take as it is.
+constexpr DialectSql same(const char* sql)
+{
+    return {sql, sql};
+}
+
+}  // namespace dbbridge::odbc

@@ -1,0 +1,122 @@
+#include "dbbridge/sql_forms.h"
+
+#include <cctype>
+
+namespace dbbridge::odbc {
+
+std::string SqlForms::calendarDay(std::string_view e) const
+{
+    const std::string x(e);
+    return server() ? "CAST(" + x + " AS date)" : "date(" + x + ")";
+}
+
+std::string SqlForms::dateKey(std::string_view column) const
+{
+    const std::string c(column);
+    return server() ? "to_char(" + c + ", 'YYYYMMDD')" : "strftime('%Y%m%d', " + c + ")";
+}
+
+std::string SqlForms::dayText(std::string_view column) const
+{
+    const std::string c(column);
+    return server() ? "to_char(" + c + ", 'YYYY/MM/DD')" : "strftime('%Y/%m/%d', " + c + ")";
+}
+
+std::string SqlForms::dateText(std::string_view column) const
+{
+    const std::string c(column);
+    if (server()) return "CAST(coalesce(to_char(" + c + ", 'YYYY-MM-DD HH24:MI:SS'), '') AS varchar(19))";
+    return "strftime('%Y-%m-%d', " + c + ")";
+}
+
+std::string SqlForms::minuteText(std::string_view column) const
+{
+    const std::string c(column);
+    return server() ? "to_char(" + c + ", 'YYYY-MM-DD HH24:MI')" : "strftime('%Y-%m-%d %H:%M', " + c + ")";
+}
+
+std::string SqlForms::sameDay(std::string_view a, std::string_view b) const
+{
+    return calendarDay(a) + " = " + calendarDay(b);
+}
+
+std::string SqlForms::notBefore(std::string_view a, std::string_view b) const
+{
+    return calendarDay(b) + " >= " + calendarDay(a);
+}
+
+// The bound midnight is a timestamp on the server, where a date compares
+// with it as that day's midnight; the file database reads the day of its
+// text.
+std::string SqlForms::dayAtMost(std::string_view column) const
+{
+    return calendarDay(column) + (server() ? " <= ?" : " <= date(?)");
+}
+
+std::string SqlForms::dayAtLeast(std::string_view column) const
+{
+    return calendarDay(column) + (server() ? " >= ?" : " >= date(?)");
+}
+
+std::string SqlForms::numberText(std::string_view column, int decimals) const
+{
+    const std::string c(column), d = std::to_string(decimals);
+    if (server()) {
+        if (decimals <= 0) return "CAST(CAST(trunc(CAST(" + c + " AS numeric)) AS bigint) AS varchar(20))";
+        return "CAST(trim_scale(round(" + c + ", " + d + ")) AS varchar(20))";
+    }
+    if (decimals <= 0) return "CAST(CAST(" + c + " AS INTEGER) AS TEXT)";
+    // printf makes 0.00 of NULL; the fraction always holds a point, so the
+    // trims stop there at the latest.
+    return "CASE WHEN " + c + " IS NULL THEN NULL ELSE rtrim(rtrim(printf('%." + d + "f', " + c + "), '0'), '.') END";
+}
+
+// Exact decimal arithmetic on the server; on the file database whole
+// hundredths in integers, since its division is binary.
+std::string SqlForms::percentText(std::string_view count) const
+{
+    const std::string n(count);
+    if (server()) return "CAST(round(100.0 * " + n + " / count(*), 2) AS varchar(20)) || '%'";
+    const std::string h = "((" + n + ") * 20000 + count(*)) / (2 * count(*))";
+    return "CAST(" + h + " / 100 AS TEXT) || '.' || substr('0' || CAST(" + h + " % 100 AS TEXT), -2) || '%'";
+}
+
+std::string SqlForms::contains(std::string_view column) const
+{
+    const std::string c(column);
+    return server() ? "strpos(" + c + ", ?) > 0" : "instr(" + c + ", ?) > 0";
+}
+
+std::string SqlForms::expand(std::string text) const
+{
+    struct Form {
+        const char* call;
+        std::string (*make)(const SqlForms&, const std::string&);
+    };
+    static constexpr Form kForms[] = {
+        {"N(", [](const SqlForms& f, const std::string& a) { return f.numberText(a, 3); }},
+        {"D(", [](const SqlForms& f, const std::string& a) { return f.dayText(a); }},
+        {"K(", [](const SqlForms& f, const std::string& a) { return f.dateKey(a); }},
+        {"P(", [](const SqlForms& f, const std::string& a) { return f.percentText(a); }},
+    };
+    for (const Form& form : kForms) {
+        for (std::size_t at = text.find(form.call); at != std::string::npos; at = text.find(form.call, at)) {
+            if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) {
+                at += 2;
+                continue;
+            }
+            // The argument runs to its matching parenthesis.
+            std::size_t end = at + 2;
+            for (int depth = 1; end < text.size(); ++end) {
+                if (text[end] == '(') ++depth;
+                if (text[end] == ')' && --depth == 0) break;
+            }
+            const std::string f = form.make(*this, text.substr(at + 2, end - at - 2));
+            text.replace(at, end - at + 1, f);
+            at += f.size();
+        }
+    }
+    return text;
+}
+
+}  // namespace dbbridge::odbc
