@@ -7,11 +7,13 @@
 
 #include "platform/oracle.h"
 #include "platform/ui/message.h"
+#include "master_dialog_steps.h"
 #include "warehouse/kit/code_name_dialog.h"
 #include "warehouse/kit/master_list_screen.h"
 #include "warehouse/masters/masters.h"
 #include "warehouse/masters/screens/record_port.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -63,6 +65,16 @@ const MasterSpec& unitSpec()
     return spec;
 }
 
+// Each character typed as a key press carrying its text, as an input
+// method hands over a Japanese character.
+void typeText(QLineEdit& box, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &press);
+    }
+}
+
 class UnitList : public MasterListScreen {
 public:
     explicit UnitList(const ScreenContext& context) : MasterListScreen(unitSpec(), context) {}
@@ -72,18 +84,9 @@ class MasterList : public testing::ScreenFixture<UnitList, records::testing::Rec
 protected:
     // Runs command, which opens the modal dialog, and steps on the dialog
     // while it is open; the dialog is closed after the steps.
-    void inDialog(const std::function<void()>& command, const std::function<void(CodeNameDialog&)>& steps)
+    void inDialog(const std::function<void()>& command, const std::function<void(kit::CodeNameDialog&)>& steps)
     {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            CodeNameDialog* d = screen_->openDialog();
-            ASSERT_NE(d, nullptr);
-            steps(*d);
-            ran = true;
-            if (screen_->openDialog()) d->SCmd_Cancel_Click();
-        });
-        command();
-        EXPECT_TRUE(ran) << "the dialog did not open";
+        kit::testing::InModalDialog(*screen_, command, steps);
     }
     std::vector<std::vector<std::string>> stored() const
     {
@@ -180,7 +183,7 @@ TEST_P(MasterList, TypingPastTheColumnsByteWidthIsRefused)
              [&](CodeNameDialog& d) {
                  // t_unit.name holds 20 CP932 bytes: ten double-byte
                  // characters, and not one single-byte character more.
-                 QTest::keyClicks(&d.box("Name"), "一二三四五六七八九十a");
+                 typeText(d.box("Name"), "一二三四五六七八九十a");
                  EXPECT_EQ(d.box("Name").text().toStdString(), "一二三四五六七八九十");
                  QTest::keyClicks(&d.box("Code"), "123");
                  EXPECT_EQ(d.box("Code").text().toStdString(), "12");

@@ -333,6 +333,10 @@ std::vector<MasterSpec> makeSpecs()
                    .property = "Password",
                    .column = 3,
                    .onLeave = CodeCheck::SingleByte,
+                   // Also when F5 saves without leaving the box: the
+                   // terminals take single-byte passwords only.
+                   .onSave = CodeCheck::SingleByte,
+                   .onSaveMessage = kit::kSingleByteOnly,
                    .trim = true},
                   {.kind = FieldKind::Choice,
                    .box = "Opt_UserMng",
