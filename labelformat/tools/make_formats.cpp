@@ -114,8 +114,8 @@ const Placed kPartnerRow[] = {
     {lf::kKindText, lf::kSourceInput, 8, 40, 20, "CODE"},      {lf::kKindText, lf::kSourceInput, 40, 300, 20, "NAME"},
     {lf::kKindText, lf::kSourceInput, 12, 40, 70, "PERSON"},   {lf::kKindText, lf::kSourceInput, 7, 600, 70, "POSTNO"},
     {lf::kKindText, lf::kSourceInput, 50, 40, 120, "ADDRESS"}, {lf::kKindText, lf::kSourceInput, 12, 40, 160, "TEL"},
-    {lf::kKindText, lf::kSourceInput, 12, 450, 160, "FAX"},    {lf::kKindText, lf::kSourceInput, 32, 860, 160, "EMAIL"},
-    {lf::kKindText, lf::kSourceInput, 32, 860, 70, "MEMO"},
+    {lf::kKindText, lf::kSourceInput, 12, 450, 160, "FAX"},    {lf::kKindText, lf::kSourceInput, 32, 700, 160, "EMAIL"},
+    {lf::kKindText, lf::kSourceInput, 32, 700, 70, "MEMO"},
 };
 const Placed kUserRow[] = {
     {lf::kKindText, lf::kSourceInput, 16, 40, 20, "ID"},
@@ -124,11 +124,11 @@ const Placed kUserRow[] = {
     {lf::kKindText, lf::kSourceInput, 10, 450, 90, "LEVEL"},
 };
 
-lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row)
+lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width)
 {
     lf::FormatFile f;
     lf::FmtHeader& h = f.header;
-    h.sheetWidth = 1600;
+    h.sheetWidth = width;
     h.sheetHeight = kSlots * kPitch;
     h.counterSteps[0] = h.counterSteps[1] = 1;
     h.counterMaximums[0] = h.counterMaximums[1] = 9999;
@@ -157,10 +157,12 @@ lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row)
     return f;
 }
 
-template <const auto& Row>
+// The stock list is 160 mm wide; the master lists 120 mm, which label
+// printers of a 128 mm head take as well.
+template <const auto& Row, std::uint16_t Width = 1200>
 lf::FormatFile list(std::uint16_t printerType)
 {
-    return listOf(printerType, Row);
+    return listOf(printerType, Row, Width);
 }
 
 struct Made {
@@ -169,9 +171,9 @@ struct Made {
 };
 
 const Made kFormats[] = {
-    {"ItemStockReport.fmt", list<kStockRow>}, {"ClassList.fmt", list<kClassRow>},
-    {"SupplyList.fmt", list<kPartnerRow>},    {"DestinationList.fmt", list<kPartnerRow>},
-    {"ReasonList.fmt", list<kReasonRow>},     {"UserList.fmt", list<kUserRow>},
+    {"ItemStockReport.fmt", list<kStockRow, 1600>}, {"ClassList.fmt", list<kClassRow>},
+    {"SupplyList.fmt", list<kPartnerRow>},          {"DestinationList.fmt", list<kPartnerRow>},
+    {"ReasonList.fmt", list<kReasonRow>},           {"UserList.fmt", list<kUserRow>},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when
