@@ -6,6 +6,7 @@
 // of the format's size.
 #include "master_screens_fixture.h"
 
+#include "platform/ini.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
 #include "platform/ui/message.h"
@@ -131,6 +132,31 @@ TEST_P(MasterEnginePrint, ASupplierEnteredPrintsOnTheInstalledListFormat)
     // its head density.
     EXPECT_EQ(identify(readable(sent[0])), "PBM 1440x1440");
     EXPECT_TRUE(enabled("SCmd_Print"));
+}
+
+// make-install on a fresh root without a CUPS default queue: every master
+// list's [Format] key names a format of Rft, made for label pictures.
+TEST(MasterFormats, AFreshInstallationNamesEveryListFormat)
+{
+    platform::testing::TempDir tools;
+    const fs::path site = tools.path() / "site", bin = tools.path() / "bin";
+    fs::create_directories(site / "Exe");
+    fs::create_directories(bin);
+    fs::copy_file(platform::testing::buildExeDir() / "make-formats", site / "Exe" / "make-formats");
+    platform::testing::writeFile(bin / "lpstat", "#!/bin/sh\necho 'no system default destination'\n");
+    fs::permissions(bin / "lpstat", fs::perms::owner_all);
+    const std::string cmd = "PATH='" + bin.string() + "':\"$PATH\" '" +
+                            (platform::testing::sourceDir() / "scripts" / "make-install").string() + "' '" +
+                            site.string() + "' --admin-password a1 > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* key : {"ClassList", "SupplyList", "DestinationList", "ReasonList", "UserList"}) {
+        const std::string name = platform::ini::readString((site / "Ini" / "KSB.ini").string(), "Format", key);
+        ASSERT_FALSE(name.empty()) << key;
+        const std::string format = platform::testing::readFile(site / "Rft" / name);
+        ASSERT_GT(format.size(), 858u) << name;
+        // The printer type of the format's print condition, little-endian.
+        EXPECT_EQ(static_cast<unsigned char>(format[856]) | static_cast<unsigned char>(format[857]) << 8, 170) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterEnginePrint, records::testing::onBothDatabases(kEngines),
