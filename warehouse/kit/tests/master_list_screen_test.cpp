@@ -5,10 +5,11 @@
 #include "record_fixture.h"
 #include "screen_fixture.h"
 
+#include "master_dialog_steps.h"
 #include "platform/oracle.h"
 #include "platform/ui/message.h"
-#include "master_dialog_steps.h"
 #include "warehouse/kit/code_name_dialog.h"
+#include "warehouse/kit/input.h"
 #include "warehouse/kit/master_list_screen.h"
 #include "warehouse/masters/masters.h"
 #include "warehouse/masters/screens/record_port.h"
@@ -113,8 +114,10 @@ TEST_P(MasterList, AddsTwoUnitsInARowAndKeepsThemWhenClosed)
     if (!db_) GTEST_SKIP() << "no database";
     open();
     EXPECT_FALSE(enabled("SCmd_Modify"));
+    EXPECT_TRUE(SchedulerTimers().enabled());
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](CodeNameDialog& d) {
+                 EXPECT_FALSE(SchedulerTimers().enabled()) << "no automatic job while a record is edited";
                  EXPECT_EQ(d.mode(), EditMode::Add);
                  EXPECT_FALSE(d.control<QPushButton>("SCmd_Before").isEnabled());
                  QTest::keyClicks(&d.box("Code"), "1a5");  // the letter is filtered out
@@ -129,6 +132,7 @@ TEST_P(MasterList, AddsTwoUnitsInARowAndKeepsThemWhenClosed)
     EXPECT_EQ(column(1), (Texts{"15", "16"})) << "the trailing new row went with the dialog";
     EXPECT_EQ(column(2), (Texts{"箱", "袋"}));
     EXPECT_EQ(grid().row(), 2);
+    EXPECT_TRUE(SchedulerTimers().enabled());
     EXPECT_TRUE(enabled("SCmd_Modify"));
     EXPECT_TRUE(enabled("SCmd_Del"));
 }

@@ -139,6 +139,8 @@ TEST(MasterHeaders, ThePlantsWordsHeadThePartnerColumns)
     EXPECT_THROW(MasterSpecOf("Frm_NoSuchGrid"), std::logic_error);
 }
 
+const std::string kReasonsQuery = "SELECT code, name, sendflag, updateflag FROM t_reason ORDER BY code";
+
 // Codes shown through their words, the stored flags and masks.
 class MasterContents : public MasterScreenTest<Dialect> {};
 
@@ -166,6 +168,27 @@ TEST_P(MasterContents, ReasonFlagsAndUserLevelsShowAsWordsAndPasswordsAsMasks)
         }
 }
 
+TEST_P(MasterContents, AReasonWithAnUnknownFlagCountsAsChangedAndAsksForAFlag)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    db_->exec("INSERT INTO t_reason (code, name, sendflag, updateflag) VALUES ('201', '出庫', '5', '1')");
+    open(kReasonGrid);
+    boxes_.then(Button::Ok);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](CodeNameDialog& d) {
+                 EXPECT_EQ(d.control<QComboBox>("cmb_SendFlag").currentIndex(), 0) << "the empty item";
+                 EXPECT_EQ(d.control<QComboBox>("cmb_UpdFlag").currentIndex(), 2);
+                 EXPECT_TRUE(d.IsDataChanged()) << "the row counts as changed at once";
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), CodeNameDialog::SaveOutcome::FieldRefused);
+                 d.control<QComboBox>("cmb_SendFlag").setCurrentIndex(1);
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), CodeNameDialog::SaveOutcome::Saved);
+             });
+    EXPECT_EQ(boxTexts(), Texts{"必須なデータを入力してください。"});
+    EXPECT_EQ(oracle(kReasonsQuery), (Rows{{"201", "出庫", "0", "1"}}));
+    EXPECT_EQ(column(3), Texts{"しない"});
+    EXPECT_EQ(column(5), Texts{"0"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, MasterContents, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          records::testing::dialectName);
 
@@ -186,7 +209,7 @@ WMS_CASE_PRINTS_NAME(EntryCase)
 const std::string kUnits = "SELECT code, name FROM t_unit ORDER BY code";
 const std::string kSupplies = "SELECT code, name, person, address, memo FROM t_supply ORDER BY code";
 const std::string kDests = "SELECT code, name FROM t_dest ORDER BY code";
-const std::string kReasons = "SELECT code, name, sendflag, updateflag FROM t_reason ORDER BY code";
+const std::string& kReasons = kReasonsQuery;
 const std::string kUsers = "SELECT id, name, password, userlevel FROM t_person WHERE id <> 'admin' ORDER BY id";
 
 const EntryCase kEntries[] = {
