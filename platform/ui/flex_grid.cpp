@@ -513,12 +513,15 @@ void FlexGrid::widenColumnsToContents()
     // A text is no wider than its characters side by side: a text whose
     // characters cannot pass what the column or an earlier text already
     // needs is not shaped, which spares long lists most of the measuring.
-    std::vector<int> advances(0x10000, -1);
+    // Advances in fractions of a pixel, so that the sum is not inflated by
+    // rounding each character.
+    const QFontMetricsF cellFontF(font());
+    std::vector<qreal> advances(0x10000, -1);
     const auto sideBySide = [&](const QString& text) {
-        qsizetype sum = 0;
+        qreal sum = 0;
         for (QChar ch : text) {
-            int& a = advances[ch.unicode()];
-            if (a < 0) a = cellFont.horizontalAdvance(ch);
+            qreal& a = advances[ch.unicode()];
+            if (a < 0) a = cellFontF.horizontalAdvance(ch);
             sum += a;
         }
         return sum;
