@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,12 +81,13 @@ lf::Record add(lf::FormatFile& f, std::uint16_t kindSource, std::uint16_t flags,
     return lf::Record(f.data, e.recordOffset, e.recordSize);
 }
 
-// The stock list: kSlots rows of the list to a label, each in a band of
-// kPitch. The fields of a row come in the order the screen sends them:
-// warehouse, its name, cell, item code (as a QR Code, to scan at the
-// shelf), type, name, quantity; the row's further fields are not printed.
+// The lists: kSlots rows of the list to a label, each in a band of
+// kPitch; the fields of a row come in the order the screen sends them, and
+// a row's further fields are not printed.
 constexpr std::uint16_t kSlots = 6, kPitch = 200;
 
+// The stock list: warehouse, its name, cell, item code (as a QR Code, to
+// scan at the shelf), type, name, quantity.
 const Placed kStockRow[] = {
     {lf::kKindText, lf::kSourceInput, 10, 40, 20, "STOCK"},
     {lf::kKindText, lf::kSourceInput, 20, 40, 70, "STOCKNAME"},
@@ -96,11 +98,37 @@ const Placed kStockRow[] = {
     {lf::kKindText, lf::kSourceInput, 12, 650, 120, "QTY"},
 };
 
-lf::FormatFile stockList(std::uint16_t printerType)
+// The master lists: code and name on the first line of a band, the rest
+// below.
+const Placed kClassRow[] = {
+    {lf::kKindText, lf::kSourceInput, 4, 40, 20, "CODE"},
+    {lf::kKindText, lf::kSourceInput, 20, 300, 20, "NAME"},
+};
+const Placed kReasonRow[] = {
+    {lf::kKindText, lf::kSourceInput, 4, 40, 20, "CODE"},
+    {lf::kKindText, lf::kSourceInput, 20, 300, 20, "NAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 90, "SENDFLAG"},
+    {lf::kKindText, lf::kSourceInput, 10, 600, 90, "UPDATEFLAG"},
+};
+const Placed kPartnerRow[] = {
+    {lf::kKindText, lf::kSourceInput, 8, 40, 20, "CODE"},      {lf::kKindText, lf::kSourceInput, 40, 300, 20, "NAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 70, "PERSON"},   {lf::kKindText, lf::kSourceInput, 7, 600, 70, "POSTNO"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 120, "ADDRESS"}, {lf::kKindText, lf::kSourceInput, 12, 40, 160, "TEL"},
+    {lf::kKindText, lf::kSourceInput, 12, 450, 160, "FAX"},    {lf::kKindText, lf::kSourceInput, 32, 700, 160, "EMAIL"},
+    {lf::kKindText, lf::kSourceInput, 32, 700, 70, "MEMO"},
+};
+const Placed kUserRow[] = {
+    {lf::kKindText, lf::kSourceInput, 16, 40, 20, "ID"},
+    {lf::kKindText, lf::kSourceInput, 12, 450, 20, "NAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 90, "PASSWORD"},
+    {lf::kKindText, lf::kSourceInput, 10, 450, 90, "LEVEL"},
+};
+
+lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width)
 {
     lf::FormatFile f;
     lf::FmtHeader& h = f.header;
-    h.sheetWidth = 1600;
+    h.sheetWidth = width;
     h.sheetHeight = kSlots * kPitch;
     h.counterSteps[0] = h.counterSteps[1] = 1;
     h.counterMaximums[0] = h.counterMaximums[1] = 9999;
@@ -114,10 +142,10 @@ lf::FormatFile stockList(std::uint16_t printerType)
     // The repeat: objects 2 to the last, once per slot, kPitch apart.
     lf::Record repeat = add(f, kindSource(lf::kKindRepeat, lf::kSourceNone), 0, 0, kRepeatBytes);
     repeat.setU16(2, 2);
-    repeat.setU16(4, static_cast<std::uint16_t>(1 + std::size(kStockRow)));
+    repeat.setU16(4, static_cast<std::uint16_t>(1 + row.size()));
     repeat.setU16(6, kPitch);
     repeat.setU16(8, kSlots);
-    for (const Placed& p : kStockRow) {
+    for (const Placed& p : row) {
         lf::Record r = add(f, kindSource(p.kind, p.source), lf::kEntryDrawn, p.width, recordBytes(p.kind));
         r.setI16(4, p.x);
         r.setI16(6, p.y);
@@ -129,13 +157,23 @@ lf::FormatFile stockList(std::uint16_t printerType)
     return f;
 }
 
+// The stock list is 160 mm wide; the master lists 120 mm, which label
+// printers of a 128 mm head take as well.
+template <const auto& Row, std::uint16_t Width = 1200>
+lf::FormatFile list(std::uint16_t printerType)
+{
+    return listOf(printerType, Row, Width);
+}
+
 struct Made {
     const char* file;
     lf::FormatFile (*make)(std::uint16_t printerType);
 };
 
 const Made kFormats[] = {
-    {"ItemStockReport.fmt", stockList},
+    {"ItemStockReport.fmt", list<kStockRow, 1600>}, {"ClassList.fmt", list<kClassRow>},
+    {"SupplyList.fmt", list<kPartnerRow>},          {"DestinationList.fmt", list<kPartnerRow>},
+    {"ReasonList.fmt", list<kReasonRow>},           {"UserList.fmt", list<kUserRow>},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when

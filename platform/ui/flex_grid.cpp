@@ -510,14 +510,32 @@ void FlexGrid::widenColumnsToContents()
 {
     const QFontMetrics cellFont(font());
     const QFontMetrics headerFont(horizontalHeader()->font());
+    // A text is no wider than its characters side by side: a text whose
+    // characters cannot pass what the column or an earlier text already
+    // needs is not shaped, which spares long lists most of the measuring.
+    // Advances in fractions of a pixel, so that the sum is not inflated by
+    // rounding each character.
+    const QFontMetricsF cellFontF(font());
+    std::vector<qreal> advances(0x10000, -1);
+    const auto sideBySide = [&](const QString& text) {
+        qreal sum = 0;
+        for (QChar ch : text) {
+            qreal& a = advances[ch.unicode()];
+            if (a < 0) a = cellFontF.horizontalAdvance(ch);
+            sum += a;
+        }
+        return sum;
+    };
     bool widened = false;
     for (int c = 0; c < cols(); ++c) {
         auto& column = model_->column(c);
         if (column.hidden || column.widthTwips <= 0) continue;
-        int needed = 0;
-        for (int r = 0; r < rows(); ++r) {
-            const QString text = QString::fromStdString(textMatrix(r, c));
-            needed = std::max(needed, (r == 0 ? headerFont : cellFont).horizontalAdvance(text));
+        int needed = headerFont.horizontalAdvance(model_->cell(0, c).text);
+        const int room = std::max(0, pixelsFromTwips(column.widthTwips) - kCellMarginPixels);
+        for (int r = 1; r < rows(); ++r) {
+            const QString& text = model_->cell(r, c).text;
+            if (sideBySide(text) <= std::max(needed, room)) continue;
+            needed = std::max(needed, cellFont.horizontalAdvance(text));
         }
         const int twips = twipsFromPixels(needed + kCellMarginPixels);
         if (needed > 0 && twips > column.widthTwips) {

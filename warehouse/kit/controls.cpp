@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,8 @@ QWidget* make(QWidget* parent, const ControlSpec& row)
             p->setTextVisible(false);
             return p;
         }
+        case ControlKind::Option:
+            return new QRadioButton(caption, parent);
     }
     return nullptr;
 }

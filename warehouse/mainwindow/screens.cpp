@@ -1,6 +1,7 @@
 #include "warehouse/mainwindow/screens.h"
 
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
 
@@ -25,6 +26,13 @@ const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
     {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
+    {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
+    {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
+    {masters::screens::kDeptGrid, &masters::screens::OpenMaster<masters::screens::kDeptGrid>},
+    {masters::screens::kSupplyGrid, &masters::screens::OpenMaster<masters::screens::kSupplyGrid>},
+    {masters::screens::kDestGrid, &masters::screens::OpenMaster<masters::screens::kDestGrid>},
+    {masters::screens::kReasonGrid, &masters::screens::OpenMaster<masters::screens::kReasonGrid>},
+    {masters::screens::kUserGrid, &masters::screens::OpenMaster<masters::screens::kUserGrid>},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()

@@ -32,7 +32,12 @@ const MasterTable<RF> kReason{
     "code,name,sendflag,updateflag,sendflag,updateflag",
     true,
     "",
-    nullptr};
+    nullptr,
+    {{"t_input", "reason_code"},
+     {"t_input_detail", "reason_code"},
+     {"t_output", "reason_code"},
+     {"t_output_detail", "reason_code"},
+     {"t_history", "reason_code"}}};
 using PF = PartnerFields;
 const std::vector<MasterColumn<PF>> kPartnerColumns = {
     {"code", &PF::Code},       {"name", &PF::Name},     {"person", &PF::Person},
@@ -42,7 +47,15 @@ const std::vector<const char*> kPartnerUpdated = {"name", "person", "address", "
 constexpr const char* kPartnerList = "code,name,person,postno,address,tel,fax,email,memo";
 const MasterTable<PF> kSupply{"Cls_Supply", "t_supply", kPartnerColumns, kPartnerUpdated,
                               kPartnerList, false,      "t_item",        "supply_code"};
-const MasterTable<PF> kDest{"Cls_Dest", "t_dest", kPartnerColumns, kPartnerUpdated, kPartnerList, false, "", nullptr};
+const MasterTable<PF> kDest{"Cls_Dest",
+                            "t_dest",
+                            kPartnerColumns,
+                            kPartnerUpdated,
+                            kPartnerList,
+                            false,
+                            "",
+                            nullptr,
+                            {{"t_output", "dest_code"}, {"t_output_detail", "dest_code"}}};
 
 }  // namespace
 
@@ -117,7 +130,9 @@ std::int32_t MasterRecord<Fields>::Update()
                     values.push_back(this->*c.property);
                 }
         values.push_back(this->Code);
-        if (!fitsAll("Update") || !execute("UPDATE " + tableName() + " SET " + sets + " WHERE code = ?", values)) {
+        RowsChanged =
+            fitsAll("Update") ? changed("UPDATE " + tableName() + " SET " + sets + " WHERE code = ?", values) : -1;
+        if (RowsChanged < 0) {
             if (table_.ownBoxes) frame::ErrorBox(kUpdateFailedBox);
             return -1;
         }
@@ -129,7 +144,8 @@ template <class Fields>
 std::int32_t MasterRecord<Fields>::Delete()
 {
     return guarded("Delete", [&] {
-        if (!execute("DELETE FROM " + tableName() + " WHERE code = ?", {this->Code})) {
+        RowsChanged = changed("DELETE FROM " + tableName() + " WHERE code = ?", {this->Code});
+        if (RowsChanged < 0) {
             frame::ErrorBox(kDeleteFailedBox);
             return -1;
         }
@@ -151,6 +167,26 @@ std::int32_t MasterRecord<Fields>::DelCheck()
             anyRow("SELECT 1 FROM " + table + " WHERE " + table_.useColumn + " = ? LIMIT 1", {this->Code});
         return used == 0 ? 1 : -1;
     });
+}
+
+template <class Fields>
+std::int32_t MasterRecord<Fields>::UseCheck()
+{
+    return guarded("UseCheck", [&] {
+        if (table_.useColumn && DelCheck() < 0) return -1;
+        for (const Referrer& r : table_.referrers) {
+            const std::int32_t used =
+                anyRow("SELECT 1 FROM " + std::string(r.table) + " WHERE " + r.column + " = ? LIMIT 1", {this->Code});
+            if (used != 0) return -1;
+        }
+        return 1;
+    });
+}
+
+template <class Fields>
+std::size_t MasterRecord<Fields>::ColumnBytes(std::string_view column) const
+{
+    return records::ColumnBytes(tableName(), column);
 }
 
 template class MasterRecord<CodeNameFields>;

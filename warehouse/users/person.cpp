@@ -52,6 +52,11 @@ LoginUser& loginUser()
 
 Cls_Person::Cls_Person() : records::RecordBase("Cls_Person") {}
 
+std::size_t Cls_Person::ColumnBytes(std::string_view column)
+{
+    return records::ColumnBytes("t_person", column);
+}
+
 std::int32_t Cls_Person::GetDatList()
 {
     return guarded("GetDatList", [&] { return frame::RunSql(connection_, kList, {}, resultFile_, kResultFile); });
@@ -87,12 +92,9 @@ std::int32_t Cls_Person::Update()
             frame::WarningBox("管理者が一人もいなくなるため、権限を変更できません！");
             return -1;
         }
-        const std::int32_t rc = KeepPassword
-                                    ? frame::RunSql(connection_, kUpdateKeepingPassword,
-                                                    {UserName, PRI, UserId, UserId}, kExecuteOnly, kFixedResult)
-                                    : frame::RunSql(connection_, kUpdate, {UserName, Password, PRI, UserId, UserId},
-                                                    kExecuteOnly, kFixedResult);
-        if (rc == -1) {
+        RowsChanged = KeepPassword ? changed(kUpdateKeepingPassword, {UserName, PRI, UserId, UserId})
+                                   : changed(kUpdate, {UserName, Password, PRI, UserId, UserId});
+        if (RowsChanged < 0) {
             frame::ErrorBox(records::kUpdateFailedBox);
             return -1;
         }
@@ -107,7 +109,8 @@ std::int32_t Cls_Person::Delete()
             frame::WarningBox("最後の管理者は削除できません！");
             return 0;
         }
-        if (frame::RunSql(connection_, kDelete, {UserId}, kExecuteOnly, kFixedResult) == -1) {
+        RowsChanged = changed(kDelete, {UserId});
+        if (RowsChanged < 0) {
             frame::ErrorBox(records::kDeleteFailedBox);
             return -1;
         }

@@ -265,14 +265,14 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 {
     Frm_sys* main = openMain();
-    for (const char* name : {"Menu_Person", "Menu_GoodsClass"}) {
+    for (const char* name : {"Menu_Tree", "Menu_GoodsClass"}) {
         QAction* a = main->menuAction(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
         EXPECT_FALSE(a->text().isEmpty()) << name;
         a->trigger();  // a disabled entry does nothing
     }
-    EXPECT_EQ(main->menuAction("Menu_Person")->text(), QString("(&C)担当者マスタ管理"));
+    EXPECT_EQ(main->menuAction("Menu_Tree")->text(), QString("(&E)レシピデータ管理"));
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(main->tabStrip()->count(), 0);
     EXPECT_FALSE(modeState(ModeFamily::ClassGrid)->isOpen("Frm_GoodsClassGrid", 1));

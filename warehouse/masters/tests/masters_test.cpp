@@ -25,7 +25,7 @@ using Texts = std::vector<std::string>;
 struct Master {
     std::shared_ptr<void> object;
     CodeNameFields* fields;
-    std::function<std::int32_t()> list, add, update, remove, delCheck;
+    std::function<std::int32_t()> list, add, update, remove, delCheck, useCheck, rowsChanged;
 };
 
 template <class C>
@@ -37,7 +37,9 @@ Master masterOf(std::shared_ptr<C> c)
             [c] { return c->AddNew(); },
             [c] { return c->Update(); },
             [c] { return c->Delete(); },
-            [c] { return c->DelCheck(); }};
+            [c] { return c->DelCheck(); },
+            [c] { return c->UseCheck(); },
+            [c] { return c->RowsChanged; }};
 }
 
 struct MasterCase {
@@ -139,6 +141,45 @@ TEST_P(Masters, UpdateAndDeleteOfAMissingCodeRunAndChangeNothing)
     EXPECT_EQ(m.remove(), 1);
     EXPECT_EQ(count(row().table), "0");
     EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_P(Masters, RowsChangedTellsAMissingCodeFromAStoredOne)
+{
+    Master m = make();
+    ASSERT_EQ(add(m, "K1", "残"), 1);
+    m.fields->Code = "N0";
+    EXPECT_EQ(m.update(), 1);
+    EXPECT_EQ(m.rowsChanged(), 0) << "nothing matched";
+    EXPECT_EQ(m.remove(), 1);
+    EXPECT_EQ(m.rowsChanged(), 0);
+    m.fields->Code = "K1";
+    EXPECT_EQ(m.update(), 1);
+    EXPECT_EQ(m.rowsChanged(), 1);
+    EXPECT_EQ(m.remove(), 1);
+    EXPECT_EQ(m.rowsChanged(), 1);
+}
+
+TEST_P(Masters, UseCheckAsksEveryTableThatNamesTheCode)
+{
+    Master m = make();
+    m.fields->Code = "U1";
+    EXPECT_EQ(m.useCheck(), 1);
+    if (!row().useTable.empty()) {
+        referrers(1);
+        EXPECT_EQ(m.useCheck(), -1);
+        return;
+    }
+    // Reasons and destinations: open lines and history name them.
+    const std::string column = row().table == "t_reason" ? "reason_code" : "dest_code";
+    for (const char* table : {"t_output", "t_output_detail"}) {
+        db_->exec(std::string("INSERT INTO ") + table + " (" + column + ") VALUES ('U1')");
+        EXPECT_EQ(m.useCheck(), -1) << table;
+        db_->exec(std::string("DELETE FROM ") + table);
+    }
+    EXPECT_EQ(m.useCheck(), 1);
+    db_->exec("DROP TABLE t_output");
+    boxes_.then(std::nullopt);
+    EXPECT_EQ(m.useCheck(), -1) << "a check that cannot be made keeps the code";
 }
 
 TEST_P(Masters, CodeAtItsByteWidthFitsOneByteMoreIsAFailedWrite)

@@ -175,9 +175,14 @@ TEST_P(PersonOnBoth, TheLastAdministratorStays)
     EXPECT_EQ(p.Delete(), 0) << "u1 is now the only administrator";
     p.UserId = "admin";
     EXPECT_EQ(p.Delete(), 1);
+    EXPECT_EQ(p.RowsChanged, 1);
     EXPECT_EQ(row("admin"), "<none>");
     p.UserId = "admin";
     EXPECT_EQ(p.Delete(), 1) << "a missing row deletes nothing and succeeds";
+    EXPECT_EQ(p.RowsChanged, 0) << "and says it changed nothing";
+    p.PRI = "1";
+    EXPECT_EQ(p.Update(), 1);
+    EXPECT_EQ(p.RowsChanged, 0) << "an update of a user removed meanwhile saves nothing";
 }
 
 TEST_P(PersonOnBoth, DelCheckRefusesOnlyTheLoggedInUser)

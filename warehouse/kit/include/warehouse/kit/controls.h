@@ -27,6 +27,7 @@ enum class ControlKind {
     DateBox,    // a date picker with a tick box (date_picker.h)
     Grid,       // a FlexGrid
     Progress,   // a progress bar 0 to 100
+    Option,     // an option button; the options of one parent exclude each other
 };
 
 struct TwipsRect {

@@ -6,8 +6,10 @@
 
 #include "warehouse/records/record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -46,6 +48,15 @@ template <class Fields>
 struct MasterColumn {
     const char* name;
     std::string Fields::*property;
+    // The most CP932 bytes a value of the column may take in table, so that
+    // an entry box limits what it takes by the same width.
+    std::size_t bytes(std::string_view table) const { return records::ColumnBytes(table, name); }
+};
+
+// A column of another table that holds a master's code (t_output.dest_code).
+struct Referrer {
+    const char* table;
+    const char* column;
 };
 
 // A master's row: what makes it the master it is.
@@ -61,6 +72,9 @@ struct MasterTable {
     // is nullptr) that refers to the code; nullptr: no look-up, result 0.
     const char* useTable;
     const char* useColumn;
+    // Further tables whose rows name the code: open lines and history, which
+    // a deletion would leave pointing at nothing. UseCheck asks them too.
+    std::vector<Referrer> referrers = {};
 };
 
 template <class Fields>
@@ -79,6 +93,18 @@ public:
     // -1 when a part (or product) refers to the code, or when that cannot be
     // told; 1 when none does; 0 for masters without a use check.
     std::int32_t DelCheck();
+    // -1 when anything refers to the code (DelCheck's table or a further
+    // referrer) or that cannot be told; 1 when nothing does.
+    std::int32_t UseCheck();
+
+    // The rows the last Update or Delete changed (-1: it failed), so that a
+    // caller tells a record removed meanwhile from one that was saved.
+    std::int32_t RowsChanged = 0;
+    // The columns in the order AddNew writes them, for their byte widths.
+    const std::vector<MasterColumn<Fields>>& columns() const { return table_.columns; }
+    // The width of a column of the master's table in CP932 bytes (0: none
+    // known).
+    std::size_t ColumnBytes(std::string_view column) const;
 
 protected:
     const MasterTable<Fields>& table_;

@@ -5,6 +5,7 @@
 
 #include "warehouse/records/record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ public:
     // Update leaves the stored password alone when set (a list that never
     // read the password saves an unchanged one this way).
     bool KeepPassword = false;
+    // The rows the last Update or Delete changed (-1: it failed), so that a
+    // caller tells a user removed meanwhile from one that was saved.
+    std::int32_t RowsChanged = 0;
+
+    // The width of a t_person column in CP932 bytes, for the entry boxes.
+    static std::size_t ColumnBytes(std::string_view column);
 
     // The users into the query result file; the password column holds one
     // '*' per stored character, never the password. Rows, or -1.
