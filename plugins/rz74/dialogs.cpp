@@ -1,0 +1,400 @@
+#include "dialogs.h"
+
+#include "dialog_kit.h"
+#include "maintenance.h"
+#include "printing.h"
+
+#include "common/yvlib.h"
+#include "platform/ui/prompt.h"
+#include "printengine/plugin_entries.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstring>
+
+extern "C" YvPrInitPrinterFn YvPrInitPrinter;
+
+namespace rz74 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The record every dialog of the service tree receives.
+struct DialogRecord {
+    int index;
+    QWidget* owner;
+    YvPrJobInfo* job;
+};
+
+void showError(int index, LinkResult r)
+{
+    plugins::portState(index).error = r.error;
+    plugins::portState(index).detail = r.detail;
+    plugins::showPortError(index);
+    plugins::portState(index).error = plugins::kNoError;
+}
+
+bool askCode(QWidget* owner, AccessCode which)
+{
+    platform::ui::PromptRequest r;
+    r.kind = platform::ui::PromptKind::Password;
+    r.title = "パスワード";
+    r.label = which == AccessCode::Maintenance ? "ﾒﾝﾃﾅﾝｽ" : "高度な設定";
+    r.parent = owner;
+    const auto typed = platform::ui::prompt(r);
+    return typed && accessCodeMatches(which, *typed);
+}
+
+void passBox(const std::string& message)
+{
+    informationBox(message, kConfirmCaption);
+}
+
+// The tests dialog "DIALOG_RZ74SE_TEST": each button one request.
+void testsDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    IdDialog d(rec.owner, "DIALOG_RZ74SE_TEST", "RZ-74S各種ﾃｽﾄ");
+    const auto test = [&](proto::Code code, std::uint32_t error, const char* pass) {
+        const LinkResult r = simpleTest(p, code, error);
+        if (!r.ok())
+            showError(rec.index, r);
+        else if (pass)
+            passBox(pass);
+    };
+    d.button(6019, "ﾍｯﾄﾞﾘﾌﾄﾃｽﾄ", [&] { test(proto::Code::HLS, 60318, "ヘッドリフトテストの結果は：正常。"); });
+    d.button(6020, "ｵｰﾄｶｯﾄﾃｽﾄ", [&] { test(proto::Code::ACS, 60319, "オートカットテストの結果は：正常。"); });
+    d.button(6915, "ﾌﾞｻﾞｰﾃｽﾄ", [&] { test(proto::Code::BZS, 60306, nullptr); });
+    d.button(6916, "LEDﾃｽﾄ", [&] { test(proto::Code::LES, 60305, nullptr); });
+    d.button(6016, "RS-232Cﾃｽﾄ", [&] {
+        p.transport->open(Which::Command, true);
+        p.transport->setTimeout(Which::Command, 60000ms);
+        Reply r = send(p, proto::Code::CMS, "", Which::Command, 100, true);
+        p.transport->setTimeout(Which::Command, 10000ms);
+        p.transport->close(Which::Command);
+        if (r.ok() && r.at(14) == '1') r.result = {60322, plugins::kNoError};
+        if (r.ok() && r.at(13) != '0') r.result = {60326, plugins::kNoError};
+        if (!r.ok() || !r.result.ok()) return showError(rec.index, r.result);
+        passBox("RS-232Cテストの結果は：正常。");
+    });
+    d.button(6917, "ﾛｰﾀﾘｰｽｲｯﾁﾃｽﾄ", [&] {
+        const Reply r = sendChecked(p, proto::Code::RTS, "", 14, 60323);
+        if (!r.ok()) return showError(rec.index, r.result);
+        passBox(std::string("ロータリースイッチの値は：") + r.at(13));
+    });
+    d.button(2, "終了", nullptr);
+    d.run();
+}
+
+// "DIALOG_RZ_USBPORT": the printer's USB serial number.
+void usbSerialDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    IdDialog d(rec.owner, "DIALOG_RZ_USBPORT", "USBｼﾘｱﾙNo.変更");
+    d.show(6927, "現在のUSBｼﾘｱﾙNo.：", proto::digits(p.usbSerial, 2));
+    d.edit(6928, "新しいUSBｼﾘｱﾙNo.：");
+    d.button(1, "設定", [&] {
+        long serial = 0;
+        if (!inRange(d, 6928, text(60683), 1, 99, &serial)) return;
+        if (!questionBox(text(60420))) return;
+        const Reply r = sendChecked(p, proto::Code::USS, "1" + proto::digits(serial, 2) + "0", 16, 60419);
+        if (r.ok()) {
+            p.usbSerial = static_cast<int>(serial);
+            saveSettings(p);
+            warningBox(text(60684));
+        } else {
+            showError(rec.index, r.result);
+        }
+        d.accept();
+    });
+    d.button(2, "ｷｬﾝｾﾙ", nullptr);
+    d.run();
+}
+
+void firmwareUpgrade(const DialogRecord& rec)
+{
+    char file[260] = "";
+    if (GetFileNameFnSW(file, 38013, 0) <= 0 || !*file) return;
+    if (!questionBox(text(60024))) return;
+    Port& p = port(rec.index);
+    loadSettings(p);
+    const LinkResult r = installFirmware(p, file);
+    if (r.ok())
+        informationBox(text(60016));
+    else
+        showError(rec.index, r);
+}
+
+// The printer status display "DIALOG_DISPLAY": odometers and status.
+void statusDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    IdDialog d(rec.owner, "DIALOG_DISPLAY", "RZ-74S状態表示");
+    OdometerShown shown;
+    LinkResult error;
+    const bool stored = checkOdometer(p, shown, error);
+    if (!error.ok()) showError(rec.index, error);
+    d.show(6601, "警告距離：", std::to_string(shown.printer.warningKm));
+    d.show(6606, "ラベル走行距離：", kmText(shown.printer.labelMm));
+    d.show(6607, "本体走行距離：", kmText(stored ? shown.printer.bodyMm : shown.storedMm));
+    if (RzGetStatus(p).ok()) {
+        d.show(6703, "ｷﾞｬｯﾌﾟ：", std::to_string(p.status.gap));
+        d.show(6704, "ﾏｰｸ：", std::to_string(p.status.mark));
+        d.show(6605, "ﾍｯﾄﾞ：", text(p.status.headOpen ? 60003 : 60004));
+    }
+    p.transport->closeAll();
+    d.button(2, "閉じる", nullptr);
+    d.run();
+}
+
+// The numbered parameters the maintenance dialog edits, with their ids,
+// in the order its range check goes.
+struct Field {
+    int id;
+    int param;  // -1: not a parameter
+};
+constexpr Field kMaintenanceFields[] = {
+    {6776, 13}, {6702, 14}, {6701, 15}, {6223, 1},  {6705, 10}, {6022, 18}, {6029, 39}, {6030, 40}, {6031, 41},
+    {6032, 42}, {6033, 43}, {6719, 44}, {6799, 45}, {6709, 4},  {6710, 5},  {6711, 6},  {6712, 7},
+};
+
+void fillMaintenance(IdDialog& d, const Port& p)
+{
+    const HeadModel& m = thisBuild().head;
+    for (const Field& f : kMaintenanceFields) d.setText(f.id, std::to_string(p.settings.paramValue(m, f.param)));
+    d.setChecked(6708, p.settings.param(m, 3) == "1");
+    d.setText(6707, std::to_string(p.settings.cutter.own));
+    d.setText(6713, std::to_string(p.settings.cutter.external));
+    d.setChecked(6925, p.settings.cutter.selected == '1');
+    d.setChecked(6926, p.settings.cutter.selected == '0');
+}
+
+// Every field in range (the first one out of range refused), then taken.
+bool takeMaintenance(IdDialog& d, Port& p)
+{
+    const HeadModel& m = thisBuild().head;
+    proto::PortSettings s = p.settings;
+    for (const Field& f : kMaintenanceFields) {
+        const proto::ParamRow* r = m.param(f.param);
+        long v = 0;
+        if (!inRange(d, f.id, r->label, r->low, r->high, &v)) return false;
+        s.setParam(m, f.param, v);
+    }
+    long own = 0, external = 0;
+    if (!inRange(d, 6707, "本体ｶｯﾀｰから印字位置までの距離：", 0, m.ownCutterMax, &own)) return false;
+    if (!inRange(d, 6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：", 0, m.externalCutterMax, &external))
+        return false;
+    s.setParam(m, 3, d.checked(6708) ? 1 : 0);
+    s.cutter = {.selected = d.checked(6926) ? '0' : '1', .own = int(own), .external = int(external)};
+    p.settings = s;
+    saveSettings(p);
+    return true;
+}
+
+void maintenanceDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    IdDialog d(rec.owner, "DIALOG_MAINTENANCE", "RZ-74Sメンテナンス用パラメータの設定");
+    const HeadModel& m = thisBuild().head;
+    for (const Field& f : kMaintenanceFields) d.edit(f.id, m.param(f.param)->label);
+    d.check(6708, "26)履歴制御");
+    d.edit(6707, "本体ｶｯﾀｰから印字位置までの距離：");
+    d.edit(6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：");
+    d.radio(6925, "本体ｶｯﾀｰ");
+    d.radio(6926, "外部巻取りｶｯﾀｰ");
+    fillMaintenance(d, p);
+    d.button(1, "設定", [&] {
+        if (takeMaintenance(d, p)) d.accept();
+    });
+    d.button(6794, "全初期値に戻る", [&] {
+        if (ConfirmMessageFnSW(&d, 50036, nullptr, 0) != 6) return;
+        const std::uint32_t address = p.settings.address;
+        p.settings = proto::RzDefaultPortSettings(m);
+        p.settings.address = address;
+        fillMaintenance(d, p);
+        Distances out;
+        const LinkResult r =
+            readDistances(p, {.mode = '1', .warningKm = m.warningReset, .setBody = false, .bodyMm = 0}, out);
+        if (!r.ok()) showError(rec.index, r);
+    });
+    d.button(6720, "ﾌﾟﾘﾝﾀ状態表示", [&] { statusDialog(rec); });
+    d.button(6900, "各種ﾃｽﾄ", [&] {
+        plugins::portState(rec.index).ownerWindow = &d;
+        if (YvPrInitPrinter(static_cast<std::uint32_t>(rec.index + 1), rec.job) != 0) return;
+        testsDialog(rec);
+    });
+    if (thisBuild().usb()) {
+        d.button(6921, "RZｼﾘｱﾙNo.変更", [&] { usbSerialDialog(rec); });
+    } else {
+        d.button(6920, "RZﾊﾞｰｼﾞｮﾝｱｯﾌﾟ", [&] { firmwareUpgrade(rec); });
+    }
+    d.button(2, "取消", nullptr);
+    d.run();
+}
+
+// The wait dialog of a test print.
+class WaitDialog : public IdDialog {
+public:
+    WaitDialog(QWidget* owner, Port* p) : IdDialog(owner, "DIALOG_WAIT_FINISH", ""), port_(p)
+    {
+        show(6926, "", text(60901));
+        button(1, "停止", [this] { stopPressed(); });
+        button(2, "閉じる", [this] {
+            timer_.stop();
+            done(1);
+        });
+        enable(2, !port_);
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+        if (port_) timer_.start(400);
+    }
+    ~WaitDialog() override { timer_.stop(); }
+
+private:
+    void poll()
+    {
+        std::int32_t count = 0;
+        LinkResult r;
+        const int mode = port_->jobKind == JobKind::Feed ? 1 : 0;
+        const int result = printFinished(*port_, static_cast<std::uint32_t>(mode), count, r);
+        plugins::portState(port_->index).error = r.error;
+        plugins::portState(port_->index).detail = r.detail;
+        if (result == 1) return done(1);
+        if (result == -1 || result == -3 || result == -4) return done(0);
+        if (stopped_ && Clock::now() - stopTime_ >= 2000ms) {
+            plugins::portState(port_->index).error = 60122;
+            return done(0);
+        }
+        timer_.start(300);
+    }
+    void stopPressed()
+    {
+        timer_.stop();
+        if (port_ && stopPrint(*port_)) {
+            stopTime_ = Clock::now();
+            stopped_ = true;
+            timer_.start(300);
+            return;
+        }
+        enable(2, true);
+    }
+
+    Port* port_;
+    QTimer timer_;
+    bool stopped_ = false;
+    Clock::time_point stopTime_{};
+};
+
+}  // namespace
+
+std::int32_t showPrinterSetup(void* owner, int index, YvPrJobInfo* job)
+{
+    std::uint16_t width = 0, length = 0;
+    if (job && job->fmtHeader) {
+        std::memcpy(&width, job->fmtHeader + 36, 2);
+        std::memcpy(&length, job->fmtHeader + 38, 2);
+    }
+    if (width == 0 || length == 0) {
+        showError(index, {60321, plugins::kNoError});
+        return 0;
+    }
+    const Build& b = thisBuild();
+    Port& p = port(index);
+    loadSettings(p);
+    DialogRecord rec{index, static_cast<QWidget*>(owner), job};
+    IdDialog d(rec.owner, "DIALOG_RZ74SE", b.settingsCaption);
+    if (b.usb())
+        d.edit(6926, "USBｼﾘｱﾙNo.：", std::to_string(p.usbSerial));
+    else
+        d.edit(6101, "IPｱﾄﾞﾚｽ：", p.settings.address ? proto::addressText(p.settings.address) : "");
+    d.show(6102, "ﾍｯﾄﾞ密度：", std::to_string(b.density / 10) + "dot/mm");
+    d.show(6103, "最大印字幅：", std::to_string(b.largestWidth / 10) + "mm");
+    d.show(6104, "最大印字長：", std::to_string(b.largestLength / 10) + "mm");
+    d.show(6105, "印字速度：", std::to_string(b.lowestSpeed) + "～" + std::to_string(b.highestSpeed) + "mm/s");
+    // The address (or serial number) typed is taken and saved first.
+    const auto take = [&]() {
+        loadSettings(p);
+        if (b.usb()) {
+            const long serial = d.number(6926).value_or(0);
+            if (serial < 1 || serial > 99) {
+                showError(index, {60418, plugins::kNoError});
+                return false;
+            }
+            p.usbSerial = static_cast<int>(serial);
+        } else {
+            const auto address = proto::addressOfText(d.text(6101));
+            if (!address || *address == 0) {
+                showError(index, {plugins::kErrorNoAddress, plugins::kNoError});
+                return false;
+            }
+            p.settings.address = *address;
+        }
+        saveSettings(p);
+        return true;
+    };
+    d.button(1, "設定", [&] {
+        if (take()) d.accept();
+    });
+    d.button(6306, "ﾒﾝﾃﾅﾝｽ・ﾙｰﾁﾝ", [&] {
+        if (take() && askCode(&d, AccessCode::Maintenance)) {
+            rec.owner = &d;
+            maintenanceDialog(rec);
+            loadSettings(p);
+        }
+    });
+    d.button(2, "取消", nullptr);
+    d.run();
+    return 1;
+}
+
+std::int32_t conditionDialogCallback(void* dialog, std::uint32_t message, std::uint32_t command, void* record)
+{
+    // The host's record: u32 phase, u32 result, format header, condition.
+    struct HostRecord {
+        std::uint32_t phase;
+        std::uint32_t result;
+        const std::uint8_t* fmtHeader;
+        PrintCondition* condition;
+    };
+    auto* r = static_cast<HostRecord*>(record);
+    auto* d = static_cast<QWidget*>(dialog);
+    if (!r || !d || !r->condition) return 0;
+    constexpr std::uint32_t kCommand = 0x111;  // a button of the host's dialog
+    if (message != kCommand || r->phase != 0 || command != 1) return 0;
+    // OK: the printer must be set and of this model before the host closes.
+    const int index = r->condition->printerNo >= 1 && r->condition->printerNo <= 8 ? r->condition->printerNo - 1 : 0;
+    Port& p = port(index);
+    const LinkResult loaded = loadSettings(p);
+    LinkResult refuse = loaded;
+    if (loaded.ok() && platform::ui::itemChecked(d, 20706).value_or(false) && r->condition->speed > 100)
+        refuse = {60414, plugins::kNoError};
+    if (refuse.ok() && RzGetStatus(p).error == 60678) refuse = {60678, plugins::kNoError};
+    p.transport->closeAll();
+    if (refuse.ok()) return 0;
+    if (refuse.error != 60678) showError(index, refuse);
+    r->result = 1;
+    return 1;
+}
+
+int waitJobEnd(Port* p, void* owner)
+{
+    OutputDebugStringEx("YvPrWJE(%i, %i, %p)...\r\n", p ? p->index : -1, 1, owner);
+    WaitDialog d(static_cast<QWidget*>(owner), p);
+    const int result = d.run();
+    if (result == 0 && p) {
+        const plugins::PortState kept = plugins::portState(p->index);
+        stopPrint(*p);
+        plugins::portState(p->index).error = kept.error;
+        plugins::portState(p->index).detail = kept.detail;
+    }
+    if (p) p->transport->close(Which::Command);
+    OutputDebugStringEx("YvPrWJE end(%i).\r\n", result);
+    return result;
+}
+
+}  // namespace rz74
