@@ -192,8 +192,9 @@ LinkResult printLabel(Port& p, std::uint32_t copies, void* bitmap, const YvPrJob
         return printerError;
     }
 
-    // The image as sent: mirrored as the format asks, compared with the
-    // label kept in the same form, so that bands name the places sent.
+    // The image as sent: mirrored as the format asks and, on the fine head,
+    // with its protection dots; compared with the label kept in the same
+    // form, so that the bands name the places of what the printer holds.
     const std::uint32_t flags = job.fmtHeader ? job.fmtHeader[28] : 0;
     if (flags & 1)
         MirrorImageFnV(std::uint16_t(image->width), std::uint16_t(image->height), 0, image->bits.data(),
@@ -201,15 +202,6 @@ LinkResult printLabel(Port& p, std::uint32_t copies, void* bitmap, const YvPrJob
     if (flags & 2)
         MirrorImageFnV(std::uint16_t(image->width), std::uint16_t(image->height), 1, image->bits.data(),
                        std::uint16_t(image->rowBytes));
-    OwnedBitmap sent(gdi::createBitmap(image->width, image->height, 1, 1, image->bits.data()));
-    if (!sent) return fail({60313, plugins::kNoError});
-    std::vector<proto::Band> bands;
-    const bool keep = job.errorBoxFlag != 0;
-    const int count = keep && plugins::portState(p.index).keptBitmap ? changedBands(p, sent.get(), bands) : -1;
-    if (keep) {
-        dropKept(p);
-        p.keptBitmap = sent.release();
-    }
     if (m.headWidth > 1536) {
         YvBitmapDesc desc{.type = 0,
                           .width = image->width,
@@ -219,6 +211,15 @@ LinkResult printLabel(Port& p, std::uint32_t copies, void* bitmap, const YvPrJob
                           .bitsPixel = 1,
                           .bits = image->bits.data()};
         PrintHeadProtectFnV(image->bits.data(), desc);
+    }
+    OwnedBitmap sent(gdi::createBitmap(image->width, image->height, 1, 1, image->bits.data()));
+    if (!sent) return fail({60313, plugins::kNoError});
+    std::vector<proto::Band> bands;
+    const bool keep = job.errorBoxFlag != 0;
+    const int count = keep && plugins::portState(p.index).keptBitmap ? changedBands(p, sent.get(), bands) : -1;
+    if (keep) {
+        dropKept(p);
+        p.keptBitmap = sent.release();
     }
     const int widthDots = proto::RzScale(fields.labelWidth, m.scale);
     const int rows = proto::RzScale(fields.labelLength, m.scale);
