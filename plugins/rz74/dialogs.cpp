@@ -117,7 +117,7 @@ void usbSerialDialog(const DialogRecord& rec)
 void firmwareUpgrade(const DialogRecord& rec)
 {
     char file[260] = "";
-    if (GetFileNameFnSW(file, 38013, 0) <= 0 || !*file) return;
+    if (GetFileNameFnSW(file, 38013, 0) < 0 || !*file) return;
     if (!questionBox(text(60024))) return;
     Port& p = port(rec.index);
     loadSettings(p);
