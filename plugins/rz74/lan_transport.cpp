@@ -187,37 +187,9 @@ private:
         return c.tcp.connect(proto::addressText(target_.address), port, wait, lock_ ? &creationMutex() : nullptr);
     }
 
-    // One reply: a whole frame (TCP may split it); with any set, whatever
-    // arrives first and what follows at once (progress reports).
     IoResult receive(Connection& c, std::string& out, std::size_t size, bool any)
     {
-        std::array<std::uint8_t, 2048> piece;
-        const auto deadline = Clock::now() + c.timeout;
-        for (;;) {
-            if (!any) {
-                const proto::Cut cut = proto::cutFrame(c.pending);
-                if (cut.frame) {
-                    out = cut.frame->substr(0, size);
-                    c.pending.erase(0, cut.taken);
-                    return IoResult::success(out.size());
-                }
-            } else if (!c.pending.empty()) {
-                // Take what follows without waiting.
-                for (;;) {
-                    const IoResult more = c.channel().read(piece, 0ms);
-                    if (!more.ok() || more.bytes == 0) break;
-                    c.pending.append(reinterpret_cast<const char*>(piece.data()), more.bytes);
-                }
-                out = c.pending.substr(0, size);
-                c.pending.clear();
-                return IoResult::success(out.size());
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            const IoResult r = c.channel().read(piece, std::max(left, 0ms));
-            if (!r.ok()) return r;
-            if (r.bytes == 0 && c.udpMode) continue;
-            c.pending.append(reinterpret_cast<const char*>(piece.data()), r.bytes);
-        }
+        return receiveReply(c.channel(), c.pending, out, size, any, c.timeout);
     }
 
     bool simple_, lock_;

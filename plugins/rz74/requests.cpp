@@ -52,34 +52,33 @@ LinkResult RzGetStatus(Port& p)
     return {60678, plugins::kNoError};
 }
 
+namespace {
+
+ui::Button box(const std::string& utf8, std::uint32_t caption, ui::Icon icon, ui::Buttons buttons, ui::Button answer)
+{
+    return ui::showMessage({.title = text(caption),
+                            .text = utf8,
+                            .icon = icon,
+                            .buttons = buttons,
+                            .defaultButton = answer,
+                            .closeButton = answer});
+}
+
+}  // namespace
+
 void warningBox(const std::string& utf8)
 {
-    ui::showMessage({.title = text(kCaption),
-                     .text = utf8,
-                     .icon = ui::Icon::Exclamation,
-                     .buttons = ui::Buttons::Ok,
-                     .defaultButton = ui::Button::Ok,
-                     .closeButton = ui::Button::Ok});
+    box(utf8, kCaption, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Button::Ok);
 }
 
 void informationBox(const std::string& utf8, std::uint32_t caption)
 {
-    ui::showMessage({.title = text(caption),
-                     .text = utf8,
-                     .icon = ui::Icon::Information,
-                     .buttons = ui::Buttons::Ok,
-                     .defaultButton = ui::Button::Ok,
-                     .closeButton = ui::Button::Ok});
+    box(utf8, caption, ui::Icon::Information, ui::Buttons::Ok, ui::Button::Ok);
 }
 
 bool questionBox(const std::string& utf8, std::uint32_t caption)
 {
-    return ui::showMessage({.title = text(caption),
-                            .text = utf8,
-                            .icon = ui::Icon::Question,
-                            .buttons = ui::Buttons::YesNo,
-                            .defaultButton = ui::Button::No,
-                            .closeButton = ui::Button::No}) == ui::Button::Yes;
+    return box(utf8, caption, ui::Icon::Question, ui::Buttons::YesNo, ui::Button::No) == ui::Button::Yes;
 }
 
 }  // namespace rz74

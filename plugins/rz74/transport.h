@@ -8,6 +8,8 @@
 
 #include "plugins/contract.h"
 
+#include "platform/channel.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -61,6 +63,13 @@ public:
     // Discards what the connection holds unread.
     virtual void drain(Which which) = 0;
 };
+
+// One reply from a byte channel into out (at most size bytes): a whole
+// frame, which a stream may deliver in pieces (bytes past it stay in
+// pending); with any set, whatever arrives first and what follows at once
+// (a burst of progress reports).
+platform::IoResult receiveReply(platform::Channel& channel, std::string& pending, std::string& out, std::size_t size,
+                                bool any, std::chrono::milliseconds wait);
 
 std::unique_ptr<Transport> makeLanTransport(bool simple, bool creationLock);
 // USB nodes are looked up below sysfs and the device folder (WMS_USB_SYSFS

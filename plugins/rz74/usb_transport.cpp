@@ -114,30 +114,7 @@ public:
 private:
     IoResult receive(std::string& out, std::size_t size, bool any, std::chrono::milliseconds wait)
     {
-        std::array<std::uint8_t, 2048> piece;
-        const auto deadline = Clock::now() + wait;
-        for (;;) {
-            const proto::Cut cut = proto::cutFrame(pending_);
-            if (cut.frame && !any) {
-                out = cut.frame->substr(0, size);
-                pending_.erase(0, cut.taken);
-                return IoResult::success(out.size());
-            }
-            if (any && !pending_.empty()) {
-                for (;;) {
-                    const IoResult more = device_.read(piece, 0ms);
-                    if (!more.ok() || more.bytes == 0) break;
-                    pending_.append(reinterpret_cast<const char*>(piece.data()), more.bytes);
-                }
-                out = pending_.substr(0, size);
-                pending_.clear();
-                return IoResult::success(out.size());
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            const IoResult r = device_.read(piece, std::max(left, 0ms));
-            if (!r.ok()) return r;
-            pending_.append(reinterpret_cast<const char*>(piece.data()), r.bytes);
-        }
+        return receiveReply(device_, pending_, out, size, any, wait);
     }
 
     Target target_;
