@@ -51,6 +51,8 @@ void passBox(const std::string& message)
     informationBox(message, kConfirmCaption);
 }
 
+void headBreakDialog(const DialogRecord& rec);
+
 // The tests dialog "DIALOG_RZ74SE_TEST": each button one request.
 void testsDialog(const DialogRecord& rec)
 {
@@ -84,7 +86,94 @@ void testsDialog(const DialogRecord& rec)
         if (!r.ok()) return showError(rec.index, r.result);
         passBox(std::string("ロータリースイッチの値は：") + r.at(13));
     });
+    d.button(6015, "ﾍｯﾄﾞ切れﾁｪｯｸ", [&] { headBreakDialog(rec); });
     d.button(2, "終了", nullptr);
+    d.run();
+}
+
+// The head-break list of an HCR reply: the count, then each broken dot,
+// tab-separated, a line break after every fifth.
+std::string headBreakList(const Reply& r)
+{
+    const long count = std::max(0L, r.number(20, 2));
+    std::string list = "ﾍｯﾄﾞ切れ数:" + std::to_string(count) + "\n";
+    for (long i = 0; i < count; ++i) {
+        const long at = r.number(22 + std::size_t(i) * 4, 4);
+        list += "切れ位置" + std::to_string(i + 1) + ":" + std::to_string(at) + "dot";
+        list += (i + 1) % 5 == 0 ? "\n" : "\t";
+    }
+    return list;
+}
+
+// "DIALOG_HEAD_EXPIRE": the head's dots checked between two positions.
+void headBreakDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    IdDialog d(rec.owner, "DIALOG_HEAD_EXPIRE", "ﾍｯﾄﾞ切れﾁｪｯｸ");
+    d.edit(6072, "開始：", "1");
+    d.edit(6073, "終了：", std::to_string(thisBuild().head.headWidth));
+    d.button(1, "OK", [&] {
+        const long top = thisBuild().head.headWidth;
+        long from = 0, to = 0;
+        if (!inRange(d, 6072, "検出位置", 1, top, &from) || !inRange(d, 6073, "検出位置", 1, top, &to)) return;
+        const Reply r = sendChecked(
+            p, proto::Code::HCS, proto::digits(std::min(from, to), 4) + proto::digits(std::max(from, to), 4) + "0020",
+            16, 60317, Which::Command, 250);
+        if (!r.ok()) return showError(rec.index, r.result);
+        if (r.number(20, 2) > 0)
+            warningBox(headBreakList(r));
+        else
+            informationBox(headBreakList(r), kConfirmCaption);
+    });
+    d.button(2, "ｷｬﾝｾﾙ", nullptr);
+    d.run();
+}
+
+// "DIALOG_RZ74SE_IP": the printer's own address, mask and gateway.
+void addressDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    const std::string printerNo = proto::digits(rec.index + 1, 2);
+    const Reply now = send(p, proto::Code::ADS, "0" + std::string(12, '0') + std::string(36, '0') + printerNo);
+    const auto failed = [](const Reply& r) {
+        if (!r.ok()) return r.result;
+        const long result = r.number(13, 3);
+        if (r.at(66) == '1' || result != 0) return LinkResult{std::uint32_t(result > 0 ? result : 60302), 300};
+        return LinkResult{};
+    };
+    if (const LinkResult f = failed(now); !f.ok()) return showError(rec.index, f);
+    IdDialog d(rec.owner, "DIALOG_RZ74SE_IP", "RZ-74S IPｱﾄﾞﾚｽ設定");
+    const auto dotted = [&](std::size_t at) {
+        const auto a = proto::addressOfDigits(now.frame.substr(at, 12));
+        return a ? proto::addressText(*a) : std::string();
+    };
+    d.edit(6918, "MACｱﾄﾞﾚｽ：", now.frame.substr(16, 12));
+    d.edit(6902, "IPｱﾄﾞﾚｽ：", dotted(28));
+    d.edit(6903, "ｻﾌﾞﾈｯﾄﾏｽｸ：", dotted(40));
+    d.edit(6904, "ｹﾞｰﾄｳｪｲ：", dotted(52));
+    d.button(1, "設定", [&] {
+        std::string fields = "1" + (d.text(6918) + std::string(12, '0')).substr(0, 12);
+        for (int id : {6902, 6903, 6904}) {
+            const auto a = proto::addressOfText(d.text(id));
+            if (!a) {
+                showError(rec.index, {plugins::kErrorNoAddress, plugins::kNoError});
+                d.focus(id);
+                return;
+            }
+            fields += proto::addressDigits(*a);
+        }
+        const Reply r = send(p, proto::Code::ADS, fields + printerNo);
+        if (const LinkResult f = failed(r); !f.ok()) {
+            showError(rec.index, f);
+        } else {
+            p.settings.address = proto::addressOfDigits(r.frame.substr(28, 12)).value_or(p.settings.address);
+            saveSettings(p);
+            warningBox("アドレスが変更されました。RZプリンタの電源を入れなおしてください。");
+        }
+        d.accept();
+    });
+    d.button(2, "取消", nullptr);
     d.run();
 }
 
@@ -232,6 +321,7 @@ void maintenanceDialog(const DialogRecord& rec)
         d.button(6921, "RZｼﾘｱﾙNo.変更", [&] { usbSerialDialog(rec); });
     } else {
         d.button(6920, "RZﾊﾞｰｼﾞｮﾝｱｯﾌﾟ", [&] { firmwareUpgrade(rec); });
+        d.button(6919, "RZｱﾄﾞﾚｽ変更", [&] { addressDialog(rec); });
     }
     d.button(2, "取消", nullptr);
     d.run();

@@ -200,6 +200,70 @@ TEST_P(Dialogs, EachTestButtonSendsItsRequest)
     EXPECT_TRUE(hasText(boxes, "ロータリースイッチの値は：7"));
 }
 
+TEST_P(Dialogs, TheAddressDialogReadsAndSetsThePrintersAddress)
+{
+    if (GetParam().usb) GTEST_SKIP() << "the USB builds have no address";
+    boxes.then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_IP", [](QWidget* a) {
+            EXPECT_EQ(ui::itemText(a, 6902), "10.74.0.2");
+            EXPECT_EQ(ui::itemText(a, 6903), "255.255.255.0");
+            EXPECT_EQ(ui::itemText(a, 6918), "00A0B0C0D0E0");
+            ui::setItemText(a, 6902, "127.0.0.77");
+            click(a, 1);
+        });
+        click(m, 6919);
+    });
+    ASSERT_EQ(count("ADS"), 2);
+    const auto requests = plugin->printer.requests();
+    std::string set;
+    for (const auto& r : requests)
+        if (r.letters == "ADS") set = r.fields;
+    EXPECT_EQ(set,
+              "1"
+              "00A0B0C0D0E0"
+              "127000000077"
+              "255255255000"
+              "010074000001"
+              "01");
+    EXPECT_TRUE(hasText(boxes, "アドレスが変更されました。"));
+    EXPECT_NE(plugin->readIni().find("RZ00=7F00004D#"), std::string::npos) << plugin->readIni();
+}
+
+TEST_P(Dialogs, TheHeadBreakListBreaksItsLineAfterEveryFifthDot)
+{
+    plugin->printer.change([](PrinterState& s) { s.brokenDots = {3, 17, 40, 41, 90, 120, 300, 301, 302, 777, 1000}; });
+    boxes.then(Button::Ok).then(Button::Ok).then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_TEST", [](QWidget* t) {
+            whenShown("DIALOG_HEAD_EXPIRE", [](QWidget* h) {
+                ui::setItemText(h, 6072, "0");
+                click(h, 1);  // out of range
+                ui::setItemText(h, 6072, "1100");
+                ui::setItemText(h, 6073, "10");
+                click(h, 1);
+                click(h, 2);
+            });
+            click(t, 6015);
+            click(t, 2);
+        });
+        click(m, 6900);
+    });
+    EXPECT_TRUE(hasText(boxes, "パラメータ「検出位置」は、1～"));
+    const auto requests = plugin->printer.requests();
+    for (const auto& r : requests)
+        if (r.letters == "HCS") {
+            EXPECT_EQ(r.fields,
+                      "0010"
+                      "1100"
+                      "0020");
+        }
+    const std::string list = boxes.shown().back().text;
+    EXPECT_EQ(list.rfind("ﾍｯﾄﾞ切れ数:11\n", 0), 0u) << list;
+    EXPECT_NE(list.find("切れ位置5:90dot\n切れ位置6:120dot\t"), std::string::npos) << list;
+    EXPECT_NE(list.find("切れ位置10:777dot\n切れ位置11:1000dot"), std::string::npos) << list;
+}
+
 TEST_P(Dialogs, AFirmwareFileGoesIn512ByteBlocks)
 {
     if (GetParam().usb) GTEST_SKIP() << "the USB builds offer no firmware upgrade";

@@ -312,6 +312,17 @@ std::string Simulator::answer(const std::string& frame)
         if (a == "30") s.cutCount = 0;
         f = "0000" + digits(0, 5) + digits(s.cutPosition, 4) + "0" + digits(s.cutPosition * 10 / 12, 4) + "0" +
             digits(s.cutCount, 8);
+    } else if (letters == "ADS") {
+        if (fields[0] == '1') {
+            s.mac = fields.substr(1, 12);
+            s.ip = fields.substr(13, 12);
+            s.mask = fields.substr(25, 12);
+            s.gateway = fields.substr(37, 12);
+        }
+        f = "000" + s.mac + s.ip + s.mask + s.gateway + "000";
+    } else if (letters == "HCS") {
+        f = "0000000" + digits(long(s.brokenDots.size()), 2);
+        for (int dot : s.brokenDots) f += digits(dot, 4);
     } else if (letters == "USS") {
         s.usbSerial = int(field(fields, 1, 2));
     } else if (letters == "RTS") {

@@ -36,6 +36,9 @@ struct PrinterState {
     std::int64_t labelMm = 0, bodyMm = 0;
     int usbSerial = 1;
     int cutPosition = 463, cutCount = 0;
+    std::string mac = "00A0B0C0D0E0";
+    std::string ip = "010074000002", mask = "255255255000", gateway = "010074000001";  // twelve-digit forms
+    std::vector<int> brokenDots;                                                       // what a head check finds
 };
 
 class Simulator {
