@@ -24,10 +24,13 @@ namespace {
 namespace ui = platform::ui;
 using ui::Button;
 
+// The watchers of a test that did not see their dialog go with the test.
+QObject* g_watchers = nullptr;
+
 // Runs the action on the dialog of that template once it is shown.
 void whenShown(const QString& name, std::function<void(QWidget*)> action)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(g_watchers);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -57,7 +60,16 @@ bool hasText(const ui::ScriptedResponder& r, const std::string& part)
 
 class Dialogs : public ::testing::TestWithParam<BuildRow> {
 protected:
-    void SetUp() override { plugin = std::make_unique<PlugIn>(GetParam()); }
+    void SetUp() override
+    {
+        g_watchers = new QObject;
+        plugin = std::make_unique<PlugIn>(GetParam());
+    }
+    void TearDown() override
+    {
+        delete g_watchers;
+        g_watchers = nullptr;
+    }
     int count(const std::string& letters) const
     {
         int n = 0;
