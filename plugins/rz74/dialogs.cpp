@@ -14,6 +14,7 @@
 #include <cstring>
 
 extern "C" YvPrInitPrinterFn YvPrInitPrinter;
+extern "C" YvPrFeedLabelFn YvPrFeedLabel;
 
 namespace rz74 {
 namespace {
@@ -88,6 +89,92 @@ void testsDialog(const DialogRecord& rec)
     });
     d.button(6015, "ﾍｯﾄﾞ切れﾁｪｯｸ", [&] { headBreakDialog(rec); });
     d.button(2, "終了", nullptr);
+    d.run();
+}
+
+// "DIALOG_SENSOR": the cutter position and the gap and mark sensors.
+void sensorDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    IdDialog d(rec.owner, "DIALOG_SENSOR", "RZ-74Sｾﾝｻｰ・ｶｯﾄ調整");
+    d.show(6065, "位置(dot)：", "");
+    d.show(6066, "位置(mm)：", "");
+    d.show(6067, "動作回数：", "");
+    d.show(6705, "ｷﾞｬｯﾌﾟ出力：", "");
+    d.show(6706, "ﾏｰｸ出力：", "");
+    d.edit(6703, "ｷﾞｬｯﾌﾟ基準：");
+    d.edit(6704, "ﾏｰｸ基準：");
+    d.radio(6504, "手動");
+    d.radio(6505, "自動");
+    d.radio(6509, "手動");
+    d.radio(6510, "自動");
+    const auto showCutter = [&](const Reply& r) {
+        d.setText(6065, std::to_string(std::max(0L, r.number(22, 4))));
+        d.setText(6066, std::string(r.at(26) == '1' ? "-" : " ") + std::to_string(std::max(0L, r.number(27, 4))) + "." +
+                            r.at(31));
+        d.setText(6067, std::to_string(std::max(0L, r.number(32, 8))));
+    };
+    // GMS set with the sensor of the job and the references and modes given.
+    const auto setSensors = [&](char sensor, char gapManual, long gapRef, char gapStep, char markManual, long markRef,
+                                char markStep) {
+        const std::string fields = std::string("1") + sensor + gapManual + proto::digits(gapRef, 2) + gapStep +
+                                   markManual + proto::digits(markRef, 2) + markStep;
+        return sendChecked(p, proto::Code::GMS, fields, 25, 60311, Which::Status);
+    };
+    const auto refresh = [&] {
+        const Reply cutter = sendChecked(p, proto::Code::CPS, "00", 16, 60316);
+        if (!cutter.ok()) return showError(rec.index, cutter.result);
+        showCutter(cutter);
+        if (LinkResult r = RzGetStatus(p); !r.ok()) return showError(rec.index, r);
+        p.transport->close(Which::Command);
+        d.setText(6705, std::to_string(p.status.gap));
+        d.setText(6706, std::to_string(p.status.mark));
+        const Reply read = sendChecked(p, proto::Code::GMS, "0000000000", 25, 60311, Which::Status);
+        if (!read.ok()) return showError(rec.index, read.result);
+        const char sensor = rec.job && rec.job->condition && proto::optionBit(*rec.job->condition, 1) ? '1' : '0';
+        const Reply set = setSensors(sensor, read.at(15), std::max(0L, read.number(16, 2)), '0', read.at(20),
+                                     std::max(0L, read.number(21, 2)), '0');
+        if (!set.ok()) return showError(rec.index, set.result);
+        d.setText(6703, std::to_string(std::max(0L, set.number(16, 2))));
+        d.setText(6704, std::to_string(std::max(0L, set.number(21, 2))));
+        d.setChecked(6504, set.at(15) != '0');
+        d.setChecked(6505, set.at(15) == '0');
+        d.setChecked(6509, set.at(20) != '0');
+        d.setChecked(6510, set.at(20) == '0');
+        const bool gap = set.at(14) == '0';
+        for (int id : {6703, 6504, 6505, 6502, 6503}) d.enable(id, gap);
+        for (int id : {6704, 6509, 6510, 6507, 6508}) d.enable(id, !gap);
+    };
+    const auto adjust = [&](char sensor, char gapStep, char markStep) {
+        const Reply r = setSensors(sensor, d.checked(6504) ? '1' : '0', d.number(6703).value_or(0), gapStep,
+                                   d.checked(6509) ? '1' : '0', d.number(6704).value_or(0), markStep);
+        if (!r.ok()) return showError(rec.index, r.result);
+        refresh();
+    };
+    d.button(6016, "設定", [&] { adjust('0', '0', '0'); });
+    d.button(6502, "+1", [&] { adjust('0', '+', '0'); });
+    d.button(6503, "-1", [&] { adjust('0', '-', '0'); });
+    d.button(6017, "設定", [&] { adjust('1', '0', '0'); });
+    d.button(6507, "+1", [&] { adjust('1', '0', '+'); });
+    d.button(6508, "-1", [&] { adjust('1', '0', '-'); });
+    // The cut position moved: the printer's new position, plus one, goes
+    // with every print from now on.
+    const auto move = [&](const char* action) {
+        const Reply r = sendChecked(p, proto::Code::CPS, action, 16, 60316);
+        if (!r.ok()) return showError(rec.index, r.result);
+        showCutter(r);
+        if (rec.job && rec.job->condition)
+            rec.job->condition->override1 = static_cast<std::uint16_t>(d.number(6065).value_or(0) + 1);
+    };
+    d.button(6068, "位置初期化", [&] { move("20"); });
+    d.button(6069, "奥へ移動", [&] { move("1+"); });
+    d.button(6070, "手前へ移動", [&] { move("1-"); });
+    d.button(6011, "ﾌｨｰﾄﾞ", [&] {
+        if (YvPrFeedLabel(static_cast<std::uint32_t>(rec.index + 1), rec.job) == 0) plugins::showPortError(rec.index);
+    });
+    d.button(2, "閉じる", nullptr);
+    refresh();
     d.run();
 }
 
@@ -429,6 +516,11 @@ std::int32_t showPrinterSetup(void* owner, int index, YvPrJobInfo* job)
     };
     d.button(1, "設定", [&] {
         if (take()) d.accept();
+    });
+    d.button(6003, "ｾﾝｻｰ・ｶｯﾄ調整", [&] {
+        if (!take()) return;
+        rec.owner = &d;
+        sensorDialog(rec);
     });
     d.button(6306, "ﾒﾝﾃﾅﾝｽ・ﾙｰﾁﾝ", [&] {
         if (take() && askCode(&d, AccessCode::Maintenance)) {

@@ -121,6 +121,27 @@ TEST_P(Dialogs, SettingsTakeTheTypedAddressOrSerial)
     EXPECT_NE(ini.find(usb ? "USBPORT00=7" : "RZ00=7F000009#1#000#10#"), std::string::npos) << ini;
 }
 
+TEST_P(Dialogs, TheSensorDialogMovesTheCutPositionThatPrintsGoWith)
+{
+    whenShown("DIALOG_SENSOR", [](QWidget* s) {
+        EXPECT_EQ(ui::itemText(s, 6065), "463");
+        click(s, 6069);
+        EXPECT_EQ(ui::itemText(s, 6065), "464");
+        click(s, 2);
+    });
+    whenShown("DIALOG_RZ74SE", [](QWidget* d) {
+        click(d, 6003);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    const auto requests = plugin->printer.requests();
+    std::vector<std::string> seen;
+    for (const auto& r : requests) seen.push_back(r.letters + r.fields);
+    const std::vector<std::string> expected = {"CPS00", "STS", "GMS0000000000", "GMS1000000000", "CPS1+"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(job.condition.override1, 465) << "the position plus one";
+}
+
 TEST_P(Dialogs, AWrongAccessCodeOpensNothing)
 {
     prompts.then(std::string("000"));
