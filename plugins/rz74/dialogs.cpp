@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <array>
 #include <cstring>
 
 extern "C" YvPrInitPrinterFn YvPrInitPrinter;
@@ -53,6 +54,7 @@ void passBox(const std::string& message)
 }
 
 void headBreakDialog(const DialogRecord& rec);
+void motorDialog(const DialogRecord& rec);
 
 // The tests dialog "DIALOG_RZ74SE_TEST": each button one request.
 void testsDialog(const DialogRecord& rec)
@@ -88,6 +90,35 @@ void testsDialog(const DialogRecord& rec)
         passBox(std::string("ロータリースイッチの値は：") + r.at(13));
     });
     d.button(6015, "ﾍｯﾄﾞ切れﾁｪｯｸ", [&] { headBreakDialog(rec); });
+    d.button(6014, "ﾓｰﾀｰﾃｽﾄ", [&] {
+        const LinkResult r = simpleTest(p, proto::Code::MIS, 60407);
+        if (!r.ok()) return showError(rec.index, r);
+        motorDialog(rec);
+        if (const LinkResult end = simpleTest(p, proto::Code::MES, 60409); !end.ok()) showError(rec.index, end);
+    });
+    d.button(2, "終了", nullptr);
+    d.run();
+}
+
+// "DIALOG_MOTO_TEST": each motor started and stopped by its button; a
+// button shows its stop text only once the printer has started the motor.
+void motorDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    IdDialog d(rec.owner, "DIALOG_MOTO_TEST", "RZ-74Sﾓｰﾀｰﾃｽﾄ");
+    static const char* const kMotors[] = {"内部巻取りﾓｰﾀｰ", "外部巻取りﾓｰﾀｰ", "ﾌｧﾝ",   "ﾘﾎﾞﾝ正転",
+                                          "ﾘﾎﾞﾝ逆転",       "ｵｰﾄｶｯﾀｰ",        "ｿﾚﾉｲﾄﾞ"};
+    std::array<bool, 7> running{};
+    for (int i = 0; i < 7; ++i) {
+        const int id = 6013 + i;
+        d.button(id, std::string(kMotors[i]) + " 開始", [&, i, id] {
+            const bool start = !running[std::size_t(i)];
+            const Reply r = sendChecked(p, proto::Code::MTS, std::to_string(i) + (start ? "1" : "0"), 13, 60408);
+            if (!r.ok()) return showError(rec.index, r.result);
+            running[std::size_t(i)] = start;
+            d.setText(id, std::string(kMotors[i]) + (start ? " 停止" : " 開始"));
+        });
+    }
     d.button(2, "終了", nullptr);
     d.run();
 }

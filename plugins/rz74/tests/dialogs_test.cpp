@@ -297,6 +297,33 @@ TEST_P(Dialogs, TheHeadBreakListBreaksItsLineAfterEveryFifthDot)
     EXPECT_NE(list.find("切れ位置10:777dot\n切れ位置11:1000dot"), std::string::npos) << list;
 }
 
+TEST_P(Dialogs, AMotorButtonShowsItsStopTextOnlyOnceThePrinterStarted)
+{
+    boxes.then(Button::Ok);
+    throughMaintenance([this](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_TEST", [this](QWidget* t) {
+            whenShown("DIALOG_MOTO_TEST", [this](QWidget* motors) {
+                plugin->printer.setReplyByte("MTS", 13, '1');  // the printer refuses
+                click(motors, 6015);
+                EXPECT_NE(ui::itemText(motors, 6015)->find("開始"), std::string::npos);
+                plugin->printer.setReplyByte("MTS", 13, '0');
+                click(motors, 6015);
+                EXPECT_NE(ui::itemText(motors, 6015)->find("停止"), std::string::npos);
+                click(motors, 6015);
+                EXPECT_NE(ui::itemText(motors, 6015)->find("開始"), std::string::npos);
+                click(motors, 2);
+            });
+            click(t, 6014);
+            click(t, 2);
+        });
+        click(m, 6900);
+    });
+    std::vector<std::string> seen;
+    for (const auto& r : plugin->printer.requests())
+        if (r.letters[0] == 'M') seen.push_back(r.letters + r.fields);
+    EXPECT_EQ(seen, (std::vector<std::string>{"MIS", "MTS21", "MTS21", "MTS20", "MES"}));
+}
+
 TEST_P(Dialogs, AFirmwareFileGoesIn512ByteBlocks)
 {
     if (GetParam().usb) GTEST_SKIP() << "the USB builds offer no firmware upgrade";
