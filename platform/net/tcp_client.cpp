@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace platform::net {
 namespace {
@@ -19,9 +20,12 @@ using platform::msLeft;
 constexpr auto failure = &IoResult::failure;
 
 // One non-blocking connect within the deadline; the descriptor or -1.
-int connectOne(const addrinfo& a, Clock::time_point deadline, IoResult& result)
+int connectOne(const addrinfo& a, Clock::time_point deadline, IoResult& result, std::mutex* creation)
 {
+    std::unique_lock<std::mutex> held;
+    if (creation) held = std::unique_lock(*creation);
     const int fd = ::socket(a.ai_family, a.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.ai_protocol);
+    if (held) held.unlock();
     if (fd < 0) {
         result = failure(IoStatus::Failed, 0, errnoText("socket", errno));
         return -1;
@@ -59,6 +63,12 @@ TcpClient& TcpClient::operator=(TcpClient&& other) noexcept
 
 IoResult TcpClient::connect(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout)
 {
+    return connect(host, port, timeout, nullptr);
+}
+
+IoResult TcpClient::connect(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout,
+                            std::mutex* creation)
+{
     close();
     const auto deadline = Clock::now() + timeout;
     addrinfo hints{};
@@ -72,7 +82,7 @@ IoResult TcpClient::connect(const std::string& host, std::uint16_t port, std::ch
     IoResult result = failure(IoStatus::Failed, 0, "address " + host + ": nothing to connect to");
     for (const addrinfo* a = found; a && fd_ < 0; a = a->ai_next) {
         if (msLeft(deadline) == 0 && a != found) break;
-        fd_ = connectOne(*a, deadline, result);
+        fd_ = connectOne(*a, deadline, result, creation);
     }
     if (fd_ < 0) return result;
     return IoResult::success();

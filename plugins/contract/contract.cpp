@@ -63,12 +63,6 @@ bool putText(void* buffer, const std::string& text)
     return true;
 }
 
-// The speed factor that request 3 answers for a speed in mm/s.
-std::uint16_t speedFactor(std::uint16_t speed)
-{
-    return speed < 80 ? 49 : 50;
-}
-
 // YvPrIoControl: each request code with what it answers.
 std::uintptr_t ioControl(int port, std::uint32_t code, void* buffer, std::uint32_t* length)
 {
@@ -80,14 +74,14 @@ std::uintptr_t ioControl(int port, std::uint32_t code, void* buffer, std::uint32
             if (!buffer) return 0;
             std::uint16_t speed;
             std::memcpy(&speed, buffer, sizeof speed);
-            return put<std::uint16_t>(buffer, 2, speedFactor(speed)) ? 1 : 0;
+            return put<std::uint16_t>(buffer, 2, printerLink().speedFactor(port, speed)) ? 1 : 0;
         }
         case 5:
-            return put<std::uint16_t>(buffer, 0, 128) ? 1 : 0;  // largest print width, mm
+            return put<std::uint16_t>(buffer, 0, plugInTraits().printData.largestWidth / 10) ? 1 : 0;
         case 6:
             return put<std::uint16_t>(buffer, 0, 20) ? 1 : 0;
         case 7:
-            return put<std::uint16_t>(buffer, 0, 500) ? 1 : 0;  // largest print length, mm
+            return put<std::uint16_t>(buffer, 0, plugInTraits().printData.largestLength / 10) ? 1 : 0;
         case 8:
             return put<std::uint16_t>(buffer, 0, 1) ? 1 : 0;
         case YVPR_IO_ITEM_GROUP:
@@ -138,6 +132,11 @@ constexpr auto kWaitStep = std::chrono::milliseconds(20);
 PortState& portState(int port)
 {
     return g_ports[static_cast<std::size_t>(port)];
+}
+
+void showPortError(int port)
+{
+    showError(port);
 }
 
 std::string errorText(std::uint32_t code, std::uint32_t detail)
@@ -283,13 +282,13 @@ WMS_EXPORT std::int32_t YvPrStopPrint(std::uint32_t printerNo)
     return printerLink().stop(port) ? 1 : 0;
 }
 
-WMS_EXPORT std::int32_t YvPrIsPrintFinished(std::uint32_t printerNo, std::int32_t* remaining, std::uint32_t,
+WMS_EXPORT std::int32_t YvPrIsPrintFinished(std::uint32_t printerNo, std::int32_t* remaining, std::uint32_t mode,
                                             std::uint32_t)
 {
     const int port = foldedPort(printerNo);
     std::int32_t count = remaining ? *remaining : 0;
     LinkResult r;
-    const int result = printerLink().finished(port, count, r);
+    const int result = printerLink().finished(port, mode, count, r);
     keep(port, r);
     if (remaining) *remaining = count;
     return result;
@@ -313,13 +312,25 @@ WMS_EXPORT std::int32_t YvPrWaitPrintFinished(std::uint32_t printerNo, std::uint
     return 0;
 }
 
-WMS_EXPORT std::int32_t YvPrFeedLabel(std::uint32_t printerNo, YvPrJobInfo*)
+WMS_EXPORT std::int32_t YvPrFeedLabel(std::uint32_t printerNo, YvPrJobInfo* job)
 {
+    static const YvPrJobInfo none{};
     const int port = foldedPort(printerNo);
-    const LinkResult r = printerLink().feed(port);
+    const LinkResult r = printerLink().feed(port, job ? *job : none);
     keep(port, r);
     if (!r.ok()) return 0;
     return YvPrWaitPrintFinished(printerNo, 1);
+}
+
+WMS_EXPORT std::int32_t YvPrCondDlgCB(void* dialog, std::uint32_t message, std::uint32_t command, std::uint32_t,
+                                      void* record)
+{
+    return printerLink().conditionDialog(dialog, message, command, record);
+}
+
+WMS_EXPORT std::int32_t YvPrPrinterSetup(void* owner, std::uint32_t printerNo, YvPrJobInfo* job)
+{
+    return printerLink().printerSetup(owner, foldedPort(printerNo), job);
 }
 
 }  // extern "C"
@@ -340,3 +351,5 @@ static_assert(std::is_same_v<decltype(YvPrStopPrint), YvPrStopPrintFn>);
 static_assert(std::is_same_v<decltype(YvPrIsPrintFinished), YvPrIsPrintFinishedFn>);
 static_assert(std::is_same_v<decltype(YvPrWaitPrintFinished), YvPrWaitPrintFinishedFn>);
 static_assert(std::is_same_v<decltype(YvPrFeedLabel), YvPrFeedLabelFn>);
+static_assert(std::is_same_v<decltype(YvPrCondDlgCB), YvPrCondDlgCBFn>);
+static_assert(std::is_same_v<decltype(YvPrPrinterSetup), YvPrPrinterSetupFn>);

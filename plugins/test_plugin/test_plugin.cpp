@@ -165,7 +165,7 @@ public:
         keepBitmap(bitmap);
         return answer(port, "send");
     }
-    int finished(int port, std::int32_t& remaining, LinkResult& result) override
+    int finished(int port, std::uint32_t, std::int32_t& remaining, LinkResult& result) override
     {
         record("finish", port);
         // A stopped printer keeps the labels it did not print.
@@ -182,7 +182,7 @@ public:
         stopped_[static_cast<std::size_t>(port)] = true;
         return true;
     }
-    LinkResult feed(int port) override { return answer(port, "feed"); }
+    LinkResult feed(int port, const YvPrJobInfo&) override { return answer(port, "feed"); }
     std::string address(int port) override
     {
         record("address", port);

@@ -58,6 +58,7 @@ RoadContext context()
     EngineState& e = s();
     YvPrJobInfo info{};
     InitPrintJobInfoFnV(&info);
+    info.errorBoxFlag = 1;  // as every caller sets it once the record is filled
     return RoadContext{.printData = e.printData,
                        .condition = e.condition,
                        .plugIn = e.plugIn.entries,

@@ -389,23 +389,26 @@ TEST_F(PlugInRoad, AFeedForALabelWiderThanThePrinterSendsNothing)
 TEST_F(PlugInRoad, AnErrorNotResumedStopsTheJob)
 {
     script("1 send 60400\n1 feed 60400\n");
-    // Nobody at the screen: the confirmation goes to the responder, whose
+    // Nobody at the screen: the plug-in's own error box (the job record
+    // asks for it) and then the confirmation go to the responder, whose
     // Cancel stops the job.
-    boxes.then(platform::ui::Button::Cancel);
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Cancel);
     EXPECT_EQ(PrintWithRetryFnSW(1, label), -1);
     EXPECT_EQ(state().StopReqBL, 1u);
-    ASSERT_EQ(boxes.shown().size(), 1u);
+    ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_NE(boxes.shown()[0].text.find("IP address is not set"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[1].text.find("IP address is not set"), std::string::npos) << boxes.shown()[1].text;
     EXPECT_EQ(FeedLabelFnUW(), 60400);
 }
 
 TEST_F(PlugInRoad, AnErrorResumedSendsAgain)
 {
     script("1 send 60400\n");
-    boxes.then(platform::ui::Button::Ok);
-    boxes.then(platform::ui::Button::Cancel);
+    // Each failure: the plug-in's own box, then the confirmation.
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Cancel);
     EXPECT_EQ(PrintWithRetryFnSW(3, label), -1);
-    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 4u);
     EXPECT_EQ(calls(), "259 send 1\n259 send 1\n");
 }
 

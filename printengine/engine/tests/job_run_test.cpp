@@ -243,10 +243,12 @@ TEST_F(JobTest, AResumedSendErrorSendsTheLabelAgain)
 {
     load({input(4)});
     script("1 send 60401\n");
+    // Each failure: the plug-in's own error box, then the confirmation.
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
     boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Cancel);
     EXPECT_EQ(YvPrintLabel(), -1);
     EXPECT_EQ(sentCopies(), (std::vector<int>{1, 1})) << labels();
-    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 4u);
 }
 
 TEST_F(JobTest, ARoadNotBuiltFailsTheJob)

@@ -27,6 +27,8 @@ struct PlugInTraits {
     std::uint16_t dpi;
     YvPrPrintData printData;          // printer number filled per call
     PrintCondition defaultCondition;  // printer number filled per call
+    // YvPrIoControl 5 and 7 answer printData's largest width and length in
+    // whole millimetres.
     // The plug-in's own texts (60000 and up); null when it has none.
     const char* (*ownText)(std::uint32_t number);
 };
@@ -51,12 +53,24 @@ public:
     virtual LinkResult ready(int port, bool peelCheck) = 0;
     virtual LinkResult send(int port, std::uint32_t copies, void* bitmap, const YvPrJobInfo& job) = 0;
     // 1 finished, 0 printing, 2 keep waiting, -1 error, -2 label waiting to
-    // be taken, -3 paused on the printer, -4 paused on this side.
-    virtual int finished(int port, std::int32_t& remaining, LinkResult& result) = 0;
+    // be taken, -3 paused on the printer, -4 paused on this side. mode 1
+    // waits for the shorter reports of a feed.
+    virtual int finished(int port, std::uint32_t mode, std::int32_t& remaining, LinkResult& result) = 0;
     virtual bool stop(int port) = 0;
-    virtual LinkResult feed(int port) = 0;
+    virtual LinkResult feed(int port, const YvPrJobInfo& job) = 0;
     // The printer's address as "%d.%d.%d.%d"; empty when none is stored.
     virtual std::string address(int port) = 0;
+    // YvPrIoControl 3: the speed factor of a speed in mm/s (49 below 80,
+    // else 50, unless the model's port settings change it).
+    virtual std::uint16_t speedFactor(int /*port*/, std::uint16_t speed) { return speed < 80 ? 49 : 50; }
+    // The host's print-condition dialog and the printer settings dialog;
+    // a model without them answers 0 (not handled, not shown).
+    virtual std::int32_t conditionDialog(void* /*dialog*/, std::uint32_t /*message*/, std::uint32_t /*command*/,
+                                         void* /*record*/)
+    {
+        return 0;
+    }
+    virtual std::int32_t printerSetup(void* /*owner*/, int /*port*/, YvPrJobInfo* /*job*/) { return 0; }
 };
 
 // Defined once by each plug-in build.
@@ -79,5 +93,8 @@ struct PortState {
     void* keptBitmap = nullptr;
 };
 PortState& portState(int port);
+// Shows the port's error in the error box of the suite (nothing for 300
+// or 0), over the port's owner window.
+void showPortError(int port);
 
 }  // namespace plugins

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace platform::net {
@@ -24,6 +25,10 @@ public:
     // An open connection is closed first. Each address the name gives is
     // tried in turn within the one time-out.
     IoResult connect(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout);
+    // The same, holding creation while the socket is made (never while it
+    // connects), for callers that serialise socket creation process-wide.
+    IoResult connect(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout,
+                     std::mutex* creation);
     IoResult write(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout) override;
     IoResult read(std::span<std::uint8_t> into, std::chrono::milliseconds timeout) override;
     void close();

@@ -1,0 +1,449 @@
+// The dialogs of each build on the offscreen platform: message boxes and
+// prompts answered by script, buttons pressed by id; what each button
+// asks of the printer is what the test's printer saw.
+#include "fixture.h"
+
+#include "platform/ui/dialog_items.h"
+#include "platform/ui/message.h"
+#include "platform/ui/prompt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <crypt.h>
+
+#include <fstream>
+#include <functional>
+
+namespace rz74::testing {
+namespace {
+
+namespace ui = platform::ui;
+using ui::Button;
+
+// The watchers of a test that did not see their dialog go with the test.
+QObject* g_watchers = nullptr;
+
+// Runs the action on the dialog of that template once it is shown.
+void whenShown(const QString& name, std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer(g_watchers);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                action(w);
+                return;
+            }
+    });
+    timer->start();
+}
+
+void click(QWidget* dialog, int id)
+{
+    auto* b = qobject_cast<QAbstractButton*>(ui::dialogItem(dialog, id));
+    ASSERT_NE(b, nullptr) << "no button " << id;
+    b->click();
+}
+
+bool hasText(const ui::ScriptedResponder& r, const std::string& part)
+{
+    for (const ui::MessageRequest& m : r.shown())
+        if (m.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+class Dialogs : public ::testing::TestWithParam<BuildRow> {
+protected:
+    void SetUp() override
+    {
+        g_watchers = new QObject;
+        plugin = std::make_unique<PlugIn>(GetParam());
+    }
+    void TearDown() override
+    {
+        delete g_watchers;
+        g_watchers = nullptr;
+    }
+    int count(const std::string& letters) const
+    {
+        int n = 0;
+        for (const std::string& l : plugin->printer.letters()) n += l == letters;
+        return n;
+    }
+    // The settings dialog, then the maintenance dialog behind the code.
+    void throughMaintenance(std::function<void(QWidget*)> inside)
+    {
+        prompts.then(std::string("731"));
+        whenShown("DIALOG_RZ74SE", [inside](QWidget* d) {
+            whenShown("DIALOG_MAINTENANCE", [inside](QWidget* m) {
+                inside(m);
+                if (m->isVisible()) click(m, 2);
+            });
+            click(d, 6306);
+            click(d, 2);
+        });
+        EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    }
+    std::unique_ptr<PlugIn> plugin;
+    ui::ScriptedResponder boxes;
+    ui::ScriptedPrompts prompts;
+    Job job{400, 300};
+};
+
+TEST_P(Dialogs, SetupNeedsAFormat)
+{
+    Job none(0, 0);
+    boxes.then(Button::Ok);
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &none.info), 0);
+    EXPECT_TRUE(hasText(boxes, "フォーマットを開いていないので"));
+}
+
+TEST_P(Dialogs, SettingsTakeTheTypedAddressOrSerial)
+{
+    const bool usb = GetParam().usb;
+    boxes.then(Button::Ok);  // the refusal of an empty address or serial
+    whenShown("DIALOG_RZ74SE", [usb](QWidget* d) {
+        ui::setItemText(d, usb ? 6926 : 6101, usb ? "0" : "0.0.0.0");
+        click(d, 1);
+        EXPECT_TRUE(d->isVisible()) << "refused, the dialog stays";
+        ui::setItemText(d, usb ? 6926 : 6101, usb ? "7" : "127.0.0.9");
+        click(d, 1);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    EXPECT_TRUE(hasText(boxes, usb ? "USBシリアルNo.を設定してください！" : "IP アドレスを設定してください！"));
+    const std::string ini = plugin->readIni();
+    EXPECT_NE(ini.find(usb ? "USBPORT00=7" : "RZ00=7F000009#1#000#10#"), std::string::npos) << ini;
+}
+
+TEST_P(Dialogs, TheSensorDialogMovesTheCutPositionThatPrintsGoWith)
+{
+    whenShown("DIALOG_SENSOR", [](QWidget* s) {
+        EXPECT_EQ(ui::itemText(s, 6065), "463");
+        click(s, 6069);
+        EXPECT_EQ(ui::itemText(s, 6065), "464");
+        click(s, 2);
+    });
+    whenShown("DIALOG_RZ74SE", [](QWidget* d) {
+        click(d, 6003);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    const auto requests = plugin->printer.requests();
+    std::vector<std::string> seen;
+    for (const auto& r : requests) seen.push_back(r.letters + r.fields);
+    const std::vector<std::string> expected = {"CPS00", "STS", "GMS0000000000", "GMS1000000000", "CPS1+"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(job.condition.override1, 465) << "the position plus one";
+}
+
+TEST_P(Dialogs, AWrongAccessCodeOpensNothing)
+{
+    prompts.then(std::string("000"));
+    bool opened = false;
+    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+        opened = true;
+        click(m, 2);
+    });
+    whenShown("DIALOG_RZ74SE", [](QWidget* d) {
+        click(d, 6306);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    EXPECT_FALSE(opened);
+}
+
+TEST_P(Dialogs, TheAccessCodeIsASaltedHashWhenSet)
+{
+    crypt_data data{};
+    const std::string hash = crypt_r("246", "$6$saltsalt$", &data);
+    const std::string ini = plugin->readIni();
+    plugin->writeIni(ini + "[" + GetParam().section + "]\nMAINTCODE=" + hash + "\n");
+    // Sections are merged by the settings file: the key lands in the build's section.
+    prompts.then(std::string("731")).then(std::string("246"));
+    int opened = 0;
+    whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
+        whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+            ++opened;
+            click(m, 2);
+        });
+        click(d, 6306);  // the built-in code no longer opens it
+        click(d, 6306);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(plugin->readIni().find("246\n"), std::string::npos) << "the code itself is never stored";
+}
+
+TEST_P(Dialogs, MaintenanceStopsAtTheFirstFieldOutOfRange)
+{
+    boxes.then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        ui::setItemText(m, 6702, "100");
+        ui::setItemText(m, 6022, "99999");
+        click(m, 1);
+        EXPECT_TRUE(m->isVisible());
+    });
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("パラメータ「37)剥離：」は、0～99の数値を入力して下さい。"), std::string::npos)
+        << boxes.shown()[0].text;
+    EXPECT_EQ(plugin->readIni().find("#100#"), std::string::npos) << "nothing saved";
+}
+
+TEST_P(Dialogs, MaintenanceSavesItsFields)
+{
+    throughMaintenance([](QWidget* m) {
+        ui::setItemText(m, 6702, "42");
+        click(m, 1);
+    });
+    // Parameter 14 is the fifteenth value after the four block fields, 8 and 12 not stored.
+    const std::string ini = plugin->readIni();
+    const std::size_t at = ini.find("RZ00=");
+    ASSERT_NE(at, std::string::npos);
+    std::string text = ini.substr(at + 5, ini.find('\n', at) - at - 5);
+    int field = 0;
+    std::size_t pos = 0;
+    for (; field < 4 + 13 - 1; ++field) pos = text.find('#', pos) + 1;
+    EXPECT_EQ(text.substr(pos, 2), "42") << text;
+}
+
+TEST_P(Dialogs, EachTestButtonSendsItsRequest)
+{
+    boxes.then(Button::Ok).then(Button::Ok).then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_TEST", [](QWidget* t) {
+            click(t, 6915);
+            click(t, 6916);
+            click(t, 6019);
+            click(t, 6917);
+            click(t, 2);
+        });
+        click(m, 6900);
+    });
+    EXPECT_EQ(count("BZS"), 1);
+    EXPECT_EQ(count("LES"), 1);
+    EXPECT_EQ(count("HLS"), 1);
+    EXPECT_EQ(count("RTS"), 1);
+    EXPECT_TRUE(hasText(boxes, "ロータリースイッチの値は：7"));
+}
+
+TEST_P(Dialogs, TheAddressDialogReadsAndSetsThePrintersAddress)
+{
+    if (GetParam().usb) GTEST_SKIP() << "the USB builds have no address";
+    boxes.then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_IP", [](QWidget* a) {
+            EXPECT_EQ(ui::itemText(a, 6902), "10.74.0.2");
+            EXPECT_EQ(ui::itemText(a, 6903), "255.255.255.0");
+            EXPECT_EQ(ui::itemText(a, 6918), "00A0B0C0D0E0");
+            ui::setItemText(a, 6902, "127.0.0.77");
+            click(a, 1);
+        });
+        click(m, 6919);
+    });
+    ASSERT_EQ(count("ADS"), 2);
+    const auto requests = plugin->printer.requests();
+    std::string set;
+    for (const auto& r : requests)
+        if (r.letters == "ADS") set = r.fields;
+    EXPECT_EQ(set,
+              "1"
+              "00A0B0C0D0E0"
+              "127000000077"
+              "255255255000"
+              "010074000001"
+              "01");
+    EXPECT_TRUE(hasText(boxes, "アドレスが変更されました。"));
+    EXPECT_NE(plugin->readIni().find("RZ00=7F00004D#"), std::string::npos) << plugin->readIni();
+}
+
+TEST_P(Dialogs, TheHeadBreakListBreaksItsLineAfterEveryFifthDot)
+{
+    plugin->printer.change([](PrinterState& s) { s.brokenDots = {3, 17, 40, 41, 90, 120, 300, 301, 302, 777, 1000}; });
+    boxes.then(Button::Ok).then(Button::Ok).then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_TEST", [](QWidget* t) {
+            whenShown("DIALOG_HEAD_EXPIRE", [](QWidget* h) {
+                ui::setItemText(h, 6072, "0");
+                click(h, 1);  // out of range
+                ui::setItemText(h, 6072, "1100");
+                ui::setItemText(h, 6073, "10");
+                click(h, 1);
+                click(h, 2);
+            });
+            click(t, 6015);
+            click(t, 2);
+        });
+        click(m, 6900);
+    });
+    EXPECT_TRUE(hasText(boxes, "パラメータ「検出位置」は、1～"));
+    const auto requests = plugin->printer.requests();
+    for (const auto& r : requests)
+        if (r.letters == "HCS") {
+            EXPECT_EQ(r.fields,
+                      "0010"
+                      "1100"
+                      "0020");
+        }
+    const std::string list = boxes.shown().back().text;
+    EXPECT_EQ(list.rfind("ﾍｯﾄﾞ切れ数:11\n", 0), 0u) << list;
+    EXPECT_NE(list.find("切れ位置5:90dot\n切れ位置6:120dot\t"), std::string::npos) << list;
+    EXPECT_NE(list.find("切れ位置10:777dot\n切れ位置11:1000dot"), std::string::npos) << list;
+}
+
+TEST_P(Dialogs, AMotorButtonShowsItsStopTextOnlyOnceThePrinterStarted)
+{
+    boxes.then(Button::Ok);
+    throughMaintenance([this](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_TEST", [this](QWidget* t) {
+            whenShown("DIALOG_MOTO_TEST", [this](QWidget* motors) {
+                plugin->printer.setReplyByte("MTS", 13, '1');  // the printer refuses
+                click(motors, 6015);
+                EXPECT_NE(ui::itemText(motors, 6015)->find("開始"), std::string::npos);
+                plugin->printer.setReplyByte("MTS", 13, '0');
+                click(motors, 6015);
+                EXPECT_NE(ui::itemText(motors, 6015)->find("停止"), std::string::npos);
+                click(motors, 6015);
+                EXPECT_NE(ui::itemText(motors, 6015)->find("開始"), std::string::npos);
+                click(motors, 2);
+            });
+            click(t, 6014);
+            click(t, 2);
+        });
+        click(m, 6900);
+    });
+    std::vector<std::string> seen;
+    for (const auto& r : plugin->printer.requests())
+        if (r.letters[0] == 'M') seen.push_back(r.letters + r.fields);
+    EXPECT_EQ(seen, (std::vector<std::string>{"MIS", "MTS21", "MTS21", "MTS20", "MES"}));
+}
+
+TEST_P(Dialogs, AFirmwareFileGoesIn512ByteBlocks)
+{
+    if (GetParam().usb) GTEST_SKIP() << "the USB builds offer no firmware upgrade";
+    const fs::path file = plugin->root / "firmware.bin";
+    std::string bytes(1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + 3);
+    std::ofstream(file, std::ios::binary) << bytes;
+    boxes.then(Button::Yes).then(Button::Ok);
+    throughMaintenance([&](QWidget* m) {
+        prompts.then(file.string());
+        click(m, 6920);
+    });
+    EXPECT_EQ(count("INS"), 1);
+    EXPECT_EQ(count("IDS"), 3) << "the last block after a read of 0 bytes";
+    EXPECT_EQ(count("INE"), 1);
+    EXPECT_EQ(plugin->printer.firmware(), bytes + std::string(512, '\0'));
+    EXPECT_TRUE(hasText(boxes, "更新データの転送が終了しました。"));
+}
+
+TEST_P(Dialogs, AFirmwareFileThatIsEmptyOrRefusedInstallsNothing)
+{
+    if (GetParam().usb) GTEST_SKIP() << "the USB builds offer no firmware upgrade";
+    const fs::path empty = plugin->root / "empty.bin", small = plugin->root / "small.bin";
+    std::ofstream(empty, std::ios::binary) << "";
+    std::ofstream(small, std::ios::binary) << "abc";
+    plugin->printer.change([](PrinterState& s) { s.installResult = 903; });
+    boxes.then(Button::Yes).then(Button::Ok).then(Button::Yes).then(Button::Ok);
+    throughMaintenance([&](QWidget* m) {
+        prompts.then(empty.string()).then(small.string());
+        click(m, 6920);
+        click(m, 6920);
+    });
+    EXPECT_EQ(count("INS"), 1) << "the empty file sends nothing";
+    EXPECT_EQ(count("IDS"), 0);
+    EXPECT_TRUE(hasText(boxes, "プログラムインストールできません。"));
+}
+
+struct Odometer {
+    const char* name;
+    std::int64_t printerMm, storedMm;
+    bool asked;
+    const char* storedAfter;
+};
+
+TEST_P(Dialogs, TheBodyOdometerIsCheckedWhenTheStatusShows)
+{
+    const Odometer rows[] = {{"Longer", 300500000, 250000000, false, "PRTDIST00=300500000"},
+                             {"ShorterKeptByNo", 240000000, 250000000, true, "PRTDIST00=250000000"}};
+    for (const Odometer& o : rows) {
+        SCOPED_TRACE(o.name);
+        plugin->printer.clearRequests();
+        plugin->printer.change([&](PrinterState& s) { s.bodyMm = o.printerMm; });
+        const std::string ini = plugin->readIni();
+        plugin->writeIni(ini + "[" + GetParam().section + "]\nPRTDIST00=" + std::to_string(o.storedMm) + "\n");
+        ui::ScriptedResponder answers;
+        if (o.asked) answers.then(Button::No).then(Button::No);
+        throughMaintenance([](QWidget* m) {
+            whenShown("DIALOG_DISPLAY", [](QWidget* d) { click(d, 2); });
+            click(m, 6720);
+        });
+        EXPECT_EQ(hasText(answers, "受信した本体走行距離はMarquillが最後に受信した距離よりも短くなっています"),
+                  o.asked);
+        EXPECT_NE(plugin->readIni().find(o.storedAfter), std::string::npos) << plugin->readIni();
+    }
+}
+
+TEST_P(Dialogs, TheUsbSerialNumberDialogSendsUss)
+{
+    if (!GetParam().usb) GTEST_SKIP() << "only the USB builds";
+    boxes.then(Button::Ok).then(Button::Yes).then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ_USBPORT", [](QWidget* u) {
+            ui::setItemText(u, 6928, "100");
+            click(u, 1);  // out of range
+            ui::setItemText(u, 6928, "2");
+            click(u, 1);
+        });
+        click(m, 6921);
+    });
+    const auto requests = plugin->printer.requests();
+    ASSERT_EQ(count("USS"), 1);
+    for (const auto& r : requests)
+        if (r.letters == "USS") {
+            EXPECT_EQ(r.fields, "1020");
+        }
+    EXPECT_TRUE(hasText(boxes, "パラメータ「USBｼﾘｱﾙ番号」は、1～99の数値を入力して下さい。"));
+    EXPECT_TRUE(hasText(boxes, "USBシリアル番号が変更されました。"));
+    EXPECT_NE(plugin->readIni().find("USBPORT00=2"), std::string::npos);
+}
+
+TEST_P(Dialogs, TheWaitDialogWithoutALinkOffersOnlyClose)
+{
+    whenShown("DIALOG_WAIT_FINISH", [](QWidget* w) {
+        EXPECT_EQ(ui::itemEnabled(w, 2), true);
+        click(w, 2);
+    });
+    EXPECT_EQ(plugin->waitJobEnd(nullptr, 1, nullptr), 1);
+}
+
+TEST_P(Dialogs, TheConditionDialogRefusesPeelingFasterThan100)
+{
+    QWidget host;
+    auto* peel = new QCheckBox(&host);
+    ui::setControlId(peel, 20706);
+    peel->setChecked(true);
+    struct {
+        std::uint32_t phase, result;
+        const std::uint8_t* header;
+        PrintCondition* condition;
+    } record{0, 0, job.header.data(), &job.condition};
+    job.condition.speed = 150;
+    boxes.then(Button::Ok);
+    EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host, 0x111, 1, 0, &record), 1);
+    EXPECT_EQ(record.result, 1u);
+    EXPECT_TRUE(hasText(boxes, "自動剥離の際は「印字速度」70～100mm/sに設定して下さい。"));
+    job.condition.speed = 90;
+    EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host, 0x111, 1, 0, &record), 0) << "the host closes the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rz74, Dialogs, ::testing::ValuesIn(builds()), platform::testing::CaseName());
+
+}  // namespace
+}  // namespace rz74::testing
