@@ -199,6 +199,21 @@ std::vector<dbs::DbsColumn> importColumns(const Statement& st)
     return cols;
 }
 
+// A CP932 value converted straight into the row, cut to the smaller of
+// the value limit and the column's width and padded: the same bytes as
+// reading it cut to valueMax and fitting that to the column (both cuts keep
+// the longest run of whole characters), without passing through a copy of
+// its own for every cell.
+void appendCp932Value(std::string& row, const dbbridge::odbc::BoundRow& values, int column, std::size_t width,
+                      std::size_t valueMax)
+{
+    const std::size_t start = row.size();
+    if (std::optional<std::string_view> text = values.utf8(column)) dbbridge::odbc::appendCp932(row, *text);
+    const std::string_view value = std::string_view(row).substr(start);
+    row.resize(start + platform::text::cutBytes(value, std::min(width, valueMax)).size());
+    row.append(start + width - row.size(), '\0');
+}
+
 // Fetches every row into the file, each value cut to its column and padded.
 void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::DbsColumn>& cols, bool utf8,
               std::size_t valueMax)
@@ -206,16 +221,15 @@ void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::Dbs
     std::uint32_t widest = 0;
     for (const dbs::DbsColumn& c : cols) widest = std::max(widest, c.width);
     dbbridge::odbc::BoundRow values(st, valueMax, utf8 ? widest : 0);
-    std::string row, value;
+    std::string row;
     while (values.fetch()) {
         row.clear();
         for (std::size_t c = 0; c < cols.size(); ++c) {
             const int column = static_cast<int>(c + 1);
             if (utf8)
-                value = values.utf8(column).value_or(std::string_view());
+                dbs::appendValue(row, values.utf8(column).value_or(std::string_view()), cols[c].width, true);
             else
-                values.value(column, value);
-            dbs::appendValue(row, value, cols[c].width, utf8);
+                appendCp932Value(row, values, column, cols[c].width, valueMax);
         }
         w.addRow(row);
     }

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <map>
 
 namespace yvdrodbc::testing {
 namespace {
@@ -124,6 +125,33 @@ TEST_P(Commands, ImportReadsBackByOffset)
     auto a1 = rowOf(*r, "A1");
     ASSERT_TRUE(a1);
     EXPECT_EQ(r->row(*a1)->substr(8 + 600 + 17, 20), std::string(20, '\0'));
+}
+
+// Double-byte values longer than their column in CP932 are cut before
+// the character that would not fit whole, and the rest of the width is NUL
+// bytes; half-width katakana take one byte each.
+TEST_P(Commands, ImportCutsDoubleByteValuesOnWholeCharacters)
+{
+    db_->exec("CREATE TABLE t_cut (k varchar(2), a varchar(3), b varchar(5))");
+    db_->exec("INSERT INTO t_cut VALUES ('r1', '品名', 'ab品名x'), ('r2', 'ｱｲｳ', '品'), ('r3', NULL, '')");
+    const std::string path = file("cut.dbs");
+    const std::string name = db_->dialect() == Dialect::PostgreSQL ? "public.t_cut" : "t_cut";
+    ASSERT_EQ(run(line('3', path, quoted(name) + quoted("*"))), 0) << lastError();
+    auto r = dbs::DbsReader::open(path, nullptr);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->header().rowLength, 2u + 3u + 5u);
+    const std::string nul(1, '\0');
+    const std::map<std::string, std::string> expected{
+        {"r1", "r1" + cp932("品") + nul + "ab" + cp932("品") + nul},
+        {"r2", "r2" + cp932("ｱｲｳ") + cp932("品") + nul + nul + nul},
+        {"r3", "r3" + std::string(3 + 5, '\0')},
+    };
+    ASSERT_EQ(r->header().rowCount, expected.size());
+    for (const auto& [code, bytes] : expected) {
+        auto at = rowOf(*r, code);
+        ASSERT_TRUE(at) << code;
+        EXPECT_EQ(*r->row(*at), bytes) << code;
+    }
 }
 
 TEST_P(Commands, ImportChosenColumnsAndThePasswordSetting)
