@@ -3,13 +3,13 @@
 #include "warehouse/goodsin/frm_iplan.h"
 
 #include "iplan_tables.h"
-#include "platform/ui/cell_editor.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
@@ -112,28 +112,25 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     // The editors, laid over the grid's cells.
     codeList_ = new ui::TypeAheadCombo;
     codeList_->setObjectName("cmb_List");
-    list_ = new QComboBox;
-    list_->setObjectName("cmb_List1");
-    text_ = new QLineEdit;
-    text_->setObjectName("edt_List");
-    status_ = new QComboBox;
-    status_->setObjectName("cmb_Status");
-    codeHost_ = new ui::CellEditorHost(*grid, *codeList_);
-    listHost_ = new ui::CellEditorHost(*grid, *list_);
-    textHost_ = new ui::CellEditorHost(*grid, *text_);
-    statusHost_ = new ui::CellEditorHost(*grid, *status_);
-    codeHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::Code, how); });
-    listHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::List, how); });
-    textHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::Text, how); });
-    statusHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::Status, how); });
+    auto* list = new QComboBox;
+    list->setObjectName("cmb_List1");
+    auto* text = new QLineEdit;
+    text->setObjectName("edt_List");
+    auto* statusList = new QComboBox;
+    statusList->setObjectName("cmb_Status");
+    editors_ = std::make_unique<kit::CellEditors>(
+        *grid, kit::CellEditors::Hooks{
+                   .fill = [this](int row, int col) { return BeginCellEdit(row, col); },
+                   .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
+                   .commit = [this](const kit::CellEdit& e, const kit::TextCheck& c) { commitEdit(e, c); },
+                   .next = [this](int row, int col) { return nextCell(row, col); },
+               });
+    editors_->add(kit::EditorKind::CodeList, *codeList_, kit::ChangeRule::Typed);
+    editors_->add(kit::EditorKind::List, *list, kit::ChangeRule::Chosen);
+    editors_->add(kit::EditorKind::Text, *text, kit::ChangeRule::Typed);
+    editors_->add(kit::EditorKind::Status, *statusList, kit::ChangeRule::Chosen);
     // Only what the user types searches: the completion's own text does not.
-    connect(codeList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        EditChanged = true;
-        refillCodeList(t);
-    });
-    connect(list_, &QComboBox::activated, this, [this] { EditChanged = true; });
-    connect(status_, &QComboBox::activated, this, [this] { EditChanged = true; });
-    connect(text_, &QLineEdit::textEdited, this, [this] { EditChanged = true; });
+    connect(codeList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { refillCodeList(t); });
     connect(grid, &ui::FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Space) OpenCurrentCell();
     });
@@ -260,10 +257,7 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
     input_->OrderNo = orderNo;
     input_->SeachStockNo.clear();
     const int n = input_->GetDatList(false, 0);
-    codeHost_->hide();
-    listHost_->hide();
-    textHost_->hide();
-    statusHost_->hide();
+    editors_->closeAll();
     // The rows are in memory before anything lets events run, so that no
     // other query can write the result file under the loop.
     const kit::ResultRows rows(n);

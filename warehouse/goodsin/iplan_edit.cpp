@@ -1,7 +1,6 @@
 // The instruction screen's cell editing: which cells open, what each
 // editor offers, the checks of a typed value and the walk Enter takes.
 #include "iplan_tables.h"
-#include "platform/ui/cell_editor.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
@@ -129,12 +128,14 @@ bool Frm_IPlan::CellOpens(int row, int col) const
 void Frm_IPlan::OpenCurrentCell()
 {
     const int row = grid()->row(), col = grid()->col();
-    if (row > 0 && col > 0 && CellOpens(row, col)) BeginCellEdit(row, col);
+    if (row > 0 && col > 0) editors_->open(row, col);
 }
 
 void Frm_IPlan::refillCodeList(const QString& typed)
 {
-    if (!codeHost_->isOpen() || codeHost_->col() != kCode || typed.toStdString() == LastCodeText) return;
+    if (!editors_->isOpen(EditorKind::CodeList) || editors_->host(EditorKind::CodeList).col() != kCode ||
+        typed.toStdString() == LastCodeText)
+        return;
     const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
     const int n = input_->GetItemCode(stock, typed.toStdString(), TargetTable, true);
     if (n <= 0) return;
@@ -145,62 +146,58 @@ void Frm_IPlan::refillCodeList(const QString& typed)
     codeList_->replaceItems(items);
 }
 
-void Frm_IPlan::BeginCellEdit(int row, int col)
+EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
 {
+    if (!CellOpens(row, col)) return EditorKind::None;
     ui::FlexGrid& g = *grid();
     const std::string cell = g.textMatrix(row, col);
     input_->Item_Code = g.textMatrix(row, kCode);
     input_->Item_Type = g.textMatrix(row, kType);
     input_->StockNo = g.textMatrix(row, kStock);
-    switch (lines_->EditorOf(col)) {
+    const EditorKind kind = lines_->EditorOf(col);
+    switch (kind) {
         case EditorKind::CodeList:
             LastCodeText = "\x01";  // any text refills the list
             codeList_->setEditText(qs(cell));
             refillCodeList(qs(cell));
-            EditChanged = false;
-            codeHost_->open(row, col);
-            codeList_->lineEdit()->selectAll();
-            return;
+            return kind;
         case EditorKind::Text:
-            text_->setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
-            text_->setText(qs(cell));
-            text_->selectAll();
-            EditChanged = false;
-            textHost_->open(row, col);
-            return;
+            editors_->text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
+            editors_->text().setText(qs(cell));
+            return kind;
         case EditorKind::Status: {
-            status_->clear();
+            QComboBox& status = editors_->list(kind);
+            status.clear();
             for (const char* item : iplan::StatusItems(platform::vb::Trim(g.textMatrix(row, kStatus))))
-                if (item) status_->addItem(item);
-            kit::FindComboItem(*status_, g.textMatrix(row, kNewStatus), true);
-            EditChanged = false;
-            statusHost_->open(row, col);
-            return;
+                if (item) status.addItem(item);
+            kit::FindComboItem(status, g.textMatrix(row, kNewStatus), true);
+            return kind;
         }
         case EditorKind::List:
             break;
         case EditorKind::None:
-            return;
+            return kind;
     }
-    list_->clear();
+    QComboBox& list = editors_->list(kind);
+    list.clear();
     switch (col) {
         case kType:
-            kit::FillComboFromResult(*list_, input_->GetItemType(), false, false, 0);
+            kit::FillComboFromResult(list, input_->GetItemType(), false, false, 0);
             break;
         case kSupName:
-            kit::FillComboFromResult(*list_, input_->GetSupply(), true, false, 0);
-            list_->insertItem(0, "");
+            kit::FillComboFromResult(list, input_->GetSupply(), true, false, 0);
+            list.insertItem(0, "");
             break;
         case kReasonName:
-            kit::FillComboFromResult(*list_, input_->GetReasonData(), true, false, 0);
-            list_->insertItem(0, "");
+            kit::FillComboFromResult(list, input_->GetReasonData(), true, false, 0);
+            list.insertItem(0, "");
             break;
         case kStock:
-            kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
+            kit::FillComboFromResult(list, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
             break;
         case kCell: {
             const LocationChoice cells = input_->GetCellnoEx("", "");
-            kit::FillComboFromResult(*list_, cells.count, false, false, 0);
+            kit::FillComboFromResult(list, cells.count, false, false, 0);
             if (cells.rules && cells.rules->mixflag == 0) dropCellsOfOtherRows(row);
             break;
         }
@@ -208,104 +205,94 @@ void Frm_IPlan::BeginCellEdit(int row, int col)
             // A row without warehouse or on a flat shelf keeps its flag:
             // the cell after it opens instead.
             if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || FlatShelf(row)) {
-                openNext(row, col);
-                return;
+                if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors_->openAt(*next);
+                return EditorKind::None;
             }
-            for (const char* item : iplan::kProcItems) list_->addItem(item);
+            for (const char* item : iplan::kProcItems) list.addItem(item);
             break;
         default:
-            return;
+            return EditorKind::None;
     }
     const std::string shown = col == kSupName      ? g.textMatrix(row, kSupCode)
                               : col == kReasonName ? g.textMatrix(row, kReasonCode)
                               : col == kProcWord   ? g.textMatrix(row, kProc)
                                                    : cell;
-    if (kit::FindComboItem(*list_, shown, false) >= 0)
-        kit::FindComboItem(*list_, shown, true);
+    if (kit::FindComboItem(list, shown, false) >= 0)
+        kit::FindComboItem(list, shown, true);
     else
-        list_->setCurrentIndex(-1);
-    EditChanged = false;
-    listHost_->open(row, col);
+        list.setCurrentIndex(-1);
+    return kind;
 }
 
-void Frm_IPlan::editEnded(Editor editor, ui::EditEnd how)
+// A changed cell marks its line and lets the save run, whether its value
+// is taken or refused.
+kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
 {
-    ui::CellEditorHost& host = editor == Editor::Code   ? *codeHost_
-                               : editor == Editor::List ? *listHost_
-                               : editor == Editor::Text ? *textHost_
-                                                        : *statusHost_;
-    const int row = host.row(), col = host.col();
-    if (how == ui::EditEnd::Escape) {
-        host.hide();
-        EditChanged = false;
-        grid()->setFocus();
-        return;
+    if (edit.kind == EditorKind::Status) return {};
+    lines_->MarkRowChanged(edit.row);
+    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
+    const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
+    if (check.refused) {
+        if (!check.reopen) grid()->setTextMatrix(edit.row, kCode, "");
+        UpdateDeleteButton();
     }
-    if (editor == Editor::Status) {
-        host.hide();
-        if (EditChanged && status_->currentIndex() >= 0) {
-            lines_->MarkRowChanged(row);
+    return check;
+}
+
+void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
+{
+    switch (edit.kind) {
+        case EditorKind::Status: {
+            const QComboBox& status = editors_->list(EditorKind::Status);
+            if (status.currentIndex() < 0) return;
+            lines_->MarkRowChanged(edit.row);
             control<QPushButton>("SCmd_Confirm").setEnabled(true);
-            const std::string item = status_->currentText().toStdString();
-            grid()->setTextMatrix(row, kNewStatus, values::ComboCode(item));
-            grid()->setTextMatrix(row, kStatusWord, values::ComboName(item));
-        }
-        EditChanged = false;
-        grid()->setFocus();
-        return;
-    }
-    const std::string value = editor == Editor::Code   ? codeList_->currentText().toStdString()
-                              : editor == Editor::List ? list_->currentText().toStdString()
-                                                       : text_->text().toStdString();
-    // A choice for an empty cell is a change even without a click.
-    if (editor == Editor::List && grid()->textMatrix(row, col).empty() && !value.empty()) EditChanged = true;
-    if (EditChanged) {
-        lines_->MarkRowChanged(row);
-        control<QPushButton>("SCmd_Confirm").setEnabled(true);
-        const bool refused = editor == Editor::Text ? CheckTextCell(row, col, value) : CheckComboCell(row, col, value);
-        if (refused) {
-            if (editor == Editor::Text) host.open(row, col);
+            const std::string item = status.currentText().toStdString();
+            grid()->setTextMatrix(edit.row, kNewStatus, values::ComboCode(item));
+            grid()->setTextMatrix(edit.row, kStatusWord, values::ComboName(item));
             return;
         }
+        case EditorKind::Text:
+            takeTextCell(edit.row, edit.col, check);
+            return;
+        default:
+            takeComboCell(edit.row, edit.col, edit.text);
+            UpdateDeleteButton();
+            return;
     }
-    EditChanged = false;
-    host.hide();
-    grid()->setFocus();
-    if (how == ui::EditEnd::Enter) openNext(row, col);
 }
 
-bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
+// A code that is not on the list empties the entry row, and elsewhere is
+// refused with its box.
+kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& text) const
+{
+    if (col != kCode) return {.value = text};
+    const std::string code = values::ComboCode(text);
+    bool listed = false;
+    for (int i = 0; i < codeList_->count() && !listed; ++i)
+        listed = codeList_->itemText(i).toStdString() == text ||
+                 values::ComboCode(codeList_->itemText(i).toStdString()) == code;
+    if (!code.empty() && listed) return {.value = code};
+    if (lines_->IsNewEntryRow(row)) return {.refused = true, .reopen = false};
+    return {.refused = true, .message = iplan::kNoSuchPart};
+}
+
+void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
     switch (col) {
-        case kCode: {
-            const std::string code = values::ComboCode(text);
-            bool listed = false;
-            for (int i = 0; i < codeList_->count() && !listed; ++i)
-                listed = codeList_->itemText(i).toStdString() == text ||
-                         values::ComboCode(codeList_->itemText(i).toStdString()) == code;
-            if (code.empty() || !listed) {
-                if (lines_->IsNewEntryRow(row)) {
-                    codeHost_->hide();
-                    g.setTextMatrix(row, kCode, "");
-                    g.setFocus();
-                } else {
-                    frame::WarningBox(iplan::kNoSuchPart);
-                    codeHost_->open(row, col);
-                }
-                UpdateDeleteButton();
-                return true;
-            }
-            takeItemCode(row, code);
+        case kCode:
+            takeItemCode(row, values::ComboCode(text));
             break;
-        }
         case kType:
             g.setTextMatrix(row, kType, text);
             break;
         case kSupName:
         case kReasonName: {
-            const int found = text.empty() ? -1 : kit::FindComboItem(*list_, text, false);
-            const std::string item = found >= 0 ? list_->itemText(found).toStdString() : std::string();
+            QComboBox& list = editors_->list(EditorKind::List);
+            const int found = text.empty() ? -1 : kit::FindComboItem(list, text, false);
+            const std::string item = found >= 0 ? list.itemText(found).toStdString() : std::string();
             g.setTextMatrix(row, col - 1, values::ComboCode(item));
             g.setTextMatrix(row, col, values::ComboName(item));
             break;
@@ -339,8 +326,6 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
         default:
             break;
     }
-    UpdateDeleteButton();
-    return false;
 }
 
 void Frm_IPlan::takeItemCode(int row, const std::string& code)
@@ -399,55 +384,53 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     if (platform::vb::Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
 }
 
-bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
+kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
 {
-    ui::FlexGrid& g = *grid();
-    if (lines_->IsNewEntryRow(row)) return false;
-    // A checked value: refused with its message, or taken where the row
-    // shows its own value. The sum and the blank that a line of several
-    // lots shows are the line's, and no row could keep a value typed there.
-    const bool own = lines_->ShowsOwnQuantity(row);
-    auto take = [&](const iplan::TextCheck& c) {
-        if (c.refused) {
-            if (!c.message.empty()) frame::WarningBox(c.message);
-            if (!c.editorText.empty()) text_->setText(qs(c.editorText));
-            return true;
-        }
-        if (!own) return true;
-        g.setTextMatrix(row, col, c.value);
-        return false;
+    const ui::FlexGrid& g = *grid();
+    // The entry row takes no typed value; elsewhere a checked value is
+    // refused with its message, or taken where the row shows its own
+    // value. The sum and the blank that a line of several lots shows are
+    // the line's, and no row could keep a value typed there.
+    if (lines_->IsNewEntryRow(row)) return {.value = g.textMatrix(row, col)};
+    const auto own = [&](iplan::TextCheck c) {
+        if (!c.refused && !lines_->ShowsOwnQuantity(row)) c.refused = true;
+        return c;
     };
     switch (col) {
         case kQty:
-            return take(iplan::CheckQuantity(text));
+            return own(iplan::CheckQuantity(text));
         case kPeriod:
-            return take(iplan::CheckExpiry(text));
+            return own(iplan::CheckExpiry(text));
         case kLot: {
             const std::string typed = platform::vb::Trim(text);
-            if (typed == g.cellData(row, kLot)) return false;
-            if (!typed.empty()) {
+            if (!typed.empty() && typed != g.cellData(row, kLot)) {
                 input_->OrderNo = LoadedOrderNo();
                 input_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(row, kLine)));
                 const int n = input_->GetLotD(false, 0);
                 for (const kit::ResultRow lot : kit::ResultRows(n))
-                    if (lot.field(2) == typed) {
-                        frame::WarningBox(values::UserFieldCaption(iplan::kLotExists));
-                        return true;
-                    }
+                    if (lot.field(2) == typed)
+                        return {.refused = true, .message = values::UserFieldCaption(iplan::kLotExists)};
             }
-            g.setTextMatrix(row, kLot, text);
-            g.setCellData(row, kLot, text);
-            return false;
+            return {.value = text};
         }
         case kMemo1:
         case kMemo2:
         case kMemo3:
         case kMemo4:
-            g.setTextMatrix(row, col, text);
-            return false;
+            return {.value = text};
         default:
-            return false;
+            return {.value = g.textMatrix(row, col)};
     }
+}
+
+void Frm_IPlan::takeTextCell(int row, int col, const kit::TextCheck& check)
+{
+    ui::FlexGrid& g = *grid();
+    if (lines_->IsNewEntryRow(row)) return;
+    // A lot typed as it was last taken stays as the cell shows it.
+    if (col == kLot && platform::vb::Trim(check.value) == g.cellData(row, kLot)) return;
+    g.setTextMatrix(row, col, check.value);
+    if (col == kLot) g.setCellData(row, kLot, check.value);
 }
 
 // Where one part goes to a cell, no two rows of the screen may be given
@@ -458,8 +441,9 @@ void Frm_IPlan::dropCellsOfOtherRows(int row)
     const std::string stock = platform::vb::Trim(g.textMatrix(row, kStock));
     for (int r = 1; r < g.rows(); ++r) {
         if (r == row || platform::vb::Trim(g.textMatrix(r, kStock)) != stock) continue;
-        const int held = list_->findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
-        if (held >= 0) list_->removeItem(held);
+        QComboBox& list = editors_->list(EditorKind::List);
+        const int held = list.findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
+        if (held >= 0) list.removeItem(held);
     }
 }
 
@@ -499,10 +483,11 @@ int Frm_IPlan::NextShownMemoColumn(int from, bool flagSet) const
     return kProcWord;
 }
 
-void Frm_IPlan::openNext(int row, int col)
+std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
 {
     const kit::EditorStep* step = lines_->Step(col);
-    if (!step) return;
+    // The status editor stays on its cell.
+    if (!step || step->editor == EditorKind::Status) return std::nullopt;
     const bool head = lines_->IsGroupHeadRow(row);
     int next = head ? step->nextOnHead : step->nextOnFurther;
     if (next == kit::kScreenRule)
@@ -510,13 +495,12 @@ void Frm_IPlan::openNext(int row, int col)
                              : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
     // The code after a memo is the next line's, as after the flag.
     if (step->nextRow || (next == kCode && col != kCode)) {
-        ui::FlexGrid& g = *grid();
+        const ui::FlexGrid& g = *grid();
         if (row < g.rows() - 1) ++row;
         while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;
         next = lines_->IsGroupHeadRow(row) ? kCode : kQty;
     }
-    grid()->setCurrentIndex(grid()->gridModel().index(row - 1, next));
-    if (CellOpens(row, next)) BeginCellEdit(row, next);
+    return kit::GridCell{row, next};
 }
 
 }  // namespace goodsin

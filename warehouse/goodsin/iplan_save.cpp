@@ -1,12 +1,12 @@
 // The instruction screen's writes: saving the marked lines as one whole,
 // marking lines deleted, deleting the whole order, and leaving.
 #include "iplan_tables.h"
-#include "platform/ui/cell_editor.h"
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
@@ -144,7 +144,7 @@ Frm_IPlan::SaveOutcome Frm_IPlan::writeLines(SaveFailure& failed)
 
 bool Frm_IPlan::SCmd_Confirm_Click()
 {
-    for (ui::CellEditorHost* host : {codeHost_, listHost_, textHost_, statusHost_}) host->hide();
+    editors_->closeAll();
     if (LoadedOrderNo().empty()) {
         // Nothing can be written without an order number; the marks go as
         // the save ends.

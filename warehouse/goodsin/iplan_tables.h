@@ -3,6 +3,7 @@
 #pragma once
 
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/order_screen.h"
 
 #include <array>
@@ -78,15 +79,8 @@ inline constexpr const char* kProcItems[] = {"0：しない", "1：する"};
 // status cannot be changed here.
 std::array<const char*, 2> StatusItems(const std::string& code);
 
-// The value checks of the text editor: the message of a refusal (empty
-// for one without message), nullopt when the value is taken; value is
-// the text to write.
-struct TextCheck {
-    bool refused = false;
-    std::string message;
-    std::string value;
-    std::string editorText;  // what the editor shows after a refusal
-};
+// The value checks of the text editor.
+using kit::TextCheck;
 TextCheck CheckQuantity(const std::string& typed);
 TextCheck CheckExpiry(const std::string& typed);
 

@@ -10,6 +10,7 @@
 #include "warehouse/kit/order_screen.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -17,10 +18,15 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform::ui {
-class CellEditorHost;
 class TypeAheadCombo;
-enum class EditEnd;
 }  // namespace platform::ui
+
+namespace kit {
+class CellEditors;
+struct CellEdit;
+struct GridCell;
+struct TextCheck;
+}  // namespace kit
 
 namespace goodsin {
 
@@ -89,18 +95,19 @@ protected:
     void firstShown() override;
 
 private:
-    enum class Editor { Code, List, Text, Status };
-
     void buildGrid();
     void HandleOrderKey(const std::string& typed);
     void applyWarehouseFilter();
-    void BeginCellEdit(int row, int col);
+    kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
-    void editEnded(Editor editor, platform::ui::EditEnd how);
-    bool CheckComboCell(int row, int col, const std::string& text);
-    bool CheckTextCell(int row, int col, const std::string& text);
+    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
+    kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;
+    kit::TextCheck CheckTextCell(int row, int col, const std::string& text);
+    void takeComboCell(int row, int col, const std::string& text);
+    void takeTextCell(int row, int col, const kit::TextCheck& check);
     void takeItemCode(int row, const std::string& code);
-    void openNext(int row, int col);
+    std::optional<kit::GridCell> nextCell(int row, int col) const;
     int NextShownMemoColumn(int from, bool flagSet) const;
     bool FlatShelf(int row) const;
     void dropCellsOfOtherRows(int row);
@@ -121,15 +128,9 @@ private:
     std::unique_ptr<kit::OrderGrid> lines_;
     kit::OrderCombo* order_ = nullptr;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
-    QComboBox* list_ = nullptr;
-    QComboBox* status_ = nullptr;
-    QLineEdit* text_ = nullptr;
-    // Children of the grid.
-    platform::ui::CellEditorHost *codeHost_ = nullptr, *listHost_ = nullptr, *textHost_ = nullptr,
-                                 *statusHost_ = nullptr;
+    std::unique_ptr<kit::CellEditors> editors_;
     std::string TargetTable = "t_item";
     std::string LastCodeText;
-    bool EditChanged = false;
 };
 
 }  // namespace goodsin
