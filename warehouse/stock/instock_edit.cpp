@@ -215,9 +215,9 @@ kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
     // Leaving takes any text that is not empty as a number to check.
     const bool none = leaving ? edit.text.empty() : platform::vb::Trim(edit.text).empty();
     if (edit.col != kQty || none) return {};
-    const char* refusal = !platform::vb::IsNumeric(edit.text)                       ? kDigitsOnly
+    const char* refusal = !platform::vb::IsNumeric(edit.text)                    ? kDigitsOnly
                           : values::ToDoubleOrZero(edit.text) > kLargestQuantity ? kTooLarge
-                                                                                  : nullptr;
+                                                                                 : nullptr;
     if (!refusal) return {};
     if (!leaving) PlaceTextEditor(edit.row, edit.col);
     return {.refused = true, .message = refusal, .reopen = !leaving};

@@ -29,7 +29,7 @@ struct TextCheck {
     std::string message{};
     std::string value{};
     std::string editorText{};  // what the editor shows after a refusal (empty: as typed)
-    bool reopen = true;      // a refusal keeps the editor open on its cell
+    bool reopen = true;        // a refusal keeps the editor open on its cell
 };
 
 // How an editor notices that its cell was changed.
