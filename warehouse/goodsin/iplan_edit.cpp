@@ -116,24 +116,18 @@ bool Frm_IPlan::CellOpens(int row, int col) const
     const std::string status = platform::vb::Trim(g.textMatrix(row, kStatus));
     if (col == kStatusWord) return status == "1" || status == "4";
     if (kit::StatusNumber(status) != 0) return false;
-    if (lines_->IsNewEntryRow(row)) return col == kCode;
-    if (lines_->EditorOf(col) == EditorKind::None) return false;
-    if (!lines_->IsGroupHeadRow(row))
+    if (lines().IsNewEntryRow(row)) return col == kCode;
+    if (lines().EditorOf(col) == EditorKind::None) return false;
+    if (!lines().IsGroupHeadRow(row))
         return col == kQty || col == kLot || col == kStock || col == kCell || col == kPeriod || col == kProcWord;
     const bool tracked = g.textMatrix(row, kTrack) == "1";
     if (tracked) return col != kCell && col != kProcWord;
     return col != kLot;
 }
 
-void Frm_IPlan::OpenCurrentCell()
-{
-    const int row = grid()->row(), col = grid()->col();
-    if (row > 0 && col > 0) editors_->open(row, col);
-}
-
 void Frm_IPlan::refillCodeList(const QString& typed)
 {
-    if (!editors_->isOpen(EditorKind::CodeList) || editors_->host(EditorKind::CodeList).col() != kCode ||
+    if (!editors().isOpen(EditorKind::CodeList) || editors().host(EditorKind::CodeList).col() != kCode ||
         typed.toStdString() == LastCodeText)
         return;
     const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
@@ -154,7 +148,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     input_->Item_Code = g.textMatrix(row, kCode);
     input_->Item_Type = g.textMatrix(row, kType);
     input_->StockNo = g.textMatrix(row, kStock);
-    const EditorKind kind = lines_->EditorOf(col);
+    const EditorKind kind = lines().EditorOf(col);
     switch (kind) {
         case EditorKind::CodeList:
             LastCodeText = "\x01";  // any text refills the list
@@ -162,11 +156,11 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
             refillCodeList(qs(cell));
             return kind;
         case EditorKind::Text:
-            editors_->text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
-            editors_->text().setText(qs(cell));
+            editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
+            editors().text().setText(qs(cell));
             return kind;
         case EditorKind::Status: {
-            QComboBox& status = editors_->list(kind);
+            QComboBox& status = editors().list(kind);
             status.clear();
             for (const char* item : iplan::StatusItems(platform::vb::Trim(g.textMatrix(row, kStatus))))
                 if (item) status.addItem(item);
@@ -178,7 +172,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
         case EditorKind::None:
             return kind;
     }
-    QComboBox& list = editors_->list(kind);
+    QComboBox& list = editors().list(kind);
     list.clear();
     switch (col) {
         case kType:
@@ -205,7 +199,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
             // A row without warehouse or on a flat shelf keeps its flag:
             // the cell after it opens instead.
             if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || FlatShelf(row)) {
-                if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors_->openAt(*next);
+                if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
                 return EditorKind::None;
             }
             for (const char* item : iplan::kProcItems) list.addItem(item);
@@ -229,7 +223,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
 kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
 {
     if (edit.kind == EditorKind::Status) return {};
-    lines_->MarkRowChanged(edit.row);
+    lines().MarkRowChanged(edit.row);
     control<QPushButton>("SCmd_Confirm").setEnabled(true);
     if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
     const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
@@ -244,9 +238,9 @@ void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
 {
     switch (edit.kind) {
         case EditorKind::Status: {
-            const QComboBox& status = editors_->list(EditorKind::Status);
+            const QComboBox& status = editors().list(EditorKind::Status);
             if (status.currentIndex() < 0) return;
-            lines_->MarkRowChanged(edit.row);
+            lines().MarkRowChanged(edit.row);
             control<QPushButton>("SCmd_Confirm").setEnabled(true);
             const std::string item = status.currentText().toStdString();
             grid()->setTextMatrix(edit.row, kNewStatus, values::ComboCode(item));
@@ -274,7 +268,7 @@ kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& te
         listed = codeList_->itemText(i).toStdString() == text ||
                  values::ComboCode(codeList_->itemText(i).toStdString()) == code;
     if (!code.empty() && listed) return {.value = code};
-    if (lines_->IsNewEntryRow(row)) return {.refused = true, .reopen = false};
+    if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
     return {.refused = true, .message = iplan::kNoSuchPart};
 }
 
@@ -290,7 +284,7 @@ void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
             break;
         case kSupName:
         case kReasonName: {
-            QComboBox& list = editors_->list(EditorKind::List);
+            QComboBox& list = editors().list(EditorKind::List);
             const int found = text.empty() ? -1 : kit::FindComboItem(list, text, false);
             const std::string item = found >= 0 ? list.itemText(found).toStdString() : std::string();
             g.setTextMatrix(row, col - 1, values::ComboCode(item));
@@ -308,10 +302,10 @@ void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
         }
         case kCell:
             g.setTextMatrix(row, kCell, text);
-            if (!lines_->IsGroupHeadRow(row)) {
+            if (!lines().IsGroupHeadRow(row)) {
                 // A further row is written as its own row, so its slot
                 // follows the cell it now lies in.
-                const int head = lines_->GetGroupHeadRow(row);
+                const int head = lines().GetGroupHeadRow(row);
                 input_->StockNo = g.textMatrix(row, kStock);
                 input_->CellNo = text;
                 input_->Item_Code = g.textMatrix(head, kCode);
@@ -331,7 +325,7 @@ void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
 void Frm_IPlan::takeItemCode(int row, const std::string& code)
 {
     ui::FlexGrid& g = *grid();
-    const bool entryRow = lines_->IsNewEntryRow(row);
+    const bool entryRow = lines().IsNewEntryRow(row);
     g.setTextMatrix(row, kCode, code);
     input_->Item_Code = code;
     // The part's type: the only or first one of the code, so that the
@@ -372,12 +366,12 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
     g.setTextMatrix(row, kNewStatus, "0");
     g.setTextMatrix(row, kStatusWord, "未処理");
-    if (entryRow) lines_->AppendNewEntryRow();
+    if (entryRow) lines().AppendNewEntryRow();
     int above = 0;
     for (int r = row - 1; r >= 1 && above == 0; --r)
-        if (lines_->IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
+        if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
     g.setTextMatrix(row, kNo, std::to_string(above + 1));
-    const bool tracked = g.textMatrix(lines_->GetGroupHeadRow(row), kTrack) == "1";
+    const bool tracked = g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1";
     g.setTextMatrix(row, kExpand, tracked ? "+" : "");
     // The line keeps its own quantity: never the sum of its received lots,
     // which each carry the whole line's quantity.
@@ -391,9 +385,9 @@ kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& tex
     // refused with its message, or taken where the row shows its own
     // value. The sum and the blank that a line of several lots shows are
     // the line's, and no row could keep a value typed there.
-    if (lines_->IsNewEntryRow(row)) return {.value = g.textMatrix(row, col)};
+    if (lines().IsNewEntryRow(row)) return {.value = g.textMatrix(row, col)};
     const auto own = [&](iplan::TextCheck c) {
-        if (!c.refused && !lines_->ShowsOwnQuantity(row)) c.refused = true;
+        if (!c.refused && !lines().ShowsOwnQuantity(row)) c.refused = true;
         return c;
     };
     switch (col) {
@@ -426,7 +420,7 @@ kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& tex
 void Frm_IPlan::takeTextCell(int row, int col, const kit::TextCheck& check)
 {
     ui::FlexGrid& g = *grid();
-    if (lines_->IsNewEntryRow(row)) return;
+    if (lines().IsNewEntryRow(row)) return;
     // A lot typed as it was last taken stays as the cell shows it.
     if (col == kLot && platform::vb::Trim(check.value) == g.cellData(row, kLot)) return;
     g.setTextMatrix(row, col, check.value);
@@ -441,7 +435,7 @@ void Frm_IPlan::dropCellsOfOtherRows(int row)
     const std::string stock = platform::vb::Trim(g.textMatrix(row, kStock));
     for (int r = 1; r < g.rows(); ++r) {
         if (r == row || platform::vb::Trim(g.textMatrix(r, kStock)) != stock) continue;
-        QComboBox& list = editors_->list(EditorKind::List);
+        QComboBox& list = editors().list(EditorKind::List);
         const int held = list.findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
         if (held >= 0) list.removeItem(held);
     }
@@ -485,10 +479,10 @@ int Frm_IPlan::NextShownMemoColumn(int from, bool flagSet) const
 
 std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
 {
-    const kit::EditorStep* step = lines_->Step(col);
+    const kit::EditorStep* step = lines().Step(col);
     // The status editor stays on its cell.
     if (!step || step->editor == EditorKind::Status) return std::nullopt;
-    const bool head = lines_->IsGroupHeadRow(row);
+    const bool head = lines().IsGroupHeadRow(row);
     int next = head ? step->nextOnHead : step->nextOnFurther;
     if (next == kit::kScreenRule)
         next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
@@ -498,7 +492,7 @@ std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
         const ui::FlexGrid& g = *grid();
         if (row < g.rows() - 1) ++row;
         while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;
-        next = lines_->IsGroupHeadRow(row) ? kCode : kQty;
+        next = lines().IsGroupHeadRow(row) ? kCode : kQty;
     }
     return kit::GridCell{row, next};
 }

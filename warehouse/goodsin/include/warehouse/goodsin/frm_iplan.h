@@ -6,27 +6,15 @@
 // goods-in object.
 #pragma once
 
-#include "warehouse/kit/grid_screen.h"
-#include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/order_screen_base.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace platform::ui {
 class TypeAheadCombo;
 }  // namespace platform::ui
-
-namespace kit {
-class CellEditors;
-struct CellEdit;
-struct GridCell;
-struct TextCheck;
-}  // namespace kit
 
 namespace goodsin {
 
@@ -66,7 +54,7 @@ enum IPlanCol : int {
     kIPlanCols
 };
 
-class Frm_IPlan : public kit::GridScreen {
+class Frm_IPlan : public kit::OrderScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_IPlan";
@@ -74,29 +62,27 @@ public:
     explicit Frm_IPlan(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_IPlan() override;
 
-    void LoadOrder(const std::string& orderNo);
-    void InitOrderCombo();
-    const std::string& LoadedOrderNo() const;
-
     // The button handlers; a save answers whether every marked line stands.
-    bool SCmd_Confirm_Click();
-    void SCmd_Del_Click();
-    void SCmd_DelOrd_Click();
-    void SCmd_Exit_Click();
+    bool SCmd_Confirm_Click() { return saveOrder(); }
+    void SCmd_Del_Click() { deleteLines(); }
+    void SCmd_DelOrd_Click() { deleteOrder(); }
+    // Closing asks about unsaved lines, however the screen is closed.
+    void SCmd_Exit_Click() { close(); }
     void Cmd_Search_Click();
 
-    // Opens the current cell's editor (Space on the grid).
-    void OpenCurrentCell();
-    void UpdateDeleteButton();
-    kit::OrderGrid& lines() const { return *lines_; }
-
 protected:
-    bool enterKey(QWidget* focus) override;
     void firstShown() override;
+    void loadLines(const std::string& orderNo) override;
+    std::int32_t writeLine(int head, kit::GridRowState state) override;
+    LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override;
+    int listOrders() override;
+    std::string storedOrderDate(const std::string& orderNo) override;
+    bool removeOrder(const std::string& orderNo) override;
+    int enterRule(int col) override;
+    void afterReload() override;
 
 private:
     void buildGrid();
-    void HandleOrderKey(const std::string& typed);
     void applyWarehouseFilter();
     kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
@@ -113,22 +99,12 @@ private:
     void dropCellsOfOtherRows(int row);
     void showKindOfWarehouse(int row);
     void refillCodeList(const QString& typed);
-    enum class SaveOutcome { Saved, Failed, Taken };
-    struct SaveFailure {
-        std::string row;            // the row the save stopped at
-        const char* box = nullptr;  // the box of a line changed since read
-    };
-    SaveOutcome writeLines(SaveFailure& failed);
     void takeLineValues(int head);
     void takeRowValues(int row);
     std::int32_t writeChangedLine(int head);
-    void reloadShown();
 
     std::unique_ptr<Cls_Input> input_;
-    std::unique_ptr<kit::OrderGrid> lines_;
-    kit::OrderCombo* order_ = nullptr;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
-    std::unique_ptr<kit::CellEditors> editors_;
     std::string TargetTable = "t_item";
     std::string LastCodeText;
 };
