@@ -161,6 +161,13 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     g->setSelectionForeColumn(kExpand);
     g->setFrozenFirstColumn(true);
     makeEditors();
+    lotRows_ = std::make_unique<kit::LotRows>(
+        *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup},
+        [this](int head) {
+            EnsureLotRecords(head);
+            return LotRecords.of(vsFG().textMatrix(head, kGroup));
+        },
+        [this](int at, std::size_t lot, int head) { buildLotRow(at, lot, head); });
     auto* sum = &control<QLabel>("lbl_sumprice");
     QFont bold = sum->font();
     bold.setBold(true);
@@ -290,7 +297,7 @@ void Frm_InStock::SearchBTN_Click()
         return;
     }
     FillInquiryGrid();
-    LotRecords.assign(1, LotRecord{});
+    LotRecords.clear();
     search->setEnabled(true);
     rowChange();
     ExpandAllState = true;

@@ -6,6 +6,7 @@
 
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/inquiry_screen.h"
+#include "warehouse/kit/lot_rows.h"
 
 #include <cstdint>
 #include <memory>
@@ -117,7 +118,7 @@ public:
     bool zeroStockMode() const;
 
     // Position 0 is never used, as the fetch counts from 1.
-    std::vector<LotRecord> LotRecords{1};
+    kit::LotTable<LotRecord, &LotRecord::GroupIndex> LotRecords;
     bool ExpandAllState = true;
     int EditRow = 0, EditCol = 0;
     std::string LastCellText;
@@ -147,7 +148,6 @@ private:
     void EnsureLotRecords(int row);
     void FetchLotRecords(int row);
     void LoadLotRecords(int count, int row);
-    void ShowLotRows(int row);
     void prefetchPageLots();
     void appendLotRecord(const std::string& line, const std::string& group);
     void buildLotRow(int at, std::size_t record, int head);
@@ -193,6 +193,7 @@ private:
     std::set<std::string> fetchedEmpty_;
 
     std::unique_ptr<kit::CellEditors> editors_;
+    std::unique_ptr<kit::LotRows> lotRows_;
     int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
     // The decimals of the quantity columns, from the column table.
     std::vector<kit::GridNumberFormat> formats_;
