@@ -129,18 +129,10 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     bindHandlers<Frm_IPlan>(kHandlers);
 
     // The editors, laid over the grid's cells.
-    codeList_ = new ui::TypeAheadCombo;
-    codeList_->setObjectName("cmb_List");
-    auto* list = new QComboBox;
-    list->setObjectName("cmb_List1");
-    auto* text = new QLineEdit;
-    text->setObjectName("edt_List");
-    auto* statusList = new QComboBox;
-    statusList->setObjectName("cmb_Status");
-    editors().add(kit::EditorKind::CodeList, *codeList_, kit::ChangeRule::Typed);
-    editors().add(kit::EditorKind::List, *list, kit::ChangeRule::Chosen);
-    editors().add(kit::EditorKind::Text, *text, kit::ChangeRule::Typed);
-    editors().add(kit::EditorKind::Status, *statusList, kit::ChangeRule::Chosen);
+    codeList_ = &editors().make<ui::TypeAheadCombo>(kit::EditorKind::CodeList, "cmb_List", kit::ChangeRule::Typed);
+    editors().make<QComboBox>(kit::EditorKind::List, "cmb_List1", kit::ChangeRule::Chosen);
+    editors().make<QLineEdit>(kit::EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
+    editors().make<QComboBox>(kit::EditorKind::Status, "cmb_Status", kit::ChangeRule::Chosen);
     // Only what the user types searches: the completion's own text does not.
     connect(codeList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { refillCodeList(t); });
 

@@ -9,6 +9,7 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -82,8 +83,8 @@ TextCheck CheckQuantity(const std::string& typed)
 {
     if (platform::vb::Trim(typed).empty()) return {false, "", "0", ""};
     const std::optional<double> n = PlainNumber(typed);
-    if (!n) return {true, kNotNumeric, "", ""};
-    if (*n > 99999999) return {true, kTooLarge, "", ""};
+    if (!n) return {true, kit::kDigitsOnly, "", ""};
+    if (*n > 99999999) return {true, kit::kTooLarge, "", ""};
     if (*n < 0) return {true, "", "", "0"};
     return {false, "", values::FormatQtyText(typed, 1, values::kPartsQty), ""};
 }
@@ -242,9 +243,7 @@ void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
             if (status.currentIndex() < 0) return;
             lines().MarkRowChanged(edit.row);
             control<QPushButton>("SCmd_Confirm").setEnabled(true);
-            const std::string item = status.currentText().toStdString();
-            grid()->setTextMatrix(edit.row, kNewStatus, values::ComboCode(item));
-            grid()->setTextMatrix(edit.row, kStatusWord, values::ComboName(item));
+            kit::SetCodeAndName(*grid(), edit.row, kNewStatus, kStatusWord, status.currentText().toStdString());
             return;
         }
         case EditorKind::Text:
@@ -286,9 +285,7 @@ void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
         case kReasonName: {
             QComboBox& list = editors().list(EditorKind::List);
             const int found = text.empty() ? -1 : kit::FindComboItem(list, text, false);
-            const std::string item = found >= 0 ? list.itemText(found).toStdString() : std::string();
-            g.setTextMatrix(row, col - 1, values::ComboCode(item));
-            g.setTextMatrix(row, col, values::ComboName(item));
+            kit::SetCodeAndName(g, row, col - 1, col, found >= 0 ? list.itemText(found).toStdString() : std::string());
             break;
         }
         case kStock: {
@@ -314,8 +311,7 @@ void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
             }
             break;
         case kProcWord:
-            g.setTextMatrix(row, kProc, values::ComboCode(text));
-            g.setTextMatrix(row, kProcWord, values::ComboName(text));
+            kit::SetCodeAndName(g, row, kProc, kProcWord, text);
             break;
         default:
             break;

@@ -84,11 +84,8 @@ using kit::TextCheck;
 TextCheck CheckQuantity(const std::string& typed);
 TextCheck CheckExpiry(const std::string& typed);
 
-inline constexpr const char* kNotNumeric = "半角数字を入力してください。";
-inline constexpr const char* kTooLarge = "入力した数字が大きすぎます！";
 inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
 inline constexpr const char* kNoSuchPart = "部品データが存在していないので、登録してください。";
-inline constexpr const char* kDeleteRows = "指定したデータを削除します、よろしいですか？";
 inline constexpr const char* kDeleteOrder = "指定した伝票を削除します、よろしいですか？";
 inline constexpr const char* kCannotDelete = "削除できません。";
 inline constexpr const char* kSaveFailed = "入庫指示の保存に失敗しました。何も保存されていません。";

@@ -1,6 +1,7 @@
 #include "warehouse/kit/cell_editors.h"
 
 #include "warehouse/frame/messages.h"
+#include "warehouse/values/code_table.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,6 +10,12 @@
 namespace kit {
 
 namespace ui = platform::ui;
+
+void SetCodeAndName(FlexGrid& grid, int row, int codeCol, int nameCol, const std::string& item)
+{
+    grid.setTextMatrix(row, codeCol, values::ComboCode(item));
+    grid.setTextMatrix(row, nameCol, values::ComboName(item));
+}
 
 CellEditors::CellEditors(FlexGrid& grid, Hooks hooks) : grid_(grid), hooks_(std::move(hooks)) {}
 

@@ -52,6 +52,9 @@ struct GridCell {
     int row, col;
 };
 
+// A list choice "code：name" taken as its two cells.
+void SetCodeAndName(platform::ui::FlexGrid& grid, int row, int codeCol, int nameCol, const std::string& item);
+
 class CellEditors : public QObject {
     Q_OBJECT
 public:
@@ -82,6 +85,15 @@ public:
     // leaveChecks: leaving it counts as typing, so the check runs even
     // on an unchanged cell.
     void add(EditorKind kind, QWidget& editor, ChangeRule rule, bool leaveChecks = false);
+    // The same over an editor made here, named for the screen's tests.
+    template <class Editor>
+    Editor& make(EditorKind kind, const char* name, ChangeRule rule, bool leaveChecks = false)
+    {
+        auto* editor = new Editor;
+        editor->setObjectName(name);
+        add(kind, *editor, rule, leaveChecks);
+        return *editor;
+    }
     QWidget& editor(EditorKind kind) const;
     QLineEdit& text() const;
     QComboBox& list(EditorKind kind) const;
