@@ -174,7 +174,6 @@ private:
     std::int16_t lastCellFlag_ = 0;
     std::int16_t lastMixFlag_ = 0;
     void closeEditors();
-    bool maySpaceOpen() const;
     void openByUser();
 
     // Saving.
