@@ -57,10 +57,11 @@ void CellEditors::watch(EditorKind kind, ChangeRule rule)
         return;
     }
     auto* box = qobject_cast<QComboBox*>(s.editor.data());
-    connect(box, &QComboBox::activated, this, [this, host, rule] {
-        if (rule != ChangeRule::Chosen || host->isOpen()) changed_ = true;
-    });
-    if (rule == ChangeRule::Typed && box->lineEdit())
+    if (rule == ChangeRule::Chosen)
+        connect(box, &QComboBox::activated, this, [this, host] {
+            if (host->isOpen()) changed_ = true;
+        });
+    else if (box->lineEdit())
         connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { changed_ = true; });
 }
 
