@@ -3,13 +3,13 @@
 #include "warehouse/goodsin/frm_iplan.h"
 
 #include "iplan_tables.h"
-#include "platform/ui/cell_editor.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
@@ -19,6 +19,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
+#include "warehouse/records/record.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
@@ -75,26 +76,46 @@ const kit::Handler<Frm_IPlan> kHandlers[] = {
     {"Cmd_Search", &Frm_IPlan::Cmd_Search_Click},
 };
 
+constexpr const char* kOrderButtons[] = {"SCmd_Print", "SCmd_Prt"};
+constexpr kit::OrderScreen::OrderControls kOrderControls{
+    .grid = "vsFG",
+    .orderBox = "cmb_DJ",
+    .save = "SCmd_Confirm",
+    .deleteLines = "SCmd_Del",
+    .deleteOrder = "SCmd_DelOrd",
+    .statusLabel = "Lbl_Status",
+    .orderDate = "DTP_ZsDate",
+    .orderButtons = kOrderButtons,
+};
+constexpr kit::OrderScreen::OrderTexts kOrderTexts{
+    .deleteOrder = iplan::kDeleteOrder,
+    .cannotDelete = iplan::kCannotDelete,
+    .saveFailed = iplan::kSaveFailed,
+    .lineTaken = iplan::kLineTaken,
+    .updateTaken = records::kUpdateFailedBox,
+    .deleteTaken = records::kDeleteFailedBox,
+};
+
 }  // namespace
 
 Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "入庫指示作成", context, parent), input_(std::make_unique<Cls_Input>())
+    : kit::OrderScreen(kFormName, "入庫指示作成", context, iplan::kGridSpec, kOrderControls, kOrderTexts, parent),
+      input_(std::make_unique<Cls_Input>())
 {
     buildControls(kControls);
-    auto* grid = &control<ui::FlexGrid>("vsFG");
-    setGrid(grid);
-    lines_ = std::make_unique<kit::OrderGrid>(*grid, iplan::kGridSpec);
+    bindOrder({
+        .fill = [this](int row, int col) { return BeginCellEdit(row, col); },
+        .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
+        .commit = [this](const kit::CellEdit& e, const kit::TextCheck& c) { commitEdit(e, c); },
+        .next = [this](int row, int col) { return nextCell(row, col); },
+    });
     buildGrid();
 
     auto* date = &control<kit::DatePicker>("DTP_ZsDate");
     date->setChecked(true);
     date->tick()->hide();
-    auto* status = &control<QLabel>("Lbl_Status");
-    status->setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
-
-    order_ =
-        new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { HandleOrderKey(typed); });
-    connect(order_->box().lineEdit(), &QLineEdit::textEdited, this,
+    control<QLabel>("Lbl_Status").setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
+    connect(order().box().lineEdit(), &QLineEdit::textEdited, this,
             [this] { control<QComboBox>("cmb_Stock").setCurrentIndex(0); });
 
     auto* kind = &control<QComboBox>("cmbPlanType");
@@ -105,52 +126,21 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     });
     kind->setCurrentIndex(0);
     input_->TargetNo = "0";
-
     bindHandlers<Frm_IPlan>(kHandlers);
-    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
 
     // The editors, laid over the grid's cells.
-    codeList_ = new ui::TypeAheadCombo;
-    codeList_->setObjectName("cmb_List");
-    list_ = new QComboBox;
-    list_->setObjectName("cmb_List1");
-    text_ = new QLineEdit;
-    text_->setObjectName("edt_List");
-    status_ = new QComboBox;
-    status_->setObjectName("cmb_Status");
-    codeHost_ = new ui::CellEditorHost(*grid, *codeList_);
-    listHost_ = new ui::CellEditorHost(*grid, *list_);
-    textHost_ = new ui::CellEditorHost(*grid, *text_);
-    statusHost_ = new ui::CellEditorHost(*grid, *status_);
-    codeHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::Code, how); });
-    listHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::List, how); });
-    textHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::Text, how); });
-    statusHost_->setHandler([this](ui::EditEnd how) { editEnded(Editor::Status, how); });
+    codeList_ = &editors().make<ui::TypeAheadCombo>(kit::EditorKind::CodeList, "cmb_List", kit::ChangeRule::Typed);
+    editors().make<QComboBox>(kit::EditorKind::List, "cmb_List1", kit::ChangeRule::Chosen);
+    editors().make<QLineEdit>(kit::EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
+    editors().make<QComboBox>(kit::EditorKind::Status, "cmb_Status", kit::ChangeRule::Chosen);
     // Only what the user types searches: the completion's own text does not.
-    connect(codeList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        EditChanged = true;
-        refillCodeList(t);
-    });
-    connect(list_, &QComboBox::activated, this, [this] { EditChanged = true; });
-    connect(status_, &QComboBox::activated, this, [this] { EditChanged = true; });
-    connect(text_, &QLineEdit::textEdited, this, [this] { EditChanged = true; });
-    connect(grid, &ui::FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Space) OpenCurrentCell();
-    });
-    connect(grid, &ui::FlexGrid::dblClick, this, [this] { OpenCurrentCell(); });
-    connect(grid, &ui::FlexGrid::selChange, this, &Frm_IPlan::UpdateDeleteButton);
-    connect(grid, &ui::FlexGrid::rowColChange, this, &Frm_IPlan::UpdateDeleteButton);
+    connect(codeList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { refillCodeList(t); });
 
     InitOrderCombo();
     kit::FormLayout(*this);
 }
 
 Frm_IPlan::~Frm_IPlan() = default;
-
-const std::string& Frm_IPlan::LoadedOrderNo() const
-{
-    return order_->loaded();
-}
 
 void Frm_IPlan::buildGrid()
 {
@@ -174,102 +164,43 @@ void Frm_IPlan::buildGrid()
 
 void Frm_IPlan::firstShown()
 {
-    auto* stock = &control<QComboBox>("cmb_Stock");
     parts::Cls_Item item;
-    kit::FillComboFromResult(*stock, item.InitCBData(4), true, true, 15);
-    kit::LoadGridWidths(*this, *grid());
-    order_->setReady(true);
+    kit::FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
+    kit::OrderScreen::firstShown();
 }
 
-void Frm_IPlan::InitOrderCombo()
+int Frm_IPlan::listOrders()
 {
-    grid()->setRows(1);
-    QComboBox& box = order_->box();
-    const bool ready = order_->ready();
-    order_->setReady(false);
-    kit::FillComboFromResult(box, input_->GetDj(0), false, false, 0);
-    box.setCurrentIndex(-1);
-    box.setEditText({});
-    order_->setReady(ready);
+    return input_->GetDj(0);
 }
 
-bool Frm_IPlan::enterKey(QWidget* focus)
+std::string Frm_IPlan::storedOrderDate(const std::string& orderNo)
 {
-    if (focus == grid()) {
-        lines_->EnterOnGrid([this](int col) { return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, true); });
-        return true;
-    }
-    if (order_->owns(focus)) {
-        order_->enter();
-        return true;
-    }
-    auto* date = &control<kit::DatePicker>("DTP_ZsDate");
-    if (focus && (focus == date->dateBox() || date->isAncestorOf(focus))) {
-        grid()->setFocus();
-        if (grid()->rows() == 2) {
-            grid()->setCurrentIndex(grid()->gridModel().index(0, kCode));
-            OpenCurrentCell();
-        }
-        return true;
-    }
-    return false;
+    input_->OrderNo = orderNo;
+    return input_->GetOrdDate();
 }
 
-void Frm_IPlan::HandleOrderKey(const std::string& typed)
+// The check and the delete are one statement: a line that a terminal
+// takes meanwhile, or a failed check, keeps the whole order.
+bool Frm_IPlan::removeOrder(const std::string& orderNo)
 {
-    ui::doEvents();
-    QComboBox& box = order_->box();
-    auto* date = &control<kit::DatePicker>("DTP_ZsDate");
-    const bool newOrder = date->isEnabled();
-    const bool listed = box.findText(qs(typed), Qt::MatchExactly) >= 0;
-    if (control<QPushButton>("SCmd_Confirm").isEnabled() && newOrder && !listed) {
-        // A new order being typed takes the new number for its lines.
-        order_->setLoaded(typed);
-        grid()->setFocus();
-        return;
-    }
-    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
-        const ui::Button answer = frame::ConfirmBox3(kit::kUnsavedQuestion);
-        if (answer == ui::Button::Cancel) {
-            if (!order_->showLoaded()) grid()->setFocus();
-            return;
-        }
-        if (answer == ui::Button::Yes) {
-            box.setEditText(qs(LoadedOrderNo()));
-            if (SCmd_Confirm_Click() && !newOrder) LoadOrder(LoadedOrderNo());
-            return;
-        }
-    }
-    input_->OrderNo = typed;
-    const std::string when = input_->GetOrdDate();
-    const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
-    date->setEnabled(!found.isValid());
-    date->setDate(found.isValid() ? found : kit::DatePicker().date());
-    box.setEditText(qs(typed));
-    LoadOrder(typed);
-    ui::doEvents();
-    if (found.isValid())
-        grid()->setFocus();
-    else
-        date->dateBox()->setFocus();
+    input_->OrderNo = orderNo;
+    input_->DeleteOrd();
+    input_->SeachStockNo.clear();
+    return input_->GetDatList(false, 0) == 0;
 }
 
-void Frm_IPlan::LoadOrder(const std::string& orderNo)
+int Frm_IPlan::enterRule(int col)
+{
+    return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, true);
+}
+
+void Frm_IPlan::loadLines(const std::string& orderNo)
 {
     ui::FlexGrid& g = *grid();
     input_->OrderNo = orderNo;
     input_->SeachStockNo.clear();
-    const int n = input_->GetDatList(false, 0);
-    codeHost_->hide();
-    listHost_->hide();
-    textHost_->hide();
-    statusHost_->hide();
-    // The rows are in memory before anything lets events run, so that no
-    // other query can write the result file under the loop.
-    const kit::ResultRows rows(n);
-    g.setRedraw(false);
-    g.setRows(1);
-    for (const kit::ResultRow row : rows) {
+    for (const kit::ResultRow row : kit::ResultRows(input_->GetDatList(false, 0))) {
         g.addItem("\t" + row.line());
         const int r = g.rows() - 1;
         g.setCell(r, kNo, std::to_string(r));
@@ -279,36 +210,28 @@ void Frm_IPlan::LoadOrder(const std::string& orderNo)
         g.setCell(r, kPeriod, period);
         g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
         g.setCell(r, kProcWord, iplan::ProcWord(g.textMatrix(r, kProcLoaded)));
-        lines_->KeepStoredLot(r, g.textMatrix(r, kLot));
+        lines().KeepStoredLot(r, g.textMatrix(r, kLot));
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
-    g.setRedraw(true);
-    for (int r = 1; r < g.rows(); ++r) lines_->ShowStatus(r);
-    lines_->AppendNewEntryRow();
-    const bool stored = g.rows() > 2;
-    control<QPushButton>("SCmd_DelOrd").setEnabled(true);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Del").setEnabled(stored);
-    control<QLabel>("Lbl_Status").setText(stored ? "【修正】" : "【新規】");
-    control<kit::DatePicker>("DTP_ZsDate").setEnabled(!stored);
-    order_->setLoaded(orderNo);
-    g.setCurrentIndex(g.gridModel().index(0, kCode));
-    UpdateDeleteButton();
 }
 
 void Frm_IPlan::Cmd_Search_Click()
 {
     QPushButton& search = control<QPushButton>("Cmd_Search");
     search.setEnabled(false);
-    if (!settleUnsaved(control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); })) {
+    if (!settleUnsaved()) {
         search.setEnabled(true);
         return;
     }
-    const std::string typed = order_->box().currentText().toStdString();
-    if (!typed.empty()) LoadOrder(order_->typed());
+    if (!order().box().currentText().isEmpty()) LoadOrder(order().typed());
     applyWarehouseFilter();
     search.setEnabled(true);
     grid()->setFocus();
+}
+
+void Frm_IPlan::afterReload()
+{
+    if (control<QComboBox>("cmb_Stock").currentIndex() > 0) applyWarehouseFilter();
 }
 
 // Every line row is filtered, lot and further rows with their line, so
@@ -318,18 +241,10 @@ void Frm_IPlan::applyWarehouseFilter()
     const std::string wanted = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
     if (wanted.empty() || grid()->rows() < 2) return;
     ui::FlexGrid& g = *grid();
-    for (int r = 1; r < lines_->NewEntryRow(); ++r)
+    for (int r = 1; r < lines().NewEntryRow(); ++r)
         if (kit::RowState(g, r) != GridRowState::Deleted)
             g.setRowHidden(r, values::ComboCode(g.textMatrix(r, kStock)) != wanted);
-    lines_->NumberShownLines();
-}
-
-void Frm_IPlan::UpdateDeleteButton()
-{
-    bool any = false;
-    for (int r : grid()->selectedRows())
-        any = any || (!lines_->IsNewEntryRow(r) && kit::StatusNumber(grid()->textMatrix(r, kStatus)) == 0);
-    control<QPushButton>("SCmd_Del").setEnabled(any);
+    lines().NumberShownLines();
 }
 
 }  // namespace goodsin

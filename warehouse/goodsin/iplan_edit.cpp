@@ -1,7 +1,6 @@
 // The instruction screen's cell editing: which cells open, what each
 // editor offers, the checks of a typed value and the walk Enter takes.
 #include "iplan_tables.h"
-#include "platform/ui/cell_editor.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
@@ -10,6 +9,7 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -83,8 +83,8 @@ TextCheck CheckQuantity(const std::string& typed)
 {
     if (platform::vb::Trim(typed).empty()) return {false, "", "0", ""};
     const std::optional<double> n = PlainNumber(typed);
-    if (!n) return {true, kNotNumeric, "", ""};
-    if (*n > 99999999) return {true, kTooLarge, "", ""};
+    if (!n) return {true, kit::kDigitsOnly, "", ""};
+    if (*n > 99999999) return {true, kit::kTooLarge, "", ""};
     if (*n < 0) return {true, "", "", "0"};
     return {false, "", values::FormatQtyText(typed, 1, values::kPartsQty), ""};
 }
@@ -117,24 +117,20 @@ bool Frm_IPlan::CellOpens(int row, int col) const
     const std::string status = platform::vb::Trim(g.textMatrix(row, kStatus));
     if (col == kStatusWord) return status == "1" || status == "4";
     if (kit::StatusNumber(status) != 0) return false;
-    if (lines_->IsNewEntryRow(row)) return col == kCode;
-    if (lines_->EditorOf(col) == EditorKind::None) return false;
-    if (!lines_->IsGroupHeadRow(row))
+    if (lines().IsNewEntryRow(row)) return col == kCode;
+    if (lines().EditorOf(col) == EditorKind::None) return false;
+    if (!lines().IsGroupHeadRow(row))
         return col == kQty || col == kLot || col == kStock || col == kCell || col == kPeriod || col == kProcWord;
     const bool tracked = g.textMatrix(row, kTrack) == "1";
     if (tracked) return col != kCell && col != kProcWord;
     return col != kLot;
 }
 
-void Frm_IPlan::OpenCurrentCell()
-{
-    const int row = grid()->row(), col = grid()->col();
-    if (row > 0 && col > 0 && CellOpens(row, col)) BeginCellEdit(row, col);
-}
-
 void Frm_IPlan::refillCodeList(const QString& typed)
 {
-    if (!codeHost_->isOpen() || codeHost_->col() != kCode || typed.toStdString() == LastCodeText) return;
+    if (!editors().isOpen(EditorKind::CodeList) || editors().host(EditorKind::CodeList).col() != kCode ||
+        typed.toStdString() == LastCodeText)
+        return;
     const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
     const int n = input_->GetItemCode(stock, typed.toStdString(), TargetTable, true);
     if (n <= 0) return;
@@ -145,62 +141,58 @@ void Frm_IPlan::refillCodeList(const QString& typed)
     codeList_->replaceItems(items);
 }
 
-void Frm_IPlan::BeginCellEdit(int row, int col)
+EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
 {
+    if (!CellOpens(row, col)) return EditorKind::None;
     ui::FlexGrid& g = *grid();
     const std::string cell = g.textMatrix(row, col);
     input_->Item_Code = g.textMatrix(row, kCode);
     input_->Item_Type = g.textMatrix(row, kType);
     input_->StockNo = g.textMatrix(row, kStock);
-    switch (lines_->EditorOf(col)) {
+    const EditorKind kind = lines().EditorOf(col);
+    switch (kind) {
         case EditorKind::CodeList:
             LastCodeText = "\x01";  // any text refills the list
             codeList_->setEditText(qs(cell));
             refillCodeList(qs(cell));
-            EditChanged = false;
-            codeHost_->open(row, col);
-            codeList_->lineEdit()->selectAll();
-            return;
+            return kind;
         case EditorKind::Text:
-            text_->setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
-            text_->setText(qs(cell));
-            text_->selectAll();
-            EditChanged = false;
-            textHost_->open(row, col);
-            return;
+            editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
+            editors().text().setText(qs(cell));
+            return kind;
         case EditorKind::Status: {
-            status_->clear();
+            QComboBox& status = editors().list(kind);
+            status.clear();
             for (const char* item : iplan::StatusItems(platform::vb::Trim(g.textMatrix(row, kStatus))))
-                if (item) status_->addItem(item);
-            kit::FindComboItem(*status_, g.textMatrix(row, kNewStatus), true);
-            EditChanged = false;
-            statusHost_->open(row, col);
-            return;
+                if (item) status.addItem(item);
+            kit::FindComboItem(status, g.textMatrix(row, kNewStatus), true);
+            return kind;
         }
         case EditorKind::List:
             break;
         case EditorKind::None:
-            return;
+            return kind;
     }
-    list_->clear();
+    QComboBox& list = editors().list(kind);
+    list.clear();
     switch (col) {
         case kType:
-            kit::FillComboFromResult(*list_, input_->GetItemType(), false, false, 0);
+            kit::FillComboFromResult(list, input_->GetItemType(), false, false, 0);
             break;
         case kSupName:
-            kit::FillComboFromResult(*list_, input_->GetSupply(), true, false, 0);
-            list_->insertItem(0, "");
+            kit::FillComboFromResult(list, input_->GetSupply(), true, false, 0);
+            list.insertItem(0, "");
             break;
         case kReasonName:
-            kit::FillComboFromResult(*list_, input_->GetReasonData(), true, false, 0);
-            list_->insertItem(0, "");
+            kit::FillComboFromResult(list, input_->GetReasonData(), true, false, 0);
+            list.insertItem(0, "");
             break;
         case kStock:
-            kit::FillComboFromResult(*list_, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
+            kit::FillComboFromResult(list, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
             break;
         case kCell: {
             const LocationChoice cells = input_->GetCellnoEx("", "");
-            kit::FillComboFromResult(*list_, cells.count, false, false, 0);
+            kit::FillComboFromResult(list, cells.count, false, false, 0);
             if (cells.rules && cells.rules->mixflag == 0) dropCellsOfOtherRows(row);
             break;
         }
@@ -208,106 +200,92 @@ void Frm_IPlan::BeginCellEdit(int row, int col)
             // A row without warehouse or on a flat shelf keeps its flag:
             // the cell after it opens instead.
             if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || FlatShelf(row)) {
-                openNext(row, col);
-                return;
+                if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
+                return EditorKind::None;
             }
-            for (const char* item : iplan::kProcItems) list_->addItem(item);
+            for (const char* item : iplan::kProcItems) list.addItem(item);
             break;
         default:
-            return;
+            return EditorKind::None;
     }
     const std::string shown = col == kSupName      ? g.textMatrix(row, kSupCode)
                               : col == kReasonName ? g.textMatrix(row, kReasonCode)
                               : col == kProcWord   ? g.textMatrix(row, kProc)
                                                    : cell;
-    if (kit::FindComboItem(*list_, shown, false) >= 0)
-        kit::FindComboItem(*list_, shown, true);
+    if (kit::FindComboItem(list, shown, false) >= 0)
+        kit::FindComboItem(list, shown, true);
     else
-        list_->setCurrentIndex(-1);
-    EditChanged = false;
-    listHost_->open(row, col);
+        list.setCurrentIndex(-1);
+    return kind;
 }
 
-void Frm_IPlan::editEnded(Editor editor, ui::EditEnd how)
+// A changed cell marks its line and lets the save run, whether its value
+// is taken or refused.
+kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
 {
-    ui::CellEditorHost& host = editor == Editor::Code   ? *codeHost_
-                               : editor == Editor::List ? *listHost_
-                               : editor == Editor::Text ? *textHost_
-                                                        : *statusHost_;
-    const int row = host.row(), col = host.col();
-    if (how == ui::EditEnd::Escape) {
-        host.hide();
-        EditChanged = false;
-        grid()->setFocus();
-        return;
+    if (edit.kind == EditorKind::Status) return {};
+    lines().MarkRowChanged(edit.row);
+    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
+    const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
+    if (check.refused) {
+        if (!check.reopen) grid()->setTextMatrix(edit.row, kCode, "");
+        UpdateDeleteButton();
     }
-    if (editor == Editor::Status) {
-        host.hide();
-        if (EditChanged && status_->currentIndex() >= 0) {
-            lines_->MarkRowChanged(row);
+    return check;
+}
+
+void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
+{
+    switch (edit.kind) {
+        case EditorKind::Status: {
+            const QComboBox& status = editors().list(EditorKind::Status);
+            if (status.currentIndex() < 0) return;
+            lines().MarkRowChanged(edit.row);
             control<QPushButton>("SCmd_Confirm").setEnabled(true);
-            const std::string item = status_->currentText().toStdString();
-            grid()->setTextMatrix(row, kNewStatus, values::ComboCode(item));
-            grid()->setTextMatrix(row, kStatusWord, values::ComboName(item));
-        }
-        EditChanged = false;
-        grid()->setFocus();
-        return;
-    }
-    const std::string value = editor == Editor::Code   ? codeList_->currentText().toStdString()
-                              : editor == Editor::List ? list_->currentText().toStdString()
-                                                       : text_->text().toStdString();
-    // A choice for an empty cell is a change even without a click.
-    if (editor == Editor::List && grid()->textMatrix(row, col).empty() && !value.empty()) EditChanged = true;
-    if (EditChanged) {
-        lines_->MarkRowChanged(row);
-        control<QPushButton>("SCmd_Confirm").setEnabled(true);
-        const bool refused = editor == Editor::Text ? CheckTextCell(row, col, value) : CheckComboCell(row, col, value);
-        if (refused) {
-            if (editor == Editor::Text) host.open(row, col);
+            kit::SetCodeAndName(*grid(), edit.row, kNewStatus, kStatusWord, status.currentText().toStdString());
             return;
         }
+        case EditorKind::Text:
+            takeTextCell(edit.row, edit.col, check);
+            return;
+        default:
+            takeComboCell(edit.row, edit.col, edit.text);
+            UpdateDeleteButton();
+            return;
     }
-    EditChanged = false;
-    host.hide();
-    grid()->setFocus();
-    if (how == ui::EditEnd::Enter) openNext(row, col);
 }
 
-bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
+// A code that is not on the list empties the entry row, and elsewhere is
+// refused with its box.
+kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& text) const
+{
+    if (col != kCode) return {.value = text};
+    const std::string code = values::ComboCode(text);
+    bool listed = false;
+    for (int i = 0; i < codeList_->count() && !listed; ++i)
+        listed = codeList_->itemText(i).toStdString() == text ||
+                 values::ComboCode(codeList_->itemText(i).toStdString()) == code;
+    if (!code.empty() && listed) return {.value = code};
+    if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
+    return {.refused = true, .message = iplan::kNoSuchPart};
+}
+
+void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
     switch (col) {
-        case kCode: {
-            const std::string code = values::ComboCode(text);
-            bool listed = false;
-            for (int i = 0; i < codeList_->count() && !listed; ++i)
-                listed = codeList_->itemText(i).toStdString() == text ||
-                         values::ComboCode(codeList_->itemText(i).toStdString()) == code;
-            if (code.empty() || !listed) {
-                if (lines_->IsNewEntryRow(row)) {
-                    codeHost_->hide();
-                    g.setTextMatrix(row, kCode, "");
-                    g.setFocus();
-                } else {
-                    frame::WarningBox(iplan::kNoSuchPart);
-                    codeHost_->open(row, col);
-                }
-                UpdateDeleteButton();
-                return true;
-            }
-            takeItemCode(row, code);
+        case kCode:
+            takeItemCode(row, values::ComboCode(text));
             break;
-        }
         case kType:
             g.setTextMatrix(row, kType, text);
             break;
         case kSupName:
         case kReasonName: {
-            const int found = text.empty() ? -1 : kit::FindComboItem(*list_, text, false);
-            const std::string item = found >= 0 ? list_->itemText(found).toStdString() : std::string();
-            g.setTextMatrix(row, col - 1, values::ComboCode(item));
-            g.setTextMatrix(row, col, values::ComboName(item));
+            QComboBox& list = editors().list(EditorKind::List);
+            const int found = text.empty() ? -1 : kit::FindComboItem(list, text, false);
+            kit::SetCodeAndName(g, row, col - 1, col, found >= 0 ? list.itemText(found).toStdString() : std::string());
             break;
         }
         case kStock: {
@@ -321,10 +299,10 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
         }
         case kCell:
             g.setTextMatrix(row, kCell, text);
-            if (!lines_->IsGroupHeadRow(row)) {
+            if (!lines().IsGroupHeadRow(row)) {
                 // A further row is written as its own row, so its slot
                 // follows the cell it now lies in.
-                const int head = lines_->GetGroupHeadRow(row);
+                const int head = lines().GetGroupHeadRow(row);
                 input_->StockNo = g.textMatrix(row, kStock);
                 input_->CellNo = text;
                 input_->Item_Code = g.textMatrix(head, kCode);
@@ -333,20 +311,17 @@ bool Frm_IPlan::CheckComboCell(int row, int col, const std::string& text)
             }
             break;
         case kProcWord:
-            g.setTextMatrix(row, kProc, values::ComboCode(text));
-            g.setTextMatrix(row, kProcWord, values::ComboName(text));
+            kit::SetCodeAndName(g, row, kProc, kProcWord, text);
             break;
         default:
             break;
     }
-    UpdateDeleteButton();
-    return false;
 }
 
 void Frm_IPlan::takeItemCode(int row, const std::string& code)
 {
     ui::FlexGrid& g = *grid();
-    const bool entryRow = lines_->IsNewEntryRow(row);
+    const bool entryRow = lines().IsNewEntryRow(row);
     g.setTextMatrix(row, kCode, code);
     input_->Item_Code = code;
     // The part's type: the only or first one of the code, so that the
@@ -387,67 +362,65 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
     g.setTextMatrix(row, kNewStatus, "0");
     g.setTextMatrix(row, kStatusWord, "未処理");
-    if (entryRow) lines_->AppendNewEntryRow();
+    if (entryRow) lines().AppendNewEntryRow();
     int above = 0;
     for (int r = row - 1; r >= 1 && above == 0; --r)
-        if (lines_->IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
+        if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
     g.setTextMatrix(row, kNo, std::to_string(above + 1));
-    const bool tracked = g.textMatrix(lines_->GetGroupHeadRow(row), kTrack) == "1";
+    const bool tracked = g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1";
     g.setTextMatrix(row, kExpand, tracked ? "+" : "");
     // The line keeps its own quantity: never the sum of its received lots,
     // which each carry the whole line's quantity.
     if (platform::vb::Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
 }
 
-bool Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
+kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& text)
 {
-    ui::FlexGrid& g = *grid();
-    if (lines_->IsNewEntryRow(row)) return false;
-    // A checked value: refused with its message, or taken where the row
-    // shows its own value. The sum and the blank that a line of several
-    // lots shows are the line's, and no row could keep a value typed there.
-    const bool own = lines_->ShowsOwnQuantity(row);
-    auto take = [&](const iplan::TextCheck& c) {
-        if (c.refused) {
-            if (!c.message.empty()) frame::WarningBox(c.message);
-            if (!c.editorText.empty()) text_->setText(qs(c.editorText));
-            return true;
-        }
-        if (!own) return true;
-        g.setTextMatrix(row, col, c.value);
-        return false;
+    const ui::FlexGrid& g = *grid();
+    // The entry row takes no typed value; elsewhere a checked value is
+    // refused with its message, or taken where the row shows its own
+    // value. The sum and the blank that a line of several lots shows are
+    // the line's, and no row could keep a value typed there.
+    if (lines().IsNewEntryRow(row)) return {.value = g.textMatrix(row, col)};
+    const auto own = [&](iplan::TextCheck c) {
+        if (!c.refused && !lines().ShowsOwnQuantity(row)) c.refused = true;
+        return c;
     };
     switch (col) {
         case kQty:
-            return take(iplan::CheckQuantity(text));
+            return own(iplan::CheckQuantity(text));
         case kPeriod:
-            return take(iplan::CheckExpiry(text));
+            return own(iplan::CheckExpiry(text));
         case kLot: {
             const std::string typed = platform::vb::Trim(text);
-            if (typed == g.cellData(row, kLot)) return false;
-            if (!typed.empty()) {
+            if (!typed.empty() && typed != g.cellData(row, kLot)) {
                 input_->OrderNo = LoadedOrderNo();
                 input_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(row, kLine)));
                 const int n = input_->GetLotD(false, 0);
                 for (const kit::ResultRow lot : kit::ResultRows(n))
-                    if (lot.field(2) == typed) {
-                        frame::WarningBox(values::UserFieldCaption(iplan::kLotExists));
-                        return true;
-                    }
+                    if (lot.field(2) == typed)
+                        return {.refused = true, .message = values::UserFieldCaption(iplan::kLotExists)};
             }
-            g.setTextMatrix(row, kLot, text);
-            g.setCellData(row, kLot, text);
-            return false;
+            return {.value = text};
         }
         case kMemo1:
         case kMemo2:
         case kMemo3:
         case kMemo4:
-            g.setTextMatrix(row, col, text);
-            return false;
+            return {.value = text};
         default:
-            return false;
+            return {.value = g.textMatrix(row, col)};
     }
+}
+
+void Frm_IPlan::takeTextCell(int row, int col, const kit::TextCheck& check)
+{
+    ui::FlexGrid& g = *grid();
+    if (lines().IsNewEntryRow(row)) return;
+    // A lot typed as it was last taken stays as the cell shows it.
+    if (col == kLot && platform::vb::Trim(check.value) == g.cellData(row, kLot)) return;
+    g.setTextMatrix(row, col, check.value);
+    if (col == kLot) g.setCellData(row, kLot, check.value);
 }
 
 // Where one part goes to a cell, no two rows of the screen may be given
@@ -458,8 +431,9 @@ void Frm_IPlan::dropCellsOfOtherRows(int row)
     const std::string stock = platform::vb::Trim(g.textMatrix(row, kStock));
     for (int r = 1; r < g.rows(); ++r) {
         if (r == row || platform::vb::Trim(g.textMatrix(r, kStock)) != stock) continue;
-        const int held = list_->findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
-        if (held >= 0) list_->removeItem(held);
+        QComboBox& list = editors().list(EditorKind::List);
+        const int held = list.findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
+        if (held >= 0) list.removeItem(held);
     }
 }
 
@@ -499,24 +473,24 @@ int Frm_IPlan::NextShownMemoColumn(int from, bool flagSet) const
     return kProcWord;
 }
 
-void Frm_IPlan::openNext(int row, int col)
+std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
 {
-    const kit::EditorStep* step = lines_->Step(col);
-    if (!step) return;
-    const bool head = lines_->IsGroupHeadRow(row);
+    const kit::EditorStep* step = lines().Step(col);
+    // The status editor stays on its cell.
+    if (!step || step->editor == EditorKind::Status) return std::nullopt;
+    const bool head = lines().IsGroupHeadRow(row);
     int next = head ? step->nextOnHead : step->nextOnFurther;
     if (next == kit::kScreenRule)
         next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
                              : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
     // The code after a memo is the next line's, as after the flag.
     if (step->nextRow || (next == kCode && col != kCode)) {
-        ui::FlexGrid& g = *grid();
+        const ui::FlexGrid& g = *grid();
         if (row < g.rows() - 1) ++row;
         while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;
-        next = lines_->IsGroupHeadRow(row) ? kCode : kQty;
+        next = lines().IsGroupHeadRow(row) ? kCode : kQty;
     }
-    grid()->setCurrentIndex(grid()->gridModel().index(row - 1, next));
-    if (CellOpens(row, next)) BeginCellEdit(row, next);
+    return kit::GridCell{row, next};
 }
 
 }  // namespace goodsin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/order_screen.h"
 
 #include <array>
@@ -78,23 +79,13 @@ inline constexpr const char* kProcItems[] = {"0：しない", "1：する"};
 // status cannot be changed here.
 std::array<const char*, 2> StatusItems(const std::string& code);
 
-// The value checks of the text editor: the message of a refusal (empty
-// for one without message), nullopt when the value is taken; value is
-// the text to write.
-struct TextCheck {
-    bool refused = false;
-    std::string message;
-    std::string value;
-    std::string editorText;  // what the editor shows after a refusal
-};
+// The value checks of the text editor.
+using kit::TextCheck;
 TextCheck CheckQuantity(const std::string& typed);
 TextCheck CheckExpiry(const std::string& typed);
 
-inline constexpr const char* kNotNumeric = "半角数字を入力してください。";
-inline constexpr const char* kTooLarge = "入力した数字が大きすぎます！";
 inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
 inline constexpr const char* kNoSuchPart = "部品データが存在していないので、登録してください。";
-inline constexpr const char* kDeleteRows = "指定したデータを削除します、よろしいですか？";
 inline constexpr const char* kDeleteOrder = "指定した伝票を削除します、よろしいですか？";
 inline constexpr const char* kCannotDelete = "削除できません。";
 inline constexpr const char* kSaveFailed = "入庫指示の保存に失敗しました。何も保存されていません。";

@@ -102,11 +102,9 @@ const QWidget* GridScreen::keyButton(const char* name)
 {
     if (!name) return nullptr;
     boundNames_.emplace_back(name);
-    if (controls_.find(name)) return &controls_.get<QAbstractButton>(name);
-    // A screen without a table names a button it made itself.
-    if (auto* b = findChild<QAbstractButton*>(QString::fromUtf8(name))) return b;
-    throw std::logic_error("screen " + objectName().toStdString() + ": no button named " + name +
-                           " for a function key");
+    // The control map throws for a name its table lacks or a control that
+    // is no button, so a misspelt key fails when the screen is made.
+    return &controls_.get<QAbstractButton>(name);
 }
 
 void GridScreen::bindHandler(const char* control, std::function<void()> run)

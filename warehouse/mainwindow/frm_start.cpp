@@ -62,6 +62,11 @@ Frm_start::Clock& clock()
 
 }  // namespace
 
+std::span<const kit::ControlSpec> Frm_start::controlTable()
+{
+    return kControls;
+}
+
 void Frm_start::setClock(Clock c)
 {
     clock() = c ? std::move(c) : [] { return std::chrono::steady_clock::now(); };

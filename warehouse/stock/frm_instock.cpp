@@ -3,12 +3,12 @@
 #include "warehouse/stock/frm_instock.h"
 
 #include "instock_columns.h"
-#include "platform/ui/cell_editor.h"
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
@@ -160,10 +160,14 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionForeColumn(kExpand);
     g->setFrozenFirstColumn(true);
-    textHost_ = new ui::CellEditorHost(*g, control<QLineEdit>("edt_Num"));
-    listHost_ = new ui::CellEditorHost(*g, control<QComboBox>("Cmb_List1"));
-    textHost_->setHandler([this](ui::EditEnd how) { onTextEnd(how); });
-    listHost_->setHandler([this](ui::EditEnd how) { onListEnd(how); });
+    makeEditors();
+    lotRows_ = std::make_unique<kit::LotRows>(
+        *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup},
+        [this](int head) {
+            EnsureLotRecords(head);
+            return LotRecords.of(vsFG().textMatrix(head, kGroup));
+        },
+        [this](int at, std::size_t lot, int head) { buildLotRow(at, lot, head); });
     auto* sum = &control<QLabel>("lbl_sumprice");
     QFont bold = sum->font();
     bold.setBold(true);
@@ -182,12 +186,7 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     setUnsavedGuard(&control<QPushButton>("Scmd_Save"), [this] { return Scmd_Save_Click(); });
 }
 
-Frm_InStock::~Frm_InStock()
-{
-    // The editors end nothing once the screen's own parts are gone.
-    textHost_->setHandler({});
-    listHost_->setHandler({});
-}
+Frm_InStock::~Frm_InStock() = default;
 
 Cls_Total& Frm_InStock::total()
 {
@@ -251,15 +250,7 @@ void Frm_InStock::connectHandlers()
         if (!zeroStockMode()) ToggleItemRow(row, false, false, false);
     });
     connect(&g, &ui::FlexGrid::dblClick, this, &Frm_InStock::openByUser);
-    auto* num = &control<QLineEdit>("edt_Num");
-    connect(num, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        if (textHost_->isOpen()) EditChanged = typed.toStdString() != vsFG().textMatrix(EditRow, EditCol);
-    });
-    auto* list = &control<QComboBox>("Cmb_List1");
-    connect(list, &QComboBox::activated, this, [this] {
-        if (listHost_->isOpen()) EditChanged = true;
-    });
-    connect(list, &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
+    connect(&control<QComboBox>("Cmb_List1"), &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
     g.installEventFilter(this);
 }
 
@@ -306,9 +297,8 @@ void Frm_InStock::SearchBTN_Click()
         return;
     }
     FillInquiryGrid();
-    LotRecords.assign(1, LotRecord{});
+    LotRecords.clear();
     search->setEnabled(true);
-    EditChanged = false;
     rowChange();
     ExpandAllState = true;
     vsFG().setFocus();

@@ -2,13 +2,13 @@
 // text box and the cell and lot list laid over a cell, their checks, the
 // marks of a changed row, and where Enter goes next.
 #include "instock_columns.h"
-#include "platform/ui/cell_editor.h"
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
@@ -25,6 +25,7 @@ namespace stock {
 namespace {
 
 namespace ui = platform::ui;
+using kit::EditorKind;
 
 using kit::kDigitsOnly;
 using kit::kTooLarge;
@@ -70,15 +71,38 @@ void Frm_InStock::openByUser()
     }
 }
 
+void Frm_InStock::makeEditors()
+{
+    editors_ = std::make_unique<kit::CellEditors>(
+        vsFG(), kit::CellEditors::Hooks{
+                    .fill = [this](int row, int col) { return fillEditor(row, col); },
+                    .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
+                    .commit = [this](const kit::CellEdit& e, const kit::TextCheck&) { commitEdit(e); },
+                    .next = [this](int row, int col) { return nextEdit(row, col); },
+                    .ended = [this](const kit::CellEdit& e) { editEnded(e); },
+                    .focusGridOnLeave = false,
+                });
+    // Leaving the text box takes what it holds, typed or not.
+    editors_->add(EditorKind::Text, control<QLineEdit>("edt_Num"), kit::ChangeRule::TypedAwayFromCell, true);
+    editors_->add(EditorKind::List, control<QComboBox>("Cmb_List1"), kit::ChangeRule::Chosen);
+}
+
 void Frm_InStock::TBShow(int row)
 {
     EditRow = row;
     EditCol = kQty;
     control<QLineEdit>("edt_Num").setMaxLength(kQuantityChars);
-    PlaceTextEditor(row, kQty, false);
+    PlaceTextEditor(row, kQty);
+    editors_->show(EditorKind::Text, row, kQty);
 }
 
 int Frm_InStock::StartCellEdit(int row, int col)
+{
+    editors_->open(row, col);
+    return col == kQty || col == kCell || col == kLot ? 0 : -1;
+}
+
+EditorKind Frm_InStock::fillEditor(int row, int col)
 {
     EditRow = row;
     EditCol = col;
@@ -88,20 +112,20 @@ int Frm_InStock::StartCellEdit(int row, int col)
     const bool hasStockRow = !g.textMatrix(row, kExpand).empty();
     if (col == kQty || (col == kLot && !hasStockRow)) {
         control<QLineEdit>("edt_Num").setMaxLength(col == kQty ? kQuantityChars : kLotChars);
-        PlaceTextEditor(row, col, false);
-        return 0;
+        PlaceTextEditor(row, col);
+        return EditorKind::Text;
     }
     if (col == kCell) {
-        if (hasStockRow) return 0;
+        if (hasStockRow) return EditorKind::None;
         const int found = lookUpCells(row, g.textMatrix(row, kCell).substr(0, 2), false);
         if (found < 1) {
             frame::ErrorBox(rulesText(g.textMatrix(row, kStockNo), lastCellFlag_, lastMixFlag_));
             g.setTextMatrix(row, kCell, "");
-            return 0;
+            return EditorKind::None;
         }
         kit::FindComboItem(*list, instock::rightTrimmed(g.textMatrix(row, kCell)), true);
-        PlaceListEditor(row, col);
-        return 0;
+        ui::doEvents();
+        return EditorKind::List;
     }
     if (col == kLot) {
         QSignalBlocker quiet(list);
@@ -115,10 +139,10 @@ int Frm_InStock::StartCellEdit(int row, int col)
         const int lots = t.GetLotData(true);
         if (lots >= 1) kit::FillComboFromResult(*list, lots, false, false, 0);
         kit::FindComboItem(*list, g.textMatrix(row, kLot), true);
-        PlaceListEditor(row, col);
-        return 0;
+        ui::doEvents();
+        return EditorKind::List;
     }
-    return -1;
+    return EditorKind::None;
 }
 
 int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
@@ -158,122 +182,92 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
     return choice.count;
 }
 
-void Frm_InStock::PlaceTextEditor(int row, int col, bool keep)
+// The text box shows the cell as it stands.
+void Frm_InStock::PlaceTextEditor(int row, int col)
 {
     auto* box = &control<QLineEdit>("edt_Num");
-    if (!keep) box->setText(QString::fromStdString(vsFG().textMatrix(row, col)));
-    ui::doEvents();
-    textHost_->open(row, col);
+    box->setText(QString::fromStdString(vsFG().textMatrix(row, col)));
     box->selectAll();
-}
-
-void Frm_InStock::PlaceListEditor(int row, int col)
-{
     ui::doEvents();
-    EditChanged = false;
-    listHost_->open(row, col);
 }
 
 void Frm_InStock::closeEditors()
 {
-    textHost_->hide();
-    listHost_->hide();
+    editors_->closeAll();
     EditRow = EditCol = 0;
-    EditChanged = false;
 }
 
-// Esc: nothing is written.
-void Frm_InStock::cancelEdit()
+// Enter checks a changed quantity and keeps the box on a refusal, showing
+// the cell again; leaving the box takes the value as typed, and a refusal
+// there closes it.
+kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
 {
-    closeEditors();
-    vsFG().setFocus();
-}
-
-void Frm_InStock::onTextEnd(ui::EditEnd how)
-{
-    auto* box = &control<QLineEdit>("edt_Num");
-    if (how == ui::EditEnd::Escape) {
-        cancelEdit();
-        return;
-    }
-    if (how == ui::EditEnd::Enter) {
-        if (EditChanged) {
-            MarkRowChanged(EditRow);
-            if (CommitTextEdit(EditRow, EditCol)) {
-                PlaceTextEditor(EditRow, EditCol, false);
-                return;
-            }
-            SaveEnable();
+    const bool leaving = edit.how == ui::EditEnd::FocusLost;
+    if (!leaving) MarkRowChanged(edit.row);
+    if (edit.kind == EditorKind::List) {
+        auto* list = &control<QComboBox>("Cmb_List1");
+        if (edit.col == kCell && IsGroupHead(edit.row) && kit::FindComboItem(*list, edit.text, true) < 0) {
+            vsFG().setTextMatrix(edit.row, kCell, "");
+            return {.refused = true};
         }
-        moveOnAfterEnter();
-        return;
+        return {};
     }
-    // Leaving it: the value counts as typed.
-    if (box->text().isEmpty()) {
-        textHost_->hide();
-        SaveEnable();
-    } else if (EditCol == kLot) {
-        CommitTextEdit(EditRow, kLot);
-        SaveEnable();
-        textHost_->hide();
-    } else if (!TBChange(EditRow)) {
-        textHost_->hide();
-        return;
-    } else {
-        SaveEnable();
-        textHost_->hide();
-    }
-    EditRow = 0;
-    EditCol = 0;
+    // Leaving takes any text that is not empty as a number to check.
+    const bool none = leaving ? edit.text.empty() : platform::vb::Trim(edit.text).empty();
+    if (edit.col != kQty || none) return {};
+    const char* refusal = !platform::vb::IsNumeric(edit.text)                    ? kDigitsOnly
+                          : values::ToDoubleOrZero(edit.text) > kLargestQuantity ? kTooLarge
+                                                                                 : nullptr;
+    if (!refusal) return {};
+    if (!leaving) PlaceTextEditor(edit.row, edit.col);
+    return {.refused = true, .message = refusal, .reopen = !leaving};
 }
 
-void Frm_InStock::moveOnAfterEnter()
+void Frm_InStock::commitEdit(const kit::CellEdit& edit)
 {
-    int row = EditRow, col = EditCol;
-    textHost_->hide();
-    listHost_->hide();
-    EditChanged = false;
-    EditRow = EditCol = 0;
-    vsFG().setFocus();
-    NextEditCell(row, col);
-    if (row >= vsFG().rows()) {
-        vsFG().setRow(vsFG().rows() - 1);
+    if (edit.kind == EditorKind::List) {
+        CommitListChoice(edit.row, edit.col);
         return;
     }
-    StartCellEdit(row, col);
+    const bool leaving = edit.how == ui::EditEnd::FocusLost;
+    if (!leaving || edit.text.empty() || edit.col == kLot) {
+        if (!leaving || !edit.text.empty()) CommitTextEdit(edit.row, edit.col);
+    } else if (!TBChange(edit.row)) {
+        return;
+    }
+    SaveEnable();
 }
 
-bool Frm_InStock::CommitTextEdit(int row, int col)
+void Frm_InStock::editEnded(const kit::CellEdit& edit)
+{
+    if (edit.kind == EditorKind::List && edit.how != ui::EditEnd::Escape) SaveEnable();
+    EditRow = EditCol = 0;
+}
+
+std::optional<kit::GridCell> Frm_InStock::nextEdit(int row, int col)
+{
+    NextEditCell(row, col);
+    if (row < vsFG().rows()) return kit::GridCell{row, col};
+    vsFG().setRow(vsFG().rows() - 1);
+    return std::nullopt;
+}
+
+void Frm_InStock::CommitTextEdit(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
     const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
     if (col == kLot) {
         if (qtyText(typed) != g.cellData(row, kLot)) g.setCell(row, kLot, typed);
-        return false;
+        return;
     }
-    if (col != kQty) return false;
-    const bool head = IsGroupHead(row);
-    const bool blank = platform::vb::Trim(typed).empty();
-    if (!blank) {
-        if (!platform::vb::IsNumeric(typed)) {
-            frame::WarningBox(kDigitsOnly);
-            return true;
-        }
-        if (values::ToDoubleOrZero(typed) > kLargestQuantity) {
-            frame::WarningBox(kTooLarge);
-            return true;
-        }
-        if (head) {
-            g.setTextMatrix(row, kQty, qtyText(typed));
-            return false;
-        }
-    } else if (head) {
-        g.setTextMatrix(row, kQty, "");
-        return false;
+    if (col != kQty) return;
+    if (IsGroupHead(row)) {
+        g.setTextMatrix(row, kQty, platform::vb::Trim(typed).empty() ? std::string() : qtyText(typed));
+        return;
     }
     // A lot row: the item row follows by the difference.
     const std::string formatted = qtyText(typed);
-    if (formatted == g.cellData(row, kQty)) return false;
+    if (formatted == g.cellData(row, kQty)) return;
     LotRecord& record = LotRecords[static_cast<std::size_t>(values::ToLongOrZero(g.cellData(row, kExpand)))];
     const double value = values::ToDoubleOrZero(formatted);
     const int group = GroupHeadRow(row);
@@ -285,21 +279,12 @@ bool Frm_InStock::CommitTextEdit(int row, int col)
     g.setTextMatrix(row, kQty, numeric ? instock::plainNumber(value) : std::string());
     record.Qty = value;
     g.setCellData(row, kQty, numeric ? formatted : std::string());
-    return false;
 }
 
 bool Frm_InStock::TBChange(int row)
 {
     ui::FlexGrid& g = vsFG();
     const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
-    if (!platform::vb::IsNumeric(typed)) {
-        frame::WarningBox(kDigitsOnly);
-        return false;
-    }
-    if (values::ToDoubleOrZero(typed) > kLargestQuantity) {
-        frame::WarningBox(kTooLarge);
-        return false;
-    }
     if (qtyText(typed) == g.textMatrix(row, EditCol)) return false;
     g.setTextMatrix(row, EditCol, qtyText(typed));
     int red = row;
@@ -382,65 +367,28 @@ void Frm_InStock::NextEditCell(int& row, int& col) const
         }
 }
 
-void Frm_InStock::onListEnd(ui::EditEnd how)
-{
-    auto* list = &control<QComboBox>("Cmb_List1");
-    ui::FlexGrid& g = vsFG();
-    if (how == ui::EditEnd::Escape) {
-        cancelEdit();
-        return;
-    }
-    if (how == ui::EditEnd::Enter) {
-        listHost_->hide();
-        g.setFocus();
-    }
-    if (g.textMatrix(EditRow, EditCol).empty() && !list->currentText().isEmpty()) EditChanged = true;
-    if (EditChanged) {
-        MarkRowChanged(EditRow);
-        if (CommitListChoice(EditRow, EditCol) == -1) return;
-    }
-    SaveEnable();
-    if (how == ui::EditEnd::Enter) {
-        moveOnAfterEnter();
-        return;
-    }
-    listHost_->hide();
-    EditChanged = false;
-    EditRow = EditCol = 0;
-}
-
-int Frm_InStock::CommitListChoice(int row, int col)
+void Frm_InStock::CommitListChoice(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
     auto* list = &control<QComboBox>("Cmb_List1");
     if (col == kCell) {
-        if (!IsGroupHead(row)) return 0;
-        const std::string typed = list->currentText().toStdString();
-        if (kit::FindComboItem(*list, typed, true) < 0) {
-            g.setTextMatrix(row, kCell, "");
-            listHost_->open(row, col);
-            return -1;
-        }
-        g.setTextMatrix(row, kCell, list->currentText().toStdString());
-        return 0;
+        if (IsGroupHead(row)) g.setTextMatrix(row, kCell, list->currentText().toStdString());
+        return;
     }
-    if (col == kLot) {
-        if (g.textMatrix(row, kExpand).empty() || !IsGroupHead(row)) return 0;
-        g.setTextMatrix(row, kLot, list->currentText().toStdString());
-        Cls_Total& t = total();
-        t.MatCode = g.textMatrix(row, kCode);
-        t.MatType = g.textMatrix(row, kType);
-        t.Stock_No = g.textMatrix(row, kStockNo);
-        t.LotNo = g.textMatrix(row, kLot);
-        g.setTextMatrix(row, kCell, t.GetCellData());
-    }
-    return 0;
+    if (col != kLot || g.textMatrix(row, kExpand).empty() || !IsGroupHead(row)) return;
+    g.setTextMatrix(row, kLot, list->currentText().toStdString());
+    Cls_Total& t = total();
+    t.MatCode = g.textMatrix(row, kCode);
+    t.MatType = g.textMatrix(row, kType);
+    t.Stock_No = g.textMatrix(row, kStockNo);
+    t.LotNo = g.textMatrix(row, kLot);
+    g.setTextMatrix(row, kCell, t.GetCellData());
 }
 
 void Frm_InStock::onListTyped(const QString& text)
 {
-    if (!listHost_->isOpen() || EditCol != kCell || text.toStdString() == LastCellText) return;
-    EditChanged = true;
+    if (!editors_->isOpen(EditorKind::List) || EditCol != kCell || text.toStdString() == LastCellText) return;
+    editors_->setChanged(true);
     const std::string typed = text.toStdString();
     auto* list = &control<QComboBox>("Cmb_List1");
     if (lookUpCells(EditRow, typed, true) < 1) {

@@ -1,6 +1,6 @@
 // The stock inquiry's lot rows: the lots of an item fetched once per
-// search into the lot records, shown below the item row and taken away
-// again, one item or the whole page at a time.
+// search into the lot records, and a lot row built from its record; the
+// kit's lot rows show them below the item row and take them away again.
 #include "instock_columns.h"
 #include "platform/vb.h"
 #include "stock_sql.h"
@@ -38,17 +38,12 @@ std::string chosenWarehouse(const Frm_InStock& screen)
 
 int Frm_InStock::GroupHeadRow(int row) const
 {
-    if (row <= 0) return -1;
-    const ui::FlexGrid& g = vsFG();
-    const std::string group = g.textMatrix(row, kGroup);
-    int head = row;
-    while (head > 1 && g.textMatrix(head - 1, kGroup) == group) --head;
-    return head;
+    return lotRows_->GroupHeadRow(row);
 }
 
 bool Frm_InStock::IsGroupHead(int row) const
 {
-    return row == 1 || GroupHeadRow(row) == row;
+    return lotRows_->IsGroupHead(row);
 }
 
 void Frm_InStock::Cmd_Expand_Click()
@@ -61,31 +56,16 @@ void Frm_InStock::Cmd_Expand_Click()
 
 void Frm_InStock::ToggleItemRow(int row, bool forced, bool all, bool allState)
 {
-    ui::FlexGrid& g = vsFG();
+    const ui::FlexGrid& g = vsFG();
     if (row < 1 || row >= g.rows() || !(forced || g.mouseCol() == kExpand)) return;
     closeEditors();
-    const std::string mark = g.textMatrix(row, kExpand);
-    if (mark == "+" && (!all || allState)) {
-        g.setRedraw(false);
-        g.setTextMatrix(row, kExpand, "-");
-        EnsureLotRecords(row);
-        ShowLotRows(row);
-        g.setRedraw(true);
-    } else if (mark == "-" && (!all || !allState)) {
-        g.setRedraw(false);
-        g.setTextMatrix(row, kExpand, "+");
-        const std::string group = g.textMatrix(row, kGroup);
-        while (row + 1 < g.rows() && g.textMatrix(row + 1, kGroup) == group) g.removeItem(row + 1);
-        g.setRedraw(true);
-    }
+    lotRows_->toggle(row, all ? std::optional<bool>(allState) : std::nullopt);
 }
 
 void Frm_InStock::EnsureLotRecords(int row)
 {
     const std::string group = vsFG().textMatrix(row, kGroup);
-    for (std::size_t i = 1; i < LotRecords.size(); ++i)
-        if (LotRecords[i].GroupIndex == group) return;
-    if (fetchedEmpty_.count(group)) return;
+    if (LotRecords.holds(group) || fetchedEmpty_.count(group)) return;
     FetchLotRecords(row);
 }
 
@@ -123,7 +103,7 @@ void Frm_InStock::appendLotRecord(const std::string& line, const std::string& gr
     r.WarehouseName = field(10);
     r.Expiry = field(11);
     r.GroupIndex = group;
-    LotRecords.push_back(std::move(r));
+    LotRecords.add(std::move(r));
 }
 
 // Opening a whole page asks once per few hundred items instead of once per
@@ -138,8 +118,7 @@ void Frm_InStock::prefetchPageLots()
     };
     const ui::FlexGrid& g = vsFG();
     std::vector<Item> items;
-    std::set<std::string> loaded;
-    for (std::size_t i = 1; i < LotRecords.size(); ++i) loaded.insert(LotRecords[i].GroupIndex);
+    const std::set<std::string> loaded = LotRecords.serials();
     for (int r = 1; r < g.rows(); ++r)
         if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
             items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
@@ -169,18 +148,6 @@ void Frm_InStock::prefetchPageLots()
     }
 }
 
-void Frm_InStock::ShowLotRows(int row)
-{
-    const std::string group = vsFG().textMatrix(row, kGroup);
-    int n = 0;
-    for (std::size_t i = 1; i < LotRecords.size(); ++i) {
-        if (LotRecords[i].GroupIndex != group) continue;
-        ++n;
-        vsFG().gridModel().insertGridRow(row + n);
-        buildLotRow(row + n, i, row);
-    }
-}
-
 void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
 {
     ui::FlexGrid& g = vsFG();
@@ -200,41 +167,10 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
 
 void Frm_InStock::cmd_AllExpand_Click()
 {
-    ui::FlexGrid& g = vsFG();
-    // The state follows the page: a closed item opens them all, an open one
-    // closes them all, whichever is met first.
-    for (int r = 1; r < g.rows(); ++r) {
-        const std::string mark = g.textMatrix(r, kExpand);
-        if (mark == "+" && !ExpandAllState) {
-            ExpandAllState = true;
-            break;
-        }
-        if (mark == "-" && ExpandAllState) {
-            ExpandAllState = false;
-            break;
-        }
-    }
-    if (ExpandAllState) prefetchPageLots();
-    // One redraw for the whole run: the grid laid out again after every
-    // item would cost more than the items.
-    g.setRedraw(false);
-    {
-        kit::ProgressRun progress(this);
-        const std::int64_t items = g.rows() - 1;
-        std::int64_t done = 1;
-        for (int d = 1; d < g.rows(); ++d, ++done) {
-            const int before = g.rows();
-            ToggleItemRow(d, true, true, ExpandAllState);
-            const int delta = g.rows() - before;
-            progress.step(done, items);
-            if (delta > 0) d += delta;
-            if (delta < 0) done -= delta;
-        }
-    }
-    g.setRedraw(true);
+    closeEditors();
+    lotRows_->toggleAll(this, ExpandAllState, [this] { prefetchPageLots(); });
     fetchedEmpty_.clear();
-    ExpandAllState = !ExpandAllState;
-    g.setFocus();
+    vsFG().setFocus();
 }
 
 }  // namespace stock

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <stdexcept>
 
 namespace kit {
 namespace {
@@ -104,12 +105,16 @@ TEST(DatePickerTest, GivesItsDateOnlyWhileTicked)
     EXPECT_EQ(picker.text(), "");
 }
 
+const ControlSpec kSaveButton[] = {
+    {.kind = ControlKind::Button, .name = "Scmd_Save", .caption = "保存(F1)", .rect = {0, 0, 1200, 400}},
+};
+
 class Screen : public GridScreen {
 public:
     explicit Screen(const ScreenContext& c) : GridScreen("Frm_Test", "試験", c)
     {
-        save = new QPushButton("保存(F1)", this);
-        save->setObjectName("Scmd_Save");
+        buildControls(kSaveButton);
+        save = &control<QPushButton>("Scmd_Save");
         setFunctionKeys({{1, "Scmd_Save", [this] { ++saves; }}, {12, nullptr, [this] { ++closes; }}});
     }
     using GridScreen::runFunctionKey;
@@ -117,6 +122,25 @@ public:
     QPushButton* save;
     int saves = 0, closes = 0;
 };
+
+// A key's button is looked up in the screen's table as the screen is made:
+// a misspelt name, or a button made beside the table, fails there and not
+// when a user presses the key.
+TEST(GridScreenTest, AKeyForAButtonOutsideTheTableFailsWhenTheScreenIsMade)
+{
+    testing::KitEnv env;
+    struct KeyScreen : GridScreen {
+        KeyScreen(const char* key, bool handMade) : GridScreen("Frm_Test", "試験", {})
+        {
+            buildControls(kSaveButton);
+            if (handMade) (new QPushButton(this))->setObjectName(key);
+            setFunctionKeys({{1, key, [] {}}});
+        }
+    };
+    EXPECT_NO_THROW(KeyScreen("Scmd_Save", false));
+    EXPECT_THROW(KeyScreen("Scmd_Sav", false), std::logic_error);
+    EXPECT_THROW(KeyScreen("Scmd_Print", true), std::logic_error);
+}
 
 TEST(GridScreenTest, FunctionKeysRunOnlyWhileTheirButtonIsEnabled)
 {

@@ -8,6 +8,8 @@
 
 #include "platform/test_cases.h"
 
+#include "warehouse/kit/controls.h"
+#include "warehouse/mainwindow/frm_start.h"
 #include "warehouse/mainwindow/screens.h"
 
 #include <QAbstractButton>
@@ -85,6 +87,34 @@ std::vector<std::tuple<Dialect, Form>> everyForm()
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryScreen, ::testing::ValuesIn(everyForm()), records::testing::DialectCaseName{});
+
+// The login screen is a dialog of its own, not a grid screen; its table
+// and handlers are checked as it is made, and each row stands under its
+// name.
+class EveryScreenLogin : public records::testing::RecordDbTest<Dialect> {};
+
+TEST_P(EveryScreenLogin, OpensOffscreenWithEveryNameItsTableHas)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    std::unique_ptr<Frm_start> login;
+    try {
+        login = std::make_unique<Frm_start>();
+    } catch (const std::logic_error& e) {
+        FAIL() << e.what();
+    }
+    login->show();
+    ASSERT_FALSE(Frm_start::controlTable().empty());
+    for (const kit::ControlSpec& row : Frm_start::controlTable()) {
+        const QWidget* w = kit::Control<QWidget>(*login, row.name);
+        ASSERT_NE(w, nullptr) << row.name;
+        EXPECT_EQ(w->parentWidget(), login.get()) << row.name;
+    }
+    for (const char* button : {"cmd_CheckIn", "cmd_Exit"})
+        EXPECT_NE(kit::Control<QAbstractButton>(*login, button), nullptr) << button << " runs a handler";
+}
+
+INSTANTIATE_TEST_SUITE_P(Login, EveryScreenLogin, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
 
 }  // namespace
 }  // namespace mainwindow

@@ -6,20 +6,14 @@
 // goods-in object.
 #pragma once
 
-#include "warehouse/kit/grid_screen.h"
-#include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/order_screen_base.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace platform::ui {
-class CellEditorHost;
 class TypeAheadCombo;
-enum class EditEnd;
 }  // namespace platform::ui
 
 namespace goodsin {
@@ -60,7 +54,7 @@ enum IPlanCol : int {
     kIPlanCols
 };
 
-class Frm_IPlan : public kit::GridScreen {
+class Frm_IPlan : public kit::OrderScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_IPlan";
@@ -68,68 +62,51 @@ public:
     explicit Frm_IPlan(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_IPlan() override;
 
-    void LoadOrder(const std::string& orderNo);
-    void InitOrderCombo();
-    const std::string& LoadedOrderNo() const;
-
     // The button handlers; a save answers whether every marked line stands.
-    bool SCmd_Confirm_Click();
-    void SCmd_Del_Click();
-    void SCmd_DelOrd_Click();
-    void SCmd_Exit_Click();
+    bool SCmd_Confirm_Click() { return saveOrder(); }
+    void SCmd_Del_Click() { deleteLines(); }
+    void SCmd_DelOrd_Click() { deleteOrder(); }
+    // Closing asks about unsaved lines, however the screen is closed.
+    void SCmd_Exit_Click() { close(); }
     void Cmd_Search_Click();
 
-    // Opens the current cell's editor (Space on the grid).
-    void OpenCurrentCell();
-    void UpdateDeleteButton();
-    kit::OrderGrid& lines() const { return *lines_; }
-
 protected:
-    bool enterKey(QWidget* focus) override;
     void firstShown() override;
+    void loadLines(const std::string& orderNo) override;
+    std::int32_t writeLine(int head, kit::GridRowState state) override;
+    LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override;
+    int listOrders() override;
+    std::string storedOrderDate(const std::string& orderNo) override;
+    bool removeOrder(const std::string& orderNo) override;
+    int enterRule(int col) override;
+    void afterReload() override;
 
 private:
-    enum class Editor { Code, List, Text, Status };
-
     void buildGrid();
-    void HandleOrderKey(const std::string& typed);
     void applyWarehouseFilter();
-    void BeginCellEdit(int row, int col);
+    kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
-    void editEnded(Editor editor, platform::ui::EditEnd how);
-    bool CheckComboCell(int row, int col, const std::string& text);
-    bool CheckTextCell(int row, int col, const std::string& text);
+    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
+    kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;
+    kit::TextCheck CheckTextCell(int row, int col, const std::string& text);
+    void takeComboCell(int row, int col, const std::string& text);
+    void takeTextCell(int row, int col, const kit::TextCheck& check);
     void takeItemCode(int row, const std::string& code);
-    void openNext(int row, int col);
+    std::optional<kit::GridCell> nextCell(int row, int col) const;
     int NextShownMemoColumn(int from, bool flagSet) const;
     bool FlatShelf(int row) const;
     void dropCellsOfOtherRows(int row);
     void showKindOfWarehouse(int row);
     void refillCodeList(const QString& typed);
-    enum class SaveOutcome { Saved, Failed, Taken };
-    struct SaveFailure {
-        std::string row;            // the row the save stopped at
-        const char* box = nullptr;  // the box of a line changed since read
-    };
-    SaveOutcome writeLines(SaveFailure& failed);
     void takeLineValues(int head);
     void takeRowValues(int row);
     std::int32_t writeChangedLine(int head);
-    void reloadShown();
 
     std::unique_ptr<Cls_Input> input_;
-    std::unique_ptr<kit::OrderGrid> lines_;
-    kit::OrderCombo* order_ = nullptr;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
-    QComboBox* list_ = nullptr;
-    QComboBox* status_ = nullptr;
-    QLineEdit* text_ = nullptr;
-    // Children of the grid.
-    platform::ui::CellEditorHost *codeHost_ = nullptr, *listHost_ = nullptr, *textHost_ = nullptr,
-                                 *statusHost_ = nullptr;
     std::string TargetTable = "t_item";
     std::string LastCodeText;
-    bool EditChanged = false;
 };
 
 }  // namespace goodsin

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 class QLabel;
 class QLineEdit;
@@ -17,6 +18,9 @@ class QTimer;
 
 namespace users {
 class Cls_Person;
+}
+namespace kit {
+struct ControlSpec;
 }
 
 namespace mainwindow {
@@ -39,6 +43,8 @@ public:
 
     void cmd_CheckIn_Click();
     void cmd_Exit_Click();
+    // The screen's control table, for the test that opens every screen.
+    static std::span<const kit::ControlSpec> controlTable();
     bool switchMode() const { return switchMode_; }
     std::int16_t startupTicks() const { return startupTicks_; }
 

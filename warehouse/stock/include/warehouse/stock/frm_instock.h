@@ -6,9 +6,11 @@
 
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/inquiry_screen.h"
+#include "warehouse/kit/lot_rows.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,10 +21,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace platform::ui {
-class CellEditorHost;
-enum class EditEnd;
-}  // namespace platform::ui
+namespace kit {
+class CellEditors;
+struct CellEdit;
+struct GridCell;
+struct TextCheck;
+enum class EditorKind;
+}  // namespace kit
 
 namespace goodsin {
 class Cls_Input;
@@ -113,10 +118,9 @@ public:
     bool zeroStockMode() const;
 
     // Position 0 is never used, as the fetch counts from 1.
-    std::vector<LotRecord> LotRecords{1};
+    kit::LotTable<LotRecord, &LotRecord::GroupIndex> LotRecords;
     bool ExpandAllState = true;
     int EditRow = 0, EditCol = 0;
-    bool EditChanged = false;
     std::string LastCellText;
 
     platform::ui::FlexGrid& vsFG() const { return *grid(); }
@@ -144,24 +148,25 @@ private:
     void EnsureLotRecords(int row);
     void FetchLotRecords(int row);
     void LoadLotRecords(int count, int row);
-    void ShowLotRows(int row);
     void prefetchPageLots();
     void appendLotRecord(const std::string& line, const std::string& group);
     void buildLotRow(int at, std::size_t record, int head);
 
     // Editing.
-    void onTextEnd(platform::ui::EditEnd how);
-    void onListEnd(platform::ui::EditEnd how);
+    void makeEditors();
+    kit::EditorKind fillEditor(int row, int col);
+    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    void commitEdit(const kit::CellEdit& edit);
+    void editEnded(const kit::CellEdit& edit);
+    std::optional<kit::GridCell> nextEdit(int row, int col);
     void onListTyped(const QString& text);
-    void PlaceTextEditor(int row, int col, bool keep);
-    void PlaceListEditor(int row, int col);
-    bool CommitTextEdit(int row, int col);
+    void PlaceTextEditor(int row, int col);
+    void CommitTextEdit(int row, int col);
     bool TBChange(int row);
-    int CommitListChoice(int row, int col);
+    void CommitListChoice(int row, int col);
     void MarkRowChanged(int row);
     void SaveEnable();
     void NextEditCell(int& row, int& col) const;
-    void moveOnAfterEnter();
     int lookUpCells(int row, const std::string& prefix, bool typing);
     // The rules of the warehouse the last cell look-up found rules for
     // (0 and 0 before any): the next look-up leaves out cells by them, and
@@ -169,8 +174,6 @@ private:
     std::int16_t lastCellFlag_ = 0;
     std::int16_t lastMixFlag_ = 0;
     void closeEditors();
-    void cancelEdit();
-    bool maySpaceOpen() const;
     void openByUser();
 
     // Saving.
@@ -188,8 +191,8 @@ private:
     // run opens them without asking again.
     std::set<std::string> fetchedEmpty_;
 
-    platform::ui::CellEditorHost* textHost_ = nullptr;
-    platform::ui::CellEditorHost* listHost_ = nullptr;
+    std::unique_ptr<kit::CellEditors> editors_;
+    std::unique_ptr<kit::LotRows> lotRows_;
     int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
     // The decimals of the quantity columns, from the column table.
     std::vector<kit::GridNumberFormat> formats_;

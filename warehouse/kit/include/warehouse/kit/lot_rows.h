@@ -1,0 +1,135 @@
+// The item and lot rows of a grid: a head row marked "+" while its lots
+// are closed and "-" while they are shown in the child rows below it, one
+// head row or the whole page at a time; and the table of the lots fetched
+// for the head rows, which the child rows point into.
+#pragma once
+
+#include "platform/ui/flex_grid.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace kit {
+
+using platform::ui::FlexGrid;
+
+inline constexpr const char* kClosedMark = "+";
+inline constexpr const char* kOpenMark = "-";
+
+// One lot of a head row.
+struct LotEntry {
+    int index = 0;         // its place in the table, from 1
+    int gridRow = 0;       // the grid row that shows it, 0 while it is not shown
+    std::string serial{};  // the group number of its head row
+    bool deleted = false;  // marked for deletion by the next save
+};
+
+// The lots fetched for the head rows, in the order they were fetched;
+// position 0 is never used, so that a lot's index is its place. serial
+// names the record's member that holds its head row's group number.
+template <class Record, auto Serial = &Record::serial>
+class LotTable {
+public:
+    LotTable() : lots_(1) {}
+
+    // The positions, the unused 0 included.
+    std::size_t size() const { return lots_.size(); }
+    Record& operator[](std::size_t index) { return lots_[index]; }
+    const Record& operator[](std::size_t index) const { return lots_[index]; }
+
+    Record& add(Record lot)
+    {
+        if constexpr (requires { lot.index; }) lot.index = static_cast<int>(lots_.size());
+        lots_.push_back(std::move(lot));
+        return lots_.back();
+    }
+    void clear() { lots_.assign(1, Record{}); }
+
+    // The indexes of a head row's lots, in order.
+    std::vector<std::size_t> of(std::string_view serial) const
+    {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 1; i < lots_.size(); ++i)
+            if (lots_[i].*Serial == serial) found.push_back(i);
+        return found;
+    }
+    bool holds(std::string_view serial) const
+    {
+        for (std::size_t i = 1; i < lots_.size(); ++i)
+            if (lots_[i].*Serial == serial) return true;
+        return false;
+    }
+    std::set<std::string> serials() const
+    {
+        std::set<std::string> all;
+        for (std::size_t i = 1; i < lots_.size(); ++i) all.insert(lots_[i].*Serial);
+        return all;
+    }
+
+    // Each lot's grid row from the child rows, which keep the index of
+    // their lot in the data of indexCol.
+    void locate(const FlexGrid& grid, int indexCol, int groupCol) requires requires(Record r) { r.gridRow; }
+    {
+        for (std::size_t i = 1; i < lots_.size(); ++i) lots_[i].gridRow = 0;
+        for (int r = 1; r < grid.rows(); ++r) {
+            const std::string kept = grid.cellData(r, indexCol);
+            if (kept.empty() || kept.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::size_t index = std::stoul(kept);
+            if (index >= 1 && index < lots_.size() && lots_[index].*Serial == grid.textMatrix(r, groupCol))
+                lots_[index].gridRow = r;
+        }
+    }
+
+private:
+    std::vector<Record> lots_;
+};
+
+// The head rows and their child rows: rows of one group share the group
+// number in groupCol; the head row, the first of them, carries the mark.
+class LotRows {
+public:
+    struct Columns {
+        int mark;   // "+" or "-" on a head row
+        int group;  // the group number, equal on a head row and its children
+    };
+    // The lots a head row shows, as indexes into the screen's table
+    // (fetched when they are first asked for).
+    using LotsOf = std::function<std::vector<std::size_t>(int head)>;
+    // Fills the inserted child row at from its lot.
+    using RowBuilder = std::function<void(int at, std::size_t lot, int head)>;
+
+    LotRows(FlexGrid& grid, Columns columns, LotsOf lots, RowBuilder build);
+
+    // The head row of a row's group; -1 for a row of 0 or less.
+    int GroupHeadRow(int row) const;
+    bool IsGroupHead(int row) const;
+
+    // A closed head row opens and an open one closes; only: the one way
+    // it may go (an expand-all leaves rows already that way alone).
+    void toggle(int head, std::optional<bool> only = std::nullopt);
+    // Every head row of the page opened, or all closed. opens says which
+    // way the run goes, unless a row met on the page shows the other way
+    // round first: a run to open closes all once an open row is met, a
+    // run to close opens all once a closed one is; it is turned for the
+    // next run. beforeOpening runs before a run that opens (a fetch of the
+    // whole page's lots).
+    void toggleAll(QWidget* owner, bool& opens, const std::function<void()>& beforeOpening = {});
+
+private:
+    void open(int head);
+    void close(int head);
+
+    FlexGrid& grid_;
+    Columns cols_;
+    LotsOf lots_;
+    RowBuilder build_;
+};
+
+}  // namespace kit

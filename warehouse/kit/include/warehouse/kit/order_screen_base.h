@@ -1,0 +1,133 @@
+// The skeleton of the order screens (goods-in and goods-out instructions):
+// an order picked or typed in the order box and loaded into the order
+// grid, the new/changed status word, the order date that only a new order
+// takes, the cell editors, line and order deletion, and the save that
+// walks the marked lines and writes them as one whole. A member screen
+// builds its controls, names them here and gives the hooks that read and
+// write its lines.
+#pragma once
+
+#include "warehouse/kit/cell_editors.h"
+#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/order_screen.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+class OrderScreen : public GridScreen {
+    Q_OBJECT
+public:
+    // The names in the screen's control table.
+    struct OrderControls {
+        const char* grid;         // Grid: the order grid
+        const char* orderBox;     // EditCombo: the order number
+        const char* save;         // Button
+        const char* deleteLines;  // Button
+        const char* deleteOrder;  // Button
+        const char* statusLabel;  // Label: new or changed
+        const char* orderDate;    // DateBox: the order's date
+        // Buttons that stand for a loaded order and go off once it is deleted.
+        std::span<const char* const> orderButtons;
+    };
+    // The screen's own words in its boxes.
+    struct OrderTexts {
+        const char* deleteOrder;   // the question before the order goes
+        const char* cannotDelete;  // the order still has lines
+        const char* saveFailed;    // nothing was saved
+        const char* lineTaken;     // after "No.n code": a line changed since it was read
+        const char* updateTaken;   // the box of a changed line taken meanwhile
+        const char* deleteTaken;   // the box of a deleted line taken meanwhile
+    };
+
+    OrderScreen(const char* formName, const char* caption, const ScreenContext& context, const OrderGridSpec& spec,
+                OrderControls names, OrderTexts texts, QWidget* parent = nullptr);
+    ~OrderScreen() override;
+
+    // Reads the order into the grid, its rows unmarked, with the entry row
+    // below them.
+    void LoadOrder(const std::string& orderNo);
+    // The order numbers listed again; the grid emptied.
+    void InitOrderCombo();
+    const std::string& LoadedOrderNo() const;
+    OrderGrid& lines() const { return *lines_; }
+
+    // Saves the marked lines as one whole; true when every line stands
+    // (or there was nothing to save), after which the order is read again.
+    bool saveOrder();
+    // Marks the chosen open lines deleted, for the next save.
+    void deleteLines();
+    // Deletes the whole order once no line has left the open status.
+    void deleteOrder();
+    // Opens the current cell's editor (Space on the grid).
+    void OpenCurrentCell();
+    void UpdateDeleteButton();
+
+    // What a walk over the marked lines came to: every line written, or
+    // none (the line named is the one it stopped at).
+    enum class SaveOutcome { Saved, Failed, Taken };
+    struct SaveWalk {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        int row = -1;  // the grid row of the line named, -1 for none
+        GridRowState state = GridRowState::Unchanged;
+    };
+    SaveWalk writeMarkedLines();
+
+protected:
+    // After buildControls: the order box, the lines over the grid and the
+    // editors with the screen's hooks.
+    void bindOrder(CellEditors::Hooks hooks);
+    CellEditors& editors() const { return *editors_; }
+    OrderCombo& order() const { return *order_; }
+
+    // The order's stored rows appended to the grid below its header row,
+    // each with its mark; the rows are read into memory before any event
+    // can run.
+    virtual void loadLines(const std::string& orderNo) = 0;
+    // One marked line written (its head row and its mark): 1 written, 0
+    // nothing matched (the line was taken or went since it was read),
+    // anything else failed.
+    virtual std::int32_t writeLine(int head, GridRowState state) = 0;
+    // The writes run in order inside one transaction of the screen's
+    // record; the first that does not answer 1 stops them and nothing
+    // stands.
+    using LineWrite = std::function<std::int32_t()>;
+    struct LinesSaved {
+        std::int32_t result = 1;
+        std::size_t stoppedAt = 0;
+    };
+    virtual LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) = 0;
+    // The order numbers into the result file; their count.
+    virtual int listOrders() = 0;
+    // The stored order's date ("yyyy/mm/dd..."), empty for a new order.
+    virtual std::string storedOrderDate(const std::string& orderNo) = 0;
+    // Deletes the order; true when it is gone.
+    virtual bool removeOrder(const std::string& orderNo) = 0;
+    // The column after col for Enter on the grid where the steps say
+    // kScreenRule.
+    virtual int enterRule(int col) { return col + 1; }
+    // After the order was read again by a save.
+    virtual void afterReload() {}
+
+    bool enterKey(QWidget* focus) override;
+    void firstShown() override;
+
+private:
+    void orderTyped(const std::string& typed);
+    void reloadShown();
+    QPushButton& button(const char* name) const;
+
+    const OrderGridSpec& spec_;
+    OrderControls names_;
+    OrderTexts texts_;
+    std::unique_ptr<OrderGrid> lines_;
+    std::unique_ptr<CellEditors> editors_;
+    OrderCombo* order_ = nullptr;
+};
+
+}  // namespace kit

@@ -1,0 +1,297 @@
+#include "warehouse/kit/order_screen_base.h"
+
+#include "platform/ui/screen.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/date_picker.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/kit/widget_text.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace kit {
+
+namespace ui = platform::ui;
+
+namespace {
+constexpr const char* kChangedOrder = "【修正】";
+constexpr const char* kNewOrder = "【新規】";
+}  // namespace
+
+OrderScreen::OrderScreen(const char* formName, const char* caption, const ScreenContext& context,
+                         const OrderGridSpec& spec, OrderControls names, OrderTexts texts, QWidget* parent)
+    : GridScreen(formName, caption, context, parent), spec_(spec), names_(names), texts_(texts)
+{
+}
+
+OrderScreen::~OrderScreen() = default;
+
+QPushButton& OrderScreen::button(const char* name) const
+{
+    return control<QPushButton>(name);
+}
+
+void OrderScreen::bindOrder(CellEditors::Hooks hooks)
+{
+    FlexGrid& g = control<FlexGrid>(names_.grid);
+    setGrid(&g);
+    lines_ = std::make_unique<OrderGrid>(g, spec_);
+    editors_ = std::make_unique<CellEditors>(g, std::move(hooks));
+    order_ =
+        new OrderCombo(control<QComboBox>(names_.orderBox), [this](const std::string& typed) { orderTyped(typed); });
+    control<DatePicker>(names_.orderDate);  // named now, so that a wrong name fails when the screen is made
+    control<QLabel>(names_.statusLabel);
+    setUnsavedGuard(&button(names_.save), [this] { return saveOrder(); });
+    connect(&g, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Space) OpenCurrentCell();
+    });
+    connect(&g, &FlexGrid::dblClick, this, [this] { OpenCurrentCell(); });
+    connect(&g, &FlexGrid::selChange, this, &OrderScreen::UpdateDeleteButton);
+    connect(&g, &FlexGrid::rowColChange, this, &OrderScreen::UpdateDeleteButton);
+}
+
+const std::string& OrderScreen::LoadedOrderNo() const
+{
+    return order_->loaded();
+}
+
+void OrderScreen::firstShown()
+{
+    LoadGridWidths(*this, *grid());
+    order_->setReady(true);
+}
+
+void OrderScreen::InitOrderCombo()
+{
+    grid()->setRows(1);
+    QComboBox& box = order_->box();
+    const bool ready = order_->ready();
+    order_->setReady(false);
+    FillComboFromResult(box, listOrders(), false, false, 0);
+    box.setCurrentIndex(-1);
+    box.setEditText({});
+    order_->setReady(ready);
+}
+
+bool OrderScreen::enterKey(QWidget* focus)
+{
+    if (focus == grid()) {
+        lines_->EnterOnGrid([this](int col) { return enterRule(col); });
+        return true;
+    }
+    if (order_->owns(focus)) {
+        order_->enter();
+        return true;
+    }
+    auto* date = &control<DatePicker>(names_.orderDate);
+    if (focus && (focus == date->dateBox() || date->isAncestorOf(focus))) {
+        grid()->setFocus();
+        if (grid()->rows() == 2) {
+            grid()->setCurrentIndex(grid()->gridModel().index(0, spec_.codeCol));
+            OpenCurrentCell();
+        }
+        return true;
+    }
+    return false;
+}
+
+// A number typed for a new order that has unsaved lines names that order;
+// any other asks about the unsaved lines first, then reads the order with
+// its date (only a new order takes a date of its own).
+void OrderScreen::orderTyped(const std::string& typed)
+{
+    ui::doEvents();
+    QComboBox& box = order_->box();
+    auto* date = &control<DatePicker>(names_.orderDate);
+    const bool newOrder = date->isEnabled();
+    const bool listed = box.findText(qs(typed), Qt::MatchExactly) >= 0;
+    const bool unsaved = button(names_.save).isEnabled();
+    if (unsaved && newOrder && !listed) {
+        order_->setLoaded(typed);
+        grid()->setFocus();
+        return;
+    }
+    if (unsaved) {
+        const ui::Button answer = frame::ConfirmBox3(kUnsavedQuestion);
+        if (answer == ui::Button::Cancel) {
+            if (!order_->showLoaded()) grid()->setFocus();
+            return;
+        }
+        if (answer == ui::Button::Yes) {
+            box.setEditText(qs(LoadedOrderNo()));
+            if (saveOrder() && !newOrder) LoadOrder(LoadedOrderNo());
+            return;
+        }
+    }
+    const std::string when = storedOrderDate(typed);
+    const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
+    date->setEnabled(!found.isValid());
+    date->setDate(found.isValid() ? found : DatePicker().date());
+    box.setEditText(qs(typed));
+    LoadOrder(typed);
+    ui::doEvents();
+    if (found.isValid())
+        grid()->setFocus();
+    else
+        date->dateBox()->setFocus();
+}
+
+void OrderScreen::LoadOrder(const std::string& orderNo)
+{
+    FlexGrid& g = *grid();
+    editors_->closeAll();
+    g.setRedraw(false);
+    g.setRows(1);
+    loadLines(orderNo);
+    g.setRedraw(true);
+    for (int r = 1; r < g.rows(); ++r) lines_->ShowStatus(r);
+    lines_->AppendNewEntryRow();
+    const bool stored = g.rows() > 2;
+    button(names_.deleteOrder).setEnabled(true);
+    button(names_.save).setEnabled(false);
+    button(names_.deleteLines).setEnabled(stored);
+    control<QLabel>(names_.statusLabel).setText(stored ? kChangedOrder : kNewOrder);
+    control<DatePicker>(names_.orderDate).setEnabled(!stored);
+    order_->setLoaded(orderNo);
+    g.setCurrentIndex(g.gridModel().index(0, spec_.codeCol));
+    UpdateDeleteButton();
+}
+
+void OrderScreen::OpenCurrentCell()
+{
+    const int row = grid()->row(), col = grid()->col();
+    if (row > 0 && col > 0) editors_->open(row, col);
+}
+
+// Only open lines can be deleted.
+void OrderScreen::UpdateDeleteButton()
+{
+    bool any = false;
+    for (int r : grid()->selectedRows())
+        any = any || (!lines_->IsNewEntryRow(r) && StatusNumber(grid()->textMatrix(r, spec_.statusCol)) == 0);
+    button(names_.deleteLines).setEnabled(any);
+}
+
+OrderScreen::SaveWalk OrderScreen::writeMarkedLines()
+{
+    FlexGrid& g = *grid();
+    ProgressRun progress(this);
+    const int last = g.rows() - 2;
+    std::vector<int> rows;
+    std::vector<LineWrite> writes;
+    for (int r = 1; r <= last; ++r) {
+        if (!lines_->IsGroupHeadRow(r)) continue;
+        const GridRowState state = RowState(g, r);
+        if (state == GridRowState::Unchanged || state == GridRowState::NewDeleted) continue;
+        rows.push_back(r);
+        writes.push_back([this, &progress, r, last, state] {
+            progress.step(r, last);
+            return writeLine(r, state);
+        });
+    }
+    const LinesSaved saved = writeInOneWhole(writes);
+    if (rows.empty()) return {saved.result == 1 ? SaveOutcome::Saved : SaveOutcome::Failed};
+    // A failed commit is named by the last line written.
+    const int r = rows[std::min(saved.stoppedAt, rows.size() - 1)];
+    const GridRowState state = RowState(g, r);
+    if (saved.result == 1) return {SaveOutcome::Saved, r, state};
+    // Nothing matched: a terminal took the line, or it went, since the
+    // order was read.
+    if (saved.result == 0 && saved.stoppedAt < rows.size() && state != GridRowState::New)
+        return {SaveOutcome::Taken, r, state};
+    return {SaveOutcome::Failed, r, state};
+}
+
+bool OrderScreen::saveOrder()
+{
+    editors_->closeAll();
+    FlexGrid& g = *grid();
+    if (LoadedOrderNo().empty()) {
+        // Nothing can be written without an order number; the marks go as
+        // the save ends.
+        for (int r = 1; r < g.rows() - 1; ++r) SetRowState(g, r, GridRowState::Unchanged);
+        button(names_.save).setEnabled(false);
+        return true;
+    }
+    const SaveWalk walk = writeMarkedLines();
+    const std::string line =
+        walk.row < 0 ? std::string() : "No." + g.textMatrix(walk.row, 0) + " " + g.textMatrix(walk.row, spec_.codeCol);
+    switch (walk.outcome) {
+        case SaveOutcome::Saved:
+            break;
+        case SaveOutcome::Failed:
+            // Nothing of the save stands; the marks stay, so that a second
+            // save writes the same lines again.
+            frame::ErrorBox(texts_.saveFailed, line);
+            return false;
+        case SaveOutcome::Taken:
+            // Nothing of the save stands either; the edits were made over
+            // lines that changed since, so the order is read again as it is.
+            frame::ErrorBox(walk.state == GridRowState::Deleted ? texts_.deleteTaken : texts_.updateTaken,
+                            line + texts_.lineTaken);
+            reloadShown();
+            return false;
+    }
+    reloadShown();
+    button(names_.save).setEnabled(false);
+    return true;
+}
+
+// The order read again, with what the screen shows of it kept.
+void OrderScreen::reloadShown()
+{
+    const std::string orderNo = LoadedOrderNo();
+    InitOrderCombo();
+    order_->box().setEditText(qs(orderNo));
+    LoadOrder(orderNo);
+    afterReload();
+}
+
+void OrderScreen::deleteLines()
+{
+    FlexGrid& g = *grid();
+    if (!frame::ConfirmBox(kDeleteRows)) {
+        g.setFocus();
+        return;
+    }
+    const std::vector<int> chosen = g.selectedRowsInOrder();
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
+        const int r = *it;
+        if (!lines_->IsGroupHeadRow(r) || lines_->IsNewEntryRow(r) ||
+            StatusNumber(g.textMatrix(r, spec_.statusCol)) != 0)
+            continue;
+        // A line never stored has nothing to delete in the database.
+        const bool stored = RowState(g, r) != GridRowState::New;
+        SetRowState(g, r, stored ? GridRowState::Deleted : GridRowState::NewDeleted);
+        for (int row : lines_->GroupRows(r)) g.setRowHidden(row, true);
+    }
+    lines_->NumberShownLines();
+    g.setCurrentIndex(g.gridModel().index(lines_->NewEntryRow() - 1, spec_.codeCol));
+    g.setFocus();
+    button(names_.deleteLines).setEnabled(false);
+    button(names_.save).setEnabled(true);
+}
+
+void OrderScreen::deleteOrder()
+{
+    if (grid()->rows() <= 1 || !frame::ConfirmBox(texts_.deleteOrder)) return;
+    if (!removeOrder(LoadedOrderNo())) {
+        frame::WarningBox(texts_.cannotDelete);
+        return;
+    }
+    order_->setReady(false);
+    InitOrderCombo();
+    order_->setReady(true);
+    order_->box().setCurrentIndex(-1);
+    for (const char* b : {names_.save, names_.deleteOrder, names_.deleteLines}) button(b).setEnabled(false);
+    for (const char* b : names_.orderButtons) button(b).setEnabled(false);
+}
+
+}  // namespace kit

@@ -1,0 +1,251 @@
+// The order-screen skeleton's save: the walk over the marked lines and
+// what it reports, over a screen whose writes refuse where a case says.
+#include "warehouse/kit/order_screen_base.h"
+#include "kit_fixture.h"
+#include "platform/test_cases.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+namespace kit {
+namespace {
+
+// Columns: 0 No., 1 code, 2 line, 3 status, 4 its word.
+constexpr StatusLook kStatuses[] = {{0, "未処理", 6}};
+constexpr EditorStep kEditors[] = {{1, EditorKind::Text, 1, 1, false}};
+constexpr OrderGridSpec kSpec{2, 3, 4, 1, kStatuses, kEditors, 4, 5};
+
+// clang-format off
+const ControlSpec kControls[] = {
+    {.kind = ControlKind::Button, .name = "Save", .caption = "保存(F1)", .rect = {0, 0, 1200, 400}, .key = 1, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "DelLines", .caption = "行削除", .rect = {1300, 0, 1200, 400}, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "DelOrder", .caption = "伝票削除", .rect = {2600, 0, 1200, 400}, .start = StartState::Disabled},
+    {.kind = ControlKind::EditCombo, .name = "OrderBox", .rect = {0, 500, 2000, 330}, .limit = 16},
+    {.kind = ControlKind::Label, .name = "Status", .rect = {2100, 500, 1200, 330}},
+    {.kind = ControlKind::DateBox, .name = "OrderDate", .rect = {3400, 500, 1800, 330}},
+    {.kind = ControlKind::Grid, .name = "Lines", .rect = {0, 1000, 9000, 4000}},
+};
+// clang-format on
+
+constexpr OrderScreen::OrderControls kNames{.grid = "Lines",
+                                            .orderBox = "OrderBox",
+                                            .save = "Save",
+                                            .deleteLines = "DelLines",
+                                            .deleteOrder = "DelOrder",
+                                            .statusLabel = "Status",
+                                            .orderDate = "OrderDate",
+                                            .orderButtons = {}};
+constexpr OrderScreen::OrderTexts kTexts{.deleteOrder = "伝票を削除しますか",
+                                         .cannotDelete = "削除できません",
+                                         .saveFailed = "保存に失敗しました",
+                                         .lineTaken = " は変更されました",
+                                         .updateTaken = "修正エラー",
+                                         .deleteTaken = "削除エラー"};
+
+// An order of three stored lines A, B and C. A write answers 1 unless it
+// is the refused line's; the whole stands only when every write answered
+// 1 and the commit went through, as the record classes keep it.
+class FakeOrderScreen : public OrderScreen {
+public:
+    explicit FakeOrderScreen(const ScreenContext& c) : OrderScreen("Frm_Fake", "試験", c, kSpec, kNames, kTexts)
+    {
+        buildControls(kControls);
+        bindOrder({.fill = [](int, int) { return EditorKind::None; }});
+        grid()->setCols(5);
+    }
+    using OrderScreen::order;
+
+    std::vector<std::string> stored = {"A", "B", "C"};
+    int refusedRow = 0;
+    std::int32_t refusal = -1;
+    bool commitFails = false;
+    std::vector<int> written;
+
+protected:
+    void loadLines(const std::string&) override
+    {
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            const std::string line = std::to_string(i + 1);
+            grid()->addItem(line + "\t" + stored[i] + "\t" + line + "\t0\t");
+            SetRowState(*grid(), grid()->rows() - 1, GridRowState::Unchanged);
+        }
+    }
+    std::int32_t writeLine(int head, GridRowState state) override
+    {
+        written.push_back(head);
+        if (head == refusedRow) return refusal;
+        pending_[head] = state;
+        return 1;
+    }
+    LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override
+    {
+        LinesSaved saved;
+        pending_.clear();
+        for (; saved.stoppedAt < writes.size(); ++saved.stoppedAt)
+            if ((saved.result = writes[saved.stoppedAt]()) != 1) return saved;
+        if (commitFails) return {-1, writes.size()};
+        apply();
+        return saved;
+    }
+    int listOrders() override { return 0; }
+    std::string storedOrderDate(const std::string&) override { return "2026/01/05"; }
+    bool removeOrder(const std::string&) override { return true; }
+
+private:
+    // The marks taken into the stored lines, last row first so that the
+    // rows still name their lines.
+    void apply()
+    {
+        for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+            const std::size_t at = static_cast<std::size_t>(it->first - 1);
+            if (it->second == GridRowState::Deleted)
+                stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(at));
+            else if (it->second == GridRowState::Changed)
+                stored[at] += "'";
+        }
+    }
+    std::map<int, GridRowState> pending_;
+};
+
+struct WalkCase {
+    std::string name;
+    std::vector<std::pair<int, GridRowState>> marks;
+    int refusedRow;
+    std::int32_t refusal;
+    bool commitFails;
+    OrderScreen::SaveOutcome outcome;
+    int namedRow;
+    std::vector<std::string> box;  // the box the save showed
+    std::vector<std::string> storedAfter;
+    bool marksKept;
+};
+WMS_CASE_PRINTS_NAME(WalkCase)
+
+using Outcome = OrderScreen::SaveOutcome;
+using enum GridRowState;
+
+class OrderSave : public ::testing::TestWithParam<WalkCase> {
+protected:
+    testing::KitEnv env;
+};
+
+TEST_P(OrderSave, ReportsSavedOnlyWhatStands)
+{
+    const WalkCase& c = GetParam();
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    ASSERT_EQ(screen.grid()->rows(), 5) << "three lines and the entry row";
+    for (const auto& [row, state] : c.marks) SetRowState(*screen.grid(), row, state);
+    screen.controls().get<QPushButton>("Save").setEnabled(true);
+    screen.refusedRow = c.refusedRow;
+    screen.refusal = c.refusal;
+    screen.commitFails = c.commitFails;
+
+    const OrderScreen::SaveWalk walk = screen.writeMarkedLines();
+    EXPECT_EQ(walk.outcome, c.outcome);
+    EXPECT_EQ(walk.row, c.namedRow);
+    std::vector<int> marked;
+    for (const auto& m : c.marks)
+        if (m.second != NewDeleted) marked.push_back(m.first);
+    const auto stop = std::find(marked.begin(), marked.end(), c.refusedRow);
+    EXPECT_EQ(screen.written, std::vector<int>(marked.begin(), stop == marked.end() ? stop : stop + 1))
+        << "the lines in order, up to the one that stopped the walk";
+
+    // The save button's run over the same marks, from a fresh read.
+    screen.stored = {"A", "B", "C"};
+    screen.LoadOrder("ORD1");
+    for (const auto& [row, state] : c.marks) SetRowState(*screen.grid(), row, state);
+    screen.controls().get<QPushButton>("Save").setEnabled(true);
+    const bool saved = screen.saveOrder();
+    EXPECT_EQ(saved, c.outcome == Outcome::Saved);
+    std::vector<std::string> shown;
+    for (const auto& b : env.boxes.shown()) shown.push_back(b.text);
+    EXPECT_EQ(shown, c.box);
+    EXPECT_EQ(screen.stored, c.storedAfter);
+    // Kept marks stay to be saved again; else the order was read again.
+    EXPECT_EQ(screen.controls().get<QPushButton>("Save").isEnabled(), c.marksKept);
+    if (c.marksKept) {
+        for (const auto& [row, state] : c.marks) EXPECT_EQ(RowState(*screen.grid(), row), state) << "row " << row;
+    } else {
+        for (int r = 1; r < screen.lines().NewEntryRow(); ++r)
+            EXPECT_EQ(RowState(*screen.grid(), r), Unchanged) << "row " << r;
+    }
+}
+
+const WalkCase kWalks[] = {
+    {"EveryLineWritten", {{1, Changed}, {3, Deleted}}, 0, 1, false, Outcome::Saved, 3, {}, {"A'", "B"}, false},
+    {"NothingMarkedSavesNothing", {}, 0, 1, false, Outcome::Saved, -1, {}, {"A", "B", "C"}, false},
+    {"ALineNeverStoredIsNotWritten", {{2, NewDeleted}}, 0, 1, false, Outcome::Saved, -1, {}, {"A", "B", "C"}, false},
+    {"AFailedWriteKeepsEveryLineAndItsMark",
+     {{1, Changed}, {2, Changed}, {3, Changed}},
+     2,
+     -1,
+     false,
+     Outcome::Failed,
+     2,
+     {"保存に失敗しました\n\nNo.2 B"},
+     {"A", "B", "C"},
+     true},
+    {"AChangedLineTakenMeanwhileReadsTheOrderAgain",
+     {{1, Changed}, {2, Changed}},
+     2,
+     0,
+     false,
+     Outcome::Taken,
+     2,
+     {"修正エラー\n\nNo.2 B は変更されました"},
+     {"A", "B", "C"},
+     false},
+    {"ADeletedLineTakenMeanwhileSaysSo",
+     {{3, Deleted}},
+     3,
+     0,
+     false,
+     Outcome::Taken,
+     3,
+     {"削除エラー\n\nNo.3 C は変更されました"},
+     {"A", "B", "C"},
+     false},
+    {"ANewLineThatMatchesNothingFailed",
+     {{1, New}},
+     1,
+     0,
+     false,
+     Outcome::Failed,
+     1,
+     {"保存に失敗しました\n\nNo.1 A"},
+     {"A", "B", "C"},
+     true},
+    {"AFailedCommitNamesTheLastLine",
+     {{1, Changed}, {2, Changed}},
+     0,
+     1,
+     true,
+     Outcome::Failed,
+     2,
+     {"保存に失敗しました\n\nNo.2 B"},
+     {"A", "B", "C"},
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Walks, OrderSave, ::testing::ValuesIn(kWalks), platform::testing::CaseName{});
+
+TEST(OrderScreenBase, AStoredOrderKeepsItsDateAndANewOneTakesOne)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    EXPECT_EQ(screen.controls().get<QLabel>("Status").text(), "【修正】");
+    EXPECT_FALSE(screen.controls().get<QWidget>("OrderDate").isEnabled()) << "a stored order keeps its date";
+    EXPECT_TRUE(screen.controls().get<QPushButton>("DelOrder").isEnabled());
+    screen.stored.clear();
+    screen.LoadOrder("ORD2");
+    EXPECT_EQ(screen.controls().get<QLabel>("Status").text(), "【新規】");
+    EXPECT_TRUE(screen.controls().get<QWidget>("OrderDate").isEnabled());
+    EXPECT_EQ(screen.grid()->rows(), 2) << "only the entry row";
+    EXPECT_EQ(screen.LoadedOrderNo(), "ORD2");
+}
+
+}  // namespace
+}  // namespace kit
