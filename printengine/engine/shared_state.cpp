@@ -8,30 +8,17 @@
 #include <cstdlib>
 
 namespace printengine {
-namespace {
-
-SharedState*& registered()
+void detail::noEngineState()
 {
-    static SharedState* state = nullptr;
-    return state;
-}
-
-}  // namespace
-
-SharedState& sharedState()
-{
-    if (!registered()) {
-        // Only a program that links a stage without the engine around it
-        // gets here: there is no state to give.
-        std::fputs("print engine: no engine state is registered\n", stderr);
-        std::abort();
-    }
-    return *registered();
+    // Only a program that links a stage without the engine around it gets
+    // here: there is no state to give.
+    std::fputs("print engine: no engine state is registered\n", stderr);
+    std::abort();
 }
 
 void setSharedState(SharedState& state)
 {
-    registered() = &state;
+    detail::registeredState = &state;
 }
 
 void SetCondBitFnV(int index, int mode)

@@ -30,8 +30,19 @@ struct SharedState {
     YvPrPrintData printData{};
 };
 
-// The engine's state, as the engine registers it when it is loaded.
-SharedState& sharedState();
+namespace detail {
+inline SharedState* registeredState = nullptr;
+[[noreturn]] void noEngineState();
+}  // namespace detail
+
+// The engine's state, as the engine registers it when it is loaded. Read
+// on every step of composing and drawing, so it is a plain pointer read.
+inline SharedState& sharedState()
+{
+    if (!detail::registeredState) [[unlikely]]
+        detail::noEngineState();
+    return *detail::registeredState;
+}
 void setSharedState(SharedState& state);
 
 // CondFlagDW bit 0x1, 0x2, 0x4 or 0x8 (index 0-3): mode 0 clears, 1 sets,
