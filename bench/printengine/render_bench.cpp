@@ -23,10 +23,12 @@ using namespace printengine::testing;
 
 constexpr std::int16_t kWidth = printengine::bench::kLabelWidth, kLength = printengine::bench::kLabelLength;
 constexpr std::uint16_t kDensity = printengine::bench::kLabelDensity;
-// Labels a second of this benchmark before the engine was split into its
-// stage folders (one run, CPU time, on the shared 15-core build machine):
-// the figure the ratio beside each run compares with.
-constexpr double kTodayLabelsPerSecond = 700.0;
+// Labels a second of this benchmark with the engine before its stages
+// became libraries of their own (its build at that commit, run beside this
+// one on the shared 15-core build machine, CPU time; single runs there
+// spread by about 10 %): the figure the ratio beside each run compares
+// with.
+constexpr double kTodayLabelsPerSecond = 2000.0;
 
 std::string label()
 {

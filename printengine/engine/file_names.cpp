@@ -2,7 +2,7 @@
 
 #include "common/yvlib.h"
 #include "settings.h"
-#include "state.h"
+#include "shared_state.h"
 
 #include <cctype>
 #include <cstring>
@@ -28,15 +28,15 @@ Kind kindOf(std::string_view path)
 
 bool databaseMode()
 {
-    return (state().CondFlagDW & kDatabaseModeBit) != 0;
+    return (sharedState().CondFlagDW & kDatabaseModeBit) != 0;
 }
 
 void setDatabaseMode(bool on)
 {
     if (on)
-        state().CondFlagDW |= kDatabaseModeBit;
+        sharedState().CondFlagDW |= kDatabaseModeBit;
     else
-        state().CondFlagDW &= ~kDatabaseModeBit;
+        sharedState().CondFlagDW &= ~kDatabaseModeBit;
 }
 
 // The name of the path's kind (the current mode's for any other ending) and
@@ -44,11 +44,11 @@ void setDatabaseMode(bool on)
 char* ownName(Kind kind)
 {
     const bool dbs = kind == Kind::Dbs || (kind == Kind::Other && databaseMode());
-    return dbs ? state().DbsNamePUB : state().FmtNamePUB;
+    return dbs ? sharedState().DbsNamePUB : sharedState().FmtNamePUB;
 }
 char* otherName(Kind kind)
 {
-    return ownName(kind) == state().DbsNamePUB ? state().FmtNamePUB : state().DbsNamePUB;
+    return ownName(kind) == sharedState().DbsNamePUB ? sharedState().FmtNamePUB : sharedState().DbsNamePUB;
 }
 
 void followMode(Kind kind)
@@ -72,8 +72,8 @@ int SetFmtDbsPathFnSW(const char* path)
 {
     const std::size_t length = path ? std::strlen(path) : 0;
     if (length < 3 || length >= kPathSize) {
-        if (length < 3) state().FmtNamePUB[0] = state().DbsNamePUB[0] = '\0';
-        ErrorMessageBFnV(state().hParentWnd, kMsgBadPath, YvText(path ? path : ""));
+        if (length < 3) sharedState().FmtNamePUB[0] = sharedState().DbsNamePUB[0] = '\0';
+        ErrorMessageBFnV(sharedState().hParentWnd, kMsgBadPath, YvText(path ? path : ""));
         return -1;
     }
     const Kind kind = kindOf(path);

@@ -1,30 +1,18 @@
 #include "later_steps.h"
 
-#include "bus_relay.h"
 #include "common/yvlib.h"
-#include "counters.h"
-#include "dispatch.h"
-#include "format_load.h"
-#include "job_record.h"
-#include "state.h"
+#include "shared_state.h"
 
 namespace printengine {
 
 int notAvailable(const char* step)
 {
     LogFnV("IF", "%s: not available", step);
-    ErrorMessageBFnV(state().hParentWnd, kMsgNotAvailable, YvText(step));
+    ErrorMessageBFnV(sharedState().hParentWnd, kMsgNotAvailable, YvText(step));
     return -1;
 }
 
 namespace {
-
-// The device preparation of the dispatch by printer type, whose roads not
-// yet driven say so themselves.
-class DispatchDevice final : public DevicePreparation {
-public:
-    int InitPrintDeviceFnSW(YvPrPrintData& data) override { return printengine::InitPrintDeviceFnSW(data); }
-};
 
 // Stand-ins for the parts still to come: each says so and fails.
 
@@ -55,24 +43,42 @@ public:
 
 // Never destroyed, like the engine state: the unload hook runs after the
 // library's static objects are gone and still asks the job-record file.
-LaterSteps standIns()
+LaterSteps& installed()
 {
-    static const LaterSteps steps{&loadedFormatRoads(), new DispatchDevice, new ContrastStandIn,      new QkdStandIn,
-                                  new RzLanStandIn,     &jobRecordFile(),   &globalCounterSettings(), &busRelay()};
+    static LaterSteps& steps = *new LaterSteps(standInSteps());
     return steps;
 }
 
 }  // namespace
 
+LaterSteps standInSteps()
+{
+    static const LaterSteps steps{.format = nullptr,
+                                  .device = nullptr,
+                                  .contrast = new ContrastStandIn,
+                                  .qkd = new QkdStandIn,
+                                  .rzLan = new RzLanStandIn,
+                                  .jobRecord = nullptr,
+                                  .counters = nullptr,
+                                  .scsi = nullptr};
+    return steps;
+}
+
+void installLaterSteps(const LaterSteps& built)
+{
+    installed() = built;
+    laterSteps() = built;
+}
+
 LaterSteps& laterSteps()
 {
-    static LaterSteps& steps = *new LaterSteps(standIns());
+    static LaterSteps& steps = *new LaterSteps(installed());
     return steps;
 }
 
 void resetLaterSteps()
 {
-    laterSteps() = standIns();
+    laterSteps() = installed();
 }
 
 }  // namespace printengine

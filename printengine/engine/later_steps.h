@@ -85,6 +85,9 @@ public:
 };
 
 // The steps in use. Each pointer is set; a later part or a test replaces one.
+// The built steps (format roads, device preparation, job-record file,
+// counters) are the stages' own, which the engine installs; the others are
+// stand-ins until their part is built.
 struct LaterSteps {
     FormatRoads* format;
     DevicePreparation* device;
@@ -97,7 +100,11 @@ struct LaterSteps {
 };
 
 LaterSteps& laterSteps();
-// Puts the stand-ins back.
+// Puts the installed steps back.
 void resetLaterSteps();
+// The steps a reset puts back: the stages' built steps over the stand-ins.
+void installLaterSteps(const LaterSteps& built);
+// The stand-ins of the steps still to come; the built ones are left empty.
+LaterSteps standInSteps();
 
 }  // namespace printengine

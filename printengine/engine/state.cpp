@@ -1,62 +1,26 @@
 #include "state.h"
 
-#include "common/yvlib.h"
-#include "later_steps.h"
-#include "settings.h"
-
-#include <cstdio>
-#include <cstdlib>
-
 namespace printengine {
 
 EngineState& state()
 {
     // Never destroyed: the library's unload hook still reads it after the
-    // library's other static objects are gone.
-    static EngineState& s = *new EngineState;
+    // library's other static objects are gone. Registered as it is made, so
+    // that a stage reaching its part from a load hook that runs before this
+    // file's initialisers still finds it.
+    static EngineState& s = []() -> EngineState& {
+        EngineState& made = *new EngineState;
+        setSharedState(made);
+        return made;
+    }();
     return s;
 }
 
-void SetCondBitFnV(int index, int mode)
-{
-    if (index < 0 || index > 3) return;
-    const std::uint32_t bit = 1u << index;
-    std::uint32_t& flags = state().CondFlagDW;
-    switch (mode) {
-        case 0:
-            flags &= ~bit;
-            break;
-        case 1:
-            flags |= bit;
-            break;
-        case 2:
-            flags ^= bit;
-            break;
-        default:
-            break;
-    }
-}
+namespace {
 
-const char* GetFmtDbsNameFnPCH()
-{
-    const EngineState& s = state();
-    return (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
-}
+// Every stage reaches its part through the one object, from the moment the
+// engine's objects are loaded.
+[[maybe_unused]] const bool kStateRegistered = (state(), true);
 
-void ReadEngineSettingsFnV()
-{
-    EngineState& s = state();
-    s.CopyNumUW = static_cast<std::uint16_t>(settings::integer("BackPrinting", "CopyNum", 0));
-    s.InsNumSW = static_cast<std::int16_t>(settings::integer("BackPrinting", "InsNum", 1));
-    laterSteps().counters->read();
-    // Eight characters at most: "123456789" reads as 0x12345678.
-    const std::string cond = settings::text("BackPrinting", "CondFlag", "", 9);
-    unsigned long flags = 0;
-    s.CondFlagDW = std::sscanf(cond.c_str(), "%lx", &flags) == 1 ? static_cast<std::uint32_t>(flags) : 0;
-    // History without cleared totals after inserted labels sums across runs.
-    if (s.CondFlagDW & 0x8) SetCondBitFnV(1, 1);
-    GetSystemFlagFnV(nullptr, &s.SysFlagDW);
-    s.UnitPercentDB = std::atof(settings::text("BackPrinting", "UnitPercent", "", 9).c_str());
-}
-
+}  // namespace
 }  // namespace printengine

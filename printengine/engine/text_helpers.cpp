@@ -3,7 +3,7 @@
 #include "common/yvlib.h"
 #include "platform/text.h"
 #include "printengine/random.h"
-#include "state.h"
+#include "shared_state.h"
 
 #include <algorithm>
 #include <clocale>
@@ -152,13 +152,13 @@ std::int16_t toShort(double rounded)
 
 std::int16_t PrtMmToDotFnSW(std::int16_t v)
 {
-    const double dots = double(v) * state().printData.density / 100.0;
+    const double dots = double(v) * sharedState().printData.density / 100.0;
     return toShort(v < 0 ? dots - 0.5 : dots + 0.5);
 }
 
 std::int16_t PrtDotToMmFnSW(std::int16_t d)
 {
-    const std::uint16_t density = state().printData.density;
+    const std::uint16_t density = sharedState().printData.density;
     if (density == 0) return 0;  // no printer yet: no length
     const double mm = double(d) * 10.0 / density;
     return toShort((d < 0 ? mm - 0.05 : mm + 0.05) * 10.0);

@@ -23,6 +23,9 @@ struct BarcodeCall {
     const char* extraOrNull() const { return extra ? extra->c_str() : nullptr; }
 };
 
+// A record copy of size bytes (zero beyond what the format holds), moved
+// by the drawing origin.
+std::string movedCopy(std::size_t row, std::size_t size);
 // Nothing when the object has no value buffer.
 std::optional<BarcodeCall> prepareBarcodeCall(std::size_t row);
 

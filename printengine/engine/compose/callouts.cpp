@@ -1,11 +1,11 @@
 #include "callouts.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "composed_values.h"
 #include "composition.h"
 #include "item_jump.h"
 #include "side_files.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "composed_values.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "platform/text.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <algorithm>

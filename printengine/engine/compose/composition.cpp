@@ -3,6 +3,7 @@
 #include "barcode_call.h"
 #include "callouts.h"
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "composed_values.h"
 #include "computed.h"
 #include "counters.h"
@@ -11,7 +12,6 @@
 #include "item_jump.h"
 #include "labelformat/fmt.h"
 #include "platform/text.h"
-#include "state.h"
 #include "text_helpers.h"
 #include "value_pool.h"
 
@@ -86,7 +86,7 @@ void composeSymbol(std::size_t row, int)
 void composePrintNumber(std::size_t row, int first)
 {
     if (first) ComposePrintNumberFnV(row);
-    ComposeItemPagesFnV(state().ItemCounterSL);
+    ComposeItemPagesFnV(composeState().ItemCounterSL);
 }
 
 void unchanged(std::size_t, int) {}
@@ -95,28 +95,30 @@ using Composer = void (*)(std::size_t row, int firstLabel);
 
 // One composer per kind code.
 constexpr std::array<Composer, 32> kComposers{{
-    unchanged,                                                                                       // 0
-    composeBySource,                                                                                 // 1 string
-    composeBySource,                                                                                 // 2 barcode
-    unchanged,                                                                                       // 3 box
-    ComposeDateFnV,                                                                                  // 4 date
-    ComposePeriodFnV,                                                                                // 5 period
-    composeBySource,                                                                                 // 6 image
-    ComposeCounterFnV,                                                                               // 7 counter
-    [](std::size_t row, int) { ComposeComputeFnV(row); },                                            // 8 compute
-    ComposeIncDecFnV,                                                                                // 9 increment
-    [](std::size_t row, int) { ComposeTotalFnV(row); },                                              // 10 total
-    composePrintNumber,                                                                              // 11 print number
-    ComposeUnitNumberFnV,                                                                            // 12 unit number
-    [](std::size_t row, int) { ComposeCalloutFnV(row, state().format.first, state().format.end); },  // 13 callout
-    composeBySource,                                                                                 // 14 history
-    composeCaptioned,                                                                                // 15 line
-    [](std::size_t row, int) { ComposeFunctionFnV(row); },                                           // 16 function
-    composeCaptioned,                                                                                // 17 circle
-    unchanged,                                                                                       // 18 polygon
-    unchanged,                                                                                       // 19 scale
-    composeSymbol,                                                                                   // 20 QR Code
-    composeSymbol,                                                                                   // 21 PDF417
+    unchanged,                                             // 0
+    composeBySource,                                       // 1 string
+    composeBySource,                                       // 2 barcode
+    unchanged,                                             // 3 box
+    ComposeDateFnV,                                        // 4 date
+    ComposePeriodFnV,                                      // 5 period
+    composeBySource,                                       // 6 image
+    ComposeCounterFnV,                                     // 7 counter
+    [](std::size_t row, int) { ComposeComputeFnV(row); },  // 8 compute
+    ComposeIncDecFnV,                                      // 9 increment
+    [](std::size_t row, int) { ComposeTotalFnV(row); },    // 10 total
+    composePrintNumber,                                    // 11 print number
+    ComposeUnitNumberFnV,                                  // 12 unit number
+    [](std::size_t row, int) {
+        ComposeCalloutFnV(row, composeState().format.first, composeState().format.end);
+    },                                                         // 13 callout
+    composeBySource,                                           // 14 history
+    composeCaptioned,                                          // 15 line
+    [](std::size_t row, int) { ComposeFunctionFnV(row); },     // 16 function
+    composeCaptioned,                                          // 17 circle
+    unchanged,                                                 // 18 polygon
+    unchanged,                                                 // 19 scale
+    composeSymbol,                                             // 20 QR Code
+    composeSymbol,                                             // 21 PDF417
     unchanged,                                                 // 22 item jump: the walk itself
     unchanged,                                                 // 23
     unchanged,                                                 // 24 sub-label
@@ -200,8 +202,8 @@ std::string mapPiece(std::size_t itemRow, std::string_view text, bool unpadded)
 
 std::vector<std::string>& maps()
 {
-    std::vector<std::string>& m = state().format.gs1Maps;
-    if (m.size() != state().format.file.entries.size()) m.assign(state().format.file.entries.size(), {});
+    std::vector<std::string>& m = composeState().format.gs1Maps;
+    if (m.size() != composeState().format.file.entries.size()) m.assign(composeState().format.file.entries.size(), {});
     return m;
 }
 
@@ -209,13 +211,13 @@ std::vector<std::string>& maps()
 
 void ReportComposeErrorFnV(std::uint16_t number, std::uintptr_t extra)
 {
-    state().composition.errorMark = true;
-    ErrorMessageBFnV(static_cast<YvHwnd>(state().hParentWnd), number, extra);
+    composeState().composition.errorMark = true;
+    ErrorMessageBFnV(static_cast<YvHwnd>(composeState().hParentWnd), number, extra);
 }
 
 int ComposeLabelDataFnSW(int firstLabel)
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     s.composition.errorMark = false;
     TakePrintDateFnV();
     SaveCountersFnV();
@@ -280,7 +282,7 @@ std::int32_t GetObjParamOffsetFnSL(std::size_t row)
 const unsigned char* GetObjParamFnPV(std::size_t row)
 {
     const std::int32_t at = GetObjParamOffsetFnSL(row);
-    const std::string& data = state().format.file.data;
+    const std::string& data = composeState().format.file.data;
     if (at < 0 || static_cast<std::size_t>(at) >= data.size()) return nullptr;
     return reinterpret_cast<const unsigned char*>(data.data()) + at;
 }
@@ -436,7 +438,7 @@ void InsertFnc1FnV(unsigned char* record, std::string& data, std::string_view ma
 const std::string& gs1Map(std::size_t row)
 {
     static const std::string none;
-    const auto& m = state().format.gs1Maps;
+    const auto& m = composeState().format.gs1Maps;
     return row < m.size() ? m[row] : none;
 }
 

@@ -2,11 +2,11 @@
 
 #include "calc/yvcalc.h"
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "composed_values.h"
 #include "composition.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
-#include "state.h"
 #include "text_helpers.h"
 #include "value_pool.h"
 

@@ -1,11 +1,11 @@
 #include "counters.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "composed_values.h"
 #include "composition.h"
 #include "later_steps.h"
 #include "settings.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <fcntl.h>
@@ -34,7 +34,7 @@ constexpr std::uint32_t kMostUnits = 16777216;
 
 bool printing()
 {
-    return (state().FmtKindFlagDW & kPrintPassBit) != 0;
+    return (composeState().FmtKindFlagDW & kPrintPassBit) != 0;
 }
 
 std::string number(long long value)
@@ -85,7 +85,7 @@ std::optional<std::size_t> lastOfKind(std::uint8_t kind)
 
 std::optional<std::size_t> totalSlot(std::size_t row)
 {
-    const auto& totals = state().format.totals;
+    const auto& totals = composeState().format.totals;
     for (std::size_t k = 0; k < totals.size(); ++k)
         if (totals[k] == row) return k;
     return std::nullopt;
@@ -151,7 +151,7 @@ CounterSlot CounterStore::slot(std::size_t n) const
 {
     if (n < kFormatSlot) return global_[n];
     if (n < kFirstLinkSlot) {
-        const FmtHeader& h = state().format.file.header;
+        const FmtHeader& h = composeState().format.file.header;
         const std::size_t k = n - kFormatSlot;
         return {h.counterValues[k], h.counterSteps[k], h.counterMinimums[k], h.counterMaximums[k]};
     }
@@ -163,7 +163,7 @@ void CounterStore::set(std::size_t n, const CounterSlot& c)
     if (n < kFormatSlot) {
         global_[n] = c;
     } else if (n < kFirstLinkSlot) {
-        FmtHeader& h = state().format.file.header;
+        FmtHeader& h = composeState().format.file.header;
         const std::size_t k = n - kFormatSlot;
         h.counterValues[k] = c.value;
         h.counterSteps[k] = c.step;
@@ -245,7 +245,7 @@ void CounterStore::GiveBackGlobalCounterFnV(std::size_t n, std::int32_t value)
 
 int CounterStore::ReloadFormatCountersFnSW()
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     const char* path = s.FmtNamePUB;
     if (!path[0]) return -1;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -272,7 +272,7 @@ int CounterStore::ReloadFormatCountersFnSW()
 
 int CounterStore::SaveFormatCountersFnSW() const
 {
-    const EngineState& s = state();
+    const ComposeState& s = composeState();
     const char* path = s.FmtNamePUB;
     if (!path[0]) return -1;
     const int fd = ::open(path, O_RDWR | O_CLOEXEC);
@@ -318,27 +318,27 @@ void CounterStore::RestoreCountersFnV()
 
 void LoadGlobalCountersFnV()
 {
-    for (std::size_t n = 0; n < kFormatSlot; ++n) state().counters.LoadGlobalCounterFnV(n);
+    for (std::size_t n = 0; n < kFormatSlot; ++n) composeState().counters.LoadGlobalCounterFnV(n);
 }
 
 void SaveCountersFnV()
 {
-    state().counters.SaveCountersFnV();
+    composeState().counters.SaveCountersFnV();
 }
 
 void RestoreCountersFnV()
 {
-    state().counters.RestoreCountersFnV();
+    composeState().counters.RestoreCountersFnV();
 }
 
 int SaveFormatCountersFnSW()
 {
-    return state().counters.SaveFormatCountersFnSW();
+    return composeState().counters.SaveFormatCountersFnSW();
 }
 
 int ReloadFormatCountersFnSW()
 {
-    return state().counters.ReloadFormatCountersFnSW();
+    return composeState().counters.ReloadFormatCountersFnSW();
 }
 
 GlobalCounters& globalCounterSettings()
@@ -349,7 +349,7 @@ GlobalCounters& globalCounterSettings()
 
 void ComposeCounterFnV(std::size_t row, int firstLabel)
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     if ((s.CondFlagDW & kOneNumberPerSet) && !firstLabel) return;
     const std::size_t n = entryAt(row).flags & 0xF;
     if (n >= kCounterSlots) return;
@@ -405,7 +405,7 @@ void ComposeIncDecFnV(std::size_t row, int firstLabel)
 
 void ComposeTotalFnV(std::size_t row)
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     const auto slot = totalSlot(row);
     if (!(s.CondFlagDW & kTotalsOn)) return;
     double sum = slot ? s.format.totalSums[*slot] : tail<double>(row);
@@ -427,7 +427,7 @@ void ComposeTotalFnV(std::size_t row)
 
 bool ClearTotalsFnB()
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     if (!(s.FmtKindFlagDW & kTotalsFlag)) return false;
     for (std::size_t i = 0; i < objectCount(); ++i)
         if (entryAt(i).kind() == kKindTotal) setTail(i, 0.0);
@@ -437,7 +437,7 @@ bool ClearTotalsFnB()
 
 void ComposePrintNumberFnV(std::size_t row)
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     if (!printing() || s.PrintNumSL == 0) {
         if (const auto linked = linkedObject(row)) {
             const long v = std::atol(std::string(valueText(*linked)).c_str());
@@ -460,7 +460,7 @@ void ComposeItemPagesFnV(std::int32_t items)
 
 void ComposeUnitNumberFnV(std::size_t row, int firstLabel)
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     if (!printing() || s.UnitNumUL == 0) {
         if (const auto linked = linkedObject(row)) {
             const unsigned long v = std::strtoul(std::string(valueText(*linked)).c_str(), nullptr, 10);
@@ -485,7 +485,7 @@ std::int32_t StepIncDecFnSL(int reset)
 {
     const auto last = lastOfKind(kKindIncrement);
     if (!last) return 0;
-    LoadedFormat& f = state().format;
+    LoadedFormat& f = composeState().format;
     const FmtObjectEntry& e = entryAt(*last);
     Record r(f.file.data, e.recordOffset, e.recordSize);
     const std::int32_t start =

@@ -4,9 +4,9 @@
 #include "composition.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "labelformat/kinds.h"
 #include "platform/text.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <array>
@@ -69,19 +69,19 @@ void formatInto(std::size_t index, const DateTimeRec& t, std::size_t formatAt)
     std::string out((GetTimeStrLenFnUW(text) & 0x7FFF) + 1u, '\0');
     const std::uint16_t n = GetTimeStringFnUW(out.data(), t, text, r.u8(kCharsetAt));
     // Dates are texts, never zero-filled: the rest of the buffer is NUL.
-    fillText(value, state().format.file.entries[index].dataLength, std::string_view(out.data(), n), '\0');
+    fillText(value, composeState().format.file.entries[index].dataLength, std::string_view(out.data(), n), '\0');
 }
 
 bool computedNow(int firstLabel)
 {
-    return firstLabel || (state().CondFlagDW & kEveryLabel);
+    return firstLabel || (composeState().CondFlagDW & kEveryLabel);
 }
 
 // The offset of a referred period: the referred object's value as a
 // number, written into the period's offset text.
 void takeReferredOffset(std::size_t index, char* offset)
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = composeState().format.file.entries;
     const std::uint16_t ref = recordAt(index).u16(GetFixedPartSizeFnUW(kKindPeriod));
     offset[0] = '\0';
     if (ref == 0 || ref > entries.size()) {
@@ -119,8 +119,8 @@ void shiftPeriod(DateTimeRec& t, long n, std::uint8_t unit)
 bool periodStart(std::size_t index, DateTimeRec& t)
 {
     const RecordView r = recordAt(index);
-    const auto& entries = state().format.file.entries;
-    t = state().printDate;
+    const auto& entries = composeState().format.file.entries;
+    t = composeState().printDate;
     const std::uint16_t base = r.u16(kBaseDateAt);
     if (base == 0) return true;
     if (base > entries.size()) return false;
@@ -139,7 +139,7 @@ void setPrintDateClock(const platform::Clock* clock)
 
 void TakePrintDateFnV()
 {
-    DateTimeRec& d = state().printDate;
+    DateTimeRec& d = composeState().printDate;
     if (!g_clock) {
         GetRealTimeFnV(&d);
         return;
@@ -151,23 +151,23 @@ void TakePrintDateFnV()
 
 void ComposeDateFnV(std::size_t index, int firstLabel)
 {
-    if (index >= state().format.file.entries.size()) return;
-    if (state().CondFlagDW & kNoDates) {
+    if (index >= composeState().format.file.entries.size()) return;
+    if (composeState().CondFlagDW & kNoDates) {
         if (firstLabel) ClearObjDataFnV(index);
         return;
     }
     if (!computedNow(firstLabel)) return;
     const RecordView r = recordAt(index);
-    DateTimeRec t = state().printDate;
+    DateTimeRec t = composeState().printDate;
     roundTime(t, r.u8(kStepAt), r.u8(kRoundAt), false);
     formatInto(index, t, GetFixedPartSizeFnUW(kKindDateTime));
 }
 
 void ComposePeriodFnV(std::size_t index, int firstLabel)
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = composeState().format.file.entries;
     if (index >= entries.size()) return;
-    if (state().CondFlagDW & kNoPeriods) {
+    if (composeState().CondFlagDW & kNoPeriods) {
         if (firstLabel) ClearObjDataFnV(index);
         return;
     }

@@ -1,11 +1,13 @@
 #include "dbs_access.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "composed_values.h"
 #include "composition.h"
 #include "dbs_linked.h"
+#include "file_names.h"
+#include "platform/text.h"
 #include "side_files.h"
-#include "state.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -131,13 +133,13 @@ int LookupDbsValueFnB(const char* path, const char* column, const char* key, cha
 
 void ReadDbsFieldFnV(std::int32_t row, int column, char* buffer, std::size_t size)
 {
-    readOpenField(state().batchDbs.get(), row, column, buffer, size);
+    readOpenField(composeState().batchDbs.get(), row, column, buffer, size);
 }
 
 void ReadDbsFieldExFnV(std::int32_t row, int column, char* buffer, std::size_t size, int charset)
 {
     ReadDbsFieldFnV(row, column, buffer, size);
-    const DbsFile* file = state().batchDbs.get();
+    const DbsFile* file = composeState().batchDbs.get();
     const std::uint8_t system = GetSystemTypeFnUB();
     if (!file || !(file->header().linkFlags & dbs::kLinkUtf8) || (system != 5 && system != 7) || charset < 0 ||
         size == 0)
@@ -158,7 +160,7 @@ void ReadLinkFieldFnV(std::size_t link, std::int32_t row, int column, char* buff
     clearBuffer(buffer, size);
     if (link >= kNoLink) return;
     if (fromBatch) return ReadDbsFieldFnV(row, column, buffer, size);
-    const std::string path = labelformat::decodeLink(state().format.file.header.links[link]).text;
+    const std::string path = labelformat::decodeLink(composeState().format.file.header.links[link]).text;
     if (path.empty()) return;
     const DbsHandle file = openDataDbs(path.c_str());
     readOpenField(file.get(), row, column, buffer, size);
@@ -257,6 +259,44 @@ int IsLinkedDbsFnB(const DbsFile* file)
     for (const DbsColumn& c : file->columns())
         if (!dbs::fieldText(c.dbColumnName, dbs::kNameField).empty()) return 1;
     return 0;
+}
+
+int GetRecordFmtNameFnB(std::size_t link, const dbbridge::dbs::DbsHeader& header,
+                        const std::vector<dbbridge::dbs::DbsColumn>& columns)
+{
+    ComposeState& s = composeState();
+    auto ownFormat = [&] {
+        if (link != 0) return 0;
+        putPath(s.FmtNamePUB, dbbridge::dbs::fieldText(header.formatPath, dbbridge::dbs::kPathField));
+        return 1;
+    };
+    if (link >= kNoLink || header.formatColumn == 0 || header.formatColumn > columns.size()) return ownFormat();
+    const std::size_t column = header.formatColumn - 1u;
+    char value[kPathSize] = {};
+    ReadLinkFieldFnV(link, s.LinkRecNoSL[link], static_cast<int>(column), value, sizeof value, link == 0);
+    if (IsEmptyStrFnB(value, -1)) return ownFormat();
+    std::string format = value;
+    const dbbridge::dbs::DbsColumn& c = columns[column];
+    if (c.flags & dbbridge::dbs::kColumnLinked) {
+        // The value is a key into the DBS the column names.
+        char found[262] = {};
+        const std::string table = dbbridge::dbs::fieldText(c.linkPath, dbbridge::dbs::kPathField);
+        const std::string name = dbbridge::dbs::fieldText(c.linkColumn, dbbridge::dbs::kNameField);
+        if (!LookupDbsValueFnB(table.c_str(), name.c_str(), value, found, sizeof found - 1)) {
+            ErrorMessageBFnV(s.hParentWnd, kMsgNoRecord, YvText(value));
+            return ownFormat();
+        }
+        format = found;
+    }
+    // The format path came from a row: it must lie where data may lie, and
+    // is the file the check found.
+    const std::optional<std::filesystem::path> found = dataPath(format);
+    if (!found) {
+        ErrorMessageBFnV(s.hParentWnd, kMsgBadPath, YvText(format.c_str()));
+        return 0;
+    }
+    putPath(s.FmtNamePUB, platform::text::cp932(found->string()));
+    return 1;
 }
 
 }  // namespace printengine

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "dbbridge/dbs_file.h"
+#include "side_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,6 @@ using dbbridge::dbs::DbsHeader;
 using DbsHandle = std::unique_ptr<DbsFile>;
 
 inline constexpr std::uint16_t kMsgNoMemory = 40003;
-inline constexpr std::uint16_t kMsgCannotOpenDbs = 40047;
 inline constexpr std::uint16_t kMsgNoColumn = 40104;
 inline constexpr std::uint16_t kMsgNoRecord = 40105;
 inline constexpr std::uint16_t kMsgNoKeyColumn = 40121;
@@ -32,6 +32,10 @@ inline constexpr std::uint16_t kMsgBadLookupKeys = 40209;
 inline constexpr std::size_t kMostKeys = 5;
 inline constexpr std::size_t kNoLink = 3;  // link numbers are 0 to 2
 
+// The link's current record names its format: 1 with FmtNamePUB set to it
+// (link 0 falls back to the table's own format), 0 when it names none.
+int GetRecordFmtNameFnB(std::size_t link, const dbbridge::dbs::DbsHeader& header,
+                        const std::vector<dbbridge::dbs::DbsColumn>& columns);
 // Index of the first column whose field name equals name exactly; -1.
 std::int16_t FindDbsColumnFnSW(const char* name, const DbsHeader& header, const std::vector<DbsColumn>& columns);
 // The row whose column (-1: the header's key column; key column 0: the

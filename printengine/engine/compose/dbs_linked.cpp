@@ -1,10 +1,10 @@
 #include "dbs_linked.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "dbbridge/YvDrODBC.h"
 #include "platform/text.h"
 #include "side_files.h"
-#include "state.h"
 
 #include <unistd.h>
 #include <cstring>
@@ -116,11 +116,11 @@ std::int32_t connect(const dbs::DbsHeader& h, bool withWait)
     if (withWait) {
         char text[256] = {};
         LoadStringFnI(kTextConnecting, text, sizeof text);
-        wait = ShowWaitMessageFnH(state().hParentWnd, text);
+        wait = ShowWaitMessageFnH(composeState().hParentWnd, text);
     }
     SetWaitCursorFnV(1);
     const std::int32_t slot = YvConnectOdbc(source.c_str(), user.c_str(), password.c_str());
-    if (wait) ShowWaitMessageFnH(state().hParentWnd, nullptr);
+    if (wait) ShowWaitMessageFnH(composeState().hParentWnd, nullptr);
     SetWaitCursorFnV(0);
     return slot;
 }

@@ -3,12 +3,12 @@
 #include "format_load.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "dbbridge/YvDrODBC.h"
 #include "dbbridge/dbs_file.h"
 #include "labelformat/kinds.h"
 #include "platform/text.h"
 #include "side_files.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <fcntl.h>
@@ -31,7 +31,7 @@ constexpr std::size_t kColumnNameArea = 32;
 
 YvHwnd owner()
 {
-    return static_cast<YvHwnd>(state().hParentWnd);
+    return static_cast<YvHwnd>(composeState().hParentWnd);
 }
 
 void showNamed(std::uint16_t number, const std::string& cp932)
@@ -149,7 +149,7 @@ void forgetCredentials(const std::string& importPath)
 
 bool importOdbcLink(std::size_t link, const DatabaseLink& l)
 {
-    FormatFile& f = state().format.file;
+    FormatFile& f = composeState().format.file;
     const std::size_t close = l.text.find(']');
     OdbcImport import;
     import.dataSource = l.text.substr(1, close == std::string::npos ? std::string::npos : close - 1);
@@ -177,7 +177,7 @@ bool importOdbcLink(std::size_t link, const DatabaseLink& l)
 
 void prepareDbsLink(std::size_t link, const std::string& path)
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     if (!IsDbsLinkedFnB(path.c_str())) return;
     if (IsDbsListLinkFnB(path.c_str())) {
         char side[kPathSize] = {};
@@ -191,7 +191,7 @@ void prepareDbsLink(std::size_t link, const std::string& path)
 
 bool prepareLinks()
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     for (std::size_t link = 0; link < kLinkCount; ++link) {
         // In database mode the first link is the caller's DBS, prepared
         // once per selection: each format of its records only names it.
@@ -209,7 +209,7 @@ bool prepareLinks()
 
 void prepareCallout(std::size_t row)
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     FormatFile& f = s.format.file;
     const FmtObjectEntry& e = f.entries[row];
     Record r(f.data, e.recordOffset, e.recordSize);
@@ -260,17 +260,33 @@ std::string importCommand(const OdbcImport& import)
            quotedArgument(columns.empty() ? "*" : columns);
 }
 
+namespace {
+
+JobPreparation& jobPreparation()
+{
+    static JobPreparation steps;
+    return steps;
+}
+
+}  // namespace
+
+void setJobPreparation(const JobPreparation& steps)
+{
+    jobPreparation() = steps;
+}
+
 std::int16_t LoadExtDataFnSW(int history)
 {
     const bool prepared = prepareLinks();
-    state().format.databaseLink = false;
+    composeState().format.databaseLink = false;
     // The plug-ins' copy of the header names the prepared files too, and no
     // longer any link's credentials.
     PublishFmtHeaderFnV();
     if (!prepared) return -1;
     if (PrepareValueBuffersFnSW() != 0) return -1;
-    if (PrepareHistoryFnSW(history) != 0) return -1;
-    CopyFormatCountersFnV();
+    const JobPreparation& job = jobPreparation();
+    if (job.prepareHistory && job.prepareHistory(history) != 0) return -1;
+    if (job.copyFormatCounters) job.copyFormatCounters();
     return 0;
 }
 
@@ -348,7 +364,7 @@ int IsDbsUtf8FnB(const dbs::DbsHeader* header)
 
 void PrepareCalloutDbsFnV()
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = composeState().format.file.entries;
     for (std::size_t row = 0; row < entries.size(); ++row)
         if (entries[row].kind() == kKindCallout) prepareCallout(row);
 }

@@ -1,8 +1,8 @@
 #include "item_jump.h"
 
+#include "compose_state.h"
 #include "composed_values.h"
 #include "labelformat/fmt.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ constexpr double kEqualWithin = 0.000001;
 // An operand object's value; nothing for a number outside the table.
 const char* operandObject(std::uint16_t number)
 {
-    const std::size_t count = state().format.file.entries.size();
+    const std::size_t count = composeState().format.file.entries.size();
     if (number < 1 || number > count) return nullptr;
     const char* value = objectValue(number - 1u);
     return value ? value : "";
@@ -61,7 +61,7 @@ bool relationHolds(std::uint16_t code, double d)
 
 int FollowItemJumpFnB(int* index)
 {
-    const auto& f = state().format.file;
+    const auto& f = composeState().format.file;
     if (!index || *index < 0 || static_cast<std::size_t>(*index) >= f.entries.size()) return 0;
     const FmtObjectEntry& e = f.entries[static_cast<std::size_t>(*index)];
     const RecordView r(f.data, e.recordOffset, e.recordSize);
@@ -80,7 +80,7 @@ int FollowItemJumpFnB(int* index)
 
 ItemJumpWalk::ItemJumpWalk(std::size_t first, std::size_t end)
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = composeState().format.file.entries;
     for (std::size_t i = first; i < end && i < entries.size(); ++i)
         if (entries[i].kind() == kKindItemJump) bound_ += kMostJumpsInARow;
 }

@@ -4,8 +4,8 @@
 #include "external_data.h"
 
 #include "common/yvlib.h"
+#include "compose_state.h"
 #include "labelformat/kinds.h"
-#include "state.h"
 
 #include <cstring>
 
@@ -190,7 +190,7 @@ void setLabelSizeSetter(LabelSizeSetter setter)
 
 int PrepareValueBuffersFnSW()
 {
-    EngineState& s = state();
+    ComposeState& s = composeState();
     s.FmtKindFlagDW = 0;
     // The drawing surface comes with the label's size, kept while it stays.
     const labelformat::FmtHeader& h = s.format.file.header;
@@ -210,14 +210,14 @@ int PrepareValueBuffersFnSW()
 
 char* objectValue(std::size_t row)
 {
-    ValuePool& p = state().format.values;
+    ValuePool& p = composeState().format.values;
     return row < p.at.size() && p.at[row] ? p.bytes.data() + p.at[row] : nullptr;
 }
 
 char* GetObjDataFnPCH(std::size_t row)
 {
-    ValuePool& p = state().format.values;
-    const auto& entries = state().format.file.entries;
+    ValuePool& p = composeState().format.values;
+    const auto& entries = composeState().format.file.entries;
     if (row >= entries.size()) return nullptr;
     const std::uint8_t kind = entries[row].kind();
     if (kind != kKindBarcode && kind != kKindPeriod) return objectValue(row);

@@ -1,11 +1,10 @@
 #include "format_change.h"
 
 #include "common/yvlib.h"
+#include "format_state.h"
 #include "labelformat/fmt.h"
 #include "later_steps.h"
-#include "printer_types.h"
 #include "settings.h"
-#include "state.h"
 #include "write_all.h"
 
 #include <cstdio>
@@ -24,9 +23,16 @@ constexpr std::uint16_t kNoticeFormat = 30191, kOptionSet = 30192, kOptionClear 
 constexpr int kNoticeTextSize = 81;  // 80 characters and the NUL
 constexpr int kYes = 6;
 
+using PrinterTypeNamer = int (*)(std::uint16_t type, char* buffer, std::uint16_t size);
+PrinterTypeNamer& printerTypeNamer()
+{
+    static PrinterTypeNamer namer = nullptr;
+    return namer;
+}
+
 YvHwnd owner()
 {
-    return static_cast<YvHwnd>(state().hParentWnd);
+    return static_cast<YvHwnd>(formatState().hParentWnd);
 }
 
 void showNamed(std::uint16_t number, const std::string& text)
@@ -71,7 +77,7 @@ Layout layoutOf(const FmtHeader& h, std::uint16_t type, std::uint8_t printerNo)
 
 Layout loadedLayout()
 {
-    const EngineState& s = state();
+    const FormatState& s = formatState();
     return layoutOf(s.format.file.header, s.condition.type, s.condition.printerNo);
 }
 
@@ -82,7 +88,7 @@ Layout newLayout(const FmtHeader& h)
 
 bool formatLoaded()
 {
-    const FmtHeader& h = state().format.file.header;
+    const FmtHeader& h = formatState().format.file.header;
     return h.sheetWidth != 0 && h.sheetHeight != 0;
 }
 
@@ -97,7 +103,7 @@ std::string resourceText(std::uint16_t number, const char* fallback)
 std::string noticeText(const FmtHeader& h)
 {
     char name[51] = {};
-    GetPrinterTypeNameFnB(h.condition.printerType, name, sizeof name);
+    if (printerTypeNamer()) printerTypeNamer()(h.condition.printerType, name, sizeof name);
     const std::string option =
         (h.condition.optionFlags & 1) ? resourceText(kOptionSet, "option 2") : resourceText(kOptionClear, "option 1");
     const std::string format = resourceText(kNoticeFormat, "%.1f x %.1f mm  %s  No.%d  %s");
@@ -111,7 +117,7 @@ std::string noticeText(const FmtHeader& h)
 // format prints another layout or on another printer.
 int noticeFormatChange(const char* path)
 {
-    const EngineState& s = state();
+    const FormatState& s = formatState();
     if ((s.CondFlagDW & kDatabaseModeBit) || !formatLoaded() ||
         settings::integer("System Data", "AskWhenFmtChange", 0) == 0)
         return 0;
@@ -127,7 +133,7 @@ int noticeFormatChange(const char* path)
 // format takes their place, or they stay when the layout is the same.
 int flushWaitingSheet(const char* path)
 {
-    const EngineState& s = state();
+    const FormatState& s = formatState();
     if (s.SheetSizeUW <= 1 || s.SheetCountUW == 0) return 0;
     if (s.CondFlagDW & kDatabaseModeBit) return laterSteps().format->run("FlushSheetFnSW");
     if ((s.FmtKindFlagDW & kHasHistory) && (s.CondFlagDW & kHistoryBit)) {
@@ -144,7 +150,7 @@ int flushWaitingSheet(const char* path)
 
 int IsLayoutChangedFnSW(const char* path)
 {
-    const EngineState& s = state();
+    const FormatState& s = formatState();
     if (s.SheetSizeUW == 1 || s.SheetCountUW == 0) return 0;
     const std::optional<FmtHeader> h = readHeader(path, true);
     if (!h) return -1;
@@ -160,11 +166,16 @@ int CheckFormatChangeFnSW(const char* path)
 
 void WarnPrinterSizeFnV()
 {
-    const EngineState& s = state();
+    const FormatState& s = formatState();
     const FmtHeader& h = s.format.file.header;
     const char* path = GetFmtDbsNameFnPCH();
     if (s.printData.largestWidth < h.sheetWidth) showNamed(kMsgWiderThanPrinter, path);
     if (s.printData.largestLength < h.sheetHeight) showNamed(kMsgLongerThanPrinter, path);
+}
+
+void setPrinterTypeNamer(int (*namer)(std::uint16_t type, char* buffer, std::uint16_t size))
+{
+    printerTypeNamer() = namer;
 }
 
 }  // namespace printengine

@@ -23,5 +23,8 @@ int CheckFormatChangeFnSW(const char* path);
 // Warns when the loaded label is wider or longer than the initialised
 // printer can print; loading goes on.
 void WarnPrinterSizeFnV();
+// The printer types' names that the operator's notice shows, from the
+// table of printer types above this stage; without it the name is empty.
+void setPrinterTypeNamer(int (*namer)(std::uint16_t type, char* buffer, std::uint16_t size));
 
 }  // namespace printengine

@@ -1,20 +1,15 @@
 #include "format_load.h"
 
-#include "dbs_access.h"
-#include "external_data.h"
 #include "file_names.h"
-#include "job_run.h"
 #include "side_files.h"
 
 #include "common/yvlib.h"
+#include "dbbridge/dbs_file.h"
 #include "format_change.h"
+#include "format_state.h"
 #include "labelformat/kinds.h"
-#include "printer_types.h"
-#include "render.h"
-#include "repeat.h"
+#include "later_steps.h"
 #include "settings.h"
-#include "sheets.h"
-#include "state.h"
 #include "write_all.h"
 
 #include <fcntl.h>
@@ -37,9 +32,16 @@ constexpr std::uint32_t kFormatOwnedBits = 0x268F6u;  // CondFlagDW bits the for
 constexpr std::uint16_t kMsgTempFile = 40044, kMsgWriteFailed = 40016;
 constexpr std::uint16_t kTypeAlias = 128, kTypeOfAlias = 266;
 
+// Installed by the engine; a step not installed is skipped.
+LoadSteps& loadSteps()
+{
+    static LoadSteps steps;
+    return steps;
+}
+
 YvHwnd owner()
 {
-    return static_cast<YvHwnd>(state().hParentWnd);
+    return static_cast<YvHwnd>(formatState().hParentWnd);
 }
 
 void showNamed(std::uint16_t number, const std::string& text)
@@ -79,7 +81,7 @@ void scanKinds(const FormatFile& f, LoadedFormat& loaded)
         if (e.kind() == kKindIncrement)
             loaded.incrementStart =
                 static_cast<std::int32_t>(RecordView(f.data, e.recordOffset, e.recordSize).u32(kindPart(e) + 4));
-        if (e.kind() == kKindUnitNumber) state().CondFlagDW |= kUnitCountBit;
+        if (e.kind() == kKindUnitNumber) formatState().CondFlagDW |= kUnitCountBit;
         if (e.kind() == kKindTotal && loaded.totals.size() < kMostTotals)
             loaded.totals.push_back(static_cast<std::uint16_t>(i));
     }
@@ -146,17 +148,17 @@ PrintCondition conditionOf(const PrintConditionBytes& c)
 
 void takeOverCondition(const FmtHeader& h, const char* path)
 {
-    EngineState& s = state();
+    FormatState& s = formatState();
     if (h.condition.speed == 0) showNamed(kMsgSpeedZero, path);
     if (h.condition.contrast == 0) showNamed(kMsgContrastZero, path);
     s.condition = conditionOf(h.condition);
-    BindPlugInForFnV(s.condition.type);
+    if (loadSteps().bindPlugIn) loadSteps().bindPlugIn(s.condition.type);
     const std::uint16_t type = s.condition.type;
     if (s.printData.type != type || s.printData.printerNo != s.condition.printerNo || type == kTypeAlias ||
         type > 255) {
         s.printData.type = type;
         s.printData.printerNo = s.condition.printerNo;
-        LoadPrinterDataFnV(&s.printData);
+        if (loadSteps().loadPrinterData) loadSteps().loadPrinterData(&s.printData);
     }
 }
 
@@ -179,7 +181,7 @@ std::string storedImageName(std::size_t row)
 
 void PublishFmtHeaderFnV()
 {
-    EngineState& s = state();
+    FormatState& s = formatState();
     const std::string bytes = encodeHeader(s.format.file.header);
     std::memcpy(s.fmtHeader.data(), bytes.data(), s.fmtHeader.size());
 }
@@ -202,14 +204,15 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
         f.header.condition.printerType = static_cast<std::uint16_t>(printerType);
     if (f.header.condition.printerType == kTypeAlias) f.header.condition.printerType = kTypeOfAlias;
 
-    EngineState& s = state();
+    FormatState& s = formatState();
     if (!extractStoredImages(f)) return -1;
 
     // The kind scan sees the table as the file holds it, before the copies.
     LoadedFormat scanned;
     scanKinds(f, scanned);
     RepeatLayout repeat;
-    if (const std::uint16_t refused = ExpandRepeatObjectsFnSW(f, repeat)) return refuse(refused, path);
+    if (loadSteps().expandRepeat)
+        if (const std::uint16_t refused = loadSteps().expandRepeat(f, repeat)) return refuse(refused, path);
     LoadedFormat& loaded = s.format;
     loaded.totals = std::move(scanned.totals);
     loaded.incrementStart = scanned.incrementStart;
@@ -236,7 +239,7 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
 int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerType)
 {
     if (LoadFormatFileFnSW(formatPath, printerType) == -1) return -1;
-    EngineState& s = state();
+    FormatState& s = formatState();
     // The database is the format's first link, whatever the format held
     // there.
     if (!encodeLink(DatabaseLink{dbsPath, "", ""}, s.format.file.header.links[0])) return refuse(kMsgBadPath, dbsPath);
@@ -247,12 +250,12 @@ int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerTy
 
 int LoadFmtDbsFnSW(const char* path, int printerType)
 {
-    EngineState& s = state();
+    FormatState& s = formatState();
     if (!(s.CondFlagDW & kDatabaseModeBit)) return LoadFormatFileFnSW(path, printerType);
     if (!path || !path[0]) return -1;
     char format[kPathSize] = {};
     if (!dbs::DbsFile::open(enginePath(path), dbs::OpenOptions{})) return refuse(kMsgCannotOpenDbs, path);
-    GetDbsFmtNameFnV(format, path);
+    if (loadSteps().dbsFormatName) loadSteps().dbsFormatName(format, path);
     if (!format[0]) return refuse(kMsgDbsNamesNoFormat, path);
     // Paths the records name are looked for beside the database as well.
     std::snprintf(s.DbsNamePUB, kPathSize, "%s", path);
@@ -268,7 +271,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     if (name.empty()) name = settings::text("MRU Print List", "FILE1", "", 256);
     if (name.empty()) return -1;
     if (CheckFormatChangeFnSW(name.c_str()) == -1) return -1;
-    EngineState& s = state();
+    FormatState& s = formatState();
     // Labels still waiting here share the new format's sheet layout (the
     // change check printed them otherwise): they stay on the sheet.
     const std::uint16_t waiting = s.SheetCountUW;
@@ -289,9 +292,9 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     // The caller's database is prepared once, with the selection.
     s.format.databaseLink = (s.CondFlagDW & kDatabaseModeBit) != 0;
     WarnPrinterSizeFnV();
-    if (LoadExtDataFnSW(1) == 0) {
+    if (!loadSteps().loadExternalData || loadSteps().loadExternalData(1) == 0) {
         s.format.loading = false;
-        ResetTotalsFnSW();
+        if (loadSteps().resetTotals) loadSteps().resetTotals();
         SelectMainPartFnV();
         // No link has a current row in a newly selected format.
         s.LinkRecNoSL.fill(-1);
@@ -305,7 +308,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
 
 void ResetJobFnV()
 {
-    EngineState& s = state();
+    FormatState& s = formatState();
     const std::uint16_t loadCount = s.format.loadCount;
     s.format = LoadedFormat{};
     s.format.loadCount = loadCount;
@@ -322,14 +325,14 @@ void ResetJobFnV()
     s.FmtNamePUB[0] = '\0';
     s.DbsNamePUB[0] = '\0';
     s.szBthName[0] = '\0';
-    ForgetHistoryFilesFnV();
+    if (loadSteps().forgetHistoryFiles) loadSteps().forgetHistoryFiles();
     SelectMainPartFnV();
     s.LinkRecNoSL.fill(-1);
 }
 
 void SelectMainPartFnV()
 {
-    EngineState& s = state();
+    FormatState& s = formatState();
     const FmtHeader& h = s.format.file.header;
     const auto count = static_cast<std::uint16_t>(s.format.file.entries.size());
     s.format.first = 0;
@@ -341,7 +344,7 @@ void SelectMainPartFnV()
 
 int SelectInsertPartFnSW()
 {
-    EngineState& s = state();
+    FormatState& s = formatState();
     const std::int16_t row = s.format.file.header.insertedLabelRow;
     if (!(s.FmtKindFlagDW & kHasInsertedLabel) || row < 0) return 0;
     const auto count = static_cast<std::uint16_t>(s.format.file.entries.size());
@@ -366,52 +369,9 @@ void FixSplitCellRecFnV(std::string& data, std::uint32_t recordOffset)
     }
 }
 
-namespace {
-
-class LoadedFormatRoads final : public FormatRoads {
-public:
-    int select(const char* path, int mode) override { return SelectFmtDbsFnSW(path, mode); }
-    bool loaded() const override
-    {
-        const FmtHeader& h = state().format.file.header;
-        return h.sheetWidth != 0 && h.sheetHeight != 0;
-    }
-    bool insertedLabelObject() const override
-    {
-        const LoadedFormat& f = state().format;
-        const std::int16_t row = f.file.header.insertedLabelRow;
-        return row >= 0 && static_cast<std::size_t>(row) < f.file.entries.size() &&
-               f.file.entries[static_cast<std::size_t>(row)].kind() == kKindInsertedLabel;
-    }
-    int run(const char* exportName) override
-    {
-        // A job needs a format: without one the caller is told to select one.
-        if (!loaded()) {
-            ErrorMessageBFnV(state().hParentWnd, kMsgNoFormat, YvText(exportName));
-            return -1;
-        }
-        for (const JobRoad& road : kJobRoads)
-            if (std::strcmp(road.name, exportName) == 0) return road.run();
-        return notAvailable(exportName);
-    }
-
-private:
-    struct JobRoad {
-        const char* name;
-        int (*run)();
-    };
-    static constexpr JobRoad kJobRoads[] = {
-        {"RunPrintJobFnSW", RunPrintJobFnSW},
-        {"FlushSheetFnSW", FlushSheetFnSW},
-    };
-};
-
-}  // namespace
-
-FormatRoads& loadedFormatRoads()
+void setLoadSteps(const LoadSteps& steps)
 {
-    static LoadedFormatRoads& roads = *new LoadedFormatRoads;
-    return roads;
+    loadSteps() = steps;
 }
 
 }  // namespace printengine

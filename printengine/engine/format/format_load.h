@@ -4,7 +4,8 @@
 // counts, print-method flags and print condition become the engine's.
 #pragma once
 
-#include "later_steps.h"
+#include "loaded_format.h"
+#include "printengine/records.h"
 
 #include <cstdint>
 #include <string>
@@ -48,8 +49,20 @@ std::string storedImageName(std::size_t row);
 // Copies the loaded header into the bytes the plug-ins read.
 void PublishFmtHeaderFnV();
 
-// The format roads of a loaded format: loading is real; every job step
-// still goes to its stand-in.
-FormatRoads& loadedFormatRoads();
+// What loading asks of the stages above the format: the repeat copies and
+// the database's format name (composition), the printer's plug-in and print
+// data (output), the external data, the totals drawn anew and the history
+// files of a selection. The engine installs them when it is linked in; a
+// step not installed is skipped.
+struct LoadSteps {
+    std::uint16_t (*expandRepeat)(labelformat::FormatFile& file, RepeatLayout& layout) = nullptr;
+    void (*dbsFormatName)(char* buffer, const char* dbsPath) = nullptr;
+    void (*bindPlugIn)(std::uint16_t type) = nullptr;
+    void (*loadPrinterData)(YvPrPrintData* data) = nullptr;
+    std::int16_t (*loadExternalData)(int history) = nullptr;
+    int (*resetTotals)() = nullptr;
+    void (*forgetHistoryFiles)() = nullptr;
+};
+void setLoadSteps(const LoadSteps& steps);
 
 }  // namespace printengine

@@ -1,6 +1,6 @@
 #include "format_queries.h"
 
-#include "state.h"
+#include "format_state.h"
 
 #include "labelformat/fmt.h"
 #include "platform/bytes.h"
@@ -22,23 +22,23 @@ constexpr std::size_t kFieldNameAt = 128;
 
 std::size_t objectCount()
 {
-    return state().format.file.entries.size();
+    return formatState().format.file.entries.size();
 }
 
 const FmtObjectEntry& entryAt(std::size_t row)
 {
-    return state().format.file.entries[row];
+    return formatState().format.file.entries[row];
 }
 
 RecordView recordAt(std::size_t row)
 {
     const FmtObjectEntry& e = entryAt(row);
-    return RecordView(state().format.file.data, e.recordOffset, e.recordSize);
+    return RecordView(formatState().format.file.data, e.recordOffset, e.recordSize);
 }
 
 void GetFormatSizeFnV(std::int16_t* width, std::int16_t* height)
 {
-    const FmtHeader& h = state().format.file.header;
+    const FmtHeader& h = formatState().format.file.header;
     if (width) *width = static_cast<std::int16_t>(h.sheetWidth);
     if (height) *height = static_cast<std::int16_t>(h.sheetHeight);
 }
@@ -46,7 +46,7 @@ void GetFormatSizeFnV(std::int16_t* width, std::int16_t* height)
 void GetInsertLabelStructFnV(void* header, void* data, void* table)
 {
     if (!header) return;
-    const EngineState& s = state();
+    const FormatState& s = formatState();
     auto* out = static_cast<unsigned char*>(header);
     const platform::bytes::Reader room({static_cast<const char*>(header), labelformat::kHeaderBytes});
     const std::size_t tableRoom = room.u16(offsetof(FmtHeader, objectCount));

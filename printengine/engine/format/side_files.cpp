@@ -1,12 +1,11 @@
 #include "side_files.h"
 
 #include "common/yvlib.h"
-#include "dbs_access.h"
 #include "file_names.h"
 #include "format_queries.h"
+#include "format_state.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "state.h"
 
 #include <array>
 #include <cstring>
@@ -61,13 +60,6 @@ std::string safeName(std::string_view name)
     return out;
 }
 
-void putPath(char* out, const std::string& path)
-{
-    const std::string_view cut = text::cutBytes(path, kPathSize - 1);
-    std::memcpy(out, cut.data(), cut.size());
-    out[cut.size()] = '\0';
-}
-
 std::string sidePath(const std::string& name, std::size_t extension)
 {
     return std::string(GetTempPathFnPUB()) + "/" + safeName(name) + kSideExtensions[extension];
@@ -103,7 +95,7 @@ std::vector<fs::path> dataRoots()
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
     std::vector<fs::path> roots{installRoot() / "Dat", privateTempFolder()};
-    for (const char* current : {state().FmtNamePUB, state().DbsNamePUB})
+    for (const char* current : {formatState().FmtNamePUB, formatState().DbsNamePUB})
         if (current[0]) roots.push_back(machinePath(current, cwd).parent_path());
     return roots;
 }
@@ -120,6 +112,13 @@ bool hasParentPart(std::string_view path)
 }
 
 }  // namespace
+
+void putPath(char* out, const std::string& path)
+{
+    const std::string_view cut = text::cutBytes(path, kPathSize - 1);
+    std::memcpy(out, cut.data(), cut.size());
+    out[cut.size()] = '\0';
+}
 
 fs::path enginePath(std::string_view path)
 {
@@ -188,44 +187,6 @@ int GetCalloutBpNameFnB(std::size_t object, char* out)
     const std::uint16_t first = r.u16(kCalloutKindPart);
     const std::string number = std::to_string(first >= kMostSideNumber ? 0 : first);
     putPath(out, sidePath(pureName(source) + number, 3));
-    return 1;
-}
-
-int GetRecordFmtNameFnB(std::size_t link, const dbbridge::dbs::DbsHeader& header,
-                        const std::vector<dbbridge::dbs::DbsColumn>& columns)
-{
-    EngineState& s = state();
-    auto ownFormat = [&] {
-        if (link != 0) return 0;
-        putPath(s.FmtNamePUB, dbbridge::dbs::fieldText(header.formatPath, dbbridge::dbs::kPathField));
-        return 1;
-    };
-    if (link >= kNoLink || header.formatColumn == 0 || header.formatColumn > columns.size()) return ownFormat();
-    const std::size_t column = header.formatColumn - 1u;
-    char value[kPathSize] = {};
-    ReadLinkFieldFnV(link, s.LinkRecNoSL[link], static_cast<int>(column), value, sizeof value, link == 0);
-    if (IsEmptyStrFnB(value, -1)) return ownFormat();
-    std::string format = value;
-    const dbbridge::dbs::DbsColumn& c = columns[column];
-    if (c.flags & dbbridge::dbs::kColumnLinked) {
-        // The value is a key into the DBS the column names.
-        char found[262] = {};
-        const std::string table = dbbridge::dbs::fieldText(c.linkPath, dbbridge::dbs::kPathField);
-        const std::string name = dbbridge::dbs::fieldText(c.linkColumn, dbbridge::dbs::kNameField);
-        if (!LookupDbsValueFnB(table.c_str(), name.c_str(), value, found, sizeof found - 1)) {
-            ErrorMessageBFnV(s.hParentWnd, kMsgNoRecord, YvText(value));
-            return ownFormat();
-        }
-        format = found;
-    }
-    // The format path came from a row: it must lie where data may lie, and
-    // is the file the check found.
-    const std::optional<fs::path> found = dataPath(format);
-    if (!found) {
-        ErrorMessageBFnV(s.hParentWnd, kMsgBadPath, YvText(format.c_str()));
-        return 0;
-    }
-    putPath(s.FmtNamePUB, text::cp932(found->string()));
     return 1;
 }
 

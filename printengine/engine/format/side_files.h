@@ -12,17 +12,17 @@
 #include "dbbridge/dbs.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace printengine {
 
-// The link's current record names its format: 1 with FmtNamePUB set to it
-// (link 0 falls back to the table's own format), 0 when it names none.
-int GetRecordFmtNameFnB(std::size_t link, const dbbridge::dbs::DbsHeader& header,
-                        const std::vector<dbbridge::dbs::DbsColumn>& columns);
+inline constexpr std::uint16_t kMsgCannotOpenDbs = 40047;
+
 // 1 when name ends in ".bp1" to ".bp4" (small letters) and has at least 4
 // characters.
 int IsBpFileFnB(const char* name);
@@ -41,6 +41,9 @@ std::optional<std::filesystem::path> dataPath(std::string_view path);
 // Any path as formats write it, as a path of this machine (relative paths
 // from the working folder): for files the user chose.
 std::filesystem::path enginePath(std::string_view path);
+// Copies a path into a buffer of kPathSize bytes, cut where a character
+// ends.
+void putPath(char* out, const std::string& path);
 // The private temporary folder of this process.
 std::filesystem::path privateTempFolder();
 

@@ -8,12 +8,12 @@
 #include "composition.h"
 #include "dbbridge/dbs_file.h"
 #include "file_names.h"
+#include "job_state.h"
 #include "later_steps.h"
 #include "print_data.h"
 #include "print_lock.h"
 #include "record_split.h"
 #include "settings.h"
-#include "state.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,7 +85,7 @@ private:
 
 void showNamed(std::uint16_t number, const std::string& text)
 {
-    ErrorMessageBFnV(state().hParentWnd, number, YvText(text.c_str()));
+    ErrorMessageBFnV(jobState().hParentWnd, number, YvText(text.c_str()));
 }
 
 dbs::DbsColumn column(std::uint16_t kind, std::uint16_t flags, std::uint32_t width, const std::string& name)
@@ -122,7 +122,7 @@ std::uint16_t inputFlags(const FmtObjectEntry& e)
     if (e.flags & 0x20) flags |= dbs::kColumnDoubleByte;
     if (e.flags & 0x40) flags |= dbs::kColumnNumeric;
     if (e.recordSize & kRecordSizeFlag) flags |= 0x20;
-    const std::size_t row = static_cast<std::size_t>(&e - state().format.file.entries.data());
+    const std::size_t row = static_cast<std::size_t>(&e - jobState().format.file.entries.data());
     const std::uint32_t style = recordAt(row).u32(0) & kNumberStyleBits;
     if (style == 8) flags |= 0x01;
     if (style == 12) flags |= 0x02;
@@ -176,7 +176,7 @@ std::optional<Match> matching(const dbs::DbsFile& file, const BatchLayout& layou
 
 BatchState& batch()
 {
-    return state().batch;
+    return jobState().batch;
 }
 
 // Whether another program keeps the file locked, asked without waiting.
@@ -255,7 +255,7 @@ int takeBatchFile(const std::string& path)
         file = openOrMakeLocked(path, layout, &busy);
         // A program that keeps the file for its own job blocks this one.
         if (!file && busy) {
-            ErrorMessageBFnV(state().hParentWnd, kMsgAnotherPrinting, 0);
+            ErrorMessageBFnV(jobState().hParentWnd, kMsgAnotherPrinting, 0);
             return -1;
         }
     }
@@ -314,7 +314,7 @@ int rowsNotWritten(const dbs::DbsFile& file)
 {
     const std::string why =
         file.error().empty() ? file.path().string() + ": " + std::strerror(errno ? errno : EIO) : file.error();
-    ErrorMessageBFnV(state().hParentWnd, kMsgRowsNotWritten, YvText(why.c_str()));
+    ErrorMessageBFnV(jobState().hParentWnd, kMsgRowsNotWritten, YvText(why.c_str()));
     return -1;
 }
 
@@ -369,7 +369,7 @@ int IsBatchFileNameFnB(const char* path)
 
 int BatchLayoutFnSW(BatchLayout& layout)
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     layout = {};
     dbs::DbsHeader& h = layout.header;
     h.listFlags = dbs::kListOwnFile;
@@ -419,7 +419,7 @@ int BatchLayoutFnSW(BatchLayout& layout)
 
 int BuildBatchFileFnSW(int, int)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     const std::string path = BatchPathOfFnS(GetFmtDbsNameFnPCH());
     if (takeBatchFile(path) == -1) return -1;
     std::snprintf(s.szBthName, kPathSize, "%s", path.c_str());
@@ -433,7 +433,7 @@ int HoldBatchFileFnSW(const char* path)
     b.held.reset();
     std::shared_ptr<dbs::DbsFile> file = openLocked(path);
     if (!file) {
-        ErrorMessageBFnV(state().hParentWnd, kMsgAnotherPrinting, 0);
+        ErrorMessageBFnV(jobState().hParentWnd, kMsgAnotherPrinting, 0);
         return -1;
     }
     b.held = std::move(file);
@@ -442,7 +442,7 @@ int HoldBatchFileFnSW(const char* path)
 
 int SetPrintDataExFnSW(const char* record, int method)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     s.DataMethodUB = static_cast<std::uint8_t>((s.DataMethodUB & ~3u) | 1u | ((method & 1) << 1));
     LogFnV("IF", "YvSetPrintDataEX");
     if (!laterSteps().format->loaded()) {

@@ -8,8 +8,8 @@
 #include "dbs_access.h"
 #include "external_data.h"
 #include "format_load.h"
+#include "job_state.h"
 #include "side_files.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <cstdio>
@@ -34,7 +34,7 @@ bool fillsFromLink(const FmtObjectEntry& e, std::size_t g)
 
 bool formatHasLinkInput(std::size_t g)
 {
-    for (const FmtObjectEntry& e : state().format.file.entries)
+    for (const FmtObjectEntry& e : jobState().format.file.entries)
         if (fillsFromLink(e, g)) return true;
     return false;
 }
@@ -43,7 +43,7 @@ void setValue(std::size_t row, std::string_view bytes)
 {
     char* value = GetObjDataFnPCH(row);
     if (!value) return;
-    const std::uint16_t width = state().format.file.entries[row].dataLength;
+    const std::uint16_t width = jobState().format.file.entries[row].dataLength;
     std::memset(value, 0, width + 1u);
     if (!bytes.empty()) std::memcpy(value, bytes.data(), std::min<std::size_t>(bytes.size(), width));
 }
@@ -71,13 +71,13 @@ std::string linkValue(const dbs::DbsColumn& c, const FmtObjectEntry& e, const st
     const std::string table = dbs::fieldText(c.linkPath, sizeof c.linkPath);
     const std::string column = dbs::fieldText(c.linkColumn, sizeof c.linkColumn);
     if (LookupDbsValueFnB(table.c_str(), column.c_str(), field.c_str(), found, sizeof found) == 1) return found;
-    ErrorMessageBFnV(state().hParentWnd, kMsgNoRecord, YvText(field.c_str()));
+    ErrorMessageBFnV(jobState().hParentWnd, kMsgNoRecord, YvText(field.c_str()));
     return field;
 }
 
 void fillLinkObjects(std::size_t g, const DbsFile& file, std::int32_t record, const std::string& row)
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = jobState().format.file.entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FmtObjectEntry& e = entries[i];
         if (!fillsFromLink(e, g)) continue;
@@ -105,8 +105,8 @@ void takeSerial(std::size_t g, const DbsFile& file, const std::string& row)
         const dbs::DbsColumn* c = columnNo(file, h.recordColumns[k]);
         return c ? GetDbsFieldLongFnSL(*c, row) : static_cast<std::int32_t>(h.recordDefaults[k - 1]);
     };
-    state().counters.setLink(kFirstLinkSlot + g, {GetDbsFieldLongFnSL(*serial, row), number(1), number(2), number(3)},
-                             serial->width);
+    jobState().counters.setLink(kFirstLinkSlot + g,
+                                {GetDbsFieldLongFnSL(*serial, row), number(1), number(2), number(3)}, serial->width);
 }
 
 // A next link named by the record: the DBS path of link g + 1, when it may
@@ -118,7 +118,7 @@ void takeNextLink(std::size_t g, const DbsFile& file, const std::string& row)
     if (!next) return;
     const std::string path = fieldOf(*next, row);
     if (IsEmptyStrFnB(path.c_str(), static_cast<int>(path.size())) || !dataPath(path)) return;
-    FmtHeader& h = state().format.file.header;
+    FmtHeader& h = jobState().format.file.header;
     DatabaseLink link = decodeLink(h.links[g + 1]);
     link.text = path;
     encodeLink(link, h.links[g + 1]);
@@ -128,7 +128,7 @@ void takeNextLink(std::size_t g, const DbsFile& file, const std::string& row)
 // the loaded format's link may name by a side copy.
 std::string linkPath(std::size_t g)
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     if (g == 0 && (s.CondFlagDW & kDatabaseModeBit) && s.DbsNamePUB[0]) return s.DbsNamePUB;
     return decodeLink(s.format.file.header.links[g]).text;
 }
@@ -138,7 +138,7 @@ std::string linkPath(std::size_t g)
 // record fills it. false when the format cannot be loaded.
 bool loadRecordFormat(DbsHandle& file, const std::string& row)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     // The record's format column is read from the engine's open DBS.
     std::swap(s.batchDbs, file);
     const int named = GetRecordFmtNameFnB(0, s.batchDbs->header(), s.batchDbs->columns());
@@ -154,7 +154,7 @@ bool loadRecordFormat(DbsHandle& file, const std::string& row)
 
 int LoadLinkRecordFnSW(std::size_t g, const char* key)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     if (g >= kLinkCount) return -1;
     const std::string path = linkPath(g);
     if (path.empty()) return -1;
@@ -203,7 +203,7 @@ std::string SerialFieldFnS(std::int32_t value, std::uint32_t width)
 
 void SaveSerialNumbersFnV()
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     for (std::size_t g = 0; g < kLinkCount; ++g) {
         const std::string path = decodeLink(s.format.file.header.links[g]).text;
         const std::int32_t record = s.LinkRecNoSL[g];

@@ -15,13 +15,13 @@
 #include "format_change.h"
 #include "format_load.h"
 #include "job_run.h"
+#include "job_state.h"
+#include "job_window.h"
 #include "later_steps.h"
 #include "platform/text.h"
 #include "print_data.h"
-#include "print_window.h"
 #include "sheets.h"
 #include "side_files.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ constexpr std::uint16_t kFormatsBeforeAsking = 2;
 
 void showNamed(std::uint16_t number, const std::string& text)
 {
-    ErrorMessageBFnV(state().hParentWnd, number, YvText(text.c_str()));
+    ErrorMessageBFnV(jobState().hParentWnd, number, YvText(text.c_str()));
 }
 
 // CondFlagDW's database-mode, key-column and unit-column bits as the
@@ -110,7 +110,7 @@ RowCounts applyRow(const dbs::DbsFile& file, const std::string& row)
 {
     RowCounts counts;
     const auto& columns = file.columns();
-    const auto& objects = state().batch.columnObjects;
+    const auto& objects = jobState().batch.columnObjects;
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const dbs::DbsColumn& c = columns[k];
         const std::string field = dbs::fieldText(row.data() + c.offset, c.width);
@@ -126,7 +126,7 @@ RowCounts applyRow(const dbs::DbsFile& file, const std::string& row)
                 const int object = k < objects.size() ? objects[k] : -1;
                 char* value = object >= 0 ? GetObjDataFnPCH(static_cast<std::size_t>(object)) : nullptr;
                 if (!value) break;
-                const std::uint16_t width = state().format.file.entries[static_cast<std::size_t>(object)].dataLength;
+                const std::uint16_t width = jobState().format.file.entries[static_cast<std::size_t>(object)].dataLength;
                 std::memset(value, 0, width + 1u);
                 std::memcpy(value, row.data() + c.offset, std::min<std::size_t>(c.width, width));
                 break;
@@ -142,7 +142,7 @@ RowCounts applyRow(const dbs::DbsFile& file, const std::string& row)
 // format's print-number and unit-number objects.
 void takeCounts(const RowCounts& counts)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     if (counts.quantity != 0) {
         s.PrintNumSL = counts.quantity;
     } else if (HasPrintNoFnB()) {
@@ -169,7 +169,7 @@ struct Layout {
 
 Layout layoutNow()
 {
-    const FmtHeader& h = state().format.file.header;
+    const FmtHeader& h = jobState().format.file.header;
     return {h.sheetWidth, h.sheetHeight, h.labelGap, h.condition.printerType, h.condition.printerNumber};
 }
 
@@ -179,12 +179,12 @@ bool sizeChangeAllowed(const Layout& before)
 {
     const Layout now = layoutNow();
     if (now == before || now.type != before.type || now.number != before.number ||
-        state().format.loadCount <= kFormatsBeforeAsking)
+        jobState().format.loadCount <= kFormatsBeforeAsking)
         return true;
     char format[128] = {}, text[160] = {};
     LoadStringFnI(kSizeChangeText, format, sizeof format);
     std::snprintf(text, sizeof text, format, now.width / 10.0, now.height / 10.0);
-    return ConfirmMessageFnSW(static_cast<YvHwnd>(state().hParentWnd), kAskSizeChange, text, 0) == kYes;
+    return ConfirmMessageFnSW(static_cast<YvHwnd>(jobState().hParentWnd), kAskSizeChange, text, 0) == kYes;
 }
 
 // The format a record of a database batch prints with: the one its
@@ -193,7 +193,7 @@ bool sizeChangeAllowed(const Layout& before)
 // come from; a path from a row is loaded as the check found it.
 std::string rowFormat(const dbs::DbsFile& file, const std::string& row)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     const std::uint16_t n = file.header().formatColumn;
     const dbs::DbsColumn* c = n >= 1 && n <= file.columns().size() ? &file.columns()[n - 1u] : nullptr;
     const std::string named = c ? dbs::fieldText(row.data() + c->offset, c->width) : "";
@@ -212,7 +212,7 @@ std::string rowFormat(const dbs::DbsFile& file, const std::string& row)
 // the last, the buffered labels printed first when its sheet differs.
 bool loadRowFormat(const dbs::DbsFile& file, const std::string& row)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     if (!(s.CondFlagDW & kDatabaseModeBit) || (file.header().listFlags & dbs::kListKeyColumns)) return true;
     const std::string format = rowFormat(file, row);
     if (format.empty()) return false;
@@ -226,7 +226,7 @@ bool loadRowFormat(const dbs::DbsFile& file, const std::string& row)
 // without its closing steps.
 bool printRows(const dbs::DbsFile& file)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     BatchState& b = s.batch;
     const std::uint64_t rows = fingerprint(file);
     const bool resuming = b.resume && b.resumeRows == rows;
@@ -261,7 +261,7 @@ bool printRows(const dbs::DbsFile& file)
 
 int OpenBatchFileFnSW(const char* path, int mode)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     // Choosing a batch file in a dialog is the designer's; a job always
     // names its own.
     if (!path || !path[0]) return -1;
@@ -302,7 +302,7 @@ int OpenBatchFileFnSW(const char* path, int mode)
 
 void PrintDirectBatchFnV(const char* path)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     BatchState& b = s.batch;
     std::shared_ptr<dbs::DbsFile> file = b.held && b.held->path() == path ? b.held : nullptr;
     if (!file) file = dbs::DbsFile::open(path, dbs::OpenOptions{});
@@ -311,10 +311,10 @@ void PrintDirectBatchFnV(const char* path)
         s.InsertModeBL = 0;
         s.BatchRecNoSL = 0;
         s.format.databaseLink = (s.CondFlagDW & kDatabaseModeBit) != 0;
-        OpenPrintWindowFnV();
+        job_window::open();
         const bool ended = printRows(*file);
         if (ended && (s.condition.option & kOptionFlushAtEnd)) FlushSheetFnSW();
-        ClosePrintWindowFnV();
+        job_window::close();
         SelectMainPartFnV();
         s.BatchRecNoSL = -1;
         if (s.PrintNumSL < 1) s.PrintNumSL = 1;
@@ -324,7 +324,7 @@ void PrintDirectBatchFnV(const char* path)
 
 void ReleaseBatchFileFnV()
 {
-    BatchState& b = state().batch;
+    BatchState& b = jobState().batch;
     if (b.held) b.released = std::chrono::steady_clock::now();
     b.held.reset();
 }

@@ -2,7 +2,7 @@
 // length of one step and put back however the step ends.
 #pragma once
 
-#include "state.h"
+#include "job_state.h"
 
 #include <cstdint>
 
@@ -15,15 +15,15 @@ inline constexpr std::uint16_t kSheetPerJobOption = 0x100;
 class CutFrame {
 public:
     // active: whether the option changes at all; cut: set, else cleared.
-    CutFrame(bool active, bool cut = true) : active_(active), option_(state().condition.option)
+    CutFrame(bool active, bool cut = true) : active_(active), option_(jobState().condition.option)
     {
         if (!active_) return;
         const auto changed = cut ? option_ | kCutOption : option_ & ~kCutOption;
-        state().condition.option = static_cast<std::uint16_t>(changed);
+        jobState().condition.option = static_cast<std::uint16_t>(changed);
     }
     ~CutFrame()
     {
-        if (active_) state().condition.option = option_;
+        if (active_) jobState().condition.option = option_;
     }
     CutFrame(const CutFrame&) = delete;
     CutFrame& operator=(const CutFrame&) = delete;

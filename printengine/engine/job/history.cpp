@@ -4,10 +4,10 @@
 #include "dbbridge/YvDrODBC.h"
 #include "dbbridge/dbs_file.h"
 #include "draw/datetime.h"
+#include "job_state.h"
 #include "labelformat/kinds.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <fcntl.h>
@@ -41,7 +41,7 @@ const platform::Clock* g_clock = nullptr;
 
 YvHwnd owner()
 {
-    return static_cast<YvHwnd>(state().hParentWnd);
+    return static_cast<YvHwnd>(jobState().hParentWnd);
 }
 
 void showNamed(std::uint16_t number, const std::string& cp932)
@@ -51,7 +51,7 @@ void showNamed(std::uint16_t number, const std::string& cp932)
 
 bool historyOn()
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     return (s.FmtKindFlagDW & kHasHistory) && (s.CondFlagDW & kHistoryOnBit);
 }
 
@@ -126,7 +126,7 @@ int FindHistoryLinkFnSW(const FmtObjectEntry& recorded, const std::string& colum
 {
     const int link = static_cast<int>(recorded.flags & 0xF) - 1;
     if (link < 0 || link > 2 || columnName.empty()) return -1;
-    const std::string path = linkPath(state().format.file, link);
+    const std::string path = linkPath(jobState().format.file, link);
     if (path.empty()) return -1;
     const auto file = dbs::DbsFile::open(localFile(path), {});
     if (!file) return -1;
@@ -137,7 +137,7 @@ int FindHistoryLinkFnSW(const FmtObjectEntry& recorded, const std::string& colum
 
 std::string formatPath()
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     if (!(s.CondFlagDW & kDatabaseModeBit)) return s.FmtNamePUB;
     const auto file = dbs::DbsFile::open(localFile(s.DbsNamePUB), {});
     if (!file) return {};
@@ -169,7 +169,7 @@ dbs::DbsColumn historyColumn(std::uint16_t kind, std::uint32_t width, std::uint3
 
 void addObjectColumn(Layout& l, std::size_t i, int& keys)
 {
-    const FormatFile& f = state().format.file;
+    const FormatFile& f = jobState().format.file;
     const FmtObjectEntry& e = f.entries[i];
     const RecordView r = recordOf(f, i);
     dbs::DbsColumn c =
@@ -210,7 +210,7 @@ void addFixedColumn(Layout& l, std::uint16_t kind, std::uint32_t width, int text
 
 Layout buildLayout(const std::string& format)
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     Layout l;
     l.header.listFlags = dbs::kListOwnFile;
     dbs::setField(l.header.formatPath, dbs::kPathField, format);
@@ -261,7 +261,7 @@ bool createFile(const std::string& path, const Layout& l, bool ownTemporary)
 
 void ForgetHistoryFilesFnV()
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     if (s.HstTmpNamePUB[0]) ::unlink(localFile(s.HstTmpNamePUB).c_str());
     s.HstTmpNamePUB[0] = '\0';
     s.HstNamePUB[0] = '\0';
@@ -271,7 +271,7 @@ namespace {
 
 std::int16_t buildHistory()
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     const std::string format = formatPath();
     if (format.empty()) {
         showNamed(kMsgNoFormatInDbs, s.DbsNamePUB);
@@ -306,7 +306,7 @@ std::int16_t buildHistory()
 
 std::int16_t mapHistory()
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     const std::string path = historyPathOf(formatPath());
     std::snprintf(s.HstNamePUB, kPathSize, "%s", path.c_str());
     const auto file = dbs::DbsFile::open(localFile(path), {});
@@ -356,14 +356,14 @@ std::string objectText(std::int16_t row, std::size_t width)
 {
     const char* v = row >= 0 ? objectValue(static_cast<std::size_t>(row)) : nullptr;
     if (!v) return {};
-    const std::size_t length = state().format.file.entries[static_cast<std::size_t>(row)].dataLength;
+    const std::size_t length = jobState().format.file.entries[static_cast<std::size_t>(row)].dataLength;
     return std::string(v, strnlen(v, std::max(length, width)));
 }
 
 HistoryRow makeRow(dbs::DbsHeader& h, const std::vector<dbs::DbsColumn>& columns, std::uint16_t quantity)
 {
     const platform::LocalTime now = g_clock ? g_clock->now() : drawingLibraryTime();
-    const auto& map = state().history.columnMap;
+    const auto& map = jobState().history.columnMap;
     HistoryRow row;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         std::string v;
@@ -649,7 +649,7 @@ void setHistoryClock(const platform::Clock* clock)
 
 std::int16_t PrepareHistoryFnSW(int flag)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     s.history = HistoryState{};
     if (!(s.FmtKindFlagDW & kHasHistory)) return 0;
     return flag == 1 ? buildHistory() : mapHistory();
@@ -681,7 +681,7 @@ void WritePrintHistoryFnV(const char* path, std::uint16_t quantity)
         showNamed(kMsgHistoryNotCreated, path);
         return;
     }
-    state().history.rowCount = file->header().rowCount;
+    jobState().history.rowCount = file->header().rowCount;
     // The row stays counted in the file whatever the database answers.
     if (toDatabase) writeLinkedRow(h, file->columns(), row);
 }
@@ -703,7 +703,7 @@ std::int32_t AppendDbsRowsFnSL(const char* historyPath, const char* temporaryPat
     const dbs::DbsLock historyLock(*history, dbs::DbsFile::kWriteWait);
     if (!historyLock || !history->refresh()) return 0;
     const std::int32_t done = join(*history, *temporary, temporaryPath);
-    if (done) state().history.rowCount = history->header().rowCount;
+    if (done) jobState().history.rowCount = history->header().rowCount;
     return done;
 }
 
@@ -759,14 +759,14 @@ std::int32_t AppendDbsRowsExFnSL(const char* historyPath, const char* temporaryP
 
 void WriteSetHistoryFnV(std::uint16_t quantity)
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     if (!historyOn() || quantity == 0) return;
     WritePrintHistoryFnV(s.SheetSizeUW > 1 ? s.HstTmpNamePUB : s.HstNamePUB, quantity);
 }
 
 void MoveSheetHistoryFnV(bool sheetSent)
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     // No sheet went out: every row still belongs to a waiting label.
     if (!historyOn() || s.SheetSizeUW <= 1 || !sheetSent) return;
     // After a sheet went out the labels still waiting are this run's, and
@@ -779,7 +779,7 @@ void MoveSheetHistoryFnV(bool sheetSent)
 
 void ClearInputGroupFnV(int group)
 {
-    EngineState& s = state();
+    JobState& s = jobState();
     const auto& entries = s.format.file.entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FmtObjectEntry& e = entries[i];

@@ -2,7 +2,7 @@
 
 #include "common/yvlib.h"
 #include "format_load.h"
-#include "state.h"
+#include "job_state.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -158,7 +158,7 @@ JobRecFile& file()
 
 int fail(std::uint16_t message)
 {
-    ErrorMessageBFnV(state().hParentWnd, message, 0);
+    ErrorMessageBFnV(jobState().hParentWnd, message, 0);
     return -1;
 }
 
@@ -166,7 +166,7 @@ int fail(std::uint16_t message)
 // and second area lie in the label data.
 std::string valueTable()
 {
-    const ValuePool& p = state().format.values;
+    const ValuePool& p = jobState().format.values;
     std::string b(kTableBytes, '\0');
     for (std::size_t i = 0; i < labelformat::kMaxObjects; ++i) {
         put16(b, i * 4, p.at[i]);
@@ -177,7 +177,7 @@ std::string valueTable()
 
 void restoreValueTable(const std::string& job)
 {
-    ValuePool& p = state().format.values;
+    ValuePool& p = jobState().format.values;
     for (std::size_t i = 0; i < labelformat::kMaxObjects; ++i) {
         p.at[i] = get16(job, kTableAt + i * 4);
         p.second[i] = get16(job, kTableAt + i * 4 + 2);
@@ -186,7 +186,7 @@ void restoreValueTable(const std::string& job)
 
 std::size_t labelDataSize()
 {
-    return std::min(state().format.values.used, state().format.values.bytes.size());
+    return std::min(jobState().format.values.used, jobState().format.values.bytes.size());
 }
 
 void putCounter(std::string& b, std::size_t at, const CounterSlot& c)
@@ -201,7 +201,7 @@ void putCounter(std::string& b, std::size_t at, const CounterSlot& c)
 // counters it ran with.
 std::string currentJob()
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     std::string b(kJobBytes, '\0');
     std::memcpy(b.data(), s.FmtNamePUB, std::min(std::strlen(s.FmtNamePUB), kPathBytes - 1));
     b.replace(kTableAt, kTableBytes, valueTable());
@@ -222,12 +222,12 @@ std::string pathOf(const std::string& job)
 
 bool sameFormat(const std::string& job)
 {
-    return strcasecmp(pathOf(job).c_str(), state().FmtNamePUB) == 0;
+    return strcasecmp(pathOf(job).c_str(), jobState().FmtNamePUB) == 0;
 }
 
 bool sameJobLayout(const std::string& job)
 {
-    const labelformat::FmtHeader& h = state().format.file.header;
+    const labelformat::FmtHeader& h = jobState().format.file.header;
     return sameFormat(job) && job.compare(kTableAt, kTableBytes, valueTable()) == 0 && get16(job, kRowsAt) == h.rows &&
            get16(job, kColumnsAt) == h.columns;
 }
@@ -316,7 +316,7 @@ int startSegment(JobRecHeader& h, std::vector<JobRecSegment>& segs, int holding,
 
 std::string labelRecord()
 {
-    const EngineState& s = state();
+    const JobState& s = jobState();
     std::string b(kInsertModeBytes, '\0');
     put32(b, 0, s.InsertModeBL);
     b.append(s.format.values.bytes.data(), labelDataSize());
@@ -339,7 +339,7 @@ int SaveJobRecordFnSW(std::uint16_t n)
 {
     const JobRecFile& f = file();
     if (!f.open()) return fail(kMsgJobRecordFile);
-    if (!state().FmtNamePUB[0]) return fail(kMsgNoFormatToStore);
+    if (!jobState().FmtNamePUB[0]) return fail(kMsgNoFormatToStore);
     std::optional<JobRecHeader> h = f.header();
     std::optional<std::vector<JobRecSegment>> segs = h ? f.segments(*h) : std::nullopt;
     if (!segs) return fail(kMsgJobRecordFile);
@@ -364,7 +364,7 @@ int SaveJobRecordFnSW(std::uint16_t n)
 
 int LoadJobRecordFnSW(std::uint16_t n)
 {
-    EngineState& st = state();
+    JobState& st = jobState();
     const JobRecFile& f = file();
     if (!f.open()) return fail(kMsgJobRecordFile);
     const std::optional<JobRecHeader> h = f.header();

@@ -5,6 +5,7 @@
 // object layout and sheet layout) share one job record.
 #pragma once
 
+#include "dbs_access.h"
 #include "later_steps.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@ inline constexpr std::uint16_t kMsgNoFormatToStore = 40149;
 inline constexpr std::uint16_t kMsgBeyondStored = 40150;
 inline constexpr std::uint16_t kMsgNoSegment = 40151;
 inline constexpr std::uint16_t kMsgOtherObjectLayout = 40162;
-inline constexpr std::uint16_t kMsgNoMemory = 40003;
 
 // The file's 16-byte header and its 12-byte index entries, as stored.
 struct JobRecHeader {

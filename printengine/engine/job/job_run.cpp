@@ -10,15 +10,15 @@
 #include "dispatch.h"
 #include "driver_print.h"
 #include "format_load.h"
+#include "job_state.h"
+#include "job_window.h"
 #include "later_steps.h"
 #include "print_data.h"
 #include "print_lock.h"
-#include "print_window.h"
 #include "render.h"
 #include "scale.h"
 #include "settings.h"
 #include "sheets.h"
-#include "state.h"
 #include "surface.h"
 #include "value_pool.h"
 
@@ -54,9 +54,9 @@ constexpr std::uint32_t kLinkSerials = 0x7000;
 constexpr std::uint32_t kPerLabelKinds = 0x7FB0;
 constexpr std::uint8_t kInsertModeNone = 0xFF;
 
-EngineState& s()
+JobState& s()
 {
-    return state();
+    return jobState();
 }
 
 // The inserted-label object: named by an index above 0, of kind 31.
@@ -120,7 +120,7 @@ struct Counting {
 
 Counting countSets()
 {
-    const EngineState& e = s();
+    const JobState& e = s();
     const auto quantity = static_cast<std::uint32_t>(std::max<std::int32_t>(e.PrintNumSL, 0));
     if (insertedEntry() && (e.format.file.header.printMethodFlags & kLabelPerItem) && insertMode() == 2)
         return {quantity, 0, true, true};
@@ -139,7 +139,7 @@ bool tooMany(const Counting& c)
 // Prints n sets of the main label as one run of PrintLabelSetFnUW.
 std::uint16_t printSets(std::uint16_t n)
 {
-    EngineState& e = s();
+    JobState& e = s();
     const std::uint16_t all = e.SetNumUW;
     e.SetNumUW = n;
     const std::uint16_t done = PrintLabelSetFnUW();
@@ -158,7 +158,7 @@ void flushPartialSheet(bool cut)
 
 void leadingInsertedLabel()
 {
-    EngineState& e = s();
+    JobState& e = s();
     if (!formatHasInserted() || !condFlag(kInsertedLabelOn) || condFlag(kInsertedAfterSets)) return;
     {
         const bool cut = e.printData.type == 15 && condFlag(kCutNextToInserted);
@@ -169,7 +169,7 @@ void leadingInsertedLabel()
     }
     if (condFlag(kCutNextToInserted)) flushPartialSheet(true);
     if (option(kOptionCut | kOptionCutAtEnd) && condFlag(kCutNextToInserted)) CutLabelFnSW();
-    PrtWindowTextsFnV();
+    job_window::showTexts();
 }
 
 // Labels of one item each (insert mode 2 with the per-item flag): an
@@ -177,7 +177,7 @@ void leadingInsertedLabel()
 // before it unless it reaches the percentage.
 std::uint32_t printPerItem()
 {
-    EngineState& e = s();
+    JobState& e = s();
     const auto u = static_cast<std::uint16_t>(e.UnitNumUL);
     if (u == 0 || e.SetNumUW <= u) {
         PrintLabelSetFnUW();
@@ -203,7 +203,7 @@ std::uint32_t printPerItem()
 // Insert mode 1: an inserted label after every unit's sets.
 std::uint32_t printInUnits()
 {
-    EngineState& e = s();
+    JobState& e = s();
     const auto u = static_cast<std::uint16_t>(e.UnitNumUL);
     if (u == 0 || e.SetNumUW <= u) {
         PrintLabelSetFnUW();
@@ -221,7 +221,7 @@ std::uint32_t printInUnits()
 
 std::uint32_t printAllSets(const Counting& c)
 {
-    EngineState& e = s();
+    JobState& e = s();
     const bool insertedFollows = formatHasInserted() && condFlag(kInsertedLabelOn);
     const bool cutBeside = condFlag(kInsertedAfterSets) && condFlag(kCutNextToInserted);
     e.LabelCutBL = !insertedFollows || !condFlag(kInsertedAfterSets) || cutBeside ? 1 : 0;
@@ -238,7 +238,7 @@ std::uint32_t printAllSets(const Counting& c)
 
 void trailingInsertedLabel()
 {
-    EngineState& e = s();
+    JobState& e = s();
     if (!formatHasInserted() || !condFlag(kInsertedLabelOn) || !condFlag(kInsertedAfterSets)) return;
     if (!insertedLabelOn() || condFlag(kCutNextToInserted)) flushPartialSheet(condFlag(kCutNextToInserted));
     if (e.StopReqBL && !condFlag(kStopKeepsTrailer)) return;
@@ -268,17 +268,17 @@ namespace {
 // Every set in one send: the printer makes the copies.
 void sendAllAtOnce()
 {
-    EngineState& e = s();
+    JobState& e = s();
     const std::uint32_t copies = e.CopyNumUW + 1u;
     e.LastSetBL = 1;
     e.LastLabelBL = (e.SetDoneUW + 1u == e.SetNumUW && e.LabelCutBL) ? 1 : 0;
     SetLastLabelFlagsFnV(0, e.SetNumUW, 0);
     e.SetIndexUW = 0;
     e.RemainNumUW = static_cast<std::uint16_t>(e.SetNumUW * copies);
-    EnableStopButtonFnV(false);
+    job_window::enableStop(false);
     e.PrintStatusUW = 1;
     const std::int32_t r = PrintCopiesFnSW(e.RemainNumUW, 1);
-    EnableStopButtonFnV(true);
+    job_window::enableStop(true);
     e.SetDoneUW = static_cast<std::uint16_t>(static_cast<std::uint32_t>(std::abs(r)) / copies);
     e.PrintStatusUW = (r < 1 || e.StopReqBL) ? 3 : 2;
 }
@@ -286,7 +286,7 @@ void sendAllAtOnce()
 // One set after another, each composed anew.
 void sendLabelByLabel()
 {
-    EngineState& e = s();
+    JobState& e = s();
     while (e.SetDoneUW < e.SetNumUW) {
         const bool last = e.SetDoneUW + 1u == e.SetNumUW;
         e.LastSetBL = last ? 1 : 0;
@@ -297,9 +297,9 @@ void sendLabelByLabel()
         e.FmtKindFlagDW |= kPrintPassBit;
         SetLastLabelFlagsFnV(e.SetDoneUW, e.SetNumUW, 1);
         e.SetIndexUW = e.SetDoneUW;
-        EnableStopButtonFnV(false);
+        job_window::enableStop(false);
         const std::int32_t r = PrintCopiesFnSW(static_cast<std::uint16_t>(e.CopyNumUW + 1u), first);
-        EnableStopButtonFnV(true);
+        job_window::enableStop(true);
         // A send that failed part way still used up its label.
         if (r != 0) ++e.SetDoneUW;
         if (r != 0 && condFlag(kHistoryEachLabel)) WriteSetHistoryFnV(1);
@@ -312,22 +312,22 @@ void sendLabelByLabel()
 
 void startDoc()
 {
-    const EngineState& e = s();
+    const JobState& e = s();
     if (e.plugIn.bound() && e.plugIn.entries.YvPrStartDoc)
         e.plugIn.entries.YvPrStartDoc(e.printData.printerNo, e.FmtNamePUB, 0);
 }
 
 void endDoc()
 {
-    const EngineState& e = s();
+    const JobState& e = s();
     if (e.plugIn.bound() && e.plugIn.entries.YvPrEndDoc) e.plugIn.entries.YvPrEndDoc(e.printData.printerNo);
 }
 
 // The single-label road: one label with its copies and inserted labels.
 int runSingleLabel()
 {
-    EngineState& e = s();
-    OpenPrintWindowFnV();
+    JobState& e = s();
+    job_window::open();
     LogFnV("PL", "PrintLabel     PrintNumSL=%d      UnitNumUL=%u", e.PrintNumSL, e.UnitNumUL);
     // A quantity of 0 before the first job is no quantity at all, unless the
     // format's print-number object says 0.
@@ -341,14 +341,14 @@ int runSingleLabel()
         endDoc();
     }
     if (e.PrintNumSL < static_cast<std::int32_t>(e.UnitNumUL)) e.PrintNumSL = static_cast<std::int32_t>(e.UnitNumUL);
-    ClosePrintWindowFnV();
+    job_window::close();
     return 0;
 }
 
 // The batch road: every row of the batch file with its labels.
 int runBatch()
 {
-    EngineState& e = s();
+    JobState& e = s();
     startDoc();
     LogFnV("PL", "PrintDirectBatchFnV---------     PrintNumSL=%d", e.PrintNumSL);
     PrintDirectBatchFnV(e.szBthName);
@@ -361,7 +361,7 @@ int runBatch()
 // since another program may have printed the format since it was loaded.
 int underPrintLock(int (*road)())
 {
-    EngineState& e = s();
+    JobState& e = s();
     e.PrintingBL = 1;
     int result = -1;
     if (CheckPrinterReady()) {
@@ -381,7 +381,7 @@ int underPrintLock(int (*road)())
 // finds the printer free.
 int runBatchJob()
 {
-    EngineState& e = s();
+    JobState& e = s();
     const std::string path = e.szBthName;
     // The job's first record was refused: nothing of it prints, and the
     // caller hears why once more.
@@ -405,7 +405,7 @@ int runBatchJob()
 
 std::int16_t GetInsertCountFnSW()
 {
-    const EngineState& e = s();
+    const JobState& e = s();
     if (const FmtObjectEntry* entry = insertedEntry()) {
         const RecordView r = insertedRecord(*entry);
         const std::uint16_t number = r.size() >= 2 ? r.u16(0) : 0;
@@ -430,7 +430,7 @@ void StoreCountersBeforeSendFnV()
 
 std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
 {
-    EngineState& e = s();
+    JobState& e = s();
     if (count == 0) return 0;
     e.StopReqBL = 0;
     if (e.SheetSizeUW > 1) return PrintCopiesOnSheetFnSW(count, firstLabel);
@@ -454,7 +454,7 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
                 result = -(count - std::min(count, e.RemainNumUW));
                 e.StopReqBL = 1;
             } else {
-                PrtMessageLoopFnV();
+                job_window::waitForPrinter();
                 result = count - std::min(count, e.RemainNumUW);
             }
         }
@@ -475,7 +475,7 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
 // surface is sized again for it (kept when it already fits).
 void startPrintPass()
 {
-    EngineState& e = s();
+    JobState& e = s();
     e.FmtKindFlagDW |= kPrintPassBit;
     const labelformat::FmtHeader& h = e.format.file.header;
     SetDrawSizeFnV(static_cast<std::int16_t>(h.sheetWidth), static_cast<std::int16_t>(h.sheetHeight));
@@ -483,19 +483,19 @@ void startPrintPass()
 
 std::uint16_t PrintLabelSetFnUW()
 {
-    EngineState& e = s();
+    JobState& e = s();
     startPrintPass();
     SelectMainPartFnV();
     const bool oneByOne = PrintsLabelByLabelFnBL();
     const auto all = static_cast<std::uint32_t>(e.SetNumUW * e.RemainNumUW);
     if (oneByOne) {
-        bprd_ShowRemainNum(e.RemainNumUW, false);
+        job_window::showRemaining(e.RemainNumUW, false);
     } else if (e.SheetSizeUW > 1) {
         // On a sheet the count is of sheets still to go.
         e.SheetRestSW = static_cast<std::int16_t>(all % e.SheetSizeUW);
-        bprd_ShowRemainNum(static_cast<std::uint16_t>(all / e.SheetSizeUW), false);
+        job_window::showRemaining(static_cast<std::uint16_t>(all / e.SheetSizeUW), false);
     } else {
-        bprd_ShowRemainNum(static_cast<std::uint16_t>(all), false);
+        job_window::showRemaining(static_cast<std::uint16_t>(all), false);
     }
     e.SetDoneUW = 0;
     const std::uint32_t sheetsBefore = SheetsSentFnUL();
@@ -514,13 +514,13 @@ std::uint16_t PrintLabelSetFnUW()
 
 std::uint16_t PrintInsertLabelsFnUW(std::uint16_t count)
 {
-    EngineState& e = s();
+    JobState& e = s();
     startPrintPass();
     SelectInsertPartFnSW();
     if (count == 0) count = static_cast<std::uint16_t>(std::max<std::int16_t>(GetInsertCountFnSW(), 0));
     e.RemainNumUW = count;
-    PrtWindowTextsFnV();
-    EnableStopButtonFnV(false);
+    job_window::showTexts();
+    job_window::enableStop(false);
     std::uint16_t printed = count;
     if (insertedLabelOn()) {
         e.LastLabelBL = 1;
@@ -528,7 +528,7 @@ std::uint16_t PrintInsertLabelsFnUW(std::uint16_t count)
         e.LastLabelBL = 0;
         printed = static_cast<std::uint16_t>(count - std::min(count, e.RemainNumUW));
     }
-    EnableStopButtonFnV(true);
+    job_window::enableStop(true);
     constexpr std::uint32_t kClearTotalsAfterInserted = 0x2;
     if (condFlag(kClearTotalsAfterInserted)) ResetTotalsFnSW();
     if (e.FmtKindFlagDW & kFormatCounters) SaveFormatCountersFnSW();
@@ -539,7 +539,7 @@ std::uint16_t PrintInsertLabelsFnUW(std::uint16_t count)
 
 std::uint32_t MainPrintProcFnUL()
 {
-    EngineState& e = s();
+    JobState& e = s();
     e.InsertModeBL = 0;
     if (e.UnitNumUL == 0) e.UnitNumUL = 1;
     const Counting c = countSets();
@@ -549,7 +549,7 @@ std::uint32_t MainPrintProcFnUL()
     }
     e.SetNumUW = static_cast<std::uint16_t>(c.sets);
     e.SetDoneUW = 0;
-    PrtWindowTextsFnV();
+    job_window::showTexts();
     openScalePorts();
     e.StopReqBL = 0;
     e.LabelCutBL = 0;
@@ -567,7 +567,7 @@ std::uint32_t MainPrintProcFnUL()
 
 int RunPrintJobFnSW()
 {
-    EngineState& e = s();
+    JobState& e = s();
     if (e.PrintingBL) return -1;
     e.DelImgErrDW = 0;
     int result = -1;
@@ -579,7 +579,7 @@ int RunPrintJobFnSW()
 
 std::int32_t PrintLabelFnSL()
 {
-    EngineState& e = s();
+    JobState& e = s();
     ReplaySpoolFnSW();
     LogFnV("IF", "PrintLabel Left");
     const int job = RunPrintJobFnSW();
@@ -592,10 +592,10 @@ std::int32_t PrintLabelFnSL()
 
 std::int32_t GetDELImageFnSL(std::int32_t mode, void* buffer, std::int32_t* size)
 {
-    EngineState& e = s();
+    JobState& e = s();
     e.DelImgReq = {mode, buffer, size ? *size : 0};
     const int job = RunPrintJobFnSW();
-    const EngineState::RasterRequest req = e.DelImgReq;
+    const JobState::RasterRequest req = e.DelImgReq;
     // The caller's buffer is its own again: no later job writes into it.
     e.DelImgReq = {};
     if (size) *size = req.size;

@@ -2,7 +2,7 @@
 
 #include "common/yvlib.h"
 #include "dispatch.h"
-#include "error_confirm.h"
+#include "job_window.h"
 #include "settings.h"
 
 #include <fcntl.h>
@@ -154,7 +154,7 @@ int CheckPrinterReadyExFnBL(std::uint16_t kind, std::uint32_t flags)
             }
         }
         if (message == 0) return 0;
-        if (ConfirmPrintErrorExFnSW(message, 1) == 0) return 0;
+        if (job_window::confirmError(message, 1) == 0) return 0;
         message = 0;
         if (locking && PrintLockHeldElsewhereFnBL()) message = kMsgAnotherPrinting;
     }
@@ -167,10 +167,15 @@ int CheckPrinterReady()
 
 namespace {
 
+int confirmPrinterError(std::uint16_t number)
+{
+    return job_window::confirmError(number, 0);
+}
+
 // The printer operations ask the job about the lock and a printer error as
 // soon as the engine's objects are loaded, in the library and in the tests.
 [[maybe_unused]] const bool kJobAnswersSet =
-    (setJobAnswers({.lockHeldElsewhere = PrintLockHeldElsewhereFnBL, .confirmError = ConfirmPrintErrorFnSW}), true);
+    (setJobAnswers({.lockHeldElsewhere = PrintLockHeldElsewhereFnBL, .confirmError = confirmPrinterError}), true);
 
 }  // namespace
 

@@ -9,10 +9,10 @@
 #include "format_load.h"
 #include "history.h"
 #include "job_record.h"
+#include "job_state.h"
+#include "job_window.h"
 #include "later_steps.h"
-#include "print_window.h"
 #include "render.h"
-#include "state.h"
 #include "surface.h"
 
 #include <strings.h>
@@ -23,9 +23,9 @@
 namespace printengine {
 namespace {
 
-EngineState& s()
+JobState& s()
 {
-    return state();
+    return jobState();
 }
 
 std::uint32_t sheetsSent = 0;
@@ -64,10 +64,10 @@ void selectPartOfLabel()
 // Every copy waits on the sheet: nothing is left to send.
 std::int32_t allBuffered(std::uint16_t count)
 {
-    EngineState& e = s();
+    JobState& e = s();
     e.RemainNumUW = 0;
     e.SheetRestSW = 0;
-    bprd_ShowRemainNum(0, false);
+    job_window::showRemaining(0, false);
     return count;
 }
 
@@ -75,7 +75,7 @@ std::int32_t allBuffered(std::uint16_t count)
 // count: the number stored, or -1 - stored when storing failed.
 int fillSheet(std::uint32_t count)
 {
-    EngineState& e = s();
+    JobState& e = s();
     int stored = 0;
     while (e.SheetCountUW < e.SheetSizeUW && static_cast<std::uint32_t>(stored) < count) {
         if (SaveJobRecordFnSW(e.SheetCountUW) == -1) return -1 - stored;
@@ -110,7 +110,7 @@ struct FirstSheet {
 
 FirstSheet completeWaitingSheet(std::uint16_t count)
 {
-    EngineState& e = s();
+    JobState& e = s();
     const std::uint16_t before = e.SheetCountUW;
     const int k = fillSheet(count);
     if (k < 0) return {true, k + 1};
@@ -144,7 +144,7 @@ int DrawSheetLabelsFnSW(std::uint16_t count, int raster, bool* printed)
 
 std::int32_t PrintCopiesOnSheetFnSW(std::uint16_t count, int firstLabel)
 {
-    EngineState& e = s();
+    JobState& e = s();
     if (count == 0) return 0;
     if (ComposeLabelDataFnSW(firstLabel) == -1) return result(0);
     std::uint16_t k = 0;
@@ -178,7 +178,7 @@ std::int32_t PrintCopiesOnSheetFnSW(std::uint16_t count, int firstLabel)
 
 int PrintSheetFnSW(std::uint16_t copies)
 {
-    EngineState& e = s();
+    JobState& e = s();
     const std::uint16_t type = e.printData.type;
     switch (sheetRoad(type)) {
         case SheetRoad::None:
@@ -188,7 +188,7 @@ int PrintSheetFnSW(std::uint16_t copies)
             // A failed job is cancelled whole: every sheet is still to go.
             e.RemainNumUW = static_cast<std::uint16_t>(sent < 1 ? copies : 0);
             if (sent < 1) return -1;
-            PrtMessageLoopFnV();
+            job_window::waitForPrinter();
             return sheetSent();
         }
         case SheetRoad::Bitmap:
@@ -201,7 +201,7 @@ int PrintSheetFnSW(std::uint16_t copies)
         e.RemainNumUW = 0;
     else if (PrintWithRetryFnSW(copies, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1)
         return -1;
-    PrtMessageLoopFnV();
+    job_window::waitForPrinter();
     return e.StopReqBL ? -1 : sheetSent();
 }
 
@@ -225,20 +225,20 @@ bool polledType(std::uint16_t type)
 // stopped, or failed with labels still to go.
 int sendPartialSheet()
 {
-    EngineState& e = s();
+    JobState& e = s();
     const std::uint32_t cut = e.LabelCutBL;
     // The plug-ins cut after this sheet when the condition cuts.
     if (e.condition.option & kCutOption) e.LabelCutBL = 1;
     const bool ownWindow = e.hPrtWnd == nullptr;
-    if (ownWindow) OpenPrintWindowFnV();
+    if (ownWindow) job_window::open();
     int r = PrintWithRetryFnSW(1, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp));
     if (r == 0) {
-        if (polledType(e.printData.type)) PrtMessageLoopFnV();
+        if (polledType(e.printData.type)) job_window::waitForPrinter();
         if (!polledType(e.printData.type) || !e.StopReqBL) e.SheetCountUW = 0;
     } else if (e.RemainNumUW == 0) {
         e.SheetCountUW = 0;
     }
-    if (ownWindow) ClosePrintWindowFnV();
+    if (ownWindow) job_window::close();
     e.LabelCutBL = cut;
     return r == 0 ? 0 : -1;
 }
@@ -247,7 +247,7 @@ int sendPartialSheet()
 
 int FlushSheetFnSW()
 {
-    EngineState& e = s();
+    JobState& e = s();
     if (e.SheetSizeUW <= 1 || e.SheetCountUW == 0) {
         FeedLabelFnV();
         return 0;
@@ -294,7 +294,7 @@ int drawJoiningSheet(int raster)
 {
     // On a sheet the new label joins those waiting, and all are drawn at
     // their places; the current part of the format comes back after.
-    EngineState& s = state();
+    JobState& s = jobState();
     if (SaveJobRecordFnSW(s.SheetCountUW) != 0) return -1;
     const LoadedFormat& f = s.format;
     const std::uint16_t first = f.first, end = f.end;

@@ -1,9 +1,12 @@
 #include "conditions.h"
 
+#include "output_state.h"
+#include "plugin_host.h"
 #include "settings.h"
-#include "state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace printengine {
@@ -11,6 +14,16 @@ namespace {
 
 constexpr const char* kSection = "Print Condition";
 constexpr std::uint16_t kOptionBit2 = 0x4;
+
+bool isOneOf(std::uint16_t type, std::initializer_list<std::uint16_t> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+bool hasIoControl(const PrinterPlugIn* p)
+{
+    return p && p->bound() && p->entries.YvPrIoControl;
+}
 
 bool isQkd(std::uint16_t type)
 {
@@ -119,6 +132,24 @@ std::int32_t GetDefaultCondFnSL(std::uint16_t type, std::uint8_t printerNo, cons
     c->override2 = row.override23;
     c->override3 = row.override23;
     return 1;
+}
+
+int QueryCondItem21FnBL(std::uint16_t type, const PrinterPlugIn* plugIn)
+{
+    if (type >= 256 && hasIoControl(plugIn))
+        return plugIn->entries.YvPrIoControl(outputState().condition.printerNo, YVPR_IO_OVERRIDE1, nullptr, nullptr)
+                   ? 1
+                   : 0;
+    return isOneOf(type, {1, 4, 7, 8, 10, 12, 13, 15}) ? 1 : 0;
+}
+
+int QueryCondItem22FnBL(std::uint16_t type, const PrinterPlugIn* plugIn)
+{
+    if (type >= 256 && hasIoControl(plugIn))
+        return plugIn->entries.YvPrIoControl(outputState().condition.printerNo, YVPR_IO_OVERRIDES23, nullptr, nullptr)
+                   ? 1
+                   : 0;
+    return (type == 1 || type == 15) ? 1 : 0;
 }
 
 }  // namespace printengine

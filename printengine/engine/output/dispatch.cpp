@@ -3,8 +3,8 @@
 #include "common/yvlib.h"
 #include "format_load.h"
 #include "later_steps.h"
+#include "output_state.h"
 #include "plugin_host.h"
-#include "state.h"
 #include "surface.h"
 #include "text_helpers.h"
 
@@ -46,16 +46,22 @@ int confirmError(std::uint16_t number)
     return jobAnswers().confirmError ? jobAnswers().confirmError(number) : 0;
 }
 
-EngineState& s()
+OutputState& s()
 {
-    return state();
+    return outputState();
+}
+
+StatusTextWriter& statusTextWriter()
+{
+    static StatusTextWriter writer = nullptr;
+    return writer;
 }
 
 // The current job's context for the roads: the engine's own print data,
 // condition and plug-in.
 RoadContext context()
 {
-    EngineState& e = s();
+    OutputState& e = s();
     YvPrJobInfo info{};
     InitPrintJobInfoFnV(&info);
     info.errorBoxFlag = 1;  // as every caller sets it once the record is filled
@@ -66,7 +72,8 @@ RoadContext context()
                        .label = static_cast<gdi::HBITMAP>(e.hLabelBmp),
                        .statusWindow = e.hPrtWnd,
                        .stopRequest = e.StopReqBL,
-                       .drawCallback = drawCallback()};
+                       .drawCallback = drawCallback(),
+                       .showStatus = statusTextWriter()};
 }
 
 struct RoadEntry {
@@ -143,7 +150,7 @@ std::int16_t PrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)
 
 std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
 {
-    EngineState& e = s();
+    OutputState& e = s();
     e.RemainNumUW = copies;
     for (;;) {
         if (PrintOneLabelFnSW(copies, label) == 0) return 0;
@@ -169,7 +176,7 @@ std::int16_t RePrintOneLabelFnSW(gdi::HBITMAP label)
 void FeedLabelFnV()
 {
     LogFnV("IF", "FeedLabelFnV");
-    EngineState& e = s();
+    OutputState& e = s();
     const std::uint16_t labelWidth = e.format.file.header.sheetWidth;
     if (e.printData.largestWidth && e.printData.largestWidth < labelWidth) {
         ErrorMessageBFnV(e.hParentWnd, kMsgWiderThanPrinter, 0);
@@ -245,7 +252,7 @@ std::uint16_t GetPrintErrorCodeFnUW()
 
 std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data)
 {
-    EngineState& e = s();
+    OutputState& e = s();
     LoadPrinterDataFnV(&data);
     constexpr std::uint16_t kNtFlag = 1u << 14;
     data.flags = static_cast<std::uint16_t>(IsWindowsNTFnB() ? data.flags | kNtFlag : data.flags & ~kNtFlag);
@@ -293,6 +300,11 @@ ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind)
     return ops->ready(c, kind);
 }
 
+void setStatusTextWriter(StatusTextWriter writer)
+{
+    statusTextWriter() = writer;
+}
+
 void setDrawLabelCallback(YvPrDrawCallback callback)
 {
     drawCallback() = callback;
@@ -307,6 +319,17 @@ std::int32_t PrintAbortProc(void*, std::int32_t)
 {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     return 1;
+}
+
+DevicePreparation& dispatchDevice()
+{
+    // Roads not yet driven say so themselves.
+    class DispatchDevice final : public DevicePreparation {
+    public:
+        int InitPrintDeviceFnSW(YvPrPrintData& data) override { return printengine::InitPrintDeviceFnSW(data); }
+    };
+    static DispatchDevice& device = *new DispatchDevice;
+    return device;
 }
 
 }  // namespace printengine

@@ -5,6 +5,8 @@
 // the road) rather than pretending to print.
 #pragma once
 
+#include "later_steps.h"
+
 #include "platform/gdi/gdi.h"
 #include "printengine/plugin_entries.h"
 #include "printengine/records.h"
@@ -38,6 +40,9 @@ std::uint16_t WaitPrintFinishedFnUW();
 std::uint16_t GetPrinterErrorFnUW();
 std::uint16_t GetPrintErrorCodeFnUW();
 std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data);
+// The device preparation of the dispatch by printer type, as the engine's
+// steps hold it (tests put a printer of their own in its place).
+DevicePreparation& dispatchDevice();
 std::int16_t InitCurPrintDeviceFnSW(YvPrPrintData& data);
 void ClosePrintDeviceFnV(std::uint16_t type);
 int CloseLinkFnBL(std::uint16_t type);
@@ -47,6 +52,8 @@ ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind);
 // The drawing callback that driver plug-ins call between their pages;
 // rendering registers it. Without one no callback is handed over.
 void setDrawLabelCallback(YvPrDrawCallback callback);
+// How a road shows its texts in the print window; the ui stage installs it.
+void setStatusTextWriter(StatusTextWriter writer);
 
 // Another process holds the print lock.
 inline constexpr std::uint16_t kMsgAnotherPrinting = 40307;

@@ -2,8 +2,8 @@
 
 #include "common/yvlib.h"
 #include "later_steps.h"
+#include "output_state.h"
 #include "platform/paths.h"
-#include "state.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -215,7 +215,7 @@ std::int32_t FindPlugInByTypeFnSL(std::uint32_t type, std::int32_t count, const 
 void InitPrintJobInfoFnV(YvPrJobInfo* info)
 {
     if (!info) return;
-    EngineState& s = state();
+    OutputState& s = outputState();
     info->version = 1;
     info->fmtHeader = s.fmtHeader.data();
     info->condition = &s.condition;
@@ -229,7 +229,7 @@ void InitPrintJobInfoFnV(YvPrJobInfo* info)
 
 void ShowPrinterErrorMsgFnV(void* window, std::uint16_t number, std::uintptr_t extra)
 {
-    const EngineState& s = state();
+    const OutputState& s = outputState();
     if (s.condition.type < 256) {
         ErrorMessageBFnV(window, number, extra);
         return;
@@ -242,7 +242,7 @@ void ShowPrinterErrorMsgFnV(void* window, std::uint16_t number, std::uintptr_t e
 
 int HasInsertedLabelFnB()
 {
-    const EngineState& s = state();
+    const OutputState& s = outputState();
     constexpr std::uint32_t kInsertedAfterSets = 0x2000, kInsertedLabel = 0x4;
     return laterSteps().format->insertedLabelObject() && (s.CondFlagDW & kInsertedAfterSets) &&
                    (s.CondFlagDW & kInsertedLabel) && s.InsNumSW != 0
@@ -252,7 +252,7 @@ int HasInsertedLabelFnB()
 
 void SetLastLabelFlagsFnV(std::uint16_t setIndex, std::uint16_t setCount, std::uint32_t mode)
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     // Rows at 72 and columns at 74 of the format header.
     const auto rows = static_cast<std::uint16_t>(s.fmtHeader[72] | s.fmtHeader[73] << 8);
     const auto columns = static_cast<std::uint16_t>(s.fmtHeader[74] | s.fmtHeader[75] << 8);
@@ -269,7 +269,7 @@ void SetLastLabelFlagsFnV(std::uint16_t setIndex, std::uint16_t setCount, std::u
 
 void BindPlugInForFnV(std::uint16_t type)
 {
-    PrinterPlugIn& plugIn = state().plugIn;
+    PrinterPlugIn& plugIn = outputState().plugIn;
     if (plugIn.bound() && plugIn.servesType(type)) return;
     FreePrinterPlugInFnBL(&plugIn);
     plugIn = PrinterPlugIn{};

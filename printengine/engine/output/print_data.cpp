@@ -3,9 +3,9 @@
 #include "common/yvlib.h"
 #include "labelformat/fmt.h"
 #include "later_steps.h"
+#include "output_state.h"
 #include "platform/text.h"
 #include "record_split.h"
-#include "state.h"
 #include "value_pool.h"
 #include "write_all.h"
 
@@ -30,7 +30,7 @@ constexpr std::size_t kActiveAt = 68;
 // A print-number or unit-number object whose record byte 68 is set.
 int hasActive(std::uint8_t kind)
 {
-    const auto& f = state().format.file;
+    const auto& f = outputState().format.file;
     return std::any_of(f.entries.begin(), f.entries.end(), [&](const FmtObjectEntry& e) {
         return e.kind() == kind && RecordView(f.data, e.recordOffset, e.recordSize).u8(kActiveAt) != 0;
     });
@@ -39,7 +39,7 @@ int hasActive(std::uint8_t kind)
 // Input objects from row from (before row end), at most wanted of them.
 std::vector<std::size_t> inputObjects(std::size_t from, std::size_t end, std::size_t wanted)
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = outputState().format.file.entries;
     std::vector<std::size_t> rows;
     wanted = std::min<std::size_t>(wanted, kMostSlotInputs);
     for (std::size_t i = from; i < std::min(end, entries.size()) && rows.size() < wanted; ++i)
@@ -51,7 +51,7 @@ std::vector<std::size_t> inputObjects(std::size_t from, std::size_t end, std::si
 int fillObjects(const std::vector<std::size_t>& rows, std::string_view record)
 {
     if (rows.empty()) return 0;
-    const EngineState& s = state();
+    const OutputState& s = outputState();
     std::vector<FieldPair> pairs;
     std::uint32_t at = 0;
     for (std::size_t row : rows) {
@@ -77,7 +77,7 @@ int fillObjects(const std::vector<std::size_t>& rows, std::string_view record)
 
 const RepeatLayout& layout()
 {
-    return state().format.repeat;
+    return outputState().format.repeat;
 }
 
 std::size_t inputsPerSlot()
@@ -87,7 +87,7 @@ std::size_t inputsPerSlot()
 }
 
 // The first row of the slot that the next record fills.
-std::size_t nextSlotTop(EngineState& s)
+std::size_t nextSlotTop(OutputState& s)
 {
     RepeatLayout& r = s.format.repeat;
     const std::size_t top = s.ItemNumUW == 0 ? r.RepHeadTopUW : s.ItemNumUW == 1 ? r.RepSlot2TopUW : s.RepSlotTopSW;
@@ -98,7 +98,7 @@ std::size_t nextSlotTop(EngineState& s)
 
 // The input objects of the slot the next record fills; a full label is
 // printed first.
-std::vector<std::size_t> nextSlot(EngineState& s, std::size_t& top)
+std::vector<std::size_t> nextSlot(OutputState& s, std::size_t& top)
 {
     if (s.ItemNumUW >= layout().Num_Rep) {
         LogFnV("IF", "PrintLabel Full");
@@ -109,7 +109,7 @@ std::vector<std::size_t> nextSlot(EngineState& s, std::size_t& top)
     return inputObjects(top, s.format.file.entries.size(), inputsPerSlot());
 }
 
-void endSlot(EngineState& s, std::size_t top)
+void endSlot(OutputState& s, std::size_t top)
 {
     s.RepSlotTopSW = static_cast<std::int16_t>(top + static_cast<std::size_t>(layout().RepSlotSizeSW));
 }
@@ -157,7 +157,8 @@ int HasUnitNoFnB()
 
 int SetPrintHeadDataFnSW(const char* record)
 {
-    const std::size_t end = layout().repeatIndex >= 0 ? layout().RepHeadTopUW : state().format.file.entries.size();
+    const std::size_t end =
+        layout().repeatIndex >= 0 ? layout().RepHeadTopUW : outputState().format.file.entries.size();
     return fillObjects(inputObjects(0, end, kMostSlotInputs), record ? record : "");
 }
 
@@ -170,6 +171,21 @@ int SetPrintFootDataFnSW(const char* record)
     return fillObjects(inputObjects(r.FootTopUW - 1u, r.RepSlot2TopUW, r.FootInputNumUW), record ? record : "");
 }
 
+namespace {
+
+BatchRowWriter& batchRowWriter()
+{
+    static BatchRowWriter writer = nullptr;
+    return writer;
+}
+
+}  // namespace
+
+void setBatchRowWriter(BatchRowWriter writer)
+{
+    batchRowWriter() = writer;
+}
+
 int SetPrintDataFnSW(const char* record, int method)
 {
     const char* data = record ? record : "";
@@ -179,12 +195,12 @@ int SetPrintDataFnSW(const char* record, int method)
         return SetPrintData2File(data, method);
     }
     LogFnV("SPD", "YvSetPrintDataEX--Data:%s     MethodUW:%d", tracedRecord(data).c_str(), m);
-    return SetPrintDataExFnSW(data, method);
+    return batchRowWriter() ? batchRowWriter()(data, method) : -1;
 }
 
 int SetPrintData2File(const char* record, int method)
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     if (!s.SpoolNamePUB[0] && !GetTempFileNameFnPUB(s.SpoolNamePUB)) return -1;
     LogFnV("PD2", "OpenFile--Name:%s", s.SpoolNamePUB);
     const int fd = ::open(s.SpoolNamePUB, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -201,7 +217,7 @@ int SetPrintData2File(const char* record, int method)
 
 int ApplyRepeatRecordFnSW(const char* record, int method)
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     s.DataMethodUB = static_cast<std::uint8_t>((s.DataMethodUB & ~3u) | 1u | ((method & 1) << 1));
     const RecordForm form = LoadRecordFormFnV((s.CondFlagDW & kUnitCountBit) != 0);
     LogFnV("SPR", "NumLocUW=%d   NumLenUW=%d   UnitLocUW=%d   UnitLenUW=%d", form.numLoc, form.numLen, form.unitLoc,
@@ -218,7 +234,7 @@ int ApplyRepeatRecordFnSW(const char* record, int method)
 
 int SetPrintHstRepDataFnSW(const char* record)
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     // Without repeat slots there is no slot to fill (and no label to print).
     if (layout().Num_Rep == 0) return 0;
     std::size_t top = 0;
@@ -242,7 +258,7 @@ int SetPrintHstRepDataFnSW(const char* record)
 
 int ReplaySpoolFnSW()
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     if (!s.SpoolNamePUB[0]) return 0;
     std::string bytes;
     const bool opened = readSpool(s.SpoolNamePUB, bytes);
@@ -261,7 +277,7 @@ std::string tracedRecord(const char* record)
 
 int ClearRepeatSlotsFnSW()
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     s.ItemNumUW = 0;
     const RepeatLayout& r = layout();
     for (std::size_t slot = 0; slot < r.Num_Rep; ++slot) {

@@ -2,8 +2,8 @@
 
 #include "common/yvlib.h"
 #include "later_steps.h"
+#include "output_state.h"
 #include "settings.h"
-#include "state.h"
 #include "surface.h"
 
 #include <algorithm>
@@ -179,7 +179,7 @@ void loadBuiltInData(YvPrPrintData& d)
     else
         extra = haveEx && ex < 7 ? ex : 7;
     d.extra = static_cast<std::uint16_t>(extra);
-    state().extraValue = static_cast<std::uint32_t>(extra);
+    outputState().extraValue = static_cast<std::uint32_t>(extra);
     if (IsWindowsNTFnB()) d.flags |= 0x1;
 
     const std::int32_t third = t[2];
@@ -229,14 +229,14 @@ void writeGroup(ParamGroup group)
         char* end = nullptr;
         const long v = std::strtol(p, &end, 10);
         p = end;
-        if (position != kParamExtraOfRz8) state().portParams.at(position) = static_cast<std::int32_t>(v);
+        if (position != kParamExtraOfRz8) outputState().portParams.at(position) = static_cast<std::int32_t>(v);
     }
-    state().extraValue = (group == G::Rz7_400) ? 1100 : 7;
+    outputState().extraValue = (group == G::Rz7_400) ? 1100 : 7;
 }
 
 void normaliseOptionBits(std::uint16_t type)
 {
-    std::uint16_t& o = state().condition.option;
+    std::uint16_t& o = outputState().condition.option;
     auto bit = [&](int n) { return (o >> n) & 1; };
     if (bit(4) && (!bit(2) || bit(3) || bit(5))) o &= ~(1u << 4);
     if (isOneOf(type, {1, 4, 7, 8, 10, 12, 13, 15}) && bit(3) && bit(10)) o &= ~0x300u;
@@ -270,7 +270,7 @@ void LoadPrinterDataFnV(YvPrPrintData* d)
 {
     if (!d) return;
     if (d->type >= 256) {
-        const PrinterPlugIn& plugIn = state().plugIn;
+        const PrinterPlugIn& plugIn = outputState().plugIn;
         if (plugIn.bound() && plugIn.entries.YvPrGetPrintData && plugIn.entries.YvPrGetPrintData(d->printerNo, d))
             return;
     }
@@ -285,7 +285,7 @@ void LoadPrinterDataFnV(YvPrPrintData* d)
 
 void LoadMaintenanceParamFnV(std::uint16_t type, std::uint16_t printerNo)
 {
-    const std::uint32_t remembered = state().extraValue;
+    const std::uint32_t remembered = outputState().extraValue;
     const PrinterType* row = findPrinterType(type);
     std::string list;
     if (row && row->maintenanceKey) {
@@ -296,14 +296,15 @@ void LoadMaintenanceParamFnV(std::uint16_t type, std::uint16_t printerNo)
     const bool rz8 = type == 5 || type == 11;
     if (list.empty()) {
         SetPrinterTypeParamFnV(type);
-        if (!rz8) state().extraValue = remembered;
+        if (!rz8) outputState().extraValue = remembered;
     } else {
         std::int32_t v[kPortParamCount] = {};
         const int n = scanNumbers(list, v, kPortParamCount);
-        PortPrinterParams& params = state().portParams;
+        PortPrinterParams& params = outputState().portParams;
         for (int i = 0; i < n; ++i)
             if (i + 1 != kParamExtraOfRz8) params.at(i + 1) = v[i];
-        if (n >= kParamExtraOfRz8 && rz8) state().extraValue = static_cast<std::uint32_t>(v[kParamExtraOfRz8 - 1]);
+        if (n >= kParamExtraOfRz8 && rz8)
+            outputState().extraValue = static_cast<std::uint32_t>(v[kParamExtraOfRz8 - 1]);
         if (n < 104) params.at(104) = 10;
         if (n < 103) params.at(103) = 6000;
         if (n < 105) params.at(105) = -5;

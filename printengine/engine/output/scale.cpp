@@ -2,8 +2,8 @@
 
 #include "common/yvlib.h"
 #include "labelformat/fmt.h"
+#include "output_state.h"
 #include "settings.h"
-#include "state.h"
 #include "value_pool.h"
 
 #include <cstdio>
@@ -31,25 +31,25 @@ std::string portName(unsigned port)
 
 std::uint16_t settingsOf(const labelformat::FmtObjectEntry& e)
 {
-    return labelformat::RecordView(state().format.file.data, e.recordOffset, e.recordSize).u16(kSettingsAt);
+    return labelformat::RecordView(outputState().format.file.data, e.recordOffset, e.recordSize).u16(kSettingsAt);
 }
 
 bool hasScaleObjects()
 {
-    return (state().FmtKindFlagDW & kHasScale) != 0;
+    return (outputState().FmtKindFlagDW & kHasScale) != 0;
 }
 
 void showFailure(unsigned port, const std::string& why)
 {
     const std::string text = portName(port) + " " + why;
-    ErrorMessageBFnV(static_cast<YvHwnd>(state().hParentWnd), kMsgScalePortFailed, YvText(text.c_str()));
+    ErrorMessageBFnV(static_cast<YvHwnd>(outputState().hParentWnd), kMsgScalePortFailed, YvText(text.c_str()));
 }
 
 // Calls f with the port of every scale object, in table order.
 template <class F>
 void forEachScalePort(F f)
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = outputState().format.file.entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].kind() == labelformat::kKindScale) f(i, portOf(settingsOf(entries[i])));
 }
@@ -83,14 +83,14 @@ std::string scaleDevice(unsigned port)
 
 std::int16_t OpenScalePortFnSW(std::size_t objectIndex)
 {
-    const auto& entries = state().format.file.entries;
+    const auto& entries = outputState().format.file.entries;
     if (objectIndex >= entries.size()) return -1;
     const std::uint16_t settings = settingsOf(entries[objectIndex]);
     const unsigned port = portOf(settings);
     CloseScalePortFnV(port);
     std::string why;
     const std::optional<ScaleLine> line = decodeScaleLine(settings, why);
-    platform::serial::Port& slot = state().scalePorts.ports[port];
+    platform::serial::Port& slot = outputState().scalePorts.ports[port];
     if (!line || !slot.open(scaleDevice(port), why)) {
         showFailure(port, why);
         return -1;
@@ -103,14 +103,14 @@ std::int16_t OpenScalePortFnSW(std::size_t objectIndex)
 
 void CloseScalePortFnV(unsigned port)
 {
-    if (port < kScalePortCount) state().scalePorts.ports[port].close();
+    if (port < kScalePortCount) outputState().scalePorts.ports[port].close();
 }
 
 void openScalePorts()
 {
     if (!hasScaleObjects()) return;
     forEachScalePort([](std::size_t i, unsigned) { OpenScalePortFnSW(i); });
-    for (platform::serial::Port& slot : state().scalePorts.ports) slot.discardInput();
+    for (platform::serial::Port& slot : outputState().scalePorts.ports) slot.discardInput();
 }
 
 void closeScalePorts()

@@ -1,13 +1,9 @@
-// Previews of the label as BMP files: the label, or the waiting labels of
-// the current multi-up sheet, drawn into the engine's surface and stretched
-// into a picture of the size the caller asks for.
-#include "driver_print.h"
+#include "label_preview.h"
 
 #include "composition.h"
 #include "later_steps.h"
 #include "render.h"
-#include "sheets.h"
-#include "state.h"
+#include "render_state.h"
 #include "surface.h"
 
 #include "printengine/bitmap.h"
@@ -20,15 +16,21 @@ namespace {
 
 constexpr std::uint16_t kFirstDriverType = 128;
 
+WaitingSheetDrawer& waitingSheetDrawer()
+{
+    static WaitingSheetDrawer drawer = nullptr;
+    return drawer;
+}
+
 // The label drawn into the surface: composed alone, or the sheet's
 // waiting labels read back and drawn at their places.
 bool drawPreview(int firstLabel)
 {
-    EngineState& e = state();
+    RenderState& e = renderState();
     const int raster = e.printData.type < kFirstDriverType ? 1 : 0;
     if (e.SheetSizeUW <= 1) return ComposeLabelDataFnSW(firstLabel) != -1 && DrawLabelFnSW(0, raster) != -1;
     const auto waiting = std::min(e.SheetCountUW, e.SheetSizeUW);
-    return DrawSheetLabelsFnSW(waiting, raster, nullptr) != -1;
+    return waitingSheetDrawer() && waitingSheetDrawer()(waiting, raster, nullptr) != -1;
 }
 
 // The label's own dots of the surface: an upright surface's rows run on
@@ -43,9 +45,9 @@ std::int32_t labelDotsAcross(const gdi::BitmapDesc& surface)
 // The drawn surface stretched into a new picture and written to the path.
 bool writeStretched(const PreviewSize& size, const char* path)
 {
-    auto* surface = static_cast<gdi::HDC>(state().hDrawDC);
+    auto* surface = static_cast<gdi::HDC>(renderState().hDrawDC);
     gdi::BitmapDesc label;
-    if (!surface || !gdi::getBitmap(static_cast<gdi::HBITMAP>(state().hLabelBmp), &label)) return false;
+    if (!surface || !gdi::getBitmap(static_cast<gdi::HBITMAP>(renderState().hLabelBmp), &label)) return false;
     gdi::HDC memory = gdi::createCompatibleDC(surface);
     gdi::HBITMAP picture = memory ? gdi::createCompatibleBitmap(surface, size.width, size.height) : nullptr;
     bool written = false;
@@ -86,10 +88,15 @@ PreviewSize previewSize(std::uint16_t width, std::uint16_t height, std::int32_t 
     return {w, h};
 }
 
+void setWaitingSheetDrawer(WaitingSheetDrawer drawer)
+{
+    waitingSheetDrawer() = drawer;
+}
+
 bool WriteLabelImagesFnB(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
                          const char* bmpPath)
 {
-    const EngineState& e = state();
+    const RenderState& e = renderState();
     if (!bmpPath || !*bmpPath || !laterSteps().format->loaded()) return false;
     const auto& h = e.format.file.header;
     // Worked out once: every image of the call has the same size.
@@ -111,7 +118,7 @@ std::int32_t PreviewLabelFnSW(std::int32_t width, std::int32_t height, const cha
 {
     constexpr std::int32_t kLargest = 0xFFFF;
     if (width < 0 || height < 0 || width > kLargest || height > kLargest || !bmpPath) return -1;
-    EngineState& e = state();
+    RenderState& e = renderState();
     e.PreviewBL = 1;
     e.PreviewReq = {static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), bmpPath};
     e.PrintingBL = 1;

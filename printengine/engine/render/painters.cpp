@@ -7,7 +7,7 @@
 #include "draw/bitmap.h"
 #include "draw/symbols.h"
 #include "draw/yvdrw.h"
-#include "state.h"
+#include "render_state.h"
 #include "surface.h"
 #include "value_pool.h"
 
@@ -28,20 +28,6 @@ constexpr std::size_t kCharCountAt = 66, kSymbolLengthAt = 24, kVertexCountAt = 
 constexpr std::uint32_t kCaptionFlag = 0x10;
 constexpr std::uint32_t kDoubleByteSample = 0x20;              // entry flags: the sample data is double-byte
 constexpr std::uint32_t kTextV2 = 0x10000, kTextV1 = 0x20000;  // format flags: renderer generation
-
-// A record copy of size bytes (zero beyond what the format holds), moved
-// by the drawing origin.
-std::string movedCopy(std::size_t row, std::size_t size)
-{
-    const RecordView r = recordAt(row);
-    std::string copy(size, '\0');
-    std::memcpy(copy.data(), r.bytes().data(), std::min<std::size_t>(r.size(), size));
-    const FmtHeader& h = state().format.file.header;
-    Record moved(copy, 0, static_cast<std::uint32_t>(size));
-    moved.setI16(4, static_cast<std::int16_t>(moved.i16(4) + h.leftMargin));
-    moved.setI16(6, static_cast<std::int16_t>(moved.i16(6) + h.topMargin));
-    return copy;
-}
 
 void turnForDisplay(std::size_t row, std::string& copy, std::span<std::int16_t> vertices = {})
 {
@@ -103,7 +89,7 @@ std::vector<std::int16_t> verticesOf(std::size_t row)
     const RecordView r = recordAt(row);
     const std::size_t room = r.size() > kVerticesAt ? (r.size() - kVerticesAt) / 4 : 0;
     const std::size_t count = std::min<std::size_t>(r.u16(kVertexCountAt), room);
-    const FmtHeader& h = state().format.file.header;
+    const FmtHeader& h = renderState().format.file.header;
     std::vector<std::int16_t> points(2 * count);
     for (std::size_t i = 0; i < count; ++i) {
         points[2 * i] = static_cast<std::int16_t>(r.i16(kVerticesAt + 4 * i) + h.leftMargin);
@@ -166,27 +152,6 @@ constexpr std::array<Painter, 32> kPainters = [] {
 
 }  // namespace
 
-std::optional<BarcodeCall> prepareBarcodeCall(std::size_t row)
-{
-    const char* composed = GetObjDataFnPCH(row);
-    char* value = objectValue(row);
-    if (!composed || !value) return std::nullopt;
-    const std::size_t length = strnlen(composed, entryAt(row).dataLength);
-    std::memmove(value, composed, length);
-    value[length] = '\0';
-
-    BarcodeCall call;
-    call.record = movedCopy(row, kBarcodeRecord);
-    call.text.assign(value, length);
-    Record(call.record, 0, kBarcodeRecord).setU16(kBarcodeLengthAt, static_cast<std::uint16_t>(length));
-    const RecordView r = recordAt(row);
-    const std::uint8_t symbology = r.u8(kSymbologyAt);
-    if (symbology == kGs1_128)
-        InsertFnc1FnV(reinterpret_cast<unsigned char*>(call.record.data()), call.text, gs1Map(row));
-    if (symbology == kGs1_128 || symbology == kCode128) call.extra = r.text(r.u16(kExtraPartAt), r.size());
-    return call;
-}
-
 int DrawTextObjFnSW(gdi::HDC dc, std::size_t row)
 {
     if (valueEmpty(row) || recordAt(row).u16(kCharCountAt) == 0) return 0;
@@ -195,7 +160,7 @@ int DrawTextObjFnSW(gdi::HDC dc, std::size_t row)
     TextObjectRec rec = as<TextObjectRec>(copy);
     const std::string value = valueString(row);
     const FmtObjectEntry& e = entryAt(row);
-    const std::uint32_t formatFlags = state().format.file.header.formatFlags;
+    const std::uint32_t formatFlags = renderState().format.file.header.formatFlags;
     const int doubleByte = (e.flags & kDoubleByteSample) ? 1 : 0;
     if (formatFlags & kTextV2) return DrawStringFnSW_V2(dc, &rec, value.c_str(), 0, doubleByte);
     if (formatFlags & kTextV1) return DrawStringFnSW_V1(dc, &rec, value.c_str(), 0, doubleByte);

@@ -8,7 +8,7 @@
 #include "item_jump.h"
 #include "later_steps.h"
 #include "painters.h"
-#include "state.h"
+#include "render_state.h"
 #include "surface.h"
 #include "text_helpers.h"
 
@@ -100,7 +100,7 @@ bool countsAsPrinted(std::size_t row)
 template <class Visit>
 void walkRange(std::int16_t filter, Visit visit)
 {
-    const LoadedFormat& f = state().format;
+    const LoadedFormat& f = renderState().format;
     if (filter == kNothing) return;
     const std::size_t end = std::min<std::size_t>(f.end, objectCount());
     ItemJumpWalk jumps(f.first, end);
@@ -122,7 +122,8 @@ void walkRange(std::int16_t filter, Visit visit)
 // call moved it, put back however the call ends.
 class OriginKept {
 public:
-    OriginKept() : h_(state().format.file.header), saved_{h_.leftMargin, h_.topMargin, h_.rightMargin, h_.bottomMargin}
+    OriginKept()
+        : h_(renderState().format.file.header), saved_{h_.leftMargin, h_.topMargin, h_.rightMargin, h_.bottomMargin}
     {
     }
     ~OriginKept()
@@ -142,15 +143,15 @@ private:
 
 void moveOrigin(std::int32_t dx, std::int32_t dy)
 {
-    FmtHeader& h = state().format.file.header;
+    FmtHeader& h = renderState().format.file.header;
     h.leftMargin = static_cast<std::int16_t>(h.leftMargin + dx);
     h.topMargin = static_cast<std::int16_t>(h.topMargin + dy);
 }
 
 void moveToPlaceOnSheet(int position)
 {
-    if (state().SheetSizeUW <= 1) return;
-    const LabelPlace place = labelPlaceOnSheet(state().format.file.header, position);
+    if (renderState().SheetSizeUW <= 1) return;
+    const LabelPlace place = labelPlaceOnSheet(renderState().format.file.header, position);
     moveOrigin(place.x, place.y);
 }
 
@@ -160,7 +161,7 @@ void moveToPlaceOnSheet(int position)
 // with false.
 bool drawRange(gdi::HDC dc, std::int16_t filter, bool (*drawn)(std::size_t), int raster)
 {
-    EngineState& s = state();
+    RenderState& s = renderState();
     SetDispRateFnV(1.0);
     SetHeadDpmFnV(s.printData.density);
     bool whole = true;
@@ -218,7 +219,7 @@ int ComposeAndDrawFnSW(int firstLabel, int raster)
 {
     WaitCursor wait;
     if (ComposeLabelDataFnSW(firstLabel) == -1) return -1;
-    if (state().SheetSizeUW <= 1 || !sheetLabelDrawer()) return DrawLabelFnSW(0, raster);
+    if (renderState().SheetSizeUW <= 1 || !sheetLabelDrawer()) return DrawLabelFnSW(0, raster);
     return sheetLabelDrawer()(raster);
 }
 
@@ -228,7 +229,7 @@ int ResetTotalsFnSW()
     // Drawn again for display, also between the labels of a job: composing
     // inside the print pass would step the counters for a label that is
     // never printed.
-    EngineState& s = state();
+    RenderState& s = renderState();
     const std::uint32_t pass = s.FmtKindFlagDW & kPrintPassBit;
     s.FmtKindFlagDW &= ~kPrintPassBit;
     const int drawn = DisplayLabelFnSW();
@@ -238,7 +239,7 @@ int ResetTotalsFnSW()
 
 int DisplayLabelFnSW()
 {
-    if (state().FmtKindFlagDW & kPrintPassBit) return 0;
+    if (renderState().FmtKindFlagDW & kPrintPassBit) return 0;
     WaitCursor wait;
     if (ComposeLabelDataFnSW(1) == -1) return -1;
     return DrawLabelFnSW(0, 0);
@@ -248,10 +249,11 @@ int DrawLabelFnSW(int position, int raster)
 {
     OriginKept kept;
     // On a sheet the labels drawn at later positions add to the picture.
-    if (state().SheetSizeUW <= 1 || position == 0) PaintSheetBackgroundFnSW();
+    if (renderState().SheetSizeUW <= 1 || position == 0) PaintSheetBackgroundFnSW();
     moveToPlaceOnSheet(position);
     // A surface that could not be made (40003 was shown) takes nothing.
-    if (auto* dc = static_cast<gdi::HDC>(state().hDrawDC); dc && !drawRange(dc, 0, &drawnOnSurface, raster)) return -1;
+    if (auto* dc = static_cast<gdi::HDC>(renderState().hDrawDC); dc && !drawRange(dc, 0, &drawnOnSurface, raster))
+        return -1;
     return 0;
 }
 
@@ -263,7 +265,7 @@ namespace {
 bool drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCorner)
 {
     OriginKept kept;
-    FmtHeader& h = state().format.file.header;
+    FmtHeader& h = renderState().format.file.header;
     const std::int16_t offX =
         dc ? PrtDotToMmFnSW(static_cast<std::int16_t>(gdi::getDeviceCaps(dc, gdi::PHYSICALOFFSETX))) : 0;
     const std::int16_t offY =
@@ -286,7 +288,7 @@ std::int16_t DrawLabelCallback(void* context, std::uint16_t position, void* filt
     // Plug-ins pass the filter in the pointer's low 16 bits; a real
     // pointer's low bits are any other value and draw everything.
     const auto filter = static_cast<std::int16_t>(reinterpret_cast<std::uintptr_t>(filterWord) & 0xFFFF);
-    const std::uint16_t type = state().condition.type;
+    const std::uint16_t type = renderState().condition.type;
     drawOnDevice(static_cast<gdi::HDC>(context), position, filter,
                  type >= kNegatedOriginFrom && type <= kNegatedOriginTo);
     return 0;

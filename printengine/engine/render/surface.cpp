@@ -1,8 +1,8 @@
 #include "surface.h"
 
 #include "common/yvlib.h"
+#include "render_state.h"
 #include "sheet_preview.h"
-#include "state.h"
 #include "text_helpers.h"
 #include "value_pool.h"
 #include "write_all.h"
@@ -31,19 +31,19 @@ std::size_t& mappedFrom()
 
 gdi::HDC drawDC()
 {
-    return static_cast<gdi::HDC>(state().hDrawDC);
+    return static_cast<gdi::HDC>(renderState().hDrawDC);
 }
 
 gdi::HBITMAP labelBitmap()
 {
-    return static_cast<gdi::HBITMAP>(state().hLabelBmp);
+    return static_cast<gdi::HBITMAP>(renderState().hLabelBmp);
 }
 
 // A print pass or a print window: labels are drawn as the printer takes
 // them, whatever the preview's display rotation.
 bool printing()
 {
-    const EngineState& s = state();
+    const RenderState& s = renderState();
     return (s.FmtKindFlagDW & kPrintPassBit) || s.hPrtWnd;
 }
 
@@ -109,7 +109,7 @@ gdi::HBITMAP mappedSection(const gdi::BitmapInfo& info, void** bits)
 
 bool makeSurface(std::int32_t width, std::int32_t height, std::uint16_t type)
 {
-    EngineState& s = state();
+    RenderState& s = renderState();
     DrawSurface& d = drawSurface();
     gdi::HDC dc = gdi::createCompatibleDC(gdi::getScreenDC());
     if (!dc) return false;
@@ -128,7 +128,7 @@ bool makeSurface(std::int32_t width, std::int32_t height, std::uint16_t type)
 
 unsigned displayTurns()
 {
-    return printing() ? 0 : (state().SysFlagDW >> 10) & 3u;
+    return printing() ? 0 : (renderState().SysFlagDW >> 10) & 3u;
 }
 
 // What a quarter turn does to each kind of record besides moving it.
@@ -227,7 +227,7 @@ void turnOnce(Turn turn, labelformat::Record& r, std::span<std::int16_t> vertice
 
 void RotateObjForDisplayFnV(std::uint16_t kind, labelformat::Record& record, std::span<std::int16_t> vertices)
 {
-    const labelformat::FmtHeader& h = state().format.file.header;
+    const labelformat::FmtHeader& h = renderState().format.file.header;
     const Turn turn = turnOf(kind);
     for (unsigned i = 0; i < displayTurns(); ++i)
         turnOnce(turn, record, vertices, static_cast<std::int16_t>(i % 2 == 0 ? h.sheetWidth : h.sheetHeight));
@@ -252,7 +252,7 @@ void setColorOutputQuery(ColorOutputQuery query)
 void SetDrawSizeFnV(std::int16_t width, std::int16_t length)
 {
     if (width == 0 || length == 0) return;
-    const YvPrPrintData& p = state().printData;
+    const YvPrPrintData& p = renderState().printData;
     if (p.largestWidth) width = static_cast<std::int16_t>(std::min<int>(width, p.largestWidth));
     if (p.largestLength) length = static_cast<std::int16_t>(std::min<int>(length, p.largestLength));
     DrawSurface& d = drawSurface();
@@ -263,7 +263,7 @@ void SetDrawSizeFnV(std::int16_t width, std::int16_t length)
 
 void CreateDrawSurfaceFnV()
 {
-    EngineState& s = state();
+    RenderState& s = renderState();
     DrawSurface& d = drawSurface();
     // Printers take whole 16-dot words per row; a preview turned by an odd
     // number of quarter turns shows the label lying on its side.
@@ -288,7 +288,7 @@ void CreateDrawSurfaceFnV()
 
 void FreeDrawSurfaceFnV()
 {
-    EngineState& s = state();
+    RenderState& s = renderState();
     DrawSurface& d = drawSurface();
     if (gdi::HDC dc = drawDC()) {
         if (labelBitmap() && d.previous) gdi::selectObject(dc, d.previous);
@@ -312,7 +312,8 @@ int PaintSheetBackgroundFnSW()
     // A preview of a sheet shows which positions earlier labels took.
     const unsigned turns = displayTurns();
     if (!printing())
-        PaintSheetPreviewFnV(dc, turnedSheet(state().format.file.header, turns), state().SheetCountUW, turns % 2 == 1);
+        PaintSheetPreviewFnV(dc, turnedSheet(renderState().format.file.header, turns), renderState().SheetCountUW,
+                             turns % 2 == 1);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "printengine/yvbprdll.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -51,6 +52,9 @@ TEST_F(Headless, IndependentFormatPrintsToTheRasterOutput)
     ASSERT_EQ(YvSetFmtDbs((dir / "box_label.fmt").string().c_str(), 0), 0);
     ASSERT_EQ(YvPrintLabel(), 0);
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    // Qt keeps every widget ever made until it is destroyed: the job made
+    // none, not even one it took down again before returning.
+    EXPECT_TRUE(QApplication::allWidgets().isEmpty());
     EXPECT_TRUE(boxes.shown().empty());
 
     std::vector<fs::path> labels;

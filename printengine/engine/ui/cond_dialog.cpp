@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "printer_types.h"
-#include "state.h"
+#include "ui_state.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -133,7 +133,7 @@ void readBits89(void* dialog, std::uint16_t& option)
 
 bool refuse(std::uint16_t message)
 {
-    ErrorMessageBFnV(state().hParentWnd, message, 0);
+    ErrorMessageBFnV(uiState().hParentWnd, message, 0);
     return false;
 }
 
@@ -167,7 +167,7 @@ std::uint16_t printerTypeOf(void* dialog, std::int32_t item, std::int32_t count,
 // Speed within the current printer's limits.
 bool checkSpeed(void* dialog, PrintCondition& c)
 {
-    const YvPrPrintData& d = state().printData;
+    const YvPrPrintData& d = uiState().printData;
     c.speed = static_cast<std::uint16_t>(number(dialog, kSpeed));
     if (c.speed < d.lowestSpeed) return refuse(kMsgSpeedTooLow);
     std::uint16_t highest = d.highestSpeed;
@@ -197,7 +197,7 @@ bool readOverride(void* dialog, int id, long low, long high, std::uint16_t messa
 
 bool readOverrides(void* dialog, PrintCondition& c, const PrinterPlugIn* plugIn)
 {
-    const bool fine = state().printData.density == 240;
+    const bool fine = uiState().printData.density == 240;
     c.override1 = 0;
     if (QueryCondItem21FnBL(c.type, plugIn) &&
         !readOverride(dialog, kOverride1, 0, fine ? 2400 : 1200, fine ? kMsgOverride1At24 : kMsgOverride1, c.override1))
@@ -225,7 +225,7 @@ void preparePrinter(void* dialog, const PrintCondition& c, std::int32_t item, st
                     PrinterPlugIn* plugIns)
 {
     if (c.type < 256) {
-        laterSteps().device->InitPrintDeviceFnSW(state().printData);
+        laterSteps().device->InitPrintDeviceFnSW(uiState().printData);
         return;
     }
     const std::int32_t r = FindPlugInByItemFnSL(item, count, plugIns);
@@ -234,7 +234,7 @@ void preparePrinter(void* dialog, const PrintCondition& c, std::int32_t item, st
     YvPrJobInfo job{};
     InitPrintJobInfoFnV(&job);
     job.errorBoxFlag = 1;
-    const std::uint32_t number = state().printData.printerNo;
+    const std::uint32_t number = uiState().printData.printerNo;
     std::uintptr_t previous = 0;
     if (p.entries.YvPrIoControl) previous = p.entries.YvPrIoControl(number, YVPR_IO_USER_WINDOW, dialog, nullptr);
     p.entries.YvPrInitPrinter(number, &job);
@@ -279,37 +279,22 @@ void SetBuiltInTypeKeyFnV(std::uint16_t type, std::uint16_t key)
     if (keys.size() < static_cast<std::size_t>(kMostOfferedTypes)) keys.push_back({type, key});
 }
 
-int QueryCondItem21FnBL(std::uint16_t type, const PrinterPlugIn* plugIn)
-{
-    if (type >= 256 && hasIoControl(plugIn))
-        return plugIn->entries.YvPrIoControl(state().condition.printerNo, YVPR_IO_OVERRIDE1, nullptr, nullptr) ? 1 : 0;
-    return isOneOf(type, {1, 4, 7, 8, 10, 12, 13, 15}) ? 1 : 0;
-}
-
-int QueryCondItem22FnBL(std::uint16_t type, const PrinterPlugIn* plugIn)
-{
-    if (type >= 256 && hasIoControl(plugIn))
-        return plugIn->entries.YvPrIoControl(state().condition.printerNo, YVPR_IO_OVERRIDES23, nullptr, nullptr) ? 1
-                                                                                                                 : 0;
-    return (type == 1 || type == 15) ? 1 : 0;
-}
-
 int IsCondOptionBit10FnBL()
 {
-    return bit(state().condition.option, 10);
+    return bit(uiState().condition.option, 10);
 }
 
 void** GetCondPointersFnPV(void** slotList)
 {
     if (!slotList) return slotList;
-    slotList[2] = state().fmtHeader.data();
-    slotList[3] = &state().condition;
+    slotList[2] = uiState().fmtHeader.data();
+    slotList[3] = &uiState().condition;
     return slotList;
 }
 
 void WarnOptionConflictFnV(void* window, std::uint16_t type)
 {
-    const std::uint16_t o = state().condition.option;
+    const std::uint16_t o = uiState().condition.option;
     if (isOneOf(type, {1, 4, 7, 8, 10, 12, 13, 15}) && bit(o, 3) && bit(o, 10))
         ErrorMessageBFnV(window, kMsgOptionConflict, 0);
 }
@@ -414,7 +399,7 @@ void SetCondDialogOptionsFnV(void* dialog, const PrintCondition* condition, cons
 {
     if (!condition) return;
     const PrintCondition& c = *condition;
-    const PortPrinterParams& params = state().portParams;
+    const PortPrinterParams& params = uiState().portParams;
     setNumber(dialog, kSpeed, c.speed);
     setNumber(dialog, kContrast, c.contrast);
     setNumber(dialog, kCutNum, c.cutNum);

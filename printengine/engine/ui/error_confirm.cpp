@@ -7,7 +7,7 @@
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
 #include "settings.h"
-#include "state.h"
+#include "ui_state.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -66,7 +66,7 @@ void numberedText(std::uint16_t number, ConfirmRecord& r)
 // types, the bound plug-in's own text for plug-in types.
 void errorText(std::uint16_t number, ConfirmRecord& r)
 {
-    const EngineState& s = state();
+    const UiState& s = uiState();
     r.text[0] = '\0';
     if (s.condition.type < 256) {
         numberedText(number, r);
@@ -87,7 +87,7 @@ void errorText(std::uint16_t number, ConfirmRecord& r)
 // and card types, none for the others.
 std::uint16_t waitAfterResend(QDialog& dialog)
 {
-    const EngineState& s = state();
+    const UiState& s = uiState();
     const Road road = roadOfType(s.printData.type);
     if (road == Road::PlugIn) {
         const PlugInEntries& e = s.plugIn.entries;
@@ -176,7 +176,7 @@ private:
     void resend()
     {
         enableButtons(false);
-        const std::int16_t r = RePrintOneLabelFnSW(static_cast<platform::gdi::HBITMAP>(state().hLabelBmp));
+        const std::int16_t r = RePrintOneLabelFnSW(static_cast<platform::gdi::HBITMAP>(uiState().hLabelBmp));
         showOutcome(r != 0 ? static_cast<std::uint16_t>(r) : waitAfterResend(*this), kMsgResent);
     }
 
@@ -184,7 +184,7 @@ private:
     {
         enableButtons(false);
         // The print window is out of the feed's way while it runs.
-        EngineState& s = state();
+        UiState& s = uiState();
         void* window = std::exchange(s.hPrtWnd, nullptr);
         const std::uint16_t message = FeedLabelFnUW();
         s.hPrtWnd = window;
@@ -230,7 +230,7 @@ int RunPrtConfirmDialogFnSW(ConfirmRecord& record, const std::function<void(QDia
         LogFnV("IF", "printer error confirmation without an application: the job stops");
         return 0;
     }
-    PrtConfirmDialog dialog(record, static_cast<QWidget*>(state().hParentWnd));
+    PrtConfirmDialog dialog(record, static_cast<QWidget*>(uiState().hParentWnd));
     dialog.centre();
     QApplication::beep();
     if (onShown) QTimer::singleShot(0, &dialog, [&] { onShown(dialog); });

@@ -5,7 +5,7 @@
 #include "error_confirm.h"
 #include "job_run.h"
 #include "plugin_host.h"
-#include "state.h"
+#include "ui_state.h"
 
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
@@ -100,9 +100,9 @@ bool stopButtonFollowsSend(std::uint16_t type)
     return t && t->stopButtonFollows;
 }
 
-EngineState& s()
+UiState& s()
 {
-    return state();
+    return uiState();
 }
 
 // Cancel: the first press stops the printer; the loop ends at its next poll.
@@ -218,7 +218,7 @@ bool stopEndsWait(std::uint16_t type)
 // One poll of the printer; true to poll again.
 bool pollPrinter()
 {
-    EngineState& e = s();
+    UiState& e = s();
     std::uint16_t remaining = e.RemainNumUW;
     const std::int32_t finished = IsPrintFinishedFnSL(&remaining, nullptr);
     if (remaining != e.RemainNumUW) bprd_ShowRemainNum(remaining, true);
@@ -260,7 +260,7 @@ QWidget* printWindowWidget()
 
 void OpenPrintWindowFnV()
 {
-    EngineState& e = s();
+    UiState& e = s();
     Window& w = window();
     w.remaining.clear();
     if (!haveWidgets()) return;
@@ -288,7 +288,7 @@ void OpenPrintWindowFnV()
 
 void ClosePrintWindowFnV()
 {
-    EngineState& e = s();
+    UiState& e = s();
     Window& w = window();
     if (w.caller) w.caller->removeEventFilter(w.filter.get());
     QObject::disconnect(w.cancel);
@@ -308,7 +308,7 @@ void EnableStopButtonFnV(bool enable)
 
 void PrtWindowTextsFnV()
 {
-    EngineState& e = s();
+    UiState& e = s();
     setText(kStatus, "");
     if (e.BatchRecNoSL < 0) {
         setText(kExtra, "");
@@ -339,7 +339,7 @@ void PrtWindowTextsFnV()
 
 void bprd_ShowRemainNum(std::uint16_t count, bool store)
 {
-    EngineState& e = s();
+    UiState& e = s();
     if (store) e.RemainNumUW = count;
     const int setsLeft = e.SetNumUW - e.SetDoneUW;
     std::string text;
@@ -366,7 +366,7 @@ void bprd_ShowRemainNum(std::uint16_t count, bool store)
 
 void PrtMessageLoopFnV()
 {
-    EngineState& e = s();
+    UiState& e = s();
     e.StopReqBL = 0;
     if (printsBeforeReturning(e.printData.type)) return;
     e.LoopEndBL = 0;

@@ -3,12 +3,10 @@
 #include "common/yvlib.h"
 #include "composition.h"
 #include "format_load.h"
-#include "job_record.h"
-#include "job_run.h"
 #include "later_steps.h"
+#include "output_state.h"
 #include "render.h"
 #include "settings.h"
-#include "state.h"
 #include "text_helpers.h"
 
 #include "platform/gdi/pdf.h"
@@ -81,7 +79,7 @@ std::string fieldText(const char* field, std::size_t size)
 // printer when it names one, every other type on the default printer.
 std::string queueName()
 {
-    const EngineState& e = state();
+    const OutputState& e = outputState();
     const auto& h = e.format.file.header;
     if (e.condition.type == kAnyPrinterType) return fieldText(h.printerName, sizeof h.printerName);
     return {};
@@ -98,13 +96,13 @@ std::unique_ptr<spool::Printer> openQueue(std::string* why)
 
 std::string documentName()
 {
-    const std::filesystem::path format(state().FmtNamePUB);
+    const std::filesystem::path format(outputState().FmtNamePUB);
     return format.stem().string().empty() ? "label" : format.stem().string();
 }
 
 double dotsPerMm()
 {
-    const std::uint16_t density = state().printData.density;
+    const std::uint16_t density = outputState().printData.density;
     return density ? density / 10.0 : 8.0;
 }
 
@@ -120,7 +118,7 @@ struct Paper {
 
 Paper choosePaper(const PageSize* size, const spool::Capabilities& caps, spool::JobOptions& options)
 {
-    const EngineState& e = state();
+    const OutputState& e = outputState();
     const std::uint16_t type = e.printData.type;
     const std::uint16_t choice = e.format.file.header.paperSize;
     if (size && paperIsTheLabels(type, choice)) {
@@ -142,7 +140,7 @@ Paper choosePaper(const PageSize* size, const spool::Capabilities& caps, spool::
 bool stopAsked()
 {
     PrintAbortProc(nullptr, 0);
-    return state().StopReqBL != 0;
+    return outputState().StopReqBL != 0;
 }
 
 // A refusal of the spooler road, shown, and kept in the settings file for
@@ -180,7 +178,7 @@ bool PrinterJob::send(std::string* why)
 std::unique_ptr<PrinterJob> CreatePrinterDcFnH(const PageSize* size, std::uint16_t copies, bool* driverCopies,
                                                std::string* why)
 {
-    const EngineState& e = state();
+    const OutputState& e = outputState();
     if (driverCopies) *driverCopies = false;
     auto job = std::make_unique<PrinterJob>();
     job->printer = openQueue(why);
@@ -262,7 +260,7 @@ bool turnedLine(std::uint16_t conditionType)
 // keep their sum, and with it the sheet's layout.
 class TurnedPlace {
 public:
-    TurnedPlace(int position, bool active) : h_(state().format.file.header), saved_(h_)
+    TurnedPlace(int position, bool active) : h_(outputState().format.file.header), saved_(h_)
     {
         if (!active) return;
         const LabelPlace p = labelPlaceOnSheet(h_, position);
@@ -290,12 +288,18 @@ private:
 // waiting label read back from the job-record file and drawn at its
 // place, each turned for the line by itself. False when a waiting label
 // could not be read back or an object of a label could not be drawn.
+DriverJobSteps& jobSteps()
+{
+    static DriverJobSteps steps;
+    return steps;
+}
+
 bool drawPage(gdi::HDC dc, std::uint16_t labels)
 {
-    EngineState& e = state();
+    OutputState& e = outputState();
     if (e.SheetSizeUW <= 1) return DrawOnPrinterDCFnSW(dc, 0, 0) == 0;
     for (std::uint16_t j = 0; j < labels; ++j) {
-        if (LoadJobRecordFnSW(j) == -1) return false;
+        if (!jobSteps().loadJobRecord || jobSteps().loadJobRecord(j) == -1) return false;
         if (e.InsertModeBL)
             SelectInsertPartFnSW();
         else
@@ -310,14 +314,19 @@ bool drawPage(gdi::HDC dc, std::uint16_t labels)
 
 }  // namespace
 
+void setDriverJobSteps(const DriverJobSteps& steps)
+{
+    jobSteps() = steps;
+}
+
 std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
 {
-    EngineState& e = state();
+    OutputState& e = outputState();
     if (e.printData.type < kFirstSpoolerType) return 0;
     const bool sheet = e.SheetSizeUW > 1;
     // A sheet's labels were composed as they joined it.
     if (!sheet && ComposeLabelDataFnSW(firstLabel) == -1) return 0;
-    if (!sheet) StoreCountersBeforeSendFnV();
+    if (!sheet && jobSteps().storeCountersBeforeSend) jobSteps().storeCountersBeforeSend();
     const std::uint16_t conditionType = e.condition.type;
     if (const std::uint16_t message = defaultPrinterRefused(conditionType)) {
         refuse(e.hParentWnd, message, {});
@@ -384,7 +393,7 @@ std::uint32_t PrintDibPageFnUL(gdi::HBITMAP label, const gdi::Rect& rect, const 
     std::string why;
     auto job = CreatePrinterDcFnH(&size, 1, nullptr, &why);
     if (!job) {
-        ErrorMessageBFnV(state().hParentWnd, kMsgNoPrinterContext, YvText(why.c_str()));
+        ErrorMessageBFnV(outputState().hParentWnd, kMsgNoPrinterContext, YvText(why.c_str()));
         return kFlagNoContext;
     }
     if (document && *document) job->options.title = document;
@@ -406,7 +415,7 @@ std::uint32_t PrintDibPageFnUL(gdi::HBITMAP label, const gdi::Rect& rect, const 
 
 std::int16_t DriverPrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)
 {
-    EngineState& e = state();
+    OutputState& e = outputState();
     const auto& h = e.format.file.header;
     const gdi::Rect rect{0, 0, PrtMmToDotFnSW(static_cast<std::int16_t>(h.sheetWidth - h.leftMargin)),
                          PrtMmToDotFnSW(static_cast<std::int16_t>(h.sheetHeight - h.topMargin))};
@@ -427,7 +436,7 @@ std::int16_t DriverInitFnSW(YvPrPrintData& data)
     std::string why;
     const auto printer = openQueue(&why);
     if (!printer) {
-        ErrorMessageBFnV(state().hParentWnd, kMsgNoPrinterContext, YvText(why.c_str()));
+        ErrorMessageBFnV(outputState().hParentWnd, kMsgNoPrinterContext, YvText(why.c_str()));
         return -1;
     }
     // Labels are drawn at the printer's own density where it tells it.

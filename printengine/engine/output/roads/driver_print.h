@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dispatch.h"
+#include "label_preview.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/spool.h"
@@ -56,6 +57,15 @@ struct PageSize {
 // reached; why says what failed.
 std::unique_ptr<PrinterJob> CreatePrinterDcFnH(const PageSize* size, std::uint16_t copies, bool* driverCopies,
                                                std::string* why = nullptr);
+// What a driver job asks of the job that runs it: a waiting label of a
+// multi-up sheet made current again from the job-record file (0 or -1),
+// and the counters stored before a label is sent. The job installs both;
+// without them no sheet page can be drawn.
+struct DriverJobSteps {
+    int (*loadJobRecord)(std::uint16_t label) = nullptr;
+    void (*storeCountersBeforeSend)() = nullptr;
+};
+void setDriverJobSteps(const DriverJobSteps& steps);
 // The labels printed, or on a multi-up sheet copies pages of the waiting
 // labels (those printed leave the sheet); 0 or -1 when refused; minus the
 // labels printed on a failure (none: a job that fails is cancelled whole).
@@ -89,27 +99,6 @@ private:
     bool active_;
 };
 
-// The size of a preview picture in pixels: both 0 the sheet in dots of
-// the head (density in dots per 10 mm), one 0 the other by the sheet's
-// proportions, both given the largest picture of those proportions inside
-// them. 0 x 0 when the sheet has no extent or the picture would be empty.
-struct PreviewSize {
-    std::int32_t width = 0, height = 0;
-};
-PreviewSize previewSize(std::uint16_t width, std::uint16_t height, std::int32_t sheetWidth, std::int32_t sheetLength,
-                        std::uint16_t density);
-// Writes the drawn label (on a multi-up sheet the waiting labels) count
-// times to the BMP file, stretched to the preview size. -1 in every case;
-// a failed step writes nothing more.
-std::int16_t SaveLabelImagesFnSW(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
-                                 const char* bmpPath);
-// The same, telling whether every picture was written.
-bool WriteLabelImagesFnB(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
-                         const char* bmpPath);
-// The preview export: the current label composed and drawn as for its
-// first label and written as a BMP file of the size asked (0 follows the
-// label), with no printer involved. 0 when the file was written, else -1.
-std::int32_t PreviewLabelFnSW(std::int32_t width, std::int32_t height, const char* bmpPath);
 // The print-condition dialog's list of printers (combo 20719): the
 // default queue first, after text 4476, then the others; without any
 // queue, message 40272. -1 in every case.

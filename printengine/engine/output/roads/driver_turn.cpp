@@ -4,7 +4,7 @@
 #include "driver_print.h"
 
 #include "common/yvlib.h"
-#include "state.h"
+#include "output_state.h"
 
 #include <algorithm>
 #include <iterator>
@@ -101,7 +101,7 @@ void turnObject(Record& r, const TurnRule& rule, const Page& page)
 // printer's largest print width.
 int pageWidth(std::uint16_t type)
 {
-    const EngineState& e = state();
+    const OutputState& e = outputState();
     const int sheet = e.format.file.header.sheetWidth;
     if (type == 130 || (type >= 140 && type <= 142) || (type >= 150 && type <= 152)) return sheet;
     if (type == 131) {
@@ -115,7 +115,7 @@ int pageWidth(std::uint16_t type)
 
 void TurnLabelObjectsFnV(std::uint16_t type)
 {
-    EngineState& e = state();
+    OutputState& e = outputState();
     labelformat::FormatFile& f = e.format.file;
     const Page page{pageWidth(type), f.header.sheetHeight, f.header.leftMargin, f.header.topMargin};
     for (const labelformat::FmtObjectEntry& entry : f.entries) {

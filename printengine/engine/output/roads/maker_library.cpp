@@ -3,9 +3,9 @@
 #include "common/yvlib.h"
 #include "dispatch.h"
 #include "later_steps.h"
+#include "output_state.h"
 #include "plugin_host.h"
 #include "settings.h"
-#include "state.h"
 #include "text_helpers.h"
 
 #include <dlfcn.h>
@@ -162,7 +162,7 @@ int BindPostekLibFnBL(PostekLibTable* table, const char* libraryName)
 int G2108PrintLabelFnBL(std::uint16_t, const std::uint8_t* image, std::uint16_t bytesPerRow, std::uint16_t rows,
                         std::uint16_t copies, std::uint8_t printerNumber)
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     const char* fallback = printerNumber <= 1 ? kDefaultPort : "";
     const std::string port =
         settings::text(kSection, postekPortKey(printerNumber).c_str(), fallback, kLongestPortName + 1);
@@ -220,7 +220,7 @@ std::vector<std::uint8_t> postekRaster(const std::vector<std::uint8_t>& bitmapRo
 
 std::int16_t PostekPrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)
 {
-    EngineState& s = state();
+    OutputState& s = outputState();
     gdi::BitmapDesc d;
     lastLabelFailed() = false;
     if (!gdi::getBitmap(label, &d) || d.width <= 0 || d.height <= 0 || d.bitsPixel != 1) return 0;

@@ -4,9 +4,6 @@
 
 #include "common/yvlib.h"
 #include "later_steps.h"
-#include "platform/ui/dialog_items.h"
-
-#include <QWidget>
 
 #include <algorithm>
 
@@ -35,8 +32,7 @@ public:
         if (!active_) return;
         char prompt[51] = "";
         LoadStringFnI(kMsgPeelPrompt, prompt, sizeof prompt);
-        if (auto* window = static_cast<QWidget*>(context.statusWindow))
-            platform::ui::setItemText(window, kStatusItem, prompt);
+        if (context.statusWindow && context.showStatus) context.showStatus(context.statusWindow, kStatusItem, prompt);
         option_ = c_.option;
         speed_ = c_.speed;
         c_.option |= kOptionPeelSensor;

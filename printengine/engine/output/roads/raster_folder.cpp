@@ -2,10 +2,10 @@
 
 #include "common/yvlib.h"
 #include "dispatch.h"
+#include "output_state.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "settings.h"
-#include "state.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,7 +65,7 @@ std::filesystem::path rasterPrintFolder()
 
 std::int16_t RasterPrintOneFnSW(std::uint16_t copies, platform::gdi::HBITMAP label)
 {
-    EngineState& e = state();
+    OutputState& e = outputState();
     if (e.DelImgReq.mode != 0) return RasterOutputFnSW(copies, label);
     std::string path = reserveLabelFile(rasterPrintFolder());
     if (path.empty()) {

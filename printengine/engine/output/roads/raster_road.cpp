@@ -5,8 +5,8 @@
 #include "dispatch.h"
 
 #include "common/yvlib.h"
+#include "output_state.h"
 #include "raster_folder.h"
-#include "state.h"
 #include "surface.h"
 #include "write_all.h"
 
@@ -28,9 +28,9 @@ namespace {
 constexpr std::size_t kRasterHeaderSize = 50;
 constexpr std::size_t kLongestRasterPath = 259;
 
-EngineState& s()
+OutputState& s()
 {
-    return state();
+    return outputState();
 }
 
 // The picture under a temporary name beside its file, renamed over it
@@ -105,8 +105,8 @@ const RoadOps kRasterRoad{.printOne = rasterPrintOne, .lastError = rasterError};
 
 std::int16_t RasterOutputFnSW(std::uint16_t copies, gdi::HBITMAP label)
 {
-    EngineState& e = s();
-    EngineState::RasterRequest& req = e.DelImgReq;
+    OutputState& e = s();
+    OutputState::RasterRequest& req = e.DelImgReq;
     e.RasterErrUW = 0;
     e.RasterErrText.clear();
     // One picture holds every copy of the label: each counts as sent, once

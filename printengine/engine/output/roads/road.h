@@ -14,6 +14,10 @@
 
 namespace printengine {
 
+// Shows a text in an item of the print window (the ui stage installs the
+// writer; without a window or a writer nothing is shown).
+using StatusTextWriter = void (*)(void* window, int item, const char* text);
+
 struct RoadContext {
     YvPrPrintData& printData;
     PrintCondition& condition;
@@ -23,6 +27,7 @@ struct RoadContext {
     void* statusWindow;             // the print window, or null
     std::uint32_t& stopRequest;     // set when the printer asks the job to stop
     YvPrDrawCallback drawCallback;  // handed to driver plug-ins, or null
+    StatusTextWriter showStatus = nullptr;
 };
 
 // What the printer test before a job found: ready, or a message number.
