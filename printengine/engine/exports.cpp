@@ -18,6 +18,7 @@
 #include "print_data.h"
 #include "settings.h"
 #include "sheets.h"
+#include "stage_links.h"
 #include "state.h"
 
 #include "platform/gdi/gdi.h"
@@ -30,6 +31,9 @@
 using namespace printengine;
 
 namespace {
+
+// Keeps the joining of the stages in every program built from these objects.
+[[gnu::used]] const bool* const kStagesJoined = &stagesJoined;
 
 constexpr const char* kVersion = "1.1";
 constexpr const char* kBuild = "-1";

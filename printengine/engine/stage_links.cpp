@@ -49,9 +49,6 @@ void joinStages()
     installEngineUi();
 }
 
-namespace {
+extern const bool stagesJoined = (joinStages(), true);
 
-[[maybe_unused]] const bool kStagesJoined = (joinStages(), true);
-
-}  // namespace
 }  // namespace printengine

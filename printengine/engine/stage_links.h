@@ -9,4 +9,9 @@ namespace printengine {
 
 void joinStages();
 
+// True once joined at load. A program that takes the engine's objects from
+// a static library (the designer) gets this file only when something refers
+// to it, so the exports refer to this flag.
+extern const bool stagesJoined;
+
 }  // namespace printengine
