@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 #include <algorithm>
@@ -124,6 +125,60 @@ constexpr DialogTemplate kBarcodeTemplate{"DIALOG_BARCODE", "バーコード", {
 // The DataBar area: shown for DataBar types only.
 constexpr int kDataBarControls[] = {kIdCodeDataBar, kIdCodeSeparator, kIdCodeSeparatorRange, kIdCodeSegments};
 
+std::vector<ControlRow> code128Rows()
+{
+    std::vector<ControlRow> rows{{kIdCode128Shown, Control::Label, "_", {6, 6, 256, 12}},
+                                 {kIdCode128Plain, Control::Button, "文字", {6, 22, 40, 12}}};
+    static const std::string captions = [] {
+        std::string all;
+        for (const char* c = kCode128Letters; *c; ++c) all += std::string{'^', *c, '\0'};
+        return all;
+    }();
+    for (int i = 0; kCode128Letters[i]; ++i)
+        rows.push_back({kIdCode128PairFirst + i,
+                        Control::Button,
+                        captions.c_str() + 3 * i,
+                        {50 + 36 * (i % 6), 22 + 14 * (i / 6), 34, 12}});
+    rows.push_back({kIdCode128Back, Control::Button, "1つ戻る", {6, 36, 40, 12}});
+    return rows;
+}
+
+class Code128Dialog {
+public:
+    Code128Dialog(QWidget* owner, std::string& text) : dialog_(owner), stored_(text), shown_(code128Shown(text))
+    {
+        static const std::vector<ControlRow> rows = code128Rows();
+        buildDialog(dialog_, {"DIALOG_CODE128", "CODE128 制御文字", {268, 72}, rows}, [this](int id) { command(id); });
+        show();
+    }
+    QDialog& dialog() { return dialog_; }
+
+private:
+    void show() { ui::setItemText(&dialog_, kIdCode128Shown, shown_ + "_"); }
+    void command(int id)
+    {
+        const int pair = id - kIdCode128PairFirst;
+        bool added = true;
+        if (id == kIdCode128Plain)
+            added = appendCode128Plain(shown_);
+        else if (pair >= 0 && pair < static_cast<int>(sizeof kCode128Letters - 1))
+            added = appendCode128Pair(shown_, kCode128Letters[pair]);
+        else if (id == kIdCode128Back)
+            removeLastCode128(shown_);
+        else if (id == kIdOk) {
+            stored_ = code128Stored(shown_);
+            return dialog_.accept();
+        } else if (id == kIdCancel)
+            return dialog_.reject();
+        if (!added) QApplication::beep();
+        show();
+    }
+
+    QDialog dialog_;
+    std::string& stored_;
+    std::string shown_;
+};
+
 std::string mmText(double mm)
 {
     return QString::asprintf("%.2fmm", mm).toStdString();
@@ -142,9 +197,15 @@ int itemHundredths(QWidget* d, int id, int least, int most)
 
 class BarcodeDialog {
 public:
-    BarcodeDialog(QWidget* owner, SubDialogs& sub, const Workspace& w, EditSession& s,
+    BarcodeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                   labelformat::FormatMessages& messages, std::int32_t language)
-        : dialog_(owner), sub_(sub), w_(w), s_(s), messages_(messages), density_(std::max<int>(w.density, 10))
+        : dialog_(owner),
+          runner_(runner),
+          sub_(sub),
+          w_(w),
+          s_(s),
+          messages_(messages),
+          density_(std::max<int>(w.density, 10))
     {
         buildDialog(dialog_, kBarcodeTemplate, [this](int id) { command(id); });
         const std::uint8_t stored = type(s_.working);
@@ -320,6 +381,9 @@ private:
                 return setHundredths(&dialog_, kIdCodeSeparator, static_cast<int>(std::lround(moduleMm() * 100)));
             case kIdCodeDataBar:
                 return showSegments(selection(kIdCodeDataBar) == kTypeDataBarExpanded - kTypeDataBarFirst);
+            case kIdCode128:
+                runCode128Dialog(&dialog_, runner_, s_.kindText);
+                return;
             case kIdFixed:
                 return sourceDialog([&] { return sub_.fixedText(&dialog_, s_); }, kSourceFixed);
             case kIdInput:
@@ -430,6 +494,7 @@ private:
     }
 
     QDialog dialog_;
+    DialogRunner& runner_;
     SubDialogs& sub_;
     const Workspace& w_;
     EditSession& s_;
@@ -444,8 +509,14 @@ private:
 DialogResult runBarcodeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                               labelformat::FormatMessages& messages, std::int32_t language)
 {
-    BarcodeDialog d(owner, sub, w, s, messages, language);
+    BarcodeDialog d(owner, runner, sub, w, s, messages, language);
     return runner.exec(d.dialog()) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancelled;
+}
+
+bool runCode128Dialog(QWidget* owner, DialogRunner& runner, std::string& text)
+{
+    Code128Dialog d(owner, text);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 
 }  // namespace designer::app

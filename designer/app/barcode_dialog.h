@@ -36,7 +36,15 @@ enum : int {
     kIdCodeSecondLabel = 29102,
     kIdCodeSecondLimit = 29103,
     kIdCodeSeparatorRange = 29104,
+    // The Code 128 control dialog: a plain position, the caret pairs in
+    // the order of kCode128Letters, taking back, and the text shown.
+    kIdCode128Plain = 15109,
+    kIdCode128PairFirst = 15110,
+    kIdCode128Back = 11103,
+    kIdCode128Shown = 15122,
 };
+
+inline constexpr char kCode128Letters[] = "abcsABCS1234";
 
 // The language whose list the dialog offers (1041 Japanese: 13 types
 // without DataBar; any other: 16 types and the DataBar list).
@@ -44,5 +52,9 @@ inline constexpr std::int32_t kLanguageJapanese = 1041;
 
 DialogResult runBarcodeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                               labelformat::FormatMessages& messages, std::int32_t language);
+
+// "DIALOG_CODE128" on the Code 128 control text; true after OK, the text
+// changed only then.
+bool runCode128Dialog(QWidget* owner, DialogRunner& runner, std::string& text);
 
 }  // namespace designer::app

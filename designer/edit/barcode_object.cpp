@@ -91,4 +91,79 @@ void storeBarcodeObject(EditSession& s)
     }
 }
 
+namespace {
+
+constexpr char kCaret = '^';
+
+// The number of plain positions of a shown or stored text.
+std::size_t plainCount(const std::string& text)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == kCaret) {
+            ++i;
+            continue;
+        }
+        ++n;
+    }
+    return n;
+}
+char runningDigit(std::size_t number)
+{
+    return static_cast<char>('0' + number % 10);
+}
+
+}  // namespace
+
+std::string code128Shown(const std::string& stored)
+{
+    std::string out;
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == kCaret && i + 1 < stored.size()) {
+            out += stored.substr(i, 2);
+            ++i;
+            continue;
+        }
+        out += runningDigit(++number);
+    }
+    return out;
+}
+
+std::string code128Stored(const std::string& shown)
+{
+    std::string out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == kCaret && i + 1 < shown.size()) {
+            out += shown.substr(i, 2);
+            ++i;
+            continue;
+        }
+        out += ' ';
+    }
+    return out;
+}
+
+bool appendCode128Plain(std::string& shown)
+{
+    if (shown.size() + 1 > kMostKindText) return false;
+    shown += runningDigit(plainCount(shown) + 1);
+    return true;
+}
+
+bool appendCode128Pair(std::string& shown, char letter)
+{
+    if (shown.size() + 2 > kMostKindText) return false;
+    shown += kCaret;
+    shown += letter;
+    return true;
+}
+
+void removeLastCode128(std::string& shown)
+{
+    if (shown.empty()) return;
+    const bool pair = shown.size() >= 2 && shown[shown.size() - 2] == kCaret;
+    shown.resize(shown.size() - (pair ? 2 : 1));
+}
+
 }  // namespace designer

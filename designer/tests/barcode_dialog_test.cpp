@@ -47,6 +47,7 @@ struct CodeCase {
     std::int32_t language = app::kLanguageJapanese;
     Script barcode;
     std::string fixedText = {};
+    Script code128 = {};
     std::deque<int> answers = {};
     bool written = true;
     // The expected record; the module is given in dots of the head.
@@ -70,6 +71,7 @@ TEST_P(NewBarcode, WritesTheCodeRecordAndItsEntry)
     const int density = env.frame.workspace().density;
     env.runner.scripts["DIALOG_BARCODE"] = {c.barcode};
     env.runner.scripts["DIALOG_FIX"] = {fixed(c.fixedText)};
+    env.runner.scripts["DIALOG_CODE128"] = {c.code128};
     env.messages.answers = c.answers;
     env.frame.FmtCommandFnV(2452);  // a new barcode
     EXPECT_EQ(env.messages.errors, c.errors);
@@ -119,6 +121,22 @@ INSTANTIATE_TEST_SUITE_P(
                  .record = {.flags = 3, .type = 8, .length = 4},
                  .entryFlags = 0x80 | 0x40,
                  .entryLength = 4},
+        CodeCase{.name = "Code128ControlTextFromItsDialog",
+                 .barcode = {typeStep("CODE128"), kPressFixed, {Act::Press, app::kIdCode128}, kOk},
+                 .fixedText = "A1B2",
+                 .code128 = {{Act::Press, app::kIdCode128Plain},
+                             {Act::Press, app::kIdCode128PairFirst + 6},
+                             {Act::Press, app::kIdCode128Plain},
+                             {Act::Press, kIdOk}},
+                 .record = {.type = 8, .length = 4},
+                 .kindText = " ^C ",
+                 .entryLength = 4},
+        CodeCase{.name = "Code128ControlTextCancelled",
+                 .barcode = {typeStep("CODE128"), kPressFixed, {Act::Press, app::kIdCode128}, kOk},
+                 .fixedText = "A1",
+                 .code128 = {{Act::Press, app::kIdCode128Plain}, {Act::Press, kIdCancel}},
+                 .record = {.type = 8, .length = 2},
+                 .entryLength = 2},
         CodeCase{
             .name = "NoDataAsks50016AndYesWrites", .barcode = {kOk}, .answers = {6}, .record = {}, .asked = {50016}},
         CodeCase{.name = "NoDataAnsweredNoWritesNothing",
@@ -376,6 +394,85 @@ INSTANTIATE_TEST_SUITE_P(BarcodeDialog, Code128Text,
                          ::testing::Values(KindTextCase{"KeptByCode128", {kOk}, 8, true},
                                            KindTextCase{"DroppedByCode39", {typeStep("CODE39"), kOk}, 0, false}),
                          platform::testing::CaseName());
+
+// The control dialog alone: what it shows while it is edited and what it
+// stores.
+struct ControlCase {
+    const char* name;
+    std::string start;
+    std::vector<int> presses;
+    std::string shown;  // before the last press
+    int last;           // OK or Cancel
+    std::string stored;
+    bool accepted;
+};
+WMS_CASE_PRINTS_NAME(ControlCase)
+
+struct PressingRunner : app::DialogRunner {
+    const ControlCase* c = nullptr;
+    std::string shown;
+    int exec(QDialog& d) override
+    {
+        auto press = [&](int id) {
+            if (auto* b = qobject_cast<QAbstractButton*>(ui::dialogItem(&d, id))) b->click();
+        };
+        for (int id : c->presses) press(id);
+        shown = ui::itemText(&d, app::kIdCode128Shown).value_or("");
+        press(c->last);
+        return d.result();
+    }
+};
+
+class Code128Control : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P(Code128Control, ShowsRunningNumbersAndStoresBlanks)
+{
+    const ControlCase& c = GetParam();
+    PressingRunner runner;
+    runner.c = &c;
+    std::string text = c.start;
+    EXPECT_EQ(app::runCode128Dialog(nullptr, runner, text), c.accepted);
+    EXPECT_EQ(runner.shown, c.shown + "_");
+    EXPECT_EQ(text, c.stored);
+}
+
+constexpr int kPlain = app::kIdCode128Plain, kBack = app::kIdCode128Back;
+constexpr int pair(char letter)
+{
+    return app::kIdCode128PairFirst + static_cast<int>(std::string_view(app::kCode128Letters).find(letter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BarcodeDialog, Code128Control,
+    ::testing::Values(
+        ControlCase{"StoredTextShownWithRunningNumbers", "  ^C  ", {}, "12^C34", kIdOk, "  ^C  ", true},
+        ControlCase{"PlainPositionsAndPairs",
+                    "",
+                    {kPlain, kPlain, pair('a'), kPlain, pair('4')},
+                    "12^a3^4",
+                    kIdOk,
+                    "  ^a ^4",
+                    true},
+        ControlCase{"BackTakesAPairWhole", "", {kPlain, pair('S'), kBack}, "1", kIdOk, " ", true},
+        ControlCase{"BackStepsTheRunningNumberBack", "", {kPlain, kPlain, kBack, kPlain}, "12", kIdOk, "  ", true},
+        ControlCase{"TenthPlainPositionShowsZero", "", std::vector<int>(11, kPlain), "12345678901", kIdOk,
+                    std::string(11, ' '), true},
+        ControlCase{"PairRefusedBeyondThreeHundred",
+                    std::string(299, ' '),
+                    {pair('B')},
+                    code128Shown(std::string(299, ' ')),
+                    kIdOk,
+                    std::string(299, ' '),
+                    true},
+        ControlCase{"PlainUpToThreeHundred",
+                    std::string(299, ' '),
+                    {kPlain, kPlain},
+                    code128Shown(std::string(300, ' ')),
+                    kIdOk,
+                    std::string(300, ' '),
+                    true},
+        ControlCase{"CancelKeepsTheText", "^A ", {kPlain, kPlain}, "^A123", kIdCancel, "^A ", false}),
+    platform::testing::CaseName());
 
 }  // namespace
 }  // namespace designer::testing

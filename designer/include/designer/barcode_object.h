@@ -45,4 +45,16 @@ void storeBarcodeObject(EditSession& s);
 // codes, one more with a check digit (not for the types with a kind text).
 std::uint16_t barcodeEntryLength(std::uint8_t type, std::uint32_t flags, std::uint16_t dialogLength);
 
+// The Code 128 control text as its dialog shows it: every plain position
+// (a blank) as the last digit of its running number, caret pairs as they
+// are; and back.
+std::string code128Shown(const std::string& stored);
+std::string code128Stored(const std::string& shown);
+// Appends a plain position or a caret pair; false when the text would pass
+// 300 characters.
+bool appendCode128Plain(std::string& shown);
+bool appendCode128Pair(std::string& shown, char letter);
+// Takes back the last position: a caret pair whole.
+void removeLastCode128(std::string& shown);
+
 }  // namespace designer
