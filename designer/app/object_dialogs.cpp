@@ -1,5 +1,6 @@
 #include "object_dialogs.h"
 
+#include "barcode_dialog.h"
 #include "column_dialog.h"
 #include "date_dialog.h"
 #include "designer/text_object.h"
@@ -30,6 +31,9 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_DATE",
      [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
         labelformat::FormatMessages& m) { return runDateDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
+    {"DIALOG_BARCODE",
+     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+        labelformat::FormatMessages& m) { return runBarcodeDialog(owner, runner, d, w, s, m, d.language()); }},
 };
 
 }  // namespace

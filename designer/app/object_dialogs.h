@@ -3,6 +3,7 @@
 // a sub-dialog not built says so and counts as cancelled.
 #pragma once
 
+#include "common/yvlib.h"
 #include "designer/fonts.h"
 #include "draw/datetime.h"
 #include "string_dialog.h"
@@ -38,6 +39,11 @@ public:
     const DateTimeRec& sampleTime() const { return sample_; }
     void setSampleTime(const DateTimeRec& sample) { sample_ = sample; }
 
+    // The interface language the lists follow: the installation's unless
+    // set.
+    std::int32_t language() const { return language_; }
+    void setLanguage(std::int32_t language) { language_ = language; }
+
     // The names of the dialogs that said they are not built, in order.
     const std::vector<std::string>& missing() const { return missing_; }
 
@@ -56,6 +62,7 @@ private:
         GetRealTimeFnV(&now);
         return now;
     }
+    std::int32_t language_ = GetKeyLangFnLG();
     std::vector<std::string> missing_;
 };
 

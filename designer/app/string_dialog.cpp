@@ -18,26 +18,17 @@ constexpr std::uint16_t kMsgNoData = 50016, kMsgSingleByteFace = 50052, kMsgEmpt
 constexpr int kYes = 6;
 
 enum : int {
-    kIdPrinted = 19301,
     kIdCharFirst = 19302,  // alphanumeric, double-byte, numeric
     kIdCharLast = 19304,
-    kIdFixed = 19305,
-    kIdInput = 19306,
-    kIdCombine = 19307,
-    kIdRefer = 10106,
-    kIdSourceFirst = 19308,  // fixed, input, refer, combine
-    kIdSourceLast = 19311,
     kIdAlignFirst = 19312,
     kIdAlignLast = 19316,
     kIdFont = 19317,
-    kIdPosition = 19318,
     kIdCharsPerLine = 19319,
     kIdLinePitch = 19320,
     kIdEnlarge = 19321,
     kIdBlockFirst = 19322,
     kIdBlockLast = 19325,
     kIdStretch = 19334,
-    kIdDataLength = 29013,
 };
 
 constexpr ControlRow kStringRows[] = {

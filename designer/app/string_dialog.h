@@ -23,6 +23,19 @@ public:
 // the font dialog is cancelled.
 void openFontKeepingOnCancel(SubDialogs& sub, QWidget* owner, EditSession& s);
 
+// The controls every object with a data source has, by the same ids.
+enum : int {
+    kIdPrinted = 19301,
+    kIdFixed = 19305,
+    kIdInput = 19306,
+    kIdCombine = 19307,
+    kIdRefer = 10106,
+    kIdSourceFirst = 19308,  // fixed, input, refer, combine
+    kIdSourceLast = 19311,
+    kIdPosition = 19318,
+    kIdDataLength = 29013,
+};
+
 // The control ids of the fixed-text dialog.
 inline constexpr int kIdFixText = 19001;
 

@@ -1,6 +1,7 @@
 #include "designer/edit.h"
 
 #include "designer/arrange.h"
+#include "designer/barcode_object.h"
 #include "designer/date_object.h"
 #include "designer/text_object.h"
 #include "labelformat/kinds.h"
@@ -33,7 +34,11 @@ constexpr std::array<EditKind, 32> kEditKinds{{
      .defaults = textDefaults,
      .load = loadStringObject,
      .store = storeStringObject},
-    {2, "DIALOG_BARCODE"},
+    {.kind = 2,
+     .dialog = "DIALOG_BARCODE",
+     .defaults = codeDefaults,
+     .load = loadBarcodeObject,
+     .store = storeBarcodeObject},
     {3, "DIALOG_BOX"},
     {.kind = 4, .dialog = "DIALOG_DATE", .defaults = dateDefaults, .load = loadDateObject, .store = storeDateObject},
     {5, "DIALOG_PERIOD"},

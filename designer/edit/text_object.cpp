@@ -155,6 +155,16 @@ std::uint16_t sourceDataLength(const ObjectEditRec& e, const labelformat::Format
     }
 }
 
+void loadExistingSource(ObjectEditRec& e, std::string_view part)
+{
+    const ObjectEditRec kept = e;
+    e = ObjectEditRec{};
+    e.kindSource = kept.kindSource;
+    e.flags = kept.flags;
+    e.dataLength = kept.dataLength;
+    readDataSourcePart(e, part);
+}
+
 void InitTextDefaultsFnV(std::string& working, std::string_view faceCp932, std::uint8_t charset)
 {
     working.assign(kTextRecordSize, '\0');
@@ -181,12 +191,7 @@ void loadStringObject(EditSession& s)
         setTextU32(s.working, kTextFlags, textU32(s.working, kTextFlags) & ~kTextPattern);
         return;
     }
-    const ObjectEditRec kept = e;
-    e = ObjectEditRec{};
-    e.kindSource = kept.kindSource;
-    e.flags = kept.flags;
-    e.dataLength = kept.dataLength;
-    readDataSourcePart(e, part);
+    loadExistingSource(e, part);
 }
 
 void storeStringObject(EditSession& s)

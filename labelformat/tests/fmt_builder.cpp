@@ -182,6 +182,27 @@ std::string textRecord(const TextFields& f)
     return r;
 }
 
+std::string codeRecord(const CodeFields& f)
+{
+    std::string r(64, '\0');
+    put32(r, 0, f.flags);
+    put16(r, 4, static_cast<std::uint16_t>(f.x));
+    put16(r, 6, static_cast<std::uint16_t>(f.y));
+    put16(r, 12, f.rotation);
+    put16(r, 14, f.separator);
+    r[16] = static_cast<char>(f.type);
+    r[17] = static_cast<char>(f.checkMethod);
+    put16(r, 18, f.ratio);
+    put16(r, 20, f.module);
+    put16(r, 22, f.barHeight);
+    put16(r, 24, f.length);
+    put16(r, 32, f.textOffset);
+    put16(r, 48, f.reductionFirst);
+    put16(r, 50, f.reductionSecond);
+    put16(r, 52, f.segments);
+    return r;
+}
+
 Object smallest(std::uint8_t kind)
 {
     Object o = object(kind, 0x80, kLayout[kind]);

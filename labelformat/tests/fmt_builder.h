@@ -97,6 +97,19 @@ struct TextFields {
 };
 std::string textRecord(const TextFields& f);
 
+// A code record (the 64-byte fixed part of barcodes and 2-D codes), packed
+// from its fields.
+struct CodeFields {
+    std::uint32_t flags = 2;
+    std::int16_t x = 0, y = 0;
+    std::uint16_t rotation = 0, separator = 0;
+    std::uint8_t type = 0, checkMethod = 0;
+    std::uint16_t ratio = 25, module = 100, barHeight = 100, length = 0;
+    std::uint16_t textOffset = 0x100;
+    std::uint16_t reductionFirst = 0, reductionSecond = 0, segments = 22;
+};
+std::string codeRecord(const CodeFields& f);
+
 // The message number whose catalogue text a box shows (0 when none).
 int boxNumber(const platform::ui::MessageRequest& box);
 std::vector<int> boxNumbers(const platform::ui::ScriptedResponder& r);

@@ -42,6 +42,9 @@ struct EditSession {
     // The kind's working copy: the whole record (fixed part and what
     // follows it), as it will be written.
     std::string working;
+    // What a kind keeps behind its record's data-source part (the Code 128
+    // control text, the GS1-128 identifiers).
+    std::string kindText;
     // The edit position: dots of the canvas, margins included.
     std::int32_t editX = 0, editY = 0;
 };

@@ -41,6 +41,9 @@ std::string textFace(const std::string& rec);
 // its reading back into the edit record (nothing for the no-part source).
 std::string dataSourcePart(const ObjectEditRec& e);
 void readDataSourcePart(ObjectEditRec& e, std::string_view part);
+// The edit record of an existing object: its entry's word, flags and
+// length kept, the rest read from its part.
+void loadExistingSource(ObjectEditRec& e, std::string_view part);
 // The entry flags with the low bits of the source's mode.
 std::uint16_t entryFlagsWithMode(const ObjectEditRec& e);
 // The data length a source gives: the fixed text's length, the input or
