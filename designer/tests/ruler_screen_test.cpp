@@ -114,6 +114,12 @@ TEST(RulerScreenshot, TicksOfTheAcrossRulerFollowTheZoomAndHead)
     platform::testing::writeFile(format, bytes);
     yvfmt.env.insert("QT_QPA_PLATFORM", "xcb");
     yvfmt.env.insert("DISPLAY", x.display());
+    // Under the sanitizers: libxkbcommon reads the server's key names with
+    // strndup over counted, unterminated names, which the strict string
+    // check takes for an overflow. The program under X goes without that
+    // one check; every other check stays.
+    if (yvfmt.env.contains("ASAN_OPTIONS"))
+        yvfmt.env.insert("ASAN_OPTIONS", yvfmt.env.value("ASAN_OPTIONS") + ":strict_string_checks=0");
     QProcess program;
     ASSERT_TRUE(yvfmt.start(program, {QString::fromStdString(format.string())}));
 

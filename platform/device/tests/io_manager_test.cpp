@@ -6,18 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace platform::device {
 namespace {
 
 // Answers every request by echoing what it got, and counts how many run
-// inside the queue at once.
+// inside the queue at once. Dispatch runs on each caller's thread, as a
+// driver's does, so what it records is its own to guard.
 class Echo final : public DeviceHandler {
 public:
     Completion dispatch(Request& r, Queue& queue) override
     {
-        seen.push_back(r.major);
+        {
+            std::lock_guard lock(seenLock);
+            seen.push_back(r.major);
+        }
         if (r.major == Major::Create && refuseCreate) return Completion{kStatusDeviceBusy, 0};
         if (r.major != Major::Control) return {};
         if (r.code == 1) return Completion{kStatusInvalidParameter, 0};
@@ -30,6 +35,7 @@ public:
             return Completion{kStatusSuccess, std::min(r.in.size(), r.out.size())};
         });
     }
+    std::mutex seenLock;
     std::vector<Major> seen;
     bool refuseCreate = false;
     std::atomic<int> inside{0}, most{0};
