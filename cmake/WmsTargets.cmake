@@ -3,6 +3,10 @@
 
 set(WMS_WARNINGS -Wall -Wextra -Werror)
 set(WMS_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# The sanitizer build optimises less and keeps line tables only: that
+# halves its compile time (the large test tables most of all), and a
+# report still names every frame with its file and line.
+set(WMS_SANITIZE_OPTIMISE -O1 -g1)
 # The fuzz build (clang only) gives all our code libFuzzer's coverage beside
 # the sanitizers; only the fuzz programs link libFuzzer's main.
 if(WMS_FUZZ)
@@ -17,16 +21,17 @@ endif()
 # variant and string so that it warns of members it cannot see set
 # (maybe-uninitialized) and of a string assignment copying an impossible
 # length onto itself (restrict): false alarms the plain build does not
-# give. The plain build keeps both warnings as errors, so no real case goes
-# unseen.
+# give. At its lower optimisation it also loses the range checks before a
+# formatted number and warns of truncation the checks rule out. The plain
+# build keeps these warnings as errors, so no real case goes unseen.
 if(WMS_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND WMS_SANITIZE_FLAGS -Wno-maybe-uninitialized -Wno-restrict)
+  list(APPEND WMS_SANITIZE_FLAGS -Wno-maybe-uninitialized -Wno-restrict -Wno-format-truncation)
 endif()
 
 function(wms_target_defaults target)
   target_compile_options(${target} PRIVATE ${WMS_WARNINGS})
   if(WMS_ASAN)
-    target_compile_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS})
+    target_compile_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS} ${WMS_SANITIZE_OPTIMISE})
     target_link_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS})
   endif()
 endfunction()
@@ -58,6 +63,10 @@ function(wms_test)
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
   wms_target_defaults(${A_NAME})
+  # A test program's own sources are tables of cases and the macros
+  # around them, whose optimisation took two thirds of the whole build and
+  # gains the run nothing: the code under test keeps its optimisation.
+  target_compile_options(${A_NAME} PRIVATE -O0)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT A_LABELS)
     set(A_LABELS unit)
