@@ -85,12 +85,12 @@ struct RoadEntry {
 const RoadEntry kRoads[] = {
     {Road::PlugIn, "plug-in", &kPlugInRoad},
     {Road::Raster, "raster output", &kRasterRoad},
-    {Road::Scsi, "SCSI", nullptr},
+    {Road::Scsi, "SCSI", &kScsiRoad},
     {Road::Parallel, "parallel port", nullptr},
     {Road::Card, "interface card", nullptr},
     {Road::PciCard, "PCI interface card", nullptr},
     {Road::Qkd, "QKD", nullptr},
-    {Road::RzLan, "RZ-LAN", nullptr},
+    {Road::RzLan, "RZ-LAN", &kRzLanRoad},
     {Road::Postek, "POSTEK", &kMakerLibraryRoad},
     {Road::WindowsDriver, "printer driver", &kDriverRoad},
 };

@@ -96,6 +96,8 @@ extern const RoadOps kPlugInRoad;
 extern const RoadOps kRasterRoad;
 extern const RoadOps kDriverRoad;
 extern const RoadOps kMakerLibraryRoad;
+extern const RoadOps kScsiRoad;
+extern const RoadOps kRzLanRoad;
 
 // What the driver plug-ins call between their pages.
 std::int32_t PrintAbortProc(void* dc, std::int32_t code);
