@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -79,6 +80,12 @@ int LinkSocket::open(Kind kind, std::uint32_t address, std::uint16_t port, int t
         return error_ = e;
     }
     ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    // Each packet goes whole and at once: a printer's link has no use for
+    // small writes held back to be joined.
+    if (stream) {
+        const int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
     return 0;
 }
 

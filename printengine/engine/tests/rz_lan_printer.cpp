@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -137,6 +138,8 @@ void RzLanPrinter::loop()
         }
         if (!udp_ && (p[0].revents & POLLIN)) {
             const int c = ::accept(fd_, nullptr, nullptr);
+            const int on = 1;
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             std::lock_guard l(m_);
             if (conn_ >= 0) ::close(conn_);
             conn_ = c;
@@ -319,7 +322,6 @@ void RzLanPrinter::handle(const std::vector<std::uint8_t>& packet)
         std::vector<std::uint8_t> wrong = whole;
         wrong[wrong.size() - 1] = static_cast<std::uint8_t>(wrong[wrong.size() - 1] ^ 0x5A);
         sendRaw(wrong);
-        if (!udp_) return;  // on a stream nothing could tell the two apart
     }
     if (scripted && step.fault == Fault::Short) {
         sendRaw({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() - 3)});

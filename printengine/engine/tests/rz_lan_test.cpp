@@ -360,6 +360,7 @@ const FaultCase kFaultCases[] = {
     {"udpResendRowPastTheImage", true, 6, {Fault::Resend, 5000, 0}, false, 40372},
     {"udpCorruptReply", true, 1, {Fault::Corrupt}, true, 0},
     {"udpShortReply", true, 1, {Fault::Short}, true, 0},
+    {"tcpCorruptReplyThenTheAnswer", false, 1, {Fault::Corrupt}, true, 0},
     {"tcpPrinterError117", false, 1, {Fault::ReplyCode, 0, 0, 117}, false, 40070},
     {"tcpReply113", false, 1, {Fault::ReplyCode, 0, 0, 113}, false, 40368},
     {"udpReply114", true, 1, {Fault::ReplyCode, 0, 0, 114}, false, 40366},

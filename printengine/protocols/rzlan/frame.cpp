@@ -84,12 +84,17 @@ Decoded decode(bool udp, std::span<const std::uint8_t> bytes)
     const std::size_t n = get16(&bytes[body + 2]);
     if (bytes.size() < packetSize(udp, n)) return {FrameFault::Short, {}};
     const std::size_t end = headerSize(udp) + n;
-    if (bytes[end] != kEndByte) return {FrameFault::BadEnd, {}};
-    if (bytes[end + 1] != xorOf(bytes.subspan(body, end + 1 - body))) return {FrameFault::BadCheck, {}};
+    // The length is there: a wrong end or check byte still tells where the
+    // next packet begins.
+    d.frame.size = packetSize(udp, n);
+    if (bytes[end] != kEndByte)
+        d.fault = FrameFault::BadEnd;
+    else if (bytes[end + 1] != xorOf(bytes.subspan(body, end + 1 - body)))
+        d.fault = FrameFault::BadCheck;
+    if (d.fault != FrameFault::None) return d;
     d.frame.command = bytes[body];
     d.frame.id = bytes[body + 1];
     d.frame.data = bytes.subspan(headerSize(udp), n);
-    d.frame.size = packetSize(udp, n);
     return d;
 }
 

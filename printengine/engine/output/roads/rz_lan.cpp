@@ -6,6 +6,7 @@
 #include "printengine/protocols/rzlan/frame.h"
 #include "settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -120,6 +121,7 @@ int RZL_CreateSocket(RzLan* lan, int reconnect)
         RZL_CloseSocket(lan);
     }
     lan->flags &= ~kRzPreviousLabel;
+    lan->leftover.clear();
     LinkClock& clock = linkClock();
     const std::uint32_t now = clock.ticks();
     lan->lastCloseTime = readCloseTime(now);
@@ -138,6 +140,7 @@ void RZL_CloseSocket(RzLan* lan)
     lan = orDefault(lan);
     if (!lan->socket.isOpen()) return;
     if (!lan->udpFlag) RZL_SetTimeouts(lan, 10000, 10000);
+    lan->leftover.clear();
     if (const int e = lan->socket.closeOrderly()) LogFnV("IF", "RZ-LAN DEBUG: closesocket failed, err=%i", e);
     lan->lastCloseTime = linkClock().ticks();
     writeCloseTime(lan->lastCloseTime);
@@ -145,13 +148,42 @@ void RZL_CloseSocket(RzLan* lan)
 
 namespace {
 
-// One receive into the record's buffer, with the one retry after a reset.
-long receiveOnce(RzLan* lan, std::uint32_t flags)
+// One receive into the record's buffer from at, with the one retry after a
+// reset.
+long receiveOnce(RzLan* lan, std::uint32_t flags, std::size_t at = 0)
 {
-    long n = lan->socket.receive({lan->receiveBuffer, lan->receiveCapacity});
+    const std::span<std::uint8_t> into{lan->receiveBuffer + at, lan->receiveCapacity - at};
+    long n = lan->socket.receive(into);
     if (n < 0 && lan->socket.lastError() == platform::net::kLinkReset && !(flags & kRzNoResetRetry))
-        n = lan->socket.receive({lan->receiveBuffer, lan->receiveCapacity});
+        n = lan->socket.receive(into);
     return n;
+}
+
+// One packet into the receive buffer. A datagram is one packet; on a
+// stream two replies may come in one read and one reply across two, so
+// the bytes behind a packet wait for the next receive and a packet cut
+// short is read on until its length is there.
+long receivePacket(RzLan* lan, std::uint32_t flags)
+{
+    if (lan->udpFlag) return receiveOnce(lan, flags);
+    const std::size_t capacity = lan->receiveCapacity;
+    std::size_t have = std::min(lan->leftover.size(), capacity);
+    std::copy_n(lan->leftover.begin(), have, lan->receiveBuffer);
+    lan->leftover.erase(lan->leftover.begin(), lan->leftover.begin() + static_cast<std::ptrdiff_t>(have));
+    for (;;) {
+        if (have) {
+            const proto::Decoded d = proto::decode(false, {lan->receiveBuffer, have});
+            if (d.fault == proto::FrameFault::None || (d.fault != proto::FrameFault::Short && d.frame.size)) {
+                lan->leftover.insert(lan->leftover.begin(), lan->receiveBuffer + d.frame.size,
+                                     lan->receiveBuffer + have);
+                return static_cast<long>(d.frame.size);
+            }
+            if (d.fault != proto::FrameFault::Short || have >= capacity) return static_cast<long>(have);
+        }
+        const long n = receiveOnce(lan, flags, have);
+        if (n <= 0) return have ? static_cast<long>(have) : n;
+        have += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace
@@ -192,7 +224,7 @@ int RzLan_SendRecvEx(RzLan* lan, std::uint32_t flags)
     if (!lan->receiveBuffer || lan->expectedReplyLength == 0 || (flags & kRzNoReceive)) return 0;
     bool corrupt = false;
     for (int i = 0; i < 3; ++i) {
-        const long n = receiveOnce(lan, flags);
+        const long n = receivePacket(lan, flags);
         if (n == 0) {
             lan->lastSocketError = lan->socket.lastError();
             lan->wError = rz_msg::kReceiveFailed;

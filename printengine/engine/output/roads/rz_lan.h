@@ -10,6 +10,7 @@
 #include "platform/net/socket_ops.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace printengine {
 
@@ -45,6 +46,8 @@ struct RzLan {
     std::uint32_t lastCloseTime = 0, lastStatusTime = 0;
     // Set by the first open: a link never opened answers 40358.
     bool started = false;
+    // TCP: bytes read behind the packet taken, which begin the next one.
+    std::vector<std::uint8_t> leftover;
 };
 
 // Message numbers of the link.

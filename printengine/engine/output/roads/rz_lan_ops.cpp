@@ -72,12 +72,13 @@ void clearErrors(RzLan* lan)
 
 void drain(RzLan* lan)
 {
+    lan->leftover.clear();
     if (lan->socket.isOpen()) lan->socket.drain();
 }
 
 bool bytesWaiting(const RzLan* lan)
 {
-    return lan->socket.isOpen() && lan->socket.pendingBytes() > 0;
+    return !lan->leftover.empty() || (lan->socket.isOpen() && lan->socket.pendingBytes() > 0);
 }
 
 void* owner()

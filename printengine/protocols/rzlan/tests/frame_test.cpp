@@ -88,7 +88,11 @@ TEST_P(Faults, AreFound)
     if (f.cut) p.resize(f.cut);
     if (f.at != -100)
         p[f.at < 0 ? p.size() + static_cast<std::size_t>(f.at) : static_cast<std::size_t>(f.at)] ^= f.value;
-    EXPECT_EQ(decode(f.udp, p).fault, f.fault);
+    const Decoded d = decode(f.udp, p);
+    EXPECT_EQ(d.fault, f.fault);
+    // Where the length is known the next packet's start is too.
+    const bool lengthKnown = f.fault == FrameFault::BadEnd || f.fault == FrameFault::BadCheck;
+    EXPECT_EQ(d.frame.size, lengthKnown ? packetSize(f.udp, 6) : 0u);
     EXPECT_EQ(RZL_VID(f.udp, p.data(), p.size()), 40366);
 }
 

@@ -63,7 +63,7 @@ struct Frame {
     std::uint8_t command = 0;
     std::uint8_t id = 0;
     std::span<const std::uint8_t> data;
-    std::size_t size = 0;  // bytes of the packet, padding not counted
+    std::size_t size = 0;  // bytes of the packet, padding not counted (known for a wrong end or check byte too)
 };
 struct Decoded {
     FrameFault fault = FrameFault::None;
