@@ -4,6 +4,7 @@
 // short or corrupt, silence, refusal and a connect left hanging, the
 // settings text, the mapping of every failure, and the finish wait.
 #include "rz_lan.h"
+#include "dispatch.h"
 #include "engine_fixture.h"
 #include "link_clock_fixture.h"
 #include "printengine/bitmap.h"
@@ -333,6 +334,37 @@ TEST_P(RzLanBothForms, RowsTooWideForAFrameAreRefusedBeforeSending)
     const auto all = printer.commands();
     EXPECT_EQ(std::count(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end(), 4), 0);
     EXPECT_EQ(std::count(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end(), 9), 0);
+}
+
+TEST_P(RzLanBothForms, TheDispatchDrivesTheRoad)
+{
+    RzLanPrinter printer(udp());
+    point(printer.port(), udp());
+    ASSERT_EQ(RZL_OpenPrinterFnSW(lan()), 0);
+    EXPECT_TRUE(TestPrinterReadyFnSW(1).ready);
+    const Picture p(60, 200, 9);
+    gdi::HBITMAP b = p.bitmap();
+    ASSERT_EQ(PrintOneLabelFnSW(1, b), 0);
+    gdi::deleteObject(b);
+    ASSERT_EQ(printer.labels().size(), 1u);
+    EXPECT_EQ(printer.labels()[0].bits, p.bits);
+    std::uint16_t remaining = 5;
+    std::uint32_t progress = 0;
+    EXPECT_EQ(IsPrintFinishedFnSL(&remaining, &progress), 1);
+    EXPECT_EQ(progress, 1u);
+    EXPECT_EQ(CutLabelFnSW(), 0);
+    EXPECT_EQ(StartPrintFnSW(2), 0);
+    EXPECT_EQ(StopPrintFnSW(), 0);
+    EXPECT_EQ(GetPrinterErrorFnUW(), 0);
+    EXPECT_EQ(printer.printBytes(), (std::vector<std::uint8_t>{0x00, 0x81, 0x00}));
+    EXPECT_TRUE(lan()->socket.isOpen());
+    EXPECT_EQ(CloseLinkFnBL(15), 1);
+    EXPECT_FALSE(lan()->socket.isOpen());
+    FeedLabelFnV();
+    EXPECT_EQ(printer.printBytes().back(), 0x80);
+    EXPECT_TRUE(boxes.shown().empty());
+    ClosePrintDeviceFnV(15);
+    EXPECT_FALSE(lan()->flags & (kRzPrinting | kRzStopped));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RzLanBothForms, ::testing::Bool(), formName);
