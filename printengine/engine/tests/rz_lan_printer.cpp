@@ -313,8 +313,11 @@ void RzLanPrinter::handle(const std::vector<std::uint8_t>& packet)
             bandFrame(data, n);
             reply.push_back(0);
             break;
+        case 27:
+            pushStatus = true;  // stopped: the printer tells it has ended
+            break;
         default:
-            break;  // 18 and 27: the packet alone
+            break;  // 18: the packet alone
     }
     if (!replies || (scripted && step.fault == Fault::Silence)) return;
     std::vector<std::uint8_t> whole = packetOf(udp_, command, lastId_, reply);
