@@ -263,6 +263,18 @@ TEST_P(ScsiStatuses, BecomeMessages)
 
 INSTANTIATE_TEST_SUITE_P(Relay, ScsiStatuses, ::testing::ValuesIn(kStatusCases), platform::testing::CaseName{});
 
+TEST_F(ScsiRoadTest, NoPrinterAtTheTargetIs40065)
+{
+    bus.addTarget(0, 6, 0x05);  // something that is not a printer
+    YvPrPrintData d{};
+    d.type = 1;
+    d.flags = 0x1;
+    d.address = 6;
+    EXPECT_EQ(ScsiInitPrinterFnSW(d), -1);
+    EXPECT_EQ(ScsiGetPrintErrorFnUW(), 40065);
+    EXPECT_TRUE(showed(0, 40065));
+}
+
 TEST_F(ScsiRoadTest, FinishTestStaysAtZeroWhilePrinting)
 {
     prepare(1, 0);
