@@ -7,11 +7,11 @@
 // connection: rz_lan_test.)
 #include "compose_fixture.h"
 #include "label_objects.h"
+#include "label_reads.h"
 #include "link_clock_fixture.h"
 #include "rz_lan.h"
 #include "rz_lan_printer.h"
 #include "symbol_testing.h"
-#include "zxing_reads.h"
 
 #include "draw/symbols.h"
 
@@ -74,46 +74,9 @@ protected:
         EXPECT_EQ(YvSetPrintHeadData((text + "," + kLot + "," + kPallet).c_str()), 1);
         return YvPrintLabel();
     }
-    // The printer's image as PBM, for zbarimg.
-    std::string writePbm(const PrintedLabel& l, const std::string& name)
-    {
-        const std::string path = (dir / (name + ".pbm")).string();
-        std::string black(l.bits.size(), '\0');
-        for (std::size_t i = 0; i < l.bits.size(); ++i) black[i] = static_cast<char>(~l.bits[i]);  // 1 is black
-        std::ofstream(path, std::ios::binary) << "P4\n" << l.bytesPerRow * 8 << ' ' << l.rows << '\n' << black;
-        return path;
-    }
-    // A part of it (dots) as a grey map on a white margin, for ZXingReader,
-    // which reads one symbol of a kind at a time.
-    std::string writePgm(const PrintedLabel& l, const std::string& name, std::size_t x0, std::size_t y0, std::size_t x1,
-                         std::size_t y1)
-    {
-        constexpr std::size_t margin = 40;
-        const std::size_t width = x1 - x0 + 2 * margin, height = y1 - y0 + 2 * margin;
-        std::string grey(width * height, '\xFF');
-        for (std::size_t y = y0; y < y1; ++y)
-            for (std::size_t x = x0; x < x1; ++x)
-                if (!(l.bits[y * l.bytesPerRow + x / 8] & (0x80 >> (x % 8))))
-                    grey[(y - y0 + margin) * width + x - x0 + margin] = 0;
-        const std::string path = (dir / (name + ".pgm")).string();
-        std::ofstream(path, std::ios::binary) << "P5\n" << width << ' ' << height << "\n255\n" << grey;
-        return path;
-    }
     void expectReads(const PrintedLabel& l, const std::string& name)
     {
-        std::set<std::pair<std::string, std::string>> byZbar;
-        const std::string pbm = writePbm(l, name);
-        for (const auto& r : cubemark::testing::zbar(pbm)) byZbar.insert({r.format, r.text});
-        EXPECT_EQ(byZbar, (std::set<std::pair<std::string, std::string>>{{"CODE-128", kLot}, {"QR-Code", kPallet}}))
-            << pbm;
-        const std::size_t width = l.bytesPerRow * 8;
-        EXPECT_EQ(zxingAs("QRCode", writePgm(l, name + "_page", 0, 0, width, l.rows)),
-                  std::vector<std::string>{kPallet});
-        // The Code 128 from a slice of its bars (30 to 45 mm down): over its
-        // whole height the reader finds it on many lines and trips over
-        // them.
-        EXPECT_EQ(zxingAs("Code128", writePgm(l, name + "_code128", 0, 435, width, 465)),
-                  std::vector<std::string>{kLot});
+        expectLabelReads({l.bits, l.bytesPerRow, l.rows}, dir.path(), name, kLot, kPallet);
     }
     RecordingClock clock;
 };

@@ -5,8 +5,12 @@
 // compression by its own code. Then the statuses of the relay and the
 // printer as message numbers, the finish test, feed and cut.
 #include "scsi_road.h"
+
 #include "bus_relay.h"
-#include "engine_fixture.h"
+#include "compose_fixture.h"
+#include "draw/symbols.h"
+#include "label_objects.h"
+#include "label_reads.h"
 #include "later_steps.h"
 #include "link_clock_fixture.h"
 #include "scsi/busrelay.h"
@@ -314,6 +318,59 @@ TEST_F(ScsiRoadTest, FeedCutStartAndAFeedWithoutWidth)
     ScsiFeedLabelFnV();
     EXPECT_EQ(printer.opcodes.size(), sent);
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The end-to-end label printed by YvPrintLabel on a type 1 printer taking
+// compressed rows: the printer's image reads back as composed.
+class ScsiPrintedEndToEnd : public ComposeTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
+    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
+    void SetUp() override
+    {
+        ComposeTest::SetUp();
+        target.attach([this](ps::Exchange& x) { printer.run(x); });
+        setBusRelayFolder(BUSRELAY_FOLDER);
+        ASSERT_TRUE(busRelay().InitScsiDllFnB());
+    }
+    void TearDown() override
+    {
+        busRelay().UnInitScsiDllFnB();
+        setBusRelayFolder({});
+        FreeDrawSurfaceFnV();
+        ComposeTest::TearDown();
+    }
+    ps::testing::SimulatedBus bus;
+    ps::testing::BusTarget& target = bus.addTarget(0, 5, 0x02);
+    ps::testing::SgOnBus seam{bus, dir.path()};
+    ScsiPrinter printer;
+    RecordingClock clock;
+};
+
+TEST_F(ScsiPrintedEndToEnd, ReadsBackAsComposed)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    const std::string lot = "LOT-4711", pallet = "PALLET-0042";
+    lt::Spec spec;
+    spec.sheetWidth = 1000;
+    spec.sheetHeight = 1500;
+    spec.printerType = 1;
+    load({textObject(kKeyedIn, 80, 60, 12, "LOT"), barcodeObject(8, 80, 300, 12), symbolObject(20, 80, 700, 16)}, spec);
+    EngineState& s = state();
+    s.printData = YvPrPrintData{};
+    s.printData.type = s.condition.type = 1;
+    s.printData.flags = 0x1 | 0x2;  // the generic SCSI road, compressed rows
+    s.printData.address = 5;
+    s.printData.density = 120;
+    ASSERT_EQ(ScsiInitPrinterFnSW(s.printData), 0);
+    ASSERT_EQ(YvSetPrintHeadData(("LOT 1," + lot + "," + pallet).c_str()), 1);
+    ASSERT_EQ(YvPrintLabel(), 0);
+    EXPECT_TRUE(seam.mismatches().empty()) << seam.mismatches().front();
+    ASSERT_EQ(printer.labels.size(), 1u);
+    ASSERT_FALSE(printer.rowsCompressed.empty());
+    EXPECT_TRUE(printer.rowsCompressed.front());
+    EXPECT_EQ(printer.labels[0].size(), 150u * 1800u);
+    expectLabelReads({printer.labels[0], 150, 1800}, dir.path(), "scsi", lot, pallet);
 }
 
 }  // namespace
