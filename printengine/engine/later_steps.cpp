@@ -32,15 +32,6 @@ public:
     void loadPortSettings(int) override { LogFnV("IF", "%s: not available", "QKD port settings"); }
 };
 
-class RzLanStandIn final : public RzLanSettings {
-public:
-    std::optional<std::uint32_t> load(int) override
-    {
-        LogFnV("IF", "%s: not available", "RZ-LAN settings");
-        return std::nullopt;
-    }
-};
-
 // Never destroyed, like the engine state: the unload hook runs after the
 // library's static objects are gone and still asks the job-record file.
 LaterSteps& installed()
@@ -57,7 +48,6 @@ LaterSteps standInSteps()
                                   .device = nullptr,
                                   .contrast = new ContrastStandIn,
                                   .qkd = new QkdStandIn,
-                                  .rzLan = new RzLanStandIn,
                                   .jobRecord = nullptr,
                                   .counters = nullptr,
                                   .scsi = nullptr};

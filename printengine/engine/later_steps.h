@@ -1,6 +1,6 @@
 // The steps that the engine's later parts fill: format loading and the job
 // run, device preparation, the model's contrast limit, the QKD dialog items
-// and settings, the RZ-LAN settings, the job-record file, the global
+// and settings, the job-record file, the global
 // counters and the SCSI relay. Each is one interface; until its part is
 // built the stand-in answers "not available" (message 40990 naming the
 // step, or a log line where no person is asking), never a success.
@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <optional>
+
+struct ScsiCommandBlock;
 
 namespace printengine {
 
@@ -58,12 +60,6 @@ public:
     virtual void loadPortSettings(int printerIndex) = 0;
 };
 
-class RzLanSettings {
-public:
-    virtual ~RzLanSettings() = default;
-    virtual std::optional<std::uint32_t> load(int printerNo) = 0;
-};
-
 class JobRecordFile {
 public:
     virtual ~JobRecordFile() = default;
@@ -82,6 +78,10 @@ public:
     virtual ~ScsiRelay() = default;
     virtual bool InitScsiDllFnB() = 0;
     virtual void UnInitScsiDllFnB() = 0;
+    // The printer's set-up (its print data is the configuration block)
+    // and one command: the relay's status.
+    virtual std::uint8_t W95InitScsiFnUB(YvPrPrintData& config) = 0;
+    virtual std::uint8_t W95ExecScsiCmdFnUB(ScsiCommandBlock& command) = 0;
 };
 
 // The steps in use. Each pointer is set; a later part or a test replaces one.
@@ -93,7 +93,6 @@ struct LaterSteps {
     DevicePreparation* device;
     ContrastLimit* contrast;
     QkdSteps* qkd;
-    RzLanSettings* rzLan;
     JobRecordFile* jobRecord;
     GlobalCounters* counters;
     ScsiRelay* scsi;

@@ -64,6 +64,10 @@ void BusTarget::run(Exchange& x)
         copyIn(d);
         return;
     }
+    if (device_) {
+        device_(x);
+        return;
+    }
     if (op == kRequestSense) {
         copyIn(lastSense_.empty() ? std::vector<std::uint8_t>(18, 0) : lastSense_);
         lastSense_.clear();

@@ -85,12 +85,12 @@ struct RoadEntry {
 const RoadEntry kRoads[] = {
     {Road::PlugIn, "plug-in", &kPlugInRoad},
     {Road::Raster, "raster output", &kRasterRoad},
-    {Road::Scsi, "SCSI", nullptr},
+    {Road::Scsi, "SCSI", &kScsiRoad},
     {Road::Parallel, "parallel port", nullptr},
     {Road::Card, "interface card", nullptr},
     {Road::PciCard, "PCI interface card", nullptr},
     {Road::Qkd, "QKD", nullptr},
-    {Road::RzLan, "RZ-LAN", nullptr},
+    {Road::RzLan, "RZ-LAN", &kRzLanRoad},
     {Road::Postek, "POSTEK", &kMakerLibraryRoad},
     {Road::WindowsDriver, "printer driver", &kDriverRoad},
 };
@@ -185,7 +185,10 @@ void FeedLabelFnV()
     const RoadOps* ops = opsOrRefuse("FeedLabelFnV");
     if (!ops) return;
     RoadContext c = context();
-    if (const std::uint16_t message = ops->feed(c)) ShowPrinterErrorMsgFnV(e.hParentWnd, message, 0);
+    if (ops->feedShowing)
+        ops->feedShowing(c);
+    else if (const std::uint16_t message = ops->feed(c))
+        ShowPrinterErrorMsgFnV(e.hParentWnd, message, 0);
     if (ops == &kPlugInRoad) LogFnV("IF", "End in dll");
 }
 
@@ -199,9 +202,11 @@ std::uint16_t FeedLabelFnUW()
 
 std::int16_t CutLabelFnSW()
 {
-    // No road built here cuts by itself: the type number, as for every
-    // type without a cut road.
-    return static_cast<std::int16_t>(s().printData.type);
+    // A type without a cut road answers its type number.
+    const RoadOps* ops = drivenOps();
+    if (!ops || !ops->cut) return static_cast<std::int16_t>(s().printData.type);
+    RoadContext c = context();
+    return ops->cut(c);
 }
 
 std::int16_t StartPrintFnSW(std::uint16_t copies)
@@ -283,8 +288,14 @@ void ClosePrintDeviceFnV(std::uint16_t type)
     }
 }
 
-int CloseLinkFnBL(std::uint16_t)
+int CloseLinkFnBL(std::uint16_t type)
 {
+    const Road road = roadOfType(type);
+    const RoadOps* ops = roadOps(road);
+    if (ops && ops->closeLink && road != Road::PlugIn) {
+        RoadContext c = context();
+        ops->closeLink(c);
+    }
     return 1;
 }
 
@@ -308,6 +319,11 @@ void setStatusTextWriter(StatusTextWriter writer)
 void setDrawLabelCallback(YvPrDrawCallback callback)
 {
     drawCallback() = callback;
+}
+
+int confirmJobError(std::uint16_t number)
+{
+    return confirmError(number);
 }
 
 void setJobAnswers(JobAnswers answers)

@@ -67,6 +67,9 @@ struct JobAnswers {
     int (*confirmError)(std::uint16_t number) = nullptr;
 };
 void setJobAnswers(JobAnswers answers);
+// The job's answer to a printer error that a road asks itself (a road
+// that retries within one send): 1 go on, 0 stop.
+int confirmJobError(std::uint16_t number);
 
 // The raster output of type 170 on its own: the 50-byte header and the
 // rows of the label, to the file or the memory of DelImgReq.

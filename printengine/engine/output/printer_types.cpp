@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "later_steps.h"
 #include "output_state.h"
+#include "rz_lan.h"
 #include "settings.h"
 #include "surface.h"
 
@@ -191,7 +192,7 @@ void loadBuiltInData(YvPrPrintData& d)
     } else if (isOneOf(d.type, {14, 16})) {
         laterSteps().qkd->loadPortSettings(d.printerNo - 1);
     } else if (d.type == 15) {
-        laterSteps().rzLan->load(d.printerNo);
+        RZL_LoadLinkSettings(d.printerNo);
     }
 }
 

@@ -32,12 +32,12 @@ struct RoadCase {
 WMS_CASE_PRINTS_NAME(RoadCase)
 
 const RoadCase kRoadCases[] = {
-    {"scsi", 1, Road::Scsi, false},
+    {"scsi", 1, Road::Scsi, true},
     {"parallel", 9, Road::Parallel, false},
     {"card", 12, Road::Card, false},
     {"pci_card", 13, Road::PciCard, false},
     {"qkd", 16, Road::Qkd, false},
-    {"rz_lan", 15, Road::RzLan, false},
+    {"rz_lan", 15, Road::RzLan, true},
     {"postek", 17, Road::Postek, true},
     {"printer_driver", 141, Road::WindowsDriver, true},
     {"raster", 170, Road::Raster, true},

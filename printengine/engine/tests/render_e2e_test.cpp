@@ -14,6 +14,7 @@
 #include "support.h"
 #include "surface.h"
 #include "symbol_testing.h"
+#include "zxing_reads.h"
 
 #include "platform/test_cases.h"
 
@@ -86,19 +87,6 @@ const SymbolPlace kSymbols[] = {
     {"DataMatrix", kMatrix, false, 0, 0, 0, 0},
     {"PDF417", kStack, false, 0, 0, 0, 0},
 };
-
-// The texts ZXingReader finds of one format.
-std::vector<std::string> zxingAs(const std::string& format, const std::string& path)
-{
-    const auto run = draw::barcode::testing::runTool("ZXingReader", {"-format", format, path});
-    std::vector<std::string> texts;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t open = line.find('"'), close = line.rfind('"');
-        if (line.rfind("Text:", 0) == 0 && open != close) texts.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return texts;
-}
 
 struct Output {
     const char* name;

@@ -6,6 +6,8 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
+#include "rz_lan.h"
+#include "scsi_road.h"
 #include "settings.h"
 #include "ui_state.h"
 
@@ -104,6 +106,11 @@ std::uint16_t waitAfterResend(QDialog& dialog)
         return message ? message : kMsgNotAvailable;
     }
     if (road == Road::Scsi || road == Road::Card || road == Road::PciCard) return WaitPrintFinishedFnUW();
+    if (road == Road::RzLan) {
+        std::uint16_t message = 0;
+        RZL_IsPrintFinishedFnBL(RZL_GetDefaultLan(), nullptr, 1, 0, &message, nullptr);
+        return message;
+    }
     return 0;
 }
 
@@ -239,6 +246,7 @@ int RunPrtConfirmDialogFnSW(ConfirmRecord& record, const std::function<void(QDia
 
 int ConfirmPrintErrorExFnSW(std::uint16_t number, std::uint32_t noResend)
 {
+    ScsiSetSenseError(0);
     ConfirmRecord record;
     record.noResend = noResend;
     errorText(number, record);

@@ -1,5 +1,8 @@
 #include "print_window.h"
 
+#include "rz_lan.h"
+#include "settings.h"
+
 #include "common/yvlib.h"
 #include "dispatch.h"
 #include "error_confirm.h"
@@ -303,6 +306,11 @@ void ClosePrintWindowFnV()
 void EnableStopButtonFnV(bool enable)
 {
     if (s().ShowModeUB != 1 || !stopButtonFollowsSend(s().printData.type)) return;
+    // A network printer on UDP, or one the settings say can stop while it
+    // takes a label, keeps its Cancel as it is.
+    if (s().printData.type == 15 &&
+        (RZL_GetDefaultLan()->udpFlag == 1 || settings::integer("RZ72Ze Info", "RZ7ZECANSTOP", 0) != 0))
+        return;
     if (QWidget* w = printWindowWidget()) ui::enableItem(w, kCancel, enable);
 }
 

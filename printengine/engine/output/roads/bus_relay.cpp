@@ -69,12 +69,12 @@ void BusRelay::UnInitScsiDllFnB()
     exec_ = nullptr;
 }
 
-std::uint8_t BusRelay::W95InitScsiFnUB(ScsiConfigBlock& config) const
+std::uint8_t BusRelay::W95InitScsiFnUB(ScsiConfigBlock& config)
 {
     return module_ ? initPrinter_(&config) : std::uint8_t{kScsiNoAdapter};
 }
 
-std::uint8_t BusRelay::W95ExecScsiCmdFnUB(ScsiCommandBlock& command) const
+std::uint8_t BusRelay::W95ExecScsiCmdFnUB(ScsiCommandBlock& command)
 {
     return module_ ? exec_(&command) : std::uint8_t{kScsiNoAdapter};
 }

@@ -20,8 +20,8 @@ public:
     bool bound() const { return module_ != nullptr; }
     // The printer's set-up and one command; kScsiNoAdapter while the
     // library is not bound.
-    std::uint8_t W95InitScsiFnUB(ScsiConfigBlock& config) const;
-    std::uint8_t W95ExecScsiCmdFnUB(ScsiCommandBlock& command) const;
+    std::uint8_t W95InitScsiFnUB(ScsiConfigBlock& config) override;
+    std::uint8_t W95ExecScsiCmdFnUB(ScsiCommandBlock& command) override;
 
 private:
     void* module_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "common/yvlib.h"
 #include "later_steps.h"
+#include "peel_frame.h"
 
 #include <algorithm>
 
@@ -11,47 +12,10 @@ namespace printengine {
 namespace gdi = platform::gdi;
 namespace {
 
-constexpr std::uint16_t kOptionPeel = 1u << 4;        // each label waits until it is taken
-constexpr std::uint16_t kOptionPeelSensor = 1u << 8;  // set while peeling
-constexpr std::uint16_t kPeelSpeed = 100;
-constexpr std::uint16_t kMsgPeelPrompt = 30187;
-constexpr int kStatusItem = 10207;
-
 std::uint32_t number(const RoadContext& c)
 {
     return c.printData.printerNo;
 }
-
-// Peeling: the printer waits at each label for its sensor, at no more than
-// the speed the peeler keeps up with. Everything is put back afterwards.
-class PeelFrame {
-public:
-    explicit PeelFrame(RoadContext& context) : c_(context.condition)
-    {
-        active_ = (c_.option & kOptionPeel) != 0;
-        if (!active_) return;
-        char prompt[51] = "";
-        LoadStringFnI(kMsgPeelPrompt, prompt, sizeof prompt);
-        if (context.statusWindow && context.showStatus) context.showStatus(context.statusWindow, kStatusItem, prompt);
-        option_ = c_.option;
-        speed_ = c_.speed;
-        c_.option |= kOptionPeelSensor;
-        c_.speed = std::min(c_.speed, kPeelSpeed);
-    }
-    ~PeelFrame()
-    {
-        if (!active_) return;
-        c_.option = static_cast<std::uint16_t>((c_.option & ~kOptionPeelSensor) | (option_ & kOptionPeelSensor));
-        c_.speed = speed_;
-    }
-    PeelFrame(const PeelFrame&) = delete;
-    PeelFrame& operator=(const PeelFrame&) = delete;
-
-private:
-    PrintCondition& c_;
-    bool active_ = false;
-    std::uint16_t option_ = 0, speed_ = 0;
-};
 
 std::uint16_t plugInError(RoadContext& c)
 {

@@ -81,6 +81,14 @@ struct RoadOps {
     std::int16_t (*init)(RoadContext&, YvPrPrintData& data) = road_defaults::nothingToPrepare;
     void (*close)(RoadContext&) = nullptr;
     ReadyAnswer (*ready)(RoadContext&, std::uint16_t kind) = road_defaults::alwaysReady;
+    // Cuts now: 0 or a message number. Null: the road cannot cut, and the
+    // cut answers the printer type.
+    std::int16_t (*cut)(RoadContext&) = nullptr;
+    // Closes the connection to the printer; the next use opens it again.
+    void (*closeLink)(RoadContext&) = nullptr;
+    // Feeds one label, showing its errors itself. Null: feed, then the
+    // message it gives is shown.
+    void (*feedShowing)(RoadContext&) = nullptr;
 };
 
 // The roads built here, one file each; the dispatch's road table lists them.
@@ -88,6 +96,8 @@ extern const RoadOps kPlugInRoad;
 extern const RoadOps kRasterRoad;
 extern const RoadOps kDriverRoad;
 extern const RoadOps kMakerLibraryRoad;
+extern const RoadOps kScsiRoad;
+extern const RoadOps kRzLanRoad;
 
 // What the driver plug-ins call between their pages.
 std::int32_t PrintAbortProc(void* dc, std::int32_t code);

@@ -11,6 +11,7 @@
 #include "platform/device/simulated_hardware.h"
 #include "platform/scsi/transport.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ public:
         senseKey_ = senseKey;
         code_ = code;
     }
+    // A device behind the target (a printer of a test's own): every command
+    // but INQUIRY goes to it, which then fills data, status and sense.
+    void attach(std::function<void(Exchange&)> device) { device_ = std::move(device); }
     // Runs one command as the target would; fills data in, status and sense.
     void run(Exchange& x);
 
@@ -38,6 +42,7 @@ public:
 
 private:
     std::uint8_t type_;
+    std::function<void(Exchange&)> device_;
     Answer answer_ = Answer::Good;
     std::uint8_t senseKey_ = 0, code_ = 0;
     std::vector<std::uint8_t> lastSense_;
