@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -86,6 +87,31 @@ void fillMainRow(ui::FlexGrid& g, int r, const kit::ResultRow& row)
     }
 }
 
+// Runs before the combo's list drops down: a press on its arrow, or F4 or
+// Alt+Down/Up in it.
+class BeforeDropDown : public QObject {
+public:
+    BeforeDropDown(QComboBox& box, std::function<void()> run) : QObject(&box), run_(std::move(run))
+    {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) run_();
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool alt = key->modifiers() & Qt::AltModifier;
+            if (key->key() == Qt::Key_F4 || (alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))) run_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> run_;
+};
+
 }  // namespace
 
 namespace ifact {
@@ -132,6 +158,7 @@ Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
         g, kit::LotRows::Columns{.mark = kExpand, .group = kLine}, [this](int head) { return liveLotsOf(head); },
         [this](int at, std::size_t lot, int) { buildLotRow(at, lot); });
     order_ = new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { orderTyped(typed); });
+    new BeforeDropDown(order_->box(), [this] { refillOrderList(); });
     setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return saveEdits(); });
     for (const char* date : {"DTP_ZsDate", "DTP_SjDate"}) {
         auto& picker = control<kit::DatePicker>(date);
@@ -182,12 +209,21 @@ const std::string& Frm_IFact::LoadedOrderNo() const
 void Frm_IFact::FillOrderCombo()
 {
     grid()->setRows(1);
+    order_->box().setEditText({});
+    refillOrderList();
+}
+
+// The list shows every planned order as the database holds it now; the
+// typed text stays.
+void Frm_IFact::refillOrderList()
+{
     QComboBox& box = order_->box();
+    const QString typed = box.currentText();
     const bool ready = order_->ready();
     order_->setReady(false);
     kit::FillComboFromResult(box, input_->GetDj(0), false, false, 0);
     box.setCurrentIndex(-1);
-    box.setEditText({});
+    box.setEditText(typed);
     order_->setReady(ready);
 }
 

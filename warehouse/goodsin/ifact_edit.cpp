@@ -46,8 +46,14 @@ void Frm_IFact::bindEditors()
                      .ended = [this](const kit::CellEdit& e) { editEnded(e); },
                  });
     auto& list = editors_->make<QComboBox>(EditorKind::List, "cmb_List1", kit::ChangeRule::Chosen);
+    // Typed text is only a filter of the list: no completion types for the
+    // user, and Enter takes no item by itself, so that only a choice in the
+    // list (or a first value for an empty cell) counts as a change.
     list.setEditable(true);
     list.setInsertPolicy(QComboBox::NoInsert);
+    list.setCompleter(nullptr);
+    QObject::disconnect(list.lineEdit(), &QLineEdit::returnPressed, &list, nullptr);
+    QObject::disconnect(list.lineEdit(), &QLineEdit::editingFinished, &list, nullptr);
     list.setFont(QFont(kit::qs(kit::face::kGothic), 10));
     editors_->make<QLineEdit>(EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
     connect(list.lineEdit(), &QLineEdit::textEdited, this, &Frm_IFact::narrowCellList);

@@ -486,6 +486,7 @@ TEST_P(IFact, TheUnsavedChangesQuestionAnsweredNoAndCancel)
 {
     storeOrders();
     const auto before = snapshot();
+    const auto lotsBefore = db_->query("SELECT * FROM t_input_detail ORDER BY indexno, subindex");
     Frm_IFact& s = openOrder("IF-1");
     const int line1 = rowOf("1");
     openCell(line1, kReal);
@@ -517,6 +518,7 @@ TEST_P(IFact, TheUnsavedChangesQuestionAnsweredNoAndCancel)
     EXPECT_EQ(boxTexts().size(), 3u) << "nothing left to ask about";
     EXPECT_EQ(grid().textMatrix(line1, kReal), "") << "the edit went";
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(db_->query("SELECT * FROM t_input_detail ORDER BY indexno, subindex"), lotsBefore);
 }
 
 // The search narrows the lines to one warehouse; the lot table keeps the
@@ -699,6 +701,78 @@ TEST_P(IFactCells, TheListIsTheRulesCellsLessThoseOtherLinesTake)
 }
 
 STOCK_CASES_ON_BOTH(IFactCells, kCellCases);
+
+// The order list is read again each time it drops down; the typed text
+// stays.
+TEST_P(IFact, TheOrderListIsReadAgainWhenItDropsDown)
+{
+    storeOrders();
+    open();
+    auto* box = control<QComboBox>("cmb_DJ");
+    ASSERT_EQ(box->count(), 2);
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,item_code,item_type,stock_no,cell_no,denotenum,status,procflag,typeflag,"
+        "lotno) VALUES ('IF-3',1,'P2','A','01','010102',1,'5','1','0',''),('UR-1',1,'P2','A','01','010102',1,'0','1',"
+        "'2','')");
+    box->setFocus();
+    box->setEditText("IF");
+    QTest::keyClick(box, Qt::Key_F4);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"IF-1", "IF-2", "IF-3"})) << "planned orders, whatever their state";
+    EXPECT_EQ(box->currentText(), "IF");
+    EXPECT_EQ(screen_->LoadedOrderNo(), "") << "dropping the list down loads nothing";
+}
+
+// Typing in the cell editor narrows its list to the cells that begin with
+// the text; a text no cell begins with empties it. An empty cell takes the
+// first listed cell at Enter; a filled one keeps its cell unless one is
+// chosen in the list.
+TEST_P(IFact, TypingNarrowsTheCellList)
+{
+    db_->exec(
+        "INSERT INTO t_stock (stockno,name,type,cellflag,mixflag,flag1,callout) VALUES ('WM','試験','2','1','1','0',"
+        "'11')");
+    db_->exec(partRow("Q1", "", "WM", "A01", "1"));
+    db_->exec(
+        "INSERT INTO t_total (stock_no,cellno,mixno,item_code,item_type) VALUES ('WM','A01','1','',''),"
+        "('WM','A02','1','',''),('WM','B01','1','',''),('WM','B02','1','','')");
+    db_->exec(
+        "INSERT INTO t_input (orderno,indexno,item_code,item_type,stock_no,cell_no,denotenum,status,procflag,"
+        "typeflag,lotno) VALUES ('IC',1,'Q1','','WM','',1,'0','1','0','L1')");
+    openOrder("IC");
+    expandLine("1");
+    const int lot = rowOf("1") + 1;
+    openCell(lot, kCell);
+    ASSERT_TRUE(list()->isVisible());
+    ASSERT_EQ(list()->count(), 4);
+    list()->lineEdit()->selectAll();
+    QTest::keyClicks(list()->lineEdit(), "B");
+    std::vector<std::string> items;
+    for (int i = 0; i < list()->count(); ++i) items.push_back(list()->itemText(i).toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"B01", "B02"}));
+    EXPECT_EQ(list()->currentText(), "B");
+    QTest::keyClicks(list()->lineEdit(), "Z");
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(list()->currentText(), "") << "the editor is emptied with its list";
+    QTest::keyClicks(list()->lineEdit(), "B0");
+    ASSERT_EQ(list()->count(), 2);
+    QTest::keyClick(list()->lineEdit(), Qt::Key_Return);
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(lot, kCell), "B01") << "an empty cell takes the first listed cell";
+    EXPECT_EQ(entryOf(lot).CellNo, "B01");
+
+    openCell(lot, kCell);
+    ASSERT_TRUE(list()->isVisible());
+    EXPECT_EQ(list()->currentText(), "B01") << "the row's cell is proposed";
+    list()->lineEdit()->selectAll();
+    QTest::keyClicks(list()->lineEdit(), "A02");
+    QTest::keyClick(list()->lineEdit(), Qt::Key_Return);
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(lot, kCell), "B01") << "typing alone is no choice";
+    EXPECT_EQ(entryOf(lot).CellNo, "B01");
+}
 
 INSTANTIATE_TEST_SUITE_P(Dialects, IFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 

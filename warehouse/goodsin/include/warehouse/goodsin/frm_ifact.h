@@ -131,6 +131,7 @@ private:
     void bindGridEvents();
     void bindEditors();
     void orderTyped(const std::string& typed);
+    void refillOrderList();
     void readPlannedLots(int count);
     void appendResultLots(int count);
     void prepareLineLots(int head);
