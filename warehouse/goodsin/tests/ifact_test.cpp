@@ -774,6 +774,76 @@ TEST_P(IFact, TypingNarrowsTheCellList)
     EXPECT_EQ(entryOf(lot).CellNo, "B01");
 }
 
+// Shift+Space chooses only the main row's own line; on a lot row it takes
+// the lot in or out. A double click in column 0 opens nothing.
+TEST_P(IFact, ShiftSpaceChoosesALineOrTakesALot)
+{
+    storeOrders();
+    openOrder("IF-1");
+    expandLine("5");
+    const int head = rowOf("5"), lot = head + 1;
+    grid().setFocus();
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(head, kCode).center());
+    QTest::keyClick(&grid(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(grid().cellCheck(head, kNo), CellCheck::Unchecked);
+    EXPECT_EQ(grid().cellCheck(lot, kExpand), CellCheck::Checked) << "the lot rows keep theirs";
+    EXPECT_TRUE(entryOf(lot).Counted);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(lot, kCode).center());
+    QTest::keyClick(&grid(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(grid().cellCheck(lot, kExpand), CellCheck::Unchecked);
+    EXPECT_FALSE(entryOf(lot).Counted);
+    EXPECT_EQ(grid().textMatrix(head, kReal), "0");
+    EXPECT_EQ(grid().cellCheck(head, kNo), CellCheck::Checked) << "taking a lot out marks its line changed and chosen";
+    EXPECT_TRUE(saveOffered());
+
+    // A finished line: nothing.
+    const int finished = rowOf("4");
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(finished, kCode).center());
+    QTest::keyClick(&grid(), Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(grid().cellCheck(finished, kNo), CellCheck::None);
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(rowOf("1"), kNo).center());
+    EXPECT_FALSE(text()->isVisible());
+    EXPECT_FALSE(list()->isVisible());
+}
+
+// The expand button follows the current row: only lines with lots expand.
+TEST_P(IFact, TheExpandButtonFollowsTheCurrentRow)
+{
+    storeOrders();
+    openOrder("IF-1");
+    auto* expand = control<QPushButton>("Cmd_Expand");
+    grid().setCurrentIndex(grid().gridModel().index(rowOf("1") - 1, kCode));
+    EXPECT_FALSE(expand->isEnabled()) << "a simple line in a fixed warehouse";
+    grid().setCurrentIndex(grid().gridModel().index(rowOf("2") - 1, kCode));
+    EXPECT_TRUE(expand->isEnabled());
+    QTest::keyClick(&grid(), Qt::Key_F7);
+    EXPECT_EQ(grid().textMatrix(rowOf("2"), kExpand), "-");
+    grid().setCurrentIndex(grid().gridModel().index(rowOf("2"), kCode));
+    EXPECT_TRUE(expand->isEnabled()) << "on a lot row too";
+    QTest::keyClick(&grid(), Qt::Key_F7);
+    EXPECT_EQ(grid().textMatrix(rowOf("2"), kExpand), "+") << "F7 on a lot row collapses its line";
+    EXPECT_FALSE(control<QPushButton>("SCmd_Del")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("Cmd_AddRow")->isEnabled());
+}
+
+// Enter on the grid walks the columns in entry order, the hidden type
+// included, and from the status word on to the next row's code.
+TEST_P(IFact, EnterOnTheGridWalksTheEntryColumns)
+{
+    storeOrders();
+    openOrder("IF-1");
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(0, kCode));
+    std::vector<int> walked;
+    for (int i = 0; i < 17; ++i) {
+        QTest::keyClick(&grid(), Qt::Key_Return);
+        walked.push_back(grid().col());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{kType, kName, kDenote, kReal, kSupName, kStock, kCell, kReasonName, kPeriod,
+                                        kLot, kMemo1, kMemo2, kMemo3, kMemo4, kStatusWord, kCode, kType}));
+    EXPECT_EQ(grid().row(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, IFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
