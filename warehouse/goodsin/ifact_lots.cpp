@@ -229,7 +229,6 @@ void Frm_IFact::bindGridEvents()
         if (grid()->row() > 0 && grid()->col() > 0) gridKey(Qt::Key_Space, Qt::NoModifier);
     });
     connect(&g, &ui::FlexGrid::rowColChange, this, &Frm_IFact::updateRowButtons);
-    connect(g.selectionModel(), &QItemSelectionModel::currentChanged, this, &Frm_IFact::updateRowButtons);
 }
 
 // Column 0 chooses a line for confirmation; on a lot-managed line its lots
