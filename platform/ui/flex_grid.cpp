@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -67,6 +68,40 @@ private:
     FlexGrid* grid_;
 };
 
+// The header row: a cell with a back colour of its own is painted here,
+// since the grid's style sheet would paint over a colour the model gives.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        const QVariant back =
+            model() ? model()->headerData(logicalIndex, orientation(), Qt::BackgroundRole) : QVariant();
+        if (!back.canConvert<QColor>()) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->save();
+        painter->fillRect(rect, back.value<QColor>());
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        painter->setPen(palette().color(QPalette::ButtonText));
+        const auto align =
+            model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        painter->drawText(rect.adjusted(3, 0, -3, 0), static_cast<int>(align),
+                          model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+QVariant checkState(CellCheck box)
+{
+    if (box == CellCheck::None) return {};
+    return box == CellCheck::Checked ? Qt::Checked : Qt::Unchecked;
+}
+
 }  // namespace
 
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -98,7 +133,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole:
             return columns_[col].tick ? QVariant() : QVariant(c.text);
         case Qt::CheckStateRole:
-            return columns_[col].tick ? QVariant(c.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
+            return columns_[col].tick ? QVariant(c.checked ? Qt::Checked : Qt::Unchecked) : checkState(c.box);
         case Qt::UserRole:
             return c.data;
         case Qt::ForegroundRole:
@@ -123,6 +158,9 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
             return cells_[0][section].text;
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(qtAlign(columns_[section].headerAlign));
+        case Qt::BackgroundRole:
+            return columns_[section].headerBack == kNoColor ? QVariant()
+                                                            : QVariant(toQColor(columns_[section].headerBack));
         default:
             return {};
     }
@@ -237,6 +275,7 @@ void FlexGridModel::endBulk()
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
 {
+    setHorizontalHeader(new GridHeader(this));
     setModel(model_);
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
@@ -332,6 +371,28 @@ bool FlexGrid::cellChecked(int row, int col) const
 void FlexGrid::setCellChecked(int row, int col, bool checked)
 {
     model_->change(row, col, [&](FlexGridModel::Cell& c) { c.checked = checked; });
+}
+
+CellCheck FlexGrid::cellCheck(int row, int col) const
+{
+    return model_->valid(row, col) ? model_->cell(row, col).box : CellCheck::None;
+}
+
+void FlexGrid::setCellCheck(int row, int col, CellCheck check)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) { c.box = check; });
+}
+
+VbColor FlexGrid::headerBackColor(int col) const
+{
+    return col >= 0 && col < cols() ? model_->column(col).headerBack : kNoColor;
+}
+
+void FlexGrid::setHeaderBackColor(int col, VbColor color)
+{
+    if (col < 0 || col >= cols()) return;
+    model_->column(col).headerBack = color;
+    emit model_->headerDataChanged(Qt::Horizontal, col, col);
 }
 
 void FlexGrid::setSelectionForeColumn(int col)
@@ -655,8 +716,25 @@ std::vector<int> FlexGrid::selectedRowsInOrder() const
     return out;
 }
 
+int FlexGrid::rowSel() const
+{
+    return rowSel_ >= 1 && rowSel_ < rows() && isSelected(rowSel_) ? rowSel_ : 0;
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    if (row < 1 || row >= rows() || cols() == 0) return;
+    const int from = std::max(1, this->row() > 0 ? this->row() : row);
+    const QItemSelection range(indexOf(std::min(from, row), 0), indexOf(std::max(from, row), cols() - 1));
+    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+    rowSel_ = row;
+}
+
 void FlexGrid::noteSelection(const QItemSelection& selected, const QItemSelection& deselected)
 {
+    // The current index moves before the selection is told, so the row it
+    // is on is where a click or a key took the selection.
+    if (const QModelIndex at = currentIndex(); at.isValid() && selectionModel()->isSelected(at)) rowSel_ = at.row() + 1;
     std::erase_if(selectionOrder_, [&](const QPersistentModelIndex& i) {
         return !i.isValid() || (deselected.contains(i) && !selectionModel()->isSelected(i));
     });

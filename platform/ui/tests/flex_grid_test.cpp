@@ -309,5 +309,103 @@ TEST_F(Grid, TheCurrentCellOutlivesARedrawPause)
     EXPECT_EQ(grid.row(), 0) << "a row that went takes the current cell with it";
 }
 
+// A cell's own box: absent, unchecked or checked, shown beside its text
+// in any column; the rows of one column may differ, and a click leaves the
+// box to the screen.
+struct BoxCase {
+    const char* name;
+    CellCheck box;
+    QVariant shown;  // what the cell gives its view
+};
+class CellBoxes : public Grid, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(CellBoxes, EachCellShowsItsOwnStateBesideItsText)
+{
+    const BoxCase& c = GetParam();
+    grid.setCellCheck(2, 1, c.box);
+    grid.setCellCheck(3, 1, c.box == CellCheck::Checked ? CellCheck::Unchecked : CellCheck::Checked);
+    EXPECT_EQ(grid.cellCheck(2, 1), c.box);
+    const QModelIndex at = grid.gridModel().index(1, 1);
+    EXPECT_EQ(at.data(Qt::CheckStateRole), c.shown);
+    EXPECT_EQ(at.data(Qt::DisplayRole).toString(), QString("行2")) << "the text stays beside the box";
+    EXPECT_NE(grid.cellCheck(3, 1), c.box) << "the next row keeps its own";
+    EXPECT_EQ(grid.cellCheck(2, 2), CellCheck::None) << "the next column has none";
+
+    QSignalSpy clicks(&grid, &FlexGrid::cellClicked);
+    const QRect r = grid.cellRect(2, 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(grid.cellCheck(2, 1), c.box) << "the grid never changes a cell's box itself";
+    EXPECT_FALSE(grid.gridModel().setData(at, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(grid.cellCheck(2, 1), c.box);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CellBoxes,
+                         ::testing::Values(BoxCase{"None", CellCheck::None, QVariant()},
+                                           BoxCase{"Unchecked", CellCheck::Unchecked, QVariant(Qt::Unchecked)},
+                                           BoxCase{"Checked", CellCheck::Checked, QVariant(Qt::Checked)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Boxes travel with their rows when rows are inserted and removed, and a
+// tick column keeps its whole-column ticks.
+TEST_F(Grid, CellBoxesMoveWithTheirRowsAndTickColumnsStayApart)
+{
+    grid.setCellCheck(4, 1, CellCheck::Checked);
+    grid.gridModel().insertGridRow(2);
+    EXPECT_EQ(grid.cellCheck(5, 1), CellCheck::Checked);
+    EXPECT_EQ(grid.cellCheck(4, 1), CellCheck::None);
+    grid.removeItem(1);
+    EXPECT_EQ(grid.cellCheck(4, 1), CellCheck::Checked);
+    grid.setColTick(2, true);
+    grid.setCellCheck(4, 2, CellCheck::Checked);
+    EXPECT_EQ(grid.gridModel().index(3, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked)
+        << "a tick column shows its ticks, not boxes";
+}
+
+// One header cell in its own colour, drawn in it; the others keep the
+// fixed colour.
+TEST_F(Grid, AHeaderCellTakesItsOwnBackColour)
+{
+    grid.setTextMatrix(0, 1, "実績数");
+    grid.setHeaderBackColor(1, 0xFFFF00);
+    EXPECT_EQ(grid.headerBackColor(1), 0xFFFF00u);
+    EXPECT_EQ(grid.headerBackColor(2), kNoColor);
+    EXPECT_EQ(grid.gridModel().headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 255));
+    EXPECT_FALSE(grid.gridModel().headerData(2, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    QHeaderView* header = grid.horizontalHeader();
+    const QImage shot = header->grab().toImage();
+    const auto pixelIn = [&](int col) {
+        const int x = header->sectionViewportPosition(col) + 3;
+        return shot.pixelColor(x, shot.height() / 2);
+    };
+    EXPECT_EQ(pixelIn(1), QColor(0, 255, 255));
+    EXPECT_NE(pixelIn(2), QColor(0, 255, 255));
+    grid.setHeaderBackColor(1, kNoColor);
+    EXPECT_NE(header->grab().toImage().pixelColor(header->sectionViewportPosition(1) + 3, shot.height() / 2),
+              QColor(0, 255, 255));
+}
+
+// The end row of the selection follows the clicked row and a Shift-click's
+// end; moving the current row by the program leaves it, and setting it
+// selects from the current row.
+TEST_F(Grid, TheSelectionsEndRowIsWhereTheSelectionWasTaken)
+{
+    EXPECT_EQ(grid.rowSel(), 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(3, 1).center());
+    EXPECT_EQ(grid.rowSel(), 3);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, grid.cellRect(6, 1).center());
+    EXPECT_EQ(grid.rowSel(), 6);
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{3, 4, 5, 6}));
+    grid.setRow(2);
+    EXPECT_EQ(grid.rowSel(), 6) << "a current row set by the program is no selection";
+    grid.setRowSel(4);
+    EXPECT_EQ(grid.rowSel(), 4);
+    EXPECT_EQ(grid.selectedRows(), (std::vector<int>{2, 3, 4}));
+    grid.setRows(3);
+    EXPECT_EQ(grid.rowSel(), 2) << "the end row went with its row: what is left of the selection ends at row 2";
+    grid.setRows(1);
+    EXPECT_EQ(grid.rowSel(), 0);
+}
+
 }  // namespace
 }  // namespace platform::ui

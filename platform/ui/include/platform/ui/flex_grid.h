@@ -28,6 +28,11 @@ constexpr VbColor kNoColor = 0xFFFFFFFFu;
 
 enum class CellAlign { Left, Center, Right, General };
 
+// A cell's own check box beside its text: none, or shown unchecked or
+// checked. Only the program sets it; a click on it is the screen's to
+// judge (the grid never edits in place).
+enum class CellCheck { None, Unchecked, Checked };
+
 // The look of a grid; ApplyGridStyle of the screens fills it.
 struct GridStyle {
     int rowHeightMinTwips = 285;
@@ -54,6 +59,7 @@ public:
         VbColor fore = kNoColor;
         VbColor back = kNoColor;
         bool checked = false;  // the tick of a tick column
+        CellCheck box = CellCheck::None;
     };
     // What a screen keeps per row (a row state, say) and whether the row
     // is hidden; both travel with the row when rows come and go.
@@ -67,6 +73,7 @@ public:
         bool tick = false;  // shows a tick box instead of its text
         CellAlign align = CellAlign::General;
         CellAlign headerAlign = CellAlign::General;
+        VbColor headerBack = kNoColor;  // the header cell's own back colour
     };
 
     explicit FlexGridModel(QObject* parent = nullptr);
@@ -153,6 +160,13 @@ public:
     bool cellChecked(int row, int col) const;
     void setCellChecked(int row, int col, bool checked);
     void setTickEditColumn(int col) { model_->setTickEditColumn(col); }
+    // A cell's own check box, in any column that is no tick column.
+    CellCheck cellCheck(int row, int col) const;
+    void setCellCheck(int row, int col, CellCheck check);
+
+    // The back colour of one header cell (kNoColor: the fixed colour).
+    VbColor headerBackColor(int col) const;
+    void setHeaderBackColor(int col, VbColor color);
 
     // The leading columns 0 to n - 1 stay in view while the others scroll
     // sideways (0: none).
@@ -211,6 +225,11 @@ public:
     // The same rows in the order the user selected them, the first first.
     std::vector<int> selectedRowsInOrder() const;
     int selectedCount() const { return static_cast<int>(selectedRows().size()); }
+    // The selection's end row: the row a click or a key last took the
+    // selection to from its anchor (0: nothing selected). setRowSel
+    // selects the rows from the current row to row.
+    int rowSel() const;
+    void setRowSel(int row);
 
     // A row of tab-separated texts, at the end or before row.
     void addItem(std::string_view tabText, int row = -1);
@@ -273,6 +292,7 @@ private:
     bool highlight_ = true;
     bool applying_ = false;
     int selectionForeColumn_ = -1;
+    int rowSel_ = 0;
     int mouseRow_ = 0, mouseCol_ = 0;
     std::pair<int, int> pausedAt_{0, 0};  // the current cell when drawing stopped
 };
