@@ -3,6 +3,7 @@
 #include "dialog_kit.h"
 #include "maintenance.h"
 #include "printing.h"
+#include "service_dialogs.h"
 
 #include "common/yvlib.h"
 #include "platform/ui/prompt.h"
@@ -21,37 +22,6 @@ namespace rz74 {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The record every dialog of the service tree receives.
-struct DialogRecord {
-    int index;
-    QWidget* owner;
-    YvPrJobInfo* job;
-};
-
-void showError(int index, LinkResult r)
-{
-    plugins::portState(index).error = r.error;
-    plugins::portState(index).detail = r.detail;
-    plugins::showPortError(index);
-    plugins::portState(index).error = plugins::kNoError;
-}
-
-bool askCode(QWidget* owner, AccessCode which)
-{
-    platform::ui::PromptRequest r;
-    r.kind = platform::ui::PromptKind::Password;
-    r.title = "パスワード";
-    r.label = which == AccessCode::Maintenance ? "ﾒﾝﾃﾅﾝｽ" : "高度な設定";
-    r.parent = owner;
-    const auto typed = platform::ui::prompt(r);
-    return typed && accessCodeMatches(which, *typed);
-}
-
-void passBox(const std::string& message)
-{
-    informationBox(message, kConfirmCaption);
-}
 
 void headBreakDialog(const DialogRecord& rec);
 void motorDialog(const DialogRecord& rec);
@@ -90,6 +60,11 @@ void testsDialog(const DialogRecord& rec)
         passBox(std::string("ロータリースイッチの値は：") + r.at(13));
     });
     d.button(6015, "ﾍｯﾄﾞ切れﾁｪｯｸ", [&] { headBreakDialog(rec); });
+    d.button(6021, "印字ﾃｽﾄ", [&] {
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        testPrintDialog(inner);
+    });
     d.button(6014, "ﾓｰﾀｰﾃｽﾄ", [&] {
         const LinkResult r = simpleTest(p, proto::Code::MIS, 60407);
         if (!r.ok()) return showError(rec.index, r);
@@ -358,22 +333,16 @@ void statusDialog(const DialogRecord& rec)
     d.run();
 }
 
-// The numbered parameters the maintenance dialog edits, with their ids,
-// in the order its range check goes.
-struct Field {
-    int id;
-    int param;  // -1: not a parameter
-};
-constexpr Field kMaintenanceFields[] = {
-    {6776, 13}, {6702, 14}, {6701, 15}, {6223, 1},  {6705, 10}, {6022, 18}, {6029, 39}, {6030, 40}, {6031, 41},
-    {6032, 42}, {6033, 43}, {6719, 44}, {6799, 45}, {6709, 4},  {6710, 5},  {6711, 6},  {6712, 7},
+// The numbered parameters the maintenance dialog edits, in the order its
+// range check goes.
+constexpr ParamField kMaintenanceFields[] = {
+    {6776, 13}, {6702, 14}, {6701, 15}, {6223, 1},  {6705, 10},      {6022, 18}, {6029, 39}, {6030, 40}, {6031, 41},
+    {6032, 42}, {6033, 43}, {6719, 44}, {6799, 45}, {6708, 3, true}, {6709, 4},  {6710, 5},  {6711, 6},  {6712, 7},
 };
 
 void fillMaintenance(IdDialog& d, const Port& p)
 {
-    const HeadModel& m = thisBuild().head;
-    for (const Field& f : kMaintenanceFields) d.setText(f.id, std::to_string(p.settings.paramValue(m, f.param)));
-    d.setChecked(6708, p.settings.param(m, 3) == "1");
+    showParams(d, p.settings, kMaintenanceFields);
     d.setText(6707, std::to_string(p.settings.cutter.own));
     d.setText(6713, std::to_string(p.settings.cutter.external));
     d.setChecked(6925, p.settings.cutter.selected == '1');
@@ -385,17 +354,11 @@ bool takeMaintenance(IdDialog& d, Port& p)
 {
     const HeadModel& m = thisBuild().head;
     proto::PortSettings s = p.settings;
-    for (const Field& f : kMaintenanceFields) {
-        const proto::ParamRow* r = m.param(f.param);
-        long v = 0;
-        if (!inRange(d, f.id, r->label, r->low, r->high, &v)) return false;
-        s.setParam(m, f.param, v);
-    }
+    if (!takeParams(d, s, kMaintenanceFields)) return false;
     long own = 0, external = 0;
     if (!inRange(d, 6707, "本体ｶｯﾀｰから印字位置までの距離：", 0, m.ownCutterMax, &own)) return false;
     if (!inRange(d, 6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：", 0, m.externalCutterMax, &external))
         return false;
-    s.setParam(m, 3, d.checked(6708) ? 1 : 0);
     s.cutter = {.selected = d.checked(6926) ? '0' : '1', .own = int(own), .external = int(external)};
     p.settings = s;
     saveSettings(p);
@@ -408,8 +371,7 @@ void maintenanceDialog(const DialogRecord& rec)
     loadSettings(p);
     IdDialog d(rec.owner, "DIALOG_MAINTENANCE", "RZ-74Sメンテナンス用パラメータの設定");
     const HeadModel& m = thisBuild().head;
-    for (const Field& f : kMaintenanceFields) d.edit(f.id, m.param(f.param)->label);
-    d.check(6708, "26)履歴制御");
+    addParams(d, kMaintenanceFields);
     d.edit(6707, "本体ｶｯﾀｰから印字位置までの距離：");
     d.edit(6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：");
     d.radio(6925, "本体ｶｯﾀｰ");
@@ -429,6 +391,13 @@ void maintenanceDialog(const DialogRecord& rec)
             readDistances(p, {.mode = '1', .warningKm = m.warningReset, .setBody = false, .bodyMm = 0}, out);
         if (!r.ok()) showError(rec.index, r);
     });
+    d.button(6774, "高度な設定", [&] {
+        if (!askCode(&d, AccessCode::Advanced)) return;
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        advancedDialog(inner);
+    });
+    d.button(6930, "ｱｸｾｽｺｰﾄﾞ変更", [&] { accessCodeDialog(&d); });
     d.button(6720, "ﾌﾟﾘﾝﾀ状態表示", [&] { statusDialog(rec); });
     d.button(6900, "各種ﾃｽﾄ", [&] {
         plugins::portState(rec.index).ownerWindow = &d;
@@ -561,6 +530,7 @@ std::int32_t showPrinterSetup(void* owner, int index, YvPrJobInfo* job)
         }
     });
     d.button(2, "取消", nullptr);
+    d.button(9, "ﾍﾙﾌﾟ", [] { openHelp(); });
     d.run();
     return 1;
 }

@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <crypt.h>
@@ -77,9 +79,11 @@ protected:
         return n;
     }
     // The settings dialog, then the maintenance dialog behind the code.
-    void throughMaintenance(std::function<void(QWidget*)> inside)
+    // Codes asked inside come after the maintenance code.
+    void throughMaintenance(std::function<void(QWidget*)> inside, const std::vector<std::string>& laterCodes = {})
     {
         prompts.then(std::string("731"));
+        for (const std::string& c : laterCodes) prompts.then(c);
         whenShown("DIALOG_RZ74SE", [inside](QWidget* d) {
             whenShown("DIALOG_MAINTENANCE", [inside](QWidget* m) {
                 inside(m);
@@ -443,7 +447,313 @@ TEST_P(Dialogs, TheConditionDialogRefusesPeelingFasterThan100)
     EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host, 0x111, 1, 0, &record), 0) << "the host closes the dialog";
 }
 
+// The advanced dialog behind its own code: its values stay in the port's
+// block until the maintenance dialog saves them.
+TEST_P(Dialogs, TheAdvancedDialogsValuesAreSavedWithTheMaintenanceDialog)
+{
+    plugin->printer.change([](PrinterState& s) { s.bodyMm = 12345678; });
+    boxes.then(Button::Ok);
+    throughMaintenance(
+        [](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [](QWidget* a) {
+                EXPECT_EQ(ui::itemText(a, 6064), "12.345678") << "the body odometer";
+                EXPECT_EQ(ui::itemText(a, 6419), "25") << "parameter 19's default";
+                EXPECT_EQ(ui::itemChecked(a, 6023), true) << "parameter 0's default";
+                ui::setItemText(a, 6419, "150");
+                ui::setItemText(a, 6420, "256");
+                click(a, 1);
+                EXPECT_TRUE(a->isVisible()) << "refused";
+                ui::setItemText(a, 6420, "255");
+                ui::checkItem(a, 6023, false);
+                click(a, 1);
+            });
+            click(m, 6774);
+            click(m, 1);
+        },
+        {"527"});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("パラメータ「43)ｷﾞｬｯﾌﾟ自動検出の基準値：」は、0～255の数値を入力して下さい。"),
+              std::string::npos)
+        << boxes.shown()[0].text;
+    const std::string ini = plugin->readIni();
+    const std::size_t at = ini.find("RZ00=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string text = ini.substr(at + 5, ini.find('\n', at) - at - 5);
+    // Fields: address, byte 26, 37-39, 40-41, then parameters 0.. without 8 and 12.
+    std::vector<std::string> fields;
+    for (std::size_t from = 0, hash; (hash = text.find('#', from)) != std::string::npos; from = hash + 1)
+        fields.push_back(text.substr(from, hash - from));
+    const auto param = [&](int n) { return fields.at(std::size_t(4 + n - (n > 8) - (n > 12))); };
+    EXPECT_EQ(param(0), "0");
+    EXPECT_EQ(param(19), "150");
+    EXPECT_EQ(param(20), "255");
+}
+
+TEST_P(Dialogs, AWrongAdvancedCodeOpensNothing)
+{
+    bool opened = false;
+    whenShown("DIALOG_HIGHLEVEL", [&opened](QWidget* a) {
+        opened = true;
+        click(a, 2);
+    });
+    throughMaintenance([](QWidget* m) { click(m, 6774); }, {"731"});
+    EXPECT_FALSE(opened) << "the maintenance code is not the advanced one";
+}
+
+TEST_P(Dialogs, TheAdvancedFeedSendsTheValuesTypedAndTheOdometerClears)
+{
+    plugin->printer.change([](PrinterState& s) { s.bodyMm = 5000000; });
+    boxes.then(Button::Yes);
+    throughMaintenance(
+        [](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [](QWidget* a) {
+                ui::setItemText(a, 6402, "123");
+                click(a, 6011);
+                EXPECT_EQ(ui::itemEnabled(a, 6011), true) << "the buttons come back after the feed";
+                click(a, 6015);
+                EXPECT_EQ(ui::itemText(a, 6064), "0");
+                click(a, 2);
+            });
+            click(m, 6774);
+        },
+        {"527"});
+    EXPECT_EQ(count("FES"), 1);
+    const std::string body = plugin->printer.lastBody();
+    const auto at = std::size_t(plugin->head().paramOffset(2));
+    ASSERT_GT(body.size(), at + 3);
+    EXPECT_EQ(body.substr(at, 3), "123") << "parameter 2 as typed, not yet saved";
+    EXPECT_EQ(plugin->printer.state().bodyMm, 0);
+    std::string cleared;
+    for (const auto& r : plugin->printer.requests())
+        if (r.letters == "LRS") cleared = r.fields;
+    EXPECT_EQ(cleared,
+              "0001"
+              "1"
+              "000000000");
+}
+
+struct TorqueCase {
+    const char* name;
+    int radio;
+    const char* reverse;  // parameter 46
+    const char* front;    // 54
+    const char* rear80;   // 65
+    const char* rear35;   // 66
+    const char* stop;     // 69
+};
+
+TEST_P(Dialogs, TheTorqueResetSetsTheChosenRibbonsValues)
+{
+    const TorqueCase rows[] = {{"Standard", 6921, "20", "0", "85", "67", "45"},
+                               {"WaxOnSynthetic", 6922, "20", "-10", "70", "60", "30"},
+                               {"ResinOnSynthetic", 6923, "20", "0", "70", "60", "30"}};
+    for (const TorqueCase& t : rows) {
+        SCOPED_TRACE(t.name);
+        ui::ScriptedResponder answers;
+        answers.then(Button::Yes).then(Button::Ok);
+        ui::ScriptedPrompts codes;
+        codes.then(std::string("731")).then(std::string("527"));
+        whenShown("DIALOG_RZ74SE", [&t](QWidget* d) {
+            whenShown("DIALOG_MAINTENANCE", [&t](QWidget* m) {
+                whenShown("DIALOG_HIGHLEVEL", [&t](QWidget* a) {
+                    whenShown("DIALOG_TORQUE", [&t](QWidget* q) {
+                        ui::setItemText(q, 6465, "11");
+                        click(q, t.radio);
+                        click(q, 6924);
+                        EXPECT_EQ(ui::itemText(q, 6446), t.reverse);
+                        EXPECT_EQ(ui::itemText(q, 6454), t.front);
+                        EXPECT_EQ(ui::itemText(q, 6465), t.rear80);
+                        EXPECT_EQ(ui::itemText(q, 6466), t.rear35);
+                        EXPECT_EQ(ui::itemText(q, 6469), t.stop);
+                        ui::setItemText(q, 6446, "31");
+                        click(q, 1);
+                        EXPECT_TRUE(q->isVisible()) << "out of range";
+                        ui::setItemText(q, 6446, "-30");
+                        click(q, 1);
+                    });
+                    click(a, 6095);
+                    click(a, 1);
+                });
+                click(m, 6774);
+                click(m, 1);
+            });
+            click(d, 6306);
+            click(d, 2);
+        });
+        EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+        EXPECT_TRUE(hasText(answers, "パラメータ「69)逆転ﾄﾙｸ調整：」は、-30～30の数値を入力して下さい。"));
+        const std::string ini = plugin->readIni();
+        const std::string front = std::string(t.front) == "0" ? "+00" : "-10";
+        EXPECT_NE(ini.find("#-30#"), std::string::npos) << "parameter 46 as typed: " << ini;
+        EXPECT_NE(ini.find("#" + front + "#"), std::string::npos) << ini;
+    }
+}
+
+struct TestPrintCase {
+    const char* name;
+    int pattern, position, mode;
+    const char* count;
+    const char* fields;  // of the PTS sent
+};
+
+TEST_P(Dialogs, TheTestPrintSendsItsSelectionsAndEndsWithThePrintersReport)
+{
+    const TestPrintCase rows[] = {{"StandardWhole", 0, 0, 0, "1", "0000001"},
+                                  {"ThickLinesCentreFive", 3, 2, 0, "5", "3200005"},
+                                  {"BPatternRight", 6, 3, 0, "9999", "6309999"}};
+    for (const TestPrintCase& c : rows) {
+        SCOPED_TRACE(c.name);
+        plugin->printer.clearRequests();
+        throughMaintenance([&c](QWidget* m) {
+            whenShown("DIALOG_RZ74SE_TEST", [&c](QWidget* t) {
+                whenShown("DIALOG_74SE_TESTPRT", [&c](QWidget* p) {
+                    ui::setComboSelection(p, 6801, c.pattern);
+                    ui::setComboSelection(p, 6802, c.position);
+                    ui::setComboSelection(p, 6803, c.mode);
+                    ui::setItemText(p, 6063, c.count);
+                    click(p, 1);
+                    EXPECT_EQ(ui::itemEnabled(p, 1), true) << "enabled again after the print";
+                    click(p, 2);
+                });
+                click(t, 6021);
+                click(t, 2);
+            });
+            click(m, 6900);
+        });
+        std::vector<std::string> sent;
+        for (const auto& r : plugin->printer.requests())
+            if (r.letters == "PTS") sent.push_back(r.fields);
+        EXPECT_EQ(sent, std::vector<std::string>{c.fields});
+    }
+}
+
+TEST_P(Dialogs, ATestPrintThePrinterRefusesShowsItsError)
+{
+    plugin->printer.setReplyByte("PTS", 16, '1');
+    boxes.then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_TEST", [](QWidget* t) {
+            whenShown("DIALOG_74SE_TESTPRT", [](QWidget* p) {
+                ui::setItemText(p, 6063, "0");
+                click(p, 1);  // out of range
+                ui::setItemText(p, 6063, "2");
+                click(p, 1);
+                click(p, 2);
+            });
+            click(t, 6021);
+            click(t, 2);
+        });
+        click(m, 6900);
+    });
+    EXPECT_TRUE(hasText(boxes, "パラメータ「発行枚数」は、1～9999の数値を入力して下さい。"));
+    EXPECT_TRUE(hasText(boxes, "プリンターテストプリントする時にエラーが発生しました！"));
+    EXPECT_EQ(count("PTS"), 1);
+}
+
+// Opened help files are caught instead of shown.
+class HelpCatcher : public QObject {
+    Q_OBJECT
+public:
+    HelpCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~HelpCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    std::vector<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_P(Dialogs, HelpOpensThePrintProgramsHelpAtTheSettingsTopic)
+{
+    HelpCatcher help;
+    const fs::path file = plugin->root / "PrtHelp.html";
+    plugin->writeIni(plugin->readIni() + "[Help Path]\nPrtHelp=" + file.string() + "\nFmtHelp=/nowhere/fmt.html\n");
+    whenShown("DIALOG_RZ74SE", [](QWidget* d) {
+        click(d, 9);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    ASSERT_EQ(help.opened.size(), 1u);
+    EXPECT_EQ(help.opened[0].toLocalFile().toStdString(), file.string());
+    EXPECT_EQ(help.opened[0].fragment().toStdString(), "818");
+}
+
+struct CodeChange {
+    const char* name;
+    bool advanced;
+    const char *current, *fresh, *repeat;
+    const char* answer;  // part of the box shown
+    bool changed;
+};
+
+TEST_P(Dialogs, AnAccessCodeChangesOnlyAfterTheCurrentOneAndIsStoredHashed)
+{
+    const CodeChange rows[] = {
+        {"WrongCurrent", false, "000", "246", "246", "現在のアクセスコードが違います。", false},
+        {"NotThreeDigits", false, "731", "24a", "24a", "3桁の数字", false},
+        {"RepeatDiffers", false, "731", "246", "247", "確認のアクセスコード", false},
+        {"Advanced", true, "527", "864", "864", "アクセスコードを変更しました。", true},
+        {"Maintenance", false, "731", "246", "246", "アクセスコードを変更しました。", true},
+    };
+    for (const CodeChange& c : rows) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedResponder answers;
+        answers.then(Button::Ok);
+        throughMaintenance([&c](QWidget* m) {
+            whenShown("DIALOG_RZ74_CODES", [&c](QWidget* a) {
+                if (c.advanced) click(a, 6932);
+                ui::setItemText(a, 6933, c.current);
+                ui::setItemText(a, 6934, c.fresh);
+                ui::setItemText(a, 6935, c.repeat);
+                click(a, 1);
+                if (a->isVisible()) click(a, 2);
+            });
+            click(m, 6930);
+        });
+        EXPECT_TRUE(hasText(answers, c.answer));
+        const std::string ini = plugin->readIni();
+        const char* key = c.advanced ? "ADVANCEDCODE=$6$" : "MAINTCODE=$6$";
+        EXPECT_EQ(ini.find(key) != std::string::npos, c.changed) << ini;
+        EXPECT_EQ(ini.find(std::string("=") + c.fresh + "\n"), std::string::npos) << "never the code itself";
+        if (c.changed) {
+            // The new code opens its dialog, the built-in one no longer does.
+            const std::string builtIn = c.advanced ? "527" : "731";
+            const std::string fresh = c.fresh;
+            int opened = 0;
+            if (c.advanced) {
+                prompts.then(std::string("731")).then(builtIn).then(fresh);
+                whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
+                    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+                        whenShown("DIALOG_HIGHLEVEL", [&opened](QWidget* a) {
+                            ++opened;
+                            click(a, 2);
+                        });
+                        click(m, 6774);
+                        click(m, 6774);
+                        click(m, 2);
+                    });
+                    click(d, 6306);
+                    click(d, 2);
+                });
+            } else {
+                prompts.then(builtIn).then(fresh);
+                whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
+                    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+                        ++opened;
+                        click(m, 2);
+                    });
+                    click(d, 6306);
+                    click(d, 6306);
+                    click(d, 2);
+                });
+            }
+            EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+            EXPECT_EQ(opened, 1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rz74, Dialogs, ::testing::ValuesIn(builds()), platform::testing::CaseName());
 
 }  // namespace
 }  // namespace rz74::testing
+
+#include "dialogs_test.moc"
