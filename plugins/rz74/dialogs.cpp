@@ -535,35 +535,6 @@ std::int32_t showPrinterSetup(void* owner, int index, YvPrJobInfo* job)
     return 1;
 }
 
-std::int32_t conditionDialogCallback(void* dialog, std::uint32_t message, std::uint32_t command, void* record)
-{
-    // The host's record: u32 phase, u32 result, format header, condition.
-    struct HostRecord {
-        std::uint32_t phase;
-        std::uint32_t result;
-        const std::uint8_t* fmtHeader;
-        PrintCondition* condition;
-    };
-    auto* r = static_cast<HostRecord*>(record);
-    auto* d = static_cast<QWidget*>(dialog);
-    if (!r || !d || !r->condition) return 0;
-    constexpr std::uint32_t kCommand = 0x111;  // a button of the host's dialog
-    if (message != kCommand || r->phase != 0 || command != 1) return 0;
-    // OK: the printer must be set and of this model before the host closes.
-    const int index = r->condition->printerNo >= 1 && r->condition->printerNo <= 8 ? r->condition->printerNo - 1 : 0;
-    Port& p = port(index);
-    const LinkResult loaded = loadSettings(p);
-    LinkResult refuse = loaded;
-    if (loaded.ok() && platform::ui::itemChecked(d, 20706).value_or(false) && r->condition->speed > 100)
-        refuse = {60414, plugins::kNoError};
-    if (refuse.ok() && RzGetStatus(p).error == 60678) refuse = {60678, plugins::kNoError};
-    p.transport->closeAll();
-    if (refuse.ok()) return 0;
-    if (refuse.error != 60678) showError(index, refuse);
-    r->result = 1;
-    return 1;
-}
-
 int waitJobEnd(Port* p, void* owner)
 {
     OutputDebugStringEx("YvPrWJE(%i, %i, %p)...\r\n", p ? p->index : -1, 1, owner);

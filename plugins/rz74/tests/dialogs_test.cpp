@@ -10,7 +10,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -749,6 +753,165 @@ TEST_P(Dialogs, AnAccessCodeChangesOnlyAfterTheCurrentOneAndIsStoredHashed)
             EXPECT_EQ(opened, 1);
         }
     }
+}
+
+// The host's print-condition dialog: its controls by id, a check box or
+// radio for each option, line edits for the values.
+class HostConditionDialog {
+public:
+    HostConditionDialog()
+    {
+        for (int id : {20704, 20705, 20706, 20707, 20708, 20713}) ui::setControlId(new QCheckBox(&widget), id);
+        for (int id : {20709, 20710, 20711, 20712, 20716, 20717, 20718, 20525, 20526}) {
+            auto* r = new QRadioButton(&widget);
+            r->setAutoExclusive(false);
+            ui::setControlId(r, id);
+        }
+        for (int id : {20701, 20702, 20703, 20107, 20118, 20117, 20731, 20732, 20741})
+            ui::setControlId(new QLineEdit(&widget), id);
+        for (int id : {20505, 20715}) ui::setControlId(new QPushButton(&widget), id);
+        ui::setControlId(new QComboBox(&widget), 20714);
+    }
+    QWidget widget;
+};
+
+struct HostRecord {
+    std::uint32_t phase, result;
+    const std::uint8_t* header;
+    PrintCondition* condition;
+};
+
+constexpr std::uint32_t kOpening = 0x110, kCommand = 0x111;
+
+struct EnablingCase {
+    const char* name;
+    std::vector<int> checked;  // before the command
+    char forcedIssue;          // parameter 76
+    int id;                    // the command
+    std::int32_t returned;
+    std::vector<int> enabledAfter, disabledAfter, checkedAfter, uncheckedAfter;
+};
+
+TEST_P(Dialogs, TheConditionCallbackKeepsTheOptionsThatGoTogether)
+{
+    const EnablingCase rows[] = {
+        {"PeelNeedsCutAfter", {20706}, '0', 20704, 1, {20705}, {20706, 20711, 20712, 20118, 20117}, {}, {20706}},
+        {"CutAfterEnablesTheSensors",
+         {20704, 20711},
+         '0',
+         20704,
+         1,
+         {20705, 20706, 20711, 20712, 20118},
+         {20117},
+         {},
+         {}},
+        {"RewindExcludesPeelAndForcesNone",
+         {20704, 20705},
+         '0',
+         20705,
+         1,
+         {20525, 20526},
+         {20706, 20717, 20718},
+         {20525, 20716},
+         {20706}},
+        {"ForcedIssueKeepsTheForceBits", {20704, 20705}, '1', 20705, 1, {20717, 20718}, {20706}, {}, {}},
+        {"PeelExcludesRewindAndCutEvery", {20704, 20706}, '0', 20706, 1, {20706}, {20705, 20707}, {20706}, {20705}},
+        {"CutEveryEnablesItsFields", {20704, 20707}, '0', 20707, 1, {20703, 20713, 20107}, {20706}, {}, {20706}},
+        {"CutEveryOffDisablesThem", {20704}, '0', 20707, 1, {20706, 20705}, {20703, 20713, 20107}, {}, {}},
+        {"TheMarkValueFollowsTheMarkSensor", {20704, 20712}, '0', 20712, 0, {20117}, {20118}, {}, {}},
+        {"BackFeedDisablesRibbonSave", {}, '0', 20709, 1, {}, {20708}, {}, {}},
+        {"OtherControlsAreTheHosts", {}, '0', 20505, 0, {}, {}, {}, {}},
+    };
+    const std::string original = plugin->portSettings();
+    const std::string ini = plugin->readIni();
+    for (const EnablingCase& c : rows) {
+        SCOPED_TRACE(c.name);
+        proto::PortSettings settings = proto::RzDefaultPortSettings(plugin->head());
+        settings.address = plugin->address;
+        settings.setParam(plugin->head(), 76, c.forcedIssue - '0');
+        const std::string text = proto::settingsText(plugin->head(), settings);
+        std::string changed = ini;
+        changed.replace(changed.find(original), original.size(), text);
+        plugin->writeIni(changed);
+        HostConditionDialog host;
+        for (int id : c.checked) ui::checkItem(&host.widget, id, true);
+        HostRecord record{0, 0, job.header.data(), &job.condition};
+        EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kCommand, std::uint32_t(c.id), 0, &record), c.returned);
+        EXPECT_EQ(record.result, std::uint32_t(c.returned));
+        for (int id : c.enabledAfter) EXPECT_EQ(ui::itemEnabled(&host.widget, id), true) << id;
+        for (int id : c.disabledAfter) EXPECT_EQ(ui::itemEnabled(&host.widget, id), false) << id;
+        for (int id : c.checkedAfter) EXPECT_EQ(ui::itemChecked(&host.widget, id), true) << id;
+        for (int id : c.uncheckedAfter) EXPECT_EQ(ui::itemChecked(&host.widget, id), false) << id;
+    }
+}
+
+struct KeptCase {
+    const char* name;
+    std::uint16_t cut, gap, mark;  // the condition's +12, +16, +18
+    const char *cutShown, *gapShown, *markShown;
+    std::uint16_t cutKept, gapKept, markKept;
+};
+
+TEST_P(Dialogs, TheConditionCallbackShowsTheKeptValuesOrTheDefaults)
+{
+    const KeptCase rows[] = {
+        {"InRange", 465, 1500, 402, "464", "1499", "401", 465, 1500, 402},
+        {"Zero", 0, 0, 0, "463", "1010", "1010", 464, 1011, 1011},
+        {"Highest", 1201, 1601, 1601, "1200", "1600", "1600", 1201, 1601, 1601},
+        {"PastTheTop", 1202, 1602, 1700, "463", "1010", "1010", 464, 1011, 1011},
+        {"AtTheBottom", 1, 400, 401, "0", "1010", "400", 1, 1011, 401},
+    };
+    for (const KeptCase& c : rows) {
+        SCOPED_TRACE(c.name);
+        HostConditionDialog host;
+        ui::checkItem(&host.widget, 20704, true);
+        ui::checkItem(&host.widget, 20707, true);
+        job.condition.override1 = c.cut;
+        job.condition.override2 = c.gap;
+        job.condition.override3 = c.mark;
+        HostRecord record{1, 0, job.header.data(), &job.condition};
+        EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kOpening, 0, 0, &record), 0);
+        EXPECT_EQ(record.result, 1u);
+        EXPECT_EQ(ui::itemText(&host.widget, 20107), c.cutShown);
+        EXPECT_EQ(ui::itemText(&host.widget, 20118), c.gapShown);
+        EXPECT_EQ(ui::itemText(&host.widget, 20117), c.markShown);
+        EXPECT_EQ(job.condition.override1, c.cutKept);
+        EXPECT_EQ(job.condition.override2, c.gapKept);
+        EXPECT_EQ(job.condition.override3, c.markKept);
+        EXPECT_EQ(ui::itemText(&host.widget, 20731), "463");
+        EXPECT_EQ(ui::itemText(&host.widget, 20732), "1010");
+        EXPECT_EQ(ui::itemShown(&host.widget, 20708), false) << "no ribbon save option here";
+        EXPECT_EQ(ui::itemEnabled(&host.widget, 20706), false) << "no peeling with a cut every label";
+        EXPECT_EQ(ui::itemEnabled(&host.widget, 20703), true);
+    }
+}
+
+TEST_P(Dialogs, AnotherPrinterChosenResetsTheKeptValues)
+{
+    HostConditionDialog host;
+    ui::checkItem(&host.widget, 20704, true);
+    ui::checkItem(&host.widget, 20705, true);
+    ui::checkItem(&host.widget, 20706, true);
+    job.condition.speed = 120;
+    job.condition.contrast = 33;
+    job.condition.override1 = 500;
+    job.condition.override2 = 1200;
+    HostRecord record{1, 0, job.header.data(), &job.condition};
+    const std::uint32_t selectionChanged = 1u << 16 | 20714;
+    EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kCommand, selectionChanged, 0, &record), 1);
+    EXPECT_EQ(record.result, 1u);
+    EXPECT_EQ(ui::itemText(&host.widget, 20701), "120");
+    EXPECT_EQ(ui::itemText(&host.widget, 20702), "33");
+    EXPECT_EQ(ui::itemText(&host.widget, 20107), "463");
+    EXPECT_EQ(ui::itemText(&host.widget, 20118), "1010");
+    EXPECT_EQ(job.condition.override1, 464);
+    EXPECT_EQ(job.condition.override2, 1011);
+    EXPECT_EQ(ui::itemChecked(&host.widget, 20706), false) << "rewinding excludes peeling";
+    EXPECT_EQ(ui::itemChecked(&host.widget, 20716), true);
+    EXPECT_EQ(ui::itemEnabled(&host.widget, 20525), true);
+    record.phase = 0;
+    EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kCommand, selectionChanged, 0, &record), 0)
+        << "before the host has changed the printer nothing happens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rz74, Dialogs, ::testing::ValuesIn(builds()), platform::testing::CaseName());
