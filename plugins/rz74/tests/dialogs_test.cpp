@@ -3,6 +3,7 @@
 // asks of the printer is what the test's printer saw.
 #include "fixture.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
 #include "platform/ui/prompt.h"
@@ -534,6 +535,43 @@ TEST_P(Dialogs, TheAdvancedFeedSendsTheValuesTypedAndTheOdometerClears)
               "0001"
               "1"
               "000000000");
+}
+
+TEST_P(Dialogs, TheAdvancedPrintSendsTheJobsLabelWithTheValuesTyped)
+{
+    const bool wide = GetParam().wide;
+    const int width = wide ? 960 : 480, height = wide ? 720 : 360;
+    const std::size_t rowBytes = platform::gdi::bitmapRowBytes(width, 1);
+    std::vector<std::uint8_t> paper(rowBytes * std::size_t(height), 0xFF);
+    for (std::size_t i = 0; i < paper.size(); i += 7) paper[i] = 0x0F;
+    platform::gdi::HBITMAP bitmap = platform::gdi::createBitmap(width, height, 1, 1, paper.data());
+    job.info.labelBitmap = bitmap;
+    boxes.then(Button::Ok);
+    throughMaintenance(
+        [](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [](QWidget* a) {
+                ui::setItemText(a, 6402, "321");
+                ui::setItemText(a, 6063, "10000");
+                click(a, 6012);  // out of range
+                ui::setItemText(a, 6063, "3");
+                click(a, 6012);
+                click(a, 2);
+            });
+            click(m, 6774);
+        },
+        {"527"});
+    platform::gdi::deleteObject(bitmap);
+    EXPECT_TRUE(hasText(boxes, "パラメータ「発行枚数」は、1～9999の数値を入力して下さい。"));
+    EXPECT_EQ(count("PRS"), 1);
+    EXPECT_EQ(plugin->printer.labelsPrinted(), 1);
+    const std::string body = plugin->printer.lastBody();
+    const proto::HeadModel& m = plugin->head();
+    ASSERT_GT(body.size(), std::size_t(m.paramOffset(2) + 3));
+    EXPECT_EQ(body.substr(std::size_t(m.paramOffset(2)), 3), "321") << "the value typed, though not saved";
+    EXPECT_EQ(body.substr(std::size_t(m.at(33)), 4), "0003");
+    const proto::LabelImage got = plugin->printer.label();
+    EXPECT_EQ(got.width, width);
+    EXPECT_EQ(got.height, height);
 }
 
 struct TorqueCase {
