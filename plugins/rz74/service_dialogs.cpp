@@ -48,17 +48,20 @@ void printFrom(IdDialog& d, const DialogRecord& rec, long count)
 {
     Port& p = port(rec.index);
     const proto::PortSettings edited = p.settings;
-    const auto failed = [&] {
+    // Opening the printer and a job with its own error box show their
+    // failures themselves.
+    const bool ownBox = rec.job && rec.job->errorBoxFlag == 1;
+    const auto failed = [&](bool shown) {
         p.settings = edited;
-        plugins::showPortError(rec.index);
+        if (!shown) plugins::showPortError(rec.index);
     };
-    if (YvPrInitPrinter(printerNo(rec), rec.job) != 0) return failed();
-    if (YvPrIsPrintReady(static_cast<std::uint32_t>(rec.index), 1) != 1) return failed();
+    if (YvPrInitPrinter(printerNo(rec), rec.job) != 0) return failed(true);
+    if (YvPrIsPrintReady(static_cast<std::uint32_t>(rec.index), 1) != 1) return failed(false);
     p.settings = edited;
     if (YvPrPrintOneLabel(printerNo(rec), static_cast<std::uint32_t>(count), rec.job ? rec.job->labelBitmap : nullptr,
                           rec.job) != 0)
-        return failed();
-    if (waitJobEnd(&p, &d) != 1) failed();
+        return failed(ownBox);
+    if (waitJobEnd(&p, &d) != 1) failed(false);
     p.settings = edited;
 }
 
@@ -224,7 +227,7 @@ private:
         long count = 0;
         const int mode = std::max(0, d_.selection(6803));
         if (mode == 0 && !inRange(d_, 6063, text(60679), 1, 9999, &count)) return;
-        if (mode != 0) count = std::max(0L, d_.number(6063).value_or(1));
+        if (mode != 0) count = std::clamp(d_.number(6063).value_or(1), 0L, 9999L);
         running_ = true;
         enableAll(d_, {1, 2}, false);
         stopped_ = false;
