@@ -377,8 +377,28 @@ void maintenanceDialog(const DialogRecord& rec)
     d.radio(6925, "本体ｶｯﾀｰ");
     d.radio(6926, "外部巻取りｶｯﾀｰ");
     fillMaintenance(d, p);
+    d.edit(6063, text(60679), "1");
     d.button(1, "設定", [&] {
         if (takeMaintenance(d, p)) d.accept();
+    });
+    // Feed and print save first, then run with the dialog owning the
+    // port's message boxes.
+    const std::initializer_list<int> buttons = {1, 2, 6011, 6012, 6774, 6794, 6720, 6900, 6919, 6920, 6921, 6930};
+    const auto running = [&](const std::function<void()>& work) {
+        enableAll(d, buttons, false);
+        void* const owner = plugins::portState(rec.index).ownerWindow;
+        plugins::portState(rec.index).ownerWindow = &d;
+        work();
+        plugins::portState(rec.index).ownerWindow = owner;
+        enableAll(d, buttons, true);
+    };
+    d.button(6011, "フィード", [&] {
+        if (takeMaintenance(d, p)) running([&] { feedFrom(rec, true); });
+    });
+    d.button(6012, "発行", [&] {
+        long count = 0;
+        if (!takeMaintenance(d, p) || !inRange(d, 6063, text(60679), 1, 9999, &count)) return;
+        running([&] { printFrom(d, rec, count); });
     });
     d.button(6794, "全初期値に戻る", [&] {
         if (ConfirmMessageFnSW(&d, 50036, nullptr, 0) != 6) return;

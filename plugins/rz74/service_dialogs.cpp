@@ -34,42 +34,6 @@ std::uint32_t printerNo(const DialogRecord& rec)
     return static_cast<std::uint32_t>(rec.index + 1);
 }
 
-// The buttons a feed or print disables while it runs.
-void enableAll(IdDialog& d, std::initializer_list<int> ids, bool on)
-{
-    for (int id : ids) d.enable(id, on);
-}
-
-// A print of the job's test label from a dialog: the printer opened and
-// ready, the label sent, the wait dialog until it is out. The dialog's
-// values stay in the port's block though opening the printer reads the
-// saved settings afresh.
-void printFrom(IdDialog& d, const DialogRecord& rec, long count)
-{
-    Port& p = port(rec.index);
-    const proto::PortSettings edited = p.settings;
-    // Opening the printer and a job with its own error box show their
-    // failures themselves.
-    const bool ownBox = rec.job && rec.job->errorBoxFlag == 1;
-    const auto failed = [&](bool shown) {
-        p.settings = edited;
-        if (!shown) plugins::showPortError(rec.index);
-    };
-    if (YvPrInitPrinter(printerNo(rec), rec.job) != 0) return failed(true);
-    if (YvPrIsPrintReady(static_cast<std::uint32_t>(rec.index), 1) != 1) return failed(false);
-    p.settings = edited;
-    if (YvPrPrintOneLabel(printerNo(rec), static_cast<std::uint32_t>(count), rec.job ? rec.job->labelBitmap : nullptr,
-                          rec.job) != 0)
-        return failed(ownBox);
-    if (waitJobEnd(&p, &d) != 1) failed(false);
-    p.settings = edited;
-}
-
-void feedFrom(const DialogRecord& rec)
-{
-    if (YvPrFeedLabel(printerNo(rec), rec.job) == 0) plugins::showPortError(rec.index);
-}
-
 // The torque dialog's fields, in the order of its range check.
 constexpr ParamField kTorqueFields[] = {
     {6446, 46}, {6447, 47}, {6448, 48}, {6452, 52}, {6453, 53}, {6454, 54}, {6455, 55}, {6456, 56}, {6457, 57},
@@ -131,6 +95,41 @@ constexpr ParamField kAdvancedFields[] = {
 
 }  // namespace
 
+void enableAll(IdDialog& d, std::initializer_list<int> ids, bool on)
+{
+    for (int id : ids) d.enable(id, on);
+}
+
+void printFrom(IdDialog& d, const DialogRecord& rec, long count)
+{
+    Port& p = port(rec.index);
+    const proto::PortSettings edited = p.settings;
+    // Opening the printer and a job with its own error box show their
+    // failures themselves.
+    const bool ownBox = rec.job && rec.job->errorBoxFlag == 1;
+    const auto failed = [&](bool shown) {
+        p.settings = edited;
+        if (!shown) plugins::showPortError(rec.index);
+    };
+    if (YvPrInitPrinter(printerNo(rec), rec.job) != 0) return failed(true);
+    if (YvPrIsPrintReady(static_cast<std::uint32_t>(rec.index), 1) != 1) return failed(false);
+    p.settings = edited;
+    if (YvPrPrintOneLabel(printerNo(rec), static_cast<std::uint32_t>(count), rec.job ? rec.job->labelBitmap : nullptr,
+                          rec.job) != 0)
+        return failed(ownBox);
+    if (waitJobEnd(&p, &d) != 1) failed(false);
+    p.settings = edited;
+}
+
+void feedFrom(const DialogRecord& rec, bool openFirst)
+{
+    if (openFirst) {
+        if (YvPrInitPrinter(printerNo(rec), rec.job) != 0) return;
+        if (YvPrIsPrintReady(static_cast<std::uint32_t>(rec.index), 2) != 1) return plugins::showPortError(rec.index);
+    }
+    if (YvPrFeedLabel(printerNo(rec), rec.job) == 0) plugins::showPortError(rec.index);
+}
+
 void advancedDialog(const DialogRecord& rec)
 {
     Port& p = port(rec.index);
@@ -152,7 +151,7 @@ void advancedDialog(const DialogRecord& rec)
     d.button(6011, "フィード", [&] {
         if (!take()) return;
         enableAll(d, buttons, false);
-        feedFrom(rec);
+        feedFrom(rec, false);
         enableAll(d, buttons, true);
     });
     d.button(6012, "発行", [&] {

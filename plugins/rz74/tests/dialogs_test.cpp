@@ -222,6 +222,37 @@ TEST_P(Dialogs, MaintenanceSavesItsFields)
     EXPECT_EQ(text.substr(pos, 2), "42") << text;
 }
 
+TEST_P(Dialogs, MaintenanceFeedAndPrintSaveFirstAndRunOnlyWithEveryFieldInRange)
+{
+    const bool wide = GetParam().wide;
+    const int width = wide ? 960 : 480, height = wide ? 720 : 360;
+    std::vector<std::uint8_t> paper(platform::gdi::bitmapRowBytes(width, 1) * std::size_t(height), 0xFF);
+    platform::gdi::HBITMAP bitmap = platform::gdi::createBitmap(width, height, 1, 1, paper.data());
+    job.info.labelBitmap = bitmap;
+    boxes.then(Button::Ok).then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        ui::setItemText(m, 6702, "100");  // out of range: neither feed nor print
+        click(m, 6011);
+        click(m, 6012);
+        ui::setItemText(m, 6702, "42");
+        click(m, 6011);
+        EXPECT_EQ(ui::itemEnabled(m, 6011), true) << "the buttons come back";
+        ui::setItemText(m, 6063, "2");
+        click(m, 6012);
+    });
+    platform::gdi::deleteObject(bitmap);
+    EXPECT_EQ(boxes.shown().size(), 2u) << "one refusal per button";
+    EXPECT_EQ(count("FES"), 1);
+    EXPECT_EQ(count("PRS"), 1);
+    EXPECT_EQ(plugin->printer.labelsPrinted(), 1);
+    const std::string body = plugin->printer.lastBody();
+    const proto::HeadModel& m = plugin->head();
+    ASSERT_GT(body.size(), std::size_t(m.paramOffset(14) + 2));
+    EXPECT_EQ(body.substr(std::size_t(m.paramOffset(14)), 2), "42");
+    EXPECT_EQ(body.substr(std::size_t(m.at(33)), 4), "0002");
+    EXPECT_NE(plugin->readIni().find("#42#"), std::string::npos) << "saved before the feed";
+}
+
 TEST_P(Dialogs, EachTestButtonSendsItsRequest)
 {
     boxes.then(Button::Ok).then(Button::Ok).then(Button::Ok);
