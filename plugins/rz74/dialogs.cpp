@@ -9,6 +9,7 @@
 #include "platform/ui/prompt.h"
 #include "printengine/plugin_entries.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
@@ -340,9 +341,69 @@ constexpr ParamField kMaintenanceFields[] = {
     {6032, 42}, {6033, 43}, {6719, 44}, {6799, 45}, {6708, 3, true}, {6709, 4},  {6710, 5},  {6711, 6},  {6712, 7},
 };
 
+// Stored block fields outside the numbered parameters (12 dot/mm offsets).
+struct BlockField {
+    int id;
+    int offset12;
+    int width;
+    const char* label;
+    long low, high;
+    bool box;
+};
+constexpr BlockField kBlockFields[] = {
+    {6001, 26, 1, "15)印字開始時の検出ｴﾗｰ表示", 0, 1, true},
+    {20708, 21, 1, "10)ﾘﾎﾞﾝをｾｰﾌﾞする", 0, 1, true},
+    {6778, 37, 3, "19)ﾘﾎﾞﾝ幅", 0, 130, false},
+    {6779, 40, 2, "20)ﾘﾎﾞﾝｾｰﾌﾞ比率", 0, 10, false},
+};
+
+// Parameters chosen by a row of radio buttons, the first for '0'.
+struct RadioField {
+    int param;
+    int first;
+    std::initializer_list<const char*> labels;
+};
+const RadioField kRadioFields[] = {
+    {16, 6017, {"なし", "ﾗﾍﾞﾙ全体", "ﾊﾞｰｺｰﾄﾞの部分のみ"}},
+    {17, 6020, {"発行開始のみ", "指定発行枚数ごと"}},
+};
+constexpr int kCheckMethod = 16;
+
+// The position adjustments' combos: entries from -limit to limit.
+constexpr int kPositionX = 6801, kPositionY = 6803;
+
+int lastRadio(const RadioField& r)
+{
+    return r.first + int(r.labels.size()) - 1;
+}
+
+// Without a head-break check there is no timing and no count to choose.
+void enableCheckTiming(IdDialog& d)
+{
+    const bool checking = !d.checked(kRadioFields[0].first);
+    for (int id = kRadioFields[1].first; id <= lastRadio(kRadioFields[1]); ++id) d.enable(id, checking);
+    d.enable(6022, checking);
+}
+
 void fillMaintenance(IdDialog& d, const Port& p)
 {
+    const HeadModel& m = thisBuild().head;
     showParams(d, p.settings, kMaintenanceFields);
+    for (const BlockField& f : kBlockFields) {
+        const std::string v = p.settings.block.substr(std::size_t(m.at(f.offset12)), std::size_t(f.width));
+        if (f.box)
+            d.setChecked(f.id, v == "1");
+        else
+            d.setText(f.id, std::to_string(proto::field(v, 0, v.size())));
+    }
+    for (const RadioField& r : kRadioFields)
+        platform::ui::checkRadio(
+            &d, r.first, lastRadio(r),
+            r.first + std::clamp(int(p.settings.paramValue(m, r.param)), 0, lastRadio(r) - r.first));
+    enableCheckTiming(d);
+    platform::ui::setComboSelection(&d, kPositionX, p.settings.x + m.positionLimit);
+    platform::ui::setComboSelection(&d, kPositionY, p.settings.y + m.positionLimit);
+    d.setText(6777, std::to_string(p.settings.paramValue(m, 81) * 10 / m.scale));
     d.setText(6707, std::to_string(p.settings.cutter.own));
     d.setText(6713, std::to_string(p.settings.cutter.external));
     d.setChecked(6925, p.settings.cutter.selected == '1');
@@ -354,11 +415,21 @@ bool takeMaintenance(IdDialog& d, Port& p)
 {
     const HeadModel& m = thisBuild().head;
     proto::PortSettings s = p.settings;
+    for (const BlockField& f : kBlockFields) {
+        long v = d.checked(f.id) ? 1 : 0;
+        if (!f.box && !inRange(d, f.id, f.label, f.low, f.high, &v)) return false;
+        s.block.replace(std::size_t(m.at(f.offset12)), std::size_t(f.width), proto::digits(v, f.width));
+    }
     if (!takeParams(d, s, kMaintenanceFields)) return false;
     long own = 0, external = 0;
     if (!inRange(d, 6707, "本体ｶｯﾀｰから印字位置までの距離：", 0, m.ownCutterMax, &own)) return false;
     if (!inRange(d, 6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：", 0, m.externalCutterMax, &external))
         return false;
+    for (const RadioField& r : kRadioFields)
+        for (int id = r.first; id <= lastRadio(r); ++id)
+            if (d.checked(id)) s.setParam(m, r.param, id - r.first);
+    s.x = std::max(0, d.selection(kPositionX)) - m.positionLimit;
+    s.y = std::max(0, d.selection(kPositionY)) - m.positionLimit;
     s.cutter = {.selected = d.checked(6926) ? '0' : '1', .own = int(own), .external = int(external)};
     p.settings = s;
     saveSettings(p);
@@ -371,7 +442,30 @@ void maintenanceDialog(const DialogRecord& rec)
     loadSettings(p);
     IdDialog d(rec.owner, "DIALOG_MAINTENANCE", "RZ-74Sメンテナンス用パラメータの設定");
     const HeadModel& m = thisBuild().head;
+    for (const BlockField& f : kBlockFields) {
+        if (f.box)
+            d.check(f.id, f.label);
+        else
+            d.edit(f.id, f.label);
+    }
     addParams(d, kMaintenanceFields);
+    for (const RadioField& r : kRadioFields) {
+        int id = r.first;
+        for (const char* label : r.labels) {
+            d.radio(id, label);
+            QObject::connect(qobject_cast<QAbstractButton*>(platform::ui::dialogItem(&d, id)),
+                             &QAbstractButton::clicked, &d, [&d, &r, id] {
+                                 platform::ui::checkRadio(&d, r.first, lastRadio(r), id);
+                                 if (r.param == kCheckMethod) enableCheckTiming(d);
+                             });
+            ++id;
+        }
+    }
+    std::vector<std::string> positions;
+    for (int v = -m.positionLimit; v <= m.positionLimit; ++v) positions.push_back(std::to_string(v));
+    d.choice(kPositionX, "16)位置X", positions, m.positionLimit);
+    d.choice(kPositionY, "17)位置Y", positions, m.positionLimit);
+    d.show(6777, "100)ﾍｯﾄﾞ幅：", "");
     d.edit(6707, "本体ｶｯﾀｰから印字位置までの距離：");
     d.edit(6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：");
     d.radio(6925, "本体ｶｯﾀｰ");

@@ -222,6 +222,51 @@ TEST_P(Dialogs, MaintenanceSavesItsFields)
     EXPECT_EQ(text.substr(pos, 2), "42") << text;
 }
 
+TEST_P(Dialogs, MaintenanceSavesTheRibbonTheHeadCheckAndThePosition)
+{
+    boxes.then(Button::Ok);
+    // The head's dots over its dots per millimetre.
+    const std::string headMm = std::to_string(plugin->head().headWidth * 10 / plugin->head().scale);
+    throughMaintenance([&headMm](QWidget* m) {
+        EXPECT_EQ(ui::itemChecked(m, 6001), true) << "the error display's default";
+        EXPECT_EQ(ui::itemChecked(m, 6018), true) << "the whole label checked by default";
+        EXPECT_EQ(ui::itemEnabled(m, 6022), true);
+        EXPECT_EQ(ui::itemText(m, 6777), headMm) << "the head width in mm";
+        ui::setItemText(m, 6778, "131");
+        click(m, 1);
+        EXPECT_TRUE(m->isVisible()) << "the ribbon width out of range";
+        ui::setItemText(m, 6778, "120");
+        ui::setItemText(m, 6779, "7");
+        ui::checkItem(m, 20708, true);
+        ui::checkItem(m, 6001, false);
+        click(m, 6017);
+        EXPECT_EQ(ui::itemEnabled(m, 6022), false) << "no count without a check";
+        EXPECT_EQ(ui::itemEnabled(m, 6021), false);
+        EXPECT_EQ(ui::itemChecked(m, 6018), false);
+        ui::setComboSelection(m, 6801, ui::comboSelection(m, 6801).value_or(0) - 5);
+        ui::setComboSelection(m, 6803, ui::comboSelection(m, 6803).value_or(0) + 3);
+        click(m, 1);
+    });
+    EXPECT_TRUE(hasText(boxes, "パラメータ「19)ﾘﾎﾞﾝ幅」は、0～130の数値を入力して下さい。"));
+    const std::string ini = plugin->readIni();
+    const std::size_t at = ini.find("RZ00=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string text = ini.substr(at + 5, ini.find('\n', at) - at - 5);
+    const proto::HeadModel& head = plugin->head();
+    const proto::ReadSettings r = proto::readSettings(head, text, GetParam().wide ? "1#440#830" : "1#220#415");
+    ASSERT_EQ(r.state, proto::TextState::Read) << r.why;
+    const auto byte = [&](int offset12, std::size_t n) {
+        return r.settings.block.substr(std::size_t(head.at(offset12)), n);
+    };
+    EXPECT_EQ(byte(37, 3), "120");
+    EXPECT_EQ(byte(40, 2), "07");
+    EXPECT_EQ(byte(21, 1), "1");
+    EXPECT_EQ(byte(26, 1), "0");
+    EXPECT_EQ(r.settings.param(head, 16), "0");
+    EXPECT_EQ(r.settings.x, -5);
+    EXPECT_EQ(r.settings.y, 3);
+}
+
 TEST_P(Dialogs, MaintenanceFeedAndPrintSaveFirstAndRunOnlyWithEveryFieldInRange)
 {
     const bool wide = GetParam().wide;
