@@ -4,8 +4,11 @@
 #include "texts.h"
 
 #include "common/yvlib.h"
+#include "platform/ui/prompt.h"
+#include "plugins/contract.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +65,16 @@ void IdDialog::show(int id, const std::string& label, const std::string& value)
     grid_->addWidget(l, row_++, 1);
 }
 
+void IdDialog::choice(int id, const std::string& label, const std::vector<std::string>& entries, int selected)
+{
+    auto* c = new QComboBox(this);
+    for (const std::string& e : entries) c->addItem(q(e));
+    c->setCurrentIndex(selected);
+    platform::ui::setControlId(c, id);
+    grid_->addWidget(new QLabel(q(label), this), row_, 0);
+    grid_->addWidget(c, row_++, 1);
+}
+
 void IdDialog::button(int id, const std::string& text, std::function<void()> handler)
 {
     auto* b = new QPushButton(q(text), this);
@@ -106,6 +119,11 @@ bool IdDialog::checked(int id) const
     return platform::ui::itemChecked(const_cast<IdDialog*>(this), id).value_or(false);
 }
 
+int IdDialog::selection(int id) const
+{
+    return platform::ui::comboSelection(const_cast<IdDialog*>(this), id).value_or(-1);
+}
+
 void IdDialog::setChecked(int id, bool on)
 {
     platform::ui::checkItem(this, id, on);
@@ -142,6 +160,70 @@ bool inRange(IdDialog& d, int id, const std::string& name, long low, long high, 
     warningBox(message);
     d.focus(id);
     return false;
+}
+
+void addParams(IdDialog& d, std::span<const ParamField> fields)
+{
+    const HeadModel& m = thisBuild().head;
+    for (const ParamField& f : fields) {
+        const proto::ParamRow* r = m.param(f.param);
+        if (!r) continue;
+        if (f.box)
+            d.check(f.id, r->label);
+        else
+            d.edit(f.id, r->label);
+    }
+}
+
+void showParams(IdDialog& d, const proto::PortSettings& s, std::span<const ParamField> fields)
+{
+    const HeadModel& m = thisBuild().head;
+    for (const ParamField& f : fields) {
+        if (!m.param(f.param)) continue;
+        if (f.box)
+            d.setChecked(f.id, s.param(m, f.param) == "1");
+        else
+            d.setText(f.id, std::to_string(s.paramValue(m, f.param)));
+    }
+}
+
+bool takeParams(IdDialog& d, proto::PortSettings& s, std::span<const ParamField> fields)
+{
+    const HeadModel& m = thisBuild().head;
+    proto::PortSettings taken = s;
+    for (const ParamField& f : fields) {
+        const proto::ParamRow* r = m.param(f.param);
+        if (!r) continue;
+        long v = d.checked(f.id) ? 1 : 0;
+        if (!f.box && !inRange(d, f.id, r->label, r->low, r->high, &v)) return false;
+        taken.setParam(m, f.param, v);
+    }
+    s = taken;
+    return true;
+}
+
+void showError(int index, LinkResult r)
+{
+    plugins::portState(index).error = r.error;
+    plugins::portState(index).detail = r.detail;
+    plugins::showPortError(index);
+    plugins::portState(index).error = plugins::kNoError;
+}
+
+bool askCode(QWidget* owner, AccessCode which)
+{
+    platform::ui::PromptRequest r;
+    r.kind = platform::ui::PromptKind::Password;
+    r.title = "パスワード";
+    r.label = which == AccessCode::Maintenance ? "ﾒﾝﾃﾅﾝｽ" : "高度な設定";
+    r.parent = owner;
+    const auto typed = platform::ui::prompt(r);
+    return typed && accessCodeMatches(which, *typed);
+}
+
+void passBox(const std::string& message)
+{
+    informationBox(message, kConfirmCaption);
 }
 
 }  // namespace rz74

@@ -3,14 +3,19 @@
 // name them.
 #pragma once
 
+#include "maintenance.h"
+
 #include "platform/ui/dialog_items.h"
+#include "printengine/records.h"
 
 #include <QDialog>
 #include <QGridLayout>
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace rz74 {
 
@@ -22,6 +27,7 @@ public:
     void check(int id, const std::string& label, bool on = false);
     void radio(int id, const std::string& label, bool on = false);
     void show(int id, const std::string& label, const std::string& value);
+    void choice(int id, const std::string& label, const std::vector<std::string>& entries, int selected = 0);
     // Buttons 1 (OK) and 2 (Cancel) accept and reject unless the handler
     // is given.
     void button(int id, const std::string& text, std::function<void()> handler);
@@ -30,6 +36,7 @@ public:
     void setText(int id, const std::string& utf8);
     std::optional<long> number(int id) const;
     bool checked(int id) const;
+    int selection(int id) const;  // -1 when nothing is selected
     void setChecked(int id, bool on);
     void enable(int id, bool on);
     void focus(int id);
@@ -44,5 +51,36 @@ private:
 
 // The range check of a dialog field: the 60601 box naming it, focus on it.
 bool inRange(IdDialog& d, int id, const std::string& name, long low, long high, long* value = nullptr);
+
+// A dialog field bound to a numbered printer parameter; a box stands for a
+// parameter of '0' or '1'. Tables of them list a dialog's fields in the
+// order its range check goes.
+struct ParamField {
+    int id;
+    int param;
+    bool box = false;
+};
+// The fields' controls, labelled as the parameters are.
+void addParams(IdDialog& d, std::span<const ParamField> fields);
+void showParams(IdDialog& d, const proto::PortSettings& s, std::span<const ParamField> fields);
+// Every field in range into s; at the first one out of range the 60601 box,
+// the focus on it and false, s untouched.
+bool takeParams(IdDialog& d, proto::PortSettings& s, std::span<const ParamField> fields);
+
+// The record every dialog of the service tree receives.
+struct DialogRecord {
+    int index;
+    QWidget* owner;
+    YvPrJobInfo* job;
+};
+
+// The failure shown as the port's error box; the port's error is cleared
+// afterwards.
+void showError(int index, LinkResult r);
+// The access code typed into the common password prompt, against the
+// stored one.
+bool askCode(QWidget* owner, AccessCode which);
+// A test's pass: the confirmation box.
+void passBox(const std::string& message);
 
 }  // namespace rz74

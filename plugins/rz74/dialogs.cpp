@@ -3,11 +3,13 @@
 #include "dialog_kit.h"
 #include "maintenance.h"
 #include "printing.h"
+#include "service_dialogs.h"
 
 #include "common/yvlib.h"
 #include "platform/ui/prompt.h"
 #include "printengine/plugin_entries.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
@@ -21,37 +23,6 @@ namespace rz74 {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The record every dialog of the service tree receives.
-struct DialogRecord {
-    int index;
-    QWidget* owner;
-    YvPrJobInfo* job;
-};
-
-void showError(int index, LinkResult r)
-{
-    plugins::portState(index).error = r.error;
-    plugins::portState(index).detail = r.detail;
-    plugins::showPortError(index);
-    plugins::portState(index).error = plugins::kNoError;
-}
-
-bool askCode(QWidget* owner, AccessCode which)
-{
-    platform::ui::PromptRequest r;
-    r.kind = platform::ui::PromptKind::Password;
-    r.title = "パスワード";
-    r.label = which == AccessCode::Maintenance ? "ﾒﾝﾃﾅﾝｽ" : "高度な設定";
-    r.parent = owner;
-    const auto typed = platform::ui::prompt(r);
-    return typed && accessCodeMatches(which, *typed);
-}
-
-void passBox(const std::string& message)
-{
-    informationBox(message, kConfirmCaption);
-}
 
 void headBreakDialog(const DialogRecord& rec);
 void motorDialog(const DialogRecord& rec);
@@ -90,6 +61,11 @@ void testsDialog(const DialogRecord& rec)
         passBox(std::string("ロータリースイッチの値は：") + r.at(13));
     });
     d.button(6015, "ﾍｯﾄﾞ切れﾁｪｯｸ", [&] { headBreakDialog(rec); });
+    d.button(6021, "印字ﾃｽﾄ", [&] {
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        testPrintDialog(inner);
+    });
     d.button(6014, "ﾓｰﾀｰﾃｽﾄ", [&] {
         const LinkResult r = simpleTest(p, proto::Code::MIS, 60407);
         if (!r.ok()) return showError(rec.index, r);
@@ -358,22 +334,76 @@ void statusDialog(const DialogRecord& rec)
     d.run();
 }
 
-// The numbered parameters the maintenance dialog edits, with their ids,
-// in the order its range check goes.
-struct Field {
+// The numbered parameters the maintenance dialog edits, in the order its
+// range check goes.
+constexpr ParamField kMaintenanceFields[] = {
+    {6776, 13}, {6702, 14}, {6701, 15}, {6223, 1},  {6705, 10},      {6022, 18}, {6029, 39}, {6030, 40}, {6031, 41},
+    {6032, 42}, {6033, 43}, {6719, 44}, {6799, 45}, {6708, 3, true}, {6709, 4},  {6710, 5},  {6711, 6},  {6712, 7},
+};
+
+// Stored block fields outside the numbered parameters (12 dot/mm offsets).
+struct BlockField {
     int id;
-    int param;  // -1: not a parameter
+    int offset12;
+    int width;
+    const char* label;
+    long low, high;
+    bool box;
 };
-constexpr Field kMaintenanceFields[] = {
-    {6776, 13}, {6702, 14}, {6701, 15}, {6223, 1},  {6705, 10}, {6022, 18}, {6029, 39}, {6030, 40}, {6031, 41},
-    {6032, 42}, {6033, 43}, {6719, 44}, {6799, 45}, {6709, 4},  {6710, 5},  {6711, 6},  {6712, 7},
+constexpr BlockField kBlockFields[] = {
+    {6001, 26, 1, "15)印字開始時の検出ｴﾗｰ表示", 0, 1, true},
+    {20708, 21, 1, "10)ﾘﾎﾞﾝをｾｰﾌﾞする", 0, 1, true},
+    {6778, 37, 3, "19)ﾘﾎﾞﾝ幅", 0, 130, false},
+    {6779, 40, 2, "20)ﾘﾎﾞﾝｾｰﾌﾞ比率", 0, 10, false},
 };
+
+// Parameters chosen by a row of radio buttons, the first for '0'.
+struct RadioField {
+    int param;
+    int first;
+    std::initializer_list<const char*> labels;
+};
+const RadioField kRadioFields[] = {
+    {16, 6017, {"なし", "ﾗﾍﾞﾙ全体", "ﾊﾞｰｺｰﾄﾞの部分のみ"}},
+    {17, 6020, {"発行開始のみ", "指定発行枚数ごと"}},
+};
+constexpr int kCheckMethod = 16;
+
+// The position adjustments' combos: entries from -limit to limit.
+constexpr int kPositionX = 6801, kPositionY = 6803;
+
+int lastRadio(const RadioField& r)
+{
+    return r.first + int(r.labels.size()) - 1;
+}
+
+// Without a head-break check there is no timing and no count to choose.
+void enableCheckTiming(IdDialog& d)
+{
+    const bool checking = !d.checked(kRadioFields[0].first);
+    for (int id = kRadioFields[1].first; id <= lastRadio(kRadioFields[1]); ++id) d.enable(id, checking);
+    d.enable(6022, checking);
+}
 
 void fillMaintenance(IdDialog& d, const Port& p)
 {
     const HeadModel& m = thisBuild().head;
-    for (const Field& f : kMaintenanceFields) d.setText(f.id, std::to_string(p.settings.paramValue(m, f.param)));
-    d.setChecked(6708, p.settings.param(m, 3) == "1");
+    showParams(d, p.settings, kMaintenanceFields);
+    for (const BlockField& f : kBlockFields) {
+        const std::string v = p.settings.block.substr(std::size_t(m.at(f.offset12)), std::size_t(f.width));
+        if (f.box)
+            d.setChecked(f.id, v == "1");
+        else
+            d.setText(f.id, std::to_string(proto::field(v, 0, v.size())));
+    }
+    for (const RadioField& r : kRadioFields)
+        platform::ui::checkRadio(
+            &d, r.first, lastRadio(r),
+            r.first + std::clamp(int(p.settings.paramValue(m, r.param)), 0, lastRadio(r) - r.first));
+    enableCheckTiming(d);
+    platform::ui::setComboSelection(&d, kPositionX, p.settings.x + m.positionLimit);
+    platform::ui::setComboSelection(&d, kPositionY, p.settings.y + m.positionLimit);
+    d.setText(6777, std::to_string(p.settings.paramValue(m, 81) * 10 / m.scale));
     d.setText(6707, std::to_string(p.settings.cutter.own));
     d.setText(6713, std::to_string(p.settings.cutter.external));
     d.setChecked(6925, p.settings.cutter.selected == '1');
@@ -385,17 +415,21 @@ bool takeMaintenance(IdDialog& d, Port& p)
 {
     const HeadModel& m = thisBuild().head;
     proto::PortSettings s = p.settings;
-    for (const Field& f : kMaintenanceFields) {
-        const proto::ParamRow* r = m.param(f.param);
-        long v = 0;
-        if (!inRange(d, f.id, r->label, r->low, r->high, &v)) return false;
-        s.setParam(m, f.param, v);
+    for (const BlockField& f : kBlockFields) {
+        long v = d.checked(f.id) ? 1 : 0;
+        if (!f.box && !inRange(d, f.id, f.label, f.low, f.high, &v)) return false;
+        s.block.replace(std::size_t(m.at(f.offset12)), std::size_t(f.width), proto::digits(v, f.width));
     }
+    if (!takeParams(d, s, kMaintenanceFields)) return false;
     long own = 0, external = 0;
     if (!inRange(d, 6707, "本体ｶｯﾀｰから印字位置までの距離：", 0, m.ownCutterMax, &own)) return false;
     if (!inRange(d, 6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：", 0, m.externalCutterMax, &external))
         return false;
-    s.setParam(m, 3, d.checked(6708) ? 1 : 0);
+    for (const RadioField& r : kRadioFields)
+        for (int id = r.first; id <= lastRadio(r); ++id)
+            if (d.checked(id)) s.setParam(m, r.param, id - r.first);
+    s.x = std::max(0, d.selection(kPositionX)) - m.positionLimit;
+    s.y = std::max(0, d.selection(kPositionY)) - m.positionLimit;
     s.cutter = {.selected = d.checked(6926) ? '0' : '1', .own = int(own), .external = int(external)};
     p.settings = s;
     saveSettings(p);
@@ -408,15 +442,57 @@ void maintenanceDialog(const DialogRecord& rec)
     loadSettings(p);
     IdDialog d(rec.owner, "DIALOG_MAINTENANCE", "RZ-74Sメンテナンス用パラメータの設定");
     const HeadModel& m = thisBuild().head;
-    for (const Field& f : kMaintenanceFields) d.edit(f.id, m.param(f.param)->label);
-    d.check(6708, "26)履歴制御");
+    for (const BlockField& f : kBlockFields) {
+        if (f.box)
+            d.check(f.id, f.label);
+        else
+            d.edit(f.id, f.label);
+    }
+    addParams(d, kMaintenanceFields);
+    for (const RadioField& r : kRadioFields) {
+        int id = r.first;
+        for (const char* label : r.labels) {
+            d.radio(id, label);
+            QObject::connect(qobject_cast<QAbstractButton*>(platform::ui::dialogItem(&d, id)),
+                             &QAbstractButton::clicked, &d, [&d, &r, id] {
+                                 platform::ui::checkRadio(&d, r.first, lastRadio(r), id);
+                                 if (r.param == kCheckMethod) enableCheckTiming(d);
+                             });
+            ++id;
+        }
+    }
+    std::vector<std::string> positions;
+    for (int v = -m.positionLimit; v <= m.positionLimit; ++v) positions.push_back(std::to_string(v));
+    d.choice(kPositionX, "16)位置X", positions, m.positionLimit);
+    d.choice(kPositionY, "17)位置Y", positions, m.positionLimit);
+    d.show(6777, "100)ﾍｯﾄﾞ幅：", "");
     d.edit(6707, "本体ｶｯﾀｰから印字位置までの距離：");
     d.edit(6713, "下置き外部巻取りｶｯﾀｰから印字位置までの距離：");
     d.radio(6925, "本体ｶｯﾀｰ");
     d.radio(6926, "外部巻取りｶｯﾀｰ");
     fillMaintenance(d, p);
+    d.edit(6063, text(60679), "1");
     d.button(1, "設定", [&] {
         if (takeMaintenance(d, p)) d.accept();
+    });
+    // Feed and print save first, then run with the dialog owning the
+    // port's message boxes.
+    const std::initializer_list<int> buttons = {1, 2, 6011, 6012, 6774, 6794, 6720, 6900, 6919, 6920, 6921, 6930};
+    const auto running = [&](const std::function<void()>& work) {
+        enableAll(d, buttons, false);
+        void* const owner = plugins::portState(rec.index).ownerWindow;
+        plugins::portState(rec.index).ownerWindow = &d;
+        work();
+        plugins::portState(rec.index).ownerWindow = owner;
+        enableAll(d, buttons, true);
+    };
+    d.button(6011, "フィード", [&] {
+        if (takeMaintenance(d, p)) running([&] { feedFrom(rec, true); });
+    });
+    d.button(6012, "発行", [&] {
+        long count = 0;
+        if (!takeMaintenance(d, p) || !inRange(d, 6063, text(60679), 1, 9999, &count)) return;
+        running([&] { printFrom(d, rec, count); });
     });
     d.button(6794, "全初期値に戻る", [&] {
         if (ConfirmMessageFnSW(&d, 50036, nullptr, 0) != 6) return;
@@ -429,6 +505,13 @@ void maintenanceDialog(const DialogRecord& rec)
             readDistances(p, {.mode = '1', .warningKm = m.warningReset, .setBody = false, .bodyMm = 0}, out);
         if (!r.ok()) showError(rec.index, r);
     });
+    d.button(6774, "高度な設定", [&] {
+        if (!askCode(&d, AccessCode::Advanced)) return;
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        advancedDialog(inner);
+    });
+    d.button(6930, "ｱｸｾｽｺｰﾄﾞ変更", [&] { accessCodeDialog(&d); });
     d.button(6720, "ﾌﾟﾘﾝﾀ状態表示", [&] { statusDialog(rec); });
     d.button(6900, "各種ﾃｽﾄ", [&] {
         plugins::portState(rec.index).ownerWindow = &d;
@@ -561,36 +644,8 @@ std::int32_t showPrinterSetup(void* owner, int index, YvPrJobInfo* job)
         }
     });
     d.button(2, "取消", nullptr);
+    d.button(9, "ﾍﾙﾌﾟ", [] { openHelp(); });
     d.run();
-    return 1;
-}
-
-std::int32_t conditionDialogCallback(void* dialog, std::uint32_t message, std::uint32_t command, void* record)
-{
-    // The host's record: u32 phase, u32 result, format header, condition.
-    struct HostRecord {
-        std::uint32_t phase;
-        std::uint32_t result;
-        const std::uint8_t* fmtHeader;
-        PrintCondition* condition;
-    };
-    auto* r = static_cast<HostRecord*>(record);
-    auto* d = static_cast<QWidget*>(dialog);
-    if (!r || !d || !r->condition) return 0;
-    constexpr std::uint32_t kCommand = 0x111;  // a button of the host's dialog
-    if (message != kCommand || r->phase != 0 || command != 1) return 0;
-    // OK: the printer must be set and of this model before the host closes.
-    const int index = r->condition->printerNo >= 1 && r->condition->printerNo <= 8 ? r->condition->printerNo - 1 : 0;
-    Port& p = port(index);
-    const LinkResult loaded = loadSettings(p);
-    LinkResult refuse = loaded;
-    if (loaded.ok() && platform::ui::itemChecked(d, 20706).value_or(false) && r->condition->speed > 100)
-        refuse = {60414, plugins::kNoError};
-    if (refuse.ok() && RzGetStatus(p).error == 60678) refuse = {60678, plugins::kNoError};
-    p.transport->closeAll();
-    if (refuse.ok()) return 0;
-    if (refuse.error != 60678) showError(index, refuse);
-    r->result = 1;
     return 1;
 }
 

@@ -3,6 +3,7 @@
 // asks of the printer is what the test's printer saw.
 #include "fixture.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
 #include "platform/ui/prompt.h"
@@ -10,7 +11,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <crypt.h>
@@ -77,9 +84,11 @@ protected:
         return n;
     }
     // The settings dialog, then the maintenance dialog behind the code.
-    void throughMaintenance(std::function<void(QWidget*)> inside)
+    // Codes asked inside come after the maintenance code.
+    void throughMaintenance(std::function<void(QWidget*)> inside, const std::vector<std::string>& laterCodes = {})
     {
         prompts.then(std::string("731"));
+        for (const std::string& c : laterCodes) prompts.then(c);
         whenShown("DIALOG_RZ74SE", [inside](QWidget* d) {
             whenShown("DIALOG_MAINTENANCE", [inside](QWidget* m) {
                 inside(m);
@@ -211,6 +220,82 @@ TEST_P(Dialogs, MaintenanceSavesItsFields)
     std::size_t pos = 0;
     for (; field < 4 + 13 - 1; ++field) pos = text.find('#', pos) + 1;
     EXPECT_EQ(text.substr(pos, 2), "42") << text;
+}
+
+TEST_P(Dialogs, MaintenanceSavesTheRibbonTheHeadCheckAndThePosition)
+{
+    boxes.then(Button::Ok);
+    // The head's dots over its dots per millimetre.
+    const std::string headMm = std::to_string(plugin->head().headWidth * 10 / plugin->head().scale);
+    throughMaintenance([&headMm](QWidget* m) {
+        EXPECT_EQ(ui::itemChecked(m, 6001), true) << "the error display's default";
+        EXPECT_EQ(ui::itemChecked(m, 6018), true) << "the whole label checked by default";
+        EXPECT_EQ(ui::itemEnabled(m, 6022), true);
+        EXPECT_EQ(ui::itemText(m, 6777), headMm) << "the head width in mm";
+        ui::setItemText(m, 6778, "131");
+        click(m, 1);
+        EXPECT_TRUE(m->isVisible()) << "the ribbon width out of range";
+        ui::setItemText(m, 6778, "120");
+        ui::setItemText(m, 6779, "7");
+        ui::checkItem(m, 20708, true);
+        ui::checkItem(m, 6001, false);
+        click(m, 6017);
+        EXPECT_EQ(ui::itemEnabled(m, 6022), false) << "no count without a check";
+        EXPECT_EQ(ui::itemEnabled(m, 6021), false);
+        EXPECT_EQ(ui::itemChecked(m, 6018), false);
+        ui::setComboSelection(m, 6801, ui::comboSelection(m, 6801).value_or(0) - 5);
+        ui::setComboSelection(m, 6803, ui::comboSelection(m, 6803).value_or(0) + 3);
+        click(m, 1);
+    });
+    EXPECT_TRUE(hasText(boxes, "パラメータ「19)ﾘﾎﾞﾝ幅」は、0～130の数値を入力して下さい。"));
+    const std::string ini = plugin->readIni();
+    const std::size_t at = ini.find("RZ00=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string text = ini.substr(at + 5, ini.find('\n', at) - at - 5);
+    const proto::HeadModel& head = plugin->head();
+    const proto::ReadSettings r = proto::readSettings(head, text, GetParam().wide ? "1#440#830" : "1#220#415");
+    ASSERT_EQ(r.state, proto::TextState::Read) << r.why;
+    const auto byte = [&](int offset12, std::size_t n) {
+        return r.settings.block.substr(std::size_t(head.at(offset12)), n);
+    };
+    EXPECT_EQ(byte(37, 3), "120");
+    EXPECT_EQ(byte(40, 2), "07");
+    EXPECT_EQ(byte(21, 1), "1");
+    EXPECT_EQ(byte(26, 1), "0");
+    EXPECT_EQ(r.settings.param(head, 16), "0");
+    EXPECT_EQ(r.settings.x, -5);
+    EXPECT_EQ(r.settings.y, 3);
+}
+
+TEST_P(Dialogs, MaintenanceFeedAndPrintSaveFirstAndRunOnlyWithEveryFieldInRange)
+{
+    const bool wide = GetParam().wide;
+    const int width = wide ? 960 : 480, height = wide ? 720 : 360;
+    std::vector<std::uint8_t> paper(platform::gdi::bitmapRowBytes(width, 1) * std::size_t(height), 0xFF);
+    platform::gdi::HBITMAP bitmap = platform::gdi::createBitmap(width, height, 1, 1, paper.data());
+    job.info.labelBitmap = bitmap;
+    boxes.then(Button::Ok).then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        ui::setItemText(m, 6702, "100");  // out of range: neither feed nor print
+        click(m, 6011);
+        click(m, 6012);
+        ui::setItemText(m, 6702, "42");
+        click(m, 6011);
+        EXPECT_EQ(ui::itemEnabled(m, 6011), true) << "the buttons come back";
+        ui::setItemText(m, 6063, "2");
+        click(m, 6012);
+    });
+    platform::gdi::deleteObject(bitmap);
+    EXPECT_EQ(boxes.shown().size(), 2u) << "one refusal per button";
+    EXPECT_EQ(count("FES"), 1);
+    EXPECT_EQ(count("PRS"), 1);
+    EXPECT_EQ(plugin->printer.labelsPrinted(), 1);
+    const std::string body = plugin->printer.lastBody();
+    const proto::HeadModel& m = plugin->head();
+    ASSERT_GT(body.size(), std::size_t(m.paramOffset(14) + 2));
+    EXPECT_EQ(body.substr(std::size_t(m.paramOffset(14)), 2), "42");
+    EXPECT_EQ(body.substr(std::size_t(m.at(33)), 4), "0002");
+    EXPECT_NE(plugin->readIni().find("#42#"), std::string::npos) << "saved before the feed";
 }
 
 TEST_P(Dialogs, EachTestButtonSendsItsRequest)
@@ -443,7 +528,509 @@ TEST_P(Dialogs, TheConditionDialogRefusesPeelingFasterThan100)
     EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host, 0x111, 1, 0, &record), 0) << "the host closes the dialog";
 }
 
+// The advanced dialog behind its own code: its values stay in the port's
+// block until the maintenance dialog saves them.
+TEST_P(Dialogs, TheAdvancedDialogsValuesAreSavedWithTheMaintenanceDialog)
+{
+    plugin->printer.change([](PrinterState& s) { s.bodyMm = 12345678; });
+    boxes.then(Button::Ok);
+    throughMaintenance(
+        [](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [](QWidget* a) {
+                EXPECT_EQ(ui::itemText(a, 6064), "12.345678") << "the body odometer";
+                EXPECT_EQ(ui::itemText(a, 6419), "25") << "parameter 19's default";
+                EXPECT_EQ(ui::itemChecked(a, 6023), true) << "parameter 0's default";
+                ui::setItemText(a, 6419, "150");
+                ui::setItemText(a, 6420, "256");
+                click(a, 1);
+                EXPECT_TRUE(a->isVisible()) << "refused";
+                ui::setItemText(a, 6420, "255");
+                ui::checkItem(a, 6023, false);
+                click(a, 1);
+            });
+            click(m, 6774);
+            click(m, 1);
+        },
+        {"527"});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("パラメータ「43)ｷﾞｬｯﾌﾟ自動検出の基準値：」は、0～255の数値を入力して下さい。"),
+              std::string::npos)
+        << boxes.shown()[0].text;
+    const std::string ini = plugin->readIni();
+    const std::size_t at = ini.find("RZ00=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string text = ini.substr(at + 5, ini.find('\n', at) - at - 5);
+    // Fields: address, byte 26, 37-39, 40-41, then parameters 0.. without 8 and 12.
+    std::vector<std::string> fields;
+    for (std::size_t from = 0, hash; (hash = text.find('#', from)) != std::string::npos; from = hash + 1)
+        fields.push_back(text.substr(from, hash - from));
+    const auto param = [&](int n) { return fields.at(std::size_t(4 + n - (n > 8) - (n > 12))); };
+    EXPECT_EQ(param(0), "0");
+    EXPECT_EQ(param(19), "150");
+    EXPECT_EQ(param(20), "255");
+}
+
+TEST_P(Dialogs, AWrongAdvancedCodeOpensNothing)
+{
+    bool opened = false;
+    whenShown("DIALOG_HIGHLEVEL", [&opened](QWidget* a) {
+        opened = true;
+        click(a, 2);
+    });
+    throughMaintenance([](QWidget* m) { click(m, 6774); }, {"731"});
+    EXPECT_FALSE(opened) << "the maintenance code is not the advanced one";
+}
+
+TEST_P(Dialogs, TheAdvancedFeedSendsTheValuesTypedAndTheOdometerClears)
+{
+    plugin->printer.change([](PrinterState& s) { s.bodyMm = 5000000; });
+    boxes.then(Button::Yes);
+    throughMaintenance(
+        [](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [](QWidget* a) {
+                ui::setItemText(a, 6402, "123");
+                click(a, 6011);
+                EXPECT_EQ(ui::itemEnabled(a, 6011), true) << "the buttons come back after the feed";
+                click(a, 6015);
+                EXPECT_EQ(ui::itemText(a, 6064), "0");
+                click(a, 2);
+            });
+            click(m, 6774);
+        },
+        {"527"});
+    EXPECT_EQ(count("FES"), 1);
+    const std::string body = plugin->printer.lastBody();
+    const auto at = std::size_t(plugin->head().paramOffset(2));
+    ASSERT_GT(body.size(), at + 3);
+    EXPECT_EQ(body.substr(at, 3), "123") << "parameter 2 as typed, not yet saved";
+    EXPECT_EQ(plugin->printer.state().bodyMm, 0);
+    std::string cleared;
+    for (const auto& r : plugin->printer.requests())
+        if (r.letters == "LRS") cleared = r.fields;
+    EXPECT_EQ(cleared,
+              "0001"
+              "1"
+              "000000000");
+}
+
+TEST_P(Dialogs, TheAdvancedPrintSendsTheJobsLabelWithTheValuesTyped)
+{
+    const bool wide = GetParam().wide;
+    const int width = wide ? 960 : 480, height = wide ? 720 : 360;
+    const std::size_t rowBytes = platform::gdi::bitmapRowBytes(width, 1);
+    std::vector<std::uint8_t> paper(rowBytes * std::size_t(height), 0xFF);
+    for (std::size_t i = 0; i < paper.size(); i += 7) paper[i] = 0x0F;
+    platform::gdi::HBITMAP bitmap = platform::gdi::createBitmap(width, height, 1, 1, paper.data());
+    job.info.labelBitmap = bitmap;
+    boxes.then(Button::Ok);
+    throughMaintenance(
+        [](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [](QWidget* a) {
+                ui::setItemText(a, 6402, "321");
+                ui::setItemText(a, 6063, "10000");
+                click(a, 6012);  // out of range
+                ui::setItemText(a, 6063, "3");
+                click(a, 6012);
+                click(a, 2);
+            });
+            click(m, 6774);
+        },
+        {"527"});
+    platform::gdi::deleteObject(bitmap);
+    EXPECT_TRUE(hasText(boxes, "パラメータ「発行枚数」は、1～9999の数値を入力して下さい。"));
+    EXPECT_EQ(count("PRS"), 1);
+    EXPECT_EQ(plugin->printer.labelsPrinted(), 1);
+    const std::string body = plugin->printer.lastBody();
+    const proto::HeadModel& m = plugin->head();
+    ASSERT_GT(body.size(), std::size_t(m.paramOffset(2) + 3));
+    EXPECT_EQ(body.substr(std::size_t(m.paramOffset(2)), 3), "321") << "the value typed, though not saved";
+    EXPECT_EQ(body.substr(std::size_t(m.at(33)), 4), "0003");
+    const proto::LabelImage got = plugin->printer.label();
+    EXPECT_EQ(got.width, width);
+    EXPECT_EQ(got.height, height);
+}
+
+struct TorqueCase {
+    const char* name;
+    int radio;
+    const char* reverse;  // parameter 46
+    const char* front;    // 54
+    const char* rear80;   // 65
+    const char* rear35;   // 66
+    const char* stop;     // 69
+};
+
+TEST_P(Dialogs, TheTorqueResetSetsTheChosenRibbonsValues)
+{
+    const TorqueCase rows[] = {{"Standard", 6921, "20", "0", "85", "67", "45"},
+                               {"WaxOnSynthetic", 6922, "20", "-10", "70", "60", "30"},
+                               {"ResinOnSynthetic", 6923, "20", "0", "70", "60", "30"}};
+    for (const TorqueCase& t : rows) {
+        SCOPED_TRACE(t.name);
+        ui::ScriptedResponder answers;
+        answers.then(Button::Yes).then(Button::Ok);
+        ui::ScriptedPrompts codes;
+        codes.then(std::string("731")).then(std::string("527"));
+        whenShown("DIALOG_RZ74SE", [&t](QWidget* d) {
+            whenShown("DIALOG_MAINTENANCE", [&t](QWidget* m) {
+                whenShown("DIALOG_HIGHLEVEL", [&t](QWidget* a) {
+                    whenShown("DIALOG_TORQUE", [&t](QWidget* q) {
+                        ui::setItemText(q, 6465, "11");
+                        click(q, t.radio);
+                        click(q, 6924);
+                        EXPECT_EQ(ui::itemText(q, 6446), t.reverse);
+                        EXPECT_EQ(ui::itemText(q, 6454), t.front);
+                        EXPECT_EQ(ui::itemText(q, 6465), t.rear80);
+                        EXPECT_EQ(ui::itemText(q, 6466), t.rear35);
+                        EXPECT_EQ(ui::itemText(q, 6469), t.stop);
+                        ui::setItemText(q, 6446, "31");
+                        click(q, 1);
+                        EXPECT_TRUE(q->isVisible()) << "out of range";
+                        ui::setItemText(q, 6446, "-30");
+                        click(q, 1);
+                    });
+                    click(a, 6095);
+                    click(a, 1);
+                });
+                click(m, 6774);
+                click(m, 1);
+            });
+            click(d, 6306);
+            click(d, 2);
+        });
+        EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+        EXPECT_TRUE(hasText(answers, "パラメータ「69)逆転ﾄﾙｸ調整：」は、-30～30の数値を入力して下さい。"));
+        const std::string ini = plugin->readIni();
+        const std::string front = std::string(t.front) == "0" ? "+00" : "-10";
+        EXPECT_NE(ini.find("#-30#"), std::string::npos) << "parameter 46 as typed: " << ini;
+        EXPECT_NE(ini.find("#" + front + "#"), std::string::npos) << ini;
+    }
+}
+
+struct TestPrintCase {
+    const char* name;
+    int pattern, position, mode;
+    const char* count;
+    const char* fields;  // of the PTS sent
+};
+
+TEST_P(Dialogs, TheTestPrintSendsItsSelectionsAndEndsWithThePrintersReport)
+{
+    const TestPrintCase rows[] = {{"StandardWhole", 0, 0, 0, "1", "0000001"},
+                                  {"ThickLinesCentreFive", 3, 2, 0, "5", "3200005"},
+                                  {"BPatternRight", 6, 3, 0, "9999", "6309999"}};
+    for (const TestPrintCase& c : rows) {
+        SCOPED_TRACE(c.name);
+        plugin->printer.clearRequests();
+        throughMaintenance([&c](QWidget* m) {
+            whenShown("DIALOG_RZ74SE_TEST", [&c](QWidget* t) {
+                whenShown("DIALOG_74SE_TESTPRT", [&c](QWidget* p) {
+                    ui::setComboSelection(p, 6801, c.pattern);
+                    ui::setComboSelection(p, 6802, c.position);
+                    ui::setComboSelection(p, 6803, c.mode);
+                    ui::setItemText(p, 6063, c.count);
+                    click(p, 1);
+                    EXPECT_EQ(ui::itemEnabled(p, 1), true) << "enabled again after the print";
+                    click(p, 2);
+                });
+                click(t, 6021);
+                click(t, 2);
+            });
+            click(m, 6900);
+        });
+        std::vector<std::string> sent;
+        for (const auto& r : plugin->printer.requests())
+            if (r.letters == "PTS") sent.push_back(r.fields);
+        EXPECT_EQ(sent, std::vector<std::string>{c.fields});
+    }
+}
+
+TEST_P(Dialogs, ATestPrintThePrinterRefusesShowsItsError)
+{
+    plugin->printer.setReplyByte("PTS", 16, '1');
+    boxes.then(Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74SE_TEST", [](QWidget* t) {
+            whenShown("DIALOG_74SE_TESTPRT", [](QWidget* p) {
+                ui::setItemText(p, 6063, "0");
+                click(p, 1);  // out of range
+                ui::setItemText(p, 6063, "2");
+                click(p, 1);
+                click(p, 2);
+            });
+            click(t, 6021);
+            click(t, 2);
+        });
+        click(m, 6900);
+    });
+    EXPECT_TRUE(hasText(boxes, "パラメータ「発行枚数」は、1～9999の数値を入力して下さい。"));
+    EXPECT_TRUE(hasText(boxes, "プリンターテストプリントする時にエラーが発生しました！"));
+    EXPECT_EQ(count("PTS"), 1);
+}
+
+// Opened help files are caught instead of shown.
+class HelpCatcher : public QObject {
+    Q_OBJECT
+public:
+    HelpCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~HelpCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    std::vector<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_P(Dialogs, HelpOpensThePrintProgramsHelpAtTheSettingsTopic)
+{
+    HelpCatcher help;
+    const fs::path file = plugin->root / "PrtHelp.html";
+    plugin->writeIni(plugin->readIni() + "[Help Path]\nPrtHelp=" + file.string() + "\nFmtHelp=/nowhere/fmt.html\n");
+    whenShown("DIALOG_RZ74SE", [](QWidget* d) {
+        click(d, 9);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    ASSERT_EQ(help.opened.size(), 1u);
+    EXPECT_EQ(help.opened[0].toLocalFile().toStdString(), file.string());
+    EXPECT_EQ(help.opened[0].fragment().toStdString(), "818");
+}
+
+struct CodeChange {
+    const char* name;
+    bool advanced;
+    const char *current, *fresh, *repeat;
+    const char* answer;  // part of the box shown
+    bool changed;
+};
+
+TEST_P(Dialogs, AnAccessCodeChangesOnlyAfterTheCurrentOneAndIsStoredHashed)
+{
+    const CodeChange rows[] = {
+        {"WrongCurrent", false, "000", "246", "246", "現在のアクセスコードが違います。", false},
+        {"NotThreeDigits", false, "731", "24a", "24a", "3桁の数字", false},
+        {"RepeatDiffers", false, "731", "246", "247", "確認のアクセスコード", false},
+        {"Advanced", true, "527", "864", "864", "アクセスコードを変更しました。", true},
+        {"Maintenance", false, "731", "246", "246", "アクセスコードを変更しました。", true},
+    };
+    for (const CodeChange& c : rows) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedResponder answers;
+        answers.then(Button::Ok);
+        throughMaintenance([&c](QWidget* m) {
+            whenShown("DIALOG_RZ74_CODES", [&c](QWidget* a) {
+                if (c.advanced) click(a, 6932);
+                ui::setItemText(a, 6933, c.current);
+                ui::setItemText(a, 6934, c.fresh);
+                ui::setItemText(a, 6935, c.repeat);
+                click(a, 1);
+                if (a->isVisible()) click(a, 2);
+            });
+            click(m, 6930);
+        });
+        EXPECT_TRUE(hasText(answers, c.answer));
+        const std::string ini = plugin->readIni();
+        const char* key = c.advanced ? "ADVANCEDCODE=$6$" : "MAINTCODE=$6$";
+        EXPECT_EQ(ini.find(key) != std::string::npos, c.changed) << ini;
+        EXPECT_EQ(ini.find(std::string("=") + c.fresh + "\n"), std::string::npos) << "never the code itself";
+        if (c.changed) {
+            // The new code opens its dialog, the built-in one no longer does.
+            const std::string builtIn = c.advanced ? "527" : "731";
+            const std::string fresh = c.fresh;
+            int opened = 0;
+            if (c.advanced) {
+                prompts.then(std::string("731")).then(builtIn).then(fresh);
+                whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
+                    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+                        whenShown("DIALOG_HIGHLEVEL", [&opened](QWidget* a) {
+                            ++opened;
+                            click(a, 2);
+                        });
+                        click(m, 6774);
+                        click(m, 6774);
+                        click(m, 2);
+                    });
+                    click(d, 6306);
+                    click(d, 2);
+                });
+            } else {
+                prompts.then(builtIn).then(fresh);
+                whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
+                    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+                        ++opened;
+                        click(m, 2);
+                    });
+                    click(d, 6306);
+                    click(d, 6306);
+                    click(d, 2);
+                });
+            }
+            EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+            EXPECT_EQ(opened, 1);
+        }
+    }
+}
+
+// The host's print-condition dialog: its controls by id, a check box or
+// radio for each option, line edits for the values.
+class HostConditionDialog {
+public:
+    HostConditionDialog()
+    {
+        for (int id : {20704, 20705, 20706, 20707, 20708, 20713}) ui::setControlId(new QCheckBox(&widget), id);
+        for (int id : {20709, 20710, 20711, 20712, 20716, 20717, 20718, 20525, 20526}) {
+            auto* r = new QRadioButton(&widget);
+            r->setAutoExclusive(false);
+            ui::setControlId(r, id);
+        }
+        for (int id : {20701, 20702, 20703, 20107, 20118, 20117, 20731, 20732, 20741})
+            ui::setControlId(new QLineEdit(&widget), id);
+        for (int id : {20505, 20715}) ui::setControlId(new QPushButton(&widget), id);
+        ui::setControlId(new QComboBox(&widget), 20714);
+    }
+    QWidget widget;
+};
+
+struct HostRecord {
+    std::uint32_t phase, result;
+    const std::uint8_t* header;
+    PrintCondition* condition;
+};
+
+constexpr std::uint32_t kOpening = 0x110, kCommand = 0x111;
+
+struct EnablingCase {
+    const char* name;
+    std::vector<int> checked;  // before the command
+    char forcedIssue;          // parameter 76
+    int id;                    // the command
+    std::int32_t returned;
+    std::vector<int> enabledAfter, disabledAfter, checkedAfter, uncheckedAfter;
+};
+
+TEST_P(Dialogs, TheConditionCallbackKeepsTheOptionsThatGoTogether)
+{
+    const EnablingCase rows[] = {
+        {"PeelNeedsCutAfter", {20706}, '0', 20704, 1, {20705}, {20706, 20711, 20712, 20118, 20117}, {}, {20706}},
+        {"CutAfterEnablesTheSensors",
+         {20704, 20711},
+         '0',
+         20704,
+         1,
+         {20705, 20706, 20711, 20712, 20118},
+         {20117},
+         {},
+         {}},
+        {"RewindExcludesPeelAndForcesNone",
+         {20704, 20705},
+         '0',
+         20705,
+         1,
+         {20525, 20526},
+         {20706, 20717, 20718},
+         {20525, 20716},
+         {20706}},
+        {"ForcedIssueKeepsTheForceBits", {20704, 20705}, '1', 20705, 1, {20717, 20718}, {20706}, {}, {}},
+        {"PeelExcludesRewindAndCutEvery", {20704, 20706}, '0', 20706, 1, {20706}, {20705, 20707}, {20706}, {20705}},
+        {"CutEveryEnablesItsFields", {20704, 20707}, '0', 20707, 1, {20703, 20713, 20107}, {20706}, {}, {20706}},
+        {"CutEveryOffDisablesThem", {20704}, '0', 20707, 1, {20706, 20705}, {20703, 20713, 20107}, {}, {}},
+        {"TheMarkValueFollowsTheMarkSensor", {20704, 20712}, '0', 20712, 0, {20117}, {20118}, {}, {}},
+        {"BackFeedDisablesRibbonSave", {}, '0', 20709, 1, {}, {20708}, {}, {}},
+        {"OtherControlsAreTheHosts", {}, '0', 20505, 0, {}, {}, {}, {}},
+    };
+    const std::string original = plugin->portSettings();
+    const std::string ini = plugin->readIni();
+    for (const EnablingCase& c : rows) {
+        SCOPED_TRACE(c.name);
+        proto::PortSettings settings = proto::RzDefaultPortSettings(plugin->head());
+        settings.address = plugin->address;
+        settings.setParam(plugin->head(), 76, c.forcedIssue - '0');
+        const std::string text = proto::settingsText(plugin->head(), settings);
+        std::string changed = ini;
+        changed.replace(changed.find(original), original.size(), text);
+        plugin->writeIni(changed);
+        HostConditionDialog host;
+        for (int id : c.checked) ui::checkItem(&host.widget, id, true);
+        HostRecord record{0, 0, job.header.data(), &job.condition};
+        EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kCommand, std::uint32_t(c.id), 0, &record), c.returned);
+        EXPECT_EQ(record.result, std::uint32_t(c.returned));
+        for (int id : c.enabledAfter) EXPECT_EQ(ui::itemEnabled(&host.widget, id), true) << id;
+        for (int id : c.disabledAfter) EXPECT_EQ(ui::itemEnabled(&host.widget, id), false) << id;
+        for (int id : c.checkedAfter) EXPECT_EQ(ui::itemChecked(&host.widget, id), true) << id;
+        for (int id : c.uncheckedAfter) EXPECT_EQ(ui::itemChecked(&host.widget, id), false) << id;
+    }
+}
+
+struct KeptCase {
+    const char* name;
+    std::uint16_t cut, gap, mark;  // the condition's +12, +16, +18
+    const char *cutShown, *gapShown, *markShown;
+    std::uint16_t cutKept, gapKept, markKept;
+};
+
+TEST_P(Dialogs, TheConditionCallbackShowsTheKeptValuesOrTheDefaults)
+{
+    const KeptCase rows[] = {
+        {"InRange", 465, 1500, 402, "464", "1499", "401", 465, 1500, 402},
+        {"Zero", 0, 0, 0, "463", "1010", "1010", 464, 1011, 1011},
+        {"Highest", 1201, 1601, 1601, "1200", "1600", "1600", 1201, 1601, 1601},
+        {"PastTheTop", 1202, 1602, 1700, "463", "1010", "1010", 464, 1011, 1011},
+        {"AtTheBottom", 1, 400, 401, "0", "1010", "400", 1, 1011, 401},
+    };
+    for (const KeptCase& c : rows) {
+        SCOPED_TRACE(c.name);
+        HostConditionDialog host;
+        ui::checkItem(&host.widget, 20704, true);
+        ui::checkItem(&host.widget, 20707, true);
+        job.condition.override1 = c.cut;
+        job.condition.override2 = c.gap;
+        job.condition.override3 = c.mark;
+        HostRecord record{1, 0, job.header.data(), &job.condition};
+        EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kOpening, 0, 0, &record), 0);
+        EXPECT_EQ(record.result, 1u);
+        EXPECT_EQ(ui::itemText(&host.widget, 20107), c.cutShown);
+        EXPECT_EQ(ui::itemText(&host.widget, 20118), c.gapShown);
+        EXPECT_EQ(ui::itemText(&host.widget, 20117), c.markShown);
+        EXPECT_EQ(job.condition.override1, c.cutKept);
+        EXPECT_EQ(job.condition.override2, c.gapKept);
+        EXPECT_EQ(job.condition.override3, c.markKept);
+        EXPECT_EQ(ui::itemText(&host.widget, 20731), "463");
+        EXPECT_EQ(ui::itemText(&host.widget, 20732), "1010");
+        EXPECT_EQ(ui::itemShown(&host.widget, 20708), false) << "no ribbon save option here";
+        EXPECT_EQ(ui::itemEnabled(&host.widget, 20706), false) << "no peeling with a cut every label";
+        EXPECT_EQ(ui::itemEnabled(&host.widget, 20703), true);
+    }
+}
+
+TEST_P(Dialogs, AnotherPrinterChosenResetsTheKeptValues)
+{
+    HostConditionDialog host;
+    ui::checkItem(&host.widget, 20704, true);
+    ui::checkItem(&host.widget, 20705, true);
+    ui::checkItem(&host.widget, 20706, true);
+    job.condition.speed = 120;
+    job.condition.contrast = 33;
+    job.condition.override1 = 500;
+    job.condition.override2 = 1200;
+    HostRecord record{1, 0, job.header.data(), &job.condition};
+    const std::uint32_t selectionChanged = 1u << 16 | 20714;
+    EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kCommand, selectionChanged, 0, &record), 1);
+    EXPECT_EQ(record.result, 1u);
+    EXPECT_EQ(ui::itemText(&host.widget, 20701), "120");
+    EXPECT_EQ(ui::itemText(&host.widget, 20702), "33");
+    EXPECT_EQ(ui::itemText(&host.widget, 20107), "463");
+    EXPECT_EQ(ui::itemText(&host.widget, 20118), "1010");
+    EXPECT_EQ(job.condition.override1, 464);
+    EXPECT_EQ(job.condition.override2, 1011);
+    EXPECT_EQ(ui::itemChecked(&host.widget, 20706), false) << "rewinding excludes peeling";
+    EXPECT_EQ(ui::itemChecked(&host.widget, 20716), true);
+    EXPECT_EQ(ui::itemEnabled(&host.widget, 20525), true);
+    record.phase = 0;
+    EXPECT_EQ(plugin->e.YvPrCondDlgCB(&host.widget, kCommand, selectionChanged, 0, &record), 0)
+        << "before the host has changed the printer nothing happens";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rz74, Dialogs, ::testing::ValuesIn(builds()), platform::testing::CaseName());
 
 }  // namespace
 }  // namespace rz74::testing
+
+#include "dialogs_test.moc"

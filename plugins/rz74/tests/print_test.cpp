@@ -5,6 +5,7 @@
 // places whole, an unchanged one as the one-band transfer; mirror flags
 // mirror what the printer gets; printer errors, pauses and peel mode end
 // as the printer says.
+#include "decode.h"
 #include "fixture.h"
 
 #include "printengine/protocols/rz74/frame.h"
@@ -99,29 +100,6 @@ std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vecto
             return "row " + std::to_string(i / rowBytes) + " byte " + std::to_string(i % rowBytes) + ": " +
                    std::to_string(a[i]) + " vs " + std::to_string(b[i]);
     return a.size() == b.size() ? "none" : "sizes differ";
-}
-
-std::string decoded(const std::string& tool, const proto::LabelImage& im, const fs::path& dir)
-{
-    const fs::path pbm = dir / "label.pbm", png = dir / "label.png";
-    {
-        std::ofstream out(pbm, std::ios::binary);
-        out << "P4\n" << im.width << ' ' << im.height << '\n';
-        const std::size_t used = std::size_t(im.width + 7) / 8;
-        for (int y = 0; y < im.height; ++y)
-            for (std::size_t i = 0; i < used; ++i) out << char(~im.bits[std::size_t(y) * im.rowBytes + i]);
-    }
-    const std::string convert = "convert " + pbm.string() + " -bordercolor white -border 20 " + png.string();
-    if (std::system(convert.c_str()) != 0) return "convert failed";
-    const std::string command =
-        tool == "zbarimg" ? "zbarimg -q --raw " + png.string() : "ZXingReader -format QRCode,Code128 " + png.string();
-    std::string out;
-    if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        ::pclose(p);
-    }
-    return out;
 }
 
 class Printing : public ::testing::TestWithParam<BuildRow> {

@@ -354,6 +354,9 @@ void Simulator::take(const std::string& letters, const std::string& frame)
         }
     } else if (letters == "FES") {
         jobDone(1);
+    } else if (letters == "PTS") {
+        // A test print reports as a label does, without being one.
+        if (s.reports) reportMode_ = 0;
     } else if (letters == "DTI") {
         const int block = int(field(frame, 13, 4));
         for (int i = 0; i < s.rowsPerBlock; ++i) {

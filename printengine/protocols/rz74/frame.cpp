@@ -7,13 +7,8 @@
 namespace printengine::protocols::rz74 {
 namespace {
 
-// The decoding of the three code letters, first matching row wins; '*'
-// is any letter. Requests end in S (or I, P, E where their names do);
-// replies are the letters a printer answers with.
-struct DecodeRow {
-    char c1, c2, c3;
-    int number;
-};
+// The decoding of the three code letters. Requests end in S (or I, P, E
+// where their names do); replies are the letters a printer answers with.
 constexpr DecodeRow kDecode[] = {
     {'A', 'C', 'S', 46}, {'A', 'C', '*', 47}, {'A', '*', 'S', 6},  {'A', '*', '*', 7},  {'B', '*', 'S', 22},
     {'B', '*', '*', 23}, {'C', 'P', 'S', 36}, {'C', 'P', '*', 37}, {'C', 'M', 'S', 48}, {'C', 'M', '*', 49},
@@ -57,14 +52,19 @@ std::string_view payloadOf(std::string_view frame)
     return frame.size() > kHeaderAt ? frame.substr(kHeaderAt) : std::string_view();
 }
 
-int RzCodeNumber(std::string_view payload)
+int decodeLetters(std::span<const DecodeRow> table, std::string_view payload)
 {
     constexpr std::size_t at = kCodeAt - kHeaderAt;
     if (payload.size() < at + 3) return -1;
     const char c1 = payload[at], c2 = payload[at + 1], c3 = payload[at + 2];
-    for (const DecodeRow& r : kDecode)
+    for (const DecodeRow& r : table)
         if (r.c1 == c1 && (r.c2 == '*' || r.c2 == c2) && (r.c3 == '*' || r.c3 == c3)) return r.number;
     return -1;
+}
+
+int RzCodeNumber(std::string_view payload)
+{
+    return decodeLetters(kDecode, payload);
 }
 
 int RzReplyNumber(int requestNumber)

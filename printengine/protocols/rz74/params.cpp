@@ -32,7 +32,9 @@ std::string signedDigits(const ParamRow& r, long value)
     return digits(value, r.width);
 }
 
-std::vector<std::string_view> split(std::string_view text)
+}  // namespace
+
+std::vector<std::string_view> splitFields(std::string_view text)
 {
     std::vector<std::string_view> out;
     for (;;) {
@@ -43,11 +45,15 @@ std::vector<std::string_view> split(std::string_view text)
     }
 }
 
+namespace {
+
 bool isHex8(std::string_view t)
 {
     return t.size() == 8 &&
            std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
+
+}  // namespace
 
 std::optional<std::uint32_t> hexAddress(std::string_view text)
 {
@@ -55,7 +61,6 @@ std::optional<std::uint32_t> hexAddress(std::string_view text)
     return static_cast<std::uint32_t>(std::stoul(std::string(text.substr(0, 8)), nullptr, 16));
 }
 
-// A field of the settings text: exactly width characters, a number in range.
 bool fits(std::string_view t, int width, int low, int high, bool isSigned)
 {
     if (static_cast<int>(t.size()) != width) return false;
@@ -69,8 +74,6 @@ bool fits(std::string_view t, int width, int low, int high, bool isSigned)
     if (v == -1 && !isSigned) return false;
     return low > high || (v >= low && v <= high);
 }
-
-}  // namespace
 
 bool optionBit(const PrintCondition& c, int bit)
 {
@@ -137,7 +140,7 @@ std::string cutterText(const CutterRecord& c)
 
 std::optional<CutterRecord> readCutter(const HeadModel& m, std::string_view text)
 {
-    const std::vector<std::string_view> f = split(text);
+    const std::vector<std::string_view> f = splitFields(text);
     if (f.size() != 3 || f[0].size() != 1 || (f[0][0] != '0' && f[0][0] != '1')) return std::nullopt;
     if (!fits(f[1], 3, 0, m.ownCutterMax, false) || !fits(f[2], 3, 0, m.externalCutterMax, false)) return std::nullopt;
     return CutterRecord{.selected = f[0][0], .own = int(field(f[1], 0, 3)), .external = int(field(f[2], 0, 3))};
@@ -156,7 +159,7 @@ ReadSettings readSettings(const HeadModel& m, std::string_view text, std::string
         d.settings.address = r.settings.address;
         return d;
     };
-    const std::vector<std::string_view> f = split(text);
+    const std::vector<std::string_view> f = splitFields(text);
     const std::size_t expected = 4 + (m.params.size() - 2) + 3;
     if (f.size() != expected)
         return damaged("the text has " + std::to_string(f.size()) + " fields, not " + std::to_string(expected));

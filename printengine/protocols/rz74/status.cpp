@@ -21,27 +21,33 @@ int temperature(std::string_view f, std::size_t at)
 
 }  // namespace
 
-StatusBlock RzParseStatus(std::string_view f)
+StatusBlock parseStatus(std::string_view f, const StatusLayout& layout)
 {
     StatusBlock s;
-    if (f.size() < 52) return s;
+    if (f.size() < layout.size) return s;
     s.modelChar = f[6];
     s.controller = number(f, 13, 3);
     s.boot = number(f, 16, 3);
     s.program = number(f, 19, 3);
+    s.printerError = number(f, 22, 3);
     s.gap = static_cast<std::uint16_t>(number(f, 25, 3));
     s.mark = static_cast<std::uint16_t>(number(f, 28, 3));
     s.peel = static_cast<std::uint16_t>(number(f, 31, 3));
     s.ribbon = static_cast<std::uint16_t>(number(f, 34, 3));
     s.rank = number(f, 37, 1);
     s.headOpen = f[38] == '1';
-    s.coverOpen = f[39] == '1';
-    s.headTemp = temperature(f, 40);
-    s.ambientTemp = temperature(f, 44);
-    s.stopPosition = number(f, 50, 1);
-    s.failed = f[51] == '1';
+    s.coverOpen = layout.coverAt >= 0 && f[std::size_t(layout.coverAt)] == '1';
+    s.headTemp = temperature(f, layout.headTempAt);
+    s.ambientTemp = temperature(f, layout.ambientTempAt);
+    s.stopPosition = number(f, layout.stopAt, 1);
+    s.failed = f[layout.failedAt] == '1';
     s.valid = true;
     return s;
+}
+
+StatusBlock RzParseStatus(std::string_view f)
+{
+    return parseStatus(f, kRz74Status);
 }
 
 std::optional<StatusReport> lastReport(std::string_view data, int mode)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,16 @@ struct CodeRow {
 };
 // The row of a request; null for a number that is no request.
 const CodeRow* codeRow(int number);
+
+// A row of a printer's code-letter decoding: the first row that matches
+// wins; '*' is any letter.
+struct DecodeRow {
+    char c1, c2, c3;
+    int number;
+};
+// The number of the three code letters at payload offset 5 by the table;
+// -1 when no row matches.
+int decodeLetters(std::span<const DecodeRow> table, std::string_view payload);
 
 // Payload (from offset 5) of a frame, or of a bare payload when it does
 // not start with STX.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace printengine::protocols::rz74 {
 
@@ -56,6 +57,14 @@ struct ReadSettings {
 // parameter's place: it gives the factory defaults and says which field.
 ReadSettings readSettings(const HeadModel& m, std::string_view text, std::string_view cutter);
 std::optional<CutterRecord> readCutter(const HeadModel& m, std::string_view text);
+
+// The pieces of a settings text: the parts between '#', the address of
+// its first eight hex digits, and whether a part is a number of exactly
+// width characters in low..high (low > high: any), a sign first where
+// isSigned.
+std::vector<std::string_view> splitFields(std::string_view text);
+std::optional<std::uint32_t> hexAddress(std::string_view text);
+bool fits(std::string_view part, int width, int low, int high, bool isSigned);
 
 // The job's side of a print or feed request.
 struct JobFields {

@@ -1,0 +1,53 @@
+// The RZ53RSE V2 printer's requests: the same frames as the RZ74 family
+// (STX, length digits, payload, ETX; see rz74/frame.h) under the model
+// header "53200", with a smaller command set and its own code numbers.
+#pragma once
+
+#include <string_view>
+
+namespace printengine::protocols::rz53 {
+
+inline constexpr std::string_view kHeader = "53200";
+
+// The requests by their code numbers; each reply is the request's number
+// plus one.
+enum class Code : int {
+    INS = 0,
+    IDS = 2,
+    INE = 4,
+    ADS = 6,
+    FES = 8,
+    PRS = 11,
+    DTI = 13,
+    PSP = 15,
+    STS = 18,
+    GMS = 20,
+    BZS = 22,
+    LES = 24,
+    CDS = 26,
+    LRS = 28,
+    MIS = 30,
+    MTS = 32,
+    MES = 34,
+    PTS = 36,
+};
+inline constexpr int kReportNumber = 17;  // PRE, the finish report
+
+struct CodeRow {
+    Code code;
+    const char* letters;
+    const char* replyLetters;  // what a printer answers with
+    int requestPayload;        // characters from the header on; 0: 12 + the image rows
+    int replyPayload;
+};
+// The row of a request; null for a number that is no request of this printer.
+const CodeRow* codeRow(int number);
+const CodeRow& codeRow(Code code);
+
+// The number the three code letters at payload offset 5 decode to; -1 for
+// letters this printer does not know.
+int RzCodeNumber(std::string_view payload);
+// True when the reply's number is the request's number plus one.
+bool RzReplyMatches(std::string_view requestPayload, std::string_view replyPayload);
+
+}  // namespace printengine::protocols::rz53
