@@ -15,6 +15,7 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -150,13 +151,8 @@ void Frm_IPlan::buildGrid()
     style.rowHeightMinTwips = 315;
     style.backColorAlt = style.backColor;
     g.setStyle(style);
-    g.setFormatString(iplan::HeaderLayout());
-    for (int c = 0; c < kIPlanCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    kit::BuildGridColumns<Cls_Input>(g, iplan::kColumns, context());
     g.setColWidth(kNo, kit::kNumberColumnTwips);
-    for (int c : iplan::kHiddenColumns) g.setColHidden(c, true);
-    for (int k = 1; k <= 4; ++k)
-        if (frame::program().settings.text("INSHOWSET", std::to_string(k) + "INPUTSHOW") == "1")
-            g.setColHidden(kMemo1 + k - 1, true);
     g.setFrozenCols(2);
     g.setSelectionForeColumn(kExpand);
     g.setRows(1);

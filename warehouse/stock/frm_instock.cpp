@@ -131,6 +131,10 @@ const kit::Handler<Frm_InStock> kHandlers[] = {
     {"Check1", &Frm_InStock::Check1_Click},
 };
 
+// A click on a caption toggles its box.
+constexpr std::pair<const char*, const char*> kCaptions[] = {
+    {"Label14", "Check1"}, {"Label15", "Check2"}, {"Label161", "Check3"}};
+
 std::string text(const QLineEdit& box)
 {
     return kit::TrimmedText(&box);
@@ -231,8 +235,7 @@ void Frm_InStock::buildHeaders()
 void Frm_InStock::connectHandlers()
 {
     bindHandlers<Frm_InStock>(kHandlers);
-    // A click on a caption toggles its box.
-    for (const char* label : {"Label14", "Label15", "Label161"}) control<QLabel>(label).installEventFilter(this);
+    for (const auto& caption : kCaptions) control<QLabel>(caption.first).installEventFilter(this);
     struct Filter {
         const char* name;
         int Frm_InStock::*last;
@@ -270,7 +273,7 @@ void Frm_InStock::filterClicked(QComboBox* box, int& last)
     if (box->currentIndex() == last) return;
     clearGrid();
     last = box->currentIndex();
-    if (box->objectName() == "cmb_Stock") control<QLineEdit>("SupCode_txt").setText(box->currentText());
+    if (box == &control<QComboBox>("cmb_Stock")) control<QLineEdit>("SupCode_txt").setText(box->currentText());
 }
 
 void Frm_InStock::SearchBTN_Click()
@@ -419,16 +422,13 @@ void Frm_InStock::closeEvent(QCloseEvent* event)
 
 bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
 {
-    const QString name = watched->objectName();
-    if (event->type() == QEvent::MouseButtonRelease && name.startsWith("Label")) {
-        static const std::pair<const char*, const char*> kCaptions[] = {
-            {"Label14", "Check1"}, {"Label15", "Check2"}, {"Label161", "Check3"}};
+    if (event->type() == QEvent::MouseButtonRelease) {
         for (const auto& [label, box] : kCaptions)
-            if (name == label) {
+            if (watched == &control<QLabel>(label)) {
                 auto* check = &control<QCheckBox>(box);
                 if (check->isEnabled()) check->click();
+                return false;
             }
-        return false;
     }
     if (watched == grid() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && vsFG().col() == kQty) {

@@ -154,12 +154,9 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     const LotRecord& r = LotRecords[record];
     g.setTextMatrix(at, kExpand, "");
     g.setCellData(at, kExpand, std::to_string(record));
-    const auto qty = [](double v) { return values::FormatQty(v, 1, values::kPartsQty); };
-    g.setCell(at, kQty, qty(r.Qty));
-    g.setCellData(at, kQty, "");
-    g.setCell(at, kMonthIn, qty(r.MonthIn));
-    g.setCell(at, kMonthOut, qty(r.MonthOut));
     kit::RecordToRow<LotRecord>(r, g, at, instock::kColumns);
+    // The lot's quantity as read stands in its record.
+    g.setCellData(at, kQty, "");
     for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
     if (values::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
     if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);

@@ -194,9 +194,9 @@ void Frm_InStock::SCmd_Del_Click()
     if (row < 1) return;
     int target = row;
     if (!zeroStockMode()) {
-        const auto record = static_cast<std::size_t>(values::ToLongOrZero(g.cellData(row, kExpand)));
-        if (record < 1 || record >= LotRecords.size()) return;
-        LotRecords[record].DeleteMark = true;
+        LotRecord* lot = LotRecords.shownAt(g, row, kExpand);
+        if (!lot) return;
+        lot->DeleteMark = true;
         target = GroupHeadRow(row);
     }
     g.setTextMatrix(target, kDelFlag, "1");

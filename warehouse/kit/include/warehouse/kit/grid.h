@@ -34,6 +34,9 @@ struct GridNumberFormat {
     std::int16_t decimals = 0;  // below 0: the field is left alone
 };
 
+// The Format pattern of a number column with these decimals ("#,0.00").
+std::string NumberPattern(int decimals);
+
 // Tables bind to the column their spare integer names; formats to their
 // field; entries for column or field 0 are ignored. Returns 0, or -1 when
 // the result file cannot be read (the grid keeps rows + 1 empty rows and
