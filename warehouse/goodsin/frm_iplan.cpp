@@ -146,11 +146,7 @@ Frm_IPlan::~Frm_IPlan() = default;
 void Frm_IPlan::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    kit::ApplyGridStyle(g);
-    ui::GridStyle style = g.gridStyle();
-    style.rowHeightMinTwips = 315;
-    style.backColorAlt = style.backColor;
-    g.setStyle(style);
+    kit::ApplyUnstripedGridStyle(g, 315);
     kit::BuildGridColumns<Cls_Input>(g, iplan::kColumns, context());
     g.setColWidth(kNo, kit::kNumberColumnTwips);
     g.setFrozenCols(2);

@@ -217,8 +217,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
 kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
 {
     if (edit.kind == EditorKind::Status) return {};
-    lines().MarkRowChanged(edit.row);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    markLineChanged(edit.row);
     if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
     const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
     if (check.refused) {
@@ -234,8 +233,7 @@ void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
         case EditorKind::Status: {
             const QComboBox& status = editors().list(EditorKind::Status);
             if (status.currentIndex() < 0) return;
-            lines().MarkRowChanged(edit.row);
-            control<QPushButton>("SCmd_Confirm").setEnabled(true);
+            markLineChanged(edit.row);
             kit::SetCodeAndName(*grid(), edit.row, kNewStatus, kStatusWord, status.currentText().toStdString());
             return;
         }
@@ -350,8 +348,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
         g.setTextMatrix(row, kProcLoaded, "1");
     }
     const int kind = std::max(0, control<QComboBox>("cmbPlanType").currentIndex());
-    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
-    g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKinds[kind]);
+    g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : iplan::kKindWords[kind]);
     if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
     g.setTextMatrix(row, kNewStatus, "0");
     g.setTextMatrix(row, kStatusWord, "未処理");
@@ -442,9 +439,9 @@ void Frm_IPlan::showKindOfWarehouse(int row)
     }
     stores::Cls_Stock stock;
     stock.StockNo = stockNo;
-    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
     const std::string kind = platform::vb::Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKinds[kind[0] - '0']);
+    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2')
+        g.setTextMatrix(row, kKind, iplan::kKindWords[kind[0] - '0']);
 }
 
 bool Frm_IPlan::FlatShelf(int row) const

@@ -17,7 +17,10 @@ namespace goodsin::iplan {
 
 using kit::EditorKind;
 
+// The kinds of goods, by the kind box and a warehouse's flag: the master
+// each is kept in, and its word.
 inline constexpr std::array<const char*, 3> kTargetTables = {"t_item", "t_semigoods", "t_goods"};
+inline constexpr std::array<const char*, 3> kKindWords = {"部品", "半製品", "製品"};
 
 inline constexpr kit::StatusLook kStatuses[] = {
     {0, "未処理", 6}, {1, "送信済", 1}, {2, "保存済", 2}, {3, "入庫済", 3}, {4, "検品中", 1}, {5, "検品済", 3},

@@ -157,6 +157,15 @@ void ApplyGridStyle(FlexGrid& grid)
     grid.setRows(1);
 }
 
+void ApplyUnstripedGridStyle(FlexGrid& grid, int rowHeightMinTwips)
+{
+    ApplyGridStyle(grid);
+    ui::GridStyle style = grid.gridStyle();
+    style.backColorAlt = style.backColor;
+    if (rowHeightMinTwips > 0) style.rowHeightMinTwips = rowHeightMinTwips;
+    grid.setStyle(style);
+}
+
 void LoadGridWidths(const std::string& windowName, FlexGrid& grid)
 {
     const std::string value =

@@ -156,11 +156,9 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
     setGrid(g);
-    kit::ApplyGridStyle(*g);
-    // Alternate rows stay white here; the grid edits nothing by itself.
-    ui::GridStyle style = g->gridStyle();
-    style.backColorAlt = style.backColor;
-    g->setStyle(style);
+    // Rows take their colours from their corrections; the grid edits
+    // nothing by itself.
+    kit::ApplyUnstripedGridStyle(*g);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionForeColumn(kExpand);
     g->setFrozenFirstColumn(true);

@@ -51,6 +51,17 @@ constexpr Column kColumns[] = {
 static_assert(std::size(kColumns) == kInStockCols && kit::ColumnsInOrder(kColumns),
               "the column table is the grid's list layout, column by column");
 
+// The lot look-up's fields: the quantity both as read, for the save's
+// check, and as the number the corrections change.
+constexpr kit::ResultField<LotRecord> kLotFields[] = {
+    {1, &LotRecord::Cell},           {2, &LotRecord::Lot},
+    {3, &LotRecord::QtyRead},        {3, &LotRecord::Qty},
+    {4, &LotRecord::MonthIn},        {5, &LotRecord::MonthOut},
+    {6, &LotRecord::InDate},         {7, &LotRecord::OutDate},
+    {8, &LotRecord::StocktakeDate},  {9, &LotRecord::WarehouseNo},
+    {10, &LotRecord::WarehouseName}, {11, &LotRecord::Expiry},
+};
+
 // Amounts add up in ten-thousandths, so that a page total is exact.
 inline std::int64_t tenThousandths(double amount)
 {

@@ -87,21 +87,9 @@ void Frm_InStock::LoadLotRecords(int count, int row)
 
 void Frm_InStock::appendLotRecord(const std::string& line, const std::string& group)
 {
-    const kit::ResultRow row(line);
-    auto field = [&](int n) { return row.field(n); };
+    // A quantity the look-up gives that is no number counts as 0.
     LotRecord r;
-    r.Cell = field(1);
-    r.Lot = field(2);
-    r.QtyRead = field(3);
-    r.Qty = values::ToDoubleOrZero(r.QtyRead);
-    r.MonthIn = values::ToDoubleOrZero(field(4));
-    r.MonthOut = values::ToDoubleOrZero(field(5));
-    r.InDate = field(6);
-    r.OutDate = field(7);
-    r.StocktakeDate = field(8);
-    r.WarehouseNo = field(9);
-    r.WarehouseName = field(10);
-    r.Expiry = field(11);
+    kit::ResultToRecord<LotRecord>(kit::ResultRow(line), instock::kLotFields, r);
     r.GroupIndex = group;
     LotRecords.add(std::move(r));
 }

@@ -234,6 +234,27 @@ TEST(GridColumnsTest, AScopeCopiesOnlyItsColumns)
     EXPECT_EQ(row.line, 3);
 }
 
+// A look-up's result line into a record by field number: one field may
+// fill two properties, and a number field that is none leaves its
+// property as it was.
+TEST(GridColumnsTest, AResultLineFillsItsFields)
+{
+    static constexpr ResultField<Line> kFields[] = {
+        {1, &Line::stock}, {2, &Line::memo}, {2, &Line::qty}, {3, &Line::line}, {4, &Line::count}};
+    Line record;
+    EXPECT_TRUE(ResultToRecord<Line>(ResultRow("01\t12.5\t4\t-2"), kFields, record));
+    EXPECT_EQ(record.stock, "01");
+    EXPECT_EQ(record.memo, "12.5");
+    EXPECT_EQ(record.qty, 12.5);
+    EXPECT_EQ(record.line, 4);
+    EXPECT_EQ(record.count, -2);
+    Line refused;
+    EXPECT_FALSE(ResultToRecord<Line>(ResultRow("02\tx\t5\t1"), kFields, refused));
+    EXPECT_EQ(refused.memo, "x");
+    EXPECT_EQ(refused.qty, 7) << "no number: the property as it was";
+    EXPECT_EQ(refused.line, 5) << "the fields after it still count";
+}
+
 // A column whose header word comes from elsewhere than a [MEMOSET] key.
 TEST(GridColumnsTest, AHeaderWordFunctionHeadsItsColumn)
 {

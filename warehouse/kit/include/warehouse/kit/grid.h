@@ -48,6 +48,10 @@ int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::
                      int rows, std::span<const GridNumberFormat> formats, int page);
 
 void ApplyGridStyle(FlexGrid& grid);
+// The same with every row on the plain colour, for a grid whose rows take
+// colours by their state; rows at least rowHeightMinTwips high (0: as the
+// look has it).
+void ApplyUnstripedGridStyle(FlexGrid& grid, int rowHeightMinTwips = 0);
 
 // Window names are the screens' own (Frm_SupplyGrid): the window's
 // objectName. Saving gives false when the widths could not be written

@@ -8,6 +8,7 @@
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_rows.h"
 
 #include <cmath>
 #include <cstdint>
@@ -223,6 +224,25 @@ void RecordToRow(const Record& record, platform::ui::FlexGrid& grid, int row, st
     for (const GridColumn<Record>& c : table)
         if (const std::optional<std::string> shown = columns::PropertyText(record, c.property, c.form, c.decimals))
             grid.setCell(row, c.id, *shown);
+}
+
+// A field of a look-up's result lines (from 1) and the record property it
+// fills, for records that come from a result before they reach the grid.
+template <class Record>
+struct ResultField {
+    int field;
+    BoundProperty<Record> property;
+};
+
+// The fields of one result line into the record; a field that is no number
+// its property can hold leaves that property alone (false).
+template <class Record>
+bool ResultToRecord(const ResultRow& line, std::span<const ResultField<Record>> fields, Record& record)
+{
+    bool all = true;
+    for (const ResultField<Record>& f : fields)
+        all = columns::CellToProperty(line.field(f.field), f.property, CellForm::AsShown, record) && all;
+    return all;
 }
 
 // A table whose rows stand in the order of their ids from 0, as
