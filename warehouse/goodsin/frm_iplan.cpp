@@ -209,15 +209,10 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
 
 void Frm_IPlan::Cmd_Search_Click()
 {
-    QPushButton& search = control<QPushButton>("Cmd_Search");
-    search.setEnabled(false);
-    if (!settleUnsaved()) {
-        search.setEnabled(true);
-        return;
-    }
+    const kit::OffWhileRunning running(control<QPushButton>("Cmd_Search"));
+    if (!settleUnsaved()) return;
     if (!order().box().currentText().isEmpty()) LoadOrder(order().typed());
     applyWarehouseFilter();
-    search.setEnabled(true);
     grid()->setFocus();
 }
 

@@ -289,17 +289,14 @@ void Frm_InStock::SearchBTN_Click()
     ui::WaitCursor wait;
     total().Check1 = zeroStockMode() ? "1" : "0";
     total().Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
-    auto* search = &control<QPushButton>("SearchBTN");
-    search->setEnabled(false);
-    if (!pageBoxValid()) {
+    {
+        const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
         // Nothing is searched, and the page box keeps the focus for the
         // correction: sent on to the grid, it would warn a second time.
-        search->setEnabled(true);
-        return;
+        if (!pageBoxValid()) return;
+        FillInquiryGrid();
+        LotRecords.clear();
     }
-    FillInquiryGrid();
-    LotRecords.clear();
-    search->setEnabled(true);
     rowChange();
     ExpandAllState = true;
     vsFG().setFocus();
