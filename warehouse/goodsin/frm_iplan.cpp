@@ -15,6 +15,7 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -145,18 +146,9 @@ Frm_IPlan::~Frm_IPlan() = default;
 void Frm_IPlan::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    kit::ApplyGridStyle(g);
-    ui::GridStyle style = g.gridStyle();
-    style.rowHeightMinTwips = 315;
-    style.backColorAlt = style.backColor;
-    g.setStyle(style);
-    g.setFormatString(iplan::HeaderLayout());
-    for (int c = 0; c < kIPlanCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    kit::ApplyUnstripedGridStyle(g, 315);
+    kit::BuildGridColumns<Cls_Input>(g, iplan::kColumns, context());
     g.setColWidth(kNo, kit::kNumberColumnTwips);
-    for (int c : iplan::kHiddenColumns) g.setColHidden(c, true);
-    for (int k = 1; k <= 4; ++k)
-        if (frame::program().settings.text("INSHOWSET", std::to_string(k) + "INPUTSHOW") == "1")
-            g.setColHidden(kMemo1 + k - 1, true);
     g.setFrozenCols(2);
     g.setSelectionForeColumn(kExpand);
     g.setRows(1);
@@ -217,15 +209,10 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
 
 void Frm_IPlan::Cmd_Search_Click()
 {
-    QPushButton& search = control<QPushButton>("Cmd_Search");
-    search.setEnabled(false);
-    if (!settleUnsaved()) {
-        search.setEnabled(true);
-        return;
-    }
+    const kit::OffWhileRunning running(control<QPushButton>("Cmd_Search"));
+    if (!settleUnsaved()) return;
     if (!order().box().currentText().isEmpty()) LoadOrder(order().typed());
     applyWarehouseFilter();
-    search.setEnabled(true);
     grid()->setFocus();
 }
 

@@ -31,19 +31,6 @@ using kit::GridRowState;
 
 namespace iplan {
 
-std::string HeaderLayout()
-{
-    const auto& s = frame::program().settings;
-    auto memo = [&](const char* key) { return s.text("MEMOSET", key); };
-    std::string layout = "^No.|^展開|<コード  |<型式 |<名称" + std::string(44, ' ') + "|>指示数|<" + memo("TXT_LOTNO") +
-                         "|^" + memo("TXT_SUP") + "|<" + memo("TXT_SUP") +
-                         "     |^倉庫  |^対象|^棚番   |^作業理由|<作業理由|^" + memo("PERIOD") + "  |^" +
-                         memo("GROUPNO");
-    for (int k = 1; k <= 4; ++k) layout += "|<" + values::NumberedMemoWord("INPUTMEMO", k) + std::string(10, ' ');
-    layout += "|^混載|^明細番号|^状態|^追跡|^QM-740送信|^QM-740送信|^状態|^状態        |<QM-740送信";
-    return layout;
-}
-
 std::string ProcWord(const std::string& code)
 {
     return code == "1" ? "する" : code == "0" ? "しない" : "";
@@ -128,13 +115,19 @@ bool Frm_IPlan::CellOpens(int row, int col) const
 
 void Frm_IPlan::refillCodeList(const QString& typed)
 {
-    if (!editors().isOpen(EditorKind::CodeList) || editors().host(EditorKind::CodeList).col() != kCode ||
-        typed.toStdString() == LastCodeText)
-        return;
+    if (editors().isOpen(EditorKind::CodeList) && editors().host(EditorKind::CodeList).col() == kCode)
+        fillCodeList(typed.toStdString());
+}
+
+// The parts from the typed code on; the list opened on a cell offers them
+// before any key is typed.
+void Frm_IPlan::fillCodeList(const std::string& typed)
+{
+    if (typed == LastCodeText) return;
     const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
-    const int n = input_->GetItemCode(stock, typed.toStdString(), TargetTable, true);
+    const int n = input_->GetItemCode(stock, typed, TargetTable, true);
     if (n <= 0) return;
-    LastCodeText = typed.toStdString();
+    LastCodeText = typed;
     QStringList items;
     for (const kit::ResultRow line : kit::ResultRows())
         items << qs(line.field(1) + std::string(values::kComboColon) + line.field(2));
@@ -154,7 +147,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
         case EditorKind::CodeList:
             LastCodeText = "\x01";  // any text refills the list
             codeList_->setEditText(qs(cell));
-            refillCodeList(qs(cell));
+            fillCodeList(cell);
             return kind;
         case EditorKind::Text:
             editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
@@ -224,8 +217,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
 kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
 {
     if (edit.kind == EditorKind::Status) return {};
-    lines().MarkRowChanged(edit.row);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    markLineChanged(edit.row);
     if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
     const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
     if (check.refused) {
@@ -241,8 +233,7 @@ void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
         case EditorKind::Status: {
             const QComboBox& status = editors().list(EditorKind::Status);
             if (status.currentIndex() < 0) return;
-            lines().MarkRowChanged(edit.row);
-            control<QPushButton>("SCmd_Confirm").setEnabled(true);
+            markLineChanged(edit.row);
             kit::SetCodeAndName(*grid(), edit.row, kNewStatus, kStatusWord, status.currentText().toStdString());
             return;
         }
@@ -344,7 +335,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     g.setTextMatrix(row, kCell, Field(location, 2));
     input_->StockNo = Field(location, 1);
     input_->OrderNo = LoadedOrderNo();
-    input_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(row, kLine)));
+    kit::CellToRecord(g, row, iplan::kColumns[kLine], *input_);
     const LocationChoice proposal = input_->GetDoubleCellno(true, true, "");
     if (proposal.rules && proposal.rules->cellflag == 1 && !proposal.text.empty()) {
         location = proposal.text;
@@ -357,8 +348,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
         g.setTextMatrix(row, kProcLoaded, "1");
     }
     const int kind = std::max(0, control<QComboBox>("cmbPlanType").currentIndex());
-    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
-    g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKinds[kind]);
+    g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : iplan::kKindWords[kind]);
     if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
     g.setTextMatrix(row, kNewStatus, "0");
     g.setTextMatrix(row, kStatusWord, "未処理");
@@ -395,7 +385,7 @@ kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& tex
             const std::string typed = platform::vb::Trim(text);
             if (!typed.empty() && typed != g.cellData(row, kLot)) {
                 input_->OrderNo = LoadedOrderNo();
-                input_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(row, kLine)));
+                kit::CellToRecord(g, row, iplan::kColumns[kLine], *input_);
                 const int n = input_->GetLotD(false, 0);
                 for (const kit::ResultRow lot : kit::ResultRows(n))
                     if (lot.field(2) == typed)
@@ -449,9 +439,9 @@ void Frm_IPlan::showKindOfWarehouse(int row)
     }
     stores::Cls_Stock stock;
     stock.StockNo = stockNo;
-    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
     const std::string kind = platform::vb::Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKinds[kind[0] - '0']);
+    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2')
+        g.setTextMatrix(row, kKind, iplan::kKindWords[kind[0] - '0']);
 }
 
 bool Frm_IPlan::FlatShelf(int row) const

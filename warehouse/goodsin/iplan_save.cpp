@@ -4,6 +4,7 @@
 #include "platform/vb.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/date_picker.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/values/text.h"
 
 #include <QDate>
@@ -17,50 +18,28 @@ using kit::GridRowState;
 
 namespace {
 
-// A new line starts open.
+// A new line starts open, and goes to the terminals unless told not to.
 const std::string kOpenStatus = "0";
-
-// "yyyy/mm/dd" as the lines keep it: its eight digits.
-std::string StoredPeriod(std::string shown)
-{
-    std::erase(shown, '/');
-    std::erase(shown, '-');
-    return shown;
-}
+const std::string kToTerminals = "1";
 
 }  // namespace
 
-// The values a head row gives its whole line.
-void Frm_IPlan::takeLineValues(int head)
+// The values a head row gives its whole line; false for a cell that is no
+// number its value can hold.
+bool Frm_IPlan::takeLineValues(int head)
 {
-    const ui::FlexGrid& g = *grid();
-    Cls_Input& in = *input_;
-    in.OrderNo = LoadedOrderNo();
-    in.GroupNo.clear();
-    in.Supply_Code = g.textMatrix(head, kSupCode);
-    in.Item_Code = g.textMatrix(head, kCode);
-    in.Item_Type = g.textMatrix(head, kType);
-    in.Reason_Code = g.textMatrix(head, kReasonCode);
-    in.memo1 = g.textMatrix(head, kMemo1);
-    in.Memo2 = g.textMatrix(head, kMemo2);
-    in.Memo3 = g.textMatrix(head, kMemo3);
-    in.Memo4 = g.textMatrix(head, kMemo4);
-    in.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kLine)));
+    input_->OrderNo = LoadedOrderNo();
+    input_->GroupNo.clear();
+    return kit::RowToRecord<Cls_Input>(*grid(), head, iplan::kColumns, *input_, kit::BindScope::Line).ok();
 }
 
-// The values a row keeps as its own, whichever row of its line it is.
-void Frm_IPlan::takeRowValues(int row)
+// The values a row keeps as its own, whichever row of its line it is; the
+// terminal flag as chosen on the row, on when none was.
+bool Frm_IPlan::takeRowValues(int row)
 {
-    const ui::FlexGrid& g = *grid();
-    Cls_Input& in = *input_;
-    in.Period = StoredPeriod(g.textMatrix(row, kPeriod));
-    in.StockNo = g.textMatrix(row, kStock);
-    in.CellNo = g.textMatrix(row, kCell);
-    in.MixNo = g.textMatrix(row, kMix);
-    in.DenoteNum = values::ToDoubleOrZero(g.textMatrix(row, kQty));
-    in.LotNo = g.textMatrix(row, kLot);
-    // The terminal flag as chosen on the row.
-    in.ProcFlag = g.textMatrix(row, kProc).empty() ? "1" : g.textMatrix(row, kProc);
+    const bool read = kit::RowToRecord<Cls_Input>(*grid(), row, iplan::kColumns, *input_, kit::BindScope::Row).ok();
+    if (input_->ProcFlag.empty()) input_->ProcFlag = kToTerminals;
+    return read;
 }
 
 // Each stored row of an edited line is written by itself, with its own
@@ -70,7 +49,7 @@ std::int32_t Frm_IPlan::writeChangedLine(int head)
     const ui::FlexGrid& g = *grid();
     const bool single = lines().GroupRows(head).size() == 1;
     for (int r : lines().GroupRows(head)) {
-        takeRowValues(r);
+        if (!takeRowValues(r)) return -1;
         input_->Status = g.textMatrix(head, kNewStatus);
         // A blank the list showed is written only once it was typed over.
         const auto typed = [&](int col) {
@@ -88,11 +67,11 @@ std::int32_t Frm_IPlan::writeChangedLine(int head)
 std::int32_t Frm_IPlan::writeLine(int head, GridRowState state)
 {
     Cls_Input& in = *input_;
-    takeLineValues(head);
+    if (!takeLineValues(head)) return -1;
     in.OrderDate = control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
     switch (state) {
         case GridRowState::New:
-            takeRowValues(head);
+            if (!takeRowValues(head)) return -1;
             in.IIndex = in.GetMaxIndex();
             in.Status = kOpenStatus;
             return in.IIndex > 0 ? in.AddNew(false) : -1;

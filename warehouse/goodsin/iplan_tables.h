@@ -1,10 +1,14 @@
-// The instruction screen's tables: columns and their headers, the status
-// words, the editors and the order Enter walks them in.
+// The instruction screen's tables: columns, their headers and the line
+// values they hold, the status words, the editors and the order Enter
+// walks them in.
 #pragma once
 
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/goodsin/input.h"
 #include "warehouse/kit/cell_editors.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/values/captions.h"
 
 #include <array>
 #include <string>
@@ -13,7 +17,10 @@ namespace goodsin::iplan {
 
 using kit::EditorKind;
 
+// The kinds of goods, by the kind box and a warehouse's flag: the master
+// each is kept in, and its word.
 inline constexpr std::array<const char*, 3> kTargetTables = {"t_item", "t_semigoods", "t_goods"};
+inline constexpr std::array<const char*, 3> kKindWords = {"部品", "半製品", "製品"};
 
 inline constexpr kit::StatusLook kStatuses[] = {
     {0, "未処理", 6}, {1, "送信済", 1}, {2, "保存済", 2}, {3, "入庫済", 3}, {4, "検品中", 1}, {5, "検品済", 3},
@@ -65,11 +72,60 @@ inline constexpr kit::GridStep kEnterSteps[] = {
 inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode,   kStatuses,
                                               kEditors, 4,       5,           kExpand, kEnterSteps};
 
-inline constexpr int kHiddenColumns[] = {kExpand, kType,   kSupCode, kReasonCode, kGroup,     kMix,
-                                         kLine,   kStatus, kTrack,   kProc,       kNewStatus, kProcLoaded};
+// The header word of memo column k of the instruction lines.
+template <int K>
+std::string InputMemoWord()
+{
+    return values::NumberedMemoWord("INPUTMEMO", K);
+}
 
-// The header layout; the configured field words go in when it is built.
-std::string HeaderLayout();
+using Column = kit::GridColumn<Cls_Input>;
+using kit::BindScope;
+using kit::HideRule;
+using platform::ui::CellAlign;
+constexpr CellAlign kCentre = CellAlign::Center;
+constexpr const char* kMemoTail = "          ";
+
+// The grid is the plain line list after column 0; a head row gives its
+// line's values (BindScope::Line), each row its own. The headers' trailing
+// blanks widen their columns; a memo column is hidden while its
+// [INSHOWSET] kINPUTSHOW is "1".
+// clang-format off
+constexpr Column kColumns[] = {
+    {.id = kNo, .header = "No.", .align = kCentre},
+    {.id = kExpand, .header = "展開", .align = kCentre, .hide = HideRule::Always},
+    {.id = kCode, .header = "コード  ", .property = &Cls_Input::Item_Code, .scope = BindScope::Line},
+    {.id = kType, .header = "型式 ", .hide = HideRule::Always, .property = &Cls_Input::Item_Type, .scope = BindScope::Line},
+    {.id = kName, .header = "名称                                            "},
+    {.id = kQty, .header = "指示数", .align = CellAlign::Right, .property = &Cls_Input::DenoteNum},
+    {.id = kLot, .headerKey = "TXT_LOTNO", .property = &Cls_Input::LotNo},
+    {.id = kSupCode, .headerKey = "TXT_SUP", .align = kCentre, .hide = HideRule::Always, .property = &Cls_Input::Supply_Code, .scope = BindScope::Line},
+    {.id = kSupName, .headerKey = "TXT_SUP", .headerTail = "     "},
+    {.id = kStock, .header = "倉庫  ", .align = kCentre, .property = &Cls_Input::StockNo},
+    {.id = kKind, .header = "対象", .align = kCentre},
+    {.id = kCell, .header = "棚番   ", .align = kCentre, .property = &Cls_Input::CellNo},
+    {.id = kReasonCode, .header = "作業理由", .align = kCentre, .hide = HideRule::Always, .property = &Cls_Input::Reason_Code, .scope = BindScope::Line},
+    {.id = kReasonName, .header = "作業理由"},
+    {.id = kPeriod, .headerKey = "PERIOD", .headerTail = "  ", .align = kCentre, .property = &Cls_Input::Period, .form = kit::CellForm::Date},
+    {.id = kGroup, .headerKey = "GROUPNO", .align = kCentre, .hide = HideRule::Always},
+    {.id = kMemo1, .headerTail = kMemoTail, .headerWord = &InputMemoWord<1>, .hide = HideRule::PerIniKey, .hideKey = "INSHOWSET/1INPUTSHOW", .property = &Cls_Input::memo1, .scope = BindScope::Line},
+    {.id = kMemo2, .headerTail = kMemoTail, .headerWord = &InputMemoWord<2>, .hide = HideRule::PerIniKey, .hideKey = "INSHOWSET/2INPUTSHOW", .property = &Cls_Input::Memo2, .scope = BindScope::Line},
+    {.id = kMemo3, .headerTail = kMemoTail, .headerWord = &InputMemoWord<3>, .hide = HideRule::PerIniKey, .hideKey = "INSHOWSET/3INPUTSHOW", .property = &Cls_Input::Memo3, .scope = BindScope::Line},
+    {.id = kMemo4, .headerTail = kMemoTail, .headerWord = &InputMemoWord<4>, .hide = HideRule::PerIniKey, .hideKey = "INSHOWSET/4INPUTSHOW", .property = &Cls_Input::Memo4, .scope = BindScope::Line},
+    {.id = kMix, .header = "混載", .align = kCentre, .hide = HideRule::Always, .property = &Cls_Input::MixNo},
+    {.id = kLine, .header = "明細番号", .align = kCentre, .hide = HideRule::Always, .property = &Cls_Input::IIndex, .scope = BindScope::Line},
+    {.id = kStatus, .header = "状態", .align = kCentre, .hide = HideRule::Always},
+    {.id = kTrack, .header = "追跡", .align = kCentre, .hide = HideRule::Always},
+    {.id = kProc, .header = "QM-740送信", .align = kCentre, .hide = HideRule::Always, .property = &Cls_Input::ProcFlag},
+    {.id = kProcWord, .header = "QM-740送信", .align = kCentre},
+    {.id = kNewStatus, .header = "状態", .align = kCentre, .hide = HideRule::Always},
+    {.id = kStatusWord, .header = "状態        ", .align = kCentre},
+    {.id = kProcLoaded, .header = "QM-740送信", .hide = HideRule::Always},
+};
+// clang-format on
+static_assert(std::size(kColumns) == kIPlanCols && kit::ColumnsInOrder(kColumns),
+              "the column table is the line list's layout, column by column");
+
 // "する" for "1", "しない" for "0", else nothing.
 std::string ProcWord(const std::string& code);
 

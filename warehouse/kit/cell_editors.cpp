@@ -56,12 +56,14 @@ void CellEditors::watch(EditorKind kind, ChangeRule rule)
         });
         return;
     }
+    // A choice from the list's popup is a change under either rule: a
+    // code picked with the mouse or the arrow keys, nothing typed, is the
+    // user's as much as one typed.
     auto* box = qobject_cast<QComboBox*>(s.editor.data());
-    if (rule == ChangeRule::Chosen)
-        connect(box, &QComboBox::activated, this, [this, host] {
-            if (host->isOpen()) changed_ = true;
-        });
-    else if (box->lineEdit())
+    connect(box, &QComboBox::activated, this, [this, host] {
+        if (host->isOpen()) changed_ = true;
+    });
+    if (rule != ChangeRule::Chosen && box->lineEdit())
         connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { changed_ = true; });
 }
 

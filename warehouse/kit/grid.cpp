@@ -17,6 +17,11 @@ namespace kit {
 
 bool GridFillActive = false;
 
+std::string NumberPattern(int decimals)
+{
+    return decimals == 0 ? "#,0" : "#,0." + std::string(static_cast<std::size_t>(decimals), '0');
+}
+
 namespace {
 
 namespace ui = platform::ui;
@@ -25,11 +30,6 @@ namespace vb = platform::vb;
 constexpr const char* kWidthSection = "GridWidth";
 constexpr ui::VbColor kAltRowColor = 0xFFFFC0;
 constexpr ui::VbColor kPlainRowColor = 0xFFFFFF;
-
-std::string numberPattern(int decimals)
-{
-    return decimals == 0 ? "#,0" : "#,0." + std::string(static_cast<std::size_t>(decimals), '0');
-}
 
 // What the fill needs per column, worked out once before the lines.
 struct ColumnPlan {
@@ -46,7 +46,7 @@ ColumnPlan planColumns(int columns, std::span<const values::CHashArray> tables,
     for (const values::CHashArray& t : tables)
         if (t.GetHashData() >= 1 && t.GetHashData() <= columns) plan.table[t.GetHashData()] = &t;
     for (const GridNumberFormat& f : formats)
-        if (f.field >= 1 && f.field <= columns && f.decimals >= 0) plan.format[f.field] = numberPattern(f.decimals);
+        if (f.field >= 1 && f.field <= columns && f.decimals >= 0) plan.format[f.field] = NumberPattern(f.decimals);
     return plan;
 }
 
@@ -155,6 +155,15 @@ void ApplyGridStyle(FlexGrid& grid)
     grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid.setCols(1);
     grid.setRows(1);
+}
+
+void ApplyUnstripedGridStyle(FlexGrid& grid, int rowHeightMinTwips)
+{
+    ApplyGridStyle(grid);
+    ui::GridStyle style = grid.gridStyle();
+    style.backColorAlt = style.backColor;
+    if (rowHeightMinTwips > 0) style.rowHeightMinTwips = rowHeightMinTwips;
+    grid.setStyle(style);
 }
 
 void LoadGridWidths(const std::string& windowName, FlexGrid& grid)

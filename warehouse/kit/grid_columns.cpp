@@ -2,7 +2,10 @@
 
 #include "platform/vb.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/values/code_table.h"
+#include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
 namespace kit::columns {
@@ -45,6 +48,47 @@ bool Hidden(HideRule rule, const char* key, const ScreenContext& context)
 int Decimals(int decimals)
 {
     return decimals == kQuantityDecimals ? values::QtyDecimals(values::kPartsQty) : decimals;
+}
+
+// A quantity column shows what the lines show elsewhere (FormatQty); other
+// decimals as the fill formats them.
+std::string NumberText(double value, int decimals)
+{
+    if (decimals == kQuantityDecimals) return values::FormatQty(value, 1, values::kPartsQty);
+    if (decimals < 0) return platform::vb::Format(value, "");
+    return platform::vb::Format(value, NumberPattern(decimals));
+}
+
+std::optional<double> CellNumber(std::string_view text)
+{
+    if (platform::vb::Trim(text).empty()) return 0.0;
+    if (!platform::vb::IsNumeric(text)) return std::nullopt;
+    return platform::vb::CDbl(text);
+}
+
+std::string ShownText(CellForm form, const std::string& kept)
+{
+    if (form != CellForm::Date) return kept;
+    std::string shown = kept;
+    values::NormalizeDateText(shown, false);
+    return shown;
+}
+
+std::string KeptText(CellForm form, const std::string& shown)
+{
+    switch (form) {
+        case CellForm::AsShown:
+            return shown;
+        case CellForm::Code:
+            return values::ComboCode(shown);
+        case CellForm::Date: {
+            std::string kept = shown;
+            std::erase(kept, '/');
+            std::erase(kept, '-');
+            return kept;
+        }
+    }
+    return shown;
 }
 
 }  // namespace kit::columns

@@ -38,6 +38,12 @@ QPushButton& OrderScreen::button(const char* name) const
     return control<QPushButton>(name);
 }
 
+void OrderScreen::markLineChanged(int row)
+{
+    lines_->MarkRowChanged(row);
+    button(names_.save).setEnabled(true);
+}
+
 void OrderScreen::bindOrder(CellEditors::Hooks hooks)
 {
     FlexGrid& g = control<FlexGrid>(names_.grid);

@@ -131,6 +131,10 @@ const kit::Handler<Frm_InStock> kHandlers[] = {
     {"Check1", &Frm_InStock::Check1_Click},
 };
 
+// A click on a caption toggles its box.
+constexpr std::pair<const char*, const char*> kCaptions[] = {
+    {"Label14", "Check1"}, {"Label15", "Check2"}, {"Label161", "Check3"}};
+
 std::string text(const QLineEdit& box)
 {
     return kit::TrimmedText(&box);
@@ -152,11 +156,9 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
     setGrid(g);
-    kit::ApplyGridStyle(*g);
-    // Alternate rows stay white here; the grid edits nothing by itself.
-    ui::GridStyle style = g->gridStyle();
-    style.backColorAlt = style.backColor;
-    g->setStyle(style);
+    // Rows take their colours from their corrections; the grid edits
+    // nothing by itself.
+    kit::ApplyUnstripedGridStyle(*g);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionForeColumn(kExpand);
     g->setFrozenFirstColumn(true);
@@ -231,8 +233,7 @@ void Frm_InStock::buildHeaders()
 void Frm_InStock::connectHandlers()
 {
     bindHandlers<Frm_InStock>(kHandlers);
-    // A click on a caption toggles its box.
-    for (const char* label : {"Label14", "Label15", "Label161"}) control<QLabel>(label).installEventFilter(this);
+    for (const auto& caption : kCaptions) control<QLabel>(caption.first).installEventFilter(this);
     struct Filter {
         const char* name;
         int Frm_InStock::*last;
@@ -270,7 +271,7 @@ void Frm_InStock::filterClicked(QComboBox* box, int& last)
     if (box->currentIndex() == last) return;
     clearGrid();
     last = box->currentIndex();
-    if (box->objectName() == "cmb_Stock") control<QLineEdit>("SupCode_txt").setText(box->currentText());
+    if (box == &control<QComboBox>("cmb_Stock")) control<QLineEdit>("SupCode_txt").setText(box->currentText());
 }
 
 void Frm_InStock::SearchBTN_Click()
@@ -288,17 +289,14 @@ void Frm_InStock::SearchBTN_Click()
     ui::WaitCursor wait;
     total().Check1 = zeroStockMode() ? "1" : "0";
     total().Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
-    auto* search = &control<QPushButton>("SearchBTN");
-    search->setEnabled(false);
-    if (!pageBoxValid()) {
+    {
+        const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
         // Nothing is searched, and the page box keeps the focus for the
         // correction: sent on to the grid, it would warn a second time.
-        search->setEnabled(true);
-        return;
+        if (!pageBoxValid()) return;
+        FillInquiryGrid();
+        LotRecords.clear();
     }
-    FillInquiryGrid();
-    LotRecords.clear();
-    search->setEnabled(true);
     rowChange();
     ExpandAllState = true;
     vsFG().setFocus();
@@ -419,16 +417,13 @@ void Frm_InStock::closeEvent(QCloseEvent* event)
 
 bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
 {
-    const QString name = watched->objectName();
-    if (event->type() == QEvent::MouseButtonRelease && name.startsWith("Label")) {
-        static const std::pair<const char*, const char*> kCaptions[] = {
-            {"Label14", "Check1"}, {"Label15", "Check2"}, {"Label161", "Check3"}};
+    if (event->type() == QEvent::MouseButtonRelease) {
         for (const auto& [label, box] : kCaptions)
-            if (name == label) {
+            if (watched == &control<QLabel>(label)) {
                 auto* check = &control<QCheckBox>(box);
                 if (check->isEnabled()) check->click();
+                return false;
             }
-        return false;
     }
     if (watched == grid() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && vsFG().col() == kQty) {

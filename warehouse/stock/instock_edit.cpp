@@ -268,16 +268,17 @@ void Frm_InStock::CommitTextEdit(int row, int col)
     // A lot row: the item row follows by the difference.
     const std::string formatted = qtyText(typed);
     if (formatted == g.cellData(row, kQty)) return;
-    LotRecord& record = LotRecords[static_cast<std::size_t>(values::ToLongOrZero(g.cellData(row, kExpand)))];
+    LotRecord* record = LotRecords.shownAt(g, row, kExpand);
+    if (!record) return;
     const double value = values::ToDoubleOrZero(formatted);
     const int group = GroupHeadRow(row);
     const std::string itemQty = g.textMatrix(group, kQty);
     const double itemValue =
-        platform::vb::IsNumeric(itemQty) ? values::ToDoubleOrZero(itemQty) + value - record.Qty : value;
+        platform::vb::IsNumeric(itemQty) ? values::ToDoubleOrZero(itemQty) + value - record->Qty : value;
     g.setTextMatrix(group, kQty, instock::plainNumber(values::RoundQty(itemValue, values::kPartsQty)));
     const bool numeric = platform::vb::IsNumeric(typed);
     g.setTextMatrix(row, kQty, numeric ? instock::plainNumber(value) : std::string());
-    record.Qty = value;
+    record->Qty = value;
     g.setCellData(row, kQty, numeric ? formatted : std::string());
 }
 
@@ -295,7 +296,7 @@ bool Frm_InStock::TBChange(int row)
         double sum = 0;
         for (int r = red + 1; r < g.rows() && !isExpandMark(g.textMatrix(r, kExpand)) && !IsGroupHead(r); ++r) {
             const double q = values::ToDoubleOrZero(g.textMatrix(r, kQty));
-            LotRecords[static_cast<std::size_t>(values::ToLongOrZero(g.cellData(r, kExpand)))].Qty = q;
+            if (LotRecord* lot = LotRecords.shownAt(g, r, kExpand)) lot->Qty = q;
             sum += q;
         }
         g.setTextMatrix(red, kQty, instock::plainNumber(values::RoundQty(sum, values::kPartsQty)));

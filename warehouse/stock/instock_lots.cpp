@@ -87,21 +87,9 @@ void Frm_InStock::LoadLotRecords(int count, int row)
 
 void Frm_InStock::appendLotRecord(const std::string& line, const std::string& group)
 {
-    const kit::ResultRow row(line);
-    auto field = [&](int n) { return row.field(n); };
+    // A quantity the look-up gives that is no number counts as 0.
     LotRecord r;
-    r.Cell = field(1);
-    r.Lot = field(2);
-    r.QtyRead = field(3);
-    r.Qty = values::ToDoubleOrZero(r.QtyRead);
-    r.MonthIn = values::ToDoubleOrZero(field(4));
-    r.MonthOut = values::ToDoubleOrZero(field(5));
-    r.InDate = field(6);
-    r.OutDate = field(7);
-    r.StocktakeDate = field(8);
-    r.WarehouseNo = field(9);
-    r.WarehouseName = field(10);
-    r.Expiry = field(11);
+    kit::ResultToRecord<LotRecord>(kit::ResultRow(line), instock::kLotFields, r);
     r.GroupIndex = group;
     LotRecords.add(std::move(r));
 }
@@ -154,12 +142,9 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     const LotRecord& r = LotRecords[record];
     g.setTextMatrix(at, kExpand, "");
     g.setCellData(at, kExpand, std::to_string(record));
-    const auto qty = [](double v) { return values::FormatQty(v, 1, values::kPartsQty); };
-    g.setCell(at, kQty, qty(r.Qty));
-    g.setCellData(at, kQty, "");
-    g.setCell(at, kMonthIn, qty(r.MonthIn));
-    g.setCell(at, kMonthOut, qty(r.MonthOut));
     kit::RecordToRow<LotRecord>(r, g, at, instock::kColumns);
+    // The lot's quantity as read stands in its record.
+    g.setCellData(at, kQty, "");
     for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
     if (values::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
     if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);

@@ -12,6 +12,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_screen.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
 #include "warehouse/values/files.h"
@@ -194,9 +195,9 @@ void Frm_InStock::SCmd_Del_Click()
     if (row < 1) return;
     int target = row;
     if (!zeroStockMode()) {
-        const auto record = static_cast<std::size_t>(values::ToLongOrZero(g.cellData(row, kExpand)));
-        if (record < 1 || record >= LotRecords.size()) return;
-        LotRecords[record].DeleteMark = true;
+        LotRecord* lot = LotRecords.shownAt(g, row, kExpand);
+        if (!lot) return;
+        lot->DeleteMark = true;
         target = GroupHeadRow(row);
     }
     g.setTextMatrix(target, kDelFlag, "1");
@@ -210,11 +211,9 @@ void Frm_InStock::Scmd_del0_Click()
 {
     if (zeroStockMode()) return;
     if (!frame::ConfirmBox("理論在庫数がゼロの棚の記録を全て削除してもよろしいですか？")) return;
-    auto* button = &control<QPushButton>("Scmd_del0");
-    button->setEnabled(false);
+    const kit::OffWhileRunning running(control<QPushButton>("Scmd_del0"));
     total().DeleteZeroRow(false);
     SearchBTN_Click();
-    button->setEnabled(true);
 }
 
 std::string Frm_InStock::printRecord(int row) const
@@ -237,8 +236,9 @@ void Frm_InStock::SCmd_Print_Click()
         return;
     }
     if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    auto* print = &control<QPushButton>("SCmd_Print");
-    print->setEnabled(false);
+    // A refused format leaves the button as it was, so that printing can be
+    // tried again once the format is there.
+    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
     const frame::Program& p = frame::program();
     const std::string name =
         frame::ReadSetting("Format", "ItemStockReport", frame::kTextMode, p.paths.settingsFile).text();
@@ -257,9 +257,6 @@ void Frm_InStock::SCmd_Print_Click()
             engine.YvPrintLabel();
         }
     }
-    // A refused format leaves the button as it was, so that printing can be
-    // tried again once the format is there.
-    print->setEnabled(true);
 }
 
 }  // namespace stock

@@ -75,6 +75,19 @@ protected:
         this->setSettings("DEBUG=1", shows);
     }
     QLineEdit* text() const { return this->template control<QLineEdit>("edt_List"); }
+    // The code list opened with Alt+Down, as every list opens, and an item
+    // of it clicked.
+    void clickInCodeList(int index)
+    {
+        auto* codes = this->template control<platform::ui::TypeAheadCombo>("cmb_List");
+        QTest::keyClick(codes->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        EXPECT_TRUE(codes->isVisible()) << "the editor stays on the cell";
+        QAbstractItemView* popup = codes->view();
+        QTRY_VERIFY(popup->isVisible());
+        const QRect item = popup->visualRect(codes->model()->index(index, 0));
+        QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(!popup->isVisible());
+    }
     // A line typed into the new-entry row: its code, Enter, its quantity,
     // Enter, and Escape on the supplier that comes next.
     void typeLine(const char* code, const char* qty)
@@ -290,16 +303,32 @@ TEST_P(IPlan, ACodeChosenWithTheMouseFromTheListOpenedByAltDownIsTaken)
     ASSERT_EQ(codes->currentText().left(2), "P1") << "typing completes to the first part";
     const int p2 = codes->findText("P2", Qt::MatchStartsWith);
     ASSERT_GE(p2, 0) << "the list offers P2 as well";
-    QTest::keyClick(codes->lineEdit(), Qt::Key_Down, Qt::AltModifier);
-    EXPECT_TRUE(codes->isVisible()) << "the editor stays on the cell";
-    QAbstractItemView* popup = codes->view();
-    QTRY_VERIFY(popup->isVisible());
-    const QRect item = popup->visualRect(codes->model()->index(p2, 0));
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!popup->isVisible());
+    clickInCodeList(p2);
     ASSERT_TRUE(codes->isVisible());
     QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(grid().textMatrix(entry, kCode), "P2") << "the part clicked, not the one typed";
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// A code picked from the list without typing a key is a change like a
+// typed one: the line takes the part the list offered for its own code.
+TEST_P(IPlan, ACodeChosenFromTheListWithoutTypingIsKept)
+{
+    db_->exec(partRow("P21", "", "02", "B2", "0"));
+    storedOrder();
+    openOrder("IN-9");
+    auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+    openCell(1, kCode);
+    ASSERT_TRUE(codes->isVisible());
+    const int p21 = codes->findText("P21", Qt::MatchStartsWith);
+    ASSERT_GE(p21, 0) << "the list for the line's P2 offers P21 as well";
+    clickInCodeList(p21);
+    ASSERT_TRUE(codes->isVisible());
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kCode), "P21") << "the part chosen, not the line's old one";
+    EXPECT_EQ(grid().textMatrix(1, kType), "") << "with its own type";
+    EXPECT_EQ(grid().textMatrix(1, kStock), "02") << "and its own warehouse";
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "the line counts as changed";
     EXPECT_TRUE(boxes_.shown().empty());
 }
 

@@ -16,6 +16,7 @@ using platform::ui::EditEnd;
 
 constexpr int kQtyCol = 1;
 constexpr int kListCol = 2;
+constexpr int kCodeCol = 3;  // a typed list, as the item code's
 constexpr int kLastRow = 3;
 constexpr const char* kDigits = "数字を入力してください";
 
@@ -49,10 +50,12 @@ protected:
         other = new QLineEdit(&window);
         layout->addWidget(grid);
         layout->addWidget(other);
-        grid->setCols(3);
+        grid->setCols(4);
         grid->setRows(kLastRow + 1);
         for (int r = 1; r <= kLastRow; ++r) grid->setCell(r, kQtyCol, "5");
         list.addItems({"A", "B", "X"});
+        codes.setEditable(true);
+        codes.addItems({"A", "B"});
         editors = std::make_unique<CellEditors>(*grid, CellEditors::Hooks{
                                                            .fill = [this](int row, int col) { return fill(row, col); },
                                                            .check = [this](const CellEdit& e) { return check(e); },
@@ -69,6 +72,7 @@ protected:
                                                        });
         editors->add(EditorKind::Text, text, ChangeRule::TypedAwayFromCell, leaveChecks);
         editors->add(EditorKind::List, list, ChangeRule::Chosen);
+        editors->add(EditorKind::CodeList, codes, ChangeRule::Typed);
         window.resize(600, 300);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -80,6 +84,10 @@ protected:
             text.setText(QString::fromStdString(grid->textMatrix(row, col)));
             return EditorKind::Text;
         }
+        if (col == kCodeCol) {
+            codes.setEditText(QString::fromStdString(grid->textMatrix(row, col)));
+            return EditorKind::CodeList;
+        }
         list.setCurrentIndex(-1);
         return EditorKind::List;
     }
@@ -87,6 +95,7 @@ protected:
     {
         checkedChanged.push_back(e.changed);
         if (e.kind == EditorKind::List) return {.refused = e.text == "X", .value = e.text};
+        if (e.kind == EditorKind::CodeList) return {.value = e.text};
         if (e.text.find('?') != std::string::npos) return {.refused = true, .reopen = false};
         if (e.text.find_first_not_of("0123456789") != std::string::npos) return {.refused = true, .message = kDigits};
         return {.value = e.text};
@@ -105,6 +114,7 @@ protected:
     QLineEdit* other = nullptr;
     QLineEdit text;
     QComboBox list;
+    QComboBox codes;
     std::unique_ptr<CellEditors> editors;
     std::vector<int> openedRows;
     std::vector<bool> checkedChanged;
@@ -115,17 +125,22 @@ TEST_P(CellEditorCycle, AnEditEndsAsItsWayOfEndingSays)
 {
     const CycleCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(build(c.leaveChecks));
-    ASSERT_EQ(editors->open(2, c.col), c.col == kQtyCol ? EditorKind::Text : EditorKind::List);
+    const EditorKind kind = c.col == kQtyCol    ? EditorKind::Text
+                            : c.col == kCodeCol ? EditorKind::CodeList
+                                                : EditorKind::List;
+    ASSERT_EQ(editors->open(2, c.col), kind);
     openedRows.clear();
     QWidget* focus = &text;
     if (c.col == kQtyCol) {
         text.selectAll();
         if (c.typed) QTest::keyClicks(&text, c.typed);
     } else {
-        focus = &list;
+        // A choice from the popup, nothing typed.
+        QComboBox& box = c.col == kCodeCol ? codes : list;
+        focus = c.col == kCodeCol ? static_cast<QWidget*>(codes.lineEdit()) : &list;
         if (c.typed) {
-            list.setCurrentIndex(list.findText(c.typed));
-            emit list.activated(list.currentIndex());
+            box.setCurrentIndex(box.findText(c.typed));
+            emit box.activated(box.currentIndex());
         }
     }
     endEdit(c.end, *focus);
@@ -134,7 +149,6 @@ TEST_P(CellEditorCycle, AnEditEndsAsItsWayOfEndingSays)
     std::vector<std::string> shown;
     for (const auto& box : env.boxes.shown()) shown.push_back(box.text);
     EXPECT_EQ(shown, c.boxes);
-    const EditorKind kind = c.col == kQtyCol ? EditorKind::Text : EditorKind::List;
     EXPECT_EQ(editors->isOpen(kind), c.stillOpen || c.openedRow != 0);
     if (c.stillOpen) {
         EXPECT_EQ(editors->host(kind).row(), 2);
@@ -169,6 +183,10 @@ const CycleCase kCycles[] = {
     {"AChoiceIsTakenAndMovesOn", kListCol, "B", End::Enter, false, "B", {}, false, 3, {true}, true},
     {"ARefusedChoiceKeepsTheListOpen", kListCol, "X", End::Enter, false, "", {}, true, 0, {true}, false},
     {"EscDropsAChoice", kListCol, "B", End::Escape, false, "", {}, false, 0, {}, false},
+    {"APopupChoiceFromATypedListIsAChange", kCodeCol, "B", End::Enter, false, "B", {}, false, 3, {true}, true},
+    {"LeavingATypedListAfterAPopupChoiceTakesIt", kCodeCol, "A", End::Leave, false, "A", {}, false, 0, {true}, true},
+    {"EnterOnAnUntouchedTypedListOnlyMovesOn", kCodeCol, nullptr, End::Enter, false, "", {}, false, 3, {}, false},
+    {"EscDropsAPopupChoice", kCodeCol, "B", End::Escape, false, "", {}, false, 0, {}, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cycles, CellEditorCycle, ::testing::ValuesIn(kCycles), platform::testing::CaseName{});
 

@@ -6,6 +6,8 @@
 #include "platform/test_cases.h"
 #include "warehouse/kit/grid_screen.h"
 
+#include <sstream>
+
 namespace kit {
 namespace {
 
@@ -108,6 +110,162 @@ TEST(GridColumnsTest, CopiesARowToTheRecordAndBack)
     RowToRecord<Lot>(grid, 2, kTable, back);
     EXPECT_EQ(back.cell, "A-01");
     EXPECT_EQ(back.lot, "L8");
+}
+
+// A record of every kind a column binds: texts as shown, a code, a date,
+// a quantity, an amount with one decimal and whole numbers.
+struct Line {
+    std::string memo, stock, period;
+    double qty = 7, amount = 0;
+    std::int16_t line = 3;
+    std::int32_t count = 0;
+};
+
+enum : int { kLMemo, kLStock, kLPeriod, kLQty, kLAmount, kLLine, kLCount, kLCols };
+
+constexpr GridColumn<Line> kLineTable[] = {
+    {.id = kLMemo, .header = "備考", .property = &Line::memo},
+    {.id = kLStock, .header = "倉庫", .property = &Line::stock, .form = CellForm::Code, .scope = BindScope::Line},
+    {.id = kLPeriod, .header = "期限", .property = &Line::period, .form = CellForm::Date},
+    {.id = kLQty, .header = "数量", .decimals = kQuantityDecimals, .property = &Line::qty},
+    {.id = kLAmount, .header = "金額", .decimals = 1, .property = &Line::amount},
+    {.id = kLLine, .header = "明細", .property = &Line::line, .scope = BindScope::Line},
+    {.id = kLCount, .header = "件数", .property = &Line::count},
+};
+static_assert(std::size(kLineTable) == kLCols && ColumnsInOrder(kLineTable));
+
+std::string plain(double v)
+{
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// The bound property as text, to compare whatever its kind.
+std::string propertyText(const Line& l, int col)
+{
+    switch (col) {
+        case kLMemo:
+            return l.memo;
+        case kLStock:
+            return l.stock;
+        case kLPeriod:
+            return l.period;
+        case kLQty:
+            return plain(l.qty);
+        case kLAmount:
+            return plain(l.amount);
+        case kLLine:
+            return std::to_string(l.line);
+        default:
+            return std::to_string(l.count);
+    }
+}
+
+struct BindCase {
+    std::string name;
+    int col;
+    std::string cell;   // the cell's text
+    std::string kept;   // the property afterwards
+    std::string shown;  // the cell the property gives back
+    bool refused;
+};
+WMS_CASE_PRINTS_NAME(BindCase)
+
+class RowBinding : public ::testing::TestWithParam<BindCase> {};
+
+TEST_P(RowBinding, CopiesACellToItsPropertyAndBack)
+{
+    const BindCase& c = GetParam();
+    testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");
+    platform::ui::FlexGrid grid;
+    BuildGridColumns<Line>(grid, kLineTable, {});
+    grid.setRows(3);
+    grid.setTextMatrix(1, c.col, c.cell);
+    Line record;
+    const RowRead read = RowToRecord<Line>(grid, 1, kLineTable, record);
+    EXPECT_EQ(read.ok(), !c.refused);
+    EXPECT_EQ(read.refusedCol, c.refused ? c.col : -1) << "the refusal names its column";
+    EXPECT_EQ(propertyText(record, c.col), c.kept);
+    RecordToRow<Line>(record, grid, 2, kLineTable);
+    EXPECT_EQ(grid.textMatrix(2, c.col), c.shown);
+    EXPECT_EQ(grid.cellData(2, c.col), c.shown) << "as loaded: the data value too";
+}
+
+const BindCase kBindings[] = {
+    {"AText", kLMemo, "棚の奥", "棚の奥", "棚の奥", false},
+    {"AnEmptyText", kLMemo, "", "", "", false},
+    {"ACodeText", kLStock, "01：第一倉庫", "01", "01", false},
+    {"ACodeAlone", kLStock, " 02 ", "02", "02", false},
+    {"AnEmptyCode", kLStock, "", "", "", false},
+    {"ADateKeptAsItsDigits", kLPeriod, "2026/02/01", "20260201", "2026/02/01", false},
+    {"AnEmptyDate", kLPeriod, "", "", "", false},
+    {"AQuantityWithThePlantsDecimals", kLQty, "12.5", "12.5", "12.50", false},
+    {"AQuantityShownAsTheLinesShowIt", kLQty, "1234.5", "1234.5", "1234.50", false},
+    {"AnEmptyQuantityIsZero", kLQty, "", "0", "0.00", false},
+    {"ARefusedQuantityKeepsTheProperty", kLQty, "12x", "7", "7.00", true},
+    {"AnAmountWithItsOwnDecimals", kLAmount, "1234.56", "1234.56", "1,234.6", false},
+    {"AWholeNumber", kLLine, "12", "12", "12", false},
+    {"AWholeNumberTooLargeForItsProperty", kLLine, "40000", "3", "3", true},
+    {"ANegativeWholeNumber", kLCount, "-4", "-4", "-4", false},
+    {"ARefusedWholeNumber", kLCount, "four", "0", "0", true},
+};
+INSTANTIATE_TEST_SUITE_P(Kit, RowBinding, ::testing::ValuesIn(kBindings), platform::testing::CaseName{});
+
+TEST(GridColumnsTest, AScopeCopiesOnlyItsColumns)
+{
+    testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");
+    platform::ui::FlexGrid grid;
+    BuildGridColumns<Line>(grid, kLineTable, {});
+    grid.setRows(2);
+    for (const auto& [col, text] : {std::pair{kLMemo, "m"}, {kLStock, "05：第五"}, {kLQty, "2"}, {kLLine, "9"}})
+        grid.setTextMatrix(1, col, text);
+    Line head;
+    EXPECT_TRUE(RowToRecord<Line>(grid, 1, kLineTable, head, BindScope::Line).ok());
+    EXPECT_EQ(head.stock, "05");
+    EXPECT_EQ(head.line, 9);
+    EXPECT_EQ(head.memo, "") << "a row's own value is not the line's";
+    EXPECT_EQ(head.qty, 7);
+    Line row;
+    EXPECT_TRUE(RowToRecord<Line>(grid, 1, kLineTable, row, BindScope::Row).ok());
+    EXPECT_EQ(row.memo, "m");
+    EXPECT_EQ(row.qty, 2);
+    EXPECT_EQ(row.stock, "") << "the line's value is not the row's";
+    EXPECT_EQ(row.line, 3);
+}
+
+// A look-up's result line into a record by field number: one field may
+// fill two properties, and a number field that is none leaves its
+// property as it was.
+TEST(GridColumnsTest, AResultLineFillsItsFields)
+{
+    static constexpr ResultField<Line> kFields[] = {
+        {1, &Line::stock}, {2, &Line::memo}, {2, &Line::qty}, {3, &Line::line}, {4, &Line::count}};
+    Line record;
+    EXPECT_TRUE(ResultToRecord<Line>(ResultRow("01\t12.5\t4\t-2"), kFields, record));
+    EXPECT_EQ(record.stock, "01");
+    EXPECT_EQ(record.memo, "12.5");
+    EXPECT_EQ(record.qty, 12.5);
+    EXPECT_EQ(record.line, 4);
+    EXPECT_EQ(record.count, -2);
+    Line refused;
+    EXPECT_FALSE(ResultToRecord<Line>(ResultRow("02\tx\t5\t1"), kFields, refused));
+    EXPECT_EQ(refused.memo, "x");
+    EXPECT_EQ(refused.qty, 7) << "no number: the property as it was";
+    EXPECT_EQ(refused.line, 5) << "the fields after it still count";
+}
+
+// A column whose header word comes from elsewhere than a [MEMOSET] key.
+TEST(GridColumnsTest, AHeaderWordFunctionHeadsItsColumn)
+{
+    testing::KitEnv env;
+    static constexpr GridColumn<Line> kWord[] = {
+        {.id = 0, .headerTail = "  ", .headerWord = [] { return std::string("色"); }},
+    };
+    platform::ui::FlexGrid grid;
+    BuildGridColumns<Line>(grid, kWord, {});
+    EXPECT_EQ(grid.textMatrix(0, 0), "色");
+    EXPECT_EQ(grid.colWidth(0), 4 * 100 + 120) << "two bytes of word and two blanks";
 }
 
 }  // namespace

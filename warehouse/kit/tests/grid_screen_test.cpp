@@ -66,6 +66,26 @@ const ControlSpec kTable[] = {
     {ControlKind::Button, "SearchBTN", "検索(F3)", {3400, 120, 1200, 400}},
 };
 
+// The control is off for the whole run and on after it, however the run
+// ends.
+TEST(OffWhileRunningTest, KeepsTheControlOffForTheRun)
+{
+    testing::KitEnv env;
+    QPushButton button;
+    bool offDuring = false;
+    const auto run = [&](bool early) {
+        OffWhileRunning off(button);
+        offDuring = !button.isEnabled();
+        if (early) return;
+        button.setText("ran");
+    };
+    for (bool early : {true, false}) {
+        run(early);
+        EXPECT_TRUE(offDuring) << (early ? "early return" : "whole run");
+        EXPECT_TRUE(button.isEnabled()) << (early ? "early return" : "whole run");
+    }
+}
+
 TEST(ControlTable, BuildsEveryRowFoundByName)
 {
     testing::KitEnv env;

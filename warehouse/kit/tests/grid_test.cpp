@@ -168,6 +168,19 @@ TEST_F(Fill, AlternateRowsFollowGridColor)
     EXPECT_EQ(grid.gridStyle().backColorAlt, 0xFFFFFFu);
 }
 
+// A grid whose rows take colours by their state keeps every row plain,
+// stripes or not, and may ask for higher rows.
+TEST_F(Fill, AnUnstripedGridKeepsEveryRowPlain)
+{
+    const int rowHeight = grid.gridStyle().rowHeightMinTwips;
+    ApplyUnstripedGridStyle(grid);
+    EXPECT_EQ(grid.gridStyle().backColorAlt, grid.gridStyle().backColor) << "GridColor=1 asks for stripes";
+    EXPECT_EQ(grid.gridStyle().rowHeightMinTwips, rowHeight) << "the look's own height";
+    ApplyUnstripedGridStyle(grid, 315);
+    EXPECT_EQ(grid.gridStyle().rowHeightMinTwips, 315);
+    EXPECT_EQ(grid.gridStyle().backColorAlt, grid.gridStyle().backColor);
+}
+
 class Widths : public ::testing::Test {
 protected:
     void SetUp() override

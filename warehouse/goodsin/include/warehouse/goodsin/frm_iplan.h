@@ -99,8 +99,9 @@ private:
     void dropCellsOfOtherRows(int row);
     void showKindOfWarehouse(int row);
     void refillCodeList(const QString& typed);
-    void takeLineValues(int head);
-    void takeRowValues(int row);
+    void fillCodeList(const std::string& typed);
+    bool takeLineValues(int head);
+    bool takeRowValues(int row);
     std::int32_t writeChangedLine(int head);
 
     std::unique_ptr<Cls_Input> input_;

@@ -34,7 +34,7 @@ struct TextCheck {
 
 // How an editor notices that its cell was changed.
 enum class ChangeRule {
-    Typed,              // any typing (a list's own choice counts only where the screen says)
+    Typed,              // any typing, and for a list a choice from its popup
     TypedAwayFromCell,  // typing that leaves a text other than the cell's
     Chosen,             // a choice from the list (typing is the screen's to judge)
 };

@@ -34,6 +34,9 @@ struct GridNumberFormat {
     std::int16_t decimals = 0;  // below 0: the field is left alone
 };
 
+// The Format pattern of a number column with these decimals ("#,0.00").
+std::string NumberPattern(int decimals);
+
 // Tables bind to the column their spare integer names; formats to their
 // field; entries for column or field 0 are ignored. Returns 0, or -1 when
 // the result file cannot be read (the grid keeps rows + 1 empty rows and
@@ -45,6 +48,10 @@ int FillGridFromFile(FlexGrid& grid, const std::string& path, int columns, std::
                      int rows, std::span<const GridNumberFormat> formats, int page);
 
 void ApplyGridStyle(FlexGrid& grid);
+// The same with every row on the plain colour, for a grid whose rows take
+// colours by their state; rows at least rowHeightMinTwips high (0: as the
+// look has it).
+void ApplyUnstripedGridStyle(FlexGrid& grid, int rowHeightMinTwips = 0);
 
 // Window names are the screens' own (Frm_SupplyGrid): the window's
 // objectName. Saving gives false when the widths could not be written

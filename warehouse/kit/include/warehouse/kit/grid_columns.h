@@ -8,10 +8,17 @@
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_rows.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace kit {
@@ -29,6 +36,23 @@ enum class HideRule {
 // The column takes the plant's quantity decimals ([SYSTEM] NUMPRECISION).
 inline constexpr int kQuantityDecimals = -2;
 
+// How a bound text property stands in its cell.
+enum class CellForm {
+    AsShown,  // the cell's text as it is
+    Code,     // the cell shows "code：name" (or the code alone); the property keeps the code
+    Date,     // the cell shows "yyyy/mm/dd", the property keeps "yyyymmdd"
+};
+
+// Which rows give a bound property when a row is copied to the record:
+// every row, or only the head row of a line held as several rows.
+enum class BindScope { Row, Line };
+
+// The record property a column binds: a text, or a number the column
+// shows with its decimals.
+template <class Record>
+using BoundProperty = std::variant<std::monostate, std::string Record::*, double Record::*, std::int16_t Record::*,
+                                   std::int32_t Record::*>;
+
 template <class Record>
 struct GridColumn {
     int id;
@@ -38,12 +62,17 @@ struct GridColumn {
     // A [MEMOSET] key whose word is the header instead, with headerTail.
     const char* headerKey = nullptr;
     const char* headerTail = "";
+    // The word heading the column where a setting names it another way
+    // than a [MEMOSET] key, with headerTail.
+    std::string (*headerWord)() = nullptr;
     platform::ui::CellAlign align = platform::ui::CellAlign::Left;
     HideRule hide = HideRule::Never;
     const char* hideKey = nullptr;
     int decimals = -1;  // -1: the text as read
     EditorKind editor = EditorKind::None;
-    std::string Record::*property = nullptr;
+    BoundProperty<Record> property{};
+    CellForm form = CellForm::AsShown;
+    BindScope scope = BindScope::Row;
 };
 
 namespace columns {
@@ -54,6 +83,63 @@ int HeaderWidthTwips(std::string_view header);
 bool Hidden(HideRule rule, const char* key, const ScreenContext& context);
 // The decimals a column shows (-1: none).
 int Decimals(int decimals);
+
+// A number as a column with these decimals (kQuantityDecimals included)
+// shows it; -1: as plain text.
+std::string NumberText(double value, int decimals);
+// A cell's number: 0 for an empty cell, none for a text that is no number.
+std::optional<double> CellNumber(std::string_view text);
+// A text property as its cell shows it, and a cell's text as the property
+// keeps it.
+std::string ShownText(CellForm form, const std::string& kept);
+std::string KeptText(CellForm form, const std::string& shown);
+
+// One cell into its property; false (the property left alone) for a text
+// that is no number, or a number the property cannot hold.
+template <class Record>
+bool CellToProperty(const std::string& text, const BoundProperty<Record>& property, CellForm form, Record& record)
+{
+    if (const auto* words = std::get_if<std::string Record::*>(&property)) {
+        std::string Record::*field = *words;
+        record.*field = KeptText(form, text);
+        return true;
+    }
+    if (std::holds_alternative<std::monostate>(property)) return true;
+    const std::optional<double> n = CellNumber(text);
+    if (!n) return false;
+    if (const auto* number = std::get_if<double Record::*>(&property)) {
+        double Record::*field = *number;
+        record.*field = *n;
+        return true;
+    }
+    // A whole number rounds half to even, as the record classes read one.
+    const auto whole = [&]<class Int>(Int Record::*field) {
+        const double rounded = std::nearbyint(*n);
+        if (!(rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max())) return false;
+        record.*field = static_cast<Int>(rounded);
+        return true;
+    };
+    if (const auto* p = std::get_if<std::int16_t Record::*>(&property)) return whole(*p);
+    return whole(std::get<std::int32_t Record::*>(property));
+}
+
+// A property as its cell shows it; none for a column without one.
+template <class Record>
+std::optional<std::string> PropertyText(const Record& record, const BoundProperty<Record>& property, CellForm form,
+                                        int decimals)
+{
+    return std::visit(
+        [&](const auto& p) -> std::optional<std::string> {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, std::monostate>)
+                return std::nullopt;
+            else if constexpr (std::is_same_v<P, std::string Record::*>)
+                return ShownText(form, record.*p);
+            else
+                return NumberText(static_cast<double>(record.*p), decimals);
+        },
+        property);
+}
 
 }  // namespace columns
 
@@ -68,7 +154,8 @@ std::vector<GridNumberFormat> BuildGridColumns(platform::ui::FlexGrid& grid, std
     grid.setRows(1);
     grid.setCols(static_cast<int>(table.size()));
     for (const GridColumn<Record>& c : table) {
-        const std::string header = columns::HeaderText(c.header, c.headerKey, c.headerTail);
+        const std::string header =
+            c.headerWord ? c.headerWord() + c.headerTail : columns::HeaderText(c.header, c.headerKey, c.headerTail);
         std::string shown = header;
         shown.erase(shown.find_last_not_of(' ') + 1);
         grid.setTextMatrix(0, c.id, shown);
@@ -82,20 +169,80 @@ std::vector<GridNumberFormat> BuildGridColumns(platform::ui::FlexGrid& grid, std
     return formats;
 }
 
-// A grid row into the record's bound properties, and back (as loaded:
-// text and data value).
+// The bound columns of a grid row copied into the record's properties:
+// texts in their cell form, numbers read from their text (an empty cell
+// is 0). A cell that is no number its property can hold leaves that
+// property alone; the first such column is the answer.
+struct RowRead {
+    int refusedCol = -1;
+    bool ok() const { return refusedCol < 0; }
+};
+
+// One bound cell of a row into its property (the same refusal).
 template <class Record>
-void RowToRecord(const platform::ui::FlexGrid& grid, int row, std::span<const GridColumn<Record>> table, Record& record)
+bool CellToRecord(const platform::ui::FlexGrid& grid, int row, const GridColumn<Record>& column, Record& record)
 {
-    for (const GridColumn<Record>& c : table)
-        if (c.property) record.*c.property = grid.textMatrix(row, c.id);
+    return columns::CellToProperty(grid.textMatrix(row, column.id), column.property, column.form, record);
 }
 
+namespace columns {
+template <class Record>
+RowRead ReadRow(const platform::ui::FlexGrid& grid, int row, std::span<const GridColumn<Record>> table, Record& record,
+                std::optional<BindScope> scope)
+{
+    RowRead read;
+    for (const GridColumn<Record>& c : table) {
+        if (scope && c.scope != *scope) continue;
+        if (!CellToRecord(grid, row, c, record) && read.ok()) read.refusedCol = c.id;
+    }
+    return read;
+}
+}  // namespace columns
+
+template <class Record>
+RowRead RowToRecord(const platform::ui::FlexGrid& grid, int row, std::span<const GridColumn<Record>> table,
+                    Record& record)
+{
+    return columns::ReadRow(grid, row, table, record, std::nullopt);
+}
+
+// Only the columns of one scope: a line's values from its head row, a
+// row's own from each row.
+template <class Record>
+RowRead RowToRecord(const platform::ui::FlexGrid& grid, int row, std::span<const GridColumn<Record>> table,
+                    Record& record, BindScope scope)
+{
+    return columns::ReadRow(grid, row, table, record, scope);
+}
+
+// The record's bound properties into the grid row as loaded (text and
+// data value): texts in their cell form, numbers with their column's
+// decimals. Unbound columns are left alone.
 template <class Record>
 void RecordToRow(const Record& record, platform::ui::FlexGrid& grid, int row, std::span<const GridColumn<Record>> table)
 {
     for (const GridColumn<Record>& c : table)
-        if (c.property) grid.setCell(row, c.id, record.*c.property);
+        if (const std::optional<std::string> shown = columns::PropertyText(record, c.property, c.form, c.decimals))
+            grid.setCell(row, c.id, *shown);
+}
+
+// A field of a look-up's result lines (from 1) and the record property it
+// fills, for records that come from a result before they reach the grid.
+template <class Record>
+struct ResultField {
+    int field;
+    BoundProperty<Record> property;
+};
+
+// The fields of one result line into the record; a field that is no number
+// its property can hold leaves that property alone (false).
+template <class Record>
+bool ResultToRecord(const ResultRow& line, std::span<const ResultField<Record>> fields, Record& record)
+{
+    bool all = true;
+    for (const ResultField<Record>& f : fields)
+        all = columns::CellToProperty(line.field(f.field), f.property, CellForm::AsShown, record) && all;
+    return all;
 }
 
 // A table whose rows stand in the order of their ids from 0, as

@@ -10,6 +10,7 @@
 #include "warehouse/kit/dialogs.h"
 #include "warehouse/kit/messages.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,23 @@ struct ScreenContext {
     std::int16_t mode = 0;  // the window mode of a screen opened per mode
     std::string userLevel;  // the logged-in user's level ("0" administrator)
     std::string editionKey;
+};
+
+// A control off while a run it started lasts, and on again however the
+// run ends (an early return included), so that a second click cannot
+// start the run twice.
+class OffWhileRunning {
+public:
+    explicit OffWhileRunning(QWidget& control) : control_(&control) { control.setEnabled(false); }
+    ~OffWhileRunning()
+    {
+        if (control_) control_->setEnabled(true);
+    }
+    OffWhileRunning(const OffWhileRunning&) = delete;
+    OffWhileRunning& operator=(const OffWhileRunning&) = delete;
+
+private:
+    QPointer<QWidget> control_;
 };
 
 // Inquiry results come a page of 1000 rows at a time.

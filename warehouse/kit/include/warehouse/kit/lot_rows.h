@@ -52,6 +52,14 @@ public:
     }
     void clear() { lots_.assign(1, Record{}); }
 
+    // The lot a child row shows, by the index it keeps in the data of
+    // indexCol; none for a row that keeps no index of this table.
+    Record* shownAt(const FlexGrid& grid, int row, int indexCol)
+    {
+        const std::size_t index = indexKept(grid.cellData(row, indexCol));
+        return index >= 1 && index < lots_.size() ? &lots_[index] : nullptr;
+    }
+
     // The indexes of a head row's lots, in order.
     std::vector<std::size_t> of(std::string_view serial) const
     {
@@ -79,15 +87,20 @@ public:
     {
         for (std::size_t i = 1; i < lots_.size(); ++i) lots_[i].gridRow = 0;
         for (int r = 1; r < grid.rows(); ++r) {
-            const std::string kept = grid.cellData(r, indexCol);
-            if (kept.empty() || kept.find_first_not_of("0123456789") != std::string::npos) continue;
-            const std::size_t index = std::stoul(kept);
+            const std::size_t index = indexKept(grid.cellData(r, indexCol));
             if (index >= 1 && index < lots_.size() && lots_[index].*Serial == grid.textMatrix(r, groupCol))
                 lots_[index].gridRow = r;
         }
     }
 
 private:
+    // 0 for a text that is no index.
+    static std::size_t indexKept(const std::string& kept)
+    {
+        if (kept.empty() || kept.size() > 9 || kept.find_first_not_of("0123456789") != std::string::npos) return 0;
+        return std::stoul(kept);
+    }
+
     std::vector<Record> lots_;
 };
 

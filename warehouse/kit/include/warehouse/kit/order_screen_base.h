@@ -64,6 +64,8 @@ public:
     void deleteLines();
     // Deletes the whole order once no line has left the open status.
     void deleteOrder();
+    // A row's line marked changed, and the save on.
+    void markLineChanged(int row);
     // Opens the current cell's editor (Space on the grid).
     void OpenCurrentCell();
     void UpdateDeleteButton();
