@@ -122,7 +122,7 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     auto* kind = &control<QComboBox>("cmbPlanType");
     kind->addItems({"0:部品", "1:半製品", "2:製品"});
     connect(kind, &QComboBox::currentIndexChanged, this, [this](int i) {
-        TargetTable = iplan::kTargetTables[static_cast<std::size_t>(std::clamp(i, 0, 2))];
+        TargetTable = kTargetTables[static_cast<std::size_t>(std::clamp(i, 0, 2))];
         input_->TargetNo = std::to_string(std::clamp(i, 0, 2));
     });
     kind->setCurrentIndex(0);

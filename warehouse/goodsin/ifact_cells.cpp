@@ -205,9 +205,8 @@ TextCheck Frm_IFact::takeWarehouse(int row, const std::string& text)
     }
     stores::Cls_Stock stock;
     stock.StockNo = stockNo;
-    static constexpr const char* kKinds[] = {"部品", "半製品", "製品"};
     const std::string kind = platform::vb::Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKinds[kind[0] - '0']);
+    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKindWords[kind[0] - '0']);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "warehouse/goodsin/frm_ifact.h"
+#include "warehouse/goodsin/line_looks.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
 
@@ -52,12 +53,6 @@ static_assert(std::size(kColumns) == kCols && kit::ColumnsInOrder(kColumns),
 // The received quantity's header stands out.
 inline constexpr platform::ui::VbColor kRealHeaderColour = 0xFFFF00;
 
-// Status words and the ColorGridRowByStatus number of a lot row; a main row
-// in status 0 keeps its colour after a load.
-inline constexpr kit::StatusLook kStatuses[] = {
-    {0, "未処理", 6}, {1, "送信済", 1}, {2, "保存済", 2}, {3, "入庫済", 3}, {4, "検品中", 1}, {5, "検品済", 3},
-};
-
 // Enter in an editor: on a main row the quantity goes on to the warehouse,
 // on a lot row to the lot; the expiry goes to the next open row's quantity.
 inline constexpr kit::EditorStep kEditors[] = {
@@ -80,7 +75,7 @@ inline constexpr kit::OrderGridSpec kGridSpec{
     .statusCol = kStatus,
     .statusWordCol = kStatusWord,
     .codeCol = kCode,
-    .statuses = kStatuses,
+    .statuses = kLineLooks,
     .editors = kEditors,
     .newRowColour = 0,
     .changedColour = 5,

@@ -348,7 +348,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
         g.setTextMatrix(row, kProcLoaded, "1");
     }
     const int kind = std::max(0, control<QComboBox>("cmbPlanType").currentIndex());
-    g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : iplan::kKindWords[kind]);
+    g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKindWords[kind]);
     if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
     g.setTextMatrix(row, kNewStatus, "0");
     g.setTextMatrix(row, kStatusWord, "未処理");
@@ -440,8 +440,7 @@ void Frm_IPlan::showKindOfWarehouse(int row)
     stores::Cls_Stock stock;
     stock.StockNo = stockNo;
     const std::string kind = platform::vb::Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2')
-        g.setTextMatrix(row, kKind, iplan::kKindWords[kind[0] - '0']);
+    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKindWords[kind[0] - '0']);
 }
 
 bool Frm_IPlan::FlatShelf(int row) const

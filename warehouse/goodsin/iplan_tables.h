@@ -5,6 +5,7 @@
 
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/goodsin/line_looks.h"
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
@@ -16,15 +17,6 @@
 namespace goodsin::iplan {
 
 using kit::EditorKind;
-
-// The kinds of goods, by the kind box and a warehouse's flag: the master
-// each is kept in, and its word.
-inline constexpr std::array<const char*, 3> kTargetTables = {"t_item", "t_semigoods", "t_goods"};
-inline constexpr std::array<const char*, 3> kKindWords = {"部品", "半製品", "製品"};
-
-inline constexpr kit::StatusLook kStatuses[] = {
-    {0, "未処理", 6}, {1, "送信済", 1}, {2, "保存済", 2}, {3, "入庫済", 3}, {4, "検品中", 1}, {5, "検品済", 3},
-};
 
 // Column, editor, next column on a head row, on a further row, and whether
 // the next cell lies on the next open line. kScreenRule: the memo columns
@@ -69,7 +61,7 @@ inline constexpr kit::GridStep kEnterSteps[] = {
     {kStatusWord, kCode, true},
 };
 
-inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode,   kStatuses,
+inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode,   kLineLooks,
                                               kEditors, 4,       5,           kExpand, kEnterSteps};
 
 // The header word of memo column k of the instruction lines.
