@@ -40,19 +40,20 @@ constexpr const char* kInsert =
     "deleteflag,stock_no,period,cellno) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 constexpr const char* kClearCellsOfPart =
     "UPDATE t_total SET item_code = '',item_type = '' WHERE item_code = ? AND item_type = ?";
-// Everything that refers to a code, whatever its type, in the order it goes.
+// Everything that refers to the part (its code and type), in the order it
+// goes: another type of the same code is another part and keeps its rows.
 constexpr std::array<const char*, 9> kDeleteCascade = {
-    "DELETE FROM t_item WHERE code = ?",
-    "DELETE FROM t_detail WHERE item_code = ?",
-    "DELETE FROM t_input WHERE item_code = ?",
-    "DELETE FROM t_input_detail WHERE item_code = ?",
-    "DELETE FROM t_output WHERE item_code = ?",
-    "DELETE FROM t_output_detail WHERE item_code = ?",
-    "DELETE FROM t_check WHERE item_code = ?",
+    "DELETE FROM t_item WHERE code = ? AND type = ?",
+    "DELETE FROM t_detail WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_input WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_input_detail WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_output WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_output_detail WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_check WHERE item_code = ? AND item_type = ?",
     "UPDATE t_total SET item_code = '',item_type = '',realnum = 0,oldnum = 0,calnum = 0,innum = 0,outnum = 0,"
     "firstindate = NULL,lastindate = NULL,lastoutdate = NULL,checkdate = NULL,updatedate = NULL,memo1 = '',"
-    "memo2 = '',memo3 = '',memo4 = '',usage = '0' WHERE item_code = ?",
-    "DELETE FROM t_item_image WHERE code = ?",
+    "memo2 = '',memo3 = '',memo4 = '',usage = '0' WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_item_image WHERE code = ? AND type = ?",
 };
 constexpr const char* kRules = "SELECT cellflag,mixflag FROM t_stock WHERE stockno = ?";
 constexpr const char* kMixRule = "SELECT mixflag FROM t_stock WHERE stockno = ?";
@@ -293,8 +294,13 @@ std::int32_t Cls_Item::Update()
 {
     return guarded("Update", [&] {
         if (frame::program().EditionKey == "ZORE" && DeleteFlag == "2") return deleteInZore();
-        return updateColumns();
+        return updateColumns(true);
     });
+}
+
+std::int32_t Cls_Item::updateAsGiven()
+{
+    return guarded("Update", [&] { return updateColumns(false); });
 }
 
 std::int32_t Cls_Item::deleteInZore()
@@ -305,11 +311,16 @@ std::int32_t Cls_Item::deleteInZore()
     return scope.Commit() ? 1 : -1;
 }
 
-// A field left empty keeps its column; the default location is always
-// written, so that empty properties clear it.
-std::int32_t Cls_Item::updateColumns()
+// With skipEmpty a field left empty keeps its column (the host file leaves
+// out what it does not change); without, every field is written as given
+// and an empty number as 0. The default location is always written, so
+// that empty properties clear it.
+std::int32_t Cls_Item::updateColumns(bool skipEmpty)
 {
-    if (!numbersAreNumbers(true) || !textsFit("Update")) return -1;
+    if (!skipEmpty)
+        for (std::string* n : {&Price, &Period, &Content, &Weight, &Tare, &Length, &Height, &Width, &baseLine})
+            if (trimmed(*n).empty()) *n = "0";
+    if (!numbersAreNumbers(skipEmpty) || !textsFit("Update")) return -1;
     const std::array<std::pair<const char*, const std::string*>, 24> columns = {{
         {"name", &Name},           {"class_code", &Class_Code},
         {"dept_code", &Dept_Code}, {"price", &Price},
@@ -327,13 +338,16 @@ std::int32_t Cls_Item::updateColumns()
     std::string sets;
     frame::SqlParams values;
     for (const auto& [column, value] : columns) {
-        if (trimmed(*value).empty()) continue;
+        if (skipEmpty && trimmed(*value).empty()) continue;
         sets += std::string(column) + " = ?,";
         values.push_back(*value);
     }
     values.insert(values.end(), {StockNo, CellNo, Code, itemtype});
-    return execute("UPDATE t_item SET " + sets + "stock_no = ?,cellno = ? WHERE code = ? AND type = ?", values) ? 1
-                                                                                                                : -1;
+    const std::string sql = "UPDATE t_item SET " + sets + "stock_no = ?,cellno = ? WHERE code = ? AND type = ?";
+    if (skipEmpty) return execute(sql, values) ? 1 : -1;
+    // The dialog's part may have been deleted meanwhile: a change that
+    // meets no row stored nothing and says so.
+    return changed(sql, values) > 0 ? 1 : -1;
 }
 
 std::int32_t Cls_Item::Delete()
@@ -341,7 +355,7 @@ std::int32_t Cls_Item::Delete()
     return guarded("Delete", [&] {
         frame::TransactionScope scope(connection_);
         for (const char* sql : kDeleteCascade)
-            if (!execute(sql, {Code})) break;
+            if (!execute(sql, {Code, itemtype})) break;
         if (scope.ok() && scope.Commit()) return 1;
         frame::ErrorBox(records::kDeleteFailedBox);
         return -1;

@@ -62,9 +62,13 @@ public:
     // 1 added; -1 the part exists, the warehouse is unknown, a value does not
     // fit or the insert failed; -2 the code is used by another part or good.
     std::int32_t AddNew(bool ShowMsg, bool AddToTotal);
+    // The host import's change: an empty field keeps its column.
     std::int32_t Update();
-    // Every row of the code and everything that refers to it, as one: 1, or
-    // -1 with the delete box and nothing deleted.
+    // The edit dialog's change: every field as given, so that a cleared
+    // memo, class or supplier is stored cleared (an empty number as 0).
+    std::int32_t updateAsGiven();
+    // The part (code and type) and everything that refers to it, as one:
+    // 1, or -1 with the delete box and nothing deleted.
     std::int32_t Delete();
     std::int32_t GetStockInfo(bool flag, bool first);
     std::int32_t GetDestCell(bool diffstockno, bool first);
@@ -96,7 +100,7 @@ private:
     std::int32_t addChecked();
     bool numbersAreNumbers(bool skipEmpty) const;
     bool textsFit(const char* operation) const;
-    std::int32_t updateColumns();
+    std::int32_t updateColumns(bool skipEmpty);
     std::int32_t deleteInZore();
 };
 
