@@ -115,7 +115,7 @@ constexpr std::array<const char*, 6> kSortOrders = {"i.code,i.type",
                                                     "i.supply_code,i.code,i.type"};
 
 // The list's columns, which the screens address by number.
-std::string listColumns(const char* extra = "")
+std::string listColumns()
 {
     return "SELECT i.code,i.type,i.name,c.name AS classname,i.checkflag,d.name AS deptname,u.name AS unitname,"
            "cu.name AS caseunitname," +
@@ -127,9 +127,8 @@ std::string listColumns(const char* extra = "")
            " AS width,i.memo1,i.memo2,i.class_code,i.checkflag AS checkcode,i.dept_code,i.unit_code,"
            "i.caseunit_code,i.supply_code,i.memo3,i.memo4,i.memo5,i.trackflag,i.trackflag AS trackcode,i.qm740,"
            "i.stock_no,i.cellno,1 AS mixno," +
-           frame::forms().numberText("i.baseline", 0) + " AS baseline,'' AS standbystock,'' AS standbycell,i.period" +
-           extra +
-           " FROM t_item i "
+           frame::forms().numberText("i.baseline", 0) +
+           " AS baseline,'' AS standbystock,'' AS standbycell,i.period FROM t_item i "
            "LEFT JOIN t_class c ON c.code = i.class_code LEFT JOIN t_dept d ON d.code = i.dept_code "
            "LEFT JOIN t_unit u ON u.code = i.unit_code LEFT JOIN t_unit cu ON cu.code = i.caseunit_code "
            "LEFT JOIN t_supply s ON s.code = i.supply_code WHERE i.deleteflag = '0'";
@@ -213,21 +212,18 @@ std::int32_t Cls_Item::GetDatListPage(const ListFilters& filters, std::int16_t S
     allRows = 0;
     return guarded("GetDatList", [&]() -> std::int32_t {
         if (SortCode < 0 || SortCode >= static_cast<int>(kSortOrders.size()) || page < 1 || pageRows < 1) return -1;
+        allRows = CountDatList(filters);
+        if (allRows < 0) return -1;
+        // The page's keys first, in the list's order, from the part table
+        // alone (its key index serves the code orders); only those parts
+        // are joined to their names.
         records::Filters f = listFilters(filters);
-        // The listing's count rides on every row of the page (column 39), so
-        // that one statement gives both.
-        std::string sql = listColumns(",count(*) OVER () AS allrows") + f.sql + " ORDER BY " + kSortOrders[SortCode] +
-                          " LIMIT ? OFFSET ?";
+        const std::string sql =
+            listColumns() + " AND (i.code,i.type) IN (SELECT i.code,i.type FROM t_item i WHERE i.deleteflag = '0'" +
+            f.sql + " ORDER BY " + kSortOrders[SortCode] + " LIMIT ? OFFSET ?) ORDER BY " + kSortOrders[SortCode];
         f.params.push_back(frame::SqlValue::integer(pageRows));
         f.params.push_back(frame::SqlValue::integer(static_cast<std::int64_t>(page - 1) * pageRows));
-        const std::int32_t n = toResultFile(sql, f.params);
-        if (n > 0) {
-            const std::vector<std::string> lines = frame::QueryResultLines(resultFile_);
-            if (!lines.empty())
-                allRows = static_cast<std::int32_t>(
-                    std::strtol(frame::NthField(lines[0], kListColumns + 1, "\t").c_str(), nullptr, 10));
-        }
-        return n;
+        return toResultFile(sql, f.params);
     });
 }
 

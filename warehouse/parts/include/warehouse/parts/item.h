@@ -64,7 +64,8 @@ public:
     static constexpr int kListColumns = 38;
     // One page of the list (pageRows rows from row (page - 1) * pageRows + 1)
     // into the result file: the page's rows, with the rows of the whole list
-    // in allRows; -1 for a failed query or an unknown SortCode.
+    // in allRows; -1 for a failed query or an unknown SortCode. Pages hold
+    // the same rows however ties fall: every order ends with the key.
     std::int32_t GetDatListPage(const ListFilters& filters, std::int16_t SortCode, std::int32_t page,
                                 std::int32_t pageRows, std::int32_t& allRows);
     // The rows of the whole list, or -1.
