@@ -16,20 +16,21 @@ namespace {
 // The columns of each slot: the program's own names, never a user's text.
 struct SlotColumns {
     const char* name;
-    const char* data;
-    const char* load;    // name and bytes of the slot
+    const char* loadName;
+    const char* loadData;
     const char* update;  // name and bytes of an existing row
     const char* insert;  // a new row with this slot only
 };
 constexpr std::array<SlotColumns, kItemPictureSlots> kSlots = {{
-    {"image_name1", "image_data1", "SELECT image_name1, image_data1 FROM t_item_image WHERE code = ? AND type = ?",
+    {"image_name1", "SELECT image_name1 FROM t_item_image WHERE code = ? AND type = ?",
+     "SELECT image_data1 FROM t_item_image WHERE code = ? AND type = ?",
      "UPDATE t_item_image SET image_name1 = ?, image_data1 = ? WHERE code = ? AND type = ?",
      "INSERT INTO t_item_image (image_name1, image_data1, code, type) VALUES (?, ?, ?, ?)"},
-    {"image_name2", "image_data2", "SELECT image_name2, image_data2 FROM t_item_image WHERE code = ? AND type = ?",
+    {"image_name2", "SELECT image_name2 FROM t_item_image WHERE code = ? AND type = ?",
+     "SELECT image_data2 FROM t_item_image WHERE code = ? AND type = ?",
      "UPDATE t_item_image SET image_name2 = ?, image_data2 = ? WHERE code = ? AND type = ?",
      "INSERT INTO t_item_image (image_name2, image_data2, code, type) VALUES (?, ?, ?, ?)"},
 }};
-constexpr const char* kRowExists = "SELECT code FROM t_item_image WHERE code = ? AND type = ?";
 
 bool validSlot(int slot)
 {
@@ -144,12 +145,12 @@ std::int32_t ItemPictures::LoadItemPicture(const std::string& code, const std::s
     return guarded("LoadItemPicture", [&]() -> std::int32_t {
         if (!validSlot(slot)) throw records::RecordFault("slot " + std::to_string(slot) + " does not exist");
         const frame::SqlParams key{code, type};
-        const std::int32_t found = anyRow(kRowExists, key);
+        const std::int32_t found = anyRow(kSlots[slot].loadName, key);
         if (found != 1) return found == 0 ? 1 : -1;
-        picture.name = firstField(kSlots[slot].load, key);
+        picture.name = firstField(kSlots[slot].loadName, key);
         std::string bytes;
-        if (frame::ReadBytes(connection_, kSlots[slot].load, key, 2, kMostStoredPictureBytes, bytes) < 0)
-            throw records::RecordFault("画像データを読めません（" + std::string(kSlots[slot].data) + "）。");
+        if (frame::ReadBytes(connection_, kSlots[slot].loadData, key, 1, kMostStoredPictureBytes, bytes) < 0)
+            throw records::RecordFault("画像データを読めません（" + std::string(kSlots[slot].name) + "）。");
         if (bytes.empty()) return 1;
         std::string error;
         QByteArray png(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -175,10 +176,15 @@ std::int32_t ItemPictures::StoreItemPictures(const std::string& code, const std:
                                              const std::array<std::optional<ItemPicture>, kItemPictureSlots>& changed)
 {
     return guarded("StoreItemPictureName", [&]() -> std::int32_t {
-        for (int slot = 0; slot < kItemPictureSlots; ++slot)
-            if (changed[slot] &&
-                !writable("StoreItemPictureName", "t_item_image", {{kSlots[slot].name, changed[slot]->name}}))
+        for (int slot = 0; slot < kItemPictureSlots; ++slot) {
+            if (!changed[slot]) continue;
+            if (!writable("StoreItemPictureName", "t_item_image", {{kSlots[slot].name, changed[slot]->name}}))
                 return -1;
+            // What is stored must load again.
+            if (static_cast<std::size_t>(changed[slot]->png.size()) > kMostStoredPictureBytes)
+                throw records::RecordFault("画像が大きすぎます（最大" + std::to_string(kMostStoredPictureBytes >> 20) +
+                                           "MB）。");
+        }
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         for (int slot = 0; slot < kItemPictureSlots && scope.ok(); ++slot) {
             if (!changed[slot]) continue;

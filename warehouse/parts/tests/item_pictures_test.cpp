@@ -328,6 +328,16 @@ TEST_P(Pictures, ANameWithALineBreakIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(count("t_item_image"), "0");
 }
 
+TEST_P(Pictures, APictureTooLargeToLoadAgainIsNotStored)
+{
+    boxes_.then(std::nullopt);
+    const QByteArray huge(static_cast<qsizetype>(kMostStoredPictureBytes) + 1, 'x');
+    EXPECT_EQ(pictures_.StoreItemPictureName("P1", "A", 1, {"huge.png", huge, {}}), -1);
+    EXPECT_EQ(count("t_item_image"), "0");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_NE(boxes_.shown()[0].text.find("大きすぎます"), std::string::npos) << boxes_.shown()[0].text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Pictures, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
