@@ -309,8 +309,15 @@ Parameter Parameter::timestamp(std::string text)
 
 Parameter::Kind Parameter::kindOf(std::int32_t number)
 {
-    constexpr Kind kinds[] = {Kind::Text, Kind::Decimal, Kind::Integer, Kind::Timestamp};
+    constexpr Kind kinds[] = {Kind::Text, Kind::Decimal, Kind::Integer, Kind::Timestamp, Kind::Bytes};
     return number >= 0 && number < static_cast<std::int32_t>(std::size(kinds)) ? kinds[number] : Kind::Text;
+}
+
+Parameter Parameter::bytes(std::string data)
+{
+    Parameter p(std::move(data));
+    p.kind = Kind::Bytes;
+    return p;
 }
 
 Parameter Parameter::secretText(std::string text)
@@ -383,12 +390,17 @@ bool Statement::run(const std::string& utf8Statement, const Parameters& params)
         } else if (p.kind == Parameter::Kind::Timestamp) {
             sqlType = SQL_TYPE_TIMESTAMP;
             size = 19;
+        } else if (p.kind == Parameter::Kind::Bytes) {
+            // VARBINARY, not LONGVARBINARY: the PostgreSQL driver takes the
+            // long type for a large object, the short one for bytea.
+            sqlType = SQL_VARBINARY;
         }
         // Character parameters: the servers take the type from where the
         // marker stands (a number column, a date), as the tests show on
         // both databases.
-        SQLRETURN rc = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, sqlType,
-                                        size, scale, data, 0, &lengths_[i]);
+        const SQLSMALLINT cType = p.kind == Parameter::Kind::Bytes ? SQL_C_BINARY : SQL_C_CHAR;
+        SQLRETURN rc = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size,
+                                        scale, data, 0, &lengths_[i]);
         if (!SQL_SUCCEEDED(rc)) return false;
     }
     SQLRETURN rc = SQLExecDirect(stmt_, (SQLCHAR*)utf8Statement.c_str(), static_cast<SQLINTEGER>(utf8Statement.size()));
@@ -456,6 +468,31 @@ std::optional<std::string> Statement::utf8Value(int column, std::size_t maxUtf8)
     if (!SQL_SUCCEEDED(rc)) throw BridgeError(error());
     if (indicator == SQL_NULL_DATA) return std::nullopt;
     return std::string(readValue(buffer.data(), size, indicator, maxUtf8));
+}
+
+std::optional<std::string> Statement::bytesValue(int column, std::size_t maxBytes) const
+{
+    std::string out;
+    char piece[8192];
+    for (;;) {
+        SQLLEN indicator = 0;
+        SQLRETURN rc =
+            SQLGetData(stmt_, static_cast<SQLUSMALLINT>(column), SQL_C_BINARY, piece, sizeof piece, &indicator);
+        if (rc == SQL_NO_DATA) return out;
+        if (!SQL_SUCCEEDED(rc)) throw BridgeError(error());
+        if (indicator == SQL_NULL_DATA) return std::nullopt;
+        // A full piece comes with the rest's size or SQL_NO_TOTAL; the last
+        // one with its own size.
+        const std::size_t got = indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > sizeof piece
+                                    ? sizeof piece
+                                    : static_cast<std::size_t>(indicator);
+        out.append(piece, got);
+        if (out.size() > maxBytes) {
+            out.resize(maxBytes + 1);
+            return out;
+        }
+        if (rc == SQL_SUCCESS) return out;
+    }
 }
 
 std::optional<std::string> Statement::value(int column, std::size_t maxBytes) const

@@ -11,6 +11,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -356,20 +357,57 @@ std::int32_t executeWithOutput(Slot& slot, const char* statement, const Paramete
     return writeResult(cursor, type, target, &slot.blankedBreaks);
 }
 
-std::int32_t exec(std::int32_t connection, const char* statement, std::int32_t paramCount, const char* const* params,
-                  const std::int32_t* kinds, char* output, std::int32_t type, std::int32_t bufferSize)
+// The values as the interface hands them over: texts in CP932 up to their
+// NUL, bytes of kind 4 as they are, by their length.
+Parameters valuesOf(std::int32_t paramCount, const char* const* params, const std::int32_t* kinds,
+                    const std::int32_t* lengths)
 {
-    const SlotTable::Held slot = holdSlot(connection);
+    Parameters values;
+    for (std::int32_t i = 0; params && i < paramCount; ++i) {
+        const auto kind = kinds ? dbbridge::odbc::Parameter::kindOf(kinds[i]) : dbbridge::odbc::Parameter::Kind::Text;
+        if (!params[i]) {
+            values.emplace_back(std::nullopt);
+        } else if (kind == dbbridge::odbc::Parameter::Kind::Bytes) {
+            if (!lengths || lengths[i] < 0) throw BridgeError("parameter " + std::to_string(i + 1) + " has no length");
+            values.emplace_back(std::string(params[i], static_cast<std::size_t>(lengths[i])));
+        } else {
+            values.emplace_back(fromInterface(params[i]));
+        }
+        values.back().kind = kind;
+    }
+    return values;
+}
+
+// A slot held for one statement, logged in again when its link was lost.
+SlotTable::Held slotForStatement(std::int32_t connection)
+{
+    SlotTable::Held slot = holdSlot(connection);
     refuseAfterFailure(*slot.get());
     slot->blankedBreaks = 0;
     if (!slot->transaction.open) logInAgainIfLost(*slot.get());
-    Parameters values;
-    for (std::int32_t i = 0; params && i < paramCount; ++i) {
-        values.push_back(params[i] ? std::optional<std::string>(fromInterface(params[i])) : std::nullopt);
-        if (kinds) values.back().kind = dbbridge::odbc::Parameter::kindOf(kinds[i]);
-    }
+    return slot;
+}
+
+std::int32_t exec(std::int32_t connection, const char* statement, const Parameters& values, char* output,
+                  std::int32_t type, std::int32_t bufferSize)
+{
+    const SlotTable::Held slot = slotForStatement(connection);
     if (!output || output[0] == '0') return executeOnly(*slot.get(), statement, values);
     return executeWithOutput(*slot.get(), statement, values, output, type, bufferSize);
+}
+
+std::int32_t readBinary(std::int32_t connection, const char* statement, const Parameters& values, std::int32_t column,
+                        char* buffer, std::int32_t bufferSize)
+{
+    const SlotTable::Held slot = slotForStatement(connection);
+    Statement st(env(), slot->dbc);
+    if (!st.run(fromInterface(statement), values)) refused(*slot.get(), st);
+    if (!st.fetch()) return 0;
+    const std::size_t room = bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 0;
+    std::optional<std::string> bytes = st.bytesValue(column, room);
+    if (!bytes) return 0;
+    std::memcpy(buffer, bytes->data(), std::min(room, bytes->size()));
+    return static_cast<std::int32_t>(bytes->size());
 }
 
 std::int32_t disconnect(std::int32_t connection)
@@ -479,16 +517,43 @@ std::int32_t YvConnectOdbc(const char* dataSource, const char* user, const char*
 std::int32_t YvExecSqlCommand(std::int32_t connection, const char* statement, std::int32_t paramCount,
                               const char* const* params, char* output, std::int32_t outputType, std::int32_t bufferSize)
 {
-    return guarded(
-        [&] { return exec(connection, statement, paramCount, params, nullptr, output, outputType, bufferSize); });
+    return guarded([&] {
+        return exec(connection, statement, valuesOf(paramCount, params, nullptr, nullptr), output, outputType,
+                    bufferSize);
+    });
 }
 
 std::int32_t YvExecSqlTyped(std::int32_t connection, const char* statement, std::int32_t paramCount,
                             const char* const* params, const std::int32_t* kinds, char* output, std::int32_t outputType,
                             std::int32_t bufferSize)
 {
-    return guarded(
-        [&] { return exec(connection, statement, paramCount, params, kinds, output, outputType, bufferSize); });
+    return guarded([&] {
+        // Bytes need their length, which this call does not give.
+        for (std::int32_t i = 0; kinds && params && i < paramCount; ++i)
+            if (kinds[i] == kBytesValue) throw BridgeError("bytes need YvExecSqlBinary");
+        return exec(connection, statement, valuesOf(paramCount, params, kinds, nullptr), output, outputType,
+                    bufferSize);
+    });
+}
+
+std::int32_t YvExecSqlBinary(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                             const char* const* params, const std::int32_t* kinds, const std::int32_t* lengths,
+                             char* output, std::int32_t outputType, std::int32_t bufferSize)
+{
+    return guarded([&] {
+        return exec(connection, statement, valuesOf(paramCount, params, kinds, lengths), output, outputType,
+                    bufferSize);
+    });
+}
+
+std::int32_t YvGetBinary(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                         const char* const* params, const std::int32_t* kinds, std::int32_t column, char* buffer,
+                         std::int32_t bufferSize)
+{
+    return guarded([&] {
+        return readBinary(connection, statement, valuesOf(paramCount, params, kinds, nullptr), column, buffer,
+                          bufferSize);
+    });
 }
 
 std::int32_t YvDisconnectOdbc(std::int32_t connection)

@@ -124,12 +124,38 @@ const Placed kUserRow[] = {
     {lf::kKindText, lf::kSourceInput, 10, 450, 90, "LEVEL"},
 };
 
-lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width)
+// The parts list: code, type, name, unit weight, price and class of a
+// part; its further fields (up to 21) are not printed.
+const Placed kItemRow[] = {
+    {lf::kKindText, lf::kSourceInput, 32, 40, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 32, 600, 20, "ITEMTYPE"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 120, "WEIGHT"},
+    {lf::kKindText, lf::kSourceInput, 12, 450, 120, "PRICE"},
+    {lf::kKindText, lf::kSourceInput, 20, 800, 120, "CLASS"},
+};
+
+// The barcode label of three parts side by side, each its code as a QR
+// Code with type and name below: one record a label, no repeat.
+constexpr std::int16_t kPartPitch = 400;
+const Placed kItemBarcodeLabel[] = {
+    {lf::kKindQrCode, lf::kSourceInput, 32, 40, 20, "ITEMCODE1"},
+    {lf::kKindText, lf::kSourceInput, 32, 40, 260, "ITEMTYPE1"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 310, "ITEMNAME1"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 40 + kPartPitch, 20, "ITEMCODE2"},
+    {lf::kKindText, lf::kSourceInput, 32, 40 + kPartPitch, 260, "ITEMTYPE2"},
+    {lf::kKindText, lf::kSourceInput, 50, 40 + kPartPitch, 310, "ITEMNAME2"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 40 + 2 * kPartPitch, 20, "ITEMCODE3"},
+    {lf::kKindText, lf::kSourceInput, 32, 40 + 2 * kPartPitch, 260, "ITEMTYPE3"},
+    {lf::kKindText, lf::kSourceInput, 50, 40 + 2 * kPartPitch, 310, "ITEMNAME3"},
+};
+
+lf::FormatFile sheetOf(std::uint16_t printerType, std::uint16_t width, std::uint16_t height)
 {
     lf::FormatFile f;
     lf::FmtHeader& h = f.header;
     h.sheetWidth = width;
-    h.sheetHeight = kSlots * kPitch;
+    h.sheetHeight = height;
     h.counterSteps[0] = h.counterSteps[1] = 1;
     h.counterMaximums[0] = h.counterMaximums[1] = 9999;
     h.condition.printerType = printerType;
@@ -138,14 +164,12 @@ lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, st
     h.condition.cutCount = 1;
     h.condition.printerNumber = 1;
     h.condition.headDensity = 120;
+    return f;
+}
 
-    // The repeat: objects 2 to the last, once per slot, kPitch apart.
-    lf::Record repeat = add(f, kindSource(lf::kKindRepeat, lf::kSourceNone), 0, 0, kRepeatBytes);
-    repeat.setU16(2, 2);
-    repeat.setU16(4, static_cast<std::uint16_t>(1 + row.size()));
-    repeat.setU16(6, kPitch);
-    repeat.setU16(8, kSlots);
-    for (const Placed& p : row) {
+void place(lf::FormatFile& f, std::span<const Placed> objects)
+{
+    for (const Placed& p : objects) {
         lf::Record r = add(f, kindSource(p.kind, p.source), lf::kEntryDrawn, p.width, recordBytes(p.kind));
         r.setI16(4, p.x);
         r.setI16(6, p.y);
@@ -154,6 +178,25 @@ lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, st
         else
             fillQrCode(r, p);
     }
+}
+
+lf::FormatFile itemBarcode(std::uint16_t printerType)
+{
+    lf::FormatFile f = sheetOf(printerType, 1200, 400);
+    place(f, kItemBarcodeLabel);
+    return f;
+}
+
+lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width)
+{
+    lf::FormatFile f = sheetOf(printerType, width, kSlots * kPitch);
+    // The repeat: objects 2 to the last, once per slot, kPitch apart.
+    lf::Record repeat = add(f, kindSource(lf::kKindRepeat, lf::kSourceNone), 0, 0, kRepeatBytes);
+    repeat.setU16(2, 2);
+    repeat.setU16(4, static_cast<std::uint16_t>(1 + row.size()));
+    repeat.setU16(6, kPitch);
+    repeat.setU16(8, kSlots);
+    place(f, row);
     return f;
 }
 
@@ -171,9 +214,14 @@ struct Made {
 };
 
 const Made kFormats[] = {
-    {"ItemStockReport.fmt", list<kStockRow, 1600>}, {"ClassList.fmt", list<kClassRow>},
-    {"SupplyList.fmt", list<kPartnerRow>},          {"DestinationList.fmt", list<kPartnerRow>},
-    {"ReasonList.fmt", list<kReasonRow>},           {"UserList.fmt", list<kUserRow>},
+    {"ItemStockReport.fmt", list<kStockRow, 1600>},
+    {"ClassList.fmt", list<kClassRow>},
+    {"SupplyList.fmt", list<kPartnerRow>},
+    {"DestinationList.fmt", list<kPartnerRow>},
+    {"ReasonList.fmt", list<kReasonRow>},
+    {"UserList.fmt", list<kUserRow>},
+    {"ItemList.fmt", list<kItemRow>},
+    {"ItemBarcode.fmt", itemBarcode},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when

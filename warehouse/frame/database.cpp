@@ -66,10 +66,34 @@ OpenScope* openScopeOf(std::int32_t connection)
     return it == openScopes().end() ? nullptr : &it->second;
 }
 
+// The values as the bridge takes them: texts in CP932, bytes as they are
+// with their lengths.
+struct BridgeValues {
+    std::vector<std::string> values;
+    std::vector<const char*> pointers;
+    std::vector<std::int32_t> kinds, lengths;
+    bool binary = false;
+
+    explicit BridgeValues(const SqlParams& params)
+    {
+        values.reserve(params.size());
+        for (const SqlValue& p : params) {
+            const bool bytes = p.kind == SqlValue::Kind::Bytes;
+            binary = binary || bytes;
+            values.push_back(!p.value ? std::string() : bytes ? *p.value : cp932(*p.value));
+            pointers.push_back(p.value ? values.back().c_str() : nullptr);
+            kinds.push_back(static_cast<std::int32_t>(p.kind));
+            lengths.push_back(static_cast<std::int32_t>(values.back().size()));
+        }
+    }
+    std::int32_t count() const { return static_cast<std::int32_t>(pointers.size()); }
+};
+
 static_assert(static_cast<std::int32_t>(SqlValue::Kind::Text) == yvodbc::kTextValue &&
               static_cast<std::int32_t>(SqlValue::Kind::Decimal) == yvodbc::kDecimalValue &&
               static_cast<std::int32_t>(SqlValue::Kind::Integer) == yvodbc::kIntegerValue &&
-              static_cast<std::int32_t>(SqlValue::Kind::Timestamp) == yvodbc::kTimestampValue);
+              static_cast<std::int32_t>(SqlValue::Kind::Timestamp) == yvodbc::kTimestampValue &&
+              static_cast<std::int32_t>(SqlValue::Kind::Bytes) == yvodbc::kBytesValue);
 
 std::int32_t callBridge(std::int32_t connection, std::string_view statement, const SqlParams& params, char* output,
                         std::int32_t type)
@@ -77,17 +101,11 @@ std::int32_t callBridge(std::int32_t connection, std::string_view statement, con
     OpenScope* scope = openScopeOf(connection);
     if (scope && scope->failed) return -1;  // the transaction is already lost
     const std::string sql = cp932(statement);
-    std::vector<std::string> values;
-    std::vector<const char*> pointers;
-    std::vector<std::int32_t> kinds;
-    values.reserve(params.size());
-    for (const SqlValue& p : params) {
-        values.push_back(p.value ? cp932(*p.value) : std::string());
-        pointers.push_back(p.value ? values.back().c_str() : nullptr);
-        kinds.push_back(static_cast<std::int32_t>(p.kind));
-    }
-    std::int32_t rc = YvExecSqlTyped(connection, sql.c_str(), static_cast<std::int32_t>(pointers.size()),
-                                     pointers.data(), kinds.data(), output, type, kResultBufferBytes);
+    const BridgeValues v(params);
+    std::int32_t rc = v.binary ? YvExecSqlBinary(connection, sql.c_str(), v.count(), v.pointers.data(), v.kinds.data(),
+                                                 v.lengths.data(), output, type, kResultBufferBytes)
+                               : YvExecSqlTyped(connection, sql.c_str(), v.count(), v.pointers.data(), v.kinds.data(),
+                                                output, type, kResultBufferBytes);
     if (rc == -1) {
         LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
         if (scope) scope->failed = true;
@@ -120,6 +138,9 @@ SqlParams SqlParamsOf(const dbbridge::odbc::Parameters& params)
                 break;
             case Kind::Text:
                 out.push_back(SqlValue(p.value));
+                break;
+            case Kind::Bytes:
+                out.push_back(p.value ? SqlValue::bytes(*p.value) : SqlValue(std::nullopt));
                 break;
         }
     }
@@ -180,6 +201,33 @@ std::int32_t RunSql(std::int32_t connection, std::string_view statement, const S
 {
     std::string copy = output;
     return RunSql(connection, statement, params, copy, type);
+}
+
+std::int32_t ReadBytes(std::int32_t connection, std::string_view statement, const SqlParams& params, int column,
+                       std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    OpenScope* scope = openScopeOf(connection);
+    if (scope && scope->failed) return -1;
+    const std::string sql = cp932(statement);
+    const BridgeValues v(params);
+    bytes.resize(maxBytes);
+    const std::int32_t rc = YvGetBinary(connection, sql.c_str(), v.count(), v.pointers.data(), v.kinds.data(), column,
+                                        bytes.data(), static_cast<std::int32_t>(maxBytes));
+    if (rc == -1) {
+        bytes.clear();
+        LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
+        if (scope) scope->failed = true;
+        return -1;
+    }
+    if (static_cast<std::size_t>(rc) > maxBytes) {
+        bytes.clear();
+        LogLine(kLogError,
+                "データが" + std::to_string(maxBytes) + "バイトを超えています。SQL=[" + std::string(statement) + "]");
+        return -1;
+    }
+    bytes.resize(static_cast<std::size_t>(rc));
+    return rc;
 }
 
 bool SqlHasRows(std::int32_t connection, std::string_view statement, const SqlParams& params)

@@ -2,6 +2,7 @@
 
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/masters/screens/master_screens.h"
+#include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
 
@@ -26,6 +27,7 @@ const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
     {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
+    {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
     {masters::screens::kDeptGrid, &masters::screens::OpenMaster<masters::screens::kDeptGrid>},

@@ -40,19 +40,20 @@ constexpr const char* kInsert =
     "deleteflag,stock_no,period,cellno) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 constexpr const char* kClearCellsOfPart =
     "UPDATE t_total SET item_code = '',item_type = '' WHERE item_code = ? AND item_type = ?";
-// Everything that refers to a code, whatever its type, in the order it goes.
+// Everything that refers to the part (its code and type), in the order it
+// goes: another type of the same code is another part and keeps its rows.
 constexpr std::array<const char*, 9> kDeleteCascade = {
-    "DELETE FROM t_item WHERE code = ?",
-    "DELETE FROM t_detail WHERE item_code = ?",
-    "DELETE FROM t_input WHERE item_code = ?",
-    "DELETE FROM t_input_detail WHERE item_code = ?",
-    "DELETE FROM t_output WHERE item_code = ?",
-    "DELETE FROM t_output_detail WHERE item_code = ?",
-    "DELETE FROM t_check WHERE item_code = ?",
+    "DELETE FROM t_item WHERE code = ? AND type = ?",
+    "DELETE FROM t_detail WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_input WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_input_detail WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_output WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_output_detail WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_check WHERE item_code = ? AND item_type = ?",
     "UPDATE t_total SET item_code = '',item_type = '',realnum = 0,oldnum = 0,calnum = 0,innum = 0,outnum = 0,"
     "firstindate = NULL,lastindate = NULL,lastoutdate = NULL,checkdate = NULL,updatedate = NULL,memo1 = '',"
-    "memo2 = '',memo3 = '',memo4 = '',usage = '0' WHERE item_code = ?",
-    "DELETE FROM t_item_image WHERE code = ?",
+    "memo2 = '',memo3 = '',memo4 = '',usage = '0' WHERE item_code = ? AND item_type = ?",
+    "DELETE FROM t_item_image WHERE code = ? AND type = ?",
 };
 constexpr const char* kRules = "SELECT cellflag,mixflag FROM t_stock WHERE stockno = ?";
 constexpr const char* kMixRule = "SELECT mixflag FROM t_stock WHERE stockno = ?";
@@ -187,15 +188,52 @@ std::int32_t Cls_Item::GetDatList(bool, const std::string& tP, const std::string
 {
     return guarded("GetDatList", [&] {
         if (SortCode < 0 || SortCode >= static_cast<int>(kSortOrders.size())) return -1;
-        records::Filters f;
-        f.add(tP, frame::forms().contains("i.type"));
-        f.add(Clscode, "i.class_code = ?");
-        f.add(Icode1, "i.code >= ?");
-        f.add(Icode2, "i.code <= ?");
-        f.add(Iname, frame::forms().contains("i.name"));
-        f.add(DepCode, "i.dept_code = ?");
-        f.add(SupCode, "i.supply_code = ?");
+        const records::Filters f = listFilters({tP, Clscode, Icode1, Icode2, Iname, DepCode, SupCode});
         return toResultFile(listColumns() + f.sql + " ORDER BY " + kSortOrders[SortCode], f.params);
+    });
+}
+
+records::Filters Cls_Item::listFilters(const ListFilters& l) const
+{
+    records::Filters f;
+    f.add(l.tP, frame::forms().contains("i.type"));
+    f.add(l.Clscode, "i.class_code = ?");
+    f.add(l.Icode1, "i.code >= ?");
+    f.add(l.Icode2, "i.code <= ?");
+    f.add(l.Iname, frame::forms().contains("i.name"));
+    f.add(l.DepCode, "i.dept_code = ?");
+    f.add(l.SupCode, "i.supply_code = ?");
+    return f;
+}
+
+std::int32_t Cls_Item::GetDatListPage(const ListFilters& filters, std::int16_t SortCode, std::int32_t page,
+                                      std::int32_t pageRows, std::int32_t& allRows)
+{
+    allRows = 0;
+    return guarded("GetDatList", [&]() -> std::int32_t {
+        if (SortCode < 0 || SortCode >= static_cast<int>(kSortOrders.size()) || page < 1 || pageRows < 1) return -1;
+        allRows = CountDatList(filters);
+        if (allRows < 0) return -1;
+        // The page's keys first, in the list's order, from the part table
+        // alone (its key index serves the code orders); only those parts
+        // are joined to their names.
+        records::Filters f = listFilters(filters);
+        const std::string sql =
+            listColumns() + " AND (i.code,i.type) IN (SELECT i.code,i.type FROM t_item i WHERE i.deleteflag = '0'" +
+            f.sql + " ORDER BY " + kSortOrders[SortCode] + " LIMIT ? OFFSET ?) ORDER BY " + kSortOrders[SortCode];
+        f.params.push_back(frame::SqlValue::integer(pageRows));
+        f.params.push_back(frame::SqlValue::integer(static_cast<std::int64_t>(page - 1) * pageRows));
+        return toResultFile(sql, f.params);
+    });
+}
+
+std::int32_t Cls_Item::CountDatList(const ListFilters& filters)
+{
+    return guarded("GetDatList", [&]() -> std::int32_t {
+        const records::Filters f = listFilters(filters);
+        const std::string n = firstField("SELECT count(*) FROM t_item i WHERE i.deleteflag = '0'" + f.sql, f.params);
+        if (n.empty()) return -1;
+        return static_cast<std::int32_t>(std::strtol(n.c_str(), nullptr, 10));
     });
 }
 
@@ -293,8 +331,13 @@ std::int32_t Cls_Item::Update()
 {
     return guarded("Update", [&] {
         if (frame::program().EditionKey == "ZORE" && DeleteFlag == "2") return deleteInZore();
-        return updateColumns();
+        return updateColumns(true);
     });
+}
+
+std::int32_t Cls_Item::updateAsGiven()
+{
+    return guarded("Update", [&] { return updateColumns(false); });
 }
 
 std::int32_t Cls_Item::deleteInZore()
@@ -305,11 +348,16 @@ std::int32_t Cls_Item::deleteInZore()
     return scope.Commit() ? 1 : -1;
 }
 
-// A field left empty keeps its column; the default location is always
-// written, so that empty properties clear it.
-std::int32_t Cls_Item::updateColumns()
+// With skipEmpty a field left empty keeps its column (the host file leaves
+// out what it does not change); without, every field is written as given
+// and an empty number as 0. The default location is always written, so
+// that empty properties clear it.
+std::int32_t Cls_Item::updateColumns(bool skipEmpty)
 {
-    if (!numbersAreNumbers(true) || !textsFit("Update")) return -1;
+    if (!skipEmpty)
+        for (std::string* n : {&Price, &Period, &Content, &Weight, &Tare, &Length, &Height, &Width, &baseLine})
+            if (trimmed(*n).empty()) *n = "0";
+    if (!numbersAreNumbers(skipEmpty) || !textsFit("Update")) return -1;
     const std::array<std::pair<const char*, const std::string*>, 24> columns = {{
         {"name", &Name},           {"class_code", &Class_Code},
         {"dept_code", &Dept_Code}, {"price", &Price},
@@ -327,13 +375,16 @@ std::int32_t Cls_Item::updateColumns()
     std::string sets;
     frame::SqlParams values;
     for (const auto& [column, value] : columns) {
-        if (trimmed(*value).empty()) continue;
+        if (skipEmpty && trimmed(*value).empty()) continue;
         sets += std::string(column) + " = ?,";
         values.push_back(*value);
     }
     values.insert(values.end(), {StockNo, CellNo, Code, itemtype});
-    return execute("UPDATE t_item SET " + sets + "stock_no = ?,cellno = ? WHERE code = ? AND type = ?", values) ? 1
-                                                                                                                : -1;
+    const std::string sql = "UPDATE t_item SET " + sets + "stock_no = ?,cellno = ? WHERE code = ? AND type = ?";
+    if (skipEmpty) return execute(sql, values) ? 1 : -1;
+    // The dialog's part may have been deleted meanwhile: a change that
+    // meets no row stored nothing and says so.
+    return changed(sql, values) > 0 ? 1 : -1;
 }
 
 std::int32_t Cls_Item::Delete()
@@ -341,7 +392,7 @@ std::int32_t Cls_Item::Delete()
     return guarded("Delete", [&] {
         frame::TransactionScope scope(connection_);
         for (const char* sql : kDeleteCascade)
-            if (!execute(sql, {Code})) break;
+            if (!execute(sql, {Code, itemtype})) break;
         if (scope.ok() && scope.Commit()) return 1;
         frame::ErrorBox(records::kDeleteFailedBox);
         return -1;

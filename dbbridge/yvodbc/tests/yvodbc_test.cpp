@@ -291,6 +291,48 @@ TEST_P(Bridge, TypedValueThatIsNoNumberIsRefused)
     EXPECT_EQ(db_->query("SELECT n FROM probe WHERE code = 'D'").at(0).at(0), "42");
 }
 
+// Bytes go in and out as they are: every byte value, NUL and the CP932
+// lead bytes included, never converted; a value larger than the caller's
+// buffer says so and a NULL reads as no bytes.
+TEST_P(Bridge, BinaryValuesKeepEveryByte)
+{
+    db_->exec(std::string("CREATE TABLE pic (code varchar(8), data ") +
+              (db_->dialect() == Dialect::PostgreSQL ? "bytea" : "blob") + ")");
+    std::string bytes;
+    for (int i = 0; i < 3 * 2384; ++i) bytes += static_cast<char>(i * 7 % 256);
+    const char* values[] = {"P", bytes.data()};
+    const std::int32_t kinds[] = {kTextValue, kBytesValue};
+    const std::int32_t lengths[] = {0, static_cast<std::int32_t>(bytes.size())};
+    char none[] = "0";
+    ASSERT_EQ(YvExecSqlBinary(slot_, "INSERT INTO pic VALUES (?, ?)", 2, values, kinds, lengths, none, 0, 0), 0)
+        << lastError();
+    EXPECT_EQ(db_->query("SELECT length(data) FROM pic").at(0).at(0), std::to_string(bytes.size()));
+
+    const char* key[] = {"P"};
+    std::string back(bytes.size(), '\0');
+    EXPECT_EQ(YvGetBinary(slot_, "SELECT data FROM pic WHERE code = ?", 1, key, nullptr, 1, back.data(),
+                          static_cast<std::int32_t>(back.size())),
+              static_cast<std::int32_t>(bytes.size()));
+    EXPECT_EQ(back, bytes);
+    char small[16];
+    EXPECT_EQ(YvGetBinary(slot_, "SELECT data FROM pic WHERE code = ?", 1, key, nullptr, 1, small, sizeof small),
+              static_cast<std::int32_t>(sizeof small + 1));
+    EXPECT_EQ(std::string(small, sizeof small), bytes.substr(0, sizeof small));
+
+    const char* nothing[] = {"N", nullptr};
+    ASSERT_EQ(YvExecSqlBinary(slot_, "INSERT INTO pic VALUES (?, ?)", 2, nothing, kinds, lengths, none, 0, 0), 0);
+    const char* keyN[] = {"N"};
+    const char* keyX[] = {"X"};
+    EXPECT_EQ(YvGetBinary(slot_, "SELECT data FROM pic WHERE code = ?", 1, keyN, nullptr, 1, small, sizeof small), 0);
+    EXPECT_EQ(YvGetBinary(slot_, "SELECT data FROM pic WHERE code = ?", 1, keyX, nullptr, 1, small, sizeof small), 0);
+    EXPECT_TRUE(warnings_.shown.empty());
+
+    // Bytes without their length are refused, not read up to a NUL.
+    EXPECT_EQ(YvExecSqlTyped(slot_, "INSERT INTO pic VALUES (?, ?)", 2, values, kinds, none, 0, 0), -1);
+    EXPECT_EQ(YvExecSqlBinary(slot_, "INSERT INTO pic VALUES (?, ?)", 2, values, kinds, nullptr, none, 0, 0), -1);
+    EXPECT_EQ(db_->query("SELECT count(*) FROM pic").at(0).at(0), "2");
+}
+
 // 0x5C as a second byte (ソ, 表), vendor characters (①, 髙, 﨑) and a
 // half-width kana, in and out as CP932; the database holds UTF-8.
 TEST_P(Bridge, Cp932AtTheInterfaceUtf8InTheDatabase)

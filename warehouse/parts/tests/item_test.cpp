@@ -5,6 +5,7 @@
 #include "platform/test_cases.h"
 #include "platform/text.h"
 
+#include <array>
 #include <functional>
 
 namespace parts {
@@ -106,48 +107,69 @@ TEST_P(Items, AFailedInsertKeepsTheMarkedRowItWouldReplace)
     EXPECT_EQ(one("SELECT name || '/' || deleteflag FROM t_item"), "名P1/1");
 }
 
+// Two parts of one code (types A and B) and another part P2, each with a
+// cell, stock, instruction and stocktaking lines and a picture.
 class Deleting : public Items {
 protected:
     void SetUp() override
     {
         Items::SetUp();
         if (!db_) return;
-        db_->exec(itemRow("P1", "A", "0", "01", "010111"));
-        db_->exec(itemRow("P1", "B", "1"));
-        db_->exec(itemRow("P2", "A", "0", "01", "010112"));
-        db_->exec(cellRow("01", "010111", "P1"));
-        db_->exec(cellRow("01", "010112", "P2"));
-        db_->exec("UPDATE t_total SET realnum = 5, memo1 = 'x', usage = '1', lastindate = '2026-01-02 03:04:05'");
-        for (const char* item : {"P1", "P2"}) {
-            db_->exec(stockRowOf("01", item[1] == '1' ? "010111" : "010112", item, "B"));
+        const std::array<std::array<const char*, 3>, 3> parts = {
+            {{"P1", "A", "010111"}, {"P1", "B", "010113"}, {"P2", "A", "010112"}}};
+        for (const auto& [item, type, cell] : parts) {
+            db_->exec(itemRow(item, type, "0", "01", cell));
+            db_->exec(std::string("INSERT INTO t_total (stock_no,cellno,mixno,item_code,item_type,usage) VALUES "
+                                  "('01','") +
+                      cell + "','1','" + item + "','" + type + "','1')");
+            db_->exec(stockRowOf("01", cell, item, type));
             for (const char* t : {"t_input", "t_input_detail", "t_output", "t_output_detail", "t_check"})
                 db_->exec(std::string("INSERT INTO ") + t + " (orderno, item_code, item_type) VALUES ('O', '" + item +
-                          "', 'Z')");
-            db_->exec(std::string("INSERT INTO t_item_image (code, type, image_name1) VALUES ('") + item +
-                      "', 'A', 'p')");
+                          "', '" + type + "')");
+            db_->exec(std::string("INSERT INTO t_item_image (code, type, image_name1) VALUES ('") + item + "', '" +
+                      type + "', 'p')");
         }
+        db_->exec("UPDATE t_total SET realnum = 5, memo1 = 'x', lastindate = '2026-01-02 03:04:05'");
     }
+    // Per table the parts that still have rows there, then the cell of P1/A.
     std::string everything()
     {
         std::string all;
-        for (const char* t : {"t_item", "t_detail", "t_input", "t_input_detail", "t_output", "t_output_detail",
-                              "t_check", "t_item_image"})
-            all += count(t) + ",";
+        const std::array<std::pair<const char*, const char*>, 8> tables = {
+            {{"t_item", "code || type"},
+             {"t_detail", "item_code || item_type"},
+             {"t_input", "item_code || item_type"},
+             {"t_input_detail", "item_code || item_type"},
+             {"t_output", "item_code || item_type"},
+             {"t_output_detail", "item_code || item_type"},
+             {"t_check", "item_code || item_type"},
+             {"t_item_image", "code || type"}}};
+        for (const auto& [table, key] : tables)
+            all += values(std::string("SELECT ") + key + " FROM " + table + " ORDER BY 1") + ";";
         return all + one("SELECT item_code || item_type || usage || memo1 || CAST(CAST(realnum AS integer) AS "
                          "varchar(4)) || coalesce(CAST(lastindate AS varchar(20)), 'null') FROM t_total "
                          "WHERE cellno = '010111'");
     }
+    std::string values(const std::string& sql)
+    {
+        std::string joined;
+        for (const auto& row : db_->query(sql)) joined += (joined.empty() ? "" : ",") + row.at(0);
+        return joined;
+    }
 };
 
-TEST_P(Deleting, TakesEveryRowOfTheCodeAndLeavesOtherItemsAlone)
+TEST_P(Deleting, TakesThePartWithEverythingOfItAndLeavesItsOtherTypeAlone)
 {
-    const std::string p2Stock = one("SELECT CAST(realnum AS integer) FROM t_detail WHERE item_code = 'P2'");
     item_.Code = "P1";
     item_.itemtype = "A";
     EXPECT_EQ(item_.Delete(), 1);
-    EXPECT_EQ(everything(), "1,1,1,1,1,1,1,1,00null");
-    EXPECT_EQ(one("SELECT item_code || usage FROM t_total WHERE cellno = '010112'"), "P21");
-    EXPECT_EQ(one("SELECT CAST(realnum AS integer) FROM t_detail WHERE item_code = 'P2'"), p2Stock);
+    const std::string rest = "P1B,P2A;";
+    std::string expected;
+    for (int t = 0; t < 8; ++t) expected += rest;
+    EXPECT_EQ(everything(), expected + "00null");
+    EXPECT_EQ(one("SELECT item_code || item_type || usage || CAST(CAST(realnum AS integer) AS varchar(4)) FROM t_total "
+                  "WHERE cellno = '010113'"),
+              "P1B15");
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -157,6 +179,7 @@ TEST_P(Deleting, AFailureMidwayLeavesEveryTableAsItWas)
     refuse("refuse", "DELETE ON t_output_detail");
     boxes_.then(std::nullopt);
     item_.Code = "P1";
+    item_.itemtype = "A";
     EXPECT_EQ(item_.Delete(), -1);
     EXPECT_EQ(boxTexts().back(), "データ削除中エラーが発生しました！");
     EXPECT_EQ(everything(), before);
@@ -183,6 +206,27 @@ TEST_P(Items, UpdateKeepsEmptyFieldsAndAlwaysWritesTheLocation)
     item_.Code = "none";
     item_.Price = "";
     EXPECT_EQ(item_.Update(), 1);
+}
+
+TEST_P(Items, UpdateAsGivenClearsWhatTheDialogClearedAndMeetsOnlyItsPart)
+{
+    fill("P1", "A");
+    item_.memo1 = "消す";
+    item_.Memo5 = "末";
+    item_.Supply_Code = "S1";
+    item_.Class_Code = "10";
+    ASSERT_EQ(item_.AddNew(true, false), 1);
+    fill("P1", "A");
+    item_.Price = "";
+    EXPECT_EQ(item_.updateAsGiven(), 1);
+    EXPECT_EQ(one("SELECT memo1 || '/' || memo5 || '/' || supply_code || '/' || class_code || '/' || "
+                  "CAST(CAST(price AS integer) AS varchar(8)) FROM t_item"),
+              "////0");
+    item_.Code = "none";
+    EXPECT_EQ(item_.updateAsGiven(), -1);
+    item_.Code = "P1";
+    item_.Content = "x";
+    EXPECT_EQ(item_.updateAsGiven(), -1);
 }
 
 TEST_P(Items, ZoreDeleteCodeRemovesThePartAndEmptiesItsCells)

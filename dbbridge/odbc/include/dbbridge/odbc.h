@@ -59,7 +59,9 @@ void afterConnect(HDBC dbc, const Timeouts& timeouts);
 // time are bound with their own types for the same reason, so that one
 // statement text serves both databases without casts around its markers.
 struct Parameter {
-    enum class Kind { Text, Decimal, Integer, Timestamp };
+    // Bytes: the value's bytes as they are (a picture), bound as binary
+    // data, never converted or cut at a NUL.
+    enum class Kind { Text, Decimal, Integer, Timestamp, Bytes };
     std::optional<std::string> value;
     Kind kind = Kind::Text;
     // A password: bound like any text, but no log line may show it.
@@ -75,6 +77,7 @@ struct Parameter {
     static Parameter integer(std::int64_t value);
     // "yyyy-mm-dd hh:mm:ss"; the file database keeps it as that text.
     static Parameter timestamp(std::string text);
+    static Parameter bytes(std::string data);
     // The kind by the number the warehouse bridge's interface gives it
     // (its position in Kind); Text for any other number.
     static Kind kindOf(std::int32_t number);
@@ -161,6 +164,10 @@ public:
     // The value in CP932, cut to at most maxBytes without splitting a
     // double-byte character; nullopt for NULL.
     std::optional<std::string> value(int column, std::size_t maxBytes) const;
+    // The value of a binary column as its bytes, read in pieces; nullopt for
+    // NULL. Reading stops past maxBytes (maxBytes + 1 bytes come back), so
+    // that a damaged row cannot make the reader take all memory.
+    std::optional<std::string> bytesValue(int column, std::size_t maxBytes) const;
 
 private:
     HENV env_;

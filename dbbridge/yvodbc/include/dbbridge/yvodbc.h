@@ -39,6 +39,20 @@ WMS_EXPORT std::int32_t YvExecSqlTyped(std::int32_t connection, const char* stat
                                        const char* const* params, const std::int32_t* kinds, char* output,
                                        std::int32_t outputType, std::int32_t bufferSize);
 
+// The same with values of kind 4, bytes taken as they are (a picture):
+// lengths gives each value's byte count (NUL bytes included); values of
+// the other kinds end at their NUL and their length is not read.
+WMS_EXPORT std::int32_t YvExecSqlBinary(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                                        const char* const* params, const std::int32_t* kinds,
+                                        const std::int32_t* lengths, char* output, std::int32_t outputType,
+                                        std::int32_t bufferSize);
+// Runs a query and copies the bytes of the first row's column (1-based)
+// into buffer, at most bufferSize of them. Returns the value's size, or
+// bufferSize + 1 for a value that does not fit (read no further than
+// that); 0 for no row, NULL or an empty value; -1 on failure.
+WMS_EXPORT std::int32_t YvGetBinary(std::int32_t connection, const char* statement, std::int32_t paramCount,
+                                    const char* const* params, const std::int32_t* kinds, std::int32_t column,
+                                    char* buffer, std::int32_t bufferSize);
 // Closes and releases a slot: 0, or -1.
 WMS_EXPORT std::int32_t YvDisconnectOdbc(std::int32_t connection);
 
@@ -102,6 +116,7 @@ enum ValueKind : std::int32_t {
     kDecimalValue = 1,
     kIntegerValue = 2,
     kTimestampValue = 3,
+    kBytesValue = 4,
 };
 
 enum OutputType : std::int32_t {

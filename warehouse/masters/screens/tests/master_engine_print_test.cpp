@@ -149,7 +149,8 @@ TEST(MasterFormats, AFreshInstallationNamesEveryListFormat)
                             (platform::testing::sourceDir() / "scripts" / "make-install").string() + "' '" +
                             site.string() + "' --admin-password a1 > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    for (const char* key : {"ClassList", "SupplyList", "DestinationList", "ReasonList", "UserList"}) {
+    for (const char* key :
+         {"ClassList", "SupplyList", "DestinationList", "ReasonList", "UserList", "ItemList", "ItemBarcode"}) {
         const std::string name = platform::ini::readString((site / "Ini" / "KSB.ini").string(), "Format", key);
         ASSERT_FALSE(name.empty()) << key;
         const std::string format = platform::testing::readFile(site / "Rft" / name);

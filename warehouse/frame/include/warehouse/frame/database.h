@@ -19,7 +19,7 @@ namespace frame {
 // (COALESCE(?, 0), x + ?, a time compared with a time), the value says its
 // kind, so that one statement text serves both databases without casts.
 struct SqlValue {
-    enum class Kind : std::int32_t { Text = 0, Decimal = 1, Integer = 2, Timestamp = 3 };
+    enum class Kind : std::int32_t { Text = 0, Decimal = 1, Integer = 2, Timestamp = 3, Bytes = 4 };
     std::optional<std::string> value;
     Kind kind = Kind::Text;
 
@@ -37,6 +37,8 @@ struct SqlValue {
     // "yyyy-mm-dd hh:mm:ss" as BoundDateTime gives it; the file database
     // keeps it as that text.
     static SqlValue timestamp(std::optional<std::string> text) { return {std::move(text), Kind::Timestamp}; }
+    // Binary data (a picture) bound as it is: no conversion, NUL bytes kept.
+    static SqlValue bytes(std::string data) { return {std::move(data), Kind::Bytes}; }
     friend bool operator==(const SqlValue&, const SqlValue&) = default;
 
 private:
@@ -80,6 +82,13 @@ std::int32_t RunSql(std::int32_t connection, std::string_view statement, const S
 // The same with a literal output ("0" or a path) that the caller keeps.
 std::int32_t RunSql(std::int32_t connection, std::string_view statement, const SqlParams& params,
                     const std::string& output, std::int32_t type);
+
+// The bytes of a binary column (1-based) of the query's first row into
+// bytes: their count, 0 for no row, NULL or no bytes (bytes then empty),
+// -1 when the query failed or the value holds more than maxBytes (logged
+// under "ER" as RunSql's failures are).
+std::int32_t ReadBytes(std::int32_t connection, std::string_view statement, const SqlParams& params, int column,
+                       std::size_t maxBytes, std::string& bytes);
 
 bool SqlHasRows(std::int32_t connection, std::string_view statement, const SqlParams& params);
 std::string SqlQuote(std::string_view text);

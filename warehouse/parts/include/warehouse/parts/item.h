@@ -57,14 +57,31 @@ public:
     std::int32_t GetDatList(bool Standby_Stock, const std::string& tP, const std::string& Clscode,
                             const std::string& Icode1, const std::string& Icode2, const std::string& Iname,
                             const std::string& DepCode, const std::string& SupCode, std::int16_t SortCode);
+    // The list's filters as GetDatList takes them, each applied when given.
+    struct ListFilters {
+        std::string tP, Clscode, Icode1, Icode2, Iname, DepCode, SupCode;
+    };
+    static constexpr int kListColumns = 38;
+    // One page of the list (pageRows rows from row (page - 1) * pageRows + 1)
+    // into the result file: the page's rows, with the rows of the whole list
+    // in allRows; -1 for a failed query or an unknown SortCode. Pages hold
+    // the same rows however ties fall: every order ends with the key.
+    std::int32_t GetDatListPage(const ListFilters& filters, std::int16_t SortCode, std::int32_t page,
+                                std::int32_t pageRows, std::int32_t& allRows);
+    // The rows of the whole list, or -1.
+    std::int32_t CountDatList(const ListFilters& filters);
     // One combo's code list into the result file; -1 for an index without one.
     std::int32_t InitCBData(std::int32_t ComBoxName);
     // 1 added; -1 the part exists, the warehouse is unknown, a value does not
     // fit or the insert failed; -2 the code is used by another part or good.
     std::int32_t AddNew(bool ShowMsg, bool AddToTotal);
+    // The host import's change: an empty field keeps its column.
     std::int32_t Update();
-    // Every row of the code and everything that refers to it, as one: 1, or
-    // -1 with the delete box and nothing deleted.
+    // The edit dialog's change: every field as given, so that a cleared
+    // memo, class or supplier is stored cleared (an empty number as 0).
+    std::int32_t updateAsGiven();
+    // The part (code and type) and everything that refers to it, as one:
+    // 1, or -1 with the delete box and nothing deleted.
     std::int32_t Delete();
     std::int32_t GetStockInfo(bool flag, bool first);
     std::int32_t GetDestCell(bool diffstockno, bool first);
@@ -91,12 +108,13 @@ private:
         int cellFlag, mixFlag;
     };
     bool rulesOf(Rules& rules);
+    records::Filters listFilters(const ListFilters& filters) const;
     std::int32_t candidateCells(const std::string& condition, const frame::SqlParams& params, bool excludePresent,
                                 bool first);
     std::int32_t addChecked();
     bool numbersAreNumbers(bool skipEmpty) const;
     bool textsFit(const char* operation) const;
-    std::int32_t updateColumns();
+    std::int32_t updateColumns(bool skipEmpty);
     std::int32_t deleteInZore();
 };
 

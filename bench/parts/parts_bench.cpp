@@ -1,0 +1,120 @@
+// The parts list and pictures at their largest: a search of 100 000 parts
+// shown on page 1 and on page 100 of the list screen (goal: under 300 ms
+// each), and a part's picture stored and loaded (goal: under 30 ms).
+// PostgreSQL runs when the environment names a server.
+#include "platform/text.h"
+#include "platform/ui/message.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/parts/item_pictures.h"
+#include "warehouse/parts/screens/frm_itemgrid.h"
+#include "warehouse_db.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace bench_db;
+
+constexpr int kParts = 100000;
+
+void fillParts(TestDatabase& db)
+{
+    db.exec("INSERT INTO t_class (code, name) VALUES ('C1', '分類')");
+    db.exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先')");
+    const std::string insert =
+        "INSERT INTO t_item (code,type,name,class_code,price,content,weight,supply_code,deleteflag,stock_no,cellno) ";
+    const std::string n = std::to_string(kParts);
+    if (db.dialect() == Dialect::PostgreSQL) {
+        db.exec(insert +
+                "SELECT 'P' || lpad(g::text,7,'0'),'T','ネジ' || g,'C1',g / 4.0,12.5,0.25,'S1','0','01',"
+                "'0101' FROM generate_series(1, " +
+                n + ") g");
+        db.exec("ANALYZE");
+    } else {
+        db.exec("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < " + n + ") " + insert +
+                "SELECT 'P' || printf('%07d', n),'T','ネジ' || n,'C1',n / 4.0,12.5,0.25,'S1','0','01','0101' FROM g");
+    }
+}
+
+void settings()
+{
+    platform::testing::writeFile(frame::program().paths.settingsFile,
+                                 platform::text::cp932("[SYSTEM]\r\nDEBUG=1\r\nNUMPRECISION=3\r\n[MEMOSET]\r\n"
+                                                       "ITEMCODE=品番\r\nITEMTYPE=型式\r\nITEMNAME=部品\r\n"));
+    frame::program().settings.load(frame::program().paths.settingsFile);
+}
+
+void searchPage(benchmark::State& state, Dialect d, int page)
+{
+    if (!fixtureOrSkip(state, d, fillParts)) return;
+    settings();
+    platform::ui::ScriptedResponder boxes;
+    kit::ScreenContext context;
+    context.userLevel = "0";
+    parts::screens::Frm_ItemGrid screen(context);
+    screen.resize(1280, 800);
+    screen.show();
+    QApplication::processEvents();
+    auto* pageBox = screen.findChild<QLineEdit*>("PageEdit");
+    char first[16];
+    std::snprintf(first, sizeof first, "P%07d", (page - 1) * 1000 + 1);
+    for (auto _ : state) {
+        pageBox->setText(QString::number(page));
+        screen.Cmd_Search_Click();
+        if (screen.vsFG().rows() != 1001 || screen.vsFG().textMatrix(1, 1) != first) {
+            state.SkipWithError("the page does not show its parts");
+            break;
+        }
+    }
+    state.counters["goal_ms"] = 300;
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+QByteArray pictureFile()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter(&out, "png").write(image);
+    return png;
+}
+
+// A picture chosen from a 400 x 300 file, stored, and loaded back.
+void storeAndLoad(benchmark::State& state, Dialect d)
+{
+    Fixture* f = fixtureOrSkip(state, d, fillParts);
+    if (!f) return;
+    platform::ui::ScriptedResponder boxes;
+    const std::string path = (f->root.tmp() / "picture.png").string();
+    const QByteArray file = pictureFile();
+    platform::testing::writeFile(path, std::string(file.constData(), file.size()));
+    parts::ItemPictures pictures;
+    for (auto _ : state) {
+        std::string error;
+        const auto chosen = parts::ChooseItemPicture(path, error);
+        parts::ItemPicture back;
+        if (!chosen || pictures.StoreItemPictureName("P0000001", "T", 0, *chosen) != 1 ||
+            pictures.LoadItemPicture("P0000001", "T", 0, back) != 1 || back.png != chosen->png) {
+            state.SkipWithError("the picture did not come back");
+            break;
+        }
+    }
+    state.counters["goal_ms"] = 30;
+}
+
+[[maybe_unused]] const bool kPage1 = onBothDatabases("SearchPage1", searchPage, 1);
+[[maybe_unused]] const bool kPage100 = onBothDatabases("SearchPage100", searchPage, 100);
+[[maybe_unused]] const bool kPicture = onBothDatabases("PictureStoreAndLoad", storeAndLoad);
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "warehouse/kit/list_print.h"
+
+#include "platform/text.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
+#include "warehouse/values/files.h"
+#include "warehouse/values/text.h"
+
+namespace kit {
+namespace {
+
+// A format is a file of the Rft folder: a setting that names a folder or
+// leaves it loads nothing.
+bool plainFileName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
+bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
+                        const std::vector<std::string>& records)
+{
+    const frame::Program& p = frame::program();
+    const std::string name = frame::ReadSetting("Format", formatKey, frame::kTextMode, p.paths.settingsFile).text();
+    if (!plainFileName(name)) {
+        frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] " + std::string(formatKey) + "=" +
+                          name);
+        return false;
+    }
+    if (values::LoadFormatFile(p.paths.rft + name, true) == -1) return false;
+    const frame::PrintEngine& engine = frame::printEngine();
+    if (!engine.canPrint()) {
+        frame::ErrorBox("印刷エンジンが読み込まれていません。");
+        return false;
+    }
+    if (headRecord && engine.entries().YvSetPrintHeadData)
+        engine.entries().YvSetPrintHeadData(platform::text::cp932(*headRecord).c_str());
+    for (std::size_t i = 0; i < records.size(); ++i) engine.YvSetPrintData(records[i], i == 0 ? kFirstRecordMethod : 0);
+    engine.YvPrintLabel();
+    return true;
+}
+
+}  // namespace kit
