@@ -4,6 +4,7 @@
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
+#include "warehouse/stores/screens/stores_screens.h"
 
 #include <map>
 
@@ -33,6 +34,7 @@ const ScreenRow kScreens[] = {
     {masters::screens::kDestGrid, &masters::screens::OpenMaster<masters::screens::kDestGrid>},
     {masters::screens::kReasonGrid, &masters::screens::OpenMaster<masters::screens::kReasonGrid>},
     {masters::screens::kUserGrid, &masters::screens::OpenMaster<masters::screens::kUserGrid>},
+    {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()
