@@ -35,6 +35,7 @@ const ScreenRow kScreens[] = {
     {masters::screens::kReasonGrid, &masters::screens::OpenMaster<masters::screens::kReasonGrid>},
     {masters::screens::kUserGrid, &masters::screens::OpenMaster<masters::screens::kUserGrid>},
     {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
+    {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()
