@@ -621,6 +621,15 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::SCmd_Confirm_Click()
         auto& bar = control<QProgressBar>("pb");
         bar.show();
         {
+            // The window's events run between the cells; no command may
+            // act on the list meanwhile.
+            std::vector<QPushButton*> held;
+            for (const char* name : {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"})
+                if (auto& b = control<QPushButton>(name); b.isEnabled()) {
+                    b.setEnabled(false);
+                    held.push_back(&b);
+                }
+            busy_ = true;  // Esc and the window's close wait too
             kit::ProgressRun run(this);
             int shown = -1;
             rc = AddStockWithCells(stock_, [&](int percent) {
@@ -629,6 +638,8 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::SCmd_Confirm_Click()
                 bar.setValue(percent);
                 run.step(percent, 100);
             });
+            busy_ = false;
+            for (QPushButton* b : held) b->setEnabled(true);
         }
         bar.hide();
         control<QLabel>("Pan_Msg").hide();
@@ -754,7 +765,7 @@ void Frm_BI_Stock::SCmd_Next_Click()
 
 void Frm_BI_Stock::SCmd_Cancel_Click()
 {
-    if (closing_) return;
+    if (closing_ || busy_) return;
     closing_ = true;
     ui::FlexGrid& g = list_.vsFG();
     if (!control<QPushButton>("SCmd_Next").isEnabled() && mode_ == EditMode::Add && g.rows() > 1) {
@@ -772,7 +783,7 @@ void Frm_BI_Stock::reject()
 
 void Frm_BI_Stock::closeEvent(QCloseEvent* event)
 {
-    if (!closing_) {
+    if (!closing_ || busy_) {
         event->ignore();
         SCmd_Cancel_Click();
         return;

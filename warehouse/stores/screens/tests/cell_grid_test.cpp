@@ -261,31 +261,17 @@ protected:
         frame::printEngine().close();
         CellList::TearDown();
     }
-    Texts calls() const
-    {
-        void* h = ::dlopen((root_.exe() / frame::PrintEngine::kLibraryName).c_str(), RTLD_NOW | RTLD_NOLOAD);
-        auto* fn = h ? reinterpret_cast<decltype(&YvRecordingCalls)>(::dlsym(h, "YvRecordingCalls")) : nullptr;
-        if (h) ::dlclose(h);
-        Texts lines;
-        const std::string all = fn ? platform::text::utf8(fn()) : std::string();
-        for (std::size_t at = 0; at < all.size();) {
-            const std::size_t end = all.find('\n', at);
-            lines.push_back(all.substr(at, end - at));
-            at = end == std::string::npos ? all.size() : end + 1;
-        }
-        return lines;
-    }
     // The label jobs: the records sent, in order.
     Texts records() const
     {
         Texts out;
-        for (const std::string& c : calls())
+        for (const std::string& c : engineCalls())
             if (c.rfind("YvSetPrintData", 0) == 0) out.push_back(c);
         return out;
     }
     long jobs() const
     {
-        const Texts c = calls();
+        const Texts c = engineCalls();
         return std::count_if(c.begin(), c.end(), [](const std::string& s) { return s.rfind("YvPrintLabel", 0) == 0; });
     }
     // Presses the progress window's stop button at the first turn of events

@@ -5,7 +5,11 @@
 
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
+#include "warehouse/frame/print_engine.h"
 #include "warehouse/stores/screens/frm_bi_stock.h"
+#include "warehouse/values/text.h"
+
+#include <filesystem>
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -483,6 +487,58 @@ TEST_P(StockDialog, SteppingWritesNothingOverNewerData)
     EXPECT_EQ(oracle("SELECT name FROM t_stock ORDER BY stockno"), (Rows{{"他"}, {"他"}}));
 }
 
+// The cells of a horizontal store of 50 banks, 50 levels and 8 bays, by
+// the database's own series; the hidden start bank is empty for a new
+// store, so the banks run from 00.
+std::string seriesOf20000(Dialect d)
+{
+    if (d == Dialect::PostgreSQL)
+        return "SELECT lpad(b::text,2,'0') || lpad(l::text,2,'0') || y::text || '1' FROM generate_series(0,49) b, "
+               "generate_series(1,50) l, generate_series(1,8) y";
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+           "SELECT printf('%02d%02d%d1', b.i - 1, l.i, y.i) FROM n b, n l, n y WHERE y.i <= 8";
+}
+
+void fill20000(Frm_BI_Stock& d)
+{
+    fillValid(d, "01");
+    d.control<QLineEdit>("edt_MaxBank").setText("50");
+    d.control<QLineEdit>("edt_MaxLevel").setText("50");
+    d.control<QLineEdit>("edt_MaxBay").setText("8");
+}
+
+TEST_P(StockDialog, A20000CellStoreStoresEveryCellOfTheSeries)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    open(OpenStockGrid);
+    add([&](Frm_BI_Stock& d) {
+        fill20000(d);
+        EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Stock::SaveOutcome::Saved);
+    });
+    const std::string series = seriesOf20000(GetParam());
+    EXPECT_EQ(oracle("SELECT count(*) FROM t_total WHERE stock_no = '01'"), (Rows{{"20000"}}));
+    EXPECT_EQ(oracle("SELECT count(*) FROM (" + series +
+                     " EXCEPT SELECT cellno FROM t_total WHERE stock_no = '01' AND mixno = '1' AND usage = '0') x"),
+              (Rows{{"0"}}));
+}
+
+TEST_P(StockDialog, A20000CellStoreThatFailsMidwayStoresNothingAndKeepsTheInput)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    refuse("refuse_cell", "INSERT ON t_total", "NEW.cellno = '252541'");  // midway
+    open(OpenStockGrid);
+    boxes_.then(std::nullopt).then(Button::Ok);  // the bridge's warning, then the add-failed box
+    add([&](Frm_BI_Stock& d) {
+        fill20000(d);
+        EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Stock::SaveOutcome::RecordRefused);
+        EXPECT_EQ(d.control<QLineEdit>("edt_No").text().toStdString(), "01");
+        EXPECT_FALSE(d.checkFailed());
+    });
+    EXPECT_EQ(boxTexts().back(), "データ追加中エラーが発生しました！");
+    EXPECT_EQ(oracle("SELECT count(*) FROM t_stock"), (Rows{{"0"}}));
+    EXPECT_EQ(oracle("SELECT count(*) FROM t_total"), (Rows{{"0"}}));
+}
+
 TEST_P(StockDialog, EscOnTheBlankRowOfNextRemovesIt)
 {
     if (!db_) GTEST_SKIP() << "no database";
@@ -497,6 +553,74 @@ TEST_P(StockDialog, EscOnTheBlankRowOfNextRemovesIt)
     });
     EXPECT_EQ(grid().rows(), 2);
 }
+
+// The list printed through the recording stand-in engine.
+class StockPrint : public StoresScreenTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        StoresScreenTest::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        std::ofstream(root_.rft() / "stock.fmt") << "format";
+        setSettings("[Format]\r\nStockList=stock.fmt\r\n");
+        db_->exec(warehouse("01", "0", "2", "23", "0", "1", "000", "0"));
+        db_->exec(warehouse("02", "9", "7", "1", "9", "9", "122", "1"));
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        StoresScreenTest::TearDown();
+    }
+};
+
+TEST_P(StockPrint, EveryRowIsOneRecordOfFourteenFieldsInOneJob)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    open(OpenStockGrid);
+    boxes_.then(Button::Yes);
+    kit::Control<QPushButton>(*screen_, "SCmd_Print")->click();
+    EXPECT_EQ(boxTexts(), Texts{"リストを印刷します、よろしいですか？"});
+    Texts calls = engineCalls();
+    ASSERT_GE(calls.size(), 2u);
+    calls.erase(calls.begin(), calls.begin() + 2);  // the engine's opening and the format
+    // Fields in the list's order, each quoted as every print record is (a
+    // blank after a double-byte text of odd length).
+    const auto record = [](const Texts& fields, int method) {
+        std::string r;
+        for (const std::string& f : fields) r += (r.empty() ? "" : ",") + values::QuotePrintField(f);
+        return "YvSetPrintData \"" + r + "\", " + std::to_string(method);
+    };
+    EXPECT_EQ(calls, (Texts{record({"01", "倉庫01", "QM-740水平倉庫", "2", "3", "4", "1", "kg", "12.5", "1500", "0",
+                                    "7.25", "品番 順", "棚番号順"},
+                                   1),
+                            record({"02", "倉庫02", "QM-740平置棚", "2", "3", "4", "1", "7", "12.5", "1500", "0",
+                                    "7.25", "指示明細順", ""},
+                                   0),
+                            "YvPrintLabel"}));
+    EXPECT_TRUE(enabled("SCmd_Print"));
+}
+
+TEST_P(StockPrint, AMissingFormatLeavesPrintAvailable)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    std::filesystem::remove(root_.rft() / "stock.fmt");
+    open(OpenStockGrid);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    kit::Control<QPushButton>(*screen_, "SCmd_Print")->click();
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts()[1].rfind("フォーマットファイルが存在しません！", 0), 0u) << boxTexts()[1];
+    EXPECT_TRUE(enabled("SCmd_Print"));
+    std::ofstream(root_.rft() / "stock.fmt") << "format";
+    boxes_.then(Button::Yes);
+    kit::Control<QPushButton>(*screen_, "SCmd_Print")->click();
+    EXPECT_EQ(engineCalls().back(), "YvPrintLabel") << "printing works once the format is there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, StockPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StockDialog, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          records::testing::dialectName);

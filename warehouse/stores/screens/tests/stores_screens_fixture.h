@@ -15,6 +15,7 @@
 #include "warehouse/stores/screens/stores_screens.h"
 #include "warehouse/users/person.h"
 
+#include <dlfcn.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -101,6 +102,23 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible() && d->objectName() == name) return d;
         return nullptr;
+    }
+    // What the recording stand-in engine of the root's Exe was called
+    // with, a line a call.
+    Texts engineCalls() const
+    {
+        void* h = ::dlopen((this->root_.exe() / "libYvBprdll.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+        using Calls = const char* (*)();
+        auto* fn = h ? reinterpret_cast<Calls>(::dlsym(h, "YvRecordingCalls")) : nullptr;
+        if (h) ::dlclose(h);
+        Texts lines;
+        const std::string all = fn ? platform::text::utf8(fn()) : std::string();
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find('\n', at);
+            lines.push_back(all.substr(at, end - at));
+            at = end == std::string::npos ? all.size() : end + 1;
+        }
+        return lines;
     }
     Rows oracle(const std::string& sql) const { return platform::testing::oracleQuery(this->root_, *this->db_, sql); }
 

@@ -77,6 +77,7 @@ private:
     bool filling_ = false;
     bool closing_ = false;
     bool leaving_ = false;
+    bool busy_ = false;  // while a new store's cells are written
 };
 
 }  // namespace stores::screens
