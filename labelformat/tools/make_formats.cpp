@@ -124,6 +124,25 @@ const Placed kUserRow[] = {
     {lf::kKindText, lf::kSourceInput, 10, 450, 90, "LEVEL"},
 };
 
+// The warehouse list: number and name, type, the four rack maxima, weight
+// unit, the four cell sizes and the two call orders.
+const Placed kWarehouseRow[] = {
+    {lf::kKindText, lf::kSourceInput, 2, 40, 20, "STOCKNO"},
+    {lf::kKindText, lf::kSourceInput, 40, 120, 20, "NAME"},
+    {lf::kKindText, lf::kSourceInput, 16, 900, 20, "TYPE"},
+    {lf::kKindText, lf::kSourceInput, 2, 40, 70, "BANKS"},
+    {lf::kKindText, lf::kSourceInput, 2, 140, 70, "BAYS"},
+    {lf::kKindText, lf::kSourceInput, 2, 240, 70, "LEVELS"},
+    {lf::kKindText, lf::kSourceInput, 1, 340, 70, "SLOTS"},
+    {lf::kKindText, lf::kSourceInput, 4, 440, 70, "UNIT"},
+    {lf::kKindText, lf::kSourceInput, 8, 40, 120, "LENGTH"},
+    {lf::kKindText, lf::kSourceInput, 8, 300, 120, "HEIGHT"},
+    {lf::kKindText, lf::kSourceInput, 8, 560, 120, "WIDTH"},
+    {lf::kKindText, lf::kSourceInput, 8, 820, 120, "WEIGHT"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 160, "CALLIN"},
+    {lf::kKindText, lf::kSourceInput, 20, 700, 160, "CALLOUT"},
+};
+
 // The parts list: code, type, name, unit weight, price and class of a
 // part; its further fields (up to 21) are not printed.
 const Placed kItemRow[] = {
@@ -208,6 +227,21 @@ lf::FormatFile list(std::uint16_t printerType)
     return listOf(printerType, Row, Width);
 }
 
+// The cell label: one cell a label, its number and the warehouse below it,
+// in the order the cell list sends them.
+lf::FormatFile cellLabel(std::uint16_t printerType)
+{
+    static const Placed kCell[] = {
+        {lf::kKindText, lf::kSourceInput, 10, 40, 30, "CELLNO"},
+        {lf::kKindText, lf::kSourceInput, 2, 40, 120, "STOCKNO"},
+    };
+    lf::FormatFile f = listOf(printerType, kCell, 800);
+    // A single label: the repeat takes one slot.
+    lf::Record(f.data, f.entries[0].recordOffset, f.entries[0].recordSize).setU16(8, 1);
+    f.header.sheetHeight = kPitch;
+    return f;
+}
+
 struct Made {
     const char* file;
     lf::FormatFile (*make)(std::uint16_t printerType);
@@ -222,6 +256,8 @@ const Made kFormats[] = {
     {"UserList.fmt", list<kUserRow>},
     {"ItemList.fmt", list<kItemRow>},
     {"ItemBarcode.fmt", itemBarcode},
+    {"StockList.fmt", list<kWarehouseRow, 1600>},
+    {"CellLabel.fmt", cellLabel},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when

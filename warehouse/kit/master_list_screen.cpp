@@ -157,9 +157,9 @@ void MasterListScreen::LoadList()
         g.setColWidth(c, columns::HeaderWidthTwips(header + std::string(column.blanks, ' ')));
         g.setColAlignment(c, column.align);
         g.setColHidden(c, column.hidden);
-        if (column.codes) {
+        if (column.codes || column.codesOf) {
             tables.emplace_back();
-            tables.back().ImportElement(c, column.codes);
+            tables.back().ImportElement(c, column.codesOf ? column.codesOf() : std::string(column.codes));
         }
     }
     for (int c = 0; c <= columns; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
@@ -192,10 +192,28 @@ void MasterListScreen::markButton(const char* name)
 
 void MasterListScreen::runDialog(EditMode mode)
 {
-    ui::FlexGrid& g = vsFG();
+    if (spec_.rules.editor) {
+        std::unique_ptr<QDialog> editor = spec_.rules.editor(*this, mode);
+        setStepButtons(*editor, mode);
+        editor_ = editor.get();
+        ShowModalCentered(*editor, -1);
+        editor_ = nullptr;
+        return;
+    }
     CodeNameDialog dialog(*this, mode);
-    auto& before = dialog.control<QPushButton>("SCmd_Before");
-    auto& next = dialog.control<QPushButton>("SCmd_Next");
+    setStepButtons(dialog, mode);
+    dialog_ = &dialog;
+    ShowModalCentered(dialog, -1);
+    dialog_ = nullptr;
+}
+
+// Previous is available unless the dialog would stand on the first
+// record; Next only on a stored record.
+void MasterListScreen::setStepButtons(QDialog& dialog, EditMode mode)
+{
+    ui::FlexGrid& g = vsFG();
+    auto& before = *dialog.findChild<QPushButton*>("SCmd_Before");
+    auto& next = *dialog.findChild<QPushButton*>("SCmd_Next");
     if (mode == EditMode::Add) {
         before.setEnabled(g.rows() != 2);
         next.setEnabled(false);
@@ -203,9 +221,6 @@ void MasterListScreen::runDialog(EditMode mode)
         before.setEnabled(g.row() != 1);
         next.setEnabled(true);
     }
-    dialog_ = &dialog;
-    ShowModalCentered(dialog, -1);
-    dialog_ = nullptr;
 }
 
 void MasterListScreen::SCmd_Add_Click()
@@ -235,7 +250,9 @@ void MasterListScreen::SCmd_Del_Click()
         ~Mark() { s.markButton("SCmd_Del"); }
     } mark{*this};
     ui::FlexGrid& g = vsFG();
-    if (g.rows() < 2 || !frame::ConfirmBox(kDeleteRows)) return;
+    if (g.rows() < 2) return;
+    if (spec_.rules.mayDelete && !spec_.rules.mayDelete(*this)) return;
+    if (!frame::ConfirmBox(kDeleteRows)) return;
     std::vector<int> rows = g.selectedRows();
     if (rows.empty() && g.row() > 0) rows.push_back(g.row());
     std::sort(rows.rbegin(), rows.rend());

@@ -5,6 +5,7 @@
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
+#include "warehouse/stores/screens/stores_screens.h"
 
 #include <map>
 
@@ -35,6 +36,8 @@ const ScreenRow kScreens[] = {
     {masters::screens::kDestGrid, &masters::screens::OpenMaster<masters::screens::kDestGrid>},
     {masters::screens::kReasonGrid, &masters::screens::OpenMaster<masters::screens::kReasonGrid>},
     {masters::screens::kUserGrid, &masters::screens::OpenMaster<masters::screens::kUserGrid>},
+    {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
+    {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()

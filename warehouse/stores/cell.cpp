@@ -1,10 +1,14 @@
 #include "warehouse/stores/cell.h"
 
+#include "cell_rows.h"
+
+#include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_set>
 
 namespace stores {
 namespace {
@@ -20,6 +24,7 @@ constexpr const char* kInsertCell =
     "INSERT INTO t_total (stock_no,cellno,item_code,item_type,mixno,realnum,innum,outnum,oldnum,calnum,"
     "firstindate,lastindate,lastoutdate,checkdate,updatedate,memo1,memo2,memo3,memo4,usage) "
     "VALUES (?,?,'','','1',0,0,0,0,0,NULL,NULL,NULL,NULL,NULL,'','','','','0')";
+constexpr const char* kCellNumbers = "SELECT DISTINCT cellno FROM t_total WHERE stock_no = ?";
 constexpr const char* kStocks = "SELECT stockno,name FROM t_stock ORDER BY stockno";
 constexpr const char* kDeleteEmptyRows = "DELETE FROM t_total WHERE stock_no = ? AND cellno = ? AND item_code = ''";
 constexpr const char* kStockInRange =
@@ -164,6 +169,79 @@ std::string Cls_Cell::MaxNoCheck()
         for (const char* sql : kOpenMixNo) highest = std::max(highest, firstField(sql, {StockNo, CellNo}));
         return highest;
     });
+}
+
+std::optional<ShelfLimits> Cls_Cell::GetShelfLimits()
+{
+    std::optional<ShelfLimits> limits;
+    guarded("GetShelfLimits", [&] {
+        const std::string row = firstRow(kDimensions, {StockNo});
+        if (row.empty()) return 0;
+        const auto number = [&row](int n) {
+            return static_cast<int>(platform::vb::Val(frame::NthField(row, n, "\t")));
+        };
+        limits = ShelfLimits{.type = frame::NthField(row, 1, "\t"),
+                             .maxBank = number(2),
+                             .maxBay = number(3),
+                             .maxLevel = number(4),
+                             .maxMix = number(5)};
+        return 1;
+    });
+    return limits;
+}
+
+std::int32_t Cls_Cell::StoreFlatShelfRange(const FlatShelfPlan& plan, std::vector<std::string>* stored,
+                                           const CellProgress& progress)
+{
+    if (!plan.refusal.empty()) return 0;
+    return storeCells("StoreFlatShelfRange", plan.cells, stored, progress);
+}
+
+std::int32_t Cls_Cell::StoreOrdinaryShelfRange(const std::vector<std::string>& numbers,
+                                               std::vector<std::string>* stored, const CellProgress& progress)
+{
+    return storeCells("StoreOrdinaryShelfRange", numbers, stored, progress);
+}
+
+std::int32_t Cls_Cell::storeCells(const char* operation, const std::vector<std::string>& numbers,
+                                  std::vector<std::string>* stored, const CellProgress& progress)
+{
+    std::vector<std::string> added;
+    const std::int32_t result = guarded(operation, [&] {
+        // A range stands whole or not at all: a run that fails midway would
+        // leave the user guessing which cells exist.
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (warehouseExists(StockNo) != 1) return -1;
+        if (toResultFile(kCellNumbers, {StockNo}) < 0) return -1;
+        std::unordered_set<std::string> existing;
+        for (const std::string& line : frame::QueryResultLines(resultFile_)) existing.insert(platform::vb::Trim(line));
+        std::vector<std::string> missing;
+        for (const std::string& n : numbers) {
+            if (!existing.insert(n).second) continue;
+            if (!fits(operation, "t_total", {{"cellno", n}})) return -1;
+            missing.push_back(n);
+        }
+        const std::string fullGroup = detail::InsertCells(detail::kCellsPerStatement);
+        const long total = static_cast<long>(missing.size());
+        for (std::size_t first = 0; first < missing.size(); first += detail::kCellsPerStatement) {
+            const std::size_t rows = std::min(detail::kCellsPerStatement, missing.size() - first);
+            frame::SqlParams values;
+            for (std::size_t i = first; i < first + rows; ++i) values.insert(values.end(), {StockNo, missing[i]});
+            if (!execute(rows == detail::kCellsPerStatement ? fullGroup : detail::InsertCells(rows), values)) return -1;
+            if (progress)
+                for (std::size_t i = first + 1; i <= first + rows; ++i)
+                    if (i % 100 == 0 || static_cast<long>(i) == total) progress(static_cast<long>(i), total);
+        }
+        if (!scope.Commit()) return -1;
+        added = std::move(missing);
+        return static_cast<std::int32_t>(added.size());
+    });
+    if (result < 0) {
+        frame::ErrorBox(kAddFailedBox);
+        return -1;
+    }
+    if (stored) *stored = std::move(added);
+    return result;
 }
 
 }  // namespace stores

@@ -1,5 +1,7 @@
 #include "warehouse/stores/cell_generation.h"
 
+#include "cell_rows.h"
+
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
@@ -60,17 +62,8 @@ std::optional<DimensionField> countFocus(const std::string& type)
     return std::nullopt;
 }
 
-// Cells go in groups of this many rows per statement: one round trip each
-// instead of one per cell keeps 20 000 cells well under a second on a
-// server database. The rows are those AddTotal writes.
-constexpr std::size_t kCellsPerStatement = 250;
-
-std::string insertCells(std::size_t rows)
-{
-    std::string sql = "INSERT INTO t_total (stock_no,cellno,mixno,usage) VALUES ";
-    for (std::size_t i = 0; i < rows; ++i) sql += i == 0 ? "(?,?,'1','0')" : ",(?,?,'1','0')";
-    return sql;
-}
+using detail::InsertCells;
+using detail::kCellsPerStatement;
 
 int percentOf(std::size_t done, std::size_t total)
 {
@@ -140,12 +133,12 @@ std::int32_t AddStockWithCells(Cls_Stock& stock, const GenerationProgress& progr
     const std::int32_t added = stock.AddNew();
     if (added < 1) return added;
     const std::vector<std::string> cells = GeneratedCellNumbers(stock);
-    const std::string fullGroup = insertCells(kCellsPerStatement);
+    const std::string fullGroup = InsertCells(kCellsPerStatement);
     for (std::size_t first = 0; first < cells.size() && scope.ok(); first += kCellsPerStatement) {
         const std::size_t rows = std::min(kCellsPerStatement, cells.size() - first);
         frame::SqlParams values;
         for (std::size_t i = first; i < first + rows; ++i) values.insert(values.end(), {stock.StockNo, cells[i]});
-        if (frame::RunSql(stock.connection(), rows == kCellsPerStatement ? fullGroup : insertCells(rows), values,
+        if (frame::RunSql(stock.connection(), rows == kCellsPerStatement ? fullGroup : InsertCells(rows), values,
                           frame::kExecuteOnly, frame::kFixedResult) != 0)
             break;
         if (progress)

@@ -3,6 +3,8 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
+#include <array>
+
 namespace stores {
 
 namespace {
@@ -24,6 +26,11 @@ constexpr const char* kHoldsStock = "SELECT stock_no FROM t_detail WHERE stock_n
 // Blank: empty once leading spaces are gone, the same in both dialects.
 constexpr const char* kHasAssignedCell =
     "SELECT cellno FROM t_total WHERE stock_no = ? AND item_code IS NOT NULL AND ltrim(item_code) <> '' LIMIT 1";
+// The masters whose rows keep a default warehouse.
+constexpr std::array<const char*, 3> kDefaultWarehouseOf = {"SELECT code FROM t_item WHERE stock_no = ? LIMIT 1",
+                                                            "SELECT code FROM t_semigoods WHERE stock_no = ? LIMIT 1",
+                                                            "SELECT code FROM t_goods WHERE stock_no = ? LIMIT 1"};
+constexpr const char* kDeleteCells = "DELETE FROM t_total WHERE stock_no = ?";
 constexpr const char* kMixAndCell = "SELECT mixflag,cellflag FROM t_stock WHERE stockno = ?";
 constexpr const char* kCellAndMix = "SELECT cellflag,mixflag FROM t_stock WHERE stockno = ?";
 constexpr const char* kSameRules =
@@ -150,6 +157,27 @@ std::int32_t Cls_Stock::DelCheck()
         // A failed look-up must not let the list delete a warehouse in use.
         if (anyRow(kHoldsStock, {StockNo}) != 0) return -1;
         return anyRow(kHasAssignedCell, {StockNo}) == 0 ? 1 : -1;
+    });
+}
+
+std::int32_t Cls_Stock::PartsCheck()
+{
+    return guarded("PartsCheck", [&] {
+        for (const char* sql : kDefaultWarehouseOf)
+            if (anyRow(sql, {StockNo}) != 0) return -1;
+        return 1;
+    });
+}
+
+std::int32_t Cls_Stock::DeleteUnused()
+{
+    return guarded("DeleteUnused", [&] {
+        // The checks run inside the transaction that deletes, so that no
+        // stock booked or part assigned meanwhile is lost with the cells.
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (DelCheck() != 1 || PartsCheck() != 1) return scope.ok() ? 0 : -1;
+        const bool ran = execute(kDeleteCells, {StockNo}) && execute(kDelete, {StockNo});
+        return ran && scope.Commit() ? 1 : -1;
     });
 }
 

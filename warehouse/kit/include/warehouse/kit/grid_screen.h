@@ -72,6 +72,9 @@ public:
     // done of total, rounded to a whole percent; lets pending events run.
     void step(std::int64_t done, std::int64_t total);
     bool shown() const { return dialog_ != nullptr; }
+    // The window shown (null while [SYSTEM] DEBUG is set): its label, its
+    // stop offer.
+    Frm_ProgressDialog* dialog() const { return dialog_.get(); }
 
 private:
     std::unique_ptr<Frm_ProgressDialog> dialog_;

@@ -8,6 +8,7 @@
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/grid_screen.h"
 
+#include <QDialog>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 namespace kit {
 
 class CodeNameDialog;
+class MasterListScreen;
 
 // Whether the edit dialog stands on a new row or on a stored record; the
 // list hands it to the dialog, and the dialog's moves change its own.
@@ -57,6 +59,9 @@ struct MasterListColumn {
     const char* wordKey = nullptr;
     const char* codes = nullptr;  // "0：しない,1：する"
     bool hidden = false;
+    // A code list that holds the plant's words, made when the list loads
+    // (instead of codes).
+    std::string (*codesOf)() = nullptr;
 };
 
 enum class FieldKind {
@@ -106,6 +111,13 @@ struct MasterRules {
     // record's result and whether it was an add; empty for none (the class
     // has spoken).
     std::function<std::string(const std::string& code, std::int32_t result, EditMode)> refused = {};
+    // An edit dialog of the screen's own over the list's current row, on
+    // the same protocol (SCmd_Before, SCmd_Next, SCmd_Confirm, SCmd_Cancel
+    // over the grid's rows), for a record too wide for the field table.
+    std::function<std::unique_ptr<QDialog>(MasterListScreen&, EditMode)> editor = {};
+    // Asked before anything is deleted: false refuses the delete (the rule
+    // has said why).
+    std::function<bool(const MasterListScreen&)> mayDelete = {};
 };
 
 struct MasterSpec {
@@ -158,6 +170,8 @@ public:
     // The dialog open on the list now (null when none): for tests that
     // drive it while it is modal.
     CodeNameDialog* openDialog() const { return dialog_; }
+    // The same for a dialog of the rules' editor.
+    QDialog* openEditor() const { return editor_; }
 
 protected:
     void firstShown() override;
@@ -166,6 +180,7 @@ protected:
 private:
     void LoadList();
     void runDialog(EditMode mode);
+    void setStepButtons(QDialog& dialog, EditMode mode);
     std::string printRecord(int row) const;
     void markButton(const char* name);
 
@@ -173,6 +188,7 @@ private:
     std::vector<ControlSpec> rows_;
     std::unique_ptr<MasterRecordPort> record_;
     CodeNameDialog* dialog_ = nullptr;
+    QDialog* editor_ = nullptr;
 };
 
 }  // namespace kit

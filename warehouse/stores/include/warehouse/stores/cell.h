@@ -3,11 +3,18 @@
 #pragma once
 
 #include "warehouse/records/record.h"
+#include "warehouse/stores/cell_ranges.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace stores {
+
+// Told the cells stored so far, every 100 cells and once at the end.
+using CellProgress = std::function<void(long stored, long total)>;
 
 class Cls_Cell : public records::RecordBase {
 public:
@@ -45,6 +52,22 @@ public:
     std::int32_t DelCheck3();
     // The highest mix number open lines use at the cell; empty when none.
     std::string MaxNoCheck();
+
+    // The type and maxima of warehouse StockNo; nothing when it has no row
+    // (or that cannot be told).
+    std::optional<ShelfLimits> GetShelfLimits();
+    // The cells of a range the warehouse lacks (those it has are skipped),
+    // all in one transaction: the count stored, each number put in stored
+    // when given; -1 with the add-failed box when one could not be written,
+    // and then none is.
+    std::int32_t StoreFlatShelfRange(const FlatShelfPlan& plan, std::vector<std::string>* stored = nullptr,
+                                     const CellProgress& progress = {});
+    std::int32_t StoreOrdinaryShelfRange(const std::vector<std::string>& numbers,
+                                         std::vector<std::string>* stored = nullptr, const CellProgress& progress = {});
+
+private:
+    std::int32_t storeCells(const char* operation, const std::vector<std::string>& numbers,
+                            std::vector<std::string>* stored, const CellProgress& progress);
 };
 
 }  // namespace stores

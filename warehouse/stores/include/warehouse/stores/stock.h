@@ -46,6 +46,13 @@ public:
     // 1 when the warehouse holds no stock and no assigned cell; -1 when it
     // does, or when that cannot be told.
     std::int32_t DelCheck();
+    // -1 when a part, semi-finished or finished good names the warehouse as
+    // its default (or that cannot be told); 1 otherwise.
+    std::int32_t PartsCheck();
+    // The warehouse with all its cells, in one transaction, only while
+    // DelCheck and PartsCheck still pass inside it: 1 deleted, 0 refused
+    // (in use), -1 failed (nothing deleted).
+    std::int32_t DeleteUnused();
     // SameProperty: the warehouses with the mixing and location rules of
     // StockNo into the result file, those rules left in MixFlag and
     // CellFlag (0 and both unchanged when StockNo does not exist); else

@@ -1,0 +1,839 @@
+#include "warehouse/stores/screens/frm_bi_stock.h"
+
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/message.h"
+#include "platform/ui/screen.h"
+#include "platform/vb.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/faces.h"
+#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/input.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/widget_text.h"
+#include "warehouse/stores/cell_generation.h"
+#include "warehouse/values/code_table.h"
+#include "warehouse/values/text.h"
+#include "warehouse/values/warehouse_codes.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace stores::screens {
+namespace {
+
+namespace ui = platform::ui;
+namespace codes = values::warehouse;
+using kit::ControlKind;
+using kit::EditMode;
+using platform::vb::Trim;
+
+constexpr int kWidth = 9240, kHeight = 7680;
+constexpr int kRowTop = 180, kRowHeight = 400, kLabelWidth = 1860, kBoxLeftGap = 1920;
+constexpr int kLeftColumn = 120, kRightColumn = 4680;
+
+enum class Keys { Any, Integer, Decimal };
+// What leaving a box does beyond its colour.
+enum class Leave {
+    None,
+    Code,           // blank stays; a number without "-" takes two digits; else warn
+    PadThenCheck,   // two digits, then a text that is no number warns
+    PadIfVertical,  // as PadThenCheck, the digits only for vertical stores
+    Check,          // a text that is no number warns
+};
+
+struct Box {
+    const char* name;
+    const char* label;
+    int column;  // of the list row
+    int limit;
+    Keys keys;
+    Leave leave;
+    bool structure;   // locked once the warehouse exists
+    bool blankToAdd;  // blank when the dialog opens to add
+    bool required;
+    bool right;  // the right column of the dialog
+};
+
+// The boxes in screen order; the start bank is kept but never shown.
+constexpr std::array<Box, 11> kBoxes = {{
+    {"edt_No", "倉庫番号：", 1, 2, Keys::Integer, Leave::Code, true, false, true, false},
+    {"edt_Name", "倉庫名称：", 2, 20, Keys::Any, Leave::None, false, false, false, false},
+    {"edt_MaxBank", "最大棚数：", 5, 2, Keys::Integer, Leave::PadThenCheck, true, true, true, false},
+    {"edt_MaxLevel", "最大段数：", 7, 2, Keys::Integer, Leave::PadThenCheck, true, true, true, false},
+    {"edt_MaxBay", "最大列数：", 6, 1, Keys::Integer, Leave::PadIfVertical, true, true, true, false},
+    {"edt_MaxMix", "最大仕切数：", 8, 1, Keys::Integer, Leave::Check, true, true, true, false},
+    {"edt_Length", "セル長さ：", 10, 8, Keys::Decimal, Leave::Check, true, true, false, true},
+    {"edt_Height", "セル高さ：", 11, 8, Keys::Decimal, Leave::Check, true, true, false, true},
+    {"edt_Width", "セル幅：", 12, 8, Keys::Decimal, Leave::Check, true, true, false, true},
+    {"edt_MaxWeight", "セル最大支え重量：", 13, 8, Keys::Decimal, Leave::Check, true, true, false, true},
+    {"edt_StartNo", "開始棚番号：", 4, 2, Keys::Integer, Leave::PadThenCheck, true, false, false, false},
+}};
+constexpr std::size_t kShownBoxes = 10;  // the start bank stays hidden
+
+// How a list's item is compared with the row for the change test.
+enum class Compare { Code, Word, GoodsWord };
+
+struct List {
+    const char* name;
+    const char* label;
+    std::string (*items)();
+    bool blankFirst;
+    const char* colon;
+    int codeColumn;  // loaded from (and written to) the row
+    int wordColumn;  // written to, and the change test's column by word
+    Compare compare;
+    bool structure;
+    bool right;
+};
+
+std::string typeItems()
+{
+    return codes::kTypeItems;
+}
+std::string weightItems()
+{
+    return codes::kWeightUnitItems;
+}
+std::string handlingItems()
+{
+    return codes::kHandlingUnitItems;
+}
+std::string locationItems()
+{
+    return codes::kLocationItems;
+}
+std::string pickingItems()
+{
+    return codes::kPickingItems;
+}
+std::string mixingItems()
+{
+    return codes::kMixingItems;
+}
+
+const std::array<List, 8> kLists = {{
+    {"cmb_Type", "倉庫種類：", typeItems, true, "：", 14, 3, Compare::Code, true, false},
+    {"cmb_GoodsType", "管理対象：", codes::GoodsKindItems, false, ":", -1, 30, Compare::GoodsWord, true, false},
+    {"cmb_WeightUnit", "重量単位：", weightItems, true, "：", 15, 9, Compare::Code, true, false},
+    {"cmb_FifoFlg", "出庫順：", pickingItems, false, ":", 28, 25, Compare::Word, false, true},
+    {"cmb_MixFlg", "混載区分：", mixingItems, false, ":", 29, 26, Compare::Word, true, true},
+    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", locationItems, false, ":", 27, 24, Compare::Word, true, true},
+    {"Cmb_InSet", "入庫作業方式：", handlingItems, true, "：", 22, 18, Compare::Word, false, true},
+    {"Cmb_OutSet", "出庫作業方式：", handlingItems, true, "：", 23, 19, Compare::Word, false, true},
+}};
+
+// The change test in its order: a field and the row column it is held
+// against (lists by their compare rule).
+constexpr std::array<std::pair<const char*, int>, 17> kChangeOrder = {{
+    {"Cmb_InSet", 18},
+    {"Cmb_OutSet", 19},
+    {"edt_No", 1},
+    {"edt_Name", 2},
+    {"cmb_Type", 14},
+    {"cmb_TanaFlg", 24},
+    {"cmb_FifoFlg", 25},
+    {"cmb_MixFlg", 26},
+    {"edt_MaxBank", 5},
+    {"edt_MaxBay", 6},
+    {"edt_MaxLevel", 7},
+    {"edt_MaxMix", 8},
+    {"cmb_WeightUnit", 15},
+    {"edt_Length", 10},
+    {"edt_Height", 11},
+    {"edt_Width", 12},
+    {"edt_MaxWeight", 13},
+}};
+
+const char* const kCallOptions[] = {"指示明細順", "部品コード順", "棚番号順", "PDA呼出順"};
+
+// The rules a type puts on the rack boxes of a new warehouse: a value and
+// a lock per dimension, the bay box's digits, the start bank.
+struct Dimension {
+    bool locked;
+    const char* value;  // put in by the rule; null: left blank
+};
+struct TypeRule {
+    const char* type;
+    Dimension bank, bay, level, mix;
+    int bayDigits;
+    bool startLocked;
+    const char* startWhenBlank;
+};
+constexpr std::array<TypeRule, 5> kTypeRules = {{
+    {"", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, false, nullptr},
+    {"0", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, false, nullptr},
+    {"1", {true, "1"}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 2, true, "01"},
+    {"2", {true, "0"}, {true, "0"}, {true, "0"}, {true, "0"}, 1, false, nullptr},
+    {"9", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, true, "1"},
+}};
+
+const TypeRule* typeRuleOf(const std::string& type)
+{
+    for (const TypeRule& r : kTypeRules)
+        if (type == r.type) return &r;
+    return nullptr;
+}
+
+std::vector<std::string> itemsOf(const std::string& list)
+{
+    std::vector<std::string> items;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        items.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return items;
+}
+
+// The code before the item's colon and the word after it.
+std::string codeOf(const std::string& item, const char* colon)
+{
+    const std::size_t at = item.find(colon);
+    return at == std::string::npos ? std::string() : Trim(item.substr(0, at));
+}
+std::string wordOf(const std::string& item, const char* colon)
+{
+    const std::size_t at = item.find(colon);
+    return at == std::string::npos ? std::string() : Trim(item.substr(at + std::string_view(colon).size()));
+}
+
+const Box& boxOf(std::string_view name)
+{
+    for (const Box& b : kBoxes)
+        if (name == b.name) return b;
+    throw std::logic_error("Frm_BI_Stock has no box " + std::string(name));
+}
+const List* listOf(std::string_view name)
+{
+    for (const List& l : kLists)
+        if (name == l.name) return &l;
+    return nullptr;
+}
+
+bool numeric(const std::string& text)
+{
+    return platform::vb::IsNumeric(text);
+}
+
+// A stored number as the list shows it: "12.5", "1500".
+std::string numberShown(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::int16_t wholeOf(const std::string& text)
+{
+    if (!numeric(text)) return 0;
+    const double v = platform::vb::Val(text);
+    return static_cast<std::int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
+}
+
+double doubleOf(const std::string& text)
+{
+    return numeric(text) ? platform::vb::Val(text) : 0;
+}
+
+}  // namespace
+
+Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode) : QDialog(&list), list_(list), mode_(mode)
+{
+    setObjectName("Frm_BI_Stock");
+    setWindowTitle(kit::qs("【倉庫】登録・修正"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont font(kit::qs(kit::face::kGothic));
+    font.setPointSizeF(9);
+    setFont(font);
+    setFixedSize(ui::pixelsFromTwips(kWidth), ui::pixelsFromTwips(kHeight));
+    buildControls();
+    new ui::FocusHighlight(this);
+    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
+        const int number = ui::functionKeyNumber(key);
+        for (const auto& [name, fkey] : {std::pair{"SCmd_Before", 1}, {"SCmd_Next", 2}, {"SCmd_Confirm", 5}}) {
+            if (number != fkey) continue;
+            auto& button = control<QPushButton>(name);
+            if (button.isEnabled()) button.click();
+            return true;
+        }
+        return false;
+    });
+    kit::FormLayout(*this);
+
+    ui::FlexGrid& g = list_.vsFG();
+    control<QPushButton>("SCmd_Next").setEnabled(current() < g.rows() - 1);
+    control<QPushButton>("SCmd_Before").setEnabled(g.rows() > 1);
+    fillFromRow();
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    SetStructureFieldsEnabled(Trim(control<QLineEdit>("edt_No").text().toStdString()).empty());
+    kit::SwitchTimer(false);
+}
+
+Frm_BI_Stock::~Frm_BI_Stock()
+{
+    if (!closing_) kit::SwitchTimer(true);
+}
+
+void Frm_BI_Stock::buildControls()
+{
+    const auto keep = [this](std::string s) { return texts_.emplace_back(std::move(s)).c_str(); };
+    int top[2] = {kRowTop, kRowTop};
+    const auto label = [&](const char* name, const char* caption, bool right, bool required) {
+        const int left = right ? kRightColumn : kLeftColumn;
+        const int y = top[right ? 1 : 0];
+        if (required)
+            rows_.push_back({.kind = ControlKind::Label,
+                             .name = keep(std::string("lblRequired_") + name),
+                             .caption = "*",
+                             .rect = {left - 120, y + 30, 120, 300}});
+        rows_.push_back({.kind = ControlKind::Label,
+                         .name = keep(std::string("lbl_") + name),
+                         .caption = caption,
+                         .rect = {left, y + 30, kLabelWidth, 300},
+                         .align = Qt::AlignRight | Qt::AlignVCenter});
+        return kit::TwipsRect{left + kBoxLeftGap, y, 2500, 330};
+    };
+    const auto place = [&](const char* name, bool right) {
+        for (std::size_t i = 0; i < kShownBoxes; ++i) {
+            const Box& b = kBoxes[i];
+            if (name != std::string_view(b.name)) continue;
+            kit::TwipsRect r = label(b.name, b.label, b.right, b.required);
+            r.width = b.limit * 120 + 240;
+            rows_.push_back({.kind = ControlKind::TextBox, .name = b.name, .rect = r, .limit = b.limit});
+        }
+        if (const List* l = listOf(name)) {
+            const kit::TwipsRect r = label(l->name, l->label, l->right, !l->blankFirst || l->structure);
+            rows_.push_back({.kind = ControlKind::ListCombo, .name = l->name, .rect = r});
+        }
+        top[right ? 1 : 0] += kRowHeight;
+    };
+    for (const char* name : {"edt_No", "edt_Name", "cmb_Type", "cmb_GoodsType", "edt_MaxBank", "edt_MaxLevel",
+                             "edt_MaxBay", "edt_MaxMix", "cmb_WeightUnit"})
+        place(name, false);
+    for (const char* name : {"cmb_FifoFlg", "cmb_MixFlg", "cmb_TanaFlg", "edt_Length", "edt_Height", "edt_Width",
+                             "edt_MaxWeight", "Cmb_InSet", "Cmb_OutSet"})
+        place(name, true);
+    const Box& start = boxOf("edt_StartNo");
+    rows_.push_back({.kind = ControlKind::TextBox,
+                     .name = start.name,
+                     .rect = {0, 0, 600, 330},
+                     .limit = start.limit,
+                     .start = kit::StartState::Hidden});
+
+    int frameTop = std::max(top[0], top[1]) + 120;
+    for (const auto& [frame, caption, prefix, left] :
+         {std::tuple{"Fra_In", "入庫指示呼出順序：", "Opt_In", kLeftColumn},
+          std::tuple{"Fra_Out", "出庫指示呼出順序：", "Opt_Out", kRightColumn}}) {
+        rows_.push_back({.kind = ControlKind::Label,
+                         .name = keep(std::string("lbl_") + frame),
+                         .caption = caption,
+                         .rect = {left, frameTop, 3000, 300}});
+        rows_.push_back({.kind = ControlKind::Panel, .name = frame, .rect = {left, frameTop + 300, 4300, 780}});
+        for (int i = 0; i < 4; ++i)
+            rows_.push_back({.kind = ControlKind::Option,
+                             .name = keep(std::string(prefix) + std::to_string(i)),
+                             .caption = kCallOptions[i],
+                             .rect = {60 + (i % 2) * 2100, 60 + (i / 2) * 340, 2040, 300},
+                             .parent = frame});
+    }
+    frameTop += 1200;
+    rows_.push_back({.kind = ControlKind::Label,
+                     .name = "Pan_Msg",
+                     .caption = "棚データ生成中．．．",
+                     .rect = {kLeftColumn, frameTop, 3000, 300},
+                     .start = kit::StartState::Hidden});
+    rows_.push_back({.kind = ControlKind::Progress,
+                     .name = "pb",
+                     .rect = {kLeftColumn + 3000, frameTop, 5600, 300},
+                     .start = kit::StartState::Hidden});
+    const int panelTop = kHeight - 900 - 480;
+    rows_.push_back({.kind = ControlKind::Panel, .name = "Panel_Commands", .rect = {60, panelTop, kWidth - 180, 900}});
+    int left = 120;
+    const int buttonWidth = (kWidth - 480) / 4;
+    for (const auto& [name, tip, keyLabel] :
+         {std::tuple{"SCmd_Before", "前へ", "(F1)"}, std::tuple{"SCmd_Next", "次へ", "(F2)"},
+          std::tuple{"SCmd_Confirm", "確認", "(F5)"}, std::tuple{"SCmd_Cancel", "キャンセル", "(ESC)"}}) {
+        rows_.push_back({.kind = ControlKind::Button,
+                         .name = name,
+                         .caption = keep(std::string(tip) + "\n" + keyLabel),
+                         .rect = {left, 60, buttonWidth - 60, 780},
+                         .parent = "Panel_Commands"});
+        left += buttonWidth;
+    }
+    controls_ = kit::BuildControls(*this, rows_);
+    for (const char* name : {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"})
+        control<QPushButton>(name).setToolTip(control<QPushButton>(name).text().section('\n', 0, 0));
+    kit::ConnectClick(controls_, "SCmd_Before", *this, [this] { SCmd_Before_Click(); });
+    kit::ConnectClick(controls_, "SCmd_Next", *this, [this] { SCmd_Next_Click(); });
+    kit::ConnectClick(controls_, "SCmd_Confirm", *this, [this] { SCmd_Confirm_Click(); });
+    kit::ConnectClick(controls_, "SCmd_Cancel", *this, [this] { SCmd_Cancel_Click(); });
+    for (const kit::ControlSpec& r : rows_)
+        if (std::string_view(r.name).starts_with("lblRequired_")) control<QLabel>(r.name).setStyleSheet("color: red");
+
+    for (const Box& b : kBoxes) {
+        auto& box = control<QLineEdit>(b.name);
+        if (b.keys == Keys::Integer)
+            kit::AttachKeyFilter(box, [&box](int ch) {
+                return kit::NumericKeyFilter(ch, false, true, box.text().toStdString(),
+                                             box.selectedText().toStdString());
+            });
+        // Every point passes; a second one is caught when the box is left.
+        if (b.keys == Keys::Decimal)
+            kit::AttachKeyFilter(box, [](int ch) { return kit::NumericKeyFilter(ch, true, true, "", ""); });
+        if (b.leave != Leave::None) box.installEventFilter(this);
+        connect(&box, &QLineEdit::textChanged, this, [this] { RefreshConfirmButton(); });
+    }
+    for (const List& l : kLists) {
+        auto& combo = control<QComboBox>(l.name);
+        if (l.blankFirst) combo.addItem(QString());
+        for (const std::string& item : itemsOf(l.items())) combo.addItem(kit::qs(item));
+        connect(&combo, &QComboBox::currentIndexChanged, this, [this, &l] {
+            RefreshConfirmButton();
+            if (&l == &kLists[0] && !filling_ && mode_ == EditMode::Add) applyTypeRule();
+        });
+    }
+    for (const char* prefix : {"Opt_In", "Opt_Out"}) {
+        control<QRadioButton>(std::string(prefix) + "0").setChecked(true);
+        for (int i = 0; i < 4; ++i)
+            connect(&control<QRadioButton>(std::string(prefix) + std::to_string(i)), &QRadioButton::toggled, this,
+                    [this] { RefreshConfirmButton(); });
+    }
+}
+
+int Frm_BI_Stock::current() const
+{
+    return list_.vsFG().row();
+}
+
+std::string Frm_BI_Stock::cell(int column) const
+{
+    return Trim(list_.vsFG().textMatrix(current(), column));
+}
+
+std::string Frm_BI_Stock::typeCode() const
+{
+    return codeOf(control<QComboBox>("cmb_Type").currentText().toStdString(), "：");
+}
+
+void Frm_BI_Stock::fillFromRow()
+{
+    filling_ = true;
+    for (const Box& b : kBoxes) {
+        const bool blank = b.blankToAdd && mode_ == EditMode::Add;
+        control<QLineEdit>(b.name).setText(blank ? QString() : kit::qs(cell(b.column)));
+    }
+    for (const List& l : kLists) {
+        auto& combo = control<QComboBox>(l.name);
+        if (l.compare == Compare::GoodsWord) {
+            // By its word; a row of another word keeps the list unchosen.
+            const std::string word = cell(l.wordColumn);
+            const std::vector<std::string> items = itemsOf(l.items());
+            combo.setCurrentIndex(-1);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i].substr(2) == word) combo.setCurrentIndex(static_cast<int>(i));
+            continue;
+        }
+        kit::FindComboItem(combo, cell(l.codeColumn), true);
+    }
+    ShowCallOut(cell(20), cell(21));
+    filling_ = false;
+    if (mode_ == EditMode::Add) applyTypeRule();
+    RefreshConfirmButton();
+}
+
+void Frm_BI_Stock::clearFields()
+{
+    filling_ = true;
+    for (const Box& b : kBoxes) control<QLineEdit>(b.name).clear();
+    for (const List& l : kLists)
+        if (l.compare != Compare::GoodsWord) control<QComboBox>(l.name).setCurrentIndex(0);
+    ShowCallOut("1", "1");
+    filling_ = false;
+    applyTypeRule();
+}
+
+void Frm_BI_Stock::applyTypeRule()
+{
+    const TypeRule* rule = typeRuleOf(typeCode());
+    if (!rule) return;
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const std::pair<const char*, const Dimension*> dims[] = {{"edt_MaxBank", &rule->bank},
+                                                             {"edt_MaxBay", &rule->bay},
+                                                             {"edt_MaxLevel", &rule->level},
+                                                             {"edt_MaxMix", &rule->mix}};
+    for (const auto& [name, d] : dims) {
+        auto& box = control<QLineEdit>(name);
+        box.setText(d->value ? kit::qs(d->value) : QString());
+        box.setEnabled(!d->locked);
+    }
+    control<QLineEdit>("edt_MaxBay").setMaxLength(rule->bayDigits);
+    auto& start = control<QLineEdit>("edt_StartNo");
+    start.setEnabled(!rule->startLocked);
+    if (rule->startWhenBlank && Trim(start.text().toStdString()).empty()) start.setText(kit::qs(rule->startWhenBlank));
+    filling_ = wasFilling;
+    RefreshConfirmButton();
+}
+
+bool Frm_BI_Stock::IsModified() const
+{
+    for (const auto& [name, column] : kChangeOrder) {
+        std::string shown;
+        if (const List* l = listOf(name)) {
+            const std::string item = control<QComboBox>(name).currentText().toStdString();
+            shown = l->compare == Compare::Code ? codeOf(item, l->colon) : wordOf(item, l->colon);
+        } else {
+            shown = control<QLineEdit>(name).text().toStdString();
+        }
+        if (shown != cell(column)) return true;
+    }
+    if (mode_ != EditMode::Modify) return false;
+    const std::string callOut = BuildCallOut();
+    if (callOut.substr(0, 1) != cell(20) || callOut.substr(1, 1) != cell(21)) return true;
+    const std::string goods = control<QComboBox>("cmb_GoodsType").currentText().toStdString();
+    return (goods.size() > 2 ? goods.substr(2) : std::string()) != cell(30);
+}
+
+void Frm_BI_Stock::RefreshConfirmButton()
+{
+    if (filling_) return;
+    control<QPushButton>("SCmd_Confirm").setEnabled(IsModified());
+}
+
+void Frm_BI_Stock::SetStructureFieldsEnabled(bool enabled)
+{
+    for (const Box& b : kBoxes)
+        if (b.structure) control<QLineEdit>(b.name).setEnabled(enabled);
+    for (const List& l : kLists)
+        if (l.structure) control<QComboBox>(l.name).setEnabled(enabled);
+}
+
+std::string Frm_BI_Stock::BuildCallOut() const
+{
+    std::string code;
+    for (const char* prefix : {"Opt_In", "Opt_Out"})
+        for (int i = 0; i < 4; ++i)
+            if (control<QRadioButton>(std::string(prefix) + std::to_string(i)).isChecked()) code += char('1' + i);
+    return code;
+}
+
+void Frm_BI_Stock::ShowCallOut(const std::string& in, const std::string& out)
+{
+    for (const auto& [prefix, code] : {std::pair{"Opt_In", &in}, std::pair{"Opt_Out", &out}}) {
+        const std::string c = Trim(*code);
+        const int option = c.empty() ? 0 : (c.size() == 1 && c[0] >= '1' && c[0] <= '4') ? c[0] - '1' : -1;
+        if (option >= 0) control<QRadioButton>(std::string(prefix) + std::to_string(option)).setChecked(true);
+    }
+}
+
+bool Frm_BI_Stock::refuse(const char* field, const std::string& message, bool warning)
+{
+    if (warning)
+        frame::WarningBox(message);
+    else
+        frame::ErrorBox(message);
+    if (QWidget* w = controls_.find(field); w && w->isEnabled()) w->setFocus();
+    CheckFailed_ = true;
+    return false;
+}
+
+bool Frm_BI_Stock::checkFields()
+{
+    const auto text = [this](const char* name) { return control<QLineEdit>(name).text().toStdString(); };
+    const auto chosen = [this](const char* name) {
+        const List& l = *listOf(name);
+        const auto& combo = control<QComboBox>(name);
+        const std::string item = combo.currentText().toStdString();
+        if (combo.currentIndex() < 0 || item.empty()) return std::string();
+        return l.colon == std::string_view("：") ? codeOf(combo.currentText().toStdString(), l.colon)
+                                                 : item.substr(0, 1);
+    };
+    if (Trim(text("edt_No")).empty()) return refuse("edt_No", kit::kRequired, false);
+    if (!numeric(text("edt_No"))) return refuse("edt_No", kit::kDigitsOnly, true);
+    for (const char* list : {"cmb_Type", "cmb_GoodsType", "cmb_TanaFlg", "cmb_FifoFlg", "cmb_MixFlg"})
+        if (chosen(list).empty()) return refuse(list, kit::kRequired, false);
+    const std::string type = typeCode();
+    const DimensionTexts dims{text("edt_MaxBank"), text("edt_MaxBay"), text("edt_MaxLevel"), text("edt_MaxMix")};
+    static constexpr std::array<const char*, 5> kDimensionBoxes = {"edt_MaxBank", "edt_MaxBay", "edt_MaxLevel",
+                                                                   "edt_MaxMix", "edt_MaxWeight"};
+    if (const auto failed = CheckDimensions(type, dims))
+        return refuse(kDimensionBoxes[static_cast<int>(failed->field)], failed->message,
+                      failed->box == CheckBox::Warning);
+    if (chosen("cmb_WeightUnit").empty()) return refuse("cmb_WeightUnit", kit::kRequired, false);
+    for (const char* size : {"edt_Length", "edt_Height", "edt_Width", "edt_MaxWeight"})
+        if (!text(size).empty() && !numeric(text(size))) return refuse(size, kit::kDigitsOnly, false);
+    // Only a new warehouse gets cells from its dimensions.
+    if (control<QLineEdit>("edt_MaxWeight").isEnabled())
+        if (const auto failed = CheckCellCount(type, dims))
+            return refuse(kDimensionBoxes[static_cast<int>(failed->field)], failed->message, false);
+    return true;
+}
+
+void Frm_BI_Stock::copyToRecord()
+{
+    const auto text = [this](const char* name) { return control<QLineEdit>(name).text().toStdString(); };
+    const auto item = [this](const char* name) { return control<QComboBox>(name).currentText().toStdString(); };
+    stock_.StockNo = text("edt_No");
+    stock_.Name = Trim(text("edt_Name"));
+    stock_.StockType = typeCode();
+    stock_.flag1 = std::to_string(std::max(0, control<QComboBox>("cmb_GoodsType").currentIndex()));
+    stock_.CellFlag = static_cast<std::int16_t>(item("cmb_TanaFlg")[0] - '0');
+    stock_.FIFOFlag = static_cast<std::int16_t>(item("cmb_FifoFlg")[0] - '0');
+    stock_.MixFlag = static_cast<std::int16_t>(item("cmb_MixFlg")[0] - '0');
+    stock_.StartNo = doubleOf(text("edt_StartNo"));
+    stock_.MaxBank = wholeOf(text("edt_MaxBank"));
+    stock_.MaxBay = wholeOf(text("edt_MaxBay"));
+    stock_.MaxLevel = wholeOf(text("edt_MaxLevel"));
+    stock_.Maxmix = wholeOf(text("edt_MaxMix"));
+    stock_.WeightUnit = codeOf(item("cmb_WeightUnit"), "：");
+    stock_.Length = doubleOf(text("edt_Length"));
+    stock_.Height = doubleOf(text("edt_Height"));
+    stock_.Width = doubleOf(text("edt_Width"));
+    stock_.MaxWeight = doubleOf(text("edt_MaxWeight"));
+    const std::string in = codeOf(item("Cmb_InSet"), "："), out = codeOf(item("Cmb_OutSet"), "：");
+    stock_.InMode = in.empty() ? codes::kHandlingUnitNotSet : in;
+    stock_.OutMode = out.empty() ? codes::kHandlingUnitNotSet : out;
+    stock_.CallOut = BuildCallOut();
+}
+
+Frm_BI_Stock::SaveOutcome Frm_BI_Stock::SCmd_Confirm_Click()
+{
+    if (!checkFields()) return SaveOutcome::FieldRefused;
+    copyToRecord();
+    std::int32_t rc = 0;
+    if (mode_ == EditMode::Add) {
+        control<QLabel>("Pan_Msg").show();
+        auto& bar = control<QProgressBar>("pb");
+        bar.show();
+        {
+            // The window's events run between the cells; no command may
+            // act on the list meanwhile.
+            std::vector<QPushButton*> held;
+            for (const char* name : {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"})
+                if (auto& b = control<QPushButton>(name); b.isEnabled()) {
+                    b.setEnabled(false);
+                    held.push_back(&b);
+                }
+            busy_ = true;  // Esc and the window's close wait too
+            kit::ProgressRun run(this);
+            int shown = -1;
+            rc = AddStockWithCells(stock_, [&](int percent) {
+                if (percent == shown) return;
+                shown = percent;
+                bar.setValue(percent);
+                run.step(percent, 100);
+            });
+            busy_ = false;
+            for (QPushButton* b : held) b->setEnabled(true);
+        }
+        bar.hide();
+        control<QLabel>("Pan_Msg").hide();
+    } else {
+        rc = stock_.Update();
+    }
+    // The record has shown why; the input stays for correction.
+    if (rc < 1) return SaveOutcome::RecordRefused;
+    list_.renumber();
+    writeRow();
+    ui::FlexGrid& g = list_.vsFG();
+    if (mode_ == EditMode::Add) {
+        g.setRows(g.rows() + 1);
+        g.setRow(g.rows() - 1);
+        clearFields();
+        control<QLineEdit>("edt_No").setFocus();
+    }
+    control<QPushButton>("SCmd_Before").setEnabled(current() > 1);
+    list_.setRowCommands();
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    return SaveOutcome::Saved;
+}
+
+void Frm_BI_Stock::writeRow()
+{
+    ui::FlexGrid& g = list_.vsFG();
+    const int r = current();
+    const auto set = [&](int column, const std::string& text) { g.setCell(r, column, text); };
+    set(1, stock_.StockNo);
+    set(2, stock_.Name);
+    set(4, std::to_string(static_cast<int>(stock_.StartNo)));
+    set(5, std::to_string(stock_.MaxBank));
+    set(6, std::to_string(stock_.MaxBay));
+    set(7, std::to_string(stock_.MaxLevel));
+    set(8, std::to_string(stock_.Maxmix));
+    set(10, numberShown(stock_.Length));
+    set(11, numberShown(stock_.Height));
+    set(12, numberShown(stock_.Width));
+    set(13, numberShown(stock_.MaxWeight));
+    set(16, codes::CallOrderWord(stock_.CallOut.substr(0, 1)));
+    set(17, codes::CallOrderWord(stock_.CallOut.substr(1, 1)));
+    set(20, stock_.CallOut.substr(0, 1));
+    set(21, stock_.CallOut.substr(1, 1));
+    for (const List& l : kLists) {
+        const std::string item = control<QComboBox>(l.name).currentText().toStdString();
+        if (l.compare == Compare::GoodsWord) {
+            set(l.wordColumn, item.size() > 2 ? item.substr(2) : std::string());
+            continue;
+        }
+        set(l.wordColumn, wordOf(item, l.colon));
+        const std::string code = l.colon == std::string_view("：") ? codeOf(item, l.colon) : item.substr(0, 1);
+        set(l.codeColumn, code);
+    }
+    set(18, codes::HandlingUnitWord(stock_.InMode));
+    set(19, codes::HandlingUnitWord(stock_.OutMode));
+    set(22, stock_.InMode);
+    set(23, stock_.OutMode);
+}
+
+bool Frm_BI_Stock::settleChanges()
+{
+    // A save refused for any reason keeps the entry on screen, so that the
+    // move loses nothing typed.
+    if (!control<QPushButton>("SCmd_Confirm").isEnabled()) return true;
+    const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
+    if (answer == ui::Button::Cancel) return false;
+    if (answer == ui::Button::No) return true;
+    const bool saved = SCmd_Confirm_Click() == SaveOutcome::Saved;
+    CheckFailed_ = false;
+    if (!saved && mode_ == EditMode::Modify) control<QLineEdit>("edt_Name").setFocus();
+    return saved;
+}
+
+// Stepping loads the record and leaves it at that: writing the list row's
+// values back on every load would overwrite newer changes of other users.
+void Frm_BI_Stock::SCmd_Before_Click()
+{
+    ui::FlexGrid& g = list_.vsFG();
+    if (current() <= 1) return;
+    if (!settleChanges()) return;
+    SetStructureFieldsEnabled(false);
+    const int from = current();
+    g.setRow(from - 1);
+    if (mode_ == EditMode::Add) {
+        g.removeItem(from);
+        control<QPushButton>("SCmd_Next").setEnabled(true);
+        mode_ = EditMode::Modify;
+    }
+    fillFromRow();
+    control<QPushButton>("SCmd_Before").setEnabled(current() > 1);
+    kit::HighlightText(control<QLineEdit>("edt_Name"));
+    control<QLineEdit>("edt_Name").setFocus();
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+}
+
+void Frm_BI_Stock::SCmd_Next_Click()
+{
+    // Nothing follows the blank row of adding.
+    if (mode_ == EditMode::Add) return;
+    if (!settleChanges()) return;
+    ui::FlexGrid& g = list_.vsFG();
+    SetStructureFieldsEnabled(false);
+    // Beyond the last warehouse the dialog goes on to a new one, as the
+    // other master dialogs do.
+    if (current() == g.rows() - 1) {
+        g.setRows(g.rows() + 1);
+        control<QPushButton>("SCmd_Next").setEnabled(false);
+        mode_ = EditMode::Add;
+    }
+    g.setRow(current() + 1);
+    fillFromRow();
+    if (mode_ == EditMode::Add) SetStructureFieldsEnabled(true);
+    control<QPushButton>("SCmd_Before").setEnabled(true);
+    auto& name = control<QLineEdit>("edt_Name");
+    if (Trim(control<QLineEdit>("edt_No").text().toStdString()).empty()) {
+        control<QLineEdit>("edt_No").setFocus();
+    } else {
+        kit::HighlightText(name);
+        name.setFocus();
+    }
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+}
+
+void Frm_BI_Stock::SCmd_Cancel_Click()
+{
+    if (closing_ || busy_) return;
+    closing_ = true;
+    ui::FlexGrid& g = list_.vsFG();
+    if (!control<QPushButton>("SCmd_Next").isEnabled() && mode_ == EditMode::Add && g.rows() > 1) {
+        g.removeItem(g.rows() - 1);
+        if (g.rows() > 1) g.setRow(g.rows() - 1);
+    }
+    kit::SwitchTimer(true);
+    QDialog::reject();
+}
+
+void Frm_BI_Stock::reject()
+{
+    SCmd_Cancel_Click();
+}
+
+void Frm_BI_Stock::closeEvent(QCloseEvent* event)
+{
+    if (!closing_ || busy_) {
+        event->ignore();
+        SCmd_Cancel_Click();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// The test a box makes when it is left; false when it took the focus back.
+bool Frm_BI_Stock::leaveCheck(QObject* watched)
+{
+    for (const Box& b : kBoxes) {
+        if (watched != controls_.find(b.name)) continue;
+        auto& box = control<QLineEdit>(b.name);
+        std::string text = box.text().toStdString();
+        bool ok = true;
+        switch (b.leave) {
+            case Leave::None:
+                break;
+            case Leave::Code:
+                if (Trim(text).empty()) break;
+                ok = numeric(text) && text.find('-') == std::string::npos;
+                if (ok) box.setText(kit::qs(values::ZeroPadCode(text, 2)));
+                break;
+            case Leave::PadIfVertical:
+            case Leave::PadThenCheck:
+                if (b.leave == Leave::PadThenCheck || typeCode() == "1") {
+                    text = values::ZeroPadCode(text, 2);
+                    box.setText(kit::qs(text));
+                }
+                [[fallthrough]];
+            case Leave::Check:
+                ok = Trim(text).empty() || numeric(text);
+                break;
+        }
+        if (ok) return true;
+        frame::WarningBox(kit::kDigitsOnly);
+        box.setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool Frm_BI_Stock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && !closing_ && !leaving_) {
+        leaving_ = true;
+        leaveCheck(watched);
+        leaving_ = false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace stores::screens

@@ -1,0 +1,83 @@
+// The warehouse dialog: one warehouse of the warehouse list's current row
+// at a time, its fields checked and stored with the cells of a new
+// automated store, the previous and next commands walking the list's rows
+// on the protocol of the master dialogs.
+#pragma once
+
+#include "warehouse/kit/code_name_dialog.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/master_list_screen.h"
+#include "warehouse/stores/stock.h"
+
+#include <QDialog>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace stores::screens {
+
+class Frm_BI_Stock : public QDialog {
+    Q_OBJECT
+public:
+    using SaveOutcome = kit::CodeNameDialog::SaveOutcome;
+
+    Frm_BI_Stock(kit::MasterListScreen& list, kit::EditMode mode);
+    ~Frm_BI_Stock() override;
+
+    void SCmd_Before_Click();
+    void SCmd_Next_Click();
+    SaveOutcome SCmd_Confirm_Click();
+    void SCmd_Cancel_Click();
+
+    // True when a field differs from the list's current row.
+    bool IsModified() const;
+    void RefreshConfirmButton();
+    // The fields that cannot change once a warehouse exists.
+    void SetStructureFieldsEnabled(bool enabled);
+    std::string BuildCallOut() const;
+    void ShowCallOut(const std::string& in, const std::string& out);
+
+    kit::EditMode mode() const { return mode_; }
+    bool checkFailed() const { return CheckFailed_; }
+    const kit::ControlMap& controls() const { return controls_; }
+    template <class T>
+    T& control(std::string_view name) const
+    {
+        return controls_.get<T>(name);
+    }
+
+    void reject() override;  // Esc and the window's close: SCmd_Cancel
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void fillFromRow();
+    void clearFields();
+    void applyTypeRule();
+    bool checkFields();
+    bool refuse(const char* field, const std::string& message, bool warning);
+    void copyToRecord();
+    void writeRow();
+    bool settleChanges();
+    bool leaveCheck(QObject* box);
+    std::string cell(int column) const;
+    std::string typeCode() const;
+    int current() const;
+
+    kit::MasterListScreen& list_;
+    kit::EditMode mode_;
+    Cls_Stock stock_;
+    std::deque<std::string> texts_;
+    std::vector<kit::ControlSpec> rows_;
+    kit::ControlMap controls_;
+    bool CheckFailed_ = false;
+    bool filling_ = false;
+    bool closing_ = false;
+    bool leaving_ = false;
+    bool busy_ = false;  // while a new store's cells are written
+};
+
+}  // namespace stores::screens
