@@ -2,8 +2,8 @@
 // and colours, the editors and the order Enter walks them in.
 #pragma once
 
+#include "line_looks.h"
 #include "warehouse/goodsin/frm_ifact.h"
-#include "warehouse/goodsin/line_looks.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
 

@@ -3,9 +3,9 @@
 // walks them in.
 #pragma once
 
+#include "line_looks.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsin/input.h"
-#include "warehouse/goodsin/line_looks.h"
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
