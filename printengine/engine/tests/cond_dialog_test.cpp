@@ -334,13 +334,16 @@ TEST_F(CondDialog, CardPrinterWithCutAndBit7ForcesTheFirstRadio)
 
 TEST_F(CondDialog, PreparingThePrinterAgainGoesToTheDevice)
 {
+    // The current printer's road answers for its device; a QKD printer's
+    // road is not built, so it says so.
+    state().printData.type = 16;
     choose(4);
     PrintCondition c = condition(4, 100, 0x4);
     SetCondDialogOptionsFnV(dialog.get(), &c, nullptr);
     boxes.then(platform::ui::Button::Ok);
     EXPECT_EQ(ReadCondDialogFnSW(dialog.get(), &c, name, 0, 0, -1, nullptr), 1);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(showed(0, kMsgNotAvailable)) << "device preparation is a later step";
+    EXPECT_TRUE(showed(0, kMsgNotAvailable)) << boxes.shown()[0].text;
 }
 
 TEST_F(CondDialog, DialogFitsToAnItem)
