@@ -36,5 +36,8 @@ inline constexpr const char* kLanguageJapanese = "日本語";
 inline constexpr const char* kOpenTitle = "ファイルを開く";
 inline constexpr const char* kSaveTitle = "名前を付けて保存";
 inline constexpr const char* kAllFiles = "すべてのファイル (*)";
+// An error box of a number the catalogue has no text for names the number,
+// so that the user can still say which error it was.
+inline constexpr const char* kUntextedError = "エラーが発生しました。(メッセージ番号 %u)";
 
 }  // namespace yvlib::catalogue

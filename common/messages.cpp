@@ -51,6 +51,11 @@ void markError(std::uint16_t number)
 int errorBox(YvHwnd owner, std::uint16_t number, std::uintptr_t extra, bool numberZeroAlone)
 {
     std::string text = numberZeroAlone && number == 0 ? std::string() : messageText(number);
+    if (text.empty() && number != 0) {
+        char untexted[96];
+        std::snprintf(untexted, sizeof untexted, catalogue::kUntextedError, unsigned(number));
+        text = fromUtf8(untexted);
+    }
     std::string composed = withExtra(text, extra);
     if (numberZeroAlone && number == 0 && !composed.empty() && composed.front() == '\n') composed.erase(0, 1);
     bool confirm = isConfirmExtra(extra);

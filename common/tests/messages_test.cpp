@@ -52,7 +52,8 @@ TEST_F(Messages, TextExtraAndNumberZero)
     EXPECT_EQ(boxes.shown()[0].text, "一時ファイルを作成できませんでした。\n/tmp/MQL1.tmp");
     EXPECT_EQ(boxes.shown()[1].text, "only this");
     EXPECT_EQ(boxes.shown()[2].text, "\nafter an empty text");
-    EXPECT_EQ(boxes.shown()[3].text, "");  // a number without a text still shows its box
+    // A number without a text still shows its box, naming the number.
+    EXPECT_EQ(boxes.shown()[3].text, "エラーが発生しました。(メッセージ番号 12345)");
 }
 
 TEST_F(Messages, EscapedTextAsksAndLeavesTheAnswerInTheText)
