@@ -33,7 +33,7 @@ WMS_CASE_PRINTS_NAME(RoadCase)
 
 const RoadCase kRoadCases[] = {
     {"scsi", 1, Road::Scsi, false},
-    {"parallel", 9, Road::Parallel, false},
+    {"parallel", 9, Road::Parallel, true},
     {"card", 12, Road::Card, false},
     {"pci_card", 13, Road::PciCard, false},
     {"qkd", 16, Road::Qkd, false},
@@ -229,13 +229,13 @@ const Operation kOperations[] = {
 
 class NotDriven : public DispatchTest, public ::testing::WithParamInterface<Operation> {};
 
-TEST_P(NotDriven, ParallelPortRoadSaysNotAvailable)
+TEST_P(NotDriven, InterfaceCardRoadSaysNotAvailable)
 {
-    state().printData.type = 3;
+    state().printData.type = 12;
     EXPECT_EQ(GetParam().call(), GetParam().refused);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(showed(0, kMsgNotAvailable));
-    EXPECT_NE(boxes.shown()[0].text.find("parallel port road (printer type 3)"), std::string::npos)
+    EXPECT_NE(boxes.shown()[0].text.find("interface card road (printer type 12)"), std::string::npos)
         << boxes.shown()[0].text;
 }
 

@@ -1,0 +1,28 @@
+// The label as the port roads send it: the 1-bit copy of the engine's
+// bitmap (0 = a dot, rows of whole 16-dot words), mirrored by the format's
+// flags and shifted by the model's row shift; and the inputs of the
+// parameter upload gathered from the job.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "printengine/protocols/portprn/link.h"
+#include "printengine/protocols/portprn/params.h"
+#include "road.h"
+
+#include <optional>
+
+namespace printengine {
+
+inline constexpr int kParamRowShift = 95;
+
+// Nothing when the bitmap cannot be read.
+std::optional<protocols::portprn::LabelBits> portLabelOf(platform::gdi::HBITMAP label);
+// Mirrored by the loaded format's flags (0x1 each row, 0x2 the row order).
+void mirrorByFormat(protocols::portprn::LabelBits& label);
+
+protocols::portprn::UploadInputs uploadInputsOf(const RoadContext& c, int copies, int temperature);
+protocols::portprn::ContentMapInputs contentMapInputsOf(const RoadContext& c);
+// Whether the label's rows and content map fit the drivers' buffers.
+bool portLabelFits(const protocols::portprn::LabelBits& label);
+
+}  // namespace printengine

@@ -1,0 +1,15 @@
+// The roads of the maker's parallel-port and card printers (types 3-13),
+// rows of the dispatch's road table.
+#pragma once
+
+#include "road.h"
+
+namespace printengine {
+
+extern const RoadOps kParallelRoad;  // 3, 6, 9 through RZ53S
+
+// The cut of the parallel printers (command 67): 0, or -1 after showing
+// why.
+std::int16_t Rz53sCutLabelFnSW();
+
+}  // namespace printengine
