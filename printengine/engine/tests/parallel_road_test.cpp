@@ -152,6 +152,23 @@ TEST_F(ParallelRoad, ADriverThatCannotBeLoadedRefusesWith40159)
     EXPECT_TRUE(printer->raw().empty());
 }
 
+// The driver's own library, loaded by its full path: without a parallel
+// port on this machine its DriverEntry makes no device, which refuses the
+// printer as a driver that cannot be started.
+TEST_F(ParallelRoad, TheDriverLibraryLoadsByFullPathAndWithoutAPortMakesNoDevice)
+{
+    if (std::filesystem::exists("/dev/parport0")) GTEST_SKIP() << "a real parallel port: not driven by tests";
+    setDriverLoader(nullptr);
+    setDriverFolder(dir / "nowhere");
+    EXPECT_EQ(init(3), -1);
+    EXPECT_TRUE(traced("libRZ53S.so cannot be loaded"));
+    setDriverFolder(RZ53S_FOLDER);
+    EXPECT_EQ(init(3), -1);
+    EXPECT_TRUE(traced("DriverEntry answered 0xC000000E"));
+    EXPECT_TRUE(showed(1, kMsgNoDriverService));
+    setDriverFolder({});
+}
+
 TEST_F(ParallelRoad, ANegativeDelayCountIsNotCalibrated)
 {
     ini("[Printer Data]\r\nType3=378 0 65535\r\n");
