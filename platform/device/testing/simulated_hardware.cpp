@@ -212,6 +212,35 @@ void SimulatedCard::expectLabel(std::uint32_t width, std::uint32_t rows)
     rows_ = rows;
 }
 
+bool SimulatedCard::take(std::uint8_t v)
+{
+    switch (expect_) {
+        case Expect::Command:
+            commands_.push_back({v, {}});
+            feedPending_ = v == 70;
+            expect_ = v == 0x58               ? Expect::Number
+                      : (v == 112 || v == 80) ? Expect::PairCount
+                      : v == 90               ? Expect::MapCount
+                                              : Expect::Command;
+            return true;
+        case Expect::Number:
+            commands_.back().data.push_back(v);
+            expect_ = Expect::Command;
+            return false;
+        case Expect::PairCount:
+        case Expect::MapCount:
+            commands_.back().data.push_back(v);
+            dataLeft_ = expect_ == Expect::PairCount ? 3u * v : v;
+            expect_ = dataLeft_ ? Expect::Data : Expect::Command;
+            return false;
+        case Expect::Data:
+            commands_.back().data.push_back(v);
+            if (--dataLeft_ == 0) expect_ = Expect::Command;
+            return false;
+    }
+    return true;
+}
+
 void SimulatedCard::setLine(bool on)
 {
     if (line_ == on) return;
@@ -270,8 +299,7 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
                 dataRead_ = 1;
             } else {
                 latched_.push_back(v);
-                const bool value = latched_.size() > 1 && latched_[latched_.size() - 2] == 0x58;
-                if (!value && (v == 0x53 || v == 0x42 || v == 0x4F || v == 0x6B)) {
+                if (take(v) && (v == 0x53 || v == 0x42 || v == 0x4F || v == 0x6B)) {
                     static const std::map<std::uint8_t, std::size_t> kLength{
                         {0x53, 8}, {0x42, 4}, {0x4F, 1}, {0x6B, 1}};
                     std::vector<std::uint8_t> bytes = replies_[v];
@@ -299,6 +327,11 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
             }
             if (line_ && !raster_ && dataRead_ == 0) {
                 setLine(false);
+                if (feedPending_) {
+                    feedPending_ = false;
+                    endPending_ = true;
+                    pendingCode_ = endCode_;
+                }
                 if (!pendingReply_.empty()) {
                     reply_.assign(pendingReply_.begin(), pendingReply_.end());
                     pendingReply_.clear();
@@ -324,6 +357,7 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
                 break;
             }
             ++resets_;
+            expect_ = Expect::Command;
             resetAnswer_ = !noResetAnswer_;
             reply_.clear();
             pendingReply_.clear();

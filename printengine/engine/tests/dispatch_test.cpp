@@ -34,8 +34,8 @@ WMS_CASE_PRINTS_NAME(RoadCase)
 const RoadCase kRoadCases[] = {
     {"scsi", 1, Road::Scsi, false},
     {"parallel", 9, Road::Parallel, true},
-    {"card", 12, Road::Card, false},
-    {"pci_card", 13, Road::PciCard, false},
+    {"card", 12, Road::Card, true},
+    {"pci_card", 13, Road::PciCard, true},
     {"qkd", 16, Road::Qkd, false},
     {"rz_lan", 15, Road::RzLan, false},
     {"postek", 17, Road::Postek, true},
@@ -229,13 +229,13 @@ const Operation kOperations[] = {
 
 class NotDriven : public DispatchTest, public ::testing::WithParamInterface<Operation> {};
 
-TEST_P(NotDriven, InterfaceCardRoadSaysNotAvailable)
+TEST_P(NotDriven, QkdRoadSaysNotAvailable)
 {
-    state().printData.type = 12;
+    state().printData.type = 16;
     EXPECT_EQ(GetParam().call(), GetParam().refused);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(showed(0, kMsgNotAvailable));
-    EXPECT_NE(boxes.shown()[0].text.find("interface card road (printer type 12)"), std::string::npos)
+    EXPECT_NE(boxes.shown()[0].text.find("QKD road (printer type 16)"), std::string::npos)
         << boxes.shown()[0].text;
 }
 

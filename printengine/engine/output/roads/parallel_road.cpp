@@ -24,7 +24,6 @@ namespace pp = protocols::portprn;
 namespace rz = drivers::rz53s;
 namespace {
 
-constexpr std::uint16_t kMsgNoCopy = 40003, kMsgUnreadable = 40069, kMsgWider = 40019;
 constexpr std::uint16_t kMsgNotCalibrated = 40031, kMsgNotParallel = 40097;
 constexpr std::uint16_t kMsgNoDevice = 40166, kMsgModeRefused = 40167, kMsgSetUpRefused = 40168;
 constexpr std::uint16_t kMsgNoAnswer = 40070, kMsgNoStatus = 40093, kMsgHeadLife = 40058;
@@ -208,16 +207,8 @@ int writeCopies(RoadContext& c, const std::vector<std::uint8_t>& record, int cop
 // PortMsgUW set when it cannot be made.
 std::optional<std::vector<std::uint8_t>> recordOf(RoadContext& c, gdi::HBITMAP bitmap, bool withMap)
 {
-    std::optional<pp::LabelBits> label = portLabelOf(bitmap);
-    if (!label) {
-        ps().PortMsgUW = bitmap ? kMsgUnreadable : kMsgNoCopy;
-        return std::nullopt;
-    }
-    if (!portLabelFits(*label)) {
-        ps().PortMsgUW = kMsgWider;
-        return std::nullopt;
-    }
-    mirrorByFormat(*label);
+    std::optional<pp::LabelBits> label = preparedLabel(bitmap);
+    if (!label) return std::nullopt;
     pp::shiftParallelRows(*label, outputState().portParams.at(kParamRowShift));
     if (withMap) sendContentMap(c, *label);
     return pp::rasterRecord(*label);
@@ -229,12 +220,9 @@ std::optional<std::vector<std::uint8_t>> recordOf(RoadContext& c, gdi::HBITMAP b
 std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap)
 {
     KeptLabel& kept = ps().kept;
-    if (count > 0) {
-        kept = KeptLabel{bitmap, count, 0};
-    } else {
-        bitmap = kept.bitmap;
-        count = static_cast<std::uint16_t>(kept.total - kept.printed);
-    }
+    const LabelToPrint take = takeKeptLabel(count, bitmap);
+    bitmap = take.bitmap;
+    count = take.count;
     OutputState& e = outputState();
     e.RemainNumUW = count;
     if (count == 0) return 0;

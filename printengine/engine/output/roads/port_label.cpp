@@ -81,4 +81,30 @@ bool portLabelFits(const pp::LabelBits& l)
     return pp::rowFits(l.width) && pp::mapFits(PrtMmToDotFnSW(static_cast<std::int16_t>(h.sheetHeight)));
 }
 
+std::optional<pp::LabelBits> preparedLabel(platform::gdi::HBITMAP bitmap)
+{
+    constexpr std::uint16_t kMsgNoCopy = 40003, kMsgUnreadable = 40069, kMsgWider = 40019;
+    std::optional<pp::LabelBits> label = portLabelOf(bitmap);
+    if (!label) {
+        portState().PortMsgUW = bitmap ? kMsgUnreadable : kMsgNoCopy;
+        return std::nullopt;
+    }
+    if (!portLabelFits(*label)) {
+        portState().PortMsgUW = kMsgWider;
+        return std::nullopt;
+    }
+    mirrorByFormat(*label);
+    return label;
+}
+
+LabelToPrint takeKeptLabel(std::uint16_t count, platform::gdi::HBITMAP bitmap)
+{
+    KeptLabel& kept = portState().kept;
+    if (count > 0) {
+        kept = KeptLabel{bitmap, count, 0};
+        return {bitmap, count};
+    }
+    return {kept.bitmap, static_cast<std::uint16_t>(kept.total - kept.printed)};
+}
+
 }  // namespace printengine

@@ -24,5 +24,17 @@ protocols::portprn::UploadInputs uploadInputsOf(const RoadContext& c, int copies
 protocols::portprn::ContentMapInputs contentMapInputsOf(const RoadContext& c);
 // Whether the label's rows and content map fit the drivers' buffers.
 bool portLabelFits(const protocols::portprn::LabelBits& label);
+// The label copied, checked against the buffers and mirrored; nothing
+// with PortMsgUW saying why (no bitmap 40003, unreadable 40069, too wide
+// or too long for the buffers 40019).
+std::optional<protocols::portprn::LabelBits> preparedLabel(platform::gdi::HBITMAP label);
+
+// The kept label: a count above 0 keeps the bitmap with that count, 0
+// takes the kept one with what it has left. The bitmap and count to print.
+struct LabelToPrint {
+    platform::gdi::HBITMAP bitmap;
+    std::uint16_t count;
+};
+LabelToPrint takeKeptLabel(std::uint16_t count, platform::gdi::HBITMAP bitmap);
 
 }  // namespace printengine

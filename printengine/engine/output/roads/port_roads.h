@@ -7,9 +7,12 @@
 namespace printengine {
 
 extern const RoadOps kParallelRoad;  // 3, 6, 9 through RZ53S
+extern const RoadOps kCardRoad;      // 4, 5, 7, 8, 10-13 through YVRZPCI
 
 // The cut of the parallel printers (command 67): 0, or -1 after showing
 // why.
 std::int16_t Rz53sCutLabelFnSW();
+// The cut of the card printers: SendCommand(67), 0 or -1.
+std::int16_t PortCutLabelFnSW(std::uint16_t options);
 
 }  // namespace printengine

@@ -112,6 +112,14 @@ public:
     const std::vector<Picture>& labels() const { return labels_; }
     // Command and data bytes latched at +2, in order.
     const std::vector<std::uint8_t>& latched() const { return latched_; }
+    // The same read as the card reads them: each command with the bytes
+    // that belong to it (the printer number after 88, the count byte and
+    // pairs after 112 and 80, the count byte and map after 90).
+    struct Command {
+        std::uint8_t code = 0;
+        std::vector<std::uint8_t> data;
+    };
+    const std::vector<Command>& commands() const { return commands_; }
     int resets() const { return resets_; }
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& writes() const { return writes_; }
     // The 16-bit raster words of the last label, in the order written.
@@ -120,7 +128,15 @@ public:
 private:
     void setLine(bool on);
     std::uint8_t status();
+    // Takes a latched byte as a command or as the data of the last one;
+    // true for a command.
+    bool take(std::uint8_t v);
 
+    enum class Expect { Command, Number, PairCount, MapCount, Data };
+    Expect expect_ = Expect::Command;
+    std::size_t dataLeft_ = 0;
+    std::vector<Command> commands_;
+    bool feedPending_ = false;  // a feed (70) ends with the end status once its handshake ends
     bool line_ = false;
     int changes_ = 0, freezeAfter_ = -1;
     bool endPending_ = false;
