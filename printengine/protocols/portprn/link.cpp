@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace printengine::protocols::portprn {
 
@@ -39,6 +40,21 @@ int widen(ContentMap& map, int run, bool forward)
         }
     }
     return leading;
+}
+
+// Whether every byte is 0xFF, eight at a time: a label's rows are mostly
+// white.
+bool allWhite(const std::uint8_t* row, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, row + i, 8);
+        if (w != ~std::uint64_t{0}) return false;
+    }
+    for (; i < n; ++i)
+        if (row[i] != 0xFF) return false;
+    return true;
 }
 
 int setLines(const ContentMap& map)
@@ -167,9 +183,7 @@ ContentMap contentMapOf(const LabelBits& label, int widthDots, int lengthDots)
     const std::uint8_t fill = k >= 8 ? static_cast<std::uint8_t>(255 >> (k - 8)) : 0;
     for (int r = 0; r < std::min(map.lines, label.rows) && w > 0; ++r) {
         const std::uint8_t* row = label.row(r);
-        std::uint8_t all = static_cast<std::uint8_t>(row[w - 1] | fill);
-        for (std::size_t i = 0; i + 1 < w; ++i) all &= row[i];
-        if (all != 0xFF) map.set(map.lines - 1 - r);
+        if (static_cast<std::uint8_t>(row[w - 1] | fill) != 0xFF || !allWhite(row, w - 1)) map.set(map.lines - 1 - r);
     }
     return map;
 }
