@@ -277,6 +277,46 @@ TEST_F(ParallelRoad, AFailedCopyLeavesItsCountAndARestartPrintsWhatIsLeft)
     EXPECT_EQ(printer->labels().size() - before, 3u) << "total less printed";
 }
 
+// Peeling: each copy waits for four clear readings of the peel sensor
+// (status word 2 x 25 / 64 below 50) at no more than speed 100; the
+// speed, the contrast and the peel bit are back afterwards.
+TEST_F(ParallelRoad, PeelingWaitsAtEachCopyAtSpeed100)
+{
+    printer->setReply(0x53, {0, 0, 120, 0, 0, 3, 186, 90});  // 120 x 25 / 64 = 46: clear
+    ASSERT_EQ(init(3), 0);
+    drawLabel({{3, 3}});
+    state().condition.option = 0x10;
+    state().condition.speed = 150;
+    state().condition.contrast = 80;
+    const auto readsBefore = std::count(printer->commands().begin(), printer->commands().end(), 0x53);
+    ASSERT_EQ(PrintOneLabelFnSW(3, label()), 0);
+    EXPECT_EQ(printer->labels().size(), 3u);
+    EXPECT_EQ(std::count(printer->commands().begin(), printer->commands().end(), 0x53) - readsBefore, 3 * 4)
+        << "four status reads before each copy";
+    for (const Command& c : commandsOf(printer->raw())) {
+        if (c.count != 88) continue;
+        EXPECT_EQ(c.pairs.at(4), 100 * 80 / 10) << "speed 100 while peeling";
+        EXPECT_EQ(c.pairs.at(5), 44) << "the contrast the model allows at speed 100: C8a row 90, extra 3";
+    }
+    EXPECT_EQ(state().condition.speed, 150);
+    EXPECT_EQ(state().condition.contrast, 80);
+    EXPECT_EQ(state().condition.option, 0x10);
+}
+
+TEST_F(ParallelRoad, ASensorThatStaysCoveredWaitsAndAStopAsksFirst)
+{
+    printer->setReply(0x53, {0, 0, 200, 0, 0, 3, 186, 90});  // 200 x 25 / 64 = 78: the label is still there
+    ASSERT_EQ(init(3), 0);
+    drawLabel({{3, 3}});
+    state().condition.option = 0x10;
+    state().StopReqBL = 1;
+    boxes.then(platform::ui::Button::Yes);
+    EXPECT_EQ(PrintOneLabelFnSW(2, label()), -1);
+    EXPECT_TRUE(showed(0, 50011));
+    EXPECT_TRUE(printer->labels().empty());
+    EXPECT_EQ(state().RemainNumUW, 2);
+}
+
 TEST_F(ParallelRoad, FeedAndCutSendTheirCommands)
 {
     ASSERT_EQ(init(9), 0);

@@ -11,6 +11,7 @@
 #include "output_state.h"
 #include "port_devices.h"
 #include "port_label.h"
+#include "port_peel.h"
 #include "port_roads.h"
 #include "printer_types.h"
 #include "settings.h"
@@ -248,7 +249,7 @@ std::optional<pp::LabelBits> cardLabel(RoadContext& c, gdi::HBITMAP bitmap)
 // DumPrintOneLabel on the card: the card prints the copies itself from the
 // count of the upload. A failure leaves the copies in RemainNumUW and the
 // message in PortMsgUW; the dispatch asks the user.
-std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap)
+std::int16_t printCopies(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap)
 {
     const LabelToPrint take = takeKeptLabel(count, bitmap);
     bitmap = take.bitmap;
@@ -264,6 +265,20 @@ std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap
     }
     if (c.condition.option & 0x40) sendContentMap(c, *label);
     return sendRaster(*label) ? 0 : -1;
+}
+
+std::uint16_t waitFinished(RoadContext& c);
+
+const PeelSteps kPeel{
+    .sendOne = [](RoadContext& c, gdi::HBITMAP label) { return printCopies(c, 1, label); },
+    .statusWords = [](RoadContext& c) { return GetParameter(c.condition.option); },
+    .waitFinished = [](RoadContext& c) { return waitFinished(c); },
+};
+
+std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap)
+{
+    if ((c.condition.option & kOptionPeel) && count > 0) return peelPrint(c, count, bitmap, kPeel);
+    return printCopies(c, count, bitmap);
 }
 
 std::int16_t rePrintLabel(RoadContext& c, gdi::HBITMAP bitmap)

@@ -11,6 +11,7 @@
 #include "output_state.h"
 #include "port_devices.h"
 #include "port_label.h"
+#include "port_peel.h"
 #include "port_roads.h"
 #include "printer_types.h"
 #include "text_helpers.h"
@@ -217,7 +218,7 @@ std::optional<std::vector<std::uint8_t>> recordOf(RoadContext& c, gdi::HBITMAP b
 // Rz53sPrintOneLabelFnSW: count copies of the label, or (count 0) what the
 // kept label has left. A failure leaves the copies not printed in
 // RemainNumUW and the message in PortMsgUW; the dispatch asks the user.
-std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap)
+std::int16_t printCopies(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap)
 {
     KeptLabel& kept = ps().kept;
     const LabelToPrint take = takeKeptLabel(count, bitmap);
@@ -234,6 +235,18 @@ std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap
     kept.printed = static_cast<std::uint16_t>(kept.printed + written);
     e.RemainNumUW = static_cast<std::uint16_t>(count - written);
     return failed ? -1 : 0;
+}
+
+const PeelSteps kPeel{
+    .sendOne = [](RoadContext& c, gdi::HBITMAP label) { return printCopies(c, 1, label); },
+    .statusWords = [](RoadContext&) { return statusWords(); },
+    .waitFinished = [](RoadContext&) -> std::uint16_t { return 0; },  // the driver's write returns with the label out
+};
+
+std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap)
+{
+    if ((c.condition.option & kOptionPeel) && count > 0) return peelPrint(c, count, bitmap, kPeel);
+    return printCopies(c, count, bitmap);
 }
 
 std::int16_t rePrintLabel(RoadContext& c, gdi::HBITMAP bitmap)
