@@ -263,8 +263,7 @@ TEST_F(ParallelRoad, AFailedCopyLeavesItsCountAndARestartPrintsWhatIsLeft)
     drawLabel({{1, 1}});
     printer->giveUpAtRow(40, 3);
     EXPECT_EQ(PrintOneLabelFnSW(4, label()), -1);
-    EXPECT_EQ(GetPrintErrorCodeFnUW(), 0) << "the parallel road reports through its print result";
-    EXPECT_EQ(portState().PortMsgUW, 40081);
+    EXPECT_EQ(GetPrintErrorCodeFnUW(), 40081) << "what the retry's confirmation shows";
     EXPECT_EQ(state().RemainNumUW, 4) << "the first copy failed";
     const std::vector<Command> got = commandsOf(printer->raw());
     EXPECT_EQ(got.back().code, 80);

@@ -367,10 +367,14 @@ std::int16_t Rz53sCutLabelFnSW()
     return 0;
 }
 
+// A failed copy leaves its message in PortMsgUW and its copies in
+// RemainNumUW; the dispatch's retry asks the user once, with this message,
+// and prints what is left.
 const RoadOps kParallelRoad{
     .printOne = printLabel,
     .rePrintOne = rePrintLabel,
     .feed = feedLabel,
+    .lastError = [](RoadContext&) { return portState().PortMsgUW; },
     .init = initPrinter,
     .ready = readyTest,
 };
