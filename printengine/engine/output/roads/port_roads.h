@@ -18,7 +18,9 @@ std::int16_t Rz53sCutLabelFnSW();
 // ContrastLimitFnUW for the engine's built-in types (0-18): the highest
 // contrast at the speed; nothing for the other types.
 std::optional<std::uint16_t> portContrastLimit(std::uint16_t type, std::uint16_t speed, std::uint16_t option);
-// The same as the engine's contrast step.
+// The same as a contrast step of the later steps. Not installed yet: the
+// print-condition dialog's checks would then refuse contrasts above the
+// models' limits, which its callers and tests do not expect so far.
 ContrastLimit& portContrastStep();
 
 // The cut of the card printers: SendCommand(67), 0 or -1.
