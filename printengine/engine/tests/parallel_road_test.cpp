@@ -316,6 +316,20 @@ TEST_F(ParallelRoad, ASensorThatStaysCoveredWaitsAndAStopAsksFirst)
     EXPECT_EQ(state().RemainNumUW, 2);
 }
 
+// Rows past the driver's 320-byte row buffer are refused before anything
+// goes to the printer.
+TEST_F(ParallelRoad, ALabelWiderThanTheRowBufferIsRefusedBeforeAnythingIsSent)
+{
+    ASSERT_EQ(init(3), 0);
+    const gdi::HBITMAP wide = gdi::createBitmap(2568, 4, 1, 1, nullptr);  // 322 bytes a row
+    const std::size_t before = printer->raw().size();
+    EXPECT_EQ(PrintOneLabelFnSW(1, wide), -1);
+    EXPECT_EQ(GetPrintErrorCodeFnUW(), 40019);
+    EXPECT_EQ(printer->raw().size(), before) << "no upload";
+    EXPECT_TRUE(printer->labels().empty());
+    gdi::deleteObject(wide);
+}
+
 TEST_F(ParallelRoad, FeedAndCutSendTheirCommands)
 {
     ASSERT_EQ(init(9), 0);

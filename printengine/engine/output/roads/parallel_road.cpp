@@ -204,13 +204,21 @@ int writeCopies(RoadContext& c, const std::vector<std::uint8_t>& record, int cop
     return copies;
 }
 
-// The label ready to write: copy, mirror, row shift, record. Nothing with
-// PortMsgUW set when it cannot be made.
-std::optional<std::vector<std::uint8_t>> recordOf(RoadContext& c, gdi::HBITMAP bitmap, bool withMap)
+// The label ready to write: copy, mirror, row shift. Nothing with
+// PortMsgUW set when it cannot be made, before anything is sent.
+std::optional<pp::LabelBits> shiftedLabel(gdi::HBITMAP bitmap)
 {
     std::optional<pp::LabelBits> label = preparedLabel(bitmap);
-    if (!label) return std::nullopt;
-    pp::shiftParallelRows(*label, outputState().portParams.at(kParamRowShift));
+    if (label) pp::shiftParallelRows(*label, outputState().portParams.at(kParamRowShift));
+    return label;
+}
+
+// The upload, the content map when the options ask for it, and the record.
+std::optional<std::vector<std::uint8_t>> recordOf(RoadContext& c, gdi::HBITMAP bitmap, std::uint16_t copies,
+                                                  bool withMap)
+{
+    const std::optional<pp::LabelBits> label = shiftedLabel(bitmap);
+    if (!label || sendParams(c, copies) != 0) return std::nullopt;
     if (withMap) sendContentMap(c, *label);
     return pp::rasterRecord(*label);
 }
@@ -227,8 +235,7 @@ std::int16_t printCopies(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitma
     OutputState& e = outputState();
     e.RemainNumUW = count;
     if (count == 0) return 0;
-    if (sendParams(c, count) != 0) return -1;
-    const std::optional<std::vector<std::uint8_t>> record = recordOf(c, bitmap, c.condition.option & 0x40);
+    const std::optional<std::vector<std::uint8_t>> record = recordOf(c, bitmap, count, c.condition.option & 0x40);
     if (!record) return -1;
     bool failed = false;
     const int written = writeCopies(c, *record, count, true, failed);
@@ -251,8 +258,7 @@ std::int16_t printLabel(RoadContext& c, std::uint16_t count, gdi::HBITMAP bitmap
 
 std::int16_t rePrintLabel(RoadContext& c, gdi::HBITMAP bitmap)
 {
-    if (sendParams(c, 1) != 0) return static_cast<std::int16_t>(ps().PortMsgUW);
-    const std::optional<std::vector<std::uint8_t>> record = recordOf(c, bitmap, false);
+    const std::optional<std::vector<std::uint8_t>> record = recordOf(c, bitmap, 1, false);
     if (!record) return static_cast<std::int16_t>(ps().PortMsgUW);
     bool failed = false;
     writeCopies(c, *record, 1, false, failed);
