@@ -8,6 +8,7 @@
 #include "dispatch.h"
 #include "engine_fixture.h"
 #include "port_devices.h"
+#include "port_label_e2e.h"
 #include "port_roads.h"
 #include "printer_types.h"
 #include "surface.h"
@@ -368,6 +369,44 @@ const ReadyCase kReady[] = {
     {"counter_unreadable_is_unknown", {}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Rz53s, ParallelReady, ::testing::ValuesIn(kReady), platform::testing::CaseName{});
+
+// The whole label through YvPrintLabel on each parallel type: both codes
+// read back from every copy the printer rebuilt.
+struct E2eCase {
+    std::string name;
+    std::uint16_t type;
+    std::uint16_t copies;
+};
+WMS_CASE_PRINTS_NAME(E2eCase)
+class ParallelE2e : public ParallelRoad, public ::testing::WithParamInterface<E2eCase> {
+protected:
+    // The symbol library, loaded by the caller as the warehouse programs do.
+    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
+    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
+};
+
+TEST_P(ParallelE2e, EveryCopyReadsBackAsItsComposedCodes)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    const E2eCase& c = GetParam();
+    loadE2eLabel(dir / "label.fmt", c.type);
+    ASSERT_EQ(init(c.type), 0);
+    const std::uint16_t density = state().printData.density;
+    printer->expectLabel(e2eDots(kE2eWidth, density), e2eDots(kE2eHeight, density));
+    state().CopyNumUW = c.copies - 1;  // the copies after the first
+    ASSERT_EQ(YvPrintLabel(), 0) << portState().PortMsgUW << " " << GetPrintErrorCodeFnUW();
+    for (const auto& b : boxes.shown()) ADD_FAILURE() << b.text;
+    ASSERT_EQ(printer->labels().size(), c.copies);
+    for (std::size_t i = 0; i < printer->labels().size(); ++i)
+        expectE2eCodes(printer->labels()[i], dir / ("copy" + std::to_string(i) + ".pbm"));
+}
+
+const E2eCase kE2e[] = {
+    {"rz53", 3, 2},
+    {"rz72", 6, 1},
+    {"rz53r", 9, 3},
+};
+INSTANTIATE_TEST_SUITE_P(Rz53s, ParallelE2e, ::testing::ValuesIn(kE2e), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace printengine::testing
