@@ -8,6 +8,7 @@
 #include "dispatch.h"
 #include "engine_fixture.h"
 #include "port_devices.h"
+#include "port_label_e2e.h"
 #include "port_roads.h"
 #include "printer_types.h"
 #include "settings.h"
@@ -282,6 +283,38 @@ TEST_F(CardRoad, ReadyNeedsALengthAndShowsAWornHead)
     EXPECT_FALSE(got.ready);
     EXPECT_TRUE(showed(1, 40034));
 }
+
+// The whole label through YvPrintLabel on each card type: the card takes
+// the copies as parameter 27 and prints them itself, and the label it
+// rebuilt reads back as both codes.
+class CardE2e : public CardRoad, public ::testing::WithParamInterface<TypeCase> {
+protected:
+    // The symbol library, loaded by the caller as the warehouse programs do.
+    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
+    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
+};
+
+TEST_P(CardE2e, TheLabelReadsBackAsItsComposedCodes)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    const TypeCase& c = GetParam();
+    head(c.type == 5 || c.type == 11);  // selecting the format prepares the card too
+    loadE2eLabel(dir / "label.fmt", c.type);
+    ASSERT_EQ(init(c.type), 0);
+    const std::size_t shownAtInit = boxes.shown().size();  // 40097 for the cards whose base the settings give
+    const std::uint16_t density = state().printData.density;
+    card->expectLabel(e2eDots(kE2eWidth, density), e2eDots(kE2eHeight, density));
+    state().CopyNumUW = 2;  // the copies after the first
+    ASSERT_EQ(YvPrintLabel(), 0) << portState().PortMsgUW << " " << GetPrintErrorCodeFnUW();
+    EXPECT_EQ(boxes.shown().size(), shownAtInit) << "nothing more said while printing";
+    const std::optional<Upload> u =
+        lastUpload(card->latched(), static_cast<std::size_t>(protocols::portprn::pairCountOf(c.type)));
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->pairs.at(27), 3) << "three copies";
+    ASSERT_EQ(card->labels().size(), 1u);
+    expectE2eCodes(card->labels().back(), dir / "label.pbm");
+}
+INSTANTIATE_TEST_SUITE_P(YvRzPci, CardE2e, ::testing::ValuesIn(kTypes), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace printengine::testing

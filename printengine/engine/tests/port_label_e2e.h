@@ -58,7 +58,9 @@ inline std::vector<std::string> e2eTexts(const std::vector<cubemark::testing::Re
 
 // Both readers on a rebuilt label: zbarimg on the whole page, ZXingReader
 // on the part each code stands alone in (on the whole page its Code 128
-// search trips over the QR Code's rows).
+// search trips over the QR Code's rows), brought to 8 dots a mm: on the
+// finer heads its downscaled pass finds the Code 128 a second time and
+// aborts on merging the two.
 inline void expectE2eCodes(const platform::device::testing::Picture& label, const std::filesystem::path& pbm)
 {
     {
@@ -77,8 +79,8 @@ inline void expectE2eCodes(const platform::device::testing::Picture& label, cons
     for (const Half half : {Half{"North", "40%", "Code128", kE2eLot}, Half{"South", "60%", "QRCode", kE2ePallet}}) {
         const std::string png = pbm.string() + "." + half.side + ".png";
         const auto run = draw::barcode::testing::runTool(
-            "convert",
-            {pbm.string(), "-gravity", half.side, "-crop", std::string("100%x") + half.share + "+0+0", "+repage", png});
+            "convert", {pbm.string(), "-gravity", half.side, "-crop", std::string("100%x") + half.share + "+0+0",
+                        "+repage", "-resize", std::to_string(kE2eWidth * 8 / 10) + "x", png});
         ASSERT_EQ(run.exitCode, 0) << png;
         EXPECT_EQ(e2eTexts(cubemark::testing::zxing(png), half.kind), std::vector<std::string>{half.text}) << png;
     }
