@@ -287,12 +287,7 @@ TEST_F(CardRoad, ReadyNeedsALengthAndShowsAWornHead)
 // The whole label through YvPrintLabel on each card type: the card takes
 // the copies as parameter 27 and prints them itself, and the label it
 // rebuilt reads back as both codes.
-class CardE2e : public CardRoad, public ::testing::WithParamInterface<TypeCase> {
-protected:
-    // The symbol library, loaded by the caller as the warehouse programs do.
-    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
-    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
-};
+using CardE2e = E2eOn<CardRoad, TypeCase>;
 
 TEST_P(CardE2e, TheLabelReadsBackAsItsComposedCodes)
 {

@@ -378,12 +378,7 @@ struct E2eCase {
     std::uint16_t copies;
 };
 WMS_CASE_PRINTS_NAME(E2eCase)
-class ParallelE2e : public ParallelRoad, public ::testing::WithParamInterface<E2eCase> {
-protected:
-    // The symbol library, loaded by the caller as the warehouse programs do.
-    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
-    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
-};
+using ParallelE2e = E2eOn<ParallelRoad, E2eCase>;
 
 TEST_P(ParallelE2e, EveryCopyReadsBackAsItsComposedCodes)
 {

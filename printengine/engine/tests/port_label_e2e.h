@@ -41,6 +41,15 @@ inline void loadE2eLabel(const std::filesystem::path& file, std::uint16_t type)
     ASSERT_EQ(YvSetPrintHeadData((kE2eLot + "," + kE2ePallet).c_str()), 1);
 }
 
+// A road's fixture with the symbol library loaded for the suite, as the
+// warehouse programs load it before they print.
+template <class Road, class Case>
+class E2eOn : public Road, public ::testing::WithParamInterface<Case> {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
+    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
+};
+
 // The label's size in dots at the density the printer preparation set.
 inline std::uint32_t e2eDots(std::uint16_t tenthsMm, std::uint16_t density)
 {
