@@ -115,7 +115,10 @@ std::uint8_t SimulatedParallelPrinter::status()
             break;
     }
     if (!(control_ & kTransfer)) return idle;
-    if (rowsReceived_ == giveUpRow_) return static_cast<std::uint8_t>(codeBits(giveUpCode_) | kAnswerLine);
+    if (rowsReceived_ == giveUpRow_ && (giveUpLabel_ == kEveryLabel || giveUpLabel_ == labels_.size())) {
+        gaveUp_ = true;
+        return static_cast<std::uint8_t>(codeBits(giveUpCode_) | kAnswerLine);
+    }
     return stall_ == Stall::Row ? idle : static_cast<std::uint8_t>(idle & ~kAnswerLine);
 }
 
@@ -183,6 +186,14 @@ void SimulatedParallelPrinter::write(std::uint32_t offset, Width, std::uint32_t 
     if (!(old & kStrobe) && (v & kStrobe)) strobeRise();
     if ((old & kStrobe) && !(v & kStrobe) && state_ == State::Attention) state_ = State::AwaitCommand;
     const bool transferOn = !(old & kTransfer) && (v & kTransfer), transferOff = (old & kTransfer) && !(v & kTransfer);
+    // A label given up is thrown away when the host leaves transfer mode;
+    // a give-up meant for one label is spent.
+    if (transferOff && gaveUp_) {
+        rowsIn_.clear();
+        rowsReceived_ = 0;
+        gaveUp_ = false;
+        if (giveUpLabel_ != kEveryLabel) giveUpRow_ = ~0u;
+    }
     if (!ackMode_) return;
     // The acknowledge: bit 2 raised takes a piece (the line rises), bit 2
     // dropped asks for the next.

@@ -379,6 +379,7 @@ struct E2eCase {
 };
 WMS_CASE_PRINTS_NAME(E2eCase)
 using ParallelE2e = E2eOn<ParallelRoad, E2eCase>;
+class ParallelE2eStop : public E2eOn<ParallelRoad, int> {};
 
 TEST_P(ParallelE2e, EveryCopyReadsBackAsItsComposedCodes)
 {
@@ -402,6 +403,28 @@ const E2eCase kE2e[] = {
     {"rz53r", 9, 3},
 };
 INSTANTIATE_TEST_SUITE_P(Rz53s, ParallelE2e, ::testing::ValuesIn(kE2e), platform::testing::CaseName{});
+
+// A stop in the middle of a job: the second of three copies given up by
+// the printer, the confirmation answered with OK, and the restart sends
+// what is left (the total less the copy printed), each reading back whole.
+TEST_F(ParallelE2eStop, TheRestartAfterAStopPrintsTheTotalLessThePrinted)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    loadE2eLabel(dir / "label.fmt", 3);
+    ASSERT_EQ(init(3), 0);
+    const std::uint16_t density = state().printData.density;
+    printer->expectLabel(e2eDots(kE2eWidth, density), e2eDots(kE2eHeight, density));
+    printer->giveUpAtRow(40, 3, 1);
+    boxes.then(platform::ui::Button::Ok);
+    SetErrorModeFnV(1);     // the stop is asked about
+    state().CopyNumUW = 2;  // three in all
+    ASSERT_EQ(YvPrintLabel(), 0) << portState().PortMsgUW << " " << GetPrintErrorCodeFnUW();
+    SetErrorModeFnV(0);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "the stop confirmed once";
+    ASSERT_EQ(printer->labels().size(), 3u) << "one before the stop, two after the restart";
+    for (std::size_t i = 0; i < printer->labels().size(); ++i)
+        expectE2eCodes(printer->labels()[i], dir / ("copy" + std::to_string(i) + ".pbm"));
+}
 
 }  // namespace
 }  // namespace printengine::testing

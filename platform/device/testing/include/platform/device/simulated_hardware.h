@@ -47,12 +47,15 @@ public:
     void setFeedCode(std::uint8_t code) { feedCode_ = code; }
     void setAckMode(bool on) { ackMode_ = on; }
     void stall(Stall s) { stall_ = s; }
-    // Drops status bit 4 (gives up) with the code while the row is awaited.
-    void giveUpAtRow(std::uint32_t row, std::uint8_t code)
+    // Drops status bit 4 (gives up) with the code while the row is awaited:
+    // on every label, or only on the one that follows `label` whole ones.
+    void giveUpAtRow(std::uint32_t row, std::uint8_t code, std::size_t label = kEveryLabel)
     {
         giveUpRow_ = row;
         giveUpCode_ = code;
+        giveUpLabel_ = label;
     }
+    static constexpr std::size_t kEveryLabel = ~std::size_t{0};
 
     const std::vector<Picture>& labels() const { return labels_; }
     const std::vector<std::uint8_t>& commands() const { return commands_; }
@@ -77,6 +80,8 @@ private:
     bool pieceHigh_ = false;
     std::uint8_t endCode_ = 0, feedCode_ = 0, giveUpCode_ = 0;
     std::uint32_t giveUpRow_ = ~0u;
+    std::size_t giveUpLabel_ = kEveryLabel;
+    bool gaveUp_ = false;
     bool ackMode_ = false;
     Stall stall_ = Stall::None;
     std::uint32_t width_ = 0, rows_ = 0, rowsReceived_ = 0;
