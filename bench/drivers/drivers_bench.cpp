@@ -24,6 +24,15 @@ std::vector<std::uint8_t> grey(std::size_t n)
     return v;
 }
 
+// One label a turn, its raster bytes counted: the loop both drivers share.
+template <typename Send>
+void labelLoop(benchmark::State& state, std::size_t rasterBytes, Send send)
+{
+    for (auto _ : state)
+        if (!send()) state.SkipWithError("the label failed");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rasterBytes));
+}
+
 void Rz53sLabel8DotsPerMm(benchmark::State& state)
 {
     constexpr std::uint32_t kWidth = 800, kRows = 1200;
@@ -43,10 +52,7 @@ void Rz53sLabel8DotsPerMm(benchmark::State& state)
     dev::put32(raster, 0, kWidth);
     dev::put32(raster, 4, kRows);
     printer->expectLabel(kWidth, kRows);
-    for (auto _ : state) {
-        if (h->write(raster).status != dev::kStatusSuccess) state.SkipWithError("the label failed");
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (raster.size() - 8)));
+    labelLoop(state, raster.size() - 8, [&] { return h->write(raster).status == dev::kStatusSuccess; });
 }
 BENCHMARK(Rz53sLabel8DotsPerMm)->Unit(benchmark::kMillisecond);
 
@@ -70,10 +76,8 @@ void YvRzPciLabel12DotsPerMm(benchmark::State& state)
     const drivers::yvrzpci::DumRasterRequest q{raster.data(), row.data(), kRows << 16 | kRowBytes, 0};
     const std::span in(reinterpret_cast<const std::uint8_t*>(&q), sizeof q);
     card->expectLabel(kWidth, kRows);
-    for (auto _ : state) {
-        if (h->control(drivers::yvrzpci::kPrintOneLabel, in, {}).status != 0) state.SkipWithError("the label failed");
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * raster.size()));
+    labelLoop(state, raster.size(),
+              [&] { return h->control(drivers::yvrzpci::kPrintOneLabel, in, {}).status == dev::kStatusSuccess; });
 }
 BENCHMARK(YvRzPciLabel12DotsPerMm)->Unit(benchmark::kMillisecond);
 

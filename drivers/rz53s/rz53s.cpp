@@ -1,6 +1,7 @@
 #include "drivers/rz53s.h"
 
 #include "common/yvlib.h"
+#include "platform/device/request_table.h"
 #include "printengine/protocols/raster.h"
 
 #include <array>
@@ -23,11 +24,7 @@ constexpr std::uint8_t kRasterMode = 0x01, kAckModeBit = 0x02;
 constexpr std::uint16_t kDefaultDelay = 30;
 constexpr auto kPortWait = 1000ms;
 
-struct EventRow {
-    std::uint32_t code;
-    const char* text;
-};
-constexpr EventRow kEvents[] = {
+constexpr dev::EventRow kEvents[] = {
     {kEventLoaded, "Successful load driver RZ53S."},
     {kEventUnloaded, "Successful unload driver RZ53S."},
     {kEventNoDevice, "Unable to create device object for the device %1."},
@@ -68,9 +65,7 @@ void report(dev::IoManager& io, std::uint32_t code, std::uint32_t unique, NtStat
 
 std::string eventText(std::uint32_t code)
 {
-    for (const EventRow& e : kEvents)
-        if (e.code == code) return e.text;
-    return {};
+    return dev::eventTextOf(kEvents, code);
 }
 
 class Driver::Device final : public dev::DeviceHandler {
@@ -98,13 +93,7 @@ public:
 
 private:
     using Work = Completion (Device::*)(Request&);
-    struct ControlRow {
-        std::uint32_t code;
-        std::size_t in;
-        std::size_t outMin, outMax;
-        bool queued;
-        Work work;
-    };
+    using ControlRow = dev::ControlRow<Device>;
     static const ControlRow kControls[];
 
     Completion queued(Request& r, dev::Queue& queue, Work work);
@@ -161,14 +150,22 @@ private:
     std::vector<std::uint8_t> row_;
 };
 
-constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+using dev::atLeast;
+using dev::between;
+using dev::exactly;
 
+// Every queued control takes the port; the status byte, the mode bit and
+// the delay count are the driver's own and answer at once.
 const Driver::Device::ControlRow Driver::Device::kControls[] = {
-    {kStartRaster, 0, 0, 1, true, &Device::startRaster}, {kEndRaster, 0, 0, 1, true, &Device::endRaster},
-    {kLastStatus, 0, 1, 1, false, &Device::lastStatus},  {kFeed, 0, 0, 1, true, &Device::feed},
-    {kCounter, 0, 4, 4, true, &Device::counter},         {kResistance, 0, 1, 1, true, &Device::resistance},
-    {kTemperature, 0, 1, 1, true, &Device::temperature}, {kAckMode, 1, 0, kAny, false, &Device::ackMode},
-    {kDelayCount, 2, 0, 0, false, &Device::delayCount},
+    {kStartRaster, exactly(0), between(0, 1), true, &Device::startRaster},
+    {kEndRaster, exactly(0), between(0, 1), true, &Device::endRaster},
+    {kLastStatus, exactly(0), exactly(1), false, &Device::lastStatus},
+    {kFeed, exactly(0), between(0, 1), true, &Device::feed},
+    {kCounter, exactly(0), exactly(4), true, &Device::counter},
+    {kResistance, exactly(0), exactly(1), true, &Device::resistance},
+    {kTemperature, exactly(0), exactly(1), true, &Device::temperature},
+    {kAckMode, exactly(1), atLeast(0), false, &Device::ackMode},
+    {kDelayCount, exactly(2), exactly(0), false, &Device::delayCount},
 };
 
 Completion Driver::Device::dispatch(Request& r, dev::Queue& queue)
@@ -184,11 +181,8 @@ Completion Driver::Device::dispatch(Request& r, dev::Queue& queue)
             if (r.in.empty()) return {};
             return queued(r, queue, &Device::write);
         case Major::Control:
-            for (const ControlRow& c : kControls) {
-                if (c.code != r.code) continue;
-                if (r.in.size() != c.in || r.out.size() < c.outMin || r.out.size() > c.outMax) break;
-                return c.queued ? queued(r, queue, c.work) : (this->*c.work)(r);
-            }
+            if (const ControlRow* c = dev::findControl<Device>(kControls, r))
+                return c->bracketed ? queued(r, queue, c->work) : (this->*c->work)(r);
             return Completion{dev::kStatusInvalidParameter, 0};
     }
     return Completion{dev::kStatusInvalidParameter, 0};

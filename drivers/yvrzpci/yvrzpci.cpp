@@ -1,6 +1,7 @@
 #include "drivers/yvrzpci.h"
 
 #include "common/yvlib.h"
+#include "platform/device/request_table.h"
 #include "printengine/protocols/raster.h"
 
 #include <fcntl.h>
@@ -26,11 +27,7 @@ constexpr std::uint32_t kSpeedReads = 100'000, kLoopTurns = 10'000'000, kEcpPoll
 constexpr std::uint8_t kLine = 0x10, kEndPending = 0x20;
 constexpr std::uint8_t kFifoEmpty = 0x01, kFifoFull = 0x02;
 
-struct EventRow {
-    std::uint32_t code;
-    const char* text;
-};
-constexpr EventRow kEvents[] = {
+constexpr dev::EventRow kEvents[] = {
     {kEventLoaded, "Successful load driver YvRzPci.sys."},
     {kEventUnloaded, "Successful unload driver YvRzPci.sys."},
     {kEventNoDevice, "Unable to create device object for the device %1."},
@@ -114,9 +111,7 @@ private:
 
 std::string eventText(std::uint32_t code)
 {
-    for (const EventRow& e : kEvents)
-        if (e.code == code) return e.text;
-    return {};
+    return dev::eventTextOf(kEvents, code);
 }
 
 class Driver::Device final : public dev::DeviceHandler {
@@ -140,13 +135,7 @@ public:
     std::uint32_t loopTurnsPerMs();
 
 private:
-    using Work = Completion (Device::*)(Request&);
-    struct ControlRow {
-        std::uint32_t code;
-        std::size_t in, out;
-        bool masked;  // runs with interrupts off
-        Work work;
-    };
+    using ControlRow = dev::ControlRow<Device>;
     static const ControlRow kControls[];
 
     bool inCard(std::uint32_t port, std::uint32_t bytes) const
@@ -212,26 +201,30 @@ private:
     std::vector<std::uint16_t> ecpPorts_;
 };
 
+using dev::atLeast;
+
+// Requests take at least their lengths; the bracketed ones run with
+// interrupts masked.
 const Driver::Device::ControlRow Driver::Device::kControls[] = {
-    {kCardInfo, 0, 4, false, &Device::cardInfo},
-    {kWritePorts, 8, 0, false, &Device::writePorts},
-    {kReadPorts, 8, 0, false, &Device::readPorts},
-    {kGetOneData, 0, 1, true, &Device::oneData},
-    {kSendOneByte, 1, 0, true, &Device::oneByte},
-    {kSendCommand, 2, 0, true, &Device::command},
-    {kPrintOneLabel, sizeof(DumRasterRequest), 0, true, &Device::printOneLabel},
-    {kGetParameter, 0, 16, true, &Device::parameter},
-    {kGetCounter, 0, 4, true, &Device::counter},
-    {kGetTemperature, 0, 1, true, &Device::temperature},
-    {kGetAmpR, 0, 1, true, &Device::ampR},
-    {kInitPrinter, 8, 16, true, &Device::initPrinter},
-    {kEcpWrite, 8, 0, true, &Device::ecpWrite},
-    {kEcpRead, 4, 1, true, &Device::ecpRead},
-    {kEcpForward, 4, 0, true, &Device::ecpForward},
-    {kEcpReverse, 4, 0, true, &Device::ecpReverse},
-    {kEcpMode, 8, 0, true, &Device::ecpModeRequest},
-    {kEcpInit, 4, 0, true, &Device::ecpInit},
-    {kEcpDrain, 4, 0, true, &Device::ecpDrainRequest},
+    {kCardInfo, atLeast(0), atLeast(4), false, &Device::cardInfo},
+    {kWritePorts, atLeast(8), atLeast(0), false, &Device::writePorts},
+    {kReadPorts, atLeast(8), atLeast(0), false, &Device::readPorts},
+    {kGetOneData, atLeast(0), atLeast(1), true, &Device::oneData},
+    {kSendOneByte, atLeast(1), atLeast(0), true, &Device::oneByte},
+    {kSendCommand, atLeast(2), atLeast(0), true, &Device::command},
+    {kPrintOneLabel, atLeast(sizeof(DumRasterRequest)), atLeast(0), true, &Device::printOneLabel},
+    {kGetParameter, atLeast(0), atLeast(16), true, &Device::parameter},
+    {kGetCounter, atLeast(0), atLeast(4), true, &Device::counter},
+    {kGetTemperature, atLeast(0), atLeast(1), true, &Device::temperature},
+    {kGetAmpR, atLeast(0), atLeast(1), true, &Device::ampR},
+    {kInitPrinter, atLeast(8), atLeast(16), true, &Device::initPrinter},
+    {kEcpWrite, atLeast(8), atLeast(0), true, &Device::ecpWrite},
+    {kEcpRead, atLeast(4), atLeast(1), true, &Device::ecpRead},
+    {kEcpForward, atLeast(4), atLeast(0), true, &Device::ecpForward},
+    {kEcpReverse, atLeast(4), atLeast(0), true, &Device::ecpReverse},
+    {kEcpMode, atLeast(8), atLeast(0), true, &Device::ecpModeRequest},
+    {kEcpInit, atLeast(4), atLeast(0), true, &Device::ecpInit},
+    {kEcpDrain, atLeast(4), atLeast(0), true, &Device::ecpDrainRequest},
 };
 
 Completion Driver::Device::dispatch(Request& r, dev::Queue& queue)
@@ -248,14 +241,11 @@ Completion Driver::Device::dispatch(Request& r, dev::Queue& queue)
         case Major::Control:
             break;
     }
-    for (const ControlRow& c : kControls) {
-        if (c.code != r.code) continue;
-        if (r.in.size() < c.in || r.out.size() < c.out) return refused();
-        if (!c.masked) return (this->*c.work)(r);
-        dev::MaskedInterrupts masked(io_);
-        return (this->*c.work)(r);
-    }
-    return refused();
+    const ControlRow* c = dev::findControl<Device>(kControls, r);
+    if (!c) return refused();
+    if (!c->bracketed) return (this->*c->work)(r);
+    dev::MaskedInterrupts masked(io_);
+    return (this->*c->work)(r);
 }
 
 std::uint32_t Driver::Device::readsPerMs(std::uint32_t port)

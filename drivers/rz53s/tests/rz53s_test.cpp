@@ -4,6 +4,7 @@
 // and the interrupt bracket.
 #include "drivers/rz53s.h"
 
+#include "platform/device/driver_fixture.h"
 #include "platform/device/simulated_hardware.h"
 #include "platform/test_cases.h"
 
@@ -15,6 +16,7 @@ namespace {
 namespace dev = platform::device;
 using dev::testing::SimulatedParallelPrinter;
 using Stall = SimulatedParallelPrinter::Stall;
+using dev::testing::LengthCase;
 constexpr std::uint32_t kBase = 0x378;
 
 std::vector<std::uint8_t> rasterOf(std::uint32_t width, std::uint32_t rows, std::uint8_t fill = 0xFF)
@@ -34,10 +36,8 @@ protected:
         ports.attach(kBase, 3, printer);
         ASSERT_EQ(driver.DriverEntry(), dev::kStatusSuccess);
         dev::NtStatus s = 0;
-        handle = io.open("\\\\.\\RZ53S1", s);
-        ASSERT_TRUE(handle) << std::hex << s;
-        const std::uint8_t zero[2] = {0, 0};
-        ASSERT_EQ(handle->control(kDelayCount, zero, {}).status, dev::kStatusSuccess);
+        ASSERT_TRUE(session.open(io, "\\\\.\\RZ53S1", s)) << std::hex << s;
+        ASSERT_EQ(control(kDelayCount, {0, 0}, 0).status, dev::kStatusSuccess);
     }
     std::uint8_t lastStatus()
     {
@@ -47,8 +47,7 @@ protected:
     }
     dev::Completion control(std::uint32_t code, std::vector<std::uint8_t> in, std::size_t out)
     {
-        outBytes.assign(out, 0xEE);
-        return handle->control(code, in, outBytes);
+        return session.control(code, in, out);
     }
     void rasterMode() { ASSERT_EQ(control(kStartRaster, {}, 0).status, dev::kStatusSuccess); }
 
@@ -58,8 +57,9 @@ protected:
     Driver driver{io,
                   {PortSlot{.deviceFound = true, .controller = kBase, .span = 3, .io = &ports}},
                   Options{.shortPolls = 500, .longPolls = 5000}};
-    std::unique_ptr<dev::Handle> handle;
-    std::vector<std::uint8_t> outBytes;
+    dev::testing::DriverSession session;
+    std::unique_ptr<dev::Handle>& handle = session.handle;
+    std::vector<std::uint8_t>& outBytes = session.outBytes;
 };
 
 TEST_F(Rz53s, LoadingMakesTheLinkWritesTheControlByteAndLogs)
@@ -105,14 +105,6 @@ TEST_F(Rz53s, UnloadRemovesDevicesAndLogs)
     EXPECT_EQ(io.events().back().code, kEventUnloaded);
 }
 
-struct LengthCase {
-    std::string name;
-    std::uint32_t code;
-    std::size_t in, out;
-    dev::NtStatus status;
-};
-WMS_CASE_PRINTS_NAME(LengthCase)
-
 class Lengths : public Rz53s, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(Lengths, AreCheckedBeforeAnything)
@@ -121,9 +113,8 @@ TEST_P(Lengths, AreCheckedBeforeAnything)
     printer->setReply(0x42, {1, 2, 3, 4});
     const std::uint8_t before = lastStatus();
     const dev::Completion got = control(c.code, std::vector<std::uint8_t>(c.in, 0), c.out);
-    EXPECT_EQ(got.status, c.status);
+    dev::testing::expectLengthAnswer(got, c);
     if (c.status == dev::kStatusInvalidParameter) {
-        EXPECT_EQ(got.information, 0u);
         EXPECT_EQ(lastStatus(), before) << "nothing changes";
     }
 }

@@ -4,6 +4,7 @@
 // and its stages, the raster's word order, and the ECP operations.
 #include "drivers/yvrzpci.h"
 
+#include "platform/device/driver_fixture.h"
 #include "platform/device/fake_sysfs.h"
 #include "platform/device/simulated_hardware.h"
 #include "platform/test_cases.h"
@@ -18,6 +19,7 @@ namespace {
 
 namespace dev = platform::device;
 using dev::testing::FakeResource;
+using dev::testing::LengthCase;
 using dev::testing::SimulatedCard;
 using dev::testing::SimulatedEcpPort;
 
@@ -47,7 +49,8 @@ struct Bench {
     std::shared_ptr<SimulatedCard> secondCard = std::make_shared<SimulatedCard>();
     std::shared_ptr<SimulatedEcpPort> ecp = std::make_shared<SimulatedEcpPort>();
     std::unique_ptr<Driver> driver;
-    std::unique_ptr<dev::Handle> handle;
+    dev::testing::DriverSession session;
+    std::unique_ptr<dev::Handle>& handle = session.handle;
 
     Bench()
     {
@@ -64,8 +67,7 @@ struct Bench {
         driver = std::make_unique<Driver>(io, Platform{.sysfsRoot = sysfs.path(), .ports = &ports, .ecpPorts = {kEcp}});
         ASSERT_EQ(driver->DriverEntry(), dev::kStatusSuccess);
         dev::NtStatus s = 0;
-        handle = io.open("\\\\.\\YVRZPCI", s);
-        ASSERT_TRUE(handle) << std::hex << s;
+        ASSERT_TRUE(session.open(io, "\\\\.\\YVRZPCI", s)) << std::hex << s;
     }
 };
 
@@ -80,8 +82,7 @@ protected:
     }
     dev::Completion control(std::uint32_t code, std::vector<std::uint8_t> in, std::size_t out)
     {
-        outBytes.assign(out, 0xEE);
-        return b.handle->control(code, in, outBytes);
+        return b.session.control(code, in, out);
     }
     static std::vector<std::uint8_t> u32s(std::initializer_list<std::uint32_t> values)
     {
@@ -91,7 +92,7 @@ protected:
         return out;
     }
     Bench b;
-    std::vector<std::uint8_t> outBytes;
+    std::vector<std::uint8_t>& outBytes = b.session.outBytes;
 };
 
 TEST_F(YvRzPci, LoadingFindsTheCardMeasuresItAndLogs)
@@ -192,12 +193,6 @@ INSTANTIATE_TEST_SUITE_P(DriverEntry, Scans, ::testing::ValuesIn(kScans), platfo
 
 // ---- lengths ----------------------------------------------------------------
 
-struct LengthCase {
-    std::string name;
-    std::uint32_t code;
-    std::size_t in, out;
-};
-WMS_CASE_PRINTS_NAME(LengthCase)
 class ShortBuffers : public YvRzPci, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(ShortBuffers, AreRefusedWithoutTouchingAPort)
@@ -207,8 +202,7 @@ TEST_P(ShortBuffers, AreRefusedWithoutTouchingAPort)
     std::vector<std::uint8_t> in(c.in, 0);
     if (c.in >= 2) dev::put16(in, 0, kEcp);
     const dev::Completion got = control(c.code, in, c.out);
-    EXPECT_EQ(got.status, dev::kStatusInvalidParameter);
-    EXPECT_EQ(got.information, 0u);
+    dev::testing::expectLengthAnswer(got, c);
     EXPECT_EQ(b.card->writes().size(), writesBefore);
     EXPECT_EQ(b.io.maskedBrackets(), 1) << "only the loop measurement ran masked";
 }

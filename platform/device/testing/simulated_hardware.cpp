@@ -115,7 +115,10 @@ std::uint8_t SimulatedParallelPrinter::status()
             break;
     }
     if (!(control_ & kTransfer)) return idle;
-    if (rowsReceived_ == giveUpRow_) return static_cast<std::uint8_t>(codeBits(giveUpCode_) | kAnswerLine);
+    if (rowsReceived_ == giveUpRow_ && (giveUpLabel_ == kEveryLabel || giveUpLabel_ == labels_.size())) {
+        gaveUp_ = true;
+        return static_cast<std::uint8_t>(codeBits(giveUpCode_) | kAnswerLine);
+    }
     return stall_ == Stall::Row ? idle : static_cast<std::uint8_t>(idle & ~kAnswerLine);
 }
 
@@ -183,6 +186,14 @@ void SimulatedParallelPrinter::write(std::uint32_t offset, Width, std::uint32_t 
     if (!(old & kStrobe) && (v & kStrobe)) strobeRise();
     if ((old & kStrobe) && !(v & kStrobe) && state_ == State::Attention) state_ = State::AwaitCommand;
     const bool transferOn = !(old & kTransfer) && (v & kTransfer), transferOff = (old & kTransfer) && !(v & kTransfer);
+    // A label given up is thrown away when the host leaves transfer mode;
+    // a give-up meant for one label is spent.
+    if (transferOff && gaveUp_) {
+        rowsIn_.clear();
+        rowsReceived_ = 0;
+        gaveUp_ = false;
+        if (giveUpLabel_ != kEveryLabel) giveUpRow_ = ~0u;
+    }
     if (!ackMode_) return;
     // The acknowledge: bit 2 raised takes a piece (the line rises), bit 2
     // dropped asks for the next.
@@ -210,6 +221,35 @@ void SimulatedCard::expectLabel(std::uint32_t width, std::uint32_t rows)
 {
     width_ = width;
     rows_ = rows;
+}
+
+bool SimulatedCard::take(std::uint8_t v)
+{
+    switch (expect_) {
+        case Expect::Command:
+            commands_.push_back({v, {}});
+            feedPending_ = v == 70;
+            expect_ = v == 0x58               ? Expect::Number
+                      : (v == 112 || v == 80) ? Expect::PairCount
+                      : v == 90               ? Expect::MapCount
+                                              : Expect::Command;
+            return true;
+        case Expect::Number:
+            commands_.back().data.push_back(v);
+            expect_ = Expect::Command;
+            return false;
+        case Expect::PairCount:
+        case Expect::MapCount:
+            commands_.back().data.push_back(v);
+            dataLeft_ = expect_ == Expect::PairCount ? 3u * v : v;
+            expect_ = dataLeft_ ? Expect::Data : Expect::Command;
+            return false;
+        case Expect::Data:
+            commands_.back().data.push_back(v);
+            if (--dataLeft_ == 0) expect_ = Expect::Command;
+            return false;
+    }
+    return true;
 }
 
 void SimulatedCard::setLine(bool on)
@@ -270,8 +310,7 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
                 dataRead_ = 1;
             } else {
                 latched_.push_back(v);
-                const bool value = latched_.size() > 1 && latched_[latched_.size() - 2] == 0x58;
-                if (!value && (v == 0x53 || v == 0x42 || v == 0x4F || v == 0x6B)) {
+                if (take(v) && (v == 0x53 || v == 0x42 || v == 0x4F || v == 0x6B)) {
                     static const std::map<std::uint8_t, std::size_t> kLength{
                         {0x53, 8}, {0x42, 4}, {0x4F, 1}, {0x6B, 1}};
                     std::vector<std::uint8_t> bytes = replies_[v];
@@ -299,6 +338,11 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
             }
             if (line_ && !raster_ && dataRead_ == 0) {
                 setLine(false);
+                if (feedPending_) {
+                    feedPending_ = false;
+                    endPending_ = true;
+                    pendingCode_ = endCode_;
+                }
                 if (!pendingReply_.empty()) {
                     reply_.assign(pendingReply_.begin(), pendingReply_.end());
                     pendingReply_.clear();
@@ -324,6 +368,7 @@ void SimulatedCard::write(std::uint32_t offset, Width width, std::uint32_t value
                 break;
             }
             ++resets_;
+            expect_ = Expect::Command;
             resetAnswer_ = !noResetAnswer_;
             reply_.clear();
             pendingReply_.clear();

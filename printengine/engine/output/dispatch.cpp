@@ -5,6 +5,7 @@
 #include "later_steps.h"
 #include "output_state.h"
 #include "plugin_host.h"
+#include "port_roads.h"
 #include "surface.h"
 #include "text_helpers.h"
 
@@ -86,9 +87,9 @@ const RoadEntry kRoads[] = {
     {Road::PlugIn, "plug-in", &kPlugInRoad},
     {Road::Raster, "raster output", &kRasterRoad},
     {Road::Scsi, "SCSI", &kScsiRoad},
-    {Road::Parallel, "parallel port", nullptr},
-    {Road::Card, "interface card", nullptr},
-    {Road::PciCard, "PCI interface card", nullptr},
+    {Road::Parallel, "parallel port", &kParallelRoad},
+    {Road::Card, "interface card", &kCardRoad},
+    {Road::PciCard, "PCI interface card", &kCardRoad},
     {Road::Qkd, "QKD", nullptr},
     {Road::RzLan, "RZ-LAN", &kRzLanRoad},
     {Road::Postek, "POSTEK", &kMakerLibraryRoad},

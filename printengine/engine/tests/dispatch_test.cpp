@@ -33,9 +33,9 @@ WMS_CASE_PRINTS_NAME(RoadCase)
 
 const RoadCase kRoadCases[] = {
     {"scsi", 1, Road::Scsi, true},
-    {"parallel", 9, Road::Parallel, false},
-    {"card", 12, Road::Card, false},
-    {"pci_card", 13, Road::PciCard, false},
+    {"parallel", 9, Road::Parallel, true},
+    {"card", 12, Road::Card, true},
+    {"pci_card", 13, Road::PciCard, true},
     {"qkd", 16, Road::Qkd, false},
     {"rz_lan", 15, Road::RzLan, true},
     {"postek", 17, Road::Postek, true},
@@ -229,13 +229,13 @@ const Operation kOperations[] = {
 
 class NotDriven : public DispatchTest, public ::testing::WithParamInterface<Operation> {};
 
-TEST_P(NotDriven, ParallelPortRoadSaysNotAvailable)
+TEST_P(NotDriven, QkdRoadSaysNotAvailable)
 {
-    state().printData.type = 3;
+    state().printData.type = 16;
     EXPECT_EQ(GetParam().call(), GetParam().refused);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(showed(0, kMsgNotAvailable));
-    EXPECT_NE(boxes.shown()[0].text.find("parallel port road (printer type 3)"), std::string::npos)
+    EXPECT_NE(boxes.shown()[0].text.find("QKD road (printer type 16)"), std::string::npos)
         << boxes.shown()[0].text;
 }
 

@@ -109,7 +109,7 @@ TEST_F(EngineTest, BitmapPrintTakesTheCallersPrinter)
 {
     auto bitmap = platform::gdi::createBitmap(16, 8, 1, 1, nullptr);
     EXPECT_EQ(YvPrintLabelByBmp(4, 2, 120, 35, nullptr, 1), -1);
-    EXPECT_EQ(YvPrintLabelByBmp(4, 2, 120, 35, bitmap, 1), -1) << "the device preparation is not there yet";
+    EXPECT_EQ(YvPrintLabelByBmp(4, 2, 120, 35, bitmap, 1), -1) << "no card driver beside the test";
     EXPECT_EQ(state().condition.type, 4);
     EXPECT_EQ(state().condition.printerNo, 2);
     EXPECT_EQ(state().condition.speed, 120);
@@ -117,7 +117,8 @@ TEST_F(EngineTest, BitmapPrintTakesTheCallersPrinter)
     EXPECT_EQ(state().printData.type, 4);
     EXPECT_EQ(state().printData.printerNo, 2);
     EXPECT_EQ(state().PrintingBL, 0u);
-    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+    EXPECT_TRUE(showed(0, 40097)) << "a card whose base the settings give";
+    EXPECT_TRUE(showed(1, 40172)) << "the card driver's device is not there";
     platform::gdi::deleteObject(bitmap);
 }
 

@@ -253,7 +253,7 @@ TEST_F(JobTest, AResumedSendErrorSendsTheLabelAgain)
 
 TEST_F(JobTest, ARoadNotBuiltFailsTheJob)
 {
-    load({input(4)}, -1, 3);
+    load({input(4)}, -1, 16);
     EXPECT_EQ(YvPrintLabel(), -1);
     ASSERT_FALSE(boxes.shown().empty());
     EXPECT_TRUE(showed(0, kMsgNotAvailable));

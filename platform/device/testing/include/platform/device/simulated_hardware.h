@@ -47,12 +47,15 @@ public:
     void setFeedCode(std::uint8_t code) { feedCode_ = code; }
     void setAckMode(bool on) { ackMode_ = on; }
     void stall(Stall s) { stall_ = s; }
-    // Drops status bit 4 (gives up) with the code while the row is awaited.
-    void giveUpAtRow(std::uint32_t row, std::uint8_t code)
+    // Drops status bit 4 (gives up) with the code while the row is awaited:
+    // on every label, or only on the one that follows `label` whole ones.
+    void giveUpAtRow(std::uint32_t row, std::uint8_t code, std::size_t label = kEveryLabel)
     {
         giveUpRow_ = row;
         giveUpCode_ = code;
+        giveUpLabel_ = label;
     }
+    static constexpr std::size_t kEveryLabel = ~std::size_t{0};
 
     const std::vector<Picture>& labels() const { return labels_; }
     const std::vector<std::uint8_t>& commands() const { return commands_; }
@@ -77,6 +80,8 @@ private:
     bool pieceHigh_ = false;
     std::uint8_t endCode_ = 0, feedCode_ = 0, giveUpCode_ = 0;
     std::uint32_t giveUpRow_ = ~0u;
+    std::size_t giveUpLabel_ = kEveryLabel;
+    bool gaveUp_ = false;
     bool ackMode_ = false;
     Stall stall_ = Stall::None;
     std::uint32_t width_ = 0, rows_ = 0, rowsReceived_ = 0;
@@ -112,6 +117,14 @@ public:
     const std::vector<Picture>& labels() const { return labels_; }
     // Command and data bytes latched at +2, in order.
     const std::vector<std::uint8_t>& latched() const { return latched_; }
+    // The same read as the card reads them: each command with the bytes
+    // that belong to it (the printer number after 88, the count byte and
+    // pairs after 112 and 80, the count byte and map after 90).
+    struct Command {
+        std::uint8_t code = 0;
+        std::vector<std::uint8_t> data;
+    };
+    const std::vector<Command>& commands() const { return commands_; }
     int resets() const { return resets_; }
     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& writes() const { return writes_; }
     // The 16-bit raster words of the last label, in the order written.
@@ -120,7 +133,15 @@ public:
 private:
     void setLine(bool on);
     std::uint8_t status();
+    // Takes a latched byte as a command or as the data of the last one;
+    // true for a command.
+    bool take(std::uint8_t v);
 
+    enum class Expect { Command, Number, PairCount, MapCount, Data };
+    Expect expect_ = Expect::Command;
+    std::size_t dataLeft_ = 0;
+    std::vector<Command> commands_;
+    bool feedPending_ = false;  // a feed (70) ends with the end status once its handshake ends
     bool line_ = false;
     int changes_ = 0, freezeAfter_ = -1;
     bool endPending_ = false;
