@@ -17,6 +17,7 @@
 #include "label_preview.h"
 #include "later_steps.h"
 #include "plugin_host.h"
+#include "port_roads.h"
 #include "print_data.h"
 #include "printer_types.h"
 #include "render.h"
@@ -42,6 +43,7 @@ void joinStages()
     LaterSteps built = standInSteps();
     built.format = &loadedFormatRoads();
     built.device = &dispatchDevice();
+    built.contrast = &portContrastStep();
     built.jobRecord = &jobRecordFile();
     built.counters = &globalCounterSettings();
     built.scsi = &busRelay();

@@ -3,6 +3,7 @@
 // filling in a condition, typing speeds and overrides, ticking boxes and
 // reading them back; refusals are answered through the scripted responder.
 #include "engine_fixture.h"
+#include "later_steps.h"
 
 #include "platform/test_cases.h"
 #include "platform/ui/dialog_items.h"
@@ -95,11 +96,23 @@ private:
     }
 };
 
+// The dialog's own rules are checked on a model without a contrast limit;
+// the models' limits have tests of their own, and one case here shows the
+// engine's limit at work.
+class NoContrastLimit final : public ContrastLimit {
+public:
+    std::optional<std::uint16_t> highest(std::uint16_t, std::uint16_t, std::uint16_t) override { return std::nullopt; }
+};
+
 class CondDialog : public EngineTest {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        engineSteps = laterSteps();
+        LaterSteps unlimited = engineSteps;
+        unlimited.contrast = &noLimit;
+        installLaterSteps(unlimited);
         dialog = std::make_unique<TestDialog>();
         // The combo's built-in types, each keyed by its item number + 1.
         const std::uint16_t types[] = {1, 3, 4, 9, 12, 15, 128};
@@ -146,6 +159,14 @@ protected:
         return c;
     }
 
+    void TearDown() override
+    {
+        installLaterSteps(engineSteps);
+        EngineTest::TearDown();
+    }
+
+    LaterSteps engineSteps{};
+    NoContrastLimit noLimit;
     std::unique_ptr<TestDialog> dialog;
     char name[64] = {};
 };
@@ -344,6 +365,17 @@ TEST_F(CondDialog, PreparingThePrinterAgainGoesToTheDevice)
     EXPECT_EQ(ReadCondDialogFnSW(dialog.get(), &c, name, 0, 0, -1, nullptr), 1);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(showed(0, kMsgNotAvailable)) << boxes.shown()[0].text;
+}
+
+TEST_F(CondDialog, TheModelsContrastLimitRefusesTooHighAContrast)
+{
+    installLaterSteps(engineSteps);
+    PrintCondition out;
+    EXPECT_EQ(fillAndRead(
+                  condition(4, 100, 0x4), [&] { dialog->type(kContrast, "100"); }, out),
+              0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, kMsgContrastTooHigh)) << boxes.shown()[0].text;
 }
 
 TEST_F(CondDialog, DialogFitsToAnItem)
