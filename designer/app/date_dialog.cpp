@@ -1,5 +1,7 @@
 #include "date_dialog.h"
 
+#include "source_controls.h"
+
 #include "common/yvlib.h"
 #include "designer/date_object.h"
 #include "designer/text_object.h"
@@ -17,7 +19,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::uint16_t kMsgNoData = 50016, kMsgEmptyFormat = 50014;
+constexpr std::uint16_t kMsgEmptyFormat = 50014;
 constexpr int kYes = 6;
 constexpr int kUnitsText = 22;
 constexpr std::array<int, 12> kSteps{1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60};
@@ -161,12 +163,13 @@ private:
     std::string units_;
 };
 
-class DateDialog {
+class DateDialog : public ObjectDialog {
 public:
     DateDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                labelformat::FormatMessages& messages, const DateTimeRec& sample)
-        : dialog_(owner), runner_(runner), sub_(sub), w_(w), s_(s), messages_(messages), sample_(sample)
+        : ObjectDialog(owner, runner, sub, w, s, messages), sample_(sample)
     {
+        positionId_ = kIdDatePosition;
         buildDialog(dialog_, kDateTemplate, [this](int id) { command(id); });
         auto* steps = qobject_cast<QComboBox*>(ui::dialogItem(&dialog_, kIdDateStep));
         for (int step : kSteps) steps->addItem(QString::number(step));
@@ -182,7 +185,6 @@ public:
         enableStep();
         showLength();
     }
-    QDialog& dialog() { return dialog_; }
 
 private:
     void enableStep()
@@ -191,24 +193,14 @@ private:
     }
     void showLength() { setItemInt(&dialog_, kIdDateLength, textU16(s_.working, kTextLength)); }
 
-    void command(int id)
+    void ownCommand(int id) override
     {
-        switch (id) {
-            case kIdDateFormat:
-                return editFormat();
-            case kIdDateFont:
-                return openFontKeepingOnCancel(sub_, &dialog_, s_);
-            case kIdDatePosition:
-                sub_.position(&dialog_, s_);
-                return;
-            case kIdOk:
-                return accept();
-            case kIdCancel:
-                return dialog_.reject();
-            default:
-                if (id >= kIdDateRoundFirst && id <= kIdDateRoundLast) enableStep();
-                return;
-        }
+        if (id == kIdDateFormat)
+            editFormat();
+        else if (id == kIdDateFont)
+            openFontKeepingOnCancel(sub_, &dialog_, s_);
+        else if (id >= kIdDateRoundFirst && id <= kIdDateRoundLast)
+            enableStep();
     }
     void editFormat()
     {
@@ -223,9 +215,9 @@ private:
             static_cast<std::uint16_t>((s_.edit.flags & ~kCharDoubleByte) | ((length & 0x8000) ? kCharDoubleByte : 0));
         showLength();
     }
-    void accept()
+    void accept() override
     {
-        if (textU16(s_.working, kTextLength) == 0 && messages_.confirm(kMsgNoData, {}, 0) != kYes) return;
+        if (!dataLengthAccepted(textU16(s_.working, kTextLength))) return;
         s_.edit.flags =
             static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
                                        (ui::itemChecked(&dialog_, kIdDatePrinted).value_or(false) ? kEntryPrinted : 0));
@@ -240,12 +232,6 @@ private:
         dialog_.accept();
     }
 
-    QDialog dialog_;
-    DialogRunner& runner_;
-    SubDialogs& sub_;
-    const Workspace& w_;
-    EditSession& s_;
-    labelformat::FormatMessages& messages_;
     DateTimeRec sample_;
 };
 
@@ -254,8 +240,7 @@ private:
 DialogResult runDateDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                            labelformat::FormatMessages& messages, const DateTimeRec& sample)
 {
-    DateDialog d(owner, runner, sub, w, s, messages, sample);
-    return runner.exec(d.dialog()) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancelled;
+    return runObjectDialog<DateDialog>(runner, owner, runner, sub, w, s, messages, sample);
 }
 
 bool runTimeDialog(QWidget* owner, DialogRunner& runner, std::string& format, std::uint8_t charset,
