@@ -8,6 +8,7 @@
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 #include "source_dialogs.h"
+#include "two_d_dialogs.h"
 
 #include "platform/ui/message.h"
 
@@ -19,6 +20,12 @@ namespace {
 
 using Opener = DialogResult (*)(ObjectDialogs& dialogs, QWidget* owner, DialogRunner& runner, const Workspace& w,
                                 EditSession& s, labelformat::FormatMessages& messages);
+
+DialogResult run2dCodeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& m)
+{
+    return run2dDialog(owner, runner, d, w, s, m);
+}
 
 struct TemplateRow {
     const char* name;
@@ -34,6 +41,9 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_BARCODE",
      [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
         labelformat::FormatMessages& m) { return runBarcodeDialog(owner, runner, d, w, s, m, d.language()); }},
+    {"DIALOG_QRCODE", run2dCodeDialog},
+    {"DIALOG_PDFCODE", run2dCodeDialog},
+    {"DIALOG_DATAMATRIX", run2dCodeDialog},
 };
 
 }  // namespace
@@ -79,6 +89,11 @@ bool ObjectDialogs::refer(QWidget* owner, EditSession& s)
 bool ObjectDialogs::combine(QWidget* owner, EditSession& s)
 {
     return w_ && runCombineDialog(owner, runner_, *w_, s, messages_);
+}
+
+bool ObjectDialogs::combine24(QWidget* owner, EditSession& s)
+{
+    return w_ && runCombine24Dialog(owner, runner_, *w_, s, messages_);
 }
 
 bool ObjectDialogs::font(QWidget* owner, EditSession& s)

@@ -31,6 +31,7 @@ public:
     bool input(QWidget* owner, EditSession& s) override;
     bool refer(QWidget* owner, EditSession& s) override;
     bool combine(QWidget* owner, EditSession& s) override;
+    bool combine24(QWidget* owner, EditSession& s) override;
     bool font(QWidget* owner, EditSession& s) override;
     bool position(QWidget* owner, EditSession& s) override;
 

@@ -1,10 +1,12 @@
 #include "source_dialogs.h"
 
 #include "designer/text_object.h"
+#include "designer/two_d_object.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "string_dialog.h"
 
+#include <QComboBox>
 #include <QListWidget>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ constexpr std::uint16_t kMsgEmptyParameter = 50015, kMsgNoData = 50016, kMsgNoOb
 constexpr int kYes = 6;
 constexpr int kMostLength = 600, kMostCombined = 1800;
 constexpr std::uint8_t kFollowLink = 0x10;
+// The separators an item of the 24-item list may end with, by code.
+constexpr const char* kSeparatorTexts[] = {"なし", "スペース", "CR LF", "TAB", "カンマ", "RS", "GS", "EOT"};
 
 constexpr ControlRow kInputRows[] = {
     {0, Control::Group, "入力方法", {6, 4, 110, 84}},
@@ -260,29 +264,66 @@ private:
 
 // ---- combine ----------------------------------------------------------------
 
+// The combine dialogs' forms: five items with the as-it-stands bits in the
+// entry flags and a length check, or 24 with separators in item bytes.
+struct CombineForm {
+    const DialogTemplate& layout;
+    std::size_t count;
+    int firstNumber, firstAsItStands, firstSeparator, list;
+};
+
+const DialogTemplate& combine24Template()
+{
+    static const std::vector<ControlRow> rows = [] {
+        std::vector<ControlRow> r{{kIdCombine24List, Control::Rows, "", {6, 6, 130, 300}}};
+        for (int i = 0; i < 24; ++i) {
+            const int y = 6 + 13 * i;
+            r.push_back({kIdCombine24First + i, Control::Number, "", {142, y, 30, 12}});
+            r.push_back({kIdCombine24SeparatorFirst + i, Control::DropList, "", {176, y, 60, 12}});
+            r.push_back({kIdCombine24AsItStandsFirst + i, Control::Check, "そのまま", {240, y, 50, 12}});
+        }
+        return r;
+    }();
+    static const DialogTemplate t{"DIALOG_COMBINE2", "連結データ", {296, 340}, rows};
+    return t;
+}
+
 class CombineDialog {
 public:
-    CombineDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages)
-        : dialog_(owner), w_(w), s_(s), messages_(messages)
+    CombineDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages,
+                  const CombineForm& form)
+        : dialog_(owner), w_(w), s_(s), messages_(messages), form_(form), lastField_(form.firstNumber)
     {
         buildDialog(
-            dialog_, kCombineTemplate, [this](int id) { command(id); }, [this](int id) { changed(id); });
+            dialog_, form_.layout, [this](int id) { command(id); }, [this](int id) { changed(id); });
         filling_ = true;
-        fillObjectList(listOf(dialog_, kIdCombineList), w_);
-        for (int i = 0; i < 5; ++i) {
-            setItemInt(&dialog_, kIdCombineFirst + i, s_.edit.combine[static_cast<std::size_t>(i)]);
-            ui::checkItem(&dialog_, kIdCombineAsItStandsFirst + i, s_.edit.flags & (1u << i));
+        fillObjectList(listOf(dialog_, form_.list), w_);
+        const ObjectEditRec& e = s_.edit;
+        for (std::size_t i = 0; i < form_.count; ++i) {
+            const int at = static_cast<int>(i);
+            const bool wide = form_.firstSeparator != 0;
+            setItemInt(&dialog_, form_.firstNumber + at, wide ? e.combine24[i] : e.combine[i]);
+            ui::checkItem(&dialog_, form_.firstAsItStands + at,
+                          wide ? (e.combine24Items[i] & kItemAsItStands) : (e.flags & (1u << i)));
+            if (!wide) continue;
+            auto* box = qobject_cast<QComboBox*>(ui::dialogItem(&dialog_, form_.firstSeparator + at));
+            for (const char* text : kSeparatorTexts) box->addItem(QString::fromUtf8(text));
+            box->setCurrentIndex(std::min<int>(e.combine24Items[i] & kItemSeparatorMask, box->count() - 1));
         }
         filling_ = false;
     }
     QDialog& dialog() { return dialog_; }
 
 private:
+    bool isNumber(int id) const
+    {
+        return id >= form_.firstNumber && id < form_.firstNumber + static_cast<int>(form_.count);
+    }
     void command(int id)
     {
         if (filling_) return;
-        if (id == kIdCombineList) {
-            const int row = listOf(dialog_, kIdCombineList)->currentRow();
+        if (id == form_.list) {
+            const int row = listOf(dialog_, form_.list)->currentRow();
             if (row < 0) return;
             filling_ = true;
             setItemInt(&dialog_, lastField_, row);
@@ -290,27 +331,35 @@ private:
             return;
         }
         if (id == kIdCancel) return dialog_.reject();
-        if (id == kIdOk) return accept();
+        if (id == kIdOk) return form_.firstSeparator ? acceptWide() : accept();
     }
     // A number typed into a field moves the list to that object.
     void changed(int id)
     {
-        if (filling_ || id < kIdCombineFirst || id >= kIdCombineFirst + 5) return;
+        if (filling_ || !isNumber(id)) return;
         lastField_ = id;
         const int object = itemInt(&dialog_, id);
         filling_ = true;
         if (object >= 0 && static_cast<std::size_t>(object) <= w_.doc.count())
-            listOf(dialog_, kIdCombineList)->setCurrentRow(object);
+            listOf(dialog_, form_.list)->setCurrentRow(object);
         filling_ = false;
+    }
+    std::uint16_t number(std::size_t i)
+    {
+        return static_cast<std::uint16_t>(
+            std::clamp(itemInt(&dialog_, form_.firstNumber + static_cast<int>(i)), 0, 0xFFFF));
+    }
+    bool asItStands(std::size_t i)
+    {
+        return ui::itemChecked(&dialog_, form_.firstAsItStands + static_cast<int>(i)).value_or(false);
     }
     void accept()
     {
         std::array<std::uint16_t, 5> numbers{};
         unsigned total = 0;
-        for (int i = 0; i < 5; ++i) {
-            numbers[static_cast<std::size_t>(i)] =
-                static_cast<std::uint16_t>(std::clamp(itemInt(&dialog_, kIdCombineFirst + i), 0, 0xFFFF));
-            total += dataLengthOf(w_, numbers[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            numbers[i] = number(i);
+            total += dataLengthOf(w_, numbers[i]);
         }
         if (total > kMostCombined) {
             messages_.error(kMsgCombinedTooLong);
@@ -319,9 +368,21 @@ private:
         ObjectEditRec& e = s_.edit;
         e.combine = numbers;
         std::uint16_t bits = 0;
-        for (int i = 0; i < 5; ++i)
-            if (ui::itemChecked(&dialog_, kIdCombineAsItStandsFirst + i).value_or(false)) bits |= 1u << i;
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (asItStands(i)) bits |= static_cast<std::uint16_t>(1u << i);
         e.flags = static_cast<std::uint16_t>((e.flags & ~0x1Fu) | bits);
+        dialog_.accept();
+    }
+    // The 24-item list has no length check.
+    void acceptWide()
+    {
+        ObjectEditRec& e = s_.edit;
+        for (std::size_t i = 0; i < e.combine24.size(); ++i) {
+            e.combine24[i] = number(i);
+            const int separator = ui::comboSelection(&dialog_, form_.firstSeparator + static_cast<int>(i)).value_or(0);
+            e.combine24Items[i] = static_cast<std::uint8_t>((std::max(separator, 0) & kItemSeparatorMask) |
+                                                            (asItStands(i) ? kItemAsItStands : 0));
+        }
         dialog_.accept();
     }
 
@@ -329,9 +390,12 @@ private:
     const Workspace& w_;
     EditSession& s_;
     labelformat::FormatMessages& messages_;
-    int lastField_ = kIdCombineFirst;
+    const CombineForm& form_;
+    int lastField_;
     bool filling_ = false;
 };
+
+const CombineForm kFiveItems{kCombineTemplate, 5, kIdCombineFirst, kIdCombineAsItStandsFirst, 0, kIdCombineList};
 
 }  // namespace
 
@@ -352,7 +416,17 @@ bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                       labelformat::FormatMessages& messages)
 {
-    CombineDialog d(owner, w, s, messages);
+    CombineDialog d(owner, w, s, messages, kFiveItems);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runCombine24Dialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                        labelformat::FormatMessages& messages)
+{
+    static const CombineForm form{combine24Template(),        24,
+                                  kIdCombine24First,          kIdCombine24AsItStandsFirst,
+                                  kIdCombine24SeparatorFirst, kIdCombine24List};
+    CombineDialog d(owner, w, s, messages, form);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 

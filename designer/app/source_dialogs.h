@@ -1,6 +1,7 @@
 // The data-source sub-dialogs of the text-like kinds: "DIALOG_INPUT" (a
 // value given at print time or read from a database link), "DIALOG_REFER"
-// (another object's value) and "DIALOG_COMBINE" (five objects joined). Each
+// (another object's value), "DIALOG_COMBINE" (five objects joined) and
+// "DIALOG_COMBINE2" (24 objects with separators, for the 2-D codes). Each
 // edits the session's edit record and ends true after OK; its caller keeps
 // the record and puts it back on Cancel.
 #pragma once
@@ -29,6 +30,10 @@ enum : int {
     kIdCombineFirst = 19601,  // five object numbers
     kIdCombineAsItStandsFirst = 19606,
     kIdCombineList = 19611,
+    kIdCombine24First = 19801,  // 24 object numbers
+    kIdCombine24SeparatorFirst = 19825,
+    kIdCombine24AsItStandsFirst = 19849,
+    kIdCombine24List = 19873,
 };
 
 // A column chosen in the column list: its name (CP932), its width in bytes
@@ -50,5 +55,9 @@ bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
                     labelformat::FormatMessages& messages);
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                       labelformat::FormatMessages& messages);
+// "DIALOG_COMBINE2", the 2-D codes' list of 24 items, each with its
+// separator and as-it-stands box.
+bool runCombine24Dialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                        labelformat::FormatMessages& messages);
 
 }  // namespace designer::app

@@ -15,6 +15,8 @@ public:
     virtual bool input(QWidget* owner, EditSession& s) = 0;
     virtual bool refer(QWidget* owner, EditSession& s) = 0;
     virtual bool combine(QWidget* owner, EditSession& s) = 0;
+    // The 2-D codes' list of 24 items.
+    virtual bool combine24(QWidget* owner, EditSession& s) = 0;
     virtual bool font(QWidget* owner, EditSession& s) = 0;
     virtual bool position(QWidget* owner, EditSession& s) = 0;
 };
