@@ -139,6 +139,13 @@ void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(in
     }
 }
 
+std::vector<ControlRow> joinedRows(std::span<const ControlRow> a, std::span<const ControlRow> b)
+{
+    std::vector<ControlRow> rows(a.begin(), a.end());
+    rows.insert(rows.end(), b.begin(), b.end());
+    return rows;
+}
+
 std::string DialogRunner::askOpenFile(QWidget* owner, const std::string& filter)
 {
     const QString text = QString::fromStdString(filter);

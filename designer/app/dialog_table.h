@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace designer::app {
 
@@ -33,6 +34,9 @@ struct DialogTemplate {
     std::span<const ControlRow> rows;
     bool help = true;  // the shared help button
 };
+
+// A template's rows made of two tables, first a then b.
+std::vector<ControlRow> joinedRows(std::span<const ControlRow> a, std::span<const ControlRow> b);
 
 // The ids of the shared buttons.
 inline constexpr int kIdOk = 1, kIdCancel = 2, kIdHelp = 9;

@@ -3,6 +3,7 @@
 #include "barcode_dialog.h"
 #include "column_dialog.h"
 #include "date_dialog.h"
+#include "designer/period_object.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
 #include "pattern_popup_window.h"
@@ -12,6 +13,7 @@
 
 #include "platform/ui/message.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace designer::app {
@@ -41,6 +43,9 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_BARCODE",
      [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
         labelformat::FormatMessages& m) { return runBarcodeDialog(owner, runner, d, w, s, m, d.language()); }},
+    {"DIALOG_PERIOD",
+     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+        labelformat::FormatMessages& m) { return runPeriodDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
     {"DIALOG_DATAMATRIX", run2dCodeDialog},
@@ -72,13 +77,36 @@ bool ObjectDialogs::fixedText(QWidget* owner, EditSession& s)
     return runFixDialog(owner, runner_, s, messages_);
 }
 
-bool ObjectDialogs::input(QWidget* owner, EditSession& s)
+ColumnList ObjectDialogs::columnList()
 {
-    const ColumnList columns = [this](QWidget* dialog, int mode, const std::string& parameter, bool follow,
-                                      ColumnChoice& choice) {
+    return [this](QWidget* dialog, int mode, const std::string& parameter, bool follow, ColumnChoice& choice) {
         return runColumnDialog(dialog, runner_, *w_, messages_, mode, parameter, follow, choice);
     };
-    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columns);
+}
+
+bool ObjectDialogs::input(QWidget* owner, EditSession& s)
+{
+    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList());
+}
+
+bool ObjectDialogs::periodInput(QWidget* owner, EditSession& s)
+{
+    return w_ && runPeriodInputDialog(owner, runner_, *w_, s, messages_, columnList());
+}
+
+bool ObjectDialogs::periodCount(QWidget* owner, EditSession& s)
+{
+    constexpr NumberLimits kCount{.least = kPeriodLeast, .most = kPeriodMost, .mostLength = kPeriodCountChars};
+    std::string text(s.edit.fixedText, strnlen(s.edit.fixedText, sizeof s.edit.fixedText - 1));
+    if (!runFixNumberDialog(owner, runner_, messages_, kCount, text)) return false;
+    std::memset(s.edit.fixedText, 0, sizeof s.edit.fixedText);
+    std::memcpy(s.edit.fixedText, text.data(), std::min(text.size(), sizeof s.edit.fixedText - 1));
+    return true;
+}
+
+bool ObjectDialogs::referNumber(QWidget* owner, EditSession& s, std::uint16_t& object)
+{
+    return w_ && runReferNumberDialog(owner, runner_, *w_, s, messages_, object);
 }
 
 bool ObjectDialogs::refer(QWidget* owner, EditSession& s)

@@ -7,9 +7,11 @@
 #include "string_dialog.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace designer::app {
@@ -18,7 +20,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::uint16_t kMsgEmptyParameter = 50015, kMsgNoData = 50016, kMsgNoObject = 50017,
+constexpr std::uint16_t kMsgNotANumber = 40418, kMsgOutsideLimits = 40419, kMsgEmptyText = 50014,
+                        kMsgEmptyParameter = 50015, kMsgNoData = 50016, kMsgNoObject = 50017,
                         kMsgCombinedTooLong = 40193;
 constexpr int kYes = 6;
 constexpr int kMostLength = 600, kMostCombined = 1800;
@@ -36,16 +39,27 @@ constexpr ControlRow kInputRows[] = {
     {0, Control::Label, "項目名", {122, 8, 60, 10}},
     {kIdInputParameter, Control::Edit, "", {122, 20, 110, 12}},
     {kIdInputColumn, Control::Button, "項目...", {122, 36, 50, 12}},
+};
+// The period's input has neither length nor follow-link box.
+constexpr ControlRow kInputLengthRows[] = {
     {kIdInputFollow, Control::Check, "リンク先を参照", {176, 36, 70, 12}},
     {0, Control::Label, "データ長", {122, 54, 40, 10}},
     {kIdInputLength, Control::Number, "", {166, 52, 30, 12}},
 };
-constexpr DialogTemplate kInputTemplate{"DIALOG_INPUT", "入力データ", {250, 116}, kInputRows};
+const DialogTemplate& inputTemplate(bool period)
+{
+    static const std::vector<ControlRow> rows = joinedRows(kInputRows, kInputLengthRows);
+    static const DialogTemplate ordinary{"DIALOG_INPUT", "入力データ", {250, 116}, rows};
+    static const DialogTemplate ofPeriod{"DIALOG_INPUT1", "入力データ", {250, 116}, kInputRows};
+    return period ? ofPeriod : ordinary;
+}
 
 constexpr ControlRow kReferRows[] = {
     {kIdReferList, Control::Rows, "", {6, 6, 130, 110}},
     {0, Control::Label, "オブジェクト", {142, 8, 50, 10}},
     {kIdReferObject, Control::Number, "", {196, 6, 30, 12}},
+};
+constexpr ControlRow kReferModeRows[] = {
     {0, Control::Group, "参照方法", {142, 22, 100, 64}},
     {kIdReferModeFirst, Control::Radio, "全体", {148, 34, 90, 12}, 1},
     {kIdReferModeFirst + 1, Control::Radio, "先頭から", {148, 46, 90, 12}, 1},
@@ -56,7 +70,20 @@ constexpr ControlRow kReferRows[] = {
     {0, Control::Label, "開始位置", {142, 106, 40, 10}},
     {kIdReferStart, Control::Number, "", {196, 104, 30, 12}},
 };
-constexpr DialogTemplate kReferTemplate{"DIALOG_REFER", "参照データ", {250, 144}, kReferRows};
+// The object alone ("DIALOG_REFER1"), or with its mode, length and start.
+const DialogTemplate& referTemplate(bool numberOnly)
+{
+    static const std::vector<ControlRow> rows = joinedRows(kReferRows, kReferModeRows);
+    static const DialogTemplate whole{"DIALOG_REFER", "参照データ", {250, 144}, rows};
+    static const DialogTemplate number{"DIALOG_REFER1", "参照オブジェクト", {250, 144}, kReferRows};
+    return numberOnly ? number : whole;
+}
+
+constexpr ControlRow kFixNumberRows[] = {
+    {0, Control::Label, "数値", {6, 6, 60, 10}},
+    {kIdFixText, Control::Edit, "", {6, 18, 80, 12}},
+};
+constexpr DialogTemplate kFixNumberTemplate{"DIALOG_FIX1", "固定データ", {160, 60}, kFixNumberRows, false};
 
 constexpr ControlRow kCombineRows[] = {
     {kIdCombineList, Control::Rows, "", {6, 6, 130, 100}},
@@ -90,6 +117,25 @@ void setField(char* field, std::size_t size, const std::string& cp932)
     std::memcpy(field, cut.data(), cut.size());
 }
 
+// A fixed number within its limits: with both limits 0 any whole number;
+// else a number within them, nothing behind it.
+bool numberAccepted(labelformat::FormatMessages& messages, const NumberLimits& limits, const std::string& typed)
+{
+    if (limits.flags & 0xF) return true;
+    const std::string text = QString::fromStdString(typed).trimmed().toStdString();
+    char* end = nullptr;
+    const long value = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+    const bool whole = text.empty() || (end && *end == '\0');
+    if (limits.least == 0 && limits.most == 0) {
+        if (whole) return true;
+        messages.error(kMsgNotANumber);
+        return false;
+    }
+    if (whole && value >= limits.least && value <= limits.most) return true;
+    messages.error(kMsgOutsideLimits, std::to_string(limits.least) + " 〜 " + std::to_string(limits.most));
+    return false;
+}
+
 // The objects of the format as the list shows them: "***" first for no
 // object, so that list row n is object n.
 void fillObjectList(QListWidget* list, const Workspace& w)
@@ -115,10 +161,10 @@ QListWidget* listOf(QDialog& d, int id)
 class InputDialog {
 public:
     InputDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages,
-                const ColumnList& columns, bool withSerial)
-        : dialog_(owner), w_(w), s_(s), messages_(messages), columns_(columns), withSerial_(withSerial)
+                const ColumnList& columns, bool withSerial, bool period = false)
+        : dialog_(owner), w_(w), s_(s), messages_(messages), columns_(columns), withSerial_(withSerial), period_(period)
     {
-        buildDialog(dialog_, kInputTemplate, [this](int id) { command(id); });
+        buildDialog(dialog_, inputTemplate(period_), [this](int id) { command(id); });
         const ObjectEditRec& e = s_.edit;
         int mode = e.inputMode & 0x0F;
         if (mode == 4 && !withSerial_) mode = 0;
@@ -163,6 +209,7 @@ private:
         const bool follow = ui::itemChecked(&dialog_, kIdInputFollow).value_or(false) && tableFileLink(mode());
         if (!columns_ || !columns_(&dialog_, mode(), parameter, follow, choice)) return;
         ui::setItemText(&dialog_, kIdInputParameter, platform::text::utf8(choice.name));
+        if (period_) return;
         setItemInt(&dialog_, kIdInputLength, choice.width);
         s_.edit.flags = static_cast<std::uint16_t>((s_.edit.flags & ~kCharTypeMask) | choice.charType);
     }
@@ -171,9 +218,14 @@ private:
         const std::string parameter =
             cutCp932(platform::text::cp932(ui::itemText(&dialog_, kIdInputParameter).value_or("")), 30);
         if (parameter.empty() && !confirmed(messages_, kMsgEmptyParameter)) return;
+        ObjectEditRec& e = s_.edit;
+        if (period_) {
+            e.inputMode = static_cast<std::uint8_t>(mode());
+            setField(e.inputParameter, sizeof e.inputParameter, parameter);
+            return dialog_.accept();
+        }
         const int length = std::clamp(itemInt(&dialog_, kIdInputLength), 0, kMostLength);
         if (length == 0 && !confirmed(messages_, kMsgNoData)) return;
-        ObjectEditRec& e = s_.edit;
         const bool follow = ui::itemChecked(&dialog_, kIdInputFollow).value_or(false) && tableFileLink(mode());
         e.inputMode = static_cast<std::uint8_t>(mode() | (follow ? kFollowLink : 0));
         setField(e.inputParameter, sizeof e.inputParameter, parameter);
@@ -187,22 +239,27 @@ private:
     labelformat::FormatMessages& messages_;
     const ColumnList& columns_;
     bool withSerial_;
+    bool period_;
 };
 
 // ---- refer ------------------------------------------------------------------
 
 class ReferDialog {
 public:
-    ReferDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages)
-        : dialog_(owner), w_(w), s_(s), messages_(messages)
+    // number: the object alone, in and out ("DIALOG_REFER1").
+    ReferDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages,
+                std::uint16_t* number = nullptr)
+        : dialog_(owner), w_(w), s_(s), messages_(messages), number_(number)
     {
         buildDialog(
-            dialog_, kReferTemplate, [this](int id) { command(id); }, [this](int id) { changed(id); });
+            dialog_, referTemplate(number_ != nullptr), [this](int id) { command(id); },
+            [this](int id) { changed(id); });
         const ObjectEditRec& e = s_.edit;
+        const std::uint16_t object = number_ ? *number_ : e.referObject;
         filling_ = true;
         fillObjectList(listOf(dialog_, kIdReferList), w_);
-        setItemInt(&dialog_, kIdReferObject, e.referObject);
-        listOf(dialog_, kIdReferList)->setCurrentRow(e.referObject <= w_.doc.count() ? e.referObject : 0);
+        setItemInt(&dialog_, kIdReferObject, object);
+        listOf(dialog_, kIdReferList)->setCurrentRow(object <= w_.doc.count() ? object : 0);
         ui::checkRadio(&dialog_, kIdReferModeFirst, kIdReferModeLast,
                        kIdReferModeFirst + std::min(e.referMode & 0xF, 3));
         setItemInt(&dialog_, kIdReferLength, e.referLength);
@@ -243,6 +300,10 @@ private:
     {
         const int object = std::max(itemInt(&dialog_, kIdReferObject), 0);
         if (object == 0 && !confirmed(messages_, kMsgNoObject)) return;
+        if (number_) {
+            *number_ = static_cast<std::uint16_t>(std::min(object, 0xFFFF));
+            return dialog_.accept();
+        }
         const int length = std::clamp(itemInt(&dialog_, kIdReferLength), 0, kMostLength);
         if (length == 0 && !confirmed(messages_, kMsgNoData)) return;
         int start = std::clamp(itemInt(&dialog_, kIdReferStart), 0, kMostLength);
@@ -259,6 +320,7 @@ private:
     const Workspace& w_;
     EditSession& s_;
     labelformat::FormatMessages& messages_;
+    std::uint16_t* number_;
     bool filling_ = false;
 };
 
@@ -404,6 +466,40 @@ bool runInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
 {
     InputDialog d(owner, w, s, messages, columns, withSerial);
     return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runPeriodInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                          labelformat::FormatMessages& messages, const ColumnList& columns)
+{
+    InputDialog d(owner, w, s, messages, columns, false, true);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runReferNumberDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                          labelformat::FormatMessages& messages, std::uint16_t& object)
+{
+    ReferDialog d(owner, w, s, messages, &object);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runFixNumberDialog(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages,
+                        const NumberLimits& limits, std::string& text)
+{
+    QDialog dialog(owner);
+    buildDialog(dialog, kFixNumberTemplate, [&](int id) {
+        if (id == kIdCancel) return dialog.reject();
+        if (id != kIdOk) return;
+        std::string typed = platform::text::cp932(ui::itemText(&dialog, kIdFixText).value_or(""));
+        if (!numberAccepted(messages, limits, typed)) return;
+        if (limits.mostLength > 0) typed = cutCp932(typed, static_cast<std::size_t>(limits.mostLength));
+        if (typed.empty() && !confirmed(messages, kMsgEmptyText)) return;
+        text = typed;
+        dialog.accept();
+    });
+    if (auto* field = qobject_cast<QLineEdit*>(ui::dialogItem(&dialog, kIdFixText)); field && limits.mostLength > 0)
+        field->setMaxLength(limits.mostLength);
+    ui::setItemText(&dialog, kIdFixText, platform::text::utf8(text));
+    return runner.exec(dialog) == QDialog::Accepted;
 }
 
 bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,

@@ -55,6 +55,22 @@ bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
                     labelformat::FormatMessages& messages);
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                       labelformat::FormatMessages& messages);
+// The period's sub-dialogs: "DIALOG_INPUT1" (mode and parameter; the
+// column list sets only the parameter), "DIALOG_REFER1" (an object number,
+// in and out) and "DIALOG_FIX1" (a number within limits, CP932 text in and
+// out).
+bool runPeriodInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                          labelformat::FormatMessages& messages, const ColumnList& columns);
+bool runReferNumberDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                          labelformat::FormatMessages& messages, std::uint16_t& object);
+// flags with low bits set: no check; least and most both 0: any whole
+// number; mostLength below 1: no cut.
+struct NumberLimits {
+    std::uint32_t flags = 0;
+    std::int32_t least = 0, most = 0, mostLength = 5;
+};
+bool runFixNumberDialog(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages,
+                        const NumberLimits& limits, std::string& text);
 // "DIALOG_COMBINE2", the 2-D codes' list of 24 items, each with its
 // separator and as-it-stands box.
 bool runCombine24Dialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,

@@ -121,9 +121,7 @@ const DialogTemplate& templateOf(const KindForm& f)
         std::vector<Built> all;
         all.reserve(std::size(kForms));
         for (const KindForm& form : kForms) {
-            std::vector<ControlRow> rows = sharedRows(form.moduleId);
-            rows.insert(rows.end(), form.rows.begin(), form.rows.end());
-            all.push_back({withSourceGroup(rows, k2dSources), {}});
+            all.push_back({withSourceGroup(joinedRows(sharedRows(form.moduleId), form.rows), k2dSources), {}});
             Built& b = all.back();
             b.t = {form.name, form.caption, {272, 222}, b.rows};
         }

@@ -3,6 +3,7 @@
 #include "designer/arrange.h"
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
+#include "designer/period_object.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
 #include "labelformat/kinds.h"
@@ -42,7 +43,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
      .store = storeBarcodeObject},
     {3, "DIALOG_BOX"},
     {.kind = 4, .dialog = "DIALOG_DATE", .defaults = dateDefaults, .load = loadDateObject, .store = storeDateObject},
-    {5, "DIALOG_PERIOD"},
+    {.kind = 5, .dialog = "DIALOG_PERIOD", .load = loadPeriodObject, .store = storePeriodObject, .workingCopyOf = 4},
     {6, "DIALOG_IMAGE"},
     {7, "DIALOG_COUNTER"},
     {8, "DIALOG_COMPUTE"},
