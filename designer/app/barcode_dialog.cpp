@@ -414,16 +414,12 @@ private:
         setTextU8(rec, kCodeCheckMethod, static_cast<std::uint8_t>(selection(kIdCodeCheckMethod)));
         setTextU16(rec, kCodeModule, static_cast<std::uint16_t>((selection(kIdCodeModule) * 10000 + 10000) / density_));
         const bool check = ui::itemChecked(&dialog_, kIdCodeCheckDigit).value_or(false);
-        std::uint32_t flags = textU32(rec, kCodeFlags) & ~(kCodeCheckDigit | kCodeTextMask | kCodeDropBlanks |
-                                                           kCodeReverse | kCodeOption | kCodeNoLeadingZero);
-        auto set = [&](int id, std::uint32_t bit) {
-            if (ui::itemChecked(&dialog_, id).value_or(false)) flags |= bit;
-        };
-        set(kIdCodeCheckDigit, kCodeCheckDigit);
-        set(kIdCodeDropBlanks, kCodeDropBlanks);
-        set(kIdCodeReverse, kCodeReverse);
-        set(kIdCodeNoLeadingZero, kCodeNoLeadingZero);
-        set(kIdCodeOption, kCodeOption);
+        constexpr CheckBit kBoxes[] = {{kIdCodeCheckDigit, kCodeCheckDigit},
+                                       {kIdCodeDropBlanks, kCodeDropBlanks},
+                                       {kIdCodeReverse, kCodeReverse},
+                                       {kIdCodeNoLeadingZero, kCodeNoLeadingZero},
+                                       {kIdCodeOption, kCodeOption}};
+        std::uint32_t flags = withCheckedBits(&dialog_, textU32(rec, kCodeFlags) & ~kCodeTextMask, kBoxes);
         flags |= static_cast<std::uint32_t>(checkedIndex(&dialog_, kIdCodeTextFirst, kIdCodeTextLast))
                  << kCodeTextShift;
         setTextU32(rec, kCodeFlags, flags);

@@ -227,9 +227,7 @@ protected:
     void accept() override
     {
         if (!dataLengthAccepted(textU16(s_.working, kTextLength))) return;
-        s_.edit.flags =
-            static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
-                                       (ui::itemChecked(&dialog_, kIdDatePrinted).value_or(false) ? kEntryPrinted : 0));
+        takePrinted(kIdDatePrinted);
         std::uint32_t flags = textU32(s_.working, kTextFlags) & ~kTextAlignMask;
         flags |= static_cast<std::uint32_t>(checkedIndex(&dialog_, kIdDateAlignFirst, kIdDateAlignLast) + 1)
                  << kTextAlignShift;

@@ -180,6 +180,15 @@ int itemMm(QWidget* dialog, int id, int least, int most)
     return static_cast<int>(std::clamp<long>(tenths, least, most));
 }
 
+std::uint32_t withCheckedBits(QWidget* dialog, std::uint32_t flags, std::span<const CheckBit> boxes)
+{
+    for (const CheckBit& b : boxes) {
+        flags &= ~b.bit;
+        if (ui::itemChecked(dialog, b.id).value_or(false)) flags |= b.bit;
+    }
+    return flags;
+}
+
 int checkedIndex(QWidget* dialog, int first, int last)
 {
     for (int id = first; id <= last; ++id)

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -69,6 +70,13 @@ void setItemInt(QWidget* dialog, int id, int value);
 // 0.1 mm shown as millimetres with one decimal, read back within limits.
 void setItemMm(QWidget* dialog, int id, int tenths);
 int itemMm(QWidget* dialog, int id, int least, int most);
+// A check box and the bit it stands for in a word of flags.
+struct CheckBit {
+    int id;
+    std::uint32_t bit;
+};
+// flags with each box's bit cleared, then set where the box is checked.
+std::uint32_t withCheckedBits(QWidget* dialog, std::uint32_t flags, std::span<const CheckBit> boxes);
 // The index of the checked button among first..last, 0 when none.
 int checkedIndex(QWidget* dialog, int first, int last);
 

@@ -6,6 +6,7 @@
 #include "designer/period_object.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
+#include "image_dialog.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 #include "source_dialogs.h"
@@ -46,6 +47,8 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_PERIOD",
      [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
         labelformat::FormatMessages& m) { return runPeriodDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
+    {"DIALOG_IMAGE", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                        labelformat::FormatMessages& m) { return runImageDialog(owner, runner, d, w, s, m); }},
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
     {"DIALOG_DATAMATRIX", run2dCodeDialog},
@@ -102,6 +105,11 @@ bool ObjectDialogs::periodCount(QWidget* owner, EditSession& s)
     std::memset(s.edit.fixedText, 0, sizeof s.edit.fixedText);
     std::memcpy(s.edit.fixedText, text.data(), std::min(text.size(), sizeof s.edit.fixedText - 1));
     return true;
+}
+
+bool ObjectDialogs::fixedImage(QWidget* owner, EditSession& s, bool& embedded)
+{
+    return runFixImageDialog(owner, runner_, s, messages_, embedded);
 }
 
 bool ObjectDialogs::referNumber(QWidget* owner, EditSession& s, std::uint16_t& object)

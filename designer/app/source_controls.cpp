@@ -98,6 +98,12 @@ void ObjectDialog::command(int id)
     }
 }
 
+void ObjectDialog::takePrinted(int id)
+{
+    const bool printed = ui::itemChecked(&dialog_, id).value_or(false);
+    s_.edit.flags = static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) | (printed ? kEntryPrinted : 0));
+}
+
 bool ObjectDialog::dataLengthAccepted(std::uint16_t length)
 {
     return length != 0 || messages_.confirm(kMsgNoData, {}, 0) == kYes;

@@ -78,6 +78,8 @@ protected:
     virtual void accept() = 0;
     // The position button's id (the date dialogs have their own).
     int positionId_ = kIdPosition;
+    // The entry's printed bit from its check box.
+    void takePrinted(int id = kIdPrinted);
     // A data length of 0 is stored only when the user confirms it.
     bool dataLengthAccepted(std::uint16_t length);
 

@@ -150,9 +150,7 @@ private:
         if (doubleByte && !charsetIsDoubleByte(static_cast<std::uint8_t>(s_.working[kTextCharset])) &&
             messages_.confirm(kMsgSingleByteFace, {}, 0) != kYes)
             return;
-        s_.edit.flags =
-            static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
-                                       (ui::itemChecked(&dialog_, kIdPrinted).value_or(false) ? kEntryPrinted : 0));
+        takePrinted();
         std::uint32_t flags = textU32(s_.working, kTextFlags);
         flags &= ~(kTextStretch | kTextEnlarge | kTextAlignMask | kTextBlockMask);
         if (ui::itemChecked(&dialog_, kIdStretch).value_or(false)) flags |= kTextStretch;

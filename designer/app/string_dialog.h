@@ -22,6 +22,8 @@ public:
     virtual bool periodCount(QWidget* owner, EditSession& s) = 0;
     virtual bool periodInput(QWidget* owner, EditSession& s) = 0;
     virtual bool referNumber(QWidget* owner, EditSession& s, std::uint16_t& object) = 0;
+    // The image's path and whether its file is embedded.
+    virtual bool fixedImage(QWidget* owner, EditSession& s, bool& embedded) = 0;
     virtual bool font(QWidget* owner, EditSession& s) = 0;
     virtual bool position(QWidget* owner, EditSession& s) = 0;
 };

@@ -295,15 +295,12 @@ private:
         setModuleDots(rec, dots, density_);
         setTextU16(rec, kCodeRotation,
                    static_cast<std::uint16_t>(checkedIndex(&dialog_, kId2dTurnFirst, kId2dTurnLast)));
-        std::uint32_t flags = textU32(rec, kCodeFlags) & ~kCodeDropBlanks;
-        if (ui::itemChecked(&dialog_, kId2dDropBlanks).value_or(false)) flags |= kCodeDropBlanks;
-        setTextU32(rec, kCodeFlags, flags);
+        constexpr CheckBit kDropBlanks[] = {{kId2dDropBlanks, kCodeDropBlanks}};
+        setTextU32(rec, kCodeFlags, withCheckedBits(&dialog_, textU32(rec, kCodeFlags), kDropBlanks));
         if (form_.kind == labelformat::kKindQrCode) storeQr(rec, fix);
         if (form_.kind == labelformat::kKindPdf417) storePdf(rec, fix);
         if (form_.kind == labelformat::kKindDataMatrix) storeMatrix(rec, fix);
-        s_.edit.flags =
-            static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
-                                       (ui::itemChecked(&dialog_, kIdPrinted).value_or(false) ? kEntryPrinted : 0));
+        takePrinted();
         s_.edit.dataLength = length;
         s_.working = rec;
         dialog_.accept();

@@ -3,6 +3,7 @@
 #include "designer/arrange.h"
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
+#include "designer/image_object.h"
 #include "designer/period_object.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
@@ -44,7 +45,11 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {3, "DIALOG_BOX"},
     {.kind = 4, .dialog = "DIALOG_DATE", .defaults = dateDefaults, .load = loadDateObject, .store = storeDateObject},
     {.kind = 5, .dialog = "DIALOG_PERIOD", .load = loadPeriodObject, .store = storePeriodObject, .workingCopyOf = 4},
-    {6, "DIALOG_IMAGE"},
+    {.kind = 6,
+     .dialog = "DIALOG_IMAGE",
+     .defaults = imageDefaults,
+     .load = loadImageObject,
+     .store = storeImageObject},
     {7, "DIALOG_COUNTER"},
     {8, "DIALOG_COMPUTE"},
     {9, "DIALOG_INCDEC"},

@@ -156,4 +156,14 @@ inline std::string u16s(std::initializer_list<std::uint16_t> values)
     return out;
 }
 
+// A format of fixed texts "X" of these data lengths, objects 1, 2 ...
+inline Spec textsOfLengths(std::initializer_list<std::uint16_t> lengths)
+{
+    Spec spec;
+    for (std::uint16_t length : lengths)
+        spec.objects.push_back(
+            textObject(0x01, 0x80, length, {.flags = 0x200, .face = kFace, .length = length}, std::string("X") + '\0'));
+    return spec;
+}
+
 }  // namespace designer::testing

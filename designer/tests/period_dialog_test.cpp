@@ -49,16 +49,6 @@ std::string numberArea(std::uint16_t n)
     return area;
 }
 
-// Objects 1 and 2: texts of data length 3 and 4.
-Spec twoTexts()
-{
-    Spec spec;
-    for (std::uint16_t length : {3, 4})
-        spec.objects.push_back(
-            textObject(0x01, 0x80, length, {.flags = 0x200, .face = kFace, .length = length}, std::string("X") + '\0'));
-    return spec;
-}
-
 struct PeriodCase {
     const char* name;
     Script period;
@@ -93,7 +83,7 @@ TEST_P(NewPeriod, WritesTheRecordAndReopensTheSame)
 {
     const PeriodCase& c = GetParam();
     ObjectDialogEnv env;
-    env.open(twoTexts());
+    env.open(textsOfLengths({3, 4}));
     env.dialogs.setSampleTime(kSample);
     const std::string editor = IsMultiByteWindowFnBL() ? "DIALOG_TIME_MB" : "DIALOG_TIME";
     Script period = c.period;
@@ -217,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StoredPeriod, WithABaseObjectIsNeverRounded)
 {
     ObjectDialogEnv env;
-    Spec spec = twoTexts();
+    Spec spec = textsOfLengths({3, 4});
     PeriodCase c{.name = "", .period = {}, .area = textArea("7"), .step = 15, .rounding = 1, .base = 1};
     spec.objects.push_back({.kindSource = 0x05, .flags = 0x80, .dataLength = 10, .record = periodRecord(c)});
     env.open(spec);

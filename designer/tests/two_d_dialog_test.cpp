@@ -65,16 +65,6 @@ Script fixed(const std::string& text)
     return {{Act::Text, app::kIdFixText, text}, {Act::Press, kIdOk}};
 }
 
-// Objects 1 and 2: texts of data length 3 and 4.
-Spec twoTexts()
-{
-    Spec spec;
-    for (std::uint16_t length : {3, 4})
-        spec.objects.push_back(
-            textObject(0x01, 0x80, length, {.flags = 0x200, .face = kFace, .length = length}, cstr("X")));
-    return spec;
-}
-
 struct TwoDCase {
     const char* name;
     int command;
@@ -99,7 +89,7 @@ TEST_P(NewTwoD, WritesTheCodeRecordAndReopensTheSame)
 {
     const TwoDCase& c = GetParam();
     ObjectDialogEnv env;
-    env.open(twoTexts());
+    env.open(textsOfLengths({3, 4}));
     env.frame.workspace().density = kDensity;
     const std::string name = c.command == kQr    ? "DIALOG_QRCODE"
                              : c.command == kPdf ? "DIALOG_PDFCODE"
@@ -390,7 +380,7 @@ TEST_P(OlderCombine, SavedInTheNewestForm)
 {
     const StoredCombine& c = GetParam();
     ObjectDialogEnv env;
-    Spec spec = twoTexts();
+    Spec spec = textsOfLengths({3, 4});
     const CodeFields f = newCode(1, 7);
     spec.objects.push_back(
         {.kindSource = 0x60 | 20, .flags = c.entryFlags, .dataLength = 7, .record = codeWith(f, {{39, 1}}) + c.part});
