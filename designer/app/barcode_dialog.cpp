@@ -201,6 +201,7 @@ public:
           density_(std::max<int>(w.density, 10)),
           sources_(dialog_, s_, kBarcodeSources, sourceHooks())
     {
+        helpContext_ = 302;
         buildDialog(dialog_, barcodeTemplate(), [this](int id) { command(id); });
         const std::uint8_t stored = type(s_.working);
         const auto listed = language == kLanguageJapanese ? std::span<const std::uint8_t>(kJapaneseTypes)
@@ -254,6 +255,10 @@ private:
     SourceControls::Hooks sourceHooks()
     {
         SourceControls::Hooks hooks = textSourceHooks(dialog_, sub_, s_);
+        // GS1-128 combines its items with their application identifiers.
+        hooks.open[3] = [this] {
+            return shownType() == kTypeGs1_128 ? sub_.combineWithIdentifiers(&dialog_, s_) : sub_.combine(&dialog_, s_);
+        };
         hooks.changed = [this] { setItemInt(&dialog_, kIdDataLength, sourceDataLength(s_.edit, w_.doc)); };
         return hooks;
     }

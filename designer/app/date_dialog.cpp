@@ -172,6 +172,7 @@ public:
         : ObjectDialog(owner, runner, sub, w, s, messages), sample_(sample)
     {
         positionId_ = kIdDatePosition;
+        helpContext_ = 304;
         buildDialog(
             dialog_, layout, [this](int id) { command(id); }, [this](int id) { changedField(id); });
         auto* steps = qobject_cast<QComboBox*>(ui::dialogItem(&dialog_, kIdDateStep));
@@ -274,6 +275,7 @@ public:
         : DateDialog(owner, runner, sub, w, s, messages, sample, periodTemplate()),
           sources_(dialog_, s_, kPeriodSources, sourceHooks())
     {
+        helpContext_ = 305;
         const std::string& rec = s_.working;
         ui::checkRadio(
             &dialog_, kIdPeriodUnitFirst, kIdPeriodUnitLast,

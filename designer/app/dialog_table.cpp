@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 #include <cmath>
 
@@ -152,6 +154,13 @@ std::string DialogRunner::askOpenFile(QWidget* owner, const std::string& filter)
     const int bar = text.indexOf('|');
     return QFileDialog::getOpenFileName(owner, text.left(bar), QString(), bar < 0 ? QString() : text.mid(bar + 1))
         .toStdString();
+}
+
+void DialogRunner::showHelp(const std::string& file, int)
+{
+    // The viewer opens the file at its start: no viewer here takes a topic
+    // number.
+    if (!file.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
 int itemInt(QWidget* dialog, int id)

@@ -61,6 +61,8 @@ public:
     // A file to open: filter is "caption|name filters" (UTF-8); empty when
     // cancelled.
     virtual std::string askOpenFile(QWidget* owner, const std::string& filter);
+    // The help file at a topic; nothing when no file is set.
+    virtual void showHelp(const std::string& file, int context);
 };
 
 // Whole numbers and millimetres in dialog fields: a text that is not a

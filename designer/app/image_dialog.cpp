@@ -81,6 +81,7 @@ public:
           sources_(dialog_, s_, kImageSources, sourceHooks()),
           embedded_(textU32(s.working, kImageFlags) & kImageEmbed)
     {
+        helpContext_ = 306;
         buildDialog(dialog_, imageTemplate(), [this](int id) { command(id); });
         const std::string& rec = s_.working;
         const std::uint32_t flags = textU32(rec, kImageFlags);

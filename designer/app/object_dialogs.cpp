@@ -127,6 +127,11 @@ bool ObjectDialogs::combine(QWidget* owner, EditSession& s)
     return w_ && runCombineDialog(owner, runner_, *w_, s, messages_);
 }
 
+bool ObjectDialogs::combineWithIdentifiers(QWidget* owner, EditSession& s)
+{
+    return w_ && runCombineWithIdentifiersDialog(owner, runner_, *w_, s, messages_);
+}
+
 bool ObjectDialogs::combine24(QWidget* owner, EditSession& s)
 {
     return w_ && runCombine24Dialog(owner, runner_, *w_, s, messages_);

@@ -33,6 +33,7 @@ public:
     bool refer(QWidget* owner, EditSession& s) override;
     bool combine(QWidget* owner, EditSession& s) override;
     bool combine24(QWidget* owner, EditSession& s) override;
+    bool combineWithIdentifiers(QWidget* owner, EditSession& s) override;
     bool periodCount(QWidget* owner, EditSession& s) override;
     bool periodInput(QWidget* owner, EditSession& s) override;
     bool referNumber(QWidget* owner, EditSession& s, std::uint16_t& object) override;

@@ -1,5 +1,6 @@
 #include "source_controls.h"
 
+#include "designer/settings.h"
 #include "designer/text_object.h"
 #include "platform/ui/dialog_items.h"
 
@@ -89,6 +90,9 @@ void ObjectDialog::command(int id)
         return;
     }
     switch (id) {
+        case kIdHelp:
+            // The help file is the one the settings name at this moment.
+            return runner_.showHelp(readSystemSettings().helpFile, helpContext_);
         case kIdOk:
             return accept();
         case kIdCancel:

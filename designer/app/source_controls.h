@@ -76,8 +76,10 @@ protected:
     void command(int id);
     virtual void ownCommand(int) {}
     virtual void accept() = 0;
-    // The position button's id (the date dialogs have their own).
+    // The position button's id (the date dialogs have their own) and the
+    // help file's topic of the dialog.
     int positionId_ = kIdPosition;
+    int helpContext_ = 0;
     // The entry's printed bit from its check box.
     void takePrinted(int id = kIdPrinted);
     // A data length of 0 is stored only when the user confirms it.

@@ -1,5 +1,6 @@
 #include "source_dialogs.h"
 
+#include "designer/column_list.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
 #include "platform/text.h"
@@ -25,6 +26,7 @@ constexpr std::uint16_t kMsgNotANumber = 40418, kMsgOutsideLimits = 40419, kMsgE
                         kMsgCombinedTooLong = 40193;
 constexpr int kYes = 6;
 constexpr int kMostLength = 600, kMostCombined = 1800;
+constexpr std::size_t kIdentifierChars = 4;
 constexpr std::uint8_t kFollowLink = 0x10;
 // The separators an item of the 24-item list may end with, by code.
 constexpr const char* kSeparatorTexts[] = {"なし", "スペース", "CR LF", "TAB", "カンマ", "RS", "GS", "EOT"};
@@ -198,8 +200,28 @@ private:
     {
         if (id >= kIdInputModeFirst && id <= kIdInputModeLast) return enableByMode();
         if (id == kIdInputColumn) return chooseColumn();
+        if (id == kIdInputFollow) return lookUpAgain();
         if (id == kIdCancel) return dialog_.reject();
         if (id == kIdOk) return accept();
+    }
+    // The follow-link box changed: the column is looked up again in the
+    // table file with the new choice; found, its width and type hold, else
+    // the length and parameter stay.
+    void lookUpAgain()
+    {
+        const int m = mode();
+        if (!tableFileLink(m)) return;
+        const std::string name = platform::text::cp932(ui::itemText(&dialog_, kIdInputParameter).value_or(""));
+        const bool follow = ui::itemChecked(&dialog_, kIdInputFollow).value_or(false);
+        const ColumnListing listing = GetColumnListFnSW(labelformat::decodeLink(w_.doc.header().links[m - 1]), follow);
+        if (listing.failed) return;
+        for (const std::string& line : listing.lines) {
+            const ColumnLine column = parseColumnLine(line);
+            if (column.name != name || column.unknownLink) continue;
+            setItemInt(&dialog_, kIdInputLength, column.width);
+            s_.edit.flags = static_cast<std::uint16_t>((s_.edit.flags & ~kCharTypeMask) | column.charType);
+            return;
+        }
     }
     // Cancel of the list leaves the length and the parameter as they were.
     void chooseColumn()
@@ -332,7 +354,37 @@ struct CombineForm {
     const DialogTemplate& layout;
     std::size_t count;
     int firstNumber, firstAsItStands, firstSeparator, list;
+    int firstIdentifier = 0;  // the GS1-128 form: an identifier field per item
 };
+
+// The five-item list with an application identifier per item.
+const DialogTemplate& combineWithIdentifiersTemplate()
+{
+    static const std::vector<ControlRow> rows = [] {
+        std::vector<ControlRow> r(std::begin(kCombineRows), std::end(kCombineRows));
+        r.push_back({0, Control::Label, "AI", {210, 6, 30, 10}});
+        for (int i = 0; i < 5; ++i)
+            r.push_back({kIdCombineIdentifierFirst + i, Control::Edit, "", {210, 18 + 16 * i, 30, 12}});
+        return r;
+    }();
+    static const DialogTemplate t{"DIALOG_COMBINE1", "連結データ", {250, 134}, rows};
+    return t;
+}
+
+// The identifiers of a GS1-128 text: each ended by a caret.
+std::vector<std::string> identifiersOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t caret = text.find('^', at);
+        out.push_back(text.substr(at, caret == std::string::npos ? std::string::npos : caret - at));
+        if (caret == std::string::npos) break;
+        at = caret + 1;
+    }
+    out.resize(5);
+    return out;
+}
 
 const DialogTemplate& combine24Template()
 {
@@ -367,6 +419,9 @@ public:
             setItemInt(&dialog_, form_.firstNumber + at, wide ? e.combine24[i] : e.combine[i]);
             ui::checkItem(&dialog_, form_.firstAsItStands + at,
                           wide ? (e.combine24Items[i] & kItemAsItStands) : (e.flags & (1u << i)));
+            if (form_.firstIdentifier)
+                ui::setItemText(&dialog_, form_.firstIdentifier + at,
+                                platform::text::utf8(identifiersOf(s_.kindText)[i]));
             if (!wide) continue;
             auto* box = qobject_cast<QComboBox*>(ui::dialogItem(&dialog_, form_.firstSeparator + at));
             for (const char* text : kSeparatorTexts) box->addItem(QString::fromUtf8(text));
@@ -423,7 +478,8 @@ private:
             numbers[i] = number(i);
             total += dataLengthOf(w_, numbers[i]);
         }
-        if (total > kMostCombined) {
+        // The GS1-128 form has no length check.
+        if (total > kMostCombined && !form_.firstIdentifier) {
             messages_.error(kMsgCombinedTooLong);
             return;
         }
@@ -433,6 +489,15 @@ private:
         for (std::size_t i = 0; i < numbers.size(); ++i)
             if (asItStands(i)) bits |= static_cast<std::uint16_t>(1u << i);
         e.flags = static_cast<std::uint16_t>((e.flags & ~0x1Fu) | bits);
+        if (form_.firstIdentifier) {
+            std::string text;
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                text += cutCp932(platform::text::cp932(
+                                     ui::itemText(&dialog_, form_.firstIdentifier + static_cast<int>(i)).value_or("")),
+                                 kIdentifierChars) +
+                        '^';
+            s_.kindText = text;
+        }
         dialog_.accept();
     }
     // The 24-item list has no length check.
@@ -513,6 +578,16 @@ bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, 
                       labelformat::FormatMessages& messages)
 {
     CombineDialog d(owner, w, s, messages, kFiveItems);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runCombineWithIdentifiersDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                                     labelformat::FormatMessages& messages)
+{
+    static const CombineForm form{combineWithIdentifiersTemplate(), 5, kIdCombineFirst,
+                                  kIdCombineAsItStandsFirst,        0, kIdCombineList,
+                                  kIdCombineIdentifierFirst};
+    CombineDialog d(owner, w, s, messages, form);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 

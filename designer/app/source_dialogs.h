@@ -30,7 +30,8 @@ enum : int {
     kIdCombineFirst = 19601,  // five object numbers
     kIdCombineAsItStandsFirst = 19606,
     kIdCombineList = 19611,
-    kIdCombine24First = 19801,  // 24 object numbers
+    kIdCombineIdentifierFirst = 19612,  // five GS1 application identifiers
+    kIdCombine24First = 19801,          // 24 object numbers
     kIdCombine24SeparatorFirst = 19825,
     kIdCombine24AsItStandsFirst = 19849,
     kIdCombine24List = 19873,
@@ -55,6 +56,11 @@ bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
                     labelformat::FormatMessages& messages);
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                       labelformat::FormatMessages& messages);
+// "DIALOG_COMBINE1", GS1-128's five items, each with its application
+// identifier (at most 4 characters), kept in the session's kind text each
+// ended by "^".
+bool runCombineWithIdentifiersDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                                     labelformat::FormatMessages& messages);
 // The period's sub-dialogs: "DIALOG_INPUT1" (mode and parameter; the
 // column list sets only the parameter), "DIALOG_REFER1" (an object number,
 // in and out) and "DIALOG_FIX1" (a number within limits, CP932 text in and

@@ -85,6 +85,7 @@ public:
                  labelformat::FormatMessages& messages)
         : ObjectDialog(owner, runner, sub, w, s, messages), sources_(dialog_, s_, kStringSources, sourceHooks())
     {
+        helpContext_ = 301;
         buildDialog(
             dialog_, stringTemplate(), [this](int id) { command(id); }, [this](int id) { changed(id); });
         init();

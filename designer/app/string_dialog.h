@@ -15,6 +15,8 @@ public:
     virtual bool input(QWidget* owner, EditSession& s) = 0;
     virtual bool refer(QWidget* owner, EditSession& s) = 0;
     virtual bool combine(QWidget* owner, EditSession& s) = 0;
+    // GS1-128's five items with their application identifiers.
+    virtual bool combineWithIdentifiers(QWidget* owner, EditSession& s) = 0;
     // The 2-D codes' list of 24 items.
     virtual bool combine24(QWidget* owner, EditSession& s) = 0;
     // The period's: its count as the fixed text, its input, and an object

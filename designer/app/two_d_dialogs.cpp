@@ -97,12 +97,13 @@ struct KindForm {
     int moduleId;
     std::size_t dotFixAt;
     bool keepsLevel;  // Cancel puts the working copy's level back
+    int helpContext;
 };
 constexpr KindForm kForms[] = {
-    {labelformat::kKindQrCode, "DIALOG_QRCODE", "QRコード", kQrRows, kId2dModule, k2dDotFix, true},
-    {labelformat::kKindPdf417, "DIALOG_PDFCODE", "PDF417", kPdfRows, kIdPdfModule, k2dPdfDotFix, false},
-    {labelformat::kKindDataMatrix, "DIALOG_DATAMATRIX", "データマトリックス", kMatrixRows, kId2dModule, k2dDotFix,
-     true},
+    {labelformat::kKindQrCode, "DIALOG_QRCODE", "QRコード", kQrRows, kId2dModule, k2dDotFix, true, 320},
+    {labelformat::kKindPdf417, "DIALOG_PDFCODE", "PDF417", kPdfRows, kIdPdfModule, k2dPdfDotFix, false, 322},
+    {labelformat::kKindDataMatrix, "DIALOG_DATAMATRIX", "データマトリックス", kMatrixRows, kId2dModule, k2dDotFix, true,
+     326},
 };
 const KindForm& formOf(std::uint8_t kind)
 {
@@ -145,6 +146,7 @@ public:
           sources_(dialog_, s_, k2dSources, sourceHooks()),
           version_(byteAt(s.working, k2dVersion))
     {
+        helpContext_ = form_.helpContext;
         buildDialog(dialog_, templateOf(form_), [this](int id) { command(id); });
         const std::string& rec = s_.working;
         auto* module = combo(form_.moduleId);
