@@ -156,7 +156,7 @@ bool ObjectDialogs::font(QWidget* owner, EditSession& s)
 
 bool ObjectDialogs::position(QWidget* owner, EditSession& s)
 {
-    return w_ && runPrintXYDialog(owner, *w_, s, 0, messages_);
+    return w_ && runPrintXYDialog(owner, runner_, *w_, s, 0, messages_);
 }
 
 }  // namespace designer::app
