@@ -67,12 +67,9 @@ bool FormatDocument::RenumberRefsFnV(int a, int b, int d, bool move)
             if (expressions[row]->size() < area) r.setText(kExpressionAt, area, *expressions[row]);
             continue;
         }
-        RefPlace p = objectRefs(file_.entries[row], file_.data);
         Record all(file_.data, 0, static_cast<std::uint32_t>(file_.data.size()));
-        for (std::uint16_t i = 0; i < p.count; ++i) {
-            std::size_t at = p.at + 2u * i;
+        for (const std::uint32_t at : referenceOffsets(file_.entries[row], file_.data))
             all.setU16(at, static_cast<std::uint16_t>(renumbered(all.u16(at), a, b, d, move)));
-        }
     }
     return true;
 }
@@ -186,9 +183,8 @@ std::string FormatDocument::referrers(std::size_t row) const
     RecordView all(file_.data, 0, static_cast<std::uint32_t>(file_.data.size()));
     for (std::size_t other = 0; other < count(); ++other) {
         if (other == row) continue;
-        RefPlace p = objectRefs(file_.entries[other], file_.data);
-        for (std::uint16_t i = 0; i < p.count; ++i) {
-            if (all.u16(p.at + 2u * i) != row + 1) continue;
+        for (const std::uint32_t at : referenceOffsets(file_.entries[other], file_.data)) {
+            if (all.u16(at) != row + 1) continue;
             char line[32];
             std::snprintf(line, sizeof line, "No.%d -> No.%d\n", static_cast<int>(other + 1),
                           static_cast<int>(row + 1));

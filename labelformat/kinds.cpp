@@ -135,6 +135,10 @@ bool is2d(std::uint8_t kind)
     return kind == kKindQrCode || kind == kKindPdf417 || kind == kKindDataMatrix;
 }
 
+// A period's base object, and the object a refer source takes its count
+// from: behind the text record, where the source area begins.
+constexpr std::uint32_t kPeriodBaseAt = 84, kPeriodReferAt = 128;
+
 // Record-relative place of a kind's own references; nullopt when the rule
 // does not apply to this object.
 struct Place {
@@ -148,7 +152,7 @@ std::optional<Place> ownRefs(const KindInfo& k, const FmtObjectEntry& e, const R
     const std::uint16_t part = k.fixedPart;
     switch (k.refs) {
         case R::Period:
-            return Place{84, static_cast<std::uint16_t>(refer ? 2 : 1)};
+            return Place{kPeriodBaseAt, static_cast<std::uint16_t>(refer ? 2 : 1)};
         case R::CalcOperands: {
             if (!refer) return std::nullopt;
             static constexpr Place kByBits[] = {{0, 0}, {0, 1}, {2, 1}, {0, 2}};
@@ -235,6 +239,20 @@ RefPlace objectRefs(const FmtObjectEntry& e, const std::string& data)
     // fewer references, never a place beyond its end.
     std::uint32_t room = p->at < r.size() ? (r.size() - p->at) / 2 : 0;
     return RefPlace{e.recordOffset + p->at, static_cast<std::uint16_t>(std::min<std::uint32_t>(p->count, room))};
+}
+
+std::vector<std::uint32_t> referenceOffsets(const FmtObjectEntry& e, const std::string& data)
+{
+    std::vector<std::uint32_t> offsets;
+    if (!e.empty() && kindInfo(e.kind()).refs == R::Period && e.source() == kSourceRefer) {
+        const RecordView r(data, e.recordOffset, e.recordSize);
+        for (const std::uint32_t at : {kPeriodBaseAt, kPeriodReferAt})
+            if (at + 2 <= r.size()) offsets.push_back(e.recordOffset + at);
+        return offsets;
+    }
+    const RefPlace p = objectRefs(e, data);
+    for (std::uint16_t i = 0; i < p.count; ++i) offsets.push_back(p.at + 2u * i);
+    return offsets;
 }
 
 bool IsInputModeCompatibleFnBL(int splitCellMode, int inputMode)

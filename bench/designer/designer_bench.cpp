@@ -2,10 +2,13 @@
 // full data area; goal under 5 ms a push and an undo) and a zoom step that
 // rebuilds both rulers (goal under 20 ms); the face, vertical-face and
 // character-set lists built at start-up from the installed fonts (goal
-// under 100 ms); a redraw of the font dialog's sample (goal under 5 ms).
+// under 100 ms); a redraw of the font dialog's sample and of the date-time
+// format editor's preview (goals under 5 ms).
+#include "designer/date_object.h"
 #include "designer/font_preview.h"
 #include "designer/fonts.h"
 #include "designer_env.h"
+#include "draw/datetime.h"
 
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
@@ -91,6 +94,28 @@ void BM_FontPreviewRedraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FontPreviewRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The format editor's preview after a change: the sample date and time
+// in a format of 200 bytes, every tag and separators.
+void BM_DateFormatPreview(benchmark::State& state)
+{
+    const std::string tags = "0123456789ABCDEFGHJKLMNOPQRSTUWXYZV[";
+    std::string format = emptyFormat();
+    for (std::size_t i = 0;
+         appendElement(format, i % 2 ? std::string("/") : std::string{'\x1B', tags[i / 2 % tags.size()]}); ++i) {
+    }
+    const DateTimeRec sample{28, 12, 2026, 1, 13, 5, 9};
+    std::uint8_t charset = 128;
+    // As the editor sizes it: two bytes a character the format yields.
+    std::string out(static_cast<std::size_t>((formatLength(format) & 0x7FFF) * 2 + 16), '\0');
+    for (auto _ : state) {
+        const std::uint16_t n =
+            GetTimeStringExFnUW(out.data(), sample, reinterpret_cast<const DateFormatText*>(format.data()), &charset);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["format_bytes"] = static_cast<double>(format.size());
+}
+BENCHMARK(BM_DateFormatPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "barcode_dialog.h"
 
+#include "source_controls.h"
+
 #include "designer/barcode_object.h"
 #include "designer/text_object.h"
 #include "platform/text.h"
@@ -19,9 +21,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::uint16_t kMsgNoData = 50016, kMsgDataBarDigits = 40404, kMsgSegments = 40408, kMsgFirstReduction = 40409,
+constexpr std::uint16_t kMsgDataBarDigits = 40404, kMsgSegments = 40408, kMsgFirstReduction = 40409,
                         kMsgSecondReduction = 40410, kMsgSeparator = 40411, kMsgTypeNotListed = 40412;
-constexpr int kYes = 6;
 
 struct TypeText {
     std::uint8_t type;
@@ -93,15 +94,6 @@ constexpr ControlRow kBarcodeRows[] = {
     {kIdCodeOption, Control::Check, "スタート/ストップ文字", {112, 114, 106, 12}},
     {kIdCodeDropBlanks, Control::Check, "先頭の空白を除く", {6, 124, 100, 12}},
     {kIdCodeReverse, Control::Check, "白黒反転", {112, 126, 100, 12}},
-    {0, Control::Group, "データ", {6, 140, 170, 66}},
-    {kIdSourceFirst, Control::Radio, "固定データ", {12, 150, 70, 12}, 2},
-    {kIdFixed, Control::Button, "設定...", {100, 150, 60, 12}},
-    {kIdSourceFirst + 1, Control::Radio, "入力データ", {12, 164, 70, 12}, 2},
-    {kIdInput, Control::Button, "設定...", {100, 164, 60, 12}},
-    {kIdSourceFirst + 2, Control::Radio, "参照データ", {12, 178, 70, 12}, 2},
-    {kIdRefer, Control::Button, "設定...", {100, 178, 60, 12}},
-    {kIdSourceLast, Control::Radio, "連結データ", {12, 192, 70, 12}, 2},
-    {kIdCombine, Control::Button, "設定...", {100, 192, 60, 12}},
     {0, Control::Label, "データ長", {182, 150, 40, 10}},
     {kIdDataLength, Control::Label, "0", {226, 150, 30, 10}},
     {0, Control::Group, "回転", {182, 162, 80, 44}},
@@ -120,7 +112,13 @@ constexpr ControlRow kBarcodeRows[] = {
     {0, Control::Label, "1段のセグメント数", {6, 262, 60, 10}},
     {kIdCodeSegments, Control::Number, "0", {70, 260, 40, 12}},
 };
-constexpr DialogTemplate kBarcodeTemplate{"DIALOG_BARCODE", "バーコード", {268, 296}, kBarcodeRows};
+constexpr SourceGroup kBarcodeSources{.origin = {6, 140}, .radioGroup = 2};
+const DialogTemplate& barcodeTemplate()
+{
+    static const std::vector<ControlRow> rows = withSourceGroup(kBarcodeRows, kBarcodeSources);
+    static const DialogTemplate t{"DIALOG_BARCODE", "バーコード", {268, 296}, rows};
+    return t;
+}
 
 // The DataBar area: shown for DataBar types only.
 constexpr int kDataBarControls[] = {kIdCodeDataBar, kIdCodeSeparator, kIdCodeSeparatorRange, kIdCodeSegments};
@@ -195,19 +193,16 @@ int itemHundredths(QWidget* d, int id, int least, int most)
     return ok ? static_cast<int>(std::clamp<long>(std::lround(mm * 100.0), least, most)) : 0;
 }
 
-class BarcodeDialog {
+class BarcodeDialog : public ObjectDialog {
 public:
     BarcodeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                   labelformat::FormatMessages& messages, std::int32_t language)
-        : dialog_(owner),
-          runner_(runner),
-          sub_(sub),
-          w_(w),
-          s_(s),
-          messages_(messages),
-          density_(std::max<int>(w.density, 10))
+        : ObjectDialog(owner, runner, sub, w, s, messages),
+          density_(std::max<int>(w.density, 10)),
+          sources_(dialog_, s_, kBarcodeSources, sourceHooks())
     {
-        buildDialog(dialog_, kBarcodeTemplate, [this](int id) { command(id); });
+        helpContext_ = 302;
+        buildDialog(dialog_, barcodeTemplate(), [this](int id) { command(id); });
         const std::uint8_t stored = type(s_.working);
         const auto listed = language == kLanguageJapanese ? std::span<const std::uint8_t>(kJapaneseTypes)
                                                           : std::span<const std::uint8_t>(kOtherTypes);
@@ -239,7 +234,7 @@ public:
         followType();
         setControls(isDataBar(stored) ? stored : shownType());
         ui::checkItem(&dialog_, kIdCodeCheckDigit, flags & kCodeCheckDigit);
-        ui::checkRadio(&dialog_, kIdSourceFirst, kIdSourceLast, kIdSourceFirst + source() / kSourceInput);
+        sources_.show();
         setItemInt(&dialog_, kIdDataLength, sourceDataLength(s_.edit, w_.doc));
         ui::checkItem(&dialog_, kIdCodeDropBlanks, flags & kCodeDropBlanks);
         ui::checkItem(&dialog_, kIdCodeReverse, flags & kCodeReverse);
@@ -255,13 +250,21 @@ public:
                        kIdCodeTurnFirst + (textU16(s_.working, kCodeRotation) & 3));
         ready_ = true;
     }
-    QDialog& dialog() { return dialog_; }
 
 private:
+    SourceControls::Hooks sourceHooks()
+    {
+        SourceControls::Hooks hooks = textSourceHooks(dialog_, sub_, s_);
+        // GS1-128 combines its items with their application identifiers.
+        hooks.open[3] = [this] {
+            return shownType() == kTypeGs1_128 ? sub_.combineWithIdentifiers(&dialog_, s_) : sub_.combine(&dialog_, s_);
+        };
+        hooks.changed = [this] { setItemInt(&dialog_, kIdDataLength, sourceDataLength(s_.edit, w_.doc)); };
+        return hooks;
+    }
     static std::uint8_t type(const std::string& rec) { return static_cast<std::uint8_t>(rec[kCodeType]); }
     QComboBox* combo(int id) { return qobject_cast<QComboBox*>(ui::dialogItem(&dialog_, id)); }
     int selection(int id) { return ui::comboSelection(&dialog_, id).value_or(0); }
-    std::uint16_t source() const { return s_.edit.kindSource & kSourceMask; }
     // The type of the list's entry (15 for the DataBar entry).
     std::uint8_t shownType()
     {
@@ -348,29 +351,11 @@ private:
         setHundredths(&dialog_, kIdCodeSecondValue, textU16(s_.working, kCodeReductionSecond));
     }
 
-    void setSource(std::uint16_t src)
-    {
-        s_.edit.kindSource = static_cast<std::uint16_t>((s_.edit.kindSource & ~kSourceMask) | src);
-        ui::checkRadio(&dialog_, kIdSourceFirst, kIdSourceLast, kIdSourceFirst + src / kSourceInput);
-        setItemInt(&dialog_, kIdDataLength, sourceDataLength(s_.edit, w_.doc));
-    }
-    // A sub-dialog on the edit record, put back when it is cancelled.
-    template <typename Open>
-    void sourceDialog(Open open, std::uint16_t src)
-    {
-        const ObjectEditRec kept = s_.edit;
-        if (!open()) {
-            s_.edit = kept;
-            return;
-        }
-        setSource(src);
-    }
-
-    void command(int id)
+    void ownCommand(int id) override
     {
         // The lists filled and set while the dialog is made are not the
         // user's choices.
-        if (!ready_) return;
+        if (!ready_ || sources_.command(id)) return;
         switch (id) {
             case kIdCodeType:
                 followType();
@@ -384,26 +369,6 @@ private:
             case kIdCode128:
                 runCode128Dialog(&dialog_, runner_, s_.kindText);
                 return;
-            case kIdFixed:
-                return sourceDialog([&] { return sub_.fixedText(&dialog_, s_); }, kSourceFixed);
-            case kIdInput:
-                return sourceDialog([&] { return sub_.input(&dialog_, s_); }, kSourceInput);
-            case kIdRefer:
-                return sourceDialog([&] { return sub_.refer(&dialog_, s_); }, kSourceRefer);
-            case kIdCombine:
-                return sourceDialog([&] { return sub_.combine(&dialog_, s_); }, kSourceCombine);
-            case kIdSourceFirst:
-            case kIdSourceFirst + 1:
-            case kIdSourceFirst + 2:
-            case kIdSourceLast:
-                return setSource(static_cast<std::uint16_t>((id - kIdSourceFirst) * kSourceInput));
-            case kIdPosition:
-                sub_.position(&dialog_, s_);
-                return;
-            case kIdOk:
-                return accept();
-            case kIdCancel:
-                return dialog_.reject();
             default:
                 return;
         }
@@ -444,26 +409,22 @@ private:
 
     // Every field is read into a copy first; the working copy and the edit
     // record change only when all of them are accepted.
-    void accept()
+    void accept() override
     {
         const std::uint16_t length = sourceDataLength(s_.edit, w_.doc);
-        if (length == 0 && messages_.confirm(kMsgNoData, {}, 0) != kYes) return;
+        if (!dataLengthAccepted(length)) return;
         std::string rec = s_.working;
         const std::uint8_t t = chosenType();
         setTextU8(rec, kCodeType, t);
         setTextU8(rec, kCodeCheckMethod, static_cast<std::uint8_t>(selection(kIdCodeCheckMethod)));
         setTextU16(rec, kCodeModule, static_cast<std::uint16_t>((selection(kIdCodeModule) * 10000 + 10000) / density_));
         const bool check = ui::itemChecked(&dialog_, kIdCodeCheckDigit).value_or(false);
-        std::uint32_t flags = textU32(rec, kCodeFlags) & ~(kCodeCheckDigit | kCodeTextMask | kCodeDropBlanks |
-                                                           kCodeReverse | kCodeOption | kCodeNoLeadingZero);
-        auto set = [&](int id, std::uint32_t bit) {
-            if (ui::itemChecked(&dialog_, id).value_or(false)) flags |= bit;
-        };
-        set(kIdCodeCheckDigit, kCodeCheckDigit);
-        set(kIdCodeDropBlanks, kCodeDropBlanks);
-        set(kIdCodeReverse, kCodeReverse);
-        set(kIdCodeNoLeadingZero, kCodeNoLeadingZero);
-        set(kIdCodeOption, kCodeOption);
+        constexpr CheckBit kBoxes[] = {{kIdCodeCheckDigit, kCodeCheckDigit},
+                                       {kIdCodeDropBlanks, kCodeDropBlanks},
+                                       {kIdCodeReverse, kCodeReverse},
+                                       {kIdCodeNoLeadingZero, kCodeNoLeadingZero},
+                                       {kIdCodeOption, kCodeOption}};
+        std::uint32_t flags = withCheckedBits(&dialog_, textU32(rec, kCodeFlags) & ~kCodeTextMask, kBoxes);
         flags |= static_cast<std::uint32_t>(checkedIndex(&dialog_, kIdCodeTextFirst, kIdCodeTextLast))
                  << kCodeTextShift;
         setTextU32(rec, kCodeFlags, flags);
@@ -493,13 +454,8 @@ private:
         dialog_.accept();
     }
 
-    QDialog dialog_;
-    DialogRunner& runner_;
-    SubDialogs& sub_;
-    const Workspace& w_;
-    EditSession& s_;
-    labelformat::FormatMessages& messages_;
     int density_;
+    SourceControls sources_;
     std::vector<std::uint8_t> types_;
     bool ready_ = false;
 };
@@ -509,8 +465,7 @@ private:
 DialogResult runBarcodeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                               labelformat::FormatMessages& messages, std::int32_t language)
 {
-    BarcodeDialog d(owner, runner, sub, w, s, messages, language);
-    return runner.exec(d.dialog()) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancelled;
+    return runObjectDialog<BarcodeDialog>(runner, owner, runner, sub, w, s, messages, language);
 }
 
 bool runCode128Dialog(QWidget* owner, DialogRunner& runner, std::string& text)

@@ -1,7 +1,10 @@
 #include "date_dialog.h"
 
+#include "source_controls.h"
+
 #include "common/yvlib.h"
 #include "designer/date_object.h"
+#include "designer/period_object.h"
 #include "designer/text_object.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
@@ -17,7 +20,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::uint16_t kMsgNoData = 50016, kMsgEmptyFormat = 50014;
+constexpr std::uint16_t kMsgEmptyFormat = 50014;
 constexpr int kYes = 6;
 constexpr int kUnitsText = 22;
 constexpr std::array<int, 12> kSteps{1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60};
@@ -161,13 +164,17 @@ private:
     std::string units_;
 };
 
-class DateDialog {
+class DateDialog : public ObjectDialog {
 public:
     DateDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
-               labelformat::FormatMessages& messages, const DateTimeRec& sample)
-        : dialog_(owner), runner_(runner), sub_(sub), w_(w), s_(s), messages_(messages), sample_(sample)
+               labelformat::FormatMessages& messages, const DateTimeRec& sample,
+               const DialogTemplate& layout = kDateTemplate)
+        : ObjectDialog(owner, runner, sub, w, s, messages), sample_(sample)
     {
-        buildDialog(dialog_, kDateTemplate, [this](int id) { command(id); });
+        positionId_ = kIdDatePosition;
+        helpContext_ = 304;
+        buildDialog(
+            dialog_, layout, [this](int id) { command(id); }, [this](int id) { changedField(id); });
         auto* steps = qobject_cast<QComboBox*>(ui::dialogItem(&dialog_, kIdDateStep));
         for (int step : kSteps) steps->addItem(QString::number(step));
         const std::uint32_t flags = textU32(s_.working, kTextFlags);
@@ -182,33 +189,28 @@ public:
         enableStep();
         showLength();
     }
-    QDialog& dialog() { return dialog_; }
 
-private:
+protected:
+    // What a period adds: its own fields stored on OK and typed text.
+    virtual void storeMore() {}
+    virtual void changedField(int) {}
     void enableStep()
     {
         ui::enableItem(&dialog_, kIdDateStep, checkedIndex(&dialog_, kIdDateRoundFirst, kIdDateRoundLast) != 0);
     }
+
+private:
     void showLength() { setItemInt(&dialog_, kIdDateLength, textU16(s_.working, kTextLength)); }
 
-    void command(int id)
+protected:
+    void ownCommand(int id) override
     {
-        switch (id) {
-            case kIdDateFormat:
-                return editFormat();
-            case kIdDateFont:
-                return openFontKeepingOnCancel(sub_, &dialog_, s_);
-            case kIdDatePosition:
-                sub_.position(&dialog_, s_);
-                return;
-            case kIdOk:
-                return accept();
-            case kIdCancel:
-                return dialog_.reject();
-            default:
-                if (id >= kIdDateRoundFirst && id <= kIdDateRoundLast) enableStep();
-                return;
-        }
+        if (id == kIdDateFormat)
+            editFormat();
+        else if (id == kIdDateFont)
+            openFontKeepingOnCancel(sub_, &dialog_, s_);
+        else if (id >= kIdDateRoundFirst && id <= kIdDateRoundLast)
+            enableStep();
     }
     void editFormat()
     {
@@ -223,12 +225,10 @@ private:
             static_cast<std::uint16_t>((s_.edit.flags & ~kCharDoubleByte) | ((length & 0x8000) ? kCharDoubleByte : 0));
         showLength();
     }
-    void accept()
+    void accept() override
     {
-        if (textU16(s_.working, kTextLength) == 0 && messages_.confirm(kMsgNoData, {}, 0) != kYes) return;
-        s_.edit.flags =
-            static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
-                                       (ui::itemChecked(&dialog_, kIdDatePrinted).value_or(false) ? kEntryPrinted : 0));
+        if (!dataLengthAccepted(textU16(s_.working, kTextLength))) return;
+        takePrinted(kIdDatePrinted);
         std::uint32_t flags = textU32(s_.working, kTextFlags) & ~kTextAlignMask;
         flags |= static_cast<std::uint32_t>(checkedIndex(&dialog_, kIdDateAlignFirst, kIdDateAlignLast) + 1)
                  << kTextAlignShift;
@@ -237,16 +237,112 @@ private:
         const int step = ui::comboSelection(&dialog_, kIdDateStep).value_or(0);
         s_.working[kDateStep] = static_cast<char>(kSteps[static_cast<std::size_t>(std::clamp(step, 0, 11))]);
         s_.edit.dataLength = textU16(s_.working, kTextLength);
+        storeMore();
         dialog_.accept();
     }
 
-    QDialog dialog_;
-    DialogRunner& runner_;
-    SubDialogs& sub_;
-    const Workspace& w_;
-    EditSession& s_;
-    labelformat::FormatMessages& messages_;
     DateTimeRec sample_;
+};
+
+// The period's rows beside the date's: the unit of the count, the base
+// object and the layouts its value is read in; its source group.
+constexpr ControlRow kPeriodRows[] = {
+    {0, Control::Group, "単位", {6, 112, 100, 38}},
+    {kIdPeriodUnitFirst, Control::Radio, "日", {12, 122, 40, 12}, 7},
+    {kIdPeriodUnitFirst + 1, Control::Radio, "月", {56, 122, 40, 12}, 7},
+    {kIdPeriodUnitFirst + 2, Control::Radio, "年", {12, 134, 40, 12}, 7},
+    {kIdPeriodUnitLast, Control::Radio, "時間", {56, 134, 40, 12}, 7},
+    {0, Control::Label, "基準オブジェクト", {112, 114, 60, 10}},
+    {kIdPeriodBase, Control::Number, "0", {174, 112, 24, 12}},
+    {kIdPeriodBasePick, Control::Button, "...", {200, 112, 14, 12}},
+    {0, Control::Label, "日付の形式", {112, 128, 44, 10}},
+    {kIdPeriodDateLayout, Control::DropList, "", {112, 138, 100, 12}},
+    {0, Control::Label, "時刻の形式", {112, 152, 44, 10}},
+    {kIdPeriodTimeLayout, Control::DropList, "", {112, 162, 100, 12}},
+};
+constexpr SourceGroup kPeriodSources{.origin = {6, 178}, .radioGroup = 8, .withCombine = false};
+const DialogTemplate& periodTemplate()
+{
+    static const std::vector<ControlRow> rows = withSourceGroup(joinedRows(kDateRows, kPeriodRows), kPeriodSources);
+    static const DialogTemplate t{"DIALOG_PERIOD", "期間", {218, 250}, rows};
+    return t;
+}
+
+class PeriodDialog : public DateDialog {
+public:
+    PeriodDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                 labelformat::FormatMessages& messages, const DateTimeRec& sample)
+        : DateDialog(owner, runner, sub, w, s, messages, sample, periodTemplate()),
+          sources_(dialog_, s_, kPeriodSources, sourceHooks())
+    {
+        helpContext_ = 305;
+        const std::string& rec = s_.working;
+        ui::checkRadio(
+            &dialog_, kIdPeriodUnitFirst, kIdPeriodUnitLast,
+            kIdPeriodUnitFirst + static_cast<int>((textU32(rec, kTextFlags) & kPeriodUnitMask) >> kPeriodUnitShift));
+        fillLayouts(kIdPeriodDateLayout, periodDateLayouts(), static_cast<std::uint8_t>(rec[kPeriodDateLayout]));
+        fillLayouts(kIdPeriodTimeLayout, periodTimeLayouts(), static_cast<std::uint8_t>(rec[kPeriodTimeLayout]));
+        sources_.show();
+        setItemInt(&dialog_, kIdPeriodBase, textU16(rec, kPeriodBase));
+        followBase();
+    }
+
+private:
+    SourceControls::Hooks sourceHooks()
+    {
+        QDialog* d = &dialog_;
+        return {.open = {[this, d] { return sub_.periodCount(d, s_); },
+                         [this, d] { return sub_.periodInput(d, s_); },
+                         [this, d] { return sub_.referNumber(d, s_, s_.edit.referObject); },
+                         {}}};
+    }
+    void fillLayouts(int id, std::span<const char* const> texts, std::uint8_t stored)
+    {
+        auto* box = qobject_cast<QComboBox*>(ui::dialogItem(&dialog_, id));
+        for (const char* t : texts) box->addItem(QString::fromUtf8(t));
+        box->setCurrentIndex(stored < texts.size() ? stored : 0);
+    }
+    int base() { return std::clamp(itemInt(&dialog_, kIdPeriodBase), 0, 0xFFFF); }
+    // A date counted from another object's value is never rounded.
+    void followBase()
+    {
+        const bool counted = base() != 0;
+        if (counted) ui::checkRadio(&dialog_, kIdDateRoundFirst, kIdDateRoundLast, kIdDateRoundFirst);
+        for (int id = kIdDateRoundFirst; id <= kIdDateRoundLast; ++id) ui::enableItem(&dialog_, id, !counted);
+        if (counted)
+            ui::enableItem(&dialog_, kIdDateStep, false);
+        else
+            enableStep();
+    }
+    void ownCommand(int id) override
+    {
+        if (sources_.command(id)) return;
+        if (id == kIdPeriodBasePick) {
+            auto object = static_cast<std::uint16_t>(base());
+            if (sub_.referNumber(&dialog_, s_, object)) setItemInt(&dialog_, kIdPeriodBase, object);
+            return followBase();
+        }
+        DateDialog::ownCommand(id);
+    }
+    void changedField(int id) override
+    {
+        if (id == kIdPeriodBase) followBase();
+    }
+    void storeMore() override
+    {
+        std::string& rec = s_.working;
+        const auto unit = static_cast<std::uint32_t>(checkedIndex(&dialog_, kIdPeriodUnitFirst, kIdPeriodUnitLast));
+        setTextU32(rec, kTextFlags, (textU32(rec, kTextFlags) & ~kPeriodUnitMask) | (unit << kPeriodUnitShift));
+        setTextU16(rec, kPeriodBase, static_cast<std::uint16_t>(base()));
+        if (base() != 0) rec[kDateRounding] = 0;
+        auto selected = [this](int id) {
+            return static_cast<std::uint8_t>(std::max(ui::comboSelection(&dialog_, id).value_or(0), 0));
+        };
+        setTextU8(rec, kPeriodDateLayout, selected(kIdPeriodDateLayout));
+        setTextU8(rec, kPeriodTimeLayout, selected(kIdPeriodTimeLayout));
+    }
+
+    SourceControls sources_;
 };
 
 }  // namespace
@@ -254,8 +350,13 @@ private:
 DialogResult runDateDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                            labelformat::FormatMessages& messages, const DateTimeRec& sample)
 {
-    DateDialog d(owner, runner, sub, w, s, messages, sample);
-    return runner.exec(d.dialog()) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancelled;
+    return runObjectDialog<DateDialog>(runner, owner, runner, sub, w, s, messages, sample);
+}
+
+DialogResult runPeriodDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& messages, const DateTimeRec& sample)
+{
+    return runObjectDialog<PeriodDialog>(runner, owner, runner, sub, w, s, messages, sample);
 }
 
 bool runTimeDialog(QWidget* owner, DialogRunner& runner, std::string& format, std::uint8_t charset,

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 #include <cmath>
 
@@ -139,12 +141,26 @@ void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(in
     }
 }
 
+std::vector<ControlRow> joinedRows(std::span<const ControlRow> a, std::span<const ControlRow> b)
+{
+    std::vector<ControlRow> rows(a.begin(), a.end());
+    rows.insert(rows.end(), b.begin(), b.end());
+    return rows;
+}
+
 std::string DialogRunner::askOpenFile(QWidget* owner, const std::string& filter)
 {
     const QString text = QString::fromStdString(filter);
     const int bar = text.indexOf('|');
     return QFileDialog::getOpenFileName(owner, text.left(bar), QString(), bar < 0 ? QString() : text.mid(bar + 1))
         .toStdString();
+}
+
+void DialogRunner::showHelp(const std::string& file, int)
+{
+    // The viewer opens the file at its start: no viewer here takes a topic
+    // number.
+    if (!file.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
 int itemInt(QWidget* dialog, int id)
@@ -171,6 +187,15 @@ int itemMm(QWidget* dialog, int id, int least, int most)
     if (!ok) return 0;
     const long tenths = std::lround(mm * 10.0);
     return static_cast<int>(std::clamp<long>(tenths, least, most));
+}
+
+std::uint32_t withCheckedBits(QWidget* dialog, std::uint32_t flags, std::span<const CheckBit> boxes)
+{
+    for (const CheckBit& b : boxes) {
+        flags &= ~b.bit;
+        if (ui::itemChecked(dialog, b.id).value_or(false)) flags |= b.bit;
+    }
+    return flags;
 }
 
 int checkedIndex(QWidget* dialog, int first, int last)

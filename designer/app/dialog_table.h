@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace designer::app {
 
@@ -34,6 +36,9 @@ struct DialogTemplate {
     bool help = true;  // the shared help button
 };
 
+// A template's rows made of two tables, first a then b.
+std::vector<ControlRow> joinedRows(std::span<const ControlRow> a, std::span<const ControlRow> b);
+
 // The ids of the shared buttons.
 inline constexpr int kIdOk = 1, kIdCancel = 2, kIdHelp = 9;
 
@@ -56,6 +61,8 @@ public:
     // A file to open: filter is "caption|name filters" (UTF-8); empty when
     // cancelled.
     virtual std::string askOpenFile(QWidget* owner, const std::string& filter);
+    // The help file at a topic; nothing when no file is set.
+    virtual void showHelp(const std::string& file, int context);
 };
 
 // Whole numbers and millimetres in dialog fields: a text that is not a
@@ -65,6 +72,13 @@ void setItemInt(QWidget* dialog, int id, int value);
 // 0.1 mm shown as millimetres with one decimal, read back within limits.
 void setItemMm(QWidget* dialog, int id, int tenths);
 int itemMm(QWidget* dialog, int id, int least, int most);
+// A check box and the bit it stands for in a word of flags.
+struct CheckBit {
+    int id;
+    std::uint32_t bit;
+};
+// flags with each box's bit cleared, then set where the box is checked.
+std::uint32_t withCheckedBits(QWidget* dialog, std::uint32_t flags, std::span<const CheckBit> boxes);
 // The index of the checked button among first..last, 0 when none.
 int checkedIndex(QWidget* dialog, int first, int last);
 

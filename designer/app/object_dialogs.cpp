@@ -3,14 +3,18 @@
 #include "barcode_dialog.h"
 #include "column_dialog.h"
 #include "date_dialog.h"
+#include "designer/period_object.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
+#include "image_dialog.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 #include "source_dialogs.h"
+#include "two_d_dialogs.h"
 
 #include "platform/ui/message.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace designer::app {
@@ -19,6 +23,12 @@ namespace {
 
 using Opener = DialogResult (*)(ObjectDialogs& dialogs, QWidget* owner, DialogRunner& runner, const Workspace& w,
                                 EditSession& s, labelformat::FormatMessages& messages);
+
+DialogResult run2dCodeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& m)
+{
+    return run2dDialog(owner, runner, d, w, s, m);
+}
 
 struct TemplateRow {
     const char* name;
@@ -34,6 +44,14 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_BARCODE",
      [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
         labelformat::FormatMessages& m) { return runBarcodeDialog(owner, runner, d, w, s, m, d.language()); }},
+    {"DIALOG_PERIOD",
+     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+        labelformat::FormatMessages& m) { return runPeriodDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
+    {"DIALOG_IMAGE", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                        labelformat::FormatMessages& m) { return runImageDialog(owner, runner, d, w, s, m); }},
+    {"DIALOG_QRCODE", run2dCodeDialog},
+    {"DIALOG_PDFCODE", run2dCodeDialog},
+    {"DIALOG_DATAMATRIX", run2dCodeDialog},
 };
 
 }  // namespace
@@ -62,13 +80,41 @@ bool ObjectDialogs::fixedText(QWidget* owner, EditSession& s)
     return runFixDialog(owner, runner_, s, messages_);
 }
 
-bool ObjectDialogs::input(QWidget* owner, EditSession& s)
+ColumnList ObjectDialogs::columnList()
 {
-    const ColumnList columns = [this](QWidget* dialog, int mode, const std::string& parameter, bool follow,
-                                      ColumnChoice& choice) {
+    return [this](QWidget* dialog, int mode, const std::string& parameter, bool follow, ColumnChoice& choice) {
         return runColumnDialog(dialog, runner_, *w_, messages_, mode, parameter, follow, choice);
     };
-    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columns);
+}
+
+bool ObjectDialogs::input(QWidget* owner, EditSession& s)
+{
+    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList());
+}
+
+bool ObjectDialogs::periodInput(QWidget* owner, EditSession& s)
+{
+    return w_ && runPeriodInputDialog(owner, runner_, *w_, s, messages_, columnList());
+}
+
+bool ObjectDialogs::periodCount(QWidget* owner, EditSession& s)
+{
+    constexpr NumberLimits kCount{.least = kPeriodLeast, .most = kPeriodMost, .mostLength = kPeriodCountChars};
+    std::string text(s.edit.fixedText, strnlen(s.edit.fixedText, sizeof s.edit.fixedText - 1));
+    if (!runFixNumberDialog(owner, runner_, messages_, kCount, text)) return false;
+    std::memset(s.edit.fixedText, 0, sizeof s.edit.fixedText);
+    std::memcpy(s.edit.fixedText, text.data(), std::min(text.size(), sizeof s.edit.fixedText - 1));
+    return true;
+}
+
+bool ObjectDialogs::fixedImage(QWidget* owner, EditSession& s, bool& embedded)
+{
+    return runFixImageDialog(owner, runner_, s, messages_, embedded);
+}
+
+bool ObjectDialogs::referNumber(QWidget* owner, EditSession& s, std::uint16_t& object)
+{
+    return w_ && runReferNumberDialog(owner, runner_, *w_, s, messages_, object);
 }
 
 bool ObjectDialogs::refer(QWidget* owner, EditSession& s)
@@ -79,6 +125,16 @@ bool ObjectDialogs::refer(QWidget* owner, EditSession& s)
 bool ObjectDialogs::combine(QWidget* owner, EditSession& s)
 {
     return w_ && runCombineDialog(owner, runner_, *w_, s, messages_);
+}
+
+bool ObjectDialogs::combineWithIdentifiers(QWidget* owner, EditSession& s)
+{
+    return w_ && runCombineWithIdentifiersDialog(owner, runner_, *w_, s, messages_);
+}
+
+bool ObjectDialogs::combine24(QWidget* owner, EditSession& s)
+{
+    return w_ && runCombine24Dialog(owner, runner_, *w_, s, messages_);
 }
 
 bool ObjectDialogs::font(QWidget* owner, EditSession& s)
@@ -100,7 +156,7 @@ bool ObjectDialogs::font(QWidget* owner, EditSession& s)
 
 bool ObjectDialogs::position(QWidget* owner, EditSession& s)
 {
-    return w_ && runPrintXYDialog(owner, *w_, s, 0, messages_);
+    return w_ && runPrintXYDialog(owner, runner_, *w_, s, 0, messages_);
 }
 
 }  // namespace designer::app

@@ -6,6 +6,7 @@
 #include "common/yvlib.h"
 #include "designer/fonts.h"
 #include "draw/datetime.h"
+#include "source_dialogs.h"
 #include "string_dialog.h"
 
 namespace designer::app {
@@ -31,6 +32,12 @@ public:
     bool input(QWidget* owner, EditSession& s) override;
     bool refer(QWidget* owner, EditSession& s) override;
     bool combine(QWidget* owner, EditSession& s) override;
+    bool combine24(QWidget* owner, EditSession& s) override;
+    bool combineWithIdentifiers(QWidget* owner, EditSession& s) override;
+    bool periodCount(QWidget* owner, EditSession& s) override;
+    bool periodInput(QWidget* owner, EditSession& s) override;
+    bool referNumber(QWidget* owner, EditSession& s, std::uint16_t& object) override;
+    bool fixedImage(QWidget* owner, EditSession& s, bool& embedded) override;
     bool font(QWidget* owner, EditSession& s) override;
     bool position(QWidget* owner, EditSession& s) override;
 
@@ -49,6 +56,7 @@ public:
 
 private:
     void notBuilt(const char* name);
+    ColumnList columnList();
 
     QWidget* owner_;
     DialogRunner& runner_;

@@ -1,6 +1,7 @@
 // The data-source sub-dialogs of the text-like kinds: "DIALOG_INPUT" (a
 // value given at print time or read from a database link), "DIALOG_REFER"
-// (another object's value) and "DIALOG_COMBINE" (five objects joined). Each
+// (another object's value), "DIALOG_COMBINE" (five objects joined) and
+// "DIALOG_COMBINE2" (24 objects with separators, for the 2-D codes). Each
 // edits the session's edit record and ends true after OK; its caller keeps
 // the record and puts it back on Cancel.
 #pragma once
@@ -29,6 +30,11 @@ enum : int {
     kIdCombineFirst = 19601,  // five object numbers
     kIdCombineAsItStandsFirst = 19606,
     kIdCombineList = 19611,
+    kIdCombineIdentifierFirst = 19612,  // five GS1 application identifiers
+    kIdCombine24First = 19801,          // 24 object numbers
+    kIdCombine24SeparatorFirst = 19825,
+    kIdCombine24AsItStandsFirst = 19849,
+    kIdCombine24List = 19873,
 };
 
 // A column chosen in the column list: its name (CP932), its width in bytes
@@ -50,5 +56,30 @@ bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
                     labelformat::FormatMessages& messages);
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                       labelformat::FormatMessages& messages);
+// "DIALOG_COMBINE1", GS1-128's five items, each with its application
+// identifier (at most 4 characters), kept in the session's kind text each
+// ended by "^".
+bool runCombineWithIdentifiersDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                                     labelformat::FormatMessages& messages);
+// The period's sub-dialogs: "DIALOG_INPUT1" (mode and parameter; the
+// column list sets only the parameter), "DIALOG_REFER1" (an object number,
+// in and out) and "DIALOG_FIX1" (a number within limits, CP932 text in and
+// out).
+bool runPeriodInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                          labelformat::FormatMessages& messages, const ColumnList& columns);
+bool runReferNumberDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                          labelformat::FormatMessages& messages, std::uint16_t& object);
+// flags with low bits set: no check; least and most both 0: any whole
+// number; mostLength below 1: no cut.
+struct NumberLimits {
+    std::uint32_t flags = 0;
+    std::int32_t least = 0, most = 0, mostLength = 5;
+};
+bool runFixNumberDialog(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages,
+                        const NumberLimits& limits, std::string& text);
+// "DIALOG_COMBINE2", the 2-D codes' list of 24 items, each with its
+// separator and as-it-stands box.
+bool runCombine24Dialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                        labelformat::FormatMessages& messages);
 
 }  // namespace designer::app

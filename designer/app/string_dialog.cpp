@@ -1,5 +1,7 @@
 #include "string_dialog.h"
 
+#include "source_controls.h"
+
 #include "designer/text_object.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
@@ -14,7 +16,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr std::uint16_t kMsgNoData = 50016, kMsgSingleByteFace = 50052, kMsgEmptyText = 50014;
+constexpr std::uint16_t kMsgSingleByteFace = 50052, kMsgEmptyText = 50014;
 constexpr int kYes = 6;
 
 enum : int {
@@ -32,15 +34,6 @@ enum : int {
 };
 
 constexpr ControlRow kStringRows[] = {
-    {0, Control::Group, "データ", {6, 4, 168, 86}},
-    {kIdSourceFirst, Control::Radio, "固定データ", {12, 16, 70, 12}, 1},
-    {kIdFixed, Control::Button, "設定...", {100, 16, 60, 12}},
-    {kIdSourceFirst + 1, Control::Radio, "入力データ", {12, 32, 70, 12}, 1},
-    {kIdInput, Control::Button, "設定...", {100, 32, 60, 12}},
-    {kIdSourceFirst + 2, Control::Radio, "参照データ", {12, 48, 70, 12}, 1},
-    {kIdRefer, Control::Button, "設定...", {100, 48, 60, 12}},
-    {kIdSourceLast, Control::Radio, "連結データ", {12, 64, 70, 12}, 1},
-    {kIdCombine, Control::Button, "設定...", {100, 64, 60, 12}},
     {0, Control::Label, "データ長", {180, 8, 40, 12}},
     {kIdDataLength, Control::Label, "0", {224, 8, 30, 12}},
     {0, Control::Group, "文字種", {180, 24, 90, 66}},
@@ -68,7 +61,13 @@ constexpr ControlRow kStringRows[] = {
     {kIdFont, Control::Button, "フォント...", {90, 190, 40, 12}},
     {kIdPosition, Control::Button, "位置...", {134, 190, 40, 12}},
 };
-constexpr DialogTemplate kStringTemplate{"DIALOG_STRING", "文字列", {276, 240}, kStringRows};
+constexpr SourceGroup kStringSources{.origin = {6, 4}, .radioGroup = 1};
+const DialogTemplate& stringTemplate()
+{
+    static const std::vector<ControlRow> rows = withSourceGroup(kStringRows, kStringSources);
+    static const DialogTemplate t{"DIALOG_STRING", "文字列", {276, 240}, rows};
+    return t;
+}
 
 constexpr ControlRow kFixRows[] = {
     {0, Control::Label, "固定データ", {6, 4, 120, 12}},
@@ -80,26 +79,28 @@ constexpr DialogTemplate kFixTemplate{"DIALOG_FIX", "固定データ", {240, 104
 constexpr std::array<int, 6> kLineControls{kIdLinePitch,      kIdEnlarge,        kIdBlockFirst,
                                            kIdBlockFirst + 1, kIdBlockFirst + 2, kIdBlockLast};
 
-class StringDialog {
+class StringDialog : public ObjectDialog {
 public:
-    StringDialog(QWidget* owner, SubDialogs& sub, const Workspace& w, EditSession& s,
+    StringDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                  labelformat::FormatMessages& messages)
-        : dialog_(owner), sub_(sub), w_(w), s_(s), messages_(messages)
+        : ObjectDialog(owner, runner, sub, w, s, messages), sources_(dialog_, s_, kStringSources, sourceHooks())
     {
+        helpContext_ = 301;
         buildDialog(
-            dialog_, kStringTemplate, [this](int id) { command(id); }, [this](int id) { changed(id); });
+            dialog_, stringTemplate(), [this](int id) { command(id); }, [this](int id) { changed(id); });
         init();
     }
-    QDialog& dialog() { return dialog_; }
 
 private:
-    std::uint16_t source() const { return s_.edit.kindSource & kSourceMask; }
-    void setSource(std::uint16_t source)
+    SourceControls::Hooks sourceHooks()
     {
-        s_.edit.kindSource = static_cast<std::uint16_t>((s_.edit.kindSource & ~kSourceMask) | source);
-        ui::checkRadio(&dialog_, kIdSourceFirst, kIdSourceLast, kIdSourceFirst + source / kSourceInput);
-        s_.edit.dataLength = sourceDataLength(s_.edit, w_.doc);
-        setItemInt(&dialog_, kIdDataLength, s_.edit.dataLength);
+        SourceControls::Hooks hooks = textSourceHooks(dialog_, sub_, s_);
+        hooks.changed = [this] {
+            s_.edit.dataLength = sourceDataLength(s_.edit, w_.doc);
+            setItemInt(&dialog_, kIdDataLength, s_.edit.dataLength);
+            showCharType();
+        };
+        return hooks;
     }
     void showCharType()
     {
@@ -118,7 +119,7 @@ private:
         showCharType();
         ui::checkRadio(&dialog_, kIdAlignFirst, kIdAlignLast,
                        kIdAlignFirst + std::min<int>((flags & kTextAlignMask) >> kTextAlignShift, 4));
-        ui::checkRadio(&dialog_, kIdSourceFirst, kIdSourceLast, kIdSourceFirst + source() / kSourceInput);
+        sources_.show();
         ui::checkRadio(&dialog_, kIdBlockFirst, kIdBlockLast,
                        kIdBlockFirst + static_cast<int>((flags & kTextBlockMask) >> kTextBlockShift));
         ui::checkItem(&dialog_, kIdStretch, flags & kTextStretch);
@@ -130,69 +131,27 @@ private:
         enableLines(perLine != 0);
     }
 
-    // A sub-dialog on the edit record, put back when it is cancelled.
-    template <typename Open>
-    void sourceDialog(Open open, std::uint16_t source)
+    void ownCommand(int id) override
     {
-        const ObjectEditRec kept = s_.edit;
-        if (!open()) {
-            s_.edit = kept;
-            return;
-        }
-        setSource(source);
-        showCharType();
-    }
-
-    void command(int id)
-    {
-        switch (id) {
-            case kIdCharFirst:
-            case kIdCharFirst + 1:
-            case kIdCharLast:
-                s_.edit.flags =
-                    static_cast<std::uint16_t>((s_.edit.flags & ~kCharTypeMask) | ((id - kIdCharFirst) << 5));
-                return;
-            case kIdFixed:
-                return sourceDialog([&] { return sub_.fixedText(&dialog_, s_); }, kSourceFixed);
-            case kIdInput:
-                return sourceDialog([&] { return sub_.input(&dialog_, s_); }, kSourceInput);
-            case kIdRefer:
-                return sourceDialog([&] { return sub_.refer(&dialog_, s_); }, kSourceRefer);
-            case kIdCombine:
-                return sourceDialog([&] { return sub_.combine(&dialog_, s_); }, kSourceCombine);
-            case kIdSourceFirst:
-            case kIdSourceFirst + 1:
-            case kIdSourceFirst + 2:
-            case kIdSourceLast:
-                return setSource(static_cast<std::uint16_t>((id - kIdSourceFirst) * kSourceInput));
-            case kIdFont:
-                return openFontKeepingOnCancel(sub_, &dialog_, s_);
-            case kIdPosition:
-                sub_.position(&dialog_, s_);
-                return;
-            case kIdOk:
-                return accept();
-            case kIdCancel:
-                return dialog_.reject();
-            default:
-                return;
-        }
+        if (sources_.command(id)) return;
+        if (id >= kIdCharFirst && id <= kIdCharLast)
+            s_.edit.flags = static_cast<std::uint16_t>((s_.edit.flags & ~kCharTypeMask) | ((id - kIdCharFirst) << 5));
+        else if (id == kIdFont)
+            openFontKeepingOnCancel(sub_, &dialog_, s_);
     }
     void changed(int id)
     {
         if (id == kIdCharsPerLine) enableLines(itemInt(&dialog_, kIdCharsPerLine) != 0);
     }
 
-    void accept()
+    void accept() override
     {
-        if (s_.edit.dataLength == 0 && messages_.confirm(kMsgNoData, {}, 0) != kYes) return;
+        if (!dataLengthAccepted(s_.edit.dataLength)) return;
         const bool doubleByte = ui::itemChecked(&dialog_, kIdCharFirst + 1).value_or(false);
         if (doubleByte && !charsetIsDoubleByte(static_cast<std::uint8_t>(s_.working[kTextCharset])) &&
             messages_.confirm(kMsgSingleByteFace, {}, 0) != kYes)
             return;
-        s_.edit.flags =
-            static_cast<std::uint16_t>((s_.edit.flags & ~kEntryPrinted) |
-                                       (ui::itemChecked(&dialog_, kIdPrinted).value_or(false) ? kEntryPrinted : 0));
+        takePrinted();
         std::uint32_t flags = textU32(s_.working, kTextFlags);
         flags &= ~(kTextStretch | kTextEnlarge | kTextAlignMask | kTextBlockMask);
         if (ui::itemChecked(&dialog_, kIdStretch).value_or(false)) flags |= kTextStretch;
@@ -207,11 +166,7 @@ private:
         dialog_.accept();
     }
 
-    QDialog dialog_;
-    SubDialogs& sub_;
-    const Workspace& w_;
-    EditSession& s_;
-    labelformat::FormatMessages& messages_;
+    SourceControls sources_;
 };
 
 bool onlyBlanks(const std::string& text)
@@ -250,8 +205,7 @@ std::string cutCp932(std::string text, std::size_t most)
 DialogResult runStringDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                              labelformat::FormatMessages& messages)
 {
-    StringDialog d(owner, sub, w, s, messages);
-    return runner.exec(d.dialog()) == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancelled;
+    return runObjectDialog<StringDialog>(runner, owner, runner, sub, w, s, messages);
 }
 
 bool runFixDialog(QWidget* owner, DialogRunner& runner, EditSession& s, labelformat::FormatMessages& messages)

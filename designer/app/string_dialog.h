@@ -15,6 +15,17 @@ public:
     virtual bool input(QWidget* owner, EditSession& s) = 0;
     virtual bool refer(QWidget* owner, EditSession& s) = 0;
     virtual bool combine(QWidget* owner, EditSession& s) = 0;
+    // GS1-128's five items with their application identifiers.
+    virtual bool combineWithIdentifiers(QWidget* owner, EditSession& s) = 0;
+    // The 2-D codes' list of 24 items.
+    virtual bool combine24(QWidget* owner, EditSession& s) = 0;
+    // The period's: its count as the fixed text, its input, and an object
+    // number alone.
+    virtual bool periodCount(QWidget* owner, EditSession& s) = 0;
+    virtual bool periodInput(QWidget* owner, EditSession& s) = 0;
+    virtual bool referNumber(QWidget* owner, EditSession& s, std::uint16_t& object) = 0;
+    // The image's path and whether its file is embedded.
+    virtual bool fixedImage(QWidget* owner, EditSession& s, bool& embedded) = 0;
     virtual bool font(QWidget* owner, EditSession& s) = 0;
     virtual bool position(QWidget* owner, EditSession& s) = 0;
 };

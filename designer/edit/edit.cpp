@@ -3,7 +3,10 @@
 #include "designer/arrange.h"
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
+#include "designer/image_object.h"
+#include "designer/period_object.h"
 #include "designer/text_object.h"
+#include "designer/two_d_object.h"
 #include "labelformat/kinds.h"
 
 #include <cmath>
@@ -41,8 +44,12 @@ constexpr std::array<EditKind, 32> kEditKinds{{
      .store = storeBarcodeObject},
     {3, "DIALOG_BOX"},
     {.kind = 4, .dialog = "DIALOG_DATE", .defaults = dateDefaults, .load = loadDateObject, .store = storeDateObject},
-    {5, "DIALOG_PERIOD"},
-    {6, "DIALOG_IMAGE"},
+    {.kind = 5, .dialog = "DIALOG_PERIOD", .load = loadPeriodObject, .store = storePeriodObject, .workingCopyOf = 4},
+    {.kind = 6,
+     .dialog = "DIALOG_IMAGE",
+     .defaults = imageDefaults,
+     .load = loadImageObject,
+     .store = storeImageObject},
     {7, "DIALOG_COUNTER"},
     {8, "DIALOG_COMPUTE"},
     {9, "DIALOG_INCDEC"},
@@ -56,13 +63,13 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {17, "DIALOG_CIRCLE"},
     {18, "DIALOG_POLYGON"},
     {19, "DIALOG_SCALE"},
-    {20, "DIALOG_QRCODE"},
-    {21, "DIALOG_PDFCODE"},
+    {.kind = 20, .dialog = "DIALOG_QRCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
+    {.kind = 21, .dialog = "DIALOG_PDFCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {22, "DIALOG_ITEMJUMP"},
     {23, nullptr},
     {24, "DIALOG_SUBLABEL"},
     {25, "DIALOG_CONDREFER"},
-    {26, "DIALOG_DATAMATRIX"},
+    {.kind = 26, .dialog = "DIALOG_DATAMATRIX", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {27, "DIALOG_SPLIT"},
     {28, "DIALOG_REPTIM"},
     {29, "DIALOG_HISTORY"},
@@ -98,6 +105,12 @@ std::int16_t roundAway(double v)
 const EditKind& editKind(std::uint8_t kind)
 {
     return kEditKinds[kind & 31];
+}
+
+std::size_t EditProtocol::workingSlot(std::uint8_t kind)
+{
+    const EditKind& k = editKind(kind);
+    return k.workingCopyOf ? k.workingCopyOf : kind & 31;
 }
 
 EditProtocol::EditProtocol(Workspace& w, labelformat::FormatMessages& messages, DialogSeam& dialogs)
@@ -153,7 +166,8 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
     if (isNew) {
         s.edit.kindSource = kind;  // fixed data, the source every kind starts with
         s.edit.flags = labelformat::kEntryDrawn;
-        s.working = working_[kind].empty() ? newRecord(kind, s.edit.kindSource) : working_[kind];
+        const std::string& copy = working_[workingSlot(kind)];
+        s.working = copy.empty() ? newRecord(kind, s.edit.kindSource) : copy;
         s.editX = MmToDotFnSW(h.leftMargin, w_.density);
         s.editY = MmToDotFnSW(h.topMargin, w_.density);
     } else {
@@ -172,7 +186,7 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
     const DialogResult result = dialogs_.run(k, s);
     if (result == DialogResult::NotBuilt) return -1;
     // The working copy keeps the dialog's settings for the next new object.
-    working_[kind] = s.working;
+    working_[workingSlot(kind)] = s.working;
     if (result != DialogResult::Ok) return -1;
     if (k.store) k.store(s);
     doc.SetChangedFnV(true);

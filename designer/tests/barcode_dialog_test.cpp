@@ -7,6 +7,7 @@
 #include "designer/barcode_object.h"
 #include "dialog_script.h"
 #include "platform/test_cases.h"
+#include "source_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,91 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         ControlCase{"CancelKeepsTheText", "^A ", {kPlain, kPlain}, "^A123", kIdCancel, "^A ", false}),
     platform::testing::CaseName());
+
+}  // namespace
+}  // namespace designer::testing
+
+namespace designer::testing {
+namespace {
+
+// The combine source of a barcode: GS1-128 gives each item its
+// application identifier, kept in the kind text, and checks no length.
+// Its length counts each identifier printed in parentheses.
+struct CombineCase {
+    const char* name;
+    const char* type;
+    const char* subName;
+    Script combine;
+    std::vector<std::uint16_t> lengths = {3, 4};
+    std::uint8_t code = 12;
+    std::string identifiers = {};  // the kind text, for GS1-128
+    std::uint16_t length = 7;
+    std::vector<std::uint16_t> errors = {};
+};
+WMS_CASE_PRINTS_NAME(CombineCase)
+
+class BarcodeCombine : public ::testing::TestWithParam<CombineCase> {};
+
+TEST_P(BarcodeCombine, WritesTheItemsAndTheirIdentifiers)
+{
+    const CombineCase& c = GetParam();
+    ObjectDialogEnv env;
+    env.open(textsOfLengths(c.lengths));
+    env.frame.workspace().density = 80;
+    env.runner.scripts["DIALOG_BARCODE"] = {{typeStep(c.type), {Act::Press, 19307}, kOk}, {kOk}};
+    env.runner.scripts[c.subName] = {c.combine};
+    env.frame.FmtCommandFnV(2452);
+    EXPECT_EQ(env.messages.errors, c.errors);
+    ASSERT_EQ(env.doc().count(), 3u);
+    const auto& e = env.doc().entries()[2];
+    EXPECT_EQ(e.kindSource, 0x62);
+    EXPECT_EQ(e.dataLength, c.length);
+    const std::string part = u16s({1, 2, 0, 0, 0});
+    const bool kindText = c.code == 12;
+    CodeFields f{.type = c.code, .module = 125, .length = c.length};
+    if (kindText) f.textOffset = static_cast<std::uint16_t>(64 + part.size());
+    const std::string expected = codeRecord(f) + part + (kindText ? fixedPart(c.identifiers) : std::string());
+    EXPECT_EQ(env.record(2), expected);
+    env.frame.edit().EditObjectFnV(2, 0);
+    EXPECT_EQ(env.record(2), expected);
+}
+
+Script numbersAndIdentifiers(const std::string& first, const std::string& second)
+{
+    return {{Act::Text, app::kIdCombineFirst, "1"},
+            {Act::Text, app::kIdCombineIdentifierFirst, first},
+            {Act::Text, app::kIdCombineFirst + 1, "2"},
+            {Act::Text, app::kIdCombineIdentifierFirst + 1, second},
+            kOk};
+}
+const Script kTwoNumbers{{Act::Text, app::kIdCombineFirst, "1"}, {Act::Text, app::kIdCombineFirst + 1, "2"}, kOk};
+
+INSTANTIATE_TEST_SUITE_P(BarcodeDialog, BarcodeCombine,
+                         ::testing::Values(CombineCase{.name = "Gs1WithIdentifiers",
+                                                       .type = "GS1-128",
+                                                       .subName = "DIALOG_COMBINE1",
+                                                       .combine = numbersAndIdentifiers("01", "10"),
+                                                       .identifiers = "01^10^^^^",
+                                                       .length = 7 + 4 + 4},
+                                           CombineCase{.name = "Gs1IdentifierOfFourCharacters",
+                                                       .type = "GS1-128",
+                                                       .subName = "DIALOG_COMBINE1",
+                                                       .combine = numbersAndIdentifiers("12345", "7003"),
+                                                       .identifiers = "1234^7003^^^^",
+                                                       .length = 7 + 6 + 6},
+                                           CombineCase{.name = "Gs1ChecksNoLength",
+                                                       .type = "GS1-128",
+                                                       .subName = "DIALOG_COMBINE1",
+                                                       .combine = numbersAndIdentifiers("01", ""),
+                                                       .lengths = {1000, 900},
+                                                       .identifiers = "01^^^^^",
+                                                       .length = 1900 + 4},
+                                           CombineCase{.name = "Code39CombinesWithoutIdentifiers",
+                                                       .type = "CODE39",
+                                                       .subName = "DIALOG_COMBINE",
+                                                       .combine = kTwoNumbers,
+                                                       .code = 0}),
+                         platform::testing::CaseName());
 
 }  // namespace
 }  // namespace designer::testing

@@ -235,3 +235,68 @@ TEST(OdbcColumnsRefused, QuoteInTheLink)
 
 }  // namespace
 }  // namespace designer::testing
+
+namespace designer::testing {
+namespace {
+
+// ITEMS2.DBS: CODE 8 and NAME 20 (alphanumeric), NAME linked to the NAME
+// of LINKED.DBS, 40 bytes double-byte.
+void makeLinkedTables(const fs::path& dir)
+{
+    dbs::DbsHeader linkedHeader;
+    linkedHeader.rowLength = 48;
+    linkedHeader.columnCount = 2;
+    linkedHeader.setTableName("t_names");
+    ASSERT_TRUE(dbs::DbsFile::create(dir / "LINKED.DBS", linkedHeader,
+                                     {column("CODE", 8, 0, 0), column("NAME", 40, 8, dbs::kColumnDoubleByte)}));
+    dbs::DbsColumn name = column("NAME", 20, 8, dbs::kColumnLinked);
+    dbs::setField(name.linkPath, dbs::kPathField, (dir / "LINKED.DBS").string());
+    dbs::setField(name.linkColumn, dbs::kNameField, "NAME");
+    dbs::DbsHeader h;
+    h.rowLength = 28;
+    h.columnCount = 2;
+    h.setTableName("t_items");
+    ASSERT_TRUE(dbs::DbsFile::create(dir / "ITEMS2.DBS", h, {column("CODE", 8, 0, 0), name}));
+}
+
+struct FollowCase {
+    const char* name;
+    std::string parameter;
+    int presses;  // of the follow-link box, which a new object starts checked
+    std::uint16_t length;
+    std::uint16_t charType;  // -1 as 0xFFFF: the new object's
+    bool followed;
+};
+WMS_CASE_PRINTS_NAME(FollowCase)
+
+class FollowLinkBox : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(FollowLinkBox, LooksTheColumnUpAgain)
+{
+    const FollowCase& c = GetParam();
+    ObjectDialogEnv env;
+    makeLinkedTables(env.dir.path());
+    Spec spec;
+    spec.links = {(env.dir / "ITEMS2.DBS").string()};
+    env.open(spec);
+    Script input{{Act::Press, 19402}, {Act::Text, 19406, c.parameter}, {Act::Text, 19407, "7"}};
+    for (int i = 0; i < c.presses; ++i) input.push_back({Act::Press, app::kIdInputFollow});
+    input.push_back({Act::Press, kIdOk});
+    env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 19306}, {Act::Press, kIdOk}}};
+    env.runner.scripts["DIALOG_INPUT"] = {input};
+    env.frame.FmtCommandFnV(2451);
+    ASSERT_EQ(env.doc().count(), 1u);
+    const auto& e = env.doc().entries()[0];
+    const std::uint16_t charType = c.charType == 0xFFFF ? (newEntryFlags() & 0x60) : c.charType;
+    EXPECT_EQ(e.flags, 0x80 | charType | 1 | (c.followed ? 0x10 : 0));
+    EXPECT_EQ(e.dataLength, c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FollowLinkBox,
+                         ::testing::Values(FollowCase{"UnfollowedGivesTheTablesOwnColumn", "NAME", 1, 20, 0, false},
+                                           FollowCase{"FollowedAgainGivesTheLinkedColumn", "NAME", 2, 40, 0x20, true},
+                                           FollowCase{"UnknownNameKeepsTheLength", "NOPE", 1, 7, 0xFFFF, false}),
+                         platform::testing::CaseName());
+
+}  // namespace
+}  // namespace designer::testing

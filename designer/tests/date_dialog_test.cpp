@@ -251,5 +251,39 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{"MinutesAndSeconds", "QT", [] { return pythonText("%M%S"); }}),
     platform::testing::CaseName());
 
+// The era of the sample date, at each change of era: the day before an
+// era's first day still counts the old era's years.
+struct EraCase {
+    const char* name;
+    DateTimeRec sample;
+    std::string shown;  // UTF-8
+};
+WMS_CASE_PRINTS_NAME(EraCase)
+
+class EraPreview : public ::testing::TestWithParam<EraCase> {};
+
+TEST_P(EraPreview, FollowsTheEraTable)
+{
+    const EraCase& c = GetParam();
+    RecordingMessages messages;
+    std::string format = emptyFormat();
+    std::string preview;
+    ScriptedTime runner;
+    runner.play = [&](QDialog& d) {
+        for (char t : std::string("[3")) press(d, tagButton(t));
+        preview = ui::itemText(&d, app::kIdTimePreview).value_or("");
+    };
+    app::runTimeDialog(nullptr, runner, format, 128, c.sample, messages);
+    EXPECT_EQ(preview, c.shown + "_");
+}
+
+INSTANTIATE_TEST_SUITE_P(DateDialog, EraPreview,
+                         ::testing::Values(EraCase{"LastDayOfShowa", {7, 1, 1989, 6, 12, 0, 0}, "昭和64"},
+                                           EraCase{"FirstDayOfHeisei", {8, 1, 1989, 0, 12, 0, 0}, "平成1"},
+                                           EraCase{"LastDayOfHeisei", {30, 4, 2019, 2, 12, 0, 0}, "平成31"},
+                                           EraCase{"FirstDayOfReiwa", {1, 5, 2019, 3, 12, 0, 0}, "令和1"},
+                                           EraCase{"TheSampleOfTheseTests", kSample, "令和8"}),
+                         platform::testing::CaseName());
+
 }  // namespace
 }  // namespace designer::testing

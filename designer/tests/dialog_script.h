@@ -47,6 +47,9 @@ struct ScriptedRunner : app::DialogRunner {
         return f;
     }
     std::vector<std::string> run;
+    // The help file and topic each help button asked for.
+    std::vector<std::pair<std::string, int>> helps;
+    void showHelp(const std::string& file, int context) override { helps.emplace_back(file, context); }
     int exec(QDialog& d) override
     {
         const std::string name = d.objectName().toStdString();
@@ -154,6 +157,16 @@ inline std::string u16s(std::initializer_list<std::uint16_t> values)
         out.push_back(static_cast<char>(v >> 8));
     }
     return out;
+}
+
+// A format of fixed texts "X" of these data lengths, objects 1, 2 ...
+inline Spec textsOfLengths(const std::vector<std::uint16_t>& lengths)
+{
+    Spec spec;
+    for (std::uint16_t length : lengths)
+        spec.objects.push_back(
+            textObject(0x01, 0x80, length, {.flags = 0x200, .face = kFace, .length = length}, std::string("X") + '\0'));
+    return spec;
 }
 
 }  // namespace designer::testing

@@ -6,7 +6,7 @@
 #include "designer_env.h"
 
 #include "platform/text.h"
-#include "printengine/yvbprdll.h"
+#include "raster_print.h"
 #include "symbol_testing.h"
 
 #include <gtest/gtest.h>
@@ -175,13 +175,7 @@ TEST(EndToEnd, SavedFormatPrintsToTheRasterAndItsSymbolsRead)
     DesignerEnv env;
     const fs::path saved = editAndSave(env);
 
-    ASSERT_EQ(YvOpenDezDll(nullptr, nullptr), 1);
-    ASSERT_EQ(YvSetFmtDbs(saved.string().c_str(), 0), 0);
-    std::int32_t size = 0;
-    EXPECT_EQ(YvGetDELImage(2, nullptr, &size), -1) << "only asking for the size";
-    std::string raster(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ASSERT_EQ(YvGetDELImage(2, raster.data(), &size), 0);
-    YvCloseDezDll();
+    const std::string raster = printedRaster(saved);
     ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
 
     const Symbol symbols[] = {

@@ -2,9 +2,12 @@
 // the rulers as painted, and the position dialog driven like a person.
 #include "designer_env.h"
 #include "main_window.h"
+#include "platform/test_cases.h"
+#include "platform/ui/dialog_items.h"
 #include "print_xy_dialog.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +18,7 @@
 #include <QTimer>
 
 namespace designer::testing {
+namespace ui = platform::ui;
 namespace {
 
 class Window : public ::testing::Test {
@@ -90,44 +94,93 @@ TEST_F(Window, OutsideToolsStartWithoutAShell)
     EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
-TEST_F(Window, PositionDialogChecksItsFields)
+// The position dialog on a runner that types each round's x and y,
+// presses OK and notes where the focus went; a dialog still open after the
+// last round is cancelled.
+struct PositionRound {
+    std::string x, y;
+};
+struct PositionCase {
+    const char* name;
+    int bits;
+    std::vector<PositionRound> rounds;
+    bool accepted;
+    std::vector<int> focusAfterRefusal;  // the field each refused round focused
+    int editX, editY;                    // dots afterwards
+};
+WMS_CASE_PRINTS_NAME(PositionCase)
+
+struct PositionRunner : app::DialogRunner {
+    const std::vector<PositionRound>& rounds;
+    explicit PositionRunner(const std::vector<PositionRound>& r) : rounds(r) {}
+    std::string shownX, shownY;
+    bool enabledX = false, enabledY = false;
+    std::vector<int> focus;
+    int exec(QDialog& d) override
+    {
+        EXPECT_EQ(d.objectName(), "DIALOG_PRINTXY");
+        shownX = ui::itemText(&d, app::kIdPrintX).value_or("?");
+        shownY = ui::itemText(&d, app::kIdPrintY).value_or("?");
+        enabledX = ui::itemEnabled(&d, app::kIdPrintX).value_or(false);
+        enabledY = ui::itemEnabled(&d, app::kIdPrintY).value_or(false);
+        d.setResult(-1);
+        for (const PositionRound& r : rounds) {
+            ui::setItemText(&d, app::kIdPrintX, r.x);
+            ui::setItemText(&d, app::kIdPrintY, r.y);
+            qobject_cast<QAbstractButton*>(ui::dialogItem(&d, app::kIdOk))->click();
+            if (d.result() != -1) break;
+            for (int id : {app::kIdPrintX, app::kIdPrintY})
+                if (d.focusWidget() == ui::dialogItem(&d, id)) focus.push_back(id);
+        }
+        if (d.result() == -1) qobject_cast<QAbstractButton*>(ui::dialogItem(&d, app::kIdCancel))->click();
+        return d.result();
+    }
+};
+
+class PositionDialog : public ::testing::TestWithParam<PositionCase> {
+protected:
+    void SetUp() override { useIniIn(dir.path()); }
+    platform::testing::TempDir dir;
+};
+
+TEST_P(PositionDialog, ShowsChecksAndSetsThePosition)
 {
+    const PositionCase& c = GetParam();
     DesignerEnv env;
     labelformat::testing::Spec spec;
-    spec.sheetWidth = 1000;
+    spec.sheetWidth = 1000;  // 100 mm by 50 mm
     spec.sheetHeight = 500;
     env.open(spec);
     env.w().density = 80;
     EditSession s;
     s.editX = 40;
-    s.editY = 40;
-    int round = 0;
-    std::function<void()> answer = [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, answer);
-            return;
-        }
-        auto* x = dialog->findChild<QLineEdit*>("x");
-        auto* y = dialog->findChild<QLineEdit*>("y");
-        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-        if (round++ == 0) {
-            EXPECT_EQ(x->text(), "5.0");
-            x->setText("120");  // beyond 100 mm: refused, the dialog stays
-            ok->click();
-            EXPECT_TRUE(dialog->isVisible());
-            EXPECT_TRUE(x->hasFocus() || QApplication::focusWidget() == nullptr);
-            x->setText("12.5");
-            y->setText("3");
-        }
-        ok->click();
-    };
-    QTimer::singleShot(10, answer);
-    EXPECT_TRUE(app::runPrintXYDialog(nullptr, env.w(), s, 0, env.messages));
-    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{40837});
-    EXPECT_EQ(s.editX, 100);
-    EXPECT_EQ(s.editY, 24);
+    s.editY = 24;
+    PositionRunner runner(c.rounds);
+    EXPECT_EQ(app::runPrintXYDialog(nullptr, runner, env.w(), s, c.bits, env.messages), c.accepted);
+    EXPECT_EQ(runner.shownX, "5.0");
+    EXPECT_EQ(runner.shownY, "3.0");
+    EXPECT_EQ(runner.enabledX, !(c.bits & 1));
+    EXPECT_EQ(runner.enabledY, !(c.bits & 2));
+    EXPECT_EQ(runner.focus, c.focusAfterRefusal);
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>(c.focusAfterRefusal.size(), 40837));
+    EXPECT_EQ(s.editX, c.editX);
+    EXPECT_EQ(s.editY, c.editY);
 }
+
+constexpr int kX = app::kIdPrintX, kY = app::kIdPrintY;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PositionDialog,
+    ::testing::Values(PositionCase{"Accepted", 0, {{"12.5", "3"}}, true, {}, 100, 24},
+                      PositionCase{"WholeSheet", 0, {{"100", "50"}}, true, {}, 800, 400},
+                      PositionCase{"HalfDotRoundsAway", 0, {{"0.0625", "0.1875"}}, true, {}, 1, 2},
+                      PositionCase{"XOutsideStaysThenAccepted", 0, {{"120", "3"}, {"12.5", "6"}}, true, {kX}, 100, 48},
+                      PositionCase{"YOutside", 0, {{"12.5", "50.5"}}, false, {kY}, 40, 24},
+                      PositionCase{"XCheckedFirst", 0, {{"-1", "99"}}, false, {kX}, 40, 24},
+                      PositionCase{"NotANumber", 0, {{"abc", "3"}, {"1", ""}}, false, {kX, kY}, 40, 24},
+                      PositionCase{"Cancelled", 0, {}, false, {}, 40, 24},
+                      PositionCase{"XDisabled", 1, {}, false, {}, 40, 24},
+                      PositionCase{"BothDisabled", 3, {{"1", "2"}}, true, {}, 8, 16}),
+    platform::testing::CaseName());
 
 }  // namespace
 }  // namespace designer::testing

@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         RefPlace p = objectRefs(e, r.file.data);
         if (p.count && p.at + 2u * p.count > r.file.data.size()) std::abort();
+        for (const std::uint32_t at : referenceOffsets(e, r.file.data))
+            if (at + 2u > r.file.data.size()) std::abort();
     }
     std::string written = writeFormat(r.file);
     ReadResult again = readFormat(written);

@@ -95,6 +95,65 @@ TEST(FormatEdit, DeletingAReferredObjectAsksFirst)
     EXPECT_EQ(env.doc.count(), 2u);
 }
 
+// A period whose base object is `base` and whose count comes from object
+// `count` (a refer source); byte 86 holds `other`, which no renumbering
+// may touch.
+Object period(std::uint16_t base, std::uint16_t count, std::uint16_t other)
+{
+    Object o;
+    o.kindSource = ks(kKindPeriod, kSourceRefer);
+    o.record = placed(161);
+    put16(o.record, 84, base);
+    put16(o.record, 86, other);
+    put16(o.record, 128, count);
+    return o;
+}
+
+struct PeriodDeleteCase {
+    const char* name;
+    std::uint16_t base, count;
+    std::size_t deleted;
+    std::uint16_t baseAfter, countAfter;
+};
+WMS_CASE_PRINTS_NAME(PeriodDeleteCase)
+
+class PeriodReferences : public ::testing::TestWithParam<PeriodDeleteCase> {};
+
+// Rows 0-2 texts, row 3 the period, row 4 a text after it.
+TEST_P(PeriodReferences, FollowTheirObjectsWhenOneBeforeIsDeleted)
+{
+    const PeriodDeleteCase& c = GetParam();
+    Env env({text(), text(), text(), period(c.base, c.count, 3), text()});
+    ScriptedResponder boxes;
+    ASSERT_EQ(env.doc.DeleteObjectFnSW(c.deleted, true), 0);
+    const std::size_t row = c.deleted < 3 ? 2 : 3;
+    const RecordView r = env.doc.record(row);
+    ASSERT_EQ(env.doc.entries()[row].kind(), kKindPeriod);
+    EXPECT_EQ(r.u16(84), c.baseAfter);
+    EXPECT_EQ(r.u16(128), c.countAfter);
+    EXPECT_EQ(r.u16(86), 3) << "not a reference";
+}
+
+constexpr PeriodDeleteCase kPeriodDeletes[] = {
+    {"CountFromALaterObject", 1, 5, 0, 0, 4},
+    {"BaseAndCountBothMoveDown", 2, 3, 0, 1, 2},
+    {"DeletedCountObjectDropsTheLink", 3, 2, 1, 2, 0},
+    {"DeletedAfterLeavesBoth", 1, 2, 4, 1, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Format, PeriodReferences, ::testing::ValuesIn(kPeriodDeletes), platform::testing::CaseName{});
+
+// The object a period takes its count from is asked about before it goes.
+TEST(FormatEdit, DeletingAPeriodsCountObjectAsksFirst)
+{
+    Env env({text(), text(), period(0, 2, 0)});
+    ScriptedResponder boxes;
+    boxes.then(Button::No);
+    EXPECT_EQ(env.doc.DeleteObjectFnSW(1, false), -1);
+    ASSERT_EQ(boxNumbers(boxes), std::vector<int>{50018});
+    EXPECT_NE(boxes.shown()[0].text.find("No.3 -> No.2"), std::string::npos);
+    EXPECT_EQ(env.doc.count(), 3u);
+}
+
 // Two objects of a file may point at the same bytes: deleting one leaves
 // the other its record.
 TEST(FormatEdit, DeletingAnObjectThatSharesItsRecordLeavesTheOtherOne)

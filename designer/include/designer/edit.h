@@ -58,6 +58,8 @@ struct EditKind {
     void (*defaults)(std::string& working, const FontLists& fonts) = nullptr;
     void (*load)(EditSession& s) = nullptr;
     void (*store)(EditSession& s) = nullptr;
+    // The kind whose working copy this kind works on (0: its own).
+    std::uint8_t workingCopyOf = 0;
 };
 // The table of kinds, by kind code (23 and 30 have no dialog).
 const EditKind& editKind(std::uint8_t kind);
@@ -81,11 +83,13 @@ public:
     int openKind(std::size_t row, std::uint8_t kind, bool isNew);
     // The new-format command resets every kind's working copy.
     void resetWorkingCopies();
-    const std::string& workingCopy(std::uint8_t kind) const { return working_[kind & 31]; }
+    const std::string& workingCopy(std::uint8_t kind) const { return working_[workingSlot(kind)]; }
     // The font lists the text defaults and the font dialog read.
     FontLists& fonts() { return fonts_; }
 
 private:
+    static std::size_t workingSlot(std::uint8_t kind);
+
     Workspace& w_;
     labelformat::FormatMessages& messages_;
     DialogSeam& dialogs_;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace labelformat {
 
@@ -90,6 +91,11 @@ struct RefPlace {
 };
 // The references of an entry, cut to what its record holds.
 RefPlace objectRefs(const FmtObjectEntry& e, const std::string& data);
+// Every reference of an entry as an offset in the data area, cut to what
+// its record holds: the place above, except that a period with a refer
+// source keeps its count's object number behind the text record, apart
+// from its base object.
+std::vector<std::uint32_t> referenceOffsets(const FmtObjectEntry& e, const std::string& data);
 
 // The pairs of input modes a split cell may combine with an input object.
 bool IsInputModeCompatibleFnBL(int splitCellMode, int inputMode);

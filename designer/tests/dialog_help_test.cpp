@@ -1,0 +1,46 @@
+// The help button every object dialog shares: the help file the settings
+// name when it is pressed, at the dialog's own topic.
+#include "dialog_script.h"
+#include "platform/test_cases.h"
+
+#include <gtest/gtest.h>
+
+namespace designer::testing {
+namespace {
+
+struct HelpCase {
+    const char* name;
+    int command;  // the new object's
+    const char* dialog;
+    int context;
+};
+WMS_CASE_PRINTS_NAME(HelpCase)
+
+class DialogHelp : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(DialogHelp, OpensTheSettingsHelpFileAtTheDialogsTopic)
+{
+    const HelpCase& c = GetParam();
+    ObjectDialogEnv env;
+    // Read when the button is pressed, not when the designer started.
+    platform::testing::writeFile(env.dir / "MARQUILL.INI",
+                                 "[MRU Font List]\nFont1=IPAGothic\n[Help Path]\nFmtHelp=/opt/help/FMT.HLP\n");
+    env.runner.scripts[c.dialog] = {{{Act::Press, app::kIdHelp}, {Act::Press, app::kIdCancel}}};
+    env.frame.FmtCommandFnV(c.command);
+    EXPECT_EQ(env.doc().count(), 0u);
+    ASSERT_EQ(env.runner.helps.size(), 1u);
+    EXPECT_EQ(env.runner.helps[0].first, "/opt/help/FMT.HLP");
+    EXPECT_EQ(env.runner.helps[0].second, c.context);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectDialogs, DialogHelp,
+    ::testing::Values(HelpCase{"String", 2451, "DIALOG_STRING", 301}, HelpCase{"Barcode", 2452, "DIALOG_BARCODE", 302},
+                      HelpCase{"Date", 2454, "DIALOG_DATE", 304}, HelpCase{"Period", 2455, "DIALOG_PERIOD", 305},
+                      HelpCase{"Image", 2456, "DIALOG_IMAGE", 306}, HelpCase{"QrCode", 2470, "DIALOG_QRCODE", 320},
+                      HelpCase{"Pdf417", 2471, "DIALOG_PDFCODE", 322},
+                      HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326}),
+    platform::testing::CaseName());
+
+}  // namespace
+}  // namespace designer::testing

@@ -1,0 +1,258 @@
+// One format made through the object dialogs alone, every kind placed by
+// its position dialog: saved, reopened and saved again byte for byte, then
+// printed by the engine to the raster output, where zbarimg and
+// ZXingReader read every barcode and 2-D code to its data.
+#include "barcode_dialog.h"
+#include "date_dialog.h"
+#include "dialog_script.h"
+#include "image_dialog.h"
+#include "print_xy_dialog.h"
+#include "two_d_dialogs.h"
+
+#include "raster_print.h"
+#include "symbol_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace designer::testing {
+namespace {
+
+using app::kIdOk;
+
+constexpr std::uint16_t kEdge = 1000;  // a label of 100 x 100 mm
+constexpr int kDensity = 120;          // the raster's 12 dots per mm
+constexpr int kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8, kRasterHeader = 50;
+
+const Step kOk{Act::Press, kIdOk};
+const Step kFixed{Act::Press, 19305};
+const Step kPosition{Act::Press, app::kIdPosition}, kDatePosition{Act::Press, app::kIdDatePosition};
+Script fixed(const std::string& text)
+{
+    return {{Act::Text, app::kIdFixText, text}, kOk};
+}
+Script at(int xMm, int yMm)
+{
+    return {{Act::Text, app::kIdPrintX, std::to_string(xMm)}, {Act::Text, app::kIdPrintY, std::to_string(yMm)}, kOk};
+}
+std::string moduleText(int dots)
+{
+    return QString::asprintf("%5.3fmm (%2ddot)", dots * 10.0 / kDensity, dots).trimmed().toStdString();
+}
+Step pressTag(char tag)
+{
+    return {Act::Press, app::kIdTimeTagFirst + static_cast<int>(std::string(app::kTimeTags).find(tag))};
+}
+const Script kYearMonthDay{pressTag('0'), {Act::Press, 20139}, pressTag('9'), {Act::Press, 20139}, pressTag('F'), kOk};
+
+// A symbol's band of the label (millimetres) and what the readers give.
+struct Symbol {
+    const char* name;
+    int command;
+    std::string dialog;
+    Script options = {};  // before the source and the position
+    int xMm, yMm;
+    int x0, y0, x1, y1;                                              // the band its ink lies in
+    std::string data, zbarFormat = {}, zxingFormat = {}, read = {};  // no zbarFormat: zbarimg not asked
+};
+
+// Code 128, EAN-13, QR Code, PDF417 and DataMatrix, each in a band of its
+// own.
+std::vector<Symbol> symbols()
+{
+    return {
+        {.name = "code128",
+         .command = 2452,
+         .dialog = "DIALOG_BARCODE",
+         .options = {{Act::Choose, app::kIdCodeType, "CODE128"}, {Act::Choose, app::kIdCodeModule, moduleText(3)}},
+         .xMm = 5,
+         .yMm = 5,
+         .x0 = 0,
+         .y0 = 0,
+         .x1 = 100,
+         .y1 = 22,
+         .data = "WMS-0042",
+         .zbarFormat = "CODE-128",
+         .zxingFormat = "Code128",
+         .read = "WMS-0042"},
+        // The check digit the engine adds is read too.
+        {.name = "ean13",
+         .command = 2452,
+         .dialog = "DIALOG_BARCODE",
+         .options = {{Act::Choose, app::kIdCodeType, "JAN-13 (EAN-13)"},
+                     {Act::Press, app::kIdCodeCheckDigit},
+                     {Act::Choose, app::kIdCodeModule, moduleText(3)}},
+         .xMm = 55,
+         .yMm = 25,
+         .x0 = 50,
+         .y0 = 23,
+         .x1 = 100,
+         .y1 = 50,
+         .data = "490123456789",
+         .zbarFormat = "EAN-13",
+         .zxingFormat = "EAN-13",
+         .read = "4901234567894"},
+        // Model 2: a new format's QR Code starts with model 1, which the
+        // symbol maker refuses.
+        {.name = "qr",
+         .command = 2470,
+         .dialog = "DIALOG_QRCODE",
+         .options = {{Act::Press, app::kIdQrModelFirst + 1}, {Act::Choose, app::kId2dModule, moduleText(6)}},
+         .xMm = 5,
+         .yMm = 25,
+         .x0 = 0,
+         .y0 = 23,
+         .x1 = 48,
+         .y1 = 50,
+         .data = "https://example.invalid/qr",
+         .zbarFormat = "QR-Code",
+         .zxingFormat = "QRCode",
+         .read = "https://example.invalid/qr"},
+        // zbarimg reads neither PDF417 nor DataMatrix: ZXingReader alone.
+        {.name = "pdf417",
+         .command = 2471,
+         .dialog = "DIALOG_PDFCODE",
+         .options = {{Act::Choose, app::kIdPdfModule, moduleText(2)}},
+         .xMm = 5,
+         .yMm = 55,
+         .x0 = 0,
+         .y0 = 53,
+         .x1 = 100,
+         .y1 = 75,
+         .data = "PDF417 DATA",
+         .zxingFormat = "PDF417",
+         .read = "PDF417 DATA"},
+        {.name = "datamatrix",
+         .command = 2476,
+         .dialog = "DIALOG_DATAMATRIX",
+         .options = {{Act::Choose, app::kId2dModule, moduleText(6)}},
+         .xMm = 5,
+         .yMm = 80,
+         .x0 = 0,
+         .y0 = 77,
+         .x1 = 45,
+         .y1 = 100,
+         .data = "MATRIX-7",
+         .zxingFormat = "DataMatrix",
+         .read = "MATRIX-7"},
+    };
+}
+
+// The label's band as a grey map, trimmed to its ink with a white margin:
+// ZXingReader takes the whole page's bars for one symbol otherwise.
+std::string writeBand(const std::string& raster, const Symbol& s, const fs::path& folder)
+{
+    const auto black = [&](int x, int y) {
+        return !(static_cast<unsigned char>(raster[kRasterHeader + y * kRowBytes + x / 8]) & (0x80 >> (x % 8)));
+    };
+    const int bx0 = s.x0 * kDensity / 10, by0 = s.y0 * kDensity / 10;
+    const int bx1 = std::min(kDots, s.x1 * kDensity / 10), by1 = std::min(kDots, s.y1 * kDensity / 10);
+    int x0 = bx1, y0 = by1, x1 = bx0, y1 = by0;
+    for (int y = by0; y < by1; ++y)
+        for (int x = bx0; x < bx1; ++x)
+            if (black(x, y)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+    constexpr int margin = 40;
+    const int width = std::max(0, x1 - x0) + 2 * margin, height = std::max(0, y1 - y0) + 2 * margin;
+    std::string pixels(static_cast<std::size_t>(width) * height, '\xFF');
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (black(x, y)) pixels[static_cast<std::size_t>(y - y0 + margin) * width + x - x0 + margin] = 0;
+    const fs::path path = folder / (std::string(s.name) + ".pgm");
+    std::ofstream(path, std::ios::binary) << "P5\n" << width << ' ' << height << "\n255\n" << pixels;
+    return path.string();
+}
+
+// Makes every kind through its dialog and saves the format.
+fs::path makeAndSave(ObjectDialogEnv& env)
+{
+    Spec blank;
+    blank.sheetWidth = blank.sheetHeight = kEdge;
+    blank.printerType = 170;
+    env.open(blank);
+    env.frame.workspace().density = kDensity;
+    env.dialogs.setLanguage(app::kLanguageJapanese);
+    const std::string editor = IsMultiByteWindowFnBL() ? "DIALOG_TIME_MB" : "DIALOG_TIME";
+    auto& scripts = env.runner.scripts;
+
+    scripts["DIALOG_STRING"] = {{kFixed, kPosition, kOk}};
+    scripts["DIALOG_FIX"].push_back(fixed("LOT 4711"));
+    scripts["DIALOG_PRINTXY"].push_back(at(50, 80));
+    env.frame.FmtCommandFnV(2451);
+
+    scripts["DIALOG_DATE"] = {{{Act::Press, app::kIdDateFormat}, kDatePosition, kOk}};
+    scripts[editor].push_back(kYearMonthDay);
+    scripts["DIALOG_PRINTXY"].push_back(at(50, 86));
+    env.frame.FmtCommandFnV(2454);
+
+    scripts["DIALOG_PERIOD"] = {{{Act::Press, app::kIdDateFormat}, kFixed, kDatePosition, kOk}};
+    scripts[editor].push_back(kYearMonthDay);
+    scripts["DIALOG_FIX1"] = {fixed("30")};
+    scripts["DIALOG_PRINTXY"].push_back(at(50, 92));
+    env.frame.FmtCommandFnV(2455);
+
+    const fs::path picture = env.dir / "p.bmp";
+    platform::testing::writeFile(picture, labelformat::testing::bmp(80, 40, 0x80));
+    scripts["DIALOG_IMAGE"] = {{kFixed, kPosition, kOk}};
+    scripts["DIALOG_FIXIMAGE"] = {fixed(picture.string())};
+    scripts["DIALOG_PRINTXY"].push_back(at(80, 5));
+    env.frame.FmtCommandFnV(2456);
+
+    for (const Symbol& s : symbols()) {
+        Script dialog = s.options;
+        dialog.insert(dialog.end(), {kFixed, kPosition, kOk});
+        scripts[s.dialog].push_back(dialog);
+        scripts["DIALOG_FIX"].push_back(fixed(s.data));
+        scripts["DIALOG_PRINTXY"].push_back(at(s.xMm, s.yMm));
+        env.frame.FmtCommandFnV(s.command);
+    }
+    EXPECT_EQ(env.doc().count(), 4 + symbols().size());
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
+
+    const fs::path saved = env.dir / "saved.fmt";
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    return saved;
+}
+
+TEST(DialogsEndToEnd, EveryKindSavedReopensByteEqualAndItsSymbolsRead)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    ObjectDialogEnv env;
+    const fs::path saved = makeAndSave(env);
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+
+    ObjectDialogEnv again;
+    again.host.openNames.push_back(saved);
+    again.frame.FmtCommandFnV(2023);
+    ASSERT_EQ(again.doc().count(), 4 + symbols().size());
+    const fs::path resaved = again.dir / "resaved.fmt";
+    again.host.saveNames.push_back(resaved);
+    again.frame.FmtCommandFnV(2025);
+    EXPECT_EQ(platform::testing::readFile(resaved), bytes);
+
+    const std::string raster = printedRaster(saved);
+    ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
+
+    for (const Symbol& s : symbols()) {
+        const std::string pgm = writeBand(raster, s, env.dir.path());
+        std::vector<std::pair<std::string, std::string>> byZbar, byZxing;
+        for (const auto& r : cubemark::testing::zbar(pgm)) byZbar.emplace_back(r.format, r.text);
+        for (const auto& r : cubemark::testing::zxing(pgm)) byZxing.emplace_back(r.format, r.text);
+        if (!s.zbarFormat.empty()) {
+            EXPECT_EQ(byZbar, (std::vector<std::pair<std::string, std::string>>{{s.zbarFormat, s.read}})) << s.name;
+        }
+        EXPECT_EQ(byZxing, (std::vector<std::pair<std::string, std::string>>{{s.zxingFormat, s.read}})) << s.name;
+    }
+}
+
+}  // namespace
+}  // namespace designer::testing
