@@ -59,9 +59,8 @@ void place(FormatFile& f, const FmtObjectEntry& e, const RepeatRecord& rep, int 
 void moveReferences(FormatFile& f, const FmtObjectEntry& e, const RepeatRecord& rep, int shift)
 {
     if (e.source() != kSourceRefer && e.source() != kSourceCombine) return;
-    const RefPlace p = objectRefs(e, f.data);
-    for (std::uint16_t i = 0; i < p.count; ++i) {
-        Record r(f.data, p.at + 2u * i, 2);
+    for (const std::uint32_t at : referenceOffsets(e, f.data)) {
+        Record r(f.data, at, 2);
         const std::uint16_t n = r.u16(0);
         if (n >= rep.first && n <= rep.last) r.setU16(0, static_cast<std::uint16_t>(n + shift));
     }

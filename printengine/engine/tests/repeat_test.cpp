@@ -136,6 +136,23 @@ TEST(Repeat, ReferencesInsideTheBlockNameTheSameSlotsCopyAndOutsideStay)
     EXPECT_EQ(x.record(10).u16(64), 1);
 }
 
+TEST(Repeat, APeriodCountedByAnotherObjectMovesItsBaseAndCount)
+{
+    // A period whose base date and count both come from object 2, in the
+    // block: its references are bytes 84 and 128, and byte 86 is none.
+    lt::Object period = placedObject(5, 0x40, 33);
+    lt::put16(period.record, 84, 2);
+    lt::put16(period.record, 86, 2);
+    lt::put16(period.record, 128, 2);
+    const Expanded x = expand({fixedText(), fixedText(), period, repeat(2, 3, 10, 2, 1)});
+    ASSERT_EQ(x.refused, 0);
+    ASSERT_EQ(x.file.entries.size(), 4u + 2u);
+    // The copy is rows 4 and 5 (objects 5 and 6).
+    EXPECT_EQ(x.record(5).u16(84), 5);
+    EXPECT_EQ(x.record(5).u16(128), 5);
+    EXPECT_EQ(x.record(5).u16(86), 2) << "not a reference";
+}
+
 TEST(Repeat, CombinedTwoDimensionalCodeMovesAllItsReferences)
 {
     lt::Object qr = placedObject(20, 0x60, 136 - 64);
