@@ -3,10 +3,12 @@
 // zbarimg and ImageMagick read.
 #pragma once
 
+#include "platform/test_cases.h"
 #include "platform/testing.h"
 #include "warehouse/frame/print_engine.h"
 
 #include <dlfcn.h>
+#include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
@@ -16,6 +18,33 @@
 #include <vector>
 
 namespace kit::testing {
+
+// The printers a print test runs on: the label pictures of printer type
+// 170 (what a fresh installation without a CUPS queue prints to) and the
+// test printer plug-in, which keeps its labels apart.
+struct EngineCase {
+    std::string name;
+    int printerType;
+    bool plugin;  // the test printer plug-in keeps the labels, else Tmp/Print
+};
+WMS_CASE_PRINTS_NAME(EngineCase)
+
+inline const EngineCase kEngineCases[] = {
+    {"LabelPictures170", 170, false},
+    {"TestPrinterPlugin259", 259, true},
+};
+
+// What ImageMagick's identify says of a picture: its format and size.
+inline std::string Identify(const std::filesystem::path& picture)
+{
+    const std::string cmd = "identify -format '%m %wx%h' '" + picture.string() + "' 2>&1";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return "cannot run identify";
+    std::string out;
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    return ::pclose(p) == 0 ? out : "identify failed: " + out;
+}
 
 inline std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)
 {

@@ -31,18 +31,6 @@ using platform::ui::Button;
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-struct EngineCase {
-    std::string name;
-    int printerType;
-    bool plugin;  // the test printer plug-in keeps the labels, else Tmp/Print
-};
-WMS_CASE_PRINTS_NAME(EngineCase)
-
-const EngineCase kEngines[] = {
-    {"LabelPictures170", 170, false},
-    {"TestPrinterPlugin259", 259, true},
-};
-
 // The codes zbarimg finds in a picture, sorted.
 Texts decoded(const fs::path& picture)
 {
@@ -62,9 +50,10 @@ Texts decoded(const fs::path& picture)
     return codes;
 }
 
-class ItemEnginePrint : public kit::testing::ScreenFixture<Frm_ItemGrid, PartsTest<std::tuple<Dialect, EngineCase>>> {
+class ItemEnginePrint
+    : public kit::testing::ScreenFixture<Frm_ItemGrid, PartsTest<std::tuple<Dialect, kit::testing::EngineCase>>> {
 protected:
-    const EngineCase& row() const { return std::get<1>(GetParam()); }
+    const kit::testing::EngineCase& row() const { return std::get<1>(GetParam()); }
     void SetUp() override
     {
         ScreenFixture::SetUp();
@@ -108,7 +97,7 @@ TEST_P(ItemEnginePrint, SevenPartsGiveThreeLabelsWhoseCodesScan)
     EXPECT_EQ(decoded(readable(sent[2])), (Texts{"ITEM-07"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ItemEnginePrint, records::testing::onBothDatabases(kEngines),
+INSTANTIATE_TEST_SUITE_P(Engines, ItemEnginePrint, records::testing::onBothDatabases(kit::testing::kEngineCases),
                          records::testing::DialectCaseName{});
 
 }  // namespace
