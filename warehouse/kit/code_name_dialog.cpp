@@ -88,7 +88,7 @@ int boxWidth(std::size_t bytes, int dialogWidth)
 }  // namespace
 
 CodeNameDialog::CodeNameDialog(MasterListScreen& list, EditMode mode)
-    : QDialog(&list), list_(list), spec_(list.spec()), mode_(mode)
+    : ListEditDialog(&list), list_(list), spec_(list.spec()), mode_(mode)
 {
     setObjectName(spec_.dialog.form);
     setWindowTitle(qs(spec_.dialog.caption));
@@ -123,7 +123,7 @@ CodeNameDialog::CodeNameDialog(MasterListScreen& list, EditMode mode)
 
 CodeNameDialog::~CodeNameDialog()
 {
-    if (!closing_) SwitchTimer(true);
+    if (!closing()) SwitchTimer(true);
 }
 
 void CodeNameDialog::buildFields()
@@ -531,35 +531,13 @@ void CodeNameDialog::SCmd_Next_Click()
 
 void CodeNameDialog::SCmd_Cancel_Click()
 {
-    if (closing_) return;
-    closing_ = true;
     ui::FlexGrid& g = list_.vsFG();
-    if (onNewRow() && g.rows() > 1) {
-        g.removeItem(g.rows() - 1);
-        if (g.rows() > 1) g.setRow(g.rows() - 1);
-    }
-    SwitchTimer(true);
-    QDialog::reject();
-}
-
-void CodeNameDialog::reject()
-{
-    SCmd_Cancel_Click();
-}
-
-void CodeNameDialog::closeEvent(QCloseEvent* event)
-{
-    if (!closing_) {
-        event->ignore();
-        SCmd_Cancel_Click();
-        return;
-    }
-    QDialog::closeEvent(event);
+    endAsCancel(g, onNewRow() ? g.rows() - 1 : 0);
 }
 
 bool CodeNameDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && !closing_) {
+    if (event->type() == QEvent::FocusOut && !closing()) {
         for (const MasterField& f : spec_.dialog.fields) {
             if (watched != controls_.find(f.box)) continue;
             // An empty box is left to the required check of the save.

@@ -64,7 +64,7 @@ std::string textOf(const QLineEdit& box)
 }  // namespace
 
 CellDialog::CellDialog(Frm_CellGrid& list, const char* form, const char* caption, int widthTwips, int heightTwips)
-    : QDialog(&list), list_(list), width_(widthTwips), height_(heightTwips)
+    : ListEditDialog(&list), list_(list), width_(widthTwips), height_(heightTwips)
 {
     setObjectName(form);
     setWindowTitle(kit::qs(caption));
@@ -78,7 +78,7 @@ CellDialog::CellDialog(Frm_CellGrid& list, const char* form, const char* caption
 
 CellDialog::~CellDialog()
 {
-    if (!closing_) kit::SwitchTimer(true);
+    if (!closing()) kit::SwitchTimer(true);
 }
 
 void CellDialog::build(std::vector<kit::ControlSpec> rows, const std::vector<const char*>& commands)
@@ -118,35 +118,8 @@ void CellDialog::build(std::vector<kit::ControlSpec> rows, const std::vector<con
 
 void CellDialog::SCmd_Cancel_Click()
 {
-    closeDialog();
-}
-
-void CellDialog::closeDialog()
-{
-    if (closing_ || busy_) return;
-    closing_ = true;
     ui::FlexGrid& g = list_.vsFG();
-    if (removesRowOnClose_ && g.row() > 0 && g.row() < g.rows()) {
-        g.removeItem(g.row());
-        if (g.rows() > 1) g.setRow(g.rows() - 1);
-    }
-    kit::SwitchTimer(true);
-    QDialog::reject();
-}
-
-void CellDialog::reject()
-{
-    SCmd_Cancel_Click();
-}
-
-void CellDialog::closeEvent(QCloseEvent* event)
-{
-    if (!closing_) {
-        event->ignore();
-        SCmd_Cancel_Click();
-        return;
-    }
-    QDialog::closeEvent(event);
+    endAsCancel(g, removesRowOnClose_ ? g.row() : 0);
 }
 
 Frm_BI_Cell::Frm_BI_Cell(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_Cell", "棚番追加", 5100, 2900)

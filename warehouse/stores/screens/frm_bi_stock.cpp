@@ -252,7 +252,7 @@ double doubleOf(const std::string& text)
 
 }  // namespace
 
-Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode) : QDialog(&list), list_(list), mode_(mode)
+Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode) : ListEditDialog(&list), list_(list), mode_(mode)
 {
     setObjectName("Frm_BI_Stock");
     setWindowTitle(kit::qs("【倉庫】登録・修正"));
@@ -286,7 +286,7 @@ Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode) : QDialog
 
 Frm_BI_Stock::~Frm_BI_Stock()
 {
-    if (!closing_) kit::SwitchTimer(true);
+    if (!closing()) kit::SwitchTimer(true);
 }
 
 void Frm_BI_Stock::buildControls()
@@ -765,30 +765,9 @@ void Frm_BI_Stock::SCmd_Next_Click()
 
 void Frm_BI_Stock::SCmd_Cancel_Click()
 {
-    if (closing_ || busy_) return;
-    closing_ = true;
     ui::FlexGrid& g = list_.vsFG();
-    if (!control<QPushButton>("SCmd_Next").isEnabled() && mode_ == EditMode::Add && g.rows() > 1) {
-        g.removeItem(g.rows() - 1);
-        if (g.rows() > 1) g.setRow(g.rows() - 1);
-    }
-    kit::SwitchTimer(true);
-    QDialog::reject();
-}
-
-void Frm_BI_Stock::reject()
-{
-    SCmd_Cancel_Click();
-}
-
-void Frm_BI_Stock::closeEvent(QCloseEvent* event)
-{
-    if (!closing_ || busy_) {
-        event->ignore();
-        SCmd_Cancel_Click();
-        return;
-    }
-    QDialog::closeEvent(event);
+    const bool added = !control<QPushButton>("SCmd_Next").isEnabled() && mode_ == EditMode::Add;
+    endAsCancel(g, added ? g.rows() - 1 : 0);
 }
 
 // The test a box makes when it is left; false when it took the focus back.
@@ -828,7 +807,7 @@ bool Frm_BI_Stock::leaveCheck(QObject* watched)
 
 bool Frm_BI_Stock::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && !closing_ && !leaving_) {
+    if (event->type() == QEvent::FocusOut && !closing() && !leaving_) {
         leaving_ = true;
         leaveCheck(watched);
         leaving_ = false;

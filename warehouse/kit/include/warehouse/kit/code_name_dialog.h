@@ -6,6 +6,7 @@
 #pragma once
 
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/list_edit_dialog.h"
 #include "warehouse/kit/master_list_screen.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class QPushButton;
 
 namespace kit {
 
-class CodeNameDialog : public QDialog {
+class CodeNameDialog : public ListEditDialog {
     Q_OBJECT
 public:
     // How a save ended, for the command that asked for it.
@@ -32,7 +33,7 @@ public:
     void SCmd_Before_Click();
     void SCmd_Next_Click();
     SaveOutcome SCmd_Confirm_Click();
-    void SCmd_Cancel_Click();
+    void SCmd_Cancel_Click() override;
 
     EditMode mode() const { return mode_; }
     const ControlMap& controls() const { return controls_; }
@@ -47,10 +48,7 @@ public:
     bool IsDataChanged() const;
     void SetConfirmState();
 
-    void reject() override;  // Esc and the window's close: SCmd_Cancel
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,7 +75,6 @@ private:
     std::vector<ControlSpec> rows_;
     ControlMap controls_;
     std::vector<bool> touched_;  // per field: a password typed since the row was filled
-    bool closing_ = false;
     bool filling_ = false;
 };
 

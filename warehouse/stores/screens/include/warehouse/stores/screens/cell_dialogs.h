@@ -4,6 +4,7 @@
 #pragma once
 
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/list_edit_dialog.h"
 #include "warehouse/stores/cell.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class Frm_CellGrid;
 // What the three dialogs share: the built controls, the function keys, the
 // timers off while open, and the list's appended row removed on closing
 // (unless told to keep it).
-class CellDialog : public QDialog {
+class CellDialog : public kit::ListEditDialog {
     Q_OBJECT
 public:
     CellDialog(Frm_CellGrid& list, const char* form, const char* caption, int widthTwips, int heightTwips);
@@ -30,28 +31,22 @@ public:
     {
         return controls_.get<T>(name);
     }
-    void reject() override;  // Esc and the window's close: SCmd_Cancel
-
-    virtual void SCmd_Cancel_Click();
+    void SCmd_Cancel_Click() override;
 
 protected:
     // Builds the rows with the command panel of these buttons below them.
     void build(std::vector<kit::ControlSpec> rows, const std::vector<const char*>& commands);
     const char* keep(std::string text) { return texts_.emplace_back(std::move(text)).c_str(); }
-    void closeEvent(QCloseEvent* event) override;
     // Closing removes the list's current row (the row added for adding).
     bool removesRowOnClose_ = true;
-    bool busy_ = false;  // Esc and the commands wait while a run lasts
 
     Frm_CellGrid& list_;
 
 private:
-    void closeDialog();
     int width_, height_;
     std::deque<std::string> texts_;
     std::vector<kit::ControlSpec> rows_;
     kit::ControlMap controls_;
-    bool closing_ = false;
 };
 
 class Frm_BI_Cell : public CellDialog {

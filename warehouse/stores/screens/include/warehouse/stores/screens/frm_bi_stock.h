@@ -6,6 +6,7 @@
 
 #include "warehouse/kit/code_name_dialog.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/list_edit_dialog.h"
 #include "warehouse/kit/master_list_screen.h"
 #include "warehouse/stores/stock.h"
 
@@ -16,7 +17,7 @@
 
 namespace stores::screens {
 
-class Frm_BI_Stock : public QDialog {
+class Frm_BI_Stock : public kit::ListEditDialog {
     Q_OBJECT
 public:
     using SaveOutcome = kit::CodeNameDialog::SaveOutcome;
@@ -27,7 +28,7 @@ public:
     void SCmd_Before_Click();
     void SCmd_Next_Click();
     SaveOutcome SCmd_Confirm_Click();
-    void SCmd_Cancel_Click();
+    void SCmd_Cancel_Click() override;
 
     // True when a field differs from the list's current row.
     bool IsModified() const;
@@ -46,10 +47,7 @@ public:
         return controls_.get<T>(name);
     }
 
-    void reject() override;  // Esc and the window's close: SCmd_Cancel
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,9 +73,7 @@ private:
     kit::ControlMap controls_;
     bool CheckFailed_ = false;
     bool filling_ = false;
-    bool closing_ = false;
     bool leaving_ = false;
-    bool busy_ = false;  // while a new store's cells are written
 };
 
 }  // namespace stores::screens
