@@ -176,7 +176,13 @@ int DrawImageObjFnSW(gdi::HDC dc, std::size_t row, int)
     std::string copy = movedCopy(row, kImageRecord);
     turnForDisplay(row, copy);
     ImageObjectRec rec = as<ImageObjectRec>(copy);
-    return DrawImageFnSW(dc, &rec, valueString(row).c_str(), 0);
+    // The value is a file path from the format or the print data. The
+    // drawing library reads a leading 0xFF as the mark of a bitmap handle
+    // its caller made, so such a value would hand it a pointer taken from
+    // outside bytes: it names no file, and draws nothing.
+    const std::string path = valueString(row);
+    if (static_cast<unsigned char>(path[0]) == 0xFF) return -1;
+    return DrawImageFnSW(dc, &rec, path.c_str(), 0);
 }
 
 int DrawBarcodeObjFnSW(gdi::HDC dc, std::size_t row)
