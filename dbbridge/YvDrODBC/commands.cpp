@@ -3,6 +3,7 @@
 // file reach SQL only quoted as identifiers.
 #include "bridge.h"
 #include "command_line.h"
+#include "pg_copy.h"
 #include "replacing_file.h"
 
 #include "dbbridge/dbs.h"
@@ -199,16 +200,15 @@ std::vector<dbs::DbsColumn> importColumns(const Statement& st)
     return cols;
 }
 
-// A CP932 value converted straight into the row, cut to the smaller of
+// A value converted straight into the row in CP932, cut to the smaller of
 // the value limit and the column's width and padded: the same bytes as
 // reading it cut to valueMax and fitting that to the column (both cuts keep
 // the longest run of whole characters), without passing through a copy of
 // its own for every cell.
-void appendCp932Value(std::string& row, const dbbridge::odbc::BoundRow& values, int column, std::size_t width,
-                      std::size_t valueMax)
+void appendCp932Value(std::string& row, std::optional<std::string_view> utf8, std::size_t width, std::size_t valueMax)
 {
     const std::size_t start = row.size();
-    if (std::optional<std::string_view> text = values.utf8(column)) dbbridge::odbc::appendCp932(row, *text);
+    if (utf8) dbbridge::odbc::appendCp932(row, *utf8);
     const std::string_view value = std::string_view(row).substr(start);
     row.resize(start + platform::text::cutBytes(value, std::min(width, valueMax)).size());
     row.append(start + width - row.size(), '\0');
@@ -229,10 +229,33 @@ void copyRows(const Statement& st, dbs::DbsWriter& w, const std::vector<dbs::Dbs
             if (utf8)
                 dbs::appendValue(row, values.utf8(column).value_or(std::string_view()), cols[c].width, true);
             else
-                appendCp932Value(row, values, column, cols[c].width, valueMax);
+                appendCp932Value(row, values.utf8(column), cols[c].width, valueMax);
         }
         w.addRow(row);
     }
+}
+
+// The table through the server's own export where that gives the same
+// rows; the columns are still described by the driver, from an empty
+// result of the same statement.
+bool copiedRows(HDBC dbc, const Call& call, const std::string& select, dbs::DbsHeader& header, dbs::DbsWriter& w)
+{
+    const CopyLogin login{toUtf8(call.arg(2)), toUtf8(call.arg(3)), toUtf8(call.arg(4))};
+    Statement shape(dbc);
+    if (!shape.run(toUtf8(select) + " Limit 0")) return false;
+    std::vector<dbs::DbsColumn> cols = importColumns(shape);
+    std::unique_ptr<CopyRows> copy = CopyRows::open(dbc, login, toUtf8(select), cols.size());
+    if (!copy) return false;
+    dbs::layOut(header, cols);
+    w.begin(header, cols);
+    std::vector<std::optional<std::string_view>> values;
+    std::string row;
+    while (copy->next(values)) {
+        row.clear();
+        for (std::size_t c = 0; c < cols.size(); ++c) appendCp932Value(row, values[c], cols[c].width, kValueMax);
+        w.addRow(row);
+    }
+    return true;
 }
 
 std::int32_t importTable(const Call& call)
@@ -246,13 +269,15 @@ std::int32_t importTable(const Call& call)
     if (select.size() > kSelectMax) throw BridgeError("The SQL statement is too long!");
     dbs::DbsHeader header = importHeader(call);
     checkColumnsExist(dbc, call.arg(5), columnNames(call.arg(6)));
-    Statement st(dbc);
-    checkedRun(st, select);
-    std::vector<dbs::DbsColumn> cols = importColumns(st);
-    dbs::layOut(header, cols);
     dbs::DbsWriter w(f.get());
-    w.begin(header, cols);
-    copyRows(st, w, cols, false, kValueMax);
+    if (!(mayCopy(dbc) && copiedRows(dbc, call, select, header, w))) {
+        Statement st(dbc);
+        checkedRun(st, select);
+        std::vector<dbs::DbsColumn> cols = importColumns(st);
+        dbs::layOut(header, cols);
+        w.begin(header, cols);
+        copyRows(st, w, cols, false, kValueMax);
+    }
     w.finish();
     f.commit();
     return 0;

@@ -1,6 +1,7 @@
 // ODBCMain on real databases: lists, import, rebuild and statements, with
 // the files read back by offset and compared with direct queries.
 #include "drodbc_fixture.h"
+#include "pg_copy.h"
 
 #include "dbbridge/dbs.h"
 
@@ -151,6 +152,74 @@ TEST_P(Commands, ImportCutsDoubleByteValuesOnWholeCharacters)
         auto at = rowOf(*r, code);
         ASSERT_TRUE(at) << code;
         EXPECT_EQ(*r->row(*at), bytes) << code;
+    }
+}
+
+// On PostgreSQL a table of plain types is read through the server's own
+// export; the file holds the same bytes as the driver's rows give, escapes
+// of the export's text form undone. A table with a type the driver formats
+// itself is read through the driver.
+TEST_P(Commands, ImportThroughTheServersExportEqualsTheDriversRows)
+{
+    const bool pg = db_->dialect() == Dialect::PostgreSQL;
+    const std::string chr = pg ? "chr" : "char";
+    auto code = [&](int c) { return chr + "(" + std::to_string(c) + ")"; };
+    db_->exec(
+        "CREATE TABLE t_copy (k varchar(4), v varchar(12), c char(6), n numeric(12,3), i integer, b bigint, "
+        "s smallint, d date, t text)");
+    db_->exec("INSERT INTO t_copy VALUES ('r1', 'a' || " + code(9) +
+              " || 'b', 'ab', 1234.5, -7, 9000000000, 3, "
+              "'2026-12-28', '品名' || " +
+              code(10) +
+              " || 'x'), "
+              "('r2', 'c:\\dir\\N', NULL, -0.125, 0, NULL, NULL, NULL, ''), "
+              "('r3', '品名表示板の長い名前', '品', NULL, NULL, -1, -32768, '1999-01-31', 'x' || " +
+              code(13) +
+              "), "
+              "('r4', NULL, '', 0, 2147483647, 0, 0, '2000-02-29', NULL)");
+    db_->exec("CREATE TABLE t_mixed (k varchar(4), f double precision, ok boolean, ts timestamp)");
+    db_->exec("INSERT INTO t_mixed VALUES ('m1', 0.1, true, '2026-12-28 10:11:12'), ('m2', -2.5e10, false, NULL)");
+
+    struct Case {
+        const char* table;
+        bool copied;  // on PostgreSQL
+    };
+    for (const Case& c : {Case{"t_copy", true}, Case{"t_mixed", false}}) {
+        SCOPED_TRACE(c.table);
+        const std::string name = (pg ? "public."s : ""s) + c.table;
+        const std::string viaExport = file("export.dbs"), viaDriver = file("driver.dbs");
+        const std::size_t before = bulkExportsTaken();
+        ASSERT_EQ(run(line('3', viaExport, quoted(name) + quoted("*"))), 0) << lastError();
+        EXPECT_EQ(bulkExportsTaken() - before, pg && c.copied ? 1u : 0u);
+        setBulkExport(false);
+        const int driver = run(line('3', viaDriver, quoted(name) + quoted("*")));
+        setBulkExport(true);
+        ASSERT_EQ(driver, 0) << lastError();
+
+        auto a = dbs::DbsReader::open(viaExport, nullptr), b = dbs::DbsReader::open(viaDriver, nullptr);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->header().rowCount, b->header().rowCount);
+        ASSERT_EQ(a->header().rowLength, b->header().rowLength);
+        ASSERT_EQ(a->columns().size(), b->columns().size());
+        for (std::size_t col = 0; col < a->columns().size(); ++col) {
+            EXPECT_EQ(a->columns()[col].width, b->columns()[col].width) << col;
+            EXPECT_EQ(a->columns()[col].flags, b->columns()[col].flags) << col;
+        }
+        for (std::uint32_t row = 0; row < a->header().rowCount; ++row)
+            EXPECT_EQ(*a->row(row), *b->row(row)) << "row " << row;
+        if (!c.copied) continue;
+        auto at = [&](const char* k) {
+            auto r = rowOf(*a, k);
+            EXPECT_TRUE(r) << k;
+            return r.value_or(0);
+        };
+        EXPECT_EQ(a->value(at("r1"), 1), "a\tb");
+        EXPECT_EQ(a->value(at("r2"), 1), "c:\\dir\\N");
+        EXPECT_EQ(a->value(at("r3"), 1), cp932("品名表示板の"));
+        EXPECT_EQ(a->value(at("r1"), 8), cp932("品名") + "\nx");
+        EXPECT_EQ(a->value(at("r3"), 8), "x\r");
+        EXPECT_EQ(a->value(at("r4"), 1), "");
+        EXPECT_EQ(a->value(at("r1"), 5), "9000000000");
     }
 }
 
