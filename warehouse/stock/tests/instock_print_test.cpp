@@ -4,6 +4,7 @@
 // Code, and every label the plug-in is sent is read back with zbarimg.
 // The codes read must be the item codes of the rows the grid printed.
 #include "instock_fixture.h"
+#include "label_pictures.h"
 
 #include "labelformat/tests/fmt_builder.h"
 #include "platform/ini.h"
@@ -94,14 +95,7 @@ protected:
     }
     void TearDown() override
     {
-        // The engine and the libraries it loaded keep their static objects
-        // until the process ends, as in the program, which loads the engine
-        // once; pinned, they stay mapped past close, and what they hold stays
-        // reachable for the leak check of the sanitizer build.
-        std::error_code ec;
-        for (const auto& f : fs::directory_iterator(root_.exe(), ec))
-            if (f.path().extension() == ".so") ::dlopen(f.path().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        frame::printEngine().close();
+        kit::testing::ClosePrintEngine(root_);
         ScreenTest<Frm_InStock>::TearDown();
     }
 };

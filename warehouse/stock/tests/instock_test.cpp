@@ -778,20 +778,6 @@ protected:
         frame::printEngine().close();
         InStock::TearDown();
     }
-    std::vector<std::string> calls() const
-    {
-        void* h = ::dlopen((root_.exe() / frame::PrintEngine::kLibraryName).c_str(), RTLD_NOW | RTLD_NOLOAD);
-        auto* fn = h ? reinterpret_cast<decltype(&YvRecordingCalls)>(::dlsym(h, "YvRecordingCalls")) : nullptr;
-        if (h) ::dlclose(h);
-        std::vector<std::string> lines;
-        std::string all = fn ? platform::text::utf8(fn()) : std::string();
-        for (std::size_t at = 0; at < all.size();) {
-            const std::size_t end = all.find('\n', at);
-            lines.push_back(all.substr(at, end - at));
-            at = end == std::string::npos ? all.size() : end + 1;
-        }
-        return lines;
-    }
 };
 
 TEST_P(InStockPrint, EveryRowThenTheTotalFieldByField)
@@ -802,7 +788,7 @@ TEST_P(InStockPrint, EveryRowThenTheTotalFieldByField)
     clickExpand(2);
     boxes_.then(Button::Yes);
     screen_->SCmd_Print_Click();
-    const std::vector<std::string> c = calls();
+    const std::vector<std::string> c = engineCalls();
     ASSERT_EQ(c.size(), 7u) << "open, format, three records, the total, print";
     EXPECT_NE(c[1].find("Rft/stock.fmt"), std::string::npos);
     // Item row: warehouse, name, cell, code, type, name (an odd count of
@@ -836,7 +822,7 @@ TEST_P(InStockPrint, AMissingFormatLeavesPrintingPossible)
     setSettings("", "[Format]\r\nItemStockReport=../Ini/KSB.ini\r\n");
     boxes_.then(Button::Yes).then(Button::Ok);
     screen_->SCmd_Print_Click();
-    EXPECT_EQ(calls().size(), 1u) << "a format outside the format folder is never loaded";
+    EXPECT_EQ(engineCalls().size(), 1u) << "a format outside the format folder is never loaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InStock, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);

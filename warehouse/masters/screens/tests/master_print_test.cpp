@@ -75,20 +75,6 @@ protected:
         frame::printEngine().close();
         MasterScreenTest::TearDown();
     }
-    Texts calls() const
-    {
-        void* h = ::dlopen((root_.exe() / frame::PrintEngine::kLibraryName).c_str(), RTLD_NOW | RTLD_NOLOAD);
-        auto* fn = h ? reinterpret_cast<decltype(&YvRecordingCalls)>(::dlsym(h, "YvRecordingCalls")) : nullptr;
-        if (h) ::dlclose(h);
-        Texts lines;
-        const std::string all = fn ? platform::text::utf8(fn()) : std::string();
-        for (std::size_t at = 0; at < all.size();) {
-            const std::size_t end = all.find('\n', at);
-            lines.push_back(all.substr(at, end - at));
-            at = end == std::string::npos ? all.size() : end + 1;
-        }
-        return lines;
-    }
 };
 
 TEST_P(MasterPrint, SendsEveryGridRowAsItsRecord)
@@ -102,7 +88,7 @@ TEST_P(MasterPrint, SendsEveryGridRowAsItsRecord)
     boxes_.then(Button::Yes);
     screen_->SCmd_Print_Click();
     EXPECT_EQ(boxTexts(), Texts{"リストを印刷します、よろしいですか？"});
-    Texts c = calls();
+    Texts c = engineCalls();
     ASSERT_GE(c.size(), 2u);
     EXPECT_NE(c[1].find("Rft/list.fmt"), std::string::npos) << c[1];
     c.erase(c.begin(), c.begin() + 2);
@@ -130,7 +116,7 @@ TEST_P(MasterPrint, AMissingFormatPrintsNothingAndPrintStaysAvailable)
     screen_->SCmd_Print_Click();
     ASSERT_EQ(boxTexts().size(), 2u);
     EXPECT_EQ(boxTexts()[1].rfind("フォーマットファイルが存在しません！", 0), 0u) << boxTexts()[1];
-    EXPECT_EQ(calls().size(), 1u) << "only the engine's opening";
+    EXPECT_EQ(engineCalls().size(), 1u) << "only the engine's opening";
     EXPECT_TRUE(enabled("SCmd_Print"));
 }
 

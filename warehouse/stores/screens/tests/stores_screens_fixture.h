@@ -5,9 +5,9 @@
 #pragma once
 
 #include "record_fixture.h"
+#include "screen_fixture.h"
 #include "stores_fixture.h"
 
-#include "platform/oracle.h"
 #include "platform/text.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/controls.h"
@@ -15,7 +15,6 @@
 #include "warehouse/stores/screens/stores_screens.h"
 #include "warehouse/users/person.h"
 
-#include <dlfcn.h>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -35,7 +34,7 @@ using Texts = std::vector<std::string>;
 using Rows = std::vector<std::vector<std::string>>;
 
 template <class Param>
-class StoresScreenTest : public records::testing::RecordDbTest<Param> {
+class StoresScreenTest : public kit::testing::ShownScreenFixture<records::testing::RecordDbTest<Param>> {
 protected:
     void SetUp() override
     {
@@ -46,38 +45,21 @@ protected:
     }
     void TearDown() override
     {
-        screen_.reset();
+        this->screen_.reset();
         users::loginUser() = {};
-        records::testing::RecordDbTest<Param>::TearDown();
+        kit::testing::ShownScreenFixture<records::testing::RecordDbTest<Param>>::TearDown();
     }
     void setSettings(const std::string& sections)
     {
-        std::ofstream(this->root_.ini() / "KSB.ini") << platform::text::cp932(
+        this->writeSettings(
             "[SYSTEM]\r\nNUMPRECISION=3\r\n[MEMOSET]\r\nITEMNAME=部品\r\nITEMCODE=品番\r\nITEMTYPE=型式\r\n" +
             sections);
-        frame::program().settings.load(frame::program().paths.settingsFile);
     }
     QWidget& open(QWidget* (*make)(const kit::ScreenContext&), const std::string& level = "0")
     {
         kit::ScreenContext context;
         context.userLevel = level;
-        screen_.reset(make(context));
-        screen_->resize(1280, 800);
-        screen_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
-        return *screen_;
-    }
-    platform::ui::FlexGrid& grid() const { return *kit::Control<platform::ui::FlexGrid>(*screen_, "vsFG"); }
-    Texts column(int col) const
-    {
-        Texts out;
-        for (int r = 1; r < grid().rows(); ++r) out.push_back(grid().textMatrix(r, col));
-        return out;
-    }
-    bool enabled(const char* name) const
-    {
-        auto* b = kit::Control<QPushButton>(*screen_, name);
-        return b && b->isEnabled();
+        return this->show(make(context));
     }
     // Runs command, which opens a modal dialog, and the steps while the
     // dialog of that name is open; the dialog is closed after them when
@@ -103,26 +85,6 @@ protected:
             if (auto* d = qobject_cast<Dialog*>(w); d && d->isVisible() && d->objectName() == name) return d;
         return nullptr;
     }
-    // What the recording stand-in engine of the root's Exe was called
-    // with, a line a call.
-    Texts engineCalls() const
-    {
-        void* h = ::dlopen((this->root_.exe() / "libYvBprdll.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-        using Calls = const char* (*)();
-        auto* fn = h ? reinterpret_cast<Calls>(::dlsym(h, "YvRecordingCalls")) : nullptr;
-        if (h) ::dlclose(h);
-        Texts lines;
-        const std::string all = fn ? platform::text::utf8(fn()) : std::string();
-        for (std::size_t at = 0; at < all.size();) {
-            const std::size_t end = all.find('\n', at);
-            lines.push_back(all.substr(at, end - at));
-            at = end == std::string::npos ? all.size() : end + 1;
-        }
-        return lines;
-    }
-    Rows oracle(const std::string& sql) const { return platform::testing::oracleQuery(this->root_, *this->db_, sql); }
-
-    std::unique_ptr<QWidget> screen_;
 };
 
 }  // namespace stores::screens::testing
