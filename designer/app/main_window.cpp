@@ -133,6 +133,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
         frame_.document().SetChangedFnV(false);
     }
     frame_.rulers().build(w);
+    redrawLabel();
     commandsChanged();
 }
 

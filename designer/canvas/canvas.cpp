@@ -121,6 +121,12 @@ void outlineOf(const Workspace& w, const CanvasOverlay& state, std::size_t row, 
 bool Canvas::redraw()
 {
     const LabelImageShape wanted = labelImageShape(w_);
+    if (wanted.bytes == 0) {
+        // No sheet yet (a new format before its size is set): nothing to
+        // show, and nothing wrong.
+        image_.FreeLabelBitmapFnV();
+        return false;
+    }
     if (!image_.valid() || image_.shape() != wanted) {
         if (refused_ == wanted && !image_.valid()) return false;
         image_.folder = folder;

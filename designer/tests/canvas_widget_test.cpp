@@ -217,6 +217,47 @@ TEST_F(Overlay, MouseAndKeysReachTheSeamInWindowPixelsAndVirtualKeys)
     widget.setInput(nullptr);
 }
 
+TEST_F(Overlay, StretchDisplayHoldsOneDotPerPixelAndShowsAtTheZoom)
+{
+    const QImage plain = widget.grab().toImage();
+    env.w().zoom = 0.5;
+    canvas.stretch = false;
+    ASSERT_TRUE(canvas.redraw());
+    widget.RepaintCanvasFnV();
+    const QImage zoomed = widget.grab().toImage();
+    canvas.stretch = true;
+    ASSERT_TRUE(canvas.redraw());
+    widget.RepaintCanvasFnV();
+    const QImage stretched = widget.grab().toImage();
+    // The image itself holds the box at full size...
+    const CanvasShapeRec& s = env.w().shapes[0];
+    EXPECT_TRUE(anyBlack(canvas.image(), s.x2 - 1, s.y1, s.x2 + 1, s.y1 + 10)) << "one pixel per dot";
+    // ...and the window shows it at half size, where the zoomed image has it.
+    const int x = kCanvasOffset + s.x1 / 2, y = kCanvasOffset + (s.y1 + s.y2) / 4;
+    EXPECT_EQ(at(zoomed, x, y), kBlack);
+    EXPECT_EQ(at(stretched, x, y), kBlack);
+    EXPECT_EQ(at(stretched, kCanvasOffset + s.x2 - 1, y), at(zoomed, kCanvasOffset + s.x2 - 1, y));
+    EXPECT_NE(at(plain, kCanvasOffset + s.x2 - 1, y), at(stretched, kCanvasOffset + s.x2 - 1, y))
+        << "not the image at full size";
+}
+
+TEST(CanvasWindow, ANewFormatShowsItsWhiteSheetAtStart)
+{
+    platform::testing::TempDir dir;
+    useIniIn(dir.path());
+    app::MainWindow window(std::nullopt);
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    app::LabelView& view = *window.labelView();
+    ASSERT_TRUE(view.canvas().image().valid());
+    const Workspace& w = window.frame().workspace();
+    EXPECT_EQ(view.canvas().image().shape(), labelImageShape(w));
+    const platform::gdi::Rect sheet = sheetWindowRect(w);
+    EXPECT_EQ(at(view.canvasWidget().surface(), sheet.left + 2, sheet.top + 2), kWhite);
+    EXPECT_EQ(at(view.canvasWidget().surface(), sheet.left - 1, sheet.top + 2), kBlack);
+}
+
 TEST(CanvasWindow, NonPrintingCommandRepaintsWithoutARedraw)
 {
     platform::testing::TempDir dir;
