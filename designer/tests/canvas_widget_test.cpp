@@ -241,14 +241,22 @@ TEST_F(Overlay, StretchDisplayHoldsOneDotPerPixelAndShowsAtTheZoom)
         << "not the image at full size";
 }
 
-TEST(CanvasWindow, ANewFormatShowsItsWhiteSheetAtStart)
-{
+// The designer's main window on a settings file of the test's own.
+class CanvasWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(900, 600);
+        window.show();
+        QApplication::processEvents();
+    }
     platform::testing::TempDir dir;
-    useIniIn(dir.path());
-    app::MainWindow window(std::nullopt);
-    window.resize(900, 600);
-    window.show();
-    QApplication::processEvents();
+    bool settings = (useIniIn(dir.path()), true);
+    app::MainWindow window{std::nullopt};
+};
+
+TEST_F(CanvasWindow, ANewFormatShowsItsWhiteSheetAtStart)
+{
     app::LabelView& view = *window.labelView();
     ASSERT_TRUE(view.canvas().image().valid());
     const Workspace& w = window.frame().workspace();
@@ -258,14 +266,8 @@ TEST(CanvasWindow, ANewFormatShowsItsWhiteSheetAtStart)
     EXPECT_EQ(at(view.canvasWidget().surface(), sheet.left - 1, sheet.top + 2), kBlack);
 }
 
-TEST(CanvasWindow, NonPrintingCommandRepaintsWithoutARedraw)
+TEST_F(CanvasWindow, NonPrintingCommandRepaintsWithoutARedraw)
 {
-    platform::testing::TempDir dir;
-    useIniIn(dir.path());
-    app::MainWindow window(std::nullopt);
-    window.resize(900, 600);
-    window.show();
-    QApplication::processEvents();
     Frame& frame = window.frame();
     Workspace& w = frame.workspace();
     labelformat::testing::Spec spec;
