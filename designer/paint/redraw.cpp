@@ -101,22 +101,13 @@ void hide(Workspace& w, std::size_t row)
     if (row < w.shapes.size()) w.shapes[row].shape = 0;
 }
 
-// The zoom and density the drawing library works with while a redraw
-// runs, restored after it.
-class LibraryZoom {
-public:
-    LibraryZoom(const Painting& p) : zoom_(p.stretch ? 1.0 : p.w.zoom)
-    {
-        SetDispRateFnV(zoom_);
-        SetHeadDpmFnV(p.w.density);
-    }
-    ~LibraryZoom() { SetDispRateFnV(zoom_); }
-    LibraryZoom(const LibraryZoom&) = delete;
-    LibraryZoom& operator=(const LibraryZoom&) = delete;
-
-private:
-    double zoom_;
-};
+// The drawing library draws at the image's zoom (1 in stretch display,
+// where the canvas stretches the image) and the head density.
+void setLibraryScale(const Painting& p)
+{
+    SetDispRateFnV(p.stretch ? 1.0 : p.w.zoom);
+    SetHeadDpmFnV(p.w.density);
+}
 
 }  // namespace
 
@@ -138,7 +129,7 @@ ShownRange shownRange(const FormatDocument& doc)
 ShownRange RedrawLabelFnV(Painting& p, int fill)
 {
     FormatDocument& doc = p.w.doc;
-    const LibraryZoom zoom(p);
+    setLibraryScale(p);
     const ShownRange range = shownRange(doc);
     doc.header().insertedLabelRow = range.insertedRow;
     doc.UpdateObjectRangeFnV();

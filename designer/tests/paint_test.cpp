@@ -8,6 +8,7 @@
 #include "designer/canvas.h"
 #include "designer_env.h"
 #include "draw/symbols.h"
+#include "paint_internal.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
 #include "symbol_testing.h"
@@ -215,6 +216,48 @@ TEST(Painters, RepeatAddsShadedCopiesAndIsNeverHit)
     EXPECT_EQ(gdi::getPixel(canvas.image().dc(), 1 + 100 * d / 100, 400 * d / 100 + 10), gdi::rgb(255, 255, 255))
         << "objects outside the range have no copies";
 }
+
+// ---- dates ----
+
+struct DateCase {
+    const char* name;
+    std::uint16_t length;
+    std::string shown;
+};
+WMS_CASE_PRINTS_NAME(DateCase)
+const DateCase kDates[] = {
+    {"padded_with_two_blanks", 10, "20240309  "},
+    {"cut_at_the_data_length", 6, "202403"},
+    {"exactly_the_length", 8, "20240309"},
+};
+
+class DateSamples : public ::testing::TestWithParam<DateCase> {};
+TEST_P(DateSamples, SampleTimeInTheObjectsFormat)
+{
+    DesignerEnv env;
+    Object o;
+    o.kindSource = labelformat::kKindDateTime;
+    o.flags = 0x80;
+    o.dataLength = GetParam().length;
+    // Year, two-digit month and two-digit day: eight characters.
+    const std::string format =
+        "\x1B"
+        "0"
+        "\x1B"
+        "9"
+        "\x1B"
+        "F";
+    o.record = labelformat::testing::textRecord({.face = cp932("ＭＳ ゴシック"), .length = GetParam().length});
+    o.record += static_cast<char>(format.size() + 2);
+    o.record += '\0';
+    o.record += format;
+    env.openObjects({o});
+    Canvas canvas(env.w(), &env.messages);
+    canvas.sampleTime = {9, 3, 2024, 6, 15, 7, 8};
+    Painting p = canvas.painting(nullptr);
+    EXPECT_EQ(dateSample(p, 0, GetParam().length), GetParam().shown);
+}
+INSTANTIATE_TEST_SUITE_P(Paint, DateSamples, ::testing::ValuesIn(kDates), platform::testing::CaseName{});
 
 // ---- sub-label previews ----
 
