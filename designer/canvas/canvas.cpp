@@ -232,6 +232,9 @@ void paintOverImage(gdi::HDC dc, Canvas& canvas)
 {
     Workspace& w = canvas.workspace();
     Painting p = canvas.painting(dc);
+    // Painting the window reports nothing: a picture that cannot be read
+    // would otherwise show its message on every repaint.
+    p.messages = nullptr;
     paintNonPrinting(p, canvas.showNonPrinting);
     // The painters set the library's zoom for the window; the image's
     // zoom comes back for the next redraw.

@@ -241,6 +241,37 @@ TEST_F(Overlay, StretchDisplayHoldsOneDotPerPixelAndShowsAtTheZoom)
         << "not the image at full size";
 }
 
+// An image object of a file that is not there, printed or not.
+Object missingImage(bool printed)
+{
+    Object o = smallest(labelformat::kKindImage);
+    o.flags = printed ? 0x80 : 0;
+    // The path area: 144 characters and their NUL.
+    o.record.resize(32 + 145, '\0');
+    o.dataLength = 144;
+    labelformat::testing::putText(o.record, 32, "/nonexistent/picture.bmp");
+    return o;
+}
+
+TEST(CanvasPainting, ReportsNothingWhileTheRedrawReportsAFailedPicture)
+{
+    for (const bool printed : {true, false}) {
+        DesignerEnv env;
+        env.openObjects({missingImage(printed)});
+        Canvas canvas(env.w(), &env.messages);
+        canvas.folder = env.dir.path();
+        ASSERT_TRUE(canvas.redraw());
+        CanvasWidget widget(canvas);
+        widget.resize(400, 300);
+        widget.show();
+        widget.RepaintCanvasFnV();
+        widget.grab();
+        EXPECT_EQ(env.messages.errors.empty(), !printed)
+            << (printed ? "the redraw shows why the picture is missing" : "painting the window shows nothing");
+        EXPECT_GE(widget.surfaceBuilds(), 1);
+    }
+}
+
 // The designer's main window on a settings file of the test's own.
 class CanvasWindow : public ::testing::Test {
 protected:
