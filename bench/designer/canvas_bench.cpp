@@ -2,7 +2,9 @@
 // (fixed texts, Code 128s, QR Codes, boxes, lines) on a 100 x 100 mm
 // label at 12 dots per mm: a redraw of the label image (clearing and
 // every painter; goal under 50 ms) and a paint of the window from the
-// image (goal under 50 ms), at 50 % and 100 %.
+// image (goal under 50 ms), at 50 % and 100 %; a drag step of 20 selected
+// objects, which paints the window's outlines over the kept picture of
+// the image (goal under 16 ms).
 #include "canvas_testing.h"
 #include "canvas_widget.h"
 #include "designer/canvas.h"
@@ -114,6 +116,32 @@ void BM_PaintCanvas(benchmark::State& state)
     for (auto _ : state) widget.RepaintCanvasFnV();
 }
 BENCHMARK(BM_PaintCanvas)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_DragStep(benchmark::State& state)
+{
+    Fixture f(1.0);
+    if (!f.canvas.redraw()) state.SkipWithError("the format did not draw");
+    CanvasWidget widget(f.canvas);
+    widget.resize(1280, 1024);
+    widget.show();
+    QApplication::processEvents();
+    widget.RepaintCanvasFnV();
+    for (std::size_t row = 0; row < 20; ++row) f.env.w().select(row, true);
+    widget.overlay().moved = true;
+    const int builds = widget.surfaceBuilds();
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = (++step % 2) ? 3 : -3;
+        for (std::size_t row = 0; row < 20; ++row) {
+            f.env.w().shapes[row].x1 += dx;
+            f.env.w().shapes[row].x2 += dx;
+        }
+        widget.overlayChanged();
+        widget.repaint();
+    }
+    if (widget.surfaceBuilds() != builds) state.SkipWithError("a drag step painted the image again");
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

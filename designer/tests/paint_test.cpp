@@ -580,5 +580,192 @@ TEST_P(SymbolSamples, ReadByBothReaders)
 }
 INSTANTIATE_TEST_SUITE_P(Paint, SymbolSamples, ::testing::ValuesIn(symbolCases()), platform::testing::CaseName{});
 
+// ---- the overlay drawn from the state ----
+
+namespace overlay {
+
+using Item = OverlayItem;
+using P = gdi::Point;
+
+struct OverlayCase {
+    const char* name;
+    CanvasShapeRec shape;
+    bool moved;
+    double zoom;
+    std::int32_t scroll;
+    // Expected items as (kind, colour, points) with points in dots: the
+    // test converts them as the canvas does.
+    std::vector<std::pair<Item::Kind, std::vector<P>>> items;
+};
+WMS_CASE_PRINTS_NAME(OverlayCase)
+
+constexpr std::uint8_t kSel = kShapeSelected;
+const OverlayCase kOverlays[] = {
+    {"box_at_rest_eight_handles",
+     {.shape = 3, .flags = kSel, .x1 = 100, .y1 = 50, .x2 = 300, .y2 = 150},
+     false,
+     1.0,
+     0,
+     {{Item::Handle, {{100, 50}}},
+      {Item::Handle, {{300, 50}}},
+      {Item::Handle, {{300, 150}}},
+      {Item::Handle, {{100, 150}}},
+      {Item::Handle, {{200, 50}}},
+      {Item::Handle, {{200, 150}}},
+      {Item::Handle, {{100, 100}}},
+      {Item::Handle, {{300, 100}}}}},
+    {"line_two_handles_at_zoom_2",
+     {.shape = 15, .flags = kSel, .x1 = 10, .y1 = 20, .x2 = 110, .y2 = 60},
+     false,
+     2.0,
+     30,
+     {{Item::Handle, {{10, 20}}}, {Item::Handle, {{110, 60}}}}},
+    {"vertical_text_three_handles",
+     {.shape = 1, .flags = kSel, .x1 = 40, .y1 = 10, .x2 = 40, .y2 = 90},
+     false,
+     0.5,
+     0,
+     {{Item::Handle, {{40, 10}}}, {Item::Handle, {{40, 50}}}, {Item::Handle, {{40, 90}}}}},
+    {"moved_box_red_rectangle",
+     {.shape = 3, .flags = kSel, .x1 = 100, .y1 = 50, .x2 = 300, .y2 = 150},
+     true,
+     0.5,
+     10,
+     {{Item::Rectangle, {{100, 50}, {300, 150}}}}},
+    {"moved_circle_red_ellipse",
+     {.shape = 17, .flags = kSel, .x1 = 0, .y1 = 0, .x2 = 80, .y2 = 60},
+     true,
+     1.0,
+     0,
+     {{Item::Ellipse, {{0, 0}, {80, 60}}}}},
+    {"moved_flat_text_red_line",
+     {.shape = 1, .flags = kSel, .x1 = 5, .y1 = 70, .x2 = 95, .y2 = 70},
+     true,
+     2.0,
+     0,
+     {{Item::Line, {{5, 70}, {95, 70}}}}},
+    {"unselected_nothing", {.shape = 3, .flags = 0, .x1 = 1, .y1 = 1, .x2 = 50, .y2 = 50}, false, 1.0, 0, {}},
+    {"no_shape_nothing", {.shape = 0, .flags = kSel, .x1 = 1, .y1 = 1, .x2 = 50, .y2 = 50}, false, 1.0, 0, {}},
+};
+
+class Overlays : public ::testing::TestWithParam<OverlayCase> {};
+TEST_P(Overlays, OutlinesAndHandlesInWindowPixels)
+{
+    DesignerEnv env;
+    env.openObjects({box(0, 0, 10, 10)});
+    const OverlayCase& c = GetParam();
+    Workspace& w = env.w();
+    w.zoom = c.zoom;
+    w.scrollX = c.scroll;
+    w.scrollY = c.scroll / 2;
+    w.shapes[0] = c.shape;
+    const auto px = [&](P d) {
+        return P{static_cast<std::int32_t>(d.x * c.zoom) - w.scrollX + 12,
+                 static_cast<std::int32_t>(d.y * c.zoom) - w.scrollY + 12};
+    };
+    CanvasOverlay state;
+    state.moved = c.moved;
+    const std::vector<Item> items = overlayItems(w, state, {800, 600});
+    ASSERT_EQ(items.size(), c.items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].kind, c.items[i].first) << i;
+        EXPECT_EQ(items[i].colour, c.moved ? gdi::rgb(255, 0, 0) : gdi::rgb(0, 0, 0)) << i;
+        std::vector<P> expected;
+        for (const P& d : c.items[i].second) {
+            const P p = px(d);
+            if (items[i].kind == Item::Handle) {
+                expected.push_back({p.x - 3, p.y - 3});
+                expected.push_back({p.x + 3, p.y + 3});
+            } else {
+                expected.push_back(p);
+            }
+        }
+        std::vector<P> got(items[i].points.begin(), items[i].points.end());
+        EXPECT_EQ(got.size(), expected.size()) << i;
+        for (std::size_t k = 0; k < std::min(got.size(), expected.size()); ++k) {
+            EXPECT_EQ(got[k].x, expected[k].x) << i << "/" << k;
+            EXPECT_EQ(got[k].y, expected[k].y) << i << "/" << k;
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Canvas, Overlays, ::testing::ValuesIn(kOverlays), platform::testing::CaseName{});
+
+struct CrossCase {
+    const char* name;
+    int hitPart;
+    bool across, down;
+};
+WMS_CASE_PRINTS_NAME(CrossCase)
+const CrossCase kCrosses[] = {
+    {"body_both", 1, true, true},      {"left_middle_no_line_across", 10, false, true},
+    {"right_middle", 11, false, true}, {"top_middle_no_line_down", 8, true, false},
+    {"bottom_middle", 9, true, false}, {"corner_both", 4, true, true},
+};
+class Crosshair : public ::testing::TestWithParam<CrossCase> {};
+TEST_P(Crosshair, LinesAcrossTheWholeWindow)
+{
+    DesignerEnv env;
+    CanvasOverlay state;
+    state.crosshair = true;
+    state.crosshairAt = {300, 200};
+    state.hitPart = GetParam().hitPart;
+    const std::vector<Item> items = overlayItems(env.w(), state, {800, 600});
+    bool across = false, down = false;
+    for (const Item& i : items) {
+        ASSERT_EQ(i.kind, Item::CrossLine);
+        ASSERT_EQ(i.points.size(), 2u);
+        if (i.points[0].y == 200 && i.points[1].y == 200 && i.points[0].x == 0 && i.points[1].x == 800) across = true;
+        if (i.points[0].x == 300 && i.points[1].x == 300 && i.points[0].y == 0 && i.points[1].y == 600) down = true;
+    }
+    EXPECT_EQ(across, GetParam().across);
+    EXPECT_EQ(down, GetParam().down);
+    EXPECT_EQ(items.size(), std::size_t(GetParam().across) + std::size_t(GetParam().down));
+}
+INSTANTIATE_TEST_SUITE_P(Canvas, Crosshair, ::testing::ValuesIn(kCrosses), platform::testing::CaseName{});
+
+TEST(Overlays, APolygonShowsItsVerticesAndWhileMovingItsOutlineAtTheOffset)
+{
+    DesignerEnv env;
+    Object poly = smallest(labelformat::kKindPolygon);
+    poly.flags = 0x80;
+    poly.record.resize(64 + 3 * 4, '\0');
+    put16(poly.record, 16, 3);
+    const std::int16_t xs[] = {100, 300, 200}, ys[] = {100, 100, 250};
+    for (int i = 0; i < 3; ++i) {
+        put16(poly.record, 64 + 4 * i, static_cast<std::uint16_t>(xs[i]));
+        put16(poly.record, 64 + 4 * i + 2, static_cast<std::uint16_t>(ys[i]));
+    }
+    env.openObjects({poly});
+    env.doc().header().leftMargin = 20;
+    env.w().zoom = 1.0;
+    Canvas canvas(env.w(), &env.messages);
+    canvas.folder = env.dir.path();
+    ASSERT_TRUE(canvas.redraw());
+    const std::uint16_t d = env.w().density;
+    const CanvasShapeRec& s = env.w().shapes[0];
+    EXPECT_EQ(s.shape, 18);
+    EXPECT_EQ(s.vertexCount, 3);
+    EXPECT_EQ(s.x1, MmToDotFnSW(120, d)) << "the bounding box, margins included";
+    EXPECT_EQ(s.x2, MmToDotFnSW(320, d));
+    EXPECT_EQ(s.y2, MmToDotFnSW(250, d));
+    env.w().select(0, true);
+    CanvasOverlay state;
+    std::vector<Item> items = overlayItems(env.w(), state, {800, 600});
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2].points[0].x, MmToDotFnSW(220, d) + 12 - 3);
+    EXPECT_EQ(items[2].points[0].y, MmToDotFnSW(250, d) + 12 - 3);
+    state.moved = true;
+    state.polygonOffset = {7, -5};
+    items = overlayItems(env.w(), state, {800, 600});
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].kind, Item::Polyline);
+    ASSERT_EQ(items[0].points.size(), 4u) << "closed";
+    EXPECT_EQ(items[0].points[0].x, MmToDotFnSW(120, d) + 7 + 12);
+    EXPECT_EQ(items[0].points[0].y, MmToDotFnSW(100, d) - 5 + 12);
+    EXPECT_EQ(items[0].points[3].x, items[0].points[0].x);
+}
+
+}  // namespace overlay
+
 }  // namespace
 }  // namespace designer::testing
