@@ -248,6 +248,19 @@ void paintOverImage(gdi::HDC dc, Canvas& canvas)
     gdi::deleteObject(grey);
 }
 
+bool ToggleCrosshairFnV(CanvasOverlay& state, bool show, Pixel at)
+{
+    if (state.areaMode || state.crosshair == show) return false;
+    state.crosshair = show;
+    state.crosshairAt = at;
+    return true;
+}
+
+std::uint32_t toggledMonochromeColour(std::uint32_t colour)
+{
+    return colour != 0 ? 0 : gdi::rgb(255, 255, 255);
+}
+
 std::vector<OverlayItem> overlayItems(const Workspace& w, const CanvasOverlay& state, ClientSize client)
 {
     std::vector<OverlayItem> out;

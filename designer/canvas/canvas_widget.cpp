@@ -1,5 +1,6 @@
 #include "canvas_widget.h"
 
+#include <QColorDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,7 +60,32 @@ void drawItem(QPainter& p, const OverlayItem& item)
     }
 }
 
+std::optional<std::uint32_t> colourDialog(QWidget* owner, std::uint32_t preset)
+{
+    // The custom colours live in the dialog for the application's life;
+    // they start white.
+    static const bool whitened = [] {
+        for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
+        return true;
+    }();
+    (void)whitened;
+    const QColor chosen = QColorDialog::getColor(qColour(preset), owner);
+    if (!chosen.isValid()) return std::nullopt;
+    return gdi::rgb(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+                    static_cast<std::uint8_t>(chosen.blue()));
+}
+
 }  // namespace
+
+void ChooseObjectColorFnV(QWidget* owner, std::uint32_t& colour, bool colourOutput, const ColourPicker& picker)
+{
+    if (!colourOutput) {
+        colour = toggledMonochromeColour(colour);
+        return;
+    }
+    const std::optional<std::uint32_t> chosen = picker ? picker(owner, colour) : colourDialog(owner, colour);
+    if (chosen) colour = *chosen;
+}
 
 int virtualKeyOf(int qtKey)
 {

@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace designer {
 
@@ -62,6 +64,15 @@ private:
     bool dirty_ = true;
     int builds_ = 0;
 };
+
+// The object colour choice of the font and shape dialogs: for colour
+// output the colour dialog, preset to the colour, with one table of 16
+// custom colours kept as long as the designer runs (white at first); OK
+// stores the choice. For monochrome output the colour toggles between
+// black and white and no dialog opens. The picker is the dialog unless a
+// test gives its own (an empty answer is Cancel).
+using ColourPicker = std::function<std::optional<std::uint32_t>(QWidget* owner, std::uint32_t preset)>;
+void ChooseObjectColorFnV(QWidget* owner, std::uint32_t& colour, bool colourOutput, const ColourPicker& picker = {});
 
 // A Qt key as the virtual-key code the gestures know, 0 for others.
 int virtualKeyOf(int qtKey);

@@ -241,6 +241,37 @@ TEST_F(Overlay, StretchDisplayHoldsOneDotPerPixelAndShowsAtTheZoom)
         << "not the image at full size";
 }
 
+struct ColourCase {
+    const char* name;
+    bool colourOutput;
+    std::uint32_t before;
+    std::optional<std::uint32_t> answer;  // the dialog's, none for Cancel
+    std::uint32_t after;
+    bool asked;
+};
+WMS_CASE_PRINTS_NAME(ColourCase)
+const ColourCase kColours[] = {
+    {"mono_red_becomes_black", false, 0x0000FF, 0x00FF00, 0x000000, false},
+    {"mono_white_becomes_black", false, 0xFFFFFF, std::nullopt, 0x000000, false},
+    {"mono_black_becomes_white", false, 0x000000, std::nullopt, 0xFFFFFF, false},
+    {"colour_ok_stores_the_choice", true, 0x0000FF, 0x123456, 0x123456, true},
+    {"colour_cancel_keeps_it", true, 0x0000FF, std::nullopt, 0x0000FF, true},
+};
+class ObjectColour : public ::testing::TestWithParam<ColourCase> {};
+TEST_P(ObjectColour, DialogForColourToggleForMonochrome)
+{
+    const ColourCase& c = GetParam();
+    std::uint32_t colour = c.before;
+    std::vector<std::uint32_t> presets;
+    ChooseObjectColorFnV(nullptr, colour, c.colourOutput, [&](QWidget*, std::uint32_t preset) {
+        presets.push_back(preset);
+        return c.answer;
+    });
+    EXPECT_EQ(colour, c.after);
+    EXPECT_EQ(presets, c.asked ? std::vector<std::uint32_t>{c.before} : std::vector<std::uint32_t>{});
+}
+INSTANTIATE_TEST_SUITE_P(Canvas, ObjectColour, ::testing::ValuesIn(kColours), platform::testing::CaseName{});
+
 // An image object of a file that is not there, printed or not.
 Object missingImage(bool printed)
 {

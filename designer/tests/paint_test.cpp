@@ -723,6 +723,22 @@ TEST_P(Crosshair, LinesAcrossTheWholeWindow)
 }
 INSTANTIATE_TEST_SUITE_P(Canvas, Crosshair, ::testing::ValuesIn(kCrosses), platform::testing::CaseName{});
 
+TEST(Overlays, CrosshairToggleFollowsItsStateAndWaitsOutAnAreaSelection)
+{
+    CanvasOverlay state;
+    EXPECT_TRUE(ToggleCrosshairFnV(state, true, {10, 20}));
+    EXPECT_TRUE(state.crosshair);
+    EXPECT_EQ(state.crosshairAt.x, 10);
+    EXPECT_FALSE(ToggleCrosshairFnV(state, true, {30, 40})) << "already shown";
+    EXPECT_EQ(state.crosshairAt.x, 10);
+    state.areaMode = true;
+    EXPECT_FALSE(ToggleCrosshairFnV(state, false, {0, 0}));
+    EXPECT_TRUE(state.crosshair) << "an area selection leaves it";
+    state.areaMode = false;
+    EXPECT_TRUE(ToggleCrosshairFnV(state, false, {0, 0}));
+    EXPECT_FALSE(state.crosshair);
+}
+
 TEST(Overlays, APolygonShowsItsVerticesAndWhileMovingItsOutlineAtTheOffset)
 {
     DesignerEnv env;

@@ -74,7 +74,17 @@ struct CanvasOverlay {
     // these image dots.
     std::vector<platform::gdi::Point> polygonPoints;
     Pixel polygonOffset{};  // added while the whole polygon moves
+    bool areaMode = false;  // an area selection: no crosshair changes
 };
+
+// Shows or hides the crosshair at the window point the cursor-position
+// field last showed; nothing during an area selection or when it is
+// already so. True when the overlay changed (the window repaints it).
+bool ToggleCrosshairFnV(CanvasOverlay& state, bool show, Pixel at);
+
+// An object colour (0x00BBGGRR) chosen on a monochrome printer: any
+// colour becomes black, black becomes white.
+std::uint32_t toggledMonochromeColour(std::uint32_t colour);
 
 // One primitive of the overlay, in window pixels.
 struct OverlayItem {
