@@ -1,6 +1,7 @@
 #include "label_view.h"
 
 #include "canvas_widget.h"
+#include "common/yvlib.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -67,6 +68,10 @@ LabelView::LabelView(Frame& frame, labelformat::FormatMessages* messages, QWidge
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this))
 {
+    // Stretch display: the image at one pixel per dot, stretched on screen.
+    std::uint32_t flags = 0;
+    GetSystemFlagFnV(nullptr, &flags);
+    canvas_.stretch = (flags & YV_SYSFLAG_STRETCH_CANVAS) != 0;
     canvasWidget_->onWheel = [this](int delta) {
         if (ScrollCanvasFnBL(frame_.workspace(), false, delta > 0 ? kLineUp : kLineDown, 0, canvasClient())) refresh();
     };

@@ -328,6 +328,19 @@ TEST_F(CanvasWindow, ANewFormatShowsItsWhiteSheetAtStart)
     EXPECT_EQ(at(view.canvasWidget().surface(), sheet.left - 1, sheet.top + 2), kBlack);
 }
 
+TEST(CanvasWindowSettings, StretchDisplayFromTheSystemSettings)
+{
+    for (const bool on : {false, true}) {
+        platform::testing::TempDir dir;
+        useIniIn(dir.path());
+        platform::testing::writeFile(dir / "MARQUILL.INI",
+                                     std::string("[System Data]\r\nStretchDisplay=") + (on ? "1" : "0") + "\r\n");
+        app::MainWindow window(std::nullopt);
+        EXPECT_EQ(window.labelView()->canvas().stretch, on);
+        EXPECT_EQ(window.labelView()->canvas().imageZoom(), on ? 1.0 : window.frame().workspace().zoom);
+    }
+}
+
 TEST_F(CanvasWindow, NonPrintingCommandRepaintsWithoutARedraw)
 {
     Frame& frame = window.frame();
