@@ -1,5 +1,8 @@
 #include "label_view.h"
 
+#include "canvas_widget.h"
+#include "common/yvlib.h"
+
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -12,46 +15,6 @@ namespace {
 constexpr int kBand = 20;  // the ruler bands, a pixel beyond the ruler width
 
 }  // namespace
-
-// The canvas window: the label sheet and the outlines of the selected
-// objects' shapes.
-class CanvasArea : public QWidget {
-public:
-    CanvasArea(Frame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
-    {
-        setAutoFillBackground(true);
-        setPalette(QPalette(QColor(128, 128, 128)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Workspace& w = frame_.workspace();
-        QPainter p(this);
-        const int x0 = LabelToCanvasXFnSW(w, 0), y0 = LabelToCanvasYFnSW(w, 0);
-        const int width = static_cast<int>(w.labelWidthDots * w.zoom),
-                  height = static_cast<int>(w.labelHeightDots * w.zoom);
-        p.fillRect(x0, y0, width, height, Qt::white);
-        p.setPen(QPen(Qt::red, 1));
-        for (std::size_t row = 0; row < frame_.document().count(); ++row) {
-            const CanvasShapeRec& s = w.shapes[row];
-            if (s.shape == 0 || !(s.flags & kShapeSelected)) continue;
-            p.drawRect(QRect(QPoint(LabelToCanvasXFnSW(w, s.x1), LabelToCanvasYFnSW(w, s.y1)),
-                             QPoint(LabelToCanvasXFnSW(w, s.x2), LabelToCanvasYFnSW(w, s.y2)))
-                           .normalized());
-        }
-    }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        Workspace& w = frame_.workspace();
-        const ClientSize client{width(), height()};
-        if (ScrollCanvasFnBL(w, false, event->angleDelta().y() > 0 ? kLineUp : kLineDown, 0, client))
-            static_cast<LabelView*>(parentWidget())->refresh();
-    }
-
-private:
-    Frame& frame_;
-};
 
 // The status bar: five sunken panes, or a message across them.
 class StatusArea : public QWidget {
@@ -96,14 +59,22 @@ private:
     Frame& frame_;
 };
 
-LabelView::LabelView(Frame& frame, QWidget* parent)
+LabelView::LabelView(Frame& frame, labelformat::FormatMessages* messages, QWidget* parent)
     : QWidget(parent),
       frame_(frame),
-      canvas_(new CanvasArea(frame, this)),
+      canvas_(frame.workspace(), messages),
+      canvasWidget_(new CanvasWidget(canvas_, this)),
       status_(new StatusArea(frame, this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this))
 {
+    // Stretch display: the image at one pixel per dot, stretched on screen.
+    std::uint32_t flags = 0;
+    GetSystemFlagFnV(nullptr, &flags);
+    canvas_.stretch = (flags & YV_SYSFLAG_STRETCH_CANVAS) != 0;
+    canvasWidget_->onWheel = [this](int delta) {
+        if (ScrollCanvasFnBL(frame_.workspace(), false, delta > 0 ? kLineUp : kLineDown, 0, canvasClient())) refresh();
+    };
     connect(horizontal_, &QScrollBar::valueChanged, this, [this](int v) {
         if (ScrollCanvasFnBL(frame_.workspace(), true, kThumbTrack, v, canvasClient())) refresh();
     });
@@ -112,9 +83,23 @@ LabelView::LabelView(Frame& frame, QWidget* parent)
     });
 }
 
+LabelView::~LabelView() = default;
+
 ClientSize LabelView::canvasClient() const
 {
-    return {canvas_->width(), canvas_->height()};
+    return {canvasWidget_->width(), canvasWidget_->height()};
+}
+
+void LabelView::redrawLabel()
+{
+    canvas_.redraw();
+    repaintCanvas();
+}
+
+void LabelView::repaintCanvas()
+{
+    canvas_.showNonPrinting = frame_.showsNonPrinting();
+    canvasWidget_->RepaintCanvasFnV();
 }
 
 void LabelView::layoutChildren()
@@ -123,7 +108,7 @@ void LabelView::layoutChildren()
     const int statusHeight = status_->height();
     const int left = GetRulerWidthFnSW();
     const int canvasW = std::max(0, width() - left - bar), canvasH = std::max(0, height() - left - bar - statusHeight);
-    canvas_->setGeometry(left, left, canvasW, canvasH);
+    canvasWidget_->setGeometry(left, left, canvasW, canvasH);
     horizontal_->setGeometry(left, left + canvasH, canvasW, bar);
     vertical_->setGeometry(left + canvasW, left, bar, canvasH);
     status_->setGeometry(0, height() - statusHeight, width(), statusHeight);
@@ -147,7 +132,9 @@ void LabelView::refresh()
     vertical_->setRange(0, w.scrollRangeY);
     vertical_->setPageStep(std::max(1, client.cy));
     vertical_->setValue(w.scrollY);
-    canvas_->update();
+    // A scroll or a resize changes what the window shows of the image.
+    canvas_.showNonPrinting = frame_.showsNonPrinting();
+    canvasWidget_->RepaintCanvasFnV();
     status_->update();
     update(0, 0, width(), kBand);
     update(0, 0, kBand, height());

@@ -3,24 +3,35 @@
 // objects themselves are painted by the canvas's painters.
 #pragma once
 
+#include "designer/canvas.h"
 #include "designer/frame.h"
 
 #include <QWidget>
 
 class QScrollBar;
 
+namespace designer {
+class CanvasWidget;
+}
+
 namespace designer::app {
 
-class CanvasArea;
 class StatusArea;
 
 class LabelView : public QWidget {
     Q_OBJECT
 public:
-    explicit LabelView(Frame& frame, QWidget* parent = nullptr);
+    explicit LabelView(Frame& frame, labelformat::FormatMessages* messages = nullptr, QWidget* parent = nullptr);
+    ~LabelView() override;
     ClientSize canvasClient() const;
     // After any change: scroll ranges, rulers, status texts.
     void refresh();
+    // The label image drawn again, then shown.
+    void redrawLabel();
+    // The canvas painted again from the image as it is.
+    void repaintCanvas();
+    Canvas& canvas() { return canvas_; }
+    CanvasWidget& canvasWidget() { return *canvasWidget_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,7 +42,8 @@ private:
     void paintRulers(QPainter& p);
 
     Frame& frame_;
-    CanvasArea* canvas_;
+    Canvas canvas_;
+    CanvasWidget* canvasWidget_;
     StatusArea* status_;
     QScrollBar* horizontal_;
     QScrollBar* vertical_;

@@ -102,7 +102,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     frame_.edit().resetWorkingCopies();
     setWindowTitle(kTitle);
     setAcceptDrops(true);
-    view_ = new LabelView(frame_, this);
+    view_ = new LabelView(frame_, &messages_, this);
     setCentralWidget(view_);
     buildCommands();
     Workspace& w = frame_.workspace();
@@ -133,6 +133,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
         frame_.document().SetChangedFnV(false);
     }
     frame_.rulers().build(w);
+    redrawLabel();
     commandsChanged();
 }
 
@@ -253,6 +254,16 @@ void MainWindow::notYet(const CommandRow& row)
     r.text = std::string("This command comes with ") + row.later + ".";
     r.icon = platform::ui::Icon::Information;
     platform::ui::showMessage(r);
+}
+
+void MainWindow::redrawLabel()
+{
+    if (view_) view_->redrawLabel();
+}
+
+void MainWindow::repaintCanvas()
+{
+    if (view_) view_->repaintCanvas();
 }
 
 ClientSize MainWindow::canvasClient() const

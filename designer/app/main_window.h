@@ -38,6 +38,9 @@ public:
     void notYet(const CommandRow& row) override;
     void commandsChanged() override;
     ClientSize canvasClient() const override;
+    void redrawLabel() override;
+    void repaintCanvas() override;
+    LabelView* labelView() { return view_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

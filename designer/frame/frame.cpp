@@ -339,6 +339,7 @@ void Frame::documentReplaced()
 void Frame::objectsChanged()
 {
     if (!ready_) return;
+    host_.redrawLabel();
     host_.commandsChanged();
 }
 
@@ -371,6 +372,7 @@ void Frame::zoomChanged()
     rulers_.build(w_);
     const ClientSize client = host_.canvasClient();
     SetCanvasScrollRangeFnV(w_, {.width = client.cx, .height = client.cy});
+    host_.redrawLabel();
 }
 
 // ---- Actions --------------------------------------------------------------------
@@ -488,7 +490,9 @@ void Frame::cmdRotate(int id)
 void Frame::cmdNonPrinting(int)
 {
     nonPrinting_ = !nonPrinting_;
-    objectsChanged();
+    // Only the canvas's painting shows these objects: no redraw.
+    host_.commandsChanged();
+    host_.repaintCanvas();
 }
 
 void Frame::cmdZoomFit(int)

@@ -66,6 +66,11 @@ public:
     virtual void commandsChanged() = 0;
     // The canvas's client size (for fit and scrolling).
     virtual ClientSize canvasClient() const = 0;
+    // The format, its objects or the zoom changed: the label image is
+    // drawn again.
+    virtual void redrawLabel() {}
+    // Only what the canvas shows over the image changed.
+    virtual void repaintCanvas() {}
 };
 
 // Arguments ending in "fmt" in any case (and longer than two characters)
