@@ -147,10 +147,12 @@ const RecordCase kRecordCases[] = {
     {"restart_for_five", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.start(c, 5); }, 4},
     {"reprint_of_one", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.rePrintOne(c, nullptr); }, 0},
     {"feed", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.feed(c); }, 0},
-    {"init", [](RoadContext& c) -> std::int32_t {
+    {"init",
+     [](RoadContext& c) -> std::int32_t {
          YvPrPrintData d{};
          return kPlugInRoad.init(c, d);
-     }, 0},
+     },
+     0},
 };
 
 class DriverRecord : public RoadAlone, public ::testing::WithParamInterface<RecordCase> {};
