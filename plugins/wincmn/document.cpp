@@ -76,9 +76,26 @@ Document::~Document()
     if (!file_.empty()) ::unlink(file_.c_str());
 }
 
+bool Document::settleRepeats()
+{
+    for (; repeats_ > 0; --repeats_)
+        if (!gdi::repeatPage(dc_)) return false;
+    return true;
+}
+
 bool Document::send(spool::StopAsked stop, std::string* why)
 {
-    if (gdi::pdfPageCount(dc_) == 0) return true;
+    const int pages = gdi::pdfPageCount(dc_);
+    if (pages == 0) return true;
+    const long copies = long{options_.copies} * (repeats_ + 1);
+    if (pages == 1 && copies <= printer_->capabilities().mostCopies) {
+        options_.copies = static_cast<std::int32_t>(copies);
+        repeats_ = 0;
+    }
+    if (!settleRepeats()) {
+        *why = "the copies of the document's last page could not be written";
+        return false;
+    }
     if (!gdi::endDoc(dc_)) {
         *why = "the document " + file_ + " could not be completed";
         return false;

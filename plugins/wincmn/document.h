@@ -43,6 +43,14 @@ public:
     platform::gdi::HDC dc() const { return dc_; }
     const platform::spool::JobOptions& options() const { return options_; }
     const std::string& queue() const { return printer_->name(); }
+    // Further copies of the page last ended, kept as a repeat until it is
+    // known whether the printer makes them: a document of that one page
+    // asks the printer for them (when it can make that many), any other
+    // gets them as pages.
+    void repeatLastPage(int more) { repeats_ = more > 0 ? more : 0; }
+    // The kept repeats as pages, before another page is drawn; false when
+    // one could not be written.
+    bool settleRepeats();
     // Ends the file and sends it as one job: false with the reason. A
     // document without a page sends nothing and succeeds.
     bool send(platform::spool::StopAsked stop, std::string* why);
@@ -53,6 +61,7 @@ private:
     platform::gdi::HDC dc_ = nullptr;
     std::string file_;
     platform::spool::JobOptions options_;
+    int repeats_ = 0;
 };
 
 }  // namespace wincmn

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -133,7 +134,7 @@ std::int32_t drawPages(std::uint32_t printerNo, std::int32_t count, void* extra,
 {
     ModuleState& s = st();
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!s.document || !s.draw || !platform::gdi::startPage(s.document->dc())) {
+        if (!s.document || !s.draw || !s.document->settleRepeats() || !platform::gdi::startPage(s.document->dc())) {
             slot(printerNo) = kMsgStartPageFailed;
             return -1;
         }
@@ -333,14 +334,16 @@ WMS_EXPORT std::int32_t YvPrPrintOneLabel(std::uint32_t printerNo, std::uint32_t
     ModuleState& s = st();
     // The label's copies: a document this call opens takes them as its
     // copy count, which the host put in the job record; in a document
-    // already open (whose copy count was fixed when it opened) they are
-    // pages, so that every copy the host counts as printed is printed.
-    std::int32_t pages = count > 1 ? static_cast<std::int32_t>(std::min<std::uint32_t>(count, 0x7FFF)) : 1;
+    // already open (whose copy count was fixed when it opened) the page is
+    // repeated, so that every copy the host counts as printed is printed.
+    int more = count > 1 ? static_cast<int>(std::min<std::uint32_t>(count, 0x7FFF)) - 1 : 0;
     if (!s.document) {
         if (!startDocument(printerNo, job ? job->documentName : nullptr, job ? job->copiesLess1 : 0)) return -1;
-        pages = 1;
+        more = 0;
     }
-    return drawPages(printerNo, pages, nullptr, job ? job->pageValue : 0) == 0 ? 0 : -1;
+    if (drawPages(printerNo, 1, nullptr, job ? job->pageValue : 0) != 0) return -1;
+    s.document->repeatLastPage(more);
+    return 0;
 }
 
 WMS_EXPORT std::int32_t YvPrRePrintOneLabel(std::uint32_t printerNo, std::uint32_t count, void*, YvPrJobInfo* job)

@@ -5,7 +5,7 @@
 // the job's copies, paper and orientation (ipptool); the document it kept
 // has the label's pages and size (pdfinfo), and its page, rendered by
 // pdftoppm, carries a Code 128 and a QR Code that zbarimg and ZXingReader
-// read.
+// read. The format's copies are the printer's copies of that one page.
 #include "job_fixture.h"
 #include "label_objects.h"
 
@@ -40,7 +40,7 @@ struct EngineCase {
     std::uint16_t copiesLess1;  // the engine's copy count less one
     bool landscape;
     std::uint16_t paperChoice;
-    int pages;  // of the document: the copies of the label
+    const char* copies;  // the job asks the printer for
     const char* orientation;
     const char* media;  // a standard paper, or "" for the label's own
     int pageWidthMm, pageHeightMm;
@@ -48,10 +48,10 @@ struct EngineCase {
 WMS_CASE_PRINTS_NAME(EngineCase)
 
 const EngineCase kCases[] = {
-    {"one_label", 0, false, 0, 1, "portrait", "", 60, 40},
-    {"three_copies", 2, false, 0, 3, "portrait", "", 60, 40},
-    {"landscape", 0, true, 0, 1, "landscape", "", 60, 40},
-    {"on_a5", 1, false, 5, 2, "portrait", "iso_a5_148x210mm", 148, 210},
+    {"one_label", 0, false, 0, "1", "portrait", "", 60, 40},
+    {"three_copies", 2, false, 0, "3", "portrait", "", 60, 40},
+    {"landscape", 0, true, 0, "1", "landscape", "", 60, 40},
+    {"two_on_a5", 1, false, 5, "2", "portrait", "iso_a5_148x210mm", 148, 210},
 };
 
 class EngineToWindowsPrinter : public JobTest, public ::testing::WithParamInterface<EngineCase> {
@@ -120,7 +120,7 @@ TEST_P(EngineToWindowsPrinter, TheFormatsLabelReachesTheQueueReadable)
     const auto jobs = printer->jobs({"copies", "media", "media-col", "orientation-requested", "job-name"});
     ASSERT_EQ(jobs.size(), 1u) << "one document, one job";
     const auto& a = jobs[0].attributes;
-    EXPECT_EQ(a.at("copies"), "1") << "the engine's copies are pages of the document it opened";
+    EXPECT_EQ(a.at("copies"), c.copies) << "the label's copies, made by the printer";
     EXPECT_EQ(a.at("orientation-requested"), c.orientation);
     EXPECT_EQ(a.at("job-name"), (dir / "label.fmt").string()) << "named after the format";
     if (*c.media)
@@ -132,7 +132,7 @@ TEST_P(EngineToWindowsPrinter, TheFormatsLabelReachesTheQueueReadable)
     ASSERT_EQ(kept.size(), 1u);
     const auto info = pdf_pages::info(kept[0]);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->pages, c.pages);
+    EXPECT_EQ(info->pages, 1);
     constexpr double kHalfPointMm = 25.4 / 72 / 2 + 1e-6;
     EXPECT_NEAR(pdf_pages::mmOf(info->widthPt), c.pageWidthMm, kHalfPointMm);
     EXPECT_NEAR(pdf_pages::mmOf(info->heightPt), c.pageHeightMm, kHalfPointMm);

@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <vector>
 
 namespace wincmn::testing {
 namespace {
@@ -356,8 +357,8 @@ TEST_P(Jobs, OneDocumentIsOneJobOnTheFormatsPaper)
 INSTANTIATE_TEST_SUITE_P(Printing, Jobs, ::testing::ValuesIn(kJobCases), platform::testing::CaseName());
 
 // A label printed while no document is open opens one with the job
-// record's name and copies; in an open document a label's copies are
-// pages.
+// record's name and copies; a second label makes the document two labels
+// long, so its copies are pages.
 TEST_F(Printing, ALabelWithoutDocumentTakesTheJobRecordsNameAndCopies)
 {
     NEED_PRINTER();
@@ -375,8 +376,56 @@ TEST_F(Printing, ALabelWithoutDocumentTakesTheJobRecordsNameAndCopies)
     const auto kept = printer->documents();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(pdf_pages::info(kept[0])->pages, 4) << "one page for the label that opened it, then three";
-    EXPECT_EQ(pageCalls().size(), 4u);
+    EXPECT_EQ(pageCalls().size(), 2u) << "each label drawn once";
 }
+
+struct CopiesCase {
+    const char* name;
+    int mostCopies;                     // the printer's copies-supported upper end
+    std::uint32_t docCopiesLess1;       // of StartDoc
+    std::vector<std::uint32_t> labels;  // each PrintOneLabel's count
+    int jobCopies, pages;
+};
+WMS_CASE_PRINTS_NAME(CopiesCase)
+
+const CopiesCase kCopies[] = {
+    {"one_label_three_copies_by_the_printer", 999, 0, {3}, 3, 1},
+    {"the_documents_and_the_labels_copies_multiply", 999, 1, {3}, 6, 1},
+    {"a_printer_making_two_gets_three_pages", 2, 0, {3}, 1, 3},
+    {"two_labels_repeat_their_pages", 999, 0, {2, 3}, 1, 5},
+    {"two_labels_of_one_copy_each", 999, 4, {1, 1}, 5, 2},
+};
+
+class LabelCopies : public Printing, public ::testing::WithParamInterface<CopiesCase> {};
+
+// Every copy a host counts as printed is printed: by the printer when the
+// document is one page it can make that many of, else as pages, each the
+// label's page without drawing it again.
+TEST_P(LabelCopies, AreTheDocumentsOrItsPages)
+{
+    const CopiesCase& c = GetParam();
+    const std::string missing = st::missingPrograms({"ippeveprinter", "ipptool", "dbus-daemon", "pdfinfo"});
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    std::string why;
+    st::IppPrinter::Settings settings;
+    settings.mostCopies = c.mostCopies;
+    printer = st::IppPrinter::start(dir / "printer", settings, &why);
+    ASSERT_TRUE(printer) << why;
+    Job job(kWidth, kLength, printer->uri());
+    ASSERT_EQ(plugin.e.YvPrInitPrinter(1, &job.info), 1);
+    ASSERT_EQ(plugin.e.YvPrStartDoc(1, "COPIES", c.docCopiesLess1), 1);
+    for (std::uint32_t count : c.labels) EXPECT_EQ(plugin.e.YvPrPrintOneLabel(1, count, nullptr, &job.info), 0);
+    EXPECT_EQ(plugin.e.YvPrEndDoc(1), 1);
+    EXPECT_EQ(pageCalls().size(), c.labels.size()) << "each label drawn once";
+    const auto seen = jobs();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].attributes.at("copies"), std::to_string(c.jobCopies));
+    const auto kept = printer->documents();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(pdf_pages::info(kept[0])->pages, c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Printing, LabelCopies, ::testing::ValuesIn(kCopies), platform::testing::CaseName());
 
 TEST_F(Printing, AReprintOfThreeDrawsThreePagesWithTheRecordsName)
 {
