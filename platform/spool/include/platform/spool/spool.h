@@ -55,7 +55,7 @@ struct JobOptions {
     std::string format = "application/pdf";
     // Further options (the user's own settings of the queue), sent first:
     // the members above win over an option of the same name here.
-    std::vector<std::pair<std::string, std::string>> more;
+    std::vector<std::pair<std::string, std::string>> more = {};
 };
 
 // Options by name and value, as lpoptions keeps them.
