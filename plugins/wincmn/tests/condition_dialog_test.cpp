@@ -384,14 +384,3 @@ TEST_F(QueueOptions, APrinterThatDoesNotAnswerShows40131AndKeepsNothing)
 
 }  // namespace
 }  // namespace wincmn::testing
-
-int main(int argc, char** argv)
-{
-    std::string why;
-    // Before gtest or Qt starts a thread.
-    if (!platform::spool::testing::enterPrivateNetwork(&why)) std::fprintf(stderr, "dialog tests: %s\n", why.c_str());
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -18,8 +18,6 @@
 
 #include "platform/gdi/tests/pdf_pages.h"
 
-#include <QApplication>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -154,14 +152,3 @@ INSTANTIATE_TEST_SUITE_P(Wincmn, EngineToWindowsPrinter, ::testing::ValuesIn(kCa
 
 }  // namespace
 }  // namespace printengine::testing
-
-int main(int argc, char** argv)
-{
-    std::string why;
-    // Before gtest or Qt starts a thread.
-    if (!platform::spool::testing::enterPrivateNetwork(&why)) std::fprintf(stderr, "engine tests: %s\n", why.c_str());
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -10,8 +10,6 @@
 
 #include "platform/gdi/tests/pdf_pages.h"
 
-#include <QApplication>
-
 #include <dlfcn.h>
 
 #include <cstring>
@@ -540,14 +538,3 @@ TEST_F(Printing, AnEmptyNamePrintsOnTheDefaultQueue)
 
 }  // namespace
 }  // namespace wincmn::testing
-
-int main(int argc, char** argv)
-{
-    std::string why;
-    // Before gtest or Qt starts a thread.
-    if (!platform::spool::testing::enterPrivateNetwork(&why)) std::fprintf(stderr, "plug-in tests: %s\n", why.c_str());
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
