@@ -46,7 +46,7 @@ YvPrPrintData unmeasured()
 
 struct ModuleState {
     YvPrPrintData printData = unmeasured();
-    bool measured = false;
+    bool measured = false;                 // filled by YvPrInitPrinter
     const std::uint8_t* header = nullptr;  // the host's loaded format header
     std::unique_ptr<Document> document;    // open from StartDoc to EndDoc
     YvPrDrawCallback draw = nullptr;
@@ -229,8 +229,12 @@ WMS_EXPORT std::int32_t YvPrInitPrinter(std::uint32_t printerNo, YvPrJobInfo* jo
 {
     ModuleState& s = st();
     s.header = job ? job->fmtHeader : nullptr;
+    // The module's record from now on, at the density of a queue that
+    // tells none until the queue has told its own.
     s.printData = unmeasured();
+    s.printData.density = kUnmeasuredDensity;
     s.printData.flags = IsWindowsNTFnB() ? kPrintDataFlagsNt : 0;
+    s.measured = true;
     s.errors.fill(0);
     checkConditionOwner();
     if (s.document) endDocument(printerNo);
@@ -240,7 +244,6 @@ WMS_EXPORT std::int32_t YvPrInitPrinter(std::uint32_t printerNo, YvPrJobInfo* jo
         return 0;
     }
     s.printData.density = headDensity(queue->capabilities().dotsPerInch);
-    s.measured = true;
     if (job && job->printData) *job->printData = s.printData;
     return 1;
 }

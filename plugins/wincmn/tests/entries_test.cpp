@@ -197,6 +197,14 @@ TEST_F(Entries, AQueueThatDoesNotAnswerGivesNoContext)
     EXPECT_STREQ(text, "");
     EXPECT_EQ(plugin.e.YvPrStartDoc(4, "LABEL", 0), 0);
     EXPECT_EQ(plugin.e.YvPrGetPrintError(4, nullptr, 0), 40131u);
+    // The record was filled all the same, at the density of a queue that
+    // tells none, its flags no longer the caller's.
+    YvPrPrintData d{};
+    d.flags = 0x1;
+    EXPECT_EQ(plugin.e.YvPrGetPrintData(4, &d), 1);
+    EXPECT_EQ(d.density, 236);
+    EXPECT_EQ(d.flags, 1u << 14);
+    EXPECT_EQ(job.data.type, 0) << "the job's record is not written";
 }
 
 TEST_F(Entries, StartDocBeforeInitialisationOpensNothingAndTheLabelFailsToStartItsPage)
