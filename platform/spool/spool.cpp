@@ -295,6 +295,24 @@ std::string optionText(const OptionList& options)
     return out;
 }
 
+// What one line can hold: a queue or option name without blanks, quotes or
+// control characters, a value without control characters. A name from a
+// printer's own answer that breaks this would otherwise write lines of its
+// choosing (another default queue) into the file.
+bool fitsOneLine(const std::string& queue, const OptionList& options)
+{
+    const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+    const auto plainName = [&](const std::string& name) {
+        return !name.empty() && std::none_of(name.begin(), name.end(), [&](unsigned char c) {
+            return control(c) || c == ' ' || c == '"' || c == '\'' || c == '\\' || c == '=';
+        });
+    };
+    if (!plainName(queue)) return false;
+    for (const auto& [name, value] : options)
+        if (!plainName(name) || std::any_of(value.begin(), value.end(), control)) return false;
+    return true;
+}
+
 }  // namespace
 
 OptionList userOptions(const std::string& queue)
@@ -318,6 +336,10 @@ bool saveUserOptions(const std::string& queue, const OptionList& options, std::s
     const auto file = userOptionsFile();
     if (!file || queue.empty()) {
         if (error) *error = queue.empty() ? "no queue to keep the settings for" : "no home folder to keep settings in";
+        return false;
+    }
+    if (!fitsOneLine(queue, options)) {
+        if (error) *error = "the settings of \"" + queue + "\" cannot be kept: a name or value holds what no line may";
         return false;
     }
     std::vector<std::string> lines = readLines(*file);

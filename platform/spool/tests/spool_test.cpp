@@ -257,6 +257,19 @@ TEST_F(Spool, UserOptionsNeedAHomeAndAQueue)
     ::setenv("HOME", dir.path().c_str(), 1);
     EXPECT_FALSE(spool::saveUserOptions("", {{"media", "iso_a4_210x297mm"}}, &why));
     EXPECT_EQ(why, "no queue to keep the settings for");
+    // Names and values that would break the file's lines are refused, and
+    // the file stays as it was.
+    for (const auto& [queue, options] : std::vector<std::pair<std::string, spool::OptionList>>{
+             {"Dock\nDefault Evil", {{"media", "iso_a4_210x297mm"}}},
+             {"Dock Annex", {}},
+             {"Dock", {{"media\nDefault", "x"}}},
+             {"Dock", {{"media", "iso_a4\nDefault Evil"}}},
+             {"Dock", {{"", "x"}}},
+         }) {
+        EXPECT_FALSE(spool::saveUserOptions(queue, options, &why)) << queue;
+        EXPECT_NE(why.find("no line may"), std::string::npos) << why;
+    }
+    EXPECT_FALSE(fs::exists(dir / ".cups" / "lpoptions"));
     // A folder where the file should be: nothing written, the reason said.
     fs::create_directories(dir / ".cups" / "lpoptions");
     EXPECT_FALSE(spool::saveUserOptions("Dock", {{"media", "iso_a4_210x297mm"}}, &why));
