@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace platform::spool {
 namespace {
@@ -194,6 +199,186 @@ const Capabilities& Printer::capabilities() const
 
 namespace {
 
+// One value of an attribute as a job option names it; empty for the kinds
+// no option takes as text (ranges, collections, resolutions).
+std::string valueText(ipp_attribute_t* a, int i)
+{
+    switch (ippGetValueTag(a)) {
+        case IPP_TAG_INTEGER:
+        case IPP_TAG_ENUM:
+            return std::to_string(ippGetInteger(a, i));
+        case IPP_TAG_KEYWORD:
+        case IPP_TAG_NAME:
+        case IPP_TAG_TEXT:
+        case IPP_TAG_STRING:
+        case IPP_TAG_MIMETYPE: {
+            const char* text = ippGetString(a, i, nullptr);
+            return text ? text : "";
+        }
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> Printer::supportedValues(const std::string& option) const
+{
+    std::vector<std::string> out;
+    Held& h = *held_;
+    ipp_attribute_t* a = cupsFindDestSupported(h.http, h.dest, h.info, option.c_str());
+    for (int i = 0, n = a ? ippGetCount(a) : 0; i < n; ++i)
+        if (std::string v = valueText(a, i); !v.empty() && std::find(out.begin(), out.end(), v) == out.end())
+            out.push_back(std::move(v));
+    return out;
+}
+
+std::string Printer::defaultValue(const std::string& option) const
+{
+    Held& h = *held_;
+    ipp_attribute_t* a = cupsFindDestDefault(h.http, h.dest, h.info, option.c_str());
+    return a && ippGetCount(a) > 0 ? valueText(a, 0) : std::string();
+}
+
+namespace {
+
+// The user's lpoptions file: one line per queue, "Dest name options" (or
+// "Default name options" for the user's default queue).
+std::optional<std::filesystem::path> userOptionsFile()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return std::nullopt;
+    return std::filesystem::path(home) / ".cups" / "lpoptions";
+}
+
+struct OptionsLine {
+    std::string keyword, queue, options;  // options as the file has them
+};
+
+std::optional<OptionsLine> parseLine(const std::string& line)
+{
+    std::istringstream words(line);
+    OptionsLine l;
+    if (!(words >> l.keyword >> l.queue)) return std::nullopt;
+    std::string lower = l.keyword;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower != "dest" && lower != "default") return std::nullopt;
+    std::getline(words, l.options);
+    return l;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A value quoted as libcups reads it back when it holds a space or quote.
+std::string optionText(const OptionList& options)
+{
+    std::string out;
+    for (const auto& [name, value] : options) {
+        out += ' ' + name + '=';
+        if (value.find_first_of(" \t\"'\\") == std::string::npos) {
+            out += value;
+            continue;
+        }
+        out += '"';
+        for (char c : value) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out;
+}
+
+// What one line can hold: a queue or option name without blanks, quotes or
+// control characters, a value without control characters. A name from a
+// printer's own answer that breaks this would otherwise write lines of its
+// choosing (another default queue) into the file.
+bool fitsOneLine(const std::string& queue, const OptionList& options)
+{
+    const auto control = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+    const auto plainName = [&](const std::string& name) {
+        return !name.empty() && std::none_of(name.begin(), name.end(), [&](unsigned char c) {
+            return control(c) || c == ' ' || c == '"' || c == '\'' || c == '\\' || c == '=';
+        });
+    };
+    if (!plainName(queue)) return false;
+    for (const auto& [name, value] : options)
+        if (!plainName(name) || std::any_of(value.begin(), value.end(), control)) return false;
+    return true;
+}
+
+}  // namespace
+
+OptionList userOptions(const std::string& queue)
+{
+    OptionList out;
+    const auto file = userOptionsFile();
+    if (!file || queue.empty()) return out;
+    for (const std::string& line : readLines(*file)) {
+        const auto l = parseLine(line);
+        if (!l || l->queue != queue) continue;
+        cups_option_t* options = nullptr;
+        const int count = cupsParseOptions(l->options.c_str(), 0, &options);
+        for (int i = 0; i < count; ++i) out.emplace_back(options[i].name, options[i].value);
+        cupsFreeOptions(count, options);
+    }
+    return out;
+}
+
+bool saveUserOptions(const std::string& queue, const OptionList& options, std::string* error)
+{
+    const auto file = userOptionsFile();
+    if (!file || queue.empty()) {
+        if (error) *error = queue.empty() ? "no queue to keep the settings for" : "no home folder to keep settings in";
+        return false;
+    }
+    if (!fitsOneLine(queue, options)) {
+        if (error) *error = "the settings of \"" + queue + "\" cannot be kept: a name or value holds what no line may";
+        return false;
+    }
+    std::vector<std::string> lines = readLines(*file);
+    std::string keyword = "Dest";
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        const auto l = parseLine(line);
+        if (l && l->queue == queue) {
+            keyword = l->keyword;  // a default queue stays the user's default
+            continue;
+        }
+        kept.push_back(line);
+    }
+    kept.push_back(keyword + " " + queue + optionText(options));
+    std::error_code ec;
+    std::filesystem::create_directories(file->parent_path(), ec);
+    // Written aside and moved over, so that a reader never sees half a file.
+    const std::filesystem::path aside = file->string() + ".new";
+    {
+        std::ofstream out(aside, std::ios::trunc);
+        for (const std::string& line : kept) out << line << '\n';
+        out.flush();
+        if (!out) {
+            if (error) *error = "the settings cannot be written to " + aside.string();
+            std::filesystem::remove(aside, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(aside, *file, ec);
+    if (ec) {
+        if (error) *error = "the settings cannot be written to " + file->string() + ": " + ec.message();
+        std::filesystem::remove(aside, ec);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 class Options {
 public:
     ~Options() { cupsFreeOptions(count_, options_); }
@@ -211,6 +396,11 @@ private:
 
 void addJobOptions(Options& o, const JobOptions& job)
 {
+    // The job's own paper replaces a paper of the further options whichever
+    // way each names it.
+    const bool ownPaper = !job.mediaName.empty() || (job.mediaWidth > 0 && job.mediaLength > 0);
+    for (const auto& [name, value] : job.more)
+        if (!ownPaper || (name != CUPS_MEDIA && name != "media-col")) o.add(name.c_str(), value);
     o.add(CUPS_COPIES, std::to_string(std::max(job.copies, 1)));
     if (!job.mediaName.empty())
         o.add(CUPS_MEDIA, job.mediaName);

@@ -102,11 +102,11 @@ bool startPage(HDC dc)
     return true;
 }
 
-bool endPage(HDC dc)
+namespace {
+
+// The context's page into the file as its next page.
+bool placePage(HDC dc, PdfDocument* doc)
 {
-    PdfDocument* doc = documentOf(dc);
-    if (!doc || !doc->pageOpen) return false;
-    doc->pageOpen = false;
     // The writer opens its first page itself; each later one is asked for.
     if (!doc->painter) {
         doc->painter = std::make_unique<QPainter>();
@@ -122,6 +122,24 @@ bool endPage(HDC dc)
     doc->painter->drawImage(target, pageImage(page));
     ++doc->pages;
     return true;
+}
+
+}  // namespace
+
+bool endPage(HDC dc)
+{
+    PdfDocument* doc = documentOf(dc);
+    if (!doc || !doc->pageOpen) return false;
+    doc->pageOpen = false;
+    return placePage(dc, doc);
+}
+
+bool repeatPage(HDC dc)
+{
+    PdfDocument* doc = documentOf(dc);
+    // Until the next startPage the context still holds the page last ended.
+    if (!doc || doc->pageOpen || doc->pages == 0 || !doc->painter || doc->failed) return false;
+    return placePage(dc, doc);
 }
 
 bool endDoc(HDC dc)

@@ -86,6 +86,42 @@ TEST_P(PdfPages, SizeCountAndDotsAreWhatPopplerReads)
 
 INSTANTIATE_TEST_SUITE_P(Pdf, PdfPages, ::testing::ValuesIn(kPages), platform::testing::CaseName{});
 
+// A page repeated is the page last ended once more, without drawing it
+// again; there is nothing to repeat before the first page, while one is
+// open, or once the document has ended.
+TEST(PdfDevice, ARepeatedPageIsTheLastPageAgain)
+{
+    if (!toolsPresent()) GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+    platform::testing::TempDir dir;
+    const fs::path file = dir / "out.pdf";
+    HDC dc = createPdfDC(file.string(), {60, 40, 10, 20, 10, "repeat"});
+    ASSERT_NE(dc, nullptr);
+    EXPECT_FALSE(repeatPage(dc)) << "no page yet";
+    ASSERT_TRUE(startPage(dc));
+    patBlt(dc, 10, 20, 40, 25, BLACKNESS);
+    EXPECT_FALSE(repeatPage(dc)) << "a page is open";
+    ASSERT_TRUE(endPage(dc));
+    EXPECT_TRUE(repeatPage(dc));
+    EXPECT_TRUE(repeatPage(dc));
+    ASSERT_TRUE(startPage(dc));
+    patBlt(dc, 100, 5, 10, 10, BLACKNESS);
+    ASSERT_TRUE(endPage(dc));
+    EXPECT_EQ(pdfPageCount(dc), 4);
+    ASSERT_TRUE(endDoc(dc));
+    EXPECT_FALSE(repeatPage(dc)) << "the document has ended";
+    deleteDC(dc);
+    const auto pages = pdf_pages::render(file, 254);
+    ASSERT_EQ(pages.size(), 4u);
+    for (std::size_t p = 0; p < 3; ++p) {
+        const auto ink = pages[p].ink();
+        EXPECT_NEAR(ink.left, 30, 1) << "page " << p;
+        EXPECT_NEAR(ink.top, 30, 1) << "page " << p;
+        EXPECT_NEAR(ink.right, 70, 1) << "page " << p;
+        EXPECT_NEAR(ink.bottom, 55, 1) << "page " << p;
+    }
+    EXPECT_NEAR(pages[3].ink().left, 120, 1) << "the next page is drawn afresh";
+}
+
 TEST(PdfDevice, RefusesWhatCannotBePrinted)
 {
     platform::testing::TempDir dir;

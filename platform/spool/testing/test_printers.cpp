@@ -211,8 +211,10 @@ std::string printerAttributes(const IppPrinter::Settings& settings)
            "\nATTR mimeMediaType document-format-supported application/pdf\n"
            // Pages "print" in a hundredth of a second, so that a job never waits long for the one before.
            "ATTR integer pages-per-minute 6000\n"
-           "ATTR resolution printer-resolution-default 254dpi\n"
-           "ATTR resolution printer-resolution-supported 254dpi\n"
+           "ATTR resolution printer-resolution-default " +
+           std::to_string(settings.dotsPerInch) + "dpi\nATTR resolution printer-resolution-supported " +
+           std::to_string(settings.dotsPerInch) +
+           "dpi\n"
            "ATTR keyword media-supported iso_a4_210x297mm,iso_a5_148x210mm,custom_min_10x10mm,custom_max_300x1000mm\n"
            "ATTR keyword media-default iso_a4_210x297mm\n"
            "ATTR collection media-size-supported {MEMBER integer x-dimension 21000 MEMBER integer y-dimension 29700},"

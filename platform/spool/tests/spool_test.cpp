@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -111,6 +112,31 @@ const JobCase kJobs[] = {
      "media",
      "iso_a5_148x210mm",
      "portrait"},
+    {"further_options_give_the_paper_a_job_leaves_open",
+     999,
+     {"user", 1, "", 0, 0, spool::Orientation::Portrait, "application/pdf", {{"media", "iso_a5_148x210mm"}}},
+     "media",
+     "iso_a5_148x210mm",
+     "portrait"},
+    {"the_jobs_own_paper_and_orientation_win",
+     999,
+     {"own",
+      2,
+      "iso_a4_210x297mm",
+      0,
+      0,
+      spool::Orientation::Portrait,
+      "application/pdf",
+      {{"media", "iso_a5_148x210mm"}, {"orientation-requested", "4"}}},
+     "media",
+     "iso_a4_210x297mm",
+     "portrait"},
+    {"a_label_size_wins_over_a_paper_by_name",
+     999,
+     {"label", 1, "", 5000, 3000, spool::Orientation::Portrait, "application/pdf", {{"media", "iso_a5_148x210mm"}}},
+     "media-col",
+     "x-dimension=5000 y-dimension=3000",
+     "portrait"},
 };
 
 class Jobs : public Spool, public ::testing::WithParamInterface<JobCase> {};
@@ -151,6 +177,126 @@ TEST_P(Jobs, ThePrinterReceivesTheCopiesMediaAndOrientation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Spool, Jobs, ::testing::ValuesIn(kJobs), platform::testing::CaseName{});
+
+// The options this user keeps: one lpoptions line per queue, written and
+// read back as libcups reads them, every other line kept.
+struct UserOptionsCase {
+    const char* name;
+    std::string before;  // the file as it was, "" none
+    spool::OptionList options;
+    std::string after;
+};
+WMS_CASE_PRINTS_NAME(UserOptionsCase)
+
+const UserOptionsCase kUserOptions[] = {
+    {"a_first_line",
+     "",
+     {{"media", "iso_a5_148x210mm"}, {"print-quality", "5"}},
+     "Dest Dock media=iso_a5_148x210mm print-quality=5\n"},
+    {"the_queues_line_replaced_the_others_kept",
+     "Dest Office sides=one-sided\nDest Dock media=na_letter_8.5x11in\n",
+     {{"media", "iso_a4_210x297mm"}},
+     "Dest Office sides=one-sided\nDest Dock media=iso_a4_210x297mm\n"},
+    {"the_users_default_stays_default",
+     "Default Dock print-quality=3\n",
+     {{"print-quality", "4"}},
+     "Default Dock print-quality=4\n"},
+    {"values_with_spaces_and_quotes_quoted",
+     "",
+     {{"job-sheets", "none none"}, {"printer-info", "Dock \"4\" label"}},
+     "Dest Dock job-sheets=\"none none\" printer-info=\"Dock \\\"4\\\" label\"\n"},
+    {"no_options_leave_an_empty_line", "Dest Dock media=iso_a4_210x297mm\n", {}, "Dest Dock\n"},
+};
+
+class UserOptions : public Spool, public ::testing::WithParamInterface<UserOptionsCase> {
+protected:
+    void SetUp() override
+    {
+        Spool::SetUp();
+        const char* home = std::getenv("HOME");
+        if (home) savedHome = home;
+        ::setenv("HOME", dir.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (savedHome.empty())
+            ::unsetenv("HOME");
+        else
+            ::setenv("HOME", savedHome.c_str(), 1);
+        Spool::TearDown();
+    }
+    std::string savedHome;
+};
+
+TEST_P(UserOptions, AreKeptInTheUsersOwnLpoptions)
+{
+    const UserOptionsCase& c = GetParam();
+    const fs::path file = dir / ".cups" / "lpoptions";
+    if (!c.before.empty()) {
+        fs::create_directories(file.parent_path());
+        platform::testing::writeFile(file, c.before);
+    }
+    std::string why;
+    ASSERT_TRUE(spool::saveUserOptions("Dock", c.options, &why)) << why;
+    EXPECT_EQ(platform::testing::readFile(file), c.after);
+    EXPECT_EQ(spool::userOptions("Dock"), c.options) << "read back as written";
+    EXPECT_TRUE(spool::userOptions("Annex").empty()) << "a queue without a line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Spool, UserOptions, ::testing::ValuesIn(kUserOptions), platform::testing::CaseName{});
+
+TEST_F(Spool, UserOptionsNeedAHomeAndAQueue)
+{
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    ::unsetenv("HOME");
+    std::string why;
+    EXPECT_FALSE(spool::saveUserOptions("Dock", {{"media", "iso_a4_210x297mm"}}, &why));
+    EXPECT_EQ(why, "no home folder to keep settings in");
+    EXPECT_TRUE(spool::userOptions("Dock").empty());
+    ::setenv("HOME", dir.path().c_str(), 1);
+    EXPECT_FALSE(spool::saveUserOptions("", {{"media", "iso_a4_210x297mm"}}, &why));
+    EXPECT_EQ(why, "no queue to keep the settings for");
+    // Names and values that would break the file's lines are refused, and
+    // the file stays as it was.
+    for (const auto& [queue, options] : std::vector<std::pair<std::string, spool::OptionList>>{
+             {"Dock\nDefault Evil", {{"media", "iso_a4_210x297mm"}}},
+             {"Dock Annex", {}},
+             {"Dock", {{"media\nDefault", "x"}}},
+             {"Dock", {{"media", "iso_a4\nDefault Evil"}}},
+             {"Dock", {{"", "x"}}},
+         }) {
+        EXPECT_FALSE(spool::saveUserOptions(queue, options, &why)) << queue;
+        EXPECT_NE(why.find("no line may"), std::string::npos) << why;
+    }
+    EXPECT_FALSE(fs::exists(dir / ".cups" / "lpoptions"));
+    // A folder where the file should be: nothing written, the reason said.
+    fs::create_directories(dir / ".cups" / "lpoptions");
+    EXPECT_FALSE(spool::saveUserOptions("Dock", {{"media", "iso_a4_210x297mm"}}, &why));
+    EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+    if (saved.empty())
+        ::unsetenv("HOME");
+    else
+        ::setenv("HOME", saved.c_str(), 1);
+}
+
+TEST_F(Spool, APrintersOfferedValuesAndDefaults)
+{
+    NEED_PROGRAMS("ippeveprinter", "dbus-daemon");
+    std::string why;
+    auto printer = st::IppPrinter::start(dir / "printer", {}, &why);
+    ASSERT_TRUE(printer) << why;
+    auto queue = spool::Printer::open(printer->uri(), &why);
+    ASSERT_TRUE(queue) << why;
+    EXPECT_EQ(queue->supportedValues("media"),
+              (std::vector<std::string>{"iso_a4_210x297mm", "iso_a5_148x210mm", "custom_min_10x10mm",
+                                        "custom_max_300x1000mm"}));
+    EXPECT_EQ(queue->defaultValue("media"), "iso_a4_210x297mm");
+    EXPECT_EQ(queue->supportedValues("orientation-requested"), (std::vector<std::string>{"3", "4", "5", "6"}));
+    EXPECT_EQ(queue->defaultValue("orientation-requested"), "3");
+    EXPECT_TRUE(queue->supportedValues("no-such-option").empty());
+    EXPECT_EQ(queue->defaultValue("no-such-option"), "");
+}
 
 bool stopAtOnce()
 {

@@ -225,6 +225,8 @@ void InitPrintJobInfoFnV(YvPrJobInfo* info)
     info->lastLabelFlag = &s.LastLabelBL;
     info->typeFlags = reinterpret_cast<std::uint32_t*>(&s.portParams.at(kParamTypeFlags));
     info->lastSet = s.LastSetBL;
+    // The spooler document of a driver plug-in is named after the format.
+    info->documentName = s.FmtNamePUB;
 }
 
 void ShowPrinterErrorMsgFnV(void* window, std::uint16_t number, std::uintptr_t extra)

@@ -229,6 +229,9 @@ TEST_F(PlugInHost, JobRecordPointsAtTheEngineState)
     EXPECT_EQ(job.endOfJobFlag, &state().EndOfJobBL);
     EXPECT_EQ(job.lastLabelFlag, &state().LastLabelBL);
     EXPECT_EQ(job.lastSet, 1u);
+    std::strcpy(state().FmtNamePUB, "/inst/Fmt/SHELF.FMT");
+    ASSERT_NE(job.documentName, nullptr);
+    EXPECT_STREQ(job.documentName, "/inst/Fmt/SHELF.FMT") << "the format's path names the spooler document";
     *job.typeFlags = 0x11;
     EXPECT_EQ(state().portParams.at(kParamTypeFlags), 0x11);
     EXPECT_EQ(job.errorBoxFlag, 0u) << "each caller sets it";

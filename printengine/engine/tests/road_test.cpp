@@ -4,6 +4,8 @@
 // operations it does not state.
 #include "road.h"
 
+#include "platform/test_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,12 +23,24 @@ struct Seen {
     std::uint16_t optionDuringPrint = 0;
     std::int32_t finishedAnswer = 0;
     std::uint32_t stopSeen = 0;
+    // The job record's members for driver plug-ins, as the call saw them.
+    std::uint16_t copiesLess1 = 0xFFFF;
+    std::uint16_t pageValue = 0xFFFF;
+    const char* document = nullptr;
 };
 Seen seen;
 PrintCondition* printedCondition = nullptr;
 
+void seeJob(const YvPrJobInfo* job)
+{
+    seen.copiesLess1 = job->copiesLess1;
+    seen.pageValue = job->pageValue;
+    seen.document = job->documentName;
+}
+
 std::int32_t printOne(std::uint32_t printer, std::uint32_t copies, void* bitmap, YvPrJobInfo* job)
 {
+    seeJob(job);
     seen.printers.push_back(printer);
     seen.copies = copies;
     seen.bitmap = bitmap;
@@ -34,6 +48,21 @@ std::int32_t printOne(std::uint32_t printer, std::uint32_t copies, void* bitmap,
     seen.speedDuringPrint = printedCondition->speed;
     seen.optionDuringPrint = printedCondition->option;
     return 0;
+}
+std::int32_t rePrintOrStart(std::uint32_t, std::uint32_t, void*, YvPrJobInfo* job)
+{
+    seeJob(job);
+    return 0;
+}
+std::int32_t init(std::uint32_t, YvPrJobInfo* job)
+{
+    seeJob(job);
+    return 0;
+}
+std::int32_t feed(std::uint32_t, YvPrJobInfo* job)
+{
+    seeJob(job);
+    return 1;
 }
 std::int32_t isFinished(std::uint32_t printer, std::int32_t* remaining, std::uint32_t, std::uint32_t stop)
 {
@@ -64,6 +93,10 @@ protected:
         entries.YvPrIsPrintFinished = isFinished;
         entries.YvPrGetPrintError = printError;
         entries.YvPrIsPrintReady = isReady;
+        entries.YvPrRePrintOneLabel = rePrintOrStart;
+        entries.YvPrStartPrint = rePrintOrStart;
+        entries.YvPrInitPrinter = init;
+        entries.YvPrFeedLabel = feed;
     }
     RoadContext context()
     {
@@ -94,6 +127,49 @@ TEST_F(RoadAlone, PlugInPrintsWithTheContextsPrinterAndJob)
     EXPECT_EQ(seen.bitmap, &picture);
     EXPECT_EQ(seen.speedDuringPrint, 250);  // no peeling: the condition as it is
 }
+
+// What a driver plug-in reads of the record each call hands it: the call's
+// copies less one (a document the plug-in opens itself makes them), the
+// first place on the sheet for a single label, and the context's document.
+struct RecordCase {
+    const char* name;
+    std::int32_t (*call)(RoadContext&);
+    std::uint16_t copiesLess1;
+};
+WMS_CASE_PRINTS_NAME(RecordCase)
+
+const RecordCase kRecordCases[] = {
+    {"one_label", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.printOne(c, 1, nullptr); }, 0},
+    {"three_copies", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.printOne(c, 3, nullptr); }, 2},
+    {"most_copies", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.printOne(c, 0xFFFF, nullptr); }, 0xFFFE},
+    {"no_copies_is_no_less_than_none",
+     [](RoadContext& c) -> std::int32_t { return kPlugInRoad.printOne(c, 0, nullptr); }, 0},
+    {"restart_for_five", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.start(c, 5); }, 4},
+    {"reprint_of_one", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.rePrintOne(c, nullptr); }, 0},
+    {"feed", [](RoadContext& c) -> std::int32_t { return kPlugInRoad.feed(c); }, 0},
+    {"init",
+     [](RoadContext& c) -> std::int32_t {
+         YvPrPrintData d{};
+         return kPlugInRoad.init(c, d);
+     },
+     0},
+};
+
+class DriverRecord : public RoadAlone, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(DriverRecord, CarriesTheCopiesLessOneThePlaceAndTheDocument)
+{
+    const char document[] = "/inst/Fmt/LABEL.FMT";
+    job.documentName = document;
+    job.pageValue = 7;  // whatever the context held: the call sets the place
+    RoadContext c = context();
+    EXPECT_EQ(GetParam().call(c), 0);
+    EXPECT_EQ(seen.copiesLess1, GetParam().copiesLess1);
+    EXPECT_EQ(seen.pageValue, 0);
+    EXPECT_EQ(seen.document, document);
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, DriverRecord, ::testing::ValuesIn(kRecordCases), platform::testing::CaseName());
 
 TEST_F(RoadAlone, PeelingSlowsThePrintAndPutsTheConditionBack)
 {

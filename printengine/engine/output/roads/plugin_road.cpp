@@ -17,6 +17,19 @@ std::uint32_t number(const RoadContext& c)
     return c.printData.printerNo;
 }
 
+// The job record of a call, with what the driver plug-ins read of it
+// beside the context's record (which names the document): the label's
+// place on its sheet, handed to the host's page callback (a single label
+// has the first), and the call's copies less one, which a driver plug-in
+// makes the copy count of a document it opens itself.
+YvPrJobInfo jobRecord(const RoadContext& c, std::uint16_t copies)
+{
+    YvPrJobInfo info = c.job;
+    info.pageValue = 0;
+    info.copiesLess1 = copies > 0 ? static_cast<std::uint16_t>(copies - 1) : 0;
+    return info;
+}
+
 std::uint16_t plugInError(RoadContext& c)
 {
     if (!c.plugIn.YvPrGetPrintError) return kMsgNotAvailable;
@@ -27,28 +40,28 @@ std::int16_t plugInPrintOne(RoadContext& c, std::uint16_t copies, gdi::HBITMAP l
 {
     if (!c.plugIn.YvPrPrintOneLabel) return -1;
     PeelFrame peel(c);
-    YvPrJobInfo info = c.job;
+    YvPrJobInfo info = jobRecord(c, copies);
     return c.plugIn.YvPrPrintOneLabel(number(c), copies, label, &info) == 0 ? 0 : -1;
 }
 
 std::int16_t plugInRePrintOne(RoadContext& c, gdi::HBITMAP label)
 {
     if (!c.plugIn.YvPrRePrintOneLabel) return -1;
-    YvPrJobInfo info = c.job;
+    YvPrJobInfo info = jobRecord(c, 1);
     return static_cast<std::int16_t>(c.plugIn.YvPrRePrintOneLabel(number(c), 1, label, &info));
 }
 
 std::uint16_t plugInFeed(RoadContext& c)
 {
     if (!c.plugIn.YvPrFeedLabel) return kMsgNotAvailable;
-    YvPrJobInfo info = c.job;
+    YvPrJobInfo info = jobRecord(c, 1);
     return c.plugIn.YvPrFeedLabel(number(c), &info) ? 0 : plugInError(c);
 }
 
 std::int16_t plugInStart(RoadContext& c, std::uint16_t copies)
 {
     if (!c.plugIn.YvPrStartPrint) return -1;
-    YvPrJobInfo info = c.job;
+    YvPrJobInfo info = jobRecord(c, copies);
     return static_cast<std::int16_t>(c.plugIn.YvPrStartPrint(number(c), copies, c.label, &info));
 }
 
@@ -81,7 +94,7 @@ std::int16_t plugInInit(RoadContext& c, YvPrPrintData&)
     if (!c.plugIn.YvPrInitPrinter) return notAvailable("YvPrInitPrinter");
     if (c.plugIn.YvPrSetCallbackFunction && c.drawCallback)
         c.plugIn.YvPrSetCallbackFunction(c.drawCallback, &PrintAbortProc);
-    YvPrJobInfo info = c.job;
+    YvPrJobInfo info = jobRecord(c, 1);
     return static_cast<std::int16_t>(c.plugIn.YvPrInitPrinter(number(c), &info));
 }
 

@@ -35,6 +35,10 @@ WMS_EXPORT HDC createPdfDC(const std::string& path, const PdfPageSpec& spec);
 WMS_EXPORT bool startPage(HDC dc);
 // The open page into the file.
 WMS_EXPORT bool endPage(HDC dc);
+// The page last ended once more, as the next page of the file (a copy
+// made without drawing it again); false when no page was ended yet or one
+// is open.
+WMS_EXPORT bool repeatPage(HDC dc);
 // Completes the file: false when no page was written or writing failed.
 WMS_EXPORT bool endDoc(HDC dc);
 // The pages written so far.

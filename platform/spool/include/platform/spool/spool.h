@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::spool {
@@ -52,7 +53,13 @@ struct JobOptions {
     std::int32_t mediaWidth = 0, mediaLength = 0;  // hundredths of mm
     Orientation orientation = Orientation::AsIs;
     std::string format = "application/pdf";
+    // Further options (the user's own settings of the queue), sent first:
+    // the members above win over an option of the same name here.
+    std::vector<std::pair<std::string, std::string>> more = {};
 };
+
+// Options by name and value, as lpoptions keeps them.
+using OptionList = std::vector<std::pair<std::string, std::string>>;
 
 // Asked between the blocks of a document: true stops the job, which is
 // then cancelled.
@@ -70,6 +77,11 @@ public:
     const std::string& name() const;
     const std::string& info() const;
     const Capabilities& capabilities() const;
+    // What the printer offers for a job option (media, print-quality, ...)
+    // as the texts a job names them by; empty when it offers no choice.
+    std::vector<std::string> supportedValues(const std::string& option) const;
+    // The printer's own default of a job option; empty when it has none.
+    std::string defaultValue(const std::string& option) const;
 
     // The file as one job; its id, or 0 with the reason in error. A job
     // that fails or is stopped part way is cancelled: nothing half sent
@@ -82,6 +94,14 @@ private:
     explicit Printer(std::unique_ptr<Held> held);
     std::unique_ptr<Held> held_;
 };
+
+// The options this user keeps for a queue in ~/.cups/lpoptions (the
+// queue's own defaults, for every user, stay the server's business).
+WMS_EXPORT OptionList userOptions(const std::string& queue);
+// Replaces this user's options of the queue there, keeping every other
+// line of the file; false with the reason when it cannot be written or
+// there is no home folder.
+WMS_EXPORT bool saveUserOptions(const std::string& queue, const OptionList& options, std::string* error);
 
 // Tests follow a run of jobs: called after each job was sent whole.
 using JobSent = void (*)(int jobId);

@@ -45,7 +45,8 @@ class IppPrinter {
 public:
     struct Settings {
         std::string name = "Label Printer";
-        int mostCopies = 999;  // copies-supported's upper end
+        int mostCopies = 999;   // copies-supported's upper end
+        int dotsPerInch = 254;  // its one resolution: 10 dots per mm
     };
     // Null with the reason when it cannot start.
     static std::unique_ptr<IppPrinter> start(const fs::path& folder, const Settings& settings, std::string* why);
