@@ -138,6 +138,12 @@ void setBit(std::uint32_t& flags, std::uint32_t bit, bool on)
     flags = on ? flags | bit : flags & ~bit;
 }
 
+void setLine(ShapeObjectRec& s, int lineType, int lineWidth)
+{
+    s.lineType = static_cast<std::uint8_t>(std::clamp(lineType, 0, 3));
+    s.lineWidth = static_cast<std::int16_t>(std::clamp(lineWidth, 1, 999));
+}
+
 }  // namespace
 
 std::uint16_t acceptLineBox(ShapeObjectRec& s, bool isBox, const LineBoxTyped& typed,
@@ -149,8 +155,7 @@ std::uint16_t acceptLineBox(ShapeObjectRec& s, bool isBox, const LineBoxTyped& t
     } else {
         s.value16 = 0;
     }
-    s.lineType = static_cast<std::uint8_t>(std::clamp(typed.lineType, 0, 3));
-    s.lineWidth = static_cast<std::int16_t>(std::clamp(typed.lineWidth, 1, 999));
+    setLine(s, typed.lineType, typed.lineWidth);
     if (isBox) {
         s.rows = static_cast<std::uint8_t>(std::clamp(typed.rows, 1, kMostSplit));
         s.columns = static_cast<std::uint8_t>(std::clamp(typed.columns, 1, kMostSplit));
@@ -167,14 +172,20 @@ std::uint16_t acceptCircle(ShapeObjectRec& s, const CircleTyped& typed, labelfor
         s.flags |= kCircleOpenArc;
     else
         s.flags |= static_cast<std::uint32_t>(std::clamp(typed.style, 0, 2) + 1) << 2;
-    s.lineType = static_cast<std::uint8_t>(std::clamp(typed.lineType, 0, 3));
-    s.lineWidth = static_cast<std::int16_t>(std::clamp(typed.lineWidth, 1, 999));
+    setLine(s, typed.lineType, typed.lineWidth);
     s.value16 = static_cast<std::int16_t>(std::clamp(typed.startAngle, -3600, 3600));
     s.endAngle = static_cast<std::int16_t>(std::clamp(typed.endAngle, -3600, 3600));
     setBit(s.flags, kShapeFill, typed.fill);
     setBit(s.flags, kShapeTrueCircle, typed.trueCircle);
     if (typed.trueCircle) s.height = static_cast<std::int16_t>(s.height < 0 ? -std::abs(s.width) : std::abs(s.width));
     setBit(s.flags, kShapeCaption, typed.caption);
+    return dashedWidth(s, messages);
+}
+
+std::uint16_t acceptPolygon(ShapeObjectRec& s, const PolygonTyped& typed, labelformat::FormatMessages& messages)
+{
+    setLine(s, typed.lineType, typed.lineWidth);
+    setBit(s.flags, kShapeFill, typed.fill);
     return dashedWidth(s, messages);
 }
 
@@ -226,6 +237,35 @@ std::string captionSource(const ObjectEditRec& e, std::uint16_t source)
     return out;
 }
 
+// The caption's data-source part read back into the edit record.
+void readCaptionSource(ObjectEditRec& e, std::string_view part, std::uint16_t entryFlags, const CaptionTextRec& c)
+{
+    auto u16 = [&part](std::size_t at) {
+        return at + 2 <= part.size() ? static_cast<std::uint16_t>(static_cast<std::uint8_t>(part[at]) |
+                                                                  static_cast<std::uint8_t>(part[at + 1]) << 8)
+                                     : std::uint16_t{0};
+    };
+    switch (e.kindSource & kSourceMask) {
+        case kSourceInput:
+            std::memcpy(e.inputParameter, part.data(),
+                        std::min(strnlen(part.data(), part.size()), sizeof e.inputParameter - 1));
+            e.inputMode = static_cast<std::uint8_t>(entryFlags & 0xF);
+            e.inputLength = c.dataLength;
+            break;
+        case kSourceRefer:
+            e.referObject = u16(0);
+            e.referLength = c.dataLength;
+            e.referMode = static_cast<std::uint8_t>(c.entryFlags & 0xF);
+            break;
+        case kSourceCombine:
+            for (std::size_t i = 0; i < e.combine.size(); ++i) e.combine[i] = u16(2 * i);
+            break;
+        default:
+            std::memcpy(e.fixedText, part.data(), std::min(strnlen(part.data(), part.size()), sizeof e.fixedText - 1));
+            break;
+    }
+}
+
 // The record of a shape and, with a caption, the caption and its source.
 std::string shapeRecord(EditSession& s, ShapeWork& work, FmtObjectEntry& entry, std::uint8_t kind)
 {
@@ -240,6 +280,7 @@ std::string shapeRecord(EditSession& s, ShapeWork& work, FmtObjectEntry& entry, 
             source == kSourceFixed ? work.caption.textFlags | kFixedCaption : work.caption.textFlags & ~kFixedCaption;
         record += encodeCaption(work.caption) + captionSource(s.edit, source);
         entry.kindSource = static_cast<std::uint16_t>(kind | source);
+        entry.flags = entryFlagsWithMode(s.edit);
         entry.dataLength = work.caption.dataLength;
     }
     return record;
@@ -335,9 +376,8 @@ EditSession sessionFor(const Opening& o)
     s.editY = MmToDotFnSW(static_cast<std::int16_t>(shape.y + h.topMargin), w.density);
     if ((shape.flags & kShapeCaption) && record.size() >= kShapeBytes + kCaptionBytes) {
         s.working += record.substr(kShapeBytes, kCaptionBytes);
-        const std::string part = record.substr(kShapeBytes + kCaptionBytes);
-        if (s.edit.kindSource == kSourceFixed)
-            std::memcpy(s.edit.fixedText, part.data(), std::min(part.size(), sizeof s.edit.fixedText - 1));
+        readCaptionSource(s.edit, record.substr(kShapeBytes + kCaptionBytes), e.flags,
+                          decodeCaption(record.substr(kShapeBytes)));
     } else {
         s.working += o.p.workingCopy(o.kind).substr(std::min(o.p.workingCopy(o.kind).size(), kShapeBytes));
     }
@@ -387,15 +427,24 @@ int runAndWrite(const Opening& o, EditSession& s, std::uint8_t dialogKind, std::
         const std::size_t n = std::min(work.points.size(), kMostPolygonPoints);
         labelformat::Record r(record, 0, kShapeBytes);
         r.setU16(16, static_cast<std::uint16_t>(n));
+        // The place and extent are the points' bounds, as a move leaves them.
+        std::string points;
+        int minX = INT16_MAX, minY = INT16_MAX, maxX = INT16_MIN, maxY = INT16_MIN;
         for (std::size_t i = 0; i < n; ++i) {
+            const int x = DotToMmFnSW(static_cast<std::int16_t>(work.points[i].x), w.density) - h.leftMargin;
+            const int y = DotToMmFnSW(static_cast<std::int16_t>(work.points[i].y), w.density) - h.topMargin;
             std::string point = zeros(4);
             labelformat::Record pr(point, 0, 4);
-            pr.setI16(0, static_cast<std::int16_t>(DotToMmFnSW(static_cast<std::int16_t>(work.points[i].x), w.density) -
-                                                   h.leftMargin));
-            pr.setI16(2, static_cast<std::int16_t>(DotToMmFnSW(static_cast<std::int16_t>(work.points[i].y), w.density) -
-                                                   h.topMargin));
-            record += point;
+            pr.setI16(0, static_cast<std::int16_t>(x));
+            pr.setI16(2, static_cast<std::int16_t>(y));
+            points += point;
+            minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
         }
+        if (n > 0) {
+            r.setI16(4, static_cast<std::int16_t>(minX)), r.setI16(6, static_cast<std::int16_t>(minY));
+            r.setI16(8, static_cast<std::int16_t>(maxX - minX)), r.setI16(10, static_cast<std::int16_t>(maxY - minY));
+        }
+        record += points;
     }
     return writeShape(o.p.workspace(), o.row, o.isNew, entry, record);
 }

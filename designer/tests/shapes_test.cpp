@@ -310,3 +310,64 @@ TEST(NewShape, NewFormatResetsTheShapeDefaults)
 
 }  // namespace
 }  // namespace designer::testing
+
+namespace designer::testing {
+namespace {
+
+struct CaptionedCase {
+    const char* name;
+    std::uint16_t source;
+    std::uint16_t entryFlags;
+    std::string part;
+    std::uint16_t length = 8;
+};
+WMS_CASE_PRINTS_NAME(CaptionedCase)
+
+class ExistingCaptioned : public ::testing::TestWithParam<CaptionedCase> {};
+
+// A line with a caption of each source, opened and accepted unchanged:
+// the same bytes come back.
+TEST_P(ExistingCaptioned, WrittenBackUnchanged)
+{
+    const CaptionedCase& c = GetParam();
+    ShapeObjectRec shape;
+    shape.flags = kShapeLine | kShapeCaption;
+    shape.x = 10;
+    shape.width = 200;
+    shape.lineWidth = 3;
+    CaptionTextRec caption;
+    caption.word = static_cast<std::uint16_t>(1 | c.source);
+    caption.entryFlags = 0x80 | 0x2;
+    caption.dataLength = c.length;
+    // A fixed caption carries its mark.
+    if (c.source == 0) caption.textFlags = 0x200;
+    Object line;
+    line.kindSource = static_cast<std::uint16_t>(labelformat::kKindLine | c.source);
+    line.flags = c.entryFlags;
+    line.dataLength = c.length;
+    line.record = encodeShape(shape) + encodeCaption(caption) + c.part;
+    Object target = smallest(labelformat::kKindText);
+    DesignerEnv env;
+    env.openObjects({target, line});
+    ASSERT_EQ(env.doc().count(), 2u);
+    const std::string before(env.doc().record(1).bytes());
+    const labelformat::FmtObjectEntry entry = env.doc().entries()[1];
+    env.frame.edit().EditObjectFnV(1, 0);
+    EXPECT_EQ(env.dialogs.opened, std::vector<std::string>{"DIALOG_LINE"});
+    EXPECT_EQ(std::string(env.doc().record(1).bytes()), before);
+    EXPECT_EQ(env.doc().entries()[1].kindSource, entry.kindSource);
+    EXPECT_EQ(env.doc().entries()[1].flags, entry.flags);
+    EXPECT_EQ(env.doc().entries()[1].dataLength, entry.dataLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ExistingCaptioned,
+                         ::testing::Values(CaptionedCase{"Fixed", 0x00, 0x80, std::string("CAPTION") + '\0'},
+                                           CaptionedCase{"InputWithItsMode", 0x20, 0x83, std::string("PROMPT") + '\0'},
+                                           CaptionedCase{"ReferToObjectOne", 0x40, 0x82, std::string("\x01\x00", 2)},
+                                           CaptionedCase{"CombineOfAnEmptyText", 0x60, 0x80,
+                                                         std::string("\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 10),
+                                                         0}),
+                         platform::testing::CaseName());
+
+}  // namespace
+}  // namespace designer::testing

@@ -96,6 +96,11 @@ struct CircleTyped {
     bool fill = false, trueCircle = false, caption = false;
 };
 std::uint16_t acceptCircle(ShapeObjectRec& s, const CircleTyped& typed, labelformat::FormatMessages& messages);
+struct PolygonTyped {
+    int lineType = 0, lineWidth = 1;
+    bool fill = false;
+};
+std::uint16_t acceptPolygon(ShapeObjectRec& s, const PolygonTyped& typed, labelformat::FormatMessages& messages);
 // The caption dialog's OK: false when a data length of 0 was not confirmed.
 bool acceptCaptionLength(std::uint16_t length, labelformat::FormatMessages& messages);
 
