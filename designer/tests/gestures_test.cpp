@@ -85,6 +85,8 @@ struct GestureCase {
     std::vector<int> posted = {};
     std::optional<DrawnShape> drawn = std::nullopt;
     GridSettings grid = {};
+    // A polygon's points after the steps (0.1 mm), by row.
+    std::vector<std::pair<std::size_t, std::vector<std::pair<std::int16_t, std::int16_t>>>> points = {};
 };
 WMS_CASE_PRINTS_NAME(GestureCase)
 
@@ -182,6 +184,12 @@ TEST_P(Gesture, RecordsSelectionAndUndo)
         EXPECT_EQ(d.width, c.drawn->width);
         EXPECT_EQ(d.height, c.drawn->height);
         EXPECT_EQ(d.points, c.drawn->points);
+    }
+    for (const auto& [row, expected] : c.points) {
+        const auto rec = env.doc().record(row);
+        std::vector<std::pair<std::int16_t, std::int16_t>> points;
+        for (std::size_t i = 0; i < rec.u16(16); ++i) points.emplace_back(rec.i16(64 + 4 * i), rec.i16(66 + 4 * i));
+        EXPECT_EQ(points, expected) << "row " << row;
     }
     EXPECT_EQ(g.state(), CanvasGestures::State::Idle) << "the gesture ended";
 }
@@ -312,6 +320,15 @@ std::vector<GestureCase> dragCases()
          .count = 1,
          .undoSteps = 0,
          .selectedAfter = {0}},
+        {.name = "PolygonBodyMoveMovesEveryPoint",
+         .objects = {polygonObject({{100, 100}, {200, 100}, {150, 200}})},
+         .selectedBefore = {0},
+         .steps = {mv(150, 100), dn(150, 100), mv(170, 130), up(170, 130)},
+         .records = {{0, 120, 130, 100, 100}},
+         .count = 1,
+         .undoSteps = 1,
+         .selectedAfter = {0},
+         .points = {{0, {{120, 130}, {220, 130}, {170, 230}}}}},
         {.name = "PolygonVertexDrag",
          .objects = {polygonObject({{100, 100}, {200, 100}, {150, 200}})},
          .selectedBefore = {0},
@@ -319,7 +336,8 @@ std::vector<GestureCase> dragCases()
          .records = {{0, 100, 100, 100, 140}},
          .count = 1,
          .undoSteps = 1,
-         .selectedAfter = {0}},
+         .selectedAfter = {0},
+         .points = {{0, {{100, 100}, {200, 100}, {150, 240}}}}},
     };
 }
 INSTANTIATE_TEST_SUITE_P(Drag, Gesture, ::testing::ValuesIn(dragCases()), platform::testing::CaseName());
@@ -516,6 +534,15 @@ std::vector<GestureCase> keyCases()
          .count = 2,
          .undoSteps = 2,
          .selectedAfter = {1}},
+        {.name = "MovedPolygonTakesItsPoints",
+         .objects = {polygonObject({{100, 100}, {200, 100}, {150, 200}})},
+         .selectedBefore = {0},
+         .steps = {arrowMode(3051), kd(K::Left), kd(K::Up), ku(K::Up)},
+         .records = {{0, 99, 99, 100, 100}},
+         .count = 1,
+         .undoSteps = 1,
+         .selectedAfter = {0},
+         .points = {{0, {{99, 99}, {199, 99}, {149, 199}}}}},
         {.name = "ScrollModeMovesNothing",
          .objects = {box(100, 100, 50, 50)},
          .selectedBefore = {0},

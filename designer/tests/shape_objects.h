@@ -4,6 +4,8 @@
 
 #include "designer_env.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,16 @@ inline Object polygonObject(std::vector<std::pair<std::int16_t, std::int16_t>> p
     Object o = smallest(labelformat::kKindPolygon);
     o.record.resize(64 + 4 * points.size(), '\0');
     put16(o.record, 16, static_cast<std::uint16_t>(points.size()));
+    // Its place and extent are the points' bounds.
+    std::int16_t minX = INT16_MAX, minY = INT16_MAX, maxX = INT16_MIN, maxY = INT16_MIN;
+    for (const auto& [x, y] : points)
+        minX = std::min(minX, x), minY = std::min(minY, y), maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+    if (!points.empty()) {
+        put16(o.record, kRecX, static_cast<std::uint16_t>(minX));
+        put16(o.record, kRecY, static_cast<std::uint16_t>(minY));
+        put16(o.record, kRecWidth, static_cast<std::uint16_t>(maxX - minX));
+        put16(o.record, kRecHeight, static_cast<std::uint16_t>(maxY - minY));
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
         put16(o.record, 64 + 4 * i, static_cast<std::uint16_t>(points[i].first));
         put16(o.record, 66 + 4 * i, static_cast<std::uint16_t>(points[i].second));
