@@ -61,6 +61,9 @@ TEST_P(ShapeDialogs, WriteTheDrawnShape)
     Workspace& w = frame.workspace();
     w.density = 100;
     w.NewShapeRect = c.drawn;
+    // A 100 x 100 mm label: the position dialog takes points on it.
+    frame.document().header().sheetWidth = 1000;
+    frame.document().header().sheetHeight = 1000;
     for (const auto& [name, script] : c.scripts) env.runner.scripts[name].push_back(script);
     env.messages.answers = c.answers;
 
@@ -197,6 +200,24 @@ std::vector<ShapeDialogCase> shapeDialogCases()
          .scripts = {{"DIALOG_LINE", {kOk}}},
          .objects = {{kKindLine, 100, 100, 200, 50}},
          .first = [](const std::string& r, const FmtObjectEntry&) { EXPECT_EQ(r.size(), 64u); }},
+        {.name = "StartPointMovedKeepsTheEnd",
+         .kind = kKindBox,
+         .drawn = {.x = 100, .y = 100, .width = 200, .height = 100},
+         .scripts = {{"DIALOG_BOX", {{Act::Press, 18308}, kOk}},
+                     {"DIALOG_PRINTXY", {{Act::Text, 19951, "5.0"}, {Act::Text, 19952, "5.0"}, kOk}}},
+         .objects = {{kKindBox, 50, 50, 250, 150}}},
+        {.name = "StraightLineEndStaysOnItsAxis",
+         .kind = kKindBox,
+         .drawn = {.x = 100, .y = 100, .width = 200, .height = 0},
+         .scripts = {{"DIALOG_BOX", {{Act::Press, 18309}, kOk}}, {"DIALOG_PRINTXY", {{Act::Text, 19951, "40.0"}, kOk}}},
+         .objects = {{kKindLine, 100, 100, 300, 0}},
+         .disabled = {{"DIALOG_PRINTXY", {19952}}}},
+        {.name = "StraightLineStartPastItsEndTurnsVertical",
+         .kind = kKindBox,
+         .drawn = {.x = 100, .y = 100, .width = 200, .height = 0},
+         .scripts = {{"DIALOG_BOX", {{Act::Press, 18308}, kOk}},
+                     {"DIALOG_PRINTXY", {{Act::Text, 19951, "30.0"}, {Act::Text, 19952, "5.0"}, kOk}}},
+         .objects = {{kKindLine, 300, 50, 0, 50}}},
         {.name = "CancelWritesNothing",
          .kind = kKindCircle,
          .drawn = {.x = 100, .y = 100, .width = 200, .height = 50},

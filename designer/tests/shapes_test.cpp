@@ -299,7 +299,8 @@ TEST(NewShape, NewFormatResetsTheShapeDefaults)
     };
     env.frame.edit().EditObjectFnV(0, kKindBox);
     EXPECT_EQ(decodeShape(env.frame.edit().workingCopy(kKindLine)).lineWidth, 40);
-    env.frame.edit().resetWorkingCopies();
+    env.doc().SetChangedFnV(false);
+    env.frame.FmtCommandFnV(2022);  // a new format
     const ShapeObjectRec s = decodeShape(env.frame.edit().workingCopy(kKindBox));
     EXPECT_EQ(s.lineWidth, 1);
     EXPECT_EQ(s.colour, 0u);
