@@ -30,6 +30,14 @@ DialogResult run2dCodeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& run
     return run2dDialog(owner, runner, d, w, s, m);
 }
 
+template <DialogResult (*Run)(QWidget*, DialogRunner&, SubDialogs&, const Workspace&, EditSession&,
+                              labelformat::FormatMessages&, const ShapeDialogHooks&)>
+DialogResult runShapeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                            labelformat::FormatMessages& m)
+{
+    return Run(owner, runner, d, w, s, m, d.shapeHooks());
+}
+
 struct TemplateRow {
     const char* name;
     Opener open;
@@ -52,6 +60,10 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
     {"DIALOG_DATAMATRIX", run2dCodeDialog},
+    {"DIALOG_BOX", runShapeDialog<runLineBoxDialog>},
+    {"DIALOG_LINE", runShapeDialog<runLineBoxDialog>},
+    {"DIALOG_CIRCLE", runShapeDialog<runCircleDialog>},
+    {"DIALOG_POLYGON", runShapeDialog<runPolygonDialog>},
 };
 
 }  // namespace
@@ -152,6 +164,12 @@ bool ObjectDialogs::font(QWidget* owner, EditSession& s)
         .colour = [this](QWidget*, std::string&) { notBuilt("the colour chooser"); },
     };
     return runFontDialog(owner, runner_, *fonts_, *w_, s.working, true, hooks);
+}
+
+ShapeDialogHooks ObjectDialogs::shapeHooks()
+{
+    return {.colour = [this](QWidget*, EditSession&) { notBuilt("the colour chooser"); },
+            .colourOutput = w_ && w_->colourOutput};
 }
 
 bool ObjectDialogs::position(QWidget* owner, EditSession& s)

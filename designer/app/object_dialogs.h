@@ -6,6 +6,7 @@
 #include "common/yvlib.h"
 #include "designer/fonts.h"
 #include "draw/datetime.h"
+#include "shape_dialogs.h"
 #include "source_dialogs.h"
 #include "string_dialog.h"
 
@@ -50,6 +51,9 @@ public:
     // set.
     std::int32_t language() const { return language_; }
     void setLanguage(std::int32_t language) { language_ = language; }
+
+    // What the shape dialogs open beside their controls.
+    ShapeDialogHooks shapeHooks();
 
     // The names of the dialogs that said they are not built, in order.
     const std::vector<std::string>& missing() const { return missing_; }

@@ -5,6 +5,7 @@
 #include "designer/date_object.h"
 #include "designer/image_object.h"
 #include "designer/period_object.h"
+#include "designer/shapes.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
 #include "labelformat/kinds.h"
@@ -28,6 +29,33 @@ void textDefaults(std::string& working, const FontLists& fonts)
     InitTextDefaultsFnV(working, face, fonts.GetFaceCharsetFnUB(face));
 }
 
+// Boxes, lines, circles and polygons share one working copy: the shape
+// part and the caption.
+void shapeDefaults(std::string& working, const FontLists& fonts)
+{
+    ShapeObjectRec shape;
+    InitShapeDefaultsFnV(shape);
+    CaptionTextRec caption;
+    InitCaptionDefaultsFnV(caption, fonts);
+    working = encodeShape(shape) + encodeCaption(caption);
+}
+int openBox(EditProtocol& p, std::size_t row, bool isNew)
+{
+    return EditLineBoxObjectFnSW(p, row, isNew, true);
+}
+int openLine(EditProtocol& p, std::size_t row, bool isNew)
+{
+    return EditLineBoxObjectFnSW(p, row, isNew, false);
+}
+int openCircle(EditProtocol& p, std::size_t row, bool isNew)
+{
+    return EditCircleObjectFnSW(p, row, isNew);
+}
+int openPolygon(EditProtocol& p, std::size_t row, bool isNew)
+{
+    return EditPolygonObjectFnSW(p, row, isNew);
+}
+
 // The dialog template of every kind (23 is not used; sub-label members are
 // written by their sub-label's dialog).
 constexpr std::array<EditKind, 32> kEditKinds{{
@@ -42,7 +70,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
      .defaults = codeDefaults,
      .load = loadBarcodeObject,
      .store = storeBarcodeObject},
-    {3, "DIALOG_BOX"},
+    {.kind = 3, .dialog = "DIALOG_BOX", .defaults = shapeDefaults, .open = openBox},
     {.kind = 4, .dialog = "DIALOG_DATE", .defaults = dateDefaults, .load = loadDateObject, .store = storeDateObject},
     {.kind = 5, .dialog = "DIALOG_PERIOD", .load = loadPeriodObject, .store = storePeriodObject, .workingCopyOf = 4},
     {.kind = 6,
@@ -58,10 +86,10 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {12, "DIALOG_UNITNO"},
     {13, "DIALOG_CALLOUT"},
     {14, "DIALOG_HISTORY"},
-    {15, "DIALOG_LINE"},
+    {.kind = 15, .dialog = "DIALOG_LINE", .workingCopyOf = 3, .open = openLine},
     {16, "DIALOG_FUNCTION"},
-    {17, "DIALOG_CIRCLE"},
-    {18, "DIALOG_POLYGON"},
+    {.kind = 17, .dialog = "DIALOG_CIRCLE", .workingCopyOf = 3, .open = openCircle},
+    {.kind = 18, .dialog = "DIALOG_POLYGON", .workingCopyOf = 3, .open = openPolygon},
     {19, "DIALOG_SCALE"},
     {.kind = 20, .dialog = "DIALOG_QRCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 21, .dialog = "DIALOG_PDFCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
@@ -158,6 +186,7 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
     labelformat::FormatDocument& doc = w_.doc;
     // The history dialog serves return data too.
     const EditKind& k = editKind(kind == labelformat::kKindReturnData ? std::uint8_t{labelformat::kKindHistory} : kind);
+    if (k.open) return k.open(*this, row, isNew);
     const labelformat::FmtHeader& h = doc.header();
     EditSession s;
     s.row = row;

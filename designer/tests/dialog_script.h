@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+#include <functional>
 #include <map>
 
 namespace designer::testing {
@@ -50,8 +51,11 @@ struct ScriptedRunner : app::DialogRunner {
     // The help file and topic each help button asked for.
     std::vector<std::pair<std::string, int>> helps;
     void showHelp(const std::string& file, int context) override { helps.emplace_back(file, context); }
+    // Called with each dialog before its script plays (to look at it).
+    std::function<void(QDialog&)> shown;
     int exec(QDialog& d) override
     {
+        if (shown) shown(d);
         const std::string name = d.objectName().toStdString();
         run.push_back(name);
         std::deque<Script>& queue = scripts[name];

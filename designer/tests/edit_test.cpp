@@ -79,8 +79,12 @@ TEST(EditProtocol, NewObjectAppendsItsRecordAndSelectsIt)
     EXPECT_TRUE(env.w().selected(2));
     EXPECT_FALSE(env.w().selected(0));
     EXPECT_EQ(env.frame.undo().pushed(), pushed + 1);
-    // The working copy keeps the line for the next new one.
-    EXPECT_EQ(env.frame.edit().workingCopy(labelformat::kKindLine).size(), env.doc().record(2).size());
+    // The working copy keeps the line's settings (its shape part, then its
+    // caption) for the next new one.
+    const std::string& copy = env.frame.edit().workingCopy(labelformat::kKindLine);
+    EXPECT_EQ(copy.size(), 64u + 128u);
+    EXPECT_EQ(get32(copy, 0), get32(std::string(env.doc().record(2).bytes()), 0));
+    EXPECT_EQ(get32(copy, 12), get32(std::string(env.doc().record(2).bytes()), 12));
 }
 
 TEST(EditProtocol, InsertModeZeroAppendsToTheShownRange)
@@ -89,6 +93,8 @@ TEST(EditProtocol, InsertModeZeroAppendsToTheShownRange)
     env.openObjects({box(0, 0, 10, 10), smallest(labelformat::kKindInsertedLabel), box(20, 0, 10, 10)});
     env.doc().setCurrentRow(0);
     env.doc().UpdateObjectRangeFnV();
+    // A box drawn with an extent (one without is a line).
+    env.w().NewShapeRect = {.x = 0, .y = 0, .width = 10, .height = 10};
     env.frame.FmtCommandFnV(2453);
     EXPECT_EQ(env.doc().entries()[1].kind(), labelformat::kKindBox);  // before the marker
     EXPECT_EQ(env.doc().entries()[2].kind(), labelformat::kKindInsertedLabel);

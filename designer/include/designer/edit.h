@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace designer {
 
@@ -47,7 +48,11 @@ struct EditSession {
     std::string kindText;
     // The edit position: dots of the canvas, margins included.
     std::int32_t editX = 0, editY = 0;
+    // A polygon's points while its dialog runs (dots, margins included).
+    std::vector<DotPoint> points;
 };
+
+class EditProtocol;
 
 struct EditKind {
     std::uint8_t kind;
@@ -60,6 +65,10 @@ struct EditKind {
     void (*store)(EditSession& s) = nullptr;
     // The kind whose working copy this kind works on (0: its own).
     std::uint8_t workingCopyOf = 0;
+    // A kind with an opener of its own (its record is more than one
+    // append, or the canvas drew its geometry) runs it instead of the
+    // steps every kind shares.
+    int (*open)(EditProtocol& p, std::size_t row, bool isNew) = nullptr;
 };
 // The table of kinds, by kind code (23 and 30 have no dialog).
 const EditKind& editKind(std::uint8_t kind);
@@ -86,6 +95,11 @@ public:
     const std::string& workingCopy(std::uint8_t kind) const { return working_[workingSlot(kind)]; }
     // The font lists the text defaults and the font dialog read.
     FontLists& fonts() { return fonts_; }
+    // What a kind's own opener works with.
+    Workspace& workspace() { return w_; }
+    labelformat::FormatMessages& messages() { return messages_; }
+    DialogSeam& dialogs() { return dialogs_; }
+    std::string& workingCopy(std::uint8_t kind) { return working_[workingSlot(kind)]; }
 
 private:
     static std::size_t workingSlot(std::uint8_t kind);

@@ -38,6 +38,20 @@ inline constexpr std::size_t kRecX = 4, kRecY = 6, kRecWidth = 8, kRecHeight = 1
 // Where the canvas draws label dot 0 at scroll position 0.
 inline constexpr int kCanvasOffset = 12;
 
+// A point of the label image in dots (margins included).
+struct DotPoint {
+    std::int32_t x = 0, y = 0;
+    bool operator==(const DotPoint&) const = default;
+};
+
+// What the canvas drew for the next new object: the start point and the
+// signed extent in dots (a click leaves the extent 0), and a polygon's
+// vertices. The shape openers take their geometry from here.
+struct DrawnShape {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+    std::vector<DotPoint> points = {};
+};
+
 class Workspace {
 public:
     explicit Workspace(labelformat::FormatDocument& document) : doc(document), shapes(labelformat::kMaxObjects + 1) {}
@@ -54,6 +68,7 @@ public:
     std::int32_t scrollRangeX = 0, scrollRangeY = 0;
     // The current printer type draws in colour (largest zoom 100 %).
     bool colourOutput = false;
+    DrawnShape NewShapeRect;
     // The screens: redraw, object list and the undo ring.
     labelformat::FormatObserver* screens = nullptr;
 
