@@ -29,6 +29,10 @@ const DialectSql kDeleteSavedLine = frame::same(
     "DELETE FROM t_input WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND NOT EXISTS (SELECT 1 FROM t_input b "
     "WHERE b.orderno = ? AND b.indexno = ? AND b.typeflag = '0' AND COALESCE(NULLIF(b.status, ''), '0') NOT IN "
     "('0', '2'))");
+// The line's planned rows, and those a terminal or a confirmation took.
+const DialectSql kLineRowsTaken = frame::same(
+    "SELECT count(*), coalesce(sum(CASE WHEN COALESCE(NULLIF(status, ''), '0') IN ('0', '2', ?) THEN 0 ELSE 1 END), "
+    "0) FROM t_input WHERE orderno = ? AND indexno = ? AND typeflag = '0'");
 }  // namespace
 
 Cls_Input::Cls_Input() : goodslines::GoodsLine("Cls_Input", goodslines::kGoodsInSide) {}
@@ -75,7 +79,6 @@ std::int32_t Cls_Input::ConfirmResult(const std::vector<ResultLot>& lots)
         bool done = true;
         for (auto lot = lots.begin(); done && lot != lots.end(); ++lot) {
             LotNo = lot->lotNo;
-            sub_index = lot->subIndex;
             if (!lot->stockNo.empty()) {
                 StockNo = lot->stockNo;
                 CellNo = lot->cellNo;
@@ -83,6 +86,10 @@ std::int32_t Cls_Input::ConfirmResult(const std::vector<ResultLot>& lots)
                 Period = lot->period;
                 DenoteNum = lot->denote;
             }
+            // A lot new to the line takes its row number only now, after
+            // the lots booked before it took theirs.
+            sub_index = lot->subIndex != 0 ? lot->subIndex : LotSubIndex();
+            if (sub_index == 0) return records::kFailed;
             // Nothing received is nothing to record or book.
             RealNum = lot->quantity;
             if (lot->quantity != 0) done = AddNew_B(false) == 1 && TotalUpd() == 1;
@@ -106,6 +113,18 @@ std::int16_t Cls_Input::LotSubIndex()
         const double highest = values::ToDoubleOrZero(firstField(frame::sqlText(kHighestSubIndex), {OrderNo, line()}));
         if (highest + 1 > INT16_MAX) throw records::RecordFault("ロットの行番号が 32767 を超えます: " + OrderNo);
         return static_cast<std::int16_t>(highest + 1);
+    });
+}
+
+std::int32_t Cls_Input::HoldSavedLine(const std::string& loaded)
+{
+    return guardedAs<std::int32_t>("HoldSavedLine", records::kFailed, [&] {
+        if (!holdPlannedRows(true)) return records::kFailed;
+        const std::string counts = firstRow(frame::sqlText(kLineRowsTaken), {loaded, OrderNo, line()});
+        if (counts.empty()) return records::kFailed;
+        const bool rows = frame::NthField(counts, 1, "\t") != "0";
+        const bool taken = frame::NthField(counts, 2, "\t") != "0";
+        return rows && !taken ? 1 : 0;
     });
 }
 
