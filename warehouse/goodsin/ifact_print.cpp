@@ -36,6 +36,7 @@ constexpr int kQuantity = -1, kWorkState = -2;
 constexpr std::array<int, 22> kListFields{6, 7,  0,  1,  2,  kQuantity, 11, kWorkState, 5,  4,  8,
                                           9, 10, 12, 13, 14, 15,        16, 18,         25, 24, 26};
 constexpr int kStatusColumn = 17;
+constexpr std::size_t kListColumns = 27;
 
 std::string formatPath(const char* key)
 {
@@ -96,8 +97,8 @@ void Frm_IFact::SCmd_Print_Click()
     }
     const frame::PrintEngine& engine = frame::printEngine();
     engine.YvSetPrintHeadData(headRecord(orderText));
-    std::vector<std::string> columns;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> columns(kListColumns + 1);
         frame::SplitFields(rows[i], columns, true);
         engine.YvSetPrintData(listRecord(columns), i == 0 ? 1 : 0);
     }

@@ -10,14 +10,19 @@
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
+#include "printengine/recording_engine.h"
+#include "warehouse/frame/print_engine.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/users/person.h"
 #include "warehouse/values/text.h"
 
+#include <dlfcn.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -481,6 +486,166 @@ TEST_P(Results, AReconfirmationBooksOnlyTheDifferenceBesideATerminalsBooking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Results, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// The prints through the recording stand-in engine in the program's
+// folder, with the list and label formats of the Rft folder.
+class ResultPrints : public ResultsTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        ResultsTest<Dialect>::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        for (const char* f : {"list.fmt", "label.fmt"}) std::ofstream(root_.rft() / f) << "format";
+        printSettings("3", "0");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        ResultsTest<Dialect>::TearDown();
+    }
+    void printSettings(const std::string& decimals, const std::string& inLabel)
+    {
+        setSettings("DEBUG=1\r\nNUMPRECISION=" + decimals,
+                    "1INPUTMEMO=備考甲\r\n2INPUTMEMO=備考乙\r\n3INPUTMEMO=備考丙\r\n4INPUTMEMO=備考丁\r\n[Format]\r\n"
+                    "InputResultList=list.fmt\r\nInputResultLabel=label.fmt\r\n[INSHOWSET]\r\nINLABEL=" +
+                        inLabel + "\r\n");
+    }
+    std::vector<std::string> calls() const
+    {
+        void* h = ::dlopen((root_.exe() / frame::PrintEngine::kLibraryName).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto* fn = h ? reinterpret_cast<decltype(&YvRecordingCalls)>(::dlsym(h, "YvRecordingCalls")) : nullptr;
+        auto* reset = h ? reinterpret_cast<decltype(&YvRecordingReset)>(::dlsym(h, "YvRecordingReset")) : nullptr;
+        if (h) ::dlclose(h);
+        std::vector<std::string> lines;
+        const std::string all = fn ? platform::text::utf8(fn()) : std::string();
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = all.find('\n', at);
+            lines.push_back(all.substr(at, end - at));
+            at = end == std::string::npos ? all.size() : end + 1;
+        }
+        if (reset) reset();
+        return lines;
+    }
+    static std::vector<std::string> named(const std::vector<std::string>& calls, const std::string& entry)
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind(entry + " ", 0) == 0 || c == entry) out.push_back(c);
+        return out;
+    }
+};
+
+// Three finished rows: one head of five fields, one record per row with
+// methods 1, 0, 0, one print; the quantity with the configured decimals
+// (2: 5 prints as 5.00; 0: as 5), the work state by the status.
+TEST_P(ResultPrints, TheListIsOneJobOfAHeadAndARecordPerFinishedLine)
+{
+    for (const char* d : {"2", "0"}) {
+        printSettings(d, "0");
+        db_->exec("UPDATE t_input SET status = '3', realnum = 5, realdate = '2026-03-04 00:00:00' WHERE indexno = 1");
+        db_->exec("UPDATE t_input SET status = '5', realnum = 2 WHERE indexno = 2 AND lotno = 'L1'");
+        db_->exec("UPDATE t_input SET status = '3', realnum = 6 WHERE indexno = 3");
+        openOrder();
+        calls();
+        boxes_.then(Button::Yes);
+        QTest::keyClick(&grid(), Qt::Key_F4);
+        const std::vector<std::string> c = calls();
+        EXPECT_EQ(boxTexts().back(), "リストを印刷します、よろしいですか？");
+        ASSERT_FALSE(named(c, "YvSetFmtDbs").empty());
+        EXPECT_NE(named(c, "YvSetFmtDbs")[0].find("Rft/list.fmt"), std::string::npos);
+        EXPECT_EQ(
+            named(c, "YvSetPrintHeadData"),
+            (std::vector<std::string>{"YvSetPrintHeadData \"\"RS-1\",\"備考甲\",\"備考乙\",\"備考丙\",\"備考丁\"\""}));
+        const std::vector<std::string> data = named(c, "YvSetPrintData");
+        ASSERT_EQ(data.size(), 3u) << "lines 1 and 3 finished, and line 2's finished row";
+        const std::string five = std::string(d) == "2" ? "5.00" : "5";
+        EXPECT_EQ(data[0],
+                  "YvSetPrintData \"\"01\",\"010102\",\"P2\",\"A\",\"名P2 \",\"" + five +
+                      "\",\"\",\"作業済 \",\"仕入先一\",\"S1\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\",\"1\",\"\",\"\","
+                      "\"20260304\",\"\"\", 1");
+        EXPECT_NE(data[1].find("\"未作業 \""), std::string::npos) << "status 5 is not done work: " << data[1];
+        EXPECT_EQ(data[1].substr(data[1].size() - 3), ", 0");
+        EXPECT_EQ(data[2].substr(data[2].size() - 3), ", 0");
+        EXPECT_EQ(named(c, "YvPrintLabel").size(), 1u);
+        EXPECT_TRUE(enabled("SCmd_Print"));
+        screen_.reset();
+    }
+}
+
+// No finished line: the warning and no print; a missing format: its
+// warning with the path, the button on again, nothing printed.
+TEST_P(ResultPrints, NothingToListOrAMissingFormatPrintsNothing)
+{
+    openOrder();
+    calls();
+    boxes_.then(Button::Ok);
+    QTest::keyClick(&grid(), Qt::Key_F4);
+    EXPECT_EQ(boxTexts().back(), "印刷対象データがありません！");
+    db_->exec("UPDATE t_input SET status = '3', realnum = 5 WHERE indexno = 1");
+    std::filesystem::remove(root_.rft() / "list.fmt");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    QTest::keyClick(&grid(), Qt::Key_F4);
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "list.fmt").string());
+    EXPECT_TRUE(named(calls(), "YvPrintLabel").empty());
+    EXPECT_TRUE(enabled("SCmd_Print"));
+}
+
+// With [INSHOWSET] INLABEL 2 the confirmation prints the labels of the
+// lines it confirmed, one job per lot; otherwise none.
+TEST_P(ResultPrints, LabelsFollowTheConfirmationOnlyWhenSetAndOnlyForItsLines)
+{
+    for (const char* inLabel : {"2", "0"}) {
+        printSettings("3", inLabel);
+        db_->exec("DELETE FROM t_input_detail");
+        db_->exec("UPDATE t_input SET status = '0', realnum = 0");
+        openOrder();
+        key(Qt::Key_F6);
+        key(Qt::Key_F1);
+        grid().setCellCheck(rowOf("2"), kNo, CellCheck::Unchecked);
+        calls();
+        boxes_.then(Button::Yes).then(Button::Yes);
+        key(Qt::Key_F2);
+        const std::vector<std::string> c = calls();
+        if (std::string(inLabel) == "2") {
+            EXPECT_EQ(boxTexts().back(), "入庫ラベルを発行します、よろしいですか？");
+            const std::vector<std::string> labels = named(c, "YvSetPrintData");
+            ASSERT_EQ(labels.size(), 2u) << "the lots of lines 1 and 3";
+            for (const std::string& l : labels) {
+                EXPECT_EQ(l.substr(l.size() - 3), ", 1") << "every label its own job";
+                EXPECT_EQ(l.find("L1"), std::string::npos) << "line 2 was not confirmed";
+            }
+            EXPECT_EQ(named(c, "YvPrintLabel").size(), 2u);
+            ASSERT_FALSE(named(c, "YvSetFmtDbs").empty());
+            EXPECT_NE(named(c, "YvSetFmtDbs")[0].find("Rft/label.fmt"), std::string::npos);
+        } else {
+            EXPECT_TRUE(c.empty()) << c.front();
+            EXPECT_EQ(boxTexts().back(), "確定したら実績数を変更できなくなります。確定してもよろしいですか？");
+        }
+        screen_.reset();
+    }
+}
+
+// The reprint gives the current line's lots; without a current row, the
+// error box.
+TEST_P(ResultPrints, TheReprintCoversTheCurrentLine)
+{
+    openOrder();
+    copySaveConfirm();
+    calls();
+    current(rowOf("2"));
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("SCmd_RePrt"), Qt::LeftButton);
+    EXPECT_EQ(named(calls(), "YvPrintLabel").size(), 3u) << "the three lots of line 2";
+    grid().setRows(1);
+    boxes_.then(Button::Ok);
+    QTest::mouseClick(control<QPushButton>("SCmd_RePrt"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts().back(), "発行対象を選んでください。");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ResultPrints, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace goodsin
