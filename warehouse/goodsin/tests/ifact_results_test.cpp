@@ -485,6 +485,42 @@ TEST_P(Results, AReconfirmationBooksOnlyTheDifferenceBesideATerminalsBooking)
     EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 21);
 }
 
+// A database that is gone: the save says it failed, and every edit stays
+// on the screen for the next try.
+TEST_P(Results, ASaveWithoutTheDatabaseKeepsEveryEdit)
+{
+    openOrder();
+    key(Qt::Key_F6);
+    const std::string copied = grid().textMatrix(rowOf("1"), kReal);
+    frame::CloseDb();
+    for (int i = 0; i < 8; ++i) boxes_.then(std::nullopt);
+    key(Qt::Key_F1);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().text.rfind("入庫実績の保存に失敗しました。何も保存されていません。", 0), 0u)
+        << boxes_.shown().back().text;
+    EXPECT_TRUE(enabled("SCmd_Confirm"));
+    EXPECT_EQ(grid().textMatrix(rowOf("1"), kReal), copied);
+    for (const char* line : {"1", "2", "3"}) EXPECT_EQ(grid().rowData(rowOf(line)), 2) << line;
+    EXPECT_EQ(db_->query("SELECT DISTINCT status FROM t_input"), (Rows{{"0"}}));
+}
+
+// Closing with unsaved edits: Yes saves them and closes, Cancel stays.
+TEST_P(Results, ClosingAsksAndYesSavesFirst)
+{
+    openOrder();
+    key(Qt::Key_F6);
+    boxes_.then(Button::Cancel);
+    key(Qt::Key_F12);
+    EXPECT_TRUE(screen_->isVisible());
+    EXPECT_EQ(db_->query("SELECT DISTINCT status FROM t_input"), (Rows{{"0"}}));
+    boxes_.then(Button::Yes);
+    key(Qt::Key_F12);
+    EXPECT_FALSE(screen_->isVisible());
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"変更のデータが保存されていません。保存しますか？",
+                                                    "変更のデータが保存されていません。保存しますか？"}));
+    EXPECT_EQ(one("SELECT status FROM t_input WHERE indexno = 1"), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Results, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // The prints through the recording stand-in engine in the program's
