@@ -86,7 +86,8 @@ void Frm_IFact::fillLineFields(const ResultLine& line)
     in.Memo2 = c[kMemo2];
     in.Memo3 = c[kMemo3];
     in.Memo4 = c[kMemo4];
-    in.GroupNo.clear();
+    // The line's picking group stays with the rows written anew for it.
+    in.GroupNo = c[kGroup];
     in.OrderDate = c[kOrderDate];
     in.LotNo = c[kLot];
     in.StockNo = c[kStock];

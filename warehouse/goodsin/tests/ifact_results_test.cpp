@@ -227,6 +227,7 @@ TEST_P(Results, CopyTakesTheInstructedQuantities)
 // F3 after Yes deletes the one lot row last selected; No keeps it.
 TEST_P(Results, DeleteTakesOneSelectedLotRowAfterYes)
 {
+    db_->exec("UPDATE t_input SET groupno = '007' WHERE indexno = 2");
     openOrder();
     current(rowOf("2"));
     key(Qt::Key_F7);
@@ -251,8 +252,9 @@ TEST_P(Results, DeleteTakesOneSelectedLotRowAfterYes)
 
     // The save leaves the deleted lot out of the line's rows.
     key(Qt::Key_F1);
-    EXPECT_EQ(db_->query("SELECT lotno, status FROM t_input WHERE indexno = 2 ORDER BY lotno"),
-              (Rows{{"L1", "2"}, {"L3", "2"}}));
+    EXPECT_EQ(db_->query("SELECT lotno, status, groupno FROM t_input WHERE indexno = 2 ORDER BY lotno"),
+              (Rows{{"L1", "2", "007"}, {"L3", "2", "007"}}))
+        << "the rows written anew keep the line's group";
 }
 
 // F1: each changed line is written as its rows say, and the grid shows the
