@@ -19,12 +19,12 @@ const DialectSql kDeleteUntouchedOrder = frame::same(
 const DialectSql kLotOfOne = frame::same(
     "SELECT orderno FROM t_input WHERE orderno = ? AND indexno = ? AND lotno = ? AND realnum = 1 AND typeflag = '0'");
 // A lot is found again under the row number it was recorded with, so
-// that a second confirmation sets that row instead of adding one.
-const DialectSql kStoredSubIndex = frame::same(
-    "SELECT min(subindex) FROM t_input_detail WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND lotno = ? "
-    "AND stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ? HAVING count(*) > 0");
-const DialectSql kHighestSubIndex =
-    frame::same("SELECT coalesce(max(subindex), 0) FROM t_input_detail WHERE orderno = ? AND indexno = ?");
+// that a second confirmation sets that row instead of adding one; a lot
+// new to the line takes the number after the line's highest.
+const DialectSql kLotSubIndex = frame::same(
+    "SELECT coalesce((SELECT min(subindex) FROM t_input_detail WHERE orderno = ? AND indexno = ? AND typeflag = '0' "
+    "AND lotno = ? AND stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ?), "
+    "(SELECT coalesce(max(subindex), 0) + 1 FROM t_input_detail WHERE orderno = ? AND indexno = ?))");
 const DialectSql kDeleteSavedLine = frame::same(
     "DELETE FROM t_input WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND NOT EXISTS (SELECT 1 FROM t_input b "
     "WHERE b.orderno = ? AND b.indexno = ? AND b.typeflag = '0' AND COALESCE(NULLIF(b.status, ''), '0') NOT IN "
@@ -107,12 +107,12 @@ std::int32_t Cls_Input::ConfirmResult(const std::vector<ResultLot>& lots)
 std::int16_t Cls_Input::LotSubIndex()
 {
     return guardedAs<std::int16_t>("LotSubIndex", 0, [&]() -> std::int16_t {
-        const std::string stored = firstField(frame::sqlText(kStoredSubIndex),
-                                              {OrderNo, line(), LotNo, StockNo, CellNo, Item_Code, Item_Type});
-        if (!stored.empty()) return wholeNumber(stored);
-        const double highest = values::ToDoubleOrZero(firstField(frame::sqlText(kHighestSubIndex), {OrderNo, line()}));
-        if (highest + 1 > INT16_MAX) throw records::RecordFault("ロットの行番号が 32767 を超えます: " + OrderNo);
-        return static_cast<std::int16_t>(highest + 1);
+        const double number =
+            values::ToDoubleOrZero(firstField(frame::sqlText(kLotSubIndex), {OrderNo, line(), LotNo, StockNo, CellNo,
+                                                                             Item_Code, Item_Type, OrderNo, line()}));
+        if (number < 1 || number > INT16_MAX)
+            throw records::RecordFault("ロットの行番号を 1 から 32767 の間で決められません: " + OrderNo);
+        return static_cast<std::int16_t>(number);
     });
 }
 
