@@ -1,11 +1,14 @@
 // The goods-in result entry screen at a plant's size: an order of 2 000
 // lot-managed lines with three planned lots each loaded and every line
-// expanded (goal: under 1 s), and the cell list of a lot opened in a
-// warehouse of 20 000 cells (goal: under 100 ms).
+// expanded (goal: under 1 s), the cell list of a lot opened in a
+// warehouse of 20 000 cells (goal: under 100 ms), and 1 000 saved lots
+// (250 lines of 4) confirmed into stock in one command, the order read
+// again after it (goal: under 3 s).
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/message.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse_db.h"
@@ -23,6 +26,7 @@ using goodsin::Frm_IFact;
 constexpr int kLines = 2000;
 constexpr int kLotsPerLine = 3;
 constexpr int kCells = 20000;
+constexpr int kConfirmLines = 250;
 
 // Warehouse 01 keeps the big order's lot-tracked part; 02 is a free
 // warehouse of 20 000 cells where mixing is allowed, the default one of
@@ -52,6 +56,15 @@ void fill(TestDatabase& db)
         "INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
         "realnum, status, procflag, typeflag, lotno) VALUES "
         "('B-CELL', 1, '2026-02-01 00:00:00', 'P2', '', '02', '', 5, 0, '0', '1', '0', 'L1')");
+    // 250 saved lines of four lots, each lot in a cell of its own.
+    constexpr int kConfirmLots = kConfirmLines * 4;
+    const std::string lotCell =
+        db.dialect() == Dialect::PostgreSQL ? "'K' || lpad(CAST(i AS varchar), 5, '0')" : "'K' || printf('%05d', i)";
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kConfirmLots) +
+            ") INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
+            "realnum, status, procflag, typeflag, lotno) SELECT 'B-CONF', (i - 1) / 4 + 1, '2026-02-01 00:00:00', "
+            "'P1', '', '01', " +
+            lotCell + ", 2, 2, '2', '1', '0', 'L' || CAST(i AS varchar) FROM n");
     // The server plans the line list by its statistics, as its own
     // statistics run would have them after such a fill; without them the
     // list alone takes some 16 s.
@@ -111,7 +124,38 @@ void openCellList(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations());
 }
 
-const bool registered =
-    onBothDatabases("IFactLoadExpandAll", &loadAndExpand) && onBothDatabases("IFactCellList", &openCellList);
+// Each run confirms the saved order afresh: the lots recorded and booked
+// by the run before go, and the lines are saved again.
+void resetConfirmed(TestDatabase& db)
+{
+    db.exec("DELETE FROM t_input_detail WHERE orderno = 'B-CONF'");
+    db.exec("DELETE FROM t_detail WHERE item_code = 'P1'");
+    db.exec("UPDATE t_input SET status = '2' WHERE orderno = 'B-CONF'");
+}
+
+void confirmThousandLots(benchmark::State& state, Dialect d)
+{
+    Fixture* f = fixtureOrSkip(state, d, fill);
+    if (!f) return;
+    auto screen = openScreen();
+    platform::ui::ScriptedResponder boxes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetConfirmed(*f->db);
+        screen->LoadResultGrid("B-CONF");
+        boxes.then(platform::ui::Button::Yes);
+        state.ResumeTiming();
+        screen->SCmd_Save_Click();
+        state.PauseTiming();
+        if (f->db->query("SELECT count(*) FROM t_input_detail WHERE orderno = 'B-CONF'")[0][0] != "1000")
+            state.SkipWithError("not every lot was confirmed");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kConfirmLines * 4);
+}
+
+const bool registered = onBothDatabases("IFactLoadExpandAll", &loadAndExpand) &&
+                        onBothDatabases("IFactCellList", &openCellList) &&
+                        onBothDatabases("IFactConfirmThousandLots", &confirmThousandLots);
 
 }  // namespace

@@ -48,6 +48,11 @@ bool PrintEngine::open(const std::filesystem::path& programFolder)
     return true;
 }
 
+std::int32_t PrintEngine::YvSetPrintHeadData(const std::string& record) const
+{
+    return entries().YvSetPrintHeadData ? entries_.YvSetPrintHeadData(platform::text::cp932(record).c_str()) : kNoEntry;
+}
+
 std::int32_t PrintEngine::YvSetPrintData(const std::string& record, std::int32_t method) const
 {
     return entries().YvSetPrintData ? entries_.YvSetPrintData(platform::text::cp932(record).c_str(), method) : kNoEntry;

@@ -44,14 +44,14 @@ constexpr kit::Anchor kRest{.right = true, .down = true};
 const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kWide},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "入庫実績伝票", .rect = {60, 60, 1700, 420}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {1800, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Save", .caption = "確定(F2)", .rect = {3050, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {4300, 60, 1300, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "入庫実績ﾘｽﾄ印刷(F4)", .rect = {5650, 60, 2000, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Copy", .caption = "指示ｺﾋﾟｰ(F6)", .rect = {7700, 60, 1400, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_RePrt", .caption = "ﾗﾍﾞﾙ個別発行(F8)", .rect = {9150, 60, 1700, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {1800, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Save", .caption = "確定(F2)", .rect = {3050, 60, 1200, 420}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {4300, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "入庫実績ﾘｽﾄ印刷(F4)", .rect = {5650, 60, 2000, 420}, .parent = "BtnContainer", .key = 4},
+    {.kind = ControlKind::Button, .name = "SCmd_Copy", .caption = "指示ｺﾋﾟｰ(F6)", .rect = {7700, 60, 1400, 420}, .parent = "BtnContainer", .key = 6},
+    {.kind = ControlKind::Button, .name = "SCmd_RePrt", .caption = "ﾗﾍﾞﾙ個別発行(F8)", .rect = {9150, 60, 1700, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {10900, 60, 1400, 420}, .parent = "BtnContainer", .key = 9},
-    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12350, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12350, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kWide},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 150, 2200, 330}, .font = kGothic, .limit = 16, .parent = "ItemCon"},
@@ -62,19 +62,21 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "Label2", .caption = "倉庫：", .rect = {9700, 180, 700, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {10450, 150, 2200, 330}, .font = kGothic, .parent = "ItemCon"},
     {.kind = ControlKind::Button, .name = "Cmd_Search", .caption = "検索", .rect = {12750, 120, 800, 390}, .parent = "ItemCon"},
-    {.kind = ControlKind::Button, .name = "Cmd_AddRow", .caption = "添加(F5)", .rect = {13600, 120, 1000, 390}, .parent = "ItemCon", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "Cmd_AddRow", .caption = "添加(F5)", .rect = {13600, 120, 1000, 390}, .parent = "ItemCon", .key = 5, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "Cmd_Expand", .caption = "展開(F7)", .rect = {14650, 120, 1000, 390}, .parent = "ItemCon", .key = 7, .start = StartState::Disabled},
     {.kind = ControlKind::Grid, .name = "vsFG", .rect = {0, 1215, 15285, 4830}, .anchor = kRest},
 };
 // clang-format on
 
-// Save (F1), confirm (F2), row deletion (F3), the prints (F4, the label
-// button), adding (F5) and copying (F6) rows and closing (F12) come with
-// the results' writing; until then their buttons stay off.
+// F8, though its button's caption names it, runs nothing: the label
+// reprint works by click only.
 const kit::Handler<Frm_IFact> kHandlers[] = {
-    {"Cmd_Search", &Frm_IFact::Cmd_Search_Click},
-    {"Cmd_Expand", &Frm_IFact::Cmd_Expand_Click},
-    {"cmd_AllExpand", &Frm_IFact::cmd_AllExpand_Click},
+    {"Cmd_Search", &Frm_IFact::Cmd_Search_Click},       {"Cmd_Expand", &Frm_IFact::Cmd_Expand_Click},
+    {"cmd_AllExpand", &Frm_IFact::cmd_AllExpand_Click}, {"Cmd_AddRow", &Frm_IFact::Cmd_AddRow_Click},
+    {"SCmd_Copy", &Frm_IFact::SCmd_Copy_Click},         {"SCmd_Del", &Frm_IFact::SCmd_Del_Click},
+    {"SCmd_Confirm", &Frm_IFact::SCmd_Confirm_Click},   {"SCmd_Save", &Frm_IFact::SCmd_Save_Click},
+    {"SCmd_Print", &Frm_IFact::SCmd_Print_Click},       {"SCmd_RePrt", &Frm_IFact::SCmd_RePrt_Click},
+    {"SCmd_Exit", &Frm_IFact::SCmd_Exit_Click},
 };
 
 // Main rows are read from the list's fields 1 to 27 into columns 1 to 27.
@@ -150,6 +152,7 @@ std::size_t LotTable::indexOf(const std::string& kept) const
 Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kFormName, "入庫実績登録", context, parent), input_(std::make_unique<Cls_Input>())
 {
+    results_ = std::make_unique<kit::ResultCommand>(*this, [this] { return grid()->rows(); });
     buildControls(kControls);
     ui::FlexGrid& g = control<ui::FlexGrid>("vsFG");
     setGrid(&g);
@@ -169,7 +172,10 @@ Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
     buildGrid();
     bindEditors();
     bindGridEvents();
-    bindHandlers<Frm_IFact>(kHandlers);
+    // No command starts while another lets events run (its progress
+    // window), and none while the grid's lines are being read.
+    for (const kit::Handler<Frm_IFact>& h : kHandlers)
+        bindHandler(h.control, [this, run = h.run] { results_->exclusive([&] { run(*this); }); });
     input_->TargetNo.clear();
     FillOrderCombo();
     kit::FormLayout(*this);

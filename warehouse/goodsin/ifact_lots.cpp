@@ -291,14 +291,15 @@ void Frm_IFact::setRowButtons(bool expand, bool addRow, bool del)
     control<QPushButton>("SCmd_Del").setEnabled(del);
 }
 
-// Adding and deleting rows are not there yet: their buttons stay off
-// whatever the row, so that only expanding follows the current row.
+// Lots are added to a lot-managed line while no text is being typed; a
+// lot row is deleted only while no terminal has it and it is not finished.
 void Frm_IFact::updateRowButtons()
 {
     ui::FlexGrid& g = *grid();
     const int row = g.row();
     const bool lots = row >= 1 && LineLotFlag(row) == "1" && !editors_->isOpen(kit::EditorKind::Text);
-    setRowButtons(lots, false, false);
+    const bool lotRow = row >= 1 && row < g.rows() && !IsLineRow(row);
+    setRowButtons(lots, lots, lotRow && !FinishedOrAtTerminal(g.textMatrix(row, kStatus)));
 }
 
 }  // namespace goodsin

@@ -87,11 +87,13 @@ const std::array<UpdateMode, 5> kUpdateModes{{
                  g.LotNo,   g.memo1,  g.Memo2,     g.Memo3,     g.Memo4,   g.Status, g.ProcFlag};
      },
      false, true},
+    // A lot's result goes on its own planned row: a line of several lots
+    // keeps each lot's quantity, as the grid reads them back one by one.
     {frame::same("UPDATE {lines} SET status = ?, realnum = ?, realdate = ?, operateid = ?"),
      [](const GoodsLine& g, const LineValues& v) -> SqlParams {
          return {g.Status, v.real, v.realDate, v.user};
      },
-     false, false},
+     true, false},
     {frame::same("UPDATE {lines} SET status = '0', realdate = ?, operateid = ?"),
      [](const GoodsLine&, const LineValues& v) -> SqlParams {
          return {v.realDate, v.user};

@@ -229,22 +229,12 @@ bool OrderScreen::saveOrder()
     const SaveWalk walk = writeMarkedLines();
     const std::string line =
         walk.row < 0 ? std::string() : "No." + g.textMatrix(walk.row, 0) + " " + g.textMatrix(walk.row, spec_.codeCol);
-    switch (walk.outcome) {
-        case SaveOutcome::Saved:
-            break;
-        case SaveOutcome::Failed:
-            // Nothing of the save stands; the marks stay, so that a second
-            // save writes the same lines again.
-            frame::ErrorBox(texts_.saveFailed, line);
-            return false;
-        case SaveOutcome::Taken:
-            // Nothing of the save stands either; the edits were made over
-            // lines that changed since, so the order is read again as it is.
-            frame::ErrorBox(walk.state == GridRowState::Deleted ? texts_.deleteTaken : texts_.updateTaken,
-                            line + texts_.lineTaken);
-            reloadShown();
-            return false;
-    }
+    // A failed save keeps the marks, so that a second save writes the same
+    // lines again.
+    const OutcomeBoxes boxes{.failed = texts_.saveFailed,
+                             .taken = walk.state == GridRowState::Deleted ? texts_.deleteTaken : texts_.updateTaken,
+                             .takenTail = texts_.lineTaken};
+    if (!SettleOutcome(walk.outcome, line, boxes, [this] { reloadShown(); })) return false;
     reloadShown();
     button(names_.save).setEnabled(false);
     return true;

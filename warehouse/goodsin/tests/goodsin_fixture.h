@@ -113,7 +113,8 @@ protected:
             in_->sub_index = ++n;
             ASSERT_EQ(in_->AddNew_B(false), 1);
         }
-        in_->Status = status;  // confirmed with its result time
+        in_->Status = status;  // confirmed with its result time, on its planned row
+        in_->LotNo.clear();
         ASSERT_EQ(in_->Update(3), 1);
     }
 

@@ -716,7 +716,8 @@ TEST_P(IFact, TheOrderListIsReadAgainWhenItDropsDown)
         "'2','')");
     box->setFocus();
     box->setEditText("IF");
-    QTest::keyClick(box, Qt::Key_F4);
+    // F4 belongs to the result list at the form; Alt+Down drops the list.
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     std::vector<std::string> items;
     for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
@@ -822,8 +823,10 @@ TEST_P(IFact, TheExpandButtonFollowsTheCurrentRow)
     EXPECT_TRUE(expand->isEnabled()) << "on a lot row too";
     QTest::keyClick(&grid(), Qt::Key_F7);
     EXPECT_EQ(grid().textMatrix(rowOf("2"), kExpand), "+") << "F7 on a lot row collapses its line";
-    EXPECT_FALSE(control<QPushButton>("SCmd_Del")->isEnabled());
-    EXPECT_FALSE(control<QPushButton>("Cmd_AddRow")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("SCmd_Del")->isEnabled()) << "a main row is never deleted";
+    EXPECT_TRUE(control<QPushButton>("Cmd_AddRow")->isEnabled()) << "a lot-managed line takes lots";
+    grid().setCurrentIndex(grid().gridModel().index(rowOf("1") - 1, kCode));
+    EXPECT_FALSE(control<QPushButton>("Cmd_AddRow")->isEnabled()) << "a simple line takes none";
 }
 
 // Enter on the grid walks the columns in entry order, the hidden type

@@ -180,7 +180,8 @@ TEST_P(UpdateModes, SetTheirColumnsOnThePlannedRowsOfTheLine)
 const ModeCase kModes[] = {
     {"EditWritesTheInstructionOnEveryRow", 0, 1, ":3:0::010202 :3:0::010202 :3:0::010202 "},
     {"ResultSaved", 1, 1, ":2:4:clerk:010101 L1:2:4:clerk:010101 L2:2:4:clerk:010101 "},
-    {"StatusAndQuantity", 3, 1, ":3:4:clerk:010101 L1:3:4:clerk:010101 L2:3:4:clerk:010101 "},
+    // Each lot's result is its own row's: the lot without number alone.
+    {"StatusAndQuantityOfTheLotsRow", 3, 1, ":3:4:clerk:010101 L1:1:0::010101 L2:1:0::010101 "},
     {"LotlessRowBackToUnprocessed", 4, 1, ":0:0:clerk:010101 L1:1:0::010101 L2:1:0::010101 "},
     {"UnknownModeWritesNothing", 7, -1, ":1:0::010101 L1:1:0::010101 L2:1:0::010101 "},
 };
@@ -281,6 +282,74 @@ const OpenDeleteCase kOpenDeleteCases[] = {
     {"ARowATerminalTookKeepsTheLine", "1", "0", 0, "2"},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, OpenLineDeletes, onBothDatabases(kOpenDeleteCases), DialectCaseName());
+
+// A saved line is rewritten lot by lot: its rows go only while every row
+// is open or saved, none at a terminal or finished.
+struct SavedDeleteCase {
+    std::string name;
+    std::string secondRowStatus;  // of line 1's row L2
+    std::int32_t result;
+    std::string lineRowsLeft;
+};
+WMS_CASE_PRINTS_NAME(SavedDeleteCase)
+
+class SavedLineDeletes : public GoodsInTest<std::tuple<Dialect, SavedDeleteCase>> {};
+
+TEST_P(SavedLineDeletes, GoOnlyWhileEveryRowIsOpenOrSaved)
+{
+    const SavedDeleteCase& c = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(addTwoLinesOfThreeRows(*in_));
+    db_->exec("UPDATE t_input SET status = '" + c.secondRowStatus + "' WHERE indexno = 1 AND lotno = 'L2'");
+    in_->IIndex = 1;
+    EXPECT_EQ(in_->DeleteSavedLine(), c.result);
+    EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE indexno = 1"), c.lineRowsLeft);
+    EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE indexno = 2"), "1") << "another line";
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+const SavedDeleteCase kSavedDeleteCases[] = {
+    {"OpenRowsGo", "0", 1, "0"},
+    {"OpenAndSavedRowsGo", "2", 1, "0"},
+    {"ARowAtATerminalKeepsTheLine", "1", 0, "2"},
+    {"AFinishedRowKeepsTheLine", "3", 0, "2"},
+    {"AnInspectedRowKeepsTheLine", "5", 0, "2"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, SavedLineDeletes, onBothDatabases(kSavedDeleteCases), DialectCaseName());
+
+// The row number a lot is confirmed under: the one it was recorded with,
+// found by its place and part, else the line's next.
+struct SubIndexCase {
+    std::string name;
+    std::string lot, cell;
+    std::int16_t line;
+    std::int16_t expected;
+};
+WMS_CASE_PRINTS_NAME(SubIndexCase)
+
+class LotSubIndexes : public GoodsInTest<std::tuple<Dialect, SubIndexCase>> {};
+
+TEST_P(LotSubIndexes, AreTheStoredOneElseTheLinesNext)
+{
+    const SubIndexCase& c = std::get<1>(GetParam());
+    // Line 1 holds L1 under 2 and L2 under 5 (numbers left by a deleted lot).
+    for (const auto& [lot, sub] : {std::pair{"L1", 2}, std::pair{"L2", 5}}) {
+        in_->LotNo = lot;
+        in_->sub_index = static_cast<std::int16_t>(sub);
+        ASSERT_EQ(in_->AddNew_B(false), 1);
+    }
+    in_->IIndex = c.line;
+    in_->LotNo = c.lot;
+    in_->CellNo = c.cell;
+    EXPECT_EQ(in_->LotSubIndex(), c.expected);
+}
+
+const SubIndexCase kSubIndexCases[] = {
+    {"ARecordedLotKeepsItsNumber", "L2", "010101", 1, 5},
+    {"ANewLotTakesTheNextAfterTheHighest", "L3", "010101", 1, 6},
+    {"TheSameLotInAnotherCellIsAnotherRow", "L1", "010202", 1, 6},
+    {"ALineWithoutLotsStartsAtOne", "L1", "010101", 2, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, LotSubIndexes, onBothDatabases(kSubIndexCases), DialectCaseName());
 
 // A terminal takes a row of line 1 while the office's delete waits for
 // it: once the terminal commits, the delete must see the line as taken.

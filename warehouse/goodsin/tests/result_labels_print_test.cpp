@@ -67,23 +67,23 @@ const LabelCase kCases[] = {
     {"QuoteInTheLot", "ブヒン\"A", {"5\"X", "L\"2"}},
 };
 
-class ResultLabelPrint : public GoodsInTest<std::tuple<Dialect, LabelCase>> {
+template <class Param>
+class LabelPrintBase : public GoodsInTest<Param> {
 protected:
     void SetUp() override
     {
-        GoodsInTest::SetUp();
-        if (!db_) return;
-        engine_.open(root_.exe(), root_.path() / "labels");
-        fs::create_directories(root_.rft());
-        format_ = (root_.rft() / "入庫実績.fmt").string();
+        GoodsInTest<Param>::SetUp();
+        if (!this->db_) return;
+        engine_.open(this->root_.exe(), this->root_.path() / "labels");
+        fs::create_directories(this->root_.rft());
+        format_ = (this->root_.rft() / "入庫実績.fmt").string();
         platform::testing::writeFile(format_, resultLabelFormat());
     }
     void TearDown() override
     {
         engine_.close();
-        GoodsInTest::TearDown();
+        GoodsInTest<Param>::TearDown();
     }
-    const LabelCase& theCase() const { return std::get<1>(GetParam()); }
 
     // A symbol of the kind read from the label, by the reader's name for it.
     static std::vector<std::string> read(const std::vector<cubemark::testing::Read>& found, const std::string& kind)
@@ -110,6 +110,14 @@ protected:
     frame::testing::RealEngine engine_;
     std::string format_;
 };
+
+class ResultLabelPrint : public LabelPrintBase<std::tuple<Dialect, LabelCase>> {
+protected:
+    const LabelCase& theCase() const { return std::get<1>(GetParam()); }
+};
+
+// The same printing set-up for a line confirmed by the record.
+using ConfirmedLabelPrint = LabelPrintBase<Dialect>;
 
 TEST_P(ResultLabelPrint, EachFinishedLotsLabelReadsBackItsLotAndPartName)
 {
@@ -139,6 +147,35 @@ TEST_P(ResultLabelPrint, EachFinishedLotsLabelReadsBackItsLotAndPartName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, ResultLabelPrint, onBothDatabases(kCases), DialectCaseName());
+
+// A line confirmed as one whole (its lots under the row numbers the record
+// gives them): one label per lot, read back by both readers.
+TEST_P(ConfirmedLabelPrint, EachConfirmedLotPrintsItsLabel)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    db_->exec(
+        "INSERT INTO t_item (code, type, name, content, memo1, deleteflag) VALUES ('P1', 'A', '部品一', 12, '', "
+        "'0')");
+    fillLine(*in_, 12, "LC01", 3);
+    ASSERT_EQ(in_->AddNew(false), 1);
+    in_->Status = "3";
+    ASSERT_EQ(in_->ConfirmResult(
+                  {{.lotNo = "LC01", .subIndex = 0, .quantity = 3}, {.lotNo = "LC02", .subIndex = 0, .quantity = 2}}),
+              1);
+    in_->IIndex = 12;
+    ASSERT_EQ(in_->GetPrintList(false, true, false), 2);
+    EXPECT_FALSE(in_->PrintFact(frame::program().paths.queryResultFile, format_, engineLabelPrinter()));
+    const std::vector<fs::path> sent = engine_.labels();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<std::string> lots{"LC01", "LC02"};
+    for (std::size_t l = 0; l < sent.size(); ++l) {
+        EXPECT_EQ(read(cubemark::testing::zbar(sent[l].string()), "CODE-128"), std::vector<std::string>{lots[l]});
+        EXPECT_EQ(read(zxing(sent[l], "North", "40%"), "Code128"), std::vector<std::string>{lots[l]}) << sent[l];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, ConfirmedLabelPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 }  // namespace
 }  // namespace goodsin

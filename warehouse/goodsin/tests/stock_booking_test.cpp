@@ -229,6 +229,34 @@ TEST_P(Booking, AConfirmCallWithoutACallersScopeBooksWhatTheLotsAdd)
     EXPECT_EQ(one("SELECT status FROM t_input"), "3");
 }
 
+// Saved lots on their own planned rows, confirmed where each lies: every
+// planned row keeps its own lot's quantity, and each lot its own place.
+TEST_P(Booking, AConfirmKeepsEachLotsQuantityOnItsOwnPlannedRow)
+{
+    for (const char* lot : {"L1", "L2"}) {
+        in_->LotNo = lot;
+        ASSERT_EQ(in_->AddNew(false), 1);
+    }
+    in_->Status = "3";
+    ASSERT_EQ(in_->ConfirmResult({{.lotNo = "L1", .subIndex = 1, .quantity = 3},
+                                  {.lotNo = "L2",
+                                   .subIndex = 2,
+                                   .quantity = 4,
+                                   .stockNo = "01",
+                                   .cellNo = "010202",
+                                   .mixNo = "2",
+                                   .period = "20270101",
+                                   .denote = 6}}),
+              1);
+    EXPECT_EQ(db_->query("SELECT lotno, status, CAST(realnum AS integer) FROM t_input ORDER BY lotno"),
+              (std::vector<std::vector<std::string>>{{"L1", "3", "3"}, {"L2", "3", "4"}}));
+    EXPECT_EQ(db_->query("SELECT lotno, cell_no, mix_no, period, CAST(denotenum AS integer), subindex FROM "
+                         "t_input_detail ORDER BY lotno"),
+              (std::vector<std::vector<std::string>>{{"L1", "010101", "1", "20261231", "5", "1"},
+                                                     {"L2", "010202", "2", "20270101", "6", "2"}}));
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L2' AND cellno = '010202'"), 4);
+}
+
 // The second lot's stock booking refused: the first lot's row and stock,
 // and the line's status, go with it.
 TEST_P(Booking, AConfirmCallRefusedAtItsSecondLotLeavesNothing)

@@ -15,16 +15,16 @@
 namespace frame {
 
 // The engine's exports that the program binds.
-#define FRAME_PRINT_ENGINE_ENTRIES(X)                                                                               \
-    X(YvOpenDezDll)                                                                                                 \
-    X(YvCloseDezDll)                                                                                                \
-    X(YvSetFmtDbs)                                                                                                  \
-    X(YvSetPrintMode) X(YvGetPrintMode) X(YvSetPrintHeadData) X(YvSetPrintData) X(YvSetPrintFootData)               \
-        X(YvSetPrintHstRepData) X(YvSetItemCounter) X(YvGetReturnData) X(YvGetReferredName) X(YvGetFormatSize)      \
-            X(YvGetInsertLabelStruct) X(YvForceDisp) X(YvPrintLabel) X(YvFeedLabel) X(YvCutLabel) X(YvPreviewLabel) \
-                X(YvGetDELImage) X(YvGetDELImageWithData) X(YvPrintLabelByBmp) X(YvGetDrawDC) X(YvGetPrintStatus)   \
-                    X(YvIsPrinting) X(YvShowDialog) X(YvSetParent) X(YvSetErrorMode) X(YvGetErrorMessage)           \
-                        X(YvGetVersion)
+#define FRAME_PRINT_ENGINE_ENTRIES(X)                                                                            \
+    X(YvOpenDezDll)                                                                                              \
+    X(YvCloseDezDll)                                                                                             \
+    X(YvSetFmtDbs)                                                                                               \
+    X(YvSetPrintMode)                                                                                            \
+    X(YvGetPrintMode) X(YvSetPrintHeadData) X(YvSetPrintData) X(YvSetPrintFootData) X(YvSetPrintHstRepData)      \
+        X(YvSetItemCounter) X(YvGetReturnData) X(YvGetReferredName) X(YvGetFormatSize) X(YvGetInsertLabelStruct) \
+            X(YvForceDisp) X(YvPrintLabel) X(YvFeedLabel) X(YvCutLabel) X(YvPreviewLabel) X(YvGetDELImage)       \
+                X(YvGetDELImageWithData) X(YvPrintLabelByBmp) X(YvGetDrawDC) X(YvGetPrintStatus) X(YvIsPrinting) \
+                    X(YvShowDialog) X(YvSetParent) X(YvSetErrorMode) X(YvGetErrorMessage) X(YvGetVersion)
 
 struct PrintEngineEntries {
 #define FRAME_PRINT_ENGINE_ENTRY(name) decltype(&::name) name = nullptr;
@@ -51,12 +51,14 @@ public:
         opened();
         return entries_;
     }
-    // The two calls of a print job, taking the program's UTF-8 text and
+    // The calls of a print job, taking the program's UTF-8 text and
     // handing the engine CP932, as its formats expect. canPrint() tells
     // whether both are there; without them each call answers kNoEntry and
     // calls nothing.
     static constexpr std::int32_t kNoEntry = -1;
     bool canPrint() const { return entries().YvSetPrintData && entries_.YvPrintLabel; }
+    // The head record of a list, split into the head part's fields.
+    std::int32_t YvSetPrintHeadData(const std::string& record) const;
     // method 1 starts the job's data with this record, 0 adds one.
     std::int32_t YvSetPrintData(const std::string& record, std::int32_t method) const;
     std::int32_t YvPrintLabel() const;

@@ -1,9 +1,9 @@
 // The goods-in result entry screen: pick or type a planned order, see its
 // lines with their lots, and type what really arrived (quantity, lot,
-// warehouse, cell, expiry) through the cell editors. Nothing is written
-// here; the save, the confirmation into stock, the prints and the row
-// commands plug into the hooks this screen leaves for them. Data goes only
-// through the screen's own goods-in object.
+// warehouse, cell, expiry) through the cell editors; add, copy and delete
+// lot rows, save the changed lines, confirm the chosen ones into stock,
+// and print the result list and labels. Data goes only through the
+// screen's own goods-in object.
 #pragma once
 
 #include "warehouse/goodsin/input.h"
@@ -11,11 +11,13 @@
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_command.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace goodsin {
 
@@ -96,6 +98,21 @@ public:
     void Cmd_Search_Click();
     void Cmd_Expand_Click();
     void cmd_AllExpand_Click();
+    // Row commands (F5, F6, F3): the screen's lines and lots only.
+    void Cmd_AddRow_Click();
+    void SCmd_Copy_Click();
+    void SCmd_Del_Click();
+    // The save (F1) of the changed lines; true when they stand (or there
+    // was nothing to write).
+    bool SCmd_Confirm_Click();
+    // The confirmation (F2) of the chosen lines into stock.
+    void SCmd_Save_Click();
+    void SCmd_Exit_Click() { close(); }
+    // The result list (F4), the labels of line (0 or less than -1: every
+    // line; -1 the lines of IIndexArray) and the current line's labels.
+    void SCmd_Print_Click();
+    void PrintResultLabels(std::int32_t line);
+    void SCmd_RePrt_Click();
 
     // The planned order numbers listed; the grid emptied.
     void FillOrderCombo();
@@ -118,10 +135,8 @@ public:
     void ToggleRow(int row, bool forced, bool allPass = false, bool expandMode = true);
 
 protected:
-    // Saves the marked lines; true when they stand. The save comes with
-    // the results' writing: until then nothing is saved and a Yes to the
-    // unsaved-changes question keeps the screen and its edits.
-    virtual bool saveEdits() { return false; }
+    // Saves the marked lines; true when they stand.
+    virtual bool saveEdits() { return SCmd_Confirm_Click(); }
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
@@ -167,7 +182,33 @@ private:
     std::string cellsHeldOnScreen(int row, bool typing) const;
     void setItemOfLine(int row);
 
+    // The results' writing (ifact_results.cpp): each line read whole first.
+    struct ResultLine {
+        int head = 0;
+        bool lotManaged = false;
+        std::vector<std::string> cells;   // the main row's columns
+        std::vector<std::size_t> lots;    // its live lots in the table
+        std::vector<LotEntry> lotValues;  // and their values as read
+    };
+    bool readResultLine(int row, bool chosenOnly);
+    void fillLineFields(const ResultLine& line);
+    void fillLotFields(const LotEntry& lot);
+    std::int32_t saveLine(const ResultLine& line);
+    void showSavedLine(const ResultLine& line);
+    std::string confirmRefusal(const ResultLine& line) const;
+    std::int32_t confirmLine(const ResultLine& line);
+    std::string lineName(const ResultLine& line, const std::string& lot) const;
+    std::string failedLineName(const kit::ResultCommand::Run& run) const;
+    std::string resultDate() const;
+    void RefreshLotRows(int head);
+
+    // Row commands (ifact_rows.cpp).
+    int RowAfterLine(int head) const;
+    void AddLotRow(int row, int head);
+
     std::unique_ptr<Cls_Input> input_;
+    std::unique_ptr<kit::ResultCommand> results_;
+    std::vector<ResultLine> resultLines_;
     std::unique_ptr<kit::OrderGrid> lines_;
     std::unique_ptr<kit::CellEditors> editors_;
     std::unique_ptr<kit::LotRows> lotRows_;

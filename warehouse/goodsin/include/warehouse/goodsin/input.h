@@ -97,20 +97,46 @@ public:
     LinesSaved SaveLines(const std::vector<LineWrite>& lines);
 
     // A received lot of a result: its lot number, its row number under the
-    // line and the quantity the lot now holds.
+    // line (0: the one LotSubIndex finds as the lot is booked), the
+    // quantity the lot now holds, and where it lies (an empty
+    // warehouse keeps the record's StockNo, CellNo, MixNo, Period and
+    // DenoteNum as they are).
     struct ResultLot {
         std::string lotNo;
         std::int16_t subIndex = 1;
         double quantity = 0;
+        std::string stockNo{};
+        std::string cellNo{};
+        std::string mixNo{};
+        std::string period{};
+        double denote = 0;
     };
-    // The result of planned line OrderNo/IIndex confirmed as one whole: the
-    // line's quantity and Status (Update(3), SetStatus), then per lot its
-    // row (AddNew_B) and its stock booking (TotalUpd), each lot booking
-    // only what its row did not hold yet. Joins a caller's scope, else opens
-    // its own, so that a database lost midway leaves no lot row without its
+    // The result of planned line OrderNo/IIndex confirmed as one whole: per
+    // lot its row (AddNew_B) and its stock booking (TotalUpd), each lot
+    // booking only what its row did not hold yet, and the lot's planned row
+    // its own quantity with Status (Update(3)); then every planned row of
+    // the line Status (SetStatus). Joins a caller's scope, else opens its
+    // own, so that a database lost midway leaves no lot row without its
     // stock. 1 when it stands; -1 when any part failed (nothing of it
     // stands; a caller's scope fails).
     std::int32_t ConfirmResult(const std::vector<ResultLot>& lots);
+    // The row number of lot LotNo at StockNo/CellNo of line OrderNo/IIndex
+    // (part Item_Code/Item_Type) among the line's received lots: the one
+    // it was recorded under, else the next free one of the line. 0 after
+    // a reported fault.
+    std::int16_t LotSubIndex();
+    // Every planned row of line OrderNo/IIndex, only while none of them
+    // has gone to a terminal or been finished (status '0' and '2' are the
+    // open ones): 1 deleted, 0 when one has or the line is gone (nothing
+    // deleted), -1 refused after the box. Inside the caller's scope the
+    // rows are held until it ends.
+    std::int32_t DeleteSavedLine();
+    // Inside the caller's scope: holds the planned rows of line
+    // OrderNo/IIndex until it ends; 1 while the line has rows and every
+    // one is open, saved or at status loaded (the line's status when the
+    // screen read it), 0 when a terminal took one or the line is gone, -1
+    // refused.
+    std::int32_t HoldSavedLine(const std::string& loaded);
 
     // Stock booking.
     // Books RealNum of the lot into its stock row (one statement, created

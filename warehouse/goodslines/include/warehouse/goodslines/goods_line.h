@@ -89,9 +89,10 @@ public:
     // time. 1, -1 refused (after the box where the side shows one), 0 for
     // RealNum 0 (nothing written) or a trapped fault.
     std::int32_t AddNew_B(bool urgent);
-    // Changes every row of planned line OrderNo/IIndex by mode (0 edit, 1
-    // result saved, 2 edit with the stock lot changed first, 3 status and
-    // quantity, 4 the LotNo row back to unprocessed). 1; -1 after the box
+    // Changes the rows of planned line OrderNo/IIndex by mode (0 edit, 1
+    // result saved, 2 edit with the stock lot changed first: every row; 3
+    // status and quantity of the LotNo row, 4 the LotNo row back to
+    // unprocessed). 1; -1 after the box
     // for a refusal or an unknown mode; 0 after a trapped fault.
     std::int32_t Update(std::int16_t Statuss);
     // Every row of planned line OrderNo/IIndex: 1, -1 after the box, 0.

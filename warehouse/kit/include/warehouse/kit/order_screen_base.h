@@ -10,6 +10,7 @@
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_command.h"
 
 #include <cstdint>
 #include <functional>
@@ -72,7 +73,7 @@ public:
 
     // What a walk over the marked lines came to: every line written, or
     // none (the line named is the one it stopped at).
-    enum class SaveOutcome { Saved, Failed, Taken };
+    using SaveOutcome = LinesOutcome;
     struct SaveWalk {
         SaveOutcome outcome = SaveOutcome::Saved;
         int row = -1;  // the grid row of the line named, -1 for none

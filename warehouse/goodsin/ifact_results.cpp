@@ -1,0 +1,308 @@
+// The result entry screen's writing: the changed lines saved as results
+// and the chosen lines confirmed into stock, each command over the lines
+// read whole first and written as one transaction, so that a failure
+// leaves the tables as they were and the grid with its edits.
+#include "ifact_tables.h"
+#include "platform/vb.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/date_picker.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/widget_text.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/text.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+#include <algorithm>
+
+namespace goodsin {
+
+namespace ui = platform::ui;
+using namespace ifact;
+
+namespace {
+
+constexpr const char* kConfirmQuestion = "確定したら実績数を変更できなくなります。確定してもよろしいですか？";
+constexpr const char* kLotWithoutCell = "棚番号が入力されていなので、実績登録は出来ません。";
+constexpr const char* kSaveFailed = "入庫実績の保存に失敗しました。何も保存されていません。";
+constexpr const char* kConfirmFailed = "入庫実績の確定に失敗しました。何も確定されていません。";
+constexpr const char* kLineTaken =
+    " は読み込んだ後に端末などで変更されました。何も書き込まれていません。伝票を読み直しました。";
+
+const std::string kSavedStatus = "2";
+const std::string kOpenStatus = "0";
+
+double number(const std::string& text)
+{
+    return values::ToDoubleOrZero(text);
+}
+
+}  // namespace
+
+// The actual goods-in date at midnight: the date of every result written.
+std::string Frm_IFact::resultDate() const
+{
+    return control<kit::DatePicker>("DTP_SjDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
+}
+
+// A main row's line and its live lots, copied, so that nothing an event
+// does to the grid or the lot table while the command runs changes what
+// it writes. chosenOnly: only a line checked in column 0.
+bool Frm_IFact::readResultLine(int row, bool chosenOnly)
+{
+    const ui::FlexGrid& g = *grid();
+    if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
+    if (chosenOnly && g.cellCheck(row, kNo) != ui::CellCheck::Checked) return false;
+    if (!chosenOnly && kit::RowState(g, row) != kit::GridRowState::Changed) return false;
+    ResultLine line{.head = row, .lotManaged = IsLotManaged(row), .cells = {}, .lots = {}, .lotValues = {}};
+    for (int c = 0; c < kCols; ++c) line.cells.push_back(g.textMatrix(row, c));
+    if (line.lotManaged) {
+        for (const std::size_t i : LotTable_.of(line.cells[kLine])) {
+            if (LotTable_[i].Deleted) continue;
+            line.lots.push_back(i);
+            line.lotValues.push_back(LotTable_[i]);
+        }
+    }
+    resultLines_.push_back(std::move(line));
+    return true;
+}
+
+void Frm_IFact::fillLineFields(const ResultLine& line)
+{
+    Cls_Input& in = *input_;
+    const auto& c = line.cells;
+    in.OrderNo = LoadedOrderNo();
+    in.RealDate = resultDate();
+    in.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(c[kLine]));
+    in.Item_Code = c[kCode];
+    in.Item_Type = c[kType];
+    in.Supply_Code = c[kSupCode];
+    in.Reason_Code = c[kReasonCode];
+    in.memo1 = c[kMemo1];
+    in.Memo2 = c[kMemo2];
+    in.Memo3 = c[kMemo3];
+    in.Memo4 = c[kMemo4];
+    // The line's picking group stays with the rows written anew for it.
+    in.GroupNo = c[kGroup];
+    in.OrderDate = c[kOrderDate];
+    in.LotNo = c[kLot];
+    in.StockNo = c[kStock];
+    in.CellNo = c[kCell];
+    in.MixNo = c[kMix];
+    in.Period = c[kPeriod];
+    in.ProcFlag = c[kProc];
+    in.DenoteNum = number(c[kDenote]);
+    in.RealNum = number(c[kReal]);
+}
+
+void Frm_IFact::fillLotFields(const LotEntry& lot)
+{
+    Cls_Input& in = *input_;
+    in.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(lot.IndexNo));
+    in.LotNo = lot.LotNo;
+    in.DenoteNum = lot.DenoteNum;
+    in.Period = lot.Period;
+    in.StockNo = lot.StockNo;
+    in.CellNo = lot.CellNo;
+    in.MixNo = lot.MixNo;
+    in.ProcFlag = lot.ProcFlag;
+    in.RealNum = lot.Counted ? lot.RealNum : 0;
+}
+
+// "No.3 P1 ロットNo:[L2]": the line and, where one is named, its lot.
+std::string Frm_IFact::lineName(const ResultLine& line, const std::string& lot) const
+{
+    std::string name = "No." + line.cells[kNo] + " " + line.cells[kCode];
+    if (line.lotManaged || !lot.empty()) name += " " + values::UserFieldCaption("ロットNo") + ":[" + lot + "]";
+    return name;
+}
+
+// A lot-managed line is written anew from its live lots: a lot without a
+// number joins the line's row without lot, still unprocessed; the others
+// get their own rows, saved. A line whose rows went to a terminal or were
+// finished since it was read is left to them.
+std::int32_t Frm_IFact::saveLine(const ResultLine& line)
+{
+    Cls_Input& in = *input_;
+    fillLineFields(line);
+    if (!line.lotManaged) {
+        in.Status = kSavedStatus;
+        const std::int32_t held = in.UpdateRow({.lotNo = line.cells[kLot],
+                                                .status = platform::vb::Trim(line.cells[kStatus]),
+                                                .quantity = false,
+                                                .period = false,
+                                                .mixNo = false});
+        if (held != 1) return held;
+        return in.Update(1);
+    }
+    const std::int32_t deleted = in.DeleteSavedLine();
+    if (deleted != 1) return deleted;
+    for (const LotEntry& lot : line.lotValues) {
+        fillLotFields(lot);
+        if (platform::vb::Trim(lot.LotNo).empty()) {
+            in.AddNullLotNo(true);
+            if (in.Update(4) != 1) return -1;
+            continue;
+        }
+        if (in.AddNew(false) != 1) return -1;
+        in.Status = kSavedStatus;
+        if (in.Update(3) != 1) return -1;
+    }
+    return 1;
+}
+
+// What the grid shows of a line once its save stands.
+void Frm_IFact::showSavedLine(const ResultLine& line)
+{
+    ui::FlexGrid& g = *grid();
+    const int r = line.head;
+    if (line.lotManaged) {
+        bool unprocessed = false;
+        for (std::size_t k = 0; k < line.lots.size(); ++k) {
+            const LotEntry& lot = line.lotValues[k];
+            if (platform::vb::Trim(lot.LotNo).empty() || lot.Status == 0) unprocessed = true;
+            if (!platform::vb::Trim(lot.LotNo).empty()) LotTable_[line.lots[k]].Status = 2;
+        }
+        if (!line.lots.empty()) {
+            g.setTextMatrix(r, kStatus, unprocessed ? kOpenStatus : kSavedStatus);
+            g.setTextMatrix(r, kStatusWord, unprocessed ? "未処理" : "保存済");
+        }
+    } else {
+        g.setTextMatrix(r, kStatus, kSavedStatus);
+        g.setTextMatrix(r, kStatusWord, "保存済");
+    }
+    g.setCellData(r, kReal, g.textMatrix(r, kReal));
+    kit::ColorGridRowByStatus(g, r, 2);
+    RefreshLotRows(r);
+}
+
+// The line's lot rows built anew from the lot table, the line shown open.
+void Frm_IFact::RefreshLotRows(int head)
+{
+    if (!IsLotManaged(head)) return;
+    if (grid()->textMatrix(head, kExpand) == kit::kOpenMark) lotRows_->toggle(head, false);
+    lotRows_->toggle(head, true);
+    locateLots();
+    grid()->setRow(head);
+}
+
+// The line a walk stopped at, with the lot the record was writing then.
+std::string Frm_IFact::failedLineName(const kit::ResultCommand::Run& run) const
+{
+    if (run.outcome == kit::LinesOutcome::Saved || run.lines == 0) return {};
+    return lineName(resultLines_[std::min(run.stoppedAt, run.lines - 1)], input_->LotNo);
+}
+
+bool Frm_IFact::SCmd_Confirm_Click()
+{
+    editors_->closeAll();
+    resultLines_.clear();
+    const kit::ResultCommand::Run run =
+        results_->run(input_->connection(), {
+                                                .read = [this](int row) { return readResultLine(row, false); },
+                                                .check = {},
+                                                .write = [this](std::size_t i) { return saveLine(resultLines_[i]); },
+                                            });
+    if (run.ended == kit::ResultCommand::Ended::Busy) return false;
+    const std::string name = failedLineName(run);
+    const bool saved = kit::SettleOutcome(run.outcome, name, {kSaveFailed, records::kUpdateFailedBox, kLineTaken},
+                                          [this] { LoadResultGrid(LoadedOrderNo()); });
+    if (!saved) return false;
+    for (const ResultLine& line : resultLines_) showSavedLine(line);
+    ui::FlexGrid& g = *grid();
+    for (int r = 1; r < g.rows(); ++r) {
+        if (!IsLineRow(r)) continue;
+        kit::SetRowState(g, r, kit::GridRowState::Unchanged);
+        kit::MarkGridRow(g, r, 0);
+    }
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    control<QPushButton>("SCmd_Save").setEnabled(true);
+    return true;
+}
+
+// A counted lot with a result but no cell cannot be booked: it stops the
+// whole confirmation before anything is written. Lots left without a cell
+// that would not be booked anyway are named, one box each, and pass.
+std::string Frm_IFact::confirmRefusal(const ResultLine& line) const
+{
+    if (!line.lotManaged) return {};
+    for (const LotEntry& lot : line.lotValues)
+        if (lot.Counted && lot.RealNum > 0 && lot.CellNo.empty())
+            return values::UserFieldCaption(std::string(kLotWithoutCell) + "\rロットNo:[" + lot.LotNo + "] 倉庫No:[" +
+                                            lot.StockNo + "] 棚番:[" + lot.CellNo + "]");
+    for (const LotEntry& lot : line.lotValues)
+        if (lot.CellNo.empty()) frame::ErrorBox(kLotWithoutCell, "");
+    return {};
+}
+
+// A line without lots is booked as one lot at its cell (none: passed
+// over); a lot-managed line books each counted lot with a cell and a
+// result, under the row number it was recorded with, and is finished when
+// one was booked. A line a terminal took since it was read is left to it.
+std::int32_t Frm_IFact::confirmLine(const ResultLine& line)
+{
+    Cls_Input& in = *input_;
+    fillLineFields(line);
+    const std::string loaded = platform::vb::Trim(line.cells[kStatus]);
+    std::vector<Cls_Input::ResultLot> lots;
+    if (!line.lotManaged) {
+        if (line.cells[kCell].empty()) return 1;
+        in.Status = loaded > "3" ? "5" : "3";
+        lots.push_back({.lotNo = in.LotNo, .subIndex = 1, .quantity = in.RealNum});
+    } else {
+        for (const LotEntry& lot : line.lotValues) {
+            const double quantity = lot.Counted && lot.RealNum > 0 ? lot.RealNum : 0;
+            if (lot.CellNo.empty() || quantity <= 0) continue;
+            lots.push_back({.lotNo = lot.LotNo,
+                            .subIndex = 0,
+                            .quantity = quantity,
+                            .stockNo = lot.StockNo,
+                            .cellNo = lot.CellNo,
+                            .mixNo = lot.MixNo,
+                            .period = lot.Period,
+                            .denote = lot.DenoteNum});
+        }
+        if (lots.empty()) return 1;
+        in.Status = "3";
+    }
+    const std::int32_t held = in.HoldSavedLine(loaded);
+    if (held != 1) return held;
+    return in.ConfirmResult(lots);
+}
+
+void Frm_IFact::SCmd_Save_Click()
+{
+    editors_->closeAll();
+    if (!frame::ConfirmBox(kConfirmQuestion)) return;
+    const std::string orderNo = LoadedOrderNo();
+    resultLines_.clear();
+    const kit::ResultCommand::Run run = results_->run(
+        input_->connection(), {
+                                  .read = [this](int row) { return readResultLine(row, true); },
+                                  .check = [this](std::size_t i) { return confirmRefusal(resultLines_[i]); },
+                                  .write = [this](std::size_t i) { return confirmLine(resultLines_[i]); },
+                              });
+    if (run.ended != kit::ResultCommand::Ended::Written) return;
+    const std::string name = failedLineName(run);
+    const auto reload = [this, &orderNo] {
+        FillOrderCombo();
+        order_->box().setEditText(kit::qs(orderNo));
+        LoadResultGrid(orderNo);
+    };
+    if (!kit::SettleOutcome(run.outcome, name, {kConfirmFailed, records::kUpdateFailedBox, kLineTaken}, reload)) return;
+    std::string lines;
+    for (const ResultLine& line : resultLines_) lines += line.cells[kLine] + ",";
+    if (!orderNo.empty()) reload();
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    const bool labels = frame::program().settings.text("INSHOWSET", "INLABEL") == "2";
+    if (labels && lines.find(',', 1) != std::string::npos) {
+        input_->IIndexArray = lines.substr(0, lines.size() - 1);
+        PrintResultLabels(-1);
+    }
+}
+
+}  // namespace goodsin
