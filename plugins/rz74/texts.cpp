@@ -88,6 +88,42 @@ constexpr Row kUsb[] = {{60401, "USB通信エラーが発生しました：\n"},
                         {60403, "USB送信中エラーが発生しました：\n"},
                         {60404, "USB受信中エラーが発生しました：\n"}};
 
+// What the RZ53RSE V2 build words its own way or has alone; the RZ74's
+// connection texts of the 24 dot/mm LAN build apply to it too.
+constexpr Row kRz53[] = {
+    {60005, "704～728"},
+    {60006, "729～752"},
+    {60007, "753～776"},
+    {60008, "777～800"},
+    {60009, "801～824"},
+    {60010, "825～848"},
+    {60011, "849～872"},
+    {60012, "873～896"},
+    {60024, "RZ-53RSeをこのファイルでバージョンアップして宜しいですか。"},
+    {60305, "LEDのテスト中エラーが発生しました！"},
+    {60306, "ブザーのテスト中エラーが発生しました！"},
+    {60307, "カードのテスト中エラーが発生しました！"},
+    {60310, "プリンターのステータス取る時にエラーが発生しました！"},
+    {60311, "プリンターのギャップ／マーク取る時にエラーが発生しました！"},
+    {60312, "プリンターのヘッド走行距離取る時にエラーが発生しました！"},
+    {60407, "モーターテスト準備できません！"},
+    {60408, "モーターテストエラー！"},
+    {60409, "モーターテスト終了エラー！"},
+    {60413,
+     "ラベラーのアプリケーションがVer1系です。このバージョンでは発行できません。バージョンアップ情報を参考にして、ラベ"
+     "ラー"
+     "のアプリケーションをバージョンアップして下さい。"},
+    {60676, "アドレスが変更されました。RZプリンタの電源を入れなおしてください。"},
+    {60678, "プリンタ種類が間違っています。"},
+    {60998, "パソコン側で発行を中止しました！"},
+    {60999, "プリンター側で発行を中止しました！"},
+};
+// The RZ74's own texts the RZ53 build does not have.
+constexpr std::pair<std::uint32_t, std::uint32_t> kRz74Only[] = {
+    {60031, 60044}, {60316, 60319}, {60322, 60328}, {60600, 60600}, {60605, 60605},
+    {60613, 60615}, {60632, 60637}, {60641, 60643}, {60656, 60675}, {60679, 60682},
+};
+
 const char* find(std::span<const Row> rows, std::uint32_t number)
 {
     for (const Row& r : rows)
@@ -101,8 +137,14 @@ std::string text(std::uint32_t number)
 {
     const Build& b = thisBuild();
     const char* t = nullptr;
-    if (b.carrier == Carrier::Usb) t = find(kUsb, number);
-    if (b.carrier == Carrier::LanSimple) t = find(kSimpleLan, number);
+    if (b.family == Family::Rz53) {
+        for (const auto& [from, to] : kRz74Only)
+            if (number >= from && number <= to) return "";
+        if (number == 60013) return b.displayName;
+        t = find(kRz53, number);
+    }
+    if (!t && b.carrier == Carrier::Usb) t = find(kUsb, number);
+    if (!t && b.carrier == Carrier::LanSimple) t = find(kSimpleLan, number);
     if (!t) t = find(kTexts, number);
     return t ? t : "";
 }
