@@ -45,6 +45,9 @@ public:
     LinkResult ready(int index, bool peelCheck) override
     {
         Port& p = port(index);
+        // The engine asks before it starts the printer: a port not loaded
+        // yet reads its settings first rather than failing for want of them.
+        if (p.address == 0) loadSettings(p);
         if (p.address == 0) return {plugins::kErrorNoAddress, plugins::kNoError};
         if (LinkResult r = RzGetStatus(p); !r.ok()) return r;
         p.rank = p.status.rank;

@@ -241,6 +241,17 @@ TEST_F(Rz53, AnRz74AnsweringIsAnotherModel)
     EXPECT_NE(boxes.shown()[0].text.find("RZ74S"), std::string::npos) << boxes.shown()[0].text;
 }
 
+TEST_F(Rz53, AReadyCheckBeforeThePrinterStartsReadsTheSettings)
+{
+    const std::string settings = plugin->readIni();
+    plugin->writeIni("[RZ53RSeV2 Info]\n");
+    EXPECT_EQ(plugin->e.YvPrIsPrintReady(0, 2), 0);
+    EXPECT_EQ(error(), 60400u);
+    plugin->writeIni(settings);
+    EXPECT_EQ(plugin->e.YvPrIsPrintReady(0, 2), 1) << error();
+    EXPECT_EQ(count("STS"), 1);
+}
+
 TEST_F(Rz53, AFeedSendsOneLabelsRequestAndWaits)
 {
     Job j(400, 300);
