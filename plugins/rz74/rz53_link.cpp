@@ -77,6 +77,10 @@ public:
         loadSettings(p);
         return p.address ? family::addressText(p.address) : std::string();
     }
+    std::int32_t conditionDialog(void* dialog, std::uint32_t message, std::uint32_t command, void* record) override
+    {
+        return conditionCallback(dialog, message, command, record);
+    }
     std::optional<std::uintptr_t> ioControl(int index, std::uint32_t code, void* buffer, std::uint32_t* length) override
     {
         switch (code) {

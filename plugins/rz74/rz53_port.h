@@ -76,4 +76,7 @@ LinkResult feedLabel(Port& p, const YvPrJobInfo& job);
 bool stopPrint(Port& p);
 int printFinished(Port& p, std::uint32_t mode, std::int32_t& remaining, LinkResult& result);
 
+// The host's print-condition dialog (YvPrCondDlgCB).
+std::int32_t conditionCallback(void* dialog, std::uint32_t message, std::uint32_t wparam, void* record);
+
 }  // namespace rz53
