@@ -60,6 +60,7 @@ Build row(const HeadFacts& h, const Identity& id)
             .carrier = id.carrier,
             .lan = id.lan,
             .settingsCaption = "RZ-74Sの設定",
+            .dialogKey = "RZ74S",
             .family = Family::Rz74};
 }
 
@@ -102,6 +103,7 @@ Build rz53Row()
                            .matches = printengine::protocols::rz53::RzReplyMatches,
                            .silenceIsATry = true}});
     b.settingsCaption = "プリンタRZ-53RSeの設定";
+    b.dialogKey = "RZ53RSEV2";
     b.family = Family::Rz53;
     return b;
 }

@@ -33,6 +33,7 @@ struct Build {
     Carrier carrier;
     LanRules lan;
     const char* settingsCaption;  // the printer settings dialog
+    const char* dialogKey;        // the model the dialogs' texts are loaded for
     Family family = Family::Rz74;
 
     bool usb() const { return carrier == Carrier::Usb; }

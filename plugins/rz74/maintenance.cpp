@@ -2,8 +2,6 @@
 
 #include "common/yvlib.h"
 
-#include <crypt.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,17 +23,6 @@ std::string nineDigits(std::int64_t mm)
     if (mm < 0) mm = 0;
     return proto::digits(long(mm / 1000000 % 1000), 3) + proto::digits(long(mm / 1000 % 1000), 3) +
            proto::digits(long(mm % 1000), 3);
-}
-
-const char* codeKey(AccessCode which)
-{
-    return which == AccessCode::Maintenance ? "MAINTCODE" : "ADVANCEDCODE";
-}
-
-// The codes a new installation has.
-const char* builtInCode(AccessCode which)
-{
-    return which == AccessCode::Maintenance ? "731" : "527";
 }
 
 }  // namespace
@@ -141,26 +128,6 @@ LinkResult simpleTest(Port& p, proto::Code code, std::uint32_t error)
 {
     const Reply r = sendChecked(p, code, "", 13, error);
     return r.ok() ? LinkResult{} : r.result;
-}
-
-bool accessCodeMatches(AccessCode which, const std::string& typed)
-{
-    const std::string stored = readKey(codeKey(which), "");
-    if (stored.empty()) return typed == builtInCode(which);
-    crypt_data data{};
-    const char* hashed = crypt_r(typed.c_str(), stored.c_str(), &data);
-    return hashed && hashed[0] != '*' && stored == hashed;
-}
-
-bool setAccessCode(AccessCode which, const std::string& code)
-{
-    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-    if (!crypt_gensalt_rn("$6$", 0, nullptr, 0, salt, sizeof salt)) return false;
-    crypt_data data{};
-    const char* hashed = crypt_r(code.c_str(), salt, &data);
-    if (!hashed || hashed[0] == '*') return false;
-    writeKey(codeKey(which), hashed);
-    return true;
 }
 
 }  // namespace rz74

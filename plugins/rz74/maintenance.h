@@ -2,6 +2,7 @@
 // the odometers, and the printer's tests and adjustments.
 #pragma once
 
+#include "access_codes.h"
 #include "port.h"
 #include "requests.h"
 
@@ -47,11 +48,5 @@ bool checkOdometer(Port& p, OdometerShown& shown, LinkResult& error);
 
 // One-request tests whose reply has a failure flag at 13.
 LinkResult simpleTest(Port& p, proto::Code code, std::uint32_t error);
-
-// Maintenance access codes: a setting of the plug-in kept as a salted hash
-// in MARQUILL.INI; the built-in codes stand until one is set.
-enum class AccessCode { Maintenance, Advanced };
-bool accessCodeMatches(AccessCode which, const std::string& typed);
-bool setAccessCode(AccessCode which, const std::string& code);
 
 }  // namespace rz74
