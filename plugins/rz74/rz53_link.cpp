@@ -81,6 +81,10 @@ public:
     {
         return conditionCallback(dialog, message, command, record);
     }
+    std::int32_t printerSetup(void* owner, int index, YvPrJobInfo* job) override
+    {
+        return rz53::printerSetup(owner, index, job);
+    }
     std::optional<std::uintptr_t> ioControl(int index, std::uint32_t code, void* buffer, std::uint32_t* length) override
     {
         switch (code) {

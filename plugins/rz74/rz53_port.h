@@ -76,6 +76,9 @@ LinkResult feedLabel(Port& p, const YvPrJobInfo& job);
 bool stopPrint(Port& p);
 int printFinished(Port& p, std::uint32_t mode, std::int32_t& remaining, LinkResult& result);
 
+// The printer settings dialog and the service dialogs behind it
+// (YvPrPrinterSetup): 0 without an open format, else 1.
+std::int32_t printerSetup(void* owner, int index, YvPrJobInfo* job);
 // The host's print-condition dialog (YvPrCondDlgCB).
 std::int32_t conditionCallback(void* dialog, std::uint32_t message, std::uint32_t wparam, void* record);
 

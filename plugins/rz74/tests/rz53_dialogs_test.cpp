@@ -1,7 +1,9 @@
-// The RZ53RSE V2 build's print-condition callback on the offscreen
-// platform, in a stand-in of the host's dialog: which options go together
-// (no cutter, peeling and the outer take-up apart, the forced-issue radios
-// only with the port's leave) and the checks before the host may close.
+// The RZ53RSE V2 build's dialogs on the offscreen platform against the
+// test's printer: the print-condition callback in a stand-in of the host's
+// dialog (which options go together, the checks before the host may
+// close), and the printer settings, maintenance, high-level, address,
+// test and motor dialogs with boxes and prompts answered by script.
+#include "dialog_driver.h"
 #include "fixture.h"
 #include "host_dialog.h"
 
@@ -10,6 +12,9 @@
 
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
 
 #include <vector>
 
@@ -195,6 +200,242 @@ INSTANTIATE_TEST_SUITE_P(Rz53, Rz53Closing,
                                                        "IP アドレスを設定してください！"},
                                            ClosingCase{"AnRz74", true, false, 100, "74200", 1, "RZ74S"}),
                          CaseName());
+
+class Rz53Dialogs : public ::testing::Test, public DialogRun {
+protected:
+    void SetUp() override { start(rz53Build(), "DIALOG_RZ53RSE"); }
+    void TearDown() override { finish(); }
+    // The port's settings as the settings file holds them now.
+    rz53::ReadSettings stored() const
+    {
+        const std::string ini = plugin->readIni();
+        const std::size_t at = ini.find("RZ00=");
+        if (at == std::string::npos) return {};
+        return rz53::readSettings(ini.substr(at + 5, ini.find('\n', at) - at - 5));
+    }
+};
+
+TEST_F(Rz53Dialogs, SetupNeedsAFormat)
+{
+    Job none(0, 0);
+    boxes.then(ui::Button::Ok);
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &none.info), 0);
+    EXPECT_TRUE(hasText(boxes, "フォーマットを開いていないので、プリンタ設定に入れません！"));
+    EXPECT_EQ(plugin->e.YvPrGetPrintError(1, nullptr, 0), 0u) << "the error is reset";
+}
+
+TEST_F(Rz53Dialogs, TheSettingsDialogShowsThePrinterAndTakesTheTypedAddress)
+{
+    boxes.then(ui::Button::Ok);  // the refusal of no address
+    whenShown("DIALOG_RZ53RSE", [](QWidget* d) {
+        EXPECT_EQ(ui::itemText(d, 6308), "8");
+        EXPECT_EQ(ui::itemText(d, 6309), "80");
+        EXPECT_EQ(ui::itemText(d, 6310), "500");
+        EXPECT_EQ(ui::itemText(d, 6311), "70");
+        EXPECT_EQ(ui::itemText(d, 6312), "150");
+        ui::setItemText(d, 6101, "0.0.0.0");
+        click(d, 1);
+        EXPECT_TRUE(d->isVisible()) << "refused, the dialog stays";
+        ui::setItemText(d, 6101, "127.0.0.9");
+        click(d, 1);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    EXPECT_TRUE(hasText(boxes, "IP アドレスを設定してください！"));
+    const std::string ini = plugin->readIni();
+    EXPECT_NE(ini.find("RZ00=7F000009#1#015#002#003#0365#"), std::string::npos) << ini;
+}
+
+TEST_F(Rz53Dialogs, AWrongMaintenanceCodeOpensNothing)
+{
+    prompts.then(std::string("000"));
+    bool opened = false;
+    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+        opened = true;
+        click(m, 2);
+    });
+    whenShown("DIALOG_RZ53RSE", [](QWidget* d) {
+        click(d, 6306);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    EXPECT_FALSE(opened);
+}
+
+// A maintenance field typed and saved with OK: refused with the range box
+// naming it, or stored in its width.
+struct FieldCase {
+    const char* name;
+    int id;
+    const char* typed;
+    int param;          // -1: not stored
+    const char* shown;  // part of the range box; null: accepted
+    const char* stored;
+};
+class Rz53MaintenanceFields : public Rz53Dialogs, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(Rz53MaintenanceFields, AreCheckedByTheirRangeAndStoredInTheirWidth)
+{
+    const FieldCase& c = GetParam();
+    if (c.shown) boxes.then(ui::Button::Ok);
+    bool closed = false;
+    throughMaintenance([&](QWidget* m) {
+        ui::setItemText(m, c.id, c.typed);
+        click(m, 1);
+        closed = !m->isVisible();
+    });
+    EXPECT_EQ(closed, c.shown == nullptr);
+    if (c.shown) {
+        EXPECT_TRUE(hasText(boxes, c.shown)) << (boxes.shown().empty() ? "no box" : boxes.shown()[0].text);
+        return;
+    }
+    const rz53::ReadSettings s = stored();
+    EXPECT_EQ(s.settings.param(c.param), c.stored);
+    EXPECT_EQ(s.settings.param(49), "0640") << "the head width goes back as it came";
+    EXPECT_EQ(s.settings.param(10), "0") << "the option digit is saved as 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rz53, Rz53MaintenanceFields,
+                         ::testing::Values(FieldCase{"FrontCutterOf1000", 6707, "1000", -1,
+                                                     "パラメータ「ｶｯﾀｰから印字位置までの距離」は、0～999", ""},
+                                           FieldCase{"FrontCutterOf999", 6707, "999", 7, nullptr, "999"},
+                                           FieldCase{"GapSensorBelow240", 6703, "239", -1,
+                                                     "ｷﾞｬｯﾌﾟｾﾝｻｰから印字位置までの距離」は、240～1600", ""},
+                                           FieldCase{"GapSensorOf1600", 6703, "1600", 4, nullptr, "1600"},
+                                           FieldCase{"PeelSensorNotANumber", 6702, "7x", -1, "剥離ｾﾝｻｰ", ""},
+                                           FieldCase{"DensityRateOfMinus40", 6924, "-40", 9, nullptr, "-40"},
+                                           FieldCase{"DensityRateOfMinus41", 6924, "-41", -1,
+                                                     "濃度温度変化率(25℃未満・熱転写)：", ""},
+                                           FieldCase{"DirectThermalRate", 6925, "-7", 47, nullptr, "-07"},
+                                           FieldCase{"HistoryT1OutOfRange", 6709, "100", -1, "履歴制御T1", ""}),
+                         CaseName());
+
+TEST_F(Rz53Dialogs, TheAdjustmentListsRunFromMinus16To16)
+{
+    throughMaintenance([](QWidget* m) {
+        auto* x = qobject_cast<QComboBox*>(ui::dialogItem(m, 6801));
+        auto* y = qobject_cast<QComboBox*>(ui::dialogItem(m, 6803));
+        ASSERT_NE(x, nullptr);
+        ASSERT_NE(y, nullptr);
+        ASSERT_EQ(x->count(), 33);
+        EXPECT_EQ(x->itemText(0).toStdString(), "-16");
+        EXPECT_EQ(x->itemText(32).toStdString(), "16");
+        EXPECT_EQ(x->currentText().toStdString(), "0");
+        EXPECT_EQ(ui::itemText(m, 6777), "80") << "the head width in mm";
+        x->setCurrentIndex(0);
+        y->setCurrentIndex(32);
+        click(m, 1);
+    });
+    const rz53::ReadSettings s = stored();
+    EXPECT_EQ(s.settings.x, -16);
+    EXPECT_EQ(s.settings.y, 16);
+    EXPECT_NE(plugin->readIni().find("#-16#016"), std::string::npos) << plugin->readIni();
+}
+
+TEST_F(Rz53Dialogs, TheHistoryValuesFollowTheirCheckBox)
+{
+    throughMaintenance([](QWidget* m) {
+        EXPECT_EQ(ui::itemEnabled(m, 6709), true);
+        ui::checkItem(m, 6708, false);
+        for (int id : {6709, 6710, 6711}) EXPECT_EQ(ui::itemEnabled(m, id), false) << id;
+        // Out of range, but not checked while the history control is off.
+        ui::setItemText(m, 6709, "100");
+        click(m, 1);
+        EXPECT_FALSE(m->isVisible());
+    });
+    const rz53::ReadSettings s = stored();
+    EXPECT_EQ(s.settings.param(0), "0");
+    EXPECT_EQ(s.settings.param(1), "015");
+}
+
+TEST_F(Rz53Dialogs, HighLevelValuesAreSavedByTheMaintenanceDialog)
+{
+    boxes.then(ui::Button::Ok);  // the range box
+    throughMaintenance(
+        [](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [](QWidget* h) {
+                EXPECT_EQ(ui::itemText(h, 6770), "70");
+                ui::setItemText(h, 6770, "91");
+                click(h, 1);
+                EXPECT_TRUE(h->isVisible());
+                ui::setItemText(h, 6770, "90");
+                ui::setItemText(h, 6911, "-99");
+                ui::checkItem(h, 6090, true);
+                click(h, 1);
+            });
+            click(m, 6774);
+            click(m, 1);
+        },
+        {"527"});
+    EXPECT_TRUE(hasText(boxes, "ｷﾞｬｯﾌﾟ/ﾏｰｸ測定時の速度」は、40～90"));
+    const rz53::ReadSettings s = stored();
+    EXPECT_EQ(s.settings.param(38), "90");
+    EXPECT_EQ(s.settings.param(18), "-099");
+    EXPECT_EQ(s.settings.param(46), "1");
+    EXPECT_EQ(s.settings.param(30), "00");
+    EXPECT_EQ(s.settings.param(36), "00");
+}
+
+TEST_F(Rz53Dialogs, TheFactoryDefaultsComeBackAndTheWarningDistanceIs30km)
+{
+    boxes.then(ui::Button::Yes);
+    throughMaintenance([](QWidget* m) {
+        ui::setItemText(m, 6707, "500");
+        click(m, 6794);
+        EXPECT_EQ(ui::itemText(m, 6707), "165");
+    });
+    EXPECT_EQ(plugin->printer.state().warningKm, 30);
+    EXPECT_EQ(count("LRS"), 1);
+}
+
+TEST_F(Rz53Dialogs, TheAddressDialogReadsAndSetsThePrintersAddress)
+{
+    boxes.then(ui::Button::Ok);  // the address changed
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ53RSE_IP", [](QWidget* a) {
+            EXPECT_EQ(ui::itemText(a, 6218), "00A0B0C0D0E0");
+            EXPECT_EQ(ui::itemText(a, 6202), "10.74.0.2");
+            EXPECT_EQ(ui::itemText(a, 6203), "255.255.255.0");
+            ui::setItemText(a, 6202, "127.0.0.7");
+            click(a, 1);
+        });
+        click(m, 6219);
+    });
+    EXPECT_EQ(plugin->printer.state().ip, "127000000007");
+    EXPECT_TRUE(hasText(boxes, "アドレスが変更されました。"));
+    EXPECT_EQ(stored().address, 0x7F000007u);
+}
+
+TEST_F(Rz53Dialogs, TheTestsSendTheirRequestsAndTheMotorsToggle)
+{
+    throughMaintenance([this](QWidget* m) {
+        whenShown("DIALOG_RZ53RSE_TEST", [this](QWidget* t) {
+            click(t, 6215);
+            click(t, 6216);
+            whenShown("DIALOG_MOTO_TEST", [this](QWidget* motors) {
+                EXPECT_EQ(ui::itemText(motors, 6013), "内部巻取りﾓｰﾀｰ回転・開始");
+                click(motors, 6013);
+                EXPECT_EQ(ui::itemText(motors, 6013), "内部巻取りﾓｰﾀｰ回転・終了");
+                click(motors, 6014);
+                EXPECT_EQ(ui::itemText(motors, 6014), "外部巻取りﾓｰﾀｰ回転・終了");
+                click(motors, 6013);
+                EXPECT_EQ(ui::itemText(motors, 6013), "内部巻取りﾓｰﾀｰ回転・開始");
+                plugin->printer.change([](PrinterState& s) { s.motorRefused = true; });
+                click(motors, 6014);
+                EXPECT_EQ(ui::itemText(motors, 6014), "外部巻取りﾓｰﾀｰ回転・終了") << "a refusal changes nothing";
+                click(motors, 2);
+            });
+            click(t, 6014);
+            click(t, 2);
+        });
+        click(m, 6200);
+    });
+    EXPECT_EQ(count("BZS"), 1);
+    EXPECT_EQ(count("LES"), 1);
+    EXPECT_EQ(count("MIS"), 1);
+    EXPECT_EQ(count("MES"), 1);
+    const std::vector<std::string> runs = {"01", "11", "00", "10"};
+    EXPECT_EQ(plugin->printer.state().motorRuns, runs);
+}
 
 }  // namespace
 }  // namespace rz74::testing

@@ -1,0 +1,401 @@
+// The RZ53RSE V2 build's own dialogs: the printer settings dialog opened
+// by YvPrPrinterSetup, the maintenance and high-level parameters with
+// their ranges, the printer's addresses, and the tests (buzzer, LED,
+// take-up motors).
+#include "boxes.h"
+#include "id_dialog.h"
+#include "rz53_port.h"
+#include "texts.h"
+
+#include "common/yvlib.h"
+#include "printengine/plugin_entries.h"
+#include "printengine/protocols/rz53/settings.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include <cstring>
+#include <span>
+
+extern "C" YvPrInitPrinterFn YvPrInitPrinter;
+extern "C" YvPrIsPrintReadyFn YvPrIsPrintReady;
+extern "C" YvPrPrintOneLabelFn YvPrPrintOneLabel;
+extern "C" YvPrWaitPrintFinishedFn YvPrWaitPrintFinished;
+extern "C" YvPrFeedLabelFn YvPrFeedLabel;
+
+namespace rz53 {
+namespace {
+
+using rz74::DialogRecord;
+using rz74::IdDialog;
+using rz74::text;
+
+// A dialog field bound to a parameter, with the range it accepts and the
+// text naming it in the range box.
+struct Field {
+    int id;
+    int param;
+    long low, high;
+    std::uint32_t name;
+};
+
+// The maintenance dialog's fields in the order they are checked; the
+// history control's three values follow its check box.
+constexpr Field kSensors[] = {
+    {6776, 23, 0, 99, 60602},    {6702, 24, 0, 99, 60603}, {6701, 25, 0, 99, 60604}, {6703, 4, 240, 1600, 60606},
+    {6704, 5, 240, 1600, 60608}, {6705, 6, 0, 320, 60609}, {6707, 7, 0, 999, 60610},
+};
+constexpr Field kHistory[] = {{6709, 1, 0, 99, 60616}, {6710, 2, 0, 99, 60617}, {6711, 3, 0, 99, 60618}};
+constexpr Field kDensityRates[] = {{6923, 8, 0, 40, 60607}, {6924, 9, -40, 40, 60611}, {6925, 47, -40, 40, 60612}};
+constexpr Field kHighLevel[] = {
+    {6766, 32, 0, 300, 60623}, {6759, 33, 0, 300, 60624},  {6765, 39, 0, 300, 60627},   {6757, 28, 1, 200, 60621},
+    {6783, 31, 0, 255, 60622}, {6784, 37, 0, 255, 60626},  {6773, 42, 1, 300, 60630},   {6768, 43, 1, 255, 60631},
+    {6767, 41, 1, 255, 60629}, {6781, 40, 0, 9999, 60628}, {6785, 34, 0, 255, 60625},   {6770, 38, 40, 90, 60638},
+    {6913, 16, 0, 99, 60639},  {6914, 15, 0, 99, 60640},   {6799, 12, 0, 99, 60644},    {6719, 11, 0, 99, 60645},
+    {6800, 14, 0, 99, 60646},  {6720, 13, 0, 99, 60647},   {6911, 18, -99, 100, 60648}, {6912, 17, -99, 100, 60649},
+    {6915, 20, 0, 99, 60650},  {6916, 19, 0, 99, 60651},   {6917, 22, 0, 99, 60652},    {6918, 21, 0, 99, 60653},
+    {6919, 44, 0, 99, 60654},
+};
+// Written as these values whenever the dialog that shows them takes its values over.
+constexpr int kHistoryField = 0, kOptionField = 10, kShowErrorsField = 27, kForcedIssueField = 46, kHeadWidthField = 49;
+constexpr int kGapModeField = 30, kMarkModeField = 36, kHighLevelZeroFields[] = {29, 35};
+constexpr std::uint32_t kCountName = 60655;
+
+void addFields(IdDialog& d, std::span<const Field> fields)
+{
+    for (const Field& f : fields) d.edit(f.id, text(f.name));
+}
+
+void showFields(IdDialog& d, const Port& p, std::span<const Field> fields)
+{
+    for (const Field& f : fields) d.setText(f.id, std::to_string(p.settings.paramValue(f.param)));
+}
+
+// Each value in range goes over at once, so that a failing field leaves
+// the earlier ones changed; false at the first one out of range.
+bool takeFields(IdDialog& d, Port& p, std::span<const Field> fields)
+{
+    for (const Field& f : fields) {
+        long v = 0;
+        if (!rz74::inRange(d, f.id, text(f.name), f.low, f.high, &v)) return false;
+        p.settings.setParam(f.param, v);
+    }
+    return true;
+}
+
+std::vector<std::string> adjustments()
+{
+    std::vector<std::string> out;
+    for (int v = -proto::kPositionLimit; v <= proto::kPositionLimit; ++v) out.push_back(std::to_string(v));
+    return out;
+}
+
+void select(IdDialog& d, int id, int index)
+{
+    if (auto* c = qobject_cast<QComboBox*>(platform::ui::dialogItem(&d, id))) c->setCurrentIndex(index);
+}
+
+void showError(const DialogRecord& rec, LinkResult r)
+{
+    rz74::showError(rec.index, r);
+}
+
+// "DIALOG_MOTO_TEST": the inner and the outer take-up motor, each run and
+// stopped by its button; a refused request changes nothing.
+void motorDialog(const DialogRecord& rec, Port& p)
+{
+    IdDialog d(rec.owner, "DIALOG_MOTO_TEST", "ﾊｰﾄﾞｳｪｱﾃｽﾄ");
+    struct Motor {
+        int id;
+        std::uint32_t start, stop;
+        bool running = false;
+    };
+    Motor motors[] = {{6013, 60027, 60028}, {6014, 60029, 60030}};
+    for (std::size_t i = 0; i < std::size(motors); ++i) {
+        Motor& m = motors[i];
+        d.button(m.id, text(m.start), [&, i] {
+            const Reply r = sendChecked(p, proto::Code::MTS, std::to_string(i) + (m.running ? "0" : "1"), 13, 60408,
+                                        Which::Command, true);
+            if (!r.ok()) return;
+            m.running = !m.running;
+            d.setText(m.id, text(m.running ? m.stop : m.start));
+        });
+    }
+    d.button(2, "終了", nullptr);
+    d.run();
+}
+
+// "DIALOG_RZ53RSE_TEST": buzzer, LED and the take-up motors.
+void testsDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    IdDialog d(rec.owner, "DIALOG_RZ53RSE_TEST", "RZ-53RSe各種ﾃｽﾄ");
+    const auto test = [&](proto::Code code, std::uint32_t error) {
+        if (const Reply r = sendChecked(p, code, "", 13, error); !r.ok()) showError(rec, r.result);
+    };
+    d.button(6215, "ﾌﾞｻﾞｰﾃｽﾄ", [&] { test(proto::Code::BZS, 60306); });
+    d.button(6216, "LEDﾃｽﾄ", [&] { test(proto::Code::LES, 60305); });
+    d.button(6014, "ﾓｰﾀﾃｽﾄ", [&] {
+        const Reply r = sendChecked(p, proto::Code::MIS, "", 13, 60407, Which::Command, true);
+        if (!r.ok()) return showError(rec, r.result);
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        motorDialog(inner, p);
+        sendChecked(p, proto::Code::MES, "", 13, 60409, Which::Command, true);
+    });
+    d.button(2, "ｷｬﾝｾﾙ", nullptr);
+    d.run();
+    p.transport->close(Which::Command);
+}
+
+// "DIALOG_RZ53RSE_IP": the printer's MAC, address, mask and gateway.
+void addressDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    const std::string printerNo = family::digits(rec.index + 1, 2);
+    const auto failed = [](const Reply& r) {
+        if (!r.ok()) return r.result;
+        const long result = r.number(13, 3);
+        return result != 0 ? LinkResult{std::uint32_t(result > 0 ? result : 60302), plugins::kNoError} : LinkResult{};
+    };
+    const Reply now = send(p, proto::Code::ADS, "0" + std::string(48, '0') + printerNo);
+    if (const LinkResult f = failed(now); !f.ok()) return showError(rec, f);
+    IdDialog d(rec.owner, "DIALOG_RZ53RSE_IP", "RZ-53RSe IPｱﾄﾞﾚｽ設定");
+    const auto dotted = [&](std::size_t at) {
+        const auto a = family::addressOfDigits(now.frame.substr(at, 12));
+        return a ? family::addressText(*a) : std::string();
+    };
+    d.show(6218, "MACｱﾄﾞﾚｽ：", now.frame.substr(16, 12));
+    d.edit(6202, "IPｱﾄﾞﾚｽ：", dotted(28));
+    d.edit(6203, "ｻﾌﾞﾈｯﾄﾏｽｸ：", dotted(40));
+    d.edit(6204, "ｹﾞｰﾄｳｪｲ：", dotted(52));
+    d.button(1, "設定", [&] {
+        std::string fields = "1" + (d.text(6218) + std::string(12, '0')).substr(0, 12);
+        for (int id : {6202, 6203, 6204}) {
+            const auto a = family::addressOfText(d.text(id));
+            if (!a) {
+                showError(rec, {plugins::kErrorNoAddress, plugins::kNoError});
+                d.focus(id);
+                return;
+            }
+            fields += family::addressDigits(*a);
+        }
+        const Reply r = send(p, proto::Code::ADS, fields + printerNo);
+        if (const LinkResult f = failed(r); !f.ok()) {
+            showError(rec, f);
+            d.reject();
+            return;
+        }
+        p.address = family::addressOfDigits(r.frame.substr(28, 12)).value_or(p.address);
+        saveSettings(p);
+        rz74::warningBox(text(60676));
+        d.accept();
+    });
+    d.button(2, "ｷｬﾝｾﾙ", nullptr);
+    d.run();
+}
+
+// A label of the job printed or fed from a parameter dialog, with the
+// dialog owning the port's message boxes meanwhile.
+void printFrom(const DialogRecord& rec, IdDialog& d, long count)
+{
+    void* const owner = plugins::portState(rec.index).ownerWindow;
+    plugins::portState(rec.index).ownerWindow = &d;
+    const std::uint32_t printerNo = std::uint32_t(rec.index + 1);
+    const bool done = YvPrInitPrinter(printerNo, rec.job) == 0 && YvPrIsPrintReady(std::uint32_t(rec.index), 1) &&
+                      YvPrPrintOneLabel(printerNo, std::uint32_t(count), rec.job->labelBitmap, rec.job) == 0 &&
+                      YvPrWaitPrintFinished(printerNo, 0) == 1;
+    if (!done) plugins::showPortError(rec.index);
+    plugins::portState(rec.index).ownerWindow = owner;
+}
+
+void feedFrom(const DialogRecord& rec, IdDialog& d)
+{
+    void* const owner = plugins::portState(rec.index).ownerWindow;
+    plugins::portState(rec.index).ownerWindow = &d;
+    const std::uint32_t printerNo = std::uint32_t(rec.index + 1);
+    // A printer that does not start or is not ready is shown, and fed anyway.
+    if (YvPrInitPrinter(printerNo, rec.job) == 0 && !YvPrIsPrintReady(std::uint32_t(rec.index), 2))
+        plugins::showPortError(rec.index);
+    if (!YvPrFeedLabel(printerNo, rec.job)) plugins::showPortError(rec.index);
+    plugins::portState(rec.index).ownerWindow = owner;
+}
+
+// The buttons a running print or feed disables, and the count field.
+void addRunButtons(IdDialog& d, const DialogRecord& rec, const std::function<bool()>& take)
+{
+    d.edit(6009, text(kCountName), "1");
+    d.button(6012, "発行", [&d, &rec, take] {
+        long count = 0;
+        if (!take() || !rz74::inRange(d, 6009, text(kCountName), 1, 9999, &count)) return;
+        if (rec.job && rec.job->labelBitmap) printFrom(rec, d, count);
+    });
+    d.button(6011, "フィード", [&d, &rec, take] {
+        if (take() && rec.job) feedFrom(rec, d);
+    });
+}
+
+// "DIALOG_HIGHLEVEL": values kept in memory until the maintenance
+// dialog's next save.
+void highLevelDialog(const DialogRecord& rec, Port& p)
+{
+    IdDialog d(rec.owner, "DIALOG_HIGHLEVEL", "高度な設定");
+    addFields(d, kHighLevel);
+    d.check(6090, "外部巻取りの強制発行");
+    showFields(d, p, kHighLevel);
+    d.setChecked(6090, p.settings.param(kForcedIssueField) == "1");
+    const auto take = [&] {
+        if (!takeFields(d, p, kHighLevel)) return false;
+        p.settings.setParam(kGapModeField, 0);
+        p.settings.setParam(kMarkModeField, 0);
+        for (int f : kHighLevelZeroFields) p.settings.setParam(f, 0);
+        p.settings.setParam(kForcedIssueField, d.checked(6090) ? 1 : 0);
+        return true;
+    };
+    d.button(1, "設定", [&] {
+        if (take()) d.accept();
+    });
+    addRunButtons(d, rec, take);
+    d.button(2, "取消", nullptr);
+    d.run();
+}
+
+// "DIALOG_MAINTENANCE".
+void fillMaintenance(IdDialog& d, const Port& p)
+{
+    showFields(d, p, kSensors);
+    d.setChecked(6708, p.settings.param(kHistoryField) == "1");
+    showFields(d, p, kHistory);
+    for (const Field& f : kHistory) d.enable(f.id, d.checked(6708));
+    d.setChecked(6001, p.settings.param(kShowErrorsField) == "1");
+    showFields(d, p, kDensityRates);
+    d.setText(6777, std::to_string(p.settings.paramValue(kHeadWidthField) / 8));
+    select(d, 6801, p.settings.x + proto::kPositionLimit);
+    select(d, 6803, p.settings.y + proto::kPositionLimit);
+}
+
+// The values in the order they are checked, each taken over at once;
+// saved when all are in range.
+bool takeMaintenance(IdDialog& d, Port& p)
+{
+    if (!takeFields(d, p, kSensors)) return false;
+    p.settings.setParam(kHistoryField, d.checked(6708) ? 1 : 0);
+    if (d.checked(6708) && !takeFields(d, p, kHistory)) return false;
+    p.settings.setParam(kShowErrorsField, d.checked(6001) ? 1 : 0);
+    // Set again for every job from its print condition.
+    p.settings.setParam(kOptionField, 0);
+    if (!takeFields(d, p, kDensityRates)) return false;
+    p.settings.setParam(kHeadWidthField, d.number(6777).value_or(80) * 8);
+    p.settings.x = d.selection(6801) - proto::kPositionLimit;
+    p.settings.y = d.selection(6803) - proto::kPositionLimit;
+    saveSettings(p);
+    return true;
+}
+
+void maintenanceDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    IdDialog d(rec.owner, "DIALOG_MAINTENANCE", "メンテナンス用パラメータの設定");
+    addFields(d, kSensors);
+    d.check(6708, "履歴制御");
+    addFields(d, kHistory);
+    d.check(6001, "印字検出エラーを表示");
+    addFields(d, kDensityRates);
+    d.show(6777, "ヘッド幅(mm)：", "");
+    d.choice(6801, "X：", adjustments());
+    d.choice(6803, "Y：", adjustments());
+    fillMaintenance(d, p);
+    if (auto* history = platform::ui::dialogItem(&d, 6708))
+        QObject::connect(qobject_cast<QAbstractButton*>(history), &QAbstractButton::toggled, &d, [&d](bool on) {
+            for (const Field& f : kHistory) d.enable(f.id, on);
+        });
+    d.button(1, "設定", [&] {
+        if (takeMaintenance(d, p)) d.accept();
+    });
+    addRunButtons(d, rec, [&] { return takeMaintenance(d, p); });
+    d.button(6794, "初期値に戻る", [&] {
+        if (ConfirmMessageFnSW(&d, 50036, nullptr, 0) != 6) return;
+        p.settings = proto::RzDefaultPortSettings();
+        fillMaintenance(d, p);
+        // The head-break warning back at 30 km.
+        if (const Reply r = send(p, proto::Code::LRS, "1030" + std::string("0") + std::string(9, '0')); !r.ok())
+            showError(rec, r.result);
+    });
+    DialogRecord inner = rec;
+    inner.owner = &d;
+    d.button(6774, "高度な設定", [&] {
+        if (rz74::askCode(&d, rz74::AccessCode::Advanced)) highLevelDialog(inner, p);
+    });
+    d.button(6200, "各種ﾃｽﾄ", [&] {
+        if (YvPrInitPrinter(std::uint32_t(rec.index + 1), rec.job) != 0) plugins::showPortError(rec.index);
+        testsDialog(inner);
+    });
+    d.button(6219, "RZｱﾄﾞﾚｽ変更", [&] { addressDialog(inner); });
+    d.button(2, "取消", nullptr);
+    d.run();
+}
+
+// An address typed into the settings dialog; 0 when it is none.
+std::uint32_t typedAddress(const IdDialog& d)
+{
+    return family::addressOfText(d.text(6101)).value_or(0);
+}
+
+void settingsDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    loadSettings(p);
+    IdDialog d(rec.owner, "DIALOG_RZ53RSE", "プリンタRZ-53RSeの設定");
+    d.edit(6101, "IPｱﾄﾞﾚｽ：", p.address ? family::addressText(p.address) : std::string());
+    const rz74::Build& b = rz74::thisBuild();
+    d.show(6308, "ドット/mm：", std::to_string(b.density / 10));
+    d.show(6309, "最大印字幅(mm)：", std::to_string(b.largestWidth / 10));
+    d.show(6310, "最大印字長(mm)：", std::to_string(b.largestLength / 10));
+    d.show(6311, "最低速度(mm/s)：", std::to_string(b.lowestSpeed));
+    d.show(6312, "最高速度(mm/s)：", std::to_string(b.highestSpeed));
+    // The address taken over and saved; false when there is none.
+    const auto takeAddress = [&] {
+        const std::uint32_t a = typedAddress(d);
+        if (a == 0) {
+            showError(rec, {plugins::kErrorNoAddress, plugins::kNoError});
+            return false;
+        }
+        p.address = a;
+        saveSettings(p);
+        return true;
+    };
+    d.button(1, "設定", [&] {
+        if (takeAddress()) d.accept();
+    });
+    d.button(6306, "ﾒﾝﾃﾅﾝｽ・ﾙｰﾁﾝ", [&] {
+        if (!takeAddress() || !rz74::askCode(&d, rz74::AccessCode::Maintenance)) return;
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        maintenanceDialog(inner);
+        loadSettings(p);
+        d.setText(6101, p.address ? family::addressText(p.address) : std::string());
+    });
+    d.button(2, "取消", nullptr);
+    d.run();
+}
+
+}  // namespace
+
+std::int32_t printerSetup(void* owner, int index, YvPrJobInfo* job)
+{
+    std::uint16_t width = 0, length = 0;
+    if (job && job->fmtHeader) {
+        std::memcpy(&width, job->fmtHeader + 36, 2);
+        std::memcpy(&length, job->fmtHeader + 38, 2);
+    }
+    if (width == 0 || length == 0) {
+        showError(DialogRecord{index, nullptr, job}, {60321, plugins::kNoError});
+        return 0;
+    }
+    settingsDialog({index, static_cast<QWidget*>(owner), job});
+    return 1;
+}
+
+}  // namespace rz53
