@@ -11,20 +11,6 @@ namespace {
 
 constexpr std::size_t kBlock = 512;
 
-std::int64_t distanceAt(const Reply& r, std::size_t at)
-{
-    const long km = r.number(at, 3), th = r.number(at + 3, 3), mil = r.number(at + 6, 3);
-    if (km < 0 || th < 0 || mil < 0) return 0;
-    return std::int64_t(km) * 1000000 + th * 1000 + mil;
-}
-
-std::string nineDigits(std::int64_t mm)
-{
-    if (mm < 0) mm = 0;
-    return proto::digits(long(mm / 1000000 % 1000), 3) + proto::digits(long(mm / 1000 % 1000), 3) +
-           proto::digits(long(mm % 1000), 3);
-}
-
 }  // namespace
 
 LinkResult installFirmware(Port& p, const std::string& path)
@@ -63,65 +49,19 @@ LinkResult installFirmware(Port& p, const std::string& path)
     return finish(ine.ok() ? LinkResult{} : ine.result);
 }
 
-std::string distanceFields(const DistanceRequest& r)
-{
-    int warning = 1;
-    if (r.mode == '1' && r.warningKm >= 1) warning = std::min(r.warningKm, 250);
-    return std::string(1, r.mode) + proto::digits(warning, 3) + (r.setBody ? "1" + nineDigits(r.bodyMm) : "0000000000");
-}
-
 LinkResult readDistances(Port& p, const DistanceRequest& req, Distances& out)
 {
     const Reply r = sendChecked(p, proto::Code::LRS, distanceFields(req), 36, 60312);
     p.transport->close(Which::Status);
     if (!r.ok()) return r.result;
-    out.warningKm = static_cast<int>(std::max(0L, r.number(14, 3)));
-    out.labelMm = distanceAt(r, 17);
-    out.bodyMm = distanceAt(r, 27);
+    out = distancesOf(r.frame);
     return {};
-}
-
-std::string kmText(std::int64_t mm)
-{
-    char t[32];
-    std::snprintf(t, sizeof t, "%lld.%06lld", static_cast<long long>(mm / 1000000),
-                  static_cast<long long>(mm % 1000000));
-    return t;
 }
 
 bool checkOdometer(Port& p, OdometerShown& shown, LinkResult& error)
 {
-    error = readDistances(p, {}, shown.printer);
-    if (!error.ok()) return false;
-    const std::int64_t warningMm = std::int64_t(shown.printer.warningKm) * 1000000;
-    if (shown.printer.labelMm > warningMm) {
-        shown.warned = true;
-        informationBox(text(60410));
-    }
-    const std::string key = portKey("PRTDIST%02d", p.index);
-    shown.storedMm = std::max<long long>(0, std::atoll(readKey(key, "0").c_str()));
-    std::int64_t printer = shown.printer.bodyMm;
-    if (printer < shown.storedMm) {
-        std::string question = text(60025);
-        // The texts hold %f twice: the stored and the printer's distance.
-        question.replace(question.find("%f"), 2, kmText(shown.storedMm));
-        question.replace(question.find("%f"), 2, kmText(printer));
-        if (questionBox(question)) {
-            Distances back;
-            error = readDistances(p, {.mode = '0', .warningKm = 0, .setBody = true, .bodyMm = shown.storedMm}, back);
-            if (error.ok()) error = readDistances(p, {}, back);
-            if (!error.ok()) return false;
-            printer = back.bodyMm;
-            shown.printer = back;
-        } else {
-            std::string keepIt = text(60026);
-            keepIt.replace(keepIt.find("%f"), 2, kmText(printer));
-            if (!questionBox(keepIt)) return false;
-        }
-    }
-    writeKey(key, std::to_string(printer));
-    shown.storedMm = printer;
-    return true;
+    return checkOdometer(
+        p.index, [&p](const DistanceRequest& r, Distances& out) { return readDistances(p, r, out); }, shown, error);
 }
 
 LinkResult simpleTest(Port& p, proto::Code code, std::uint32_t error)

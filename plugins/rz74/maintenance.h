@@ -3,6 +3,7 @@
 #pragma once
 
 #include "access_codes.h"
+#include "odometer.h"
 #include "port.h"
 #include "requests.h"
 
@@ -20,30 +21,7 @@ inline constexpr std::uintmax_t kFirmwareLimit = 16u << 20;
 // over TCP. An empty or oversized file is refused with 60308.
 LinkResult installFirmware(Port& p, const std::string& path);
 
-// The odometers of LRR, in millimetres (the printer counts km, thousandths
-// and millionths of a km).
-struct Distances {
-    int warningKm = 0;
-    std::int64_t labelMm = 0;
-    std::int64_t bodyMm = 0;
-};
-struct DistanceRequest {
-    char mode = '0';  // '1' set the warning distance, '2' clear the label distance, else read
-    int warningKm = 0;
-    bool setBody = false;
-    std::int64_t bodyMm = 0;
-};
-std::string distanceFields(const DistanceRequest& r);
 LinkResult readDistances(Port& p, const DistanceRequest& r, Distances& out);
-std::string kmText(std::int64_t mm);  // "%f" of the kilometres
-
-// The check when the status display opens: the stored body distance
-// ("PRTDIST%02d", millimetres) against the printer's. True when stored.
-struct OdometerShown {
-    Distances printer;
-    std::int64_t storedMm = 0;
-    bool warned = false;
-};
 bool checkOdometer(Port& p, OdometerShown& shown, LinkResult& error);
 
 // One-request tests whose reply has a failure flag at 13.
