@@ -4,6 +4,7 @@
 // take-up motors).
 #include "boxes.h"
 #include "id_dialog.h"
+#include "odometer.h"
 #include "rz53_port.h"
 #include "texts.h"
 
@@ -13,7 +14,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -197,6 +202,110 @@ void addressDialog(const DialogRecord& rec)
     d.run();
 }
 
+LinkResult readDistances(Port& p, const rz74::DistanceRequest& req, rz74::Distances& out)
+{
+    const Reply r = sendChecked(p, proto::Code::LRS, rz74::distanceFields(req), 36, 60312);
+    if (!r.ok()) return r.result;
+    out = rz74::distancesOf(r.frame);
+    return {};
+}
+
+// A temperature in tenths of a degree as the printer shows it: a space or
+// '-', two digits, the tenths.
+std::string temperature(int tenths)
+{
+    char t[16];
+    std::snprintf(t, sizeof t, "%c%02d.%d", tenths < 0 ? '-' : ' ', std::abs(tenths) / 10 % 100, std::abs(tenths) % 10);
+    return t;
+}
+
+std::string version(int hundredths)
+{
+    char t[16];
+    std::snprintf(t, sizeof t, "%0.2f", hundredths / 100.0);
+    return t;
+}
+
+// Texts numbered from a base by a digit of the status; one outside the
+// digits counts as the first.
+std::string textOf(std::uint32_t base, int digit, int last)
+{
+    return text(base + std::uint32_t(digit >= 0 && digit <= last ? digit : 0));
+}
+
+// "DIALOG_DISPLAY": the odometers once, then the printer's status at
+// once and every three seconds while the dialog is open.
+void statusDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    IdDialog d(rec.owner, "DIALOG_DISPLAY", "プリンタステータス表示・テスト");
+    d.edit(6601, "ヘッド切れ警告距離(km)：");
+    d.show(6606, "ラベル走行距離(km)：", "");
+    d.show(6607, "本体走行距離(km)：", "");
+    const std::pair<int, const char*> statusRows[] = {
+        {6703, "ｷﾞｬｯﾌﾟｾﾝｻｰ："},   {6704, "ﾏｰｸｾﾝｻｰ："},  {6702, "剥離ｾﾝｻｰ："}, {6701, "ﾘﾎﾞﾝｾﾝｻｰ："},
+        {6605, "ﾍｯﾄﾞ："},         {6604, "ﾍｯﾄﾞ抵抗："}, {6603, "ﾍｯﾄﾞ温度："}, {6614, "環境温度："},
+        {6615, "ｴﾗｰｺｰﾄﾞ："},      {6602, "ｺﾝﾄﾛｰﾗｰ："},  {6616, "ﾌﾞｰﾄ："},     {6617, "ﾌﾟﾛｸﾞﾗﾑ："},
+        {6618, "用紙停止位置："},
+    };
+    for (const auto& [id, label] : statusRows) d.show(id, label, "");
+    const auto read = [&p](const rz74::DistanceRequest& r, rz74::Distances& out) { return readDistances(p, r, out); };
+    const auto showDistances = [&d](const rz74::Distances& now) {
+        d.setText(6601, std::to_string(now.warningKm));
+        d.setText(6606, rz74::kmText(now.labelMm));
+    };
+    rz74::OdometerShown shown;
+    LinkResult error;
+    const bool stored = rz74::checkOdometer(rec.index, read, shown, error);
+    if (!error.ok()) showError(rec, error);
+    showDistances(shown.printer);
+    d.setText(6607, rz74::kmText(stored ? shown.printer.bodyMm : shown.storedMm));
+
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &d, [&] {
+        if (const LinkResult r = RzGetStatus(p); !r.ok()) {
+            showError(rec, r);
+        } else {
+            const proto::StatusBlock& s = p.status;
+            const std::pair<int, std::string> values[] = {
+                {6703, std::to_string(s.gap)},
+                {6704, std::to_string(s.mark)},
+                {6702, std::to_string(s.peel)},
+                {6701, std::to_string(s.ribbon)},
+                {6605, text(s.headOpen ? 60003 : 60004)},
+                {6604, textOf(60005, s.rank, 7)},
+                {6603, temperature(s.headTemp)},
+                {6614, temperature(s.ambientTemp)},
+                {6615, std::to_string(s.printerError)},
+                {6602, version(s.controller)},
+                {6616, version(s.boot)},
+                {6617, version(s.program)},
+                {6618, textOf(60017, s.stopPosition, 6)},
+            };
+            for (const auto& [id, value] : values) d.setText(id, value);
+        }
+        timer.start(3000);
+    });
+    timer.start(1);
+    d.button(6619, "走行距離をｸﾘｱ", [&] {
+        if (!rz74::questionBox(text(60411))) return;
+        rz74::Distances now;
+        if (const LinkResult r = read({.mode = '2', .warningKm = 0, .setBody = false, .bodyMm = 0}, now); !r.ok())
+            return showError(rec, r);
+        showDistances(now);
+    });
+    d.button(6620, "警告距離をｾｯﾄ", [&] {
+        const long km = std::clamp(d.number(6601).value_or(0), 1L, 250L);
+        rz74::Distances now;
+        if (const LinkResult r = read({.mode = '1', .warningKm = int(km), .setBody = false, .bodyMm = 0}, now); !r.ok())
+            showError(rec, r);
+    });
+    d.button(2, "閉じる", nullptr);
+    d.run();
+    timer.stop();
+}
+
 // A label of the job printed or fed from a parameter dialog, with the
 // dialog owning the port's message boxes meanwhile.
 void printFrom(const DialogRecord& rec, IdDialog& d, long count)
@@ -328,6 +437,7 @@ void maintenanceDialog(const DialogRecord& rec)
     d.button(6774, "高度な設定", [&] {
         if (rz74::askCode(&d, rz74::AccessCode::Advanced)) highLevelDialog(inner, p);
     });
+    d.button(6720, "ﾌﾟﾘﾝﾀ状態表示", [&] { statusDialog(inner); });
     d.button(6200, "各種ﾃｽﾄ", [&] {
         if (YvPrInitPrinter(std::uint32_t(rec.index + 1), rec.job) != 0) plugins::showPortError(rec.index);
         testsDialog(inner);

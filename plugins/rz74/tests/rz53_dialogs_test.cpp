@@ -15,6 +15,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
+#include <QThread>
 
 #include <vector>
 
@@ -435,6 +436,92 @@ TEST_F(Rz53Dialogs, TheTestsSendTheirRequestsAndTheMotorsToggle)
     EXPECT_EQ(count("MES"), 1);
     const std::vector<std::string> runs = {"01", "11", "00", "10"};
     EXPECT_EQ(plugin->printer.state().motorRuns, runs);
+}
+
+// The status dialog: the printer's odometers against the distance kept
+// (whole millimetres), the warning distance, and the status every tick.
+struct OdometerCase {
+    const char* name;
+    int warningKm;
+    std::int64_t labelMm, bodyMm, storedMm;
+    std::vector<ui::Button> answers;  // boxes in order
+    bool warned;
+    std::int64_t storedAfter, printerAfter;
+    const char* shownBody;  // 6607
+};
+class Rz53Odometer : public Rz53Dialogs, public ::testing::WithParamInterface<OdometerCase> {};
+
+void waitForText(QWidget* d, int id)
+{
+    for (int i = 0; i < 400 && ui::itemText(d, id).value_or("").empty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+}
+
+TEST_P(Rz53Odometer, AsksBeforeAShorterDistanceIsKeptOrWritten)
+{
+    const OdometerCase& c = GetParam();
+    plugin->printer.change([&](PrinterState& s) {
+        s.warningKm = c.warningKm;
+        s.labelMm = c.labelMm;
+        s.bodyMm = c.bodyMm;
+    });
+    plugin->writeIni(plugin->readIni() + "PRTDIST00=" + std::to_string(c.storedMm) + "\n");
+    for (ui::Button b : c.answers) boxes.then(b);
+    std::string shown;
+    throughMaintenance([&](QWidget* m) {
+        whenShown("DIALOG_DISPLAY", [&](QWidget* s) {
+            shown = ui::itemText(s, 6607).value_or("");
+            waitForText(s, 6603);
+            EXPECT_EQ(ui::itemText(s, 6603), " 25.3");
+            EXPECT_EQ(ui::itemText(s, 6614), " 21.0");
+            EXPECT_EQ(ui::itemText(s, 6604), "777～800") << "rank 3";
+            EXPECT_EQ(ui::itemText(s, 6605), "閉");
+            EXPECT_EQ(ui::itemText(s, 6602), "0.95");
+            EXPECT_EQ(ui::itemText(s, 6617), "2.02");
+            EXPECT_EQ(ui::itemText(s, 6618), "不定位置");
+            click(s, 2);
+        });
+        click(m, 6720);
+    });
+    EXPECT_EQ(shown, c.shownBody);
+    EXPECT_EQ(hasText(boxes, "ヘッド切れ警告距離に達しました！"), c.warned);
+    EXPECT_EQ(boxes.pending(), 0u) << "every box expected came";
+    EXPECT_NE(plugin->readIni().find("PRTDIST00=" + std::to_string(c.storedAfter) + "\n"), std::string::npos)
+        << plugin->readIni();
+    EXPECT_EQ(plugin->printer.state().bodyMm, c.printerAfter);
+}
+
+using ui::Button;
+INSTANTIATE_TEST_SUITE_P(
+    Rz53, Rz53Odometer,
+    ::testing::Values(
+        OdometerCase{"LabelAtTheWarning", 5, 5000000, 7000000, 6000000, {}, false, 7000000, 7000000, "7.000000"},
+        OdometerCase{
+            "LabelPastTheWarning", 5, 5001000, 7000000, 6000000, {Button::Ok}, true, 7000000, 7000000, "7.000000"},
+        OdometerCase{"ShorterWrittenBack", 30, 0, 1000000, 2000001, {Button::Yes}, false, 2000001, 2000001, "2.000001"},
+        OdometerCase{
+            "ShorterKept", 30, 0, 1000000, 2000001, {Button::No, Button::Yes}, false, 1000000, 1000000, "1.000000"},
+        OdometerCase{
+            "ShorterNeither", 30, 0, 1000000, 2000001, {Button::No, Button::No}, false, 2000001, 1000000, "2.000001"}),
+    CaseName());
+
+TEST_F(Rz53Dialogs, TheWarningDistanceIsHeldTo1To250)
+{
+    for (const auto& [typed, sent] :
+         {std::pair{"0", 1}, std::pair{"", 1}, std::pair{"300", 250}, std::pair{"42", 42}}) {
+        SCOPED_TRACE(typed);
+        throughMaintenance([&](QWidget* m) {
+            whenShown("DIALOG_DISPLAY", [&](QWidget* s) {
+                ui::setItemText(s, 6601, typed);
+                click(s, 6620);
+                click(s, 2);
+            });
+            click(m, 6720);
+        });
+        EXPECT_EQ(plugin->printer.state().warningKm, sent);
+    }
 }
 
 }  // namespace
