@@ -306,6 +306,91 @@ void statusDialog(const DialogRecord& rec)
     timer.stop();
 }
 
+// "DIALOG_SENSOR": the gap and mark sensors' outputs, modes and
+// references, on the status connection.
+void sensorDialog(const DialogRecord& rec)
+{
+    Port& p = port(rec.index);
+    IdDialog d(rec.owner, "DIALOG_SENSOR", "センサー感度の調整");
+    d.show(6705, "ｷﾞｬｯﾌﾟｾﾝｻｰ出力：", "");
+    d.show(6706, "ﾏｰｸｾﾝｻｰ出力：", "");
+    d.edit(6703, "ｷﾞｬｯﾌﾟ基準：");
+    d.show(6601, "ｷﾞｬｯﾌﾟ抵抗：", "");
+    d.edit(6704, "ﾏｰｸ基準：");
+    d.show(6506, "ﾏｰｸ抵抗：", "");
+    struct Sensor {
+        char which;
+        int set, plus, minus, manual, automatic;
+    };
+    constexpr Sensor kGap{'0', 6016, 6502, 6503, 6504, 6505}, kMark{'1', 6017, 6507, 6508, 6509, 6510};
+    for (const Sensor& s : {kGap, kMark}) {
+        d.radio(s.manual, "手動");
+        d.radio(s.automatic, "自動");
+    }
+    const auto gms = [&](const std::string& fields) {
+        return sendChecked(p, proto::Code::GMS, fields, 25, 60311, Which::Status);
+    };
+    const auto request = [](char sensor, char gapManual, long gapRef, char gapStep, char markManual, long markRef,
+                            char markStep) {
+        return std::string("1") + sensor + gapManual + family::digits(gapRef, 2) + gapStep + markManual +
+               family::digits(markRef, 2) + markStep;
+    };
+    const auto refresh = [&] {
+        if (const LinkResult r = RzGetStatus(p); !r.ok()) return showError(rec, r);
+        d.setText(6705, std::to_string(p.status.gap));
+        d.setText(6706, std::to_string(p.status.mark));
+        const Reply read = gms("0" + std::string(9, '0'));
+        if (!read.ok()) return showError(rec, read.result);
+        const char sensor = rec.job && rec.job->condition && family::optionBit(*rec.job->condition, 1) ? '1' : '0';
+        const Reply set = gms(request(sensor, read.at(15), std::max(0L, read.number(16, 2)), '0', read.at(20),
+                                      std::max(0L, read.number(21, 2)), '0'));
+        if (!set.ok()) return showError(rec, set.result);
+        d.setText(6703, std::to_string(std::max(0L, set.number(16, 2))));
+        d.setText(6601, std::to_string(std::max(0L, set.number(18, 2))));
+        d.setText(6704, std::to_string(std::max(0L, set.number(21, 2))));
+        d.setText(6506, std::to_string(std::max(0L, set.number(23, 2))));
+        const bool gapInUse = set.at(14) == '0';
+        for (const auto& [s, modeAt] : {std::pair{kGap, std::size_t(15)}, std::pair{kMark, std::size_t(20)}}) {
+            const bool manual = set.at(modeAt) != '0', inUse = (s.which == '0') == gapInUse;
+            d.setChecked(s.manual, manual);
+            d.setChecked(s.automatic, !manual);
+            for (int id : {s.plus, s.minus}) d.enable(id, inUse && manual);
+            for (int id : {s.manual, s.automatic, s.which == '0' ? 6703 : 6704, s.which == '0' ? 6601 : 6506})
+                d.enable(id, inUse);
+        }
+    };
+    // A setting sent for the sensor of the control pressed; step of that sensor.
+    const auto adjust = [&](char sensor, char step) {
+        const Reply r =
+            gms(request(sensor, d.checked(6505) ? '0' : '1', d.number(6703).value_or(0), sensor == '0' ? step : '0',
+                        d.checked(6510) ? '0' : '1', d.number(6704).value_or(0), sensor == '1' ? step : '0'));
+        if (!r.ok()) return showError(rec, r.result);
+        refresh();
+    };
+    for (const Sensor& s : {kGap, kMark}) {
+        d.button(s.set, "設定", [&, s] { adjust(s.which, '0'); });
+        d.button(s.plus, "+1", [&, s] { adjust(s.which, '+'); });
+        d.button(s.minus, "-1", [&, s] { adjust(s.which, '-'); });
+        for (const auto& [id, manual] : {std::pair{s.manual, true}, std::pair{s.automatic, false}}) {
+            auto* radio = qobject_cast<QAbstractButton*>(platform::ui::dialogItem(&d, id));
+            QObject::connect(radio, &QAbstractButton::clicked, &d, [&, s, id = id, manual = manual] {
+                d.setChecked(id == s.manual ? s.automatic : s.manual, false);
+                d.setChecked(id, true);
+                d.enable(s.plus, manual);
+                d.enable(s.minus, manual);
+                adjust(s.which, '0');
+            });
+        }
+    }
+    d.button(6011, "ﾌｨｰﾄﾞ", [&] {
+        if (!YvPrFeedLabel(std::uint32_t(rec.index + 1), rec.job)) plugins::showPortError(rec.index);
+    });
+    d.button(2, "閉じる", nullptr);
+    refresh();
+    d.run();
+    p.transport->close(Which::Status);
+}
+
 // A label of the job printed or fed from a parameter dialog, with the
 // dialog owning the port's message boxes meanwhile.
 void printFrom(const DialogRecord& rec, IdDialog& d, long count)
@@ -478,6 +563,12 @@ void settingsDialog(const DialogRecord& rec)
     };
     d.button(1, "設定", [&] {
         if (takeAddress()) d.accept();
+    });
+    d.button(6003, "ｾﾝｻｰ感度調整", [&] {
+        if (!takeAddress()) return;
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        sensorDialog(inner);
     });
     d.button(6306, "ﾒﾝﾃﾅﾝｽ・ﾙｰﾁﾝ", [&] {
         if (!takeAddress() || !rz74::askCode(&d, rz74::AccessCode::Maintenance)) return;

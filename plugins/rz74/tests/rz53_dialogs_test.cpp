@@ -438,6 +438,35 @@ TEST_F(Rz53Dialogs, TheTestsSendTheirRequestsAndTheMotorsToggle)
     EXPECT_EQ(plugin->printer.state().motorRuns, runs);
 }
 
+TEST_F(Rz53Dialogs, TheSensorDialogShowsAndStepsTheSensorInUse)
+{
+    whenShown("DIALOG_RZ53RSE", [](QWidget* d) {
+        whenShown("DIALOG_SENSOR", [](QWidget* s) {
+            EXPECT_EQ(ui::itemText(s, 6705), "10");
+            EXPECT_EQ(ui::itemText(s, 6706), "20");
+            EXPECT_EQ(ui::itemText(s, 6703), "12");
+            EXPECT_EQ(ui::itemText(s, 6601), "45");
+            EXPECT_EQ(ui::itemText(s, 6704), "34");
+            EXPECT_EQ(ui::itemText(s, 6506), "67");
+            EXPECT_EQ(ui::itemChecked(s, 6505), true) << "automatic gap detection";
+            for (int id : {6502, 6503}) EXPECT_EQ(ui::itemEnabled(s, id), false) << "no steps in automatic mode";
+            for (int id : {6704, 6506, 6507, 6508, 6509, 6510})
+                EXPECT_EQ(ui::itemEnabled(s, id), false) << "the mark sensor is not in use: " << id;
+            click(s, 6504);
+            EXPECT_EQ(ui::itemEnabled(s, 6502), true) << "manual: steps";
+            click(s, 6502);
+            EXPECT_EQ(ui::itemText(s, 6703), "13");
+            click(s, 2);
+        });
+        click(d, 6003);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    const std::vector<std::string> taken = {"0000000000", "1001200340", "1011200340", "0000000000",
+                                            "1011200340", "10112+0340", "0000000000", "1011300340"};
+    EXPECT_EQ(plugin->printer.state().gmsTaken, taken);
+}
+
 // The status dialog: the printer's odometers against the distance kept
 // (whole millimetres), the warning distance, and the status every tick.
 struct OdometerCase {

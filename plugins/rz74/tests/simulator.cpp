@@ -370,6 +370,20 @@ std::string Simulator::answerRz53(const std::string& letters, const std::string&
         body_ = fields;
         return digits(letters == "PRS" ? s.printError : 0, 3) + "0000";
     }
+    if (letters == "GMS") {
+        // Set: the sensor in use, each sensor's manual flag and reference,
+        // a reference stepped by '+' or '-'.
+        if (fields[0] == '1') {
+            s.sensor = fields[1];
+            s.gapMode = fields[2] - '0';
+            s.gapReference = int(field(fields, 3, 2)) + (fields[5] == '+') - (fields[5] == '-');
+            s.markMode = fields[6] - '0';
+            s.markReference = int(field(fields, 7, 2)) + (fields[9] == '+') - (fields[9] == '-');
+        }
+        s.gmsTaken.push_back(fields);
+        return "0" + std::string(1, s.sensor) + digits(s.gapMode, 1) + digits(s.gapReference, 2) + "45" +
+               digits(s.markMode, 1) + digits(s.markReference, 2) + "67" + "0";
+    }
     if (letters == "MTS") {
         s.motorRuns.push_back(fields.substr(0, 2));
         return s.motorRefused ? "1" : "0";

@@ -50,6 +50,8 @@ struct PrinterState {
     int rank = 3;       // head resistance
     bool statusFailed = false;
     int gapMode = 0, markMode = 0, gapReference = 12, markReference = 34;
+    char sensor = '0';
+    std::vector<std::string> gmsTaken;  // GMS fields in order
     int cardFiles = 3;
     bool motorRefused = false;
     std::vector<std::string> motorRuns;  // MTS fields taken
