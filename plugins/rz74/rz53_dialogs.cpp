@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,8 @@ extern "C" YvPrIsPrintReadyFn YvPrIsPrintReady;
 extern "C" YvPrPrintOneLabelFn YvPrPrintOneLabel;
 extern "C" YvPrWaitPrintFinishedFn YvPrWaitPrintFinished;
 extern "C" YvPrFeedLabelFn YvPrFeedLabel;
+extern "C" YvPrIsPrintFinishedFn YvPrIsPrintFinished;
+extern "C" YvPrStopPrintFn YvPrStopPrint;
 
 namespace rz53 {
 namespace {
@@ -105,6 +108,100 @@ void showError(const DialogRecord& rec, LinkResult r)
     rz74::showError(rec.index, r);
 }
 
+// Radios of which one is chosen: a click chooses it alone.
+void radioGroup(IdDialog& d, std::span<const int> ids, const std::function<void(int)>& chosen = {})
+{
+    for (const int id : ids) {
+        d.setChecked(id, id == ids.front());
+        auto* radio = qobject_cast<QAbstractButton*>(platform::ui::dialogItem(&d, id));
+        QObject::connect(radio, &QAbstractButton::clicked, &d, [&d, ids, id, chosen] {
+            for (const int other : ids) d.setChecked(other, other == id);
+            if (chosen) chosen(id);
+        });
+    }
+}
+
+char chosenDigit(const IdDialog& d, std::span<const int> ids)
+{
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (d.checked(ids[i])) return char('0' + i);
+    return '0';
+}
+
+// "DIALOG_RSE_TESTPRT": the printer's own test patterns. While a test
+// runs the status connection stays open and the reports are polled with
+// the window messages pumped, so that the stop button works.
+void testPrintDialog(const DialogRecord& rec)
+{
+    using namespace std::chrono_literals;
+    Port& p = port(rec.index);
+    IdDialog d(rec.owner, "DIALOG_RSE_TESTPRT", "RZ53RSe印字ﾃｽﾄ");
+    static constexpr int kPatterns[] = {6075, 6076, 6077, 6078, 6079, 6080, 6081};
+    static constexpr int kPositions[] = {6082, 6083, 6084, 6085};
+    static constexpr int kForms[] = {6086, 6087, 6088};
+    const char* const patternNames[] = {"標準", "細線", "普線", "太線", "中央縦線", "Aﾊﾟﾀｰﾝ", "Bﾊﾟﾀｰﾝ"};
+    const char* const positionNames[] = {"全体", "左側", "中央", "右側"};
+    const char* const formNames[] = {"通常発行", "1秒間隔で連続発行", "2秒間隔で連続発行"};
+    for (std::size_t i = 0; i < std::size(kPatterns); ++i) d.radio(kPatterns[i], patternNames[i]);
+    for (std::size_t i = 0; i < std::size(kPositions); ++i) d.radio(kPositions[i], positionNames[i]);
+    for (std::size_t i = 0; i < std::size(kForms); ++i) d.radio(kForms[i], formNames[i]);
+    d.edit(6089, text(kCountName), "1");
+    radioGroup(d, kPatterns);
+    radioGroup(d, kPositions);
+    // The count is for the normal form alone.
+    radioGroup(d, kForms, [&d](int id) { d.enable(6089, id == kForms[0]); });
+    bool running = false, stopped = false;
+    Clock::time_point stopAt{};
+    d.button(1, "OK", [&] {
+        if (running) return;
+        long count = 1;
+        if (d.checked(kForms[0]) && !rz74::inRange(d, 6089, text(kCountName), 1, 9999, &count)) return;
+        running = true;
+        stopped = false;
+        d.enable(1, false);
+        d.enable(2, false);
+        const char form = chosenDigit(d, kForms);
+        const std::string fields =
+            std::string{chosenDigit(d, kPatterns), chosenDigit(d, kPositions), form} + family::digits(count, 4);
+        LinkResult r = p.transport->open(Which::Status, false);
+        if (r.ok()) r = sendChecked(p, proto::Code::PTS, fields, 16, 60320, Which::Command, true).result;
+        if (!r.ok()) {
+            showError(rec, r);
+        } else {
+            const auto start = Clock::now();
+            p.lastReport = start;
+            p.keepStatusOpen = true;
+            const std::uint32_t printerNo = std::uint32_t(rec.index + 1);
+            const bool peel = plugins::portState(rec.index).peel;
+            for (;;) {
+                DoEventsFnV(&d, 100);
+                std::int32_t remaining = std::int32_t(count);
+                const int result = YvPrIsPrintFinished(printerNo, &remaining, peel ? 1 : 0, 0);
+                if (result == -1 || result == -3 || result == -4) break;
+                if (stopped && Clock::now() - stopAt >= 5000ms) break;
+                if (peel && result == -2) continue;
+                if (form == '0' && (result == 1 || Clock::now() - start >= 10000ms)) break;
+            }
+            p.keepStatusOpen = false;
+            const plugins::PortState& s = plugins::portState(rec.index);
+            if (s.error != plugins::kNoError && s.error != 0) plugins::showPortError(rec.index);
+        }
+        d.enable(1, true);
+        d.enable(2, true);
+        running = false;
+    });
+    d.button(6096, "中止", [&] {
+        YvPrStopPrint(std::uint32_t(rec.index + 1));
+        stopAt = Clock::now();
+        stopped = true;
+    });
+    d.button(2, "ｷｬﾝｾﾙ", [&] {
+        p.transport->close(Which::Status);
+        d.reject();
+    });
+    d.run();
+}
+
 // "DIALOG_MOTO_TEST": the inner and the outer take-up motor, each run and
 // stopped by its button; a refused request changes nothing.
 void motorDialog(const DialogRecord& rec, Port& p)
@@ -148,6 +245,11 @@ void testsDialog(const DialogRecord& rec)
         inner.owner = &d;
         motorDialog(inner, p);
         sendChecked(p, proto::Code::MES, "", 13, 60409, Which::Command, true);
+    });
+    d.button(6021, "印字ﾃｽﾄ", [&] {
+        DialogRecord inner = rec;
+        inner.owner = &d;
+        testPrintDialog(inner);
     });
     d.button(2, "ｷｬﾝｾﾙ", nullptr);
     d.run();

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QThread>
+#include <QTimer>
 
 #include <vector>
 
@@ -466,6 +467,66 @@ TEST_F(Rz53Dialogs, TheSensorDialogShowsAndStepsTheSensorInUse)
                                             "1011200340", "10112+0340", "0000000000", "1011300340"};
     EXPECT_EQ(plugin->printer.state().gmsTaken, taken);
 }
+
+// The test-print dialog, from the tests dialog: its fields as chosen.
+struct TestPrintCase {
+    const char* name;
+    std::vector<int> clicks;  // radios chosen
+    const char* count;
+    bool stop;     // 中止 pressed while it runs
+    bool refused;  // the printer refuses the test
+    bool countOffered;
+    const char* sent;
+};
+class Rz53TestPrint : public Rz53Dialogs, public ::testing::WithParamInterface<TestPrintCase> {};
+
+TEST_P(Rz53TestPrint, SendsTheChoicesAndRunsUntilDoneOrStopped)
+{
+    const TestPrintCase& c = GetParam();
+    if (c.refused) {
+        plugin->printer.setReplyByte("PTS", 16, '1');
+        boxes.then(ui::Button::Ok);
+    }
+    bool enabledAfter = false, countEnabled = true;
+    throughMaintenance([&](QWidget* m) {
+        whenShown("DIALOG_RZ53RSE_TEST", [&](QWidget* t) {
+            whenShown("DIALOG_RSE_TESTPRT", [&](QWidget* print) {
+                EXPECT_EQ(ui::itemChecked(print, 6075), true);
+                EXPECT_EQ(ui::itemChecked(print, 6082), true);
+                EXPECT_EQ(ui::itemChecked(print, 6086), true);
+                for (int id : c.clicks) click(print, id);
+                countEnabled = ui::itemEnabled(print, 6089).value_or(false);
+                ui::setItemText(print, 6089, c.count);
+                if (c.stop) QTimer::singleShot(300, print, [print] { click(print, 6096); });
+                click(print, 1);
+                enabledAfter = ui::itemEnabled(print, 1).value_or(false);
+                click(print, 2);
+            });
+            click(t, 6021);
+            click(t, 2);
+        });
+        click(m, 6200);
+    });
+    std::vector<std::string> pts;
+    for (const auto& r : plugin->printer.requests())
+        if (r.letters == "PTS") pts.push_back(r.fields);
+    ASSERT_EQ(pts.size(), 1u);
+    EXPECT_EQ(pts[0], c.sent);
+    EXPECT_EQ(count("PSP"), c.stop ? 1 : 0);
+    EXPECT_TRUE(enabledAfter) << "OK is back once the test ends";
+    EXPECT_EQ(countEnabled, c.countOffered) << "the count is for the normal form alone";
+    EXPECT_EQ(hasText(boxes, "プリンターテストプリントする時にエラーが発生しました！"), c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rz53, Rz53TestPrint,
+    ::testing::Values(TestPrintCase{"Standard", {}, "1", false, false, true, "0000001"},
+                      TestPrintCase{
+                          "ThickLinesInTheMiddleTwelveTimes", {6078, 6084}, "12", false, false, true, "3200012"},
+                      TestPrintCase{"BPatternOnTheRight", {6081, 6085}, "9999", false, false, true, "6309999"},
+                      TestPrintCase{"EveryTwoSecondsUntilStopped", {6088}, "1", true, false, false, "0020001"},
+                      TestPrintCase{"Refused", {}, "1", false, true, true, "0000001"}),
+    CaseName());
 
 // The status dialog: the printer's odometers against the distance kept
 // (whole millimetres), the warning distance, and the status every tick.
