@@ -3,9 +3,9 @@
 // their ranges, the printer's addresses, and the tests (buzzer, LED,
 // take-up motors).
 #include "boxes.h"
-#include "id_dialog.h"
 #include "odometer.h"
 #include "rz53_port.h"
+#include "shared_dialogs.h"
 #include "texts.h"
 
 #include "common/yvlib.h"
@@ -26,7 +26,6 @@
 extern "C" YvPrInitPrinterFn YvPrInitPrinter;
 extern "C" YvPrIsPrintReadyFn YvPrIsPrintReady;
 extern "C" YvPrPrintOneLabelFn YvPrPrintOneLabel;
-extern "C" YvPrWaitPrintFinishedFn YvPrWaitPrintFinished;
 extern "C" YvPrFeedLabelFn YvPrFeedLabel;
 extern "C" YvPrIsPrintFinishedFn YvPrIsPrintFinished;
 extern "C" YvPrStopPrintFn YvPrStopPrint;
@@ -500,10 +499,9 @@ void printFrom(const DialogRecord& rec, IdDialog& d, long count)
     void* const owner = plugins::portState(rec.index).ownerWindow;
     plugins::portState(rec.index).ownerWindow = &d;
     const std::uint32_t printerNo = std::uint32_t(rec.index + 1);
-    const bool done = YvPrInitPrinter(printerNo, rec.job) == 0 && YvPrIsPrintReady(std::uint32_t(rec.index), 1) &&
-                      YvPrPrintOneLabel(printerNo, std::uint32_t(count), rec.job->labelBitmap, rec.job) == 0 &&
-                      YvPrWaitPrintFinished(printerNo, 0) == 1;
-    if (!done) plugins::showPortError(rec.index);
+    const bool started = YvPrInitPrinter(printerNo, rec.job) == 0 && YvPrIsPrintReady(std::uint32_t(rec.index), 1) &&
+                         YvPrPrintOneLabel(printerNo, std::uint32_t(count), rec.job->labelBitmap, rec.job) == 0;
+    if (!started || waitJobEnd(&port(rec.index), &d) != 1) plugins::showPortError(rec.index);
     plugins::portState(rec.index).ownerWindow = owner;
 }
 
@@ -630,6 +628,7 @@ void maintenanceDialog(const DialogRecord& rec)
         testsDialog(inner);
     });
     d.button(6219, "RZｱﾄﾞﾚｽ変更", [&] { addressDialog(inner); });
+    d.button(6930, "ｱｸｾｽｺｰﾄﾞ変更", [&] { rz74::accessCodeDialog(&d); });
     d.button(2, "取消", nullptr);
     d.run();
 }
@@ -681,10 +680,30 @@ void settingsDialog(const DialogRecord& rec)
         d.setText(6101, p.address ? family::addressText(p.address) : std::string());
     });
     d.button(2, "取消", nullptr);
+    d.button(9, "ﾍﾙﾌﾟ", [] { rz74::openHelp(); });
     d.run();
 }
 
 }  // namespace
+
+int waitJobEnd(Port* p, void* owner)
+{
+    if (!p) return rz74::waitJobEnd(nullptr, owner);
+    const rz74::WaitedJob job{.index = p->index,
+                              .poll =
+                                  [p] {
+                                      std::int32_t count = 0;
+                                      LinkResult r;
+                                      const std::uint32_t mode = p->jobKind == JobKind::Feed ? 1 : 0;
+                                      const int result = printFinished(*p, mode, count, r);
+                                      plugins::portState(p->index).error = r.error;
+                                      plugins::portState(p->index).detail = r.detail;
+                                      return result;
+                                  },
+                              .stop = [p] { return stopPrint(*p); },
+                              .closeCommand = [p] { p->transport->close(Which::Command); }};
+    return rz74::waitJobEnd(&job, owner);
+}
 
 std::int32_t printerSetup(void* owner, int index, YvPrJobInfo* job)
 {

@@ -142,6 +142,12 @@ PrinterLink& printerLink()
 
 extern "C" {
 
+// link: the port's record, as the service dialogs hand it on.
+WMS_EXPORT std::int32_t YvPrWaitJobEnd(void* link, std::uint32_t, void* owner)
+{
+    return rz53::waitJobEnd(static_cast<rz53::Port*>(link), owner);
+}
+
 // The host calls it with each page; this printer has nothing to do then.
 WMS_EXPORT std::int32_t YvPrPrintNotify(std::uint32_t, std::uint32_t)
 {

@@ -79,6 +79,8 @@ int printFinished(Port& p, std::uint32_t mode, std::int32_t& remaining, LinkResu
 // The printer settings dialog and the service dialogs behind it
 // (YvPrPrinterSetup): 0 without an open format, else 1.
 std::int32_t printerSetup(void* owner, int index, YvPrJobInfo* job);
+// The wait-until-finished dialog of a job on the port (YvPrWaitJobEnd).
+int waitJobEnd(Port* p, void* owner);
 // The host's print-condition dialog (YvPrCondDlgCB).
 std::int32_t conditionCallback(void* dialog, std::uint32_t message, std::uint32_t wparam, void* record);
 

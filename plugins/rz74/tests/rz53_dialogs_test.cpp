@@ -10,6 +10,7 @@
 #include "printengine/protocols/rz53/params.h"
 #include "printengine/protocols/rz53/settings.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
 #include "platform/ui/prompt.h"
@@ -527,6 +528,73 @@ INSTANTIATE_TEST_SUITE_P(
                       TestPrintCase{"EveryTwoSecondsUntilStopped", {6088}, "1", true, false, false, "0020001"},
                       TestPrintCase{"Refused", {}, "1", false, true, true, "0000001"}),
     CaseName());
+
+TEST_F(Rz53Dialogs, TheMaintenancePrintOfTheJobsLabelWaitsUntilItIsOut)
+{
+    const std::size_t rowBytes = platform::gdi::bitmapRowBytes(320, 1);
+    std::vector<std::uint8_t> bits(rowBytes * 240, 0xFF);
+    for (std::size_t i = 0; i < bits.size(); i += 7) bits[i] = 0x0F;
+    platform::gdi::HBITMAP label = platform::gdi::createBitmap(320, 240, 1, 1, bits.data());
+    job.info.labelBitmap = label;
+    boxes.then(ui::Button::Ok);  // the count refused
+    bool waited = false;
+    throughMaintenance([&](QWidget* m) {
+        ui::setItemText(m, 6009, "0");
+        click(m, 6012);
+        EXPECT_TRUE(hasText(boxes, "パラメータ「発行枚数」は、1～9999"));
+        ui::setItemText(m, 6009, "2");
+        ui::setItemText(m, 6707, "200");
+        whenShown("DIALOG_WAIT_FINISH", [&waited](QWidget*) { waited = true; });
+        click(m, 6012);
+    });
+    platform::gdi::deleteObject(label);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(plugin->printer.labelsPrinted(), 1);
+    EXPECT_EQ(plugin->printer.copies(), 2);
+    EXPECT_TRUE(plugin->printer.label().bits == bits);
+    EXPECT_EQ(stored().settings.param(7), "200") << "saved before the print";
+    EXPECT_EQ(boxes.shown().size(), 1u) << "no error after the label";
+}
+
+TEST_F(Rz53Dialogs, TheAccessCodesCanBeChangedAndAreKeptHashed)
+{
+    boxes.then(ui::Button::Ok);
+    throughMaintenance([](QWidget* m) {
+        whenShown("DIALOG_RZ74_CODES", [](QWidget* c) {
+            ui::setItemText(c, 6933, "731");
+            ui::setItemText(c, 6934, "246");
+            ui::setItemText(c, 6935, "246");
+            click(c, 1);
+        });
+        click(m, 6930);
+    });
+    EXPECT_TRUE(hasText(boxes, "アクセスコードを変更しました。"));
+    const std::string ini = plugin->readIni();
+    EXPECT_NE(ini.find("MAINTCODE=$6$"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("246"), std::string::npos) << "never in the clear";
+    bool opened = false;
+    prompts.then(std::string("731"));
+    whenShown("DIALOG_RZ53RSE", [&opened](QWidget* d) {
+        whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+            opened = true;
+            click(m, 2);
+        });
+        click(d, 6306);
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    EXPECT_FALSE(opened) << "the old code opens nothing any more";
+}
+
+TEST_F(Rz53Dialogs, TheWaitDialogWithoutAJobWaitsToBeClosed)
+{
+    ASSERT_NE(plugin->waitJobEnd, nullptr) << "exported as YvPrWaitJobEnd";
+    whenShown("DIALOG_WAIT_FINISH", [](QWidget* w) {
+        EXPECT_EQ(ui::itemEnabled(w, 2), true);
+        click(w, 2);
+    });
+    EXPECT_EQ(plugin->waitJobEnd(nullptr, 0, nullptr), 1);
+}
 
 // The status dialog: the printer's odometers against the distance kept
 // (whole millimetres), the warning distance, and the status every tick.
