@@ -226,12 +226,44 @@ void motorDialog(const DialogRecord& rec, Port& p)
     d.run();
 }
 
-// "DIALOG_RZ53RSE_TEST": buzzer, LED and the take-up motors.
+// A capacity of the card test as YvLib scales it, with its unit.
+std::pair<std::string, std::string> capacity(long bytes)
+{
+    static const char* const kUnits[] = {"B", "KB", "MB", "GB"};
+    std::uint32_t v = std::uint32_t(std::clamp(bytes, 0L, long(UINT32_MAX)));
+    const int unit = std::clamp(ConvMemSizeFnI(&v), 0, 3);
+    return {std::to_string(v), kUnits[unit]};
+}
+
+// "DIALOG_RZ53RSE_TEST": the memory cards, buzzer, LED, the take-up
+// motors and the test print.
 void testsDialog(const DialogRecord& rec)
 {
     Port& p = port(rec.index);
     loadSettings(p);
     IdDialog d(rec.owner, "DIALOG_RZ53RSE_TEST", "RZ-53RSe各種ﾃｽﾄ");
+    d.choice(6206, "ｶｰﾄﾞ番号：", {"0", "1", "2"});
+    d.show(6211, "", text(60001));
+    if (auto* cards = qobject_cast<QComboBox*>(platform::ui::dialogItem(&d, 6206)))
+        QObject::connect(cards, &QComboBox::currentIndexChanged, &d,
+                         [&d](int card) { d.setText(6211, text(card == 0 ? 60001 : 60002)); });
+    for (const auto& [id, label] :
+         {std::pair{6207, "読込ｴﾗｰ番号："}, std::pair{6208, "ﾌｧｲﾙ数："}, std::pair{6209, "全容量："},
+          std::pair{6210, "容量："}, std::pair{6212, ""}, std::pair{6213, ""}})
+        d.show(id, label, "");
+    d.button(6214, "ﾃｽﾄ", [&] {
+        const int card = std::max(0, d.selection(6206));
+        const Reply r = sendChecked(p, proto::Code::CDS, std::to_string(card), 45, 60307);
+        if (!r.ok()) return showError(rec, r.result);
+        d.setText(6207, std::to_string(std::max(0L, r.number(14, 3))));
+        d.setText(6208, std::to_string(std::max(0L, r.number(17, 4))));
+        const auto [total, totalUnit] = capacity(r.number(21, 12));
+        const auto [checked, checkedUnit] = capacity(r.number(33, 12));
+        d.setText(6209, total);
+        d.setText(6212, totalUnit);
+        d.setText(6210, checked);
+        d.setText(6213, checkedUnit);
+    });
     const auto test = [&](proto::Code code, std::uint32_t error) {
         if (const Reply r = sendChecked(p, code, "", 13, error); !r.ok()) showError(rec, r.result);
     };

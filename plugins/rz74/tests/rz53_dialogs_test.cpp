@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <map>
 #include <vector>
 
 namespace rz74::testing {
@@ -468,6 +469,51 @@ TEST_F(Rz53Dialogs, TheSensorDialogShowsAndStepsTheSensorInUse)
                                             "1011200340", "10112+0340", "0000000000", "1011300340"};
     EXPECT_EQ(plugin->printer.state().gmsTaken, taken);
 }
+
+// The memory-card test of the tests dialog, by card.
+struct CardCase {
+    const char* name;
+    int card;
+    const char* label;  // 6211
+    const char* checked;
+    const char* checkedUnit;
+    bool refused;
+};
+class Rz53Cards : public Rz53Dialogs, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(Rz53Cards, ShowTheCardsCapacitiesScaled)
+{
+    const CardCase& c = GetParam();
+    if (c.refused) boxes.then(ui::Button::Ok);
+    std::map<int, std::string> shown;
+    throughMaintenance([&](QWidget* m) {
+        whenShown("DIALOG_RZ53RSE_TEST", [&](QWidget* t) {
+            auto* cards = qobject_cast<QComboBox*>(ui::dialogItem(t, 6206));
+            ASSERT_NE(cards, nullptr);
+            ASSERT_EQ(cards->count(), 3);
+            cards->setCurrentIndex(c.card);
+            click(t, 6214);
+            for (int id : {6211, 6207, 6208, 6209, 6212, 6210, 6213}) shown[id] = ui::itemText(t, id).value_or("");
+            click(t, 2);
+        });
+        click(m, 6200);
+    });
+    EXPECT_EQ(plugin->printer.state().cardsTested, std::vector<int>{c.card});
+    EXPECT_EQ(shown[6211], c.label);
+    EXPECT_EQ(hasText(boxes, "カードのテスト中エラーが発生しました！"), c.refused);
+    if (c.refused) return;
+    EXPECT_EQ(shown[6208], "3");
+    EXPECT_EQ(shown[6209], "8");
+    EXPECT_EQ(shown[6212], "MB");
+    EXPECT_EQ(shown[6210], c.checked);
+    EXPECT_EQ(shown[6213], c.checkedUnit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rz53, Rz53Cards,
+                         ::testing::Values(CardCase{"BuiltIn", 0, "ﾒﾓﾘﾁｪｯｸ正常容量：", "8", "MB", false},
+                                           CardCase{"CardOne", 1, "残容量：", "3", "KB", false},
+                                           CardCase{"CardTwoFails", 2, "残容量：", "", "", true}),
+                         CaseName());
 
 // The test-print dialog, from the tests dialog: its fields as chosen.
 struct TestPrintCase {

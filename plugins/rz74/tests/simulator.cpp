@@ -384,6 +384,14 @@ std::string Simulator::answerRz53(const std::string& letters, const std::string&
         return "0" + std::string(1, s.sensor) + digits(s.gapMode, 1) + digits(s.gapReference, 2) + "45" +
                digits(s.markMode, 1) + digits(s.markReference, 2) + "67" + "0";
     }
+    if (letters == "CDS") {
+        // Card 0 is the built-in memory: its checked capacity; the others
+        // report what is left.
+        const int card = fields[0] - '0';
+        s.cardsTested.push_back(card);
+        return "0" + digits(card == 2 ? 5 : 0, 3) + digits(s.cardFiles, 4) + digits(8L << 20, 12) +
+               digits(card == 0 ? 8L << 20 : 3L << 10, 12) + (card == 2 ? "1" : "0");
+    }
     if (letters == "MTS") {
         s.motorRuns.push_back(fields.substr(0, 2));
         return s.motorRefused ? "1" : "0";

@@ -53,6 +53,7 @@ struct PrinterState {
     char sensor = '0';
     std::vector<std::string> gmsTaken;  // GMS fields in order
     int cardFiles = 3;
+    std::vector<int> cardsTested;
     bool motorRefused = false;
     std::vector<std::string> motorRuns;  // MTS fields taken
 };
