@@ -3,6 +3,7 @@
 #pragma once
 
 #include "access_codes.h"
+#include "firmware.h"
 #include "odometer.h"
 #include "port.h"
 #include "requests.h"
@@ -13,12 +14,7 @@
 
 namespace rz74 {
 
-// Firmware files above this size are refused before anything is sent.
-inline constexpr std::uintmax_t kFirmwareLimit = 16u << 20;
-
-// INS, the file in 512-byte IDS blocks from 0000 (a short read, also one
-// of 0 bytes, makes the last block, its unread bytes zero), INE. Always
-// over TCP. An empty or oversized file is refused with 60308.
+// The firmware install over TCP.
 LinkResult installFirmware(Port& p, const std::string& path);
 
 LinkResult readDistances(Port& p, const DistanceRequest& r, Distances& out);

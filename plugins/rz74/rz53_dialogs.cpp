@@ -3,6 +3,7 @@
 // their ranges, the printer's addresses, and the tests (buzzer, LED,
 // take-up motors).
 #include "boxes.h"
+#include "firmware.h"
 #include "odometer.h"
 #include "rz53_port.h"
 #include "shared_dialogs.h"
@@ -588,6 +589,28 @@ void highLevelDialog(const DialogRecord& rec, Port& p)
     d.run();
 }
 
+// A program file chosen, confirmed and sent to the printer.
+void firmwareUpgrade(const DialogRecord& rec, Port& p)
+{
+    char file[260] = "";
+    if (GetFileNameFnSW(file, 38013, 0) < 0 || !*file) return;
+    if (!rz74::questionBox(text(60024))) return;
+    SetWaitCursorFnV(1);
+    LinkResult r = p.transport->open(Which::Command, true);
+    if (r.ok())
+        r = rz74::sendFirmware(file, [&p](rz74::FirmwareStep step, const std::string& fields) {
+            static constexpr proto::Code kCodes[] = {proto::Code::INS, proto::Code::IDS, proto::Code::INE};
+            const Reply reply = send(p, kCodes[int(step)], fields, Which::Command, true);
+            return rz74::FirmwareReply{reply.ok() ? LinkResult{} : reply.result, reply.frame};
+        });
+    p.transport->close(Which::Command);
+    SetWaitCursorFnV(0);
+    if (r.ok())
+        rz74::informationBox(text(60016));
+    else
+        showError(rec, r);
+}
+
 // "DIALOG_MAINTENANCE".
 void fillMaintenance(IdDialog& d, const Port& p)
 {
@@ -661,6 +684,7 @@ void maintenanceDialog(const DialogRecord& rec)
     });
     d.button(6219, "RZｱﾄﾞﾚｽ変更", [&] { addressDialog(inner); });
     d.button(6930, "ｱｸｾｽｺｰﾄﾞ変更", [&] { rz74::accessCodeDialog(&d); });
+    d.button(6220, "RZﾊﾞｰｼﾞｮﾝｱｯﾌﾟ", [&] { firmwareUpgrade(rec, p); });
     d.button(2, "取消", nullptr);
     d.run();
 }

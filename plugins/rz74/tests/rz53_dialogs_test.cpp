@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -641,6 +643,47 @@ TEST_F(Rz53Dialogs, TheWaitDialogWithoutAJobWaitsToBeClosed)
     });
     EXPECT_EQ(plugin->waitJobEnd(nullptr, 0, nullptr), 1);
 }
+
+// The program upgrade of the maintenance dialog: the file in 512-byte
+// blocks, or the printer's refusal.
+struct FirmwareCase {
+    const char* name;
+    std::size_t size;
+    int installResult;  // INR
+    int blocks;         // IDS sent
+    const char* shown;
+};
+class Rz53Firmware : public Rz53Dialogs, public ::testing::WithParamInterface<FirmwareCase> {};
+
+TEST_P(Rz53Firmware, GoesInBlocksAfterTheQuestion)
+{
+    const FirmwareCase& c = GetParam();
+    const std::filesystem::path file = plugin->root / "rz53.bin";
+    std::string bytes(c.size, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 13 + 1);
+    std::ofstream(file, std::ios::binary) << bytes;
+    plugin->printer.change([&](PrinterState& s) { s.installResult = c.installResult; });
+    boxes.then(ui::Button::Yes).then(ui::Button::Ok);
+    throughMaintenance([&](QWidget* m) {
+        prompts.then(file.string());
+        click(m, 6220);
+    });
+    EXPECT_TRUE(hasText(boxes, "RZ-53RSeをこのファイルでバージョンアップして宜しいですか。"));
+    EXPECT_TRUE(hasText(boxes, c.shown)) << (boxes.shown().size() > 1 ? boxes.shown()[1].text : "no second box");
+    EXPECT_EQ(count("IDS"), c.blocks);
+    EXPECT_EQ(count("INE"), c.blocks ? 1 : 0);
+    if (c.blocks) {
+        std::string expected = bytes;
+        expected.resize(std::size_t(c.blocks) * 512, '\0');
+        EXPECT_EQ(plugin->printer.firmware(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rz53, Rz53Firmware,
+                         ::testing::Values(FirmwareCase{"TwoBlocks", 700, 0, 2, "更新データの転送が終了しました。"},
+                                           FirmwareCase{"NotInInstallMode", 700, 903, 0,
+                                                        "プログラムインストールできません。"}),
+                         CaseName());
 
 // The status dialog: the printer's odometers against the distance kept
 // (whole millimetres), the warning distance, and the status every tick.
