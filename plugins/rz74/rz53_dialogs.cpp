@@ -571,8 +571,21 @@ void highLevelDialog(const DialogRecord& rec, Port& p)
     IdDialog d(rec.owner, "DIALOG_HIGHLEVEL", "高度な設定");
     addFields(d, kHighLevel);
     d.check(6090, "外部巻取りの強制発行");
+    d.show(6607, "本体走行距離(km)：", "");
     showFields(d, p, kHighLevel);
     d.setChecked(6090, p.settings.param(kForcedIssueField) == "1");
+    rz74::Distances now;
+    if (const LinkResult r = readDistances(p, {}, now); r.ok())
+        d.setText(6607, rz74::kmText(now.bodyMm));
+    else
+        showError(rec, r);
+    d.button(6015, "走行距離をｸﾘｱ", [&] {
+        if (!rz74::questionBox(text(60412))) return;
+        rz74::Distances cleared;
+        const LinkResult r = readDistances(p, {.mode = '0', .warningKm = 0, .setBody = true, .bodyMm = 0}, cleared);
+        if (!r.ok()) return showError(rec, r);
+        d.setText(6607, "0");
+    });
     const auto take = [&] {
         if (!takeFields(d, p, kHighLevel)) return false;
         p.settings.setParam(kGapModeField, 0);

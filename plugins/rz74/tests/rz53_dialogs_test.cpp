@@ -381,6 +381,28 @@ TEST_F(Rz53Dialogs, HighLevelValuesAreSavedByTheMaintenanceDialog)
     EXPECT_EQ(s.settings.param(36), "00");
 }
 
+TEST_F(Rz53Dialogs, TheHighLevelDialogShowsAndClearsTheBodyDistance)
+{
+    plugin->printer.change([](PrinterState& s) { s.bodyMm = 12345678; });
+    boxes.then(ui::Button::Yes);
+    std::string before, after;
+    throughMaintenance(
+        [&](QWidget* m) {
+            whenShown("DIALOG_HIGHLEVEL", [&](QWidget* h) {
+                before = ui::itemText(h, 6607).value_or("");
+                click(h, 6015);
+                after = ui::itemText(h, 6607).value_or("");
+                click(h, 2);
+            });
+            click(m, 6774);
+        },
+        {"527"});
+    EXPECT_EQ(before, "12.345678");
+    EXPECT_EQ(after, "0");
+    EXPECT_TRUE(hasText(boxes, "プリンターの本体走行距離をクリアしてもよろしいですか？"));
+    EXPECT_EQ(plugin->printer.state().bodyMm, 0);
+}
+
 TEST_F(Rz53Dialogs, TheFactoryDefaultsComeBackAndTheWarningDistanceIs30km)
 {
     boxes.then(ui::Button::Yes);
