@@ -67,6 +67,7 @@ bool putText(void* buffer, const std::string& text)
 std::uintptr_t ioControl(int port, std::uint32_t code, void* buffer, std::uint32_t* length)
 {
     PortState& s = g_ports[static_cast<std::size_t>(port)];
+    if (const auto own = printerLink().ioControl(port, code, buffer, length)) return *own;
     switch (code) {
         case 1:
             return putText(buffer, printerLink().address(port)) ? 1 : 0;

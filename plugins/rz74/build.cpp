@@ -1,5 +1,8 @@
 #include "build.h"
 
+#include "printengine/protocols/rz53/codes.h"
+#include "printengine/protocols/rz53/params.h"
+
 #include <cstring>
 
 #ifndef RZ74_BUILD
@@ -29,8 +32,14 @@ struct Identity {
     const char* registrationName;
     const char* section;
     Carrier carrier;
-    bool creationLock = false;
+    LanRules lan = {};
 };
+
+using namespace std::chrono_literals;
+
+// The 12 dot/mm LAN build tries five times, spaces every connect 100 ms
+// after the last close and makes its sockets one at a time process-wide.
+constexpr LanRules kPatientLan{.attempts = 5, .spacing = 100ms, .creationLock = true};
 
 // The base every build shares, completed by its head and its identity.
 Build row(const HeadFacts& h, const Identity& id)
@@ -49,8 +58,10 @@ Build row(const HeadFacts& h, const Identity& id)
             .defaultSpeed = h.defaultSpeed,
             .head = h.head,
             .carrier = id.carrier,
-            .creationLock = id.creationLock,
-            .settingsCaption = "RZ-74Sの設定"};
+            .lan = id.lan,
+            .settingsCaption = "RZ-74Sの設定",
+            .dialogKey = "RZ74S",
+            .family = Family::Rz74};
 }
 
 const HeadFacts kTwelveDots = {.dpi = 300,
@@ -68,6 +79,35 @@ const HeadFacts kTwentyFourDots = {.dpi = 600,
                                    .defaultSpeed = 100,
                                    .head = head24()};
 
+// The RZ53RSE V2: 8 dots/mm, 80 mm wide, 70-150 mm/s, over TCP alone; one
+// 5000 ms connect, the command connection spaced 50 ms after its close, its
+// own code numbers for the replies.
+Build rz53Row()
+{
+    Build b = row({.dpi = 200,
+                   .density = 80,
+                   .highestSpeed = 150,
+                   .largestWidth = 800,
+                   .largestLength = 5000,
+                   .defaultSpeed = 100,
+                   .head = printengine::protocols::rz53::imageHead()},
+                  {.library = "YVPRRZ53RSEV2",
+                   .typeId = 258,
+                   .displayName = "RZ-53RSe (8dot, LAN Type)-Ver2.0",
+                   .registrationName = "RZ53RSEV2",
+                   .section = "RZ53RSeV2 Info",
+                   .carrier = Carrier::LanSimple,
+                   .lan = {.attempts = 1,
+                           .spacing = 50ms,
+                           .spaceCommandOnly = true,
+                           .matches = printengine::protocols::rz53::RzReplyMatches,
+                           .silenceIsATry = true}});
+    b.settingsCaption = "プリンタRZ-53RSeの設定";
+    b.dialogKey = "RZ53RSEV2";
+    b.family = Family::Rz53;
+    return b;
+}
+
 const Build kBuilds[] = {
     row(kTwelveDots, {.library = "YVPRRZ74S",
                       .typeId = 259,
@@ -75,7 +115,7 @@ const Build kBuilds[] = {
                       .registrationName = "RZ74S",
                       .section = "RZ74SE Info",
                       .carrier = Carrier::Lan,
-                      .creationLock = true}),
+                      .lan = kPatientLan}),
     row(kTwentyFourDots, {.library = "YVPRRZ74S24",
                           .typeId = 268,
                           .displayName = "RZ-74S (24dot, LAN Type)",
@@ -94,6 +134,7 @@ const Build kBuilds[] = {
                           .registrationName = "RZ74SUSB24",
                           .section = "RZ74SUSB24 Info",
                           .carrier = Carrier::Usb}),
+    rz53Row(),
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The four builds of the RZ74 plug-in from one tree: LAN and USB, each
-// for the 12 and the 24 dot/mm head. One row of data per build; the
-// build's CMake target names its row.
+// The builds of the plug-in tree: the RZ74 printers on LAN and USB, each
+// for the 12 and the 24 dot/mm head, and the RZ53RSE V2 on the LAN. One
+// row of data per build; the build's CMake target names its row.
 #pragma once
+
+#include "transport.h"
 
 #include "printengine/protocols/rz74/model.h"
 
@@ -13,6 +15,8 @@ namespace rz74 {
 using printengine::protocols::rz74::HeadModel;
 
 enum class Carrier { Lan, LanSimple, Usb };
+// Which printer family's command set, settings and dialogs a build carries.
+enum class Family { Rz74, Rz53 };
 
 struct Build {
     const char* library;  // the file's name without "lib" and ".so"
@@ -27,9 +31,10 @@ struct Build {
     std::uint16_t defaultSpeed;                 // YvPrIoControl 13
     const HeadModel& head;
     Carrier carrier;
-    // The 12 dot/mm LAN build serialises socket creation process-wide.
-    bool creationLock;
+    LanRules lan;
     const char* settingsCaption;  // the printer settings dialog
+    const char* dialogKey;        // the model the dialogs' texts are loaded for
+    Family family = Family::Rz74;
 
     bool usb() const { return carrier == Carrier::Usb; }
 };

@@ -3,6 +3,7 @@
 // the checks before the host may close it.
 #include "dialog_kit.h"
 #include "dialogs.h"
+#include "host_condition.h"
 #include "requests.h"
 
 #include "platform/ui/dialog_items.h"
@@ -16,49 +17,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-// The host's record: u32 phase, u32 result, format header, condition.
-struct HostRecord {
-    std::uint32_t phase;  // 0 before the host handles the message, 1 after
-    std::uint32_t result;
-    const std::uint8_t* fmtHeader;
-    PrintCondition* condition;
-};
-
-constexpr std::uint32_t kOpening = 0x110;
-constexpr std::uint32_t kCommand = 0x111;
-constexpr std::uint32_t kSelectionChanged = 1;  // of a list's command
-
-// The host's controls.
-enum : int {
-    kSpeed = 20701,
-    kContrast = 20702,
-    kCutCount = 20703,
-    kCutAfter = 20704,    // bit 2
-    kRewind = 20705,      // bit 3
-    kPeel = 20706,        // bit 4
-    kCutEvery = 20707,    // bit 5
-    kRibbonSave = 20708,  // bit 6
-    kCutLast = 20713,     // bit 7
-    kBackFeedOn = 20709,  // bit 0
-    kBackFeedOff = 20710,
-    kSensorGap = 20711,  // bit 1
-    kSensorMark = 20712,
-    kForceNone = 20716,  // bits 8 and 9
-    kForceBit8 = 20717,
-    kForceBit9 = 20718,
-    kOuterCutter = 20525,  // bit 10
-    kInnerCutter = 20526,
-    kCutPosition = 20107,  // +12 - 1
-    kGapValue = 20118,     // +16 - 1
-    kMarkValue = 20117,    // +18 - 1
-    kShownCut = 20731,
-    kShownGap = 20732,
-    kShownMark = 20741,
-    kFormatButton = 20505,
-    kPrinterChoice = 20714,
-    kDriverSettings = 20715,
-};
-
 // What a field shows of a job value kept as value + 1: the value less
 // one, or the model's default (kept as default + 1) outside the range.
 struct KeptValue {
@@ -71,43 +29,17 @@ constexpr KeptValue kGapKept{kGapValue, &PrintCondition::override2, 401, 1601, 1
 constexpr KeptValue kMarkKept{kMarkValue, &PrintCondition::override3, 401, 1601, 1010};
 constexpr KeptValue kCutKept{kCutPosition, &PrintCondition::override1, 1, 1201, 463};
 
-class Host {
-public:
-    explicit Host(QWidget* d) : d_(d) {}
-    bool checked(int id) const { return ui::itemChecked(d_, id).value_or(false); }
-    bool enabled(int id) const { return ui::itemEnabled(d_, id).value_or(false); }
-    void enable(std::initializer_list<int> ids, bool on) const
-    {
-        for (int id : ids) ui::enableItem(d_, id, on);
+// The kept value shown; out of range the default, kept as well.
+void showKept(const Host& h, PrintCondition& c, const KeptValue& k, bool reset)
+{
+    const int v = c.*k.member;
+    if (reset || v < k.low || v > k.high) {
+        c.*k.member = static_cast<std::uint16_t>(k.fallback + 1);
+        h.show(k.control, k.fallback);
+    } else {
+        h.show(k.control, v - 1);
     }
-    void uncheckAndDisable(int id) const
-    {
-        ui::checkItem(d_, id, false);
-        ui::enableItem(d_, id, false);
-    }
-    void follow(int id, int leader) const { ui::enableItem(d_, id, checked(leader)); }
-    void show(int id, long value) const { ui::setItemText(d_, id, std::to_string(value)); }
-    void select(int first, int last, int id) const { ui::checkRadio(d_, first, last, id); }
-    void hide(int id) const
-    {
-        ui::enableItem(d_, id, false);
-        ui::showItem(d_, id, false);
-    }
-    // The kept value shown; out of range the default, kept as well.
-    void showKept(PrintCondition& c, const KeptValue& k, bool reset) const
-    {
-        const int v = c.*k.member;
-        if (reset || v < k.low || v > k.high) {
-            c.*k.member = static_cast<std::uint16_t>(k.fallback + 1);
-            show(k.control, k.fallback);
-        } else {
-            show(k.control, v - 1);
-        }
-    }
-
-private:
-    QWidget* d_;
-};
+}
 
 bool forcedIssueOff(const Port& p)
 {
@@ -170,9 +102,9 @@ std::int32_t opening(QWidget* d, PrintCondition& c, Port& p, HostRecord& r)
     enableAsOpened(h);
     if (h.checked(kRewind)) h.uncheckAndDisable(kPeel);
     if (h.checked(kPeel)) h.enable({kRewind}, false);
-    h.showKept(c, kGapKept, false);
-    h.showKept(c, kMarkKept, false);
-    h.showKept(c, kCutKept, false);
+    showKept(h, c, kGapKept, false);
+    showKept(h, c, kMarkKept, false);
+    showKept(h, c, kCutKept, false);
     h.hide(kRibbonSave);
     h.show(kShownCut, 463);
     h.show(kShownGap, 1010);
@@ -188,9 +120,9 @@ std::int32_t printerChanged(QWidget* d, PrintCondition& c, Port& p, HostRecord& 
     enableAsOpened(h);
     h.show(kSpeed, c.speed);
     h.show(kContrast, c.contrast);
-    h.showKept(c, kGapKept, true);
-    h.showKept(c, kMarkKept, true);
-    h.showKept(c, kCutKept, true);
+    showKept(h, c, kGapKept, true);
+    showKept(h, c, kMarkKept, true);
+    showKept(h, c, kCutKept, true);
     h.hide(kRibbonSave);
     if (h.checked(kRewind)) {
         h.uncheckAndDisable(kPeel);
@@ -306,7 +238,7 @@ std::int32_t conditionDialogCallback(void* dialog, std::uint32_t message, std::u
         if (id == kDriverSettings) {
             loadSettings(p);
             RzCondDlgEnable(d, p);
-            Host(d).showKept(c, kCutKept, false);
+            showKept(Host(d), c, kCutKept, false);
             r->result = 1;
             return 1;
         }

@@ -528,59 +528,6 @@ void maintenanceDialog(const DialogRecord& rec)
     d.run();
 }
 
-// The wait dialog of a test print.
-class WaitDialog : public IdDialog {
-public:
-    WaitDialog(QWidget* owner, Port* p) : IdDialog(owner, "DIALOG_WAIT_FINISH", ""), port_(p)
-    {
-        show(6926, "", text(60901));
-        button(1, "停止", [this] { stopPressed(); });
-        button(2, "閉じる", [this] {
-            timer_.stop();
-            done(1);
-        });
-        enable(2, !port_);
-        timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-        if (port_) timer_.start(400);
-    }
-    ~WaitDialog() override { timer_.stop(); }
-
-private:
-    void poll()
-    {
-        std::int32_t count = 0;
-        LinkResult r;
-        const int mode = port_->jobKind == JobKind::Feed ? 1 : 0;
-        const int result = printFinished(*port_, static_cast<std::uint32_t>(mode), count, r);
-        plugins::portState(port_->index).error = r.error;
-        plugins::portState(port_->index).detail = r.detail;
-        if (result == 1) return done(1);
-        if (result == -1 || result == -3 || result == -4) return done(0);
-        if (stopped_ && Clock::now() - stopTime_ >= 2000ms) {
-            plugins::portState(port_->index).error = 60122;
-            return done(0);
-        }
-        timer_.start(300);
-    }
-    void stopPressed()
-    {
-        timer_.stop();
-        if (port_ && stopPrint(*port_)) {
-            stopTime_ = Clock::now();
-            stopped_ = true;
-            timer_.start(300);
-            return;
-        }
-        enable(2, true);
-    }
-
-    Port* port_;
-    QTimer timer_;
-    bool stopped_ = false;
-    Clock::time_point stopTime_{};
-};
-
 }  // namespace
 
 std::int32_t showPrinterSetup(void* owner, int index, YvPrJobInfo* job)
@@ -651,18 +598,21 @@ std::int32_t showPrinterSetup(void* owner, int index, YvPrJobInfo* job)
 
 int waitJobEnd(Port* p, void* owner)
 {
-    OutputDebugStringEx("YvPrWJE(%i, %i, %p)...\r\n", p ? p->index : -1, 1, owner);
-    WaitDialog d(static_cast<QWidget*>(owner), p);
-    const int result = d.run();
-    if (result == 0 && p) {
-        const plugins::PortState kept = plugins::portState(p->index);
-        stopPrint(*p);
-        plugins::portState(p->index).error = kept.error;
-        plugins::portState(p->index).detail = kept.detail;
-    }
-    if (p) p->transport->close(Which::Command);
-    OutputDebugStringEx("YvPrWJE end(%i).\r\n", result);
-    return result;
+    if (!p) return waitJobEnd(static_cast<const WaitedJob*>(nullptr), owner);
+    const WaitedJob job{.index = p->index,
+                        .poll =
+                            [p] {
+                                std::int32_t count = 0;
+                                LinkResult r;
+                                const int mode = p->jobKind == JobKind::Feed ? 1 : 0;
+                                const int result = printFinished(*p, static_cast<std::uint32_t>(mode), count, r);
+                                plugins::portState(p->index).error = r.error;
+                                plugins::portState(p->index).detail = r.detail;
+                                return result;
+                            },
+                        .stop = [p] { return stopPrint(*p); },
+                        .closeCommand = [p] { p->transport->close(Which::Command); }};
+    return waitJobEnd(&job, owner);
 }
 
 }  // namespace rz74

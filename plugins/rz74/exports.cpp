@@ -1,29 +1,10 @@
 // What the RZ74 builds export beyond the contract: the wait dialog entry
-// of their own service dialogs, and their registration at load.
+// of their own service dialogs.
 #include "build.h"
 #include "dialogs.h"
 #include "port.h"
 
-#include "common/yvlib.h"
 #include "platform/export.h"
-
-#include <dlfcn.h>
-
-namespace {
-
-// Registers the printer under the build's name with the module's handle,
-// as the suite's texts expect of every loaded plug-in.
-__attribute__((constructor)) void registerAtLoad()
-{
-    Dl_info info{};
-    void* module = nullptr;
-    if (::dladdr(reinterpret_cast<void*>(&registerAtLoad), &info) && info.dli_fname)
-        module = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    RegisterDLLPrinterFnV(rz74::thisBuild().registrationName, module);
-    if (module) ::dlclose(module);
-}
-
-}  // namespace
 
 extern "C" {
 

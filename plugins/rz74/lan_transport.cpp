@@ -1,7 +1,8 @@
 // The LAN transport: a TCP (or connected UDP) connection per kind. The
 // 12 dot/mm build tries five times with growing waits, spaces a new
 // connect at least 100 ms after the last close and makes its sockets one
-// at a time process-wide; the 24 dot/mm build connects once.
+// at a time process-wide; the 24 dot/mm build connects once; the RZ53
+// connects once and spaces only its command connection, by 50 ms.
 #include "transport.h"
 
 #include "printengine/protocols/rz74/frame.h"
@@ -62,7 +63,7 @@ struct Connection {
 
 class LanTransport final : public Transport {
 public:
-    LanTransport(bool simple, bool lock) : simple_(simple), lock_(lock) {}
+    explicit LanTransport(const LanRules& rules) : rules_(rules) {}
     ~LanTransport() override { closeAll(); }
 
     void retarget(const Target& t) override
@@ -81,27 +82,27 @@ public:
         Connection& c = conn(which);
         if (c.isOpen() && !fresh) return {};
         if (c.isOpen()) close(which);
-        if (!simple_) {
+        if (rules_.spacing > 0ms && (which == Which::Command || !rules_.spaceCommandOnly)) {
             // A printer needs a moment after a close before it accepts again.
             const auto since = Clock::now() - lastClose_;
-            if (since < 100ms) {
-                OutputDebugStringEx("<R74> delay %dms...\r\n",
-                                    int(std::chrono::duration_cast<std::chrono::milliseconds>(100ms - since).count()));
-                std::this_thread::sleep_for(100ms - since);
+            if (since < rules_.spacing) {
+                const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(rules_.spacing - since);
+                OutputDebugStringEx("<RZ> delay %dms...\r\n", int(rest.count()));
+                std::this_thread::sleep_for(rest);
             }
         }
         c.udpMode = target_.udp;
         c.timeout = 10000ms;
-        const int attempts = simple_ ? 1 : 5;
+        const bool simple = rules_.attempts <= 1;
         LinkResult last;
-        for (int i = 0; i < attempts; ++i) {
-            const auto wait = simple_ ? 5000ms : std::chrono::milliseconds(1500 + 500 * i);
+        for (int i = 0; i < rules_.attempts; ++i) {
+            const auto wait = simple ? 5000ms : std::chrono::milliseconds(1500 + 500 * i);
             const IoResult r = connectOnce(c, port, wait);
             if (r.ok()) return {};
-            last = {simple_ && r.why.rfind("socket", 0) == 0 ? 60402u : 60401u, detailOf(r)};
+            last = {simple && r.why.rfind("socket", 0) == 0 ? 60402u : 60401u, detailOf(r)};
             OutputDebugStringEx("connect to %s:%d failed, LE=%u, try again...\r\n",
                                 proto::addressText(target_.address).c_str(), port, last.detail);
-            if (i + 1 < attempts) std::this_thread::sleep_for(1000ms);
+            if (i + 1 < rules_.attempts) std::this_thread::sleep_for(1000ms);
         }
         OutputDebugStringEx("connect aborted.\r\n");
         closeAll();
@@ -142,15 +143,15 @@ public:
                 }
                 got = receive(conn(which), data, size, !sent);
             }
-            if (!got.ok()) {
+            if (!got.ok() && !(rules_.silenceIsATry && sent && got.status == IoStatus::TimedOut)) {
                 r = {60404, detailOf(got)};
                 return kReceiveFailed;
             }
-            if (!sent || proto::RzReplyMatches(proto::payloadOf(request), proto::payloadOf(data))) {
+            if (got.ok() && (!sent || matches(proto::payloadOf(request), proto::payloadOf(data)))) {
                 reply = data;
                 return static_cast<int>(data.size());
             }
-            if (pending.ok()) pending = {60302, plugins::kNoError};
+            if (pending.ok() || rules_.silenceIsATry) pending = {60302, plugins::kNoError};
         }
         r = pending;
         return kNoMatch;
@@ -159,7 +160,7 @@ public:
     void close(Which which) override
     {
         conn(which).close();
-        lastClose_ = Clock::now();
+        if (which == Which::Command || !rules_.spaceCommandOnly) lastClose_ = Clock::now();
     }
     bool isOpen(Which which) const override { return conns_[static_cast<std::size_t>(which)].isOpen(); }
     void setTimeout(Which which, std::chrono::milliseconds t) override { conn(which).timeout = t; }
@@ -181,10 +182,11 @@ private:
         if (c.udpMode) {
             // The printer answers datagrams to the port it was sent from.
             std::unique_lock<std::mutex> held;
-            if (lock_) held = std::unique_lock(creationMutex());
+            if (rules_.creationLock) held = std::unique_lock(creationMutex());
             return c.udp.open(target_.address, port, port);
         }
-        return c.tcp.connect(proto::addressText(target_.address), port, wait, lock_ ? &creationMutex() : nullptr);
+        return c.tcp.connect(proto::addressText(target_.address), port, wait,
+                             rules_.creationLock ? &creationMutex() : nullptr);
     }
 
     IoResult receive(Connection& c, std::string& out, std::size_t size, bool any)
@@ -192,7 +194,12 @@ private:
         return receiveReply(c.channel(), c.pending, out, size, any, c.timeout);
     }
 
-    bool simple_, lock_;
+    bool matches(std::string_view request, std::string_view reply) const
+    {
+        return rules_.matches ? rules_.matches(request, reply) : proto::RzReplyMatches(request, reply);
+    }
+
+    LanRules rules_;
     Target target_;
     std::array<Connection, 2> conns_;
     Clock::time_point lastClose_{};
@@ -200,9 +207,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Transport> makeLanTransport(bool simple, bool creationLock)
+std::unique_ptr<Transport> makeLanTransport(const LanRules& rules)
 {
-    return std::make_unique<LanTransport>(simple, creationLock);
+    return std::make_unique<LanTransport>(rules);
 }
 
 }  // namespace rz74

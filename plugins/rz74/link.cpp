@@ -5,6 +5,7 @@
 #include "printing.h"
 #include "requests.h"
 #include "texts.h"
+#include "traits.h"
 
 #include "common/yvlib.h"
 
@@ -87,32 +88,7 @@ namespace plugins {
 
 const PlugInTraits& plugInTraits()
 {
-    static const PlugInTraits traits = [] {
-        const rz74::Build& b = rz74::thisBuild();
-        PlugInTraits t{};
-        t.typeId = b.typeId;
-        t.displayName = b.displayName;
-        t.registrationName = b.registrationName;
-        t.dpi = b.dpi;
-        t.printData = YvPrPrintData{.type = static_cast<std::uint16_t>(b.typeId),
-                                    .port = 0,
-                                    .density = b.density,
-                                    .lowestSpeed = b.lowestSpeed,
-                                    .highestSpeed = b.highestSpeed,
-                                    .largestWidth = b.largestWidth,
-                                    .largestLength = b.largestLength,
-                                    .flags = 0,
-                                    .address = 0,
-                                    .printerNo = 0,
-                                    .extra = 0};
-        t.defaultCondition = PrintCondition{};
-        t.defaultCondition.type = static_cast<std::uint16_t>(b.typeId);
-        t.defaultCondition.speed = b.defaultSpeed;
-        t.defaultCondition.contrast = 70;
-        t.defaultCondition.option = 0x4;
-        t.ownText = rz74::ownText;
-        return t;
-    }();
+    static const PlugInTraits traits = rz74::traitsOf(rz74::thisBuild(), 70);
     return traits;
 }
 

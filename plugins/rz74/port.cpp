@@ -3,7 +3,6 @@
 #include "common/yvlib.h"
 
 #include <array>
-#include <cstdio>
 
 namespace rz74 {
 
@@ -15,38 +14,11 @@ Port& port(int index)
             p[static_cast<std::size_t>(i)].index = i;
             p[static_cast<std::size_t>(i)].settings = proto::RzDefaultPortSettings(thisBuild().head);
             p[static_cast<std::size_t>(i)].transport =
-                thisBuild().usb()
-                    ? makeUsbTransport()
-                    : makeLanTransport(thisBuild().carrier == Carrier::LanSimple, thisBuild().creationLock);
+                thisBuild().usb() ? makeUsbTransport() : makeLanTransport(thisBuild().lan);
         }
         return p;
     }();
     return ports[static_cast<std::size_t>(index)];
-}
-
-std::string iniFile()
-{
-    const char* f = MQLGetIniFileName();
-    return f ? f : "";
-}
-
-std::string readKey(const std::string& key, const std::string& fallback)
-{
-    char buffer[520] = "";
-    GetPrivateProfileString(thisBuild().section, key.c_str(), fallback.c_str(), buffer, 513, iniFile().c_str());
-    return buffer;
-}
-
-void writeKey(const std::string& key, const std::string& value)
-{
-    WritePrivateProfileString(thisBuild().section, key.c_str(), value.c_str(), iniFile().c_str());
-}
-
-std::string portKey(const char* pattern, int index)
-{
-    char key[32];
-    std::snprintf(key, sizeof key, pattern, index);
-    return key;
 }
 
 LinkResult loadSettings(Port& p)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "build.h"
+#include "settings_file.h"
 #include "transport.h"
 
 #include "printengine/protocols/rz74/image.h"
@@ -47,11 +48,5 @@ Port& port(int index);
 LinkResult loadSettings(Port& p);
 // Writes "RZ%02d" and "CUTDIST%02d" (and "USBPORT%02d" in the USB builds).
 void saveSettings(Port& p);
-
-// The settings file and its section for this build.
-std::string iniFile();
-std::string readKey(const std::string& key, const std::string& fallback);
-void writeKey(const std::string& key, const std::string& value);
-std::string portKey(const char* pattern, int index);
 
 }  // namespace rz74

@@ -3,6 +3,7 @@
 // stopping, and the progress reports of the status connection.
 #include "printing.h"
 
+#include "mono_image.h"
 #include "requests.h"
 
 #include "common/yvlib.h"
@@ -12,11 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-// YvDrw's mirror of a 1-bit raster (its drawing header brings the whole
-// drawing core along, so the one export is declared here).
-extern "C" void MirrorImageFnV(std::uint16_t width, std::uint16_t height, std::uint32_t vertical, std::uint8_t* pixels,
-                               std::uint16_t bytesPerRow);
 
 namespace rz74 {
 namespace {
@@ -38,36 +34,6 @@ void dropKept(Port& p)
 {
     if (p.keptBitmap) gdi::deleteObject(static_cast<gdi::HBITMAP>(p.keptBitmap));
     p.keptBitmap = nullptr;
-}
-
-// The label as a 1-bit image: a 1-bit bitmap as it is, a deeper one with
-// every pixel lighter than mid-grey taken as paper.
-std::optional<proto::LabelImage> monoImage(gdi::HBITMAP bitmap)
-{
-    gdi::BitmapDesc d;
-    if (!gdi::getBitmap(bitmap, &d) || d.width <= 0 || d.height <= 0) return std::nullopt;
-    proto::LabelImage im{.width = d.width, .height = d.height, .rowBytes = gdi::bitmapRowBytes(d.width, 1), .bits = {}};
-    im.bits.assign(im.rowBytes * static_cast<std::size_t>(d.height), 0);
-    if (d.bitsPixel == 1 && d.planes == 1) {
-        if (gdi::getBitmapBits(bitmap, static_cast<long>(im.bits.size()), im.bits.data()) !=
-            static_cast<long>(im.bits.size()))
-            return std::nullopt;
-        return im;
-    }
-    const std::size_t srcRow = gdi::bitmapRowBytes(d.width, d.bitsPixel * d.planes);
-    std::vector<std::uint8_t> src(srcRow * static_cast<std::size_t>(d.height));
-    if (gdi::getBitmapBits(bitmap, static_cast<long>(src.size()), src.data()) != static_cast<long>(src.size()))
-        return std::nullopt;
-    const std::size_t bytes = std::max<std::size_t>(1, d.bitsPixel / 8);
-    for (int y = 0; y < d.height; ++y)
-        for (int x = 0; x < d.width; ++x) {
-            const std::uint8_t* px = &src[static_cast<std::size_t>(y) * srcRow + static_cast<std::size_t>(x) * bytes];
-            const unsigned sum = bytes >= 3 ? px[0] + px[1] + px[2] : px[0] * 3u;
-            if (sum >= 384)
-                im.bits[static_cast<std::size_t>(y) * im.rowBytes + static_cast<std::size_t>(x / 8)] |=
-                    static_cast<std::uint8_t>(0x80 >> (x % 8));
-        }
-    return im;
 }
 
 std::uint32_t pointee(const std::uint32_t* p)
@@ -195,13 +161,7 @@ LinkResult printLabel(Port& p, std::uint32_t copies, void* bitmap, const YvPrJob
     // The image as sent: mirrored as the format asks and, on the fine head,
     // with its protection dots; compared with the label kept in the same
     // form, so that the bands name the places of what the printer holds.
-    const std::uint32_t flags = job.fmtHeader ? job.fmtHeader[28] : 0;
-    if (flags & 1)
-        MirrorImageFnV(std::uint16_t(image->width), std::uint16_t(image->height), 0, image->bits.data(),
-                       std::uint16_t(image->rowBytes));
-    if (flags & 2)
-        MirrorImageFnV(std::uint16_t(image->width), std::uint16_t(image->height), 1, image->bits.data(),
-                       std::uint16_t(image->rowBytes));
+    mirrorByFormat(*image, job.fmtHeader ? job.fmtHeader[28] : 0);
     if (m.headWidth > 1536) {
         YvBitmapDesc desc{.type = 0,
                           .width = image->width,

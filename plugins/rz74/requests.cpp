@@ -1,13 +1,10 @@
 #include "requests.h"
 
 #include "common/yvlib.h"
-#include "platform/ui/message.h"
 
 #include <cstdio>
 
 namespace rz74 {
-
-namespace ui = platform::ui;
 
 Reply send(Port& p, proto::Code code, std::string_view fields, Which which, std::size_t replySize, bool keepOpen)
 {
@@ -50,35 +47,6 @@ LinkResult RzGetStatus(Port& p)
         std::snprintf(where, sizeof where, "%s", proto::addressText(p.settings.address).c_str());
     warningBox(std::string(where) + "は、" + model + "です。プリンタ種類を変更して下さい。");
     return {60678, plugins::kNoError};
-}
-
-namespace {
-
-ui::Button box(const std::string& utf8, std::uint32_t caption, ui::Icon icon, ui::Buttons buttons, ui::Button answer)
-{
-    return ui::showMessage({.title = text(caption),
-                            .text = utf8,
-                            .icon = icon,
-                            .buttons = buttons,
-                            .defaultButton = answer,
-                            .closeButton = answer});
-}
-
-}  // namespace
-
-void warningBox(const std::string& utf8)
-{
-    box(utf8, kCaption, ui::Icon::Exclamation, ui::Buttons::Ok, ui::Button::Ok);
-}
-
-void informationBox(const std::string& utf8, std::uint32_t caption)
-{
-    box(utf8, caption, ui::Icon::Information, ui::Buttons::Ok, ui::Button::Ok);
-}
-
-bool questionBox(const std::string& utf8, std::uint32_t caption)
-{
-    return box(utf8, caption, ui::Icon::Question, ui::Buttons::YesNo, ui::Button::No) == ui::Button::Yes;
 }
 
 }  // namespace rz74

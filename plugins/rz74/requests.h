@@ -3,6 +3,7 @@
 
 #include "port.h"
 
+#include "boxes.h"
 #include "printengine/protocols/rz74/frame.h"
 #include "texts.h"
 
@@ -32,10 +33,5 @@ Reply sendChecked(Port& p, proto::Code code, std::string_view fields, std::size_
 // STS on the command connection: the status block, or the error (60310 a
 // failed status, 60678 another model, after a warning naming it).
 LinkResult RzGetStatus(Port& p);
-
-// Boxes of the plug-in, captioned with its caption text.
-void warningBox(const std::string& utf8);
-void informationBox(const std::string& utf8, std::uint32_t caption = kCaption);
-bool questionBox(const std::string& utf8, std::uint32_t caption = kCaption);
 
 }  // namespace rz74

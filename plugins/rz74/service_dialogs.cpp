@@ -271,80 +271,12 @@ private:
     Clock::time_point stopTime_{};
 };
 
-// Which help file each program opens, by the program's name.
-struct HelpRow {
-    const char* program;  // lower case, without folder and extension
-    const char* key;      // in [Help Path]
-};
-constexpr HelpRow kHelpFiles[] = {{"yvfmt", "FmtHelp"}, {"yvdez", "DezHelp"}};
-constexpr const char* kOtherProgramsHelp = "PrtHelp";
-constexpr int kSettingsTopic = 818;
-
 }  // namespace
 
 void testPrintDialog(const DialogRecord& rec)
 {
     TestPrint t(rec);
     t.run();
-}
-
-std::string helpKey(const std::string& programPath)
-{
-    std::string name = std::filesystem::path(programPath).stem().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const HelpRow& r : kHelpFiles)
-        if (name == r.program) return r.key;
-    return kOtherProgramsHelp;
-}
-
-void openHelp()
-{
-    char file[520] = "";
-    GetPrivateProfileString("Help Path", helpKey(QCoreApplication::applicationFilePath().toStdString()).c_str(), "",
-                            file, 513, iniFile().c_str());
-    if (!*file) return;
-    QUrl url = QUrl::fromLocalFile(QString::fromLocal8Bit(file));
-    url.setFragment(QString::number(kSettingsTopic));
-    QDesktopServices::openUrl(url);
-}
-
-void accessCodeDialog(QWidget* owner)
-{
-    IdDialog d(owner, "DIALOG_RZ74_CODES", "ｱｸｾｽｺｰﾄﾞの変更");
-    d.radio(6931, "ﾒﾝﾃﾅﾝｽ", true);
-    d.radio(6932, "高度な設定");
-    for (int id : {6931, 6932})
-        QObject::connect(qobject_cast<QAbstractButton*>(platform::ui::dialogItem(&d, id)), &QAbstractButton::clicked,
-                         &d, [&d, id] { platform::ui::checkRadio(&d, 6931, 6932, id); });
-    d.edit(6933, "現在のｺｰﾄﾞ：");
-    d.edit(6934, "新しいｺｰﾄﾞ：");
-    d.edit(6935, "新しいｺｰﾄﾞ(確認)：");
-    for (int id : {6933, 6934, 6935})
-        if (auto* e = qobject_cast<QLineEdit*>(platform::ui::dialogItem(&d, id))) e->setEchoMode(QLineEdit::Password);
-    d.button(1, "設定", [&] {
-        const AccessCode which = d.checked(6932) ? AccessCode::Advanced : AccessCode::Maintenance;
-        const std::string code = d.text(6934);
-        const bool threeDigits =
-            code.size() == 3 && std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
-        std::uint32_t refusal = 0;
-        if (!accessCodeMatches(which, d.text(6933)))
-            refusal = 60690;
-        else if (!threeDigits)
-            refusal = 60691;
-        else if (code != d.text(6935))
-            refusal = 60692;
-        else if (!setAccessCode(which, code))
-            refusal = 60693;
-        if (refusal) {
-            warningBox(text(refusal));
-            d.focus(refusal == 60690 ? 6933 : 6934);
-            return;
-        }
-        informationBox(text(60694));
-        d.accept();
-    });
-    d.button(2, "取消", nullptr);
-    d.run();
 }
 
 }  // namespace rz74

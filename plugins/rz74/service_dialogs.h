@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialog_kit.h"
+#include "shared_dialogs.h"
 
 #include <initializer_list>
 #include <string>
@@ -25,13 +26,4 @@ void feedFrom(const DialogRecord& rec, bool openFirst);
 void advancedDialog(const DialogRecord& rec);
 // "DIALOG_74SE_TESTPRT".
 void testPrintDialog(const DialogRecord& rec);
-// "DIALOG_RZ74_CODES": a new access code after the current one.
-void accessCodeDialog(QWidget* owner);
-
-// The help file of the running program ("YvFmt" the designer's, "YvDez"
-// the layout tool's, any other the print program's), opened at the
-// settings dialog's topic.
-std::string helpKey(const std::string& programPath);
-void openHelp();
-
 }  // namespace rz74

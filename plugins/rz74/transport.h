@@ -71,7 +71,19 @@ public:
 platform::IoResult receiveReply(platform::Channel& channel, std::string& pending, std::string& out, std::size_t size,
                                 bool any, std::chrono::milliseconds wait);
 
-std::unique_ptr<Transport> makeLanTransport(bool simple, bool creationLock);
+// How a build's LAN link connects and judges replies.
+struct LanRules {
+    int attempts = 1;                     // 5: growing waits from 1500 ms, 1000 ms apart
+    std::chrono::milliseconds spacing{};  // the least time from a close to the next connect
+    bool spaceCommandOnly = false;        // only the command connection waits, only its close counts
+    bool creationLock = false;            // sockets made one at a time process-wide
+    // Whether a reply answers the request (the build's code numbers).
+    bool (*matches)(std::string_view requestPayload, std::string_view replyPayload) = nullptr;
+    // A receive that brings nothing counts as one of the three tries, and
+    // three tries without the answer are always 60302.
+    bool silenceIsATry = false;
+};
+std::unique_ptr<Transport> makeLanTransport(const LanRules& rules);
 // USB nodes are looked up below sysfs and the device folder (WMS_USB_SYSFS
 // and WMS_USB_DEV override /sys and /dev/usb, for a tree made by tests).
 std::unique_ptr<Transport> makeUsbTransport();

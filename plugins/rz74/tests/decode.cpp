@@ -1,5 +1,7 @@
 #include "decode.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,15 @@ std::string decoded(const std::string& tool, const printengine::protocols::rz74:
         ::pclose(p);
     }
     return out;
+}
+
+void expectReadable(const printengine::protocols::rz74::LabelImage& im, const std::filesystem::path& dir,
+                    std::initializer_list<const char*> texts)
+{
+    for (const char* tool : {"zbarimg", "ZXingReader"}) {
+        const std::string out = decoded(tool, im, dir);
+        for (const char* t : texts) EXPECT_NE(out.find(t), std::string::npos) << tool << " misses " << t << ": " << out;
+    }
 }
 
 }  // namespace rz74::testing

@@ -4,6 +4,7 @@
 #include "printengine/protocols/rz74/image.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace rz74::testing {
@@ -14,5 +15,9 @@ namespace rz74::testing {
 std::string decoded(const std::string& tool, const printengine::protocols::rz74::LabelImage& im,
                     const std::filesystem::path& dir, int fromRow = 0, int toRow = -1,
                     const std::string& formats = "QRCode,Code128");
+
+// Both readers find each text on the label.
+void expectReadable(const printengine::protocols::rz74::LabelImage& im, const std::filesystem::path& dir,
+                    std::initializer_list<const char*> texts);
 
 }  // namespace rz74::testing

@@ -1,7 +1,9 @@
 // The dialogs of each build on the offscreen platform: message boxes and
 // prompts answered by script, buttons pressed by id; what each button
 // asks of the printer is what the test's printer saw.
+#include "dialog_driver.h"
 #include "fixture.h"
+#include "host_dialog.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/ui/dialog_items.h"
@@ -31,78 +33,10 @@ namespace {
 namespace ui = platform::ui;
 using ui::Button;
 
-// The watchers of a test that did not see their dialog go with the test.
-QObject* g_watchers = nullptr;
-
-// Runs the action on the dialog of that template once it is shown.
-void whenShown(const QString& name, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(g_watchers);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(w);
-                return;
-            }
-    });
-    timer->start();
-}
-
-void click(QWidget* dialog, int id)
-{
-    auto* b = qobject_cast<QAbstractButton*>(ui::dialogItem(dialog, id));
-    ASSERT_NE(b, nullptr) << "no button " << id;
-    b->click();
-}
-
-bool hasText(const ui::ScriptedResponder& r, const std::string& part)
-{
-    for (const ui::MessageRequest& m : r.shown())
-        if (m.text.find(part) != std::string::npos) return true;
-    return false;
-}
-
-class Dialogs : public ::testing::TestWithParam<BuildRow> {
+class Dialogs : public ::testing::TestWithParam<BuildRow>, public DialogRun {
 protected:
-    void SetUp() override
-    {
-        g_watchers = new QObject;
-        plugin = std::make_unique<PlugIn>(GetParam());
-    }
-    void TearDown() override
-    {
-        delete g_watchers;
-        g_watchers = nullptr;
-    }
-    int count(const std::string& letters) const
-    {
-        int n = 0;
-        for (const std::string& l : plugin->printer.letters()) n += l == letters;
-        return n;
-    }
-    // The settings dialog, then the maintenance dialog behind the code.
-    // Codes asked inside come after the maintenance code.
-    void throughMaintenance(std::function<void(QWidget*)> inside, const std::vector<std::string>& laterCodes = {})
-    {
-        prompts.then(std::string("731"));
-        for (const std::string& c : laterCodes) prompts.then(c);
-        whenShown("DIALOG_RZ74SE", [inside](QWidget* d) {
-            whenShown("DIALOG_MAINTENANCE", [inside](QWidget* m) {
-                inside(m);
-                if (m->isVisible()) click(m, 2);
-            });
-            click(d, 6306);
-            click(d, 2);
-        });
-        EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
-    }
-    std::unique_ptr<PlugIn> plugin;
-    ui::ScriptedResponder boxes;
-    ui::ScriptedPrompts prompts;
-    Job job{400, 300};
+    void SetUp() override { start(GetParam(), "DIALOG_RZ74SE"); }
+    void TearDown() override { finish(); }
 };
 
 TEST_P(Dialogs, SetupNeedsAFormat)
@@ -868,34 +802,6 @@ TEST_P(Dialogs, AnAccessCodeChangesOnlyAfterTheCurrentOneAndIsStoredHashed)
         }
     }
 }
-
-// The host's print-condition dialog: its controls by id, a check box or
-// radio for each option, line edits for the values.
-class HostConditionDialog {
-public:
-    HostConditionDialog()
-    {
-        for (int id : {20704, 20705, 20706, 20707, 20708, 20713}) ui::setControlId(new QCheckBox(&widget), id);
-        for (int id : {20709, 20710, 20711, 20712, 20716, 20717, 20718, 20525, 20526}) {
-            auto* r = new QRadioButton(&widget);
-            r->setAutoExclusive(false);
-            ui::setControlId(r, id);
-        }
-        for (int id : {20701, 20702, 20703, 20107, 20118, 20117, 20731, 20732, 20741})
-            ui::setControlId(new QLineEdit(&widget), id);
-        for (int id : {20505, 20715}) ui::setControlId(new QPushButton(&widget), id);
-        ui::setControlId(new QComboBox(&widget), 20714);
-    }
-    QWidget widget;
-};
-
-struct HostRecord {
-    std::uint32_t phase, result;
-    const std::uint8_t* header;
-    PrintCondition* condition;
-};
-
-constexpr std::uint32_t kOpening = 0x110, kCommand = 0x111;
 
 struct EnablingCase {
     const char* name;

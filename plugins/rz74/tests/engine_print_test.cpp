@@ -1,14 +1,15 @@
-// A format printed by the engine to an RZ74 printer: the engine's plug-in
-// road loads the build serving the format's printer type, the build sends
-// the label to the test's printer over TCP on loopback, and the label the
-// printer rebuilds carries a Code 128 with the global counter and a QR
-// Code with the format's counter, as zbarimg and ZXingReader read them
-// (each symbol cut out for the reader).
+// A format printed by the engine to an RZ74 or the RZ53RSE V2 printer: the
+// engine's plug-in road loads the build serving the format's printer type,
+// the build sends the label to the test's printer over TCP on loopback,
+// and the label the printer rebuilds carries a Code 128 with the global
+// counter and a QR Code with the format's counter, as zbarimg and
+// ZXingReader read them (each symbol cut out for the reader).
 #include "batch_fixture.h"
 #include "decode.h"
 #include "draw/symbols.h"
 #include "simulator.h"
 
+#include "printengine/protocols/rz53/settings.h"
 #include "printengine/protocols/rz74/params.h"
 
 #include "platform/test_cases.h"
@@ -21,24 +22,40 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace proto = printengine::protocols::rz74;
+namespace rz53 = printengine::protocols::rz53;
 using rz74::testing::decoded;
 using rz74::testing::Simulator;
 
 struct Build {
     const char* name;  // the library
     std::uint16_t type;
-    bool wide;  // 24 dot/mm
+    const proto::HeadModel& (*head)();
+    rz74::testing::Model model;
     const char* section;
-    const char* cutter;
+    // The port's keys of the settings file for the printer's address.
+    std::string (*keys)(const proto::HeadModel& head, std::uint32_t address);
 };
+
+std::string rz74Keys(const proto::HeadModel& head, std::uint32_t address, const char* cutter)
+{
+    proto::PortSettings settings = proto::RzDefaultPortSettings(head);
+    settings.address = address;
+    return "RZ00=" + proto::settingsText(head, settings) + "\r\nCUTDIST00=" + cutter + "\r\n";
+}
 void PrintTo(const Build& b, std::ostream* os)
 {
     *os << b.name;
 }
 
 const Build kBuilds[] = {
-    {"YVPRRZ74S", 259, false, "RZ74SE Info", "1#220#415"},
-    {"YVPRRZ74S24", 268, true, "RZ74S24 Info", "1#440#830"},
+    {"YVPRRZ74S", 259, proto::head12, rz74::testing::Model::Rz74, "RZ74SE Info",
+     [](const proto::HeadModel& h, std::uint32_t a) { return rz74Keys(h, a, "1#220#415"); }},
+    {"YVPRRZ74S24", 268, proto::head24, rz74::testing::Model::Rz74, "RZ74S24 Info",
+     [](const proto::HeadModel& h, std::uint32_t a) { return rz74Keys(h, a, "1#440#830"); }},
+    {"YVPRRZ53RSEV2", 258, rz53::imageHead, rz74::testing::Model::Rz53, "RZ53RSeV2 Info",
+     [](const proto::HeadModel&, std::uint32_t a) {
+         return "RZ00=" + rz53::settingsText(a, rz53::RzDefaultPortSettings()) + "\r\n";
+     }},
 };
 
 constexpr int kFirstGlobal = 1, kFirstFormat = 5001;
@@ -53,7 +70,7 @@ lt::Object showing(lt::Object o, std::uint16_t source)
     return o;
 }
 
-class EngineToRz74 : public BatchTest, public ::testing::WithParamInterface<Build> {
+class EngineToRzPrinter : public BatchTest, public ::testing::WithParamInterface<Build> {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
     static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
@@ -65,21 +82,19 @@ protected:
         fs::remove(folder / "libYVPRTEST259A.so");
         fs::copy_file(fs::path(WMS_RZ74_PLUGIN_DIR) / ("lib" + std::string(b.name) + ".so"),
                       folder / ("lib" + std::string(b.name) + ".so"));
-        const proto::HeadModel& head = b.wide ? proto::head24() : proto::head12();
+        const proto::HeadModel& head = b.head();
         printer.change([&](rz74::testing::PrinterState& s) {
-            s.header = b.wide ? "7F200" : "74200";
+            s.model = b.model;
+            s.header = std::string(head.header);
             s.headWidth = head.headWidth;
             s.rowsPerBlock = head.rowsPerBlock;
         });
         const std::uint32_t address = rz74::testing::ownLoopbackAddress();
         ASSERT_TRUE(printer.listenTcp(address)) << proto::addressText(address);
         printer.start();
-        proto::PortSettings settings = proto::RzDefaultPortSettings(head);
-        settings.address = address;
         // Head protection off: its dots fall at random phases.
         ini("[Maintenance]\r\nRZ7_SW_TUNE=0 0 0\r\n[System Data]\r\nUSETCP=1\r\n[Global Counter]\r\nCounter1=" +
-            std::to_string(kFirstGlobal) + " 1 1 999999\r\n[" + b.section +
-            "]\r\nRZ00=" + proto::settingsText(head, settings) + "\r\nCUTDIST00=" + b.cutter + "\r\n");
+            std::to_string(kFirstGlobal) + " 1 1 999999\r\n[" + b.section + "]\r\n" + b.keys(head, address));
         lt::Spec spec;
         spec.objects = {named("ITEM", 6), counter(0, 6), counter(2, 6), showing(barcodeObject(8, 60, 40, 6, 250), 2),
                         showing(symbolObject(20, 100, 250, 6), 3)};
@@ -97,12 +112,12 @@ protected:
         printer.stop();
         BatchTest::TearDown();
     }
-    int dotsOf(int tenthsMm) const { return proto::RzScale(tenthsMm, GetParam().wide ? 240 : 120); }
+    int dotsOf(int tenthsMm) const { return proto::RzScale(tenthsMm, GetParam().head().scale); }
 
     Simulator printer;
 };
 
-TEST_P(EngineToRz74, AFormatsSymbolsArriveReadable)
+TEST_P(EngineToRzPrinter, AFormatsSymbolsArriveReadable)
 {
     ASSERT_EQ(YvSetPrintData("I1", -1), 0);
     ASSERT_EQ(YvPrintLabel(), 0);
@@ -128,7 +143,7 @@ TEST_P(EngineToRz74, AFormatsSymbolsArriveReadable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rz74, EngineToRz74, ::testing::ValuesIn(kBuilds), platform::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Rz, EngineToRzPrinter, ::testing::ValuesIn(kBuilds), platform::testing::CaseName());
 
 }  // namespace
 }  // namespace printengine::testing

@@ -2,6 +2,8 @@
 
 #include "fixture.h"
 
+#include "printengine/protocols/rz53/settings.h"
+
 #include "platform/text.h"
 
 #include <dlfcn.h>
@@ -44,6 +46,12 @@ const std::vector<BuildRow>& builds()
     return rows;
 }
 
+const BuildRow& rz53Build()
+{
+    static const BuildRow row{"YVPRRZ53RSEV2", 258, false, false, "RZ53RSeV2 Info", true};
+    return row;
+}
+
 PlugIn::PlugIn(const BuildRow& b) : build(b)
 {
     root = fs::temp_directory_path() / ("rz74-" + std::string(b.name) + "-" + std::to_string(::getpid()));
@@ -57,9 +65,10 @@ PlugIn::PlugIn(const BuildRow& b) : build(b)
     EXPECT_NE(yvlib_, nullptr) << ::dlerror();
 
     printer.change([&](PrinterState& s) {
-        s.header = b.wide ? "7F200" : "74200";
-        s.headWidth = b.wide ? 2688 : 1536;
-        s.rowsPerBlock = b.wide ? 2 : 5;
+        s.model = b.rz53 ? Model::Rz53 : Model::Rz74;
+        s.header = std::string(head().header);
+        s.headWidth = head().headWidth;
+        s.rowsPerBlock = head().rowsPerBlock;
     });
     address = ownLoopbackAddress();
     if (b.usb) {
@@ -79,8 +88,11 @@ PlugIn::PlugIn(const BuildRow& b) : build(b)
     printer.start();
     // Head protection off: its dots are drawn at random phases, so a label
     // sent with them cannot be foretold; the tests that want it set it.
-    writeIni("[Maintenance]\nRZ7_SW_TUNE=0 0 0\n[System Data]\nUSETCP=1\n[" + std::string(b.section) +
-             "]\nRZ00=" + portSettings() + "\nCUTDIST00=1#" + (b.wide ? "440#830" : "220#415") + "\n");
+    if (b.rz53)
+        writeIni("[" + std::string(b.section) + "]\nRZ00=" + portSettings() + "\n");
+    else
+        writeIni("[Maintenance]\nRZ7_SW_TUNE=0 0 0\n[System Data]\nUSETCP=1\n[" + std::string(b.section) +
+                 "]\nRZ00=" + portSettings() + "\nCUTDIST00=1#" + (b.wide ? "440#830" : "220#415") + "\n");
 
     library_ = ::dlopen((fs::path(WMS_RZ74_PLUGIN_DIR) / ("lib" + std::string(b.name) + ".so")).c_str(), RTLD_NOW);
     EXPECT_NE(library_, nullptr) << ::dlerror();
@@ -122,6 +134,7 @@ PlugIn::~PlugIn()
 
 const proto::HeadModel& PlugIn::head() const
 {
+    if (build.rz53) return printengine::protocols::rz53::imageHead();
     return build.wide ? proto::head24() : proto::head12();
 }
 
@@ -137,6 +150,8 @@ std::string PlugIn::readIni() const
 
 std::string PlugIn::portSettings() const
 {
+    namespace rz53 = printengine::protocols::rz53;
+    if (build.rz53) return rz53::settingsText(address, rz53::RzDefaultPortSettings());
     proto::PortSettings s = proto::RzDefaultPortSettings(head());
     s.address = address;
     return proto::settingsText(head(), s);

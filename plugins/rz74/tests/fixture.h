@@ -30,6 +30,7 @@ struct BuildRow {
     bool usb;
     bool wide;  // 24 dot/mm
     const char* section;
+    bool rz53 = false;  // the RZ53RSE V2 build
 };
 inline void PrintTo(const BuildRow& b, std::ostream* os)
 {
@@ -37,6 +38,7 @@ inline void PrintTo(const BuildRow& b, std::ostream* os)
 }
 
 const std::vector<BuildRow>& builds();
+const BuildRow& rz53Build();
 
 typedef std::int32_t WaitJobEndFn(void* link, std::uint32_t ignored, void* owner);
 

@@ -5,6 +5,7 @@
 // places whole, an unchanged one as the one-band transfer; mirror flags
 // mirror what the printer gets; printer errors, pauses and peel mode end
 // as the printer says.
+#include "canvas.h"
 #include "decode.h"
 #include "fixture.h"
 
@@ -12,8 +13,6 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/ui/message.h"
-
-#include <zint.h>
 
 #include <dlfcn.h>
 
@@ -26,47 +25,6 @@ namespace {
 
 namespace gdi = platform::gdi;
 namespace proto = printengine::protocols::rz74;
-
-// A label image of the build's density: paper everywhere (set bits).
-struct Canvas {
-    int width, height;
-    std::size_t rowBytes;
-    std::vector<std::uint8_t> bits;
-    Canvas(int w, int h)
-        : width(w), height(h), rowBytes(gdi::bitmapRowBytes(w, 1)), bits(rowBytes * std::size_t(h), 0xFF)
-    {
-    }
-    void ink(int x, int y) { bits[std::size_t(y) * rowBytes + std::size_t(x / 8)] &= std::uint8_t(~(0x80 >> (x % 8))); }
-    // A symbol of zint at x, y, each module scale dots.
-    void symbol(int type, const std::string& data, int x, int y, int scale)
-    {
-        zint_symbol* s = ZBarcode_Create();
-        s->symbology = type;
-        s->scale = 1;
-        s->show_hrt = 0;
-        ASSERT_LT(
-            ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0),
-            ZINT_ERROR)
-            << s->errtxt;
-        for (int row = 0; row < s->bitmap_height; ++row)
-            for (int col = 0; col < s->bitmap_width; ++col) {
-                const unsigned char* px = s->bitmap + (std::size_t(row) * s->bitmap_width + col) * 3;
-                if (px[0] > 128) continue;
-                for (int dy = 0; dy < scale / 2; ++dy)
-                    for (int dx = 0; dx < scale / 2; ++dx) {
-                        const int cx = x + col * scale / 2 + dx, cy = y + row * scale / 2 + dy;
-                        if (cx < width && cy < height) ink(cx, cy);
-                    }
-            }
-        ZBarcode_Delete(s);
-    }
-    gdi::HBITMAP bitmap() const { return gdi::createBitmap(width, height, 1, 1, bits.data()); }
-};
-
-struct Deleter {
-    void operator()(gdi::HBITMAP b) const { gdi::deleteObject(b); }
-};
-using Bitmap = std::unique_ptr<std::remove_pointer_t<gdi::HBITMAP>, Deleter>;
 
 // A 40 x 30 mm label: width and rows in dots of the build.
 Canvas fixtureLabel(bool wide, const std::string& counter)
@@ -145,12 +103,7 @@ TEST_P(Printing, TheLabelArrivesDotForDotAndItsSymbolsDecode)
     EXPECT_TRUE(rebuiltRows(got) == expected) << firstDifference(got.bits, expected, label.rowBytes);
     EXPECT_EQ(count("DTI"), (label.height + plugin->head().rowsPerBlock - 1) / plugin->head().rowsPerBlock);
     EXPECT_EQ(plugin->printer.lastBody().substr(std::size_t(plugin->head().at(33)), 4), "0003");
-    const std::string zbar = decoded("zbarimg", got, plugin->root);
-    EXPECT_NE(zbar.find("LOT-4711"), std::string::npos) << zbar;
-    EXPECT_NE(zbar.find("PALLET-0042"), std::string::npos) << zbar;
-    const std::string zxing = decoded("ZXingReader", got, plugin->root);
-    EXPECT_NE(zxing.find("LOT-4711"), std::string::npos) << zxing;
-    EXPECT_NE(zxing.find("PALLET-0042"), std::string::npos) << zxing;
+    expectReadable(got, plugin->root, {"LOT-4711", "PALLET-0042"});
 }
 
 TEST_P(Printing, OnTheFineHeadProtectionDotsOnlyLightenInk)

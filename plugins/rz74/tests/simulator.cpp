@@ -1,5 +1,6 @@
 #include "simulator.h"
 
+#include "printengine/protocols/rz53/codes.h"
 #include "printengine/protocols/rz74/frame.h"
 #include "printengine/protocols/rz74/status.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace rz74::testing {
 namespace {
@@ -56,19 +58,27 @@ std::int64_t mmOf(const std::string& f, std::size_t at)
     return std::int64_t(field(f, at, 3)) * 1000000 + field(f, at + 3, 3) * 1000 + field(f, at + 6, 3);
 }
 
-// Reply payload lengths by request letters.
-int replyPayload(const std::string& letters)
-{
-    for (int n = 0; n < 60; ++n)
-        if (const proto::CodeRow* r = proto::codeRow(n); r && letters == r->letters) return r->replyPayload;
-    return 9;
-}
+namespace rz53 = printengine::protocols::rz53;
 
-std::string replyLetters(const std::string& letters)
+// A request's row in the model's code table: its reply's letters and length.
+struct ReplyShape {
+    std::string letters = "XXR";
+    int payload = 9;
+};
+template <typename Row>
+std::optional<ReplyShape> shapeOf(const Row* r, const std::string& letters)
 {
-    for (int n = 0; n < 60; ++n)
-        if (const proto::CodeRow* r = proto::codeRow(n); r && letters == r->letters) return r->replyLetters;
-    return "XXR";
+    if (!r || letters != r->letters) return std::nullopt;
+    return ReplyShape{r->replyLetters, r->replyPayload};
+}
+ReplyShape replyShape(Model model, const std::string& letters)
+{
+    for (int n = 0; n < 60; ++n) {
+        const auto shape =
+            model == Model::Rz53 ? shapeOf(rz53::codeRow(n), letters) : shapeOf(proto::codeRow(n), letters);
+        if (shape) return *shape;
+    }
+    return {};
 }
 
 }  // namespace
@@ -202,6 +212,12 @@ std::string Simulator::lastBody() const
     return body_;
 }
 
+long Simulator::copies() const
+{
+    std::lock_guard held(lock_);
+    return copies_;
+}
+
 void Simulator::loop()
 {
     while (running_) {
@@ -271,7 +287,7 @@ void Simulator::serve(Conn& c)
 std::string Simulator::reply(const std::string& letters, std::string fields, int payload)
 {
     fields.resize(static_cast<std::size_t>(std::max(0, payload - 8)), '0');
-    std::string f = proto::frame(state_.header + replyLetters(letters) + fields);
+    std::string f = proto::frame(state_.header + replyShape(state_.model, letters).letters + fields);
     for (const auto& [at, ch] : overrides_[letters])
         if (at + 1 < f.size()) f[at] = ch;
     return f;
@@ -285,9 +301,12 @@ std::string Simulator::answer(const std::string& frame)
     const std::string fields = frame.substr(proto::kFieldsAt, frame.size() - proto::kFieldsAt - 1);
     requests_.push_back({letters, fields});
     PrinterState& s = state_;
-    const int payload = replyPayload(letters);
+    const int payload = replyShape(s.model, letters).payload;
     std::string f;  // reply fields from offset 13
-    if (letters == "STS") {
+    if (s.model == Model::Rz53) f = answerRz53(letters, fields);
+    if (!f.empty()) {
+        // answered as the RZ53 answers it
+    } else if (letters == "STS") {
         f = digits(s.controller, 3) + "101202000" + digits(10, 3) + digits(20, 3) + digits(s.peel, 3) + digits(50, 3) +
             "3" + (s.headOpen ? "1" : "0") + "0" + "0253" + "0210" + "00" + digits(s.stopPosition, 1) + "0";
     } else if (letters == "PRS" || letters == "FES") {
@@ -335,23 +354,81 @@ std::string Simulator::answer(const std::string& frame)
     return out;
 }
 
+// The RZ53's replies that differ from the family's, by their fields from
+// offset 13; empty for a request answered as the RZ74 answers it.
+std::string Simulator::answerRz53(const std::string& letters, const std::string& fields)
+{
+    PrinterState& s = state_;
+    if (letters == "STS")
+        // Versions, error, gap, mark, peel and ribbon sensors, rank, head
+        // open, head and ambient temperature, failure flag, two unused
+        // places, paper stop position.
+        return digits(s.controller, 3) + "101" + digits(s.program, 3) + "000" + digits(10, 3) + digits(20, 3) +
+               digits(s.peel, 3) + digits(50, 3) + digits(s.rank, 1) + (s.headOpen ? "1" : "0") + "0253" + "0210" +
+               (s.statusFailed ? "1" : "0") + "00" + digits(s.stopPosition, 1);
+    if (letters == "PRS" || letters == "FES") {
+        body_ = fields;
+        return digits(letters == "PRS" ? s.printError : 0, 3) + "0000";
+    }
+    if (letters == "GMS") {
+        // Set: the sensor in use, each sensor's manual flag and reference,
+        // a reference stepped by '+' or '-'.
+        if (fields[0] == '1') {
+            s.sensor = fields[1];
+            s.gapMode = fields[2] - '0';
+            s.gapReference = int(field(fields, 3, 2)) + (fields[5] == '+') - (fields[5] == '-');
+            s.markMode = fields[6] - '0';
+            s.markReference = int(field(fields, 7, 2)) + (fields[9] == '+') - (fields[9] == '-');
+        }
+        s.gmsTaken.push_back(fields);
+        return "0" + std::string(1, s.sensor) + digits(s.gapMode, 1) + digits(s.gapReference, 2) + "45" +
+               digits(s.markMode, 1) + digits(s.markReference, 2) + "67" + "0";
+    }
+    if (letters == "CDS") {
+        // Card 0 is the built-in memory: its checked capacity; the others
+        // report what is left.
+        const int card = fields[0] - '0';
+        s.cardsTested.push_back(card);
+        return "0" + digits(card == 2 ? 5 : 0, 3) + digits(s.cardFiles, 4) + digits(8L << 20, 12) +
+               digits(card == 0 ? 8L << 20 : 3L << 10, 12) + (card == 2 ? "1" : "0");
+    }
+    if (letters == "MTS") {
+        s.motorRuns.push_back(fields.substr(0, 2));
+        return s.motorRefused ? "1" : "0";
+    }
+    if (letters == "MIS" || letters == "MES" || letters == "BZS" || letters == "LES") return "0";
+    if (letters == "PTS") return "000";
+    return {};
+}
+
+void Simulator::startLabel(int width, int rows, long copies)
+{
+    labelRows_ = rows;
+    copies_ = copies;
+    blocksExpected_ = (labelRows_ + state_.rowsPerBlock - 1) / state_.rowsPerBlock;
+    blocksTaken_ = 0;
+    const std::size_t rowBytes = static_cast<std::size_t>((width + 15) / 16 * 2);
+    if (label_.width != width || label_.height != labelRows_) {
+        label_ = {.width = width, .height = labelRows_, .rowBytes = rowBytes, .bits = {}};
+        label_.bits.assign(rowBytes * static_cast<std::size_t>(labelRows_), 0xFF);
+    }
+}
+
 // What a request does to the label being received.
 void Simulator::take(const std::string& letters, const std::string& frame)
 {
     PrinterState& s = state_;
     const bool wide = s.headWidth > 1536;
     const std::size_t slot = static_cast<std::size_t>(s.headWidth / 8);
-    if (letters == "PRS" && s.printError == 0) {
-        const int width = int(field(frame, 13, 4));
-        labelRows_ = int(field(frame, 17, wide ? 5 : 4));
-        copies_ = field(frame, 13 + (wide ? 35 : 33), 4);
-        blocksExpected_ = (labelRows_ + s.rowsPerBlock - 1) / s.rowsPerBlock;
-        blocksTaken_ = 0;
-        const std::size_t rowBytes = static_cast<std::size_t>((width + 15) / 16 * 2);
-        if (label_.width != width || label_.height != labelRows_) {
-            label_ = {.width = width, .height = labelRows_, .rowBytes = rowBytes, .bits = {}};
-            label_.bits.assign(rowBytes * static_cast<std::size_t>(labelRows_), 0xFF);
-        }
+    if (letters == "PRS" && s.printError == 0 && s.model == Model::Rz53) {
+        // The condition block from 13 (width and length in dots first), the
+        // copies at 41, the 140 parameter characters from 45, of which the
+        // last field but the length slot is the head width.
+        if (const long head = field(frame, 45 + 132, 4); head > 0) s.headWidth = int(head);
+        startLabel(int(field(frame, 13, 4)), int(field(frame, 17, 4)), field(frame, 41, 4));
+    } else if (letters == "PRS" && s.printError == 0) {
+        startLabel(int(field(frame, 13, 4)), int(field(frame, 17, wide ? 5 : 4)),
+                   field(frame, 13 + (wide ? 35 : 33), 4));
     } else if (letters == "FES") {
         jobDone(1);
     } else if (letters == "PTS") {
@@ -399,7 +476,8 @@ void Simulator::jobDone(int mode)
 void Simulator::sendReport(int code, long remaining, int mode)
 {
     std::string fields = "0" + digits(code, 3) + digits(remaining, 4);
-    const std::size_t length = proto::reportLength(mode);
+    // The RZ53 reports in 22 bytes whatever the mode.
+    const std::size_t length = state_.model == Model::Rz53 ? proto::reportLength(1) : proto::reportLength(mode);
     fields.resize(length - 6 - 8, '0');
     const std::string r = proto::frame(state_.header + "PRE" + fields);
     for (const Conn& c : conns_) {

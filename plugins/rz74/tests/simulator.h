@@ -20,7 +20,13 @@ namespace rz74::testing {
 
 namespace proto = printengine::protocols::rz74;
 
+// Which printer the simulator is: an RZ74 (12 or 24 dots/mm by its header
+// and head) or the RZ53RSE V2, with its own command set, its 180-character
+// print requests, its status reply and its 22-byte finish reports.
+enum class Model { Rz74, Rz53 };
+
 struct PrinterState {
+    Model model = Model::Rz74;
     std::string header = "74200";  // what the printer answers with
     int headWidth = 1536;
     int rowsPerBlock = 5;
@@ -39,6 +45,17 @@ struct PrinterState {
     std::string mac = "00A0B0C0D0E0";
     std::string ip = "010074000002", mask = "255255255000", gateway = "010074000001";  // twelve-digit forms
     std::vector<int> brokenDots;                                                       // what a head check finds
+    // The RZ53's own.
+    int program = 202;  // application program version x 100
+    int rank = 3;       // head resistance
+    bool statusFailed = false;
+    int gapMode = 0, markMode = 0, gapReference = 12, markReference = 34;
+    char sensor = '0';
+    std::vector<std::string> gmsTaken;  // GMS fields in order
+    int cardFiles = 3;
+    std::vector<int> cardsTested;
+    bool motorRefused = false;
+    std::vector<std::string> motorRuns;  // MTS fields taken
 };
 
 class Simulator {
@@ -82,6 +99,8 @@ public:
     std::string firmware() const;
     // The print-parameter body of the last PRS or FES.
     std::string lastBody() const;
+    // The number of copies the last print request asked for.
+    long copies() const;
 
 private:
     struct Conn {
@@ -98,6 +117,8 @@ private:
     void jobDone(int mode);
     void sendReport(int code, long remaining, int mode);
     std::string reply(const std::string& letters, std::string fields, int payload);
+    std::string answerRz53(const std::string& letters, const std::string& fields);
+    void startLabel(int width, int rows, long copies);
 
     mutable std::mutex lock_;
     PrinterState state_;

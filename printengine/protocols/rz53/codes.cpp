@@ -31,9 +31,7 @@ constexpr CodeRow kCodes[] = {
 
 const CodeRow* codeRow(int number)
 {
-    for (const CodeRow& r : kCodes)
-        if (static_cast<int>(r.code) == number) return &r;
-    return nullptr;
+    return rz74::findCodeRow<Code>(kCodes, number);
 }
 
 const CodeRow& codeRow(Code code)

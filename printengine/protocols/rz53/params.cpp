@@ -95,6 +95,32 @@ Rz53Settings RzDefaultPortSettings()
     return s;
 }
 
+const rz74::HeadModel& imageHead()
+{
+    static const rz74::HeadModel m{
+        .header = "53200",
+        .modelChar = '3',
+        .scale = kScale,
+        .headWidth = 640,
+        .rowsPerBlock = 5,
+        .lengthDigits = 4,
+        .plus84Digits = 3,
+        .blockSize = int(kSentLength),
+        .cutPosition = {},
+        .condValue = {},
+        .params = {},
+        .ownCutterDefault = 0,
+        .externalCutterDefault = 0,
+        .ownCutterMax = 0,
+        .externalCutterMax = 0,
+        .positionLimit = 16,
+        .warningReset = 30,
+        .otherModelName = "RZ74S",
+        .otherModelChar = '4',
+    };
+    return m;
+}
+
 std::string RzBuildPrintParams(const JobFields& job, Rz53Settings& port)
 {
     const PrintCondition& c = job.condition;

@@ -41,9 +41,7 @@ constexpr CodeRow kCodes[] = {
 
 const CodeRow* codeRow(int number)
 {
-    for (const CodeRow& r : kCodes)
-        if (static_cast<int>(r.code) == number) return &r;
-    return nullptr;
+    return findCodeRow<Code>(kCodes, number);
 }
 
 std::string_view payloadOf(std::string_view frame)

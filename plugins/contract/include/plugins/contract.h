@@ -71,6 +71,13 @@ public:
         return 0;
     }
     virtual std::int32_t printerSetup(void* /*owner*/, int /*port*/, YvPrJobInfo* /*job*/) { return 0; }
+    // A model's own answer to a YvPrIoControl code; nothing: the answer
+    // every plug-in gives.
+    virtual std::optional<std::uintptr_t> ioControl(int /*port*/, std::uint32_t /*code*/, void* /*buffer*/,
+                                                    std::uint32_t* /*length*/)
+    {
+        return std::nullopt;
+    }
 };
 
 // Defined once by each plug-in build.

@@ -3,6 +3,8 @@
 // header "53200", with a smaller command set and its own code numbers.
 #pragma once
 
+#include "printengine/protocols/rz74/frame.h"
+
 #include <string_view>
 
 namespace printengine::protocols::rz53 {
@@ -33,13 +35,9 @@ enum class Code : int {
 };
 inline constexpr int kReportNumber = 17;  // PRE, the finish report
 
-struct CodeRow {
-    Code code;
-    const char* letters;
-    const char* replyLetters;  // what a printer answers with
-    int requestPayload;        // characters from the header on; 0: 12 + the image rows
-    int replyPayload;
-};
+// The family's request row over this printer's numbers; a request
+// payload of 0 is 12 + the image rows.
+using CodeRow = rz74::CodeRowOf<Code>;
 // The row of a request; null for a number that is no request of this printer.
 const CodeRow* codeRow(int number);
 const CodeRow& codeRow(Code code);

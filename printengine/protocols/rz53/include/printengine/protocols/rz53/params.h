@@ -39,6 +39,11 @@ struct Rz53Settings {
 
 Rz53Settings RzDefaultPortSettings();
 
+// The printer as a head of the family, for what it shares with the RZ74
+// printers: the model header, the scale, and the image as DTI blocks of
+// five rows of the factory head width (640 dots, 80 bytes a row).
+const rz74::HeadModel& imageHead();
+
 // The 28-character print-condition block of the job; option bit 8 of the
 // condition goes into parameter 10 of the port as well.
 std::string RzBuildPrintParams(const JobFields& job, Rz53Settings& port);

@@ -51,13 +51,27 @@ enum class Code : int {
     USS = 56,
 };
 
-struct CodeRow {
-    Code code;
+// A row of a printer's request table, over that printer's code numbers:
+// the request's letters, its reply's letters and both payload lengths
+// (characters from the header on).
+template <typename CodeT>
+struct CodeRowOf {
+    CodeT code;
     const char* letters;
     const char* replyLetters;
     int requestPayload;  // 0: 12 + data (image blocks), -1: the model's print-parameter body + 8
     int replyPayload;
 };
+// The row of a request number; null for a number that is no request.
+template <typename CodeT>
+const CodeRowOf<CodeT>* findCodeRow(std::span<const CodeRowOf<CodeT>> table, int number)
+{
+    for (const CodeRowOf<CodeT>& r : table)
+        if (static_cast<int>(r.code) == number) return &r;
+    return nullptr;
+}
+
+using CodeRow = CodeRowOf<Code>;
 // The row of a request; null for a number that is no request.
 const CodeRow* codeRow(int number);
 
