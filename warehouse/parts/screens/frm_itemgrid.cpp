@@ -111,7 +111,7 @@ std::string printCell(const ui::FlexGrid& g, int row, int column)
 }  // namespace
 
 Frm_ItemGrid::Frm_ItemGrid(const kit::ScreenContext& context, QWidget* parent)
-    : kit::InquiryScreen(kFormName, "【部品】管理", context, {"PageEdit", "TotalPage", "Cmd_Search"}, parent)
+    : kit::InquiryScreen(kFormName, "【部品】管理", context, {"PageEdit", "TotalPage", "Cmd_Search", true}, parent)
 {
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
