@@ -60,17 +60,25 @@ void settings()
     frame::program().settings.load(frame::program().paths.settingsFile);
 }
 
+// The parts list as a user opens it, with the bench's settings.
+std::unique_ptr<parts::screens::Frm_ItemGrid> shownList()
+{
+    settings();
+    kit::ScreenContext context;
+    context.userLevel = "0";
+    auto screen = std::make_unique<parts::screens::Frm_ItemGrid>(context);
+    screen->resize(1280, 800);
+    screen->show();
+    QApplication::processEvents();
+    return screen;
+}
+
 void searchPage(benchmark::State& state, Dialect d, int page)
 {
     if (!fixtureOrSkip(state, d, fillParts)) return;
-    settings();
     platform::ui::ScriptedResponder boxes;
-    kit::ScreenContext context;
-    context.userLevel = "0";
-    parts::screens::Frm_ItemGrid screen(context);
-    screen.resize(1280, 800);
-    screen.show();
-    QApplication::processEvents();
+    const auto shown = shownList();
+    parts::screens::Frm_ItemGrid& screen = *shown;
     auto* pageBox = screen.findChild<QLineEdit*>("PageEdit");
     char first[16];
     std::snprintf(first, sizeof first, "P%07d", (page - 1) * 1000 + 1);
@@ -91,14 +99,9 @@ void searchPage(benchmark::State& state, Dialect d, int page)
 void stepDialog(benchmark::State& state, Dialect d)
 {
     if (!fixtureOrSkip(state, d, fillParts)) return;
-    settings();
     platform::ui::ScriptedResponder boxes;
-    kit::ScreenContext context;
-    context.userLevel = "0";
-    parts::screens::Frm_ItemGrid screen(context);
-    screen.resize(1280, 800);
-    screen.show();
-    QApplication::processEvents();
+    const auto shown = shownList();
+    parts::screens::Frm_ItemGrid& screen = *shown;
     screen.Cmd_Search_Click();
     platform::ui::FlexGrid& g = screen.vsFG();
     g.setRow(1);
