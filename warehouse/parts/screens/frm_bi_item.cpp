@@ -171,11 +171,8 @@ Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : ListEditDialog(&li
     ui::WaitCursor wait;
     buildControls();
     new ui::FocusHighlight(this);
+    // Enter moves on to the next field (the preview's own rule).
     new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
         const int number = ui::functionKeyNumber(key);
         for (const auto& [name, fkey] : {std::pair{"SCmd_Before", 1}, {"SCmd_Next", 2}, {"SCmd_Confirm", 5}}) {
             if (number != fkey) continue;
@@ -188,7 +185,8 @@ Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : ListEditDialog(&li
     fillCombos();
 
     ui::FlexGrid& g = list_.vsFG();
-    nextButton().setEnabled(current() < g.rows() - 1);
+    // Next on the last stored part goes on to a new one.
+    nextButton().setEnabled(mode_ == EditMode::Modify || current() < g.rows() - 1);
     beforeButton().setEnabled(mode_ == EditMode::Add ? g.rows() > 2 : current() > 1);
     fillFromRow(false);
     loadLocation(mode_ == EditMode::Add);
@@ -751,7 +749,7 @@ void Frm_BI_Item::clearForNext()
 
 // Before a move. Yes saves; a save refused for any reason keeps the row
 // and the input, so that a move never drops what was typed.
-bool Frm_BI_Item::settleChanges(bool)
+bool Frm_BI_Item::settleChanges()
 {
     if (!control<QPushButton>("SCmd_Confirm").isEnabled()) return true;
     const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
@@ -764,7 +762,7 @@ bool Frm_BI_Item::settleChanges(bool)
 
 void Frm_BI_Item::SCmd_Before_Click()
 {
-    if (current() <= 1 || !settleChanges(true)) return;
+    if (current() <= 1 || !settleChanges()) return;
     ui::FlexGrid& g = list_.vsFG();
     EnableKeyFields(false);
     const int from = current();
@@ -786,7 +784,7 @@ void Frm_BI_Item::SCmd_Before_Click()
 
 void Frm_BI_Item::SCmd_Next_Click()
 {
-    if (!nextButton().isEnabled() || !settleChanges(false)) return;
+    if (!nextButton().isEnabled() || !settleChanges()) return;
     ui::FlexGrid& g = list_.vsFG();
     const bool appending = current() == g.rows() - 1;
     if (appending) {

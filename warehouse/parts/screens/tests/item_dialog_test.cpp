@@ -19,9 +19,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 namespace parts::screens {
@@ -31,6 +34,7 @@ using namespace parts::testing;
 using platform::ui::Button;
 using Rows = std::vector<std::vector<std::string>>;
 using Texts = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 template <class Param>
 class DialogTest : public kit::testing::ScreenFixture<Frm_ItemGrid, PartsTest<Param>> {
@@ -86,6 +90,12 @@ protected:
             "UPDATE t_item SET price = 0, weight = 0, tare = 0, scaleno = '0', period = 0, checkflag = '1', trackflag "
             "= '1', qm740 = '" +
             device + "' WHERE code = '" + code + "'");
+    }
+    // A key as the user presses it in whatever has the focus.
+    void press(Qt::Key key) const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : this->screen_.get(), key);
     }
     static std::string shown(Frm_BI_Item& d, const char* box) { return d.control<QLineEdit>(box).text().toStdString(); }
 };
@@ -313,6 +323,154 @@ TEST_P(ItemDialog, APartWithStockKeepsItsLocation)
                      EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
                  });
     }
+}
+
+TEST_P(ItemDialog, AChangeIsStoredAsGivenAndWrittenBack)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    storedPart("P1", "0101", "0001");
+    db_->exec("UPDATE t_item SET memo2 = '消す', class_code = '10' WHERE code = 'P1'");
+    listed();
+    grid().setRow(1);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Item& d) {
+                 EXPECT_EQ(d.control<QComboBox>("cmb_Class").currentText().toStdString(), "10：棒");
+                 type(d, "edt_Memo2", "");
+                 type(d, "edt_Name", "  新名  ");
+                 kit::FindComboItem(d.control<QComboBox>("cmb_Class"), "1", true);
+                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
+                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_EQ(d.mode(), kit::EditMode::Modify);
+                 EXPECT_EQ(grid().row(), 1) << "a change stays on its part";
+             });
+    EXPECT_EQ(stored("code, name, COALESCE(memo2, ''), class_code, cellno"), (Rows{{"P1", "新名", "", "1", "0101"}}))
+        << "a cleared memo is stored cleared";
+    EXPECT_EQ(grid().textMatrix(1, kName), "新名");
+    EXPECT_EQ(grid().textMatrix(1, kClassName), "板");
+    EXPECT_EQ(grid().textMatrix(1, kClassCode), "1");
+}
+
+TEST_P(ItemDialog, AnotherWarehouseOffersItsFirstCellAndTheOwnOneTheOwnCell)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    db_->exec(stockRow("03", "0", "0", "0", "0", "0"));
+    db_->exec(cellRow("03", "0301"));
+    storedPart("P1", "0102", "0001");
+    listed();
+    grid().setRow(1);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Item& d) {
+                 auto& stock = d.control<QComboBox>("cmb_Stock");
+                 auto& cell = d.control<QComboBox>("cmb_Cell");
+                 ASSERT_TRUE(stock.isEnabled());
+                 kit::FindComboItem(stock, "03", true);
+                 EXPECT_EQ(cell.currentText().toStdString(), "0301");
+                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 kit::FindComboItem(stock, "01", true);
+                 EXPECT_EQ(cell.currentText().toStdString(), "0102");
+                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+             });
+}
+
+TEST_P(ItemDialog, ADeviceNumberThatIsNoNumberTakesTheFocusBack)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    listed();
+    inDialog([&] { screen_->SCmd_Add_Click(); },
+             [&](Frm_BI_Item& d) {
+                 auto& device = d.control<QLineEdit>("edt_QM740");
+                 device.setText("A1");
+                 boxes_.then(Button::Ok);
+                 QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+                 QApplication::sendEvent(&device, &leave);
+                 EXPECT_EQ(boxTexts(), Texts{kit::kDigitsOnly});
+                 EXPECT_EQ(d.focusWidget(), &device);
+             });
+}
+
+TEST_P(ItemDialog, NextPastTheLastPartNumbersTheNewOneWithAutomaticCodes)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    settings("ATOCHECK=1\r\nTRACK=1");
+    storedPart("7", "0101", "0001");
+    listed();
+    grid().setRow(1);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Item& d) {
+                 d.SCmd_Next_Click();
+                 EXPECT_EQ(d.mode(), kit::EditMode::Add);
+                 EXPECT_EQ(shown(d, "edt_Code"), "8");
+                 EXPECT_FALSE(d.control<QLineEdit>("edt_Code").isEnabled());
+                 EXPECT_EQ(d.focusWidget(), &d.control<QLineEdit>("edt_Name"));
+                 EXPECT_EQ(shown(d, "edt_QM740"), "0002");
+                 EXPECT_EQ(d.control<QComboBox>("cmb_Stock").currentText().toStdString(), "01：倉庫01")
+                     << "the warehouse of the part shown before";
+                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled()) << "the proposed code is new";
+                 type(d, "edt_Name", "八");
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
+                 EXPECT_EQ(shown(d, "edt_Code"), "9") << "the next proposal follows the save";
+             });
+    EXPECT_EQ(stored("code, name, qm740"), (Rows{{"7", "名7", "0001"}, {"8", "八", "0002"}}));
+    EXPECT_EQ(grid().rows(), 3) << "the empty row went with the dialog";
+}
+
+TEST_P(ItemDialog, AChosenPictureIsStoredWithThePartAndShownWhenSteppedTo)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    storedPart("P1", "0101", "0001");
+    storedPart("P2", "0102", "0002");
+    const fs::path path = root_.tmp() / "ボルト.png";
+    QImage(50, 20, QImage::Format_RGB32).save(QString::fromStdString(path.string()), "PNG");
+    std::string error;
+    const auto chosen = ChooseItemPicture(path.string(), error);
+    ASSERT_TRUE(chosen) << error;
+    listed();
+    grid().setRow(1);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Item& d) {
+                 d.choosePicture(1, *chosen);
+                 EXPECT_EQ(shown(d, "edt_ImageName(1)"), "ボルト.png");
+                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
+                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 d.SCmd_Next_Click();
+                 EXPECT_TRUE(shown(d, "edt_ImageName(1)").empty()) << "P2 has no picture";
+                 d.SCmd_Before_Click();
+                 EXPECT_EQ(shown(d, "edt_ImageName(1)"), "ボルト.png");
+                 EXPECT_EQ(d.picture(1).image.size(), QSize(100, 40));
+                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+             });
+    EXPECT_EQ(platform::testing::oracleQuery(root_, *db_,
+                                             "SELECT code, COALESCE(image_name1, ''), image_name2, "
+                                             "CASE WHEN image_data1 IS NULL THEN 'none' ELSE 'data' END "
+                                             "FROM t_item_image"),
+              (Rows{{"P1", "", "ボルト.png", "none"}}));
+}
+
+TEST_P(ItemDialog, TheListsKeysOpenTheDialog)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    storedPart("P1", "0101", "0001");
+    storedPart("P2", "0102", "0002");
+    listed();
+    grid().setRow(2);
+    grid().setFocus();
+    inDialog([&] { press(Qt::Key_F2); },
+             [&](Frm_BI_Item& d) {
+                 EXPECT_EQ(d.mode(), kit::EditMode::Modify);
+                 EXPECT_EQ(shown(d, "edt_Code"), "P2");
+                 EXPECT_TRUE(d.beforeButton().isEnabled());
+                 EXPECT_TRUE(d.nextButton().isEnabled()) << "Next on the last part goes on to a new one";
+             });
+    inDialog([&] { press(Qt::Key_F1); },
+             [&](Frm_BI_Item& d) {
+                 EXPECT_EQ(d.mode(), kit::EditMode::Add);
+                 EXPECT_EQ(grid().rows(), 4);
+                 EXPECT_TRUE(shown(d, "edt_Code").empty());
+             });
+    EXPECT_EQ(grid().rows(), 3) << "the dialog took its new row with it";
+    EXPECT_EQ(grid().row(), 2);
 }
 
 class Stepping : public ItemDialog {

@@ -91,7 +91,7 @@ private:
     void copyToRecord();
     bool save();
     void writeRow();
-    bool settleChanges(bool stayOnRefusal);
+    bool settleChanges();
     std::string cell(int column) const;
     std::string text(const char* box) const;
     std::string code(const char* combo) const;
