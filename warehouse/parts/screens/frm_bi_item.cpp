@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QValidator>
 #include <array>
+#include <optional>
 
 namespace parts::screens {
 namespace {
@@ -301,6 +302,8 @@ void Frm_BI_Item::buildControls()
     }
     control<QComboBox>("Cmb_Cell2").lineEdit()->setMaxLength(6);
     control<QLineEdit>("edt_QM740").installEventFilter(this);
+    for (int i = 0; i < kItemPictureSlots; ++i)
+        control<QLabel>("Item_Image(" + std::to_string(i) + ")").installEventFilter(this);
     for (const char* check : {"Chk_Stock", "Chk_Stock2"})
         connect(&control<QCheckBox>(check), &QCheckBox::clicked, this, [this, check](bool ticked) {
             const bool first = std::string_view(check) == "Chk_Stock";
@@ -534,6 +537,21 @@ void Frm_BI_Item::choosePicture(int slot, const ItemPicture& picture)
     const QSignalBlocker quiet(control<QLineEdit>("edt_ImageName" + n));
     control<QLineEdit>("edt_ImageName" + n).setText(kit::qs(picture.name));
     SetConfirmState();
+}
+
+void Frm_BI_Item::ChooseItemPicture(int slot)
+{
+    using namespace std::string_literals;
+    const std::string path = kit::ChooseOpenFile(
+        this, "", "BMP File (*.BMP)\0*.BMP\0PNG File (*.PNG)\0*.PNG\0JPG File (*.JPG)\0*.jpg\0"s, "Open Image");
+    if (path.empty()) return;
+    std::string error;
+    const std::optional<ItemPicture> chosen = parts::ChooseItemPicture(path, error);
+    if (!chosen) {
+        frame::ErrorBox(kPictureRefused, error);
+        return;
+    }
+    choosePicture(slot, *chosen);
 }
 
 bool Frm_BI_Item::IsDataChanged() const
@@ -821,6 +839,12 @@ void Frm_BI_Item::SCmd_Cancel_Click()
 bool Frm_BI_Item::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == controls_.find("cmb_Cell") && event->type() == QEvent::MouseButtonPress) fillCellList();
+    for (int i = 0; i < kItemPictureSlots; ++i)
+        if (watched == controls_.find("Item_Image(" + std::to_string(i) + ")") &&
+            event->type() == QEvent::MouseButtonRelease) {
+            ChooseItemPicture(i);
+            return true;
+        }
     if (watched == controls_.find("edt_QM740") && event->type() == QEvent::FocusOut && !closing() && !leaving_) {
         const auto why = static_cast<QFocusEvent*>(event)->reason();
         if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !numeric(text("edt_QM740"))) {

@@ -8,6 +8,7 @@
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
+#include "platform/ui/prompt.h"
 #include "platform/vb.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/messages.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -446,6 +448,38 @@ TEST_P(ItemDialog, AChosenPictureIsStoredWithThePartAndShownWhenSteppedTo)
                                              "CASE WHEN image_data1 IS NULL THEN 'none' ELSE 'data' END "
                                              "FROM t_item_image"),
               (Rows{{"P1", "", "ボルト.png", "none"}}));
+}
+
+TEST_P(ItemDialog, AClickOnAPictureChoosesItAndADamagedFileKeepsTheSlot)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    const fs::path good = root_.tmp() / "大.png", damaged = root_.tmp() / "壊.png";
+    QImage(400, 300, QImage::Format_RGB32).save(QString::fromStdString(good.string()), "PNG");
+    platform::testing::writeFile(damaged.string(), "\x89PNG\r\n\x1a\n not an image");
+    platform::ui::ScriptedPrompts prompts;
+    prompts.then(good.string()).then(damaged.string()).then(std::nullopt);
+    listed();
+    inDialog([&] { screen_->SCmd_Add_Click(); },
+             [&](Frm_BI_Item& d) {
+                 auto& image = d.control<QLabel>("Item_Image(0)");
+                 QTest::mouseClick(&image, Qt::LeftButton);
+                 EXPECT_EQ(shown(d, "edt_ImageName(0)"), "大.png");
+                 EXPECT_EQ(d.picture(0).image.size(), QSize(100, 75));
+                 boxes_.then(Button::Ok);
+                 QTest::mouseClick(&image, Qt::LeftButton);
+                 ASSERT_EQ(boxTexts().size(), 1u);
+                 EXPECT_EQ(boxTexts()[0].substr(0, std::string(kPictureRefused).size()), kPictureRefused);
+                 EXPECT_EQ(shown(d, "edt_ImageName(0)"), "大.png") << "the slot keeps name and picture";
+                 EXPECT_EQ(d.picture(0).image.size(), QSize(100, 75));
+                 QTest::mouseClick(&image, Qt::LeftButton);  // cancelled
+                 EXPECT_EQ(shown(d, "edt_ImageName(0)"), "大.png");
+                 EXPECT_EQ(prompts.shown().at(0).title, "Open Image");
+                 validPart(d);
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
+                 EXPECT_TRUE(shown(d, "edt_ImageName(0)").empty()) << "the next part starts without pictures";
+             });
+    EXPECT_EQ(platform::testing::oracleQuery(root_, *db_, "SELECT code, image_name1 FROM t_item_image"),
+              (Rows{{"N1", "大.png"}}));
 }
 
 TEST_P(ItemDialog, TheListsKeysOpenTheDialog)

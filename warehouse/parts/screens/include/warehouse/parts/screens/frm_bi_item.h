@@ -30,6 +30,7 @@ inline constexpr const char* kScaleRange = "入力データが範囲0-9を超え
 inline constexpr const char* kNoLineBreaks = "改行を入力しないてください。";
 inline constexpr const char* kCellUnusable = "設定した棚番を利用できません。";
 inline constexpr const char* kContentTooLarge = "ケース入数が大きすぎます!";
+inline constexpr const char* kPictureRefused = "画像ファイルを読み込めません。別のファイルを選んでください。";
 inline constexpr const char* kNotAWholeNumber = "数値が大きすぎるか、数値ではありません。";
 
 // The message for an add the record refused, one per cause.
@@ -70,6 +71,9 @@ public:
     // The pictures held for the two slots (a chosen one replaces a slot
     // until the part is saved).
     void choosePicture(int slot, const ItemPicture& picture);
+    // A click on a picture: an image file chosen, scaled and shown; a file
+    // that cannot be read or decoded is refused and the slot kept.
+    void ChooseItemPicture(int slot);
     const ItemPicture& picture(int slot) const { return pictures_.at(slot); }
 
 protected:
