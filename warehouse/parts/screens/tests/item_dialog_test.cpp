@@ -179,6 +179,79 @@ TEST_P(Checks, RefuseWithTheirMessageAndFocusAndStoreNothing)
 
 INSTANTIATE_TEST_SUITE_P(Save, Checks, records::testing::onBothDatabases(kChecks), records::testing::DialectCaseName{});
 
+// The location checks that hang on the warehouse rather than on a box.
+struct LocationCase {
+    std::string name;
+    const char* before;   // run before the list opens
+    bool standbyOnly;     // the default pair unticked, the standby pair ticked
+    std::string message;  // empty: saved
+    const char* focus;
+};
+WMS_CASE_PRINTS_NAME(LocationCase)
+
+const LocationCase kLocations[] = {
+    {"NoPartsWarehouse", "UPDATE t_stock SET flag1 = '1'", false, kit::kRequired, "cmb_Stock"},
+    {"FreeLocationsTakeNoCell", "UPDATE t_stock SET cellflag = '1' WHERE stockno = '01'", false, "", nullptr},
+    {"StandbyWithoutDefault", nullptr, true, kit::kRequired, nullptr},
+};
+
+using Locations = DialogTest<std::tuple<Dialect, LocationCase>>;
+
+TEST_P(Locations, AreCheckedBeforeTheCell)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    const LocationCase& c = std::get<1>(GetParam());
+    if (c.before) db_->exec(c.before);
+    listed();
+    inDialog([&] { screen_->SCmd_Add_Click(); },
+             [&](Frm_BI_Item& d) {
+                 validPart(d);
+                 d.control<QComboBox>("cmb_Cell").setEditText("");
+                 if (c.standbyOnly) {
+                     d.control<QCheckBox>("Chk_Stock").setChecked(false);
+                     d.control<QCheckBox>("Chk_Stock2").setChecked(true);
+                 }
+                 QWidget* before = d.focusWidget();
+                 boxes_.then(Button::Ok);
+                 const auto outcome = d.SCmd_Confirm_Click();
+                 if (c.message.empty()) {
+                     EXPECT_EQ(outcome, Frm_BI_Item::SaveOutcome::Saved);
+                     EXPECT_TRUE(boxTexts().empty());
+                     return;
+                 }
+                 EXPECT_EQ(outcome, Frm_BI_Item::SaveOutcome::FieldRefused);
+                 EXPECT_EQ(boxTexts(), Texts{c.message});
+                 if (c.focus)
+                     EXPECT_EQ(d.focusWidget()->objectName().toStdString(), c.focus);
+                 else
+                     EXPECT_EQ(d.focusWidget(), before) << "the focus does not move";
+             });
+    const Rows saved = c.message.empty() ? Rows{{"N1", ""}} : Rows{};
+    EXPECT_EQ(stored("code, COALESCE(cellno, '')", "code = 'N1'"), saved);
+}
+INSTANTIATE_TEST_SUITE_P(Save, Locations, records::testing::onBothDatabases(kLocations),
+                         records::testing::DialectCaseName{});
+
+TEST_P(ItemDialog, TheCellListOffersFreeCellsAndThePartsOwn)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    storedPart("P1", "0101", "0001");
+    storedPart("P2", "0102", "0002");
+    listed();
+    grid().setRow(1);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Item& d) {
+                 auto& cell = d.control<QComboBox>("cmb_Cell");
+                 cell.setEditText("0103");
+                 QTest::mousePress(&cell, Qt::LeftButton);
+                 QStringList offered;
+                 for (int i = 0; i < cell.count(); ++i) offered << cell.itemText(i);
+                 EXPECT_EQ(offered, (QStringList{"0101", "0103"})) << "0102 is P2's";
+                 EXPECT_EQ(cell.currentText().toStdString(), "0103") << "the typed cell stays chosen";
+                 cell.hidePopup();
+             });
+}
+
 TEST_P(ItemDialog, AddsAPartAsTypedAndPreparesTheNext)
 {
     if (!db_) GTEST_SKIP() << "no database";
