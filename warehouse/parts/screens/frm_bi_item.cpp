@@ -279,7 +279,9 @@ void Frm_BI_Item::buildControls()
     for (const ItemField& f : kFields) {
         if (f.kind == Kind::Text) {
             auto& box = control<QLineEdit>(f.name);
-            box.setValidator(new kit::ByteLimit(static_cast<std::size_t>(f.limit), &box));
+            // Texts are held to their column's CP932 bytes; the numbers'
+            // filters let only single-byte keys through.
+            if (f.keys == Keys::None) box.setValidator(new kit::ByteLimit(static_cast<std::size_t>(f.limit), &box));
             // The filters drop keys; a second point or a pasted text is
             // caught when the part is saved.
             if (f.keys == Keys::Code) kit::AttachKeyFilter(box, [](int ch) { return kit::CodeKeyFilter(ch, true); });
@@ -350,6 +352,16 @@ std::string Frm_BI_Item::cell(int column) const
     return Trim(list_.vsFG().textMatrix(current(), column));
 }
 
+// The length limit holds the user's typing; a longer text the program puts
+// in (a number with the plant's decimals) stays whole, as the list shows it.
+void Frm_BI_Item::showText(const char* name, int limit, const std::string& value)
+{
+    auto& box = control<QLineEdit>(name);
+    const QString shown = kit::qs(value);
+    box.setMaxLength(std::max<int>(limit, static_cast<int>(shown.size())));
+    box.setText(shown);
+}
+
 std::string Frm_BI_Item::text(const char* box) const
 {
     return control<QLineEdit>(box).text().toStdString();
@@ -369,7 +381,7 @@ void Frm_BI_Item::fillFromRow(bool keepCode)
         const std::string value = cell(f.column);
         if (f.kind == Kind::Text) {
             if (keepCode && f.column == kCode) continue;
-            control<QLineEdit>(f.name).setText(kit::qs(value));
+            showText(f.name, f.limit, value);
         } else if (f.list != kFlagList || !value.empty()) {
             // A stored code no longer in its list shows the blank item.
             kit::FindComboItem(control<QComboBox>(f.name), value, true);
@@ -655,8 +667,8 @@ void Frm_BI_Item::copyToRecord()
     item_.Content = values::FormatQtyText(content.empty() ? "0" : content, 1, values::kPartsQty);
     item_.Weight = values::FormatQtyText(text("edt_Weight"), 1, values::kPartsQty);
     filling_ = true;
-    if (!content.empty()) control<QLineEdit>("edt_Content").setText(kit::qs(item_.Content));
-    control<QLineEdit>("edt_Weight").setText(kit::qs(item_.Weight));
+    if (!content.empty()) showText("edt_Content", fieldOf("edt_Content").limit, item_.Content);
+    showText("edt_Weight", fieldOf("edt_Weight").limit, item_.Weight);
     filling_ = false;
     for (std::string* number : {&item_.baseLine, &item_.Length, &item_.Height, &item_.Width})
         *number = numberText(values::BlankOrDouble(*number));

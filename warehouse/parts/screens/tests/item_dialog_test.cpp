@@ -412,18 +412,76 @@ TEST_P(ItemDialog, AChangeIsStoredAsGivenAndWrittenBack)
                  EXPECT_EQ(d.control<QComboBox>("cmb_Class").currentText().toStdString(), "10：棒");
                  type(d, "edt_Memo2", "");
                  type(d, "edt_Name", "  新名  ");
+                 type(d, "edt_Content", "32767");
+                 type(d, "edt_Weight", ".5");
                  kit::FindComboItem(d.control<QComboBox>("cmb_Class"), "1", true);
                  EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
                  EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
                  EXPECT_EQ(d.mode(), kit::EditMode::Modify);
                  EXPECT_EQ(grid().row(), 1) << "a change stays on its part";
+                 EXPECT_EQ(shown(d, "edt_Content"), "32767.000") << "the plant's decimals";
+                 EXPECT_EQ(shown(d, "edt_Weight"), "0.500");
              });
+    const Rows numbers = stored("content, weight");
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(platform::vb::Val(numbers[0][0]), 32767);
+    EXPECT_EQ(platform::vb::Val(numbers[0][1]), 0.5);
+    EXPECT_EQ(grid().textMatrix(1, kContent), "32767.000");
     EXPECT_EQ(stored("code, name, COALESCE(memo2, ''), class_code, cellno"), (Rows{{"P1", "新名", "", "1", "0101"}}))
         << "a cleared memo is stored cleared";
     EXPECT_EQ(grid().textMatrix(1, kName), "新名");
     EXPECT_EQ(grid().textMatrix(1, kClassName), "板");
     EXPECT_EQ(grid().textMatrix(1, kClassCode), "1");
+}
+
+TEST_P(ItemDialog, TypingStopsAtTheFieldsWidth)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    listed();
+    inDialog([&] { screen_->SCmd_Add_Click(); },
+             [&](Frm_BI_Item& d) {
+                 auto& price = d.control<QLineEdit>("edt_Price");
+                 price.clear();
+                 QTest::keyClicks(&price, "123456789");
+                 EXPECT_EQ(price.text().toStdString(), "12345678");
+                 auto& scale = d.control<QLineEdit>("edt_ScaleNo");
+                 scale.clear();
+                 QTest::keyClicks(&scale, "12");
+                 EXPECT_EQ(scale.text().toStdString(), "1");
+                 auto& memo = d.control<QLineEdit>("edt_Memo2");
+                 memo.setText(QString::fromStdString(std::string(15, 'm')));
+                 memo.insert("一");
+                 EXPECT_EQ(memo.text().toStdString(), std::string(15, 'm')) << "16 CP932 bytes, not characters";
+                 memo.insert("m");
+                 EXPECT_EQ(memo.text().toStdString(), std::string(16, 'm'));
+             });
+}
+
+TEST_P(ItemDialog, InAChangeOnlyAChangedCellIsChecked)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    storedPart("P1", "0101", "0001");
+    storedPart("P2", "0102", "0002");
+    db_->exec(itemRow("P3", "", "0", "01", "0101"));  // shares P1's cell
+    listed();
+    grid().setRow(1);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Item& d) {
+                 auto& cell = d.control<QComboBox>("cmb_Cell");
+                 d.control<QCheckBox>("Chk_Stock").setChecked(false);
+                 cell.setEditText("0102");
+                 boxes_.then(Button::Ok);
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::FieldRefused)
+                     << "a changed cell is checked even without the default pair";
+                 EXPECT_EQ(boxTexts(), Texts{kCellUnusable});
+                 d.control<QCheckBox>("Chk_Stock").setChecked(true);
+                 cell.setEditText("0101");
+                 type(d, "edt_Memo4", "同じ棚");
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved)
+                     << "the row's own cell is not checked again";
+             });
+    EXPECT_EQ(stored("code, COALESCE(memo4, ''), cellno", "code = 'P1'"), (Rows{{"P1", "同じ棚", "0101"}}));
 }
 
 TEST_P(ItemDialog, AnotherWarehouseOffersItsFirstCellAndTheOwnOneTheOwnCell)

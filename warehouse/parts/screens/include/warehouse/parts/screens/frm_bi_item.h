@@ -98,6 +98,7 @@ private:
     bool settleChanges();
     std::string cell(int column) const;
     std::string text(const char* box) const;
+    void showText(const char* box, int limit, const std::string& value);
     std::string code(const char* combo) const;
     int current() const;
 
