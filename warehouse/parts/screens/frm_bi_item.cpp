@@ -688,10 +688,10 @@ bool Frm_BI_Item::save()
         }
         return true;
     }
-    // The record has reported a failed statement; a part deleted meanwhile
-    // is said here.
+    // A failed statement the database layer has reported; a part deleted
+    // meanwhile is said here.
     if (item_.updateAsGiven() < 1) {
-        frame::ErrorBox(kit::kRecordGone);
+        if (item_.IsItemExist() == 0) frame::ErrorBox(kit::kRecordGone);
         return false;
     }
     item_.MixNo = item_.GetMixNo(false);

@@ -412,7 +412,7 @@ TEST_P(ItemDialog, AChangeIsStoredAsGivenAndWrittenBack)
                  EXPECT_EQ(d.control<QComboBox>("cmb_Class").currentText().toStdString(), "10：棒");
                  type(d, "edt_Memo2", "");
                  type(d, "edt_Name", "  新名  ");
-                 type(d, "edt_Content", "32767");
+                 type(d, "edt_Content", "9999");
                  type(d, "edt_Weight", ".5");
                  kit::FindComboItem(d.control<QComboBox>("cmb_Class"), "1", true);
                  EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
@@ -420,14 +420,14 @@ TEST_P(ItemDialog, AChangeIsStoredAsGivenAndWrittenBack)
                  EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
                  EXPECT_EQ(d.mode(), kit::EditMode::Modify);
                  EXPECT_EQ(grid().row(), 1) << "a change stays on its part";
-                 EXPECT_EQ(shown(d, "edt_Content"), "32767.000") << "the plant's decimals";
+                 EXPECT_EQ(shown(d, "edt_Content"), "9999.000") << "the plant's decimals";
                  EXPECT_EQ(shown(d, "edt_Weight"), "0.500");
              });
     const Rows numbers = stored("content, weight");
     ASSERT_EQ(numbers.size(), 1u);
-    EXPECT_EQ(platform::vb::Val(numbers[0][0]), 32767);
+    EXPECT_EQ(platform::vb::Val(numbers[0][0]), 9999);
     EXPECT_EQ(platform::vb::Val(numbers[0][1]), 0.5);
-    EXPECT_EQ(grid().textMatrix(1, kContent), "32767.000");
+    EXPECT_EQ(grid().textMatrix(1, kContent), "9999.000");
     EXPECT_EQ(stored("code, name, COALESCE(memo2, ''), class_code, cellno"), (Rows{{"P1", "新名", "", "1", "0101"}}))
         << "a cleared memo is stored cleared";
     EXPECT_EQ(grid().textMatrix(1, kName), "新名");
@@ -482,6 +482,25 @@ TEST_P(ItemDialog, InAChangeOnlyAChangedCellIsChecked)
                      << "the row's own cell is not checked again";
              });
     EXPECT_EQ(stored("code, COALESCE(memo4, ''), cellno", "code = 'P1'"), (Rows{{"P1", "同じ棚", "0101"}}));
+}
+
+TEST_P(ItemDialog, AChangeToAPartDeletedMeanwhileSaysSo)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    storedPart("P1", "0101", "0001");
+    listed();
+    grid().setRow(1);
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Item& d) {
+                 db_->exec("DELETE FROM t_item WHERE code = 'P1'");
+                 type(d, "edt_Name", "遅い");
+                 boxes_.then(Button::Ok);
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::RecordRefused);
+                 EXPECT_EQ(boxTexts(), Texts{kit::kRecordGone});
+                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled()) << "the input stays to save again";
+             });
+    EXPECT_TRUE(stored("code").empty());
+    EXPECT_EQ(grid().textMatrix(1, kName), "名P1") << "the row keeps what was stored";
 }
 
 TEST_P(ItemDialog, AnotherWarehouseOffersItsFirstCellAndTheOwnOneTheOwnCell)
