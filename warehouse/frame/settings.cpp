@@ -154,6 +154,7 @@ struct SettingSpec {
     int count = 0;  // numbered keys 1..count in front of the name
     bool fileFlag = false;
     bool twoDigitsAfter = false;  // numbered 01..count after the name instead
+    bool numberAfter = false;     // numbered 1..count after the name instead
 };
 
 constexpr Read T = Read::Text;
@@ -214,7 +215,9 @@ const SettingSpec kStartupSettings[] = {
     {"FILENM", "FILE_IN_CK", T, nullptr, Form::InCsvFolder},
     {"SET", "SETDATA", T, nullptr, Form::Text, 25},
     {"DAYPROCESS", "DPITEM", T, "1", Form::Text, 10},
-    {"MEMOSET", "ITEMMEMO", T, nullptr, Form::Text, 5},
+    // The settings screen writes the part memos' words and switches with the
+    // number after the key ("ITEMMEMO1", "ITEMSHOW1"); the list reads them so.
+    {"MEMOSET", "ITEMMEMO", T, nullptr, Form::Text, 5, false, false, true},
     {"MEMOSET", "INPUTMEMO", T, nullptr, Form::Text, 4},
     {"MEMOSET", "OUTPUTMEMO", T, nullptr, Form::Text, 4},
     {"MEMOSET", "TXT_LOTNO", T, nullptr},
@@ -232,7 +235,7 @@ const SettingSpec kStartupSettings[] = {
     {"MEMOSET", "TRACKKUBUNSHOW", N, "0"},
     {"MEMOSET", "BAKSTOCKSHOW", N, "0"},
     {"MEMOSET", "BAKCELLSHOW", N, "0"},
-    {"MEMOSET", "ITEMSHOW", N, "0", Form::Text, 5},
+    {"MEMOSET", "ITEMSHOW", N, "0", Form::Text, 5, false, false, true},
     {"MEMOSET", "TXT_DEST", T, ""},
     {"MEMOSET", "TXT_SUP", T, ""},
     {"INSHOWSET", "INPUTSHOW", T, nullptr, Form::Text, 4},
@@ -287,6 +290,7 @@ bool isNumeric(const std::string& s)
 std::string numberedKey(const SettingSpec& s, int i)
 {
     if (s.count == 0) return s.key;
+    if (s.numberAfter) return s.key + std::to_string(i);
     if (!s.twoDigitsAfter) return std::to_string(i) + s.key;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", i);

@@ -34,20 +34,6 @@ using platform::vb::Trim;
 constexpr int kRowTop = 180, kRowHeight = 420, kLabelLeft = 240, kLabelWidth = 2400, kBoxLeft = 2700;
 constexpr int kPanelHeight = 900;
 
-// A box that takes no more CP932 bytes than its column holds: typing or
-// pasting past the width is refused as a whole, so nothing is cut unseen.
-class ByteLimit : public QValidator {
-public:
-    ByteLimit(std::size_t bytes, QObject* parent) : QValidator(parent), bytes_(bytes) {}
-    State validate(QString& input, int&) const override
-    {
-        return platform::text::byteWidth(input.toStdString()) <= bytes_ ? Acceptable : Invalid;
-    }
-
-private:
-    std::size_t bytes_;
-};
-
 struct Command {
     const char* name;
     const char* tip;

@@ -35,11 +35,13 @@ bool Hidden(HideRule rule, const char* key, const ScreenContext& context)
             const std::string editions = std::string(",") + (key ? key : "") + ",";
             return context.editionKey.empty() || editions.find("," + context.editionKey + ",") == std::string::npos;
         }
-        case HideRule::PerIniKey: {
+        case HideRule::PerIniKey:
+        case HideRule::UnlessZero: {
             const std::string_view k = key ? key : "";
             const std::size_t slash = k.find('/');
             if (slash == std::string_view::npos) return false;
-            return settings.text(std::string(k.substr(0, slash)), std::string(k.substr(slash + 1))) == "1";
+            const std::string value = settings.text(std::string(k.substr(0, slash)), std::string(k.substr(slash + 1)));
+            return rule == HideRule::PerIniKey ? value == "1" : value != "0";
         }
     }
     return false;

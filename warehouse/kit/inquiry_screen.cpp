@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace kit {
 
@@ -32,7 +33,8 @@ void InquiryScreen::bindPaging()
 InquiryScreen::Page InquiryScreen::readPage()
 {
     auto& box = control<QLineEdit>(paging_.pageBox);
-    const auto asked = static_cast<std::int64_t>(platform::vb::Val(box.text().toStdString()));
+    const double typed = std::clamp(platform::vb::Val(box.text().toStdString()), -1e15, 1e15);
+    const auto asked = static_cast<std::int64_t>(paging_.pageRounded ? std::nearbyint(typed) : typed);
     // Only the asked page's rows are read, with the listing's count; a page
     // past the end is counted first and read again as the last one.
     int page = static_cast<int>(std::clamp<std::int64_t>(asked, 1, INT32_MAX / paging::kPageRows));

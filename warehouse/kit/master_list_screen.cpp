@@ -193,15 +193,18 @@ void MasterListScreen::markButton(const char* name)
 void MasterListScreen::runDialog(EditMode mode)
 {
     if (spec_.rules.editor) {
-        std::unique_ptr<QDialog> editor = spec_.rules.editor(*this, mode);
-        setStepButtons(*editor, mode);
-        editor_ = editor.get();
-        ShowModalCentered(*editor, -1);
+        MasterEditor editor = spec_.rules.editor(*this, mode);
+        if (!editor.dialog || !editor.before || !editor.next)
+            throw std::logic_error(std::string("screen ") + spec_.form +
+                                   ": the editor must come with its dialog and its two step commands");
+        setStepButtons(*editor.before, *editor.next, mode);
+        editor_ = editor.dialog.get();
+        ShowModalCentered(*editor.dialog, -1);
         editor_ = nullptr;
         return;
     }
     CodeNameDialog dialog(*this, mode);
-    setStepButtons(dialog, mode);
+    setStepButtons(dialog.control<QPushButton>("SCmd_Before"), dialog.control<QPushButton>("SCmd_Next"), mode);
     dialog_ = &dialog;
     ShowModalCentered(dialog, -1);
     dialog_ = nullptr;
@@ -209,11 +212,9 @@ void MasterListScreen::runDialog(EditMode mode)
 
 // Previous is available unless the dialog would stand on the first
 // record; Next only on a stored record.
-void MasterListScreen::setStepButtons(QDialog& dialog, EditMode mode)
+void MasterListScreen::setStepButtons(QPushButton& before, QPushButton& next, EditMode mode)
 {
     ui::FlexGrid& g = vsFG();
-    auto& before = *dialog.findChild<QPushButton*>("SCmd_Before");
-    auto& next = *dialog.findChild<QPushButton*>("SCmd_Next");
     if (mode == EditMode::Add) {
         before.setEnabled(g.rows() != 2);
         next.setEnabled(false);

@@ -294,7 +294,16 @@ bool Cls_Item::textsFit(const char* operation) const
 
 std::int32_t Cls_Item::AddNew(bool, bool)
 {
-    return guarded("AddNew", [&] { return addChecked(); });
+    addRefusal_ = AddRefusal::Failed;  // stays so when the add fails on the way
+    const std::int32_t rc = guarded("AddNew", [&] { return addChecked(); });
+    if (rc == 1) addRefusal_ = AddRefusal::None;
+    return rc;
+}
+
+std::int32_t Cls_Item::refuseAdd(AddRefusal why, std::int32_t result)
+{
+    addRefusal_ = why;
+    return result;
 }
 
 // Every check comes before anything is written, so that a refused add
@@ -313,10 +322,12 @@ std::int32_t Cls_Item::addChecked()
 
     const std::string existing = firstRow(kPartRow, {Code, itemtype});
     const bool replacesMarked = existing == "1";
-    if (!existing.empty() && !replacesMarked) return -1;
-    if (warehouseExists(StockNo) != 1) return -1;
-    if (anyRow(kCodeElsewhere, {Code, itemtype, Code, Code}) != 0) return -2;
-    if (!numbersAreNumbers(false) || !textsFit("AddNew")) return -1;
+    if (!existing.empty() && !replacesMarked) return refuseAdd(AddRefusal::PartExists, -1);
+    if (warehouseExists(StockNo) != 1) return refuseAdd(AddRefusal::UnknownWarehouse, -1);
+    if (anyRow(kCodeElsewhere, {Code, itemtype, Code, Code}) != 0) return refuseAdd(AddRefusal::CodeUsedElsewhere, -2);
+    if (!numbersAreNumbers(false)) return refuseAdd(AddRefusal::NotANumber, -1);
+    if (!textsFit("AddNew")) return refuseAdd(AddRefusal::TooWide, -1);
+    addRefusal_ = AddRefusal::Failed;
 
     frame::TransactionScope scope(connection_);
     if (replacesMarked) execute(kDeleteRow, {Code, itemtype});

@@ -101,7 +101,9 @@ TEST_P(Startup, MirrorsSystemAndLoadsTheSettings)
     EXPECT_EQ(s.text("FACTGETSET", "OOCONTENT"), "0");
     EXPECT_EQ(s.text("FACTGETSET", "CIPMODE"), "0");
     EXPECT_EQ(s.size(), 165u);
-    EXPECT_TRUE(s.has("MEMOSET", "5ITEMSHOW"));
+    EXPECT_TRUE(s.has("MEMOSET", "ITEMSHOW5"));
+    EXPECT_TRUE(s.has("MEMOSET", "ITEMMEMO1"));
+    EXPECT_FALSE(s.has("MEMOSET", "1ITEMMEMO"));
     EXPECT_TRUE(s.has("TitleMachine", "TitleMachine10"));
     EXPECT_TRUE(s.has("FILENM", "FILE_IN_CK"));
     EXPECT_EQ(platform::ini::readString(ksbPath(), "DataSource", "FLINIDB"), "0");

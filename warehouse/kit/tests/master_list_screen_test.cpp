@@ -196,6 +196,73 @@ TEST_P(MasterList, TypingPastTheColumnsByteWidthIsRefused)
     EXPECT_EQ(stored(), (std::vector<std::vector<std::string>>{{"12", "一二三四五六七八九十"}}));
 }
 
+// A screen with a dialog of its own: the list sets the step commands the
+// factory hands it, whatever they are called, and refuses a factory that
+// leaves one out instead of reaching into the dialog.
+struct EditorSeen {
+    bool before = false, next = false;
+};
+struct EditorCase {
+    const char* name;
+    bool withNext;
+};
+
+MasterSpec editorSpec(bool withNext, EditorSeen& seen)
+{
+    MasterSpec spec = unitSpec();
+    spec.rules.editor = [withNext, &seen](MasterListScreen&, EditMode) {
+        auto dialog = std::make_unique<QDialog>();
+        auto* before = new QPushButton("前へ", dialog.get());
+        auto* next = new QPushButton("次へ", dialog.get());
+        QDialog* shown = dialog.get();
+        QTimer::singleShot(0, shown, [&seen, before, next, shown] {
+            seen = {before->isEnabled(), next->isEnabled()};
+            shown->reject();
+        });
+        return MasterEditor{std::move(dialog), before, withNext ? next : nullptr};
+    };
+    return spec;
+}
+
+class EditorList : public MasterListScreen {
+public:
+    EditorList(const MasterSpec& spec, const ScreenContext& context) : MasterListScreen(spec, context) {}
+};
+
+TEST_P(MasterList, AnEditorGetsTheStepCommandsItsFactoryHands)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g'), ('02', 'Kg')");
+    EditorSeen seen;
+    const MasterSpec spec = editorSpec(true, seen);
+    EditorList list(spec, ScreenContext{});
+    list.show();
+    QApplication::processEvents();
+    list.vsFG().setRow(2);
+    list.SCmd_Modify_Click();
+    EXPECT_TRUE(seen.before) << "row 2 has a row before it";
+    EXPECT_TRUE(seen.next) << "Next goes on to adding";
+    list.vsFG().setRow(1);
+    list.SCmd_Modify_Click();
+    EXPECT_FALSE(seen.before);
+    list.SCmd_Add_Click();
+    EXPECT_TRUE(seen.before) << "the new row follows two stored ones";
+    EXPECT_FALSE(seen.next) << "nothing follows a new row";
+}
+
+TEST_P(MasterList, AnEditorWithoutAStepCommandIsRefusedNotDereferenced)
+{
+    if (!db_) GTEST_SKIP() << "no database";
+    db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g')");
+    EditorSeen seen;
+    const MasterSpec spec = editorSpec(false, seen);
+    EditorList list(spec, ScreenContext{});
+    list.show();
+    QApplication::processEvents();
+    list.vsFG().setRow(1);
+    EXPECT_THROW(list.SCmd_Modify_Click(), std::logic_error);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, MasterList, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          records::testing::dialectName);
 

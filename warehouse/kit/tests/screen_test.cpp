@@ -25,7 +25,7 @@ namespace kit {
 namespace {
 
 const std::string kMemo =
-    "[MEMOSET]\nITEMCODE=品番\nITEMNAME=品目\nTXT_SUP=取引先\nTXT_DEST=納品先\n2ITEMMEMO=色\nORDERNO=\n";
+    "[MEMOSET]\nITEMCODE=品番\nITEMNAME=品目\nTXT_SUP=取引先\nTXT_DEST=納品先\nITEMMEMO2=色\nORDERNO=\n";
 
 struct CaptionCase {
     std::string name;

@@ -8,11 +8,13 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/master_list_screen.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/parts/screens/frm_bi_item.h"
 #include "warehouse/parts/screens/item_columns.h"
 #include "warehouse/users/person.h"
 #include "warehouse/values/captions.h"
@@ -44,10 +46,12 @@ constexpr const char* kUsedButtonStyle = "background-color: #80C0FF";
 const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "【部品】管理", .rect = {60, 60, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "削除(F3)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "一覧印刷(F4)", .rect = {3780, 60, 1500, 480}, .parent = "BtnContainer", .key = 4},
-    {.kind = ControlKind::Button, .name = "SCmd_PrintBarcode", .caption = "ﾊﾞｰｺｰﾄﾞ印刷(F4)", .rect = {5340, 60, 1800, 480}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {7200, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
+    {.kind = ControlKind::Button, .name = "SCmd_Add", .caption = "追加(F1)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 1},
+    {.kind = ControlKind::Button, .name = "SCmd_Modify", .caption = "修正(F2)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "削除(F3)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "一覧印刷(F4)", .rect = {6300, 60, 1500, 480}, .parent = "BtnContainer", .key = 4},
+    {.kind = ControlKind::Button, .name = "SCmd_PrintBarcode", .caption = "ﾊﾞｰｺｰﾄﾞ印刷(F4)", .rect = {7860, 60, 1800, 480}, .parent = "BtnContainer"},
+    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {9720, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kSearchHeight}, .anchor = {.right = true}},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "部品名称一部：", .rect = {60, 90, 1500, 300}, .parent = "ItemCon", .align = kRight},
     {.kind = ControlKind::TextBox, .name = "txt_itemname", .rect = {1620, 60, 2400, 330}, .parent = "ItemCon"},
@@ -74,13 +78,15 @@ const kit::ControlSpec kControls[] = {
 // clang-format on
 
 const kit::Handler<Frm_ItemGrid> kHandlers[] = {
-    {"Cmd_Search", &Frm_ItemGrid::Cmd_Search_Click}, {"SCmd_Del", &Frm_ItemGrid::SCmd_Del_Click},
-    {"SCmd_Print", &Frm_ItemGrid::SCmd_Print_Click}, {"SCmd_PrintBarcode", &Frm_ItemGrid::SCmd_PrintBarcode_Click},
+    {"Cmd_Search", &Frm_ItemGrid::Cmd_Search_Click},   {"SCmd_Add", &Frm_ItemGrid::SCmd_Add_Click},
+    {"SCmd_Modify", &Frm_ItemGrid::SCmd_Modify_Click}, {"SCmd_Del", &Frm_ItemGrid::SCmd_Del_Click},
+    {"SCmd_Print", &Frm_ItemGrid::SCmd_Print_Click},   {"SCmd_PrintBarcode", &Frm_ItemGrid::SCmd_PrintBarcode_Click},
     {"SCmd_Exit", &Frm_ItemGrid::SCmd_Exit_Click},
 };
 
 // The buttons a search holds off while it runs.
-constexpr std::array<const char*, 4> kSearchCommands = {"SCmd_Del", "SCmd_Exit", "SCmd_Print", "Cmd_Search"};
+constexpr std::array<const char*, 6> kSearchCommands = {"SCmd_Add",   "SCmd_Del",    "SCmd_Exit",
+                                                        "SCmd_Print", "SCmd_Modify", "Cmd_Search"};
 
 // The list print's 21 fields: the grid columns in print order.
 constexpr std::array<int, 21> kListPrintColumns = {
@@ -111,7 +117,7 @@ std::string printCell(const ui::FlexGrid& g, int row, int column)
 }  // namespace
 
 Frm_ItemGrid::Frm_ItemGrid(const kit::ScreenContext& context, QWidget* parent)
-    : kit::InquiryScreen(kFormName, "【部品】管理", context, {"PageEdit", "TotalPage", "Cmd_Search"}, parent)
+    : kit::InquiryScreen(kFormName, "【部品】管理", context, {"PageEdit", "TotalPage", "Cmd_Search", true}, parent)
 {
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
@@ -123,6 +129,7 @@ Frm_ItemGrid::Frm_ItemGrid(const kit::ScreenContext& context, QWidget* parent)
     bindPaging();
     SetupItemGrid();
     bindHandlers<Frm_ItemGrid>(kHandlers);
+    connect(g, &ui::FlexGrid::dblClick, this, &Frm_ItemGrid::SCmd_Modify_Click);
 }
 
 Frm_ItemGrid::~Frm_ItemGrid() = default;
@@ -166,7 +173,49 @@ void Frm_ItemGrid::SetupItemGrid()
 
 void Frm_ItemGrid::setRowCommands()
 {
-    control<QPushButton>("SCmd_Del").setEnabled(vsFG().rows() > 1);
+    for (const char* name : {"SCmd_Modify", "SCmd_Del"}) control<QPushButton>(name).setEnabled(vsFG().rows() > 1);
+}
+
+void Frm_ItemGrid::renumber()
+{
+    ui::FlexGrid& g = vsFG();
+    for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, kNo, std::to_string(r));
+}
+
+void Frm_ItemGrid::runDialog(kit::EditMode mode)
+{
+    Frm_BI_Item dialog(*this, mode);
+    dialog_ = &dialog;
+    kit::ShowModalCentered(dialog, -1);
+    dialog_ = nullptr;
+}
+
+void Frm_ItemGrid::SCmd_Add_Click()
+{
+    ui::FlexGrid& g = vsFG();
+    g.setRows(g.rows() + 1);
+    g.setRow(g.rows() - 1);
+    runDialog(kit::EditMode::Add);
+    if (g.rows() > 1) {
+        g.setRow(g.rows() - 1);
+        g.setFocus();
+    }
+}
+
+void Frm_ItemGrid::SCmd_Modify_Click()
+{
+    ui::FlexGrid& g = vsFG();
+    if (g.rows() < 2) return;
+    if (g.row() < 1) g.setRow(1);
+    runDialog(kit::EditMode::Modify);
+    markButton("SCmd_Modify");
+}
+
+bool Frm_ItemGrid::enterKey(QWidget* focus)
+{
+    if (focus != &vsFG()) return kit::InquiryScreen::enterKey(focus);
+    SCmd_Modify_Click();
+    return true;
 }
 
 void Frm_ItemGrid::setSearchCommands(bool enabled)
@@ -269,7 +318,7 @@ void Frm_ItemGrid::SCmd_Del_Click()
         g.removeItem(r);
     }
     if (kept > 0) frame::WarningBox(std::to_string(kept) + kPartsKept);
-    for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, kNo, std::to_string(r));
+    renumber();
     setRowCommands();
     if (g.rows() > 1) {
         g.setRow(1);

@@ -112,7 +112,10 @@ kit::MasterSpec makeSpec()
                    .fields = {{.box = "edt_No", .property = "StockNo", .column = 1, .key = true}}},
         .rules = {.editor =
                       [](kit::MasterListScreen& list, kit::EditMode mode) {
-                          return std::unique_ptr<QDialog>(std::make_unique<Frm_BI_Stock>(list, mode));
+                          auto dialog = std::make_unique<Frm_BI_Stock>(list, mode);
+                          auto& before = dialog->control<QPushButton>("SCmd_Before");
+                          auto& next = dialog->control<QPushButton>("SCmd_Next");
+                          return kit::MasterEditor{std::move(dialog), &before, &next};
                       },
                   .mayDelete = [](const kit::MasterListScreen& list) { return MayDelete(list.context()); }},
     };

@@ -203,6 +203,10 @@ const PageCase kPages[] = {
     {"PageZeroIsTheFirst", 1001, "0", "001", "/002", 1000, "P00001"},
     {"PageFiveOfThreeIsTheLast", 2500, "5", "003", "/003", 500, "P02001"},
     {"NoRowsNoPage", 0, "1", "000", "/000", 0, ""},
+    // A typed page goes to the nearest page, a half to the even one.
+    {"OneAndAHalfIsPageTwo", 2500, "1.5", "002", "/003", 1000, "P01001"},
+    {"TwoAndAHalfIsPageTwo", 2500, "2.5", "002", "/003", 1000, "P01001"},
+    {"TwoPointSixIsPageThree", 2500, "2.6", "003", "/003", 500, "P02001"},
 };
 
 using Paging = ItemGridTest<std::tuple<Dialect, PageCase>>;
@@ -256,25 +260,25 @@ const SwitchCase kSwitches[] = {
     {"Tracking", "TRACKKUBUNSHOW", kTrackShown},
     {"StandbyWarehouse", "BAKSTOCKSHOW", kStandbyStock},
     {"StandbyCell", "BAKCELLSHOW", kStandbyCell},
-    {"Memo1", "1ITEMSHOW", kMemo1},
-    {"Memo2", "2ITEMSHOW", kMemo2},
-    {"Memo3", "3ITEMSHOW", kMemo3},
-    {"Memo4", "4ITEMSHOW", kMemo4},
-    {"Memo5", "5ITEMSHOW", kMemo5},
+    {"Memo1", "ITEMSHOW1", kMemo1},
+    {"Memo2", "ITEMSHOW2", kMemo2},
+    {"Memo3", "ITEMSHOW3", kMemo3},
+    {"Memo4", "ITEMSHOW4", kMemo4},
+    {"Memo5", "ITEMSHOW5", kMemo5},
 };
 
 using Switches = ItemGridTest<std::tuple<Dialect, SwitchCase>>;
 
-TEST_P(Switches, OneHidesItsColumnOnlyZeroOrNothingShowsIt)
+TEST_P(Switches, OnlyZeroOrNothingShowsItsColumn)
 {
     const SwitchCase& c = std::get<1>(GetParam());
     const int alwaysShown[] = {kCode,  kType,    kName,   kClassName, kDeptName,
                                kPrice, kContent, kWeight, kStockNo,   kCellNo};
-    for (const std::string value : {"", "0", "1"}) {
+    for (const std::string value : {"", "0", "1", "2"}) {
         screen_.reset();
         setSettings("", value.empty() ? "" : c.key + "=" + value + "\r\n");
         open();
-        EXPECT_EQ(grid().colHidden(c.column), value == "1") << value;
+        EXPECT_EQ(grid().colHidden(c.column), value == "1" || value == "2") << value;
         for (int shown : alwaysShown) EXPECT_FALSE(grid().colHidden(shown)) << shown;
         for (int hidden : {kCaseUnitName, kScale, kLength, kClassCode, kTrackCode, kQm740, kMixNo, kPeriod})
             EXPECT_TRUE(grid().colHidden(hidden)) << hidden;
@@ -377,10 +381,11 @@ TEST_P(ItemGrid, ListPrintTakesEveryRowOfTheSearchFieldByField)
         "length = 0, height = 0, width = 0 WHERE code = 'P00002'");
     db_->exec("INSERT INTO t_class (code,name) VALUES ('1','板')");
     db_->exec("INSERT INTO t_supply (code,name) VALUES ('S1','甲')");
-    setSettings("", "1ITEMMEMO=備考一\r\n5ITEMMEMO=備考五\r\n");
+    setSettings("", "ITEMMEMO1=備考一\r\nITEMMEMO5=備考五\r\n");
     open();
     search();
     ASSERT_EQ(grid().rows(), 1001);  // the page shows 1000
+    EXPECT_EQ(grid().textMatrix(0, kMemo1).substr(0, 9), "備考一") << "the word the settings screen writes";
     EXPECT_EQ(screen_->ItemListHeadRecord(), "\"備考一\",\"\",\"\",\"\",\"備考五\"");
     const Texts records = screen_->ItemListRecords();
     ASSERT_EQ(records.size(), 1001u);

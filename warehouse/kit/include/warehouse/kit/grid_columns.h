@@ -31,6 +31,7 @@ enum class HideRule {
     WithoutTrack,  // shown only while [SYSTEM] TRACK is set (lot columns)
     PerEdition,    // shown only in the editions hideKey lists ("KAV,ZORE")
     PerIniKey,     // hidden while the setting hideKey ("SECTION/KEY") is "1"
+    UnlessZero,    // shown only while the setting hideKey ("SECTION/KEY") is "0"
 };
 
 // The column takes the plant's quantity decimals ([SYSTEM] NUMPRECISION).

@@ -19,6 +19,9 @@ public:
         const char* pageBox;     // a TextBox
         const char* totalLabel;  // a Label: "/003"
         const char* search;      // the Button that searches
+        // How a typed page with decimals is taken: its whole part, or the
+        // nearest page with a half to the even one.
+        bool pageRounded = false;
     };
     // A page read: its rows (below 0: the look-up failed) and the rows of
     // the whole listing.

@@ -9,6 +9,7 @@
 #include "warehouse/kit/grid_screen.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,14 @@ struct MasterDialogSpec {
     std::vector<MasterField> fields = {};  // the key first
 };
 
+// A dialog of a screen's own, with the two step commands the list sets
+// before it shows the dialog (both required).
+struct MasterEditor {
+    std::unique_ptr<QDialog> dialog;
+    QPushButton* before = nullptr;
+    QPushButton* next = nullptr;
+};
+
 // What a member screen adds to the skeleton.
 struct MasterRules {
     // After the dialog's fields were filled from a row (a field locked for
@@ -114,7 +123,7 @@ struct MasterRules {
     // An edit dialog of the screen's own over the list's current row, on
     // the same protocol (SCmd_Before, SCmd_Next, SCmd_Confirm, SCmd_Cancel
     // over the grid's rows), for a record too wide for the field table.
-    std::function<std::unique_ptr<QDialog>(MasterListScreen&, EditMode)> editor = {};
+    std::function<MasterEditor(MasterListScreen&, EditMode)> editor = {};
     // Asked before anything is deleted: false refuses the delete (the rule
     // has said why).
     std::function<bool(const MasterListScreen&)> mayDelete = {};
@@ -180,7 +189,7 @@ protected:
 private:
     void LoadList();
     void runDialog(EditMode mode);
-    void setStepButtons(QDialog& dialog, EditMode mode);
+    void setStepButtons(QPushButton& before, QPushButton& next, EditMode mode);
     std::string printRecord(int row) const;
     void markButton(const char* name);
 

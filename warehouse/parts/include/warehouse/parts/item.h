@@ -75,6 +75,9 @@ public:
     // 1 added; -1 the part exists, the warehouse is unknown, a value does not
     // fit or the insert failed; -2 the code is used by another part or good.
     std::int32_t AddNew(bool ShowMsg, bool AddToTotal);
+    // Why the last AddNew refused (None after an add that was written).
+    enum class AddRefusal { None, PartExists, UnknownWarehouse, CodeUsedElsewhere, NotANumber, TooWide, Failed };
+    AddRefusal lastAddRefusal() const { return addRefusal_; }
     // The host import's change: an empty field keeps its column.
     std::int32_t Update();
     // The edit dialog's change: every field as given, so that a cleared
@@ -116,6 +119,9 @@ private:
     bool textsFit(const char* operation) const;
     std::int32_t updateColumns(bool skipEmpty);
     std::int32_t deleteInZore();
+    std::int32_t refuseAdd(AddRefusal why, std::int32_t result);
+
+    AddRefusal addRefusal_ = AddRefusal::None;
 };
 
 // The parts list's statement as GetDatList runs it with no filter, in the

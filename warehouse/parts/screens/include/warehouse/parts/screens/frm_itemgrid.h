@@ -6,6 +6,7 @@
 
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/inquiry_screen.h"
+#include "warehouse/kit/master_list_screen.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/values/code_table.h"
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace parts::screens {
+
+class Frm_BI_Item;
 
 inline constexpr const char* kDeleteParts = "指定したデータを削除します、よろしいですか？";
 inline constexpr const char* kDeleteWithStock = "在庫数がゼロでない部品も削除しますか？";
@@ -30,14 +33,20 @@ public:
     ~Frm_ItemGrid() override;
 
     void Cmd_Search_Click();
+    void SCmd_Add_Click();
+    void SCmd_Modify_Click();
     void SCmd_Del_Click();
     void SCmd_Print_Click();
     void SCmd_PrintBarcode_Click();
     void SCmd_Exit_Click();
 
     platform::ui::FlexGrid& vsFG() const;
-    // Delete is available exactly while the grid has a data row.
+    // Modify and Delete are available exactly while the grid has a data row.
     void setRowCommands();
+    // The running numbers of column 0 from 1.
+    void renumber();
+    // The part dialog open on the list now (null when none).
+    Frm_BI_Item* openDialog() const { return dialog_; }
     // The head record and the records the two prints send, for the rows
     // of the last search.
     std::string ItemListHeadRecord() const;
@@ -48,9 +57,11 @@ protected:
     Page fetchPage(int page) override;
     std::int32_t countRows() override;
     void search() override { Cmd_Search_Click(); }
+    bool enterKey(QWidget* focus) override;
 
 private:
     Cls_Item& item();
+    void runDialog(kit::EditMode mode);
     void fillCombos();
     void SetupItemGrid();
     Cls_Item::ListFilters filtersTyped() const;
@@ -64,6 +75,7 @@ private:
     std::vector<values::CHashArray> flagTables() const;
 
     std::unique_ptr<Cls_Item> item_;
+    Frm_BI_Item* dialog_ = nullptr;
     std::vector<kit::GridNumberFormat> formats_;
     Cls_Item::ListFilters searched_;
     std::int16_t searchedSort_ = 0;

@@ -1,0 +1,121 @@
+// The part dialog: one part of the parts list's current row at a time,
+// its fields checked and saved through the parts record, the previous and
+// next commands walking the list's rows (Next past the last row starts a
+// new part), a save on the new row preparing the next one. The default
+// location is open only where the part's stock and the look-ups allow.
+#pragma once
+
+#include "warehouse/kit/code_name_dialog.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/list_edit_dialog.h"
+#include "warehouse/kit/master_list_screen.h"
+#include "warehouse/parts/item.h"
+#include "warehouse/parts/item_pictures.h"
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+class QPushButton;
+
+namespace parts::screens {
+
+class Frm_ItemGrid;
+
+inline constexpr const char* kItemDialogCaption = "【部品】登録・修正";
+inline constexpr const char* kCodeInMasters = "入力されたコードは既に存在しています！";
+inline constexpr const char* kDeviceNoUsed = "QM-740部品コードはすでに存在しました！";
+inline constexpr const char* kScaleRange = "入力データが範囲0-9を超えました！";
+inline constexpr const char* kNoLineBreaks = "改行を入力しないてください。";
+inline constexpr const char* kCellUnusable = "設定した棚番を利用できません。";
+inline constexpr const char* kContentTooLarge = "ケース入数が大きすぎます!";
+inline constexpr const char* kPictureRefused = "画像ファイルを読み込めません。別のファイルを選んでください。";
+inline constexpr const char* kNotAWholeNumber = "数値が大きすぎるか、数値ではありません。";
+
+// The message for an add the record refused, one per cause.
+std::string AddRefusedMessage(const Cls_Item& item, Cls_Item::AddRefusal why);
+
+class Frm_BI_Item : public kit::ListEditDialog {
+    Q_OBJECT
+public:
+    using SaveOutcome = kit::CodeNameDialog::SaveOutcome;
+
+    // The list has made its current row the one to show (a new row
+    // appended for Add).
+    Frm_BI_Item(Frm_ItemGrid& list, kit::EditMode mode);
+    ~Frm_BI_Item() override;
+
+    void SCmd_Before_Click();
+    void SCmd_Next_Click();
+    SaveOutcome SCmd_Confirm_Click();
+    void SCmd_Cancel_Click() override;
+
+    bool IsDataChanged() const;
+    void SetConfirmState();
+    void EnableKeyFields(bool enabled);
+    void LockStoredLocation(const std::string& code, const std::string& type);
+    std::string NextDeviceNo();
+    static std::string FlagMark(const std::string& flag);
+
+    kit::EditMode mode() const { return mode_; }
+    bool checkFailed() const { return CheckFailed_; }
+    QPushButton& beforeButton() const;
+    QPushButton& nextButton() const;
+    const kit::ControlMap& controls() const { return controls_; }
+    template <class T>
+    T& control(std::string_view name) const
+    {
+        return controls_.get<T>(name);
+    }
+    // The pictures held for the two slots (a chosen one replaces a slot
+    // until the part is saved).
+    void choosePicture(int slot, const ItemPicture& picture);
+    // A click on a picture: an image file chosen, scaled and shown; a file
+    // that cannot be read or decoded is refused and the slot kept.
+    void ChooseItemPicture(int slot);
+    const ItemPicture& picture(int slot) const { return pictures_.at(slot); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void fillCombos();
+    void fillFromRow(bool keepCode);
+    void loadLocation(bool onNewRow);
+    void stockTest();
+    void loadPictures();
+    void clearForNext();
+    void warehouseChanged();
+    void fillCellList();
+    bool checkFields();
+    bool refuse(const char* field, const std::string& message, bool onlyIfEnabled = false);
+    bool checkLocation();
+    void copyToRecord();
+    bool save();
+    void writeRow();
+    bool settleChanges();
+    std::string cell(int column) const;
+    std::string text(const char* box) const;
+    void showText(const char* box, int limit, const std::string& value);
+    std::string code(const char* combo) const;
+    int current() const;
+
+    Frm_ItemGrid& list_;
+    kit::EditMode mode_;
+    Cls_Item item_;
+    std::deque<std::string> texts_;
+    std::vector<kit::ControlSpec> rows_;
+    kit::ControlMap controls_;
+    std::array<ItemPicture, kItemPictureSlots> pictures_;
+    std::array<ItemPicture, kItemPictureSlots> loadedPictures_;
+    std::string OldStockNo2, OldCellNo2;
+    bool OldChkStock2 = false, OldChkStock = false;
+    bool CheckFailed_ = false;
+    bool ComboReady = false;
+    bool filling_ = false;
+    bool leaving_ = false;
+};
+
+}  // namespace parts::screens
