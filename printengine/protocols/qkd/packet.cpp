@@ -161,13 +161,13 @@ std::uint16_t errorFromStatus(std::uint16_t main, std::uint16_t sub, std::span<c
     return statusByteToMessage(bytes.front());
 }
 
-std::uint16_t statusRefusal(std::span<const std::uint8_t> bytes, bool loose)
+std::optional<std::uint16_t> statusRefusal(std::span<const std::uint8_t> bytes, bool loose)
 {
     for (std::uint8_t c : bytes) {
         const bool allowed = c == 0 || c == 4 || c == 10 || (loose && (c == 2 || c == 3 || c == 5));
         if (!allowed) return statusByteToMessage(c);
     }
-    return 0;
+    return std::nullopt;
 }
 
 std::vector<std::uint8_t> imageHeader(const ImageHeader& h)

@@ -169,11 +169,12 @@ TEST(QkdStatusBytes, EachCodeAsAMessage)
     for (const auto& r : rows) EXPECT_EQ(statusByteToMessage(r.code), r.message) << int(r.code);
 }
 
+constexpr int kClear = -1;
 struct ClearCase {
     const char* name;
     Bytes bytes;
-    std::uint16_t strict;
-    std::uint16_t loose;
+    int strict;  // the refusal's message, or kClear
+    int loose;
 };
 WMS_CASE_PRINTS_NAME(ClearCase)
 
@@ -182,13 +183,16 @@ class QkdStatusClear : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(QkdStatusClear, RefusesTheFirstByteOutsideTheAllowedSet)
 {
     const ClearCase& c = GetParam();
-    EXPECT_EQ(statusRefusal(c.bytes, false), c.strict);
-    EXPECT_EQ(statusRefusal(c.bytes, true), c.loose);
+    const auto asInt = [](std::optional<std::uint16_t> m) { return m ? int(*m) : kClear; };
+    EXPECT_EQ(asInt(statusRefusal(c.bytes, false)), c.strict);
+    EXPECT_EQ(asInt(statusRefusal(c.bytes, true)), c.loose);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QkdStatusClear,
-                         ::testing::Values(ClearCase{"Empty", {}, 0, 0}, ClearCase{"Allowed", {0, 4, 10}, 0, 0},
-                                           ClearCase{"LooseOnes", {2, 3, 5}, 40310, 0},
+                         ::testing::Values(ClearCase{"Empty", {}, kClear, kClear},
+                                           ClearCase{"Allowed", {0, 4, 10}, kClear, kClear},
+                                           ClearCase{"LooseOnes", {2, 3, 5}, 40310, kClear},
+                                           ClearCase{"BusyRefusesWithoutAMessage", {0, 6}, 0, 0},
                                            ClearCase{"FirstOfTwo", {0, 5, 7}, 40313, 40315},
                                            ClearCase{"Error", {1}, 40309, 40309}),
                          platform::testing::CaseName{});

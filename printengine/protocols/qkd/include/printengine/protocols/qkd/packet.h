@@ -114,9 +114,10 @@ inline constexpr std::uint8_t kStatusBusy = 6;
 // command as sub code, "SP"/"EP" with "PR" after a print, "BP" after an
 // image header); 0 when none.
 std::uint16_t errorFromStatus(std::uint16_t main, std::uint16_t sub, std::span<const std::uint8_t> bytes);
-// The first kept status byte outside the allowed set as a message (0, 4
-// and 10 allowed; loose: also 2, 3 and 5); 0 when all are allowed.
-std::uint16_t statusRefusal(std::span<const std::uint8_t> bytes, bool loose);
+// The first kept status byte outside the allowed set, as its message (0, 4
+// and 10 allowed; loose: also 2, 3 and 5); nothing when all are allowed.
+// A busy byte refuses with no message of its own.
+std::optional<std::uint16_t> statusRefusal(std::span<const std::uint8_t> bytes, bool loose);
 
 // The image header "BP" of one region, 20 bytes.
 struct ImageHeader {

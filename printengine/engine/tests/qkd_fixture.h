@@ -1,0 +1,80 @@
+// A QKD printer behind a veth pair in a network namespace of its own
+// (10.75.0.2, the engine's end 10.75.0.1), and the engine's settings that
+// reach it.
+#pragma once
+
+#include "compose_fixture.h"
+#include "label_objects.h"
+#include "link_clock_fixture.h"
+#include "qkd.h"
+#include "road.h"
+
+#include "platform/net/namespaces.h"
+#include "platform/test_cases.h"
+#include "printengine/protocols/qkd/simulator.h"
+
+#include <memory>
+
+namespace printengine::testing {
+
+namespace sim = protocols::qkd::testing;
+
+constexpr std::uint32_t kQkdHostSide = (10u << 24) | (75u << 16) | 1u, kQkdPrinterSide = (10u << 24) | (75u << 16) | 2u;
+
+inline platform::net::testing::FarNetwork& qkdFarSide()
+{
+    static platform::net::testing::FarNetwork far("10.75.0.1/24", "10.75.0.2/24");
+    return far;
+}
+
+struct QkdType {
+    const char* name;
+    std::uint16_t type;
+    std::uint16_t dotsPerMm;
+    const char* firmware;
+    const char* prefix;
+};
+WMS_CASE_PRINTS_NAME(QkdType)
+inline const QkdType kQkdTypes[] = {{"Qkd3000", 14, 8, "2.41", "QKD3000"}, {"Qkd3100", 16, 12, "3.10", "QKD3100"}};
+
+class QkdTest : public ComposeTest {
+protected:
+    void SetUp() override
+    {
+        ComposeTest::SetUp();
+        QKD3K_ExitContext(nullptr);
+        qkdForgetPreviousLabel();
+        qkdResetImageSequence();
+    }
+    void TearDown() override
+    {
+        QKD3K_ExitContext(nullptr);
+        qkdForgetPreviousLabel();
+        if (printer) printer->stop();
+        printer.reset();
+        FreeDrawSurfaceFnV();
+        ComposeTest::TearDown();
+    }
+    // The printer in the far namespace; false (and the reason) when the
+    // namespaces cannot be made here.
+    bool startPrinter(const QkdType& t)
+    {
+        if (!qkdFarSide().ok()) return false;
+        printer = std::make_unique<sim::Printer>();
+        printer->change([&](sim::Script& s) { s.firmware = t.firmware; });
+        if (!qkdFarSide().run([&] { return printer->listenUdp(kQkdPrinterSide); })) return false;
+        printer->start();
+        return true;
+    }
+    // The printer's UDP settings for printer 1 of the type, and extra lines.
+    std::string udpSettings(const QkdType& t, const std::string& extra = {}) const
+    {
+        const std::string p = std::string(t.prefix) + "_00_";
+        return "[Printer Data]\r\n" + p + "PROTO=0\r\n" + p + "UDP1=0bb8 0a4b0002\r\n" + p +
+               "UDP2=3cc3 0a4b0001 ffffff00\r\n" + extra;
+    }
+    RecordingClock clock;
+    std::unique_ptr<sim::Printer> printer;
+};
+
+}  // namespace printengine::testing
