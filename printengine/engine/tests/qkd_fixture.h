@@ -34,7 +34,10 @@ struct QkdType {
     const char* firmware;
     const char* prefix;
 };
-WMS_CASE_PRINTS_NAME(QkdType)
+inline void PrintTo(const QkdType& t, std::ostream* os)
+{
+    *os << t.name;
+}
 inline const QkdType kQkdTypes[] = {{"Qkd3000", 14, 8, "2.41", "QKD3000"}, {"Qkd3100", 16, 12, "3.10", "QKD3100"}};
 
 class QkdTest : public ComposeTest {
@@ -66,12 +69,14 @@ protected:
         printer->start();
         return true;
     }
-    // The printer's UDP settings for printer 1 of the type, and extra lines.
+    // The printer's UDP settings for printer 1 of the type, and extra keys
+    // of the section that replace them.
     std::string udpSettings(const QkdType& t, const std::string& extra = {}) const
     {
         const std::string p = std::string(t.prefix) + "_00_";
-        return "[Printer Data]\r\n" + p + "PROTO=0\r\n" + p + "UDP1=0bb8 0a4b0002\r\n" + p +
-               "UDP2=3cc3 0a4b0001 ffffff00\r\n" + extra;
+        // The first of two equal keys counts: the extra lines go first.
+        return "[Printer Data]\r\n" + extra + p + "PROTO=0\r\n" + p + "UDP1=0bb8 0a4b0002\r\n" + p +
+               "UDP2=3cc3 0a4b0001 ffffff00\r\n";
     }
     RecordingClock clock;
     std::unique_ptr<sim::Printer> printer;
