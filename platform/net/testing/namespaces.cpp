@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,6 +30,16 @@ bool& entered()
 {
     static bool inside = false;
     return inside;
+}
+
+bool linkUp(const std::string& device, const std::string& prefix)
+{
+    FILE* p = ::popen((prefix + "ip -o link show dev " + device + " 2>/dev/null").c_str(), "r");
+    if (!p) return false;
+    char line[512] = {};
+    const bool got = std::fgets(line, sizeof line, p) != nullptr;
+    ::pclose(p);
+    return got && std::strstr(line, "state UP") != nullptr;
 }
 
 }  // namespace
@@ -79,15 +91,25 @@ FarNetwork::FarNetwork(const std::string& hostCidr, const std::string& farCidr)
     static int pairs = 0;
     const std::string host = "qh" + std::to_string(pairs), far = "qf" + std::to_string(pairs);
     ++pairs;
-    const bool linked =
-        runQuietly("ip link add " + host + " type veth peer name " + far + " netns " + std::to_string(tid_)) &&
-        runQuietly("ip addr add " + hostCidr + " dev " + host) && runQuietly("ip link set " + host + " up") &&
-        runQuietly(there() + "ip addr add " + farCidr + " dev " + far) &&
-        runQuietly(there() + "ip link set " + far + " up") && runQuietly(there() + "ip link set lo up") &&
-        runQuietly("ip route add 255.255.255.255/32 dev " + host) &&
-        runQuietly(there() + "ip route add default dev " + far);
-    if (!linked) why_ = "the veth pair could not be made (is iproute2 there?)";
+    const std::string steps[] = {
+        "ip link add " + host + " type veth peer name " + far + " netns " + std::to_string(tid_),
+        "ip addr add " + hostCidr + " dev " + host,
+        "ip link set " + host + " up",
+        there() + "ip addr add " + farCidr + " dev " + far,
+        there() + "ip link set " + far + " up",
+        there() + "ip link set lo up",
+        "ip route replace 255.255.255.255/32 dev " + host,
+        there() + "ip route replace default dev " + far,
+    };
+    for (const std::string& step : steps)
+        if (!runQuietly(step)) {
+            why_ = "the veth pair could not be made: " + step;
+            break;
+        }
     farDevice_ = far;
+    // A veth end passes datagrams only once both ends have their carrier.
+    for (int i = 0; ok() && i < 100 && !(linkUp(host, "") && linkUp(far, there())); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 FarNetwork::~FarNetwork()
