@@ -13,20 +13,6 @@
 namespace printengine::testing {
 namespace {
 
-constexpr std::uint16_t kWidth = 1000, kLength = 1500;
-const std::string kLot = "LOT-4711", kPallet = "PALLET-0042";
-
-// The printer's image (rows from the bottom, a set bit a dot) as the
-// readers take it: rows from the top, a set bit white.
-std::vector<std::uint8_t> asDrawn(const sim::Printed& p)
-{
-    std::vector<std::uint8_t> out(p.image.size());
-    for (std::size_t r = 0; r < p.rows; ++r)
-        for (std::size_t i = 0; i < p.bytesPerRow; ++i)
-            out[r * p.bytesPerRow + i] = static_cast<std::uint8_t>(~p.image[(p.rows - 1 - r) * p.bytesPerRow + i]);
-    return out;
-}
-
 class QkdPrintedOverUdp : public QkdTest, public ::testing::WithParamInterface<QkdType> {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
@@ -36,32 +22,14 @@ protected:
         QkdTest::SetUp();
         if (!startPrinter(GetParam())) GTEST_SKIP() << qkdFarSide().why();
         ini(udpSettings(GetParam()));
-        lt::Spec spec;
-        spec.sheetWidth = kWidth;
-        spec.sheetHeight = kLength;
-        spec.printerType = GetParam().type;
-        load({textObject(kKeyedIn, 80, 60, 12, "LOT"), barcodeObject(8, 80, 300, 12), symbolObject(20, 80, 700, 16)},
-             spec);
-        EngineState& s = state();
-        s.printData.type = GetParam().type;
-        s.printData.printerNo = 1;
-        s.printData.density = static_cast<std::uint16_t>(GetParam().dotsPerMm * 10);
-        s.printData.largestWidth = s.printData.largestLength = 0;
-        s.condition.printerNo = 1;
-        s.condition.type = GetParam().type;
-        s.condition.speed = 100;
+        loadEndToEndLabel(GetParam());
         ASSERT_EQ(QKD3000InitPrinterFnSW(GetParam().type, 1), 0) << QKD3000GetPrintErrorFnUW(nullptr);
-    }
-    int printWith(const std::string& text)
-    {
-        EXPECT_EQ(YvSetPrintHeadData((text + "," + kLot + "," + kPallet).c_str()), 1);
-        return YvPrintLabel();
     }
     void expectReads(const sim::Printed& p, const std::string& name)
     {
         const std::vector<std::uint8_t> bits = asDrawn(p);
-        expectLabelReads({bits, p.bytesPerRow, p.rows}, dir.path(), std::string(GetParam().name) + "_" + name, kLot,
-                         kPallet, GetParam().dotsPerMm);
+        expectLabelReads({bits, p.bytesPerRow, p.rows}, dir.path(), std::string(GetParam().name) + "_" + name, kQkdLot,
+                         kQkdPallet, GetParam().dotsPerMm);
     }
     void expectClean()
     {
@@ -98,9 +66,7 @@ TEST_P(QkdPrintedOverUdp, AChangedTextSendsOnlyItsBands)
     ASSERT_EQ(prints.size(), 2u);
     EXPECT_EQ(prints[1].how, "EP");
     ASSERT_FALSE(prints[1].regions.empty());
-    std::size_t rowsSent = 0;
-    for (const sim::Region& r : prints[1].regions) rowsSent += r.rows;
-    EXPECT_LT(rowsSent, prints[1].rows / 4);  // the text line, not the symbols
+    EXPECT_LT(rowsSent(prints[1]), prints[1].rows / 4);  // the text line, not the symbols
     EXPECT_NE(prints[1].image, prints[0].image);
     expectReads(prints[1], "bands");
     expectClean();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace printengine {
 
@@ -80,10 +81,23 @@ struct QkdContext {
     std::uint16_t t(int i) const { return timeouts[std::size_t(i)]; }
 };
 
-// Opens the byte channel of a USB or LPT printer by its queue name (the
-// name the settings choose); null when it cannot. Tests put their own in.
+// The USB printer nodes (and parallel ports) whose IEEE 1284 device ID,
+// as the kernel reports it, names the type's model: the printer's name
+// (the type's driver name) and its node.
+struct QkdPortPrinter {
+    std::string name;
+    std::string port;
+};
+std::vector<QkdPortPrinter> QKD3K_GetPortPrinters(std::uint16_t type, std::uint16_t protocol);
+// "%s [%s]": name and node, as the lists show an entry.
+std::string qkdPortPrinterText(const QkdPortPrinter& p);
+// Where the nodes are looked for (tests: a tree of their own).
+void setQkdDeviceRoots(std::string sysfsRoot, std::string devRoot);
+
+// Opens the byte channel of a USB or LPT printer by the name the settings
+// choose; null when it cannot. Empty: the nodes above.
 using QkdPortOpener = std::function<std::unique_ptr<platform::Channel>(QkdContext&)>;
-void setQkdPortOpener(QkdPortOpener opener);  // empty: the system's nodes
+void setQkdPortOpener(QkdPortOpener opener);
 
 // Engine-wide switch: labels after the first send only their changed bands.
 bool qkdUsePartBmp();

@@ -8,7 +8,11 @@
 #include "qkd_search.h"
 #include "settings.h"
 
+#include "platform/usb/device_id.h"
+#include "platform/usb/printer.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace printengine {
@@ -34,6 +38,61 @@ QkdPortOpener& portOpener()
 {
     static QkdPortOpener opener;
     return opener;
+}
+
+struct DeviceRoots {
+    std::string sysfs = "/sys", usbDev = "/dev/usb";
+};
+DeviceRoots& deviceRoots()
+{
+    static DeviceRoots roots;
+    return roots;
+}
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool namesModel(const std::string& deviceModel, std::uint16_t type)
+{
+    const std::string model = type == 16 ? "QKD3100" : "QKD3000";
+    std::string upper = deviceModel;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return upper.find(model) != std::string::npos;
+}
+
+// The node the settings' name chooses: an entry's text or node, else the
+// first entry of that name.
+const QkdPortPrinter* chosen(const std::vector<QkdPortPrinter>& list, const std::string& name)
+{
+    for (const QkdPortPrinter& p : list)
+        if (name == qkdPortPrinterText(p) || name == p.port) return &p;
+    for (const QkdPortPrinter& p : list)
+        if (sameText(name, p.name)) return &p;
+    return nullptr;
+}
+
+std::unique_ptr<platform::Channel> systemPort(QkdContext& c)
+{
+    const auto list = QKD3K_GetPortPrinters(c.printerType, c.protocol);
+    const QkdPortPrinter* p = chosen(list, c.spoolerPrinterName);
+    if (!p) {
+        LogFnV("IF", "[QKD3K]no printer node for \"%s\"", c.spoolerPrinterName.c_str());
+        return nullptr;
+    }
+    if (c.protocol == proto::protocol::Usb) {
+        auto usb = std::make_unique<platform::usb::UsbPrinter>();
+        const platform::IoResult r = usb->open(p->port);
+        if (!r.ok()) {
+            LogFnV("IF", "[QKD3K]%s", r.why.c_str());
+            return nullptr;
+        }
+        return usb;
+    }
+    return nullptr;
 }
 
 bool& usePartBmp()
@@ -84,6 +143,28 @@ std::string readPortKey(const std::string& key)
 }  // namespace
 
 QkdContext::QkdContext() : udp(blockClock()) {}
+
+std::vector<QkdPortPrinter> QKD3K_GetPortPrinters(std::uint16_t type, std::uint16_t protocol)
+{
+    std::vector<QkdPortPrinter> out;
+    if (protocol != proto::protocol::Usb) return out;
+    for (const auto& n : platform::usb::deviceIdNodes(deviceRoots().sysfs, deviceRoots().usbDev))
+        if (namesModel(platform::usb::deviceIdModel(n.deviceId), type))
+            out.push_back({proto::QKD3K_GetDriverName(type, protocol), n.node});
+    LogFnV("IF", "QKD3K_GetPortPrinters got %i %s %s printers.", int(out.size()), type == 16 ? "QKD3100" : "QKD3000",
+           protocol == proto::protocol::Lpt ? "LPT" : "USB");
+    return out;
+}
+
+std::string qkdPortPrinterText(const QkdPortPrinter& p)
+{
+    return p.name + " [" + p.port + "]";
+}
+
+void setQkdDeviceRoots(std::string sysfsRoot, std::string devRoot)
+{
+    deviceRoots() = DeviceRoots{std::move(sysfsRoot), std::move(devRoot)};
+}
 
 void setQkdPortOpener(QkdPortOpener opener)
 {
@@ -159,7 +240,7 @@ bool openChannel(QkdContext* c)
 {
     if (c->spoolerPrinterName.empty())
         c->spoolerPrinterName = c->protocol == proto::protocol::Lpt ? "QKD3000 Printer LPT" : "QKD3000 Printer USB";
-    c->port = portOpener() ? portOpener()(*c) : nullptr;
+    c->port = portOpener() ? portOpener()(*c) : systemPort(*c);
     if (c->port) return true;
     c->message = qkd_msg::SpoolerOpen;
     LogFnV("IF", "[QKD3K]OpenPrinter failed, err=%li", long(c->systemError));
