@@ -148,6 +148,16 @@ std::vector<std::string> Printer::faults() const
     std::lock_guard g(m_);
     return s_->faults;
 }
+Bytes Printer::condition() const
+{
+    std::lock_guard g(m_);
+    return s_->condition;
+}
+void Printer::setCondition(const Bytes& c)
+{
+    std::lock_guard g(m_);
+    s_->condition = c;
+}
 std::uint32_t Printer::feeds() const
 {
     std::lock_guard g(m_);

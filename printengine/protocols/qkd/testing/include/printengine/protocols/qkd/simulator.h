@@ -74,6 +74,9 @@ public:
     std::vector<Seen> seen() const;
     std::vector<Printed> prints() const;
     std::vector<std::string> faults() const;
+    // The print condition last sent with "PC", as it came (16 bytes).
+    Bytes condition() const;
+    void setCondition(const Bytes& c);
     std::uint32_t feeds() const;
     std::uint32_t stops() const;
     std::size_t hostAcks() const;
