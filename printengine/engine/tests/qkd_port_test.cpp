@@ -1,6 +1,7 @@
-// The QKD road over USB: a pseudo-terminal stands for the printer node,
-// found by its IEEE 1284 device ID in a sysfs tree of the test's own, with
-// the test's printer reading and answering at the other end.
+// The QKD road over USB and LPT: a pseudo-terminal stands for the printer
+// node, found by its IEEE 1284 device ID in a sysfs or /proc tree of the
+// test's own, with the test's printer reading and answering at the other
+// end.
 #include "label_reads.h"
 #include "qkd_fixture.h"
 #include "symbol_testing.h"
@@ -8,10 +9,15 @@
 #include "draw/symbols.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
+
+#include <linux/parport.h>
+#include <linux/ppdev.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +166,83 @@ TEST_F(QkdOverUsb, FeedAndStopAreOneCommandEach)
     EXPECT_EQ(QKD3000StopPrintFnSW(nullptr), 0);
     EXPECT_EQ(printer->feeds(), 1u);
     EXPECT_EQ(printer->stops(), 1u);
+}
+
+// The same printer on a parallel port: the node (the pseudo-terminal) is
+// found by the port's device ID under /proc, and the port driver's mode
+// calls are answered by the test.
+class QkdOverLpt : public QkdTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
+    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
+    void SetUp() override
+    {
+        QkdTest::SetUp();
+        printer = std::make_unique<sim::Printer>();
+        pty = std::make_unique<PtyPrinter>(*printer);
+        ASSERT_TRUE(pty->ok());
+        const fs::path port = dir / "proc" / "sys" / "dev" / "parport" / "parport0";
+        fs::create_directories(port);
+        std::ofstream(port / "autoprobe") << "CLASS:PRINTER;\nMODEL:QKD3100;\nMANUFACTURER:QKD;\n";
+        fs::create_directories(dir / "dev");
+        fs::create_symlink(pty->node(), dir / "dev" / "parport0");
+        setQkdDeviceRoots("/sys", "/dev/usb", (dir / "proc").string(), (dir / "dev").string());
+        setQkdParallelIoctl([this](int, unsigned long request, void* argument) {
+            if (request != PPNEGOT) return 0;
+            const int mode = *static_cast<int*>(argument);
+            negotiated.push_back(mode);
+            return std::find(refused.begin(), refused.end(), mode) == refused.end() ? 0 : -1;
+        });
+    }
+    void TearDown() override
+    {
+        setQkdDeviceRoots("/sys", "/dev/usb");
+        setQkdParallelIoctl(nullptr);
+        QKD3K_ExitContext(nullptr);
+        pty.reset();
+        QkdTest::TearDown();
+    }
+    void loadOnLpt(int mode)
+    {
+        ini("[Printer Data]\r\nQKD3100_00_PROTO=17\r\nQKD3100_00_LPTMode=" + std::to_string(mode) + "\r\n");
+        loadEndToEndLabel(kQkdTypes[1]);
+    }
+    std::unique_ptr<PtyPrinter> pty;
+    std::vector<int> negotiated, refused;
+};
+
+TEST_F(QkdOverLpt, ALabelPrintsInTheChosenModeAndReadsBack)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    loadOnLpt(1);
+    ASSERT_EQ(QKD3000InitPrinterFnSW(16, 1), 0) << QKD3000GetPrintErrorFnUW(nullptr);
+    // Byte mode to read, compatibility mode to write.
+    EXPECT_NE(std::find(negotiated.begin(), negotiated.end(), IEEE1284_MODE_BYTE), negotiated.end());
+    ASSERT_EQ(printWith("LOT 1"), 0);
+    ASSERT_EQ(printWith("LOT 1"), 0);
+    const auto prints = printer->prints();
+    ASSERT_EQ(prints.size(), 2u);
+    const std::vector<std::uint8_t> drawn = asDrawn(prints[0]);
+    expectLabelReads({drawn, prints[0].bytesPerRow, prints[0].rows}, dir.path(), "lpt", kQkdLot, kQkdPallet);
+    EXPECT_EQ(prints[1].how, "PR");
+    EXPECT_TRUE(printer->faults().empty()) << printer->faults().front();
+}
+
+TEST_F(QkdOverLpt, APortThatRefusesTheModeCannotBeOpened)
+{
+    refused = {IEEE1284_MODE_BYTE};
+    loadOnLpt(1);
+    EXPECT_EQ(QKD3000InitPrinterFnSW(16, 1), -1);
+    EXPECT_EQ(QKD3000GetPrintErrorFnUW(nullptr), qkd_msg::LptMode);
+    EXPECT_TRUE(printer->seen().empty());
+}
+
+TEST_F(QkdOverLpt, TheListHoldsThePortsWhoseDeviceIdNamesTheModel)
+{
+    const auto list = QKD3K_GetPortPrinters(16, proto::protocol::Lpt);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(qkdPortPrinterText(list[0]), "QKD3100 Printer LPT [" + (dir / "dev" / "parport0").string() + "]");
+    EXPECT_TRUE(QKD3K_GetPortPrinters(14, proto::protocol::Lpt).empty());
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "conditions.h"
 #include "driver_print.h"
 #include "later_steps.h"
-#include "qkd_cond.h"
 #include "platform/spool/spool.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "printer_types.h"
+#include "qkd_cond.h"
 #include "ui_state.h"
 
 #include <QComboBox>

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/channel.h"
+#include "platform/device/ieee1284.h"
 #include "platform/gdi/gdi.h"
 #include "platform/net/block_udp.h"
 #include "platform/net/socket_ops.h"
@@ -91,8 +92,15 @@ struct QkdPortPrinter {
 std::vector<QkdPortPrinter> QKD3K_GetPortPrinters(std::uint16_t type, std::uint16_t protocol);
 // "%s [%s]": name and node, as the lists show an entry.
 std::string qkdPortPrinterText(const QkdPortPrinter& p);
-// Where the nodes are looked for (tests: a tree of their own).
-void setQkdDeviceRoots(std::string sysfsRoot, std::string devRoot);
+// Where the nodes are looked for (tests: trees of their own): sysfs and
+// the USB printer nodes, /proc and the parallel ports' nodes.
+void setQkdDeviceRoots(std::string sysfsRoot, std::string usbDevRoot, std::string procRoot = "/proc",
+                       std::string parportDevRoot = "/dev");
+// The parallel ports' control calls (tests: the port driver's answers).
+void setQkdParallelIoctl(platform::device::IoctlSeam seam);  // empty: the system's
+// Sets the parallel port's modes: 0-2 the LPT modes, -1 none asked, -2 the
+// port's own; false with 40814 when the port refuses.
+bool QKD3K_SetLptMode(QkdContext* c, int mode);
 
 // Opens the byte channel of a USB or LPT printer by the name the settings
 // choose; null when it cannot. Empty: the nodes above.

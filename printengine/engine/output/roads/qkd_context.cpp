@@ -41,8 +41,14 @@ QkdPortOpener& portOpener()
 }
 
 struct DeviceRoots {
-    std::string sysfs = "/sys", usbDev = "/dev/usb";
+    std::string sysfs = "/sys", usbDev = "/dev/usb", proc = "/proc", parportDev = "/dev";
 };
+
+platform::device::IoctlSeam& parallelIoctl()
+{
+    static platform::device::IoctlSeam seam;
+    return seam;
+}
 DeviceRoots& deviceRoots()
 {
     static DeviceRoots roots;
@@ -92,7 +98,14 @@ std::unique_ptr<platform::Channel> systemPort(QkdContext& c)
         }
         return usb;
     }
-    return nullptr;
+    auto lpt = std::make_unique<platform::device::ParallelChannel>(parallelIoctl() ? parallelIoctl()
+                                                                                   : platform::device::systemIoctl());
+    std::string why;
+    if (!lpt->open(p->port, why)) {
+        LogFnV("IF", "[QKD3K]%s", why.c_str());
+        return nullptr;
+    }
+    return lpt;
 }
 
 bool& usePartBmp()
@@ -147,10 +160,16 @@ QkdContext::QkdContext() : udp(blockClock()) {}
 std::vector<QkdPortPrinter> QKD3K_GetPortPrinters(std::uint16_t type, std::uint16_t protocol)
 {
     std::vector<QkdPortPrinter> out;
-    if (protocol != proto::protocol::Usb) return out;
-    for (const auto& n : platform::usb::deviceIdNodes(deviceRoots().sysfs, deviceRoots().usbDev))
-        if (namesModel(platform::usb::deviceIdModel(n.deviceId), type))
-            out.push_back({proto::QKD3K_GetDriverName(type, protocol), n.node});
+    const auto keep = [&](const std::string& id, const std::string& node) {
+        if (namesModel(platform::usb::deviceIdModel(id), type))
+            out.push_back({proto::QKD3K_GetDriverName(type, protocol), node});
+    };
+    if (protocol == proto::protocol::Usb)
+        for (const auto& n : platform::usb::deviceIdNodes(deviceRoots().sysfs, deviceRoots().usbDev))
+            keep(n.deviceId, n.node);
+    if (protocol == proto::protocol::Lpt)
+        for (const auto& n : platform::device::parallelPortIds(deviceRoots().proc, deviceRoots().parportDev))
+            keep(n.deviceId, n.node);
     LogFnV("IF", "QKD3K_GetPortPrinters got %i %s %s printers.", int(out.size()), type == 16 ? "QKD3100" : "QKD3000",
            protocol == proto::protocol::Lpt ? "LPT" : "USB");
     return out;
@@ -161,9 +180,38 @@ std::string qkdPortPrinterText(const QkdPortPrinter& p)
     return p.name + " [" + p.port + "]";
 }
 
-void setQkdDeviceRoots(std::string sysfsRoot, std::string devRoot)
+void setQkdDeviceRoots(std::string sysfsRoot, std::string usbDevRoot, std::string procRoot, std::string parportDevRoot)
 {
-    deviceRoots() = DeviceRoots{std::move(sysfsRoot), std::move(devRoot)};
+    deviceRoots() =
+        DeviceRoots{std::move(sysfsRoot), std::move(usbDevRoot), std::move(procRoot), std::move(parportDevRoot)};
+}
+
+void setQkdParallelIoctl(platform::device::IoctlSeam seam)
+{
+    parallelIoctl() = std::move(seam);
+}
+
+bool QKD3K_SetLptMode(QkdContext* c, int mode)
+{
+    namespace dev = platform::device;
+    auto* port = dynamic_cast<dev::ParallelChannel*>(c->port.get());
+    if (!port) {
+        LogFnV("IF", "[QKD3K][SetLptMode]failed, no port.");
+        c->message = qkd_msg::LptMode;
+        return false;
+    }
+    dev::ModeMasks masks{0, 0};
+    if (mode >= 0 && mode < int(proto::kLptModes.size())) {
+        masks = {proto::kLptModes[std::size_t(mode)].readMask, proto::kLptModes[std::size_t(mode)].writeMask};
+    } else if (mode == -2) {
+        masks = dev::ParallelChannel::defaults();
+    } else if (mode != -1) {
+        LogFnV("IF", "[QKD3K][SetLptMode](%i) invalid mode.", mode);
+        masks = {proto::kLptModes[0].readMask, proto::kLptModes[0].writeMask};
+    }
+    if (port->negotiate(masks)) return true;
+    c->message = qkd_msg::LptMode;
+    return false;
 }
 
 void setQkdPortOpener(QkdPortOpener opener)
@@ -285,6 +333,12 @@ std::int16_t QKD3000_OnInitEx(QkdContext* c, std::uint16_t type, std::uint16_t p
         case proto::protocol::Lpt:
         case proto::protocol::Usb:
             if (!openChannel(c)) return -1;
+            // The parallel port starts from no modes, then takes the chosen one.
+            if (c->protocol == proto::protocol::Lpt &&
+                (!QKD3K_SetLptMode(c, -1) || !QKD3K_SetLptMode(c, static_cast<int>(c->lptMode)))) {
+                qkdCloseKeepingError(c, QKD3K_ClosePort);
+                return -1;
+            }
             break;
         default:
             // A hand-edited protocol number names no connection: refused.
@@ -320,6 +374,7 @@ void QKD3K_ClosePort(QkdContext* c)
         std::uint32_t handle = c->jobBuffer;
         QKD3K_JobBuffer(c, 1, &handle, 0);
     }
+    if (live && c->protocol == proto::protocol::Lpt) QKD3K_SetLptMode(c, -2);
     c->flags &= ~qkd_flag::JobBufferOpen;
     QKD3K_CloseSocket(c);
     c->port.reset();
