@@ -81,7 +81,8 @@ private:
     std::thread thread_;
 };
 
-class QkdOverUsb : public QkdTest {
+// The printer behind its pseudo-terminal, and the node trees put back.
+class QkdOverPty : public QkdTest {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
     static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
@@ -91,17 +92,28 @@ protected:
         printer = std::make_unique<sim::Printer>();
         pty = std::make_unique<PtyPrinter>(*printer);
         ASSERT_TRUE(pty->ok());
-        // lp0 a QKD3100 on the pseudo-terminal, lp1 another maker's printer.
-        node(0, "MFG:QKD;MDL:QKD3100;CLS:PRINTER;", pty->node());
-        node(1, "MFG:Acme;MDL:Label 9;", "/dev/null");
-        setQkdDeviceRoots((dir / "sys").string(), (dir / "dev").string());
     }
     void TearDown() override
     {
         setQkdDeviceRoots("/sys", "/dev/usb");
+        setQkdParallelIoctl(nullptr);
         QKD3K_ExitContext(nullptr);
         pty.reset();
         QkdTest::TearDown();
+    }
+    std::unique_ptr<PtyPrinter> pty;
+};
+
+class QkdOverUsb : public QkdOverPty {
+protected:
+    void SetUp() override
+    {
+        QkdOverPty::SetUp();
+        if (HasFatalFailure()) return;
+        // lp0 a QKD3100 on the pseudo-terminal, lp1 another maker's printer.
+        node(0, "MFG:QKD;MDL:QKD3100;CLS:PRINTER;", pty->node());
+        node(1, "MFG:Acme;MDL:Label 9;", "/dev/null");
+        setQkdDeviceRoots((dir / "sys").string(), (dir / "dev").string());
     }
     void node(int n, const std::string& id, const std::string& target)
     {
@@ -120,7 +132,6 @@ protected:
             (name.empty() ? "" : "QKD3100_00_USBPrinterName=" + name + "\r\n"));
         loadEndToEndLabel(kQkdTypes[1]);
     }
-    std::unique_ptr<PtyPrinter> pty;
 };
 
 TEST_F(QkdOverUsb, TheListHoldsTheNodesWhoseDeviceIdNamesTheModel)
@@ -171,16 +182,12 @@ TEST_F(QkdOverUsb, FeedAndStopAreOneCommandEach)
 // The same printer on a parallel port: the node (the pseudo-terminal) is
 // found by the port's device ID under /proc, and the port driver's mode
 // calls are answered by the test.
-class QkdOverLpt : public QkdTest {
+class QkdOverLpt : public QkdOverPty {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
-    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
     void SetUp() override
     {
-        QkdTest::SetUp();
-        printer = std::make_unique<sim::Printer>();
-        pty = std::make_unique<PtyPrinter>(*printer);
-        ASSERT_TRUE(pty->ok());
+        QkdOverPty::SetUp();
+        if (HasFatalFailure()) return;
         const fs::path port = dir / "proc" / "sys" / "dev" / "parport" / "parport0";
         fs::create_directories(port);
         std::ofstream(port / "autoprobe") << "CLASS:PRINTER;\nMODEL:QKD3100;\nMANUFACTURER:QKD;\n";
@@ -194,20 +201,11 @@ protected:
             return std::find(refused.begin(), refused.end(), mode) == refused.end() ? 0 : -1;
         });
     }
-    void TearDown() override
-    {
-        setQkdDeviceRoots("/sys", "/dev/usb");
-        setQkdParallelIoctl(nullptr);
-        QKD3K_ExitContext(nullptr);
-        pty.reset();
-        QkdTest::TearDown();
-    }
     void loadOnLpt(int mode)
     {
         ini("[Printer Data]\r\nQKD3100_00_PROTO=17\r\nQKD3100_00_LPTMode=" + std::to_string(mode) + "\r\n");
         loadEndToEndLabel(kQkdTypes[1]);
     }
-    std::unique_ptr<PtyPrinter> pty;
     std::vector<int> negotiated, refused;
 };
 
