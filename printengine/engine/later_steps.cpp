@@ -25,13 +25,6 @@ public:
     }
 };
 
-class QkdStandIn final : public QkdSteps {
-public:
-    void showItems(void*, bool) override {}
-    bool readControls(void*, PrintCondition&) override { return notAvailable("QKD settings") == 0; }
-    void loadPortSettings(int) override { LogFnV("IF", "%s: not available", "QKD port settings"); }
-};
-
 // Never destroyed, like the engine state: the unload hook runs after the
 // library's static objects are gone and still asks the job-record file.
 LaterSteps& installed()
@@ -47,7 +40,7 @@ LaterSteps standInSteps()
     static const LaterSteps steps{.format = nullptr,
                                   .device = nullptr,
                                   .contrast = new ContrastStandIn,
-                                  .qkd = new QkdStandIn,
+                                  .qkd = nullptr,
                                   .jobRecord = nullptr,
                                   .counters = nullptr,
                                   .scsi = nullptr};

@@ -20,6 +20,7 @@
 #include "port_roads.h"
 #include "print_data.h"
 #include "printer_types.h"
+#include "qkd_cond.h"
 #include "render.h"
 #include "repeat.h"
 #include "sheets.h"
@@ -47,6 +48,7 @@ void joinStages()
     built.jobRecord = &jobRecordFile();
     built.counters = &globalCounterSettings();
     built.scsi = &busRelay();
+    built.qkd = &qkdConditionSteps();
     installLaterSteps(built);
     installEngineUi();
 }

@@ -90,7 +90,7 @@ const RoadEntry kRoads[] = {
     {Road::Parallel, "parallel port", &kParallelRoad},
     {Road::Card, "interface card", &kCardRoad},
     {Road::PciCard, "PCI interface card", &kCardRoad},
-    {Road::Qkd, "QKD", nullptr},
+    {Road::Qkd, "QKD", &kQkdRoad},
     {Road::RzLan, "RZ-LAN", &kRzLanRoad},
     {Road::Postek, "POSTEK", &kMakerLibraryRoad},
     {Road::WindowsDriver, "printer driver", &kDriverRoad},

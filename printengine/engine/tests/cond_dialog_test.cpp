@@ -355,8 +355,8 @@ TEST_F(CondDialog, CardPrinterWithCutAndBit7ForcesTheFirstRadio)
 
 TEST_F(CondDialog, PreparingThePrinterAgainGoesToTheDevice)
 {
-    // The current printer's road answers for its device; a QKD printer's
-    // road is not built, so it says so.
+    // The current printer's road answers for its device: a QKD printer
+    // without an address in the settings cannot be opened.
     state().printData.type = 16;
     choose(4);
     PrintCondition c = condition(4, 100, 0x4);
@@ -364,7 +364,7 @@ TEST_F(CondDialog, PreparingThePrinterAgainGoesToTheDevice)
     boxes.then(platform::ui::Button::Ok);
     EXPECT_EQ(ReadCondDialogFnSW(dialog.get(), &c, name, 0, 0, -1, nullptr), 1);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(showed(0, kMsgNotAvailable)) << boxes.shown()[0].text;
+    EXPECT_TRUE(showed(0, 40334)) << boxes.shown()[0].text;
 }
 
 TEST_F(CondDialog, TheModelsContrastLimitRefusesTooHighAContrast)

@@ -36,7 +36,7 @@ const RoadCase kRoadCases[] = {
     {"parallel", 9, Road::Parallel, true},
     {"card", 12, Road::Card, true},
     {"pci_card", 13, Road::PciCard, true},
-    {"qkd", 16, Road::Qkd, false},
+    {"qkd", 16, Road::Qkd, true},
     {"rz_lan", 15, Road::RzLan, true},
     {"postek", 17, Road::Postek, true},
     {"printer_driver", 141, Road::WindowsDriver, true},
@@ -229,16 +229,6 @@ const Operation kOperations[] = {
 
 class NotDriven : public DispatchTest, public ::testing::WithParamInterface<Operation> {};
 
-TEST_P(NotDriven, QkdRoadSaysNotAvailable)
-{
-    state().printData.type = 16;
-    EXPECT_EQ(GetParam().call(), GetParam().refused);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(showed(0, kMsgNotAvailable));
-    EXPECT_NE(boxes.shown()[0].text.find("QKD road (printer type 16)"), std::string::npos)
-        << boxes.shown()[0].text;
-}
-
 TEST_P(NotDriven, TypeOutsideEveryRoadSaysNotAvailable)
 {
     state().printData.type = 171;
@@ -248,6 +238,17 @@ TEST_P(NotDriven, TypeOutsideEveryRoadSaysNotAvailable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, NotDriven, ::testing::ValuesIn(kOperations), platform::testing::CaseName{});
+
+// A QKD printer goes down its own road: without a printer address in the
+// settings it cannot be opened, and says so.
+TEST_F(DispatchTest, AQkdPrinterWithoutAnAddressIsRefusedByItsRoad)
+{
+    state().printData.type = 16;
+    state().printData.printerNo = 1;
+    EXPECT_EQ(InitPrintDeviceFnSW(state().printData), -1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, 40334)) << boxes.shown()[0].text;
+}
 
 class PlugInRoad : public BoundPlugIn {
 protected:

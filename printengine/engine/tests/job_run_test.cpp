@@ -251,12 +251,14 @@ TEST_F(JobTest, AResumedSendErrorSendsTheLabelAgain)
     EXPECT_EQ(boxes.shown().size(), 4u);
 }
 
-TEST_F(JobTest, ARoadNotBuiltFailsTheJob)
+// A QKD printer the settings give no address cannot be reached: its road
+// says so and the job fails.
+TEST_F(JobTest, AQkdPrinterWithoutAnAddressFailsTheJob)
 {
     load({input(4)}, -1, 16);
     EXPECT_EQ(YvPrintLabel(), -1);
     ASSERT_FALSE(boxes.shown().empty());
-    EXPECT_TRUE(showed(0, kMsgNotAvailable));
+    EXPECT_TRUE(showed(0, 40334)) << boxes.shown()[0].text;
 }
 
 // Without the job-record file (the engine could not make it at load) a

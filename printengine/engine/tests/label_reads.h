@@ -49,7 +49,7 @@ inline std::string writePgm(const PrinterImage& l, const std::filesystem::path& 
 }
 
 inline void expectLabelReads(const PrinterImage& l, const std::filesystem::path& dir, const std::string& name,
-                             const std::string& code128, const std::string& qr)
+                             const std::string& code128, const std::string& qr, std::size_t dotsPerMm = 12)
 {
     std::set<std::pair<std::string, std::string>> byZbar;
     const std::string pbm = writePbm(l, dir, name);
@@ -58,7 +58,8 @@ inline void expectLabelReads(const PrinterImage& l, const std::filesystem::path&
     EXPECT_EQ(zxingAs("QRCode", writePgm(l, dir, name + "_page", 0, l.rows)), std::vector<std::string>{qr});
     // The Code 128 from a slice of its bars (36 to 39 mm down): over its
     // whole height the reader finds it on many lines and trips over them.
-    EXPECT_EQ(zxingAs("Code128", writePgm(l, dir, name + "_code128", 435, 465)), std::vector<std::string>{code128});
+    EXPECT_EQ(zxingAs("Code128", writePgm(l, dir, name + "_code128", 435 * dotsPerMm / 12, 465 * dotsPerMm / 12)),
+              std::vector<std::string>{code128});
 }
 
 }  // namespace printengine::testing

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "printer_types.h"
+#include "qkd_cond.h"
 #include "ui_state.h"
 
 #include <QComboBox>
@@ -399,6 +400,9 @@ void SetCondDialogOptionsFnV(void* dialog, const PrintCondition* condition, cons
 {
     if (!condition) return;
     const PrintCondition& c = *condition;
+    // The QKD group first: the shared items below are then set as for
+    // every type.
+    if (isQkd(c.type)) QKD3000_SetCondDlgControls(dialog, c);
     const PortPrinterParams& params = uiState().portParams;
     setNumber(dialog, kSpeed, c.speed);
     setNumber(dialog, kContrast, c.contrast);

@@ -98,6 +98,9 @@ extern const RoadOps kDriverRoad;
 extern const RoadOps kMakerLibraryRoad;
 extern const RoadOps kScsiRoad;
 extern const RoadOps kRzLanRoad;
+extern const RoadOps kQkdRoad;
+// The QKD road's last label is forgotten: the next one goes whole.
+void qkdForgetPreviousLabel();
 
 // What the driver plug-ins call between their pages.
 std::int32_t PrintAbortProc(void* dc, std::int32_t code);
