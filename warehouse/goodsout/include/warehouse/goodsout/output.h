@@ -20,6 +20,10 @@ inline constexpr const char* kNoLot = "";
 inline constexpr const char* kInspectionLot = "-1";
 inline constexpr const char* kRemovedLot = "-2";
 
+// The shipping sort screen sets this to 1 around its GetLotD2, which then
+// lists every row of the order for sorting by destination; 0 otherwise.
+extern std::int32_t DestLotListMode;
+
 class Cls_Output : public goodslines::GoodsLine {
 public:
     Cls_Output();
@@ -127,6 +131,50 @@ public:
     // The first two characters of the item's default warehouse in the
     // master, of its first row; empty when the code is not there.
     std::string GetStockNo();
+
+    // Line and lot lists for the grids, into the result file (the count,
+    // -1 refused); each list's column order is its readers' contract. The
+    // kind asked for is urgent for True, planned for False.
+    // The line rows of OrderNo (of warehouse SeachStockNo when set): the
+    // urgent layout (23 columns) for TypeFlg, else the result-entry (OpFlg,
+    // 27) or the instruction layout (28), ordered by the call order.
+    std::int32_t GetDatList(bool OpFlg, bool TypeFlg);
+    // One row per destination of OrderNo, of every kind (27 columns).
+    std::int32_t GetDatList1(bool OpFlg, bool TypeFlg);
+    // ExistFlg: the lots of Item_Code/Item_Type in stock at StockNo/CellNo
+    // not yet on line IIndex (with quantity and expiry); else the line's
+    // rows of lot-tracked parts.
+    std::int32_t GetLotD(bool ExistFlg, bool TypeFlag);
+    // ExistFlg: those lots without quantity; else the order's rows of every
+    // kind that hang under a "+" line, or with DestLotListMode 1 every row
+    // for the shipping sort.
+    std::int32_t GetLotD2(bool ExistFlg, bool TypeFlag);
+    // The issued lots of line IIndex: of the item, of every kind (ExistFlg),
+    // or of the kind that hang under a "+" line.
+    std::int32_t GetLotDIf(bool ExistFlg, bool TypeFlag);
+    // The order's rows of lot-tracked parts of the kind.
+    std::int32_t GetUnionLotData(bool TypeFlag);
+    // Nothing without the item's picking order (its count, 0 or -1);
+    // ExistFlg: the item's lots, cells and first-in dates in that order;
+    // else line, lot and quantity of the order's rows of the kind (of the
+    // parts master only the lot-tracked ones).
+    std::int32_t GetLotData(bool ExistFlg, bool TypeFlag);
+
+    // Reports into the result file; the count, -1 refused, 0 after a
+    // reported fault. Today's planned (False) or urgent lines.
+    std::int32_t GetOutputRepo(bool TypeFlag);
+    // Today's issued lots of warehouse StockNo, of destination Dest_Code
+    // unless IncludingAllDestCode.
+    std::int32_t GetODayRepo(bool IncludingAllDestCode);
+    // Progress counts per order: the monitor's (MoniterFlg; per warehouse
+    // or destination, of the kind, within the Start/End ranges) or the
+    // day report's of every line.
+    std::int32_t GetODayNumRepo(bool TypeFlag, bool MoniterFlg, bool IsStock);
+    // The warehouse numbers in order, the head of the summary below.
+    std::int16_t GetPrintStockNo();
+    // Per order with a planned line: its lines in each of the first ten
+    // warehouses and in all.
+    std::int32_t GetPrintListForOplan();
 
     // Where an item is taken from, in the picking order of its default
     // warehouse. An answer is a row count (the lists in the result file) or
