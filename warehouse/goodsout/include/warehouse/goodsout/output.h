@@ -160,6 +160,17 @@ public:
     // parts master only the lot-tracked ones).
     std::int32_t GetLotData(bool ExistFlg, bool TypeFlag);
 
+    // Result send: the chosen results of the close's snapshot (taken first
+    // when none is open) into the result file, lines (FromDetail 0) or
+    // lots, of parts (codetype 0) or goods (1; any other value sends every
+    // row, its master from the goods); outputmode 1 planned, 2 urgent, else
+    // all. The close (BackupTable, BackToHistory, DeleteDataForReport,
+    // DeleteDetailDataForReport, closeDay) is the goods-line base's. The
+    // count, -1 refused, 0 after a reported fault (an unknown Method, a
+    // snapshot that failed, a close half done).
+    std::int32_t GetDataForExport(std::int16_t Method, std::int16_t FromDetail, std::int16_t outputmode,
+                                  std::int16_t codetype);
+
     // Reports into the result file; the count, -1 refused, 0 after a
     // reported fault. Today's planned (False) or urgent lines.
     std::int32_t GetOutputRepo(bool TypeFlag);
