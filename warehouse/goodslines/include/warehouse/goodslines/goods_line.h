@@ -305,6 +305,8 @@ protected:
     // IIndexArray as line numbers, each a bound marker; a fault for an
     // entry that is not a 16-bit number.
     std::vector<std::int16_t> listedLines() const;
+    // " IN (?, ...)" with a marker per listed line, their values added to p.
+    std::string listedLinesIn(frame::SqlParams& p) const;
 
     // A typed text for LIKE, its '%', '_' and '\\' escaped (with ESCAPE '\\'),
     // so that it matches only itself.

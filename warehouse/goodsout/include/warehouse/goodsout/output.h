@@ -6,6 +6,7 @@
 #pragma once
 
 #include "warehouse/goodslines/goods_line.h"
+#include "warehouse/goodslines/result_labels.h"
 #include "warehouse/stockrows/stock_rows.h"
 
 #include <cstdint>
@@ -159,6 +160,24 @@ public:
     // else line, lot and quantity of the order's rows of the kind (of the
     // parts master only the lot-tracked ones).
     std::int32_t GetLotData(bool ExistFlg, bool TypeFlag);
+
+    // Print lists into the result file; the count, -1 refused, 0 after a
+    // reported fault (an IIndexArray entry that is no number). detail: the
+    // finished issued lots (urgent ones with emergent) of line IIndex when
+    // above 0, else of the lines listed in IIndexArray, one row per lot
+    // (34 columns); else the finished (OpFlg) or open lines (27 columns),
+    // in the call order.
+    std::int32_t GetPrintList(bool OpFlg, bool detail, bool emergent);
+    // The lines of a destination's picking group, for its box list.
+    std::int32_t FindListData(const std::string& destCode, const std::string& groupNo);
+    // The address of the destination's latest finished order (one row).
+    std::int32_t FindLabelData(const std::string& destCode);
+    // One goods-out result label per row of the lots result file Sour, with
+    // the format sFormat; a file with a row short of the lots layout, or
+    // one that cannot be opened, prints nothing and is reported; a missing
+    // format is warned of. Always 0.
+    std::int32_t PrintFact(const std::string& Sour, const std::string& sFormat,
+                           goodslines::LabelPrinter& printer = goodslines::engineLabelPrinter());
 
     // Result send: the chosen results of the close's snapshot (taken first
     // when none is open) into the result file, lines (FromDetail 0) or
