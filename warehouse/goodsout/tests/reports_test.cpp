@@ -5,6 +5,7 @@
 // decimals: 2/3 66.67, 1/2 50.00.
 #include "goodsout_fixture.h"
 
+#include "platform/oracle.h"
 #include "platform/test_cases.h"
 
 #include <functional>
@@ -167,6 +168,65 @@ const ReportCase kReportCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, GoodsOutReports, onBothDatabases(kReportCases), DialectCaseName());
+
+// k x 100 / n rounded half up to two decimals, in whole hundredths.
+std::string percent(long k, long n)
+{
+    const long h = (k * 20000 + n) / (2 * n);
+    const std::string cents = std::to_string(h % 100);
+    return std::to_string(h / 100) + "." + (cents.size() < 2 ? "0" : "") + cents + "%";
+}
+
+class GoodsOutCounts : public GoodsOutTest<Dialect> {};
+
+// The counts of the day report and of the monitor against the databases'
+// own clients counting the rows one by one, over orders of many lines in
+// every state.
+TEST_P(GoodsOutCounts, EqualAnIndependentCount)
+{
+    const int orders = 40;
+    db_->exec("INSERT INTO t_stock (stockno, name) VALUES ('02', '龍倉庫')");
+    for (int o = 0; o < orders; ++o)
+        for (int l = 1; l <= 3 + o % 9; ++l) {
+            static const char* kStatuses[] = {"0", "1", "2", "3", "4", "5", "3"};
+            const char* status = kStatuses[(o * 7 + l * 3) % 7];
+            db_->exec(
+                "INSERT INTO t_output (orderno, indexno, typeflag, stock_no, dest_code, status, denotenum, "
+                "realnum) VALUES ('C" +
+                std::to_string(100 + o) + "', " + std::to_string(l) + ", '0', '0" + std::to_string(1 + l % 2) +
+                "', 'D1', '" + status + "', 5, " + std::to_string((o + l) % 6) + ")");
+        }
+    const auto rows = [this](const std::string& groups) {
+        std::vector<std::string> want;
+        for (const auto& r : platform::testing::oracleQuery(
+                 root_, *db_,
+                 "SELECT " + groups +
+                     ", count(*), sum(CASE WHEN status IN ('3', '4', '5') THEN 1 ELSE 0 END), sum(CASE WHEN status "
+                     "IN ('0', '1', '2') THEN 1 ELSE 0 END), sum(CASE WHEN status IN ('3', '4', '5') AND realnum < "
+                     "denotenum THEN 1 ELSE 0 END), sum(CASE WHEN status = '5' THEN 1 ELSE 0 END) FROM t_output "
+                     "GROUP BY " +
+                     groups + " ORDER BY " + groups)) {
+            const bool monitor = r.size() == 7;
+            const std::size_t c = monitor ? 2 : 1;
+            const long n = std::stol(r[c]);
+            std::string line = r[0] + (monitor ? "|" + std::string(r[1] == "01" ? "部品倉庫" : "龍倉庫") + "|0" : "");
+            for (std::size_t i = c; i < c + 4; ++i) line += "|" + r[i];
+            line += "|" + percent(std::stol(r[c + 1]), n);
+            if (monitor) line += "|" + r[c + 4] + "|" + percent(std::stol(r[c + 4]), n);
+            want.push_back(line);
+        }
+        return want;
+    };
+    const auto day = rows("orderno");
+    EXPECT_EQ(out_->GetODayNumRepo(false, false, true), static_cast<std::int32_t>(day.size()));
+    expectRowsByPosition(resultLines(), day, 6);
+    const auto monitor = rows("orderno, stock_no");
+    EXPECT_EQ(out_->GetODayNumRepo(false, true, true), static_cast<std::int32_t>(monitor.size()));
+    expectRowsByPosition(resultLines(), monitor, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, GoodsOutCounts, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
 
 }  // namespace
 }  // namespace goodsout
