@@ -367,6 +367,25 @@ TEST_P(GoodsOutDailyClose, RefusedMidwayLeavesEverythingAsItWas)
     EXPECT_EQ(lots().size(), 6u);
 }
 
+// A snapshot that cannot be taken whole is no snapshot: the send sends
+// nothing, not even what an earlier snapshot held, and the close, which
+// would take one itself, stops.
+TEST_P(GoodsOutDailyClose, WithoutAWholeSnapshotSendsAndClosesNothing)
+{
+    ASSERT_GE(out_->GetDataForExport(2, 0, 0, 0), 1);
+    ASSERT_TRUE(out_->closeDay(2).ok);
+    db_->exec("UPDATE t_output SET status = '3', realnum = 3 WHERE orderno = 'A'");
+    std::filesystem::remove(frame::program().paths.queryResultFile);
+    refuseWrites("t_output_detail_tmp");
+    const std::string before = tables();
+    EXPECT_EQ(out_->GetDataForExport(2, 0, 0, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(frame::program().paths.queryResultFile));
+    EXPECT_FALSE(out_->closeDay(2).ok);
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(count("t_output_snapshot"), "0");
+    EXPECT_EQ(count("t_output_tmp"), "0");
+}
+
 // A method outside 1 to 5 is refused before any statement runs.
 TEST_P(GoodsOutDailyClose, RefusesAnUnknownMethod)
 {
