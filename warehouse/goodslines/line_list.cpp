@@ -45,11 +45,13 @@ std::string listSelect(const GoodsSide& side, std::span<const ListColumn> layout
            "WHERE a.typeflag = ? AND a.orderno = ? AND b.name IS NOT NULL";
 }
 
+// After the call order's own columns, the line and lot: rows equal in
+// those come out alike on both databases.
 std::string listOrder(const std::string& callOrder)
 {
-    if (callOrder == "2") return " ORDER BY item_code";
-    if (callOrder == "3") return " ORDER BY stock_no, cell_no";
-    if (callOrder == "0" || callOrder == "1" || callOrder == "4") return " ORDER BY indexno";
+    if (callOrder == "2") return " ORDER BY item_code, indexno, lotno";
+    if (callOrder == "3") return " ORDER BY stock_no, cell_no, indexno, lotno";
+    if (callOrder == "0" || callOrder == "1" || callOrder == "4") return " ORDER BY indexno, lotno";
     return {};
 }
 

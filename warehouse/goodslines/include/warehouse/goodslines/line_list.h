@@ -55,7 +55,8 @@ std::string listSelect(const GoodsSide& side, std::span<const ListColumn> layout
 
 // The ORDER BY of a list by the side's call order: by item code ("2"), by
 // warehouse and cell ("3"), by line number ("0", "1", "4"); none for any
-// other code. The columns are named item_code, stock_no, cell_no, indexno.
+// other code; rows equal in those by line number and lot. The columns are
+// named item_code, stock_no, cell_no, indexno, lotno.
 std::string listOrder(const std::string& callOrder);
 
 }  // namespace goodslines
