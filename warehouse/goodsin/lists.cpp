@@ -3,6 +3,7 @@
 // once, as a table, and the statement is built from it: one select per
 // article master, each row's value for a line of that master.
 #include "warehouse/goodsin/input.h"
+#include "warehouse/goodslines/line_list.h"
 
 #include "platform/vb.h"
 #include "warehouse/frame/program.h"
@@ -14,18 +15,12 @@
 namespace goodsin {
 namespace {
 
+using goodslines::kGoodsList;
+using goodslines::kItemList;
+using goodslines::kSemiList;
+using goodslines::ListColumn;
+using goodslines::ListMaster;
 using goodslines::Master;
-
-// One column of a line list: its name in the result and its value on a line
-// of the parts master and on one of the goods masters (nullptr: as parts).
-// In the values {x} stands for "the line is expandable", {kind} for the
-// master's caption, N(col) for a quantity as text in one form on both
-// databases, D(col) for a date as text.
-struct ListColumn {
-    const char* name;
-    const char* parts;
-    const char* goods = nullptr;
-};
 
 constexpr const char* kKai = "CASE WHEN {x} THEN '+' ELSE '' END";
 constexpr const char* kDenote = "CASE WHEN {x} THEN N(e.densum) ELSE N(a.denotenum) END";
@@ -144,51 +139,10 @@ static_assert(std::size(kResultEntryLayout) == 27);
 static_assert(std::size(kPlainLayout) == 28);
 static_assert(std::size(kUrgentLayout) == 29);
 
-// What one master's select of the line list joins and calls its lines.
-struct ListMaster {
-    Master master;
-    const char* join;        // the master as b
-    const char* expandable;  // lot-tracked part or warehouse with free locations
-    const char* kind;        // the caption of column stocktype
-};
-constexpr ListMaster kItemList{Master::Item, "LEFT JOIN t_item b ON b.code = a.item_code AND b.type = a.item_type",
-                               "(b.trackflag = '1' OR f.cellflag = '1')", "部品"};
-constexpr ListMaster kSemiList{Master::SemiGoods, "LEFT JOIN t_semigoods b ON b.code = a.item_code", "f.cellflag = '1'",
-                               "半製品"};
-constexpr ListMaster kGoodsList{Master::Goods, "LEFT JOIN t_goods b ON b.code = a.item_code", "f.cellflag = '1'",
-                                "製品"};
 // Planned lists take parts, semi-finished, finished; the urgent list parts,
 // finished, semi-finished.
 constexpr std::array<const ListMaster*, 3> kPlannedOrder{&kItemList, &kSemiList, &kGoodsList};
 constexpr std::array<const ListMaster*, 3> kUrgentOrder{&kItemList, &kGoodsList, &kSemiList};
-
-std::string columnsOf(std::span<const ListColumn> layout, const ListMaster& m)
-{
-    std::string out;
-    for (const ListColumn& c : layout) {
-        std::string value = (m.master != Master::Item && c.goods) ? c.goods : c.parts;
-        values::ReplaceText(value, "{x}", m.expandable);
-        values::ReplaceText(value, "{kind}", m.kind);
-        out += (out.empty() ? "" : ", ") + frame::forms().expand(value) + " AS " + c.name;
-    }
-    return out;
-}
-
-// The per-line aggregate over every row of the line of the same kind.
-constexpr const char* kLineSums =
-    "LEFT JOIN (SELECT orderno, indexno, sum(denotenum) AS densum, min(status) AS minstatus, "
-    "sum(CASE WHEN status >= '2' THEN realnum ELSE 0 END) AS realdone, sum(realnum) AS realsum, "
-    "sum(CASE WHEN status >= '1' THEN realnum ELSE 0 END) AS donesum "
-    "FROM t_input WHERE typeflag = ? AND orderno = ? GROUP BY orderno, indexno) e "
-    "ON e.orderno = a.orderno AND e.indexno = a.indexno ";
-
-std::string listOrder(const std::string& callOrder)
-{
-    if (callOrder == "2") return " ORDER BY item_code";
-    if (callOrder == "3") return " ORDER BY stock_no, cell_no";
-    if (callOrder == "0" || callOrder == "1" || callOrder == "4") return " ORDER BY indexno";
-    return {};
-}
 
 std::span<const ListColumn> layoutOf(bool OpFlg, bool urgent)
 {
@@ -209,10 +163,7 @@ std::int32_t Cls_Input::GetDatList(bool OpFlg, std::int16_t TypeFlg)
         frame::SqlParams p;
         for (const ListMaster* m : urgent ? kUrgentOrder : kPlannedOrder) {
             if (!sql.empty()) sql += " UNION ";
-            sql += "SELECT DISTINCT " + columnsOf(layout, *m) + " FROM t_input a " + m->join +
-                   " LEFT JOIN t_supply c ON c.code = a.supply_code LEFT JOIN t_reason d ON d.code = a.reason_code " +
-                   kLineSums + "LEFT JOIN t_stock f ON f.stockno = a.stock_no " +
-                   "WHERE a.typeflag = ? AND a.orderno = ? AND b.name IS NOT NULL";
+            sql += goodslines::listSelect(goodslines::kGoodsInSide, layout, *m);
             p.insert(p.end(), {kind, OrderNo, kind, OrderNo});
             if (!SeachStockNo.empty()) {
                 sql += " AND a.stock_no = ?";
@@ -223,7 +174,7 @@ std::int32_t Cls_Input::GetDatList(bool OpFlg, std::int16_t TypeFlg)
                 p.push_back(PartNameFilter);
             }
         }
-        return toResultFile(sql + listOrder(GetInCallOut(urgent)), p);
+        return toResultFile(sql + goodslines::listOrder(GetInCallOut(urgent)), p);
     });
 }
 

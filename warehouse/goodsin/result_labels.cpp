@@ -140,127 +140,35 @@ constexpr const char* kLotsLine =
     "(SELECT min(A3.lotno) FROM t_input A3 WHERE A3.orderno = E.orderno AND A3.indexno = E.indexno "
     "AND A3.item_code = E.item_code AND A3.typeflag = '0'))";
 
-// The sort of the warehouse's call order; the columns after it only make
-// the order of equal rows the same on both databases.
-std::string sortOf(const std::string& callOrder, const std::string& s, bool lots)
-{
-    std::string order;
-    if (callOrder == "1" || callOrder == "4") order = s + ".indexno, ";
-    if (callOrder == "2") order = s + ".item_code, ";
-    if (callOrder == "3") order = s + ".stock_no, " + s + ".cell_no, ";
-    return " ORDER BY " + order + (lots ? "E.indexno, E.subindex" : "A.indexno, A.lotno");
-}
+using goodslines::LabelField;
+using goodslines::LabelForm;
 
-// A result label has no repeat slots, so the engine reads its record into
-// a batch row, where a quoted field ends at its first lone quote and two
-// quotes stand for one: a quote inside a value goes twice, and the lot or
-// name keeps it instead of the label being refused.
-std::string quotesDoubled(std::string_view text)
-{
-    std::string value(text);
-    values::ReplaceText(value, "\"", "\"\"");
-    return value;
-}
-
-// A caption, in plain quotes.
-std::string caption(std::string_view text)
-{
-    return "\"" + quotesDoubled(text) + "\"";
-}
-
-// One field of a record. The blank before the closing quote follows the one
-// rule of every print record, asked of the value with a plain letter in
-// each quote's place.
-std::string field(std::string_view text)
-{
-    std::string plain(text);
-    std::replace(plain.begin(), plain.end(), '"', 'x');
-    const bool blank = values::QuotePrintField(plain).size() > plain.size() + 2;
-    return "\"" + quotesDoubled(text) + (blank ? " \"" : "\"");
-}
-
-enum class Form { Plain, Quantity, WorkWord, Expiry, Whole };
-struct FieldRule {
-    std::size_t column;
-    Form form;
-};
 // Fields 6 to 33 of the record, from the lots layout.
-constexpr std::array<FieldRule, 28> kLotFields{{
-    {6, Form::Plain},    {7, Form::Plain},  {0, Form::Plain},     {1, Form::Plain},  {2, Form::Plain},
-    {3, Form::Quantity}, {11, Form::Plain}, {17, Form::WorkWord}, {5, Form::Plain},  {4, Form::Plain},
-    {8, Form::Plain},    {9, Form::Plain},  {10, Form::Expiry},   {12, Form::Plain}, {13, Form::Plain},
-    {14, Form::Plain},   {15, Form::Plain}, {16, Form::Plain},    {18, Form::Plain}, {25, Form::Plain},
-    {26, Form::Plain},   {27, Form::Plain}, {28, Form::Plain},    {29, Form::Plain}, {30, Form::Plain},
-    {31, Form::Plain},   {32, Form::Plain}, {33, Form::Plain},
-}};
-constexpr std::array<FieldRule, 4> kYqMemoFields{
-    {{35, Form::Plain}, {36, Form::Plain}, {37, Form::Whole}, {38, Form::Whole}}};
-constexpr std::array<FieldRule, 2> kQuantityFields{{{34, Form::Quantity}, {35, Form::Quantity}}};
-
-std::string formed(const std::string& value, Form form)
-{
-    switch (form) {
-        case Form::Quantity:
-            return values::FormatQtyText(value, 1, values::kPartsQty);
-        case Form::WorkWord:
-            return value == "3" ? "作業済" : "未作業";
-        case Form::Whole:
-            return platform::vb::IsNumeric(value) ? platform::vb::Format(platform::vb::Val(value), "0") : value;
-        case Form::Expiry: {
-            std::string date = platform::vb::Trim(value);
-            values::NormalizeDateText(date, false);
-            values::ReplaceText(date, "/", "");
-            return date;
-        }
-        case Form::Plain:
-            break;
-    }
-    return value;
-}
-
-std::vector<std::string> columnsOf(const std::string& row)
-{
-    std::vector<std::string> columns;
-    std::size_t from = 0;
-    for (std::size_t tab = row.find('\t'); tab != std::string::npos; tab = row.find('\t', from)) {
-        columns.push_back(row.substr(from, tab - from));
-        from = tab + 1;
-    }
-    columns.push_back(row.substr(from));
-    return columns;
-}
-
-class EnginePrinter final : public LabelPrinter {
-public:
-    std::int32_t YvSetFmtDbs(const std::string& path, std::int32_t printer) override
-    {
-        return entry(&frame::PrintEngineEntries::YvSetFmtDbs, "YvSetFmtDbs")(path.c_str(), printer);
-    }
-    std::int32_t YvSetPrintData(const std::string& record, std::int32_t method) override
-    {
-        return entry(&frame::PrintEngineEntries::YvSetPrintData, "YvSetPrintData")(record.c_str(), method);
-    }
-    std::int32_t YvPrintLabel() override { return entry(&frame::PrintEngineEntries::YvPrintLabel, "YvPrintLabel")(); }
-
-private:
-    // The engine's typed entry; a fault when the engine is not loaded or
-    // lacks it, which the record base reports.
-    template <class Entry>
-    static Entry entry(Entry frame::PrintEngineEntries::*member, const char* name)
-    {
-        Entry call = frame::printEngine().entries().*member;
-        if (!call) throw records::RecordFault(std::string("印刷エンジンに ") + name + " がありません");
-        return call;
-    }
+const std::vector<LabelField> kLotFields{
+    {6, LabelForm::Plain},   {7, LabelForm::Plain},    {0, LabelForm::Plain},  {1, LabelForm::Plain},
+    {2, LabelForm::Plain},   {3, LabelForm::Quantity}, {11, LabelForm::Plain}, {17, LabelForm::WorkWord},
+    {5, LabelForm::Plain},   {4, LabelForm::Plain},    {8, LabelForm::Plain},  {9, LabelForm::Plain},
+    {10, LabelForm::Expiry}, {12, LabelForm::Plain},   {13, LabelForm::Plain}, {14, LabelForm::Plain},
+    {15, LabelForm::Plain},  {16, LabelForm::Plain},   {18, LabelForm::Plain}, {25, LabelForm::Plain},
+    {26, LabelForm::Plain},  {27, LabelForm::Plain},   {28, LabelForm::Plain}, {29, LabelForm::Plain},
+    {30, LabelForm::Plain},  {31, LabelForm::Plain},   {32, LabelForm::Plain}, {33, LabelForm::Plain},
 };
+const std::vector<LabelField> kYqMemoFields{
+    {35, LabelForm::Plain}, {36, LabelForm::Plain}, {37, LabelForm::Whole}, {38, LabelForm::Whole}};
+const std::vector<LabelField> kQuantityFields{{34, LabelForm::Quantity}, {35, LabelForm::Quantity}};
+
+// The goods-in record of the edition: the lots layout's fields, with
+// edition YQ's further memos before the two quantities.
+goodslines::ResultLabelForm labelForm()
+{
+    const bool yq = editionYq();
+    goodslines::ResultLabelForm form{"INPUTMEMO", kLotFields, yq ? kLotColumnsYq : kLotColumns, "入庫ロット", false};
+    if (yq) form.fields.insert(form.fields.end(), kYqMemoFields.begin(), kYqMemoFields.end());
+    form.fields.insert(form.fields.end(), kQuantityFields.begin(), kQuantityFields.end());
+    return form;
+}
 
 }  // namespace
-
-LabelPrinter& engineLabelPrinter()
-{
-    static EnginePrinter printer;
-    return printer;
-}
 
 std::int32_t Cls_Input::GetPrintList(bool OpFlg, bool detail, bool emergent)
 {
@@ -280,52 +188,20 @@ std::int32_t Cls_Input::GetPrintList(bool OpFlg, bool detail, bool emergent)
                 sql += " AND E.indexno = ?";
                 p.push_back(line());
             } else if (IIndex == -1) {
-                std::string markers;
-                for (std::int16_t n : listedLines()) {
-                    markers += markers.empty() ? "?" : ", ?";
-                    p.push_back(std::to_string(n));
-                }
-                sql += " AND E.indexno IN (" + markers + ")";
+                sql += " AND E.indexno" + listedLinesIn(p);
             }
         } else {
             sql = "SELECT " + lineColumns(OpFlg) + " FROM t_input A" + masterJoins("A", master) +
                   " WHERE A.orderno = ? AND A.status " + (OpFlg ? ">=" : "<") + " '3' AND A.typeflag = '0'";
         }
-        return toResultFile(sql + sortOf(GetInCallOut(false), s, detail), p);
+        return toResultFile(sql + goodslines::printSort(GetInCallOut(false), s, detail), p);
     });
 }
 
 bool Cls_Input::PrintFact(const std::string& Sour, const std::string& sFormat, LabelPrinter& printer)
 {
-    return guardedAs<bool>("PrintFact", false, [&] {
-        if (!std::filesystem::is_regular_file(Sour)) throw records::RecordFault("結果ファイルを開けません: " + Sour);
-        const std::vector<std::string> rows = frame::QueryResultLines(Sour);
-        const std::string format = platform::text::cp932(sFormat);
-        // As the frame's format loading warns.
-        if (!values::PathExists(sFormat)) {
-            frame::WarningBox("フォーマットファイルが存在しません！\r" + sFormat);
-            return true;
-        }
-        if (printer.YvSetFmtDbs(format, 0) == -1) return true;
-        printer.YvSetFmtDbs(format, 0);
-        std::string head = field(OrderNo);
-        for (int memo = 1; memo <= 4; ++memo) head += "," + caption(values::NumberedMemoWord("INPUTMEMO", memo));
-        const bool yq = editionYq();
-        for (const std::string& row : rows) {
-            const std::vector<std::string> c = columnsOf(row);
-            if (c.size() < (yq ? kLotColumnsYq : kLotColumns))
-                throw records::RecordFault("結果ファイルの行が入庫ロットの列に足りません: " + std::to_string(c.size()));
-            std::string record = head;
-            auto add = [&](const FieldRule& r) { record += "," + field(formed(c[r.column], r.form)); };
-            for (const FieldRule& r : kLotFields) add(r);
-            if (yq)
-                for (const FieldRule& r : kYqMemoFields) add(r);
-            for (const FieldRule& r : kQuantityFields) add(r);
-            printer.YvSetPrintData(platform::text::cp932(record), 1);
-            printer.YvPrintLabel();
-        }
-        return false;
-    });
+    return guardedAs<bool>("PrintFact", false,
+                           [&] { return goodslines::PrintResultLabels(labelForm(), OrderNo, Sour, sFormat, printer); });
 }
 
 }  // namespace goodsin

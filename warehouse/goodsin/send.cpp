@@ -3,8 +3,8 @@
 // these rows by column position, so each layout is a table stated once.
 #include "warehouse/goodsin/input.h"
 
-#include "row_choice.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/goodslines/row_choice.h"
 #include "warehouse/values/text.h"
 
 #include <span>
@@ -110,25 +110,11 @@ Variant variantOf(std::int16_t FromDetail, std::int16_t codetype)
     throw records::RecordFault("送信する品目の種類が正しくありません（codetype = " + std::to_string(codetype) + "）。");
 }
 
-// The host of an installation sees one weight form, that of its database:
-// two decimals from the server ("1.50"), at most two from the file
-// database ("1.5").
-std::string weightText(const std::string& column)
-{
-    if (frame::program().serverDialect()) return "CAST(round(CAST(" + column + " AS numeric), 2) AS varchar(20))";
-    return frame::forms().numberText(column, 2);
-}
-
-std::string pointText()
-{
-    return "CAST(a.indexno AS varchar(10)) || '.' || CAST(a.subindex AS varchar(10))";
-}
-
 // Puts the dialect's forms in for W(col), {point} and the shared forms.
 std::string expandedSend(std::string text)
 {
-    if (text.rfind("W(", 0) == 0) return weightText(text.substr(2, text.size() - 3));
-    values::ReplaceText(text, "{point}", pointText());
+    if (text.rfind("W(", 0) == 0) return goodslines::sendWeight(text.substr(2, text.size() - 3));
+    values::ReplaceText(text, "{point}", goodslines::lotPoint("a"));
     return frame::forms().expand(text);
 }
 
@@ -149,15 +135,15 @@ std::int32_t Cls_Input::GetDataForExport(std::int16_t Method, std::int16_t FromD
                                          std::int16_t codetype)
 {
     return guardedAs<std::int32_t>("GetDataForExport", 0, [&] {
-        checkMethod(Method);
+        goodslines::checkMethod(Method);
         const Variant v = variantOf(FromDetail, codetype);
         // The snapshot stands only with a send that read it.
         frame::TransactionScope scope(connection_);
         keepSnapshot(false);
         const bool snapshot = fromSnapshot(v);
-        const std::string lines = CopyTableName("t_input", snapshot);
-        std::string sql = "SELECT " + columnsOf(v) + " FROM " +
-                          (lots(v) ? CopyTableName("t_input_detail", snapshot) : lines) + " a " +
+        const std::string lines = linesTable(snapshot);
+        std::string sql = "SELECT " + columnsOf(v) + " FROM " + (lots(v) ? std::string(lotsTable(snapshot)) : lines) +
+                          " a " +
                           (goods(v) ? "LEFT JOIN t_goods b ON b.code = a.item_code AND b.symbol = a.item_type"
                                     : "LEFT JOIN t_item b ON b.code = a.item_code AND b.type = a.item_type");
         // A lot's line: the first row of a line held as several, so that
@@ -165,7 +151,8 @@ std::int32_t Cls_Input::GetDataForExport(std::int16_t Method, std::int16_t FromD
         if (lots(v) && v != ZoreLots)
             sql += " LEFT JOIN " + lines + " c ON c.orderno = a.orderno AND c.indexno = a.indexno AND c.lotno = " +
                    "(SELECT min(x.lotno) FROM " + lines + " x WHERE x.orderno = a.orderno AND x.indexno = a.indexno)";
-        sql += " WHERE " + (lots(v) ? chosenLots(Method, "a", lines) : chosenLines(Method, "a", lines));
+        sql += " WHERE " +
+               (lots(v) ? goodslines::chosenLots(Method, "a", lines) : goodslines::chosenLines(Method, "a", lines));
         if (v == ZoreLines || v == ZoreLots) sql += " AND a.typeflag = '0'";
         if (outputmode == 1) sql += " AND a.typeflag = '0'";
         if (outputmode == 2) sql += " AND a.typeflag = '2'";

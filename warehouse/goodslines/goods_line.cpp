@@ -473,6 +473,16 @@ std::vector<std::int16_t> GoodsLine::listedLines() const
     return lines;
 }
 
+std::string GoodsLine::listedLinesIn(frame::SqlParams& p) const
+{
+    std::string markers;
+    for (std::int16_t n : listedLines()) {
+        markers += markers.empty() ? "?" : ", ?";
+        p.push_back(frame::SqlValue::integer(n));
+    }
+    return " IN (" + markers + ")";
+}
+
 std::int32_t GoodsLine::partList() const
 {
     return toResultFile("SELECT code, type, name FROM t_item ORDER BY code, type");

@@ -5,6 +5,7 @@
 // back by zbarimg and by ZXingReader: one label per finished lot, in the
 // lots' order, each carrying its lot's number and part name as the engine
 // took them from the record.
+#include "../../goodslines/tests/result_label_format.h"
 #include "goodsin_fixture.h"
 #include "real_engine.h"
 
@@ -29,29 +30,10 @@ namespace pt = printengine::testing;
 constexpr std::size_t kFields = 35;     // fields of the goods-in record
 constexpr std::size_t kNameField = 10;  // the part name, from 1
 constexpr std::size_t kLotField = 27;   // the lot number
-constexpr std::uint8_t kCode128 = 8;
-constexpr int kQrCode = 20;
-constexpr std::uint16_t kWidth = 24;
 
-// One input object per field, in the record's order, so that no field
-// falls to the batch row's quantity: the texts in a strip of their own on
-// the right, the two codes on the left.
 std::string resultLabelFormat()
 {
-    lt::Spec spec;
-    for (std::size_t f = 1; f <= kFields; ++f) {
-        if (f == kLotField)
-            spec.objects.push_back(pt::barcodeObject(kCode128, 40, 40, kWidth, 375));
-        else if (f == kNameField)
-            spec.objects.push_back(pt::symbolObject(kQrCode, 40, 260, kWidth));
-        else
-            spec.objects.push_back(
-                pt::textObject(pt::kKeyedIn, 700, 20 + 15 * static_cast<int>(f), kWidth, "F" + std::to_string(f)));
-    }
-    spec.sheetWidth = 1000;
-    spec.sheetHeight = 600;
-    spec.printerType = frame::testing::kTestPrinterType;
-    return lt::build(spec);
+    return goodslines::testing::resultLabelFormat(kFields, kNameField, kLotField);
 }
 
 struct LabelCase {

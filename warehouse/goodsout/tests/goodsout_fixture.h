@@ -4,6 +4,7 @@
 // and independent reads of quantities and stock.
 #pragma once
 
+#include "../../goodslines/tests/line_rows.h"
 #include "record_fixture.h"
 
 #include "warehouse/goodsout/output.h"
@@ -19,6 +20,10 @@ using records::testing::dialectName;
 
 using records::testing::DialectCaseName;
 using records::testing::onBothDatabases;
+
+using goodslines::testing::expectRowsByPosition;
+using goodslines::testing::fieldsOf;
+using goodslines::testing::row;
 
 template <class Param>
 class GoodsOutTest : public records::testing::RecordDbTest<Param> {

@@ -33,14 +33,7 @@ struct LocationChoice {
     std::optional<LocationRules> rules;
 };
 
-// What one daily close did: rows archived, lines and lots deleted; ok only
-// when the whole close stands (else nothing of it does).
-struct DailyClose {
-    bool ok = false;
-    std::int32_t history = 0;
-    std::int32_t lines = 0;
-    std::int32_t lots = 0;
-};
+using goodslines::DailyClose;
 
 class Cls_Input : public goodslines::GoodsLine {
 public:
@@ -235,35 +228,9 @@ public:
     // reported.
     bool PrintFact(const std::string& Sour, const std::string& sFormat, LabelPrinter& printer = engineLabelPrinter());
 
-    // Daily close, by Method ([FACTGETSET] METHODOUT, 1 to 5; any other
-    // value is refused before a statement runs, reported, and answers 0).
-    // The snapshot of t_input and t_input_detail that the result send reads
-    // and the close then works on; it stays open in the database until a
-    // close ends it, and a further call keeps it. recopy 1 takes a new one.
-    // A snapshot that cannot be taken whole, or one asked for while a close
-    // is half done, is reported.
-    void BackupTable(std::int16_t recopy);
-    // The close steps, each in its own transaction. On the open snapshot
-    // each runs only at its stage: with the step before not done (or this
-    // one done), the step is refused, reported, touches nothing and
-    // answers 0. Without a send since the last close the history copy
-    // takes a snapshot of the working tables first, and a deletion without
-    // a history copy before it deletes the working rows by Method alone.
-    // The chosen lines and lots of the snapshot into t_history, line
-    // numbers continued after the order's goods-in history. The rows
-    // inserted, -1 refused by the database.
-    std::int32_t BackToHistory(std::int16_t Method);
-    // Deletes the chosen lines that the snapshot holds chosen; Method 5
-    // then reopens the snapshot's short finished lines for their
-    // remainder. The rows deleted, -1 as above.
-    std::int32_t DeleteDataForReport(std::int16_t Method);
-    // Deletes the chosen lots likewise and ends the snapshot.
-    std::int32_t DeleteDetailDataForReport(std::int16_t Method);
-    // The steps not yet done, in one transaction, on the open snapshot or
-    // else on one of the working tables taken now: a close happens whole
-    // or not at all, and a failure is reported with the tables left as
-    // they were.
-    DailyClose closeDay(std::int16_t Method);
+    // The daily close (BackupTable, BackToHistory, DeleteDataForReport,
+    // DeleteDetailDataForReport, closeDay) is the goods-line base's, on
+    // t_input and t_input_detail.
 
     // Result send: the chosen results into the result file by the send
     // layout of the edition, lines (FromDetail 0) or lots, of parts
@@ -299,39 +266,6 @@ private:
     std::string bufferText(const std::string& sql, const frame::SqlParams& params) const;
     std::int32_t masterList(const char* operation, const std::string& TableName, const std::string& StockNoText,
                             const std::string* from, const char* columns, const char* fromColumn, const char* order);
-
-    // The snapshot's name of a working table while snapshot, else the name.
-    std::string CopyTableName(const std::string& table, bool snapshot) const;
-
-public:
-    // How far the close of the open snapshot has come.
-    enum class SnapshotStage { None, Sent, Archived, LinesDeleted };
-
-private:
-    SnapshotStage snapshotStage() const;
-    // Moves the snapshot from one stage to the next (None: ends it), first
-    // in the step's transaction, so that of two closes at once only one
-    // goes on; a fault saying why when it is not at from.
-    void claimStage(SnapshotStage from, SnapshotStage to);
-    // The open snapshot, taken now when none is open (or renew); a fault
-    // when it cannot be taken or a close is half done.
-    void keepSnapshot(bool renew);
-    void takeSnapshot();
-    void emptySnapshot();
-    // The steps of a close, in order: each moves the snapshot from the
-    // stage after its index to its own. held: only the rows the snapshot
-    // holds chosen; else the working rows by Method alone. The history
-    // copy always reads the snapshot.
-    std::int32_t archive(std::int16_t Method, bool held);
-    std::int32_t deleteLines(std::int16_t Method, bool held);
-    std::int32_t reopenShortLines(bool held);
-    std::int32_t deleteLots(std::int16_t Method, bool held);
-    struct CloseStep {
-        SnapshotStage to;
-        std::int32_t (Cls_Input::*run)(std::int16_t, bool);
-    };
-    static const CloseStep kCloseSteps[3];
-    std::int32_t closeStep(const char* operation, std::int16_t Method, SnapshotStage from);
 };
 
 }  // namespace goodsin

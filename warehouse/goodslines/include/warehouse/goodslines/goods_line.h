@@ -17,11 +17,12 @@ namespace goodslines {
 // The fixed identifiers of one side. They are the program's own and enter
 // statement texts as they stand; nothing from outside ever does.
 struct GoodsSide {
-    const char* lines;     // the line table
-    const char* lots;      // the received-lot table
-    const char* partner;   // the partner column of both (supplier or destination)
-    const char* partners;  // the partners' master (t_supply, t_dest)
-    int callOutPlace;      // which character of t_stock.callout is this side's (0 or 1)
+    const char* lines;        // the line table
+    const char* lots;         // the received-lot table
+    const char* partner;      // the partner column of both (supplier or destination)
+    const char* partners;     // the partners' master (t_supply, t_dest)
+    const char* partnerName;  // the column of the partner's name in the progress monitor
+    int callOutPlace;         // which character of t_stock.callout is this side's (0 or 1)
     // Whether a refused line or lot insert shows the add-failed box;
     // goods-in leaves it to the log, its callers report.
     bool boxOnRefusedAdd;
@@ -29,9 +30,69 @@ struct GoodsSide {
     // dated when it is recorded) rather than with RealDate (a receipt keeps
     // the date the goods came in).
     bool lotStampedNow;
+    // The daily close: the snapshot of the line and lot tables, the table
+    // of how far the close of the open snapshot has come, and the work
+    // kind of the side's history rows (t_history.sag_ku).
+    const char* linesSnapshot;
+    const char* lotsSnapshot;
+    const char* snapshotStages;
+    const char* historyKind;
+    // The lot table's columns beyond the line table's, as the snapshot
+    // copies them (", checknum").
+    const char* lotOnlyColumns;
+    // A history lot row's partner: the lot's own, or its line's (a of the
+    // lot, {lines} the line table read).
+    const char* lotPartner;
+    // The side's word in the close's messages ("入庫", "出庫").
+    const char* work;
 };
-inline constexpr GoodsSide kGoodsInSide{"t_input", "t_input_detail", "supply_code", "t_supply", 0, false, false};
-inline constexpr GoodsSide kGoodsOutSide{"t_output", "t_output_detail", "dest_code", "t_dest", 1, true, true};
+inline constexpr GoodsSide kGoodsInSide{
+    .lines = "t_input",
+    .lots = "t_input_detail",
+    .partner = "supply_code",
+    .partners = "t_supply",
+    .partnerName = "supply_name",
+    .callOutPlace = 0,
+    .boxOnRefusedAdd = false,
+    .lotStampedNow = false,
+    .linesSnapshot = "t_input_tmp",
+    .lotsSnapshot = "t_input_detail_tmp",
+    .snapshotStages = "t_input_snapshot",
+    .historyKind = "1",
+    .lotOnlyColumns = "",
+    .lotPartner = "a.supply_code",
+    .work = "入庫",
+};
+inline constexpr GoodsSide kGoodsOutSide{
+    .lines = "t_output",
+    .lots = "t_output_detail",
+    .partner = "dest_code",
+    .partners = "t_dest",
+    .partnerName = "dest_name",
+    .callOutPlace = 1,
+    .boxOnRefusedAdd = true,
+    .lotStampedNow = true,
+    .linesSnapshot = "t_output_tmp",
+    .lotsSnapshot = "t_output_detail_tmp",
+    .snapshotStages = "t_output_snapshot",
+    .historyKind = "2",
+    .lotOnlyColumns = ", checknum",
+    // The history names a lot's destination by its line's, which the
+    // line's edits keep current.
+    .lotPartner =
+        "coalesce((SELECT min(c.dest_code) FROM {lines} c WHERE c.orderno = a.orderno AND "
+        "c.indexno = a.indexno), a.dest_code)",
+    .work = "出庫",
+};
+
+// What one daily close did: rows archived, lines and lots deleted; ok only
+// when the whole close stands (else nothing of it does).
+struct DailyClose {
+    bool ok = false;
+    std::int32_t history = 0;
+    std::int32_t lines = 0;
+    std::int32_t lots = 0;
+};
 
 // The article masters an order's lines may come from.
 enum class Master { Item, SemiGoods, Goods };
@@ -156,6 +217,41 @@ public:
     // Adds DenoteNum (and RealNum when DenoteOrReal) to the line's row
     // without lot, or inserts that row (LotNo left empty). Nothing reported.
     void AddNullLotNo(bool DenoteOrReal);
+    // Daily close, by Method ([FACTGETSET] METHODOUT, 1 to 5; any other
+    // value is refused before a statement runs, reported, and answers 0).
+    // The snapshot of the side's lines and lots that the result send reads
+    // and the close then works on; it stays open in the database until a
+    // close ends it, and a further call keeps it. recopy 1 takes a new one.
+    // A snapshot that cannot be taken whole, or one asked for while a close
+    // is half done, is reported.
+    void BackupTable(std::int16_t recopy);
+    // The close steps, each in its own transaction. On the open snapshot
+    // each runs only at its stage: with the step before not done (or this
+    // one done), the step is refused, reported, touches nothing and
+    // answers 0. Without a send since the last close the history copy
+    // takes a snapshot of the working tables first, and a deletion without
+    // a history copy before it deletes the working rows by Method alone.
+    // The chosen lines and lots of the snapshot into t_history, line
+    // numbers continued after the order's history of the side, and with
+    // Method 5 the shipped part of the short lines. The rows inserted, -1
+    // refused by the database.
+    std::int32_t BackToHistory(std::int16_t Method);
+    // Deletes the chosen lines that the snapshot holds chosen; Method 5
+    // then reopens the snapshot's short finished lines for their
+    // remainder. The rows deleted, -1 as above.
+    std::int32_t DeleteDataForReport(std::int16_t Method);
+    // Deletes the chosen lots likewise (with Method 5 those of the short
+    // lines too) and ends the snapshot.
+    std::int32_t DeleteDetailDataForReport(std::int16_t Method);
+    // The steps not yet done, in one transaction, on the open snapshot or
+    // else on one of the working tables taken now: a close happens whole
+    // or not at all, and a failure is reported with the tables left as
+    // they were.
+    DailyClose closeDay(std::int16_t Method);
+
+    // How far the close of the open snapshot has come.
+    enum class SnapshotStage { None, Sent, Archived, LinesDeleted };
+
     // -1 when OrderNo already has line IIndex (any kind), 1 when it is free.
     std::int32_t ChkIndex();
     // True when no planned row of OrderNo has left status '0'; a probe that
@@ -193,9 +289,25 @@ protected:
     std::int32_t partList() const;
     std::int32_t partTypes() const;
     std::string partTrackFlag() const;
+    // The monitor's bounds, each inclusive, compared as text, none when
+    // empty: order numbers, warehouses, partner codes.
+    struct ProgressRanges {
+        const std::string &startOrder, &endOrder, &startStock, &endStock, &startPartner, &endPartner;
+    };
+    // The progress counts per order into the result file: of every line
+    // (kind nullptr), else of the lines of kind within ranges, per
+    // warehouse (IsStock) or partner. The count, -1 refused.
+    std::int32_t progressCounts(const char* kind, bool IsStock, const ProgressRanges& ranges) const;
+    // The warehouse numbers in order, the head of the summary below.
+    std::int16_t printStockNumbers() const;
+    // Per order its lines in each of the first ten warehouses and in all;
+    // withPlannedLine: only orders with a line that is not urgent.
+    std::int32_t warehouseSummary(bool withPlannedLine) const;
     // IIndexArray as line numbers, each a bound marker; a fault for an
     // entry that is not a 16-bit number.
     std::vector<std::int16_t> listedLines() const;
+    // " IN (?, ...)" with a marker per listed line, their values added to p.
+    std::string listedLinesIn(frame::SqlParams& p) const;
 
     // A typed text for LIKE, its '%', '_' and '\\' escaped (with ESCAPE '\\'),
     // so that it matches only itself.
@@ -220,6 +332,15 @@ protected:
     // Rows into the program's query result file, whatever the object's.
     std::int32_t probeToProgramFile(const std::string& sql, const frame::SqlParams& params) const;
 
+    // The result send's start: the open snapshot, taken now when none is
+    // open; a fault when it cannot be taken or a close is half done. Call
+    // it inside the send's transaction, so that a snapshot taken for a
+    // query that fails is not kept.
+    void keepSnapshot(bool renew);
+    // The side's line or lot table, or its snapshot's.
+    const char* linesTable(bool snapshot) const { return snapshot ? side_.linesSnapshot : side_.lines; }
+    const char* lotsTable(bool snapshot) const { return snapshot ? side_.lotsSnapshot : side_.lots; }
+
     const GoodsSide& side_;
 
 private:
@@ -230,6 +351,30 @@ private:
     // The failure result of a refused line insert, with the side's box.
     std::int32_t refusedAdd() const;
     frame::SqlParams lotKey() const;
+
+    SnapshotStage snapshotStage() const;
+    // Moves the snapshot from one stage to the next (None: ends it), first
+    // in the step's transaction, so that of two closes at once only one
+    // goes on; a fault saying why when it is not at from.
+    void claimStage(SnapshotStage from, SnapshotStage to);
+    void takeSnapshot();
+    void emptySnapshot();
+    // The steps of a close, in order: each moves the snapshot from the
+    // stage after its index to its own. held: only the rows the snapshot
+    // holds chosen; else the working rows by Method alone. The history
+    // copy always reads the snapshot.
+    std::int32_t archive(std::int16_t Method, bool held);
+    std::int32_t deleteLines(std::int16_t Method, bool held);
+    std::int32_t reopenShortLines(bool held);
+    std::int32_t deleteLots(std::int16_t Method, bool held);
+    struct CloseStep {
+        SnapshotStage to;
+        std::int32_t (GoodsLine::*run)(std::int16_t, bool);
+    };
+    static const CloseStep kCloseSteps[3];
+    std::int32_t closeStep(const char* operation, std::int16_t Method, SnapshotStage from);
+    // The side's texts: {work} put in for the side's word.
+    std::string workText(std::string text) const;
 };
 
 }  // namespace goodslines

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "warehouse/goodslines/goods_line.h"
+#include "warehouse/goodslines/result_labels.h"
 #include "warehouse/stockrows/stock_rows.h"
 
 #include <cstdint>
@@ -19,6 +20,10 @@ namespace goodsout {
 inline constexpr const char* kNoLot = "";
 inline constexpr const char* kInspectionLot = "-1";
 inline constexpr const char* kRemovedLot = "-2";
+
+// The shipping sort screen sets this to 1 around its GetLotD2, which then
+// lists every row of the order for sorting by destination; 0 otherwise.
+extern std::int32_t DestLotListMode;
 
 class Cls_Output : public goodslines::GoodsLine {
 public:
@@ -127,6 +132,79 @@ public:
     // The first two characters of the item's default warehouse in the
     // master, of its first row; empty when the code is not there.
     std::string GetStockNo();
+
+    // Line and lot lists for the grids, into the result file (the count,
+    // -1 refused); each list's column order is its readers' contract. The
+    // kind asked for is urgent for True, planned for False.
+    // The line rows of OrderNo (of warehouse SeachStockNo when set): the
+    // urgent layout (23 columns) for TypeFlg, else the result-entry (OpFlg,
+    // 27) or the instruction layout (28), ordered by the call order.
+    std::int32_t GetDatList(bool OpFlg, bool TypeFlg);
+    // One row per destination of OrderNo, of every kind (27 columns).
+    std::int32_t GetDatList1(bool OpFlg, bool TypeFlg);
+    // ExistFlg: the lots of Item_Code/Item_Type in stock at StockNo/CellNo
+    // not yet on line IIndex (with quantity and expiry); else the line's
+    // rows of lot-tracked parts.
+    std::int32_t GetLotD(bool ExistFlg, bool TypeFlag);
+    // ExistFlg: those lots without quantity; else the order's rows of every
+    // kind that hang under a "+" line, or with DestLotListMode 1 every row
+    // for the shipping sort.
+    std::int32_t GetLotD2(bool ExistFlg, bool TypeFlag);
+    // The issued lots of line IIndex: of the item, of every kind (ExistFlg),
+    // or of the kind that hang under a "+" line.
+    std::int32_t GetLotDIf(bool ExistFlg, bool TypeFlag);
+    // The order's rows of lot-tracked parts of the kind.
+    std::int32_t GetUnionLotData(bool TypeFlag);
+    // Nothing without the item's picking order (its count, 0 or -1);
+    // ExistFlg: the item's lots, cells and first-in dates in that order;
+    // else line, lot and quantity of the order's rows of the kind (of the
+    // parts master only the lot-tracked ones).
+    std::int32_t GetLotData(bool ExistFlg, bool TypeFlag);
+
+    // Print lists into the result file; the count, -1 refused, 0 after a
+    // reported fault (an IIndexArray entry that is no number). detail: the
+    // finished issued lots (urgent ones with emergent) of line IIndex when
+    // above 0, else of the lines listed in IIndexArray, one row per lot
+    // (34 columns); else the finished (OpFlg) or open lines (27 columns),
+    // in the call order.
+    std::int32_t GetPrintList(bool OpFlg, bool detail, bool emergent);
+    // The lines of a destination's picking group, for its box list.
+    std::int32_t FindListData(const std::string& destCode, const std::string& groupNo);
+    // The address of the destination's latest finished order (one row).
+    std::int32_t FindLabelData(const std::string& destCode);
+    // One goods-out result label per row of the lots result file Sour, with
+    // the format sFormat; a file with a row short of the lots layout, or
+    // one that cannot be opened, prints nothing and is reported; a missing
+    // format is warned of. Always 0.
+    std::int32_t PrintFact(const std::string& Sour, const std::string& sFormat,
+                           goodslines::LabelPrinter& printer = goodslines::engineLabelPrinter());
+
+    // Result send: the chosen results of the close's snapshot (taken first
+    // when none is open) into the result file, lines (FromDetail 0) or
+    // lots, of parts (codetype 0) or goods (1; any other value sends every
+    // row, its master from the goods); outputmode 1 planned, 2 urgent, else
+    // all. The close (BackupTable, BackToHistory, DeleteDataForReport,
+    // DeleteDetailDataForReport, closeDay) is the goods-line base's. The
+    // count, -1 refused, 0 after a reported fault (an unknown Method, a
+    // snapshot that failed, a close half done).
+    std::int32_t GetDataForExport(std::int16_t Method, std::int16_t FromDetail, std::int16_t outputmode,
+                                  std::int16_t codetype);
+
+    // Reports into the result file; the count, -1 refused, 0 after a
+    // reported fault. Today's planned (False) or urgent lines.
+    std::int32_t GetOutputRepo(bool TypeFlag);
+    // Today's issued lots of warehouse StockNo, of destination Dest_Code
+    // unless IncludingAllDestCode.
+    std::int32_t GetODayRepo(bool IncludingAllDestCode);
+    // Progress counts per order: the monitor's (MoniterFlg; per warehouse
+    // or destination, of the kind, within the Start/End ranges) or the
+    // day report's of every line.
+    std::int32_t GetODayNumRepo(bool TypeFlag, bool MoniterFlg, bool IsStock);
+    // The warehouse numbers in order, the head of the summary below.
+    std::int16_t GetPrintStockNo();
+    // Per order with a planned line: its lines in each of the first ten
+    // warehouses and in all.
+    std::int32_t GetPrintListForOplan();
 
     // Where an item is taken from, in the picking order of its default
     // warehouse. An answer is a row count (the lists in the result file) or

@@ -1,9 +1,10 @@
-#include "row_choice.h"
+#include "warehouse/goodslines/row_choice.h"
 
+#include "warehouse/frame/program.h"
 #include "warehouse/records/record.h"
 #include "warehouse/values/text.h"
 
-namespace goodsin {
+namespace goodslines {
 namespace {
 
 // Per method, the lines and the lots it chooses; {a} is the row's alias,
@@ -59,4 +60,36 @@ std::string chosenLots(std::int16_t Method, const std::string& row, const std::s
     return filled(kMethodRows[Method - 1].lots, row, lines);
 }
 
-}  // namespace goodsin
+std::string shortFinished(const std::string& row)
+{
+    return row + ".status >= '3' AND " + row + ".denotenum > " + row + ".realnum AND " +
+           frame::forms().notBefore(row + ".realdate", "?");
+}
+
+Bound linesToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
+{
+    if (Method != 5) return {chosenLines(Method, row, lines), {}};
+    return {"((" + chosenLines(Method, row, lines) + ") OR (" + shortFinished(row) + "))",
+            {frame::SqlValue::timestamp(frame::NowText())}};
+}
+
+Bound lotsToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
+{
+    if (Method != 5) return {chosenLots(Method, row, lines), {}};
+    return {"((" + chosenLots(Method, row, lines) + ") OR EXISTS (SELECT 1 FROM " + lines + " r WHERE r.orderno = " +
+                row + ".orderno AND r.indexno = " + row + ".indexno AND " + shortFinished("r") + "))",
+            {frame::SqlValue::timestamp(frame::NowText())}};
+}
+
+std::string sendWeight(const std::string& column)
+{
+    if (frame::program().serverDialect()) return "CAST(round(CAST(" + column + " AS numeric), 2) AS varchar(20))";
+    return frame::forms().numberText(column, 2);
+}
+
+std::string lotPoint(const std::string& row)
+{
+    return "CAST(" + row + ".indexno AS varchar(10)) || '.' || CAST(" + row + ".subindex AS varchar(10))";
+}
+
+}  // namespace goodslines

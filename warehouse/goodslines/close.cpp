@@ -1,65 +1,65 @@
-// The goods-in daily close: the snapshot that the result send takes, the
-// copy of the chosen lines and lots into the work history, and their
-// deletion. The close reads the snapshot and deletes only what it holds,
-// so that a line finished after the send stays for the next close. The
-// snapshot and how far its close has come are kept in t_input_snapshot,
-// never in the object, and each step refuses unless the one before it
-// stands. Without a send since the last close the close works on the
+// The daily close both sides share: the snapshot that the result send
+// takes, the copy of the chosen lines and lots into the work history, and
+// their deletion. The close reads the snapshot and deletes only what it
+// holds, so that a line finished after the send stays for the next close.
+// The snapshot and how far its close has come are kept in the side's stage
+// table, never in the object, and each step refuses unless the one before
+// it stands. Without a send since the last close the close works on the
 // working tables: the history copy takes its own snapshot of them first,
 // so that its deletions still take only what it archived, and a clean-up
 // without a history copy deletes by Method alone.
-#include "warehouse/goodsin/input.h"
-
-#include "row_choice.h"
+#include "warehouse/goodslines/row_choice.h"
+#include "warehouse/goodslines/goods_line.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/values/text.h"
 
-namespace goodsin {
+namespace goodslines {
 namespace {
 
 using frame::DialectSql;
 using frame::SqlParams;
 
-// The columns of t_input and t_input_detail, named, so that the snapshot
+// The columns of the line and lot tables, named, so that the snapshot
 // holds each value in its own column whatever order a table was made in.
 constexpr const char* kLineColumns =
-    "orderno, groupno, indexno, orderdate, supply_code, lotno, period, item_code, item_type, stock_no, cell_no, "
+    "orderno, groupno, indexno, orderdate, {partner}, lotno, period, item_code, item_type, stock_no, cell_no, "
     "mix_no, denotenum, realnum, reason_code, memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, status, "
     "procflag, typeflag, realdate, operateid";
 constexpr const char* kLotColumns =
-    "orderno, indexno, subindex, groupno, orderdate, supply_code, reason_code, lotno, period, item_code, item_type, "
+    "orderno, indexno, subindex, groupno, orderdate, {partner}, reason_code, lotno, period, item_code, item_type, "
     "stock_no, cell_no, mix_no, denotenum, realnum, memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, status, "
     "typeflag, realdate, operateid, procflag";
 
-// How far the open snapshot's close has come, as t_input_snapshot.stage
+// How far the open snapshot's close has come, as the stage table's stage
 // holds it; '-' when no snapshot is open.
 struct StageCode {
-    Cls_Input::SnapshotStage stage;
+    GoodsLine::SnapshotStage stage;
     const char* code;
 };
-constexpr StageCode kStageCodes[] = {{Cls_Input::SnapshotStage::None, "-"},
-                                     {Cls_Input::SnapshotStage::Sent, "0"},
-                                     {Cls_Input::SnapshotStage::Archived, "1"},
-                                     {Cls_Input::SnapshotStage::LinesDeleted, "2"}};
-constexpr const char* kSnapshotStage = "SELECT COALESCE(MAX(stage), '-') FROM t_input_snapshot";
+constexpr StageCode kStageCodes[] = {{GoodsLine::SnapshotStage::None, "-"},
+                                     {GoodsLine::SnapshotStage::Sent, "0"},
+                                     {GoodsLine::SnapshotStage::Archived, "1"},
+                                     {GoodsLine::SnapshotStage::LinesDeleted, "2"}};
+constexpr const char* kSnapshotStage = "SELECT COALESCE(MAX(stage), '-') FROM {stages}";
 
-std::string stageCode(Cls_Input::SnapshotStage stage)
+std::string stageCode(GoodsLine::SnapshotStage stage)
 {
     return kStageCodes[static_cast<std::size_t>(stage)].code;
 }
 
-constexpr const char* kSnapshotFailed = "入庫データのスナップショットを作成できませんでした。ログを確認してください。";
+constexpr const char* kSnapshotFailed = "{work}データのスナップショットを作成できませんでした。ログを確認してください。";
+constexpr const char* kSnapshotUnknown = "{work}データのスナップショットを確認できません。ログを確認してください。";
 
 // Why a close step that needs the snapshot at stage need refuses at have.
-std::string stageRefusal(Cls_Input::SnapshotStage need, Cls_Input::SnapshotStage have)
+std::string stageRefusal(GoodsLine::SnapshotStage need, GoodsLine::SnapshotStage have)
 {
-    if (have == Cls_Input::SnapshotStage::None)
-        return "送信済みの入庫データがありません。実績を送信してから日次締めを実行してください。"
+    if (have == GoodsLine::SnapshotStage::None)
+        return "送信済みの{work}データがありません。実績を送信してから日次締めを実行してください。"
                "何も履歴に移さず、削除もしていません。";
     if (have < need)
-        return "日次締めの前の手順が終わっていないため、実行しません（履歴への移動、入庫データの削除、"
-               "入庫明細の削除の順に実行してください）。何も削除していません。";
+        return "日次締めの前の手順が終わっていないため、実行しません（履歴への移動、{work}データの削除、"
+               "{work}明細の削除の順に実行してください）。何も削除していません。";
     return "この手順はこの締めで実行済みです。二重に移したり削除したりしないよう、何もしていません。";
 }
 
@@ -68,8 +68,9 @@ const DialectSql kSnapshotTableExists{"SELECT 1 WHERE to_regclass(CAST(? AS text
 
 // One column of the work history, in the table's order: its name, its
 // value on a line (alias a) and on a lot (alias a, nullptr: as on a line),
-// and whether only edition YQ writes it. b is the order's highest goods-in
-// line number in the history so far; {lines} the line table read.
+// and whether only edition YQ writes it. b is the order's highest line
+// number in the side's history so far; {lines} the line table read,
+// {partner} the side's partner column, {lotpartner} a lot's partner.
 struct HistoryColumn {
     const char* name;
     const char* line;
@@ -95,7 +96,7 @@ constexpr HistoryColumn kHistoryColumns[] = {
     {"realnum", "a.realnum"},
     {"orderdate", "a.orderdate"},
     {"realdate", "a.realdate"},
-    {"sup_dest_code", "a.supply_code"},
+    {"sup_dest_code", "a.{partner}", "{lotpartner}"},
     {"reason_code", "a.reason_code"},
     {"period", "a.period"},
     {"groupno", "a.groupno"},
@@ -111,7 +112,7 @@ constexpr HistoryColumn kHistoryColumns[] = {
     {"procflag", "a.procflag"},
     {"status", "a.status"},
     {"typeflag", "a.typeflag"},
-    {"sag_ku", "'1'"},
+    {"sag_ku", "'{kind}'"},
     {"operateid", "a.operateid"},
     {"goods_code", "''"},
     {"goods_lotno", "''"},
@@ -120,7 +121,7 @@ constexpr HistoryColumn kHistoryColumns[] = {
 static_assert(std::size(kHistoryColumns) == 34);
 
 constexpr const char* kHistoryBase =
-    " LEFT JOIN (SELECT orderno, MAX(indexno) AS baseno FROM t_history WHERE sag_ku = '1' GROUP BY orderno) b "
+    " LEFT JOIN (SELECT orderno, MAX(indexno) AS baseno FROM t_history WHERE sag_ku = '{kind}' GROUP BY orderno) b "
     "ON b.orderno = a.orderno";
 
 bool editionYq()
@@ -134,35 +135,6 @@ bool written(const HistoryColumn& c)
     return !c.yqOnly || editionYq();
 }
 
-// A condition and the values of its markers, in order.
-struct Bound {
-    std::string sql;
-    SqlParams params;
-};
-
-// Method 5 reopens a short finished line for its remainder; its received
-// part and lots go to the history first, or they would be lost.
-std::string shortFinished(const std::string& row)
-{
-    return row + ".status >= '3' AND " + row + ".denotenum > " + row + ".realnum AND " +
-           frame::forms().notBefore(row + ".realdate", "?");
-}
-
-Bound linesToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
-{
-    if (Method != 5) return {chosenLines(Method, row, lines), {}};
-    return {"((" + chosenLines(Method, row, lines) + ") OR (" + shortFinished(row) + "))",
-            {frame::SqlValue::timestamp(frame::NowText())}};
-}
-
-Bound lotsToArchive(std::int16_t Method, const std::string& row, const std::string& lines)
-{
-    if (Method != 5) return {chosenLots(Method, row, lines), {}};
-    return {"((" + chosenLots(Method, row, lines) + ") OR EXISTS (SELECT 1 FROM " + lines + " r WHERE r.orderno = " +
-                row + ".orderno AND r.indexno = " + row + ".indexno AND " + shortFinished("r") + "))",
-            {frame::SqlValue::timestamp(frame::NowText())}};
-}
-
 // The archiving time as the history holds it: date and time on the server,
 // the date alone in the file database.
 std::string archivingTime()
@@ -171,12 +143,16 @@ std::string archivingTime()
     return frame::program().serverDialect() ? now : now.substr(0, 10);
 }
 
-std::string selectOf(bool lot, const std::string& lines)
+std::string selectOf(bool lot, const std::string& lines, const GoodsSide& side)
 {
     std::string out;
     auto add = [&](const HistoryColumn& c) {
         std::string v = lot && c.lot ? c.lot : c.line;
+        // Edition YQ keeps a lot's own partner.
+        if (v == "{lotpartner}") v = editionYq() ? "a.{partner}" : side.lotPartner;
         values::ReplaceText(v, "{lines}", lines);
+        values::ReplaceText(v, "{partner}", side.partner);
+        values::ReplaceText(v, "{kind}", side.historyKind);
         values::ReplaceText(v, "{now}", frame::program().serverDialect() ? "CAST(? AS varchar(19))" : "?");
         out += (out.empty() ? "" : ", ") + v;
     };
@@ -195,10 +171,10 @@ std::string historyColumnList()
 
 // The working row of the table alias row also stands in the snapshot,
 // chosen there as well: what a terminal finished after the snapshot stays.
-std::string inSnapshot(const std::string& row, bool lot, const std::string& chosen)
+std::string inSnapshot(const GoodsSide& side, const std::string& row, bool lot, const std::string& chosen)
 {
     const char* key = lot ? " AND s.subindex = " : " AND s.lotno = ";
-    return " AND EXISTS (SELECT 1 FROM " + std::string(lot ? kLotsSnapshot : kLinesSnapshot) +
+    return " AND EXISTS (SELECT 1 FROM " + std::string(lot ? side.lotsSnapshot : side.linesSnapshot) +
            " s WHERE s.orderno = " + row + ".orderno AND s.indexno = " + row + ".indexno" + key + row +
            (lot ? ".subindex" : ".lotno") + " AND " + chosen + ")";
 }
@@ -208,68 +184,78 @@ void append(SqlParams& to, const SqlParams& from)
     to.insert(to.end(), from.begin(), from.end());
 }
 
+// A text of the close with the side's names and word put in.
+std::string filled(std::string text, const GoodsSide& side)
+{
+    values::ReplaceText(text, "{stages}", side.snapshotStages);
+    values::ReplaceText(text, "{partner}", side.partner);
+    values::ReplaceText(text, "{kind}", side.historyKind);
+    values::ReplaceText(text, "{work}", side.work);
+    return text;
+}
+
 }  // namespace
 
-const Cls_Input::CloseStep Cls_Input::kCloseSteps[3] = {
-    {SnapshotStage::Archived, &Cls_Input::archive},
-    {SnapshotStage::LinesDeleted, &Cls_Input::deleteLines},
-    {SnapshotStage::None, &Cls_Input::deleteLots},
+const GoodsLine::CloseStep GoodsLine::kCloseSteps[3] = {
+    {SnapshotStage::Archived, &GoodsLine::archive},
+    {SnapshotStage::LinesDeleted, &GoodsLine::deleteLines},
+    {SnapshotStage::None, &GoodsLine::deleteLots},
 };
 
-std::string Cls_Input::CopyTableName(const std::string& table, bool snapshot) const
+std::string GoodsLine::workText(std::string text) const
 {
-    return snapshot ? sqlName(table) + "_tmp" : sqlName(table);
+    return filled(std::move(text), side_);
 }
 
-Cls_Input::SnapshotStage Cls_Input::snapshotStage() const
+GoodsLine::SnapshotStage GoodsLine::snapshotStage() const
 {
-    const std::string stage = firstField(kSnapshotStage, {});
+    const std::string stage = firstField(workText(kSnapshotStage), {});
     for (const StageCode& s : kStageCodes)
         if (stage == s.code) return s.stage;
-    throw records::RecordFault("入庫データのスナップショットを確認できません。ログを確認してください。");
+    throw records::RecordFault(workText(kSnapshotUnknown));
 }
 
-void Cls_Input::claimStage(SnapshotStage from, SnapshotStage to)
+void GoodsLine::claimStage(SnapshotStage from, SnapshotStage to)
 {
     const std::int32_t n =
         to == SnapshotStage::None
-            ? changed("DELETE FROM t_input_snapshot WHERE stage = ?", {stageCode(from)})
-            : changed("UPDATE t_input_snapshot SET stage = ? WHERE stage = ?", {stageCode(to), stageCode(from)});
+            ? changed(workText("DELETE FROM {stages} WHERE stage = ?"), {stageCode(from)})
+            : changed(workText("UPDATE {stages} SET stage = ? WHERE stage = ?"), {stageCode(to), stageCode(from)});
     // Two sends at once on the server may each leave their row: both move.
     if (n >= 1) return;
-    if (n < 0) throw records::RecordFault("入庫データのスナップショットを確認できません。ログを確認してください。");
-    throw records::RecordFault(stageRefusal(from, snapshotStage()));
+    if (n < 0) throw records::RecordFault(workText(kSnapshotUnknown));
+    throw records::RecordFault(workText(stageRefusal(from, snapshotStage())));
 }
 
-void Cls_Input::takeSnapshot()
+void GoodsLine::takeSnapshot()
 {
-    const std::int32_t exists = anyRow(frame::sqlText(kSnapshotTableExists), {kLinesSnapshot});
-    if (exists < 0) throw records::RecordFault(kSnapshotFailed);
+    const std::string lines = side_.lines, lots = side_.lots, linesCopy = side_.linesSnapshot,
+                      lotsCopy = side_.lotsSnapshot;
+    const std::int32_t exists = anyRow(frame::sqlText(kSnapshotTableExists), {linesCopy});
+    if (exists < 0) throw records::RecordFault(workText(kSnapshotFailed));
     if (exists == 0) {
         // An installation older than the snapshot tables: make them like the
         // working tables.
-        execute(std::string("CREATE TABLE ") + kLinesSnapshot + " AS SELECT * FROM t_input WHERE 1 = 0", {});
-        execute(std::string("CREATE TABLE ") + kLotsSnapshot + " AS SELECT * FROM t_input_detail WHERE 1 = 0", {});
+        execute("CREATE TABLE " + linesCopy + " AS SELECT * FROM " + lines + " WHERE 1 = 0", {});
+        execute("CREATE TABLE " + lotsCopy + " AS SELECT * FROM " + lots + " WHERE 1 = 0", {});
     }
     emptySnapshot();
-    execute(std::string("INSERT INTO ") + kLinesSnapshot + " (" + kLineColumns + ") SELECT " + kLineColumns +
-                " FROM t_input",
-            {});
-    execute(std::string("INSERT INTO ") + kLotsSnapshot + " (" + kLotColumns + ") SELECT " + kLotColumns +
-                " FROM t_input_detail",
-            {});
-    execute("DELETE FROM t_input_snapshot", {});
-    execute("INSERT INTO t_input_snapshot (taken, stage) VALUES (?, ?)",
+    const std::string lineColumns = workText(kLineColumns),
+                      lotColumns = workText(kLotColumns) + side_.lotOnlyColumns;
+    execute("INSERT INTO " + linesCopy + " (" + lineColumns + ") SELECT " + lineColumns + " FROM " + lines, {});
+    execute("INSERT INTO " + lotsCopy + " (" + lotColumns + ") SELECT " + lotColumns + " FROM " + lots, {});
+    execute(workText("DELETE FROM {stages}"), {});
+    execute(workText("INSERT INTO {stages} (taken, stage) VALUES (?, ?)"),
             {frame::NowText(), stageCode(SnapshotStage::Sent)});
 }
 
-void Cls_Input::emptySnapshot()
+void GoodsLine::emptySnapshot()
 {
-    execute(std::string("DELETE FROM ") + kLinesSnapshot, {});
-    execute(std::string("DELETE FROM ") + kLotsSnapshot, {});
+    execute(std::string("DELETE FROM ") + side_.linesSnapshot, {});
+    execute(std::string("DELETE FROM ") + side_.lotsSnapshot, {});
 }
 
-void Cls_Input::BackupTable(std::int16_t recopy)
+void GoodsLine::BackupTable(std::int16_t recopy)
 {
     guardedAs<bool>("BackupTable", false, [&] {
         keepSnapshot(recopy == 1);
@@ -277,7 +263,7 @@ void Cls_Input::BackupTable(std::int16_t recopy)
     });
 }
 
-void Cls_Input::keepSnapshot(bool renew)
+void GoodsLine::keepSnapshot(bool renew)
 {
     frame::TransactionScope scope(connection_);
     const SnapshotStage stage = snapshotStage();
@@ -287,18 +273,19 @@ void Cls_Input::keepSnapshot(bool renew)
         throw records::RecordFault(
             "前回の日次締めが途中です。締めを最後まで実行してから、実績を送信してください。何も送信していません。");
     if (stage == SnapshotStage::None || renew) takeSnapshot();
-    if (!scope.Commit()) throw records::RecordFault(kSnapshotFailed);
+    if (!scope.Commit()) throw records::RecordFault(workText(kSnapshotFailed));
 }
 
-std::int32_t Cls_Input::archive(std::int16_t Method, bool)
+std::int32_t GoodsLine::archive(std::int16_t Method, bool)
 {
     // The lines and lots of one order are shifted by the same base: both
     // selects read the history before the insert.
-    const std::string lines = kLinesSnapshot, lots = kLotsSnapshot;
+    const std::string lines = side_.linesSnapshot, lots = side_.lotsSnapshot, base = workText(kHistoryBase);
     const Bound lineRows = linesToArchive(Method, "a", lines), lotRows = lotsToArchive(Method, "a", lines);
-    const std::string sql = "INSERT INTO t_history (" + historyColumnList() + ") SELECT " + selectOf(false, lines) +
-                            " FROM " + lines + " a" + kHistoryBase + " WHERE " + lineRows.sql + " UNION SELECT " +
-                            selectOf(true, lines) + " FROM " + lots + " a" + kHistoryBase + " WHERE " + lotRows.sql;
+    const std::string sql = "INSERT INTO t_history (" + historyColumnList() + ") SELECT " +
+                            selectOf(false, lines, side_) + " FROM " + lines + " a" + base + " WHERE " + lineRows.sql +
+                            " UNION SELECT " + selectOf(true, lines, side_) + " FROM " + lots + " a" + base +
+                            " WHERE " + lotRows.sql;
     SqlParams p{archivingTime()};
     append(p, lineRows.params);
     p.push_back(archivingTime());
@@ -306,37 +293,41 @@ std::int32_t Cls_Input::archive(std::int16_t Method, bool)
     return changed(sql, p);
 }
 
-std::int32_t Cls_Input::deleteLines(std::int16_t Method, bool held)
+std::int32_t GoodsLine::deleteLines(std::int16_t Method, bool held)
 {
-    const std::string lines = held ? kLinesSnapshot : "t_input";
-    std::string sql = "DELETE FROM t_input WHERE " + chosenLines(Method, "t_input", lines);
-    if (held) sql += inSnapshot("t_input", false, chosenLines(Method, "s", kLinesSnapshot));
+    const std::string table = side_.lines, lines = held ? side_.linesSnapshot : side_.lines;
+    std::string sql = "DELETE FROM " + table + " WHERE " + chosenLines(Method, table, lines);
+    if (held) sql += inSnapshot(side_, table, false, chosenLines(Method, "s", side_.linesSnapshot));
     const std::int32_t n = changed(sql, {});
     if (Method == 5) reopenShortLines(held);
     return n;
 }
 
-std::int32_t Cls_Input::reopenShortLines(bool held)
+// Only a short line the history holds is reopened: one finished short
+// after the snapshot keeps its result for the next close, which archives
+// what it shipped before it reopens the rest.
+std::int32_t GoodsLine::reopenShortLines(bool held)
 {
-    std::string sql =
-        "UPDATE t_input SET denotenum = denotenum - realnum, realnum = 0, realdate = NULL, status = '0', "
-        "operateid = '' WHERE " +
-        shortFinished("t_input");
+    const std::string table = side_.lines;
+    std::string sql = "UPDATE " + table +
+                      " SET denotenum = denotenum - realnum, realnum = 0, realdate = NULL, status = '0', "
+                      "operateid = '' WHERE " +
+                      shortFinished(table);
     SqlParams p{frame::SqlValue::timestamp(frame::NowText())};
     if (held) {
-        sql += inSnapshot("t_input", false, shortFinished("s"));
+        sql += inSnapshot(side_, table, false, shortFinished("s"));
         p.push_back(frame::SqlValue::timestamp(frame::NowText()));
     }
     return changed(sql, p);
 }
 
-std::int32_t Cls_Input::deleteLots(std::int16_t Method, bool held)
+std::int32_t GoodsLine::deleteLots(std::int16_t Method, bool held)
 {
-    const Bound own = lotsToArchive(Method, "t_input_detail", held ? kLinesSnapshot : "t_input");
-    if (!held) return changed("DELETE FROM t_input_detail WHERE " + own.sql, own.params);
-    const Bound kept = lotsToArchive(Method, "s", kLinesSnapshot);
-    const std::string sql =
-        "DELETE FROM t_input_detail WHERE " + own.sql + inSnapshot("t_input_detail", true, kept.sql);
+    const std::string table = side_.lots;
+    const Bound own = lotsToArchive(Method, table, held ? side_.linesSnapshot : side_.lines);
+    if (!held) return changed("DELETE FROM " + table + " WHERE " + own.sql, own.params);
+    const Bound kept = lotsToArchive(Method, "s", side_.linesSnapshot);
+    const std::string sql = "DELETE FROM " + table + " WHERE " + own.sql + inSnapshot(side_, table, true, kept.sql);
     SqlParams p = own.params;
     append(p, kept.params);
     const std::int32_t n = changed(sql, p);
@@ -346,7 +337,7 @@ std::int32_t Cls_Input::deleteLots(std::int16_t Method, bool held)
     return n;
 }
 
-std::int32_t Cls_Input::closeStep(const char* operation, std::int16_t Method, SnapshotStage from)
+std::int32_t GoodsLine::closeStep(const char* operation, std::int16_t Method, SnapshotStage from)
 {
     return guardedAs<std::int32_t>(operation, 0, [&] {
         checkMethod(Method);
@@ -368,22 +359,22 @@ std::int32_t Cls_Input::closeStep(const char* operation, std::int16_t Method, Sn
     });
 }
 
-std::int32_t Cls_Input::BackToHistory(std::int16_t Method)
+std::int32_t GoodsLine::BackToHistory(std::int16_t Method)
 {
     return closeStep("BackToHistory", Method, SnapshotStage::Sent);
 }
 
-std::int32_t Cls_Input::DeleteDataForReport(std::int16_t Method)
+std::int32_t GoodsLine::DeleteDataForReport(std::int16_t Method)
 {
     return closeStep("DeleteDataForReport", Method, SnapshotStage::Archived);
 }
 
-std::int32_t Cls_Input::DeleteDetailDataForReport(std::int16_t Method)
+std::int32_t GoodsLine::DeleteDetailDataForReport(std::int16_t Method)
 {
     return closeStep("DeleteDetailDataForReport", Method, SnapshotStage::LinesDeleted);
 }
 
-DailyClose Cls_Input::closeDay(std::int16_t Method)
+DailyClose GoodsLine::closeDay(std::int16_t Method)
 {
     DailyClose done;
     done.ok = guardedAs<bool>("closeDay", false, [&] {
@@ -405,11 +396,11 @@ DailyClose Cls_Input::closeDay(std::int16_t Method)
         }
         if (!scope.Commit())
             throw records::RecordFault(
-                "入庫データの日次締めを中止しました。入庫データと履歴は締めの前のままです。ログを確認して、"
-                "もう一度実行してください。");
+                workText("{work}データの日次締めを中止しました。{work}データと履歴は締めの前のままです。ログを確認して、"
+                         "もう一度実行してください。"));
         return true;
     });
     return done;
 }
 
-}  // namespace goodsin
+}  // namespace goodslines
