@@ -98,7 +98,6 @@ protected:
 
 TEST_P(MasterList, ListsTheTableInCodeOrderWithRunningNumbers)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_unit (code, name) VALUES ('9', '九'), ('10', '十'), ('03', '個')");
     open();
     EXPECT_EQ(grid().textMatrix(0, 1), "単位コード");
@@ -111,7 +110,6 @@ TEST_P(MasterList, ListsTheTableInCodeOrderWithRunningNumbers)
 
 TEST_P(MasterList, AddsTwoUnitsInARowAndKeepsThemWhenClosed)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open();
     EXPECT_FALSE(enabled("SCmd_Modify"));
     EXPECT_TRUE(SchedulerTimers().enabled());
@@ -139,7 +137,6 @@ TEST_P(MasterList, AddsTwoUnitsInARowAndKeepsThemWhenClosed)
 
 TEST_P(MasterList, ChangesANameAndRefusesAUnitRemovedMeanwhile)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g'), ('05', '箱')");
     open();
     grid().setRow(2);
@@ -164,7 +161,6 @@ TEST_P(MasterList, ChangesANameAndRefusesAUnitRemovedMeanwhile)
 
 TEST_P(MasterList, DeletesTheSelectionBottomUpAndKeepsTheUnitsInUse)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g'), ('02', 'Kg'), ('03', '個'), ('04', '箱')");
     db_->exec("INSERT INTO t_item (code, type, unit_code) VALUES ('P1', '', '02'), ('P2', '', '04')");
     open();
@@ -181,7 +177,6 @@ TEST_P(MasterList, DeletesTheSelectionBottomUpAndKeepsTheUnitsInUse)
 
 TEST_P(MasterList, TypingPastTheColumnsByteWidthIsRefused)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](CodeNameDialog& d) {
@@ -231,7 +226,6 @@ public:
 
 TEST_P(MasterList, AnEditorGetsTheStepCommandsItsFactoryHands)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g'), ('02', 'Kg')");
     EditorSeen seen;
     const MasterSpec spec = editorSpec(true, seen);
@@ -252,7 +246,6 @@ TEST_P(MasterList, AnEditorGetsTheStepCommandsItsFactoryHands)
 
 TEST_P(MasterList, AnEditorWithoutAStepCommandIsRefusedNotDereferenced)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g')");
     EditorSeen seen;
     const MasterSpec spec = editorSpec(false, seen);

@@ -95,7 +95,6 @@ class EveryScreenLogin : public records::testing::RecordDbTest<Dialect> {};
 
 TEST_P(EveryScreenLogin, OpensOffscreenWithEveryNameItsTableHas)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     std::unique_ptr<Frm_start> login;
     try {
         login = std::make_unique<Frm_start>();

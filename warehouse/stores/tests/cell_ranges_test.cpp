@@ -216,7 +216,6 @@ protected:
 
 TEST_P(StoringRanges, ExistingCellsAreSkippedAndTheOthersStoredOnce)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(cellRow("01", "A2"));
     std::vector<std::string> added;
     std::vector<long> progress;
@@ -233,7 +232,6 @@ TEST_P(StoringRanges, ExistingCellsAreSkippedAndTheOthersStoredOnce)
 
 TEST_P(StoringRanges, ProgressComesEveryHundredCells)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     std::vector<long> progress;
     EXPECT_EQ(cell_.StoreOrdinaryShelfRange(OrdinaryShelfNumbers(rangeOf({"A|Y", "0|9"})), nullptr,
                                             [&](long n, long total) {
@@ -246,7 +244,6 @@ TEST_P(StoringRanges, ProgressComesEveryHundredCells)
 
 TEST_P(StoringRanges, AFailureMidwayStoresNothing)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     refuse("refuse_cell", "INSERT ON t_total", "NEW.cellno = 'B2'");
     boxes_.then(std::nullopt);  // the bridge's warning
     std::vector<std::string> added{"x"};
@@ -258,7 +255,6 @@ TEST_P(StoringRanges, AFailureMidwayStoresNothing)
 
 TEST_P(StoringRanges, AFlatShelfPlanStoresItsCells)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("UPDATE t_stock SET type = '9', maxbank = 2, maxbay = 2, maxlevel = 1, maxmix = 2");
     db_->exec(cellRow("01", "010111"));
     const std::optional<ShelfLimits> limits = cell_.GetShelfLimits();
@@ -275,7 +271,6 @@ TEST_P(StoringRanges, AFlatShelfPlanStoresItsCells)
 
 TEST_P(StoringRanges, AnUnknownWarehouseGetsNoCells)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     cell_.StockNo = "77";
     boxes_.then(std::nullopt);
     EXPECT_EQ(cell_.StoreOrdinaryShelfRange({"A1"}), -1);

@@ -54,7 +54,6 @@ protected:
 
 TEST_P(MasterEnginePrint, ASupplierEnteredPrintsOnTheInstalledListFormat)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
     open(kSupplyGrid);
     inDialog([&] { screen_->SCmd_Add_Click(); },

@@ -79,7 +79,6 @@ protected:
 
 TEST_P(MasterPrint, SendsEveryGridRowAsItsRecord)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     std::string rows = row().rows;
     for (std::size_t at; (at = rows.find("; ")) != std::string::npos; rows = rows.substr(at + 2))
         db_->exec(rows.substr(0, at));
@@ -107,7 +106,6 @@ TEST_P(MasterPrint, SendsEveryGridRowAsItsRecord)
 
 TEST_P(MasterPrint, AMissingFormatPrintsNothingAndPrintStaysAvailable)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     std::filesystem::remove(root_.rft() / "list.fmt");
     db_->exec(row().form == kUserGrid ? "INSERT INTO t_person (id, userlevel) VALUES ('zz', '1')"
                                       : row().rows.substr(0, row().rows.find("; ")));

@@ -85,7 +85,6 @@ protected:
 
 TEST_P(MasterLists, HeadersHiddenColumnsAndCommandsOnAnEmptyTable)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     if (row().form == kUserGrid) db_->exec("DELETE FROM t_person");
     open(row().form);
     Texts headers;
@@ -111,7 +110,6 @@ TEST_P(MasterLists, HeadersHiddenColumnsAndCommandsOnAnEmptyTable)
 
 TEST_P(MasterLists, AFilledTableRestoresItsSavedWidths)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(row().oneRow);
     std::string widths;
     for (std::size_t c = 0; c < row().headers.size(); ++c) widths += (c ? "," : "") + std::to_string(600 + 15 * c);
@@ -146,7 +144,6 @@ class MasterContents : public MasterScreenTest<Dialect> {};
 
 TEST_P(MasterContents, ReasonFlagsAndUserLevelsShowAsWordsAndPasswordsAsMasks)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(
         "INSERT INTO t_reason (code, name, sendflag, updateflag) VALUES ('101', '入庫', '1', '0'), "
         "('201', '出庫', '5', '1')");
@@ -170,7 +167,6 @@ TEST_P(MasterContents, ReasonFlagsAndUserLevelsShowAsWordsAndPasswordsAsMasks)
 
 TEST_P(MasterContents, AReasonWithAnUnknownFlagCountsAsChangedAndAsksForAFlag)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_reason (code, name, sendflag, updateflag) VALUES ('201', '出庫', '5', '1')");
     open(kReasonGrid);
     boxes_.then(Button::Ok);
@@ -335,7 +331,6 @@ protected:
 
 TEST_P(MasterEntries, StoresOrRefusesWithTheMessage)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     if (!row().before.empty()) db_->exec(row().before);
     open(row().form);
     const int rowsBefore = grid().rows();
@@ -540,7 +535,6 @@ protected:
 
 TEST_P(MasterSteps, RowModeCommandsAndGrid)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     if (!row().emptyList) db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g'), ('05', '箱')");
     open(kUnitGrid);
     for (const auto& a : row().answers) boxes_.then(a);
@@ -569,7 +563,6 @@ TEST_P(MasterSteps, RowModeCommandsAndGrid)
 
 TEST_P(MasterSteps, EscWithEditsClosesWithoutAQuestion)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g'), ('05', '箱')");
     open(kUnitGrid);
     inDialog([&] { screen_->SCmd_Add_Click(); },
@@ -597,7 +590,6 @@ protected:
 
 TEST_P(MasterDeletes, ReasonsAndDestinationsInUseStayAndAreCounted)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(
         "INSERT INTO t_reason (code, name, sendflag, updateflag) VALUES ('101', 'a', '0', '0'), "
         "('102', 'b', '0', '0'), ('201', 'c', '0', '0')");
@@ -624,7 +616,6 @@ TEST_P(MasterDeletes, ReasonsAndDestinationsInUseStayAndAreCounted)
 
 TEST_P(MasterDeletes, TheLoggedInUserStaysAndTheOthersGo)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("DELETE FROM t_person");
     db_->exec(
         "INSERT INTO t_person (id, name, password, userlevel) VALUES ('admin', '管理者', 'a', '0'), "
@@ -641,7 +632,6 @@ TEST_P(MasterDeletes, TheLoggedInUserStaysAndTheOthersGo)
 
 TEST_P(MasterDeletes, TheLastAdministratorIsNeitherDeletedNorDemoted)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("DELETE FROM t_person");
     db_->exec(
         "INSERT INTO t_person (id, name, password, userlevel) VALUES ('boss', '長', 'a', '0'), "
@@ -671,7 +661,6 @@ TEST_P(MasterDeletes, TheLastAdministratorIsNeitherDeletedNorDemoted)
 
 TEST_P(MasterDeletes, AnUntouchedPasswordIsKeptAndATypedOneStored)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec("INSERT INTO t_person (id, name, password, userlevel) VALUES ('u1', '一', 'pw1', '1')");
     open(kUserGrid);
     grid().setRow(grid().rows() - 1);

@@ -152,7 +152,6 @@ using Checks = DialogTest<std::tuple<Dialect, CheckCase>>;
 TEST_P(Checks, RefuseWithTheirMessageAndFocusAndStoreNothing)
 {
     const CheckCase& c = std::get<1>(GetParam());
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(itemRow("P9", "", "0", "01", "0102"));
     db_->exec("INSERT INTO t_item (code,type,name,deleteflag,qm740) VALUES ('Q1','','q','1','0007')");
     listed();
@@ -199,7 +198,6 @@ using Locations = DialogTest<std::tuple<Dialect, LocationCase>>;
 
 TEST_P(Locations, AreCheckedBeforeTheCell)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const LocationCase& c = std::get<1>(GetParam());
     if (c.before) db_->exec(c.before);
     listed();
@@ -234,7 +232,6 @@ INSTANTIATE_TEST_SUITE_P(Save, Locations, records::testing::onBothDatabases(kLoc
 
 TEST_P(ItemDialog, TheCellListOffersFreeCellsAndThePartsOwn)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     storedPart("P1", "0101", "0001");
     storedPart("P2", "0102", "0002");
     listed();
@@ -254,7 +251,6 @@ TEST_P(ItemDialog, TheCellListOffersFreeCellsAndThePartsOwn)
 
 TEST_P(ItemDialog, AddsAPartAsTypedAndPreparesTheNext)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     listed();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
@@ -314,7 +310,6 @@ using Refusals = DialogTest<std::tuple<Dialect, RefusalCase>>;
 
 TEST_P(Refusals, EachCauseHasItsMessage)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const RefusalCase& c = std::get<1>(GetParam());
     fill("N1", "T");
     c.make(item_, *db_);
@@ -340,7 +335,6 @@ using AutoCodes = DialogTest<std::tuple<Dialect, AutoCase>>;
 
 TEST_P(AutoCodes, ANewPartIsNumberedOnlyWithAutomaticCodes)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const AutoCase& c = std::get<1>(GetParam());
     settings("ATOCHECK=" + c.atocheck);
     for (const char* code : {"5", "12", "A7"}) db_->exec(itemRow(code, ""));
@@ -366,7 +360,6 @@ using Tracking = DialogTest<std::tuple<Dialect, TrackCase>>;
 
 TEST_P(Tracking, TheSettingGivesTheNewPartsFlag)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const TrackCase& c = std::get<1>(GetParam());
     settings("TRACK=" + c.track);
     listed();
@@ -381,7 +374,6 @@ INSTANTIATE_TEST_SUITE_P(Track, Tracking, records::testing::onBothDatabases(kTra
 
 TEST_P(ItemDialog, APartWithStockKeepsItsLocation)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     storedPart("P1", "0101", "0001");
     storedPart("P2", "0102", "0002");
     db_->exec(stockRowOf("01", "0101", "P1"));
@@ -402,7 +394,6 @@ TEST_P(ItemDialog, APartWithStockKeepsItsLocation)
 
 TEST_P(ItemDialog, AChangeIsStoredAsGivenAndWrittenBack)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     storedPart("P1", "0101", "0001");
     db_->exec("UPDATE t_item SET memo2 = '消す', class_code = '10' WHERE code = 'P1'");
     listed();
@@ -437,7 +428,6 @@ TEST_P(ItemDialog, AChangeIsStoredAsGivenAndWrittenBack)
 
 TEST_P(ItemDialog, TypingStopsAtTheFieldsWidth)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     listed();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
@@ -460,7 +450,6 @@ TEST_P(ItemDialog, TypingStopsAtTheFieldsWidth)
 
 TEST_P(ItemDialog, InAChangeOnlyAChangedCellIsChecked)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     storedPart("P1", "0101", "0001");
     storedPart("P2", "0102", "0002");
     db_->exec(itemRow("P3", "", "0", "01", "0101"));  // shares P1's cell
@@ -486,7 +475,6 @@ TEST_P(ItemDialog, InAChangeOnlyAChangedCellIsChecked)
 
 TEST_P(ItemDialog, AChangeToAPartDeletedMeanwhileSaysSo)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     storedPart("P1", "0101", "0001");
     listed();
     grid().setRow(1);
@@ -505,7 +493,6 @@ TEST_P(ItemDialog, AChangeToAPartDeletedMeanwhileSaysSo)
 
 TEST_P(ItemDialog, AnotherWarehouseOffersItsFirstCellAndTheOwnOneTheOwnCell)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(stockRow("03", "0", "0", "0", "0", "0"));
     db_->exec(cellRow("03", "0301"));
     storedPart("P1", "0102", "0001");
@@ -527,7 +514,6 @@ TEST_P(ItemDialog, AnotherWarehouseOffersItsFirstCellAndTheOwnOneTheOwnCell)
 
 TEST_P(ItemDialog, ADeviceNumberThatIsNoNumberTakesTheFocusBack)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     listed();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
@@ -543,7 +529,6 @@ TEST_P(ItemDialog, ADeviceNumberThatIsNoNumberTakesTheFocusBack)
 
 TEST_P(ItemDialog, NextPastTheLastPartNumbersTheNewOneWithAutomaticCodes)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     settings("ATOCHECK=1\r\nTRACK=1");
     storedPart("7", "0101", "0001");
     listed();
@@ -569,7 +554,6 @@ TEST_P(ItemDialog, NextPastTheLastPartNumbersTheNewOneWithAutomaticCodes)
 
 TEST_P(ItemDialog, AChosenPictureIsStoredWithThePartAndShownWhenSteppedTo)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     storedPart("P1", "0101", "0001");
     storedPart("P2", "0102", "0002");
     const fs::path path = root_.tmp() / "ボルト.png";
@@ -602,7 +586,6 @@ TEST_P(ItemDialog, AChosenPictureIsStoredWithThePartAndShownWhenSteppedTo)
 
 TEST_P(ItemDialog, AClickOnAPictureChoosesItAndADamagedFileKeepsTheSlot)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const fs::path good = root_.tmp() / "大.png", damaged = root_.tmp() / "壊.png";
     QImage(400, 300, QImage::Format_RGB32).save(QString::fromStdString(good.string()), "PNG");
     platform::testing::writeFile(damaged.string(), "\x89PNG\r\n\x1a\n not an image");
@@ -634,7 +617,6 @@ TEST_P(ItemDialog, AClickOnAPictureChoosesItAndADamagedFileKeepsTheSlot)
 
 TEST_P(ItemDialog, TheListsKeysOpenTheDialog)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     storedPart("P1", "0101", "0001");
     storedPart("P2", "0102", "0002");
     listed();
@@ -672,7 +654,6 @@ protected:
 
 TEST_P(Stepping, YesSavesAndMoves)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     inDialog([&] { screen_->SCmd_Modify_Click(); },
              [&](Frm_BI_Item& d) {
                  type(d, "edt_Memo1", "新しい");
@@ -686,7 +667,6 @@ TEST_P(Stepping, YesSavesAndMoves)
 
 TEST_P(Stepping, YesWithAFailedCheckStaysWithTheInputEitherWay)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     grid().setRow(2);
     inDialog([&] { screen_->SCmd_Modify_Click(); },
              [&](Frm_BI_Item& d) {
@@ -706,7 +686,6 @@ TEST_P(Stepping, YesWithAFailedCheckStaysWithTheInputEitherWay)
 
 TEST_P(Stepping, NoDropsTheInputAndCancelStays)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     inDialog([&] { screen_->SCmd_Modify_Click(); },
              [&](Frm_BI_Item& d) {
                  type(d, "edt_Name", "変更");

@@ -80,7 +80,6 @@ protected:
 
 TEST_P(ItemEnginePrint, SevenPartsGiveThreeLabelsWhoseCodesScan)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     ASSERT_EQ(std::system("command -v zbarimg > /dev/null"), 0) << "zbarimg is needed";
     const Texts codes = {"ITEM-01", "ITEM-02", "ITEM-03", "ITEM-04", "ITEM-05", "ITEM-06", "ITEM-07"};
     for (const std::string& c : codes) db_->exec(itemRow(c, "T"));

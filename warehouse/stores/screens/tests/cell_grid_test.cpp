@@ -61,7 +61,6 @@ protected:
 
 TEST_P(CellList, CaptionsFollowTheWarehousesGoodsKind)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenCellGrid);
     const auto captions = [&] {
         return Texts{grid().textMatrix(0, kItemCode), grid().textMatrix(0, kItemType), grid().textMatrix(0, kItemName)};
@@ -80,7 +79,6 @@ TEST_P(CellList, CaptionsFollowTheWarehousesGoodsKind)
 
 TEST_P(CellList, AFlatShelfRangeAddsItsCellsAndCountsTheSlots)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(cellRow("01", "020111"));
     open(OpenCellGrid);
     choose(1);
@@ -100,7 +98,6 @@ TEST_P(CellList, AFlatShelfRangeAddsItsCellsAndCountsTheSlots)
 
 TEST_P(CellList, ARefusedFlatShelfRangeAddsNothing)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenCellGrid);
     choose(1);
     boxes_.then(Button::Ok);
@@ -118,7 +115,6 @@ TEST_P(CellList, ARefusedFlatShelfRangeAddsNothing)
 
 TEST_P(CellList, AnOrdinaryShelfRangeStoresItsNumbersSkippingExistingOnes)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(cellRow("02", "A2"));
     open(OpenCellGrid);
     choose(2);
@@ -142,7 +138,6 @@ TEST_P(CellList, AnOrdinaryShelfRangeStoresItsNumbersSkippingExistingOnes)
 
 TEST_P(CellList, AnOrdinaryShelfRangeWithAQuoteIsRefused)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenCellGrid);
     choose(2);
     boxes_.then(Button::Ok);
@@ -160,7 +155,6 @@ TEST_P(CellList, AnOrdinaryShelfRangeWithAQuoteIsRefused)
 
 TEST_P(CellList, AFlatShelfPositionIsAskedOnceAndKeepsAssignedSlots)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     for (const char* c : {"010111", "010112", "010113", "010121"}) db_->exec(cellRow("01", c));
     db_->exec("UPDATE t_total SET item_code = 'P1' WHERE cellno = '010113'");
     open(OpenCellGrid);
@@ -176,7 +170,6 @@ TEST_P(CellList, AFlatShelfPositionIsAskedOnceAndKeepsAssignedSlots)
 
 TEST_P(CellList, CellsWithStockAreNamedAndKept)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     for (const char* c : {"A1", "A2", "A3"}) db_->exec(cellRow("02", c));
     db_->exec(stockRowOf("02", "A2", "P1"));
     open(OpenCellGrid);
@@ -191,7 +184,6 @@ TEST_P(CellList, CellsWithStockAreNamedAndKept)
 
 TEST_P(CellList, AGeneralUserDeletesNoCell)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(cellRow("02", "A1"));
     open(OpenCellGrid, "1");
     choose(2);
@@ -203,7 +195,6 @@ TEST_P(CellList, AGeneralUserDeletesNoCell)
 
 TEST_P(CellList, TheRemarkGoesToEveryMixSlotAndEveryRowOfTheCell)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(cellRow("02", "A1"));
     db_->exec(cellRow("02", "B1"));
     db_->exec("INSERT INTO t_total (stock_no,cellno,mixno,item_code,usage) VALUES ('02','A1','2','','0')");
@@ -294,7 +285,6 @@ protected:
 
 TEST_P(CellLabels, TwentyFiveRowsPrintTwentyFiveJobs)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenCellGrid);
     choose(1);
     ASSERT_EQ(grid().rows(), 26);
@@ -311,7 +301,6 @@ TEST_P(CellLabels, TwentyFiveRowsPrintTwentyFiveJobs)
 
 TEST_P(CellLabels, StopAnsweredNoGoesOnAndYesEndsWithoutTheCompletion)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenCellGrid);
     choose(1);
     boxes_.then(Button::Yes).then(Button::No).then(Button::Ok);
@@ -330,7 +319,6 @@ TEST_P(CellLabels, StopAnsweredNoGoesOnAndYesEndsWithoutTheCompletion)
 
 TEST_P(CellLabels, TheCommandsWaitWhileLabelsPrint)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenCellGrid);
     choose(1);
     bool checked = false;

@@ -52,7 +52,6 @@ protected:
 
 TEST_P(CellLabelEngine, TwentyFiveCellsPrintTwentyFiveLabels)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
     db_->exec(stores::testing::stockRow("01", "2", "0", "0", "0"));
     for (int i = 1; i <= 25; ++i) db_->exec(stores::testing::cellRow("01", "C" + std::to_string(100 + i)));

@@ -68,7 +68,6 @@ class StockWords : public StoresScreenTest<std::tuple<Dialect, WordsCase>> {};
 
 TEST_P(StockWords, ShowsTheWordOfEachStoredCodeAndKeepsTheCodesHidden)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const WordsCase& c = std::get<1>(GetParam());
     db_->exec(c.row);
     open(OpenStockGrid);
@@ -126,7 +125,6 @@ protected:
 
 TEST_P(StockDelete, DeletesTheOthersWithTheirCellsAndKeepsTheOneInUse)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenStockGrid);
     selectAll();
     boxes_.then(Button::Yes).then(Button::Ok);
@@ -141,7 +139,6 @@ TEST_P(StockDelete, DeletesTheOthersWithTheirCellsAndKeepsTheOneInUse)
 
 TEST_P(StockDelete, AGeneralUserDeletesNothing)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenStockGrid, "1");
     selectAll();
     boxes_.then(Button::Ok);
@@ -201,7 +198,6 @@ protected:
 
 TEST_P(StockDialog, SavingANewStoreWritesItsRowAndCellsAndGoesOnAdding)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenStockGrid);
     add([&](Frm_BI_Stock& d) {
         EXPECT_FALSE(d.control<QPushButton>("SCmd_Next").isEnabled());
@@ -258,7 +254,6 @@ class StockTypeRuleCases : public StoresScreenTest<std::tuple<Dialect, TypeRuleC
 
 TEST_P(StockTypeRuleCases, AddingAppliesTheTypesRuleModifyingOnlyRefreshes)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const TypeRuleCase& c = std::get<1>(GetParam());
     db_->exec(warehouse("01", "0", "1", "11", "0", "0", "000", "0"));
     open(OpenStockGrid);
@@ -321,7 +316,6 @@ class StockLeaveCases : public StoresScreenTest<std::tuple<Dialect, LeaveCase>> 
 
 TEST_P(StockLeaveCases, LeavingABoxFormatsOrWarns)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const LeaveCase& c = std::get<1>(GetParam());
     open(OpenStockGrid);
     auto& list = static_cast<kit::MasterListScreen&>(*screen_);
@@ -371,7 +365,6 @@ class StockSaveChecks : public StoresScreenTest<std::tuple<Dialect, SaveCheckCas
 
 TEST_P(StockSaveChecks, EachCheckNamesItsFieldAndStoresNothing)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const SaveCheckCase& c = std::get<1>(GetParam());
     open(OpenStockGrid);
     auto& list = static_cast<kit::MasterListScreen&>(*screen_);
@@ -421,7 +414,6 @@ class StockSteps : public StoresScreenTest<std::tuple<Dialect, StepCase>> {};
 
 TEST_P(StockSteps, AChangedRecordIsAskedAbout)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     const StepCase& c = std::get<1>(GetParam());
     db_->exec(warehouse("01", "0", "1", "11", "0", "0", "000", "0"));
     db_->exec(warehouse("02", "0", "1", "11", "0", "0", "000", "0"));
@@ -452,7 +444,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, StockSteps, records::testing::onBothDatabases(
 
 TEST_P(StockDialog, NextAfterAFailedSaveStaysWithTheInput)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(warehouse("01", "0", "1", "11", "0", "0", "000", "0"));
     db_->exec(warehouse("02", "0", "1", "11", "0", "0", "000", "0"));
     open(OpenStockGrid);
@@ -472,7 +463,6 @@ TEST_P(StockDialog, NextAfterAFailedSaveStaysWithTheInput)
 
 TEST_P(StockDialog, SteppingWritesNothingOverNewerData)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(warehouse("01", "0", "1", "11", "0", "0", "000", "0"));
     db_->exec(warehouse("02", "0", "1", "11", "0", "0", "000", "0"));
     open(OpenStockGrid);
@@ -509,7 +499,6 @@ void fill20000(Frm_BI_Stock& d)
 
 TEST_P(StockDialog, A20000CellStoreStoresEveryCellOfTheSeries)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenStockGrid);
     add([&](Frm_BI_Stock& d) {
         fill20000(d);
@@ -524,7 +513,6 @@ TEST_P(StockDialog, A20000CellStoreStoresEveryCellOfTheSeries)
 
 TEST_P(StockDialog, A20000CellStoreThatFailsMidwayStoresNothingAndKeepsTheInput)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     refuse("refuse_cell", "INSERT ON t_total", "NEW.cellno = '252541'");  // midway
     open(OpenStockGrid);
     boxes_.then(std::nullopt).then(Button::Ok);  // the bridge's warning, then the add-failed box
@@ -541,7 +529,6 @@ TEST_P(StockDialog, A20000CellStoreThatFailsMidwayStoresNothingAndKeepsTheInput)
 
 TEST_P(StockDialog, EscOnTheBlankRowOfNextRemovesIt)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     db_->exec(warehouse("01", "0", "1", "11", "0", "0", "000", "0"));
     open(OpenStockGrid);
     modify(1, [&](Frm_BI_Stock& d) {
@@ -578,7 +565,6 @@ protected:
 
 TEST_P(StockPrint, EveryRowIsOneRecordOfFourteenFieldsInOneJob)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     open(OpenStockGrid);
     boxes_.then(Button::Yes);
     kit::Control<QPushButton>(*screen_, "SCmd_Print")->click();
@@ -605,7 +591,6 @@ TEST_P(StockPrint, EveryRowIsOneRecordOfFourteenFieldsInOneJob)
 
 TEST_P(StockPrint, AMissingFormatLeavesPrintAvailable)
 {
-    if (!db_) GTEST_SKIP() << "no database";
     std::filesystem::remove(root_.rft() / "stock.fmt");
     open(OpenStockGrid);
     boxes_.then(Button::Yes).then(Button::Ok);
