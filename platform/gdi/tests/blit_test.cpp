@@ -151,6 +151,9 @@ void modelMove(Picture& dest, Picture& src, bool srcIsDdb, const Move& m, std::u
     for (std::int32_t py = std::max({y, clip.top, 0}); py < std::min({y + h, clip.bottom, dest.height}); ++py) {
         const auto rows = sourceRun(py - y, h, sy, sh, mirrorY, src.height, combines && sh > h);
         if (rows.first > rows.second) continue;
+        // The whole row is read before any of it is written, as a move
+        // within one picture needs.
+        std::vector<std::pair<std::int32_t, std::uint32_t>> line;
         for (std::int32_t px = std::max({x, clip.left, 0}); px < std::min({x + w, clip.right, dest.width}); ++px) {
             const auto cols = sourceRun(px - x, w, sx, sw, mirrorX, src.width, combines && sw > w);
             if (cols.first > cols.second) continue;
@@ -160,8 +163,10 @@ void modelMove(Picture& dest, Picture& src, bool srcIsDdb, const Move& m, std::u
                     v = mode == BLACKONWHITE   ? v & convert(src.at(c, r))
                         : mode == WHITEONBLACK ? v | convert(src.at(c, r))
                                                : v;
-            writePixel(dest.row(py), dest.bpp, px, ternary(rop, brush, v, dest.at(px, py)) & mask);
+            line.emplace_back(px, v);
         }
+        for (const auto& [px, v] : line)
+            writePixel(dest.row(py), dest.bpp, px, ternary(rop, brush, v, dest.at(px, py)) & mask);
     }
 }
 
@@ -177,6 +182,7 @@ struct BlitCase {
     bool srcDdb = false;   // a 1-bit source that paints in the context's colours
     bool clipped = false;  // a clip rectangle inside the destination
     bool bottomUp = false;
+    bool inPlace = false;  // the destination is its own source
 };
 WMS_CASE_PRINTS_NAME(BlitCase)
 
@@ -525,6 +531,38 @@ const BlitCase kBlits[] = {
      .move = {0, 0, 25, 15, 0, 0, 60, 40},
      .mode = WHITEONBLACK,
      .srcDdb = true},
+    // Within one picture: later rows read what earlier rows wrote.
+    {.name = "in_place_enlarge_downwards",
+     .srcBpp = 1,
+     .destBpp = 1,
+     .srcWidth = 40,
+     .srcHeight = 30,
+     .destWidth = 40,
+     .destHeight = 30,
+     .move = {0, 0, 40, 28, 0, 0, 40, 7},
+     .rop = SRCINVERT,
+     .inPlace = true},
+    {.name = "in_place_shrink_combining",
+     .srcBpp = 8,
+     .destBpp = 8,
+     .srcWidth = 30,
+     .srcHeight = 30,
+     .destWidth = 30,
+     .destHeight = 30,
+     .move = {1, 1, 20, 20, 0, 0, 30, 30},
+     .mode = BLACKONWHITE,
+     .inPlace = true},
+    {.name = "in_place_mono_combining",
+     .srcBpp = 1,
+     .destBpp = 1,
+     .srcWidth = 60,
+     .srcHeight = 40,
+     .destWidth = 60,
+     .destHeight = 40,
+     .move = {0, 0, 30, 30, 0, 0, 60, 10},
+     .rop = SRCAND,
+     .mode = BLACKONWHITE,
+     .inPlace = true},
     {.name = "bottom_up_pictures",
      .srcBpp = 1,
      .destBpp = 1,
@@ -633,10 +671,10 @@ TEST_P(ScaledBlits, AgreeWithThePixelModel)
     }
 
     const Move& m = c.move;
-    ASSERT_TRUE(
-        stretchBlt(dest.dc, m.x, m.y, m.width, m.height, src.dc, m.srcX, m.srcY, m.srcWidth, m.srcHeight, c.rop));
+    const HDC from = c.inPlace ? dest.dc : src.dc;
+    ASSERT_TRUE(stretchBlt(dest.dc, m.x, m.y, m.width, m.height, from, m.srcX, m.srcY, m.srcWidth, m.srcHeight, c.rop));
     Picture expected = dest.picture;
-    modelMove(expected, src.picture, c.srcDdb, m, c.rop, c.mode, colours, clip);
+    modelMove(expected, c.inPlace ? expected : src.picture, c.srcDdb, m, c.rop, c.mode, colours, clip);
     ASSERT_NE(expected.bytes, dest.picture.bytes) << "the case moves nothing";
 
     const std::vector<std::uint8_t> got = dest.bytes();
