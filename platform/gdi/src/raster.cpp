@@ -711,6 +711,29 @@ void gatherRow(const std::uint8_t* sr, std::span<const std::int32_t> cols, const
     }
 }
 
+// A row of converted values into a 1-bit picture, eight pixels at a time: the operation works
+// on each bit alone, so it combines whole bytes of brush, source and
+// destination bits and only the pixels of the line change.
+template <class Combine>
+void storeMonoRow(std::uint8_t* dr, std::int32_t x0, std::int32_t py, std::span<const std::uint32_t> line,
+                  const Paint* pattern, Combine combine)
+{
+    const std::int32_t x1 = x0 + std::int32_t(line.size());
+    for (std::int32_t bx = x0 >> 3; bx <= (x1 - 1) >> 3; ++bx) {
+        std::uint32_t p = 0, sv = 0, changed = 0;
+        for (std::int32_t px = std::max(x0, bx * 8); px < std::min(x1, bx * 8 + 8); ++px) {
+            const std::uint32_t v = line[std::size_t(px - x0)];
+            if (v == kNoPixel) continue;
+            const std::uint32_t bit = 0x80u >> (px & 7);
+            changed |= bit;
+            if (v & 1u) sv |= bit;
+            if (pattern && (pattern->at(px, py) & 1u)) p |= bit;
+        }
+        const std::uint32_t dv = dr[bx];
+        dr[bx] = std::uint8_t((dv & ~changed) | (combine(p, sv, dv) & changed));
+    }
+}
+
 // Combines one row of converted source values into the destination row
 // from column x0 on; combine(p, s, d) is the operation on stored values,
 // which the depth's mask cuts to the pixel's bits.
@@ -718,6 +741,7 @@ template <unsigned Bpp, class Combine>
 void storeRow(std::uint8_t* dr, std::int32_t x0, std::int32_t py, std::span<const std::uint32_t> line,
               const Paint* pattern, std::uint32_t mask, Combine combine)
 {
+    if constexpr (Bpp == 1) return storeMonoRow(dr, x0, py, line, pattern, combine);
     for (std::size_t i = 0; i < line.size(); ++i) {
         const std::uint32_t sv = line[i];
         if (sv == kNoPixel) continue;
@@ -822,9 +846,26 @@ struct MonoMerge {
     std::vector<std::uint8_t> all, any;
 };
 
-inline bool monoBit(const std::vector<std::uint8_t>& bytes, std::int32_t firstByte, std::int32_t x)
+// The bits x0..x1 of merged rows, whose first byte holds pixel firstByte * 8
+// and which end in 8 bytes of padding: whether every one is 1, and any.
+inline std::pair<bool, bool> monoRun(const MonoMerge& bits, std::int32_t firstByte, std::int32_t x0, std::int32_t x1)
 {
-    return (bytes[std::size_t((x >> 3) - firstByte)] >> (7 - (x & 7))) & 1u;
+    const std::size_t byte = std::size_t((x0 >> 3) - firstByte);
+    const int shift = x0 & 7, n = x1 - x0 + 1;
+    if (shift + n <= 64) {
+        const std::uint64_t run =
+            (~std::uint64_t(0) >> shift) & ~(shift + n == 64 ? 0 : ~std::uint64_t(0) >> (shift + n));
+        const std::uint64_t all = loadBigEndian(&bits.all[byte]), any = loadBigEndian(&bits.any[byte]);
+        return {(all & run) == run, (any & run) != 0};
+    }
+    bool all = true, any = false;
+    for (std::int32_t x = x0; x <= x1; ++x) {
+        const std::size_t at = std::size_t((x >> 3) - firstByte);
+        const int bit = 7 - (x & 7);
+        all = all && ((bits.all[at] >> bit) & 1u);
+        any = any || ((bits.any[at] >> bit) & 1u);
+    }
+    return {all, any};
 }
 
 template <class Join>
@@ -837,6 +878,8 @@ void mergeMonoRows(const Bitmap& s, std::pair<std::int32_t, std::int32_t> span, 
         const std::uint8_t* r = s.row(span.first) + firstByte;
         bits.all.assign(r, r + bytes);
         bits.any.assign(r, r + bytes);
+        bits.all.resize(std::size_t(bytes) + 8, 0);
+        bits.any.resize(std::size_t(bytes) + 8, 0);
         for (std::int32_t sr = span.first + 1; sr <= span.second; ++sr) {
             r = s.row(sr) + firstByte;
             for (std::int32_t i = 0; i < bytes; ++i) {
@@ -852,11 +895,7 @@ void mergeMonoRows(const Bitmap& s, std::pair<std::int32_t, std::int32_t> span, 
             line[i] = kNoPixel;
             continue;
         }
-        bool all = true, any = false;
-        for (std::int32_t sc = c0; sc <= c1; ++sc) {
-            all = all && monoBit(bits.all, firstByte, sc);
-            any = any || monoBit(bits.any, firstByte, sc);
-        }
+        const auto [all, any] = monoRun(bits, firstByte, c0, c1);
         line[i] = all ? lut[1] : any ? mixed : lut[0];
     }
 }
