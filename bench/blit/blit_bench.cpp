@@ -49,10 +49,20 @@ struct Surface {
 };
 
 struct Case {
+    const char* name;
     unsigned srcBpp, destBpp;
     std::int32_t srcSide, destSide;
     int mode;
     std::uint32_t rop;
+};
+
+const Case kCases[] = {
+    {"BM_ShrinkMonoKeepingBlack", 1, 1, 1000, 500, BLACKONWHITE, SRCAND},
+    {"BM_ShrinkMonoDropping", 1, 1, 1000, 500, COLORONCOLOR, SRCCOPY},
+    {"BM_EnlargeMono", 1, 1, 500, 1000, COLORONCOLOR, SRCCOPY},
+    {"BM_ShrinkMonoOntoColour", 1, 32, 1000, 500, BLACKONWHITE, SRCCOPY},
+    {"BM_EnlargeGreyOntoColour", 8, 32, 500, 1000, COLORONCOLOR, SRCCOPY},
+    {"BM_ShrinkColour", 32, 32, 1000, 500, HALFTONE, SRCCOPY},
 };
 
 void run(benchmark::State& state, const Case& c)
@@ -66,40 +76,12 @@ void run(benchmark::State& state, const Case& c)
     state.SetItemsProcessed(state.iterations() * std::int64_t(c.destSide) * c.destSide);
 }
 
-void BM_ShrinkMonoKeepingBlack(benchmark::State& state)
-{
-    run(state, {1, 1, 1000, 500, BLACKONWHITE, SRCAND});
-}
-BENCHMARK(BM_ShrinkMonoKeepingBlack)->Unit(benchmark::kMillisecond);
-
-void BM_ShrinkMonoDropping(benchmark::State& state)
-{
-    run(state, {1, 1, 1000, 500, COLORONCOLOR, SRCCOPY});
-}
-BENCHMARK(BM_ShrinkMonoDropping)->Unit(benchmark::kMillisecond);
-
-void BM_EnlargeMono(benchmark::State& state)
-{
-    run(state, {1, 1, 500, 1000, COLORONCOLOR, SRCCOPY});
-}
-BENCHMARK(BM_EnlargeMono)->Unit(benchmark::kMillisecond);
-
-void BM_ShrinkMonoOntoColour(benchmark::State& state)
-{
-    run(state, {1, 32, 1000, 500, BLACKONWHITE, SRCCOPY});
-}
-BENCHMARK(BM_ShrinkMonoOntoColour)->Unit(benchmark::kMillisecond);
-
-void BM_EnlargeGreyOntoColour(benchmark::State& state)
-{
-    run(state, {8, 32, 500, 1000, COLORONCOLOR, SRCCOPY});
-}
-BENCHMARK(BM_EnlargeGreyOntoColour)->Unit(benchmark::kMillisecond);
-
-void BM_ShrinkColour(benchmark::State& state)
-{
-    run(state, {32, 32, 1000, 500, HALFTONE, SRCCOPY});
-}
-BENCHMARK(BM_ShrinkColour)->Unit(benchmark::kMillisecond);
+const bool kRegistered = [] {
+    for (const Case& c : kCases)
+        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) {
+            run(state, c);
+        })->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
