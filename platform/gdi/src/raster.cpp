@@ -443,7 +443,8 @@ public:
     }
     bool identity() const { return identity_; }
     bool inverted() const { return inverted_; }
-    // The value of every source value when the source has a table.
+    // The destination value of each source value, for sources with a
+    // colour table (empty for the others).
     std::span<const std::uint32_t> table() const { return lut_; }
 
 private:
@@ -711,9 +712,10 @@ void gatherRow(const std::uint8_t* sr, std::span<const std::int32_t> cols, const
     }
 }
 
-// A row of converted values into a 1-bit picture, eight pixels at a time: the operation works
-// on each bit alone, so it combines whole bytes of brush, source and
-// destination bits and only the pixels of the line change.
+// A row of converted values into a 1-bit picture, eight pixels at a time:
+// the operation works on each bit alone, so it combines whole bytes of
+// brush, source and destination bits and only the pixels of the line
+// change.
 template <class Combine>
 void storeMonoRow(std::uint8_t* dr, std::int32_t x0, std::int32_t py, std::span<const std::uint32_t> line,
                   const Paint* pattern, Combine combine)
