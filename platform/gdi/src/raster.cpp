@@ -5,7 +5,10 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <span>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::gdi {
 
@@ -440,6 +443,9 @@ public:
     }
     bool identity() const { return identity_; }
     bool inverted() const { return inverted_; }
+    // The destination value of each source value, for sources with a
+    // colour table (empty for the others).
+    std::span<const std::uint32_t> table() const { return lut_; }
 
 private:
     std::uint32_t monoOf(COLORREF c, COLORREF bk) const
@@ -631,6 +637,313 @@ std::uint32_t combineValues(int mode, std::uint32_t a, std::uint32_t b)
     return a;
 }
 
+// A destination column that falls outside the source: its pixel is left
+// alone. Converted values have at most 24 bits, so this one never occurs.
+constexpr std::uint32_t kNoPixel = 0xFFFFFFFFu;
+
+// Bitmap::pixel and Bitmap::setPixel with the depth known when compiled,
+// so that a row's loop carries no switch and no call.
+template <unsigned Bpp>
+inline std::uint32_t readValue(const std::uint8_t* r, std::int32_t x)
+{
+    if constexpr (Bpp == 1) return (r[x >> 3] >> (7 - (x & 7))) & 1u;
+    if constexpr (Bpp == 4) return (x & 1) ? (r[x >> 1] & 0x0Fu) : (r[x >> 1] >> 4);
+    if constexpr (Bpp == 8) return r[x];
+    if constexpr (Bpp == 24 || Bpp == 32) {
+        const std::uint8_t* p = r + std::size_t(x) * (Bpp / 8);
+        return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+    }
+}
+
+template <unsigned Bpp>
+inline void writeValue(std::uint8_t* r, std::int32_t x, std::uint32_t value)
+{
+    if constexpr (Bpp == 1) {
+        const auto bit = std::uint8_t(0x80u >> (x & 7));
+        r[x >> 3] = std::uint8_t((value & 1u) ? r[x >> 3] | bit : r[x >> 3] & ~bit);
+    }
+    if constexpr (Bpp == 4) {
+        std::uint8_t& b = r[x >> 1];
+        b = (x & 1) ? std::uint8_t((b & 0xF0) | (value & 0x0F)) : std::uint8_t((b & 0x0F) | ((value & 0x0F) << 4));
+    }
+    if constexpr (Bpp == 8) r[x] = std::uint8_t(value);
+    if constexpr (Bpp == 24 || Bpp == 32) {
+        std::uint8_t* p = r + std::size_t(x) * (Bpp / 8);
+        p[0] = std::uint8_t(value);
+        p[1] = std::uint8_t(value >> 8);
+        p[2] = std::uint8_t(value >> 16);
+        if constexpr (Bpp == 32) p[3] = 0;
+    }
+}
+
+// Calls f with the depth as a compile-time constant.
+template <class F>
+void withDepth(unsigned bpp, F&& f)
+{
+    switch (bpp) {
+        case 1:
+            return f(std::integral_constant<unsigned, 1>{});
+        case 4:
+            return f(std::integral_constant<unsigned, 4>{});
+        case 8:
+            return f(std::integral_constant<unsigned, 8>{});
+        case 24:
+            return f(std::integral_constant<unsigned, 24>{});
+        default:
+            return f(std::integral_constant<unsigned, 32>{});
+    }
+}
+
+// The destination values of one row's columns, read through the column
+// table and converted.
+template <unsigned Bpp>
+void gatherRow(const std::uint8_t* sr, std::span<const std::int32_t> cols, const SourceConverter& convert,
+               std::uint32_t* out)
+{
+    const std::span<const std::uint32_t> lut = convert.table();
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const std::int32_t c = cols[i];
+        if (c < 0)
+            out[i] = kNoPixel;
+        else if (!lut.empty())
+            out[i] = lut[readValue<Bpp>(sr, c)];
+        else
+            out[i] = convert(readValue<Bpp>(sr, c));
+    }
+}
+
+// A row of converted values into a 1-bit picture, eight pixels at a time:
+// the operation works on each bit alone, so it combines whole bytes of
+// brush, source and destination bits and only the pixels of the line
+// change.
+template <class Combine>
+void storeMonoRow(std::uint8_t* dr, std::int32_t x0, std::int32_t py, std::span<const std::uint32_t> line,
+                  const Paint* pattern, Combine combine)
+{
+    const std::int32_t x1 = x0 + std::int32_t(line.size());
+    for (std::int32_t bx = x0 >> 3; bx <= (x1 - 1) >> 3; ++bx) {
+        std::uint32_t p = 0, sv = 0, changed = 0;
+        for (std::int32_t px = std::max(x0, bx * 8); px < std::min(x1, bx * 8 + 8); ++px) {
+            const std::uint32_t v = line[std::size_t(px - x0)];
+            if (v == kNoPixel) continue;
+            const std::uint32_t bit = 0x80u >> (px & 7);
+            changed |= bit;
+            if (v & 1u) sv |= bit;
+            if (pattern && (pattern->at(px, py) & 1u)) p |= bit;
+        }
+        const std::uint32_t dv = dr[bx];
+        dr[bx] = std::uint8_t((dv & ~changed) | (combine(p, sv, dv) & changed));
+    }
+}
+
+// Combines one row of converted source values into the destination row
+// from column x0 on; combine(p, s, d) is the operation on stored values,
+// which the depth's mask cuts to the pixel's bits.
+template <unsigned Bpp, class Combine>
+void storeRow(std::uint8_t* dr, std::int32_t x0, std::int32_t py, std::span<const std::uint32_t> line,
+              const Paint* pattern, std::uint32_t mask, Combine combine)
+{
+    if constexpr (Bpp == 1) return storeMonoRow(dr, x0, py, line, pattern, combine);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::uint32_t sv = line[i];
+        if (sv == kNoPixel) continue;
+        const std::int32_t px = x0 + std::int32_t(i);
+        const std::uint32_t p = pattern ? pattern->at(px, py) : 0;
+        writeValue<Bpp>(dr, px, combine(p, sv, readValue<Bpp>(dr, px)) & mask);
+    }
+}
+
+// The operations pictures are copied with get their own loop; any other
+// goes through the truth table.
+template <class F>
+void withCombine(std::uint8_t t, F&& f)
+{
+    switch (t) {
+        case ropTable(SRCCOPY):
+            return f([](std::uint32_t, std::uint32_t s, std::uint32_t) { return s; });
+        case ropTable(SRCAND):
+            return f([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s & d; });
+        case ropTable(SRCPAINT):
+            return f([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s | d; });
+        case ropTable(SRCINVERT):
+            return f([](std::uint32_t, std::uint32_t s, std::uint32_t d) { return s ^ d; });
+        default:
+            return f([t](std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+                return std::uint32_t(applyRop3(t, p, s, d));
+            });
+    }
+}
+
+// Whether two pictures' rows share memory: a move within one picture must
+// read each source row afresh after the rows above it were written.
+bool sharesRows(const Bitmap& a, const Bitmap& b)
+{
+    const auto extent = [](const Bitmap& m) {
+        const std::uint8_t* first = m.row(m.stride < 0 ? m.height - 1 : 0);
+        return std::pair{first, first + std::ptrdiff_t(m.rowBytes()) * m.height};
+    };
+    const auto [a0, a1] = extent(a);
+    const auto [b0, b1] = extent(b);
+    return a0 < b1 && b0 < a1;
+}
+
+// A move or stretch that takes one source pixel per destination pixel:
+// the source row is read once through the column table, and kept while
+// the destination rows it repeats follow.
+void blitScaled(Bitmap& d, const Bitmap& s, const SourceConverter& convert, const AxisMap& cols, const AxisMap& rows,
+                Point origin, const Rect& area, const Paint* pattern, std::uint8_t t)
+{
+    const std::span<const std::int32_t> areaCols(cols.first.data() + (area.left - origin.x),
+                                                 std::size_t(area.right - area.left));
+    std::vector<std::uint32_t> line(areaCols.size());
+    const bool reuse = !sharesRows(d, s);
+    const std::uint32_t mask = d.valueMask();
+    std::int32_t lineRow = -1;
+    withDepth(s.bpp, [&](auto srcBpp) {
+        withDepth(d.bpp, [&](auto destBpp) {
+            withCombine(t, [&](auto combine) {
+                for (std::int32_t py = area.top; py < area.bottom; ++py) {
+                    const std::int32_t sr = rows.first[std::size_t(py - origin.y)];
+                    if (sr < 0) continue;
+                    if (!reuse || sr != lineRow) gatherRow<srcBpp>(s.row(sr), areaCols, convert, line.data());
+                    lineRow = sr;
+                    storeRow<destBpp>(d.row(py), area.left, py, line, pattern, mask, combine);
+                }
+            });
+        });
+    });
+}
+
+// The converted values of the source rows span covers, combined column by
+// column over lo..hi, and then each destination column's run of them.
+template <unsigned Bpp, class Join>
+void mergeRows(const Bitmap& s, std::pair<std::int32_t, std::int32_t> span, std::int32_t lo, std::int32_t hi, bool kept,
+               std::vector<std::uint32_t>& merged, const SourceConverter& convert, const AxisMap& cols,
+               std::size_t firstCol, Join join, std::vector<std::uint32_t>& line)
+{
+    for (std::int32_t sr = span.first; !kept && sr <= span.second; ++sr) {
+        const std::uint8_t* r = s.row(sr);
+        for (std::int32_t sc = lo; sc <= hi; ++sc) {
+            const std::uint32_t v = convert(readValue<Bpp>(r, sc));
+            std::uint32_t& m = merged[std::size_t(sc - lo)];
+            m = sr == span.first ? v : join(m, v);
+        }
+    }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::int32_t c0 = cols.first[firstCol + i], c1 = cols.last[firstCol + i];
+        if (c0 < 0) {
+            line[i] = kNoPixel;
+            continue;
+        }
+        std::uint32_t v = merged[std::size_t(c0 - lo)];
+        for (std::int32_t sc = c0 + 1; sc <= c1; ++sc) v = join(v, merged[std::size_t(sc - lo)]);
+        line[i] = v;
+    }
+}
+
+// For 1-bit sources the combination of the converted values only depends
+// on whether the covered bits are all 1, all 0 or mixed, so the rows are
+// combined a byte at a time: where every row has a 1, and where any has.
+struct MonoMerge {
+    std::vector<std::uint8_t> all, any;
+};
+
+// The bits x0..x1 of merged rows, whose first byte holds pixel firstByte * 8
+// and which end in 8 bytes of padding: whether every one is 1, and any.
+inline std::pair<bool, bool> monoRun(const MonoMerge& bits, std::int32_t firstByte, std::int32_t x0, std::int32_t x1)
+{
+    const std::size_t byte = std::size_t((x0 >> 3) - firstByte);
+    const int shift = x0 & 7, n = x1 - x0 + 1;
+    if (shift + n <= 64) {
+        const std::uint64_t run =
+            (~std::uint64_t(0) >> shift) & ~(shift + n == 64 ? 0 : ~std::uint64_t(0) >> (shift + n));
+        const std::uint64_t all = loadBigEndian(&bits.all[byte]), any = loadBigEndian(&bits.any[byte]);
+        return {(all & run) == run, (any & run) != 0};
+    }
+    bool all = true, any = false;
+    for (std::int32_t x = x0; x <= x1; ++x) {
+        const std::size_t at = std::size_t((x >> 3) - firstByte);
+        const int bit = 7 - (x & 7);
+        all = all && ((bits.all[at] >> bit) & 1u);
+        any = any || ((bits.any[at] >> bit) & 1u);
+    }
+    return {all, any};
+}
+
+template <class Join>
+void mergeMonoRows(const Bitmap& s, std::pair<std::int32_t, std::int32_t> span, std::int32_t lo, std::int32_t hi,
+                   bool kept, MonoMerge& bits, std::span<const std::uint32_t> lut, const AxisMap& cols,
+                   std::size_t firstCol, Join join, std::vector<std::uint32_t>& line)
+{
+    const std::int32_t firstByte = lo >> 3, bytes = (hi >> 3) - firstByte + 1;
+    if (!kept) {
+        const std::uint8_t* r = s.row(span.first) + firstByte;
+        bits.all.assign(r, r + bytes);
+        bits.any.assign(r, r + bytes);
+        bits.all.resize(std::size_t(bytes) + 8, 0);
+        bits.any.resize(std::size_t(bytes) + 8, 0);
+        for (std::int32_t sr = span.first + 1; sr <= span.second; ++sr) {
+            r = s.row(sr) + firstByte;
+            for (std::int32_t i = 0; i < bytes; ++i) {
+                bits.all[std::size_t(i)] &= r[i];
+                bits.any[std::size_t(i)] |= r[i];
+            }
+        }
+    }
+    const std::uint32_t mixed = join(lut[0], lut[1]);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::int32_t c0 = cols.first[firstCol + i], c1 = cols.last[firstCol + i];
+        if (c0 < 0) {
+            line[i] = kNoPixel;
+            continue;
+        }
+        const auto [all, any] = monoRun(bits, firstByte, c0, c1);
+        line[i] = all ? lut[1] : any ? mixed : lut[0];
+    }
+}
+
+// A shrink that combines the source pixels a destination pixel covers.
+// The operation (and or or) neither minds order nor repeats, so the rows a
+// destination row covers are first combined column by column into one
+// row, and each destination pixel combines its columns of that row.
+void blitCombining(Bitmap& d, const Bitmap& s, const SourceConverter& convert, const AxisMap& cols, const AxisMap& rows,
+                   Point origin, const Rect& area, const Paint* pattern, std::uint8_t t, int stretchMode)
+{
+    const std::size_t firstCol = std::size_t(area.left - origin.x), count = std::size_t(area.right - area.left);
+    std::int32_t lo = std::numeric_limits<std::int32_t>::max(), hi = -1;
+    for (std::size_t i = firstCol; i < firstCol + count; ++i) {
+        if (cols.first[i] < 0) continue;
+        lo = std::min(lo, cols.first[i]);
+        hi = std::max(hi, cols.last[i]);
+    }
+    if (hi < 0) return;
+    std::vector<std::uint32_t> merged(std::size_t(hi - lo + 1)), line(count);
+    MonoMerge bits;
+    const bool reuse = !sharesRows(d, s);
+    const std::uint32_t mask = d.valueMask();
+    std::pair<std::int32_t, std::int32_t> mergedRows{-1, -1};
+    const auto join = [stretchMode](std::uint32_t a, std::uint32_t b) { return combineValues(stretchMode, a, b); };
+    withDepth(s.bpp, [&](auto srcBpp) {
+        withDepth(d.bpp, [&](auto destBpp) {
+            withCombine(t, [&](auto combine) {
+                for (std::int32_t py = area.top; py < area.bottom; ++py) {
+                    const std::size_t ri = std::size_t(py - origin.y);
+                    const std::pair span{rows.first[ri], rows.last[ri]};
+                    if (span.first < 0) continue;
+                    if constexpr (srcBpp == 1)
+                        mergeMonoRows(s, span, lo, hi, reuse && span == mergedRows, bits, convert.table(), cols,
+                                      firstCol, join, line);
+                    else
+                        mergeRows<srcBpp>(s, span, lo, hi, reuse && span == mergedRows, merged, convert, cols, firstCol,
+                                          join, line);
+                    mergedRows = span;
+                    storeRow<destBpp>(d.row(py), area.left, py, line, pattern, mask, combine);
+                }
+            });
+        });
+    });
+}
+
 }  // namespace
 
 void blit(DeviceContext& dest, const Bitmap* source, const BlitRequest& req)
@@ -710,32 +1023,12 @@ void blit(DeviceContext& dest, const Bitmap* source, const BlitRequest& req)
     const bool combine = req.stretchMode == BLACKONWHITE || req.stretchMode == WHITEONBLACK;
     const AxisMap cols = mapAxis(w, sx, sw, mirrorX, source->width, combine && sw > w);
     const AxisMap rows = mapAxis(h, sy, sh, mirrorY, source->height, combine && sh > h);
-    const std::uint32_t mask = d->valueMask();
-    std::vector<std::uint32_t> line(std::size_t(area.right - area.left));
-    for (std::int32_t py = area.top; py < area.bottom; ++py) {
-        const std::size_t ri = std::size_t(py - y);
-        if (rows.first[ri] < 0) continue;
-        for (std::int32_t px = area.left; px < area.right; ++px) {
-            const std::size_t ci = std::size_t(px - x);
-            if (cols.first[ci] < 0) {
-                line[std::size_t(px - area.left)] = 0xFFFFFFFFu;
-                continue;
-            }
-            std::uint32_t v = convert(source->pixel(cols.first[ci], rows.first[ri]));
-            for (std::int32_t sr = rows.first[ri]; sr <= rows.last[ri]; ++sr)
-                for (std::int32_t sc = cols.first[ci]; sc <= cols.last[ci]; ++sc)
-                    v = combineValues(req.stretchMode, v, convert(source->pixel(sc, sr)));
-            line[std::size_t(px - area.left)] = v;
-        }
-        for (std::int32_t px = area.left; px < area.right; ++px) {
-            const std::uint32_t sv = line[std::size_t(px - area.left)];
-            if (sv == 0xFFFFFFFFu) continue;
-            const std::uint64_t p = pattern ? replicate(*d, pattern->at(px, py)) : 0;
-            const std::uint32_t r =
-                std::uint32_t(applyRop3(t, p, replicate(*d, sv), replicate(*d, d->pixel(px, py)))) & mask;
-            d->setPixel(px, py, r);
-        }
+    if (combine && (sw > w || sh > h)) {
+        blitCombining(*d, *source, convert, cols, rows, Point{x, y}, area, pattern ? &*pattern : nullptr, t,
+                      req.stretchMode);
+        return;
     }
+    blitScaled(*d, *source, convert, cols, rows, Point{x, y}, area, pattern ? &*pattern : nullptr, t);
 }
 
 }  // namespace platform::gdi
