@@ -174,7 +174,10 @@ void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
     } else {
         const EditKind& k = editKind(kind);
         if (!k.dialog) return;
-        if (openKind(row, kind, isNew) != 0) return;
+        const int opened = openKind(row, kind, isNew);
+        // The canvas's point serves this one new object, kept or cancelled.
+        if (isNew) w_.NewShapeRect.placed = false;
+        if (opened != 0) return;
     }
     SetCurrentObjectFnV(w_, row);
     doc.UpdateDataLengthsFnV();
@@ -197,8 +200,11 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
         s.edit.flags = labelformat::kEntryDrawn;
         const std::string& copy = working_[workingSlot(kind)];
         s.working = copy.empty() ? newRecord(kind, s.edit.kindSource) : copy;
-        s.editX = MmToDotFnSW(h.leftMargin, w_.density);
-        s.editY = MmToDotFnSW(h.topMargin, w_.density);
+        // Where the canvas was clicked or the shape drawn, else the
+        // label's top-left corner.
+        const DrawnShape& drawn = w_.NewShapeRect;
+        s.editX = drawn.placed ? drawn.x : MmToDotFnSW(h.leftMargin, w_.density);
+        s.editY = drawn.placed ? drawn.y : MmToDotFnSW(h.topMargin, w_.density);
     } else {
         const FmtObjectEntry& e = doc.entries()[row];
         s.working = std::string(doc.record(row).bytes());
