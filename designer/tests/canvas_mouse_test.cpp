@@ -11,12 +11,15 @@
 #include "designer/shapes.h"
 #include "dialog_script.h"
 #include "draw/symbols.h"
+#include "label_view.h"
+#include "main_window.h"
 #include "platform/test_cases.h"
 #include "raster_print.h"
 #include "symbol_testing.h"
 #include "two_d_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
@@ -294,6 +297,33 @@ TEST_P(ToolMakes, TheNewObjectWhereItWasDrawnThenAMenuOneAtTheCorner)
 }
 INSTANTIATE_TEST_SUITE_P(Canvas, ToolMakes, ::testing::ValuesIn(toolCases()), platform::testing::CaseName{});
 
+TEST_F(MouseCanvas, APolygonClickedCornerByCornerClosesOnItsFirstCorner)
+{
+    Spec blank;
+    open(blank, 80, 1.0);
+    env.runner.scripts["DIALOG_POLYGON"] = {{kOk}};
+    feed.startTool(labelformat::kKindPolygon);
+    const std::vector<DotPoint> corners{{80, 80}, {400, 80}, {240, 240}};
+    click(pixel(corners[0].x, corners[0].y));
+    click(pixel(corners[1].x, corners[1].y));
+    EXPECT_EQ(widget.overlay().polygonPoints.size(), 3u) << "two corners and the rubber point";
+    EXPECT_EQ(feed.helpId(), kHelpPolygonPoint);
+    click(pixel(corners[2].x, corners[2].y));
+    EXPECT_EQ(doc().count(), 0u) << "still open";
+    click(pixel(corners[0].x, corners[0].y));
+    ASSERT_EQ(doc().count(), 1u);
+    EXPECT_EQ(doc().entries()[0].kind(), labelformat::kKindPolygon);
+    const std::string r = record(0);
+    EXPECT_EQ(i16At(r, 16), 3) << "the closing click is no corner";
+    const std::vector<std::pair<int, int>> stored{{100, 100}, {500, 100}, {300, 300}};
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(i16At(r, 64 + 4 * i), stored[i].first) << i;
+        EXPECT_EQ(i16At(r, 66 + 4 * i), stored[i].second) << i;
+    }
+    EXPECT_TRUE(widget.overlay().polygonPoints.empty());
+    EXPECT_FALSE(feed.captured());
+}
+
 TEST_F(MouseCanvas, ACancelledDialogLeavesNoObjectAndTheNextMenuObjectAtTheCorner)
 {
     Spec blank;
@@ -368,6 +398,49 @@ TEST_F(MouseCanvas, ArrowKeysScrollInTheFirstModeAndABeepWhileTheButtonIsDown)
     QTest::keyClick(&widget, Qt::Key_Right);
     QTest::mouseRelease(&widget, Qt::LeftButton, {}, at);
     EXPECT_EQ(feed.beeps(), 1);
+}
+
+// The designer's main window: its label view carries the mouse to the
+// gestures and the commands follow the change.
+TEST(MouseWindow, ADragOnTheCanvasMovesTheBoxAndEnablesUndo)
+{
+    platform::testing::TempDir dir;
+    useIniIn(dir.path());
+    app::MainWindow window(std::nullopt);
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    Frame& frame = window.frame();
+    Spec spec = oneBox();
+    platform::testing::writeFile(dir / "box.fmt", labelformat::testing::build(spec));
+    ASSERT_EQ(frame.document().OpenFormatFileFnSW(dir / "box.fmt"), 0);
+    Workspace& w = frame.workspace();
+    w.density = 80;
+    w.labelSizeFromSheet();
+    w.zoom = 1.0;
+    w.scrollX = w.scrollY = 0;
+    window.redrawLabel();
+    QAction* undo = nullptr;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == "&Undo") undo = a;
+    ASSERT_NE(undo, nullptr);
+    window.commandsChanged();
+    const bool undoBefore = undo->isEnabled();
+
+    CanvasWidget& canvas = window.labelView()->canvasWidget();
+    const QPoint from(LabelToCanvasXFnSW(w, kBoxLeftDot), LabelToCanvasYFnSW(w, kBoxMiddleDot));
+    QTest::mouseMove(&canvas, QPoint(1, 1));
+    QTest::mouseMove(&canvas, from);
+    EXPECT_EQ(frame.statusBar().message(), canvasHelpText(kHelpOverBody));
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&canvas, from + QPoint(40, 0));
+    QTest::mouseMove(&canvas, from + QPoint(80, 0));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, from + QPoint(80, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(i16At(std::string(frame.document().record(0).bytes()), kRecX), 200);
+    EXPECT_FALSE(undoBefore);
+    EXPECT_TRUE(undo->isEnabled()) << "the drag's undo step shows in the menu";
+    frame.document().SetChangedFnV(false);
 }
 
 // The label made with the mouse: on a 100 x 100 mm label at 12 dots per mm.
