@@ -159,6 +159,16 @@ void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
 {
     labelformat::FormatDocument& doc = w_.doc;
     const bool isNew = kind != 0;
+    // The canvas's point serves this one new object, made, cancelled or
+    // refused.
+    struct UseUp {
+        DrawnShape& drawn;
+        bool on;
+        ~UseUp()
+        {
+            if (on) drawn.placed = false;
+        }
+    } useUp{w_.NewShapeRect, isNew};
     if (isNew) {
         if (doc.data().size() > kMostDataForNew) {
             messages_.error(kMsgDataTooLarge);
@@ -174,10 +184,7 @@ void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
     } else {
         const EditKind& k = editKind(kind);
         if (!k.dialog) return;
-        const int opened = openKind(row, kind, isNew);
-        // The canvas's point serves this one new object, kept or cancelled.
-        if (isNew) w_.NewShapeRect.placed = false;
-        if (opened != 0) return;
+        if (openKind(row, kind, isNew) != 0) return;
     }
     SetCurrentObjectFnV(w_, row);
     doc.UpdateDataLengthsFnV();
