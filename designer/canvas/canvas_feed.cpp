@@ -228,10 +228,18 @@ void CanvasFeed::redraw()
 {
     canvas_.showNonPrinting = frame_.showsNonPrinting();
     canvas_.redraw();
+    // A gesture that ends redraws: its outlines are at rest again.
+    syncOverlay();
     widget_.RepaintCanvasFnV();
 }
 
 void CanvasFeed::overlay()
+{
+    syncOverlay();
+    widget_.overlayChanged();
+}
+
+void CanvasFeed::syncOverlay()
 {
     CanvasOverlay& o = widget_.overlay();
     const Workspace& w = frame_.workspace();
@@ -250,7 +258,23 @@ void CanvasFeed::overlay()
         shown = points.size();
     o.polygonPoints.clear();
     for (std::size_t i = 0; i < shown; ++i) o.polygonPoints.push_back({points[i].x, points[i].y});
-    widget_.overlayChanged();
+    o.polygonOffset = o.moved && gestures_.hitPart() == kHitBody ? polygonDragOffset() : Pixel{0, 0};
+}
+
+// How far the selected polygons have been dragged: their outlines are
+// their stored corners moved by it (all move alike).
+Pixel CanvasFeed::polygonDragOffset() const
+{
+    const Workspace& w = frame_.workspace();
+    for (std::size_t row = w.doc.shownFirst(); row < w.doc.shownEnd(); ++row) {
+        if (!w.selected(row) || w.doc.entries()[row].kind() != kKindPolygon) continue;
+        const std::vector<DotPoint> corners = polygonVertexDots(w, row);
+        if (corners.empty()) continue;
+        std::int32_t left = corners.front().x, top = corners.front().y;
+        for (const DotPoint& c : corners) left = std::min(left, c.x), top = std::min(top, c.y);
+        return {w.shapes[row].x1 - left, w.shapes[row].y1 - top};
+    }
+    return {0, 0};
 }
 
 void CanvasFeed::cursor(int id)

@@ -73,6 +73,9 @@ private:
     void scrollMoved(std::int32_t x, std::int32_t y);
     void changed();
     void later(std::function<void(Frame&)> work);
+    Pixel polygonDragOffset() const;
+    // The window's overlay state from the gestures'.
+    void syncOverlay();
     // Whether the pointer stands where the last event had it, over the same
     // part of the label.
     bool samePlace(Pixel at);

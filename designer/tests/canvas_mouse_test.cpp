@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "platform/test_cases.h"
 #include "raster_print.h"
+#include "shape_objects.h"
 #include "symbol_testing.h"
 #include "two_d_dialogs.h"
 
@@ -142,6 +143,7 @@ TEST_P(DragMoves, TheRecordByThePointersTravelInOneUndoStep)
     EXPECT_EQ(env.frame.undo().pushed(), pushed + 1) << "one undo step for the whole drag";
     EXPECT_EQ(canvas.redraws(), redraws + 1) << "one redraw at the drop, none on the way";
     EXPECT_TRUE(w().selected(0));
+    EXPECT_FALSE(widget.overlay().moved) << "handles at rest after the drop";
     EXPECT_FALSE(feed.captured());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
@@ -322,6 +324,31 @@ TEST_F(MouseCanvas, APolygonClickedCornerByCornerClosesOnItsFirstCorner)
     }
     EXPECT_TRUE(widget.overlay().polygonPoints.empty());
     EXPECT_FALSE(feed.captured());
+}
+
+TEST_F(MouseCanvas, ADraggedPolygonsOutlineFollowsThePointer)
+{
+    Spec spec;
+    spec.objects = {polygonObject({{100, 100}, {500, 100}, {300, 300}})};
+    // Drawn with a line of 0.5 mm.
+    labelformat::testing::put16(spec.objects[0].record, 14, 5);
+    spec.objects[0].flags = 0x80;
+    open(spec, 80, 1.0);
+    // The top edge runs at dot 80 from dot 80 to 400.
+    const QPoint from = pixel(240, 80);
+    hover(from);
+    ASSERT_EQ(feed.gestures().hitPart(), kHitBody);
+    QTest::mousePress(&widget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&widget, from + QPoint(20, 10));
+    QTest::mouseMove(&widget, from + QPoint(40, 24));
+    EXPECT_TRUE(widget.overlay().moved);
+    EXPECT_EQ(widget.overlay().polygonOffset, (Pixel{40, 24}));
+    QTest::mouseRelease(&widget, Qt::LeftButton, {}, from + QPoint(40, 24));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.overlay().polygonOffset, (Pixel{0, 0}));
+    EXPECT_FALSE(widget.overlay().moved) << "handles at rest after the drop";
+    EXPECT_EQ(i16At(record(0), 64), 150) << "the first corner moved 5 mm";
+    EXPECT_EQ(i16At(record(0), 66), 130);
 }
 
 TEST_F(MouseCanvas, ACancelledDialogLeavesNoObjectAndTheNextMenuObjectAtTheCorner)
