@@ -1,5 +1,6 @@
 #include "label_view.h"
 
+#include "canvas_feed.h"
 #include "canvas_widget.h"
 #include "common/yvlib.h"
 
@@ -64,6 +65,7 @@ LabelView::LabelView(Frame& frame, labelformat::FormatMessages* messages, QWidge
       frame_(frame),
       canvas_(frame.workspace(), messages),
       canvasWidget_(new CanvasWidget(canvas_, this)),
+      feed_(std::make_unique<CanvasFeed>(frame, canvas_, *canvasWidget_)),
       status_(new StatusArea(frame, this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this))
@@ -72,6 +74,8 @@ LabelView::LabelView(Frame& frame, labelformat::FormatMessages* messages, QWidge
     std::uint32_t flags = 0;
     GetSystemFlagFnV(nullptr, &flags);
     canvas_.stretch = (flags & YV_SYSFLAG_STRETCH_CANVAS) != 0;
+    feed_->statusChanged = [this] { status_->update(); };
+    feed_->scrolled = [this] { refresh(); };
     canvasWidget_->onWheel = [this](int delta) {
         if (ScrollCanvasFnBL(frame_.workspace(), false, delta > 0 ? kLineUp : kLineDown, 0, canvasClient())) refresh();
     };
@@ -92,8 +96,7 @@ ClientSize LabelView::canvasClient() const
 
 void LabelView::redrawLabel()
 {
-    canvas_.redraw();
-    repaintCanvas();
+    feed_->redraw();
 }
 
 void LabelView::repaintCanvas()

@@ -8,11 +8,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QScrollBar;
 
 namespace designer {
 class CanvasWidget;
-}
+class CanvasFeed;
+}  // namespace designer
 
 namespace designer::app {
 
@@ -32,6 +35,8 @@ public:
     void repaintCanvas();
     Canvas& canvas() { return canvas_; }
     CanvasWidget& canvasWidget() { return *canvasWidget_; }
+    // The mouse and keys on the canvas, carried to the gestures.
+    CanvasFeed& feed() { return *feed_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +49,7 @@ private:
     Frame& frame_;
     Canvas canvas_;
     CanvasWidget* canvasWidget_;
+    std::unique_ptr<CanvasFeed> feed_;
     StatusArea* status_;
     QScrollBar* horizontal_;
     QScrollBar* vertical_;

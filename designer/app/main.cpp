@@ -1,6 +1,7 @@
 // YvFmt, the label designer: one running designer per user (unless
 // [System Data] MultiWindow is set); a second start hands its format to
 // the first and ends.
+#include "draw/symbols.h"
 #include "main_window.h"
 #include "platform/dde.h"
 
@@ -35,6 +36,13 @@ struct ScsiRelay {
     }
 };
 
+// The 2-D symbol maker, for the canvas's QR Code, PDF417 and DataMatrix
+// objects, from start to exit.
+struct SymbolMaker {
+    SymbolMaker() { LoadQRMakerDLL(); }
+    ~SymbolMaker() { UnLoadQRMakerDLL(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -67,6 +75,7 @@ int main(int argc, char** argv)
         }
     }
     ScsiRelay scsi;
+    SymbolMaker symbols;
     designer::app::MainWindow window(format);
     if (service) service->onExecute([&](const std::string& command) { window.execute(command); });
     window.show();

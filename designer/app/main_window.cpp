@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "canvas_feed.h"
 #include "common/yvlib.h"
 #include "label_view.h"
 #include "platform/ui/message.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     setAcceptDrops(true);
     view_ = new LabelView(frame_, &messages_, this);
     setCentralWidget(view_);
+    view_->feed().commandsChanged = [this] { commandsChanged(); };
     buildCommands();
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),

@@ -270,4 +270,10 @@ void CanvasWidget::wheelEvent(QWheelEvent* event)
     if (onWheel) onWheel(event->angleDelta().y());
 }
 
+void CanvasWidget::focusOutEvent(QFocusEvent* event)
+{
+    if (input_) input_->focusLost();
+    QWidget::focusOutEvent(event);
+}
+
 }  // namespace designer

@@ -159,6 +159,16 @@ void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
 {
     labelformat::FormatDocument& doc = w_.doc;
     const bool isNew = kind != 0;
+    // The canvas's point serves this one new object, made, cancelled or
+    // refused.
+    struct UseUp {
+        DrawnShape& drawn;
+        bool on;
+        ~UseUp()
+        {
+            if (on) drawn.placed = false;
+        }
+    } useUp{w_.NewShapeRect, isNew};
     if (isNew) {
         if (doc.data().size() > kMostDataForNew) {
             messages_.error(kMsgDataTooLarge);
@@ -197,8 +207,11 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
         s.edit.flags = labelformat::kEntryDrawn;
         const std::string& copy = working_[workingSlot(kind)];
         s.working = copy.empty() ? newRecord(kind, s.edit.kindSource) : copy;
-        s.editX = MmToDotFnSW(h.leftMargin, w_.density);
-        s.editY = MmToDotFnSW(h.topMargin, w_.density);
+        // Where the canvas was clicked or the shape drawn, else the
+        // label's top-left corner.
+        const DrawnShape& drawn = w_.NewShapeRect;
+        s.editX = drawn.placed ? drawn.x : MmToDotFnSW(h.leftMargin, w_.density);
+        s.editY = drawn.placed ? drawn.y : MmToDotFnSW(h.topMargin, w_.density);
     } else {
         const FmtObjectEntry& e = doc.entries()[row];
         s.working = std::string(doc.record(row).bytes());

@@ -303,6 +303,16 @@ void CanvasGestures::CanvasRightDownFnV(CanvasPoint p)
     takeSelection(hot_, shift_);
 }
 
+void CanvasGestures::CanvasDoubleClickFnV()
+{
+    if (hot_ < 0) return;
+    const auto row = static_cast<std::size_t>(hot_);
+    hot_ = -1;
+    part_ = kHitNone;
+    sink_.capture(false);
+    sink_.editObject(row);
+}
+
 void CanvasGestures::CanvasLeftUpFnV(CanvasPoint p)
 {
     const DotPoint at = snapped(p);
@@ -457,7 +467,7 @@ void CanvasGestures::leftDownCreating(CanvasPoint p, DotPoint at)
     }
     const std::uint8_t kind = tool_;
     cancelCreation();
-    w_.NewShapeRect = {.x = at.x, .y = at.y};
+    w_.NewShapeRect = {.x = at.x, .y = at.y, .placed = true};
     sink_.post(kCreateCommandBase + kind);
 }
 
@@ -473,7 +483,7 @@ void CanvasGestures::leftUpCreating(DotPoint at)
             return;
         std::vector<DotPoint> vertices(polygon_.begin(), polygon_.begin() + (clicks_ - 1));
         cancelCreation();
-        w_.NewShapeRect = {.x = vertices[0].x, .y = vertices[0].y, .points = std::move(vertices)};
+        w_.NewShapeRect = {.x = vertices[0].x, .y = vertices[0].y, .points = std::move(vertices), .placed = true};
         sink_.post(kCreateCommandBase + kKindPolygon);
         return;
     }
@@ -488,7 +498,7 @@ void CanvasGestures::leftUpCreating(DotPoint at)
         sink_.overlay();
         return;
     }
-    w_.NewShapeRect = {.x = band.x1, .y = band.y1, .width = at.x - band.x1, .height = at.y - band.y1};
+    w_.NewShapeRect = {.x = band.x1, .y = band.y1, .width = at.x - band.x1, .height = at.y - band.y1, .placed = true};
     sink_.post(kCreateCommandBase + kind);
 }
 

@@ -84,6 +84,12 @@ struct ScriptedHost : FrameHost {
     void notYet(const CommandRow& row) override { later.push_back(row.first); }
     void commandsChanged() override { ++changes; }
     ClientSize canvasClient() const override { return client; }
+    // A canvas of the test's own drawn again with the label.
+    std::function<void()> redrawn;
+    void redrawLabel() override
+    {
+        if (redrawn) redrawn();
+    }
 };
 
 // Dialogs that answer by a function of the test (default: OK unchanged).

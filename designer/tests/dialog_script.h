@@ -130,6 +130,20 @@ struct ObjectDialogEnv {
     std::string record(std::size_t row) { return std::string(doc().record(row).bytes()); }
 };
 
+// The saved format opened in a designer of its own and saved again: the
+// second file's bytes.
+inline std::string reopenedAndSaved(const fs::path& saved, std::size_t objects)
+{
+    ObjectDialogEnv again;
+    again.host.openNames.push_back(saved);
+    again.frame.FmtCommandFnV(2023);
+    EXPECT_EQ(again.doc().count(), objects) << "objects reopened";
+    const fs::path resaved = again.dir / "resaved.fmt";
+    again.host.saveNames.push_back(resaved);
+    again.frame.FmtCommandFnV(2025);
+    return platform::testing::readFile(resaved);
+}
+
 using labelformat::testing::TextFields;
 using labelformat::testing::textRecord;
 

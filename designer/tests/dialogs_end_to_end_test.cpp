@@ -24,7 +24,7 @@ using app::kIdOk;
 
 constexpr std::uint16_t kEdge = 1000;  // a label of 100 x 100 mm
 constexpr int kDensity = 120;          // the raster's 12 dots per mm
-constexpr int kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8, kRasterHeader = 50;
+constexpr int kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8;
 
 const Step kOk{Act::Press, kIdOk};
 const Step kFixed{Act::Press, 19305};
@@ -140,33 +140,10 @@ std::vector<Symbol> symbols()
     };
 }
 
-// The label's band as a grey map, trimmed to its ink with a white margin:
-// ZXingReader takes the whole page's bars for one symbol otherwise.
 std::string writeBand(const std::string& raster, const Symbol& s, const fs::path& folder)
 {
-    const auto black = [&](int x, int y) {
-        return !(static_cast<unsigned char>(raster[kRasterHeader + y * kRowBytes + x / 8]) & (0x80 >> (x % 8)));
-    };
-    const int bx0 = s.x0 * kDensity / 10, by0 = s.y0 * kDensity / 10;
-    const int bx1 = std::min(kDots, s.x1 * kDensity / 10), by1 = std::min(kDots, s.y1 * kDensity / 10);
-    int x0 = bx1, y0 = by1, x1 = bx0, y1 = by0;
-    for (int y = by0; y < by1; ++y)
-        for (int x = bx0; x < bx1; ++x)
-            if (black(x, y)) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x + 1);
-                y1 = std::max(y1, y + 1);
-            }
-    constexpr int margin = 40;
-    const int width = std::max(0, x1 - x0) + 2 * margin, height = std::max(0, y1 - y0) + 2 * margin;
-    std::string pixels(static_cast<std::size_t>(width) * height, '\xFF');
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (black(x, y)) pixels[static_cast<std::size_t>(y - y0 + margin) * width + x - x0 + margin] = 0;
-    const fs::path path = folder / (std::string(s.name) + ".pgm");
-    std::ofstream(path, std::ios::binary) << "P5\n" << width << ' ' << height << "\n255\n" << pixels;
-    return path.string();
+    return writeRasterBand(raster, {.dots = kDots, .density = kDensity, .x0 = s.x0, .y0 = s.y0, .x1 = s.x1, .y1 = s.y1},
+                           folder / (std::string(s.name) + ".pgm"));
 }
 
 // Makes every kind through its dialog and saves the format.
@@ -230,14 +207,7 @@ TEST(DialogsEndToEnd, EveryKindSavedReopensByteEqualAndItsSymbolsRead)
     const std::string bytes = platform::testing::readFile(saved);
     ASSERT_FALSE(bytes.empty());
 
-    ObjectDialogEnv again;
-    again.host.openNames.push_back(saved);
-    again.frame.FmtCommandFnV(2023);
-    ASSERT_EQ(again.doc().count(), 4 + symbols().size());
-    const fs::path resaved = again.dir / "resaved.fmt";
-    again.host.saveNames.push_back(resaved);
-    again.frame.FmtCommandFnV(2025);
-    EXPECT_EQ(platform::testing::readFile(resaved), bytes);
+    EXPECT_EQ(reopenedAndSaved(saved, 4 + symbols().size()), bytes);
 
     const std::string raster = printedRaster(saved);
     ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));

@@ -87,6 +87,61 @@ TEST(EditProtocol, NewObjectAppendsItsRecordAndSelectsIt)
     EXPECT_EQ(get32(copy, 12), get32(std::string(env.doc().record(2).bytes()), 12));
 }
 
+// Where a new text's position dialog starts: the canvas's point when it
+// gave one, else the label's corner at the margins; the point serves one
+// new object, whatever became of it.
+struct PlaceCase {
+    const char* name;
+    DrawnShape drawn;
+    DialogResult answer;
+    std::int32_t editX, editY;  // dots, 8 per mm: margins of 5 and 2.5 mm
+    std::size_t objects;
+};
+WMS_CASE_PRINTS_NAME(PlaceCase)
+const PlaceCase kPlaces[] = {
+    {"clicked_point", {.x = 160, .y = 96, .placed = true}, DialogResult::Ok, 160, 96, 1},
+    {"clicked_point_cancelled", {.x = 160, .y = 96, .placed = true}, DialogResult::Cancelled, 160, 96, 0},
+    {"menu_without_a_point", {.x = 160, .y = 96}, DialogResult::Ok, 40, 20, 1},
+};
+class NewObjectPlace : public ::testing::TestWithParam<PlaceCase> {};
+TEST_P(NewObjectPlace, StartsWhereTheCanvasPutItOnce)
+{
+    const PlaceCase& c = GetParam();
+    DesignerEnv env;
+    env.openObjects({});
+    env.doc().header().leftMargin = 50;
+    env.doc().header().topMargin = 25;
+    std::vector<std::pair<std::int32_t, std::int32_t>> starts;
+    env.dialogs.answer = [&](const EditKind&, EditSession& s) {
+        starts.emplace_back(s.editX, s.editY);
+        return starts.size() == 1 ? c.answer : DialogResult::Ok;
+    };
+    env.w().NewShapeRect = c.drawn;
+    env.frame.FmtCommandFnV(2451);
+    EXPECT_EQ(env.doc().count(), c.objects);
+    EXPECT_FALSE(env.w().NewShapeRect.placed) << "used up";
+    env.frame.FmtCommandFnV(2451);
+    const std::vector<std::pair<std::int32_t, std::int32_t>> expected{{c.editX, c.editY}, {40, 20}};
+    EXPECT_EQ(starts, expected) << "the second starts at the corner";
+    if (c.answer == DialogResult::Ok) {
+        // Stored from the label's corner in 0.1 mm.
+        labelformat::RecordView r = env.doc().record(0);
+        EXPECT_EQ(r.i16(kRecX), DotToMmFnSW(static_cast<std::int16_t>(c.editX), 80) - 50);
+        EXPECT_EQ(r.i16(kRecY), DotToMmFnSW(static_cast<std::int16_t>(c.editY), 80) - 25);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(EditProtocol, NewObjectPlace, ::testing::ValuesIn(kPlaces), platform::testing::CaseName{});
+
+TEST(EditProtocol, ARefusedNewObjectUsesUpTheCanvasPoint)
+{
+    DesignerEnv env;
+    env.open(filledTo(130644));
+    env.w().NewShapeRect = {.x = 160, .y = 96, .placed = true};
+    env.frame.FmtCommandFnV(2451);
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{40013});
+    EXPECT_FALSE(env.w().NewShapeRect.placed);
+}
+
 TEST(EditProtocol, InsertModeZeroAppendsToTheShownRange)
 {
     DesignerEnv env;

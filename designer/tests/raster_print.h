@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace designer::testing {
@@ -32,6 +33,44 @@ inline std::string printedRaster(const std::filesystem::path& saved)
     }
     YvCloseDezDll();
     return raster;
+}
+
+// The raster of a square label: its header, then rows of bits, 0 black.
+inline constexpr int kRasterHeader = 50;
+struct RasterBand {
+    int dots;            // the label's edge in dots
+    int density;         // dots per 10 mm
+    int x0, y0, x1, y1;  // the band in millimetres
+};
+
+// The label's band as a grey map, trimmed to its ink with a white margin:
+// ZXingReader takes the whole page's bars for one symbol otherwise. The
+// map's path as text.
+inline std::string writeRasterBand(const std::string& raster, const RasterBand& b, const std::filesystem::path& path)
+{
+    const int rowBytes = b.dots / 8;
+    const auto black = [&](int x, int y) {
+        return !(static_cast<unsigned char>(raster[kRasterHeader + y * rowBytes + x / 8]) & (0x80 >> (x % 8)));
+    };
+    const int bx0 = b.x0 * b.density / 10, by0 = b.y0 * b.density / 10;
+    const int bx1 = std::min(b.dots, b.x1 * b.density / 10), by1 = std::min(b.dots, b.y1 * b.density / 10);
+    int x0 = bx1, y0 = by1, x1 = bx0, y1 = by0;
+    for (int y = by0; y < by1; ++y)
+        for (int x = bx0; x < bx1; ++x)
+            if (black(x, y)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+    constexpr int margin = 40;
+    const int width = std::max(0, x1 - x0) + 2 * margin, height = std::max(0, y1 - y0) + 2 * margin;
+    std::string pixels(static_cast<std::size_t>(width) * height, '\xFF');
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (black(x, y)) pixels[static_cast<std::size_t>(y - y0 + margin) * width + x - x0 + margin] = 0;
+    std::ofstream(path, std::ios::binary) << "P5\n" << width << ' ' << height << "\n255\n" << pixels;
+    return path.string();
 }
 
 }  // namespace designer::testing

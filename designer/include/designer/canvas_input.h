@@ -40,6 +40,8 @@ public:
     virtual void doubleClicked(Pixel at, KeyState keys) = 0;
     virtual void keyPressed(int virtualKey, KeyState keys) = 0;
     virtual void keyReleased(int virtualKey, KeyState keys) = 0;
+    // The window lost the keyboard focus.
+    virtual void focusLost() {}
 };
 
 }  // namespace designer

@@ -128,6 +128,8 @@ public:
     virtual void position(DotPoint /*p*/) {}
     // The main window takes the keyboard focus.
     virtual void focus() {}
+    // The object's property dialog (a double click on it).
+    virtual void editObject(std::size_t /*row*/) {}
 };
 
 class CanvasGestures {
@@ -140,6 +142,9 @@ public:
     void CanvasLeftDownFnV(CanvasPoint p);
     void CanvasLeftUpFnV(CanvasPoint p);
     void CanvasRightDownFnV(CanvasPoint p);
+    // A double click on the hot object opens its dialog; the hover starts
+    // afresh.
+    void CanvasDoubleClickFnV();
     void CanvasKeyDownFnV(CanvasKey key);
     void CanvasKeyUpFnV(CanvasKey key);
     void CancelCanvasGestureFnV();

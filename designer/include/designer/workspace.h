@@ -46,10 +46,13 @@ struct DotPoint {
 
 // What the canvas drew for the next new object: the start point and the
 // signed extent in dots (a click leaves the extent 0), and a polygon's
-// vertices. The shape openers take their geometry from here.
+// vertices. The shape openers take their geometry from here; placed says
+// the canvas gave the point (a new object made from the menu has none and
+// starts at the margins), and the next new object uses it up.
 struct DrawnShape {
     std::int32_t x = 0, y = 0, width = 0, height = 0;
     std::vector<DotPoint> points = {};
+    bool placed = false;
 };
 
 class Workspace {
