@@ -120,7 +120,7 @@ MasterListScreen::MasterListScreen(const MasterSpec& spec, const ScreenContext& 
     FormLayout(*this);
     ApplyGridStyle(grid);
     record_ = spec.record();
-    if (!record_) throw std::logic_error(std::string("screen ") + spec.form + ": the spec makes no record");
+    if (!record_) throw std::logic_error(std::string("screen ") + spec.form + ": its MasterSpec row makes no record");
 }
 
 MasterListScreen::~MasterListScreen() = default;
