@@ -20,12 +20,6 @@ constexpr int kLotsPerLine = 4;
 
 void fill(TestDatabase&) {}
 
-// Numbers 1..n from a recursive select, the same statement on both.
-std::string numbers(int n)
-{
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
-}
-
 void refill(TestDatabase& db)
 {
     for (const char* t : {"t_input", "t_input_detail", "t_history", "t_input_snapshot"})

@@ -41,14 +41,13 @@ void fill(TestDatabase& db)
         "('P1', '', 'part', '01', 'A1', '1', '0'), ('P2', '', 'part', '02', 'C00001', '0', '0')");
     const std::string cell =
         db.dialect() == Dialect::PostgreSQL ? "'C' || lpad(CAST(i AS varchar), 5, '0')" : "'C' || printf('%05d', i)";
-    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kCells) +
-            ") INSERT INTO t_total (stock_no, cellno, mixno, item_code, item_type) SELECT '02', " + cell +
+    db.exec(bench_db::numbers(kCells) +
+            "INSERT INTO t_total (stock_no, cellno, mixno, item_code, item_type) SELECT '02', " + cell +
             ", '1', '', '' FROM n");
     // Each line's three planned rows differ only in their quantity, so the
     // list shows the line once and its lots wait in the lot table.
-    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-            std::to_string(kLines * kLotsPerLine) +
-            ") INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
+    db.exec(bench_db::numbers(kLines * kLotsPerLine) +
+            "INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
             "realnum, status, procflag, typeflag, lotno) SELECT 'B-LOTS', (i - 1) / " +
             std::to_string(kLotsPerLine) +
             " + 1, '2026-02-01 00:00:00', 'P1', '', '01', 'A1', i % 3 + 1, 0, '0', '1', '0', '' FROM n");
@@ -60,8 +59,8 @@ void fill(TestDatabase& db)
     constexpr int kConfirmLots = kConfirmLines * 4;
     const std::string lotCell =
         db.dialect() == Dialect::PostgreSQL ? "'K' || lpad(CAST(i AS varchar), 5, '0')" : "'K' || printf('%05d', i)";
-    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kConfirmLots) +
-            ") INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
+    db.exec(bench_db::numbers(kConfirmLots) +
+            "INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
             "realnum, status, procflag, typeflag, lotno) SELECT 'B-CONF', (i - 1) / 4 + 1, '2026-02-01 00:00:00', "
             "'P1', '', '01', " +
             lotCell + ", 2, 2, '2', '1', '0', 'L' || CAST(i AS varchar) FROM n");

@@ -31,8 +31,8 @@ void fill(TestDatabase& db)
         "'1', '0')");
     const std::string code =
         db.dialect() == Dialect::PostgreSQL ? "'P' || lpad(CAST(i AS varchar), 6, '0')" : "'P' || printf('%06d', i)";
-    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kParts) +
-            ") INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) SELECT " + code +
+    db.exec(bench_db::numbers(kParts) +
+            "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) SELECT " + code +
             ", '', 'part', '01', 'A1', '0', '0' FROM n");
 }
 
@@ -123,8 +123,8 @@ void saveEdits(benchmark::State& state, Dialect d)
         state.PauseTiming();
         const std::string number = "B-EDIT-" + std::to_string(order++);
         f->db->exec(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kLines) +
-            ") INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
+            bench_db::numbers(kLines) +
+            "INSERT INTO t_input (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
             "status, procflag, typeflag, lotno) SELECT '" +
             number + "', i, '2026-02-01 00:00:00', 'P000001', '', '01', 'A1', 5, '0', '1', '0', '' FROM n");
         auto screen = openOrder(number);

@@ -19,12 +19,6 @@ using namespace bench_db;
 
 constexpr int kLines = 100000;
 
-// Numbers 1..n from a recursive select, the same statement on both.
-std::string numbers(int n)
-{
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
-}
-
 // Ten lines an order, in three warehouses and seven destinations; one in
 // five still open, so that the monitor counts every kind of line.
 void fillLines(TestDatabase& db)

@@ -17,6 +17,13 @@
 
 namespace bench_db {
 
+// The numbers 1 to n as rows of n(i), a recursive select the same on both
+// databases, for statements that make n rows at once.
+inline std::string numbers(int n)
+{
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
+}
+
 using platform::testing::Dialect;
 using platform::testing::TestDatabase;
 
