@@ -10,6 +10,7 @@
 #include "palette.h"
 #include "toolbar.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -145,6 +146,14 @@ void MainWindow::updateWindowParts()
     for (const ToolbarEntry& e : kToolbarEntries)
         if (e.control == ToolbarControl::CommandButton) toolbar_->EnableToolbarButtonFnV(e.id, frame_.enabled(e.id));
     toolbar_->refresh();
+    // A colour label image holds at most 100 %: the two larger steps go.
+    if (frame_.workspace().colourOutput)
+        for (const int id : {kZoomFirstCommand, kZoomFirstCommand + 1})
+            if (QAction* a = actions_.value(id)) {
+                const QSignalBlocker block(a);
+                a->setChecked(false);
+                a->setEnabled(false);
+            }
     // The boxes show the current object's font when the current object
     // changes; the defaults of new texts follow it then.
     const labelformat::FormatDocument& doc = frame_.document();

@@ -141,8 +141,11 @@ PaletteButton::PaletteButton(const PaletteTool& tool, QWidget* parent) : QAbstra
 void PaletteButton::paintEvent(QPaintEvent*)
 {
     const FaceState state = !isEnabled() ? FaceState::Disabled : isDown() ? FaceState::Pressed : FaceState::Normal;
+    // The three faces are drawn once, as the strips of a resource would be.
+    QImage& face = faces_[static_cast<std::size_t>(state)];
+    if (face.isNull()) face = paletteFace(tool_, state);
     QPainter p(this);
-    p.drawImage(0, 0, paletteFace(tool_, state));
+    p.drawImage(0, 0, face);
 }
 
 // The second press of a double click is a notification of its own, not a

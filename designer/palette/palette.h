@@ -66,6 +66,7 @@ protected:
 
 private:
     const PaletteTool& tool_;
+    std::array<QImage, 3> faces_;
 };
 
 class ToolPalette : public QWidget {

@@ -18,7 +18,10 @@
 #include "window_hooks.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -362,6 +365,61 @@ TEST_F(WindowParts, ScreenshotWithATwoColumnPalette)
     for (int y = 8; y < 24; ++y)
         for (int x = 8; x < 24; ++x) black += qGray(shot.pixel(second.x() + x, second.y() + y)) < 40;
     EXPECT_GT(black, 4);
+}
+
+// ---- Toolbar and help line in the window ------------------------------------
+
+TEST_F(WindowParts, TheHelpLineFollowsThePointerOverToolbarAndPalette)
+{
+    QWidget* newFormat = window->toolbar()->control(3030);
+    QWidget* open = window->toolbar()->control(3031);
+    QWidget* string = window->toolPalette()->button(2401);
+    QTest::mouseMove(newFormat, QPoint(12, 12));
+    ASSERT_NE(window->helpLine().window(), nullptr);
+    EXPECT_EQ(window->helpLine().shownFor(), newFormat);
+    EXPECT_EQ(window->helpLine().window()->parentWidget(), client) << "a child window of the main window";
+    QPointer<QWidget> first = window->helpLine().window();
+    QTest::mouseMove(open, QPoint(12, 12));
+    EXPECT_TRUE(first.isNull()) << "the next button replaces the line";
+    EXPECT_EQ(window->helpLine().shownFor(), open);
+    QTest::mouseMove(string, QPoint(16, 16));
+    EXPECT_EQ(window->helpLine().shownFor(), string);
+    QTest::mouseMove(&window->labelView()->canvasWidget(), QPoint(200, 200));
+    EXPECT_EQ(window->helpLine().window(), nullptr) << "away from the controls the line goes";
+}
+
+TEST_F(WindowParts, TheCursorFieldShowsWhereThePointerIsOnTheLabel)
+{
+    QWidget& canvas = window->labelView()->canvasWidget();
+    QTest::mouseMove(&canvas, QPoint(150, 120));
+    QApplication::processEvents();
+    const DotPoint p = window->labelView()->feed().position();
+    EXPECT_GT(p.x, 0);
+    EXPECT_EQ(window->toolbar()->cursorField()->text().toStdString(),
+              cursorPosText(p.x, p.y, window->frame().workspace().density));
+}
+
+TEST_F(WindowParts, TheColourButtonOpensWhatTheWindowWasGiven)
+{
+    auto* colour = static_cast<QAbstractButton*>(window->toolbar()->control(kColourButtonId));
+    window->frame().workspace().colourOutput = false;
+    window->commandsChanged();
+    EXPECT_FALSE(colour->isEnabled()) << "only a colour printer has colours";
+    window->frame().workspace().colourOutput = true;
+    window->commandsChanged();
+    ASSERT_TRUE(colour->isEnabled());
+    colour->click();  // no colour window given: nothing happens
+    QWidget* opened = nullptr;
+    window->openColourWindow = [&opened](QWidget* under) { opened = under; };
+    colour->click();
+    EXPECT_EQ(opened, colour);
+    // The zoom steps above 100 % are offered neither in the box nor the menu.
+    EXPECT_EQ(window->toolbar()->zoomBox()->count(), 6);
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->text() == "Zoom step 1" || a->text() == "Zoom step 2") {
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        }
+    }
 }
 
 // ---- Tab and Enter -----------------------------------------------------------
