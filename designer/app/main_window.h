@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,8 @@ private:
     ClientArea clientArea() const;
     void watchForHelp(QWidget* w);
     void updateWindowParts();
+    // The keyboard focus back to the canvas or the list, whichever had it.
+    void giveFocusBack();
 
     labelformat::FormatMessages messages_;
     EngineConditions conditions_;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<KeyHooks> keys_;
     Splitters* splitters_ = nullptr;
     std::size_t fontShownFor_ = SIZE_MAX;
+    QPointer<QWidget> focusOwner_;
     QMap<int, QAction*> actions_;
     bool updating_ = false;
 };

@@ -71,9 +71,19 @@ void MainWindow::buildWindowParts()
                                 [this](QWidget* button) {
                                     if (openColourWindow) openColourWindow(button);
                                 },
-                            .focusBack = [this] { view_->canvasWidget().setFocus(Qt::OtherFocusReason); }},
+                            .focusBack = [this] { giveFocusBack(); }},
                            client_);
-    palette_ = new ToolPalette(paletteHostOf(view_->feed(), view_->canvasWidget()), layout_->columns(), client_);
+    focusOwner_ = &view_->canvasWidget();
+    PaletteHost tools = paletteHostOf(view_->feed(), view_->canvasWidget());
+    // Creation mode makes the canvas the focus owner; a dialog opened at
+    // once leaves the focus where it was.
+    tools.startTool = [this, start = tools.startTool](std::uint8_t kind) {
+        const bool placing = start(kind);
+        if (placing) focusOwner_ = &view_->canvasWidget();
+        return placing;
+    };
+    tools.focusBack = [this] { giveFocusBack(); };
+    palette_ = new ToolPalette(std::move(tools), layout_->columns(), client_);
     helpLine_ = std::make_unique<HelpLine>(client_, helpTextOf, [this](const QWidget* w) {
         if (const int id = palette_->GetToolHelpIdFnUW(w)) return id;
         return toolbar_->controlId(w);
@@ -96,6 +106,7 @@ void MainWindow::buildWindowParts()
     keys_ = std::make_unique<KeyHooks>(frame_, std::vector<QPointer<QWidget>>{&view_->canvasWidget(), client_, this},
                                        [this] { return list_; });
     for (QWidget* w : {static_cast<QWidget*>(&view_->canvasWidget()), client_, list_}) keys_->watch(w);
+    keys_->focusMoved = [this](QWidget* w) { focusOwner_ = w; };
     // The cursor-position field follows what the gestures made of the
     // pointer, once they have had the move.
     view_->canvasWidget().installEventFilter(this);
@@ -111,6 +122,12 @@ void MainWindow::setObjectList(QWidget* list)
     splitters_->watch(list_);
     keys_->watch(list_);
     layoutWindowParts(layout_->LayoutChildWindowsFnV(clientArea()));
+}
+
+void MainWindow::giveFocusBack()
+{
+    QWidget* owner = focusOwner_ ? focusOwner_.data() : &view_->canvasWidget();
+    owner->setFocus(Qt::OtherFocusReason);
 }
 
 ClientArea MainWindow::clientArea() const

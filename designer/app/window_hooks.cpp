@@ -197,6 +197,7 @@ bool KeyHooks::eventFilter(QObject*, QEvent* event)
     if (key == Qt::Key_Tab) {
         QWidget* target = list ? main_.front().data() : list_();
         if (target) target->setFocus(Qt::TabFocusReason);
+        if (target && focusMoved) focusMoved(target);
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -75,6 +75,8 @@ class KeyHooks : public QObject {
 public:
     KeyHooks(Frame& frame, std::vector<QPointer<QWidget>> mainWindow, std::function<QWidget*()> list);
     void watch(QWidget* w) { w->installEventFilter(this); }
+    // The window Tab gave the focus to: the one the focus goes back to.
+    std::function<void(QWidget*)> focusMoved;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -474,6 +474,9 @@ TEST_F(WindowParts, TabMovesTheFocusToTheListAndBack)
     ASSERT_EQ(QApplication::focusWidget(), &canvas);
     QTest::keyClick(&canvas, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), window->objectList());
+    // A toolbar command gives the focus back to the list that had it.
+    static_cast<QAbstractButton*>(window->toolbar()->control(3039))->click();
+    EXPECT_EQ(QApplication::focusWidget(), window->objectList());
     QTest::keyClick(window->objectList(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &canvas);
 }
