@@ -71,7 +71,8 @@ void MainWindow::buildWindowParts()
                                 [this](QWidget* button) {
                                     if (openColourWindow) openColourWindow(button);
                                 },
-                            .focusBack = [this] { giveFocusBack(); }},
+                            .focusBack = [this] { giveFocusBack(); },
+                            .zoomApplied = [this] { commandsChanged(); }},
                            client_);
     focusOwner_ = &view_->canvasWidget();
     PaletteHost tools = paletteHostOf(view_->feed(), view_->canvasWidget());

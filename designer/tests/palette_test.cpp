@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -397,6 +398,20 @@ TEST_F(WindowParts, TheCursorFieldShowsWhereThePointerIsOnTheLabel)
     EXPECT_GT(p.x, 0);
     EXPECT_EQ(window->toolbar()->cursorField()->text().toStdString(),
               cursorPosText(p.x, p.y, window->frame().workspace().density));
+}
+
+TEST_F(WindowParts, ATypedZoomChecksItsMenuStep)
+{
+    QLineEdit* typed = window->toolbar()->zoomBox()->lineEdit();
+    typed->setFocus();
+    window->toolbar()->zoomBox()->setEditText("75");
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(window->frame().document().header().zoom, 75);
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->text() == "Zoom step 4") {
+            EXPECT_TRUE(a->isChecked());
+        }
+    }
 }
 
 TEST_F(WindowParts, TheColourButtonOpensWhatTheWindowWasGiven)

@@ -159,7 +159,14 @@ protected:
     }
 
     DesignerEnv env;
-    Toolbar bar{env.frame, {.canvasClient = [] { return ClientSize{600, 400}; }, .openColour = {}, .focusBack = {}}};
+    Toolbar bar{env.frame,
+                {.canvasClient =
+                     [] {
+                         return ClientSize{600, 400};
+                     },
+                 .openColour = {},
+                 .focusBack = {},
+                 .zoomApplied = {}}};
 };
 
 TEST_F(ToolbarOnFrame, NarrowingTheWindowHidesTheZoomBoxBeforeTheFaceBox)

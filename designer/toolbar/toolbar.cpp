@@ -215,7 +215,9 @@ void Toolbar::ApplyTypedZoomFnV()
     if (!percent) return;
     w.doc.header().zoom = static_cast<std::uint8_t>(*percent);
     const ClientSize client = host_.canvasClient ? host_.canvasClient() : ClientSize{800, 600};
-    if (SetZoomFnV(w, 0, *percent / 100.0, client)) frame_.zoomChanged();
+    if (!SetZoomFnV(w, 0, *percent / 100.0, client)) return;
+    frame_.zoomChanged();
+    if (host_.zoomApplied) host_.zoomApplied();
 }
 
 void Toolbar::showPresentZoom()

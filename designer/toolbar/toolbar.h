@@ -27,6 +27,8 @@ struct ToolbarHost {
     std::function<void(QWidget* button)> openColour;
     // The keyboard focus back to the canvas or the list.
     std::function<void()> focusBack;
+    // A typed zoom was applied: the menus' check marks follow.
+    std::function<void()> zoomApplied;
 };
 
 class ToolbarButton : public QAbstractButton {
