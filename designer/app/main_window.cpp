@@ -142,7 +142,12 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     commandsChanged();
 }
 
-MainWindow::~MainWindow() = default;
+// The windows go first, while the frame, the help line and the hooks
+// they call still exist.
+MainWindow::~MainWindow()
+{
+    delete client_;
+}
 
 void MainWindow::buildCommands()
 {
