@@ -72,7 +72,8 @@ void MainWindow::buildWindowParts()
                                     if (openColourWindow) openColourWindow(button);
                                 },
                             .focusBack = [this] { giveFocusBack(); },
-                            .zoomApplied = [this] { commandsChanged(); }},
+                            .zoomApplied = [this] { commandsChanged(); },
+                            .setMoveStep = [this](int step) { view_->feed().gestures().setMoveStep(step); }},
                            client_);
     focusOwner_ = &view_->canvasWidget();
     PaletteHost tools = paletteHostOf(view_->feed(), view_->canvasWidget());

@@ -159,6 +159,7 @@ protected:
     }
 
     DesignerEnv env;
+    std::vector<int> steps;  // the move steps the toolbar passed on
     Toolbar bar{env.frame,
                 {.canvasClient =
                      [] {
@@ -166,7 +167,8 @@ protected:
                      },
                  .openColour = {},
                  .focusBack = {},
-                 .zoomApplied = {}}};
+                 .zoomApplied = {},
+                 .setMoveStep = [this](int step) { steps.push_back(step); }}};
 };
 
 TEST_F(ToolbarOnFrame, NarrowingTheWindowHidesTheZoomBoxBeforeTheFaceBox)
@@ -313,6 +315,12 @@ TEST_F(ToolbarOnFrame, TheBoxesShowTheObjectsFontAndTheDefaultsFollow)
     EXPECT_EQ(bar.sizeBox()->currentText(), "12");
     EXPECT_EQ(get16(env.frame.edit().workingCopy(labelformat::kKindText), kTextSize), 120);
     EXPECT_FALSE(env.doc().changed()) << "showing changes no object";
+}
+
+TEST_F(ToolbarOnFrame, MoveStepsFromOneToAHundredTenthsAreTaken)
+{
+    for (const int value : {0, 1, 55, 100, 101, -5}) bar.SetMoveStepFnV(value);
+    EXPECT_EQ(steps, (std::vector<int>{1, 55, 100}));
 }
 
 // ---- Help line ------------------------------------------------------------

@@ -220,6 +220,11 @@ void Toolbar::ApplyTypedZoomFnV()
     if (host_.zoomApplied) host_.zoomApplied();
 }
 
+void Toolbar::SetMoveStepFnV(int value)
+{
+    if (value >= 1 && value <= 100 && host_.setMoveStep) host_.setMoveStep(value);
+}
+
 void Toolbar::showPresentZoom()
 {
     const QSignalBlocker block(zoom_);

@@ -29,6 +29,8 @@ struct ToolbarHost {
     std::function<void()> focusBack;
     // A typed zoom was applied: the menus' check marks follow.
     std::function<void()> zoomApplied;
+    // The keyboard move step of the canvas, 0.1 mm.
+    std::function<void(int tenthsMm)> setMoveStep;
 };
 
 class ToolbarButton : public QAbstractButton {
@@ -69,6 +71,8 @@ public:
     void ApplyToolbarFontFnV(FontSource source);
     void ShowCursorPosFnV(int xDots, int yDots);
     void ApplyTypedZoomFnV();
+    // Values 1-100 (0.1 mm) become the canvas's move step; others are ignored.
+    void SetMoveStepFnV(int value);
     // The zoom box's text when it loses the focus.
     void showPresentZoom();
     // After any change: the colour button and the zoom entries follow the
