@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "canvas_feed.h"
+#include "canvas_widget.h"
 #include "common/yvlib.h"
 #include "help_line.h"
 #include "label_view.h"
@@ -146,7 +147,14 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
 // they call still exist.
 MainWindow::~MainWindow()
 {
-    delete client_;
+    if (view_) view_->canvasWidget().removeEventFilter(this);
+    QWidget* client = client_;
+    client_ = nullptr;
+    view_ = nullptr;
+    toolbar_ = nullptr;
+    palette_ = nullptr;
+    list_ = nullptr;
+    delete client;
 }
 
 void MainWindow::buildCommands()
