@@ -1,8 +1,11 @@
 #include "main_window.h"
 
 #include "canvas_feed.h"
+#include "canvas_widget.h"
 #include "common/yvlib.h"
+#include "help_line.h"
 #include "label_view.h"
+#include "main_layout.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>
@@ -17,7 +20,6 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
-#include <QToolBar>
 #include <QUrl>
 
 #include <cstdio>
@@ -103,10 +105,12 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     frame_.edit().resetWorkingCopies();
     setWindowTitle(kTitle);
     setAcceptDrops(true);
-    view_ = new LabelView(frame_, &messages_, this);
-    setCentralWidget(view_);
+    client_ = new QWidget(this);
+    setCentralWidget(client_);
+    view_ = new LabelView(frame_, &messages_, client_);
     view_->feed().commandsChanged = [this] { commandsChanged(); };
     buildCommands();
+    buildWindowParts();
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
               .pitchY = static_cast<std::uint16_t>(settings_.gridY),
@@ -139,14 +143,25 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     commandsChanged();
 }
 
-MainWindow::~MainWindow() = default;
+// The windows go first, while the frame, the help line and the hooks
+// they call still exist.
+MainWindow::~MainWindow()
+{
+    if (view_) view_->canvasWidget().removeEventFilter(this);
+    QWidget* client = client_;
+    client_ = nullptr;
+    view_ = nullptr;
+    toolbar_ = nullptr;
+    palette_ = nullptr;
+    list_ = nullptr;
+    delete client;
+}
 
 void MainWindow::buildCommands()
 {
     std::map<Menu, QMenu*> menus;
     for (Menu m : {Menu::File, Menu::Edit, Menu::View, Menu::Layout, Menu::Object, Menu::Print, Menu::Help})
         menus[m] = menuBar()->addMenu(menuTitle(m));
-    QToolBar* tools = addToolBar("Tools");
     for (const CommandRow& row : commandTable()) {
         for (int id = row.first; id <= row.last; ++id) {
             auto* action = new QAction(captionOf(row, id), this);
@@ -158,10 +173,8 @@ void MainWindow::buildCommands()
             actions_[id] = action;
             if (row.menu != Menu::None)
                 menus[row.menu]->addAction(action);
-            else if (id >= 3030 && id <= 3049)
-                tools->addAction(action);
             else
-                addAction(action);  // keys of the second command ids
+                addAction(action);  // keys of the second command ids and tool buttons
         }
     }
 }
@@ -174,6 +187,7 @@ void MainWindow::commandsChanged()
         if (it.value()->isCheckable()) it.value()->setChecked(frame_.checked(it.key()));
     }
     updating_ = false;
+    updateWindowParts();
     if (view_) view_->refresh();
 }
 
@@ -285,6 +299,8 @@ void MainWindow::writeSettings()
     s.flags = static_cast<std::uint16_t>((frame_.workspace().grid.flags & 3) | (isMaximized() ? 0x8000 : 0));
     s.gridX = frame_.workspace().grid.pitchX;
     s.gridY = frame_.workspace().grid.pitchY;
+    s.paletteColumns = layout_->columns();
+    s.canvasShare = layout_->canvasShare();
     writeWindowSettings(s);
     const Workspace& w = frame_.workspace();
     writeLabelSize({w.labelWidthDots, w.labelHeightDots, frame_.document().header().labelGap}, w.density);

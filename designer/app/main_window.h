@@ -7,11 +7,23 @@
 #include "designer/frame.h"
 #include "designer/settings.h"
 #include "object_dialogs.h"
+#include "window_hooks.h"
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
 
 class QAction;
+
+namespace designer {
+class MainLayout;
+class Toolbar;
+class ToolPalette;
+class HelpLine;
+}  // namespace designer
 
 namespace designer::app {
 
@@ -41,8 +53,19 @@ public:
     void redrawLabel() override;
     void repaintCanvas() override;
     LabelView* labelView() { return view_; }
+    // The window's parts around the canvas frame.
+    Toolbar* toolbar() { return toolbar_; }
+    ToolPalette* toolPalette() { return palette_; }
+    QWidget* objectList() { return list_; }
+    HelpLine& helpLine() { return *helpLine_; }
+    MainLayout& mainLayout() { return *layout_; }
+    // The object list's window takes the list's place beside the canvas.
+    void setObjectList(QWidget* list);
+    // The colour button's window (unset: the button does nothing).
+    std::function<void(QWidget* button)> openColourWindow;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -50,6 +73,14 @@ protected:
 private:
     void buildCommands();
     void writeSettings();
+    // The toolbar, the palette, the list's place, the splitters and keys.
+    void buildWindowParts();
+    void layoutWindowParts(const MainRects& r);
+    ClientArea clientArea() const;
+    void watchForHelp(QWidget* w);
+    void updateWindowParts();
+    // The keyboard focus back to the canvas or the list, whichever had it.
+    void giveFocusBack();
 
     labelformat::FormatMessages messages_;
     EngineConditions conditions_;
@@ -58,6 +89,16 @@ private:
     WindowSettings settings_;
     Frame frame_;
     LabelView* view_ = nullptr;
+    QWidget* client_ = nullptr;
+    Toolbar* toolbar_ = nullptr;
+    ToolPalette* palette_ = nullptr;
+    QWidget* list_ = nullptr;
+    std::unique_ptr<MainLayout> layout_;
+    std::unique_ptr<HelpLine> helpLine_;
+    std::unique_ptr<KeyHooks> keys_;
+    Splitters* splitters_ = nullptr;
+    std::size_t fontShownFor_ = SIZE_MAX;
+    QPointer<QWidget> focusOwner_;
     QMap<int, QAction*> actions_;
     bool updating_ = false;
 };

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: commands from the table,
 // the rulers as painted, and the position dialog driven like a person.
 #include "designer_env.h"
+#include "label_view.h"
 #include "main_window.h"
 #include "platform/test_cases.h"
 #include "platform/ui/dialog_items.h"
@@ -68,7 +69,7 @@ TEST_F(Window, RulersShowTheirTicksOverTheLabel)
     window.frame().rulers().build(w);
     window.commandsChanged();
     QApplication::processEvents();
-    QWidget* view = window.centralWidget();
+    QWidget* view = window.labelView();
     const QImage shot = view->grab().toImage();
     // The top ruler's image lies at (x0, 4): its last row is y = 15, and
     // each millimetre there is one dark tick, density x zoom / 10 apart.

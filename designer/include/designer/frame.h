@@ -146,11 +146,12 @@ public:
     void cmdLast(int);
     void cmdNewObject(int id);
     void cmdLater(int id);
+    // After a zoom change: the rulers, the scroll ranges, the label image.
+    void zoomChanged();
 
 private:
     bool openPath(const std::filesystem::path& path);
     bool saveTo(const std::filesystem::path& path);
-    void zoomChanged();
 
     labelformat::FormatMessages& messages_;
     FrameHost& host_;

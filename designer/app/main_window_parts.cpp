@@ -1,0 +1,196 @@
+// The main window's parts around the canvas frame: the toolbar on top, the
+// tool palette at the left edge, the object list's place at the right, the
+// splitters between them, the help line and the Tab and Enter keys.
+#include "canvas_feed.h"
+#include "canvas_widget.h"
+#include "help_line.h"
+#include "label_view.h"
+#include "main_layout.h"
+#include "main_window.h"
+#include "palette.h"
+#include "toolbar.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace designer::app {
+
+namespace {
+
+// Mouse moves over the toolbar's controls and the palette's buttons carry
+// the help line along.
+class HelpTracker : public QObject {
+public:
+    HelpTracker(HelpLine& line, QObject* parent) : QObject(parent), line_(line) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::Enter:
+                line_.ShowToolHelpFnV(static_cast<QEnterEvent*>(event)->globalPosition().toPoint(), w);
+                break;
+            case QEvent::MouseMove:
+                line_.ShowToolHelpFnV(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), w);
+                break;
+            case QEvent::Leave:
+                if (line_.shownFor() == w) line_.ShowToolHelpFnV({}, nullptr);
+                break;
+            case QEvent::MouseButtonPress:
+                // A pressed button takes its help line away.
+                line_.RemoveHelpLineFnV();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    HelpLine& line_;
+};
+
+QString helpTextOf(int id)
+{
+    if (const PaletteTool* tool = findPaletteTool(id - kPaletteHelpOffset)) return QString::fromUtf8(tool->help);
+    if (const ToolbarEntry* entry = findToolbarEntry(id)) return QString::fromUtf8(entry->help);
+    return {};
+}
+
+}  // namespace
+
+void MainWindow::buildWindowParts()
+{
+    layout_ = std::make_unique<MainLayout>(settings_.paletteColumns, settings_.canvasShare);
+    toolbar_ = new Toolbar(frame_,
+                           {.canvasClient = [this] { return canvasClient(); },
+                            .openColour =
+                                [this](QWidget* button) {
+                                    if (openColourWindow) openColourWindow(button);
+                                },
+                            .focusBack = [this] { giveFocusBack(); },
+                            .zoomApplied = [this] { commandsChanged(); },
+                            .setMoveStep = [this](int step) { view_->feed().gestures().setMoveStep(step); }},
+                           client_);
+    focusOwner_ = &view_->canvasWidget();
+    PaletteHost tools = paletteHostOf(view_->feed(), view_->canvasWidget());
+    // Creation mode makes the canvas the focus owner; a dialog opened at
+    // once leaves the focus where it was.
+    tools.startTool = [this, start = tools.startTool](std::uint8_t kind) {
+        const bool placing = start(kind);
+        if (placing) focusOwner_ = &view_->canvasWidget();
+        return placing;
+    };
+    tools.focusBack = [this] { giveFocusBack(); };
+    palette_ = new ToolPalette(std::move(tools), layout_->columns(), client_);
+    helpLine_ = std::make_unique<HelpLine>(client_, helpTextOf, [this](const QWidget* w) {
+        if (const int id = palette_->GetToolHelpIdFnUW(w)) return id;
+        return toolbar_->controlId(w);
+    });
+    auto* tracker = new HelpTracker(*helpLine_, this);
+    for (QWidget* b : palette_->buttons()) b->installEventFilter(tracker);
+    for (const ToolbarEntry& e : kToolbarEntries) toolbar_->control(e.id)->installEventFilter(tracker);
+    list_ = new QWidget(client_);
+    list_->setObjectName("ObjectListPane");
+    list_->setFocusPolicy(Qt::StrongFocus);
+    splitters_ = new Splitters({.client = client_,
+                                .palette = [this] { return static_cast<QWidget*>(palette_); },
+                                .frame = [this] { return static_cast<QWidget*>(view_); },
+                                .list = [this] { return list_; },
+                                .area = [this] { return clientArea(); },
+                                .apply = [this](const MainRects& r) { layoutWindowParts(r); }},
+                               *layout_);
+    splitters_->watch(view_);
+    splitters_->watch(list_);
+    keys_ = std::make_unique<KeyHooks>(frame_, std::vector<QPointer<QWidget>>{&view_->canvasWidget(), client_, this},
+                                       [this] { return list_; });
+    for (QWidget* w : {static_cast<QWidget*>(&view_->canvasWidget()), client_, list_}) keys_->watch(w);
+    keys_->focusMoved = [this](QWidget* w) { focusOwner_ = w; };
+    // The cursor-position field follows what the gestures made of the
+    // pointer, once they have had the move.
+    view_->canvasWidget().installEventFilter(this);
+}
+
+void MainWindow::setObjectList(QWidget* list)
+{
+    if (!list || list == list_) return;
+    delete list_;
+    list_ = list;
+    list_->setParent(client_);
+    list_->show();
+    splitters_->watch(list_);
+    keys_->watch(list_);
+    layoutWindowParts(layout_->LayoutChildWindowsFnV(clientArea()));
+}
+
+void MainWindow::giveFocusBack()
+{
+    QWidget* owner = focusOwner_ ? focusOwner_.data() : &view_->canvasWidget();
+    owner->setFocus(Qt::OtherFocusReason);
+}
+
+ClientArea MainWindow::clientArea() const
+{
+    // The status bar lies inside the canvas frame, under the canvas.
+    return {.width = client_->width(),
+            .height = client_->height(),
+            .toolbarHeight = toolbar_ ? toolbar_->height() : 0,
+            .statusHeight = 0};
+}
+
+void MainWindow::layoutWindowParts(const MainRects& r)
+{
+    toolbar_->setGeometry(0, 0, client_->width(), toolbar_->height());
+    palette_->setColumns(layout_->columns());
+    palette_->setGeometry(r.palette.x, r.palette.y, r.palette.width, r.palette.height);
+    view_->setGeometry(r.frame.x, r.frame.y, r.frame.width, r.frame.height);
+    list_->setGeometry(r.list.x, r.list.y, r.list.width, r.list.height);
+    // A fitted zoom follows the canvas's new size (no change of the format).
+    Workspace& w = frame_.workspace();
+    if (frame_.document().header().zoom == 0) {
+        const double fit = GetFitZoomFnDB(w, canvasClient());
+        if (fit != w.zoom) {
+            w.zoom = fit;
+            frame_.zoomChanged();
+        }
+    }
+}
+
+void MainWindow::updateWindowParts()
+{
+    if (!toolbar_) return;
+    for (const ToolbarEntry& e : kToolbarEntries)
+        if (e.control == ToolbarControl::CommandButton) toolbar_->EnableToolbarButtonFnV(e.id, frame_.enabled(e.id));
+    toolbar_->refresh();
+    // A colour label image holds at most 100 %: the two larger steps go.
+    if (frame_.workspace().colourOutput)
+        for (const int id : {kZoomFirstCommand, kZoomFirstCommand + 1})
+            if (QAction* a = actions_.value(id)) {
+                const QSignalBlocker block(a);
+                a->setChecked(false);
+                a->setEnabled(false);
+            }
+    // The boxes show the current object's font when the current object
+    // changes; the defaults of new texts follow it then.
+    const labelformat::FormatDocument& doc = frame_.document();
+    const std::size_t row = doc.currentRow() < doc.count() ? doc.currentRow() : kNoObjectRow;
+    if (row != fontShownFor_) {
+        fontShownFor_ = row;
+        toolbar_->ShowObjectFontFnV(row);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (view_ && watched == &view_->canvasWidget() && event->type() == QEvent::MouseMove)
+        QTimer::singleShot(0, this, [this] {
+            const DotPoint p = view_->feed().position();
+            toolbar_->ShowCursorPosFnV(p.x, p.y);
+        });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace designer::app
