@@ -2,7 +2,9 @@
 
 #include "canvas_feed.h"
 #include "common/yvlib.h"
+#include "database_dialog.h"
 #include "label_view.h"
+#include "layout_dialog.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>
@@ -247,6 +249,17 @@ void MainWindow::showHelp(const std::string& file)
 void MainWindow::showAbout()
 {
     ShowAboutMessageFnV(this, 30060);
+}
+
+bool MainWindow::layoutDialog(labelformat::FmtHeader& header)
+{
+    return dialogs::runLayoutDialog(this, runner_, messages_, header, dialogs::printerLayoutLimits(header.condition));
+}
+
+bool MainWindow::databaseDialog(labelformat::FmtHeader& header)
+{
+    dialogs::OdbcBridge bridge;
+    return dialogs::runDatabaseDialog(this, runner_, messages_, header, bridge);
 }
 
 void MainWindow::notYet(const CommandRow& row)
