@@ -70,6 +70,26 @@ TEST(AnswerFiles, LinesWithoutEndsAndCut)
     EXPECT_TRUE(dialogs::answerLines(dir / "missing.txt").empty());
 }
 
+// A typed path longer than the link's room is cut so that the login still
+// fits behind it, and the next link's bytes stay its own.
+TEST(DatabaseDialog, LongLinkTextLeavesRoomForTheLogin)
+{
+    FormatDialogEnv env;
+    labelformat::FmtHeader& h = env.header();
+    ASSERT_TRUE(labelformat::encodeLink({"/data/a.dbs", "user1", "pass1"}, h.links[0]));
+    ASSERT_TRUE(labelformat::encodeLink({"/data/b.dbs", "user2", "pass2"}, h.links[1]));
+    const std::string path = "/" + std::string(299, 'p');
+    env.host.runner.scripts["DIALOG_DATABASE"] = {{{Act::Text, dialogs::kIdLinkFirst, path}, {Act::Press, app::kIdOk}}};
+    env.frame.FmtCommandFnV(2125);
+    const auto first = labelformat::decodeLink(h.links[0]);
+    EXPECT_EQ(first.text, path.substr(0, dialogs::kLinkTextMost));
+    EXPECT_EQ(first.user, "user1");
+    EXPECT_EQ(first.password, "pass1");
+    const auto second = labelformat::decodeLink(h.links[1]);
+    EXPECT_EQ(second.text, "/data/b.dbs");
+    EXPECT_EQ(second.password, "pass2");
+}
+
 // The data-source names that odbcinst lists for the same settings.
 std::set<std::string> odbcinstSources()
 {

@@ -406,8 +406,11 @@ TEST_F(LayoutDialog, PaperSizeShownAndItsFieldsLocked)
     env.screenshot("DIALOG_LAYOUT", fs::path(TEST_SCREENSHOT_DIR) / "layout_dialog.png");
     env.host.runner.scripts["DIALOG_LAYOUT"] = {
         {{Act::Choose, dialogs::kIdLayoutPaper, "A3 (297 x 420 mm)"}, {Act::Press, app::kIdOk}}};
+    env.header().zoom = 0;  // the format fits its label into the canvas
+    const double fitBefore = env.frame.workspace().zoom;
     env.frame.FmtCommandFnV(2124);
     EXPECT_TRUE(lockedAtStart) << "A4 shows 210 x 297 mm in locked fields";
+    EXPECT_LT(env.frame.workspace().zoom, fitBefore) << "the larger sheet is fitted again";
     EXPECT_EQ(env.header().sheetWidth, 2970);
     EXPECT_EQ(env.header().sheetHeight, 4200);
     EXPECT_EQ(env.header().paperSize, 1);

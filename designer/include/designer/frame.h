@@ -149,8 +149,9 @@ public:
     void cmdFirst(int);
     void cmdLast(int);
     void cmdNewObject(int id);
-    void cmdLayout(int);
-    void cmdDatabase(int);
+    // The layout and database-link dialogs over the format's header.
+    void LayoutDlgFnV(int = 0);
+    void DatabaseDlgFnV(int = 0);
     void cmdLater(int id);
 
 private:
