@@ -8,20 +8,46 @@ std::optional<CommandLine> parseCommandLine(std::string_view line)
     std::size_t pos = line.find_first_not_of(' ');
     if (pos == std::string_view::npos) return out;
     out.command = line[pos++];
-    // No escape exists: an argument runs to the next double quote. A double
-    // quote is never a CP932 second byte (those start at 0x40), so the
-    // search cannot stop inside a character.
+    // An argument runs to the next double quote that is not doubled. A
+    // double quote is never a CP932 second byte (those start at 0x40), so
+    // the search cannot stop inside a character. Callers always put a blank
+    // between two arguments, so a doubled quote never stands for the end of
+    // one argument and the start of the next.
     while (true) {
         std::size_t open = line.find('"', pos);
         if (open == std::string_view::npos) break;
-        std::size_t close = line.find('"', open + 1);
-        if (close == std::string_view::npos) break;
-        std::string_view arg = line.substr(open + 1, close - open - 1);
+        std::string arg;
+        std::size_t at = open + 1;
+        bool closed = false;
+        while (true) {
+            std::size_t quote = line.find('"', at);
+            if (quote == std::string_view::npos) break;
+            arg.append(line.substr(at, quote - at));
+            if (quote + 1 < line.size() && line[quote + 1] == '"') {
+                arg += '"';
+                at = quote + 2;
+                continue;
+            }
+            at = quote + 1;
+            closed = true;
+            break;
+        }
+        if (!closed) break;
         if (arg.size() > kArgumentMax || out.arguments.size() == kMaxArguments) return std::nullopt;
-        out.arguments.emplace_back(arg);
-        pos = close + 1;
+        out.arguments.push_back(std::move(arg));
+        pos = at;
     }
     return out;
+}
+
+std::string quoteArgument(std::string_view text)
+{
+    std::string out = " \"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
 }
 
 std::optional<std::string> quoteIdentifier(std::string_view name)

@@ -19,9 +19,14 @@ struct CommandLine {
 };
 
 // Skips leading blanks, takes the command character, then each text
-// between a pair of double quotes. nullopt for an argument longer than 3071
-// bytes or a tenth argument.
+// between a pair of double quotes; inside an argument two double quotes
+// stand for one, so that a password or a name may hold one. nullopt for an
+// argument longer than 3071 bytes or a tenth argument.
 std::optional<CommandLine> parseCommandLine(std::string_view line);
+
+// An argument as the command line carries it: a blank, then the text in
+// double quotes with each inner double quote doubled.
+std::string quoteArgument(std::string_view text);
 
 // A name in double quotes with inner double quotes doubled; nullopt for an
 // empty name or one with control characters, which no catalog hands out.

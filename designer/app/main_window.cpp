@@ -3,8 +3,10 @@
 #include "canvas_feed.h"
 #include "canvas_widget.h"
 #include "common/yvlib.h"
+#include "database_dialog.h"
 #include "help_line.h"
 #include "label_view.h"
+#include "layout_dialog.h"
 #include "main_layout.h"
 #include "platform/ui/message.h"
 
@@ -261,6 +263,17 @@ void MainWindow::showHelp(const std::string& file)
 void MainWindow::showAbout()
 {
     ShowAboutMessageFnV(this, 30060);
+}
+
+bool MainWindow::layoutDialog(labelformat::FmtHeader& header)
+{
+    return dialogs::runLayoutDialog(this, runner_, messages_, header, dialogs::printerLayoutLimits(header.condition));
+}
+
+bool MainWindow::databaseDialog(labelformat::FmtHeader& header)
+{
+    dialogs::OdbcBridge bridge;
+    return dialogs::runDatabaseDialog(this, runner_, messages_, header, bridge);
 }
 
 void MainWindow::notYet(const CommandRow& row)

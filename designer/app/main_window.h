@@ -47,6 +47,8 @@ public:
     void startTool(const std::string& commandLine) override;
     void showHelp(const std::string& file) override;
     void showAbout() override;
+    bool layoutDialog(labelformat::FmtHeader& header) override;
+    bool databaseDialog(labelformat::FmtHeader& header) override;
     void notYet(const CommandRow& row) override;
     void commandsChanged() override;
     ClientSize canvasClient() const override;

@@ -26,8 +26,6 @@ constexpr const char* kMethodDialogs = "the counter, grid and print-method dialo
 constexpr const char* kPrinting = "printing and feeding from the designer";
 constexpr const char* kObjectList = "the object list";
 constexpr const char* kGestures = "the canvas gestures";
-constexpr const char* kLayoutDialog = "the label layout dialog";
-constexpr const char* kLinkDialog = "the database link dialog";
 constexpr const char* kLanguages = "the language menu";
 
 // clang-format off
@@ -65,8 +63,8 @@ constexpr std::array kCommands{
     CommandRow{2112, 2121, M::Layout, "Align %d", nullptr, &F::cmdAlign, E::Always, nullptr},
     CommandRow{2122, 2123, M::Layout, "Mirror %d", nullptr, &F::cmdMirror, E::Always, nullptr},
     CommandRow{2096, 2098, M::Layout, "Turn format %d", nullptr, &F::cmdRotate, E::Always, nullptr},
-    CommandRow{2124, 2124, M::Layout, "Label &layout...", nullptr, &F::cmdLater, E::Always, kLayoutDialog},
-    CommandRow{2125, 2125, M::Layout, "&Database link...", nullptr, &F::cmdLater, E::Always, kLinkDialog},
+    CommandRow{2124, 2124, M::Layout, "Label &layout...", nullptr, &F::LayoutDlgFnV, E::Always, nullptr},
+    CommandRow{2125, 2125, M::Layout, "&Database link...", nullptr, &F::DatabaseDlgFnV, E::Always, nullptr},
     CommandRow{2129, 2129, M::Layout, "&Grid...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
     CommandRow{2003, 2003, M::Layout, "Print &method...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
     CommandRow{2004, 2004, M::Layout, "Format &counters...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
@@ -571,6 +569,22 @@ void Frame::cmdLast(int)
 void Frame::cmdNewObject(int id)
 {
     edit_.EditObjectFnV(doc_.currentRow(), static_cast<std::uint8_t>(id - 2450));
+}
+
+void Frame::LayoutDlgFnV(int)
+{
+    if (!host_.layoutDialog(doc_.header())) return;
+    // The sheet's dots follow the new size; the zoom is applied again to
+    // them and the image made again, once.
+    w_.labelSizeFromSheet();
+    doc_.SetChangedFnV(true);
+    SetZoomFnV(w_, 0, w_.zoom, host_.canvasClient());
+    zoomChanged();
+}
+
+void Frame::DatabaseDlgFnV(int)
+{
+    if (host_.databaseDialog(doc_.header())) doc_.SetChangedFnV(true);
 }
 
 void Frame::cmdLater(int id)

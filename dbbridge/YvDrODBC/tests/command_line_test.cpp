@@ -9,6 +9,44 @@
 namespace yvdrodbc {
 namespace {
 
+// Texts with double quotes travel doubled and come back whole; the forms
+// callers wrote before (blank-separated plain and empty arguments) read
+// as they always did.
+struct ArgumentCase {
+    const char* name;
+    std::vector<std::string> texts;
+};
+WMS_CASE_PRINTS_NAME(ArgumentCase)
+
+class QuotedArguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(QuotedArguments, ComeBackAsQuoted)
+{
+    std::string line = "1";
+    for (const std::string& t : GetParam().texts) line += quoteArgument(t);
+    auto l = parseCommandLine(line);
+    ASSERT_TRUE(l) << line;
+    EXPECT_EQ(l->command, '1');
+    EXPECT_EQ(l->arguments, GetParam().texts) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuotedArguments,
+                         ::testing::Values(ArgumentCase{"Plain", {"/tmp/a.txt", "shop", "user", "secret"}},
+                                           ArgumentCase{"EmptyUserAndPassword", {"/tmp/a.txt", "shop", "", ""}},
+                                           ArgumentCase{"QuoteInPassword", {"/tmp/a.txt", "shop", "user", "pa\"ss"}},
+                                           ArgumentCase{"QuoteThatLooksLikeTheNextArgument",
+                                                        {"f", "src", "u", "x\" \"y"}},
+                                           ArgumentCase{"OnlyQuotes", {"\"", "\"\"", ""}},
+                                           ArgumentCase{"QuoteAtBothEnds", {"\"edge\"", "tail"}},
+                                           ArgumentCase{"Japanese", {"\x95\x5C\"\x83\x5C"}}),
+                         platform::testing::CaseName{});
+
+TEST(CommandLine, QuotedArgumentForm)
+{
+    EXPECT_EQ(quoteArgument("a\"b"), " \"a\"\"b\"");
+    EXPECT_EQ(quoteArgument(""), " \"\"");
+}
+
 TEST(CommandLine, CommandAndQuotedArguments)
 {
     auto l = parseCommandLine("  1 \"/tmp/out.txt\" \"shop\"  junk \"user\" \"\"");

@@ -60,6 +60,10 @@ public:
     virtual void startTool(const std::string& commandLine) = 0;
     virtual void showHelp(const std::string& file) = 0;
     virtual void showAbout() = 0;
+    // The layout and the database-link dialogs on the format's header:
+    // true when OK changed it.
+    virtual bool layoutDialog(labelformat::FmtHeader&) { return false; }
+    virtual bool databaseDialog(labelformat::FmtHeader&) { return false; }
     // A command whose work comes later.
     virtual void notYet(const CommandRow& row) = 0;
     // The commands' enabled states and check marks may have changed.
@@ -145,6 +149,9 @@ public:
     void cmdFirst(int);
     void cmdLast(int);
     void cmdNewObject(int id);
+    // The layout and database-link dialogs over the format's header.
+    void LayoutDlgFnV(int = 0);
+    void DatabaseDlgFnV(int = 0);
     void cmdLater(int id);
     // After a zoom change: the rulers, the scroll ranges, the label image.
     void zoomChanged();
