@@ -3,12 +3,14 @@
 #include "canvas_feed.h"
 #include "common/yvlib.h"
 #include "label_view.h"
+#include "object_list_view.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -20,6 +22,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace designer::app {
@@ -38,7 +41,7 @@ QString captionOf(const CommandRow& row, int id)
 
 bool checkable(int id)
 {
-    return id == 2108 || id == 2103 || id == 2122 || id == 2123 || id == 2100 || id == kZoomFitCommand ||
+    return id == 2108 || id == 2103 || id == 2122 || id == 2123 || id == 2100 || id == 2101 || id == kZoomFitCommand ||
            (id >= kZoomFirstCommand && id < kZoomFirstCommand + 7) || id == 3047;
 }
 
@@ -106,6 +109,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     view_ = new LabelView(frame_, &messages_, this);
     setCentralWidget(view_);
     view_->feed().commandsChanged = [this] { commandsChanged(); };
+    buildObjectList();
     buildCommands();
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
@@ -153,7 +157,7 @@ void MainWindow::buildCommands()
             action->setCheckable(checkable(id));
             if (row.accelerator && id == row.first) action->setShortcut(QKeySequence(row.accelerator));
             connect(action, &QAction::triggered, this, [this, id] {
-                if (!updating_) frame_.FmtCommandFnV(id);
+                if (!updating_ && !objectListCommand(id)) frame_.FmtCommandFnV(id);
             });
             actions_[id] = action;
             if (row.menu != Menu::None)
@@ -173,8 +177,60 @@ void MainWindow::commandsChanged()
         it.value()->setEnabled(frame_.enabled(it.key()));
         if (it.value()->isCheckable()) it.value()->setChecked(frame_.checked(it.key()));
     }
+    objectListChanged();
     updating_ = false;
     if (view_) view_->refresh();
+}
+
+void MainWindow::buildObjectList()
+{
+    objectList_ = new ObjectListView(frame_);
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName("ObjectListDock");
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(objectList_);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    objectList_->selectionApplied = [this](bool redraw) {
+        if (redraw)
+            redrawLabel();
+        else
+            view_->feed().selectionChanged();
+        commandsChanged();
+    };
+    objectList_->askJumpNumber = [this] { return runJumpDialog(this, messages_, runner_); };
+}
+
+bool MainWindow::objectListCommand(int id)
+{
+    // The jump commands and the keys and tool buttons that repeat them.
+    struct Jump {
+        int id, command;
+    };
+    constexpr Jump kJumps[] = {{2100, 2100}, {2101, 2101}, {2130, 2130}, {2131, 2131}, {2132, 2132},
+                               {2867, 2130}, {2868, 2131}, {2873, 2132}, {3040, 2131}, {3041, 2130},
+                               {3042, 2132}};
+    const auto* jump = std::find_if(std::begin(kJumps), std::end(kJumps), [id](const Jump& j) { return j.id == id; });
+    if (!objectList_ || jump == std::end(kJumps)) return false;
+    objectList_->JumpToObjectFnV(jump->command);
+    commandsChanged();
+    return true;
+}
+
+void MainWindow::objectListChanged()
+{
+    if (!objectList_) return;
+    objectList_->RefreshObjectListFnV();
+    // The main and the inserted label: which one shows, and whether there
+    // is an inserted label to show.
+    const labelformat::FormatDocument& doc = frame_.document();
+    const bool inserted = doc.header().insertedLabelRow >= 0;
+    const bool showsInserted = inserted && doc.shownFirst() > 0;
+    if (QAction* a = actions_.value(kJumpMainLabel)) a->setChecked(!showsInserted);
+    if (QAction* a = actions_.value(kJumpInsertedLabel)) {
+        a->setEnabled(inserted);
+        a->setChecked(showsInserted);
+    }
 }
 
 void MainWindow::execute(const std::string& command)

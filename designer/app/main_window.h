@@ -13,6 +13,10 @@
 
 class QAction;
 
+namespace designer {
+class ObjectListView;
+}
+
 namespace designer::app {
 
 class LabelView;
@@ -41,6 +45,7 @@ public:
     void redrawLabel() override;
     void repaintCanvas() override;
     LabelView* labelView() { return view_; }
+    ObjectListView* objectList() { return objectList_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +55,10 @@ protected:
 private:
     void buildCommands();
     void writeSettings();
+    // The object list beside the canvas and the commands it serves.
+    void buildObjectList();
+    bool objectListCommand(int id);
+    void objectListChanged();
 
     labelformat::FormatMessages messages_;
     EngineConditions conditions_;
@@ -58,6 +67,7 @@ private:
     WindowSettings settings_;
     Frame frame_;
     LabelView* view_ = nullptr;
+    ObjectListView* objectList_ = nullptr;
     QMap<int, QAction*> actions_;
     bool updating_ = false;
 };
