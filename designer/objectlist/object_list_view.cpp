@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -172,10 +173,13 @@ void ObjectListView::selectRows(const std::vector<std::size_t>& rows, std::size_
 void ObjectListView::SetObjectListColumnsFnV()
 {
     const QFontMetrics m = fontMetrics();
+    // The pads hold the icon and the text margins of a report list; a Qt
+    // cell also keeps its focus frame's margin on each side.
+    const int frame = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     auto width = [&](const std::string& cp932) { return m.horizontalAdvance(fromCp932(cp932)); };
-    const int c0 = std::max(m.horizontalAdvance("000"), m.horizontalAdvance("***")) + 26;
-    const int c1 = std::max(width(objectListText(4056)), m.horizontalAdvance("****")) + 12;
-    const int c2 = std::max(width(objectListText(4057)), m.horizontalAdvance("****")) + 12;
+    const int c0 = std::max(m.horizontalAdvance("000"), m.horizontalAdvance("***")) + 26 + frame;
+    const int c1 = std::max(width(objectListText(4056)), m.horizontalAdvance("****")) + 12 + frame;
+    const int c2 = std::max(width(objectListText(4057)), m.horizontalAdvance("****")) + 12 + frame;
     setColumnWidth(0, c0);
     setColumnWidth(1, c1);
     setColumnWidth(2, c2);

@@ -5,11 +5,14 @@
 #include "colour_window.h"
 #include "designer/colour.h"
 #include "dialog_script.h"
+#include "main_window.h"
 #include "object_list_view.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace designer::testing {
@@ -276,7 +279,8 @@ TEST(ObjectListColumns, WidthsFromTheTexts)
     e.list.resize(900, 300);
     QApplication::processEvents();
     const QFontMetrics m = e.list.fontMetrics();
-    EXPECT_EQ(e.list.columnWidth(0), std::max(m.horizontalAdvance("000"), m.horizontalAdvance("***")) + 26);
+    const int frame = 2 * (e.list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &e.list) + 1);
+    EXPECT_EQ(e.list.columnWidth(0), std::max(m.horizontalAdvance("000"), m.horizontalAdvance("***")) + 26 + frame);
     const int used = e.list.columnWidth(0) + e.list.columnWidth(1) + e.list.columnWidth(2);
     EXPECT_EQ(e.list.columnWidth(3), std::max(e.list.viewport()->width() - used, 250));
     e.list.resize(200, 300);
@@ -363,6 +367,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourClick{"OutsideCloses", {300, 20}, {0}, false, colourValue(255, 0, 0), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ColourWindowPainting, CellsInTheirColoursAndTheFocusRectangle)
+{
+    ColourEnv e;
+    const QImage shot = e.window->grab().toImage();
+    for (int cell = 0; cell < kColourColumns * kColourRows; ++cell) {
+        const int x = 5 + 18 * (cell % kColourColumns), y = 5 + 18 * (cell / kColourColumns);
+        const std::uint32_t v = kColourCells[static_cast<std::size_t>(cell)];
+        const QColor want(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+        EXPECT_EQ(shot.pixelColor(x, y), want) << "cell " << cell;
+        EXPECT_EQ(shot.pixelColor(x + 14, y + 14), want) << "cell " << cell;
+    }
+    // The raised border: white at the top left, black at the bottom right.
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(ColourWindow::kWidth - 1, ColourWindow::kHeight - 1), QColor(Qt::black));
+    // The focus rectangle starts around the first cell, dotted.
+    int dark = 0;
+    for (int x = 4; x <= 21; ++x) dark += qGray(shot.pixel(x, 4)) < 64;
+    EXPECT_GT(dark, 4);
+    EXPECT_LT(dark, 18);
+    e.window->close();
+}
+
 TEST(ColourWindowMouse, FocusFollowsTheCellUnderThePointer)
 {
     ColourEnv e;
@@ -408,6 +434,64 @@ TEST(ColourWindowMouse, CancelledOtherColourChangesNothing)
     QTest::mouseClick(e.window, Qt::LeftButton, {}, button);
     EXPECT_EQ(e.colourOf(2), colourValue(255, 0, 0));
     EXPECT_FALSE(e.env.doc().changed());
+}
+
+}  // namespace
+}  // namespace designer::testing
+
+namespace designer::testing {
+namespace {
+
+QAction* actionNamed(QWidget& w, const QString& text)
+{
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+class MainWindowList : public ::testing::Test {
+protected:
+    void SetUp() override { useIniIn(dir.path()); }
+    platform::testing::TempDir dir;
+};
+
+TEST_F(MainWindowList, ListAndCanvasShareTheSelection)
+{
+    Spec spec;
+    spec.objects = {box(10, 0, 50, 50), box(20, 0, 50, 50), box(30, 0, 50, 50)};
+    platform::testing::writeFile(dir / "label.fmt", labelformat::testing::build(spec));
+    app::MainWindow window(dir / "label.fmt");
+    window.resize(1000, 600);
+    window.show();
+    QApplication::processEvents();
+    ObjectListView* list = window.objectList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->model().rowCount(), 4);
+    Workspace& w = window.frame().workspace();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model().index(1, 1)).center());
+    EXPECT_EQ(canvasSelectedRows(w), (std::vector<std::size_t>{1}));
+    // The canvas's side: the list follows its flags after the change.
+    SetCurrentObjectFnV(w, 2);
+    window.commandsChanged();
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedRows()[0].row(), 2);
+    // The jump commands run through the list.
+    QAction* first = actionNamed(window, "&First object");
+    ASSERT_NE(first, nullptr);
+    first->trigger();
+    EXPECT_EQ(window.frame().document().currentRow(), 0u);
+    EXPECT_EQ(list->selectionModel()->selectedRows().value(0).row(), 0);
+    // A colour from the window reaches the selected box, and the list
+    // stays in step.
+    QPointer<ColourWindow> colours = openColourWindow(window.frame(), &window, QPoint(100, 40));
+    QTest::mouseClick(colours, Qt::LeftButton, {}, QPoint(5 + 18 * 4, 5));
+    QApplication::processEvents();
+    EXPECT_FALSE(colours && colours->isVisible());
+    EXPECT_EQ(window.frame().document().record(0).u32(20), colourValue(128, 255, 255));
+    EXPECT_EQ(window.frame().document().record(1).u32(20), 0u);
+    EXPECT_EQ(list->model().rowCount(), 4);
+    window.frame().document().SetChangedFnV(false);
 }
 
 }  // namespace
