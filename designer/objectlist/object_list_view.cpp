@@ -245,16 +245,18 @@ void ObjectListView::mouseMoveEvent(QMouseEvent* event)
     if (pressAt_ && !dragging_ && (at - *pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
         dragging_ = true;
         dropRow_ = static_cast<std::size_t>(std::max(rowAt(pressAt_->y()), 0));
+        const QRect row(0, rowViewportPosition(static_cast<int>(dropRow_)), viewport()->width(),
+                        rowHeight(static_cast<int>(dropRow_)));
+        dragImage_ = viewport()->grab(row);
+        dragOffset_ = *pressAt_ - row.topLeft();
         grabMouse();
         viewport()->setCursor(Qt::BlankCursor);
         viewport()->update();
     }
     if (dragging_) {
-        const std::size_t target = dropTargetAt(at);
-        if (target != dropRow_) {
-            dropRow_ = target;
-            viewport()->update();
-        }
+        dropRow_ = dropTargetAt(at);
+        dragAt_ = at;
+        viewport()->update();
         return;
     }
     if (pressAt_) return;
@@ -282,6 +284,7 @@ void ObjectListView::endDrag(bool drop)
 {
     dragging_ = false;
     pressAt_.reset();
+    dragImage_ = {};
     releaseMouse();
     viewport()->unsetCursor();
     viewport()->update();
@@ -308,9 +311,13 @@ void ObjectListView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     if (!dragging_) return;
-    // The insertion line along the top edge of the drop row.
+    // The dragged row's picture at the pointer, then the insertion line
+    // along the top edge of the drop row over it.
     QPainter p(viewport());
     const int y = dropRow_ < model_.rows().size() ? rowViewportPosition(static_cast<int>(dropRow_)) : 0;
+    p.setOpacity(0.5);
+    p.drawPixmap(dragAt_ - dragOffset_, dragImage_);
+    p.setOpacity(1);
     p.fillRect(QRect(0, y, viewport()->width(), 2), Qt::black);
 }
 

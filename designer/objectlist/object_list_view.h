@@ -99,6 +99,9 @@ private:
     std::optional<QPoint> pressAt_;
     bool dragging_ = false;
     std::size_t dropRow_ = 0;
+    // The picture of the pressed row that follows the pointer, and where.
+    QPixmap dragImage_;
+    QPoint dragAt_, dragOffset_;
 };
 
 // DIALOG_JUMP modally: the number typed (checked by jumpNumber, 40419 with

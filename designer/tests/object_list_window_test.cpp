@@ -127,6 +127,8 @@ TEST_P(RowDrag, MovesTheSelectedRowsToTheDropRow)
     QTest::mouseMove(e.list.viewport(), to);
     const std::size_t drop = c.to == -1 ? 0 : c.to == -2 ? kObjects : static_cast<std::size_t>(c.to);
     ASSERT_EQ(e.list.dropRow(), drop);
+    // The pointer is hidden while the row's picture follows it.
+    EXPECT_EQ(e.list.viewport()->cursor().shape(), Qt::BlankCursor);
     // The insertion line: two black rows of pixels along the drop row's top.
     const QImage shot = e.list.viewport()->grab().toImage();
     const int y = drop < kObjects + 1 ? e.list.rowViewportPosition(static_cast<int>(drop)) : 0;
@@ -134,6 +136,7 @@ TEST_P(RowDrag, MovesTheSelectedRowsToTheDropRow)
     EXPECT_EQ(shot.pixelColor(30, y + 1), QColor(Qt::black));
     QTest::mouseRelease(e.list.viewport(), Qt::LeftButton, {}, to);
     EXPECT_FALSE(e.list.dropRow());
+    EXPECT_NE(e.list.viewport()->cursor().shape(), Qt::BlankCursor);
     EXPECT_EQ(e.order(), c.order);
     EXPECT_TRUE(e.env.doc().changed());
     // The moved rows stay selected, in the list too.
