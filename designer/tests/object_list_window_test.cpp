@@ -499,3 +499,39 @@ TEST_F(MainWindowList, ListAndCanvasShareTheSelection)
 
 }  // namespace
 }  // namespace designer::testing
+
+namespace designer::testing {
+namespace {
+
+TEST(ObjectListDialogs, ReferDialogListsTheDescribedObjects)
+{
+    ObjectDialogEnv env;
+    Spec spec;
+    for (const char* value : {"AB", "CD"}) {
+        Object o;
+        o.kindSource = labelformat::testing::ks(1, 0x00);
+        o.flags = 0x80;
+        o.dataLength = 2;
+        o.record = labelformat::testing::textRecord({.flags = 0x200, .length = 2}) + value + '\0';
+        spec.objects.push_back(o);
+    }
+    env.open(spec);
+    ASSERT_EQ(env.doc().count(), 2u);
+    QStringList rows;
+    env.runner.shown = [&](QDialog& d) {
+        if (d.objectName() != "DIALOG_REFER") return;
+        auto* list = d.findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    };
+    env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, 10106}, {Act::Press, app::kIdCancel}}};
+    env.runner.scripts["DIALOG_REFER"] = {{{Act::Press, app::kIdCancel}}};
+    env.frame.FmtCommandFnV(2451);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QString::fromUtf8("000  ****  ****  (オブジェクトなし)"));
+    EXPECT_EQ(rows[1], QString::fromUtf8("001  文字列  固定  (AB)"));
+    EXPECT_EQ(rows[2], QString::fromUtf8("002  文字列  固定  (CD)"));
+}
+
+}  // namespace
+}  // namespace designer::testing
