@@ -2,18 +2,21 @@
 
 #include "canvas_feed.h"
 #include "canvas_widget.h"
+#include "colour_window.h"
 #include "common/yvlib.h"
 #include "database_dialog.h"
 #include "help_line.h"
 #include "label_view.h"
 #include "layout_dialog.h"
 #include "main_layout.h"
+#include "object_list_view.h"
 #include "platform/ui/message.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -24,6 +27,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace designer::app {
@@ -42,7 +46,7 @@ QString captionOf(const CommandRow& row, int id)
 
 bool checkable(int id)
 {
-    return id == 2108 || id == 2103 || id == 2122 || id == 2123 || id == 2100 || id == kZoomFitCommand ||
+    return id == 2108 || id == 2103 || id == 2122 || id == 2123 || id == 2100 || id == 2101 || id == kZoomFitCommand ||
            (id >= kZoomFirstCommand && id < kZoomFirstCommand + 7) || id == 3047;
 }
 
@@ -111,8 +115,13 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     setCentralWidget(client_);
     view_ = new LabelView(frame_, &messages_, client_);
     view_->feed().commandsChanged = [this] { commandsChanged(); };
+    buildObjectList();
     buildCommands();
     buildWindowParts();
+    setObjectList(objectList_);
+    openColourWindow = [this](QWidget* button) {
+        designer::openColourWindow(frame_, this, button->mapTo(this, QPoint(0, 0)));
+    };
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
               .pitchY = static_cast<std::uint16_t>(settings_.gridY),
@@ -156,6 +165,7 @@ MainWindow::~MainWindow()
     toolbar_ = nullptr;
     palette_ = nullptr;
     list_ = nullptr;
+    objectList_ = nullptr;
     delete client;
 }
 
@@ -170,7 +180,7 @@ void MainWindow::buildCommands()
             action->setCheckable(checkable(id));
             if (row.accelerator && id == row.first) action->setShortcut(QKeySequence(row.accelerator));
             connect(action, &QAction::triggered, this, [this, id] {
-                if (!updating_) frame_.FmtCommandFnV(id);
+                if (!updating_ && !objectListCommand(id)) frame_.FmtCommandFnV(id);
             });
             actions_[id] = action;
             if (row.menu != Menu::None)
@@ -188,9 +198,56 @@ void MainWindow::commandsChanged()
         it.value()->setEnabled(frame_.enabled(it.key()));
         if (it.value()->isCheckable()) it.value()->setChecked(frame_.checked(it.key()));
     }
+    objectListChanged();
     updating_ = false;
     updateWindowParts();
     if (view_) view_->refresh();
+}
+
+void MainWindow::buildObjectList()
+{
+    // It takes the list's place beside the canvas once the window's parts
+    // exist (setObjectList), so that the splitters and keys reach it.
+    objectList_ = new ObjectListView(frame_);
+    objectList_->selectionApplied = [this](bool redraw) {
+        if (redraw)
+            redrawLabel();
+        else
+            view_->feed().selectionChanged();
+        commandsChanged();
+    };
+    objectList_->askJumpNumber = [this] { return runJumpDialog(this, messages_, runner_); };
+}
+
+bool MainWindow::objectListCommand(int id)
+{
+    // The jump commands and the keys and tool buttons that repeat them.
+    struct Jump {
+        int id, command;
+    };
+    constexpr Jump kJumps[] = {{2100, 2100}, {2101, 2101}, {2130, 2130}, {2131, 2131}, {2132, 2132}, {2867, 2130},
+                               {2868, 2131}, {2873, 2132}, {3040, 2131}, {3041, 2130}, {3042, 2132}};
+    const auto* jump = std::find_if(std::begin(kJumps), std::end(kJumps), [id](const Jump& j) { return j.id == id; });
+    if (!objectList_ || jump == std::end(kJumps)) return false;
+    objectList_->JumpToObjectFnV(jump->command);
+    commandsChanged();
+    return true;
+}
+
+void MainWindow::objectListChanged()
+{
+    if (!objectList_) return;
+    objectList_->RefreshObjectListFnV();
+    // The main and the inserted label: which one shows, and whether there
+    // is an inserted label to show.
+    const labelformat::FormatDocument& doc = frame_.document();
+    const bool inserted = doc.header().insertedLabelRow >= 0;
+    const bool showsInserted = inserted && doc.shownFirst() > 0;
+    if (QAction* a = actions_.value(kJumpMainLabel)) a->setChecked(!showsInserted);
+    if (QAction* a = actions_.value(kJumpInsertedLabel)) {
+        a->setEnabled(inserted);
+        a->setChecked(showsInserted);
+    }
 }
 
 void MainWindow::execute(const std::string& command)

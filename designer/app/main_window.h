@@ -19,10 +19,11 @@
 class QAction;
 
 namespace designer {
+class HelpLine;
 class MainLayout;
+class ObjectListView;
 class Toolbar;
 class ToolPalette;
-class HelpLine;
 }  // namespace designer
 
 namespace designer::app {
@@ -58,7 +59,7 @@ public:
     // The window's parts around the canvas frame.
     Toolbar* toolbar() { return toolbar_; }
     ToolPalette* toolPalette() { return palette_; }
-    QWidget* objectList() { return list_; }
+    ObjectListView* objectList() { return objectList_; }
     HelpLine& helpLine() { return *helpLine_; }
     MainLayout& mainLayout() { return *layout_; }
     // The object list's window takes the list's place beside the canvas.
@@ -83,6 +84,10 @@ private:
     void updateWindowParts();
     // The keyboard focus back to the canvas or the list, whichever had it.
     void giveFocusBack();
+    // The object list beside the canvas and the commands it serves.
+    void buildObjectList();
+    bool objectListCommand(int id);
+    void objectListChanged();
 
     labelformat::FormatMessages messages_;
     EngineConditions conditions_;
@@ -101,6 +106,7 @@ private:
     Splitters* splitters_ = nullptr;
     std::size_t fontShownFor_ = SIZE_MAX;
     QPointer<QWidget> focusOwner_;
+    ObjectListView* objectList_ = nullptr;
     QMap<int, QAction*> actions_;
     bool updating_ = false;
 };

@@ -3,6 +3,7 @@
 #include "designer/column_list.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
+#include "object_list_view.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "string_dialog.h"
@@ -138,15 +139,11 @@ bool numberAccepted(labelformat::FormatMessages& messages, const NumberLimits& l
     return false;
 }
 
-// The objects of the format as the list shows them: "***" first for no
-// object, so that list row n is object n.
+// The objects of the format as the object list describes them, the none
+// row first, so that list row n is object n.
 void fillObjectList(QListWidget* list, const Workspace& w)
 {
-    list->addItem(QStringLiteral("***"));
-    for (std::size_t row = 0; row < w.doc.count(); ++row) {
-        const auto& e = w.doc.entries()[row];
-        list->addItem(QString::asprintf("%03zu  %u  [%u]", row + 1, unsigned(e.kind()), unsigned(e.dataLength)));
-    }
+    InitObjectListControlFnV(list, w.doc, 0);
 }
 std::uint16_t dataLengthOf(const Workspace& w, int object)
 {
