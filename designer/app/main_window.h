@@ -60,6 +60,8 @@ public:
     Toolbar* toolbar() { return toolbar_; }
     ToolPalette* toolPalette() { return palette_; }
     ObjectListView* objectList() { return objectList_; }
+    // The list's place beside the canvas (the list once it is set).
+    QWidget* listPane() { return list_; }
     HelpLine& helpLine() { return *helpLine_; }
     MainLayout& mainLayout() { return *layout_; }
     // The object list's window takes the list's place beside the canvas.

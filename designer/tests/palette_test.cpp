@@ -317,13 +317,13 @@ INSTANTIATE_TEST_SUITE_P(Window, PaletteDrag, ::testing::ValuesIn(kEdges), platf
 
 TEST_F(WindowParts, TheListEdgeMovesTheCanvasShare)
 {
-    const int listX = window->objectList()->x();
+    const int listX = window->listPane()->x();
     const int p = paletteEdge();
     drag({listX - 1, 300}, 600);
     const double share = (600.0 - p) / (client->width() - p);
     EXPECT_DOUBLE_EQ(window->mainLayout().canvasShare(), share);
     EXPECT_EQ(window->labelView()->width(), static_cast<int>((client->width() - p) * share));
-    EXPECT_EQ(window->objectList()->x(), p + window->labelView()->width() + 2);
+    EXPECT_EQ(window->listPane()->x(), p + window->labelView()->width() + 2);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
@@ -488,11 +488,11 @@ TEST_F(WindowParts, TabMovesTheFocusToTheListAndBack)
     canvas.setFocus();
     ASSERT_EQ(QApplication::focusWidget(), &canvas);
     QTest::keyClick(&canvas, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), window->objectList());
+    EXPECT_EQ(QApplication::focusWidget(), window->listPane());
     // A toolbar command gives the focus back to the list that had it.
     static_cast<QAbstractButton*>(window->toolbar()->control(3039))->click();
-    EXPECT_EQ(QApplication::focusWidget(), window->objectList());
-    QTest::keyClick(window->objectList(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->listPane());
+    QTest::keyClick(window->listPane(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &canvas);
 }
 
