@@ -133,6 +133,19 @@ void Printer::change(const std::function<void(Script&)>& f)
     f(s_->script);
 }
 
+Script Printer::script() const
+{
+    std::lock_guard g(m_);
+    return s_->script;
+}
+std::vector<Seen> Printer::writes(const std::string& command) const
+{
+    std::lock_guard g(m_);
+    std::vector<Seen> out;
+    for (const Seen& x : s_->seen)
+        if (x.type == "CP" && x.direction == 1 && x.command == command) out.push_back(x);
+    return out;
+}
 std::vector<Seen> Printer::seen() const
 {
     std::lock_guard g(m_);
@@ -236,7 +249,8 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         return {};
     }
     const std::string type{char(msg[2]), char(msg[3])};
-    Seen seen{.direction = be16(msg, 0), .type = type, .command = {}, .length = msg.size(), .checkOk = true};
+    Seen seen{
+        .direction = be16(msg, 0), .type = type, .command = {}, .length = msg.size(), .checkOk = true, .data = {}};
     if (type == "BP") {
         seen.checkOk = msg.size() == 20;
         s.seen.push_back(seen);
@@ -288,7 +302,12 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         return {};
     }
     const Bytes data(msg.begin() + 10, msg.end() - 1);
+    s.seen.back().data = data;
     const std::uint16_t command = be16(msg, 8);
+    if (!s.script.refuse.empty() && seen.command == s.script.refuse) {
+        ackFirst = seen.direction == 0 && s.script.ackBeforeReply;
+        return printerPacket("SP", s.printed, Bytes{3});
+    }
     const int dotsPerMm = s.script.firmware.size() > 0 && s.script.firmware[0] == '2' ? 8 : 12;
     if (seen.direction == 0) {
         if (seen.command == "ST") {
@@ -314,9 +333,9 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         } else if (seen.command == "TU") {
             add32(reply, s.script.headUsage);
         } else if (seen.command == "PS") {
-            reply.assign(30, 0);
+            reply = s.script.config;
         } else if (seen.command == "CS") {
-            reply.assign(210, 0);
+            reply = s.script.commSpec;
         } else if (seen.command == "TD") {
             reply.assign(8, 0x11);
         } else {
@@ -339,6 +358,16 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         ++s.feeds;
     } else if (seen.command == "CL") {
         ++s.stops;
+    } else if (seen.command == "PS" && data.size() == s.script.config.size()) {
+        s.script.config = data;
+    } else if (seen.command == "CS" && data.size() == s.script.commSpec.size()) {
+        s.script.commSpec = data;
+    } else if (seen.command == "TU") {
+        s.script.headUsage = 0;
+    } else if (seen.command == "DS" && data == Bytes{'P', 'S'}) {
+        s.script.config = s.script.defaultConfig;
+    } else if (seen.command == "DS" && data == Bytes{'C', 'S'}) {
+        s.script.commSpec = s.script.defaultCommSpec;
     }
     return status();
 }
