@@ -81,6 +81,50 @@ TEST_F(QkdConfigExchange, ARefusalByStatusFailsWithThePrintersMessage)
 namespace ui = platform::ui;
 using platform::ui::Button;
 
+// Every message the QKD printers' code shows has its text, so that no box
+// shows a bare number.
+TEST(QkdMessages, EachHasItsText)
+{
+    std::vector<std::uint16_t> numbers = {qkd_msg::TooWide,
+                                          qkd_msg::NoLength,
+                                          qkd_msg::SpoolerOpen,
+                                          qkd_msg::PortOpen,
+                                          qkd_msg::SystemError,
+                                          qkd_msg::UdpSend,
+                                          qkd_msg::UdpSocket,
+                                          qkd_msg::UdpReply,
+                                          qkd_msg::NoUdpSettings,
+                                          qkd_msg::NotFound,
+                                          qkd_msg::PortRead,
+                                          qkd_msg::PortWrite,
+                                          qkd_msg::LptMode,
+                                          qkd_msg::OtherType,
+                                          qkd_msg::Ecp,
+                                          proto::msg::BadControl,
+                                          proto::msg::BadStatus,
+                                          proto::msg::DataTooLong,
+                                          proto::msg::BufferRefused,
+                                          proto::msg::BufferLost,
+                                          kAskBufferLost,
+                                          kAskBufferRefused,
+                                          40329,
+                                          40338,
+                                          40339,
+                                          40816,
+                                          40817,
+                                          50040,
+                                          50041,
+                                          50042,
+                                          50044};
+    // The status codes the printers are known to send (0, 6 and 10 are none).
+    for (int code : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 255})
+        numbers.push_back(proto::statusByteToMessage(std::uint8_t(code)));
+    for (std::uint16_t n : numbers) {
+        char text[256] = "";
+        EXPECT_GT(LoadStringFnI(n, text, sizeof text), 0) << n;
+    }
+}
+
 void click(QDialog& d, int id)
 {
     auto* b = qobject_cast<QAbstractButton*>(ui::dialogItem(&d, id));
