@@ -284,6 +284,8 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
                                    .rows = s.rows});
         s.regions.clear();
         ackFirst = statusAfterAck = true;
+        if (s.script.printedAtImageEnd >= 0)
+            return printerPacket("SP", std::uint16_t(s.script.printedAtImageEnd), s.script.statusBytes);
         return status();
     }
     if (type != "CP" || msg.size() < 11) {

@@ -30,7 +30,8 @@ struct Script {
     Bytes config = Bytes(30, 0);     // the configuration record "PS", as the wire has it
     Bytes commSpec = Bytes(210, 0);  // the communication record "CS"
     Bytes defaultConfig = Bytes(30, 0), defaultCommSpec = Bytes(210, 0);  // what "DS" puts back
-    std::string refuse;  // a command answered with the status byte 3 instead
+    int printedAtImageEnd = -1;  // the count the image end's status reports (later ones: all); -1 all
+    std::string refuse;          // a command answered with the status byte 3 instead
 };
 
 // One packet as the printer read it.
