@@ -55,6 +55,16 @@ Bytes printerPacket(const char* type, std::uint16_t word, const Bytes& data)
     return p;
 }
 
+void sendStatusDatagram(int fd, const sockaddr_in& to, std::uint16_t printed, const Bytes& statusBytes)
+{
+    Bytes out;
+    add16(out, kOpData);
+    add16(out, 0);
+    const Bytes sp = printerPacket("SP", printed, statusBytes);
+    out.insert(out.end(), sp.begin(), sp.end());
+    ::sendto(fd, out.data(), out.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
 int bound(std::uint32_t address, std::uint16_t port)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -78,7 +88,7 @@ struct Printer::State {
     std::vector<std::string> faults;
     std::vector<std::pair<std::size_t, std::uint16_t>> blocks;
     std::uint32_t feeds = 0, stops = 0;
-    std::size_t acks = 0, errors = 0;
+    std::size_t acks = 0, errors = 0, statusAcks = 0;
     Bytes pending;  // the message being received
     Bytes stream;   // the byte-stream form's unread bytes
     // The image region being received.
@@ -190,6 +200,11 @@ std::size_t Printer::hostErrors() const
 {
     std::lock_guard g(m_);
     return s_->errors;
+}
+std::size_t Printer::statusPortAcks() const
+{
+    std::lock_guard g(m_);
+    return s_->statusAcks;
 }
 std::vector<std::pair<std::size_t, std::uint16_t>> Printer::blocks() const
 {
@@ -387,10 +402,14 @@ void Printer::serve()
             socklen_t fromLength = sizeof from;
             const ssize_t n =
                 ::recvfrom(one.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (n < 4 || one.fd == s.statusFd) continue;  // the status port only ever hears acknowledgements
+            if (n < 4) continue;
             const Bytes d(buffer, buffer + n);
             const std::uint16_t op = be16(d, 0), block = be16(d, 2);
             std::lock_guard g(m_);
+            if (one.fd == s.statusFd) {  // the status port only ever hears acknowledgements
+                if (op == kOpAck) ++s.statusAcks;
+                continue;
+            }
             if (op == kOpAck) {
                 ++s.acks;
                 continue;
@@ -421,25 +440,23 @@ void Printer::serve()
                 sendBack(kOpError, {});
                 continue;
             }
+            if (s.script.statusPortBeforeReply >= 0 && s.seen.size() && s.seen.back().command == "ST")
+                sendStatusDatagram(s.statusFd, from, std::uint16_t(s.script.statusPortBeforeReply),
+                                   s.script.statusBytes);
             if (ackFirst) sendBack(kOpAck, {});
             if (!reply.empty()) sendBack(kOpData, reply);
         }
     }
 }
 
-void Printer::sendStatusFromStatusPort(std::uint32_t host, std::uint16_t hostPort)
+void Printer::sendStatusFromStatusPort(std::uint32_t host, std::uint16_t hostPort, int printed)
 {
     std::lock_guard g(m_);
-    Bytes out;
-    add16(out, kOpData);
-    add16(out, 0);
-    const Bytes sp = printerPacket("SP", s_->printed, s_->script.statusBytes);
-    out.insert(out.end(), sp.begin(), sp.end());
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(hostPort);
     to.sin_addr.s_addr = htonl(host);
-    ::sendto(s_->statusFd, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    sendStatusDatagram(s_->statusFd, to, printed < 0 ? s_->printed : std::uint16_t(printed), s_->script.statusBytes);
 }
 
 Bytes Printer::consume(const Bytes& written)
