@@ -184,6 +184,9 @@ class QkdPageRefusals : public QkdPage, public ::testing::WithParamInterface<Ref
 TEST_P(QkdPageRefusals, ShowTheirMessageAndTakeNothing)
 {
     const RefusalCase& c = GetParam();
+    // The local address is one of the machine's: the engine's end of the
+    // veth pair.
+    if (c.message == 40339 && !qkdFarSide().ok()) GTEST_SKIP() << qkdFarSide().why();
     open(c.lines);
     if (c.item) type(c.item, c.value);
     if (c.asked) boxes.then(Button::No);

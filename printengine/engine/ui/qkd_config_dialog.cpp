@@ -246,7 +246,10 @@ public:
         for (const WriteButton& b : kWriteButtons) addButton(this, side, b.item, [this, &b] { pressed(b); });
         addButton(this, side, item::Send, [this] { send(); });
         addButton(this, side, item::Reload, [this] { reload(); });
-        addButton(this, side, item::CommSpec, [this] { QKD3K_CommSpecDialog(this, c_); });
+        addButton(this, side, item::CommSpec, [this] {
+            QKD3K_CommSpecDialog(this, c_);
+            QKD3K_CloseSocket(c_);
+        });
         addButton(this, side, item::ResetUsage, [this] { resetUsage(); });
         addButton(this, side, 20843, [this] { headDiagnosis(); });
         addButton(this, side, item::Close, [this] { done(item::Close); });

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace printengine::qkd_ui {
