@@ -80,16 +80,28 @@ int broadcastQuery(const BroadcastQuery& q, const std::function<bool(const Broad
     return 0;
 }
 
+std::vector<InterfaceAddress> interfaceAddresses(bool sorted)
+{
+    std::vector<InterfaceAddress> out;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return out;
+    const auto v4 = [](const sockaddr* a) {
+        return a && a->sa_family == AF_INET ? ntohl(reinterpret_cast<const sockaddr_in*>(a)->sin_addr.s_addr) : 0u;
+    };
+    for (const ifaddrs* i = list; i; i = i->ifa_next)
+        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
+            out.push_back(InterfaceAddress{.address = v4(i->ifa_addr), .mask = v4(i->ifa_netmask)});
+    ::freeifaddrs(list);
+    if (sorted)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const InterfaceAddress& a, const InterfaceAddress& b) { return a.address < b.address; });
+    return out;
+}
+
 std::vector<std::uint32_t> localAddresses(bool sorted)
 {
     std::vector<std::uint32_t> out;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return out;
-    for (const ifaddrs* i = list; i; i = i->ifa_next)
-        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
-            out.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr));
-    ::freeifaddrs(list);
-    if (sorted) std::sort(out.begin(), out.end());
+    for (const InterfaceAddress& a : interfaceAddresses(sorted)) out.push_back(a.address);
     return out;
 }
 

@@ -109,15 +109,7 @@ TEST_F(QkdGroup, ItemsReadBackAsSet)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-struct RangeCase {
-    const char* name;
-    int item;
-    const char* value;
-    const char* named;
-};
-WMS_CASE_PRINTS_NAME(RangeCase)
-
-class QkdGroupRanges : public QkdGroup, public ::testing::WithParamInterface<RangeCase> {};
+class QkdGroupRanges : public QkdGroup, public ::testing::WithParamInterface<QkdRangeCase> {};
 
 TEST_P(QkdGroupRanges, RefuseWithTheValuesName)
 {
@@ -131,11 +123,11 @@ TEST_P(QkdGroupRanges, RefuseWithTheValuesName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QkdGroupRanges,
-                         ::testing::Values(RangeCase{"SlowSpeed", 20701, "49", "Speed"},
-                                           RangeCase{"FastSpeed", 20701, "201", "Speed"},
-                                           RangeCase{"Contrast", 20702, "101", "Contrast"},
-                                           RangeCase{"Slip", qkd_item::Slip, "100", "Slip(0 -- 99)"},
-                                           RangeCase{"NoSpeed", 20701, "", "Speed"}),
+                         ::testing::Values(QkdRangeCase{"SlowSpeed", 20701, "49", "Speed"},
+                                           QkdRangeCase{"FastSpeed", 20701, "201", "Speed"},
+                                           QkdRangeCase{"Contrast", 20702, "101", "Contrast"},
+                                           QkdRangeCase{"Slip", qkd_item::Slip, "100", "Slip(0 -- 99)"},
+                                           QkdRangeCase{"NoSpeed", 20701, "", "Speed"}),
                          platform::testing::CaseName{});
 
 TEST_F(QkdGroup, StoreSendsTheGroupsConditionAndLoadShowsThePrinters)

@@ -9,6 +9,9 @@
 #include "symbol_testing.h"
 
 #include "draw/symbols.h"
+#include "link_seams.h"
+
+#include <vector>
 
 namespace printengine::testing {
 namespace {
@@ -70,6 +73,46 @@ TEST_P(QkdPrintedOverUdp, AChangedTextSendsOnlyItsBands)
     EXPECT_NE(prints[1].image, prints[0].image);
     expectReads(prints[1], "bands");
     expectClean();
+}
+
+// The remaining counts the road gives the print window, in order.
+std::vector<int>& roadCounts()
+{
+    static std::vector<int> counts;
+    return counts;
+}
+
+// The road counts the label's copies in the print window (unless the
+// condition keeps its count out of it), then shows what the printer still
+// has to print once it holds the label.
+TEST_P(QkdPrintedOverUdp, TheWindowShowsTheRemainingCopies)
+{
+    struct Row {
+        const char* name;
+        std::uint16_t option;
+        const char* text;
+        std::vector<int> shown;
+    };
+    const LinkUi engines = linkUi();
+    LinkUi recording = engines;
+    recording.showRemaining = [](std::uint16_t count, bool store) {
+        EXPECT_TRUE(store);
+        roadCounts().push_back(count);
+    };
+    setLinkUi(recording);
+    printer->change([](sim::Script& s) { s.printedAtImageEnd = 1; });
+    for (const Row& row : {Row{"Counted", 0x00, "LOT 1", {3, 2}}, Row{"KeptOut", 0x10, "LOT 2", {2}}}) {
+        SCOPED_TRACE(row.name);
+        state().CopyNumUW = 2;
+        state().condition.option = row.option;
+        roadCounts().clear();
+        EXPECT_EQ(printWith(row.text), 0);
+        EXPECT_EQ(roadCounts(), row.shown);
+    }
+    setLinkUi(engines);
+    const auto prints = printer->prints();
+    ASSERT_EQ(prints.size(), 2u);
+    EXPECT_EQ(prints[1].copies, 3);
 }
 
 TEST_P(QkdPrintedOverUdp, AnIdenticalLabelIsOnlyPrintedAgain)

@@ -41,6 +41,18 @@ inline void PrintTo(const QkdType& t, std::ostream* os)
 }
 inline const QkdType kQkdTypes[] = {{"Qkd3000", 14, 8, "2.41", "QKD3000"}, {"Qkd3100", 16, 12, "3.10", "QKD3100"}};
 
+// A value a dialog refuses, and the name its range message gives.
+struct QkdRangeCase {
+    const char* name;
+    int item;
+    const char* value;
+    const char* named;
+};
+inline void PrintTo(const QkdRangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class QkdTest : public ComposeTest {
 protected:
     void SetUp() override

@@ -6,6 +6,9 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <chrono>
+#include <thread>
+
 namespace printengine::testing {
 namespace {
 
@@ -160,6 +163,48 @@ TEST_F(QkdContextTest, AStatusOfMoreThan16BytesKeepsTheFirst16)
     EXPECT_EQ(QKD3K_StatusIsClear(&ctx()), 1);
     EXPECT_EQ(qkdKeptStatus(&ctx()).size(), 16u);
 }
+
+// Port 2000 is the printer's own status channel: its datagrams are always
+// acknowledged, but taken only while a print waits for its fast status;
+// outside that wait the requested reply counts.
+struct FastStatusCase {
+    const char* name;
+    bool fastCondition;  // the condition asks for the fast status
+    int pushed;          // printed count the printer pushes from port 2000 before the read
+    int beforeReply;     // printed count it pushes before answering a request
+    std::uint16_t printed;
+    bool requested;  // the engine asked with "ST"
+};
+WMS_CASE_PRINTS_NAME(FastStatusCase)
+
+class QkdFastStatus : public QkdContextTest, public ::testing::WithParamInterface<FastStatusCase> {};
+
+TEST_P(QkdFastStatus, PortTwoThousandCountsOnlyInsideTheWait)
+{
+    const FastStatusCase& f = GetParam();
+    open();
+    printer->change([&](sim::Script& s) { s.statusPortBeforeReply = f.beforeReply; });
+    if (f.fastCondition) ctx().cond.flags |= proto::cond::FastStatus;
+    ctx().flags |= qkd_flag::Printing;
+    ctx().requestedCopies = 5;
+    const std::size_t requestsBefore = printer->seen().size();
+    if (f.pushed >= 0) printer->sendStatusFromStatusPort(kQkdHostSide, 0x3cc3, f.pushed);
+    std::uint16_t remaining = 0;
+    QKD3K_IsPrintFinished(&ctx(), &remaining, 0);
+    EXPECT_EQ(ctx().printedCount, f.printed);
+    EXPECT_EQ(remaining, 5 - f.printed);
+    EXPECT_EQ(printer->seen().size() > requestsBefore, f.requested);
+    // The acknowledgement reaches the printer's thread a moment later.
+    for (int i = 0; i < 400 && printer->statusPortAcks() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(printer->statusPortAcks(), 1u);
+    EXPECT_FALSE(ctx().flags & qkd_flag::FastStatusWait);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QkdFastStatus,
+                         ::testing::Values(FastStatusCase{"TakenInTheWait", true, 2, -1, 2, false},
+                                           FastStatusCase{"SkippedOutsideIt", false, -1, 2, 0, true}),
+                         platform::testing::CaseName{});
 
 TEST_F(QkdContextTest, StopIsOneCommand)
 {

@@ -37,7 +37,7 @@ void installEngineUi()
                   .waitForPrinter = PrtMessageLoopFnV,
                   .confirmError = ConfirmPrintErrorExFnSW});
     setStatusTextWriter(showStatusText);
-    setLinkUi({.beep = bandBeep, .enableStop = EnableStopButtonFnV});
+    setLinkUi({.beep = bandBeep, .enableStop = EnableStopButtonFnV, .showRemaining = bprd_ShowRemainNum});
 }
 
 }  // namespace printengine

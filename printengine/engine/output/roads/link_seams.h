@@ -24,6 +24,8 @@ void setLinkClock(LinkClock* clock);
 struct LinkUi {
     void (*beep)() = nullptr;
     void (*enableStop)(bool enable) = nullptr;
+    // The print window's remaining count, kept as the job's when store is set.
+    void (*showRemaining)(std::uint16_t count, bool store) = nullptr;
 };
 // Installed by the ui stage; without it nothing sounds or changes.
 void setLinkUi(const LinkUi& ui);

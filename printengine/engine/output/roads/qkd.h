@@ -14,6 +14,7 @@
 #include "platform/net/socket_ops.h"
 #include "printengine/bitmap.h"
 #include "printengine/protocols/qkd/condition.h"
+#include "printengine/protocols/qkd/config.h"
 #include "printengine/protocols/qkd/packet.h"
 #include "printengine/protocols/qkd/settings.h"
 
@@ -69,7 +70,7 @@ struct QkdContext {
     std::array<std::uint16_t, 5> timeouts = protocols::qkd::kDefaultTimeouts;
     std::uint32_t lptMode = 0;
     protocols::qkd::QkdPrintCond cond;
-    std::array<std::uint8_t, 30> config{};
+    protocols::qkd::QkdConfigRec config;  // as last read from or sent to the printer
     std::string firmware;
     std::uint32_t statusCount = 0;
     std::array<std::uint8_t, protocols::qkd::kKeptStatusBytes> status{};
@@ -157,6 +158,11 @@ std::uint16_t QKD3000WaitPrintFinishedFnUW(QkdContext* c);
 // Label output.
 std::int16_t QKD3000_SendPrintCond(QkdContext* c, const protocols::qkd::QkdPrintCond& cond);
 std::int16_t QKD3000_LoadPrintCond(QkdContext* c, protocols::qkd::QkdPrintCond* cond);
+
+// The printer's configuration record "PS": 0, or -1 with the context's
+// message (a refusal by status included). Null context: the process-wide one.
+std::int16_t QKD3000_LoadConfig(QkdContext* c, protocols::qkd::QkdConfigRec* rec);
+std::int16_t QKD3000_SendConfig(QkdContext* c, const protocols::qkd::QkdConfigRec& rec);
 // The changed bands: -1 the whole image, 0 nothing changed, n bands.
 struct QkdBands {
     int count = -1;

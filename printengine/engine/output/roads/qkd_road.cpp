@@ -3,6 +3,7 @@
 // label's image, as the bands that changed since; an identical label is
 // only printed again.
 #include "common/yvlib.h"
+#include "link_seams.h"
 #include "output_state.h"
 #include "qkd.h"
 #include "road.h"
@@ -14,6 +15,7 @@ namespace gdi = platform::gdi;
 namespace {
 
 constexpr std::uint16_t kMsgReprintFailed = 40052;
+constexpr std::uint16_t kNoRemainingCount = 0x10;  // condition option: the window shows no count
 
 QkdContext* ctx()
 {
@@ -71,9 +73,20 @@ std::int16_t send(gdi::HBITMAP label, int reprint, std::uint16_t copies)
     return 0;
 }
 
+void showRemaining(std::uint16_t count)
+{
+    if (linkUi().showRemaining) linkUi().showRemaining(count, true);
+}
+
+// The window counts the label's copies down from the count it was sent
+// with (unless the condition keeps the count out of it) to what the
+// printer reports still to print.
 std::int16_t printOne(RoadContext&, std::uint16_t copies, gdi::HBITMAP label)
 {
-    return send(label, 0, copies);
+    if (!(outputState().condition.option & kNoRemainingCount)) showRemaining(copies);
+    if (send(label, 0, copies) != 0) return -1;
+    showRemaining(QKD3K_GetRemainingCopies(ctx()));
+    return 0;
 }
 
 std::int16_t rePrintOne(RoadContext&, gdi::HBITMAP label)

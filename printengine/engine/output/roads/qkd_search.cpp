@@ -68,10 +68,24 @@ bool qkdFindPrinter(QkdContext* c)
     return QKD3K_SearchByIdentity(c) == 1;
 }
 
+namespace {
+bool loopbackOrEmpty(std::uint32_t x)
+{
+    return x == 0x7F000001u || x == 0;
+}
+}  // namespace
+
 std::vector<std::uint32_t> qkdLocalAddresses()
 {
     std::vector<std::uint32_t> a = platform::net::localAddresses();
-    std::erase_if(a, [](std::uint32_t x) { return x == 0x7F000001u || x == 0; });
+    std::erase_if(a, loopbackOrEmpty);
+    return a;
+}
+
+std::vector<platform::net::InterfaceAddress> qkdLocalAddressTable()
+{
+    std::vector<platform::net::InterfaceAddress> a = platform::net::interfaceAddresses(true);
+    std::erase_if(a, [](const platform::net::InterfaceAddress& x) { return loopbackOrEmpty(x.address); });
     return a;
 }
 

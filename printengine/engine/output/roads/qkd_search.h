@@ -2,6 +2,7 @@
 // for the communication page's list.
 #pragma once
 
+#include "platform/net/broadcast.h"
 #include "printengine/protocols/qkd/search.h"
 
 #include <cstdint>
@@ -33,5 +34,7 @@ int QKD3K_SearchByIdentity(QkdContext* c);
 bool qkdFindPrinter(QkdContext* c);
 // The machine's addresses without 127.0.0.1 and 0.0.0.0.
 std::vector<std::uint32_t> qkdLocalAddresses();
+// The same with their masks, sorted by address, for the communication page.
+std::vector<platform::net::InterfaceAddress> qkdLocalAddressTable();
 
 }  // namespace printengine

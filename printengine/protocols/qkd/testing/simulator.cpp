@@ -55,6 +55,16 @@ Bytes printerPacket(const char* type, std::uint16_t word, const Bytes& data)
     return p;
 }
 
+void sendStatusDatagram(int fd, const sockaddr_in& to, std::uint16_t printed, const Bytes& statusBytes)
+{
+    Bytes out;
+    add16(out, kOpData);
+    add16(out, 0);
+    const Bytes sp = printerPacket("SP", printed, statusBytes);
+    out.insert(out.end(), sp.begin(), sp.end());
+    ::sendto(fd, out.data(), out.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
 int bound(std::uint32_t address, std::uint16_t port)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -78,7 +88,7 @@ struct Printer::State {
     std::vector<std::string> faults;
     std::vector<std::pair<std::size_t, std::uint16_t>> blocks;
     std::uint32_t feeds = 0, stops = 0;
-    std::size_t acks = 0, errors = 0;
+    std::size_t acks = 0, errors = 0, statusAcks = 0;
     Bytes pending;  // the message being received
     Bytes stream;   // the byte-stream form's unread bytes
     // The image region being received.
@@ -133,6 +143,19 @@ void Printer::change(const std::function<void(Script&)>& f)
     f(s_->script);
 }
 
+Script Printer::script() const
+{
+    std::lock_guard g(m_);
+    return s_->script;
+}
+std::vector<Seen> Printer::writes(const std::string& command) const
+{
+    std::lock_guard g(m_);
+    std::vector<Seen> out;
+    for (const Seen& x : s_->seen)
+        if (x.type == "CP" && x.direction == 1 && x.command == command) out.push_back(x);
+    return out;
+}
 std::vector<Seen> Printer::seen() const
 {
     std::lock_guard g(m_);
@@ -177,6 +200,11 @@ std::size_t Printer::hostErrors() const
 {
     std::lock_guard g(m_);
     return s_->errors;
+}
+std::size_t Printer::statusPortAcks() const
+{
+    std::lock_guard g(m_);
+    return s_->statusAcks;
 }
 std::vector<std::pair<std::size_t, std::uint16_t>> Printer::blocks() const
 {
@@ -236,7 +264,8 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         return {};
     }
     const std::string type{char(msg[2]), char(msg[3])};
-    Seen seen{.direction = be16(msg, 0), .type = type, .command = {}, .length = msg.size(), .checkOk = true};
+    Seen seen{
+        .direction = be16(msg, 0), .type = type, .command = {}, .length = msg.size(), .checkOk = true, .data = {}};
     if (type == "BP") {
         seen.checkOk = msg.size() == 20;
         s.seen.push_back(seen);
@@ -270,6 +299,8 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
                                    .rows = s.rows});
         s.regions.clear();
         ackFirst = statusAfterAck = true;
+        if (s.script.printedAtImageEnd >= 0)
+            return printerPacket("SP", std::uint16_t(s.script.printedAtImageEnd), s.script.statusBytes);
         return status();
     }
     if (type != "CP" || msg.size() < 11) {
@@ -288,7 +319,12 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         return {};
     }
     const Bytes data(msg.begin() + 10, msg.end() - 1);
+    s.seen.back().data = data;
     const std::uint16_t command = be16(msg, 8);
+    if (!s.script.refuse.empty() && seen.command == s.script.refuse) {
+        ackFirst = seen.direction == 0 && s.script.ackBeforeReply;
+        return printerPacket("SP", s.printed, Bytes{3});
+    }
     const int dotsPerMm = s.script.firmware.size() > 0 && s.script.firmware[0] == '2' ? 8 : 12;
     if (seen.direction == 0) {
         if (seen.command == "ST") {
@@ -314,9 +350,9 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         } else if (seen.command == "TU") {
             add32(reply, s.script.headUsage);
         } else if (seen.command == "PS") {
-            reply.assign(30, 0);
+            reply = s.script.config;
         } else if (seen.command == "CS") {
-            reply.assign(210, 0);
+            reply = s.script.commSpec;
         } else if (seen.command == "TD") {
             reply.assign(8, 0x11);
         } else {
@@ -339,6 +375,16 @@ Bytes Printer::answerMessage(const Bytes& msg, bool& ackFirst, bool& statusAfter
         ++s.feeds;
     } else if (seen.command == "CL") {
         ++s.stops;
+    } else if (seen.command == "PS" && data.size() == s.script.config.size()) {
+        s.script.config = data;
+    } else if (seen.command == "CS" && data.size() == s.script.commSpec.size()) {
+        s.script.commSpec = data;
+    } else if (seen.command == "TU") {
+        s.script.headUsage = 0;
+    } else if (seen.command == "DS" && data == Bytes{'P', 'S'}) {
+        s.script.config = s.script.defaultConfig;
+    } else if (seen.command == "DS" && data == Bytes{'C', 'S'}) {
+        s.script.commSpec = s.script.defaultCommSpec;
     }
     return status();
 }
@@ -356,10 +402,14 @@ void Printer::serve()
             socklen_t fromLength = sizeof from;
             const ssize_t n =
                 ::recvfrom(one.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (n < 4 || one.fd == s.statusFd) continue;  // the status port only ever hears acknowledgements
+            if (n < 4) continue;
             const Bytes d(buffer, buffer + n);
             const std::uint16_t op = be16(d, 0), block = be16(d, 2);
             std::lock_guard g(m_);
+            if (one.fd == s.statusFd) {  // the status port only ever hears acknowledgements
+                if (op == kOpAck) ++s.statusAcks;
+                continue;
+            }
             if (op == kOpAck) {
                 ++s.acks;
                 continue;
@@ -390,25 +440,23 @@ void Printer::serve()
                 sendBack(kOpError, {});
                 continue;
             }
+            if (s.script.statusPortBeforeReply >= 0 && s.seen.size() && s.seen.back().command == "ST")
+                sendStatusDatagram(s.statusFd, from, std::uint16_t(s.script.statusPortBeforeReply),
+                                   s.script.statusBytes);
             if (ackFirst) sendBack(kOpAck, {});
             if (!reply.empty()) sendBack(kOpData, reply);
         }
     }
 }
 
-void Printer::sendStatusFromStatusPort(std::uint32_t host, std::uint16_t hostPort)
+void Printer::sendStatusFromStatusPort(std::uint32_t host, std::uint16_t hostPort, int printed)
 {
     std::lock_guard g(m_);
-    Bytes out;
-    add16(out, kOpData);
-    add16(out, 0);
-    const Bytes sp = printerPacket("SP", s_->printed, s_->script.statusBytes);
-    out.insert(out.end(), sp.begin(), sp.end());
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(hostPort);
     to.sin_addr.s_addr = htonl(host);
-    ::sendto(s_->statusFd, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    sendStatusDatagram(s_->statusFd, to, printed < 0 ? s_->printed : std::uint16_t(printed), s_->script.statusBytes);
 }
 
 Bytes Printer::consume(const Bytes& written)

@@ -31,5 +31,11 @@ int broadcastQuery(const BroadcastQuery& q, const std::function<bool(const Broad
 // The IPv4 addresses of the machine's interfaces, host order, in the
 // order getifaddrs gives them (sorted when asked).
 std::vector<std::uint32_t> localAddresses(bool sorted = false);
+// The same with each address's network mask (0 when the interface gives none).
+struct InterfaceAddress {
+    std::uint32_t address = 0;  // host order
+    std::uint32_t mask = 0;
+};
+std::vector<InterfaceAddress> interfaceAddresses(bool sorted = false);
 
 }  // namespace platform::net

@@ -27,6 +27,12 @@ struct Script {
     bool silent = false;            // no answer at all
     bool ackBeforeReply = false;    // control reads answered with an acknowledgement first
     std::uint32_t headUsage = 123456;
+    Bytes config = Bytes(30, 0);     // the configuration record "PS", as the wire has it
+    Bytes commSpec = Bytes(210, 0);  // the communication record "CS"
+    Bytes defaultConfig = Bytes(30, 0), defaultCommSpec = Bytes(210, 0);  // what "DS" puts back
+    int statusPortBeforeReply = -1;  // printed count of a port-2000 status sent before each "ST" reply; -1 none
+    int printedAtImageEnd = -1;      // the count the image end's status reports (later ones: all); -1 all
+    std::string refuse;              // a command answered with the status byte 3 instead
 };
 
 // One packet as the printer read it.
@@ -36,6 +42,7 @@ struct Seen {
     std::string command;  // CP only
     std::size_t length = 0;
     bool checkOk = true;
+    Bytes data;  // CP only
 };
 
 struct Region {
@@ -69,8 +76,14 @@ public:
     Bytes consume(const Bytes& written);
 
     void change(const std::function<void(Script&)>& f);
-    // An unrequested status datagram from port 2000 to the host.
-    void sendStatusFromStatusPort(std::uint32_t host, std::uint16_t hostPort);
+    Script script() const;
+    // The control writes seen with the command, in order.
+    std::vector<Seen> writes(const std::string& command) const;
+    // An unrequested status datagram from port 2000 to the host, with the
+    // printed count given (-1: the printer's own).
+    void sendStatusFromStatusPort(std::uint32_t host, std::uint16_t hostPort, int printed = -1);
+    // Acknowledgements the host sent to port 2000.
+    std::size_t statusPortAcks() const;
     std::vector<Seen> seen() const;
     std::vector<Printed> prints() const;
     std::vector<std::string> faults() const;
