@@ -76,14 +76,16 @@ const char* const kStockShortGroups =
     " GROUP BY o.item_code, o.item_type, dem.q, st.q, m.name, {stock}, {cell}, s.name";
 
 const DialectSql kOpenLinesOfItem = frame::same(
-    "SELECT orderno, denotenum FROM t_output WHERE item_code = ? AND item_type = ? AND status < '3' ORDER BY "
+    "SELECT orderno, N(denotenum) AS denotenum FROM t_output WHERE item_code = ? AND item_type = ? AND status < '3' "
+    "ORDER BY "
     "item_code, orderno, indexno");
 const DialectSql kAllocatedOrders = frame::same(
     "SELECT '+' AS mark, orderno, '' AS item_code, '' AS item_type, '' AS name, '' AS lotno, '' AS stock_no, '' "
     "AS stock_name, '' AS cell_no, '' AS orderdate, '' AS realdate, '' AS denotenum, '' AS realnum, '' AS lacknum, "
     "'' AS status, '' AS statusT, '' AS indexno, '' AS subindexno FROM t_lack WHERE subindexno = 0");
 const DialectSql kAllocationRows = frame::same(
-    "SELECT l.lotno, l.stock_no, s.name AS stock_name, l.cell_no, l.realnum, l.denotenum, l.lacknum, l.item_code, "
+    "SELECT l.lotno, l.stock_no, s.name AS stock_name, l.cell_no, N(l.realnum) AS realnum, N(l.denotenum) AS "
+    "denotenum, N(l.lacknum) AS lacknum, l.item_code, "
     "l.item_type, coalesce(m.name, '') AS name, l.realdate FROM t_lack l LEFT JOIN t_stock s ON s.stockno = "
     "l.stock_no LEFT JOIN t_item m ON m.code = l.item_code AND m.type = l.item_type WHERE l.subindexno > 0");
 const DialectSql kDeleteAllocationRows = frame::same("DELETE FROM t_lack WHERE subindexno > 0");
@@ -140,7 +142,7 @@ std::int32_t Cls_FactLack::GetDatList(std::int16_t& ListType)
 std::int32_t Cls_FactLack::GetOrderData()
 {
     return guardedAs<std::int32_t>("GetOrderData", 0, [&]() -> std::int32_t {
-        return toResultFile(frame::sqlText(kOpenLinesOfItem), {ItemCode, itemtype});
+        return toResultFile(frame::forms().expand(frame::sqlText(kOpenLinesOfItem)), {ItemCode, itemtype});
     });
 }
 
@@ -160,7 +162,7 @@ std::int32_t Cls_FactLack::allowanceRows(bool withItem)
     records::Filters filters;
     filters.add(OrderNo, "l.orderno = ?");
     if (withItem) filters.add(ItemCode, frame::forms().contains("l.item_code"));
-    return toResultFile(std::string(frame::sqlText(kAllocationRows)) + filters.sql +
+    return toResultFile(frame::forms().expand(frame::sqlText(kAllocationRows)) + filters.sql +
                             " ORDER BY l.item_code, l.lacknum, l.indexno, l.subindexno",
                         filters.params);
 }

@@ -7,6 +7,8 @@
 
 #include "warehouse/goodsout/fact_lack.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,12 +21,15 @@ using records::testing::DialectCaseName;
 using records::testing::dialectName;
 using records::testing::onBothDatabases;
 
-// A quantity as the databases print it ("6.000", "6.0", "6") in one form.
+// A quantity as the databases print it ("6.000", "6.0", "6") in one form;
+// a text that is no number as it is.
 inline std::string numberOf(const std::string& text)
 {
-    if (text.empty()) return text;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return text;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", std::stod(text));
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
     std::string s = buffer;
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
