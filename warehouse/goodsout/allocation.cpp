@@ -78,14 +78,36 @@ const char* const kReserved =
     "{items} q ON q.item_code = r.item_code AND q.item_type = r.item_type WHERE r.procflag = '1' AND r.stock_no "
     "IS NOT NULL AND r.cell_no IS NOT NULL GROUP BY r.item_code, r.item_type, r.stock_no, r.cell_no, r.lotno";
 
-const DialectSql kHighestSub =
-    frame::same("SELECT coalesce(max(subindexno), 0) FROM t_lack WHERE orderno = ? AND indexno = ?");
-const DialectSql kAddAllocationRow = frame::same(
+// The highest sub-number of every open order line, for the rows that
+// follow it.
+const DialectSql kHighestSubs = frame::same(
+    "SELECT l.orderno, l.indexno, max(l.subindexno) FROM t_lack l JOIN t_lack o ON o.orderno = l.orderno AND "
+    "o.indexno = l.indexno AND o.subindexno = 0 AND o.status = '0' GROUP BY l.orderno, l.indexno");
+// Rows go in batches of many rows a statement: a statement a row costs a
+// round trip each on the server.
+constexpr std::size_t kRowsPerStatement = 100;
+const char* const kAddAllocationRows =
     "INSERT INTO t_lack (orderno, indexno, subindexno, item_code, item_type, stock_no, cell_no, lotno, denotenum, "
-    "realnum, lacknum, realdate, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2')");
-const DialectSql kAllocatedOrderLine = frame::same(
-    "UPDATE t_lack SET realnum = ?, lacknum = ?, realdate = ?, status = '2' WHERE orderno = ? AND indexno = ? "
-    "AND subindexno = 0");
+    "realnum, lacknum, realdate, status) VALUES ";
+const char* const kAllocationRow = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2')";
+// The server takes every row in one statement: each column's values as one
+// bound text, split there (a text of no values is an empty array, whose
+// column unnest fills with NULL).
+constexpr char kColumnSeparator = '\x1f';
+const char* const kAddAllocationColumns =
+    "INSERT INTO t_lack (orderno, indexno, subindexno, item_code, item_type, stock_no, cell_no, lotno, denotenum, "
+    "realnum, lacknum, realdate, status) SELECT coalesce(o, ''), CAST(i AS integer), CAST(s AS integer), "
+    "coalesce(c, ''), coalesce(t, ''), coalesce(w, ''), coalesce(ce, ''), coalesce(lo, ''), CAST(q AS numeric), "
+    "CAST(r AS numeric), CAST(d AS numeric), ?, '2' FROM unnest(string_to_array(?, chr(31)), string_to_array(?, "
+    "chr(31)), string_to_array(?, chr(31)), string_to_array(?, chr(31)), string_to_array(?, chr(31)), "
+    "string_to_array(?, chr(31)), string_to_array(?, chr(31)), string_to_array(?, chr(31)), string_to_array(?, "
+    "chr(31)), string_to_array(?, chr(31)), string_to_array(?, chr(31))) AS v(o, i, s, c, t, w, ce, lo, q, r, d)";
+const char* const kAllocatedOrderLines =
+    "UPDATE t_lack SET realnum = v.column3, lacknum = v.column4, realdate = ?, status = '2' FROM (VALUES ";
+const char* const kOrderLineFigures =
+    "(CAST(? AS varchar(20)), CAST(? AS integer), CAST(? AS numeric), CAST(? AS numeric))";
+const char* const kOfOrderLines =
+    ") AS v WHERE t_lack.orderno = v.column1 AND t_lack.indexno = v.column2 AND t_lack.subindexno = 0";
 
 // Mode 1 replaces the demand lines of an order that got lines; every other
 // line of the order stays as it is, and the new lines follow its highest.
@@ -327,34 +349,83 @@ private:
         return candidates;
     }
 
-    bool writeShortages()
+    // Runs head, the rows' marker groups and tail in statements of up to
+    // kRowsPerStatement rows, lead's values before each batch's.
+    bool inBatches(const std::string& head, const std::string& row, const std::string& tail, const SqlParams& lead,
+                   const std::vector<SqlParams>& rows)
     {
-        const std::string today = todayText();
-        std::map<std::pair<std::string, std::int32_t>, std::int32_t> nextSub;
-        for (const AllocationLine& l : decision_.log()) {
-            auto [at, fresh] = nextSub.try_emplace({l.OrderNo, l.IndexNo}, 0);
-            if (fresh) {
-                std::string highest;
-                if (frame::RunSql(connection_, frame::sqlText(kHighestSub), {l.OrderNo, SqlValue::integer(l.IndexNo)},
-                                  highest, frame::kPlainBuffer) < 0)
-                    return false;
-                at->second = values::ToLongOrZero(trimmed(highest));
+        for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
+            const std::size_t end = std::min(rows.size(), first + kRowsPerStatement);
+            std::string sql = head;
+            SqlParams params = lead;
+            for (std::size_t r = first; r < end; ++r) {
+                sql += (r > first ? ", " : "") + row;
+                params.insert(params.end(), rows[r].begin(), rows[r].end());
             }
-            const std::int32_t sub = ++at->second;
-            if (!run(
-                    kAddAllocationRow,
-                    {l.OrderNo, SqlValue::integer(l.IndexNo), SqlValue::integer(sub), l.ItemCode, l.ItemType, l.StockNo,
-                     l.CellNo, l.LotNo, SqlValue::decimal(milliText(l.Quantity)),
-                     SqlValue::decimal(milliText(l.StockQuantity)), SqlValue::decimal(milliText(l.Difference)), today}))
-                return false;
-        }
-        for (const AllocationLine& d : demand_) {
-            if (!run(kAllocatedOrderLine,
-                     {SqlValue::decimal(milliText(d.StockQuantity)), SqlValue::decimal(milliText(d.Difference)), today,
-                      d.OrderNo, SqlValue::integer(d.IndexNo)}))
+            if (frame::RunSql(connection_, sql + tail, params, frame::kExecuteOnly, frame::kFixedResult) < 0)
                 return false;
         }
         return true;
+    }
+
+    bool addAllocationRows(const std::vector<std::vector<std::string>>& rows, const std::string& today)
+    {
+        if (rows.empty()) return true;
+        const bool separable = std::none_of(rows.begin(), rows.end(), [](const std::vector<std::string>& r) {
+            return std::any_of(r.begin(), r.end(),
+                               [](const std::string& v) { return v.find(kColumnSeparator) != std::string::npos; });
+        });
+        if (frame::dialect() == dbbridge::odbc::Dialect::Server && separable) {
+            std::vector<std::string> columns(rows.front().size());
+            for (const auto& r : rows)
+                for (std::size_t c = 0; c < r.size(); ++c) {
+                    if (&r != &rows.front()) columns[c] += kColumnSeparator;
+                    columns[c] += r[c];
+                }
+            SqlParams params{today};
+            params.insert(params.end(), columns.begin(), columns.end());
+            return frame::RunSql(connection_, kAddAllocationColumns, params, frame::kExecuteOnly,
+                                 frame::kFixedResult) >= 0;
+        }
+        // Columns 2 and 3 are line and sub-numbers, 9 to 11 quantities.
+        std::vector<SqlParams> values;
+        for (const auto& r : rows) {
+            SqlParams v;
+            for (std::size_t c = 0; c < r.size(); ++c)
+                v.push_back(c == 1 || c == 2 ? SqlValue::integer(r[c])
+                            : c >= 8         ? SqlValue::decimal(r[c])
+                                             : SqlValue(r[c]));
+            v.push_back(today);
+            values.push_back(std::move(v));
+        }
+        return inBatches(kAddAllocationRows, kAllocationRow, "", {}, values);
+    }
+
+    bool writeShortages()
+    {
+        const std::string today = todayText();
+        const auto highest = lines(frame::sqlText(kHighestSubs));
+        if (!highest) return false;
+        std::map<std::pair<std::string, std::int32_t>, std::int32_t> lastSub;
+        for (const std::string& line : *highest) {
+            const auto f = fieldsOf(line);
+            if (f.size() < 3) continue;
+            lastSub[{trimmed(f[0]), values::ToLongOrZero(trimmed(f[1]))}] = values::ToLongOrZero(trimmed(f[2]));
+        }
+        std::vector<std::vector<std::string>> rows;
+        for (const AllocationLine& l : decision_.log()) {
+            const std::int32_t sub = ++lastSub[{l.OrderNo, l.IndexNo}];
+            rows.push_back({l.OrderNo, std::to_string(l.IndexNo), std::to_string(sub), l.ItemCode, l.ItemType,
+                            l.StockNo, l.CellNo, l.LotNo, milliText(l.Quantity), milliText(l.StockQuantity),
+                            milliText(l.Difference)});
+        }
+        std::vector<SqlParams> orderLines;
+        for (const AllocationLine& d : demand_)
+            orderLines.push_back({d.OrderNo, SqlValue::integer(d.IndexNo),
+                                  SqlValue::decimal(milliText(d.StockQuantity)),
+                                  SqlValue::decimal(milliText(d.Difference))});
+        return addAllocationRows(rows, today) &&
+               inBatches(kAllocatedOrderLines, kOrderLineFigures, kOfOrderLines, {today}, orderLines);
     }
 
     bool writeCaseLines()
