@@ -298,6 +298,21 @@ TEST_P(AllocationRuns, SubNumbersContinueAfterRowsOfAnEarlierRun)
               (std::vector<std::string>{"0 ", "4 ", "5 L1"}));
 }
 
+// A lot number holding the character the server's one-statement write
+// separates values by is written whole all the same.
+TEST_P(AllocationRuns, ALotHoldingTheValueSeparatorIsWrittenWhole)
+{
+    fill({{"01", "C1", "P1",
+           "L\x1f"
+           "1",
+           "5", "2026-01-01"}});
+    shortageDemand("O1", 1, "P1", "7");
+    EXPECT_EQ(allocate(kShortageAllocation), 1);
+    EXPECT_EQ(allocationRows(), (std::vector<std::string>{"1.1 01/C1/L\x1f"
+                                                          "1 5 5 0 2 2026/02/03",
+                                                          "1.2 // 2 0 2 2 2026/02/03"}));
+}
+
 TEST_P(AllocationRuns, APartWithoutPickingOrderIsNamedInTheLog)
 {
     shortageDemand("O1", 1, "P4", "3");
