@@ -188,10 +188,6 @@ struct ItemStock {
     Milli total = 0;             // of the rows holding stock
 };
 
-}  // namespace
-
-namespace {
-
 // One run's reads, decision and writes.
 class Run {
 public:

@@ -136,7 +136,9 @@ TEST_P(AllocationOracle, CaseAllocationWithoutCaseQuantityGivesTheSameLines)
     const auto expected =
         oracle("(SELECT orderno, indexno, item_code, item_type, denotenum AS need FROM t_output)", "dm.item_code");
     ASSERT_GT(expected.size(), static_cast<std::size_t>(kItems));
+    const std::string stockBefore = one("SELECT sum(realnum) FROM t_detail");
     EXPECT_GT(allocate(kCaseAllocation), kItems);
+    EXPECT_EQ(one("SELECT sum(realnum) FROM t_detail"), stockBefore);
     EXPECT_EQ(written("SELECT orderno, item_code, stock_no, cell_no, lotno, denotenum FROM t_output ORDER BY 1, 2, 3, "
                       "4, 5"),
               expected);
