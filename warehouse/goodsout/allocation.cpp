@@ -120,7 +120,7 @@ const DialectSql kAddCaseLine = frame::same(
     "INSERT INTO t_output (orderno, indexno, groupno, orderdate, dest_code, period, reason_code, memo1, memo2, "
     "memo3, memo4, memo5, memo6, memo7, memo8, item_code, item_type, stock_no, cell_no, lotno, denotenum, realnum, "
     "realdate, procflag, typeflag, status) SELECT orderno, ?, groupno, orderdate, dest_code, period, reason_code, "
-    "memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, ?, ?, ?, ?, ?, ?, ?, ?, '1', '0', '0' FROM t_output "
+    "memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, ?, ?, ?, ?, ?, ?, ?, ?, '1', '0', ? FROM t_output "
     "WHERE orderno = ? AND indexno = ? AND status = '0' AND typeflag = '0' AND procflag = '0' LIMIT 1");
 const DialectSql kDeleteDemandLine = frame::same(
     "DELETE FROM t_output WHERE orderno = ? AND indexno = ? AND status = '0' AND typeflag = '0' AND procflag = "
@@ -462,14 +462,14 @@ private:
             if (!goes) next = std::max(next, index);
         }
         for (auto l = begin; l != end; ++l) {
-            // A line without a location is need still open: nothing of it
-            // is there to be shipped.
-            const Milli real = l->located() ? l->Quantity : 0;
+            // Instructed and actual quantity are the grant's; the status is
+            // the line's mark: '5' (to be looked at on the floor) for an
+            // opened case or a line without a location, else '0'.
             const std::int32_t changed = frame::RunSqlCounted(
                 connection_, frame::sqlText(kAddCaseLine),
                 {SqlValue::integer(++next), l->ItemCode, l->ItemType, l->StockNo, l->CellNo, l->LotNo,
-                 SqlValue::decimal(milliText(l->Quantity)), SqlValue::decimal(milliText(real)),
-                 SqlValue::timestamp(today), orderNo, SqlValue::integer(l->IndexNo)});
+                 SqlValue::decimal(milliText(l->Quantity)), SqlValue::decimal(milliText(l->Quantity)),
+                 SqlValue::timestamp(today), std::to_string(l->Mark), orderNo, SqlValue::integer(l->IndexNo)});
             if (changed != 1) return false;
         }
         for (std::int32_t index : replaced)

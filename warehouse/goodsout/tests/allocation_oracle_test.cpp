@@ -142,7 +142,11 @@ TEST_P(AllocationOracle, CaseAllocationWithoutCaseQuantityGivesTheSameLines)
     EXPECT_EQ(written("SELECT orderno, item_code, stock_no, cell_no, lotno, denotenum FROM t_output ORDER BY 1, 2, 3, "
                       "4, 5"),
               expected);
-    EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE procflag <> '1' OR status <> '0'"), "0");
+    // Without case quantities no case is opened: '5' marks exactly the
+    // lines without a location.
+    EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE procflag <> '1' OR status <> CASE WHEN stock_no = '' AND "
+                  "cell_no = '' THEN '5' ELSE '0' END"),
+              "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, AllocationOracle, ::testing::Values(Dialect::PostgreSQL), dialectName);

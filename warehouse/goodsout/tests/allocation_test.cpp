@@ -185,8 +185,8 @@ struct CaseLinesCase {
 class CaseAllocation : public AllocationCases<std::tuple<Dialect, CaseLinesCase>> {};
 
 // Mode 1: the demand lines of the order replaced by one line per grant,
-// "line item warehouse/cell/lot instructed real status procflag"; lines
-// without a location are open need, nothing of them shipped.
+// "line item warehouse/cell/lot instructed real status procflag"; an
+// opened case and a line without a location are marked '5'.
 TEST_P(CaseAllocation, RewritesTheOrdersLinesPerGrant)
 {
     const CaseLinesCase& c = std::get<1>(GetParam());
@@ -225,23 +225,23 @@ const CaseLinesCase kCaseLinesCases[] = {
      nullptr,
      {{1, "P5", "13"}},
      false,
-     {"1 P5 01/C1/L1 3 3 01", "2 P5 01/C1/L1 10 10 01"}},
+     {"1 P5 01/C1/L1 3 3 51", "2 P5 01/C1/L1 10 10 01"}},
     {"CasesOfTenNeedSeventeen",
      0,
      kCaseRow,
      nullptr,
      {{1, "P5", "17"}},
      false,
-     {"1 P5 01/C1/L1 5 5 01", "2 P5 01/C1/L1 20 20 01"}},
+     {"1 P5 01/C1/L1 5 5 51", "2 P5 01/C1/L1 20 20 01"}},
     {"CasesOfTenNeedTwenty",
      0,
      kCaseRow,
      nullptr,
      {{1, "P5", "20"}},
      false,
-     {"1 P5 01/C1/L1 5 5 01", "2 P5 01/C1/L1 20 20 01"}},
-    {"CasesOfTenNeedSeven", 0, kCaseRow, nullptr, {{1, "P5", "7"}}, false, {"1 P5 01/C1/L1 5 5 01", "2 P5 // 2 0 01"}},
-    {"NoStockNoCases", 0, {}, nullptr, {{1, "P2", "10"}}, false, {"1 P2 // 10 0 01"}},
+     {"1 P5 01/C1/L1 5 5 51", "2 P5 01/C1/L1 20 20 01"}},
+    {"CasesOfTenNeedSeven", 0, kCaseRow, nullptr, {{1, "P5", "7"}}, false, {"1 P5 01/C1/L1 5 5 51", "2 P5 // 2 2 51"}},
+    {"NoStockNoCases", 0, {}, nullptr, {{1, "P2", "10"}}, false, {"1 P2 // 10 10 51"}},
     {"ThreeLinesRenumbered",
      0,
      kSixAndTen,
@@ -250,9 +250,9 @@ const CaseLinesCase kCaseLinesCases[] = {
      false,
      {"1 P1 01/C1/L1 2 2 01", "2 P1 01/C1/L1 3 3 01", "3 P1 01/C1/L1 1 1 01", "4 P1 01/C2/L2 3 3 01"}},
     {"KeepsAShippedLine", 0, kSixAndTen, nullptr, {{1, "P1", "2"}}, true, {"2 P2 // 5 5 30", "3 P1 01/C1/L1 2 2 01"}},
-    {"AllReserved", 2, kRowOfTen, "10", {{1, "P6", "5"}}, false, {"1 P6 // 5 0 01"}},
-    {"ReservedToBelowTheLastDecimal", 2, kRowOfTen, "9.995", {{1, "P6", "5"}}, false, {"1 P6 // 5 0 01"}},
-    {"ReservedToOne", 2, kRowOfTen, "9", {{1, "P6", "5"}}, false, {"1 P6 01/C1/L1 1 1 01", "2 P6 // 4 0 01"}},
+    {"AllReserved", 2, kRowOfTen, "10", {{1, "P6", "5"}}, false, {"1 P6 // 5 5 51"}},
+    {"ReservedToBelowTheLastDecimal", 2, kRowOfTen, "9.995", {{1, "P6", "5"}}, false, {"1 P6 // 5 5 51"}},
+    {"ReservedToOne", 2, kRowOfTen, "9", {{1, "P6", "5"}}, false, {"1 P6 01/C1/L1 1 1 01", "2 P6 // 4 4 51"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CaseAllocation, onBothDatabases(kCaseLinesCases), DialectCaseName());
 
