@@ -4,6 +4,7 @@
 #include "common/yvlib.h"
 #include "label_view.h"
 #include "platform/ui/message.h"
+#include "print_commands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -107,6 +108,12 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     setCentralWidget(view_);
     view_->feed().commandsChanged = [this] { commandsChanged(); };
     buildCommands();
+    printCommands_ = std::make_unique<PrintCommands>(
+        frame_, this,
+        [this](int id, bool on) {
+            if (QAction* a = actions_.value(id)) a->setEnabled(on);
+        },
+        [this] { redrawLabel(); });
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
               .pitchY = static_cast<std::uint16_t>(settings_.gridY),
@@ -251,6 +258,7 @@ void MainWindow::showAbout()
 
 void MainWindow::notYet(const CommandRow& row)
 {
+    if (printCommands_ && printCommands_->run(row.first)) return;
     platform::ui::MessageRequest r;
     r.title = kTitle;
     r.text = std::string("This command comes with ") + row.later + ".";

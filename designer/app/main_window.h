@@ -11,11 +11,14 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include <memory>
+
 class QAction;
 
 namespace designer::app {
 
 class LabelView;
+class PrintCommands;
 
 class MainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
@@ -60,6 +63,7 @@ private:
     LabelView* view_ = nullptr;
     QMap<int, QAction*> actions_;
     bool updating_ = false;
+    std::unique_ptr<PrintCommands> printCommands_;
 };
 
 // A packed DIB (24 bits, rows bottom-up) of an image.
