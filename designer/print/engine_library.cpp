@@ -13,19 +13,31 @@
 #include "printengine/plugin_entries.h"
 #include "qkd.h"
 #include "rz_lan.h"
-#include "ui_state.h"
+#include "state.h"
 
 #include <cstring>
+
+namespace printengine {
+// Set when the engine's stages have been joined (the engine's own objects
+// do it as they load); read here so that they are linked into the designer.
+extern const bool stagesJoined;
+}  // namespace printengine
 
 namespace designer::print {
 namespace gdi = platform::gdi;
 namespace pe = printengine;
 
+pe::UiState& builtInEngine()
+{
+    [[maybe_unused]] static const bool joined = pe::stagesJoined;
+    return pe::state();
+}
+
 namespace {
 
 pe::UiState& engine()
 {
-    return pe::uiState();
+    return builtInEngine();
 }
 
 // The printing that a driver plug-in's pages are drawn for.

@@ -14,7 +14,15 @@
 #include <functional>
 #include <string>
 
+namespace printengine {
+struct UiState;
+}
+
 namespace designer::print {
+
+// The print engine built into the designer: its one state object, with
+// its stages joined, made on first use.
+printengine::UiState& builtInEngine();
 
 // What the designer's printing asks of the print library: its current
 // condition and printer data, the four output operations (open, ready

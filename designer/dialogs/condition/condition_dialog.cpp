@@ -10,6 +10,7 @@
 #include "labelformat/format_document.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
+#include "print.h"
 #include "printer_types.h"
 #include "qkd_cond.h"
 #include "ui_state.h"
@@ -110,7 +111,7 @@ constexpr app::DialogTemplate kTemplate{"DIALOG_CONDITION", "印刷条件", {340
 
 pe::UiState& engine()
 {
-    return pe::uiState();
+    return print::builtInEngine();
 }
 
 PrintCondition& current()
