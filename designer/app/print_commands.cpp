@@ -1,15 +1,19 @@
 #include "print_commands.h"
 
 #include "common/yvlib.h"
+#include "condition_dialog.h"
 #include "conditions.h"
+#include "dispatch.h"
+#include "labelformat/format_document.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QWidget>
 
 namespace designer::app {
 namespace {
 
-constexpr int kPrint = 2080, kPrintButton = 3046, kFeed = 2089, kFeedButton = 3049;
+constexpr int kCondition = 2002, kPrint = 2080, kPrintButton = 3046, kFeed = 2089, kFeedButton = 3049;
 constexpr std::uint16_t kTextDrawingLabel = 3508;
 
 // The command's item and button are off while it runs, however it ends.
@@ -61,8 +65,33 @@ PrintCommands::PrintCommands(Frame& frame, QWidget* window, std::function<void(i
 
 PrintCommands::~PrintCommands() = default;
 
+void PrintCommands::condition()
+{
+    labelformat::FormatDocument& doc = frame_.document();
+    labelformat::FmtHeader& h = doc.header();
+    condition::ConditionSeams seams{.messages = messages_, .header = h};
+    seams.askFolder = [this]() -> std::optional<std::filesystem::path> {
+        const QString folder = QFileDialog::getExistingDirectory(window_);
+        if (folder.isEmpty()) return std::nullopt;
+        return std::filesystem::path(folder.toStdString());
+    };
+    labelformat::PrintConditionBytes c = h.condition;
+    if (condition::CondDialogFnSL(window_, c, seams) == 1) {
+        h.condition = c;
+        doc.SetChangedFnV(true);
+        // The label in dots follows the new head density.
+        frame_.conditionChanged(c);
+    }
+    if (printing_.redrawCanvas) printing_.redrawCanvas();
+    printengine::ClosePrintDeviceFnV(h.condition.printerType);
+}
+
 bool PrintCommands::run(int id)
 {
+    if (id == kCondition) {
+        condition();
+        return true;
+    }
     if (id != kPrint && id != kFeed) return false;
     // A nested event loop (a message box) may offer the command again.
     if (busy_) return true;

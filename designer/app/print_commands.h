@@ -1,10 +1,11 @@
 // The Print, Feed and print-condition commands of the main window: the
 // format printed or fed on its own printer through the engine built into
 // the designer, with the command's menu item and tool button disabled
-// while it runs.
+// while it runs, and the format's print condition chosen in its dialog.
 #pragma once
 
 #include "designer/frame.h"
+#include "labelformat/format_document.h"
 #include "print.h"
 
 #include <functional>
@@ -23,11 +24,14 @@ public:
     bool run(int id);
 
 private:
+    void condition();
+
     Frame& frame_;
     QWidget* window_;
     std::function<void(int, bool)> enable_;
     print::EnginePrintLibrary lib_;
     print::Printing printing_;
+    labelformat::FormatMessages messages_;
     bool busy_ = false;
 };
 
