@@ -122,6 +122,11 @@ void EnginePrintLibrary::feed()
 void EnginePrintLibrary::releaseLock()
 {
     pe::ReleasePrintLockFnV();
+    // The lock itself is the system's; the status key only shows it. A
+    // mark that no living process stands behind (one that crashed while
+    // printing) is cleared too, one of another process's job is left.
+    if (!pe::PrintLockHeldElsewhereFnBL())
+        WritePrivateProfileString("Print Condition", "Status", "0", MQLGetIniFileName());
 }
 
 bool EnginePrintLibrary::colourOutput(std::uint16_t type)

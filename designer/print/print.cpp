@@ -135,6 +135,8 @@ void finish(Printing& p)
 void printByDriver(Printing& p)
 {
     const OutputDrawing drawing(p);
+    // The road finds the queue and the paper in the format's header.
+    p.lib.primeSingleLabel(p.w.doc.header());
     p.lib.printPageByDriver([&](gdi::HDC dc) { DrawLabelPageCB(p, dc, 0, nullptr); });
 }
 

@@ -163,7 +163,10 @@ std::int16_t DrawLabelPageCB(Printing& p, gdi::HDC dc, std::uint16_t, void* extr
 {
     FmtHeader& h = p.w.doc.header();
     const MarginsKept kept(h);
-    const std::uint16_t density = p.lib.density();
+    // The page's own resolution: a queue's may differ from the printer
+    // data's density.
+    const double perMm = gdi::dotsPerMm(dc);
+    const std::uint16_t density = perMm > 0 ? static_cast<std::uint16_t>(perMm * 10 + 0.5) : p.lib.density();
     const auto tenths = [&](int index) {
         return DotToMmFnSW(static_cast<std::int16_t>(gdi::getDeviceCaps(dc, index)), density);
     };
