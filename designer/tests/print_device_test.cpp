@@ -16,7 +16,10 @@
 #include "symbol_testing.h"
 #include "ui_state.h"
 
+#include "decode.h"
 #include "draw/symbols.h"
+#include "printengine/protocols/rz74/params.h"
+#include "simulator.h"
 
 #include <QApplication>
 #include <QImage>
@@ -134,6 +137,46 @@ TEST(PrintDevice, PlugInsSimulatedPrinterGetsTheSheetAndItsSymbolsRead)
     Reads zbar;
     EXPECT_EQ(readSymbols(picture, &zbar), kZxingReads);
     EXPECT_EQ(zbar, kZbarReads);
+}
+
+// The RZ74 plug-in sends the label over TCP on loopback to the test's
+// printer, which rebuilds it from what it received.
+TEST(PrintDevice, RzSeventyFourPlugInsPrinterRebuildsASheetThatReads)
+{
+    namespace proto = printengine::protocols::rz74;
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    DeviceEnv e(259);
+    const fs::path plugIns = e.env.dir.path() / "plugins";
+    fs::create_directory(plugIns);
+    fs::copy_file(fs::path(WMS_RZ74_PLUGIN_DIR) / "libYVPRRZ74S.so", plugIns / "libYVPRRZ74S.so");
+    pe::setPlugInFolder(plugIns);
+    rz74::testing::Simulator printer;
+    const proto::HeadModel& head = proto::head12();
+    printer.change([&](rz74::testing::PrinterState& s) {
+        s.model = rz74::testing::Model::Rz74;
+        s.header = std::string(head.header);
+        s.headWidth = head.headWidth;
+        s.rowsPerBlock = head.rowsPerBlock;
+    });
+    const std::uint32_t address = rz74::testing::ownLoopbackAddress();
+    ASSERT_TRUE(printer.listenTcp(address));
+    printer.start();
+    proto::PortSettings port = proto::RzDefaultPortSettings(head);
+    port.address = address;
+    std::ofstream(e.env.dir.path() / "MARQUILL.INI", std::ios::app)
+        << "[Maintenance]\r\nRZ7_SW_TUNE=0 0 0\r\n[System Data]\r\nUSETCP=1\r\n[RZ74SE Info]\r\nRZ00="
+        << proto::settingsText(head, port) << "\r\nCUTDIST00=1#220#415\r\n";
+    print::PrintFormatFnV(e.p, 1);
+    printer.stop();
+    EXPECT_EQ(e.status(), "0");
+    ASSERT_EQ(printer.labelsPrinted(), 1);
+    const proto::LabelImage label = printer.label();
+    const std::string zbar = rz74::testing::decoded("zbarimg", label, e.env.dir.path());
+    EXPECT_NE(zbar.find("WMS-0042\n"), std::string::npos) << zbar;
+    EXPECT_NE(zbar.find("PALLET-7\n"), std::string::npos) << zbar;
+    const std::string zxing = rz74::testing::decoded("ZXingReader", label, e.env.dir.path());
+    EXPECT_NE(zxing.find("WMS-0042"), std::string::npos) << zxing;
+    EXPECT_NE(zxing.find("PALLET-7"), std::string::npos) << zxing;
 }
 
 TEST(PrintDevice, QueueOfTypeOneTwentyEightGetsOnePageWhoseSymbolsRead)
