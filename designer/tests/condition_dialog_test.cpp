@@ -15,6 +15,7 @@
 #include "platform/ui/message.h"
 #include "plugin_host.h"
 #include "print.h"
+#include "printer_types.h"
 #include "ui_state.h"
 
 #include <QAbstractButton>
@@ -58,6 +59,18 @@ struct DialogEnv {
         pe::FreePrinterPlugInFnBL(&print::builtInEngine().plugIn);
         print::builtInEngine().plugIn = pe::PrinterPlugIn{};
         pe::setPlugInFolder({});
+    }
+    // As the designer holds the engine after opening a format of the type:
+    // its condition current, its plug-in bound and its printer data read.
+    void formatOpenedOn(std::uint16_t type)
+    {
+        pe::UiState& e = print::builtInEngine();
+        e.condition.type = type;
+        e.condition.printerNo = 1;
+        if (type >= 256) pe::FindPrinterPlugInFnBL(type, &e.plugIn);
+        e.printData.type = type;
+        e.printData.printerNo = 1;
+        pe::LoadPrinterDataFnV(&e.printData);
     }
     std::string setting(const char* key)
     {
@@ -113,9 +126,8 @@ TEST(ConditionDialog, OkBindsTheChosenModelAndWritesTheSettings)
 TEST(ConditionDialog, CancelAfterTryingOtherPrintersKeepsTheBoundPlugIn)
 {
     DialogEnv env;
-    // As the designer holds it after loading a format of type 259.
-    print::builtInEngine().condition.type = 259;
-    ASSERT_EQ(pe::FindPrinterPlugInFnBL(259, &print::builtInEngine().plugIn), 1);
+    env.formatOpenedOn(259);
+    ASSERT_TRUE(print::builtInEngine().plugIn.bound());
     void* module = print::builtInEngine().plugIn.module;
     labelformat::PrintConditionBytes c = conditionOf(259);
     const labelformat::PrintConditionBytes before = c;
@@ -174,6 +186,7 @@ struct RefusalCase {
     const char* text;
     std::uint16_t message;
 };
+WMS_CASE_PRINTS_NAME(RefusalCase)
 
 // The test models take 70 to 200 mm/s and a contrast up to 50.
 const RefusalCase kRefusals[] = {
@@ -189,6 +202,7 @@ TEST_P(Refusals, KeepTheDialogOpenWithTheValues)
     DialogEnv env;
     ui::ScriptedResponder boxes;
     boxes.then(std::nullopt);
+    env.formatOpenedOn(268);
     labelformat::PrintConditionBytes c = conditionOf(268);
     bool stayed = false;
     std::string kept;

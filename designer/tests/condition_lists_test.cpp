@@ -98,6 +98,7 @@ struct FolderCase {
     std::uint16_t type;
     bool namesPrinter;  // the printer name at 888 goes with the condition
 };
+WMS_CASE_PRINTS_NAME(FolderCase)
 
 const FolderCase kFolders[] = {{"SerialPrinter", 1, false}, {"WindowsQueue", 128, true}};
 

@@ -25,6 +25,7 @@ struct RuleCase {
     std::vector<Expect> expect;
     Offers offers = {true, true};
 };
+WMS_CASE_PRINTS_NAME(RuleCase)
 
 const RuleCase kRules[] = {
     {"Scsi0StartWithoutCutting",

@@ -61,6 +61,7 @@ struct RoadCase {
     std::int32_t maintenanceFlags;
     std::vector<std::string> calls;
 };
+WMS_CASE_PRINTS_NAME(RoadCase)
 
 const std::vector<std::string> kBuiltInStart{"condition", "open", "ready 1", "prime", "send 1"};
 
@@ -149,6 +150,7 @@ struct FailureCase {
     std::int16_t send;
     std::vector<std::string> tail;  // from the failed step on
 };
+WMS_CASE_PRINTS_NAME(FailureCase)
 
 const FailureCase kFailures[] = {
     {"OpenRefusedShowsItsNumber", 1, false, true, 0, {"open", "message 40081", "status 0", "close"}},
@@ -194,6 +196,7 @@ struct FeedCase {
     bool opens, ready;
     std::vector<std::string> calls;
 };
+WMS_CASE_PRINTS_NAME(FeedCase)
 
 const FeedCase kFeeds[] = {
     {"FeedsAndGivesTheLockBack", 1, true, true, {"window", "open", "ready 2", "feed", "status 0", "close"}},
@@ -251,6 +254,7 @@ struct OriginCase {
     std::uint16_t type;
     print::CellOrigin secondRowThirdColumn;
 };
+WMS_CASE_PRINTS_NAME(OriginCase)
 
 const OriginCase kOrigins[] = {
     {"BuiltIn", 1, {20 + 2 * (313 + 15), 10 + 270 + 20}},
@@ -276,6 +280,7 @@ struct SheetCase {
     const char* name;
     std::uint16_t rows, columns;
 };
+WMS_CASE_PRINTS_NAME(SheetCase)
 
 const SheetCase kSheets[] = {{"ThreeByTwo", 3, 2}, {"OneByOne", 1, 1}, {"TwoByThree", 2, 3}};
 
@@ -330,6 +335,7 @@ struct MarkCase {
     Object object;
     bool prints;
 };
+WMS_CASE_PRINTS_NAME(MarkCase)
 
 Object withCaption(std::uint8_t kind, std::uint32_t flags, bool captionPrinted, std::uint16_t captionLength)
 {
@@ -415,6 +421,7 @@ struct PageCase {
     const char* name;
     std::int32_t offsetX, offsetY;
 };
+WMS_CASE_PRINTS_NAME(PageCase)
 
 const PageCase kPages[] = {{"NoOffsets", 0, 0}, {"FourAndTwoMillimetres", 32, 16}};
 
