@@ -157,8 +157,7 @@ void printBitmap(Printing& p, std::uint16_t copies)
         };
         if (!p.lib.open() || !p.lib.ready(1)) return failed(p.lib.errorCode());
         const std::uint16_t density = p.lib.density();
-        SetHeadDpmFnV(density);
-        SetDispRateFnV(1.0);
+        printScale(p, density);
         const std::int32_t width = std::int32_t{h.sheetWidth} * density / 100;
         const std::int32_t length = std::int32_t{h.sheetHeight} * density / 100;
         std::optional<std::uint16_t> kept;
@@ -182,6 +181,25 @@ void printBitmap(Printing& p, std::uint16_t copies)
         if (sent) extraCardFeed(p, h, density);
     }
     finish(p);
+}
+
+// A sub-label's preview is made by the engine opened and closed for it,
+// and closing the engine lets go of its bound plug-in and the print lock:
+// the previews the sheet needs are made before the printer is chosen.
+void prepareSubLabels(Printing& p)
+{
+    FormatDocument& doc = p.w.doc;
+    const ShownRange range = shownRange(doc);
+    std::vector<std::size_t> rows;
+    for (std::size_t row = range.first; row < range.end; ++row)
+        if (doc.entries()[row].kind() == kKindSubLabel && printsOnSheet(doc, row)) rows.push_back(row);
+    if (rows.empty()) return;
+    const OutputDrawing drawing(p);
+    printScale(p, p.lib.density());
+    const LabelBitmap scratch(16, 16, false);
+    if (!scratch.made()) return;
+    Painting painting = printPainting(p, scratch.dc());
+    for (std::size_t row : rows) PaintSubLabelFnV(painting, row);
 }
 
 }  // namespace
@@ -215,6 +233,7 @@ bool isCardType(std::uint16_t type)
 
 void PrintFormatFnV(Printing& p, std::uint16_t copies)
 {
+    prepareSubLabels(p);
     p.lib.setCondition(p.w.doc.header().condition);
     switch (designerRoad(p.w.doc.header().condition.printerType)) {
         case DesignerRoad::WindowsDriver:

@@ -124,6 +124,10 @@ private:
 };
 
 void DrawLabelSheetFnV(Printing& p, platform::gdi::HDC dc, std::uint16_t density, int shapeMode);
+// The painting of a printed sheet on dc, and the printer's scale given
+// to the workspace and the drawing library (inside an OutputDrawing).
+Painting printPainting(Printing& p, platform::gdi::HDC dc);
+void printScale(Printing& p, std::uint16_t density);
 // The page callback of a plug-in printing through drivers: the sheet on
 // its page with the physical offsets taken off the margins; 0.
 std::int16_t DrawLabelPageCB(Printing& p, platform::gdi::HDC dc, std::uint16_t value, void* extra);

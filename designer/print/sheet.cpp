@@ -126,26 +126,39 @@ OutputDrawing::~OutputDrawing()
     p_.outputDrawing = wasDrawing_;
 }
 
+Painting printPainting(Printing& p, gdi::HDC dc)
+{
+    return Painting{.w = p.w,
+                    .dc = dc,
+                    .messages = p.messages,
+                    .sampleTime = p.sampleTime,
+                    .printing = true,
+                    .renderPreview = p.renderPreview,
+                    .previewFolder = p.previewFolder};
+}
+
+void printScale(Printing& p, std::uint16_t density)
+{
+    // The painters that read the workspace's scale (the sub-label's
+    // preview among them) draw at the printer's too; the output-drawing
+    // scope gives the canvas its own back.
+    p.w.density = density;
+    p.w.zoom = 1.0;
+    SetHeadDpmFnV(density);
+    SetDispRateFnV(1.0);
+}
+
 void DrawLabelSheetFnV(Printing& p, gdi::HDC dc, std::uint16_t density, int shapeMode)
 {
     const WaitCursor cursor(p.waitCursor);
-    if (p.outputDrawing) {
-        SetHeadDpmFnV(density);
-        SetDispRateFnV(1.0);
-    }
+    if (p.outputDrawing) printScale(p, density);
     FormatDocument& doc = p.w.doc;
     FmtHeader& h = doc.header();
     const MarginsKept kept(h);
     const SheetCell cell = sheetCell(h);
     const FmtHeader sheet = h;
     const std::uint16_t type = h.condition.printerType;
-    Painting painting{.w = p.w,
-                      .dc = dc,
-                      .messages = p.messages,
-                      .sampleTime = p.sampleTime,
-                      .printing = true,
-                      .renderPreview = p.renderPreview,
-                      .previewFolder = p.previewFolder};
+    Painting painting = printPainting(p, dc);
     const ShownRange range = shownRange(doc);
     const std::uint16_t rows = std::max<std::uint16_t>(sheet.rows, 1),
                         columns = std::max<std::uint16_t>(sheet.columns, 1);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -452,6 +453,43 @@ TEST_P(Pages, OffsetsTakenOffAndMarginsGivenBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheet, Pages, ::testing::ValuesIn(kPages), platform::testing::CaseName{});
+
+// The previews of sub-labels come from the engine opened and closed for
+// each, which drops its bound plug-in and print lock: they are all made
+// before the printer is chosen, and the sheet then finds them.
+TEST(Print, SubLabelPreviewsAreMadeBeforeThePrinterIsChosen)
+{
+    DesignerEnv sub;
+    Spec part;
+    part.sheetWidth = 300;
+    part.sheetHeight = 200;
+    part.objects = {printedBox(0, 0, 300, 200)};
+    const fs::path partPath = sub.dir / "part.fmt";
+    platform::testing::writeFile(partPath, labelformat::testing::build(part));
+    Object subLabel = smallest(labelformat::kKindSubLabel);
+    subLabel.flags = 0x80;
+    std::string r = labelformat::testing::placed(std::max<std::size_t>(subLabel.record.size(), 300), 100, 100);
+    put16(r, 12, 300);
+    put16(r, 14, 200);
+    labelformat::testing::putText(r, 40, partPath.string());
+    subLabel.record = r;
+    PrintEnv e({subLabel}, 266);
+    int previews = 0;
+    e.p.renderPreview = [&](const SubLabelRender& job) {
+        ++previews;
+        e.lib.note("preview");
+        EXPECT_EQ(job.widthDots, MmToDotFnSW(300, 80)) << "at the printer's density";
+        std::ofstream(job.target, std::ios::binary) << labelformat::testing::bmp(job.widthDots, job.heightDots, 0);
+        return true;
+    };
+    print::PrintFormatFnV(e.p, 1);
+    EXPECT_EQ(previews, 1) << "the sheet uses the preview made before";
+    ASSERT_GE(e.lib.calls.size(), 2u);
+    EXPECT_EQ(e.lib.calls[0], "preview");
+    EXPECT_EQ(e.lib.calls[1], "condition 266");
+    ASSERT_TRUE(e.lib.sentRows);
+    EXPECT_TRUE(blackAt(*e.lib.sentRows, e.lib.sent, MmToDotFnSW(100, 80) + 2, MmToDotFnSW(100, 80) + 2));
+}
 
 TEST(Sheet, PageCallbackLeavesTheMarginsAndAnswersZero)
 {
