@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 namespace designer::condition {
 namespace {
@@ -225,6 +226,30 @@ TEST_P(Refusals, KeepTheDialogOpenWithTheValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(ConditionDialog, Refusals, ::testing::ValuesIn(kRefusals), platform::testing::CaseName{});
+
+// The plug-in takes part from the dialog's start on (phase 1 of the
+// opening): the RZ74 plug-in hides the ribbon saving its printers lack
+// and shows its own defaults of the optional numbers.
+TEST(ConditionDialog, ThePlugInsCallbackAdjustsTheDialogAsItOpens)
+{
+    DialogEnv env;
+    const fs::path plugIns = env.dir.path() / "plugins";
+    for (const char* name : {"libYVPRTEST259A.so", "libyvprtest259b.so"}) fs::remove(plugIns / name);
+    fs::copy_file(fs::path(WMS_RZ74_PLUGIN_DIR) / "libYVPRRZ74S.so", plugIns / "libYVPRRZ74S.so");
+    env.formatOpenedOn(259);
+    labelformat::PrintConditionBytes c = conditionOf(259);
+    std::optional<bool> ribbonShown;
+    std::string cutDefault;
+    env.seams.exec = [&](QDialog& d) {
+        ribbonShown = ui::itemShown(&d, kBit6);
+        cutDefault = ui::itemText(&d, kDefault1).value_or("");
+        click(d, app::kIdCancel);
+        return d.result();
+    };
+    EXPECT_EQ(CondDialogFnSL(nullptr, c, env.seams), 0);
+    EXPECT_EQ(ribbonShown, std::optional<bool>(false));
+    EXPECT_EQ(cutDefault, "463");
+}
 
 TEST(ConditionDialog, SettingsOfABuiltInTypeSayTheyAreNotThereYet)
 {
