@@ -11,6 +11,7 @@
 #include "main_layout.h"
 #include "object_list_view.h"
 #include "platform/ui/message.h"
+#include "print_commands.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,6 +123,12 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
     openColourWindow = [this](QWidget* button) {
         designer::openColourWindow(frame_, this, button->mapTo(this, QPoint(0, 0)));
     };
+    printCommands_ = std::make_unique<PrintCommands>(
+        frame_, this,
+        [this](int id, bool on) {
+            if (QAction* a = actions_.value(id)) a->setEnabled(on);
+        },
+        [this] { redrawLabel(); });
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
               .pitchY = static_cast<std::uint16_t>(settings_.gridY),
@@ -335,6 +342,7 @@ bool MainWindow::databaseDialog(labelformat::FmtHeader& header)
 
 void MainWindow::notYet(const CommandRow& row)
 {
+    if (printCommands_ && printCommands_->run(row.first)) return;
     platform::ui::MessageRequest r;
     r.title = kTitle;
     r.text = std::string("This command comes with ") + row.later + ".";

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include <memory>
+
 class QAction;
 
 namespace designer {
@@ -29,6 +31,7 @@ class ToolPalette;
 namespace designer::app {
 
 class LabelView;
+class PrintCommands;
 
 class MainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
@@ -111,6 +114,7 @@ private:
     ObjectListView* objectList_ = nullptr;
     QMap<int, QAction*> actions_;
     bool updating_ = false;
+    std::unique_ptr<PrintCommands> printCommands_;
 };
 
 // A packed DIB (24 bits, rows bottom-up) of an image.

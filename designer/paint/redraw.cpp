@@ -111,6 +111,11 @@ void setLibraryScale(const Painting& p)
 
 }  // namespace
 
+void paintObject(Painting& p, std::size_t row, int fill)
+{
+    kPainters[p.w.doc.entries()[row].kind()](p, row, fill);
+}
+
 ShownRange shownRange(const FormatDocument& doc)
 {
     ShownRange range{0, doc.count(), -1};

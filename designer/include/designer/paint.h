@@ -90,6 +90,10 @@ void PaintPolygonObjectFnV(Painting& p, std::size_t row, int fill, int nonPrinti
 void PaintSubLabelFnV(Painting& p, std::size_t row);
 void PaintRepeatObjectFnV(Painting& p, std::size_t row, int fill, int shaded);
 
+// The painter of the row's kind (the text painter for every kind without
+// one of its own); fill goes to the shape and polygon painters.
+void paintObject(Painting& p, std::size_t row, int fill);
+
 // The rows a redraw shows: the main label, or the inserted label behind
 // its separator row when the current row lies there.
 struct ShownRange {

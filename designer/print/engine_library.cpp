@@ -1,0 +1,235 @@
+// The print library of the designer's printing: the engine's routines in
+// this process, on the engine's current condition, printer data and
+// bound plug-in.
+#include "common/yvlib.h"
+#include "conditions.h"
+#include "dispatch.h"
+#include "driver_print.h"
+#include "format_load.h"
+#include "labelformat/fmt.h"
+#include "platform/gdi/pdf.h"
+#include "print.h"
+#include "print_lock.h"
+#include "printengine/plugin_entries.h"
+#include "qkd.h"
+#include "rz_lan.h"
+#include "state.h"
+
+#include <cstring>
+
+namespace printengine {
+// Set when the engine's stages have been joined (the engine's own objects
+// do it as they load); read here so that they are linked into the designer.
+extern const bool stagesJoined;
+}  // namespace printengine
+
+namespace designer::print {
+namespace gdi = platform::gdi;
+namespace pe = printengine;
+
+pe::UiState& builtInEngine()
+{
+    [[maybe_unused]] static const bool joined = pe::stagesJoined;
+    return pe::state();
+}
+
+namespace {
+
+pe::UiState& engine()
+{
+    return builtInEngine();
+}
+
+// The printing that a driver plug-in's pages are drawn for.
+Printing*& pageTarget()
+{
+    static Printing* target = nullptr;
+    return target;
+}
+
+std::int16_t drawPage(void* dc, std::uint16_t value, void* extra)
+{
+    Printing* p = pageTarget();
+    if (!p) return -1;
+    return DrawLabelPageCB(*p, static_cast<gdi::HDC>(dc), value, extra);
+}
+
+const PlugInEntries* plugIn()
+{
+    const pe::PrinterPlugIn& p = engine().plugIn;
+    return p.bound() ? &p.entries : nullptr;
+}
+
+}  // namespace
+
+void EnginePrintLibrary::drawPagesFor(Printing* printing)
+{
+    pageTarget() = printing;
+    pe::setDrawLabelCallback(printing ? &drawPage : nullptr);
+}
+
+EnginePrintLibrary::~EnginePrintLibrary()
+{
+    if (pageTarget()) drawPagesFor(nullptr);
+}
+
+void EnginePrintLibrary::setCondition(const labelformat::PrintConditionBytes& condition)
+{
+    const std::string bytes = labelformat::encodeCondition(condition);
+    static_assert(sizeof(PrintCondition) == labelformat::kPrintConditionBytes);
+    std::memcpy(static_cast<void*>(&engine().condition), bytes.data(), sizeof(PrintCondition));
+    engine().printData.type = condition.printerType;
+    engine().printData.printerNo = condition.printerNumber;
+    if (condition.printerType >= 256) pe::BindPlugInForFnV(condition.printerType);
+}
+
+std::uint16_t EnginePrintLibrary::density()
+{
+    return engine().printData.density;
+}
+
+void EnginePrintLibrary::setDensity(std::uint16_t density)
+{
+    engine().printData.density = density;
+}
+
+void EnginePrintLibrary::giveUserWindow(void* window)
+{
+    const PlugInEntries* e = plugIn();
+    if (e && e->YvPrIoControl) e->YvPrIoControl(engine().printData.printerNo, YVPR_IO_USER_WINDOW, window, nullptr);
+}
+
+bool EnginePrintLibrary::open()
+{
+    return pe::InitPrintDeviceFnSW(engine().printData) != -1;
+}
+
+bool EnginePrintLibrary::ready(std::uint16_t mode)
+{
+    return pe::CheckPrinterReadyExFnBL(mode, 0) != 0;
+}
+
+std::uint16_t EnginePrintLibrary::errorCode()
+{
+    return pe::GetPrintErrorCodeFnUW();
+}
+
+void EnginePrintLibrary::feed()
+{
+    pe::FeedLabelFnV();
+}
+
+void EnginePrintLibrary::releaseLock()
+{
+    pe::ReleasePrintLockFnV();
+    // The lock itself is the system's; the status key only shows it. A
+    // mark that no living process stands behind (one that crashed while
+    // printing) is cleared too, one of another process's job is left.
+    if (!pe::PrintLockHeldElsewhereFnBL())
+        WritePrivateProfileString("Print Condition", "Status", "0", MQLGetIniFileName());
+}
+
+bool EnginePrintLibrary::colourOutput(std::uint16_t type)
+{
+    return pe::IsColorOutputFnB(type) != 0;
+}
+
+void EnginePrintLibrary::primeSingleLabel(const labelformat::FmtHeader& header)
+{
+    // The roads read the sheet size, the printer name and the layout from
+    // the engine's format header.
+    engine().format.file.header = header;
+    pe::PublishFmtHeaderFnV();
+    pe::SetLastLabelFlagsFnV(0, 1, 0);
+    engine().CopyNumUW = 1;
+}
+
+std::int16_t EnginePrintLibrary::printOne(std::uint16_t copies, gdi::HBITMAP label)
+{
+    engine().RemainNumUW = copies;
+    return pe::PrintOneLabelFnSW(copies, label);
+}
+
+void EnginePrintLibrary::waitFinished()
+{
+    pe::WaitPrintFinishedFnUW();
+}
+
+std::uint16_t EnginePrintLibrary::waitQkd()
+{
+    return pe::QKD3000WaitPrintFinishedFnUW(pe::QKD3K_GetDefaultContext());
+}
+
+std::uint16_t EnginePrintLibrary::waitRzLan()
+{
+    return pe::RZL_WaitPrintFinishedFnUW(pe::RZL_GetDefaultLan());
+}
+
+bool EnginePrintLibrary::waitPlugIn()
+{
+    const PlugInEntries* e = plugIn();
+    return e && e->YvPrWaitPrintFinished && e->YvPrWaitPrintFinished(engine().printData.printerNo, 0) != 0;
+}
+
+std::string EnginePrintLibrary::plugInErrorText()
+{
+    const PlugInEntries* e = plugIn();
+    char text[512] = "";
+    if (e && e->YvPrGetPrintError) e->YvPrGetPrintError(engine().printData.printerNo, text, sizeof text - 1);
+    return text;
+}
+
+void EnginePrintLibrary::showMessage(std::uint16_t number)
+{
+    ErrorMessageNFnV(owner, number, 0);
+}
+
+void EnginePrintLibrary::showPrinterError(std::uint16_t number)
+{
+    pe::ShowPrinterErrorMsgFnV(owner, number, 0);
+}
+
+void EnginePrintLibrary::showText(const std::string& text)
+{
+    ErrorMessageNFnV(owner, 0, YvText(text.c_str()));
+}
+
+void EnginePrintLibrary::close()
+{
+    pe::ClosePrintDeviceFnV(engine().printData.type);
+}
+
+bool EnginePrintLibrary::printPageByDriver(const std::function<void(gdi::HDC)>& drawPageOn)
+{
+    const labelformat::FmtHeader& h = engine().format.file.header;
+    const pe::PageSize size{h.sheetWidth, h.sheetHeight};
+    std::string why;
+    const auto job = pe::CreatePrinterDcFnH(&size, 1, nullptr, &why);
+    if (!job) {
+        ErrorMessageBFnV(owner, pe::kMsgNoPrinterContext, YvText(why.c_str()));
+        return false;
+    }
+    std::uint32_t flags = 0;
+    if (!gdi::startPage(job->dc)) {
+        flags |= pe::kFlagStartPageFailed;
+    } else {
+        drawPageOn(job->dc);
+        if (!gdi::endPage(job->dc)) flags |= pe::kFlagEndPageFailed;
+    }
+    if (!flags && !gdi::endDoc(job->dc)) flags |= pe::kFlagEndDocFailed;
+    if (!flags && !job->send(&why)) flags |= pe::kFlagEndDocFailed;
+    if (flags) pe::ShowPrintErrorFlagsFnV(owner, flags, why);
+    return flags == 0;
+}
+
+std::int32_t EnginePrintLibrary::maintenanceFlags()
+{
+    return engine().portParams.at(pe::kParamTypeFlags);
+}
+
+std::int32_t EnginePrintLibrary::maintenanceParam83()
+{
+    return engine().portParams.at(83);
+}
+
+}  // namespace designer::print
