@@ -209,29 +209,12 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
 
 void Frm_IPlan::Cmd_Search_Click()
 {
-    const kit::OffWhileRunning running(control<QPushButton>("Cmd_Search"));
-    if (!settleUnsaved()) return;
-    if (!order().box().currentText().isEmpty()) LoadOrder(order().typed());
-    applyWarehouseFilter();
-    grid()->setFocus();
+    searchOrder(control<QPushButton>("Cmd_Search"), control<QComboBox>("cmb_Stock"), kStock);
 }
 
 void Frm_IPlan::afterReload()
 {
-    if (control<QComboBox>("cmb_Stock").currentIndex() > 0) applyWarehouseFilter();
-}
-
-// Every line row is filtered, lot and further rows with their line, so
-// that a shown lot row no longer ends the walk.
-void Frm_IPlan::applyWarehouseFilter()
-{
-    const std::string wanted = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
-    if (wanted.empty() || grid()->rows() < 2) return;
-    ui::FlexGrid& g = *grid();
-    for (int r = 1; r < lines().NewEntryRow(); ++r)
-        if (kit::RowState(g, r) != GridRowState::Deleted)
-            g.setRowHidden(r, values::ComboCode(g.textMatrix(r, kStock)) != wanted);
-    lines().NumberShownLines();
+    filterByWarehouse(control<QComboBox>("cmb_Stock"), kStock);
 }
 
 }  // namespace goodsin

@@ -7,6 +7,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/values/code_table.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -183,6 +184,28 @@ void OrderScreen::UpdateDeleteButton()
     for (int r : grid()->selectedRows())
         any = any || (!lines_->IsNewEntryRow(r) && StatusNumber(grid()->textMatrix(r, spec_.statusCol)) == 0);
     button(names_.deleteLines).setEnabled(any);
+}
+
+void OrderScreen::searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol)
+{
+    const OffWhileRunning running(search);
+    if (!settleUnsaved()) return;
+    if (!order_->box().currentText().isEmpty()) LoadOrder(order_->typed());
+    filterByWarehouse(stockBox, stockCol);
+    grid()->setFocus();
+}
+
+// Every line row is filtered, lot and further rows with their line, so
+// that a shown lot row no longer ends the walk.
+void OrderScreen::filterByWarehouse(const QComboBox& stockBox, int stockCol)
+{
+    const std::string wanted = SelectedComboCode(stockBox);
+    if (wanted.empty() || grid()->rows() < 2) return;
+    FlexGrid& g = *grid();
+    for (int r = 1; r < lines_->NewEntryRow(); ++r)
+        if (RowState(g, r) != GridRowState::Deleted)
+            g.setRowHidden(r, values::ComboCode(g.textMatrix(r, stockCol)) != wanted);
+    lines_->NumberShownLines();
 }
 
 OrderScreen::SaveWalk OrderScreen::writeMarkedLines()

@@ -70,6 +70,13 @@ public:
     // Opens the current cell's editor (Space on the grid).
     void OpenCurrentCell();
     void UpdateDeleteButton();
+    // The search: unsaved lines settled first, the typed order read again,
+    // then the warehouse filter.
+    void searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol);
+    // Only the lines in the warehouse chosen in stockBox shown (none
+    // chosen: the grid as it is), each line filtered with all its rows and
+    // the shown lines numbered again.
+    void filterByWarehouse(const QComboBox& stockBox, int stockCol);
 
     // What a walk over the marked lines came to: every line written, or
     // none (the line named is the one it stopped at).
