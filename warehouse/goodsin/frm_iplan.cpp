@@ -16,6 +16,7 @@
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -201,7 +202,7 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
         values::NormalizeDateText(period, false);
         g.setCell(r, kPeriod, period);
         g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
-        g.setCell(r, kProcWord, iplan::ProcWord(g.textMatrix(r, kProcLoaded)));
+        g.setCell(r, kProcWord, kit::ProcWord(g.textMatrix(r, kProcLoaded)));
         lines().KeepStoredLot(r, g.textMatrix(r, kLot));
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
