@@ -79,16 +79,7 @@ const kit::Handler<Frm_IPlan> kHandlers[] = {
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print", "SCmd_Prt"};
-constexpr kit::OrderScreen::OrderControls kOrderControls{
-    .grid = "vsFG",
-    .orderBox = "cmb_DJ",
-    .save = "SCmd_Confirm",
-    .deleteLines = "SCmd_Del",
-    .deleteOrder = "SCmd_DelOrd",
-    .statusLabel = "Lbl_Status",
-    .orderDate = "DTP_ZsDate",
-    .orderButtons = kOrderButtons,
-};
+constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionControls(kOrderButtons);
 constexpr kit::OrderScreen::OrderTexts kOrderTexts{
     .deleteOrder = iplan::kDeleteOrder,
     .cannotDelete = iplan::kCannotDelete,
@@ -113,30 +104,12 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     });
     buildGrid();
 
-    auto* date = &control<kit::DatePicker>("DTP_ZsDate");
-    date->setChecked(true);
-    date->tick()->hide();
-    control<QLabel>("Lbl_Status").setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
-    connect(order().box().lineEdit(), &QLineEdit::textEdited, this,
-            [this] { control<QComboBox>("cmb_Stock").setCurrentIndex(0); });
-
-    auto* kind = &control<QComboBox>("cmbPlanType");
-    kind->addItems({"0:部品", "1:半製品", "2:製品"});
-    connect(kind, &QComboBox::currentIndexChanged, this, [this](int i) {
-        TargetTable = kTargetTables[static_cast<std::size_t>(std::clamp(i, 0, 2))];
-        input_->TargetNo = std::to_string(std::clamp(i, 0, 2));
+    codeList_ = &buildLineEditors("cmb_Stock", [this](const QString& t) { refillCodeList(t); });
+    buildKindChoice("cmbPlanType", [this](std::size_t k) {
+        TargetTable = kTargetTables[k];
+        input_->TargetNo = std::to_string(k);
     });
-    kind->setCurrentIndex(0);
-    input_->TargetNo = "0";
     bindHandlers<Frm_IPlan>(kHandlers);
-
-    // The editors, laid over the grid's cells.
-    codeList_ = &editors().make<ui::TypeAheadCombo>(kit::EditorKind::CodeList, "cmb_List", kit::ChangeRule::Typed);
-    editors().make<QComboBox>(kit::EditorKind::List, "cmb_List1", kit::ChangeRule::Chosen);
-    editors().make<QLineEdit>(kit::EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
-    editors().make<QComboBox>(kit::EditorKind::Status, "cmb_Status", kit::ChangeRule::Chosen);
-    // Only what the user types searches: the completion's own text does not.
-    connect(codeList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { refillCodeList(t); });
 
     InitOrderCombo();
     kit::FormLayout(*this);

@@ -167,31 +167,20 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     return kind;
 }
 
-// A changed cell marks its line and lets the save run, whether its value
-// is taken or refused.
 kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
 {
-    if (edit.kind == EditorKind::Status) return {};
-    markLineChanged(edit.row);
-    if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
-    const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
-    if (check.refused) {
-        if (!check.reopen) grid()->setTextMatrix(edit.row, kCode, "");
-        UpdateDeleteButton();
-    }
-    return check;
+    return settleEditCheck(edit, [&] {
+        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
+                                             : CheckComboCell(edit.row, edit.col, edit.text);
+    });
 }
 
 void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
 {
     switch (edit.kind) {
-        case EditorKind::Status: {
-            const QComboBox& status = editors().list(EditorKind::Status);
-            if (status.currentIndex() < 0) return;
-            markLineChanged(edit.row);
-            kit::SetCodeAndName(*grid(), edit.row, kNewStatus, kStatusWord, status.currentText().toStdString());
+        case EditorKind::Status:
+            takeStatusEdit(edit, kNewStatus);
             return;
-        }
         case EditorKind::Text:
             takeTextCell(edit.row, edit.col, check);
             return;
@@ -428,12 +417,7 @@ std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
         next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
                              : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
     // The code after a memo is the next line's, as after the flag.
-    if (step->nextRow || (next == kCode && col != kCode)) {
-        const ui::FlexGrid& g = *grid();
-        if (row < g.rows() - 1) ++row;
-        while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;
-        next = lines().IsGroupHeadRow(row) ? kCode : kQty;
-    }
+    if (step->nextRow || (next == kCode && col != kCode)) return nextOpenRow(row, kQty);
     return kit::GridCell{row, next};
 }
 

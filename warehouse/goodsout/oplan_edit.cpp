@@ -239,31 +239,20 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
     }
 }
 
-// A changed cell marks its line and lets the save run, whether its value
-// is taken or refused.
 kit::TextCheck Frm_OPlan::checkEdit(const kit::CellEdit& edit)
 {
-    if (edit.kind == EditorKind::Status) return {};
-    markLineChanged(edit.row);
-    if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
-    const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
-    if (check.refused) {
-        if (!check.reopen && edit.col == kCode) grid()->setTextMatrix(edit.row, kCode, "");
-        UpdateDeleteButton();
-    }
-    return check;
+    return settleEditCheck(edit, [&] {
+        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
+                                             : CheckComboCell(edit.row, edit.col, edit.text);
+    });
 }
 
 void Frm_OPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
 {
     switch (edit.kind) {
-        case EditorKind::Status: {
-            const QComboBox& status = editors().list(EditorKind::Status);
-            if (status.currentIndex() < 0) return;
-            markLineChanged(edit.row);
-            kit::SetCodeAndName(*grid(), edit.row, kNewStatus, kStatusWord, status.currentText().toStdString());
+        case EditorKind::Status:
+            takeStatusEdit(edit, kNewStatus);
             return;
-        }
         case EditorKind::Text:
             if (!lines().IsNewEntryRow(edit.row)) grid()->setTextMatrix(edit.row, edit.col, check.value);
             return;
@@ -498,11 +487,7 @@ std::optional<kit::GridCell> Frm_OPlan::nextCell(int row, int col) const
                 break;
         }
     }
-    if (nextRow) {
-        if (row < g.rows() - 1) ++row;
-        while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;
-        next = lines().IsGroupHeadRow(row) ? kCode : kQty;
-    }
+    if (nextRow) return nextOpenRow(row, kQty);
     return kit::GridCell{row, next};
 }
 

@@ -337,5 +337,246 @@ TEST_P(OPlan, AnInsertRefusedMidSaveLeavesTheLinesAsTheyWereAndTheEditsOnScreen)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
+// The order the move tables work on: line 1 P2 on the flat shelf 01 (type
+// "9"), line 2 P3 in the ordinary warehouse 02, line 3 P1 (lot-tracked) as
+// two lots, line 4 P2 sent to a terminal.
+template <class Param>
+class OPlanCases : public OPlanTest<Param> {
+protected:
+    void movesOrder() const
+    {
+        this->storeLines(
+            "('OUT-4',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1'),"
+            "('OUT-4',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','','D1'),"
+            "('OUT-4',3,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+            "('OUT-4',3,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+            "('OUT-4',4,'2026-02-01 00:00:00','P2','A','01','010102',1,'1','1','0','','D1')");
+    }
+    // The memo columns n of digits hidden by their nOUTPUTSHOW setting.
+    void hideMemos(const std::string& digits)
+    {
+        std::string shows = "TXT_DEST=出荷先\r\n[OUTSHOWSET]\r\n";
+        for (char n : digits) shows += std::string(1, n) + "OUTPUTSHOW=1\r\n";
+        this->setSettings("DEBUG=1", shows);
+    }
+};
+
+// A value typed into the text editor of line 1 (4 pieces, no expiry): what
+// the cell holds afterwards, the box, and whether the editor stays open
+// with what text.
+struct TextCase {
+    std::string name;
+    int col;
+    std::string typed;
+    std::string cell;
+    std::string box;  // empty: none
+    bool stays;
+    std::string editorText;  // while it stays
+};
+WMS_CASE_PRINTS_NAME(TextCase)
+
+const TextCase kTextCases[] = {
+    {"QuantityTaken", kQty, "12.5", "12.500", "", false, ""},
+    {"QuantityLargestTaken", kQty, "99999999", "99999999.000", "", false, ""},
+    {"QuantityEmptyIsZero", kQty, "", "0", "", false, ""},
+    {"QuantityNotNumericRefused", kQty, "abc", "4.000", "半角数字を入力してください。", true, "abc"},
+    {"QuantityNegativeBecomesZeroInTheEditor", kQty, "-1", "4.000", "", true, "0"},
+    {"QuantityTakesEightCharacters", kQty, "1234567890", "12345678.000", "", false, ""},
+    {"ExpiryTaken", kPeriod, "2026/12/31", "2026/12/31", "", false, ""},
+    {"ExpiryNoDateRefused", kPeriod, "2026/13/45", "", "日付に不正な文字が含まれています！", true, "2026/13/45"},
+    {"GroupTakesSixteenCharacters", kGroup, "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP", "", false, ""},
+    {"Memo1TakesThirtyTwoCharacters", kMemo1, std::string(40, 'M'), std::string(32, 'M'), "", false, ""},
+};
+
+class OPlanText : public OPlanCases<std::tuple<Dialect, TextCase>> {};
+
+TEST_P(OPlanText, IsCheckedAsTheColumnAsks)
+{
+    const TextCase& c = std::get<1>(GetParam());
+    movesOrder();
+    openOrder("OUT-4");
+    if (!c.box.empty()) boxes_.then(Button::Ok);
+    openCell(1, c.col);
+    ASSERT_TRUE(text()->isVisible());
+    text()->selectAll();
+    QTest::keyClicks(text(), QString::fromStdString(c.typed));
+    if (c.typed.empty()) QTest::keyClick(text(), Qt::Key_Delete);
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, c.col), c.cell);
+    EXPECT_EQ(boxTexts(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    // A taken value moves on, where the next cell may open the same editor.
+    EXPECT_EQ(text()->isVisible() && grid().row() == 1 && grid().col() == c.col, c.stays);
+    if (c.stays) {
+        EXPECT_EQ(text()->text().toStdString(), c.editorText);
+        EXPECT_EQ(grid().row(), 1);
+        EXPECT_EQ(grid().col(), c.col) << "the editor stays on its cell";
+    }
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "a typed cell marks its line, taken or not";
+}
+
+STOCK_CASES_ON_BOTH(OPlanText, kTextCases);
+
+// Enter in an open editor takes its value and opens the next cell to fill:
+// by the row's lot flag, the shown memo columns and the kind of the row's
+// warehouse; on to the next open line after the last. A row is named by
+// its line and lot ("" for the entry row's line).
+struct MoveCase {
+    std::string name;
+    std::string hiddenMemos;
+    std::string line, lot;
+    int col;
+    std::string nextLine, nextLot;
+    int nextCol;
+};
+WMS_CASE_PRINTS_NAME(MoveCase)
+
+const MoveCase kMoveCases[] = {
+    {"QuantityToDestination", "", "1", "", kQty, "1", "", kDestName},
+    {"DestinationToWarehouseUntracked", "", "1", "", kDestName, "1", "", kStock},
+    {"DestinationToReasonLotTracked", "", "3", "L1", kDestName, "3", "L1", kReasonName},
+    {"ReasonToExpiryUntracked", "", "2", "", kReasonName, "2", "", kPeriod},
+    {"ReasonToGroupLotTracked", "", "3", "L1", kReasonName, "3", "L1", kGroup},
+    {"GroupToFirstShownMemo", "1", "2", "", kGroup, "2", "", kMemo2},
+    {"GroupMemosHiddenToTheFlag", "1234", "2", "", kGroup, "2", "", kProcWord},
+    {"GroupMemosHiddenOnAFlatShelfBackToItsCode", "1234", "1", "", kGroup, "1", "", kCode},
+    {"Memo3ToMemo4", "", "2", "", kMemo3, "2", "", kMemo4},
+    {"Memo4ToTheFlag", "", "2", "", kMemo4, "2", "", kProcWord},
+    {"Memo4OnAFlatShelfToTheNextLinesCode", "", "1", "", kMemo4, "2", "", kCode},
+    {"FlagToTheNextLinesCode", "", "2", "", kProcWord, "3", "L1", kCode},
+    {"LotRowQuantityToItsLot", "", "3", "L2", kQty, "3", "L2", kLot},
+    {"LotRowLotToItsWarehouse", "", "3", "L2", kLot, "3", "L2", kStock},
+    {"LotRowCellPastTheSentLineToTheEntryRow", "", "3", "L2", kCell, "", "", kCode},
+};
+
+class OPlanMoves : public OPlanCases<std::tuple<Dialect, MoveCase>> {};
+
+TEST_P(OPlanMoves, EnterOpensTheNextCellToFill)
+{
+    const MoveCase& c = std::get<1>(GetParam());
+    hideMemos(c.hiddenMemos);
+    movesOrder();
+    openOrder("OUT-4");
+    const int row = rowOf(c.line, c.lot);
+    ASSERT_GT(row, 0);
+    for (char n : c.hiddenMemos) EXPECT_TRUE(grid().colHidden(kMemo1 + (n - '1'))) << "memo " << n << " hidden";
+    openCell(row, c.col);
+    QWidget* editor = next();
+    ASSERT_NE(editor, &grid()) << "the cell opens";
+    QTest::keyClick(editor, Qt::Key_Return);
+    const int want = c.nextLine.empty() ? grid().rows() - 1 : rowOf(c.nextLine, c.nextLot);
+    EXPECT_EQ(grid().row(), want);
+    EXPECT_EQ(grid().col(), c.nextCol);
+    EXPECT_NE(next(), &grid()) << "its editor is open";
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+STOCK_CASES_ON_BOTH(OPlanMoves, kMoveCases);
+
+// Which cells open: by the line's status and the row's own, the lot flag
+// of the line, and the entry row.
+struct OpensCase {
+    std::string name;
+    std::string line, lot;
+    int col;
+    bool opens;
+};
+WMS_CASE_PRINTS_NAME(OpensCase)
+
+const OpensCase kOpensCases[] = {
+    {"AnOpenLinesQuantity", "1", "", kQty, true},
+    {"NoLotOnAnUntrackedLine", "1", "", kLot, false},
+    {"ATrackedLinesFirstRowKeepsItsPlace", "3", "L1", kStock, false},
+    {"ATrackedLinesFirstRowKeepsItsExpiry", "3", "L1", kPeriod, false},
+    {"ATrackedLinesFirstRowTakesItsDestination", "3", "L1", kDestName, true},
+    {"ALotRowTakesItsLot", "3", "L2", kLot, true},
+    {"ALotRowTakesNoDestination", "3", "L2", kDestName, false},
+    {"ASentLineTakesNoEdit", "4", "", kQty, false},
+    {"ASentLinesStatusOpens", "4", "", kStatusWord, true},
+    {"AnOpenLinesStatusDoesNot", "1", "", kStatusWord, false},
+    {"TheEntryRowsCode", "", "", kCode, true},
+    {"TheEntryRowsQuantityNot", "", "", kQty, false},
+};
+
+class OPlanOpens : public OPlanCases<std::tuple<Dialect, OpensCase>> {};
+
+TEST_P(OPlanOpens, OnlyTheCellsTheRowAllows)
+{
+    const OpensCase& c = std::get<1>(GetParam());
+    movesOrder();
+    openOrder("OUT-4");
+    const int row = c.line.empty() ? grid().rows() - 1 : rowOf(c.line, c.lot);
+    ASSERT_GT(row, 0);
+    openCell(row, c.col);
+    EXPECT_EQ(next() != &grid(), c.opens);
+}
+
+STOCK_CASES_ON_BOTH(OPlanOpens, kOpensCases);
+
+// Unsaved changes on a loaded order, then another order asked for with
+// Enter in the order box, the Search button or the exit: the question,
+// and what each answer keeps.
+enum class Asker { Enter, Search, Exit };
+struct UnsavedCase {
+    std::string name;
+    Asker asker;
+    Button answer;
+    std::string storedQty;  // line 1 of OUT-9 afterwards
+    std::string loaded;     // the order the grid holds ("" for a closed screen)
+    bool stillMarked;
+};
+WMS_CASE_PRINTS_NAME(UnsavedCase)
+
+const UnsavedCase kUnsavedCases[] = {
+    {"EnterYesSavesAndStays", Asker::Enter, Button::Yes, "5", "OUT-9", false},
+    {"EnterNoDropsTheEdit", Asker::Enter, Button::No, "4", "OUT-7", false},
+    {"EnterCancelKeepsEverything", Asker::Enter, Button::Cancel, "4", "OUT-9", true},
+    {"SearchYesSavesAndReads", Asker::Search, Button::Yes, "5", "OUT-9", false},
+    {"SearchNoReadsWithoutSaving", Asker::Search, Button::No, "4", "OUT-9", false},
+    {"SearchCancelKeepsTheEdit", Asker::Search, Button::Cancel, "4", "OUT-9", true},
+    {"ExitYesSavesAndCloses", Asker::Exit, Button::Yes, "5", "", false},
+    {"ExitNoClosesWithoutSaving", Asker::Exit, Button::No, "4", "", false},
+    {"ExitCancelKeepsTheScreen", Asker::Exit, Button::Cancel, "4", "OUT-9", true},
+};
+
+class OPlanUnsaved : public OPlanTest<std::tuple<Dialect, UnsavedCase>> {};
+
+TEST_P(OPlanUnsaved, AsksBeforeTheGridIsLeft)
+{
+    const UnsavedCase& c = std::get<1>(GetParam());
+    storedOrder();
+    storeLines("('OUT-7',1,'2026-03-01 00:00:00','P2','A','01','010102',1,'0','1','0','','D1')");
+    openOrder("OUT-9");
+    typeText(1, kQty, "5");
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    boxes_.then(c.answer);
+    auto* box = control<QComboBox>("cmb_DJ");
+    switch (c.asker) {
+        case Asker::Search:
+            QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+            break;
+        case Asker::Enter:
+            box->setFocus();
+            box->setEditText("OUT-7");
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            break;
+        case Asker::Exit:
+            QTest::keyClick(&grid(), Qt::Key_F12);
+            break;
+    }
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"変更のデータが保存されていません。保存しますか？"});
+    EXPECT_EQ(one("SELECT CAST(CAST(denotenum AS integer) AS varchar(8)) FROM t_output WHERE orderno = 'OUT-9' AND "
+                  "indexno = 1"),
+              c.storedQty);
+    EXPECT_EQ(screen_->isVisible(), !c.loaded.empty());
+    if (c.loaded.empty()) return;
+    EXPECT_EQ(screen_->LoadedOrderNo(), c.loaded);
+    EXPECT_EQ(control<QPushButton>("SCmd_Confirm")->isEnabled(), c.stillMarked);
+    if (c.stillMarked) {
+        EXPECT_EQ(grid().textMatrix(1, kQty), "5.000") << "the edit is still on the grid";
+    }
+}
+
+STOCK_CASES_ON_BOTH(OPlanUnsaved, kUnsavedCases);
+
 }  // namespace
 }  // namespace goodsout
