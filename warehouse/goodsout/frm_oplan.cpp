@@ -61,6 +61,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "Label2", .caption = "倉庫：", .rect = {9120, 240, 600, 300}, .parent = "ItemCon"},
     {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {9750, 180, 1605, 330}, .font = kGothic, .parent = "ItemCon"},
     {.kind = ControlKind::Button, .name = "Cmd_Search", .caption = "検索", .rect = {11520, 180, 885, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Button, .name = "Cmd_AddRow", .caption = "添加(F2)", .rect = {10920, 540, 885, 330}, .parent = "ItemCon", .key = 2, .start = StartState::Hidden},
     {.kind = ControlKind::Label, .name = "Lbl_Status", .rect = {12500, 210, 1500, 330}, .parent = "ItemCon", .align = Qt::AlignCenter},
     {.kind = ControlKind::Grid, .name = "vsFG", .rect = {-30, 1200, 15200, 8000}},
 };
@@ -72,7 +73,7 @@ const kit::ControlSpec kControls[] = {
 const kit::Handler<Frm_OPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_OPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_OPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_OPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_OPlan::SCmd_Exit_Click},
-    {"Cmd_Search", &Frm_OPlan::Cmd_Search_Click},
+    {"Cmd_Search", &Frm_OPlan::Cmd_Search_Click},     {"Cmd_AddRow", &Frm_OPlan::Cmd_AddRow_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
@@ -180,6 +181,32 @@ void Frm_OPlan::loadLines(const std::string& orderNo)
 void Frm_OPlan::Cmd_Search_Click()
 {
     searchOrder(control<QPushButton>("Cmd_Search"), control<QComboBox>("cmb_Stock"), kStock);
+}
+
+// A lot row under the current lot-tracked open line, below its last row:
+// the item's default place, quantity 0 and its lot still to choose. It is
+// stored with the line once it holds a quantity.
+void Frm_OPlan::Cmd_AddRow_Click()
+{
+    ui::FlexGrid& g = *grid();
+    const int row = g.row();
+    const int head = lines().GetGroupHeadRow(row);
+    if (head < 1 || g.col() < kCode || lines().IsNewEntryRow(row)) return;
+    if (kit::StatusNumber(g.textMatrix(head, kStatus)) != 0 || g.textMatrix(head, kTrack) != "1") return;
+    const int at = lines().GroupRows(head).back() + 1;
+    g.addItem("", at);
+    for (const int col : {kLine, kTrack}) g.setTextMatrix(at, col, g.textMatrix(head, col));
+    for (const int col : {kStatus, kNewStatus, kQty}) g.setTextMatrix(at, col, "0");
+    lookUpRow(head);
+    const std::string place = output_->GetStockData();
+    g.setTextMatrix(at, kStock, kit::ResultRow(place).field(1));
+    g.setTextMatrix(at, kCell, kit::ResultRow(place).field(2));
+    g.setTextMatrix(at, kMix, kit::ResultRow(place).field(3));
+    kit::SetCodeAndName(g, at, kProc, kProcWord, kit::kProcItems[1]);
+    g.setTextMatrix(at, kProcLoaded, "1");
+    kit::SetRowState(g, at, GridRowState::New);
+    lines().ShowStatus(at);
+    markLineChanged(at);
 }
 
 void Frm_OPlan::afterReload()

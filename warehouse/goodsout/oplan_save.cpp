@@ -43,11 +43,16 @@ bool Frm_OPlan::takeRowValues(int row)
 
 // Each stored row of an edited line is written by itself, found by the lot
 // it was read with and with its own values, and only while the line keeps
-// the status it was read with.
+// the status it was read with; a lot row added to it is added under the
+// line's number.
 std::int32_t Frm_OPlan::writeChangedLine(int head)
 {
     const ui::FlexGrid& g = *grid();
     for (int r : lines().GroupRows(head)) {
+        if (kit::RowState(g, r) == GridRowState::New) {
+            if (const std::int32_t done = addRow(r); done != 1) return done;
+            continue;
+        }
         if (!takeRowValues(r)) return -1;
         output_->Status = g.textMatrix(head, kNewStatus);
         const std::int32_t done =
@@ -55,6 +60,16 @@ std::int32_t Frm_OPlan::writeChangedLine(int head)
         if (done != 1) return done;
     }
     return 1;
+}
+
+// One row of a line as a new planned row (IIndex already the line's); a
+// lot row added without a quantity is no chosen lot and is not stored.
+std::int32_t Frm_OPlan::addRow(int row)
+{
+    if (!takeRowValues(row)) return -1;
+    if (!lines().IsGroupHeadRow(row) && output_->DenoteNum <= 0) return 1;
+    output_->Status = kOpenStatus;
+    return output_->AddNew(false);
 }
 
 // A marked line as its mark asks. The new line's number comes from the
@@ -66,10 +81,11 @@ std::int32_t Frm_OPlan::writeLine(int head, GridRowState state)
     out.OrderDate = control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
     switch (state) {
         case GridRowState::New:
-            if (!takeRowValues(head)) return -1;
             out.IIndex = out.GetMaxIndex();
-            out.Status = kOpenStatus;
-            return out.IIndex > 0 ? out.AddNew(false) : -1;
+            if (out.IIndex <= 0) return -1;
+            for (int r : lines().GroupRows(head))
+                if (const std::int32_t done = addRow(r); done != 1) return done;
+            return 1;
         case GridRowState::Changed:
             return writeChangedLine(head);
         case GridRowState::Deleted:

@@ -242,6 +242,43 @@ TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnLotAndQuantity)
     EXPECT_EQ(storedRows("OUT-5"), (std::vector<std::string>{"1:P1:L1:2:0:D1", "1:P1:L3:8:0:D1"}));
 }
 
+// F2 adds a lot row under a lot-tracked open line: it is stored as a row
+// of its own under the line's number once it holds a quantity; one left
+// at 0 is no chosen lot. Lines without lot tracking take none.
+TEST_P(OPlan, F2AddsALotRowThatIsStoredByItsOwnLot)
+{
+    storeLines(
+        "('OUT-6',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-6',2,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1')");
+    openOrder("OUT-6");
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(1, kQty));  // line 2, untracked
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_EQ(grid().rows(), 4) << "an untracked line takes no lot row";
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+
+    grid().setCurrentIndex(grid().gridModel().index(0, kQty));  // line 1, lot-tracked
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_EQ(grid().rows(), 6);
+    EXPECT_EQ(grid().row(), 1) << "the current cell stays";
+    EXPECT_EQ(column(kLine), (std::vector<std::string>{"1", "1", "1", "2", "3"}));
+    EXPECT_EQ(grid().textMatrix(2, kStatusWord), "未処理");
+    EXPECT_EQ(grid().textMatrix(2, kStock), "01") << "the item's own warehouse";
+    EXPECT_EQ(grid().textMatrix(2, kQty), "0");
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+
+    openCell(2, kLot);
+    typeCode("L2");
+    leaveNext();
+    EXPECT_EQ(grid().textMatrix(2, kCell), "010103") << "where the lot lies";
+    typeText(2, kQty, "3");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-6"), (std::vector<std::string>{"1:P1:L1:2:0:D1", "1:P1:L2:3:0:D1", "2:P2::4:0:D1"}));
+    EXPECT_EQ(one("SELECT cell_no FROM t_output WHERE lotno = 'L2'"), "010103");
+}
+
 TEST_P(OPlan, DeletingLinesHidesOnlyOpenOnesAndTakesTheirAllocationsAlong)
 {
     storedOrder();

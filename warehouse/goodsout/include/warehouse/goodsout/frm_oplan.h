@@ -71,6 +71,8 @@ public:
     // Closing asks about unsaved lines, however the screen is closed.
     void SCmd_Exit_Click() { close(); }
     void Cmd_Search_Click();
+    // F2: a further lot row under the current lot-tracked line.
+    void Cmd_AddRow_Click();
 
 protected:
     void firstShown() override;
@@ -104,6 +106,7 @@ private:
     bool takeLineValues(int head);
     bool takeRowValues(int row);
     std::int32_t writeChangedLine(int head);
+    std::int32_t addRow(int row);
 
     std::unique_ptr<Cls_Output> output_;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
