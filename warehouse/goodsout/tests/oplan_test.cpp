@@ -182,6 +182,12 @@ TEST_P(OPlan, ANewOrderTypedThroughTheEditorsIsSavedAndReadBackOpen)
     EXPECT_EQ(grid().textMatrix(3, kExpand), "+") << "P1 is lot-tracked";
     EXPECT_EQ(grid().textMatrix(2, kKind), "部品");
 
+    // The P3 line stays off the terminals: the flag chosen is the one stored.
+    openCell(2, kProcWord);
+    choose(list(), "0：しない");
+    leaveNext();
+    EXPECT_EQ(grid().textMatrix(2, kProcWord), "しない");
+
     ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
     QTest::keyClick(&grid(), Qt::Key_F1);
     EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
@@ -190,6 +196,8 @@ TEST_P(OPlan, ANewOrderTypedThroughTheEditorsIsSavedAndReadBackOpen)
         << "numbers after the other kind's line";
     EXPECT_EQ(one("SELECT reason_code || groupno || memo1 || period FROM t_output WHERE indexno = 2"),
               "201G1memo20261231");
+    EXPECT_EQ(firstColumn("SELECT procflag FROM t_output WHERE orderno = 'OUT-1' AND typeflag = '0' ORDER BY indexno"),
+              (std::vector<std::string>{"1", "0", "1"}));
     EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【修正】") << "reloaded";
     EXPECT_EQ(column(kStatusWord), (std::vector<std::string>{"未処理", "未処理", "未処理", ""}));
     EXPECT_FALSE(control<QWidget>("DTP_ZsDate")->isEnabled());
