@@ -42,9 +42,9 @@ bool Frm_OPlan::takeRowValues(int row)
 }
 
 // Each stored row of an edited line is written by itself, found by the lot
-// it was read with and with its own values, and only while the line keeps
-// the status it was read with; a lot row added to it is added under the
-// line's number.
+// it was read with and with its own values and status, and only while it
+// keeps the status it was read with; a lot row added to it is added under
+// the line's number.
 std::int32_t Frm_OPlan::writeChangedLine(int head)
 {
     const ui::FlexGrid& g = *grid();
@@ -54,7 +54,9 @@ std::int32_t Frm_OPlan::writeChangedLine(int head)
             continue;
         }
         if (!takeRowValues(r)) return -1;
-        output_->Status = g.textMatrix(head, kNewStatus);
+        // Each row keeps its own status unless the status editor set it
+        // back: a lot a terminal sent stays sent when its line is edited.
+        output_->Status = g.textMatrix(r, kNewStatus);
         const std::int32_t done =
             output_->UpdateRow({lines().StoredLot(r), Trim(g.textMatrix(r, kStatus)), true, true, true});
         if (done != 1) return done;

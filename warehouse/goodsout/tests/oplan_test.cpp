@@ -250,6 +250,29 @@ TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnLotAndQuantity)
     EXPECT_EQ(storedRows("OUT-5"), (std::vector<std::string>{"1:P1:L1:2:0:D1", "1:P1:L3:8:0:D1"}));
 }
 
+// A lot a terminal sent stays sent when another lot of its line is edited,
+// and the status editor on that lot's row sets back that lot alone.
+TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnStatus)
+{
+    storeLines(
+        "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',3,'1','1','0','L2','D1'),"
+        "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',4,'1','1','0','L1','D1'),"
+        "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',5,'1','1','0','L2','D1')");
+    openOrder("OUT-5");
+    typeText(rowOf("1", "L1"), kQty, "6");
+    openCell(rowOf("2", "L2"), kStatusWord);
+    auto* status = control<QComboBox>("cmb_Status");
+    ASSERT_TRUE(status->isVisible());
+    status->setCurrentIndex(0);
+    status->activated(0);
+    QTest::keyClick(status, Qt::Key_Return);
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-5"),
+              (std::vector<std::string>{"1:P1:L1:6:0:D1", "1:P1:L2:3:1:D1", "2:P1:L1:4:1:D1", "2:P1:L2:5:0:D1"}));
+}
+
 // F2 adds a lot row under a lot-tracked open line: it is stored as a row
 // of its own under the line's number once it holds a quantity; one left
 // at 0 is no chosen lot. Lines without lot tracking take none.
