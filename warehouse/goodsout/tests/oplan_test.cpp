@@ -273,6 +273,30 @@ TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnStatus)
               (std::vector<std::string>{"1:P1:L1:6:0:D1", "1:P1:L2:3:1:D1", "2:P1:L1:4:1:D1", "2:P1:L2:5:0:D1"}));
 }
 
+// The search with a warehouse chosen shows only that warehouse's rows,
+// every line filtered with all its rows (a split line's rows included),
+// the shown lines numbered from 1.
+TEST_P(OPlan, TheWarehouseFilterTakesEveryLineWithItsRows)
+{
+    storeLines(
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+        "('OUT-3',2,'2026-02-01 00:00:00','P3','','02','B1',4,'0','1','0','','D1'),"
+        "('OUT-3',3,'2026-02-01 00:00:00','P2','A','01','010102',5,'0','1','0','','D1'),"
+        "('OUT-3',4,'2026-02-01 00:00:00','P3','','02','B1',6,'0','1','0','','D1')");
+    openOrder("OUT-3");
+    auto* stock = control<QComboBox>("cmb_Stock");
+    const int second = stock->findText("02", Qt::MatchStartsWith);
+    ASSERT_GT(second, 0);
+    stock->setCurrentIndex(second);
+    QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    std::vector<std::string> shown;
+    for (int r = 1; r < grid().rows() - 1; ++r)
+        if (!grid().rowHidden(r)) shown.push_back(grid().textMatrix(r, kNo) + ":" + grid().textMatrix(r, kLine));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1:2", "2:4"}));
+    EXPECT_FALSE(grid().rowHidden(grid().rows() - 1)) << "the entry row stays";
+}
+
 // F2 adds a lot row under a lot-tracked open line: it is stored as a row
 // of its own under the line's number once it holds a quantity; one left
 // at 0 is no chosen lot. Lines without lot tracking take none.
