@@ -108,6 +108,12 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
         output_->TargetNo = std::to_string(k);
     });
     bindHandlers<Frm_OPlan>(kHandlers);
+    // The GUPX edition prints detail labels where others print case labels,
+    // and reprints none.
+    if (context.editionKey == "GUPX") {
+        control<QPushButton>("SCmd_LblPrt").setText("明細ﾗﾍﾞﾙ発行");
+        control<QPushButton>("SCmd_CaseReprint").hide();
+    }
 
     InitOrderCombo();
     kit::FormLayout(*this);

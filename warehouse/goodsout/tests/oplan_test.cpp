@@ -297,6 +297,28 @@ TEST_P(OPlan, TheWarehouseFilterTakesEveryLineWithItsRows)
     EXPECT_FALSE(grid().rowHidden(grid().rows() - 1)) << "the entry row stays";
 }
 
+// The lists and labels belong to the instruction prints and stay off; the
+// GUPX edition names its label button for detail labels and shows no case
+// reprint.
+TEST_P(OPlan, ThePrintButtonsStayOffAndTheEditionNamesItsLabels)
+{
+    storedOrder();
+    for (const std::string edition : {"", "GUPX"}) {
+        SCOPED_TRACE(edition);
+        open("0", edition);
+        auto* box = control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText("OUT-9");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt", "SCmd_DpLblPrt", "SCmd_LblPrt", "SCmd_CaseReprint"})
+            EXPECT_FALSE(enabled(name)) << name;
+        EXPECT_TRUE(enabled("SCmd_DelOrd"));
+        const bool gupx = edition == "GUPX";
+        EXPECT_EQ(control<QPushButton>("SCmd_LblPrt")->text(), gupx ? "明細ﾗﾍﾞﾙ発行" : "ｹｰｽﾗﾍﾞﾙ発行");
+        EXPECT_EQ(control<QPushButton>("SCmd_CaseReprint")->isVisible(), !gupx);
+    }
+}
+
 // F2 adds a lot row under a lot-tracked open line: it is stored as a row
 // of its own under the line's number once it holds a quantity; one left
 // at 0 is no chosen lot. Lines without lot tracking take none.
