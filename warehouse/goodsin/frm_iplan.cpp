@@ -16,6 +16,7 @@
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -78,16 +79,7 @@ const kit::Handler<Frm_IPlan> kHandlers[] = {
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print", "SCmd_Prt"};
-constexpr kit::OrderScreen::OrderControls kOrderControls{
-    .grid = "vsFG",
-    .orderBox = "cmb_DJ",
-    .save = "SCmd_Confirm",
-    .deleteLines = "SCmd_Del",
-    .deleteOrder = "SCmd_DelOrd",
-    .statusLabel = "Lbl_Status",
-    .orderDate = "DTP_ZsDate",
-    .orderButtons = kOrderButtons,
-};
+constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionControls(kOrderButtons);
 constexpr kit::OrderScreen::OrderTexts kOrderTexts{
     .deleteOrder = iplan::kDeleteOrder,
     .cannotDelete = iplan::kCannotDelete,
@@ -112,30 +104,12 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     });
     buildGrid();
 
-    auto* date = &control<kit::DatePicker>("DTP_ZsDate");
-    date->setChecked(true);
-    date->tick()->hide();
-    control<QLabel>("Lbl_Status").setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
-    connect(order().box().lineEdit(), &QLineEdit::textEdited, this,
-            [this] { control<QComboBox>("cmb_Stock").setCurrentIndex(0); });
-
-    auto* kind = &control<QComboBox>("cmbPlanType");
-    kind->addItems({"0:部品", "1:半製品", "2:製品"});
-    connect(kind, &QComboBox::currentIndexChanged, this, [this](int i) {
-        TargetTable = kTargetTables[static_cast<std::size_t>(std::clamp(i, 0, 2))];
-        input_->TargetNo = std::to_string(std::clamp(i, 0, 2));
+    codeList_ = &buildLineEditors("cmb_Stock", [this](const QString& t) { refillCodeList(t); });
+    buildKindChoice("cmbPlanType", [this](std::size_t k) {
+        TargetTable = kTargetTables[k];
+        input_->TargetNo = std::to_string(k);
     });
-    kind->setCurrentIndex(0);
-    input_->TargetNo = "0";
     bindHandlers<Frm_IPlan>(kHandlers);
-
-    // The editors, laid over the grid's cells.
-    codeList_ = &editors().make<ui::TypeAheadCombo>(kit::EditorKind::CodeList, "cmb_List", kit::ChangeRule::Typed);
-    editors().make<QComboBox>(kit::EditorKind::List, "cmb_List1", kit::ChangeRule::Chosen);
-    editors().make<QLineEdit>(kit::EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
-    editors().make<QComboBox>(kit::EditorKind::Status, "cmb_Status", kit::ChangeRule::Chosen);
-    // Only what the user types searches: the completion's own text does not.
-    connect(codeList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) { refillCodeList(t); });
 
     InitOrderCombo();
     kit::FormLayout(*this);
@@ -201,7 +175,7 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
         values::NormalizeDateText(period, false);
         g.setCell(r, kPeriod, period);
         g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
-        g.setCell(r, kProcWord, iplan::ProcWord(g.textMatrix(r, kProcLoaded)));
+        g.setCell(r, kProcWord, kit::ProcWord(g.textMatrix(r, kProcLoaded)));
         lines().KeepStoredLot(r, g.textMatrix(r, kLot));
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
@@ -209,29 +183,12 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
 
 void Frm_IPlan::Cmd_Search_Click()
 {
-    const kit::OffWhileRunning running(control<QPushButton>("Cmd_Search"));
-    if (!settleUnsaved()) return;
-    if (!order().box().currentText().isEmpty()) LoadOrder(order().typed());
-    applyWarehouseFilter();
-    grid()->setFocus();
+    searchOrder(control<QPushButton>("Cmd_Search"), control<QComboBox>("cmb_Stock"), kStock);
 }
 
 void Frm_IPlan::afterReload()
 {
-    if (control<QComboBox>("cmb_Stock").currentIndex() > 0) applyWarehouseFilter();
-}
-
-// Every line row is filtered, lot and further rows with their line, so
-// that a shown lot row no longer ends the walk.
-void Frm_IPlan::applyWarehouseFilter()
-{
-    const std::string wanted = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
-    if (wanted.empty() || grid()->rows() < 2) return;
-    ui::FlexGrid& g = *grid();
-    for (int r = 1; r < lines().NewEntryRow(); ++r)
-        if (kit::RowState(g, r) != GridRowState::Deleted)
-            g.setRowHidden(r, values::ComboCode(g.textMatrix(r, kStock)) != wanted);
-    lines().NumberShownLines();
+    filterByWarehouse(control<QComboBox>("cmb_Stock"), kStock);
 }
 
 }  // namespace goodsin

@@ -57,21 +57,6 @@ std::int32_t Cls_Input::DeleteOrd()
     return 0;
 }
 
-Cls_Input::LinesSaved Cls_Input::SaveLines(const std::vector<LineWrite>& lines)
-{
-    LinesSaved saved;
-    frame::TransactionScope scope(connection_, frame::Claim::Write);
-    for (; saved.stoppedAt < lines.size(); ++saved.stoppedAt) {
-        saved.result = lines[saved.stoppedAt]();
-        // A write can answer 1 after a statement of its own failed; the
-        // scope knows.
-        if (saved.result == 1 && !scope.ok()) saved.result = records::kFailed;
-        if (saved.result != 1) return saved;  // the scope rolls back
-    }
-    if (!scope.Commit()) saved.result = records::kFailed;
-    return saved;
-}
-
 std::int32_t Cls_Input::ConfirmResult(const std::vector<ResultLot>& lots)
 {
     return guardedAs<std::int32_t>("ConfirmResult", records::kFailed, [&] {

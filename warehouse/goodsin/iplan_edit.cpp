@@ -9,6 +9,7 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
@@ -31,57 +32,11 @@ using kit::GridRowState;
 
 namespace iplan {
 
-std::string ProcWord(const std::string& code)
-{
-    return code == "1" ? "する" : code == "0" ? "しない" : "";
-}
-
 std::array<const char*, 2> StatusItems(const std::string& code)
 {
     if (code == "1") return {"0：未処理", "1：送信済"};
     if (code == "4") return {"3：入庫済", "4：検品中"};
     return {nullptr, nullptr};
-}
-
-namespace {
-
-// A plain decimal number with an optional sign and point, blanks around.
-std::optional<double> PlainNumber(const std::string& typed)
-{
-    const std::string t = platform::vb::Trim(typed);
-    if (t.empty()) return std::nullopt;
-    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    bool digit = false, point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9')
-            digit = true;
-        else if (t[i] == '.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (!digit) return std::nullopt;
-    return std::stod(t);
-}
-
-}  // namespace
-
-TextCheck CheckQuantity(const std::string& typed)
-{
-    if (platform::vb::Trim(typed).empty()) return {false, "", "0", ""};
-    const std::optional<double> n = PlainNumber(typed);
-    if (!n) return {true, kit::kDigitsOnly, "", ""};
-    if (*n > 99999999) return {true, kit::kTooLarge, "", ""};
-    if (*n < 0) return {true, "", "", "0"};
-    return {false, "", values::FormatQtyText(typed, 1, values::kPartsQty), ""};
-}
-
-TextCheck CheckExpiry(const std::string& typed)
-{
-    std::string t = platform::vb::Trim(typed);
-    if (t.empty()) return {false, "", typed, ""};
-    if (!values::NormalizeDateText(t, false)) return {true, "日付に不正な文字が含まれています！", "", typed};
-    return {false, "", t, ""};
 }
 
 }  // namespace iplan
@@ -196,7 +151,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
                 if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
                 return EditorKind::None;
             }
-            for (const char* item : iplan::kProcItems) list.addItem(item);
+            for (const char* item : kit::kProcItems) list.addItem(item);
             break;
         default:
             return EditorKind::None;
@@ -212,31 +167,20 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     return kind;
 }
 
-// A changed cell marks its line and lets the save run, whether its value
-// is taken or refused.
 kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
 {
-    if (edit.kind == EditorKind::Status) return {};
-    markLineChanged(edit.row);
-    if (edit.kind == EditorKind::Text) return CheckTextCell(edit.row, edit.col, edit.text);
-    const kit::TextCheck check = CheckComboCell(edit.row, edit.col, edit.text);
-    if (check.refused) {
-        if (!check.reopen) grid()->setTextMatrix(edit.row, kCode, "");
-        UpdateDeleteButton();
-    }
-    return check;
+    return settleEditCheck(edit, [&] {
+        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
+                                             : CheckComboCell(edit.row, edit.col, edit.text);
+    });
 }
 
 void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
 {
     switch (edit.kind) {
-        case EditorKind::Status: {
-            const QComboBox& status = editors().list(EditorKind::Status);
-            if (status.currentIndex() < 0) return;
-            markLineChanged(edit.row);
-            kit::SetCodeAndName(*grid(), edit.row, kNewStatus, kStatusWord, status.currentText().toStdString());
+        case EditorKind::Status:
+            takeStatusEdit(edit, kNewStatus);
             return;
-        }
         case EditorKind::Text:
             takeTextCell(edit.row, edit.col, check);
             return;
@@ -372,15 +316,15 @@ kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& tex
     // value. The sum and the blank that a line of several lots shows are
     // the line's, and no row could keep a value typed there.
     if (lines().IsNewEntryRow(row)) return {.value = g.textMatrix(row, col)};
-    const auto own = [&](iplan::TextCheck c) {
+    const auto own = [&](kit::TextCheck c) {
         if (!c.refused && !lines().ShowsOwnQuantity(row)) c.refused = true;
         return c;
     };
     switch (col) {
         case kQty:
-            return own(iplan::CheckQuantity(text));
+            return own(kit::CheckQuantity(text));
         case kPeriod:
-            return own(iplan::CheckExpiry(text));
+            return own(kit::CheckExpiry(text));
         case kLot: {
             const std::string typed = platform::vb::Trim(text);
             if (!typed.empty() && typed != g.cellData(row, kLot)) {
@@ -473,12 +417,7 @@ std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
         next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
                              : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
     // The code after a memo is the next line's, as after the flag.
-    if (step->nextRow || (next == kCode && col != kCode)) {
-        const ui::FlexGrid& g = *grid();
-        if (row < g.rows() - 1) ++row;
-        while (row < g.rows() - 1 && kit::StatusNumber(g.textMatrix(row, kStatus)) != 0) ++row;
-        next = lines().IsGroupHeadRow(row) ? kCode : kQty;
-    }
+    if (step->nextRow || (next == kCode && col != kCode)) return nextOpenRow(row, kQty);
     return kit::GridCell{row, next};
 }
 

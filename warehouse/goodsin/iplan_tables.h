@@ -118,19 +118,9 @@ constexpr Column kColumns[] = {
 static_assert(std::size(kColumns) == kIPlanCols && kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
 
-// "する" for "1", "しない" for "0", else nothing.
-std::string ProcWord(const std::string& code);
-
-inline constexpr const char* kProcItems[] = {"0：しない", "1：する"};
-
 // The status editor's two items for a line's status code; empty when the
 // status cannot be changed here.
 std::array<const char*, 2> StatusItems(const std::string& code);
-
-// The value checks of the text editor.
-using kit::TextCheck;
-TextCheck CheckQuantity(const std::string& typed);
-TextCheck CheckExpiry(const std::string& typed);
 
 inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
 inline constexpr const char* kNoSuchPart = "部品データが存在していないので、登録してください。";

@@ -125,6 +125,11 @@ const DialectSql kDeleteRemovedLots =
     frame::same("DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?");
 const DialectSql kDeletePlannedOrder = frame::same("DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'");
 const DialectSql kDeleteAllocations = frame::same("DELETE FROM t_lack WHERE orderno = ?");
+const DialectSql kDeleteLineAllocations = frame::same("DELETE FROM t_lack WHERE orderno = ? AND indexno = ?");
+const DialectSql kDeleteUntouchedOrder = frame::same(
+    "DELETE FROM t_output WHERE orderno = ? AND typeflag = '0' AND NOT EXISTS (SELECT 1 FROM t_output x "
+    "WHERE x.orderno = ? AND x.typeflag = '0' AND COALESCE(NULLIF(x.status, ''), '0') <> '0')");
+const DialectSql kPlannedRowsLeft = frame::same("SELECT count(*) FROM t_output WHERE orderno = ? AND typeflag = '0'");
 
 // A count or sum as a 32-bit whole number, halves to even; empty is 0.
 std::int32_t wholeOf(const std::string& text)
@@ -225,6 +230,30 @@ void Cls_Output::DeleteOrd()
         execute(frame::sqlText(kDeletePlannedOrder), {OrderNo});
         execute(frame::sqlText(kDeleteAllocations), {OrderNo});
         return scope.Commit();
+    });
+}
+
+// The allocation rows go only with the order: a refused delete keeps both.
+bool Cls_Output::DeleteUntouchedOrd()
+{
+    return guardedAs<bool>("DeleteUntouchedOrd", false, [&] {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (!holdPlannedRows(false) || !execute(frame::sqlText(kDeleteUntouchedOrder), {OrderNo, OrderNo}))
+            return false;
+        const std::optional<std::int32_t> left = readNumber(frame::sqlText(kPlannedRowsLeft), {OrderNo});
+        if (!left || *left != 0) return false;
+        return execute(frame::sqlText(kDeleteAllocations), {OrderNo}) && scope.Commit();
+    });
+}
+
+std::int32_t Cls_Output::DeleteOpenLineWithLacks(const std::string& status)
+{
+    return guardedAs<std::int32_t>("DeleteOpenLineWithLacks", records::kFailed, [&] {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        std::int32_t done = DeleteOpenLine(status);
+        if (done == 1 && !execute(frame::sqlText(kDeleteLineAllocations), {OrderNo, line()})) done = records::kFailed;
+        if (done == 1 && !scope.Commit()) done = records::kFailed;
+        return done;
     });
 }
 

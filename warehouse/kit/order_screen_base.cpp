@@ -1,13 +1,16 @@
 #include "warehouse/kit/order_screen_base.h"
 
 #include "platform/ui/screen.h"
+#include "platform/ui/type_ahead_combo.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/values/code_table.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -61,6 +64,61 @@ void OrderScreen::bindOrder(CellEditors::Hooks hooks)
     connect(&g, &FlexGrid::dblClick, this, [this] { OpenCurrentCell(); });
     connect(&g, &FlexGrid::selChange, this, &OrderScreen::UpdateDeleteButton);
     connect(&g, &FlexGrid::rowColChange, this, &OrderScreen::UpdateDeleteButton);
+}
+
+ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, std::function<void(const QString& typed)> typed)
+{
+    auto* date = &control<DatePicker>(names_.orderDate);
+    date->setChecked(true);
+    date->tick()->hide();
+    control<QLabel>(names_.statusLabel).setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
+    auto* stock = &control<QComboBox>(stockBox);
+    connect(order_->box().lineEdit(), &QLineEdit::textEdited, this, [stock] { stock->setCurrentIndex(0); });
+
+    auto& codes = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", ChangeRule::Typed);
+    editors_->make<QComboBox>(EditorKind::List, "cmb_List1", ChangeRule::Chosen);
+    editors_->make<QLineEdit>(EditorKind::Text, "edt_List", ChangeRule::Typed);
+    editors_->make<QComboBox>(EditorKind::Status, "cmb_Status", ChangeRule::Chosen);
+    connect(codes.lineEdit(), &QLineEdit::textEdited, this, std::move(typed));
+    return codes;
+}
+
+void OrderScreen::buildKindChoice(const char* kindBox, std::function<void(std::size_t kind)> chosen)
+{
+    auto* kind = &control<QComboBox>(kindBox);
+    kind->addItems({"0:部品", "1:半製品", "2:製品"});
+    connect(kind, &QComboBox::currentIndexChanged, this,
+            [chosen](int i) { chosen(static_cast<std::size_t>(std::clamp(i, 0, 2))); });
+    kind->setCurrentIndex(0);
+    chosen(0);
+}
+
+TextCheck OrderScreen::settleEditCheck(const CellEdit& edit, const std::function<TextCheck()>& check)
+{
+    if (edit.kind == EditorKind::Status) return {};
+    markLineChanged(edit.row);
+    const TextCheck checked = check();
+    if (checked.refused && edit.kind != EditorKind::Text) {
+        if (!checked.reopen && edit.col == spec_.codeCol) grid()->setTextMatrix(edit.row, spec_.codeCol, "");
+        UpdateDeleteButton();
+    }
+    return checked;
+}
+
+void OrderScreen::takeStatusEdit(const CellEdit& edit, int codeCol)
+{
+    const QComboBox& status = editors_->list(EditorKind::Status);
+    if (status.currentIndex() < 0) return;
+    markLineChanged(edit.row);
+    SetCodeAndName(*grid(), edit.row, codeCol, spec_.statusWordCol, status.currentText().toStdString());
+}
+
+GridCell OrderScreen::nextOpenRow(int row, int furtherCol) const
+{
+    const FlexGrid& g = *grid();
+    if (row < g.rows() - 1) ++row;
+    while (row < g.rows() - 1 && StatusNumber(g.textMatrix(row, spec_.statusCol)) != 0) ++row;
+    return {row, lines_->IsGroupHeadRow(row) ? spec_.codeCol : furtherCol};
 }
 
 const std::string& OrderScreen::LoadedOrderNo() const
@@ -183,6 +241,28 @@ void OrderScreen::UpdateDeleteButton()
     for (int r : grid()->selectedRows())
         any = any || (!lines_->IsNewEntryRow(r) && StatusNumber(grid()->textMatrix(r, spec_.statusCol)) == 0);
     button(names_.deleteLines).setEnabled(any);
+}
+
+void OrderScreen::searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol)
+{
+    const OffWhileRunning running(search);
+    if (!settleUnsaved()) return;
+    if (!order_->box().currentText().isEmpty()) LoadOrder(order_->typed());
+    filterByWarehouse(stockBox, stockCol);
+    grid()->setFocus();
+}
+
+// Every line row is filtered, lot and further rows with their line, so
+// that a shown lot row no longer ends the walk.
+void OrderScreen::filterByWarehouse(const QComboBox& stockBox, int stockCol)
+{
+    const std::string wanted = SelectedComboCode(stockBox);
+    if (wanted.empty() || grid()->rows() < 2) return;
+    FlexGrid& g = *grid();
+    for (int r = 1; r < lines_->NewEntryRow(); ++r)
+        if (RowState(g, r) != GridRowState::Deleted)
+            g.setRowHidden(r, values::ComboCode(g.textMatrix(r, stockCol)) != wanted);
+    lines_->NumberShownLines();
 }
 
 OrderScreen::SaveWalk OrderScreen::writeMarkedLines()

@@ -83,7 +83,6 @@ protected:
 
 private:
     void buildGrid();
-    void applyWarehouseFilter();
     kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
     kit::TextCheck checkEdit(const kit::CellEdit& edit);

@@ -75,20 +75,6 @@ public:
     // 1 when a planned row of OrderNo/IIndex has LotNo and realnum 1, else -1.
     std::int32_t ChkIsExsit();
 
-    // One line's write of a save (AddNew, UpdateRow, DeleteOpenLine and
-    // the like): 1 written, 0 nothing matched (a terminal took the line, or
-    // it went), anything else failed.
-    using LineWrite = std::function<std::int32_t()>;
-    struct LinesSaved {
-        std::int32_t result = 1;    // 1 every line stands; else the stopping line's answer
-        std::size_t stoppedAt = 0;  // the line that stopped the save
-    };
-    // Every line written or none: the writes run in order inside one
-    // transaction on this record's connection (joining a caller's), the
-    // first that does not answer 1 stops the save and nothing of it stands.
-    // A commit that fails answers -1 at the line after the last.
-    LinesSaved SaveLines(const std::vector<LineWrite>& lines);
-
     // A received lot of a result: its lot number, its row number under the
     // line (0: the one LotSubIndex finds as the lot is booked), the
     // quantity the lot now holds, and where it lies (an empty

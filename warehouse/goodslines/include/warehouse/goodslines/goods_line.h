@@ -8,6 +8,7 @@
 #include "warehouse/records/record.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -184,6 +185,19 @@ public:
     // gone (nothing deleted); -1 refused, after the box, or a reported
     // fault.
     std::int32_t DeleteOpenLine(const std::string& status);
+    // One line's write of a save (AddNew, UpdateRow, DeleteOpenLine and
+    // the like): 1 written, 0 nothing matched (a terminal took the line, or
+    // it went), anything else failed.
+    using LineWrite = std::function<std::int32_t()>;
+    struct LinesSaved {
+        std::int32_t result = 1;    // 1 every line stands; else the stopping line's answer
+        std::size_t stoppedAt = 0;  // the line that stopped the save
+    };
+    // Every line written or none: the writes run in order inside one
+    // transaction on this record's connection (joining a caller's), the
+    // first that does not answer 1 stops the save and nothing of it stands.
+    // A commit that fails answers -1 at the line after the last.
+    LinesSaved SaveLines(const std::vector<LineWrite>& lines);
     // The status of every row of planned line OrderNo/IIndex: 1, -1, 0
     // after a trapped fault.
     std::int16_t SetStatus(const std::string& NewStatus, const std::string& TrackFlg = {});

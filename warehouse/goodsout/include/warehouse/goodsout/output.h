@@ -64,6 +64,12 @@ public:
     std::int32_t Delete1();
     // The planned rows of OrderNo and its allocation rows.
     void DeleteOrd();
+    // Deletes planned order OrderNo with its allocation rows, only while no
+    // planned row of it has left status '0' (the check and the delete are
+    // one statement). True when no planned row of the order is left.
+    bool DeleteUntouchedOrd();
+    // DeleteOpenLine, the line's allocation rows going with it.
+    std::int32_t DeleteOpenLineWithLacks(const std::string& status);
 
     // Stock booking.
     // Takes RealNum of the lot out of its stock row (one relative

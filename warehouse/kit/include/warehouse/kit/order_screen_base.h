@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::ui {
+class TypeAheadCombo;
+}  // namespace platform::ui
+
 namespace kit {
 
 class OrderScreen : public GridScreen {
@@ -70,6 +74,13 @@ public:
     // Opens the current cell's editor (Space on the grid).
     void OpenCurrentCell();
     void UpdateDeleteButton();
+    // The search: unsaved lines settled first, the typed order read again,
+    // then the warehouse filter.
+    void searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol);
+    // Only the lines in the warehouse chosen in stockBox shown (none
+    // chosen: the grid as it is), each line filtered with all its rows and
+    // the shown lines numbered again.
+    void filterByWarehouse(const QComboBox& stockBox, int stockCol);
 
     // What a walk over the marked lines came to: every line written, or
     // none (the line named is the one it stopped at).
@@ -87,6 +98,31 @@ protected:
     void bindOrder(CellEditors::Hooks hooks);
     CellEditors& editors() const { return *editors_; }
     OrderCombo& order() const { return *order_; }
+
+    // What the instruction screens build alike once the order is bound:
+    // the order date always ticked, the status label's face, a typed order
+    // number putting the warehouse filter stockBox back to all, and the four
+    // line editors (cmb_List, cmb_List1, edt_List, cmb_Status) over the
+    // grid. The code list it answers calls typed with what the user types
+    // (never with its own completion).
+    platform::ui::TypeAheadCombo& buildLineEditors(const char* stockBox,
+                                                   std::function<void(const QString& typed)> typed);
+    // The article kinds "0:部品", "1:半製品", "2:製品" in kindBox, the
+    // first chosen; chosen runs with each choice's index (0 to 2), the
+    // first included.
+    void buildKindChoice(const char* kindBox, std::function<void(std::size_t kind)> chosen);
+    // The check of an edit: a changed cell marks its line and lets the save
+    // run, whether its value is taken or refused; a refused code that
+    // closes its editor (the entry row's) empties its cell. The status
+    // editor checks nothing.
+    TextCheck settleEditCheck(const CellEdit& edit, const std::function<TextCheck()>& check);
+    // The status chosen in the status editor, as code and word into codeCol
+    // and the status word column; its line marked changed.
+    void takeStatusEdit(const CellEdit& edit, int codeCol);
+    // The first open row below row (the entry row at the latest) and the
+    // column an edit goes on at there: the code on a line's first row, else
+    // furtherCol.
+    GridCell nextOpenRow(int row, int furtherCol) const;
 
     // The order's stored rows appended to the grid below its header row,
     // each with its mark; the rows are read into memory before any event
@@ -132,5 +168,19 @@ private:
     std::unique_ptr<CellEditors> editors_;
     OrderCombo* order_ = nullptr;
 };
+
+// The control names the instruction screens share, with their own buttons
+// that stand for a loaded order.
+constexpr OrderScreen::OrderControls InstructionControls(std::span<const char* const> orderButtons)
+{
+    return {.grid = "vsFG",
+            .orderBox = "cmb_DJ",
+            .save = "SCmd_Confirm",
+            .deleteLines = "SCmd_Del",
+            .deleteOrder = "SCmd_DelOrd",
+            .statusLabel = "Lbl_Status",
+            .orderDate = "DTP_ZsDate",
+            .orderButtons = orderButtons};
+}
 
 }  // namespace kit

@@ -1,0 +1,117 @@
+// The goods-out instruction screen: pick or type an order, see its planned
+// lines, type new lines into the entry row through the cell editors, change
+// open lines and the status of lines a terminal holds, and save them as one
+// whole; delete lines or the whole order. Each stored row of a line is a
+// grid row of its own, with its own lot and quantity. The screen is the
+// order-screen base with its columns, checks and tables; data goes only
+// through its own goods-out object.
+#pragma once
+
+#include "warehouse/kit/order_screen_base.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::ui {
+class TypeAheadCombo;
+}  // namespace platform::ui
+
+namespace goodsout {
+
+class Cls_Output;
+
+// Columns of the grid, in the order of the instruction line list after
+// column 0.
+enum OPlanCol : int {
+    kNo = 0,
+    kExpand,
+    kCode,
+    kType,
+    kName,
+    kQty,
+    kLot,
+    kDestCode,
+    kDestName,
+    kStock,
+    kKind,
+    kCell,
+    kReasonCode,
+    kReasonName,
+    kPeriod,
+    kGroup,
+    kMemo1,
+    kMemo2,
+    kMemo3,
+    kMemo4,
+    kMix,
+    kLine,
+    kStatus,
+    kTrack,
+    kProc,
+    kProcWord,
+    kNewStatus,
+    kStatusWord,
+    kProcLoaded,
+    kOPlanCols
+};
+
+class Frm_OPlan : public kit::OrderScreen {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "Frm_OPlan";
+
+    explicit Frm_OPlan(const kit::ScreenContext& context, QWidget* parent = nullptr);
+    ~Frm_OPlan() override;
+
+    // The button handlers; a save answers whether every marked line stands.
+    bool SCmd_Confirm_Click() { return saveOrder(); }
+    void SCmd_Del_Click() { deleteLines(); }
+    void SCmd_DelOrd_Click() { deleteOrder(); }
+    // Closing asks about unsaved lines, however the screen is closed.
+    void SCmd_Exit_Click() { close(); }
+    void Cmd_Search_Click();
+    // F2: a further lot row under the current lot-tracked line.
+    void Cmd_AddRow_Click();
+
+protected:
+    void firstShown() override;
+    void loadLines(const std::string& orderNo) override;
+    std::int32_t writeLine(int head, kit::GridRowState state) override;
+    LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override;
+    int listOrders() override;
+    std::string storedOrderDate(const std::string& orderNo) override;
+    bool removeOrder(const std::string& orderNo) override;
+    int enterRule(int col) override;
+    void afterReload() override;
+
+private:
+    void buildGrid();
+    kit::EditorKind BeginCellEdit(int row, int col);
+    bool CellOpens(int row, int col) const;
+    void fillList(QComboBox& list, int col);
+    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
+    kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;
+    kit::TextCheck CheckTextCell(int row, int col, const std::string& text) const;
+    void takeComboCell(int row, int col, const std::string& text);
+    void takeItemCode(int row, const std::string& code);
+    std::optional<kit::GridCell> nextCell(int row, int col) const;
+    int NextShownMemoColumn(int from, bool flagSet, int row) const;
+    bool FlatShelf(int row) const;
+    void showKindOfWarehouse(int row);
+    void refillCodeList(const QString& typed);
+    void fillCodeList(const std::string& typed);
+    void lookUpRow(int row);
+    bool takeLineValues(int head);
+    bool takeRowValues(int row);
+    std::int32_t writeChangedLine(int head);
+    std::int32_t addRow(int row);
+
+    std::unique_ptr<Cls_Output> output_;
+    platform::ui::TypeAheadCombo* codeList_ = nullptr;
+    std::string TargetTable = "t_item";
+    std::string LastCodeText;
+};
+
+}  // namespace goodsout

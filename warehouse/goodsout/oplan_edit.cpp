@@ -1,0 +1,494 @@
+// The goods-out instruction screen's cell editing: which cells open, what
+// each editor offers, the checks of a typed or chosen value and the walk
+// Enter takes.
+#include "oplan_tables.h"
+#include "platform/ui/type_ahead_combo.h"
+#include "platform/vb.h"
+#include "warehouse/goodsout/output.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/line_checks.h"
+#include "warehouse/kit/result_rows.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/widget_text.h"
+#include "warehouse/stores/stock.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/code_table.h"
+#include "warehouse/values/dates.h"
+#include "warehouse/values/text.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <variant>
+
+namespace goodsout {
+
+namespace ui = platform::ui;
+using kit::EditorKind;
+using kit::GridRowState;
+using platform::vb::Trim;
+
+namespace oplan {
+
+std::array<const char*, 2> StatusItems(const std::string& code)
+{
+    if (code == "1") return {"0：未処理", "1：送信済"};
+    if (code == "4") return {"3：出庫済", "4：検品中"};
+    return {nullptr, nullptr};
+}
+
+int TextLimit(int col, const std::string& edition)
+{
+    switch (col) {
+        case kQty:
+            return 8;
+        case kPeriod:
+            return 10;
+        case kMemo1:
+            return 32;
+        case kMemo4:
+            return edition == "YQ" ? 680 : 16;
+        case kGroup:
+        case kMemo2:
+        case kMemo3:
+            return 16;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace oplan
+
+namespace {
+
+using kit::qs;
+
+std::string Field(const std::string& text, int n)
+{
+    return kit::ResultRow(text).field(n);
+}
+
+// The columns a further row of a lot-tracked line opens: its own lot and
+// where it lies.
+bool LotRowColumn(int col)
+{
+    return col == kQty || col == kLot || col == kStock || col == kCell || col == kProcWord;
+}
+
+// The item whose code, or whose whole text, is the text; empty for none.
+std::string entryOf(const QComboBox& list, const std::string& text)
+{
+    const std::string code = values::ComboCode(Trim(text));
+    if (code.empty()) return {};
+    for (int i = 0; i < list.count(); ++i) {
+        const std::string item = list.itemText(i).toStdString();
+        if (item == text || values::ComboCode(item) == code) return item;
+    }
+    return {};
+}
+
+}  // namespace
+
+// Every look-up of a row starts from the row itself: the item of its line,
+// its own lot and place, the loaded order and line number. Nothing an
+// earlier look-up left on the shared object counts.
+void Frm_OPlan::lookUpRow(int row)
+{
+    const ui::FlexGrid& g = *grid();
+    const int head = std::max(1, lines().GetGroupHeadRow(row));
+    Cls_Output& o = *output_;
+    o.OrderNo = LoadedOrderNo();
+    o.Item_Code = g.textMatrix(head, kCode);
+    o.Item_Type = g.textMatrix(head, kType);
+    o.LotNo = Trim(g.textMatrix(row, kLot));
+    o.StockNo = Trim(g.textMatrix(row, kStock));
+    o.CellNo = Trim(g.textMatrix(row, kCell));
+    o.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kLine)));
+}
+
+bool Frm_OPlan::CellOpens(int row, int col) const
+{
+    const ui::FlexGrid& g = *grid();
+    if (row < 1 || row >= g.rows() || g.rowHidden(row)) return false;
+    const int head = lines().GetGroupHeadRow(row);
+    const std::string status = Trim(g.textMatrix(row, kStatus));
+    if (col == kStatusWord) return status == "1" || status == "4";
+    if (kit::StatusNumber(g.textMatrix(head, kStatus)) != 0 || kit::StatusNumber(status) != 0) return false;
+    if (lines().IsNewEntryRow(row)) return col == kCode;
+    if (lines().EditorOf(col) == EditorKind::None) return false;
+    if (g.textMatrix(head, kStatus).empty()) return col == kCode;
+    if (g.textMatrix(head, kTrack) == "1")
+        return row == head ? !(LotRowColumn(col) && col != kQty) && col != kPeriod : LotRowColumn(col);
+    return col != kLot;
+}
+
+void Frm_OPlan::refillCodeList(const QString& typed)
+{
+    if (editors().isOpen(EditorKind::CodeList) && editors().host(EditorKind::CodeList).col() == kCode)
+        fillCodeList(typed.toStdString());
+}
+
+// The codes from the typed one on; the list opened on a cell offers them
+// before any key is typed.
+void Frm_OPlan::fillCodeList(const std::string& typed)
+{
+    if (typed == LastCodeText) return;
+    const std::string stock = control<QComboBox>("cmb_Stock").currentText().toStdString();
+    const int n = output_->GetItemCode(stock, typed, true);
+    if (n <= 0) return;
+    LastCodeText = typed;
+    QStringList items;
+    for (const kit::ResultRow line : kit::ResultRows()) items << qs(line.field(1));
+    codeList_->replaceItems(items);
+}
+
+EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
+{
+    if (!CellOpens(row, col)) return EditorKind::None;
+    ui::FlexGrid& g = *grid();
+    const std::string cell = g.textMatrix(row, col);
+    lookUpRow(row);
+    const EditorKind kind = lines().EditorOf(col);
+    switch (kind) {
+        case EditorKind::Text: {
+            const int limit = oplan::TextLimit(col, context().editionKey);
+            editors().text().setMaxLength(limit > 0 ? limit : 32767);
+            editors().text().setText(qs(cell));
+            return kind;
+        }
+        case EditorKind::Status: {
+            QComboBox& status = editors().list(kind);
+            status.clear();
+            for (const char* item : oplan::StatusItems(Trim(g.textMatrix(row, kStatus))))
+                if (item) status.addItem(item);
+            kit::FindComboItem(status, g.textMatrix(row, kNewStatus), true);
+            return kind;
+        }
+        case EditorKind::CodeList:
+            if (col == kCode) {
+                LastCodeText = "\x01";  // any text refills the list
+                codeList_->setEditText(qs(cell));
+                fillCodeList(cell);
+                return kind;
+            }
+            break;
+        case EditorKind::List:
+            break;
+        case EditorKind::None:
+            return kind;
+    }
+    // A lot-tracked row takes its warehouse only once it has a lot; a row
+    // without warehouse, or on a flat shelf, keeps its terminal flag: the
+    // cell after it opens instead.
+    if (col == kStock && g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1" && output_->LotNo.empty())
+        return EditorKind::None;
+    if (col == kProcWord && (output_->StockNo.empty() || FlatShelf(row))) {
+        if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
+        return EditorKind::None;
+    }
+    QComboBox& list = editors().list(kind);
+    list.clear();
+    fillList(list, col);
+    if (kind == EditorKind::CodeList) {
+        const std::string code = col == kDestName ? g.textMatrix(row, kDestCode) : g.textMatrix(row, kReasonCode);
+        codeList_->setEditText(qs(col == kLot    ? cell
+                                  : code.empty() ? cell
+                                                 : code + std::string(values::kComboColon) + cell));
+        codeList_->lineEdit()->selectAll();
+        return kind;
+    }
+    const std::string shown = col == kProcWord ? g.textMatrix(row, kProc) : cell;
+    if (kit::FindComboItem(list, shown, false) >= 0 || list.count() == 0)
+        kit::FindComboItem(list, shown, true);
+    else
+        list.setCurrentIndex(0);
+    return kind;
+}
+
+// What a list editor offers for a column; the record was set from the row.
+void Frm_OPlan::fillList(QComboBox& list, int col)
+{
+    const auto count = [](const Cls_Output::Answer& a) {
+        return std::holds_alternative<std::int32_t>(a) ? std::get<std::int32_t>(a) : 0;
+    };
+    switch (col) {
+        case kType:
+            if (!output_->Item_Code.empty()) kit::FillComboFromResult(list, output_->GetItemType(), false, false, 0);
+            break;
+        case kLot:
+            kit::FillComboFromResult(list, output_->GetLotData(true, false), false, false, 0);
+            break;
+        case kDestName:
+            kit::FillComboFromResult(list, output_->GetSupply(), true, false, 0);
+            list.insertItem(0, "");
+            break;
+        case kReasonName:
+            kit::FillComboFromResult(list, output_->GetReasonData(), true, false, 0);
+            list.insertItem(0, "");
+            break;
+        case kStock:
+            kit::FillComboFromResult(list, count(output_->GetDoubleStockNo(false, true)), false, false, 0);
+            break;
+        case kCell:
+            kit::FillComboFromResult(list, count(output_->GetDoubleCellno(false, true)), false, false, 0);
+            break;
+        case kProcWord:
+            for (const char* item : kit::kProcItems) list.addItem(item);
+            break;
+        default:
+            break;
+    }
+}
+
+kit::TextCheck Frm_OPlan::checkEdit(const kit::CellEdit& edit)
+{
+    return settleEditCheck(edit, [&] {
+        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
+                                             : CheckComboCell(edit.row, edit.col, edit.text);
+    });
+}
+
+void Frm_OPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
+{
+    switch (edit.kind) {
+        case EditorKind::Status:
+            takeStatusEdit(edit, kNewStatus);
+            return;
+        case EditorKind::Text:
+            if (!lines().IsNewEntryRow(edit.row)) grid()->setTextMatrix(edit.row, edit.col, check.value);
+            return;
+        default:
+            takeComboCell(edit.row, edit.col, edit.text);
+            UpdateDeleteButton();
+            return;
+    }
+}
+
+// An item code that is not on the list empties the entry row, and elsewhere
+// is refused with its box; a type the master does not hold changes nothing.
+kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& text) const
+{
+    if (col == kType) {
+        output_->Item_Code = grid()->textMatrix(row, kCode);
+        output_->Item_Type = text;
+        if (values::ToDoubleOrZero(values::ComboCode(output_->GetItemName())) > 0) return {.value = text};
+        return {.refused = true, .reopen = false};
+    }
+    if (col != kCode) return {.value = text};
+    const std::string code = Trim(text);
+    bool listed = false;
+    for (int i = 0; i < codeList_->count() && !listed; ++i) listed = codeList_->itemText(i).toStdString() == code;
+    if (!code.empty() && listed) return {.value = code};
+    if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
+    return {.refused = true, .message = oplan::kNoSuchPart};
+}
+
+kit::TextCheck Frm_OPlan::CheckTextCell(int row, int col, const std::string& text) const
+{
+    // The entry row takes no typed value.
+    if (lines().IsNewEntryRow(row)) return {.value = grid()->textMatrix(row, col)};
+    switch (col) {
+        case kQty:
+            return kit::CheckQuantity(text);
+        case kPeriod:
+            return kit::CheckExpiry(text);
+        default:
+            return {.value = text};
+    }
+}
+
+void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
+{
+    ui::FlexGrid& g = *grid();
+    lookUpRow(row);
+    Cls_Output& o = *output_;
+    const bool head = lines().IsGroupHeadRow(row);
+    switch (col) {
+        case kCode:
+            takeItemCode(row, values::ComboCode(text));
+            break;
+        case kType:
+            g.setTextMatrix(row, kType, text);
+            o.Item_Type = text;
+            g.setTextMatrix(row, kName, values::ComboName(o.GetItemName()));
+            g.setTextMatrix(row, kTrack, o.GetTrackFlag());
+            if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
+            if (g.textMatrix(row, kTrack) != "1") {
+                const std::string place = o.GetStockData();
+                g.setTextMatrix(row, kStock, Field(place, 1));
+                g.setTextMatrix(row, kCell, Field(place, 2));
+                g.setTextMatrix(row, kMix, Field(place, 3));
+                kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
+                g.setTextMatrix(row, kProcLoaded, "1");
+            }
+            break;
+        case kLot: {
+            // A typed lot is taken as it is; where it lies comes from the
+            // first stock row that holds it.
+            g.setTextMatrix(row, kLot, Trim(text));
+            o.LotNo = Trim(text);
+            const std::string first = o.GetPeriodData(false, false);
+            std::string period = Field(first, 1);
+            values::NormalizeDateText(period, false);
+            g.setTextMatrix(row, kPeriod, period);
+            g.setTextMatrix(row, kStock, Field(first, 2));
+            g.setTextMatrix(row, kCell, Field(first, 3));
+            break;
+        }
+        case kDestName:
+        case kReasonName: {
+            kit::SetCodeAndName(g, row, col - 1, col, entryOf(*codeList_, text));
+            break;
+        }
+        case kStock: {
+            g.setTextMatrix(row, kStock, values::ComboCode(text));
+            o.StockNo = values::ComboCode(text);
+            const Cls_Output::Answer cell = o.GetDoubleCellno(true, false);
+            g.setTextMatrix(row, kCell,
+                            std::holds_alternative<std::string>(cell) ? Field(std::get<std::string>(cell), 1) : "");
+            o.CellNo = g.textMatrix(row, kCell);
+            std::string period = Field(o.GetPeriodData(true, true), 1);
+            if (!head) {
+                values::NormalizeDateText(period, false);
+                kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
+                g.setTextMatrix(row, kProcLoaded, "1");
+            }
+            g.setTextMatrix(row, kPeriod, period);
+            showKindOfWarehouse(row);
+            break;
+        }
+        case kCell:
+            g.setTextMatrix(row, kCell, text);
+            if (!head) {
+                o.CellNo = text;
+                g.setTextMatrix(row, kMix, o.GetMixNobyStockCell());
+                std::string period = Field(o.GetPeriodData(true, true), 1);
+                values::NormalizeDateText(period, false);
+                g.setTextMatrix(row, kPeriod, period);
+            }
+            break;
+        case kProcWord:
+            kit::SetCodeAndName(g, row, kProc, kProcWord, text);
+            break;
+        default:
+            break;
+    }
+}
+
+void Frm_OPlan::takeItemCode(int row, const std::string& code)
+{
+    ui::FlexGrid& g = *grid();
+    Cls_Output& o = *output_;
+    const bool entryRow = lines().IsNewEntryRow(row);
+    g.setTextMatrix(row, kCode, code);
+    o.Item_Code = code;
+    o.Item_Type.clear();
+    o.LotNo.clear();
+    // The part's type: the only or first one of the code, so that the
+    // look-ups below and the saved line go by code and type.
+    if (TargetTable == "t_item" && o.GetItemType() > 0) {
+        const kit::ResultRows types;
+        if (!types.empty()) o.Item_Type = types[0].field(1);
+    }
+    g.setTextMatrix(row, kType, o.Item_Type);
+    g.setTextMatrix(row, kName, values::ComboName(o.GetItemName()));
+    g.setTextMatrix(row, kTrack, o.GetTrackFlag());
+    const std::string place = o.GetStockData();
+    g.setTextMatrix(row, kStock, Field(place, 1));
+    g.setTextMatrix(row, kMix, Field(place, 3));
+    o.StockNo = Field(place, 1);
+    stores::Cls_Stock stock;
+    stock.StockNo = o.StockNo;
+    // A fixed-location warehouse gives the item's own cell, and the line
+    // goes to the terminals.
+    if (!o.StockNo.empty() && stock.IsFreeLocation() == 0) {
+        const Cls_Output::Answer cell = o.GetDoubleCellno(true, false);
+        o.CellNo = std::holds_alternative<std::string>(cell) ? std::get<std::string>(cell) : std::string();
+        g.setTextMatrix(row, kCell, o.CellNo);
+        kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
+        g.setTextMatrix(row, kProcLoaded, "1");
+    }
+    showKindOfWarehouse(row);
+    if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
+    g.setTextMatrix(row, kNewStatus, "0");
+    g.setTextMatrix(row, kStatusWord, "未処理");
+    if (entryRow) lines().AppendNewEntryRow();
+    if (g.textMatrix(row, kTrack) == "1" && g.textMatrix(row, kExpand).empty()) g.setTextMatrix(row, kExpand, "+");
+    if (g.textMatrix(row, kTrack) == "0") g.setTextMatrix(row, kExpand, "");
+    int above = 0;
+    for (int r = row - 1; r >= 1 && above == 0; --r)
+        if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
+    g.setTextMatrix(row, kNo, std::to_string(above + 1));
+    if (Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
+}
+
+// The kind of goods of the row's warehouse as a word; a kind outside the
+// three leaves the cell, no warehouse empties it.
+void Frm_OPlan::showKindOfWarehouse(int row)
+{
+    ui::FlexGrid& g = *grid();
+    const std::string stockNo = Trim(g.textMatrix(row, kStock));
+    if (stockNo.empty()) {
+        g.setTextMatrix(row, kKind, "");
+        return;
+    }
+    stores::Cls_Stock stock;
+    stock.StockNo = stockNo;
+    const std::string kind = Trim(stock.GetFlag1());
+    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2')
+        g.setTextMatrix(row, kKind, oplan::kKindWords[kind[0] - '0']);
+}
+
+bool Frm_OPlan::FlatShelf(int row) const
+{
+    const std::string stock = Trim(grid()->textMatrix(row, kStock));
+    if (stock.empty()) return false;
+    output_->StockNo = stock;
+    return output_->GetStockType() == "9";
+}
+
+// The first shown memo column from, else the terminal flag; a row of a flat
+// shelf keeps its flag, so an editor chain (flag clear) goes back to the
+// row's code there.
+int Frm_OPlan::NextShownMemoColumn(int from, bool flagSet, int row) const
+{
+    for (int c = from; c <= kMemo4; ++c)
+        if (!grid()->colHidden(c)) return c;
+    if (!flagSet && FlatShelf(row)) return kCode;
+    return kProcWord;
+}
+
+std::optional<kit::GridCell> Frm_OPlan::nextCell(int row, int col) const
+{
+    const kit::EditorStep* step = lines().Step(col);
+    // The status editor stays on its cell.
+    if (!step || step->editor == EditorKind::Status) return std::nullopt;
+    const ui::FlexGrid& g = *grid();
+    const bool head = lines().IsGroupHeadRow(row);
+    const bool tracked = g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1";
+    int next = head ? step->nextOnHead : step->nextOnFurther;
+    bool nextRow = step->nextRow;
+    if (next == kit::kScreenRule) {
+        switch (col) {
+            case kDestName:
+                next = tracked ? kReasonName : kStock;
+                break;
+            case kReasonName:
+                next = tracked ? kGroup : kPeriod;
+                break;
+            case kCell:  // a further row: its lot is done
+                nextRow = true;
+                break;
+            case kMemo4:
+                next = FlatShelf(row) ? kCode : kProcWord;
+                nextRow = next == kCode;
+                break;
+            default:
+                next = NextShownMemoColumn(col + 1, false, row);
+                break;
+        }
+    }
+    if (nextRow) return nextOpenRow(row, kQty);
+    return kit::GridCell{row, next};
+}
+
+}  // namespace goodsout

@@ -1,0 +1,696 @@
+// The goods-out instruction screen driven as office staff drive it, on both
+// databases: a new order typed through the cell editors and saved, lines
+// corrected and set back, split lines whose rows keep their own lots, line
+// and order deletion with their allocations, a terminal or a second office
+// PC writing meanwhile, and a save the database refuses half-way.
+#include "instock_fixture.h"
+
+#include "platform/test_cases.h"
+#include "platform/ui/message.h"
+#include "platform/ui/type_ahead_combo.h"
+#include "warehouse/goodsout/frm_oplan.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace goodsout {
+namespace {
+
+using namespace stock::testing;
+using platform::ui::Button;
+
+// P1 is lot-tracked with lots L1 and L2 in stock, P2 (type A) is not, both
+// with shelf 01; P3 lies in the ordinary warehouse 02; each has stock there. Destination D1 and
+// work reason 201.
+template <class Param>
+class OPlanTest : public ScreenTest<Frm_OPlan, Param> {
+protected:
+    void SetUp() override
+    {
+        ScreenTest<Frm_OPlan, Param>::SetUp();
+        if (!this->db_) return;
+        this->setSettings("DEBUG=1", "TXT_DEST=出荷先\r\nGROUPNO=グループ\r\n");
+        this->db_->exec(partRow("P1", "", "01", "010101", "1"));
+        this->db_->exec(partRow("P2", "A", "01", "010102", "0"));
+        this->db_->exec(partRow("P3", "", "02", "B1", "0"));
+        // Oldest lot first in every warehouse.
+        this->db_->exec("UPDATE t_stock SET fifoflag = '0'");
+        this->db_->exec(detailRow("01", "010102", "P2", "A", "", "50"));
+        this->db_->exec(detailRow("02", "B1", "P3", "", "", "50"));
+        this->db_->exec(detailRow("01", "010101", "P1", "", "L1", "20"));
+        this->db_->exec(detailRow("01", "010103", "P1", "", "L2", "20"));
+        this->db_->exec("INSERT INTO t_dest (code, name) VALUES ('D1', '出荷先一'), ('D2', '出荷先二')");
+        this->db_->exec("INSERT INTO t_reason (code, name) VALUES ('201', '出庫'), ('101', '入庫')");
+    }
+    // Planned lines written directly, as another program leaves them.
+    void storeLines(const std::string& rows) const
+    {
+        this->db_->exec(
+            "INSERT INTO t_output (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+            "status,procflag,typeflag,lotno,dest_code) VALUES " +
+            rows);
+    }
+    // An order with one open line of P2 and one of P3 sent to a terminal.
+    void storedOrder() const
+    {
+        storeLines(
+            "('OUT-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1'),"
+            "('OUT-9',2,'2026-02-01 00:00:00','P3','','02','B1',2,'1','1','0','','D1')");
+    }
+    Frm_OPlan& openOrder(const std::string& number)
+    {
+        Frm_OPlan& s = this->open();
+        auto* box = this->template control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText(QString::fromStdString(number));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        return s;
+    }
+    void openCell(int row, int col)
+    {
+        this->grid().setFocus();
+        this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
+        QTest::keyClick(&this->grid(), Qt::Key_Space);
+    }
+    QLineEdit* text() const { return this->template control<QLineEdit>("edt_List"); }
+    platform::ui::TypeAheadCombo* codes() const
+    {
+        return this->template control<platform::ui::TypeAheadCombo>("cmb_List");
+    }
+    QComboBox* list() const { return this->template control<QComboBox>("cmb_List1"); }
+    // The widget that has the focus once Enter took a value: the next
+    // cell's editor, or the grid.
+    QWidget* next() const { return QApplication::focusWidget(); }
+    void leaveNext()
+    {
+        if (QWidget* w = next(); w && w != &this->grid()) QTest::keyClick(w, Qt::Key_Escape);
+    }
+    // Text typed into the open code list and taken with Enter.
+    void typeCode(const char* code)
+    {
+        ASSERT_TRUE(codes()->isVisible());
+        codes()->lineEdit()->selectAll();
+        QTest::keyClicks(codes()->lineEdit(), code);
+        QTest::keyClick(codes()->lineEdit(), Qt::Key_Return);
+    }
+    void typeInText(const char* value)
+    {
+        ASSERT_TRUE(text()->isVisible());
+        text()->selectAll();
+        QTest::keyClicks(text(), value);
+        QTest::keyClick(text(), Qt::Key_Return);
+    }
+    void choose(QComboBox* box, const char* item)
+    {
+        ASSERT_TRUE(box->isVisible());
+        const int i = box->findText(item, Qt::MatchStartsWith);
+        ASSERT_GE(i, 0) << item;
+        box->setCurrentIndex(i);
+        box->activated(i);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // A line typed into the entry row through the editors that Enter opens
+    // one after the other: code, quantity, destination by its code,
+    // warehouse, cell, reason by its code, expiry, group and the memo
+    // shown; the terminal flag that comes next is left with Escape.
+    void typeLine(const char* code, const char* qty, const char* stock)
+    {
+        openCell(this->grid().rows() - 1, kCode);
+        typeCode(code);
+        typeInText(qty);
+        typeCode("D1");
+        if (std::string(code) == "P1") {
+            // A lot-tracked line takes its place on its lots.
+            typeCode("201");
+        } else {
+            choose(list(), stock);
+            ASSERT_TRUE(list()->isVisible()) << "the cell opens after the warehouse";
+            QTest::keyClick(list(), Qt::Key_Return);
+            typeCode("201");
+            typeInText("2026/12/31");
+        }
+        typeInText("G1");
+        typeInText("memo");
+        leaveNext();
+    }
+    void typeText(int row, int col, const char* value)
+    {
+        openCell(row, col);
+        typeInText(value);
+        leaveNext();
+    }
+    int rowOf(const std::string& line, const std::string& lot) const
+    {
+        for (int r = 1; r < this->grid().rows(); ++r)
+            if (this->grid().textMatrix(r, kLine) == line && this->grid().textMatrix(r, kLot) == lot) return r;
+        return -1;
+    }
+    std::vector<std::string> storedRows(const std::string& order) const
+    {
+        std::vector<std::string> rows;
+        for (const auto& r : this->db_->query(
+                 "SELECT CAST(indexno AS varchar(4)), item_code, lotno, CAST(CAST(denotenum AS integer) AS "
+                 "varchar(8)), coalesce(status, ''), coalesce(dest_code, '') FROM t_output WHERE orderno = '" +
+                 order + "' AND typeflag = '0' ORDER BY indexno, lotno"))
+            rows.push_back(r[0] + ":" + r[1] + ":" + r[2] + ":" + r[3] + ":" + r[4] + ":" + r[5]);
+        return rows;
+    }
+};
+
+using OPlan = OPlanTest<Dialect>;
+
+TEST_P(OPlan, ANewOrderTypedThroughTheEditorsIsSavedAndReadBackOpen)
+{
+    // A line of another kind already holds number 1 of the order.
+    db_->exec(
+        "INSERT INTO t_output (orderno,indexno,item_code,item_type,status,procflag,typeflag,lotno) "
+        "VALUES ('OUT-1',1,'X','','3','1','2','')");
+    openOrder("OUT-1");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【新規】");
+    EXPECT_TRUE(control<QWidget>("DTP_ZsDate")->isEnabled());
+    typeLine("P2", "5", "01");
+    typeLine("P3", "7", "02");
+    typeLine("P1", "3", "");
+    ASSERT_EQ(grid().rows(), 5) << "three lines and the entry row";
+    EXPECT_EQ(grid().textMatrix(1, kType), "A") << "the part's type was taken";
+    EXPECT_EQ(grid().textMatrix(1, kDestName), "出荷先一") << "the destination typed as its code";
+    EXPECT_EQ(grid().textMatrix(1, kReasonCode), "201");
+    EXPECT_EQ(grid().textMatrix(1, kReasonName), "出庫");
+    EXPECT_EQ(grid().textMatrix(1, kPeriod), "2026/12/31");
+    EXPECT_EQ(grid().textMatrix(3, kExpand), "+") << "P1 is lot-tracked";
+    EXPECT_EQ(grid().textMatrix(2, kKind), "部品");
+
+    // The P3 line stays off the terminals: the flag chosen is the one stored.
+    openCell(2, kProcWord);
+    choose(list(), "0：しない");
+    leaveNext();
+    EXPECT_EQ(grid().textMatrix(2, kProcWord), "しない");
+
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    QTest::keyClick(&grid(), Qt::Key_F1);
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "F1 saved";
+    EXPECT_EQ(storedRows("OUT-1"), (std::vector<std::string>{"2:P2::5:0:D1", "3:P3::7:0:D1", "4:P1::3:0:D1"}))
+        << "numbers after the other kind's line";
+    EXPECT_EQ(one("SELECT reason_code || groupno || memo1 || period FROM t_output WHERE indexno = 2"),
+              "201G1memo20261231");
+    EXPECT_EQ(firstColumn("SELECT procflag FROM t_output WHERE orderno = 'OUT-1' AND typeflag = '0' ORDER BY indexno"),
+              (std::vector<std::string>{"1", "0", "1"}));
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【修正】") << "reloaded";
+    EXPECT_EQ(column(kStatusWord), (std::vector<std::string>{"未処理", "未処理", "未処理", ""}));
+    EXPECT_FALSE(control<QWidget>("DTP_ZsDate")->isEnabled());
+}
+
+TEST_P(OPlan, ALineIsCorrectedAndASentLineSetBackByTheStatusEditor)
+{
+    storedOrder();
+    openOrder("OUT-9");
+    typeText(1, kQty, "12");
+    openCell(1, kDestName);
+    typeCode("D2");
+    leaveNext();
+    openCell(2, kQty);
+    EXPECT_FALSE(text()->isVisible()) << "a sent line takes no edit";
+    openCell(2, kStatusWord);
+    auto* status = control<QComboBox>("cmb_Status");
+    ASSERT_TRUE(status->isVisible());
+    ASSERT_EQ(status->count(), 2);
+    EXPECT_EQ(status->itemText(0), "0：未処理");
+    EXPECT_EQ(status->currentText(), "1：送信済");
+    status->setCurrentIndex(0);
+    status->activated(0);
+    QTest::keyClick(status, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(2, kStatusWord), "未処理");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-9"), (std::vector<std::string>{"1:P2::12:0:D2", "2:P3::2:0:D1"}));
+}
+
+// A split line is a row per lot: a change of one lot leaves the other
+// row's lot and quantity as they are, and each row is found again by the
+// lot it was read with.
+TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnLotAndQuantity)
+{
+    storeLines(
+        "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0','L2','D1')");
+    openOrder("OUT-5");
+    ASSERT_EQ(grid().rows(), 4) << "two rows and the entry row";
+    const int second = rowOf("1", "L2");
+    ASSERT_EQ(second, 2);
+    openCell(second, kLot);
+    typeCode("L3");
+    leaveNext();
+    typeText(second, kQty, "8");
+    EXPECT_EQ(grid().textMatrix(rowOf("1", "L1"), kQty), "2.000") << "the first row keeps its quantity";
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-5"), (std::vector<std::string>{"1:P1:L1:2:0:D1", "1:P1:L3:8:0:D1"}));
+}
+
+// A lot a terminal sent stays sent when another lot of its line is edited,
+// and the status editor on that lot's row sets back that lot alone.
+TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnStatus)
+{
+    storeLines(
+        "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',3,'1','1','0','L2','D1'),"
+        "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',4,'1','1','0','L1','D1'),"
+        "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',5,'1','1','0','L2','D1')");
+    openOrder("OUT-5");
+    typeText(rowOf("1", "L1"), kQty, "6");
+    openCell(rowOf("2", "L2"), kStatusWord);
+    auto* status = control<QComboBox>("cmb_Status");
+    ASSERT_TRUE(status->isVisible());
+    status->setCurrentIndex(0);
+    status->activated(0);
+    QTest::keyClick(status, Qt::Key_Return);
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-5"),
+              (std::vector<std::string>{"1:P1:L1:6:0:D1", "1:P1:L2:3:1:D1", "2:P1:L1:4:1:D1", "2:P1:L2:5:0:D1"}));
+}
+
+// The search with a warehouse chosen shows only that warehouse's rows,
+// every line filtered with all its rows (a split line's rows included),
+// the shown lines numbered from 1.
+TEST_P(OPlan, TheWarehouseFilterTakesEveryLineWithItsRows)
+{
+    storeLines(
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+        "('OUT-3',2,'2026-02-01 00:00:00','P3','','02','B1',4,'0','1','0','','D1'),"
+        "('OUT-3',3,'2026-02-01 00:00:00','P2','A','01','010102',5,'0','1','0','','D1'),"
+        "('OUT-3',4,'2026-02-01 00:00:00','P3','','02','B1',6,'0','1','0','','D1')");
+    openOrder("OUT-3");
+    auto* stock = control<QComboBox>("cmb_Stock");
+    const int second = stock->findText("02", Qt::MatchStartsWith);
+    ASSERT_GT(second, 0);
+    stock->setCurrentIndex(second);
+    QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    std::vector<std::string> shown;
+    for (int r = 1; r < grid().rows() - 1; ++r)
+        if (!grid().rowHidden(r)) shown.push_back(grid().textMatrix(r, kNo) + ":" + grid().textMatrix(r, kLine));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1:2", "2:4"}));
+    EXPECT_FALSE(grid().rowHidden(grid().rows() - 1)) << "the entry row stays";
+}
+
+// The lists and labels belong to the instruction prints and stay off; the
+// GUPX edition names its label button for detail labels and shows no case
+// reprint.
+TEST_P(OPlan, ThePrintButtonsStayOffAndTheEditionNamesItsLabels)
+{
+    storedOrder();
+    for (const std::string edition : {"", "GUPX"}) {
+        SCOPED_TRACE(edition);
+        open("0", edition);
+        auto* box = control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText("OUT-9");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt", "SCmd_DpLblPrt", "SCmd_LblPrt", "SCmd_CaseReprint"})
+            EXPECT_FALSE(enabled(name)) << name;
+        EXPECT_TRUE(enabled("SCmd_DelOrd"));
+        const bool gupx = edition == "GUPX";
+        EXPECT_EQ(control<QPushButton>("SCmd_LblPrt")->text(), gupx ? "明細ﾗﾍﾞﾙ発行" : "ｹｰｽﾗﾍﾞﾙ発行");
+        EXPECT_EQ(control<QPushButton>("SCmd_CaseReprint")->isVisible(), !gupx);
+    }
+}
+
+// F2 adds a lot row under a lot-tracked open line: it is stored as a row
+// of its own under the line's number once it holds a quantity; one left
+// at 0 is no chosen lot. Lines without lot tracking take none.
+TEST_P(OPlan, F2AddsALotRowThatIsStoredByItsOwnLot)
+{
+    storeLines(
+        "('OUT-6',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-6',2,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1')");
+    openOrder("OUT-6");
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(1, kQty));  // line 2, untracked
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_EQ(grid().rows(), 4) << "an untracked line takes no lot row";
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+
+    grid().setCurrentIndex(grid().gridModel().index(0, kQty));  // line 1, lot-tracked
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_EQ(grid().rows(), 6);
+    EXPECT_EQ(grid().row(), 1) << "the current cell stays";
+    EXPECT_EQ(column(kLine), (std::vector<std::string>{"1", "1", "1", "2", "3"}));
+    EXPECT_EQ(grid().textMatrix(2, kStatusWord), "未処理");
+    EXPECT_EQ(grid().textMatrix(2, kStock), "01") << "the item's own warehouse";
+    EXPECT_EQ(grid().textMatrix(2, kQty), "0");
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+
+    openCell(2, kLot);
+    typeCode("L2");
+    leaveNext();
+    EXPECT_EQ(grid().textMatrix(2, kCell), "010103") << "where the lot lies";
+    typeText(2, kQty, "3");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-6"), (std::vector<std::string>{"1:P1:L1:2:0:D1", "1:P1:L2:3:0:D1", "2:P2::4:0:D1"}));
+    EXPECT_EQ(one("SELECT cell_no FROM t_output WHERE lotno = 'L2'"), "010103");
+}
+
+TEST_P(OPlan, DeletingLinesHidesOnlyOpenOnesAndTakesTheirAllocationsAlong)
+{
+    storedOrder();
+    db_->exec("INSERT INTO t_lack (orderno, indexno, subindexno) VALUES ('OUT-9',1,0),('OUT-9',1,1),('OUT-9',2,0)");
+    openOrder("OUT-9");
+    grid().clearSelection();
+    for (int r : {1, 2}) grid().setSelected(r, true);
+    boxes_.then(Button::Yes);
+    QTest::keyClick(&grid(), Qt::Key_F3);
+    EXPECT_TRUE(grid().rowHidden(1));
+    EXPECT_FALSE(grid().rowHidden(2)) << "a sent line stays";
+    EXPECT_EQ(grid().textMatrix(2, kNo), "1") << "the shown lines numbered again";
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(storedRows("OUT-9"), (std::vector<std::string>{"2:P3::2:1:D1"}));
+    EXPECT_EQ(firstColumn("SELECT CAST(indexno AS varchar(4)) FROM t_lack ORDER BY indexno"),
+              (std::vector<std::string>{"2"}))
+        << "line 1's allocations went with it";
+}
+
+TEST_P(OPlan, AnOrderIsDeletedWithItsAllocationsOnlyWhileNoLineHasLeftOpen)
+{
+    storedOrder();
+    db_->exec("INSERT INTO t_lack (orderno, indexno, subindexno) VALUES ('OUT-9',1,0),('OUT-8',1,0)");
+    openOrder("OUT-9");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    QTest::keyClick(&grid(), Qt::Key_F6);
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown()[0].text, "指定した伝票を削除します、よろしいですか？");
+    EXPECT_EQ(boxes_.shown()[1].text, "削除できません。");
+    EXPECT_EQ(count("t_output"), "2") << "line 2 is with a terminal";
+    EXPECT_EQ(count("t_lack"), "2");
+
+    db_->exec("UPDATE t_output SET status = '0' WHERE indexno = 2");
+    boxes_.then(Button::Yes);
+    screen_->SCmd_DelOrd_Click();
+    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_EQ(firstColumn("SELECT orderno FROM t_lack"), (std::vector<std::string>{"OUT-8"}));
+    EXPECT_EQ(grid().rows(), 1) << "only the header row is left";
+}
+
+// A terminal takes a loaded line meanwhile: the save leaves it, names it
+// and reads the order again; nothing of the save stands.
+TEST_P(OPlan, ALineATerminalTookMeanwhileIsLeftAndTheOrderReadAgain)
+{
+    storedOrder();
+    openOrder("OUT-9");
+    typeText(1, kQty, "9");
+    db_->exec("UPDATE t_output SET status = '1' WHERE orderno = 'OUT-9' AND indexno = 1");
+    boxes_.then(Button::Ok).then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_NE(boxes_.shown().back().text.find("No.1 P2"), std::string::npos) << boxes_.shown().back().text;
+    EXPECT_EQ(storedRows("OUT-9"), (std::vector<std::string>{"1:P2::4:1:D1", "2:P3::2:1:D1"}));
+    EXPECT_EQ(grid().textMatrix(1, kStatusWord), "送信済") << "read again";
+}
+
+// Another office PC adds a line to the same order meanwhile: the numbers
+// come from the database, so none is given twice.
+TEST_P(OPlan, LineNumbersStayUniqueWhenAnotherWriterAddsALine)
+{
+    storedOrder();
+    openOrder("OUT-9");
+    typeLine("P2", "1", "01");
+    ASSERT_EQ(grid().textMatrix(3, kLine), "3");
+    storeLines("('OUT-9',3,'2026-02-01 00:00:00','P3','','02','B1',6,'0','1','0','','D2')");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(storedRows("OUT-9"),
+              (std::vector<std::string>{"1:P2::4:0:D1", "2:P3::2:1:D1", "3:P3::6:0:D2", "4:P2::1:0:D1"}));
+}
+
+TEST_P(OPlan, AnInsertRefusedMidSaveLeavesTheLinesAsTheyWereAndTheEditsOnScreen)
+{
+    storedOrder();
+    refuse("fourth_line", "INSERT ON t_output", "NEW.indexno = 4");
+    openOrder("OUT-9");
+    typeText(1, kQty, "11");
+    typeLine("P2", "1", "01");
+    typeLine("P3", "2", "02");
+    const auto before = db_->query("SELECT * FROM t_output ORDER BY indexno");
+    boxes_.then(Button::Ok).then(Button::Ok).then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    // The database's refusal, the box of the refused insert, then what it
+    // means for the save.
+    ASSERT_EQ(boxes_.shown().size(), 3u);
+    EXPECT_EQ(boxes_.shown()[1].text, "データ追加中エラーが発生しました！");
+    EXPECT_EQ(boxes_.shown()[2].text.rfind("出庫指示の保存に失敗しました。何も保存されていません。", 0), 0u);
+    EXPECT_EQ(db_->query("SELECT * FROM t_output ORDER BY indexno"), before);
+    EXPECT_EQ(grid().textMatrix(1, kQty), "11.000") << "the edits stay on the screen";
+    EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Changed);
+    EXPECT_EQ(kit::RowState(grid(), 4), kit::GridRowState::New);
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, OPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// The order the move tables work on: line 1 P2 on the flat shelf 01 (type
+// "9"), line 2 P3 in the ordinary warehouse 02, line 3 P1 (lot-tracked) as
+// two lots, line 4 P2 sent to a terminal.
+template <class Param>
+class OPlanCases : public OPlanTest<Param> {
+protected:
+    void movesOrder() const
+    {
+        this->storeLines(
+            "('OUT-4',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1'),"
+            "('OUT-4',2,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','','D1'),"
+            "('OUT-4',3,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+            "('OUT-4',3,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+            "('OUT-4',4,'2026-02-01 00:00:00','P2','A','01','010102',1,'1','1','0','','D1')");
+    }
+    // The memo columns n of digits hidden by their nOUTPUTSHOW setting.
+    void hideMemos(const std::string& digits)
+    {
+        std::string shows = "TXT_DEST=出荷先\r\n[OUTSHOWSET]\r\n";
+        for (char n : digits) shows += std::string(1, n) + "OUTPUTSHOW=1\r\n";
+        this->setSettings("DEBUG=1", shows);
+    }
+};
+
+// A value typed into the text editor of line 1 (4 pieces, no expiry): what
+// the cell holds afterwards, the box, and whether the editor stays open
+// with what text.
+struct TextCase {
+    std::string name;
+    int col;
+    std::string typed;
+    std::string cell;
+    std::string box;  // empty: none
+    bool stays;
+    std::string editorText;  // while it stays
+};
+WMS_CASE_PRINTS_NAME(TextCase)
+
+const TextCase kTextCases[] = {
+    {"QuantityTaken", kQty, "12.5", "12.500", "", false, ""},
+    {"QuantityLargestTaken", kQty, "99999999", "99999999.000", "", false, ""},
+    {"QuantityEmptyIsZero", kQty, "", "0", "", false, ""},
+    {"QuantityNotNumericRefused", kQty, "abc", "4.000", "半角数字を入力してください。", true, "abc"},
+    {"QuantityNegativeBecomesZeroInTheEditor", kQty, "-1", "4.000", "", true, "0"},
+    {"QuantityTakesEightCharacters", kQty, "1234567890", "12345678.000", "", false, ""},
+    {"ExpiryTaken", kPeriod, "2026/12/31", "2026/12/31", "", false, ""},
+    {"ExpiryNoDateRefused", kPeriod, "2026/13/45", "", "日付に不正な文字が含まれています！", true, "2026/13/45"},
+    {"GroupTakesSixteenCharacters", kGroup, "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP", "", false, ""},
+    {"Memo1TakesThirtyTwoCharacters", kMemo1, std::string(40, 'M'), std::string(32, 'M'), "", false, ""},
+};
+
+class OPlanText : public OPlanCases<std::tuple<Dialect, TextCase>> {};
+
+TEST_P(OPlanText, IsCheckedAsTheColumnAsks)
+{
+    const TextCase& c = std::get<1>(GetParam());
+    movesOrder();
+    openOrder("OUT-4");
+    if (!c.box.empty()) boxes_.then(Button::Ok);
+    openCell(1, c.col);
+    ASSERT_TRUE(text()->isVisible());
+    text()->selectAll();
+    QTest::keyClicks(text(), QString::fromStdString(c.typed));
+    if (c.typed.empty()) QTest::keyClick(text(), Qt::Key_Delete);
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, c.col), c.cell);
+    EXPECT_EQ(boxTexts(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    // A taken value moves on, where the next cell may open the same editor.
+    EXPECT_EQ(text()->isVisible() && grid().row() == 1 && grid().col() == c.col, c.stays);
+    if (c.stays) {
+        EXPECT_EQ(text()->text().toStdString(), c.editorText);
+        EXPECT_EQ(grid().row(), 1);
+        EXPECT_EQ(grid().col(), c.col) << "the editor stays on its cell";
+    }
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "a typed cell marks its line, taken or not";
+}
+
+STOCK_CASES_ON_BOTH(OPlanText, kTextCases);
+
+// Enter in an open editor takes its value and opens the next cell to fill:
+// by the row's lot flag, the shown memo columns and the kind of the row's
+// warehouse; on to the next open line after the last. A row is named by
+// its line and lot ("" for the entry row's line).
+struct MoveCase {
+    std::string name;
+    std::string hiddenMemos;
+    std::string line, lot;
+    int col;
+    std::string nextLine, nextLot;
+    int nextCol;
+};
+WMS_CASE_PRINTS_NAME(MoveCase)
+
+const MoveCase kMoveCases[] = {
+    {"QuantityToDestination", "", "1", "", kQty, "1", "", kDestName},
+    {"DestinationToWarehouseUntracked", "", "1", "", kDestName, "1", "", kStock},
+    {"DestinationToReasonLotTracked", "", "3", "L1", kDestName, "3", "L1", kReasonName},
+    {"ReasonToExpiryUntracked", "", "2", "", kReasonName, "2", "", kPeriod},
+    {"ReasonToGroupLotTracked", "", "3", "L1", kReasonName, "3", "L1", kGroup},
+    {"GroupToFirstShownMemo", "1", "2", "", kGroup, "2", "", kMemo2},
+    {"GroupMemosHiddenToTheFlag", "1234", "2", "", kGroup, "2", "", kProcWord},
+    {"GroupMemosHiddenOnAFlatShelfBackToItsCode", "1234", "1", "", kGroup, "1", "", kCode},
+    {"Memo3ToMemo4", "", "2", "", kMemo3, "2", "", kMemo4},
+    {"Memo4ToTheFlag", "", "2", "", kMemo4, "2", "", kProcWord},
+    {"Memo4OnAFlatShelfToTheNextLinesCode", "", "1", "", kMemo4, "2", "", kCode},
+    {"FlagToTheNextLinesCode", "", "2", "", kProcWord, "3", "L1", kCode},
+    {"LotRowQuantityToItsLot", "", "3", "L2", kQty, "3", "L2", kLot},
+    {"LotRowLotToItsWarehouse", "", "3", "L2", kLot, "3", "L2", kStock},
+    {"LotRowCellPastTheSentLineToTheEntryRow", "", "3", "L2", kCell, "", "", kCode},
+};
+
+class OPlanMoves : public OPlanCases<std::tuple<Dialect, MoveCase>> {};
+
+TEST_P(OPlanMoves, EnterOpensTheNextCellToFill)
+{
+    const MoveCase& c = std::get<1>(GetParam());
+    hideMemos(c.hiddenMemos);
+    movesOrder();
+    openOrder("OUT-4");
+    const int row = rowOf(c.line, c.lot);
+    ASSERT_GT(row, 0);
+    for (char n : c.hiddenMemos) EXPECT_TRUE(grid().colHidden(kMemo1 + (n - '1'))) << "memo " << n << " hidden";
+    openCell(row, c.col);
+    QWidget* editor = next();
+    ASSERT_NE(editor, &grid()) << "the cell opens";
+    QTest::keyClick(editor, Qt::Key_Return);
+    const int want = c.nextLine.empty() ? grid().rows() - 1 : rowOf(c.nextLine, c.nextLot);
+    EXPECT_EQ(grid().row(), want);
+    EXPECT_EQ(grid().col(), c.nextCol);
+    EXPECT_NE(next(), &grid()) << "its editor is open";
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+}
+
+STOCK_CASES_ON_BOTH(OPlanMoves, kMoveCases);
+
+// Which cells open: by the line's status and the row's own, the lot flag
+// of the line, and the entry row.
+struct OpensCase {
+    std::string name;
+    std::string line, lot;
+    int col;
+    bool opens;
+};
+WMS_CASE_PRINTS_NAME(OpensCase)
+
+const OpensCase kOpensCases[] = {
+    {"AnOpenLinesQuantity", "1", "", kQty, true},
+    {"NoLotOnAnUntrackedLine", "1", "", kLot, false},
+    {"ATrackedLinesFirstRowKeepsItsPlace", "3", "L1", kStock, false},
+    {"ATrackedLinesFirstRowKeepsItsExpiry", "3", "L1", kPeriod, false},
+    {"ATrackedLinesFirstRowTakesItsDestination", "3", "L1", kDestName, true},
+    {"ALotRowTakesItsLot", "3", "L2", kLot, true},
+    {"ALotRowTakesNoDestination", "3", "L2", kDestName, false},
+    {"ASentLineTakesNoEdit", "4", "", kQty, false},
+    {"ASentLinesStatusOpens", "4", "", kStatusWord, true},
+    {"AnOpenLinesStatusDoesNot", "1", "", kStatusWord, false},
+    {"TheEntryRowsCode", "", "", kCode, true},
+    {"TheEntryRowsQuantityNot", "", "", kQty, false},
+};
+
+class OPlanOpens : public OPlanCases<std::tuple<Dialect, OpensCase>> {};
+
+TEST_P(OPlanOpens, OnlyTheCellsTheRowAllows)
+{
+    const OpensCase& c = std::get<1>(GetParam());
+    movesOrder();
+    openOrder("OUT-4");
+    const int row = c.line.empty() ? grid().rows() - 1 : rowOf(c.line, c.lot);
+    ASSERT_GT(row, 0);
+    openCell(row, c.col);
+    EXPECT_EQ(next() != &grid(), c.opens);
+}
+
+STOCK_CASES_ON_BOTH(OPlanOpens, kOpensCases);
+
+// Unsaved changes on a loaded order, then another order asked for with
+// Enter in the order box, the Search button or the exit: the question,
+// and what each answer keeps.
+enum class Asker { Enter, Search, Exit };
+struct UnsavedCase {
+    std::string name;
+    Asker asker;
+    Button answer;
+    std::string storedQty;  // line 1 of OUT-9 afterwards
+    std::string loaded;     // the order the grid holds ("" for a closed screen)
+    bool stillMarked;
+};
+WMS_CASE_PRINTS_NAME(UnsavedCase)
+
+const UnsavedCase kUnsavedCases[] = {
+    {"EnterYesSavesAndStays", Asker::Enter, Button::Yes, "5", "OUT-9", false},
+    {"EnterNoDropsTheEdit", Asker::Enter, Button::No, "4", "OUT-7", false},
+    {"EnterCancelKeepsEverything", Asker::Enter, Button::Cancel, "4", "OUT-9", true},
+    {"SearchYesSavesAndReads", Asker::Search, Button::Yes, "5", "OUT-9", false},
+    {"SearchNoReadsWithoutSaving", Asker::Search, Button::No, "4", "OUT-9", false},
+    {"SearchCancelKeepsTheEdit", Asker::Search, Button::Cancel, "4", "OUT-9", true},
+    {"ExitYesSavesAndCloses", Asker::Exit, Button::Yes, "5", "", false},
+    {"ExitNoClosesWithoutSaving", Asker::Exit, Button::No, "4", "", false},
+    {"ExitCancelKeepsTheScreen", Asker::Exit, Button::Cancel, "4", "OUT-9", true},
+};
+
+class OPlanUnsaved : public OPlanTest<std::tuple<Dialect, UnsavedCase>> {};
+
+TEST_P(OPlanUnsaved, AsksBeforeTheGridIsLeft)
+{
+    const UnsavedCase& c = std::get<1>(GetParam());
+    storedOrder();
+    storeLines("('OUT-7',1,'2026-03-01 00:00:00','P2','A','01','010102',1,'0','1','0','','D1')");
+    openOrder("OUT-9");
+    typeText(1, kQty, "5");
+    ASSERT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    boxes_.then(c.answer);
+    auto* box = control<QComboBox>("cmb_DJ");
+    switch (c.asker) {
+        case Asker::Search:
+            QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+            break;
+        case Asker::Enter:
+            box->setFocus();
+            box->setEditText("OUT-7");
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            break;
+        case Asker::Exit:
+            QTest::keyClick(&grid(), Qt::Key_F12);
+            break;
+    }
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"変更のデータが保存されていません。保存しますか？"});
+    EXPECT_EQ(one("SELECT CAST(CAST(denotenum AS integer) AS varchar(8)) FROM t_output WHERE orderno = 'OUT-9' AND "
+                  "indexno = 1"),
+              c.storedQty);
+    EXPECT_EQ(screen_->isVisible(), !c.loaded.empty());
+    if (c.loaded.empty()) return;
+    EXPECT_EQ(screen_->LoadedOrderNo(), c.loaded);
+    EXPECT_EQ(control<QPushButton>("SCmd_Confirm")->isEnabled(), c.stillMarked);
+    if (c.stillMarked) {
+        EXPECT_EQ(grid().textMatrix(1, kQty), "5.000") << "the edit is still on the grid";
+    }
+}
+
+STOCK_CASES_ON_BOTH(OPlanUnsaved, kUnsavedCases);
+
+}  // namespace
+}  // namespace goodsout

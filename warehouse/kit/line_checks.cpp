@@ -1,0 +1,58 @@
+#include "warehouse/kit/line_checks.h"
+
+#include "platform/vb.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/values/dates.h"
+#include "warehouse/values/text.h"
+
+#include <optional>
+
+namespace kit {
+
+namespace {
+
+// A plain decimal number with an optional sign and point, blanks around.
+std::optional<double> PlainNumber(const std::string& typed)
+{
+    const std::string t = platform::vb::Trim(typed);
+    if (t.empty()) return std::nullopt;
+    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            digit = true;
+        else if (t[i] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    return std::stod(t);
+}
+
+}  // namespace
+
+TextCheck CheckQuantity(const std::string& typed)
+{
+    if (platform::vb::Trim(typed).empty()) return {false, "", "0", ""};
+    const std::optional<double> n = PlainNumber(typed);
+    if (!n) return {true, kDigitsOnly, "", ""};
+    if (*n > 99999999) return {true, kTooLarge, "", ""};
+    if (*n < 0) return {true, "", "", "0"};
+    return {false, "", values::FormatQtyText(typed, 1, values::kPartsQty), ""};
+}
+
+TextCheck CheckExpiry(const std::string& typed)
+{
+    std::string t = platform::vb::Trim(typed);
+    if (t.empty()) return {false, "", typed, ""};
+    if (!values::NormalizeDateText(t, false)) return {true, "日付に不正な文字が含まれています！", "", typed};
+    return {false, "", t, ""};
+}
+
+std::string ProcWord(const std::string& code)
+{
+    return code == "1" ? "する" : code == "0" ? "しない" : "";
+}
+
+}  // namespace kit
