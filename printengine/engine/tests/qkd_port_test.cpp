@@ -3,6 +3,7 @@
 // test's own, with the test's printer reading and answering at the other
 // end.
 #include "label_reads.h"
+#include "qkd_exchange.h"
 #include "qkd_fixture.h"
 #include "symbol_testing.h"
 
@@ -242,6 +243,81 @@ TEST_F(QkdOverLpt, TheListHoldsThePortsWhoseDeviceIdNamesTheModel)
     EXPECT_EQ(qkdPortPrinterText(list[0]), "QKD3100 Printer LPT [" + (dir / "dev" / "parport0").string() + "]");
     EXPECT_TRUE(QKD3K_GetPortPrinters(14, proto::protocol::Lpt).empty());
 }
+
+// A printer node that hands its reply over in the pieces a case names, and
+// then nothing more (a read times out).
+class PiecewiseNode : public platform::Channel {
+public:
+    PiecewiseNode(std::vector<std::uint8_t> reply, std::vector<std::size_t> pieces)
+        : reply_(std::move(reply)), pieces_(std::move(pieces))
+    {
+    }
+    platform::IoResult write(std::span<const std::uint8_t> data, std::chrono::milliseconds) override
+    {
+        return platform::IoResult::success(data.size());
+    }
+    platform::IoResult read(std::span<std::uint8_t> into, std::chrono::milliseconds) override
+    {
+        ++reads;
+        if (next_ >= pieces_.size()) return platform::IoResult::failure(platform::IoStatus::TimedOut, 0, "silent");
+        // What a read leaves of a piece is there for the next read.
+        const std::size_t n = std::min({pieces_[next_], into.size(), reply_.size() - at_});
+        std::copy_n(reply_.begin() + static_cast<std::ptrdiff_t>(at_), n, into.begin());
+        at_ += n;
+        if ((pieces_[next_] -= n) == 0) ++next_;
+        return platform::IoResult::success(n);
+    }
+    int reads = 0;
+
+private:
+    std::vector<std::uint8_t> reply_;
+    std::vector<std::size_t> pieces_;
+    std::size_t at_ = 0, next_ = 0;
+};
+
+struct PiecesCase {
+    const char* name;
+    std::vector<std::size_t> pieces;  // of a 19-byte reply (8 data bytes)
+    bool taken;
+    int reads;
+};
+WMS_CASE_PRINTS_NAME(PiecesCase)
+
+class QkdReplyPieces : public ::testing::TestWithParam<PiecesCase> {};
+
+// A control reply read from a USB node or a parallel port is whole however
+// the node cuts it; one whose rest never comes is refused as before.
+TEST_P(QkdReplyPieces, AControlReplyIsTakenWholeFromItsPieces)
+{
+    const PiecesCase& c = GetParam();
+    const std::vector<std::uint8_t> data{1, 2, 3, 4, 5, 6, 7, 8};
+    const auto reply = proto::packet(1, proto::code('S', 'P'), 3, data);
+    ASSERT_EQ(reply.size(), 19u);
+    QkdContext ctx;
+    ctx.protocol = proto::protocol::Usb;
+    auto node = std::make_unique<PiecewiseNode>(reply, c.pieces);
+    PiecewiseNode* seen = node.get();
+    ctx.port = std::move(node);
+    std::vector<std::uint8_t> into(64);
+    const std::int16_t got = QKD3000_DoControlRead(&ctx, proto::cmd::Status, {}, into);
+    if (c.taken) {
+        EXPECT_EQ(got, 19);
+        EXPECT_TRUE(std::equal(reply.begin(), reply.end(), into.begin()));
+        EXPECT_EQ(std::vector<std::uint8_t>(qkdKeptStatus(&ctx).begin(), qkdKeptStatus(&ctx).end()), data);
+    } else {
+        EXPECT_EQ(got, -1);
+        EXPECT_EQ(ctx.message, proto::msg::BadControl);
+    }
+    EXPECT_EQ(seen->reads, c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QkdReplyPieces,
+                         ::testing::Values(PiecesCase{"Whole", {19}, true, 1},
+                                           PiecesCase{"HeaderThenRest", {8, 11}, true, 2},
+                                           PiecesCase{"CutInsideTheHeader", {3, 16}, true, 3},
+                                           PiecesCase{"ByteByByte", std::vector<std::size_t>(19, 1), true, 19},
+                                           PiecesCase{"RestNeverComes", {10}, false, 2}),
+                         platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace printengine::testing

@@ -509,14 +509,42 @@ long QKD3K_WritePort(QkdContext* c, std::span<const std::uint8_t> bytes)
     return -2;
 }
 
+namespace {
+
+// How many bytes the packet that received bytes start with has in all, as
+// far as they tell: 0 when they do not start a packet (its direction's high
+// byte is 0), its header's 8 bytes while its length is not there yet.
+std::size_t packetSizeSoFar(std::span<const std::uint8_t> got)
+{
+    if (got.empty() || got[0] != 0) return 0;
+    if (got.size() < 8) return 8;
+    return std::size_t(proto::get32(got.data() + 4)) + 11;
+}
+
+}  // namespace
+
+// A USB node or a parallel port may hand a reply over in pieces: once what
+// came starts a packet, its other bytes are read too, each piece within T1.
+// A piece that does not come leaves what did for the caller's checks.
 long QKD3K_ReadPort(QkdContext* c, std::span<std::uint8_t> into)
 {
     if (!c->port) return -1;
-    const platform::IoResult r = c->port->read(into, std::chrono::milliseconds(c->t(1)));
-    if (r.ok() && r.bytes > 0) return static_cast<long>(r.bytes);
-    c->message = qkd_msg::PortRead;
-    c->systemError = r.status == platform::IoStatus::TimedOut ? net::kLinkTimedOut : 0;
-    return r.ok() ? 0 : -11;
+    const std::chrono::milliseconds t1(c->t(1));
+    platform::IoResult r = c->port->read(into, t1);
+    if (!r.ok() || r.bytes == 0) {
+        c->message = qkd_msg::PortRead;
+        c->systemError = r.status == platform::IoStatus::TimedOut ? net::kLinkTimedOut : 0;
+        return r.ok() ? 0 : -11;
+    }
+    std::size_t got = r.bytes;
+    for (;;) {
+        const std::size_t want = std::min(packetSizeSoFar(into.first(got)), into.size());
+        if (got >= want) break;
+        r = c->port->read(into.subspan(got, want - got), t1);
+        if (!r.ok() || r.bytes == 0) break;
+        got += r.bytes;
+    }
+    return static_cast<long>(got);
 }
 
 }  // namespace printengine
