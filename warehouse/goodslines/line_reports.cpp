@@ -30,9 +30,13 @@ constexpr const char* kInspectedShare = "result2";
 // or as the sum of the counts of a grouped level below (c).
 using CountForm = std::string (*)(const LineCount&);
 
+// The file database counts through FILTER, which spares it a CASE per line;
+// the server measured no faster with it and keeps the CASE.
 std::string countedLines(const LineCount& c)
 {
-    return *c.where ? "count(*) FILTER (WHERE " + std::string(c.where) + ")" : "count(*)";
+    if (!*c.where) return "count(*)";
+    const std::string w(c.where);
+    return frame::forms().server() ? "sum(CASE WHEN " + w + " THEN 1 ELSE 0 END)" : "count(*) FILTER (WHERE " + w + ")";
 }
 
 std::string groupCount(const LineCount& c)
