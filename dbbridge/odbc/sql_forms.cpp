@@ -75,9 +75,15 @@ std::string SqlForms::numberText(std::string_view column, int decimals) const
 // hundredths in integers, since its division is binary.
 std::string SqlForms::percentText(std::string_view count) const
 {
+    return percentText(count, "count(*)");
+}
+
+std::string SqlForms::percentText(std::string_view count, std::string_view total) const
+{
     const std::string n(count);
-    if (server()) return "CAST(round(100.0 * " + n + " / count(*), 2) AS varchar(20)) || '%'";
-    const std::string h = "((" + n + ") * 20000 + count(*)) / (2 * count(*))";
+    const std::string t(total);
+    if (server()) return "CAST(round(100.0 * " + n + " / " + t + ", 2) AS varchar(20)) || '%'";
+    const std::string h = "((" + n + ") * 20000 + " + t + ") / (2 * " + t + ")";
     return "CAST(" + h + " / 100 AS TEXT) || '.' || substr('0' || CAST(" + h + " % 100 AS TEXT), -2) || '%'";
 }
 

@@ -21,7 +21,7 @@ bool plainFileName(const std::string& name)
 }  // namespace
 
 bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
-                        const std::vector<std::string>& records)
+                        const std::vector<std::string>& records, int firstMethod)
 {
     const frame::Program& p = frame::program();
     const std::string name = frame::ReadSetting("Format", formatKey, frame::kTextMode, p.paths.settingsFile).text();
@@ -38,7 +38,7 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
     }
     if (headRecord && engine.entries().YvSetPrintHeadData)
         engine.entries().YvSetPrintHeadData(platform::text::cp932(*headRecord).c_str());
-    for (std::size_t i = 0; i < records.size(); ++i) engine.YvSetPrintData(records[i], i == 0 ? kFirstRecordMethod : 0);
+    for (std::size_t i = 0; i < records.size(); ++i) engine.YvSetPrintData(records[i], i == 0 ? firstMethod : 0);
     engine.YvPrintLabel();
     return true;
 }

@@ -7,12 +7,11 @@
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
-#include "warehouse/frame/print_engine.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
 #include "warehouse/values/files.h"
@@ -35,6 +34,8 @@ constexpr int kPrintColumns[] = {kStockNo, kStockName, kCell,     kCode,   kType
                                  kQty,     kMonthIn,   kMonthOut, kInDate, kOutDate,  kCheckDate,
                                  kLot,     kExpiry,    kPrice,    kAmount, kSupplier, kMemo1};
 constexpr int kTotalBlankFields = 14;
+// The first row starts the format's repeated fields.
+constexpr int kFirstRowMethod = 1;
 
 std::string plainQuantity(const std::string& shown)
 {
@@ -69,13 +70,6 @@ std::string zeroRowName(const Cls_Total& t)
 {
     return "「" + t.MatCode + "」（倉庫" + t.Stock_No + " 棚番" + t.CellNo + " ロット" + t.LotNo + " 数量" + t.RealNum +
            "）";
-}
-
-// A format named by a setting stays a file of the format folder.
-bool plainFileName(const std::string& name)
-{
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != "..";
 }
 
 }  // namespace
@@ -239,24 +233,13 @@ void Frm_InStock::SCmd_Print_Click()
     // A refused format leaves the button as it was, so that printing can be
     // tried again once the format is there.
     const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
-    const frame::Program& p = frame::program();
-    const std::string name =
-        frame::ReadSetting("Format", "ItemStockReport", frame::kTextMode, p.paths.settingsFile).text();
-    const frame::PrintEngine& engine = frame::printEngine();
-    if (!plainFileName(name)) {
-        frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] ItemStockReport=" + name);
-    } else if (values::LoadFormatFile(p.paths.rft + name, true) != -1) {
-        if (!engine.canPrint()) {
-            frame::ErrorBox("印刷エンジンが読み込まれていません。");
-        } else {
-            for (int r = 1; r < g.rows(); ++r) engine.YvSetPrintData(printRecord(r), r == 1 ? 1 : 0);
-            std::string last;
-            for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
-            last += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
-            engine.YvSetPrintData(last, 0);
-            engine.YvPrintLabel();
-        }
-    }
+    std::vector<std::string> records;
+    for (int r = 1; r < g.rows(); ++r) records.push_back(printRecord(r));
+    std::string last;
+    for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
+    last += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
+    records.push_back(last);
+    kit::PrintFormatRecords("ItemStockReport", std::nullopt, records, kFirstRowMethod);
 }
 
 }  // namespace stock

@@ -225,6 +225,24 @@ TEST_P(GoodsOutCounts, EqualAnIndependentCount)
     expectRowsByPosition(resultLines(), monitor, 10);
 }
 
+// Warehouses (or destinations) of one name count as one: the monitor's row
+// is the name's, whichever codes its lines carry.
+TEST_P(GoodsOutCounts, CodesOfOneNameShareTheirRow)
+{
+    db_->exec("INSERT INTO t_stock (stockno, name) VALUES ('02', '同名倉庫'), ('03', '同名倉庫')");
+    db_->exec("INSERT INTO t_dest (code, name) VALUES ('D5', '同名先'), ('D6', '同名先')");
+    // line, warehouse, destination, status, shipped of 5
+    for (const char* l : {"1, '02', 'D5', '3', 5", "2, '03', 'D6', '0', 0", "3, '03', 'D5', '5', 2"})
+        db_->exec(
+            "INSERT INTO t_output (orderno, typeflag, denotenum, indexno, stock_no, dest_code, status, realnum) "
+            "VALUES ('T1', '0', 5, " +
+            std::string(l) + ")");
+    EXPECT_EQ(out_->GetODayNumRepo(false, true, true), 1);
+    expectRowsByPosition(resultLines(), {"T1|同名倉庫|0|3|2|1|1|66.67%|1|33.33%"}, 10);
+    EXPECT_EQ(out_->GetODayNumRepo(false, true, false), 1);
+    expectRowsByPosition(resultLines(), {"T1|0|同名先|3|2|1|1|66.67%|1|33.33%"}, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, GoodsOutCounts, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

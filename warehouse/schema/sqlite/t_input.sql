@@ -36,3 +36,7 @@ CREATE TABLE IF NOT EXISTS t_input (
 );
 -- Every statement on lines selects by order, most by order and line.
 CREATE INDEX IF NOT EXISTS t_input_line ON t_input (orderno, indexno);
+-- The progress monitor counts the lines of one kind per order and warehouse
+-- (or partner) every few seconds: it reads this index alone, per warehouse
+-- in the index's own order.
+CREATE INDEX IF NOT EXISTS t_input_progress ON t_input (typeflag, orderno, stock_no, status, realnum, denotenum, supply_code);

@@ -36,3 +36,7 @@ CREATE TABLE IF NOT EXISTS t_output (
 );
 -- Every statement on lines selects by order, most by order and line.
 CREATE INDEX IF NOT EXISTS t_output_line ON t_output (orderno, indexno);
+-- The progress monitor counts the lines of one kind per order and warehouse
+-- (or partner) every few seconds: it reads this index alone, per warehouse
+-- in the index's own order.
+CREATE INDEX IF NOT EXISTS t_output_progress ON t_output (typeflag, orderno, stock_no, status, realnum, denotenum, dest_code);

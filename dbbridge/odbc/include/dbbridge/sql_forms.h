@@ -46,6 +46,8 @@ public:
     // count x 100 / the group's rows as "12.35%", rounded half up to two
     // decimals.
     std::string percentText(std::string_view count) const;
+    // The same of a total other than the group's rows (never 0).
+    std::string percentText(std::string_view count, std::string_view total) const;
     // True where the column holds the bound text anywhere, byte for byte and
     // with case. The text is bound whole and never read as a pattern, so '%'
     // and '_' match only themselves.

@@ -16,7 +16,8 @@ inline constexpr int kFirstRecordMethod = -1;
 // Runs the print; false when nothing was printed (the format key names no
 // plain file name, the format is missing or refused, or no engine is
 // loaded), each said in a box. Records are UTF-8; the engine gets CP932.
+// firstMethod is the first record's method, the others' 0.
 bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
-                        const std::vector<std::string>& records);
+                        const std::vector<std::string>& records, int firstMethod = kFirstRecordMethod);
 
 }  // namespace kit
