@@ -8,6 +8,7 @@
 #include "warehouse/frame/program.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace products {
@@ -32,6 +33,11 @@ struct Walker {
     {
         relation.PCode = code;
         relation.Relat = linkKind;
+        // A result file cut to nothing and written again is flushed to the
+        // disk at its close (the file system guards against a lost rewrite);
+        // one made anew is not, and a walk writes it once per item.
+        std::error_code gone;
+        std::filesystem::remove(frame::program().paths.queryResultFile, gone);
         if (relation.GetRealSonNode(false) < 0) {
             stop("レシピ「" + code + "」の構成を読めませんでした。データベースを確認してください。");
             return false;

@@ -15,3 +15,5 @@ CREATE TABLE IF NOT EXISTS t_relation (
     min_num      double precision,
     indexno      integer PRIMARY KEY AUTOINCREMENT
 );
+-- Children are listed by their parent, one listing per item of a recipe walk.
+CREATE INDEX IF NOT EXISTS t_relation_parent ON t_relation (parent_cd);
