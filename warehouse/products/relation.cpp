@@ -54,6 +54,13 @@ constexpr std::string_view kAddress =
 // The first part row of the child code, as the tree shows its class and name.
 #define FIRST_ITEM(column) "(SELECT f." column " FROM t_item f WHERE f.code = a.sub_cd ORDER BY f.type LIMIT 1)"
 
+// The code holds the separator and only digits after it (at most nine,
+// so that the index reads as a whole number on both databases).
+constexpr frame::DialectSql kDigitsAfterSeparator = {
+    "strpos(sub_cd, chr(8)) > 0 AND right(sub_cd, length(sub_cd) - strpos(sub_cd, chr(8))) ~ '^[0-9]{1,9}$'",
+    "instr(sub_cd, char(8)) > 0 AND length(sub_cd) - instr(sub_cd, char(8)) BETWEEN 1 AND 9 AND "
+    "substr(sub_cd, instr(sub_cd, char(8)) + 1) NOT GLOB '*[^0-9]*'"};
+
 }  // namespace
 
 Cls_Relation::Cls_Relation() : records::RecordBase(kPlace) {}
@@ -242,12 +249,13 @@ std::int32_t Cls_Relation::GetLargestDummyIndx()
 {
     return guardedAs<std::int32_t>("GetLargestDummyIndx", 1, [&]() -> std::int32_t {
         // Only dummy codes count: a plain code read as a number would take
-        // part as an index and hand out an occurrence twice.
+        // part as an index and hand out an occurrence twice, and a code
+        // whose index is no number would fail the whole query (and the
+        // answer 1 would be handed out again).
         SqlParams p = {RealCode(CCode), CType};
         const std::string sql = "SELECT max(" + DummyIndxExpMaker("sub_cd") + ") FROM t_relation WHERE " +
                                 RealCodeExpr("sub_cd") + " = ? AND sub_tp = ? AND " +
-                                frame::sqlText({"strpos(sub_cd, chr(8)) > 0", "instr(sub_cd, char(8)) > 0"}) +
-                                " AND relation_flg" + inList(groupOf(Relat), p);
+                                frame::sqlText(kDigitsAfterSeparator) + " AND relation_flg" + inList(groupOf(Relat), p);
         std::string rows;
         if (frame::RunSql(connection_, sql, p, rows, frame::kPlainBuffer) < 0) return 1;
         const std::string largest = frame::NthField(rows, 1, "\t");
