@@ -337,6 +337,24 @@ TEST_P(Recipes, ARecipeLeadingBackToItsParentStopsTheWalk)
     EXPECT_EQ(again.steps.size(), 4u);
 }
 
+// More lines under one item than the result buffer holds.
+TEST_P(Recipes, AWideLevelIsWalkedWhole)
+{
+    constexpr int kWide = 600;
+    db_->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kWide) +
+              ") INSERT INTO t_relation (parent_cd, parent_tp, sub_cd, sub_tp, relation_flg, order_flg, mode_flg, "
+              "memo1, num, max_num, min_num) SELECT 'G1', 'MODEL-OF-THE-PRODUCT', 'PART-WITH-A-LONG-CODE-' || i, "
+              "'TYPE-OF-THE-PART', '2', i, '0', '', 1.5, 0, 0 FROM n");
+    lines({{"PART-WITH-A-LONG-CODE-" + std::to_string(kWide), "P0", "5", "", 2}});
+    const RecipeWalk walk = WalkRealRecipe("G1", 0, 2);
+    ASSERT_TRUE(walk.ok) << walk.message;
+    ASSERT_EQ(walk.steps.size(), static_cast<std::size_t>(kWide + 1));
+    EXPECT_EQ(walk.steps[0].child, "PART-WITH-A-LONG-CODE-1");
+    EXPECT_EQ(walk.steps[kWide].child, "P0");
+    EXPECT_EQ(walk.steps[kWide].depth, 2);
+    EXPECT_DOUBLE_EQ(walk.steps[kWide].quantity, 6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Recipes, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
