@@ -8,7 +8,13 @@ CREATE TABLE IF NOT EXISTS t_goods (
     -- default warehouse and cell, as a part's
     stock_no   varchar(2),
     cellno     varchar(10),
-    -- unit weight, sent with the goods-in results
+    -- standard quantity: sent with the goods-in results, the divisor of
+    -- recipe weights in production
     std_value  numeric(8,3),
+    tare       numeric(8,3),
+    -- a t_unit code
+    unit_code  varchar(2),
+    -- '0' individual, '1' cumulative weighing
+    scale_mode varchar(1),
     PRIMARY KEY (code, symbol)
 );
