@@ -33,7 +33,9 @@ class LabelView;
 class MainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
 public:
-    explicit MainWindow(const std::optional<std::filesystem::path>& format);
+    // runner: the one that runs the dialogs (unset: each dialog runs modally
+    // as ever); it outlives the window.
+    explicit MainWindow(const std::optional<std::filesystem::path>& format, DialogRunner* runner = nullptr);
     ~MainWindow() override;
     Frame& frame() { return frame_; }
     // The single-instance service's command.
@@ -93,7 +95,8 @@ private:
 
     labelformat::FormatMessages messages_;
     EngineConditions conditions_;
-    DialogRunner runner_;
+    DialogRunner modalRunner_;
+    DialogRunner& runner_;
     ObjectDialogs dialogs_;
     WindowSettings settings_;
     Frame frame_;

@@ -1,0 +1,256 @@
+// The designer's main window used as a person would: a label made from the
+// tool palette with the mouse, its objects listed, reordered by a row drag,
+// coloured through the toolbar's colour button and given a face from the
+// toolbar, saved, reopened byte for byte, printed by the engine to the
+// raster output where zbarimg and ZXingReader read its symbols, and at
+// zoom 100 % the canvas's label image is the printed label dot for dot.
+#include "barcode_dialog.h"
+#include "canvas_feed.h"
+#include "canvas_widget.h"
+#include "colour_window.h"
+#include "designer/canvas.h"
+#include "designer/colour.h"
+#include "designer/text_object.h"
+#include "designer/view.h"
+#include "dialog_script.h"
+#include "draw/symbols.h"
+#include "label_view.h"
+#include "main_window.h"
+#include "object_list_view.h"
+#include "palette.h"
+#include "raster_print.h"
+#include "symbol_testing.h"
+#include "toolbar.h"
+#include "two_d_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <fstream>
+
+namespace designer::testing {
+namespace {
+
+namespace gdi = platform::gdi;
+
+constexpr std::uint16_t kEdge = 800;  // a label of 80 x 80 mm
+constexpr int kDensity = 120;         // the raster's 12 dots per mm
+constexpr int kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8;
+
+const Step kOk = kOkStep;
+const Step kFixed{Act::Press, 19305};
+
+// A millimetre point of the label.
+struct Mm {
+    int x, y;
+};
+
+class MainWindowEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadQRMakerDLL();
+        useIniIn(dir.path());
+        // The most recent face is the new text's face.
+        platform::testing::writeFile(dir / "MARQUILL.INI", "[MRU Font List]\nFont1=IPAGothic\n");
+        Spec blank;
+        blank.sheetWidth = blank.sheetHeight = kEdge;
+        blank.printerType = 170;
+        platform::testing::writeFile(dir / "label.fmt", labelformat::testing::build(blank));
+        window = std::make_unique<app::MainWindow>(dir / "label.fmt", &runner);
+        window->resize(1000, 760);
+        window->show();
+        QApplication::processEvents();
+        Workspace& w = window->frame().workspace();
+        w.density = kDensity;
+        w.labelSizeFromSheet();
+        w.colourOutput = true;
+        // The whole label in sight while it is drawn.
+        window->frame().FmtCommandFnV(kZoomFitCommand);
+        window->commandsChanged();
+        window->redrawLabel();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window->frame().document().SetChangedFnV(false);
+        if (QWidget::mouseGrabber()) QWidget::mouseGrabber()->releaseMouse();
+    }
+    Workspace& w() { return window->frame().workspace(); }
+    labelformat::FormatDocument& doc() { return window->frame().document(); }
+    QWidget& canvas() { return window->labelView()->canvasWidget(); }
+    QPoint onCanvas(Mm at)
+    {
+        return {LabelToCanvasXFnSW(w(), at.x * kDensity / 10), LabelToCanvasYFnSW(w(), at.y * kDensity / 10)};
+    }
+    // The palette button clicked, then the canvas pressed at one point and
+    // released at another (the same point: a click).
+    void drawWith(int tool, Mm from, Mm to)
+    {
+        QTest::mouseClick(window->toolPalette()->button(tool), Qt::LeftButton);
+        QApplication::processEvents();
+        const QPoint a = onCanvas(from), b = onCanvas(to);
+        QTest::mouseMove(&canvas(), a);
+        QTest::mousePress(&canvas(), Qt::LeftButton, {}, a);
+        if (a != b) {
+            QTest::mouseMove(&canvas(), (a + b) / 2);
+            QTest::mouseMove(&canvas(), b);
+        }
+        QTest::mouseRelease(&canvas(), Qt::LeftButton, {}, b);
+        QApplication::processEvents();
+    }
+    void placeWith(int tool, Mm at) { drawWith(tool, at, at); }
+    std::vector<QString> listRow(int row)
+    {
+        std::vector<QString> texts;
+        ObjectListModel& m = window->objectList()->model();
+        for (int c = 0; c < 4; ++c) texts.push_back(m.data(m.index(row, c)).toString());
+        return texts;
+    }
+    QPoint listCentre(int row)
+    {
+        return window->objectList()->visualRect(window->objectList()->model().index(row, 1)).center();
+    }
+
+    platform::testing::TempDir dir;
+    ScriptedRunner runner;
+    std::unique_ptr<app::MainWindow> window;
+};
+
+TEST_F(MainWindowEndToEnd, ALabelMadeWithTheMouseIsSavedPrintedAndRead)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    auto& scripts = runner.scripts;
+    scripts["DIALOG_STRING"] = {{kFixed, kOk}};
+    scripts["DIALOG_FIX"].push_back(fixedText("LOT 4711"));
+    placeWith(2401, {5, 4});
+    scripts["DIALOG_BARCODE"] = {{{Act::Choose, app::kIdCodeType, "CODE128"},
+                                  {Act::Choose, app::kIdCodeModule, moduleText(3, kDensity)},
+                                  kFixed,
+                                  kOk}};
+    scripts["DIALOG_FIX"].push_back(fixedText("WMS-0042"));
+    placeWith(2402, {5, 15});
+    scripts["DIALOG_QRCODE"] = {{{Act::Press, app::kIdQrModelFirst + 1},
+                                 {Act::Choose, app::kId2dModule, moduleText(6, kDensity)},
+                                 kFixed,
+                                 kOk}};
+    scripts["DIALOG_FIX"].push_back(fixedText("https://example.invalid/qr"));
+    placeWith(2420, {50, 48});
+    scripts["DIALOG_BOX"] = {{kOk}};
+    scripts["DIALOG_LINE"] = {{kOk}};
+    drawWith(2403, {5, 46}, {35, 60});
+    drawWith(2415, {5, 70}, {40, 70});
+    ASSERT_EQ(doc().count(), 5u);
+    EXPECT_EQ(runner.run, (std::vector<std::string>{"DIALOG_STRING", "DIALOG_FIX", "DIALOG_BARCODE", "DIALOG_FIX",
+                                                    "DIALOG_QRCODE", "DIALOG_FIX", "DIALOG_BOX", "DIALOG_LINE"}));
+
+    // Listed in the order made, each with its kind, source and what it
+    // holds; the shapes by their corners in millimetres.
+    const auto corners = [this](std::size_t row) {
+        const auto r = doc().record(row);
+        const double x = r.i16(kRecX) / 10.0, y = r.i16(kRecY) / 10.0;
+        return QString::asprintf("(%.1f,%.1f)-(%.1f,%.1f)", x, y, x + r.i16(kRecWidth) / 10.0,
+                                 y + r.i16(kRecHeight) / 10.0);
+    };
+    const std::vector<std::vector<QString>> made = {
+        {"001", "文字列", "固定", "(LOT 4711)"},
+        {"002", "バーコード", "固定", "(WMS-0042)"},
+        {"003", "QRコード", "固定", "(https://example.invalid/qr)"},
+        {"004", "矩形", "固定", corners(3)},
+        {"005", "罫線", "固定", corners(4)},
+    };
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(listRow(r), made[static_cast<std::size_t>(r)]) << "row " << r;
+    EXPECT_TRUE(corners(3).startsWith("(4.9,45.9)") || corners(3).startsWith("(5.0,46.0)")) << corners(3).toStdString();
+
+    // The line dragged in the list above the text.
+    ObjectListView& list = *window->objectList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, listCentre(4));
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, listCentre(4));
+    QTest::mouseMove(list.viewport(), listCentre(4) + QPoint(0, -12));
+    const QPoint firstTop = list.visualRect(list.model().index(0, 1)).topLeft() + QPoint(10, 1);
+    QTest::mouseMove(list.viewport(), firstTop);
+    ASSERT_EQ(list.dropRow(), 0u);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, firstTop);
+    QApplication::processEvents();
+    EXPECT_EQ(listRow(0)[1], "罫線");
+    EXPECT_EQ(listRow(1)[1], "文字列");
+    EXPECT_EQ(listRow(4)[1], "矩形");
+    EXPECT_EQ(listRow(0)[0], "001") << "numbered by their new places";
+
+    // The box, picked in the list, coloured red by the toolbar's button.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, listCentre(4));
+    ASSERT_EQ(canvasSelectedRows(w()), std::vector<std::size_t>{4});
+    auto* colour = static_cast<QAbstractButton*>(window->toolbar()->control(kColourButtonId));
+    ASSERT_TRUE(colour->isEnabled());
+    QTest::mouseClick(colour, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* cells = window->findChild<ColourWindow*>();
+    ASSERT_NE(cells, nullptr);
+    ASSERT_TRUE(cells->isVisible());
+    QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(10, 28));  // the first cell of the second row
+    QApplication::processEvents();
+    EXPECT_EQ(doc().record(4).u32(20), colourValue(255, 0, 0));
+
+    // The text, picked in the list, given a face from the toolbar.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, listCentre(1));
+    QComboBox* faces = window->toolbar()->faceBox();
+    EXPECT_EQ(faces->currentText(), "IPAGothic") << "the text's face shown";
+    const int mincho = faces->findText("IPAMincho");
+    ASSERT_GE(mincho, 0);
+    faces->setCurrentIndex(mincho);
+    faces->activated(mincho);
+    QApplication::processEvents();
+    EXPECT_EQ(doc().record(1).bytes().substr(kTextFace, 10), std::string("IPAMincho") + '\0');
+
+    // Saved by the toolbar's button, over the file it was opened from.
+    static_cast<QAbstractButton*>(window->toolbar()->control(3032))->click();
+    EXPECT_FALSE(doc().changed());
+    const fs::path saved = dir / "label.fmt";
+    const std::string bytes = platform::testing::readFile(saved);
+    EXPECT_EQ(reopenedAndSaved(saved, 5), bytes);
+
+    const std::string raster = printedRaster(saved);
+    ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
+    const struct {
+        const char* name;
+        RasterBand band;
+        std::string zbarFormat, zxingFormat, data;
+    } symbols[] = {
+        {"code128", {kDots, kDensity, 0, 13, 80, 42}, "CODE-128", "Code128", "WMS-0042"},
+        {"qr", {kDots, kDensity, 45, 45, 80, 80}, "QR-Code", "QRCode", "https://example.invalid/qr"},
+    };
+    for (const auto& s : symbols) {
+        const std::string pgm = writeRasterBand(raster, s.band, dir / (std::string(s.name) + ".pgm"));
+        std::vector<std::pair<std::string, std::string>> byZbar, byZxing;
+        for (const auto& r : cubemark::testing::zbar(pgm)) byZbar.emplace_back(r.format, r.text);
+        for (const auto& r : cubemark::testing::zxing(pgm)) byZxing.emplace_back(r.format, r.text);
+        const std::vector<std::pair<std::string, std::string>> want{{s.zbarFormat, s.data}};
+        EXPECT_EQ(byZbar, want) << s.name;
+        EXPECT_EQ(byZxing, (std::vector<std::pair<std::string, std::string>>{{s.zxingFormat, s.data}})) << s.name;
+    }
+
+    // Zoom 100 % typed into the toolbar: the canvas's label image is the
+    // printed label dot for dot. (Closing the engine let the symbol maker
+    // go.)
+    LoadQRMakerDLL();
+    QLineEdit* typed = window->toolbar()->zoomBox()->lineEdit();
+    typed->setFocus();
+    window->toolbar()->zoomBox()->setEditText("100");
+    QTest::keyClick(typed, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(w().zoom, 1.0);
+    const gdi::HDC image = window->labelView()->canvas().image().dc();
+    // Kept where ctest runs when they differ.
+    const fs::path kept = fs::current_path() / "main_window_engine_difference.pgm";
+    const RasterComparison c = compareWithRaster(
+        raster, kDots, [&](int x, int y) { return gdi::getPixel(image, x, y) != gdi::rgb(255, 255, 255); }, kept);
+    EXPECT_GT(c.printed, 1000) << "the engine printed the objects";
+    EXPECT_EQ(c.differing, 0) << "dots differ; difference picture " << kept;
+}
+
+}  // namespace
+}  // namespace designer::testing
