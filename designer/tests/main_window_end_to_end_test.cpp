@@ -104,6 +104,31 @@ protected:
         QApplication::processEvents();
     }
     void placeWith(int tool, Mm at) { drawWith(tool, at, at); }
+    // A text, a Code 128, a QR Code, a box and a line, made with the
+    // palette and the mouse, their dialogs answered.
+    void makeLabel()
+    {
+        auto& scripts = runner.scripts;
+        scripts["DIALOG_STRING"] = {{kFixed, kOk}};
+        scripts["DIALOG_FIX"].push_back(fixedText("LOT 4711"));
+        placeWith(2401, {5, 4});
+        scripts["DIALOG_BARCODE"] = {{{Act::Choose, app::kIdCodeType, "CODE128"},
+                                      {Act::Choose, app::kIdCodeModule, moduleText(3, kDensity)},
+                                      kFixed,
+                                      kOk}};
+        scripts["DIALOG_FIX"].push_back(fixedText("WMS-0042"));
+        placeWith(2402, {5, 15});
+        scripts["DIALOG_QRCODE"] = {{{Act::Press, app::kIdQrModelFirst + 1},
+                                     {Act::Choose, app::kId2dModule, moduleText(6, kDensity)},
+                                     kFixed,
+                                     kOk}};
+        scripts["DIALOG_FIX"].push_back(fixedText("https://example.invalid/qr"));
+        placeWith(2420, {50, 48});
+        scripts["DIALOG_BOX"] = {{kOk}};
+        scripts["DIALOG_LINE"] = {{kOk}};
+        drawWith(2403, {5, 46}, {35, 60});
+        drawWith(2415, {5, 70}, {40, 70});
+    }
     std::vector<QString> listRow(int row)
     {
         std::vector<QString> texts;
@@ -124,26 +149,7 @@ protected:
 TEST_F(MainWindowEndToEnd, ALabelMadeWithTheMouseIsSavedPrintedAndRead)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
-    auto& scripts = runner.scripts;
-    scripts["DIALOG_STRING"] = {{kFixed, kOk}};
-    scripts["DIALOG_FIX"].push_back(fixedText("LOT 4711"));
-    placeWith(2401, {5, 4});
-    scripts["DIALOG_BARCODE"] = {{{Act::Choose, app::kIdCodeType, "CODE128"},
-                                  {Act::Choose, app::kIdCodeModule, moduleText(3, kDensity)},
-                                  kFixed,
-                                  kOk}};
-    scripts["DIALOG_FIX"].push_back(fixedText("WMS-0042"));
-    placeWith(2402, {5, 15});
-    scripts["DIALOG_QRCODE"] = {{{Act::Press, app::kIdQrModelFirst + 1},
-                                 {Act::Choose, app::kId2dModule, moduleText(6, kDensity)},
-                                 kFixed,
-                                 kOk}};
-    scripts["DIALOG_FIX"].push_back(fixedText("https://example.invalid/qr"));
-    placeWith(2420, {50, 48});
-    scripts["DIALOG_BOX"] = {{kOk}};
-    scripts["DIALOG_LINE"] = {{kOk}};
-    drawWith(2403, {5, 46}, {35, 60});
-    drawWith(2415, {5, 70}, {40, 70});
+    makeLabel();
     ASSERT_EQ(doc().count(), 5u);
     EXPECT_EQ(runner.run, (std::vector<std::string>{"DIALOG_STRING", "DIALOG_FIX", "DIALOG_BARCODE", "DIALOG_FIX",
                                                     "DIALOG_QRCODE", "DIALOG_FIX", "DIALOG_BOX", "DIALOG_LINE"}));
@@ -250,6 +256,38 @@ TEST_F(MainWindowEndToEnd, ALabelMadeWithTheMouseIsSavedPrintedAndRead)
         raster, kDots, [&](int x, int y) { return gdi::getPixel(image, x, y) != gdi::rgb(255, 255, 255); }, kept);
     EXPECT_GT(c.printed, 1000) << "the engine printed the objects";
     EXPECT_EQ(c.differing, 0) << "dots differ; difference picture " << kept;
+}
+
+// The main window with a two-column palette, the list filled and the
+// colour window open below the toolbar's button, as a screenshot under the
+// build folder (looked at by a person); the parts where they belong.
+TEST_F(MainWindowEndToEnd, ScreenshotWithTheListFilledAndTheColourWindowOpen)
+{
+    makeLabel();
+    ASSERT_EQ(window->toolPalette()->width(), 64) << "two columns";
+    ObjectListView& list = *window->objectList();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, listCentre(3));
+    auto* colour = static_cast<QAbstractButton*>(window->toolbar()->control(kColourButtonId));
+    QTest::mouseClick(colour, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* cells = window->findChild<ColourWindow*>();
+    ASSERT_NE(cells, nullptr);
+    const QImage shot = window->grab().toImage();
+    const std::filesystem::path out =
+        std::filesystem::path(WMS_SCREENSHOT_DIR) / "designer_main_window_colour_window.png";
+    std::filesystem::create_directories(out.parent_path());
+    EXPECT_TRUE(shot.save(QString::fromStdString(out.string())));
+    // The colour window hangs below the button, in front of the canvas.
+    const QPoint button = colour->mapTo(window.get(), QPoint(0, 0));
+    const QRect shown(cells->mapTo(window.get(), QPoint(0, 0)), cells->size());
+    EXPECT_EQ(shown.left(), button.x());
+    EXPECT_GE(shown.top(), button.y() + colour->height());
+    EXPECT_EQ(shot.pixelColor(shown.topLeft() + QPoint(10, 28)), QColor(255, 0, 0)) << "its red cell in sight";
+    // The list beside the canvas shows its five rows and the final one.
+    const QRect listArea(list.mapTo(window.get(), QPoint(0, 0)), list.size());
+    EXPECT_GT(listArea.left(), window->labelView()->mapTo(window.get(), QPoint(0, 0)).x());
+    EXPECT_GE(list.viewport()->height(), list.visualRect(list.model().index(5, 0)).bottom());
+    cells->close();
 }
 
 }  // namespace
