@@ -109,7 +109,9 @@ private:
     std::unique_ptr<HelpLine> helpLine_;
     std::unique_ptr<KeyHooks> keys_;
     Splitters* splitters_ = nullptr;
+    // The row (and the format) whose font the toolbar's boxes show.
     std::size_t fontShownFor_ = SIZE_MAX;
+    std::filesystem::path fontShownIn_;
     QPointer<QWidget> focusOwner_;
     ObjectListView* objectList_ = nullptr;
     QMap<int, QAction*> actions_;

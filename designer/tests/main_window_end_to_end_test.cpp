@@ -18,7 +18,9 @@
 #include "main_window.h"
 #include "object_list_view.h"
 #include "palette.h"
+#include "platform/test_cases.h"
 #include "raster_print.h"
+#include "shape_objects.h"
 #include "symbol_testing.h"
 #include "toolbar.h"
 #include "two_d_dialogs.h"
@@ -28,7 +30,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <fstream>
 
@@ -49,18 +53,31 @@ struct Mm {
     int x, y;
 };
 
+// The label of 80 x 80 mm printed to the raster output.
+Spec blank()
+{
+    Spec spec;
+    spec.sheetWidth = spec.sheetHeight = kEdge;
+    spec.printerType = 170;
+    return spec;
+}
+
 class MainWindowEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
         LoadQRMakerDLL();
         useIniIn(dir.path());
+    }
+    // The window started on the format, the settings file saying whether
+    // the designer shows colours (2 always, 1 never, 0 by the printer type).
+    void openWindow(const Spec& spec, int colourFlag)
+    {
         // The most recent face is the new text's face.
-        platform::testing::writeFile(dir / "MARQUILL.INI", "[MRU Font List]\nFont1=IPAGothic\n");
-        Spec blank;
-        blank.sheetWidth = blank.sheetHeight = kEdge;
-        blank.printerType = 170;
-        platform::testing::writeFile(dir / "label.fmt", labelformat::testing::build(blank));
+        platform::testing::writeFile(
+            dir / "MARQUILL.INI",
+            "[MRU Font List]\nFont1=IPAGothic\n[System Data]\nColorFlag=" + std::to_string(colourFlag) + "\n");
+        platform::testing::writeFile(dir / "label.fmt", labelformat::testing::build(spec));
         window = std::make_unique<app::MainWindow>(dir / "label.fmt", &runner);
         window->resize(1000, 760);
         window->show();
@@ -68,16 +85,15 @@ protected:
         Workspace& w = window->frame().workspace();
         w.density = kDensity;
         w.labelSizeFromSheet();
-        w.colourOutput = true;
-        // The whole label in sight while it is drawn.
+        // The whole label in sight while it is drawn; the tests start from
+        // a format without changes all the same.
         window->frame().FmtCommandFnV(kZoomFitCommand);
-        window->commandsChanged();
-        window->redrawLabel();
         QApplication::processEvents();
+        doc().SetChangedFnV(false);
     }
     void TearDown() override
     {
-        window->frame().document().SetChangedFnV(false);
+        if (window) window->frame().document().SetChangedFnV(false);
         if (QWidget::mouseGrabber()) QWidget::mouseGrabber()->releaseMouse();
     }
     Workspace& w() { return window->frame().workspace(); }
@@ -141,6 +157,33 @@ protected:
         return window->objectList()->visualRect(window->objectList()->model().index(row, 1)).center();
     }
 
+    // A format file dropped on the window, as from a file manager.
+    void dropFormat(const Spec& spec, const std::string& name)
+    {
+        const fs::path path = dir / name;
+        platform::testing::writeFile(path, labelformat::testing::build(spec));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        QApplication::processEvents();
+        ASSERT_EQ(doc().path(), path);
+    }
+    void clickRow(int row, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(window->objectList()->viewport(), Qt::LeftButton, keys, listCentre(row));
+        QApplication::processEvents();
+    }
+    using Font = std::pair<std::string, std::string>;  // face, size
+    Font shownFont()
+    {
+        return {window->toolbar()->faceBox()->currentText().toStdString(),
+                window->toolbar()->sizeBox()->currentText().toStdString()};
+    }
+
     platform::testing::TempDir dir;
     ScriptedRunner runner;
     std::unique_ptr<app::MainWindow> window;
@@ -149,6 +192,8 @@ protected:
 TEST_F(MainWindowEndToEnd, ALabelMadeWithTheMouseIsSavedPrintedAndRead)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    openWindow(blank(), 2);
+    ASSERT_TRUE(w().colourOutput);
     makeLabel();
     ASSERT_EQ(doc().count(), 5u);
     EXPECT_EQ(runner.run, (std::vector<std::string>{"DIALOG_STRING", "DIALOG_FIX", "DIALOG_BARCODE", "DIALOG_FIX",
@@ -263,6 +308,7 @@ TEST_F(MainWindowEndToEnd, ALabelMadeWithTheMouseIsSavedPrintedAndRead)
 // build folder (looked at by a person); the parts where they belong.
 TEST_F(MainWindowEndToEnd, ScreenshotWithTheListFilledAndTheColourWindowOpen)
 {
+    openWindow(blank(), 2);
     makeLabel();
     ASSERT_EQ(window->toolPalette()->width(), 64) << "two columns";
     ObjectListView& list = *window->objectList();
@@ -289,6 +335,109 @@ TEST_F(MainWindowEndToEnd, ScreenshotWithTheListFilledAndTheColourWindowOpen)
     EXPECT_GE(list.viewport()->height(), list.visualRect(list.model().index(5, 0)).bottom());
     cells->close();
 }
+
+// ---- The toolbar's boxes follow the list -----------------------------------
+
+// Two texts in faces and sizes of their own and a box.
+Spec twoTextsAndABox(const std::string& firstFace, std::uint16_t firstSize, const std::string& secondFace,
+                     std::uint16_t secondSize)
+{
+    Spec spec = blank();
+    for (const auto& [face, size] : {std::pair{firstFace, firstSize}, std::pair{secondFace, secondSize}})
+        spec.objects.push_back(textObject(0x01, 0x80, 1, {.flags = 0x200, .face = face, .size = size, .length = 1},
+                                          std::string("X") + '\0'));
+    spec.objects.push_back(shapeObject(labelformat::kKindBox, 1, 100, 300, 200, 100));
+    return spec;
+}
+
+struct ListClick {
+    int row;
+    Qt::KeyboardModifiers keys = {};
+};
+struct FontCase {
+    const char* name;
+    std::vector<ListClick> clicks;
+    std::string face, size;
+};
+WMS_CASE_PRINTS_NAME(FontCase)
+
+const FontCase kListFonts[] = {
+    {"the_second_text", {{1}}, "IPAMincho", "14.5"},
+    {"back_to_the_first_text", {{1}, {0}}, "IPAGothic", "10"},
+    // Of two selected texts the upper one is the current object.
+    {"the_upper_of_two_selected_texts", {{1}, {0, Qt::ControlModifier}}, "IPAGothic", "10"},
+    // A box has no font: the boxes keep the text's.
+    {"the_box_after_a_text", {{1}, {2}}, "IPAMincho", "14.5"},
+    // No object: the default face of new texts (a face shown is not
+    // chosen) and 12 points.
+    {"the_final_row_after_a_text", {{1}, {3}}, "IPAGothic", "12"},
+};
+
+class ListFont : public MainWindowEndToEnd, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(ListFont, TheToolbarShowsTheFontOfTheObjectPickedInTheList)
+{
+    const FontCase& c = GetParam();
+    openWindow(twoTextsAndABox("IPAGothic", 100, "IPAMincho", 145), 0);
+    for (const ListClick& k : c.clicks) clickRow(k.row, k.keys);
+    EXPECT_EQ(shownFont(), Font(c.face, c.size));
+    EXPECT_FALSE(doc().changed()) << "showing a font changes no object";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ListFont, ::testing::ValuesIn(kListFonts), platform::testing::CaseName{});
+
+// A format opened over another shows its first object's font, even where
+// the current row keeps its number.
+TEST_F(MainWindowEndToEnd, AnOpenedFormatShowsItsFirstObjectsFont)
+{
+    openWindow(twoTextsAndABox("IPAGothic", 100, "IPAMincho", 145), 0);
+    EXPECT_EQ(shownFont(), Font("IPAGothic", "10"));
+    dropFormat(twoTextsAndABox("IPAMincho", 180, "IPAGothic", 100), "other.fmt");
+    EXPECT_EQ(doc().currentRow(), 0u);
+    EXPECT_EQ(shownFont(), Font("IPAMincho", "18"));
+}
+
+// ---- The colour button follows the output ----------------------------------
+
+struct OutputCase {
+    const char* name;
+    int colourFlag;
+    std::uint16_t firstType, secondType;
+    bool firstColour, secondColour;
+};
+WMS_CASE_PRINTS_NAME(OutputCase)
+
+// 271 prints in colour (a format that names 128 opens as 266, which does
+// not); 170 is the raster.
+const OutputCase kOutputs[] = {
+    {"colour_printer_then_raster", 0, 271, 170, true, false},
+    {"raster_then_colour_printer", 0, 170, 271, false, true},
+    {"the_printer_128_opens_as_monochrome", 0, 170, 128, false, false},
+    {"always_colour", 2, 170, 271, true, true},
+    {"never_colour", 1, 271, 170, false, false},
+};
+
+class ColourOutput : public MainWindowEndToEnd, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(ColourOutput, TheColourButtonAndTheZoomBoxFollowTheOpenedFormatsPrinter)
+{
+    const OutputCase& c = GetParam();
+    Spec first = blank(), second = blank();
+    first.printerType = c.firstType;
+    second.printerType = c.secondType;
+    openWindow(first, c.colourFlag);
+    auto* colour = static_cast<QAbstractButton*>(window->toolbar()->control(kColourButtonId));
+    EXPECT_EQ(colour->isEnabled(), c.firstColour);
+    EXPECT_EQ(window->toolbar()->zoomBox()->count(), c.firstColour ? 6 : 8);
+    dropFormat(second, "second.fmt");
+    EXPECT_EQ(colour->isEnabled(), c.secondColour);
+    EXPECT_EQ(window->toolbar()->zoomBox()->count(), c.secondColour ? 6 : 8);
+    // A click on a disabled button opens nothing.
+    QTest::mouseClick(colour, Qt::LeftButton);
+    EXPECT_EQ(window->findChild<ColourWindow*>() != nullptr, c.secondColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ColourOutput, ::testing::ValuesIn(kOutputs), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace designer::testing
