@@ -14,6 +14,7 @@
 #include "designer/view.h"
 #include "dialog_script.h"
 #include "draw/symbols.h"
+#include "help_line.h"
 #include "label_view.h"
 #include "main_window.h"
 #include "object_list_view.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -395,6 +397,36 @@ TEST_F(MainWindowEndToEnd, AnOpenedFormatShowsItsFirstObjectsFont)
     dropFormat(twoTextsAndABox("IPAMincho", 180, "IPAGothic", 100), "other.fmt");
     EXPECT_EQ(doc().currentRow(), 0u);
     EXPECT_EQ(shownFont(), Font("IPAMincho", "18"));
+}
+
+// ---- The help line over the canvas ----------------------------------------
+
+// The help line of a palette button reaches over the canvas; showing the
+// main label draws the label again, and the line stays in front of it.
+TEST_F(MainWindowEndToEnd, TheHelpLineStaysInFrontWhenTheMainLabelIsShown)
+{
+    openWindow(twoTextsAndABox("IPAGothic", 100, "IPAMincho", 145), 0);
+    QTest::mouseMove(window->toolPalette()->button(2402), QPoint(30, 16));
+    QWidget* line = window->helpLine().window();
+    ASSERT_NE(line, nullptr);
+    const QRect shown(line->mapTo(window.get(), QPoint(0, 0)), line->size());
+    ASSERT_TRUE(
+        QRect(window->labelView()->mapTo(window.get(), QPoint(0, 0)), window->labelView()->size()).intersects(shown))
+        << "the line lies over the canvas";
+    QAction* mainLabel = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == "&Main label") mainLabel = a;
+    ASSERT_NE(mainLabel, nullptr);
+    mainLabel->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(window->helpLine().window(), line) << "the line is kept";
+    EXPECT_TRUE(mainLabel->isChecked());
+    const QImage shot = window->grab().toImage();
+    int yellow = 0;
+    for (int y = shown.top() + 2; y < shown.bottom() - 1; ++y)
+        for (int x = shown.left() + 2; x < shown.right() - 1; ++x)
+            yellow += shot.pixelColor(x, y) == QColor(255, 255, 192);
+    EXPECT_GT(yellow, (shown.width() - 4) * (shown.height() - 4) / 2) << "its light yellow in sight";
 }
 
 // ---- The colour button follows the output ----------------------------------
