@@ -102,8 +102,9 @@ std::string packedDibOf(const QImage& image)
     return out;
 }
 
-MainWindow::MainWindow(const std::optional<std::filesystem::path>& format)
-    : dialogs_(this, runner_, messages_),
+MainWindow::MainWindow(const std::optional<std::filesystem::path>& format, DialogRunner* runner)
+    : runner_(runner ? *runner : modalRunner_),
+      dialogs_(this, runner_, messages_),
       settings_(readWindowSettings()),
       frame_(messages_, conditions_, *this, dialogs_)
 {

@@ -36,7 +36,9 @@ class PrintCommands;
 class MainWindow : public QMainWindow, public FrameHost {
     Q_OBJECT
 public:
-    explicit MainWindow(const std::optional<std::filesystem::path>& format);
+    // runner: the one that runs the dialogs (unset: each dialog runs modally
+    // as ever); it outlives the window.
+    explicit MainWindow(const std::optional<std::filesystem::path>& format, DialogRunner* runner = nullptr);
     ~MainWindow() override;
     Frame& frame() { return frame_; }
     // The single-instance service's command.
@@ -96,7 +98,8 @@ private:
 
     labelformat::FormatMessages messages_;
     EngineConditions conditions_;
-    DialogRunner runner_;
+    DialogRunner modalRunner_;
+    DialogRunner& runner_;
     ObjectDialogs dialogs_;
     WindowSettings settings_;
     Frame frame_;
@@ -109,7 +112,9 @@ private:
     std::unique_ptr<HelpLine> helpLine_;
     std::unique_ptr<KeyHooks> keys_;
     Splitters* splitters_ = nullptr;
+    // The row (and the format) whose font the toolbar's boxes show.
     std::size_t fontShownFor_ = SIZE_MAX;
+    std::filesystem::path fontShownIn_;
     QPointer<QWidget> focusOwner_;
     ObjectListView* objectList_ = nullptr;
     QMap<int, QAction*> actions_;

@@ -174,11 +174,13 @@ void MainWindow::updateWindowParts()
                 a->setEnabled(false);
             }
     // The boxes show the current object's font when the current object
-    // changes; the defaults of new texts follow it then.
+    // changes, or another format opens whose current row keeps the
+    // number; the defaults of new texts follow it then.
     const labelformat::FormatDocument& doc = frame_.document();
     const std::size_t row = doc.currentRow() < doc.count() ? doc.currentRow() : kNoObjectRow;
-    if (row != fontShownFor_) {
+    if (row != fontShownFor_ || doc.path() != fontShownIn_) {
         fontShownFor_ = row;
+        fontShownIn_ = doc.path();
         toolbar_->ShowObjectFontFnV(row);
     }
 }

@@ -19,7 +19,7 @@ namespace {
 
 namespace gdi = platform::gdi;
 constexpr std::uint16_t kEdge = 800;  // 80 x 80 mm
-constexpr int kDensity = 120, kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8, kRasterHeader = 50;
+constexpr int kDensity = 120, kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8;
 
 Object fixedText(std::int16_t x, std::int16_t y, const std::string& text)
 {
@@ -87,26 +87,13 @@ TEST(CanvasAndEngine, TheImageAtFullZoomIsThePrintedLabel)
     const std::string raster = printedRaster(env.dir / "fixture.fmt");
     ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
 
-    std::string difference(static_cast<std::size_t>(kDots) * kDots, '\xFF');
-    int differing = 0, black = 0;
-    for (int y = 0; y < kDots; ++y)
-        for (int x = 0; x < kDots; ++x) {
-            const auto byte = static_cast<unsigned char>(raster[kRasterHeader + y * kRowBytes + x / 8]);
-            const bool printed = !(byte & (0x80 >> (x % 8)));
-            const bool shown = gdi::getPixel(canvas.image().dc(), x, y) == gdi::rgb(0, 0, 0);
-            black += printed;
-            if (printed != shown) {
-                ++differing;
-                difference[static_cast<std::size_t>(y) * kDots + x] = printed ? '\x00' : '\x80';
-            }
-        }
-    EXPECT_GT(black, 1000) << "the engine printed the objects";
-    if (differing) {
-        // Kept where ctest runs: black only printed, grey only on the canvas.
-        const fs::path kept = fs::current_path() / "canvas_engine_difference.pgm";
-        std::ofstream(kept, std::ios::binary) << "P5\n" << kDots << ' ' << kDots << "\n255\n" << difference;
-        ADD_FAILURE() << differing << " dots differ; difference picture " << kept;
-    }
+    // Kept where ctest runs when they differ.
+    const fs::path kept = fs::current_path() / "canvas_engine_difference.pgm";
+    const RasterComparison c = compareWithRaster(
+        raster, kDots, [&](int x, int y) { return gdi::getPixel(canvas.image().dc(), x, y) == gdi::rgb(0, 0, 0); },
+        kept);
+    EXPECT_GT(c.printed, 1000) << "the engine printed the objects";
+    EXPECT_EQ(c.differing, 0) << "dots differ; difference picture " << kept;
 }
 
 }  // namespace

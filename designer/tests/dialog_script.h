@@ -101,6 +101,18 @@ struct ScriptedRunner : app::DialogRunner {
     }
 };
 
+// The OK button; a fixed source's text typed and confirmed; a module width
+// as the code dialogs list it at the density (dots per 10 mm).
+inline const Step kOkStep{Act::Press, app::kIdOk};
+inline Script fixedText(const std::string& text)
+{
+    return {{Act::Text, app::kIdFixText, text}, kOkStep};
+}
+inline std::string moduleText(int dots, int density)
+{
+    return QString::asprintf("%5.3fmm (%2ddot)", dots * 10.0 / density, dots).trimmed().toStdString();
+}
+
 struct ObjectDialogEnv {
     platform::testing::TempDir dir;
     RecordingMessages messages;

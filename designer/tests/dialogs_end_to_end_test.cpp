@@ -26,12 +26,12 @@ constexpr std::uint16_t kEdge = 1000;  // a label of 100 x 100 mm
 constexpr int kDensity = 120;          // the raster's 12 dots per mm
 constexpr int kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8;
 
-const Step kOk{Act::Press, kIdOk};
+const Step kOk = kOkStep;
 const Step kFixed{Act::Press, 19305};
 const Step kPosition{Act::Press, app::kIdPosition}, kDatePosition{Act::Press, app::kIdDatePosition};
 Script fixed(const std::string& text)
 {
-    return {{Act::Text, app::kIdFixText, text}, kOk};
+    return fixedText(text);
 }
 Script at(int xMm, int yMm)
 {
@@ -39,7 +39,7 @@ Script at(int xMm, int yMm)
 }
 std::string moduleText(int dots)
 {
-    return QString::asprintf("%5.3fmm (%2ddot)", dots * 10.0 / kDensity, dots).trimmed().toStdString();
+    return designer::testing::moduleText(dots, kDensity);
 }
 Step pressTag(char tag)
 {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace designer::testing {
@@ -71,6 +72,33 @@ inline std::string writeRasterBand(const std::string& raster, const RasterBand& 
             if (black(x, y)) pixels[static_cast<std::size_t>(y - y0 + margin) * width + x - x0 + margin] = 0;
     std::ofstream(path, std::ios::binary) << "P5\n" << width << ' ' << height << "\n255\n" << pixels;
     return path.string();
+}
+
+// A square label's raster against an image of it, dot for dot: shown(x, y)
+// tells whether the image has ink there. When they differ, a difference
+// picture (black only printed, grey only shown) is kept at `kept`.
+struct RasterComparison {
+    int printed = 0;    // black dots of the raster
+    int differing = 0;  // dots where the two disagree
+};
+inline RasterComparison compareWithRaster(const std::string& raster, int dots,
+                                          const std::function<bool(int, int)>& shown, const std::filesystem::path& kept)
+{
+    const int rowBytes = dots / 8;
+    std::string difference(static_cast<std::size_t>(dots) * dots, '\xFF');
+    RasterComparison c;
+    for (int y = 0; y < dots; ++y)
+        for (int x = 0; x < dots; ++x) {
+            const auto byte = static_cast<unsigned char>(raster[kRasterHeader + y * rowBytes + x / 8]);
+            const bool printed = !(byte & (0x80 >> (x % 8)));
+            c.printed += printed;
+            if (printed != shown(x, y)) {
+                ++c.differing;
+                difference[static_cast<std::size_t>(y) * dots + x] = printed ? '\x00' : '\x80';
+            }
+        }
+    if (c.differing) std::ofstream(kept, std::ios::binary) << "P5\n" << dots << ' ' << dots << "\n255\n" << difference;
+    return c;
 }
 
 }  // namespace designer::testing
