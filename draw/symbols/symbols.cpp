@@ -161,17 +161,19 @@ struct Made {
 // same symbol (the same data and settings in every cell, or many objects
 // alike) encodes it once; data that changes (a counter, a time) is another
 // request. The key is the request's settings and data: the rest of the
-// request is zeros. Kept per thread and small, emptied when full.
+// request is zeros. Kept per thread and small (in count and bytes: a
+// symbol may be megabytes), emptied when full.
 const Made* madeSymbol(const Kind& k, const CubemarkEntries& e, const std::vector<std::uint8_t>& request,
                        std::size_t dataBytes)
 {
-    constexpr std::size_t kMaxKept = 64;
+    constexpr std::size_t kMaxKept = 64, kMaxKeptBytes = std::size_t(16) << 20;
     struct Kept {
         std::uint64_t binding = 0;
+        std::size_t bytes = 0;
         std::unordered_map<std::string, Made> symbols;
     };
     thread_local Kept kept;
-    if (kept.binding != cubemarkBinding()) kept = Kept{.binding = cubemarkBinding(), .symbols = {}};
+    if (kept.binding != cubemarkBinding()) kept = Kept{.binding = cubemarkBinding(), .bytes = 0, .symbols = {}};
     const auto begin = reinterpret_cast<const char*>(request.data());
     std::string key(begin, begin + k.layout.data() + std::min(dataBytes, rq::kMaxDataBytes));
     // The symbology apart: the settings' bytes mean other things per kind.
@@ -186,12 +188,16 @@ const Made* madeSymbol(const Kind& k, const CubemarkEntries& e, const std::vecto
     if (bytes) made.dib.assign(bytes, bytes + platform::globalSize(block));
     platform::globalUnlock(block);
     platform::globalFree(block);
-    // A picture that cannot be read is the caller's memory error, and is
-    // not kept.
-    thread_local Made unread;
-    if (made.dib.empty()) return &(unread = Made{});
     if (&k == &kQr) made.qrVersion = e.qrVersion();
-    if (kept.symbols.size() >= kMaxKept) kept.symbols.clear();
+    // A picture that cannot be read (the caller's memory error) or is too
+    // large to keep is used once.
+    thread_local Made once;
+    if (made.dib.empty() || made.dib.size() > kMaxKeptBytes) return &(once = std::move(made));
+    if (kept.symbols.size() >= kMaxKept || kept.bytes + made.dib.size() > kMaxKeptBytes) {
+        kept.symbols.clear();
+        kept.bytes = 0;
+    }
+    kept.bytes += made.dib.size();
     return &kept.symbols.emplace(std::move(key), std::move(made)).first->second;
 }
 
