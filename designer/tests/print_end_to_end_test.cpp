@@ -1,11 +1,12 @@
 // A label made with the mouse on the designer's canvas, its object dialogs
 // played by scripts: saved and reopened byte for byte, printed by the
-// engine to the raster output, then by the designer's Print command to an
+// engine to the raster output, then by the main window's Print command to an
 // IPP Everywhere printer (ippeveprinter) as a type-128 queue and to the
 // RZ74 plug-in's simulated printer on loopback, what each received read by
 // zbarimg and ZXingReader; and the designer's print bitmap is the canvas's
 // image at zoom 100 %.
 #include "device_printers.h"
+#include "main_window.h"
 #include "mouse_desk.h"
 #include "print_commands.h"
 #include "print_recording.h"
@@ -49,6 +50,27 @@ protected:
         doc().header().condition.printerNumber = 1;
         enabled.clear();
         ASSERT_TRUE(commands.run(2080));
+    }
+    // The saved label opened in the designer's main window and printed by
+    // its Print command on the type; more changes the header before.
+    void printInMainWindow(std::uint16_t type, const std::function<void(labelformat::FmtHeader&)>& more = {})
+    {
+        app::MainWindow window(std::nullopt);
+        window.resize(900, 600);
+        window.show();
+        QApplication::processEvents();
+        Frame& f = window.frame();
+        ASSERT_EQ(f.document().OpenFormatFileFnSW(saved), 0);
+        ASSERT_EQ(f.document().count(), kLabelObjects);
+        f.workspace().density = kMouseLabelDensity;
+        f.workspace().labelSizeFromSheet();
+        window.redrawLabel();
+        labelformat::FmtHeader& h = f.document().header();
+        h.condition.printerType = type;
+        h.condition.printerNumber = 1;
+        if (more) more(h);
+        f.FmtCommandFnV(2080);
+        f.document().SetChangedFnV(false);
     }
     std::string status()
     {
@@ -117,11 +139,10 @@ TEST_F(PrintedMouseLabel, QueueOfTypeOneTwentyEightGetsOnePageWhoseSymbolsRead)
     std::string why;
     auto printer = st::IppPrinter::start(env.dir / "printer", {}, &why);
     ASSERT_TRUE(printer) << why;
-    std::snprintf(doc().header().printerName, sizeof doc().header().printerName, "%s", printer->uri().c_str());
-    printOn(128);
-    EXPECT_EQ(enabled, kPrintEnabling);
+    printInMainWindow(128, [&](labelformat::FmtHeader& h) {
+        std::snprintf(h.printerName, sizeof h.printerName, "%s", printer->uri().c_str());
+    });
     EXPECT_EQ(status(), "0");
-    EXPECT_EQ(redraws, 1);
     const auto documents = printer->documents();
     ASSERT_EQ(documents.size(), 1u);
     const fs::path page = env.dir / "page";
@@ -137,9 +158,8 @@ TEST_F(PrintedMouseLabel, RzSeventyFourPlugInsPrinterRebuildsALabelThatReads)
 {
     RzSeventyFourPrinter rz(env.dir.path());
     ASSERT_TRUE(rz.listening);
-    printOn(259);
+    printInMainWindow(259);
     rz.printer.stop();
-    EXPECT_EQ(enabled, kPrintEnabling);
     EXPECT_EQ(status(), "0");
     ASSERT_EQ(rz.printer.labelsPrinted(), 1);
     const auto label = rz.printer.label();
