@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace {
 
 using namespace designer;
@@ -32,7 +34,8 @@ void BM_PrintSheetThreeByTwo(benchmark::State& state)
     print::Printing p{.w = env.w(), .lib = lib, .messages = &env.messages};
     p.previewFolder = env.dir.path();
     print::PrintFormatFnV(p, 1);
-    if (env.doc().count() != 999 || !lib.sentRows || blackCount(*lib.sentRows, lib.sent) == 0)
+    if (env.doc().count() != 999 || !lib.sentRows || blackCount(*lib.sentRows, lib.sent) == 0 ||
+        !env.messages.errors.empty())
         state.SkipWithError("the sheet did not print");
     for (auto _ : state) {
         lib.calls.clear();
@@ -47,7 +50,12 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
-    LoadQRMakerDLL();
+    // Without the symbol maker the QR Codes would fail and the time be
+    // that of a sheet without them.
+    if (LoadQRMakerDLL() != 1) {
+        std::fprintf(stderr, "bench_designer_print: the symbol maker libCubemark.so did not load\n");
+        return 1;
+    }
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

@@ -6,6 +6,7 @@
 // ZXingReader.
 #include "designer/canvas.h"
 #include "designer_env.h"
+#include "device_printers.h"
 #include "dispatch.h"
 #include "fixed_objects.h"
 #include "platform/ini.h"
@@ -34,34 +35,13 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace st = platform::spool::testing;
-namespace pe = printengine;
-
-#define NEED_PROGRAMS(...) \
-    if (const std::string missing = st::missingPrograms({__VA_ARGS__}); !missing.empty()) GTEST_SKIP() << missing
-
-using Reads = std::vector<std::pair<std::string, std::string>>;
-
-// Both readers over a picture (any format Qt reads), as PNG.
-Reads readSymbols(const fs::path& picture, Reads* byZbar)
-{
-    const fs::path png = picture.string() + ".png";
-    QImage image(QString::fromStdString(picture.string()));
-    EXPECT_FALSE(image.isNull()) << picture;
-    image.save(QString::fromStdString(png.string()));
-    Reads zxing;
-    for (const auto& r : cubemark::testing::zxing(png.string())) zxing.emplace_back(r.format, r.text);
-    for (const auto& r : cubemark::testing::zbar(png.string())) byZbar->emplace_back(r.format, r.text);
-    std::sort(zxing.begin(), zxing.end());
-    std::sort(byZbar->begin(), byZbar->end());
-    return zxing;
-}
 
 const Reads kZxingReads{{"Code128", "WMS-0042"}, {"QRCode", "PALLET-7"}};
 const Reads kZbarReads{{"CODE-128", "WMS-0042"}, {"QR-Code", "PALLET-7"}};
 
 struct DeviceEnv {
     DesignerEnv env;
-    pe::UiState& engine = print::builtInEngine();
+    CleanEngine engine;
     print::EnginePrintLibrary lib;
     print::Printing p{.w = env.w(), .lib = lib, .messages = &env.messages};
     int redraws = 0;
@@ -83,15 +63,6 @@ struct DeviceEnv {
         p.redrawCanvas = [this] { ++redraws; };
         // A busy mark of another run, which the print gives back.
         std::ofstream(env.dir.path() / "MARQUILL.INI", std::ios::app) << "[Print Condition]\r\nStatus=1F2E\r\n";
-        pe::FreePrinterPlugInFnBL(&engine.plugIn);
-        engine.plugIn = pe::PrinterPlugIn{};
-    }
-    ~DeviceEnv()
-    {
-        pe::ClosePrintDeviceFnV(engine.printData.type);
-        pe::FreePrinterPlugInFnBL(&engine.plugIn);
-        engine.plugIn = pe::PrinterPlugIn{};
-        pe::setPlugInFolder({});
     }
     std::string status()
     {
@@ -112,10 +83,8 @@ TEST(PrintDevice, PlugInsSimulatedPrinterGetsTheSheetAndItsSymbolsRead)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     DeviceEnv e(268);
-    const fs::path plugIns = e.env.dir.path() / "plugins", kept = e.env.dir.path() / "received";
-    fs::create_directory(plugIns);
-    fs::copy_file(fs::path(WMS_TEST_PLUGIN_DIR) / "libYVPRTEST268.so", plugIns / "libYVPRTEST268.so");
-    pe::setPlugInFolder(plugIns);
+    const fs::path kept = e.env.dir.path() / "received";
+    CleanEngine::usePlugIn(fs::path(WMS_TEST_PLUGIN_DIR) / "libYVPRTEST268.so", e.env.dir.path() / "plugins");
     ::setenv("YVPR_TEST_BITMAPS", kept.c_str(), 1);
     const fs::path labels = e.env.dir.path() / "labels.txt";
     ::setenv("YVPR_TEST_LABELS", labels.c_str(), 1);
@@ -143,34 +112,15 @@ TEST(PrintDevice, PlugInsSimulatedPrinterGetsTheSheetAndItsSymbolsRead)
 // printer, which rebuilds it from what it received.
 TEST(PrintDevice, RzSeventyFourPlugInsPrinterRebuildsASheetThatReads)
 {
-    namespace proto = printengine::protocols::rz74;
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     DeviceEnv e(259);
-    const fs::path plugIns = e.env.dir.path() / "plugins";
-    fs::create_directory(plugIns);
-    fs::copy_file(fs::path(WMS_RZ74_PLUGIN_DIR) / "libYVPRRZ74S.so", plugIns / "libYVPRRZ74S.so");
-    pe::setPlugInFolder(plugIns);
-    rz74::testing::Simulator printer;
-    const proto::HeadModel& head = proto::head12();
-    printer.change([&](rz74::testing::PrinterState& s) {
-        s.model = rz74::testing::Model::Rz74;
-        s.header = std::string(head.header);
-        s.headWidth = head.headWidth;
-        s.rowsPerBlock = head.rowsPerBlock;
-    });
-    const std::uint32_t address = rz74::testing::ownLoopbackAddress();
-    ASSERT_TRUE(printer.listenTcp(address));
-    printer.start();
-    proto::PortSettings port = proto::RzDefaultPortSettings(head);
-    port.address = address;
-    std::ofstream(e.env.dir.path() / "MARQUILL.INI", std::ios::app)
-        << "[Maintenance]\r\nRZ7_SW_TUNE=0 0 0\r\n[System Data]\r\nUSETCP=1\r\n[RZ74SE Info]\r\nRZ00="
-        << proto::settingsText(head, port) << "\r\nCUTDIST00=1#220#415\r\n";
+    RzSeventyFourPrinter rz(e.env.dir.path());
+    ASSERT_TRUE(rz.listening);
     print::PrintFormatFnV(e.p, 1);
-    printer.stop();
+    rz.printer.stop();
     EXPECT_EQ(e.status(), "0");
-    ASSERT_EQ(printer.labelsPrinted(), 1);
-    const proto::LabelImage label = printer.label();
+    ASSERT_EQ(rz.printer.labelsPrinted(), 1);
+    const printengine::protocols::rz74::LabelImage label = rz.printer.label();
     const std::string zbar = rz74::testing::decoded("zbarimg", label, e.env.dir.path());
     EXPECT_NE(zbar.find("WMS-0042\n"), std::string::npos) << zbar;
     EXPECT_NE(zbar.find("PALLET-7\n"), std::string::npos) << zbar;

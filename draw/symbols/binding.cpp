@@ -19,6 +19,7 @@ struct Binding {
     void* handle = nullptr;
     CubemarkEntries entries;
     bool bound = false;
+    std::uint64_t count = 0;
     std::filesystem::path folder;
 } g_binding;
 
@@ -60,6 +61,11 @@ const CubemarkEntries* cubemark()
     return g_binding.bound ? &g_binding.entries : nullptr;
 }
 
+std::uint64_t cubemarkBinding()
+{
+    return g_binding.count;
+}
+
 void setCubemarkFolder(const std::filesystem::path& folder)
 {
     g_binding.folder = folder;
@@ -86,6 +92,7 @@ std::int32_t LoadQRMakerDLL(void)
     warmUp(e);
     g_binding.entries = e;
     g_binding.bound = true;
+    ++g_binding.count;
     return 1;
 }
 

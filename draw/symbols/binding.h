@@ -21,5 +21,8 @@ struct CubemarkEntries {
 
 // The bound entry points, or null while Cubemark is not bound.
 const CubemarkEntries* cubemark();
+// Which binding the entry points are of, counted from 1: what a symbol maker
+// made is the maker's of that binding alone.
+std::uint64_t cubemarkBinding();
 
 }  // namespace draw::symbols

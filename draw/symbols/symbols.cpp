@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace draw::symbols {
@@ -148,6 +150,57 @@ void blit(const Kind& k, gdi::HDC target, const Picture& p, const gdi::PackedDib
     frame::bltUser(b);
 }
 
+// A symbol the maker made: its packed DIB and, for QR Code, the version
+// it chose.
+struct Made {
+    std::vector<std::uint8_t> dib;
+    std::int32_t qrVersion = 0;
+};
+
+// The maker's answer depends on the request alone, so a sheet repeating the
+// same symbol (the same data and settings in every cell, or many objects
+// alike) encodes it once; data that changes (a counter, a time) is another
+// request. The key is the request's settings and data: the rest of the
+// request is zeros. Kept per thread and small (in count and bytes: a
+// symbol may be megabytes), emptied when full.
+const Made* madeSymbol(const Kind& k, const CubemarkEntries& e, const std::vector<std::uint8_t>& request,
+                       std::size_t dataBytes)
+{
+    constexpr std::size_t kMaxKept = 64, kMaxKeptBytes = std::size_t(16) << 20;
+    struct Kept {
+        std::uint64_t binding = 0;
+        std::size_t bytes = 0;
+        std::unordered_map<std::string, Made> symbols;
+    };
+    thread_local Kept kept;
+    if (kept.binding != cubemarkBinding()) kept = Kept{.binding = cubemarkBinding(), .bytes = 0, .symbols = {}};
+    const auto begin = reinterpret_cast<const char*>(request.data());
+    std::string key(begin, begin + k.layout.data() + std::min(dataBytes, rq::kMaxDataBytes));
+    // The symbology apart: the settings' bytes mean other things per kind.
+    key.push_back(static_cast<char>(&k == &kQr ? 'Q' : &k == &kPdf ? 'P' : 'D'));
+    if (const auto found = kept.symbols.find(key); found != kept.symbols.end()) return &found->second;
+
+    if ((e.*k.entry)(request.data()) != 0) return nullptr;
+    platform::HGLOBAL block = e.takeSymbol();
+    if (!block) return nullptr;
+    Made made;
+    const auto* bytes = static_cast<const std::uint8_t*>(platform::globalLock(block));
+    if (bytes) made.dib.assign(bytes, bytes + platform::globalSize(block));
+    platform::globalUnlock(block);
+    platform::globalFree(block);
+    if (&k == &kQr) made.qrVersion = e.qrVersion();
+    // A picture that cannot be read (the caller's memory error) or is too
+    // large to keep is used once.
+    thread_local Made once;
+    if (made.dib.empty() || made.dib.size() > kMaxKeptBytes) return &(once = std::move(made));
+    if (kept.symbols.size() >= kMaxKept || kept.bytes + made.dib.size() > kMaxKeptBytes) {
+        kept.symbols.clear();
+        kept.bytes = 0;
+    }
+    kept.bytes += made.dib.size();
+    return &kept.symbols.emplace(std::move(key), std::move(made)).first->second;
+}
+
 std::int16_t drawSymbol(const Kind& k, gdi::HDC target, void* recordIn, const char* data)
 {
     auto* r = static_cast<std::uint8_t*>(recordIn);
@@ -168,11 +221,10 @@ std::int16_t drawSymbol(const Kind& k, gdi::HDC target, void* recordIn, const ch
     std::memcpy(request.data() + k.layout.data(), prepared.data(), std::min(prepared.size(), rq::kMaxDataBytes));
 
     const CubemarkEntries* e = cubemark();
-    if (!e || (e->*k.entry)(request.data()) != 0) return fail(kErrorSymbol);
-    platform::HGLOBAL block = e->takeSymbol();
-    if (!block) return fail(kErrorSymbol);
-    const void* bytes = platform::globalLock(block);
-    const auto dib = gdi::parsePackedDib(bytes, platform::globalSize(block));
+    if (!e) return fail(kErrorSymbol);
+    const Made* made = madeSymbol(k, *e, request, prepared.size());
+    if (!made) return fail(kErrorSymbol);
+    const auto dib = gdi::parsePackedDib(made->dib.data(), made->dib.size());
 
     std::int16_t result = -1;
     Picture picture;
@@ -183,7 +235,7 @@ std::int16_t drawSymbol(const Kind& k, gdi::HDC target, void* recordIn, const ch
         // QR Code takes its size from the version the symbol got, as the
         // symbol maker reports it; micro QR sizes (2V + 9 modules) do not
         // follow that rule, so they keep the picture's size.
-        if (&k == &kQr && r[rec::kByte33] != 2) w = h = (4 * e->qrVersion() + 17) * m + rec::s8(r, rec::kByte34);
+        if (&k == &kQr && r[rec::kByte33] != 2) w = h = (4 * made->qrVersion + 17) * m + rec::s8(r, rec::kByte34);
         std::int32_t x = anchorX, y = anchorY;
         switch (rec::u16(r, rec::kRotation) & 3) {
             case 1:
@@ -214,8 +266,6 @@ std::int16_t drawSymbol(const Kind& k, gdi::HDC target, void* recordIn, const ch
     }
     rec::put16(r, rec::kX, anchorX);
     rec::put16(r, rec::kY, anchorY);
-    platform::globalUnlock(block);
-    platform::globalFree(block);
     return result;
 }
 

@@ -280,6 +280,69 @@ TEST_F(Bound, RepeatDrawsOnlyTheCopies)
     EXPECT_EQ(gdi::getPixel(page.dc, 80 + 1, 300 + 1), gdi::rgb(255, 255, 255));
 }
 
+// The symbol maker's pictures are kept for requests that come again: each
+// data still draws its own symbol, a kind its own symbology after a QR Code
+// of the same data, and a repeat (also after the maker was loaded anew)
+// the very same pixels.
+struct Repeat {
+    const char* name;
+    Kind kind;
+    std::uint8_t byte33;
+    std::uint16_t moduleWidth;
+    std::string zxingFormat;
+};
+WMS_CASE_PRINTS_NAME(Repeat)
+
+const Repeat kRepeats[] = {
+    {"qr", Kind::Qr, 1, 500, "QRCode"},
+    {"pdf417", Kind::Pdf, 0, 250, "PDF417"},
+    {"datamatrix", Kind::DataMatrix, 1, 500, "DataMatrix"},
+};
+
+class Repeated : public Bound, public ::testing::WithParamInterface<Repeat> {
+protected:
+    // The page's pixels after drawing the data, and what ZXingReader read
+    // in the record's box.
+    std::pair<std::vector<gdi::COLORREF>, std::string> drawn(Kind kind, const std::string& data, int step)
+    {
+        const Repeat& c = GetParam();
+        Record r = baseRecord(0, data.size());
+        put16(r, 20, kind == c.kind ? c.moduleWidth : 500);
+        r[33] = kind == c.kind ? c.byte33 : 1;
+        Page page;
+        EXPECT_EQ(drawObject(kind, page.dc, r, data), 0);
+        const std::string png = (dir / (std::to_string(step) + ".png")).string();
+        EXPECT_TRUE(page.writeBox(300, 300, get16(r, 8), get16(r, 10), png));
+        const auto read = cubemark::testing::zxing(png);
+        std::vector<gdi::COLORREF> pixels;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 600; ++x) pixels.push_back(gdi::getPixel(page.dc, x, y));
+        return {std::move(pixels), read.size() == 1 ? read[0].format + " " + read[0].text : "unread"};
+    }
+    platform::testing::TempDir dir;
+};
+
+TEST_P(Repeated, EachDataDrawsItsOwnSymbolAndARepeatTheSamePixels)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    const Repeat& c = GetParam();
+    const std::string own = c.zxingFormat + " ";
+    drawn(Kind::Qr, "PALLET-1", 0);
+    const auto first = drawn(c.kind, "PALLET-1", 1);
+    EXPECT_EQ(first.second, own + "PALLET-1");
+    EXPECT_EQ(drawn(c.kind, "PALLET-2", 2).second, own + "PALLET-2");
+    const auto again = drawn(c.kind, "PALLET-1", 3);
+    EXPECT_EQ(again.second, own + "PALLET-1");
+    EXPECT_TRUE(again.first == first.first) << "a repeat draws other pixels";
+    UnLoadQRMakerDLL();
+    ASSERT_EQ(LoadQRMakerDLL(), 1);
+    const auto reloaded = drawn(c.kind, "PALLET-1", 4);
+    EXPECT_EQ(reloaded.second, own + "PALLET-1");
+    EXPECT_TRUE(reloaded.first == first.first) << "the maker loaded anew draws other pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, Repeated, ::testing::ValuesIn(kRepeats), platform::testing::CaseName{});
+
 TEST(Binding, UnboundDrawingFailsAndUnloadingTwiceDoesNothing)
 {
     setCubemarkFolder(CUBEMARK_FOLDER);

@@ -1,0 +1,198 @@
+// A label made with the mouse on the designer's canvas, its object dialogs
+// played by scripts: saved and reopened byte for byte, printed by the
+// engine to the raster output, then by the main window's Print command to an
+// IPP Everywhere printer (ippeveprinter) as a type-128 queue and to the
+// RZ74 plug-in's simulated printer on loopback, what each received read by
+// zbarimg and ZXingReader; and the designer's print bitmap is the canvas's
+// image at zoom 100 %.
+#include "device_printers.h"
+#include "main_window.h"
+#include "mouse_desk.h"
+#include "print_commands.h"
+#include "print_recording.h"
+
+#include "draw/symbols.h"
+#include "platform/ini.h"
+#include "platform/spool/test_printers.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace designer::testing {
+namespace {
+
+namespace st = platform::spool::testing;
+namespace gdi = platform::gdi;
+
+const std::string kCode = "WMS-0042", kQr = "https://example.invalid/qr";
+
+class PrintedMouseLabel : public ::testing::Test, protected MouseDesk {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(cubemark::testing::missingReaders(), "");
+        makeLabel();
+        ASSERT_EQ(doc().count(), kLabelObjects);
+        saved = env.dir / "mouse.fmt";
+        env.host.saveNames.push_back(saved);
+        env.frame.FmtCommandFnV(2025);
+        // A busy mark of another run, which every print gives back.
+        std::ofstream(env.dir / "MARQUILL.INI", std::ios::app) << "[Print Condition]\r\nStatus=1F2E\r\n";
+    }
+    // The saved format's printer chosen after the opening, as the
+    // condition dialog does.
+    void printOn(std::uint16_t type)
+    {
+        doc().header().condition.printerType = type;
+        doc().header().condition.printerNumber = 1;
+        enabled.clear();
+        ASSERT_TRUE(commands.run(2080));
+    }
+    // The saved label opened in the designer's main window and printed by
+    // its Print command on the type; more changes the header before.
+    void printInMainWindow(std::uint16_t type, const std::function<void(labelformat::FmtHeader&)>& more = {})
+    {
+        app::MainWindow window(std::nullopt);
+        window.resize(900, 600);
+        window.show();
+        QApplication::processEvents();
+        Frame& f = window.frame();
+        ASSERT_EQ(f.document().OpenFormatFileFnSW(saved), 0);
+        ASSERT_EQ(f.document().count(), kLabelObjects);
+        f.workspace().density = kMouseLabelDensity;
+        f.workspace().labelSizeFromSheet();
+        window.redrawLabel();
+        labelformat::FmtHeader& h = f.document().header();
+        h.condition.printerType = type;
+        h.condition.printerNumber = 1;
+        if (more) more(h);
+        f.FmtCommandFnV(2080);
+        f.document().SetChangedFnV(false);
+    }
+    std::string status()
+    {
+        return platform::ini::readString((env.dir / "MARQUILL.INI").string(), "Print Condition", "Status", "");
+    }
+
+    CleanEngine engine;
+    fs::path saved;
+    std::vector<std::pair<int, bool>> enabled;
+    int redraws = 0;
+    app::PrintCommands commands{env.frame, &widget, [this](int id, bool on) { enabled.emplace_back(id, on); },
+                                [this] { ++redraws; }};
+};
+
+// Print's menu item and tool button are off while it runs.
+const std::vector<std::pair<int, bool>> kPrintEnabling{{2080, false}, {3046, false}, {2080, true}, {3046, true}};
+
+TEST_F(PrintedMouseLabel, ReopensByteEqualAndTheEnginesRasterReads)
+{
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(reopenedAndSaved(saved, kLabelObjects), bytes);
+    expectMouseLabelRaster(printedRaster(saved), env.dir.path());
+}
+
+// The designer's Print on the raster type sends nothing: the canvas is
+// drawn again and the busy lock given back.
+TEST_F(PrintedMouseLabel, PrintOnTheRasterTypeRedrawsAndGivesTheLockBack)
+{
+    printOn(170);
+    EXPECT_EQ(enabled, kPrintEnabling);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(status(), "0");
+}
+
+TEST_F(PrintedMouseLabel, PrintBitmapIsTheCanvasImageAtFullZoom)
+{
+    w().zoom = 1.0;
+    w().scrollX = w().scrollY = 0;
+    ASSERT_TRUE(canvas.redraw());
+    RecordingLibrary lib;
+    lib.printerDensity = kMouseLabelDensity;
+    print::Printing p{.w = w(), .lib = lib, .messages = &env.messages};
+    p.previewFolder = env.dir.path();
+    doc().header().condition.printerType = 1;
+    print::PrintFormatFnV(p, 1);
+    ASSERT_TRUE(lib.sentRows);
+    const gdi::BitmapDesc& d = lib.sent;
+    ASSERT_EQ(d.width, kMouseLabelDots);
+    ASSERT_EQ(d.height, kMouseLabelDots);
+    int differ = 0, black = 0;
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            const bool canvasBlack = gdi::getPixel(canvas.image().dc(), x, y) == gdi::rgb(0, 0, 0);
+            black += canvasBlack;
+            differ += canvasBlack != blackAt(*lib.sentRows, d, x, y);
+        }
+    EXPECT_GT(black, 10000) << "the symbols, the text, the box and the line";
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(PrintedMouseLabel, QueueOfTypeOneTwentyEightGetsOnePageWhoseSymbolsRead)
+{
+    NEED_PROGRAMS("ippeveprinter", "ipptool", "dbus-daemon", "pdftoppm");
+    st::useNoServer(env.dir.path());
+    std::string why;
+    auto printer = st::IppPrinter::start(env.dir / "printer", {}, &why);
+    ASSERT_TRUE(printer) << why;
+    printInMainWindow(128, [&](labelformat::FmtHeader& h) {
+        std::snprintf(h.printerName, sizeof h.printerName, "%s", printer->uri().c_str());
+    });
+    EXPECT_EQ(status(), "0");
+    const auto documents = printer->documents();
+    ASSERT_EQ(documents.size(), 1u);
+    const fs::path page = env.dir / "page";
+    const std::string command =
+        "pdftoppm -r 254 -png -singlefile '" + documents[0].string() + "' '" + page.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Reads zbar;
+    EXPECT_EQ(readSymbols(page.string() + ".png", &zbar), (Reads{{"Code128", kCode}, {"QRCode", kQr}}));
+    EXPECT_EQ(zbar, (Reads{{"CODE-128", kCode}, {"QR-Code", kQr}}));
+}
+
+TEST_F(PrintedMouseLabel, RzSeventyFourPlugInsPrinterRebuildsALabelThatReads)
+{
+    RzSeventyFourPrinter rz(env.dir.path());
+    ASSERT_TRUE(rz.listening);
+    printInMainWindow(259);
+    rz.printer.stop();
+    EXPECT_EQ(status(), "0");
+    ASSERT_EQ(rz.printer.labelsPrinted(), 1);
+    const auto label = rz.printer.label();
+    // Each symbol's rows apart: ZXingReader fails on the whole label's
+    // lines and bars together.
+    struct Rows {
+        int from, to;  // mm
+        std::string formats, text;
+    };
+    const Rows symbols[] = {{0, 22, "Code128", kCode}, {25, 55, "QRCode", kQr}};
+    for (const Rows& s : symbols)
+        for (const char* reader : {"zbarimg", "ZXingReader"}) {
+            const int perMm = kMouseLabelDensity / 10;
+            const std::string read =
+                rz74::testing::decoded(reader, label, env.dir.path(), s.from * perMm, s.to * perMm, s.formats);
+            EXPECT_NE(read.find(s.text), std::string::npos) << reader << ": " << read;
+        }
+}
+
+}  // namespace
+}  // namespace designer::testing
+
+int main(int argc, char** argv)
+{
+    std::string why;
+    // Before gtest or Qt starts a thread.
+    if (!platform::spool::testing::enterPrivateNetwork(&why))
+        std::fprintf(stderr, "designer print end-to-end tests: %s\n", why.c_str());
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    // The program loads the symbol maker at start: the canvas paints the
+    // QR Code with it.
+    if (LoadQRMakerDLL() != 1) std::fprintf(stderr, "designer print end-to-end tests: no symbol maker\n");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
