@@ -16,6 +16,9 @@
 namespace platform::ui {
 class TypeAheadCombo;
 }  // namespace platform::ui
+namespace kit {
+class FoldedLines;
+}  // namespace kit
 
 namespace goodsout {
 
@@ -73,6 +76,12 @@ public:
     void Cmd_Search_Click();
     // F2: a further lot row under the current lot-tracked line.
     void Cmd_AddRow_Click();
+    // F7: the current lot-tracked line folded to its head row with the
+    // line's total, or its rows shown again.
+    void Cmd_Expand_Click();
+    // F9: every lot-tracked line shown, or all folded.
+    void cmd_AllExpand_Click();
+    bool expandAllMode() const { return ExpandAll; }
 
 protected:
     void firstShown() override;
@@ -84,6 +93,7 @@ protected:
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
     void afterReload() override;
+    void beforeSave() override;
 
 private:
     void buildGrid();
@@ -108,7 +118,11 @@ private:
     std::int32_t writeChangedLine(int head);
     std::int32_t addRow(int row);
 
+    void markLoadedFolds();
+
     std::unique_ptr<Cls_Output> output_;
+    std::unique_ptr<kit::FoldedLines> folds_;
+    bool ExpandAll = true;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
     std::string TargetTable = "t_item";
     std::string LastCodeText;

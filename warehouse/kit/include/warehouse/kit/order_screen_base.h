@@ -152,6 +152,8 @@ protected:
     virtual int enterRule(int col) { return col + 1; }
     // After the order was read again by a save.
     virtual void afterReload() {}
+    // Before a save walks the grid: every row the save writes in place.
+    virtual void beforeSave() {}
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
