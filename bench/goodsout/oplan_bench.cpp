@@ -70,22 +70,22 @@ void loadOrder(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations() * kLoaded);
 }
 
-// F9 over 2 000 lot-tracked lines of two lots: the first folds every
-// line to its head row, the second shows all rows again; one iteration
-// times the showing.
+// F9 over 2 000 lot-tracked lines of two lots, read folded to their head
+// rows: the timed one shows every line's rows, the next folds them again.
 void expandAll(benchmark::State& state, Dialect d)
 {
     if (!fixtureOrSkip(state, d, fill)) return;
     auto screen = openScreen();
     screen->LoadOrder("B-LOTS");
     const platform::ui::FlexGrid& g = *kit::Control<platform::ui::FlexGrid>(*screen, "vsFG");
+    if (g.rows() != kTracked + 2) state.SkipWithError("the lines were not read folded");
     for (auto _ : state) {
+        screen->cmd_AllExpand_Click();
         state.PauseTiming();
+        if (g.rows() != 2 * kTracked + 2) state.SkipWithError("the lines were not all shown");
         screen->cmd_AllExpand_Click();
         if (g.rows() != kTracked + 2) state.SkipWithError("the lines did not fold");
         state.ResumeTiming();
-        screen->cmd_AllExpand_Click();
-        if (g.rows() != 2 * kTracked + 2) state.SkipWithError("the lines were not all shown");
     }
     state.SetItemsProcessed(state.iterations() * kTracked);
 }

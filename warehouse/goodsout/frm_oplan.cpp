@@ -190,20 +190,28 @@ void Frm_OPlan::loadLines(const std::string& orderNo)
         lines().KeepStoredLot(r, g.textMatrix(r, kLot));
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
-    markLoadedFolds();
+    foldLoadedLines();
 }
 
-// A loaded line shows all its rows: its head row the mark of a shown
-// lot-tracked line, its further rows none.
-void Frm_OPlan::markLoadedFolds()
+// A loaded line shows its head row alone, a lot-tracked line of several
+// rows folded to the line's total; further rows carry no mark.
+void Frm_OPlan::foldLoadedLines()
 {
     ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r) {
-        if (!lines().IsGroupHeadRow(r))
+    g.setRedraw(false);
+    // From the bottom up, so that folding moves no line still to come.
+    for (int r = g.rows() - 1; r >= 1; --r) {
+        if (!lines().IsGroupHeadRow(r)) {
+            // Folded away before the order's rows get their words.
             g.setTextMatrix(r, kExpand, "");
-        else if (g.textMatrix(r, kTrack) == "1" && r + 1 < g.rows() && !lines().IsGroupHeadRow(r + 1))
+            lines().ShowStatus(r);
+        } else if (g.textMatrix(r, kTrack) == "1" && r + 1 < g.rows() &&
+                   g.textMatrix(r + 1, kLine) == g.textMatrix(r, kLine)) {
             g.setTextMatrix(r, kExpand, kit::kOpenMark);
+            folds_->rows().toggle(r, false);
+        }
     }
+    g.setRedraw(true);
 }
 
 void Frm_OPlan::Cmd_Search_Click()

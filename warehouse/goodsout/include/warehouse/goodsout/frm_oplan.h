@@ -2,9 +2,10 @@
 // lines, type new lines into the entry row through the cell editors, change
 // open lines and the status of lines a terminal holds, and save them as one
 // whole; delete lines or the whole order. Each stored row of a line is a
-// grid row of its own, with its own lot and quantity. The screen is the
-// order-screen base with its columns, checks and tables; data goes only
-// through its own goods-out object.
+// grid row of its own, with its own lot and quantity; a lot-tracked line
+// is read folded to its head row with the line's total until F7 or F9
+// shows its rows. The screen is the order-screen base with its columns,
+// checks and tables; data goes only through its own goods-out object.
 #pragma once
 
 #include "warehouse/kit/order_screen_base.h"
@@ -118,7 +119,7 @@ private:
     std::int32_t writeChangedLine(int head);
     std::int32_t addRow(int row);
 
-    void markLoadedFolds();
+    void foldLoadedLines();
 
     std::unique_ptr<Cls_Output> output_;
     std::unique_ptr<kit::FoldedLines> folds_;
