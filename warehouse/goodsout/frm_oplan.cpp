@@ -271,6 +271,16 @@ void Frm_OPlan::beforeSave()
     folds_->unfoldAll();
 }
 
+// Every row filtered by its own warehouse, those of folded lines too: the
+// rows are shown for the filter and folded again as they were read.
+void Frm_OPlan::filterByWarehouse(const QComboBox& stockBox, int stockCol)
+{
+    if (kit::SelectedComboCode(stockBox).empty()) return;
+    folds_->unfoldAll();
+    kit::OrderScreen::filterByWarehouse(stockBox, stockCol);
+    foldLoadedLines();
+}
+
 void Frm_OPlan::afterReload()
 {
     filterByWarehouse(control<QComboBox>("cmb_Stock"), kStock);

@@ -305,6 +305,28 @@ TEST_P(OPlan, TheWarehouseFilterTakesEveryLineWithItsRows)
     EXPECT_FALSE(grid().rowHidden(grid().rows() - 1)) << "the entry row stays";
 }
 
+// A folded line's rows are filtered by their own warehouses as well: shown
+// again, a lot lying in another warehouse stays out of sight.
+TEST_P(OPlan, TheWarehouseFilterTakesTheRowsOfFoldedLinesToo)
+{
+    storeLines(
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','02','B1',2,'0','1','0','L1','D1'),"
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','02','B1',4,'0','1','0','L3','D1'),"
+        "('OUT-3',2,'2026-02-01 00:00:00','P2','A','01','010102',5,'0','1','0','','D1')");
+    openOrder("OUT-3");
+    auto* stock = control<QComboBox>("cmb_Stock");
+    stock->setCurrentIndex(stock->findText("02", Qt::MatchStartsWith));
+    ASSERT_GT(stock->currentIndex(), 0);
+    QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    ASSERT_EQ(grid().rows(), 4) << "read folded";
+    showAllLots();
+    std::vector<std::string> shown;
+    for (int r = 1; r < grid().rows() - 1; ++r)
+        if (!grid().rowHidden(r)) shown.push_back(grid().textMatrix(r, kLine) + ":" + grid().textMatrix(r, kLot));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1:L1", "1:L3"}));
+}
+
 // The lists and labels belong to the instruction prints and stay off; the
 // GUPX edition names its label button for detail labels and shows no case
 // reprint.

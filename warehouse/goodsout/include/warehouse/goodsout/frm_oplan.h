@@ -95,6 +95,7 @@ protected:
     int enterRule(int col) override;
     void afterReload() override;
     void beforeSave() override;
+    void filterByWarehouse(const QComboBox& stockBox, int stockCol) override;
 
 private:
     void buildGrid();
