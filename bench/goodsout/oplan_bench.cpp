@@ -1,6 +1,7 @@
 // The goods-out instruction screen at a plant's size: an order of 20 000
-// lines loaded into the grid (goal: under 1 s), and the save of 1 000
-// edited lines of an order (goal: under 2 s).
+// lines loaded into the grid (goal: under 1 s), expand-all over 2 000
+// lot-tracked lines of two lots each and the save of 1 000 edited lines of
+// an order (goal: under 2 s each).
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
 #include "platform/text.h"
@@ -18,6 +19,7 @@ using goodsout::Frm_OPlan;
 
 constexpr int kLoaded = 20000;
 constexpr int kEdited = 1000;
+constexpr int kTracked = 2000;
 
 void fill(TestDatabase& db)
 {
@@ -27,7 +29,16 @@ void fill(TestDatabase& db)
     db.exec(
         "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) VALUES ('P000001', '', "
         "'part', '01', 'A1', '0', '0')");
+    db.exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) VALUES ('P000002', '', "
+        "'lot part', '01', 'A1', '1', '0')");
     db.exec("INSERT INTO t_dest (code, name) VALUES ('D1', 'dest')");
+    for (const char* lot : {"L1", "L2"})
+        db.exec(bench_db::numbers(kTracked) +
+                "INSERT INTO t_output (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, "
+                "denotenum, status, procflag, typeflag, lotno, dest_code) SELECT 'B-LOTS', i, "
+                "'2026-02-01 00:00:00', 'P000002', '', '01', 'A1', 5, '0', '1', '0', '" +
+                std::string(lot) + "', 'D1' FROM n");
     db.exec(bench_db::numbers(kLoaded) +
             "INSERT INTO t_output (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
             "status, procflag, typeflag, lotno, dest_code) SELECT 'B-LOAD', i, '2026-02-01 00:00:00', 'P000001', '', "
@@ -57,6 +68,26 @@ void loadOrder(benchmark::State& state, Dialect d)
         if (g.rows() != kLoaded + 2) state.SkipWithError("the order did not load whole");
     }
     state.SetItemsProcessed(state.iterations() * kLoaded);
+}
+
+// F9 over 2 000 lot-tracked lines of two lots, read folded to their head
+// rows: the timed one shows every line's rows, the next folds them again.
+void expandAll(benchmark::State& state, Dialect d)
+{
+    if (!fixtureOrSkip(state, d, fill)) return;
+    auto screen = openScreen();
+    screen->LoadOrder("B-LOTS");
+    const platform::ui::FlexGrid& g = *kit::Control<platform::ui::FlexGrid>(*screen, "vsFG");
+    if (g.rows() != kTracked + 2) state.SkipWithError("the lines were not read folded");
+    for (auto _ : state) {
+        screen->cmd_AllExpand_Click();
+        state.PauseTiming();
+        if (g.rows() != 2 * kTracked + 2) state.SkipWithError("the lines were not all shown");
+        screen->cmd_AllExpand_Click();
+        if (g.rows() != kTracked + 2) state.SkipWithError("the lines did not fold");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kTracked);
 }
 
 // 1 000 stored lines, every one edited: each row is written by the lot it
@@ -94,6 +125,7 @@ void saveEdits(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations() * kEdited);
 }
 
-const bool registered = onBothDatabases("OPlanLoad", &loadOrder) && onBothDatabases("OPlanSaveEdits", &saveEdits);
+const bool registered = onBothDatabases("OPlanLoad", &loadOrder) && onBothDatabases("OPlanExpandAll", &expandAll) &&
+                        onBothDatabases("OPlanSaveEdits", &saveEdits);
 
 }  // namespace

@@ -43,14 +43,14 @@ bool Frm_IPlan::takeRowValues(int row)
 }
 
 // Each stored row of an edited line is written by itself, with its own
-// values and only while the line keeps the status it was read with.
+// values and status, and only while it keeps the status it was read with.
 std::int32_t Frm_IPlan::writeChangedLine(int head)
 {
     const ui::FlexGrid& g = *grid();
     const bool single = lines().GroupRows(head).size() == 1;
     for (int r : lines().GroupRows(head)) {
         if (!takeRowValues(r)) return -1;
-        input_->Status = g.textMatrix(head, kNewStatus);
+        input_->Status = lines().StatusToSave(r, kNewStatus);
         // A blank the list showed is written only once it was typed over.
         const auto typed = [&](int col) {
             return lines().ShowsOwnDetails(r) || (single && g.textMatrix(r, col) != g.cellData(r, col));

@@ -13,6 +13,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/line_checks.h"
+#include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/parts/item.h"
@@ -62,6 +63,8 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {9750, 180, 1605, 330}, .font = kGothic, .parent = "ItemCon"},
     {.kind = ControlKind::Button, .name = "Cmd_Search", .caption = "検索", .rect = {11520, 180, 885, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Button, .name = "Cmd_AddRow", .caption = "添加(F2)", .rect = {10920, 540, 885, 330}, .parent = "ItemCon", .key = 2, .start = StartState::Hidden},
+    {.kind = ControlKind::Button, .name = "Cmd_Expand", .caption = "展開(F7)", .rect = {12000, 540, 885, 330}, .parent = "ItemCon", .key = 7, .start = StartState::Hidden},
+    {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {13080, 540, 1365, 330}, .parent = "ItemCon", .key = 9, .start = StartState::Hidden},
     {.kind = ControlKind::Label, .name = "Lbl_Status", .rect = {12500, 210, 1500, 330}, .parent = "ItemCon", .align = Qt::AlignCenter},
     {.kind = ControlKind::Grid, .name = "vsFG", .rect = {-30, 1200, 15200, 8000}},
 };
@@ -74,6 +77,7 @@ const kit::Handler<Frm_OPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_OPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_OPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_OPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_OPlan::SCmd_Exit_Click},
     {"Cmd_Search", &Frm_OPlan::Cmd_Search_Click},     {"Cmd_AddRow", &Frm_OPlan::Cmd_AddRow_Click},
+    {"Cmd_Expand", &Frm_OPlan::Cmd_Expand_Click},     {"cmd_AllExpand", &Frm_OPlan::cmd_AllExpand_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
@@ -130,6 +134,9 @@ void Frm_OPlan::buildGrid()
     g.setFrozenCols(2);
     g.setSelectionForeColumn(kExpand);
     g.setRows(1);
+    folds_ =
+        std::make_unique<kit::FoldedLines>(g, kit::FoldedLines::Columns{.mark = kExpand, .group = kLine, .qty = kQty},
+                                           [](double qty) { return values::FormatQty(qty, 1, values::kPartsQty); });
 }
 
 void Frm_OPlan::firstShown()
@@ -166,6 +173,7 @@ int Frm_OPlan::enterRule(int col)
 void Frm_OPlan::loadLines(const std::string& orderNo)
 {
     ui::FlexGrid& g = *grid();
+    folds_->clear();
     output_->OrderNo = orderNo;
     output_->SeachStockNo.clear();
     for (const kit::ResultRow row : kit::ResultRows(output_->GetDatList(false, false))) {
@@ -182,6 +190,28 @@ void Frm_OPlan::loadLines(const std::string& orderNo)
         lines().KeepStoredLot(r, g.textMatrix(r, kLot));
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
+    foldLoadedLines();
+}
+
+// A loaded line shows its head row alone, a lot-tracked line of several
+// rows folded to the line's total; further rows carry no mark.
+void Frm_OPlan::foldLoadedLines()
+{
+    ui::FlexGrid& g = *grid();
+    g.setRedraw(false);
+    // From the bottom up, so that folding moves no line still to come.
+    for (int r = g.rows() - 1; r >= 1; --r) {
+        if (!lines().IsGroupHeadRow(r)) {
+            // Folded away before the order's rows get their words.
+            g.setTextMatrix(r, kExpand, "");
+            lines().ShowStatus(r);
+        } else if (g.textMatrix(r, kTrack) == "1" && r + 1 < g.rows() &&
+                   g.textMatrix(r + 1, kLine) == g.textMatrix(r, kLine)) {
+            g.setTextMatrix(r, kExpand, kit::kOpenMark);
+            folds_->rows().toggle(r, false);
+        }
+    }
+    g.setRedraw(true);
 }
 
 void Frm_OPlan::Cmd_Search_Click()
@@ -199,6 +229,8 @@ void Frm_OPlan::Cmd_AddRow_Click()
     const int head = lines().GetGroupHeadRow(row);
     if (head < 1 || g.col() < kCode || lines().IsNewEntryRow(row)) return;
     if (kit::StatusNumber(g.textMatrix(head, kStatus)) != 0 || g.textMatrix(head, kTrack) != "1") return;
+    editors().closeAll();
+    if (g.textMatrix(head, kExpand) == kit::kClosedMark) folds_->rows().toggle(head, true);
     const int at = lines().GroupRows(head).back() + 1;
     g.addItem("", at);
     for (const int col : {kLine, kTrack}) g.setTextMatrix(at, col, g.textMatrix(head, col));
@@ -213,6 +245,40 @@ void Frm_OPlan::Cmd_AddRow_Click()
     kit::SetRowState(g, at, GridRowState::New);
     lines().ShowStatus(at);
     markLineChanged(at);
+}
+
+void Frm_OPlan::Cmd_Expand_Click()
+{
+    ui::FlexGrid& g = *grid();
+    const int head = lines().GetGroupHeadRow(g.row());
+    if (head < 1 || g.textMatrix(head, kTrack) != "1") return;
+    editors().closeAll();
+    g.setRow(head);
+    folds_->rows().toggle(head);
+}
+
+void Frm_OPlan::cmd_AllExpand_Click()
+{
+    editors().closeAll();
+    folds_->rows().toggleAll(this, ExpandAll);
+    grid()->setFocus();
+}
+
+// A folded line's rows back in the grid, so that each is written with its
+// own lot and quantity, however the line was shown.
+void Frm_OPlan::beforeSave()
+{
+    folds_->unfoldAll();
+}
+
+// Every row filtered by its own warehouse, those of folded lines too: the
+// rows are shown for the filter and folded again as they were read.
+void Frm_OPlan::filterByWarehouse(const QComboBox& stockBox, int stockCol)
+{
+    if (kit::SelectedComboCode(stockBox).empty()) return;
+    folds_->unfoldAll();
+    kit::OrderScreen::filterByWarehouse(stockBox, stockCol);
+    foldLoadedLines();
 }
 
 void Frm_OPlan::afterReload()

@@ -7,6 +7,7 @@
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/line_checks.h"
+#include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -116,6 +117,8 @@ bool Frm_OPlan::CellOpens(int row, int col) const
     if (lines().IsNewEntryRow(row)) return col == kCode;
     if (lines().EditorOf(col) == EditorKind::None) return false;
     if (g.textMatrix(head, kStatus).empty()) return col == kCode;
+    // A folded line shows its total, which is no row's own quantity.
+    if (col == kQty && folds_->folded(head)) return false;
     if (g.textMatrix(head, kTrack) == "1")
         return row == head ? !(LotRowColumn(col) && col != kQty) && col != kPeriod : LotRowColumn(col);
     return col != kLot;

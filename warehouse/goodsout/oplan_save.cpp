@@ -54,9 +54,7 @@ std::int32_t Frm_OPlan::writeChangedLine(int head)
             continue;
         }
         if (!takeRowValues(r)) return -1;
-        // Each row keeps its own status unless the status editor set it
-        // back: a lot a terminal sent stays sent when its line is edited.
-        output_->Status = g.textMatrix(r, kNewStatus);
+        output_->Status = lines().StatusToSave(r, kNewStatus);
         const std::int32_t done =
             output_->UpdateRow({lines().StoredLot(r), Trim(g.textMatrix(r, kStatus)), true, true, true});
         if (done != 1) return done;

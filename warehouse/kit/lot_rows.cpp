@@ -1,11 +1,14 @@
 #include "warehouse/kit/lot_rows.h"
 
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/values/text.h"
+
+#include <numeric>
 
 namespace kit {
 
-LotRows::LotRows(FlexGrid& grid, Columns columns, LotsOf lots, RowBuilder build)
-    : grid_(grid), cols_(columns), lots_(std::move(lots)), build_(std::move(build))
+LotRows::LotRows(FlexGrid& grid, Columns columns, LotsOf lots, RowBuilder build, RowKeeper keep)
+    : grid_(grid), cols_(columns), lots_(std::move(lots)), build_(std::move(build)), keep_(std::move(keep))
 {
 }
 
@@ -25,7 +28,7 @@ bool LotRows::IsGroupHead(int row) const
 
 void LotRows::toggle(int head, std::optional<bool> only)
 {
-    if (head < 1 || head >= grid_.rows()) return;
+    if (head < 1 || head >= grid_.rows() || !IsGroupHead(head)) return;
     const std::string mark = grid_.textMatrix(head, cols_.mark);
     if (mark == kClosedMark && only.value_or(true))
         open(head);
@@ -50,7 +53,10 @@ void LotRows::close(int head)
     grid_.setRedraw(false);
     grid_.setTextMatrix(head, cols_.mark, kClosedMark);
     const std::string group = grid_.textMatrix(head, cols_.group);
-    while (head + 1 < grid_.rows() && grid_.textMatrix(head + 1, cols_.group) == group) grid_.removeItem(head + 1);
+    while (head + 1 < grid_.rows() && grid_.textMatrix(head + 1, cols_.group) == group) {
+        if (keep_) keep_(head + 1, head);
+        grid_.removeItem(head + 1);
+    }
     grid_.setRedraw(true);
 }
 
@@ -86,6 +92,74 @@ void LotRows::toggleAll(QWidget* owner, bool& opens, const std::function<void()>
     }
     grid_.setRedraw(true);
     opens = !opens;
+}
+
+KeptRow KeptRow::take(FlexGrid& grid, int row)
+{
+    const platform::ui::FlexGridModel& model = grid.gridModel();
+    KeptRow kept{.cells = {}, .info = model.rowInfo(row)};
+    kept.cells.reserve(static_cast<std::size_t>(grid.cols()));
+    for (int c = 0; c < grid.cols(); ++c) kept.cells.push_back(model.cell(row, c));
+    return kept;
+}
+
+void KeptRow::putInto(FlexGrid& grid, int row, bool hide) const
+{
+    platform::ui::FlexGridModel& model = grid.gridModel();
+    const int cols = std::min(grid.cols(), static_cast<int>(cells.size()));
+    for (int c = 0; c < cols; ++c)
+        model.change(row, c, [&](platform::ui::FlexGridModel::Cell& cell) { cell = cells[c]; });
+    grid.setRowData(row, info.data);
+    grid.setRowHidden(row, info.hidden || hide);
+}
+
+FoldedLines::FoldedLines(FlexGrid& grid, Columns columns, QtyText qtyText)
+    : grid_(grid),
+      cols_(columns),
+      qtyText_(std::move(qtyText)),
+      rows_(
+          grid, LotRows::Columns{.mark = columns.mark, .group = columns.group},
+          [this](int head) { return unfold(head); },
+          [this](int at, std::size_t i, int head) { opening_[i].putInto(grid_, at, grid_.rowHidden(head)); },
+          [this](int row, int head) { keep(row, head); })
+{
+}
+
+bool FoldedLines::folded(int head) const
+{
+    return head >= 1 && head < grid_.rows() && folds_.contains(grid_.textMatrix(head, cols_.group));
+}
+
+void FoldedLines::unfoldAll()
+{
+    // From the bottom up, so that the rows put back move no head row still
+    // to come.
+    for (int r = grid_.rows() - 1; r >= 1 && !folds_.empty(); --r)
+        if (folded(r) && rows_.IsGroupHead(r)) rows_.toggle(r, true);
+}
+
+std::vector<std::size_t> FoldedLines::unfold(int head)
+{
+    const auto fold = folds_.find(grid_.textMatrix(head, cols_.group));
+    if (fold == folds_.end()) return {};
+    grid_.setTextMatrix(head, cols_.qty, fold->second.ownQty);
+    opening_ = std::move(fold->second.rows);
+    folds_.erase(fold);
+    std::vector<std::size_t> order(opening_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+}
+
+void FoldedLines::keep(int row, int head)
+{
+    const auto [fold, first] = folds_.try_emplace(grid_.textMatrix(head, cols_.group));
+    if (first) {
+        fold->second.ownQty = grid_.textMatrix(head, cols_.qty);
+        fold->second.total = values::ToDoubleOrZero(fold->second.ownQty);
+    }
+    fold->second.total += values::ToDoubleOrZero(grid_.textMatrix(row, cols_.qty));
+    fold->second.rows.push_back(KeptRow::take(grid_, row));
+    grid_.setTextMatrix(head, cols_.qty, qtyText_(fold->second.total));
 }
 
 }  // namespace kit

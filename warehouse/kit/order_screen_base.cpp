@@ -306,6 +306,7 @@ bool OrderScreen::saveOrder()
         button(names_.save).setEnabled(false);
         return true;
     }
+    beforeSave();
     const SaveWalk walk = writeMarkedLines();
     const std::string line =
         walk.row < 0 ? std::string() : "No." + g.textMatrix(walk.row, 0) + " " + g.textMatrix(walk.row, spec_.codeCol);

@@ -218,6 +218,33 @@ TEST_P(IPlan, TheStatusEditorSetsASentLineBack)
     EXPECT_EQ(one("SELECT status FROM t_input WHERE orderno = 'IN-9' AND indexno = 1"), "0");
 }
 
+// Each row of a line keeps its own status: an edit of one lot leaves a
+// lot a terminal sent as sent, and the status editor on a lot's row sets
+// back that lot alone.
+TEST_P(IPlan, EachRowOfALineKeepsItsOwnStatus)
+{
+    storeLines(
+        "('IN-6',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','L1'),"
+        "('IN-6',1,'2026-02-01 00:00:00','P2','A','01','010102',6,'1','1','0','L2'),"
+        "('IN-6',2,'2026-02-01 00:00:00','P2','A','01','010102',2,'1','1','0','L1'),"
+        "('IN-6',2,'2026-02-01 00:00:00','P2','A','01','010102',3,'1','1','0','L2')");
+    openOrder("IN-6");
+    typeText(rowOf("1", "L1"), kQty, "7");
+    openCell(rowOf("2", "L2"), kStatusWord);
+    auto* status = control<QComboBox>("cmb_Status");
+    ASSERT_TRUE(status->isVisible());
+    status->setCurrentIndex(0);
+    status->activated(0);
+    QTest::keyClick(status, Qt::Key_Return);
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    std::vector<std::string> rows;
+    for (const auto& r : db_->query("SELECT CAST(indexno AS varchar(4)), lotno, CAST(CAST(denotenum AS integer) AS "
+                                    "varchar(8)), status FROM t_input WHERE orderno = 'IN-6' ORDER BY indexno, lotno"))
+        rows.push_back(r[0] + ":" + r[1] + ":" + r[2] + ":" + r[3]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"1:L1:7:0", "1:L2:6:1", "2:L1:2:1", "2:L2:3:0"}));
+}
+
 TEST_P(IPlan, AnOrderIsDeletedOnlyWhileNoLineHasLeftOpen)
 {
     storedOrder();

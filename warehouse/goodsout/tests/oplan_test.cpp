@@ -68,6 +68,12 @@ protected:
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         return s;
     }
+    // F9 on a freshly read order: every lot-tracked line shows its rows.
+    void showAllLots()
+    {
+        this->grid().setFocus();
+        QTest::keyClick(&this->grid(), Qt::Key_F9);
+    }
     void openCell(int row, int col)
     {
         this->grid().setFocus();
@@ -237,6 +243,7 @@ TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnLotAndQuantity)
         "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
         "('OUT-5',1,'2026-02-01 00:00:00','P1','','01','010101',3,'0','1','0','L2','D1')");
     openOrder("OUT-5");
+    showAllLots();
     ASSERT_EQ(grid().rows(), 4) << "two rows and the entry row";
     const int second = rowOf("1", "L2");
     ASSERT_EQ(second, 2);
@@ -260,6 +267,7 @@ TEST_P(OPlan, EachRowOfASplitLineKeepsItsOwnStatus)
         "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',4,'1','1','0','L1','D1'),"
         "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',5,'1','1','0','L2','D1')");
     openOrder("OUT-5");
+    showAllLots();
     typeText(rowOf("1", "L1"), kQty, "6");
     openCell(rowOf("2", "L2"), kStatusWord);
     auto* status = control<QComboBox>("cmb_Status");
@@ -295,6 +303,28 @@ TEST_P(OPlan, TheWarehouseFilterTakesEveryLineWithItsRows)
         if (!grid().rowHidden(r)) shown.push_back(grid().textMatrix(r, kNo) + ":" + grid().textMatrix(r, kLine));
     EXPECT_EQ(shown, (std::vector<std::string>{"1:2", "2:4"}));
     EXPECT_FALSE(grid().rowHidden(grid().rows() - 1)) << "the entry row stays";
+}
+
+// A folded line's rows are filtered by their own warehouses as well: shown
+// again, a lot lying in another warehouse stays out of sight.
+TEST_P(OPlan, TheWarehouseFilterTakesTheRowsOfFoldedLinesToo)
+{
+    storeLines(
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','02','B1',2,'0','1','0','L1','D1'),"
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+        "('OUT-3',1,'2026-02-01 00:00:00','P1','','02','B1',4,'0','1','0','L3','D1'),"
+        "('OUT-3',2,'2026-02-01 00:00:00','P2','A','01','010102',5,'0','1','0','','D1')");
+    openOrder("OUT-3");
+    auto* stock = control<QComboBox>("cmb_Stock");
+    stock->setCurrentIndex(stock->findText("02", Qt::MatchStartsWith));
+    ASSERT_GT(stock->currentIndex(), 0);
+    QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    ASSERT_EQ(grid().rows(), 4) << "read folded";
+    showAllLots();
+    std::vector<std::string> shown;
+    for (int r = 1; r < grid().rows() - 1; ++r)
+        if (!grid().rowHidden(r)) shown.push_back(grid().textMatrix(r, kLine) + ":" + grid().textMatrix(r, kLot));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1:L1", "1:L3"}));
 }
 
 // The lists and labels belong to the instruction prints and stay off; the
@@ -354,6 +384,99 @@ TEST_P(OPlan, F2AddsALotRowThatIsStoredByItsOwnLot)
     EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
     EXPECT_EQ(storedRows("OUT-6"), (std::vector<std::string>{"1:P1:L1:2:0:D1", "1:P1:L2:3:0:D1", "2:P2::4:0:D1"}));
     EXPECT_EQ(one("SELECT cell_no FROM t_output WHERE lotno = 'L2'"), "010103");
+}
+
+// A lot-tracked line of several rows is read folded to its head row with
+// the line's total; F7 shows its rows as they were and folds them again
+// from any of them; F2 on a folded line shows its rows and adds the lot
+// row below the last. A line without lot tracking does not fold.
+TEST_P(OPlan, F7ShowsAndFoldsALotTrackedLineAndF2AddsALotRowToIt)
+{
+    storeLines(
+        "('OUT-7',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-7',1,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+        "('OUT-7',2,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1')");
+    openOrder("OUT-7");
+    ASSERT_EQ(grid().rows(), 4) << "line 1 folded, line 2 and the entry row";
+    EXPECT_EQ(column(kExpand), (std::vector<std::string>{"+", "", ""}));
+    EXPECT_EQ(column(kQty), (std::vector<std::string>{"5.000", "4.000", ""})) << "line 1's total";
+    openCell(1, kQty);
+    EXPECT_FALSE(text()->isVisible()) << "a total is no row's own quantity";
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(1, kQty));  // line 2, untracked
+    QTest::keyClick(&grid(), Qt::Key_F7);
+    EXPECT_EQ(grid().rows(), 4) << "an untracked line does not fold";
+
+    grid().setCurrentIndex(grid().gridModel().index(0, kQty));
+    QTest::keyClick(&grid(), Qt::Key_F7);
+    ASSERT_EQ(grid().rows(), 5);
+    EXPECT_EQ(column(kExpand), (std::vector<std::string>{"-", "", "", ""}));
+    EXPECT_EQ(column(kLot), (std::vector<std::string>{"L1", "L2", "", ""}));
+    EXPECT_EQ(column(kQty), (std::vector<std::string>{"2.000", "3.000", "4.000", ""}));
+    EXPECT_FALSE(control<QPushButton>("SCmd_Confirm")->isEnabled()) << "showing is no change";
+
+    grid().setCurrentIndex(grid().gridModel().index(1, kQty));  // line 1, lot L2
+    QTest::keyClick(&grid(), Qt::Key_F7);
+    ASSERT_EQ(grid().rows(), 4);
+    EXPECT_EQ(grid().row(), 1) << "the cursor goes to the line's head row";
+    EXPECT_EQ(grid().textMatrix(1, kQty), "5.000");
+
+    QTest::keyClick(&grid(), Qt::Key_F2);
+    ASSERT_EQ(grid().rows(), 6) << "the line shown and a lot row added";
+    EXPECT_EQ(column(kLot), (std::vector<std::string>{"L1", "L2", "", "", ""}));
+    EXPECT_EQ(column(kLine), (std::vector<std::string>{"1", "1", "1", "2", "3"}));
+    openCell(3, kLot);
+    typeCode("L3");
+    leaveNext();
+    typeText(3, kQty, "1");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-7"),
+              (std::vector<std::string>{"1:P1:L1:2:0:D1", "1:P1:L2:3:0:D1", "1:P1:L3:1:0:D1", "2:P2::4:0:D1"}));
+    EXPECT_EQ(column(kQty), (std::vector<std::string>{"6.000", "4.000", ""})) << "read back folded";
+}
+
+// F9 shows the rows of every lot-tracked line and the next F9 folds them
+// all again.
+TEST_P(OPlan, F9ShowsEveryLotTrackedLineAndFoldsThemAgain)
+{
+    storeLines(
+        "('OUT-8',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-8',1,'2026-02-01 00:00:00','P1','','01','010103',3,'0','1','0','L2','D1'),"
+        "('OUT-8',2,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1'),"
+        "('OUT-8',3,'2026-02-01 00:00:00','P1','','01','010101',6,'0','1','0','L1','D1'),"
+        "('OUT-8',3,'2026-02-01 00:00:00','P1','','01','010103',1,'1','1','0','L2','D1')");
+    openOrder("OUT-8");
+    EXPECT_EQ(column(kLine), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(kQty), (std::vector<std::string>{"5.000", "4.000", "7.000", ""}));
+    EXPECT_EQ(column(kExpand), (std::vector<std::string>{"+", "", "+", ""}));
+    showAllLots();
+    EXPECT_EQ(column(kLine), (std::vector<std::string>{"1", "1", "2", "3", "3", "4"}));
+    EXPECT_EQ(column(kLot), (std::vector<std::string>{"L1", "L2", "", "L1", "L2", ""}));
+    EXPECT_EQ(column(kQty), (std::vector<std::string>{"2.000", "3.000", "4.000", "6.000", "1.000", ""}));
+    EXPECT_EQ(column(kStatusWord), (std::vector<std::string>{"未処理", "未処理", "未処理", "未処理", "送信済", ""}));
+    QTest::keyClick(&grid(), Qt::Key_F9);
+    EXPECT_EQ(column(kQty), (std::vector<std::string>{"5.000", "4.000", "7.000", ""}));
+    EXPECT_EQ(column(kExpand), (std::vector<std::string>{"+", "", "+", ""}));
+}
+
+// A folded line edited and saved: every row of it is written with its own
+// lot and quantity and the line's new values, and a row a terminal sent
+// keeps its status.
+TEST_P(OPlan, AFoldedLineEditedAndSavedKeepsEachRowsLotAndQuantity)
+{
+    storeLines(
+        "('OUT-4',1,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1'),"
+        "('OUT-4',1,'2026-02-01 00:00:00','P1','','01','010103',3,'1','1','0','L2','D1')");
+    openOrder("OUT-4");
+    ASSERT_EQ(grid().rows(), 3) << "the line folded";
+    openCell(1, kDestName);
+    typeCode("D2");
+    leaveNext();
+    EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_TRUE(boxes_.shown().empty()) << (boxes_.shown().empty() ? "" : boxes_.shown()[0].text);
+    EXPECT_EQ(storedRows("OUT-4"), (std::vector<std::string>{"1:P1:L1:2:0:D2", "1:P1:L2:3:1:D2"}));
 }
 
 TEST_P(OPlan, DeletingLinesHidesOnlyOpenOnesAndTakesTheirAllocationsAlong)
@@ -570,6 +693,7 @@ TEST_P(OPlanMoves, EnterOpensTheNextCellToFill)
     hideMemos(c.hiddenMemos);
     movesOrder();
     openOrder("OUT-4");
+    showAllLots();
     const int row = rowOf(c.line, c.lot);
     ASSERT_GT(row, 0);
     for (char n : c.hiddenMemos) EXPECT_TRUE(grid().colHidden(kMemo1 + (n - '1'))) << "memo " << n << " hidden";
@@ -618,6 +742,7 @@ TEST_P(OPlanOpens, OnlyTheCellsTheRowAllows)
     const OpensCase& c = std::get<1>(GetParam());
     movesOrder();
     openOrder("OUT-4");
+    showAllLots();
     const int row = c.line.empty() ? grid().rows() - 1 : rowOf(c.line, c.lot);
     ASSERT_GT(row, 0);
     openCell(row, c.col);

@@ -2,9 +2,10 @@
 // lines, type new lines into the entry row through the cell editors, change
 // open lines and the status of lines a terminal holds, and save them as one
 // whole; delete lines or the whole order. Each stored row of a line is a
-// grid row of its own, with its own lot and quantity. The screen is the
-// order-screen base with its columns, checks and tables; data goes only
-// through its own goods-out object.
+// grid row of its own, with its own lot and quantity; a lot-tracked line
+// is read folded to its head row with the line's total until F7 or F9
+// shows its rows. The screen is the order-screen base with its columns,
+// checks and tables; data goes only through its own goods-out object.
 #pragma once
 
 #include "warehouse/kit/order_screen_base.h"
@@ -16,6 +17,9 @@
 namespace platform::ui {
 class TypeAheadCombo;
 }  // namespace platform::ui
+namespace kit {
+class FoldedLines;
+}  // namespace kit
 
 namespace goodsout {
 
@@ -73,6 +77,12 @@ public:
     void Cmd_Search_Click();
     // F2: a further lot row under the current lot-tracked line.
     void Cmd_AddRow_Click();
+    // F7: the current lot-tracked line folded to its head row with the
+    // line's total, or its rows shown again.
+    void Cmd_Expand_Click();
+    // F9: every lot-tracked line shown, or all folded.
+    void cmd_AllExpand_Click();
+    bool expandAllMode() const { return ExpandAll; }
 
 protected:
     void firstShown() override;
@@ -84,6 +94,8 @@ protected:
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
     void afterReload() override;
+    void beforeSave() override;
+    void filterByWarehouse(const QComboBox& stockBox, int stockCol) override;
 
 private:
     void buildGrid();
@@ -108,7 +120,11 @@ private:
     std::int32_t writeChangedLine(int head);
     std::int32_t addRow(int row);
 
+    void foldLoadedLines();
+
     std::unique_ptr<Cls_Output> output_;
+    std::unique_ptr<kit::FoldedLines> folds_;
+    bool ExpandAll = true;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
     std::string TargetTable = "t_item";
     std::string LastCodeText;

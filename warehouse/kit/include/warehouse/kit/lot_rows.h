@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -117,8 +118,10 @@ public:
     using LotsOf = std::function<std::vector<std::size_t>(int head)>;
     // Fills the inserted child row at from its lot.
     using RowBuilder = std::function<void(int at, std::size_t lot, int head)>;
+    // Sees a child row just before closing its head takes it out.
+    using RowKeeper = std::function<void(int row, int head)>;
 
-    LotRows(FlexGrid& grid, Columns columns, LotsOf lots, RowBuilder build);
+    LotRows(FlexGrid& grid, Columns columns, LotsOf lots, RowBuilder build, RowKeeper keep = {});
 
     // The head row of a row's group; -1 for a row of 0 or less.
     int GroupHeadRow(int row) const;
@@ -143,6 +146,61 @@ private:
     Columns cols_;
     LotsOf lots_;
     RowBuilder build_;
+    RowKeeper keep_;
+};
+
+// A grid row whole, its cells and what it keeps (its state, whether it is
+// hidden), so that a row taken out of the grid can be put back as it was.
+struct KeptRow {
+    std::vector<platform::ui::FlexGridModel::Cell> cells;
+    platform::ui::FlexGridModel::RowInfo info;
+
+    static KeptRow take(FlexGrid& grid, int row);
+    // Into an inserted row; hidden also while hide says so (its head row
+    // went out of sight meanwhile).
+    void putInto(FlexGrid& grid, int row, bool hide) const;
+};
+
+// Lines of stored rows that fold under their head row: a folded line
+// keeps its further rows whole out of the grid and its head row shows the
+// line's total in the quantity column; unfolding puts the rows back as
+// they were and the head row's own quantity with them. What a row holds
+// never depends on whether it is shown, so that everything reads the
+// same once all lines are unfolded.
+class FoldedLines {
+public:
+    struct Columns {
+        int mark;   // "+" on a folded head row, "-" on an unfolded one
+        int group;  // the line number, equal on all rows of a line
+        int qty;    // the row's own quantity; the line's total while folded
+    };
+    using QtyText = std::function<std::string(double qty)>;
+
+    FoldedLines(FlexGrid& grid, Columns columns, QtyText qtyText);
+
+    LotRows& rows() { return rows_; }
+    // Whether the head row stands for rows kept out of the grid.
+    bool folded(int head) const;
+    // Every folded line back in the grid.
+    void unfoldAll();
+    // The kept rows dropped: the grid was filled anew.
+    void clear() { folds_.clear(); }
+
+private:
+    struct Fold {
+        std::string ownQty;
+        double total = 0;
+        std::vector<KeptRow> rows;
+    };
+    std::vector<std::size_t> unfold(int head);
+    void keep(int row, int head);
+
+    FlexGrid& grid_;
+    Columns cols_;
+    QtyText qtyText_;
+    std::map<std::string, Fold> folds_;  // by line number
+    std::vector<KeptRow> opening_;       // the rows of the line being unfolded
+    LotRows rows_;
 };
 
 }  // namespace kit

@@ -131,6 +131,11 @@ public:
     bool ShowsOwnQuantity(int row) const;
     bool ShowsOwnDetails(int row) const;
 
+    // The status a save writes for a stored row: the row's own, as read or
+    // as the status editor set it on that very row, never its line's, so
+    // that an edit of one lot leaves another lot a terminal sent as sent.
+    std::string StatusToSave(int row, int newStatusCol) const { return grid_.textMatrix(row, newStatusCol); }
+
     // Renumbers column 0 of the shown head rows from 1.
     void NumberShownLines() const;
 

@@ -79,8 +79,8 @@ public:
     void searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol);
     // Only the lines in the warehouse chosen in stockBox shown (none
     // chosen: the grid as it is), each line filtered with all its rows and
-    // the shown lines numbered again.
-    void filterByWarehouse(const QComboBox& stockBox, int stockCol);
+    // the shown lines numbered again. Runs on a freshly read order.
+    virtual void filterByWarehouse(const QComboBox& stockBox, int stockCol);
 
     // What a walk over the marked lines came to: every line written, or
     // none (the line named is the one it stopped at).
@@ -152,6 +152,8 @@ protected:
     virtual int enterRule(int col) { return col + 1; }
     // After the order was read again by a save.
     virtual void afterReload() {}
+    // Before a save walks the grid: every row the save writes in place.
+    virtual void beforeSave() {}
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
