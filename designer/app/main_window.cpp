@@ -229,15 +229,11 @@ void MainWindow::buildObjectList()
 
 bool MainWindow::objectListCommand(int id)
 {
-    // The jump commands and the keys and tool buttons that repeat them.
-    struct Jump {
-        int id, command;
-    };
-    constexpr Jump kJumps[] = {{2100, 2100}, {2101, 2101}, {2130, 2130}, {2131, 2131}, {2132, 2132}, {2867, 2130},
-                               {2868, 2131}, {2873, 2132}, {3040, 2131}, {3041, 2130}, {3042, 2132}};
-    const auto* jump = std::find_if(std::begin(kJumps), std::end(kJumps), [id](const Jump& j) { return j.id == id; });
-    if (!objectList_ || jump == std::end(kJumps)) return false;
-    objectList_->JumpToObjectFnV(jump->command);
+    // The jump commands, also through the keys and tool buttons that repeat them.
+    constexpr int kJumps[] = {2100, 2101, 2130, 2131, 2132};
+    const int command = repeatedCommand(id);
+    if (!objectList_ || std::find(std::begin(kJumps), std::end(kJumps), command) == std::end(kJumps)) return false;
+    objectList_->JumpToObjectFnV(command);
     commandsChanged();
     return true;
 }

@@ -190,6 +190,13 @@ const CommandRow* findCommand(int id)
     return nullptr;
 }
 
+int repeatedCommand(int id)
+{
+    for (const SecondId& second : kSecondIds)
+        if (second.id == id) return second.same;
+    return id;
+}
+
 std::optional<std::filesystem::path> formatArgument(const std::string& argument)
 {
     if (argument.size() <= 2) return std::nullopt;

@@ -43,6 +43,9 @@ struct CommandRow {
 // The table; every id appears once.
 std::span<const CommandRow> commandTable();
 const CommandRow* findCommand(int id);
+// The command a second id (a pop-up entry, a key, a tool button) repeats;
+// any other id is its own command.
+int repeatedCommand(int id);
 
 class FrameHost {
 public:
