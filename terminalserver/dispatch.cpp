@@ -1,5 +1,7 @@
 #include "terminalserver/dispatch.h"
 
+#include "commands/commands.h"
+
 #include "terminalserver/replies.h"
 
 #include <array>
@@ -9,34 +11,6 @@
 namespace terminalserver {
 
 namespace {
-
-void warehouseList(CommandContext& c)
-{
-    BuildWarehouseListReply(c.reply, c.data.warehouses, c.slot ? &c.slot->warehouseList : nullptr);
-}
-
-// 0023 and 0024 page through a list loaded at start: twenty entries from
-// the one asked for (bytes 14-17), none past entry 199.
-using PartnerBuilder = std::size_t (*)(ReplyFrame&, std::span<const CodeName>, std::size_t);
-void partnerList(CommandContext& c, const std::vector<CodeName>& list, PartnerBuilder build)
-{
-    constexpr std::int64_t kLastEntry = 199;
-    std::int64_t start = c.request.number(14, 4);
-    if (start < 0 || start > kLastEntry)
-        BuildNoDataReply(c.reply, kNothingToSend);
-    else
-        build(c.reply, list, std::size_t(start));
-}
-
-void supplierList(CommandContext& c)
-{
-    partnerList(c, c.data.suppliers, &BuildSupplierListReply);
-}
-
-void destinationList(CommandContext& c)
-{
-    partnerList(c, c.data.destinations, &BuildDestinationListReply);
-}
 
 constexpr CommandHandler kLater = nullptr;
 constexpr Effect kReads = Effect::Reads, kChanges = Effect::Changes;
@@ -68,10 +42,10 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0019", "AckOnlyRequest", "", kReads, kLater},
     {"0021", "UrgentEntryRequest", "アイテム請求受信", kChanges, kLater},
     {"0022", "ReasonListRequest", "", kReads, kLater},
-    {"0023", "SupplierRequest", "", kReads, &supplierList},
-    {"0024", "DestinationRequest", "", kReads, &destinationList},
+    {"0023", "SupplierRequest", "", kReads, &HandleSupplierList},
+    {"0024", "DestinationRequest", "", kReads, &HandleDestinationList},
     {"0025", "UnitListRequest", "", kReads, kLater},
-    {"0026", "WarehouseListRequest", "", kReads, &warehouseList},
+    {"0026", "WarehouseListRequest", "", kReads, &HandleWarehouseList},
     {"0027", "UserListRequest", "", kReads, kLater},
     {"0031", "BcrInPlanRequest", "BCR入庫指示受信", kChanges, kLater, 0},
     {"0032", "BcrOutPlanRequest", "BCR出庫指示受信", kChanges, kLater, 0},
@@ -135,11 +109,6 @@ dbbridge::odbc::Connection* CommandDatabase(CommandContext& c)
         c.outcome = {false, "", "no database connection"};
     }
     return c.db;
-}
-
-void HandleTimeRequest(CommandContext& c)
-{
-    BuildTimeReply(c.reply, c.now);
 }
 
 namespace {

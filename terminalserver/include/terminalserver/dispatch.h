@@ -110,8 +110,6 @@ struct CommandEntry {
 std::span<const CommandEntry> CommandTable();
 const CommandEntry* FindCommand(std::string_view code, std::span<const CommandEntry> table = CommandTable());
 
-void HandleTimeRequest(CommandContext& context);
-
 // Runs the request's handler and returns the reply bytes. An unknown code
 // and a command whose handler is not built are answered with ErrorReply
 // 0/201; a handler that leaves no reply gets NoDataReply 120 rather than

@@ -1,0 +1,24 @@
+// The command handlers, one file per family, that the command table in
+// dispatch.cpp points at. Each runs inside its command's transaction (see
+// RunCommand) and answers through the context's reply.
+#pragma once
+
+#include "terminalserver/dispatch.h"
+
+namespace terminalserver {
+
+// lists.cpp: master lists the terminals page through.
+void HandleWarehouseList(CommandContext& context);    // 0026
+void HandleSupplierList(CommandContext& context);     // 0023
+void HandleDestinationList(CommandContext& context);  // 0024
+
+// plans.cpp: goods-in and goods-out line requests and inquiries.
+
+// results.cpp: results, lot results and the stock they book.
+
+// inspection.cpp: inspection requests and results.
+
+// info.cpp: settings, names, slips, the time.
+void HandleTimeRequest(CommandContext& context);  // 0091
+
+}  // namespace terminalserver
