@@ -10,6 +10,7 @@
 #include "draw/symbols.h"
 #include "support.h"
 #include "symbol_testing.h"
+#include "ui/print_window.h"
 
 #include "platform/testing.h"
 
@@ -62,6 +63,14 @@ protected:
         platform::testing::writeFile(formatPath(), lt::build(spec));
         ASSERT_EQ(YvSetFmtDbs(formatPath().string().c_str(), 0), 0);
         printTo(259);
+        // A thousand labels, each waiting one poll of a printer that has
+        // them at once, would wait a hundred seconds for nothing.
+        setPollPeriodOverride(1);
+    }
+    void TearDown() override
+    {
+        setPollPeriodOverride(0);
+        BatchTest::TearDown();
     }
     void keepLabelsIn(const fs::path& folder) { ::setenv("YVPR_TEST_BITMAPS", folder.c_str(), 1); }
     // One job of count rows, numbered from first.

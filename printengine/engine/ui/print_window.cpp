@@ -247,11 +247,22 @@ bool pollPrinter()
     return false;
 }
 
+std::uint16_t& pollPeriodOverride()
+{
+    static std::uint16_t ms = 0;
+    return ms;
+}
+
 }  // namespace
 
 std::uint16_t GetPollPeriodFnUW(std::uint16_t type)
 {
     return type == 15 ? 200 : 100;
+}
+
+void setPollPeriodOverride(std::uint16_t ms)
+{
+    pollPeriodOverride() = ms;
 }
 
 QWidget* printWindowWidget()
@@ -378,7 +389,7 @@ void PrtMessageLoopFnV()
     e.StopReqBL = 0;
     if (printsBeforeReturning(e.printData.type)) return;
     e.LoopEndBL = 0;
-    const int period = GetPollPeriodFnUW(e.printData.type);
+    const int period = pollPeriodOverride() ? pollPeriodOverride() : GetPollPeriodFnUW(e.printData.type);
     if (!QCoreApplication::instance()) {
         // Without an event loop the caller's thread waits and polls.
         do WaitMilliSecFnV(static_cast<std::uint16_t>(period));

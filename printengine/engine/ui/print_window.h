@@ -32,5 +32,9 @@ void EnableStopButtonFnV(bool enable);
 // for the printer types that print before they return.
 void PrtMessageLoopFnV();
 std::uint16_t GetPollPeriodFnUW(std::uint16_t type);
+// The wait between polls for every printer type in place of the type's
+// own, or 0 to go back to it: for runs of hundreds of labels to a printer
+// that answers at once (the test plug-in), whose polling says nothing new.
+void setPollPeriodOverride(std::uint16_t ms);
 
 }  // namespace printengine
