@@ -50,4 +50,27 @@ private:
     bool eof_ = false;
 };
 
+// The line requests. 0001/0002 carry the warehouse at 30-31 and the
+// inspection flag at 32; 0031/0032 the slip at 14-29 before them; the item
+// forms 0003/0004 the slip, the item at 30-45, the warehouse at 46-47 and
+// the flag at 48. Warehouse "00" lets the server choose.
+struct LineAsk {
+    std::string order, item, warehouse = "00";
+    bool inspection = false;
+};
+std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask);
+// 0041: the product code at 14-29.
+std::string productRequest(int terminal, std::string_view productCode);
+
+// What the terminal shows of a line reply 1041/1042 (texts without their
+// trailing blanks; numbers -1 when they are no digits).
+struct LineShown {
+    std::string warehouse, cell, itemCode;
+    long index;
+    std::string orderNo, totalStock;
+    long total, finished;
+    std::string lotNo, lotQuantity;
+};
+std::optional<LineShown> readLine(const Reply& reply);
+
 }  // namespace sim
