@@ -187,7 +187,7 @@ void Terminal::shutdownWrite()
     ::shutdown(fd_, SHUT_WR);
 }
 
-std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask)
+std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask, char own)
 {
     auto field = [](std::string_view text, std::size_t width) {
         std::string f(text.substr(0, width));
@@ -197,9 +197,9 @@ std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask)
     const std::string flag = ask.inspection ? "1" : "0";
     const std::string slip = field(ask.order, 16), warehouse = field(ask.warehouse, 2);
     // Bytes 12-13 are not read; the slip starts at 14.
-    if (code == "0001" || code == "0002") return request(terminal, code, std::string(18, ' ') + warehouse + flag);
-    if (code == "0031" || code == "0032") return request(terminal, code, "  " + slip + warehouse + flag);
-    return request(terminal, code, "  " + slip + field(ask.item, 16) + warehouse + flag);
+    if (code == "0001" || code == "0002") return request(terminal, code, std::string(18, ' ') + warehouse + flag, own);
+    if (code == "0031" || code == "0032") return request(terminal, code, "  " + slip + warehouse + flag, own);
+    return request(terminal, code, "  " + slip + field(ask.item, 16) + warehouse + flag, own);
 }
 
 std::string productRequest(int terminal, std::string_view productCode)

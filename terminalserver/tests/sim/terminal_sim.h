@@ -58,7 +58,9 @@ struct LineAsk {
     std::string order, item, warehouse = "00";
     bool inspection = false;
 };
-std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask);
+// own: the byte the reply copies; a terminal changes it between requests
+// so that a new request is not taken for a repeat.
+std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask, char own = 'h');
 // 0041: the product code at 14-29.
 std::string productRequest(int terminal, std::string_view productCode);
 
