@@ -35,7 +35,7 @@ struct Warehouse {
         db->exec("INSERT INTO t_reason (code, name, updateflag) VALUES ('R1', 'reason', '1')");
         db->exec("INSERT INTO t_unit (code, name) VALUES ('U1', 'unit')");
         db->exec("INSERT INTO t_person (id, name, password, userlevel) VALUES ('u', 'n', 'p', '0')");
-        db->exec("INSERT INTO t_goods (code, name, class_code) VALUES ('G1', 'g', 'K')");
+        db->exec("INSERT INTO t_goods (code, symbol, name, class_code) VALUES ('G1', 's', 'g', 'K')");
         db->exec(
             "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, firstindate) VALUES "
             "('01', 'K1', 'A', 'T', 'L1', 5, '2026-01-01 00:00:00')");
@@ -53,6 +53,19 @@ struct Warehouse {
             w = {"w", callouts[n - 1], "1", "1", n % 2 ? "0" : "1", std::to_string(n % 3), "1", true};
         }
         for (int t = 1; t <= kTerminals; ++t) terminals.slot(t)->warehouseList = "01,02,03,04,05";
+    }
+    // The first value of the statement's first row ("" without one), on
+    // the fuzz program's own connection: one statement costs no new link.
+    std::string run(const std::string& sql)
+    {
+        std::string value;
+        connection->transaction([&](odbc::Connection& c) {
+            odbc::Statement s(c.env(), c.dbc(), "fuzz");
+            if (!s.run(sql)) return odbc::WorkOutcome::failed(s);
+            if (s.columnCount() > 0 && s.fetch()) value = s.utf8Value(1, 32).value_or("");
+            return odbc::WorkOutcome{};
+        });
+        return value;
     }
 };
 
@@ -84,11 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandRun run = RunCommand(request, w.data, w.terminals.slot(request.terminal()), w.clock, w.connection.get());
     if (!isFrame(run.reply)) platform::fuzzing::fail("the reply is no frame");
     for (const char* table : {"t_input", "t_output"}) {
-        auto bad =
-            w.db->query(std::string("SELECT COUNT(*) FROM ") + table + " WHERE status NOT IN ('0', '1', '4', '5')");
-        if (bad.empty() || bad[0][0] != "0") platform::fuzzing::fail("a line in a status no command writes");
-        // The next input starts from untouched lines again.
-        w.db->exec(std::string("UPDATE ") + table + " SET status = CASE indexno WHEN 2 THEN '5' ELSE '0' END");
+        if (w.run(std::string("SELECT COUNT(*) FROM ") + table + " WHERE status NOT IN ('0', '1', '4', '5')") != "0")
+            platform::fuzzing::fail("a line in a status no command writes");
+        // The next input starts from the same lines again.
+        w.run(std::string("UPDATE ") + table + " SET status = CASE indexno WHEN 2 THEN '5' ELSE '0' END");
     }
     return 0;
 }

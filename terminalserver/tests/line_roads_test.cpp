@@ -16,6 +16,23 @@ using harness::SharedClock;
 using platform::testing::Dialect;
 namespace odbc = dbbridge::odbc;
 
+// The server with its workers on the test database.
+struct ServerOn {
+    static PoolOptions pool(const std::string& dsn, int workers)
+    {
+        PoolOptions p;
+        p.size = workers;
+        p.open = [dsn](std::string* e) { return odbc::Connection::open({dsn, "", "", {}}, e); };
+        return p;
+    }
+    ServerOn(const std::string& dsn, ServerData data, int workers)
+        : server(clock, 300, pool(dsn, workers), ServerOptions{}.sendQueueBytes, std::move(data))
+    {
+    }
+    SharedClock clock;
+    Harness server;
+};
+
 struct RoadCase {
     const char* name;
     const char* table;
@@ -63,14 +80,9 @@ TEST_P(LineRoads, TakeEveryLineOnceInTheSlipsOrder)
     ServerData data = harness::harnessData();
     data.warehouses[1].callout = c.callout;
     data.warehouses[1].cellflag = c.cellflag;
-    PoolOptions pool;
-    pool.size = 2;
-    const std::string dsn = db->dsn();
-    pool.open = [dsn](std::string* e) { return odbc::Connection::open({dsn, "", "", {}}, e); };
-    SharedClock clock;
-    Harness server(clock, 300, std::move(pool), ServerOptions{}.sendQueueBytes, std::move(data));
-    ASSERT_TRUE(server.started());
-    sim::Terminal t(server.port(), "127.0.0.3");
+    ServerOn on(db->dsn(), std::move(data), 2);
+    ASSERT_TRUE(on.server.started());
+    sim::Terminal t(on.server.port(), "127.0.0.3");
 
     std::vector<long> taken;
     auto take = [&](const std::string& frame) -> std::optional<sim::LineShown> {
@@ -122,13 +134,9 @@ TEST_P(LineRoadsByItem, TheSlipNamesNoLineAndEachItemGetsItsLines)
         "('R1', 4, 'C', 'T', '01', 'X3', '0', '1', 1)");
     ServerData data = harness::harnessData();
     data.warehouses[1].callout = "09";
-    PoolOptions pool;
-    const std::string dsn = db->dsn();
-    pool.open = [dsn](std::string* e) { return odbc::Connection::open({dsn, "", "", {}}, e); };
-    SharedClock clock;
-    Harness server(clock, 300, std::move(pool), ServerOptions{}.sendQueueBytes, std::move(data));
-    ASSERT_TRUE(server.started());
-    sim::Terminal t(server.port(), "127.0.0.4");
+    ServerOn on(db->dsn(), std::move(data), 1);
+    ASSERT_TRUE(on.server.started());
+    sim::Terminal t(on.server.port(), "127.0.0.4");
     char own = 'a';
     auto ask = [&](const char* code, const char* item) {
         EXPECT_TRUE(t.send(sim::lineRequest(4, code, {"R1", item, "00", false}, own++)));
