@@ -442,7 +442,7 @@ constexpr const char* kLineJoins =
 constexpr const char* kLineNameJoins =
     "LEFT JOIN t_unit u ON u.code = i.unit_code LEFT JOIN t_class c ON c.code = i.class_code "
     "LEFT JOIN t_dept d ON d.code = i.dept_code "
-    "WHERE l.stock_no = ? AND l.orderno = ? AND l.procflag = '1' AND l.status IN ";
+    "WHERE l.orderno = ? AND l.procflag = '1' AND l.status IN ";
 
 struct LineTables {
     const char *lines, *partyColumn, *partyJoin;
@@ -450,11 +450,12 @@ struct LineTables {
 constexpr LineTables kInLines{"t_input", "l.supply_code", "LEFT JOIN t_supply p ON p.code = l.supply_code "};
 constexpr LineTables kOutLines{"t_output", "l.dest_code", "LEFT JOIN t_dest p ON p.code = l.dest_code "};
 
-constexpr std::array<const char*, 4> kLineOrders{
+constexpr std::array<const char*, 5> kLineOrders{
     " ORDER BY l.status DESC, l.indexno, l.cell_no, l.item_code LIMIT 1",
     " ORDER BY l.status DESC, l.item_code, l.indexno, l.cell_no LIMIT 1",
     " ORDER BY l.status DESC, l.cell_no, l.indexno, l.item_code LIMIT 1",
     " ORDER BY l.status DESC, l.indexno LIMIT 1",
+    " ORDER BY l.status DESC, l.indexno DESC, l.cell_no, l.item_code LIMIT 1",
 };
 
 // An item with stock is one with a row of any warehouse whose quantity is
@@ -467,8 +468,14 @@ Sql lineQuery(const LineChoice& choice)
     const LineTables& t = choice.side == LineSide::GoodsIn ? kInLines : kOutLines;
     Sql sql{std::string(kLineSelectHead) + t.partyColumn + kLineSelectTail + t.lines + kLineJoins + t.partyJoin +
                 kLineNameJoins,
-            {choice.stockNo, choice.orderNo}};
+            {choice.orderNo}};
     AppendInList(sql, choice.statuses);
+    sql.text += " AND l.stock_no IN ";
+    AppendInList(sql, choice.stockNos);
+    if (choice.bound) {
+        sql.text += choice.bound->below ? " AND l.indexno < ?" : " AND l.indexno > ?";
+        sql.params.push_back(dbbridge::odbc::Parameter::integer(choice.bound->indexno));
+    }
     if (choice.itemCode) {
         sql.text += " AND l.item_code = ?";
         sql.params.emplace_back(*choice.itemCode);

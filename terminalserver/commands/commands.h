@@ -21,6 +21,8 @@ void HandleInPlanRequest(CommandContext& context);      // 0001
 void HandleOutPlanRequest(CommandContext& context);     // 0002
 void HandleBcrInPlanRequest(CommandContext& context);   // 0031, 0003 (item flag)
 void HandleBcrOutPlanRequest(CommandContext& context);  // 0032, 0004 (item flag)
+void HandleInPlanInquiry(CommandContext& context);      // 0033
+void HandleOutPlanInquiry(CommandContext& context);     // 0034
 
 // results.cpp: results, lot results and the stock they book.
 

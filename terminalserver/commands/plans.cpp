@@ -193,7 +193,7 @@ int countProgress(CommandContext& c, const Request& r, bool onlyW, CountPair& co
 
 LineChoice choiceOf(const Request& r, LineOrder order)
 {
-    return {r.side.side, r.stockNo, r.order, r.sets.candidates, std::nullopt, false, order};
+    return {r.side.side, {r.stockNo}, r.order, r.sets.candidates, std::nullopt, false, order, std::nullopt};
 }
 
 // The order's untouched lines in W name the items the location rule picks
@@ -392,6 +392,55 @@ void planRequest(CommandContext& c, const Side& side, Form form)
     answer(c, r, line, counts);
 }
 
+// The inquiries page through a slip by line number: the candidate line
+// next to the one on the terminal's screen, round at either end. They
+// mark it as a line request does but keep its recorded lots.
+constexpr std::size_t kInquiryIndexAt = 46, kInquiryDirectionAt = 54, kInquiryWarehouseAt = 55,
+                      kInquiryInspectionAt = 57;
+constexpr std::array<const char*, 2> kInquiryNotConfigured{"入庫指示照会要求受信、HT機械号設定エラー",
+                                                           "出庫指示照会要求受信、HT機械号設定エラー"};
+
+void planInquiry(CommandContext& c, const Side& side)
+{
+    auto fail = [&](const char* text) {
+        logError(c, text);
+        side.noLineReply(c.reply);
+    };
+    if (!c.slot) return fail(kInquiryNotConfigured[side.member]);
+    Request r{side,
+              Form::Slip,
+              statusSets(c.request.raw(kInquiryInspectionAt, 1) == "1"),
+              c.request.text(kOrderAt, kOrderWidth),
+              std::nullopt,
+              warehouseList(c.slot->warehouseList),
+              {}};
+    const bool asked = c.request.number(kInquiryWarehouseAt, 2) != 0;
+    if (asked) r.stockNo = c.request.raw(kInquiryWarehouseAt, 2);
+    CountPair counts;
+    if (countProgress(c, r, asked, counts) != kReadRow) return fail("指示個数不明");
+    const bool previous = c.request.raw(kInquiryDirectionAt, 1) == "0";
+    LineChoice choice{side.side,
+                      asked ? std::vector<std::string>{r.stockNo} : r.warehouses,
+                      r.order,
+                      r.sets.candidates,
+                      std::nullopt,
+                      false,
+                      previous ? LineOrder::LineDownCellItem : LineOrder::LineCellItem,
+                      LineBound{previous, c.request.number(kInquiryIndexAt, 8)}};
+    LineRecord line;
+    int found = ReadLineRecord(c, choice, line);
+    if (found == kReadNoRow) {
+        // Past either end: round to the last or the first line.
+        choice.bound.reset();
+        found = ReadLineRecord(c, choice, line);
+    }
+    if (found != kReadRow) return fail("指示明細なし");
+    if (QueryFloat(c, MakeSql(c, same(kTotalStock), {line.itemCode, line.itemType}), line.totalStock) == kReadFailed)
+        return fail("在庫数取得失敗");
+    if (!markLine(c, r, line)) return fail("明細更新失敗");
+    answer(c, r, line, counts);
+}
+
 }  // namespace
 
 void HandleInPlanRequest(CommandContext& c)
@@ -412,6 +461,16 @@ void HandleBcrInPlanRequest(CommandContext& c)
 void HandleBcrOutPlanRequest(CommandContext& c)
 {
     planRequest(c, kGoodsOut, c.itemFlag ? Form::Item : Form::Slip);
+}
+
+void HandleInPlanInquiry(CommandContext& c)
+{
+    planInquiry(c, kGoodsIn);
+}
+
+void HandleOutPlanInquiry(CommandContext& c)
+{
+    planInquiry(c, kGoodsOut);
 }
 
 }  // namespace terminalserver

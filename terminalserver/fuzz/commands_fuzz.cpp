@@ -1,4 +1,4 @@
-// Any request of the line and master-list commands, run as the workers run
+// Any request of the line, inquiry and master-list commands, run as the workers run
 // it (RunCommand, one transaction) on a small SQLite warehouse: every reply
 // must be a whole frame with a reply code, and no line may be left in a
 // status the commands do not write.
@@ -18,8 +18,8 @@ namespace {
 
 // The commands whose requests the first byte picks; a request that starts
 // with STX is taken as a whole frame instead.
-constexpr std::array<const char*, 10> kCodes{"0001", "0002", "0003", "0004", "0031",
-                                             "0032", "0022", "0025", "0027", "0041"};
+constexpr std::array<const char*, 12> kCodes{"0001", "0002", "0003", "0004", "0031", "0032",
+                                             "0033", "0034", "0022", "0025", "0027", "0041"};
 
 struct Warehouse {
     platform::testing::TempRoot root;

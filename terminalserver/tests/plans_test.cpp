@@ -555,6 +555,77 @@ TEST_P(LineRequests, TwoTerminalsNeverGetOneLine)
     for (const auto& [index, status] : statuses("t_output")) EXPECT_EQ(status, "1") << index;
 }
 
+// The inquiries: the candidate line before or after the one on screen,
+// round at either end, inspected lines first.
+struct InquiryCase {
+    const char* name;
+    const char* code;
+    long onScreen;
+    bool previous;
+    bool inspection;
+    long index;
+    const char* mark;
+};
+
+// Lines 1 to 3 of kLines and line 4, inspected ('5').
+const InquiryCase kInquiries[] = {
+    {"NextFromTheMiddle", "0033", 1, false, true, 2, "4"},
+    {"PreviousFromTheMiddle", "0033", 3, true, true, 2, "4"},
+    {"NextFromTheHighestGoesRoundToTheLowest", "0033", 3, false, true, 1, "4"},
+    {"PreviousFromTheLowestGoesRoundToTheHighest", "0034", 1, true, true, 3, "4"},
+    {"NextFromNothingIsTheFirst", "0034", 0, false, true, 1, "4"},
+    {"PreviousFromNothingIsTheLast", "0034", 0, true, true, 3, "4"},
+    {"InspectedLineFirstGoingOn", "0033", 1, false, false, 4, "1"},
+    {"InspectedLineFirstGoingBack", "0034", 5, true, false, 4, "1"},
+};
+
+void PrintTo(const InquiryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Inquiries : public LineFixture<std::tuple<Dialect, InquiryCase>> {};
+
+TEST_P(Inquiries, ShowTheNeighbouringCandidateLineAndKeepItsLots)
+{
+    const InquiryCase& c = std::get<1>(GetParam());
+    const char* table = c.code == std::string("0033") ? "t_input" : "t_output";
+    const std::string lots = std::string(table) + "_detail";
+    addSlip(table, {"('SLIP1', 4, 'D', 'T', '01', 'C4', '5', '1', 40)"});
+    db->exec("INSERT INTO " + lots + " (orderno, indexno, subindex, stock_no, lotno, realnum) VALUES " + "('SLIP1', " +
+             std::to_string(c.index) + ", 1, '01', 'X', 1)");
+    // The current slips are neither read nor changed.
+    terminals.slot(3)->inOrder = terminals.slot(3)->outOrder = "OTHER";
+    Asked a = ask(sim::inquiryRequest(3, c.code, {"SLIP1", c.onScreen, c.previous, "00", c.inspection}));
+    ASSERT_EQ(sim::check(a.reply), "") << a.run.reply;
+    ASSERT_TRUE(a.line) << a.run.reply;
+    EXPECT_EQ(a.line->index, c.index);
+    EXPECT_EQ(a.line->total, 4);
+    EXPECT_EQ(a.line->finished, c.inspection ? 1 : 0);
+    std::map<long, std::string> expected{{1, "0"}, {2, "0"}, {3, "0"}, {4, "5"}};
+    expected[c.index] = c.mark;
+    EXPECT_EQ(statuses(table), expected);
+    EXPECT_EQ(linesWithLots(lots.c_str()), std::set<long>{c.index}) << "an inquiry keeps the recorded lots";
+    EXPECT_EQ(terminals.slot(3)->inOrder, "OTHER");
+}
+
+ON_BOTH_DATABASES_WITH(Inquiries, kInquiries);
+
+TEST_P(LineRequests, AnInquiryOfAWarehouseOutsideTheListFindsItsLinesWithoutProgress)
+{
+    addSlip("t_output", {"('SLIP1', 7, 'A', 'T', '05', 'C9', '0', '1', 5)"});
+    Asked a = ask(sim::inquiryRequest(3, "0034", {"SLIP1", 0, false, "05", false}));
+    ASSERT_TRUE(a.line) << a.run.reply;
+    EXPECT_EQ(a.line->index, 7);
+    EXPECT_EQ(a.line->total, 0);
+    Asked none = ask(sim::inquiryRequest(3, "0034", {"SLIP1", 0, false, "05", false}));
+    EXPECT_EQ(none.reply.code(), "1048");
+    EXPECT_TRUE(none.logged("指示明細なし"));
+    Asked unconfigured = ask(sim::inquiryRequest(11, "0033", {"SLIP1", 0, false, "00", false}), 11);
+    EXPECT_EQ(unconfigured.reply.code(), "1049");
+    EXPECT_TRUE(unconfigured.logged("入庫指示照会要求受信、HT機械号設定エラー"));
+}
+
 ON_BOTH_DATABASES(LineRequests);
 
 }  // namespace

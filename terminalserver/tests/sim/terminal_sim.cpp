@@ -202,6 +202,19 @@ std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask,
     return request(terminal, code, "  " + slip + field(ask.item, 16) + warehouse + flag, own);
 }
 
+std::string inquiryRequest(int terminal, std::string_view code, const InquiryAsk& ask, char own)
+{
+    std::string slip = ask.order.substr(0, 16), warehouse = ask.warehouse.substr(0, 2);
+    slip.resize(16, ' ');
+    warehouse.resize(2, ' ');
+    char index[16];
+    std::snprintf(index, sizeof index, "%08ld", ask.index);
+    return request(terminal, code,
+                   "  " + slip + std::string(16, ' ') + index + (ask.previous ? "0" : "1") + warehouse +
+                       (ask.inspection ? "1" : "0"),
+                   own);
+}
+
 std::string productRequest(int terminal, std::string_view productCode)
 {
     std::string code(productCode.substr(0, 16));

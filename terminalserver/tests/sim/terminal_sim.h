@@ -61,6 +61,17 @@ struct LineAsk {
 // own: the byte the reply copies; a terminal changes it between requests
 // so that a new request is not taken for a repeat.
 std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask, char own = 'h');
+// The inquiries 0033/0034: the slip at 14-29, the item at 30-45 (not
+// read), the line on screen at 46-53, the direction at 54 ('0' back), the
+// warehouse at 55-56 and the inspection flag at 57.
+struct InquiryAsk {
+    std::string order;
+    long index = 0;
+    bool previous = false;
+    std::string warehouse = "00";
+    bool inspection = false;
+};
+std::string inquiryRequest(int terminal, std::string_view code, const InquiryAsk& ask, char own = 'h');
 // 0041: the product code at 14-29.
 std::string productRequest(int terminal, std::string_view productCode);
 
