@@ -25,9 +25,10 @@ struct Side {
     std::string& (*order)(const TerminalSlot&);
     void (*lineReply)(ReplyFrame&, const LineRecord*, const CountPair&);
     void (*noLineReply)(ReplyFrame&);
-    int fieldKind;        // of AppendLineFields: 1 goods-in, 2 goods-out
-    std::size_t callout;  // which character of the warehouse's CallOut
-    std::size_t member;   // the row of the terminal-check texts
+    int fieldKind;  // of AppendLineFields: 1 goods-in, 2 goods-out
+    // 0 goods-in, 1 goods-out: the warehouse's CallOut character and the
+    // terminal-check text of this kind.
+    std::size_t kind;
 };
 
 constexpr Side kGoodsIn{LineSide::GoodsIn,
@@ -38,7 +39,6 @@ constexpr Side kGoodsIn{LineSide::GoodsIn,
                         &BuildInLineReply,
                         &BuildNoInLineReply,
                         1,
-                        0,
                         0};
 constexpr Side kGoodsOut{LineSide::GoodsOut,
                          "t_output",
@@ -48,7 +48,6 @@ constexpr Side kGoodsOut{LineSide::GoodsOut,
                          &BuildOutLineReply,
                          &BuildNoOutLineReply,
                          2,
-                         1,
                          1};
 
 // Where the three request forms keep their fields. The item form carries
@@ -123,7 +122,7 @@ const WarehouseEntry& warehouseOf(const CommandContext& c, std::string_view numb
 
 char calloutOf(const WarehouseEntry& w, const Side& side)
 {
-    return side.callout < w.callout.size() ? w.callout[side.callout] : ' ';
+    return side.kind < w.callout.size() ? w.callout[side.kind] : ' ';
 }
 
 // The terminal's warehouses: "01,02,05", blanks around a number ignored.
@@ -332,7 +331,7 @@ void answer(CommandContext& c, const Request& r, LineRecord& line, const CountPa
 bool readRequest(CommandContext& c, Request& r, const RequestLayout& layout)
 {
     if (!c.slot) {
-        logError(c, layout.notConfigured[r.side.member]);
+        logError(c, layout.notConfigured[r.side.kind]);
         return false;
     }
     r.sets = statusSets(c.request.raw(layout.inspectionAt, 1) == "1");
@@ -406,7 +405,7 @@ void planInquiry(CommandContext& c, const Side& side)
         logError(c, text);
         side.noLineReply(c.reply);
     };
-    if (!c.slot) return fail(kInquiryNotConfigured[side.member]);
+    if (!c.slot) return fail(kInquiryNotConfigured[side.kind]);
     Request r{side,
               Form::Slip,
               statusSets(c.request.raw(kInquiryInspectionAt, 1) == "1"),
