@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 using platform::testing::Dialect;
 using platform::testing::TestDatabase;
 
-constexpr int kConnections = 100;
+constexpr int kMostConnections = 100;
 
 const TestDatabase* database(Dialect d)
 {
@@ -50,7 +50,7 @@ void prepare(const TestDatabase& db, int linesEach)
     db.exec("DELETE FROM t_output");
     db.exec("DELETE FROM t_item");
     db.exec("INSERT INTO t_item (code, type, name) VALUES ('A', 'T', 'item')");
-    for (int c = 0; c < kConnections; ++c) {
+    for (int c = 0; c < kMostConnections; ++c) {
         std::string sql =
             "INSERT INTO t_output (orderno, indexno, item_code, item_type, stock_no, cell_no, status, "
             "procflag, denotenum) VALUES ";
@@ -110,6 +110,8 @@ void BM_GoodsOutLines(benchmark::State& state)
     }
     const int requestsEach = int(state.range(0));
     const bool paced = state.range(2) != 0;
+    // One terminal alone shows what a request costs without waiting.
+    const int kConnections = int(state.range(3));
     std::vector<double> latencies;
     std::int64_t failures = 0, twice = 0, unmarked = 0;
     for (auto _ : state) {
@@ -174,11 +176,13 @@ void BM_GoodsOutLines(benchmark::State& state)
     state.counters["handed_not_marked"] = double(unmarked);
 }
 BENCHMARK(BM_GoodsOutLines)
-    ->ArgNames({"requests_each", "db", "paced"})
-    ->Args({40, int(Dialect::PostgreSQL), 1})
-    ->Args({40, int(Dialect::PostgreSQL), 0})
-    ->Args({40, int(Dialect::SQLite), 1})
-    ->Args({40, int(Dialect::SQLite), 0})
+    ->ArgNames({"requests_each", "db", "paced", "terminals"})
+    ->Args({40, int(Dialect::PostgreSQL), 1, kMostConnections})
+    ->Args({40, int(Dialect::PostgreSQL), 0, kMostConnections})
+    ->Args({40, int(Dialect::PostgreSQL), 0, 1})
+    ->Args({40, int(Dialect::SQLite), 1, kMostConnections})
+    ->Args({40, int(Dialect::SQLite), 0, kMostConnections})
+    ->Args({40, int(Dialect::SQLite), 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
