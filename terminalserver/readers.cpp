@@ -423,4 +423,75 @@ int ReadTerminalSysConfig(CommandContext& c, TerminalSettings& settings)
     return 0;
 }
 
+namespace {
+
+// The line query's columns in kLineColumnsOrder; the party (supplier or
+// destination) is p, its code column the line's.
+constexpr const char* kLineSelectHead =
+    "SELECT i.class_code, i.dept_code, i.type, i.name, i.qm740, i.weight, i.price, i.tare, i.caseunit_code, "
+    "i.unit_code, i.content, i.memo1, i.memo2, i.memo3, i.memo4, i.memo5, r.name, c.name, d.name, s.name, u.name, "
+    "p.name, p.person, p.postno, p.address, p.tel, p.fax, l.cell_no, l.orderdate, l.indexno, l.stock_no, "
+    "l.item_code, l.orderno, ";
+constexpr const char* kLineSelectTail =
+    ", l.denotenum, l.realnum, l.reason_code, l.lotno, l.groupno, l.memo1, l.memo2, l.memo3, l.memo4, l.period, "
+    "i.scaleno FROM ";
+constexpr const char* kLineJoins =
+    " l LEFT JOIN t_stock s ON s.stockno = l.stock_no "
+    "LEFT JOIN t_item i ON i.code = l.item_code AND i.type = l.item_type "
+    "LEFT JOIN t_reason r ON r.code = l.reason_code ";
+constexpr const char* kLineNameJoins =
+    "LEFT JOIN t_unit u ON u.code = i.unit_code LEFT JOIN t_class c ON c.code = i.class_code "
+    "LEFT JOIN t_dept d ON d.code = i.dept_code "
+    "WHERE l.orderno = ? AND l.procflag = '1' AND l.status IN ";
+
+struct LineTables {
+    const char *lines, *partyColumn, *partyJoin;
+};
+constexpr LineTables kInLines{"t_input", "l.supply_code", "LEFT JOIN t_supply p ON p.code = l.supply_code "};
+constexpr LineTables kOutLines{"t_output", "l.dest_code", "LEFT JOIN t_dest p ON p.code = l.dest_code "};
+
+constexpr std::array<const char*, 5> kLineOrders{
+    " ORDER BY l.status DESC, l.indexno, l.cell_no, l.item_code LIMIT 1",
+    " ORDER BY l.status DESC, l.item_code, l.indexno, l.cell_no LIMIT 1",
+    " ORDER BY l.status DESC, l.cell_no, l.indexno, l.item_code LIMIT 1",
+    " ORDER BY l.status DESC, l.indexno LIMIT 1",
+    " ORDER BY l.status DESC, l.indexno DESC, l.cell_no, l.item_code LIMIT 1",
+};
+
+// An item with stock is one with a row of any warehouse whose quantity is
+// not 0.
+constexpr const char* kWithoutStock =
+    " AND NOT EXISTS (SELECT 1 FROM t_detail k WHERE k.item_code = l.item_code AND k.realnum <> 0)";
+
+Sql lineQuery(const LineChoice& choice)
+{
+    const LineTables& t = choice.side == LineSide::GoodsIn ? kInLines : kOutLines;
+    Sql sql{std::string(kLineSelectHead) + t.partyColumn + kLineSelectTail + t.lines + kLineJoins + t.partyJoin +
+                kLineNameJoins,
+            {choice.orderNo}};
+    AppendInList(sql, choice.statuses);
+    sql.text += " AND l.stock_no IN ";
+    AppendInList(sql, choice.stockNos);
+    if (choice.bound) {
+        sql.text += choice.bound->below ? " AND l.indexno < ?" : " AND l.indexno > ?";
+        sql.params.push_back(dbbridge::odbc::Parameter::integer(choice.bound->indexno));
+    }
+    if (choice.itemCode) {
+        sql.text += " AND l.item_code = ?";
+        sql.params.emplace_back(*choice.itemCode);
+    }
+    if (choice.withoutStock) sql.text += kWithoutStock;
+    sql.text += kLineOrders[std::size_t(choice.order)];
+    return sql;
+}
+
+}  // namespace
+
+int ReadLineRecord(CommandContext& c, const LineChoice& choice, LineRecord& line)
+{
+    // One text for both databases: LIMIT, NOT EXISTS and the joins mean the
+    // same in each.
+    return ReadLineRecord(c, lineQuery(choice), line);
+}
+
 }  // namespace terminalserver

@@ -212,6 +212,39 @@ int DoExecSQL(CommandContext& c, const Sql& sql)
     return 1;
 }
 
+int ExecCountingRows(CommandContext& c, const Sql& sql, std::int64_t& rows)
+{
+    rows = 0;
+    std::unique_ptr<odbc::Statement> s = allocate(c, "exec");
+    if (!s) return 0;
+    if (odbc::WorkOutcome o = execute(*s, sql); !o.ok) {
+        failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
+        return 0;
+    }
+    SQLLEN count = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(s->handle(), &count))) {
+        odbc::WorkOutcome o = odbc::WorkOutcome::failed(*s);
+        failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
+        return 0;
+    }
+    rows = count;
+    return 1;
+}
+
+void AppendInList(Sql& sql, const std::vector<std::string>& values)
+{
+    sql.text += '(';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        sql.text += i ? ", ?" : "?";
+        sql.params.emplace_back(values[i]);
+    }
+    if (values.empty()) {
+        sql.text += '?';
+        sql.params.emplace_back(std::nullopt);
+    }
+    sql.text += ')';
+}
+
 namespace {
 
 // The one-value queries: the first row, read by read.

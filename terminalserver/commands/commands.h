@@ -11,8 +11,18 @@ namespace terminalserver {
 void HandleWarehouseList(CommandContext& context);    // 0026
 void HandleSupplierList(CommandContext& context);     // 0023
 void HandleDestinationList(CommandContext& context);  // 0024
+void HandleReasonList(CommandContext& context);       // 0022
+void HandleUnitList(CommandContext& context);         // 0025
+void HandleUserList(CommandContext& context);         // 0027
+void HandleProductInfo(CommandContext& context);      // 0041
 
 // plans.cpp: goods-in and goods-out line requests and inquiries.
+void HandleInPlanRequest(CommandContext& context);      // 0001
+void HandleOutPlanRequest(CommandContext& context);     // 0002
+void HandleBcrInPlanRequest(CommandContext& context);   // 0031, 0003 (item flag)
+void HandleBcrOutPlanRequest(CommandContext& context);  // 0032, 0004 (item flag)
+void HandleInPlanInquiry(CommandContext& context);      // 0033
+void HandleOutPlanInquiry(CommandContext& context);     // 0034
 
 // results.cpp: results, lot results and the stock they book.
 

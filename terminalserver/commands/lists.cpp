@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
 
 namespace terminalserver {
@@ -34,6 +35,59 @@ void HandleSupplierList(CommandContext& c)
 void HandleDestinationList(CommandContext& c)
 {
     partnerList(c, c.data.destinations, &BuildDestinationListReply);
+}
+
+// The lists read afresh for every request. A failed query has left its
+// ErrorReply, which stands.
+void HandleReasonList(CommandContext& c)
+{
+    // The reasons go to the terminal only: a booking reads its reason's
+    // updateflag from t_reason itself, so that no booking depends on which
+    // terminal asked for the list last, or whether one did since the start.
+    std::vector<ReasonEntry> reasons;
+    if (LoadReasons(c, reasons) != kReadRow) return;
+    std::vector<CodeName> shown;
+    for (const ReasonEntry& e : reasons) shown.push_back({e.code, e.name});
+    BuildReasonListReply(c.reply, shown);
+}
+
+void HandleUnitList(CommandContext& c)
+{
+    std::vector<UnitEntry> units;
+    if (LoadUnits(c, units) == kReadRow) BuildUnitListReply(c.reply, units);
+}
+
+void HandleUserList(CommandContext& c)
+{
+    // The terminal checks its operators' logins itself, so it gets every
+    // password as stored; the trace log shows them as blanks (TraceText).
+    std::vector<PersonEntry> users;
+    if (LoadPersons(c, users) == kReadRow) BuildUserListReply(c.reply, users);
+}
+
+namespace {
+
+constexpr DialectSql kProduct = same(
+    "SELECT g.code, g.symbol, g.name, g.class_code, k.name, g.memo1 FROM t_goods g "
+    "LEFT JOIN t_goods_class k ON k.code = g.class_code WHERE g.code = ?");
+
+}  // namespace
+
+// Every failure, the database's included, answers that there is nothing
+// to send.
+void HandleProductInfo(CommandContext& c)
+{
+    constexpr std::size_t kCodeAt = 14, kCodeWidth = 16;
+    if (!c.slot) {
+        c.trace.push_back({"ER", "製品アイテム請求受信、HT機械号設定エラー"});
+        return BuildNoDataReply(c.reply, kNothingToSend);
+    }
+    const std::string code = c.request.text(kCodeAt, kCodeWidth);
+    ProductRecord product;
+    if (!code.empty() && ReadProductRecord(c, MakeSql(c, kProduct, {code}), product) == kReadRow)
+        BuildProductInfoReply(c.reply, product);
+    else
+        BuildNoDataReply(c.reply, kNothingToSend);
 }
 
 }  // namespace terminalserver

@@ -10,6 +10,7 @@
 
 #include "terminalserver/statements.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,40 @@ int LookupItemName(CommandContext& context, std::string_view code, std::string& 
 // defaults 0, 1 and 100; a missing row or a value that is no number keeps
 // the default. Always 0.
 int ReadTerminalSysConfig(CommandContext& context, TerminalSettings& settings);
+
+}  // namespace terminalserver
+
+namespace terminalserver {
+
+// The goods-in and goods-out lines a line request chooses among.
+enum class LineSide { GoodsIn, GoodsOut };
+// The orders after the status (descending, so that an inspected line '5'
+// comes before an untouched '0').
+enum class LineOrder {
+    LineCellItem,      // indexno, cell_no, item_code
+    ItemLineCell,      // item_code, indexno, cell_no
+    CellLineItem,      // cell_no, indexno, item_code
+    Line,              // indexno
+    LineDownCellItem,  // indexno descending, cell_no, item_code
+};
+// A bound on the line number: the lines below it, or above it.
+struct LineBound {
+    bool below = false;
+    std::int64_t indexno = 0;
+};
+struct LineChoice {
+    LineSide side = LineSide::GoodsIn;
+    std::vector<std::string> stockNos;  // the warehouses the line may lie in
+    std::string orderNo;
+    std::vector<std::string> statuses;  // the candidate statuses
+    std::optional<std::string> itemCode;
+    // Only lines whose item has no stock row with a quantity anywhere.
+    bool withoutStock = false;
+    LineOrder order = LineOrder::LineCellItem;
+    std::optional<LineBound> bound;
+};
+// The first line worked on a terminal (procflag '1') of the choice, joined
+// with its item, reason, names and supplier or destination.
+int ReadLineRecord(CommandContext& context, const LineChoice& choice, LineRecord& line);
 
 }  // namespace terminalserver

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace terminalserver {
 
@@ -55,6 +56,14 @@ int QueryShortText(CommandContext& context, const Sql& sql, std::string& text);
 int QueryLong(CommandContext& context, const Sql& sql, std::int64_t& value);
 int QueryFloat(CommandContext& context, const Sql& sql, Quantity& value);
 int QueryLongPair(CommandContext& context, const Sql& sql, CountPair& pair);
+
+// Appends "(?, ?, ...)" with one marker per value to text and binds the
+// values; an empty list binds one NULL, which matches nothing.
+void AppendInList(Sql& sql, const std::vector<std::string>& values);
+
+// The affected rows of the change, for a change that must meet its row:
+// 1 done, 0 failed as DoExecSQL.
+int ExecCountingRows(CommandContext& context, const Sql& sql, std::int64_t& rows);
 
 // True for an empty text and one of blanks and tabs only.
 bool IsBlankText(std::string_view text);

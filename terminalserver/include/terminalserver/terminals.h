@@ -22,7 +22,10 @@ inline constexpr std::size_t kRepeatBytes = 1248;
 struct TerminalSlot {
     int number = 0;
     std::string warehouseList = "01";  // [TitleMachine] TitleMachineNN
-    std::string inOrder, outOrder, checkOrder;
+    // The slip each kind of work is on. The terminal's own line requests
+    // set them while they run on a database worker; a terminal's requests
+    // run one at a time and nothing else touches these, so no lock.
+    mutable std::string inOrder, outOrder, checkOrder;
     std::string lastRequest, lastReply;
 };
 

@@ -18,7 +18,7 @@ constexpr char STX = 0x02, ETX = 0x03;
 
 struct Field {
     int offset, width;
-    char enc;  // A N Q D S, or L for a literal
+    char enc;  // A N Q D S, n (N or blank), or L for a literal
 };
 
 struct ReplyTable {
@@ -27,6 +27,12 @@ struct ReplyTable {
     int entryBytes = 0;  // lists: one entry's bytes after the count
     std::vector<Field> entry;
 };
+
+// The fixed part of the goods-in and goods-out line replies. The line
+// index is blank in the answer that names no line ('n': digits or blanks).
+const std::vector<Field> kLineFields{{0, 2, 'A'},   {2, 10, 'A'},   {12, 16, 'A'},  {28, 32, 'A'},  {61, 56, 'A'},
+                                     {117, 4, 'A'}, {183, 8, 'n'},  {191, 16, 'A'}, {207, 16, 'S'}, {239, 6, 'N'},
+                                     {245, 6, 'N'}, {252, 16, 'A'}, {277, 1, 'L'}};
 
 // The replies this simulator knows, from the terminal's reply tables.
 const std::map<std::string, ReplyTable>& replies()
@@ -39,6 +45,16 @@ const std::map<std::string, ReplyTable>& replies()
         {"1064", {0, {{0, 2, 'N'}}, 49, {{0, 8, 'A'}, {8, 40, 'A'}, {48, 1, 'L'}}}},
         {"1066",
          {0, {{0, 2, 'N'}}, 32, {{0, 2, 'N'}, {2, 2, 'S'}, {4, 20, 'A'}, {24, 2, 'A'}, {26, 5, 'A'}, {31, 1, 'L'}}}},
+        // Line requests and master lists.
+        {"1041", {0, kLineFields, 0, {}}},
+        {"1042", {0, kLineFields, 0, {}}},
+        {"1048", {30, {{0, 2, 'A'}, {2, 24, 'S'}}, 0, {}}},
+        {"1049", {30, {{0, 2, 'A'}, {2, 24, 'S'}}, 0, {}}},
+        {"1062", {0, {{0, 2, 'N'}}, 25, {{0, 4, 'A'}, {4, 20, 'A'}, {24, 1, 'L'}}}},
+        {"1065", {0, {{0, 2, 'N'}}, 15, {{0, 4, 'A'}, {4, 10, 'A'}, {14, 1, 'L'}}}},
+        {"1067", {0, {{0, 2, 'N'}}, 40, {{0, 16, 'A'}, {16, 12, 'A'}, {28, 10, 'A'}, {38, 1, 'A'}, {39, 1, 'L'}}}},
+        {"1031",
+         {178, {{0, 16, 'A'}, {16, 32, 'A'}, {48, 50, 'A'}, {98, 4, 'A'}, {102, 40, 'A'}, {142, 32, 'A'}}, 0, {}}},
     };
     return table;
 }
@@ -73,6 +89,8 @@ std::string check(const Reply& reply, std::vector<std::string>* text)
         if (base + f.offset + f.width > int(d.size())) return "field past the end";
         std::string v = d.substr(std::size_t(base + f.offset), std::size_t(f.width));
         if (f.enc == 'N' && !digits(v)) return "N field not digits: " + v;
+        if (f.enc == 'n' && !digits(v) && v != std::string(std::size_t(f.width), ' '))
+            return "n field neither digits nor blank: " + v;
         if (f.enc == 'S' && v != std::string(std::size_t(f.width), ' ')) return "S field not blank";
         if (f.enc == 'L' && v != "\n") return "entry not ended by LF";
         if (f.enc == 'A' && text) text->push_back(v);
@@ -167,6 +185,57 @@ bool Terminal::closedByServer(int timeoutMs)
 void Terminal::shutdownWrite()
 {
     ::shutdown(fd_, SHUT_WR);
+}
+
+std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask, char own)
+{
+    auto field = [](std::string_view text, std::size_t width) {
+        std::string f(text.substr(0, width));
+        f.resize(width, ' ');
+        return f;
+    };
+    const std::string flag = ask.inspection ? "1" : "0";
+    const std::string slip = field(ask.order, 16), warehouse = field(ask.warehouse, 2);
+    // Bytes 12-13 are not read; the slip starts at 14.
+    if (code == "0001" || code == "0002") return request(terminal, code, std::string(18, ' ') + warehouse + flag, own);
+    if (code == "0031" || code == "0032") return request(terminal, code, "  " + slip + warehouse + flag, own);
+    return request(terminal, code, "  " + slip + field(ask.item, 16) + warehouse + flag, own);
+}
+
+std::string inquiryRequest(int terminal, std::string_view code, const InquiryAsk& ask, char own)
+{
+    std::string slip = ask.order.substr(0, 16), warehouse = ask.warehouse.substr(0, 2);
+    slip.resize(16, ' ');
+    warehouse.resize(2, ' ');
+    char index[16];
+    std::snprintf(index, sizeof index, "%08ld", ask.index);
+    return request(terminal, code,
+                   "  " + slip + std::string(16, ' ') + index + (ask.previous ? "0" : "1") + warehouse +
+                       (ask.inspection ? "1" : "0"),
+                   own);
+}
+
+std::string productRequest(int terminal, std::string_view productCode)
+{
+    std::string code(productCode.substr(0, 16));
+    code.resize(16, ' ');
+    return request(terminal, "0041", "  " + code);
+}
+
+std::optional<LineShown> readLine(const Reply& reply)
+{
+    const std::string d = reply.data();
+    if ((reply.code() != "1041" && reply.code() != "1042") || d.size() < 278) return std::nullopt;
+    auto text = [&](std::size_t at, std::size_t width) {
+        std::string t = d.substr(at, width);
+        return t.erase(t.find_last_not_of(' ') + 1);
+    };
+    auto number = [&](std::size_t at, std::size_t width) {
+        const std::string t = d.substr(at, width);
+        return digits(t) ? std::stol(t) : -1L;
+    };
+    return LineShown{text(0, 2),   text(2, 10),    text(12, 16),   number(183, 8), text(191, 16),
+                     text(165, 8), number(239, 6), number(245, 6), text(252, 16),  text(268, 8)};
 }
 
 }  // namespace sim

@@ -50,4 +50,40 @@ private:
     bool eof_ = false;
 };
 
+// The line requests. 0001/0002 carry the warehouse at 30-31 and the
+// inspection flag at 32; 0031/0032 the slip at 14-29 before them; the item
+// forms 0003/0004 the slip, the item at 30-45, the warehouse at 46-47 and
+// the flag at 48. Warehouse "00" lets the server choose.
+struct LineAsk {
+    std::string order, item, warehouse = "00";
+    bool inspection = false;
+};
+// own: the byte the reply copies; a terminal changes it between requests
+// so that a new request is not taken for a repeat.
+std::string lineRequest(int terminal, std::string_view code, const LineAsk& ask, char own = 'h');
+// The inquiries 0033/0034: the slip at 14-29, the item at 30-45 (not
+// read), the line on screen at 46-53, the direction at 54 ('0' back), the
+// warehouse at 55-56 and the inspection flag at 57.
+struct InquiryAsk {
+    std::string order;
+    long index = 0;
+    bool previous = false;
+    std::string warehouse = "00";
+    bool inspection = false;
+};
+std::string inquiryRequest(int terminal, std::string_view code, const InquiryAsk& ask, char own = 'h');
+// 0041: the product code at 14-29.
+std::string productRequest(int terminal, std::string_view productCode);
+
+// What the terminal shows of a line reply 1041/1042 (texts without their
+// trailing blanks; numbers -1 when they are no digits).
+struct LineShown {
+    std::string warehouse, cell, itemCode;
+    long index;
+    std::string orderNo, totalStock;
+    long total, finished;
+    std::string lotNo, lotQuantity;
+};
+std::optional<LineShown> readLine(const Reply& reply);
+
 }  // namespace sim

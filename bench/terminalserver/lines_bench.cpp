@@ -1,0 +1,199 @@
+// Terminals taking goods-out lines under load: 100 connections, ten for
+// each terminal number, each from its own loopback address and on a slip
+// of its own, asking for the next line of its slip (0032) until its run is
+// done, as a picker does. Paced at 20 requests/s per terminal and once
+// unpaced; on PostgreSQL (inside scripts/test's environment) and SQLite.
+// Goal: 2 000 requests/s or more with p99 under 20 ms. Reports requests/s,
+// the 50th and 99th percentile of the round trip, and checks that no line
+// went out twice and that every line handed out is marked.
+#include "sim/terminal_sim.h"
+#include "terminalserver/server.h"
+
+#include <platform/testing.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+using namespace terminalserver;
+using Clock = std::chrono::steady_clock;
+using platform::testing::Dialect;
+using platform::testing::TestDatabase;
+
+constexpr int kMostConnections = 100;
+
+const TestDatabase* database(Dialect d)
+{
+    static platform::testing::TempRoot root;
+    static std::unique_ptr<TestDatabase> sqlite = TestDatabase::sqlite(root);
+    static std::unique_ptr<TestDatabase> pg = [] {
+        std::string reason;
+        return TestDatabase::postgres(root, &reason);
+    }();
+    return d == Dialect::SQLite ? sqlite.get() : pg.get();
+}
+
+// A slip per connection ("B000" to "B099"), lines enough for every
+// iteration, all untouched again before each run.
+void prepare(const TestDatabase& db, int linesEach)
+{
+    db.exec("DELETE FROM t_output");
+    db.exec("DELETE FROM t_item");
+    db.exec("INSERT INTO t_item (code, type, name) VALUES ('A', 'T', 'item')");
+    for (int c = 0; c < kMostConnections; ++c) {
+        std::string sql =
+            "INSERT INTO t_output (orderno, indexno, item_code, item_type, stock_no, cell_no, status, "
+            "procflag, denotenum) VALUES ";
+        for (int i = 1; i <= linesEach; ++i) {
+            char row[96];
+            std::snprintf(row, sizeof row, "%s('B%03d', %d, 'A', 'T', '01', 'C%05d', '0', '1', 1)", i > 1 ? ", " : "",
+                          c, i, i);
+            sql += row;
+        }
+        db.exec(sql);
+    }
+}
+
+class ServerOnItsThread {
+public:
+    explicit ServerOnItsThread(const TestDatabase& db)
+    {
+        ServerOptions options;
+        options.address = QHostAddress::LocalHost;
+        options.port = 0;
+        ServerData data;
+        data.warehouses[1] = {"Warehouse", "11", "1", "1", "0", "1", "0", true};
+        PoolOptions pool;
+        pool.size = defaultPoolSize(db.dialect() == Dialect::PostgreSQL ? dbbridge::odbc::Dbms::PostgreSQL
+                                                                        : dbbridge::odbc::Dbms::SQLite);
+        std::string dsn = db.dsn();
+        pool.open = [dsn](std::string* error) { return dbbridge::odbc::Connection::open({dsn, "", "", {}}, error); };
+        server_ = new TerminalServer(options, data, platform::SystemClock::instance(), nullptr, std::move(pool));
+        server_->moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            server_, [this] { server_->start(); }, Qt::BlockingQueuedConnection);
+        port_ = server_->port();
+    }
+    ~ServerOnItsThread()
+    {
+        QMetaObject::invokeMethod(
+            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    int port() const { return port_; }
+
+private:
+    QThread thread_;
+    TerminalServer* server_;
+    int port_ = 0;
+};
+
+void BM_GoodsOutLines(benchmark::State& state)
+{
+    const Dialect dialect = Dialect(state.range(1));
+    const TestDatabase* db = database(dialect);
+    if (!db) {
+        state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
+        return;
+    }
+    const int requestsEach = int(state.range(0));
+    const bool paced = state.range(2) != 0;
+    // One terminal alone shows what a request costs without waiting.
+    const int kConnections = int(state.range(3));
+    std::vector<double> latencies;
+    std::int64_t failures = 0, twice = 0, unmarked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(*db, requestsEach);
+        ServerOnItsThread server(*db);
+        std::vector<std::unique_ptr<sim::Terminal>> terminals;
+        for (int i = 0; i < kConnections; ++i)
+            terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.3." + std::to_string(i + 1)));
+        std::vector<std::vector<double>> perThread(kConnections);
+        std::vector<std::vector<long>> handed(kConnections);
+        std::atomic<std::int64_t> failed{0};
+        state.ResumeTiming();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kConnections; ++i) {
+            threads.emplace_back([&, i] {
+                sim::Terminal& t = *terminals[std::size_t(i)];
+                char slip[8];
+                std::snprintf(slip, sizeof slip, "B%03d", i);
+                auto next = Clock::now();
+                for (int k = 0; k < requestsEach; ++k) {
+                    if (paced) {
+                        std::this_thread::sleep_until(next);
+                        next += std::chrono::milliseconds(50);
+                    }
+                    auto start = Clock::now();
+                    // The own byte changes, so no request is taken for a repeat.
+                    const char own = char('a' + k % 26);
+                    std::optional<sim::Reply> r;
+                    if (t.send(sim::lineRequest(i % 10 + 1, "0032", {slip, "", "01", false}, own))) r = t.reply();
+                    perThread[std::size_t(i)].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                    std::optional<sim::LineShown> line = r ? sim::readLine(*r) : std::nullopt;
+                    if (line)
+                        handed[std::size_t(i)].push_back(line->index);
+                    else
+                        ++failed;
+                }
+            });
+        }
+        for (std::thread& th : threads) th.join();
+        state.PauseTiming();
+        for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
+        failures += failed;
+        for (const auto& h : handed) twice += std::int64_t(h.size() - std::set<long>(h.begin(), h.end()).size());
+        std::int64_t marked = std::stoll(db->query("SELECT COUNT(*) FROM t_output WHERE status = '1'")[0][0]);
+        std::int64_t gotLines = 0;
+        for (const auto& h : handed) gotLines += std::int64_t(h.size());
+        unmarked += gotLines - marked;
+        state.ResumeTiming();
+    }
+    std::sort(latencies.begin(), latencies.end());
+    auto percentile = [&](double p) {
+        return latencies.empty() ? 0 : latencies[std::size_t(p * double(latencies.size() - 1))];
+    };
+    state.SetItemsProcessed(std::int64_t(latencies.size()));
+    state.counters["requests_per_s"] = benchmark::Counter(double(latencies.size()), benchmark::Counter::kIsRate);
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["failures"] = double(failures);
+    state.counters["lines_out_twice"] = double(twice);
+    state.counters["handed_not_marked"] = double(unmarked);
+}
+BENCHMARK(BM_GoodsOutLines)
+    ->ArgNames({"requests_each", "db", "paced", "terminals"})
+    ->Args({40, int(Dialect::PostgreSQL), 1, kMostConnections})
+    ->Args({40, int(Dialect::PostgreSQL), 0, kMostConnections})
+    ->Args({40, int(Dialect::PostgreSQL), 0, 1})
+    ->Args({40, int(Dialect::SQLite), 1, kMostConnections})
+    ->Args({40, int(Dialect::SQLite), 0, kMostConnections})
+    ->Args({40, int(Dialect::SQLite), 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
