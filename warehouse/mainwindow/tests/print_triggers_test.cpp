@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, BoxRequests,
 
 // A request that could not be printed: moved to Unprinted with a task-log
 // line, not printed again at the next tick; the cause of each.
-enum class Cause { None, MissingFormat, RefusedLabel, FailedQuery, MissingListFormat };
+enum class Cause { None, MissingFormat, RefusedLabel, FailedQuery, MissingListFormat, NoEngine };
 struct FailureCase {
     std::string name;
     std::string file;
@@ -328,6 +328,8 @@ const FailureCase kFailures[] = {
     {"LabelRefusedByTheEngine", "NYIN1.007", "NYIN1.007:2件", Cause::RefusedLabel},
     {"FailedQueryCountsMinusOne", "NYIN1.007", "NYIN1.007:-1件", Cause::FailedQuery},
     {"MissingListFormat", "MPD01.003", "MPD01.003", Cause::MissingListFormat},
+    {"NoEngineForTheLabels", "SHOUT1.003", "SHOUT1.003:3件", Cause::NoEngine},
+    {"NoEngineForTheList", "MPD01.003", "MPD01.003", Cause::NoEngine},
     {"ExtensionWithoutLineNumber", "NYIN1.abc", "", Cause::None},
     {"NameWithoutExtension", "NYIN1", "", Cause::None},
     {"LineAboveTheLineNumbersRange", "NYIN1.40000", "", Cause::None},
@@ -349,6 +351,9 @@ protected:
                 break;
             case Cause::MissingListFormat:
                 fs::remove(root_.rft() / "list.fmt");
+                break;
+            case Cause::NoEngine:
+                frame::printEngine().close();
                 break;
             case Cause::None:
                 break;
