@@ -189,14 +189,15 @@ std::vector<std::string> requests(Kind kind, const std::set<Stuck>& stuck)
 // A served request is deleted; one that could not be printed or read goes
 // to the Unprinted folder. A file that can be neither is remembered, so
 // that it is not printed again at every tick.
-void dispose(const std::string& name, Outcome outcome, std::set<Stuck>& stuck)
+void dispose(const std::string& name, Outcome outcome, const PrintTriggerService::Remove& remove,
+             std::set<Stuck>& stuck)
 {
     const fs::path file = fs::path(frame::program().paths.ini) / name;
     const fs::file_time_type written = writtenAt(file);
     std::error_code ec;
     if (outcome == Outcome::Served) {
         try {
-            values::DeleteIfExists(file.string());
+            remove(file.string());
             return;
         } catch (const fs::filesystem_error& e) {
             ec = e.code();
@@ -221,13 +222,18 @@ void dispose(const std::string& name, Outcome outcome, std::set<Stuck>& stuck)
 
 }  // namespace
 
+PrintTriggerService::PrintTriggerService(Remove remove)
+    : remove_(remove ? std::move(remove) : Remove(values::DeleteIfExists))
+{
+}
+
 void PrintTriggerService::tick()
 {
     TickRecords records;
     for (const KindRow& row : kKinds) {
         if (!served(row)) continue;
         for (const std::string& name : requests(row.kind, stuck_)) {
-            dispose(name, serve(records, row, name), stuck_);
+            dispose(name, serve(records, row, name), remove_, stuck_);
             // Screens stay live between two requests.
             QCoreApplication::processEvents();
         }

@@ -408,6 +408,36 @@ TEST_P(TriggerService, ARequestThatCannotBeMovedIsServedOnceUntilItIsWrittenAgai
     EXPECT_EQ(labelledLots().size(), 2u);
 }
 
+// A served request whose file cannot be deleted (held or protected) is
+// not printed again at every tick; written anew, it is a new request.
+TEST_P(TriggerService, AServedRequestThatCannotBeDeletedIsNotPrintedAgain)
+{
+    bool refuse = true;
+    PrintTriggerService service([&](const std::string& path) {
+        if (refuse) throw fs::filesystem_error("delete", path, std::make_error_code(std::errc::permission_denied));
+        fs::remove(path);
+    });
+    request("NYIN1.007");
+    service.tick();
+    service.tick();
+    EXPECT_TRUE(waiting("NYIN1.007"));
+    EXPECT_FALSE(unprinted("NYIN1.007"));
+    EXPECT_EQ(labelledLots(), (std::vector<std::string>{"L71", "L72"})) << "printed once";
+    EXPECT_EQ(timerLog().size(), 1u);
+    const bool logged = std::any_of(log_.lines.begin(), log_.lines.end(), [](const frame::testing::LoggedLine& l) {
+        return l.category == "ER" && l.text.find("NYIN1.007") != std::string::npos &&
+               l.text.find("削除できません") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+
+    refuse = false;
+    const fs::path file = root_.ini() / "NYIN1.007";
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+    service.tick();
+    EXPECT_FALSE(waiting("NYIN1.007"));
+    EXPECT_EQ(labelledLots().size(), 4u);
+}
+
 TEST_P(TriggerService, FoldersAndLinksNamedLikeRequestsAreNoRequests)
 {
     fs::create_directories(root_.ini() / "NYIN1.007");

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,6 +57,11 @@ PrintOutcome PrintContainerLabel(const std::string& resultFile = TriggerResultFi
 
 class PrintTriggerService {
 public:
+    // How a served request's file goes; throws std::filesystem::filesystem_error
+    // when it cannot. Tests stand in a refusing one.
+    using Remove = std::function<void(const std::string& path)>;
+    explicit PrintTriggerService(Remove remove = {});
+
     // One tick: the box lists, then, while [INSHOWSET] INLABEL is "2", the
     // goods-in result labels, then, while [OUTSHOWSET] OUTLABEL is "2", the
     // goods-out ones. Both settings are read anew at every tick.
@@ -66,6 +72,7 @@ public:
     using Stuck = std::pair<std::string, std::filesystem::file_time_type>;
 
 private:
+    Remove remove_;
     std::set<Stuck> stuck_;
 };
 
