@@ -28,20 +28,22 @@ using triggers::Kind;
 using Stuck = PrintTriggerService::Stuck;
 
 // The kinds in the order a tick serves them, with the setting that must be
-// "2" for a kind of result labels and the format its labels print with.
+// "2" for a kind of result labels, the format its labels print with, and
+// the side and kind of line whose lots they are.
 struct KindRow {
     Kind kind;
     const char* section;  // none: always served
     const char* key;
     const char* formatKey;
+    bool goodsIn;
     bool urgent;
 };
 constexpr KindRow kKinds[] = {
-    {Kind::BoxList, nullptr, nullptr, nullptr, false},
-    {Kind::InResultLabel, "INSHOWSET", "INLABEL", "InputResultLabel", false},
-    {Kind::UrgentInResultLabel, "INSHOWSET", "INLABEL", "InputResultLabel", true},
-    {Kind::OutResultLabel, "OUTSHOWSET", "OUTLABEL", "OutputResultLabel", false},
-    {Kind::UrgentOutResultLabel, "OUTSHOWSET", "OUTLABEL", "OutputResultLabel", true},
+    {Kind::BoxList, nullptr, nullptr, nullptr, false, false},
+    {Kind::InResultLabel, "INSHOWSET", "INLABEL", "InputResultLabel", true, false},
+    {Kind::UrgentInResultLabel, "INSHOWSET", "INLABEL", "InputResultLabel", true, true},
+    {Kind::OutResultLabel, "OUTSHOWSET", "OUTLABEL", "OutputResultLabel", false, false},
+    {Kind::UrgentOutResultLabel, "OUTSHOWSET", "OUTLABEL", "OutputResultLabel", false, true},
 };
 
 bool served(const KindRow& row)
@@ -50,11 +52,6 @@ bool served(const KindRow& row)
     const frame::Program& p = frame::program();
     return platform::vb::Trim(
                frame::ReadSetting(row.section, row.key, frame::kTextMode, p.paths.settingsFile).text()) == "2";
-}
-
-bool isGoodsIn(Kind kind)
-{
-    return kind == Kind::InResultLabel || kind == Kind::UrgentInResultLabel;
 }
 
 // The key and the extension of a name, surrounding blanks removed; the
@@ -157,7 +154,7 @@ Outcome serve(TickRecords& records, const KindRow& row, const std::string& name)
     const std::optional<Request> r = requestOf(name);
     if (!r) return Outcome::Unreadable;
     if (row.kind == Kind::BoxList) return boxList(records.out(), *r);
-    return isGoodsIn(row.kind) ? resultLabels(records.in(), row, *r) : resultLabels(records.out(), row, *r);
+    return row.goodsIn ? resultLabels(records.in(), row, *r) : resultLabels(records.out(), row, *r);
 }
 
 fs::file_time_type writtenAt(const fs::path& file)
