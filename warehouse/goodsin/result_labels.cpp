@@ -182,8 +182,12 @@ std::int32_t Cls_Input::GetPrintList(bool OpFlg, bool detail, bool emergent)
         if (detail) {
             sql = "SELECT " + lotColumns(s, urgentLots, yq, master) +
                   (urgentLots ? std::string(" FROM t_input_detail E") : std::string(kLotsLine)) +
-                  masterJoins(s, master) + " WHERE E.orderno = ? AND " + s + ".status >= '3' AND " + s +
-                  ".typeflag = '" + (urgentLots ? goodslines::kUrgentLine : goodslines::kPlannedLine) + "'";
+                  masterJoins(s, master) + " WHERE E.orderno = ? AND " + s +
+                  ".status >= '3' AND "
+                  // The lot row's own kind: an urgent lot kept under a planned
+                  // line's order and number is no lot of that line.
+                  "E.typeflag = '" +
+                  (urgentLots ? goodslines::kUrgentLine : goodslines::kPlannedLine) + "'";
             if (IIndex > 0) {
                 sql += " AND E.indexno = ?";
                 p.push_back(line());

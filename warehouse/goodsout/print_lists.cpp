@@ -143,8 +143,12 @@ std::int32_t Cls_Output::GetPrintList(bool OpFlg, bool detail, bool emergent)
         if (detail) {
             sql = "SELECT " + columnsOf(true, s, true) +
                   (urgentLots ? std::string(" FROM t_output_detail E") : std::string(kLotsLine)) +
-                  masterJoins(s, master) + " WHERE E.orderno = ? AND " + s + ".status >= '3' AND " + s +
-                  ".typeflag = '" + (urgentLots ? goodslines::kUrgentLine : goodslines::kPlannedLine) + "'";
+                  masterJoins(s, master) + " WHERE E.orderno = ? AND " + s +
+                  ".status >= '3' AND "
+                  // The lot row's own kind: an urgent lot kept under a planned
+                  // line's order and number is no lot of that line.
+                  "E.typeflag = '" +
+                  (urgentLots ? goodslines::kUrgentLine : goodslines::kPlannedLine) + "'";
             if (urgentLots) sql += " AND B.code IS NOT NULL";
             if (IIndex > 0) {
                 sql += " AND E.indexno = ?";

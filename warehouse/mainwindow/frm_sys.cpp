@@ -12,6 +12,7 @@
 #include "warehouse/mainwindow/icons.h"
 #include "warehouse/mainwindow/maintenance.h"
 #include "warehouse/mainwindow/modes.h"
+#include "warehouse/mainwindow/print_triggers.h"
 #include "warehouse/mainwindow/screens.h"
 #include "warehouse/users/person.h"
 
@@ -39,7 +40,7 @@ Frm_sys* g_instance = nullptr;
 
 std::function<void()>& tickService()
 {
-    static std::function<void()> service;
+    static std::function<void()> service = ServePrintTriggers;
     return service;
 }
 
