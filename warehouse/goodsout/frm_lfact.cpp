@@ -2,7 +2,6 @@
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/screen.h"
-#include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
+#include <span>
 
 namespace goodsout {
 namespace {
