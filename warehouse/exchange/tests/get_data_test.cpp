@@ -186,6 +186,23 @@ TEST_P(GetData, CaseQuantityComesWithANewGoodsOutLineOnly)
     EXPECT_EQ(content(), "12") << "no case quantity received";
 }
 
+// A table made without defaults (as an old installation may hold it)
+// still gets unprocessed lines.
+TEST_P(GetData, NewLinesAreUnprocessedWithoutTheTablesDefaults)
+{
+    db_->exec("ALTER TABLE t_output RENAME TO t_output_made");
+    db_->exec("CREATE TABLE t_output AS SELECT * FROM t_output_made WHERE 1 = 0");
+    Cls_GetData g;
+    fillReceived(g, "O1");
+    EXPECT_EQ(g.AddNew("0", true), 1);
+    fillReceived(g, "M1");
+    EXPECT_EQ(g.CombiWrite(), 0);
+    EXPECT_EQ(platform::testing::oracleQuery(root_, *db_,
+                                             "SELECT orderno, coalesce(status, 'NULL'), typeflag FROM t_output "
+                                             "ORDER BY orderno"),
+              (std::vector<Texts>{{"M1", "0", "0"}, {"O1", "0", "0"}}));
+}
+
 TEST_P(GetData, RefusedLineLeavesTheCaseQuantityAsItWas)
 {
     refuse("refuse_line", "INSERT ON t_output");
@@ -270,8 +287,16 @@ TEST_P(GetData, CombiWriteAddsRepeatedDemandsToOneLineAndItsLackRows)
     EXPECT_EQ(g.CombiWrite(), 0);
     EXPECT_EQ(lines("t_output"), "M1/1/P1/5;M2/4/P9/1;");
     EXPECT_EQ(lackRows(), "M1/1/0/P1/5/0;M1/1/1/P1/5/1;");
-    // The found line went to the result file.
-    EXPECT_EQ(resultLines().size(), 1u);
+    // The found line went to the result file, as the client reads it.
+    const auto found = platform::testing::oracleQuery(
+        root_, *db_,
+        "SELECT orderno, indexno, item_code, item_type, stock_no, cell_no FROM t_output WHERE orderno = 'M1' AND "
+        "item_code = 'P1' AND item_type = 'T1'");
+    const auto listed = resultLines();
+    ASSERT_EQ(listed.size(), found.size());
+    for (std::size_t r = 0; r < listed.size(); ++r)
+        for (const auto& [column, field] : {std::pair{0, 1}, {1, 3}, {2, 8}, {3, 9}, {4, 10}, {5, 11}})
+            EXPECT_EQ(frame::NthField(listed[r], field, "\t"), found[r][static_cast<std::size_t>(column)]);
     g.OrderNo = "M2";
     EXPECT_EQ(g.CombiWrite(), 0);
     EXPECT_EQ(lines("t_output"), "M1/1/P1/5;M2/4/P9/1;M2/5/P1/3;") << "the next index of the order";
