@@ -203,6 +203,15 @@ TEST_P(GetData, NewLinesAreUnprocessedWithoutTheTablesDefaults)
               (std::vector<Texts>{{"M1", "0", "0"}, {"O1", "0", "0"}}));
 }
 
+TEST_P(GetData, LineWithoutOrderDateHasNone)
+{
+    Cls_GetData g;
+    fillReceived(g, "O1");
+    g.OrderDate = " ";
+    EXPECT_EQ(g.AddNew("0", false), 1);
+    EXPECT_EQ(one("SELECT coalesce(CAST(orderdate AS varchar), 'NULL') FROM t_input"), "NULL");
+}
+
 TEST_P(GetData, RefusedLineLeavesTheCaseQuantityAsItWas)
 {
     refuse("refuse_line", "INSERT ON t_output");
