@@ -1,8 +1,12 @@
 // The recipe walk at its size in production: a product of three levels and
 // 2 000 lines (20 semi-products, 180 below them, 1 800 parts) expanded
-// depth first, one listing per item (goal: under 200 ms). PostgreSQL runs
+// depth first (goal: under 200 ms); and a host import's received goods-in
+// lines, 10 000 written one by one, each in its own transaction with its
+// order's lock and next line index (goal: under 10 s). PostgreSQL runs
 // when the test environment names a server (scripts/test's variables).
 #include "platform/ui/message.h"
+#include "warehouse/exchange/get_data.h"
+#include "warehouse/goodsin/input.h"
 #include "warehouse/products/products.h"
 #include "warehouse_db.h"
 
@@ -42,6 +46,44 @@ void walkRecipe(benchmark::State& state, Dialect d)
 }
 
 [[maybe_unused]] const bool kWalk = onBothDatabases("RecipeWalk", walkRecipe);
+
+constexpr int kOrders = 100;
+constexpr int kLinesPerOrder = 100;
+
+void noFill(TestDatabase&) {}
+
+void importLines(benchmark::State& state, Dialect d)
+{
+    Fixture* f = fixtureOrSkip(state, d, noFill);
+    if (!f) return;
+    platform::ui::ScriptedResponder boxes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f->db->exec("DELETE FROM t_input");
+        state.ResumeTiming();
+        exchange::Cls_GetData line;
+        goodsin::Cls_Input order;
+        line.OrderDate = "2026/02/03";
+        line.Item_Type = "T";
+        line.Stock_No = "01";
+        line.Number = "12.5";
+        line.ProcFlag = "1";
+        // Lines of the orders in turn, as a file of mixed orders brings them.
+        for (int n = 0; n < kOrders * kLinesPerOrder; ++n) {
+            line.OrderNo = order.OrderNo = "R" + std::to_string(n % kOrders);
+            line.Item_Code = "P" + std::to_string(n);
+            frame::TransactionScope scope(f->connection, frame::Claim::Write);
+            line.Index = std::to_string(order.GetMaxIndex());
+            if (line.AddNew("0", false) != 1 || !scope.Commit()) {
+                state.SkipWithError("a received line was not written");
+                return;
+            }
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kOrders * kLinesPerOrder);
+}
+
+[[maybe_unused]] const bool kImport = onBothDatabases("ReceivedLinesAddNew", importLines);
 
 }  // namespace
 

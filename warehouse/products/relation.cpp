@@ -185,7 +185,8 @@ bool Cls_Relation::FoundSameRealCode()
     });
 }
 
-std::int32_t Cls_Relation::listChildren(const char* operation, Listing listing, bool Method)
+std::int32_t Cls_Relation::listChildren(const char* operation, Listing listing, bool Method,
+                                        const std::vector<std::string>& parents)
 {
     return guardedAs<std::int32_t>(operation, 0, [&] {
         static constexpr const char* kColumns[] = {
@@ -198,7 +199,9 @@ std::int32_t Cls_Relation::listChildren(const char* operation, Listing listing, 
             // OtherTree
             ", " FIRST_ITEM("name") ", b.name",
         };
-        SqlParams p = {PCode};
+        SqlParams p;
+        const std::string parentTest = parents.size() == 1 ? " = ?" : inList(parents, p);
+        if (parents.size() == 1) p.push_back(parents.front());
         std::string tests;
         for (std::int16_t kind : Method ? ChildLinkKindsOfImage(Imgindx) : ChildLinkKinds(Relat)) {
             if (!tests.empty()) tests += " OR ";
@@ -214,25 +217,32 @@ std::int32_t Cls_Relation::listChildren(const char* operation, Listing listing, 
             "" FIRST_ITEM("class_code") " AS item_class" +
             std::string(kColumns[static_cast<int>(listing)]) +
             " FROM t_relation a LEFT JOIN t_item b ON b.code = a.sub_cd LEFT JOIN t_unit u ON u.code = b.unit_code "
-            "WHERE a.parent_cd = ? AND (" +
-            tests + ")" + (listing == Listing::Real ? " AND a.num > 0" : "") + " ORDER BY a.indexno";
+            "WHERE a.parent_cd" +
+            parentTest + " AND (" + tests + ")" + (listing == Listing::Real ? " AND a.num > 0" : "") +
+            (parents.size() == 1 ? " ORDER BY a.indexno" : " ORDER BY a.parent_cd, a.indexno");
         return toResultFile(sql, p);
     });
 }
 
 std::int32_t Cls_Relation::GetSonNode(bool Method)
 {
-    return listChildren("GetSonNode", Listing::Tree, Method);
+    return listChildren("GetSonNode", Listing::Tree, Method, {PCode});
 }
 
 std::int32_t Cls_Relation::GetRealSonNode(bool Method)
 {
-    return listChildren("GetRealSonNode", Listing::Real, Method);
+    return listChildren("GetRealSonNode", Listing::Real, Method, {PCode});
+}
+
+std::int32_t Cls_Relation::listRealChildrenOf(const std::vector<std::string>& parents)
+{
+    if (parents.empty()) return 0;
+    return listChildren("GetRealSonNode", Listing::Real, false, parents);
 }
 
 std::int32_t Cls_Relation::GetSonNodeFromOtherTree(bool Method)
 {
-    return listChildren("GetSonNodeFromOtherTree", Listing::OtherTree, Method);
+    return listChildren("GetSonNodeFromOtherTree", Listing::OtherTree, Method, {PCode});
 }
 
 bool Cls_Relation::CanFoundDataWithP()

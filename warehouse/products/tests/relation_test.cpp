@@ -355,6 +355,60 @@ TEST_P(Recipes, AWideLevelIsWalkedWhole)
     EXPECT_DOUBLE_EQ(walk.steps[kWide].quantity, 6);
 }
 
+// An item that stands in several places is expanded in each, by the lines
+// its own line's kind allows below it.
+TEST_P(Recipes, AnItemMetTwiceIsExpandedWhereverItStands)
+{
+    db_->exec("INSERT INTO t_semigoods (code, symbol) VALUES ('S1', ''), ('S2', ''), ('X', '')");
+    lines({{"G1", "S1", "1", "", 2},
+           {"G1", "S2", "1", "", 3},
+           {"S1", "P1", "4", "", 1},
+           {"S2", "P1", "4", "", 2},
+           {"P1", "P2", "5", "", 5},
+           {"G1", "X", "1", "", 1},  // as a semi-product: its part lines
+           {"G1", "X", "2", "", 1},  // as a part: only the lines below parts
+           {"X", "Y", "4", "", 7},
+           {"X", "Z", "5", "", 11}});
+    const RecipeWalk walk = WalkRealRecipe("G1", 0);
+    ASSERT_TRUE(walk.ok) << walk.message;
+    std::vector<std::string> got;
+    for (const RecipeStep& s : walk.steps) {
+        char quantity[32];
+        std::snprintf(quantity, sizeof quantity, "%g", s.quantity);
+        got.push_back(std::to_string(s.depth) + " " + s.parent + ">" + s.child + " " + quantity);
+    }
+    EXPECT_EQ(got, (Texts{"1 G1>S1 2", "2 S1>P1 2", "3 P1>P2 10", "1 G1>S2 3", "2 S2>P1 6", "3 P1>P2 30", "1 G1>X 1",
+                          "2 X>Y 7", "1 G1>X 1", "2 X>Z 11"}));
+}
+
+// A level of more items than one listing takes is read whole.
+TEST_P(Recipes, ALevelOfMoreItemsThanOneListingIsReadWhole)
+{
+    constexpr int kParts = 1200;
+    const std::string numbers =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kParts) + ") ";
+    const std::string columns =
+        "INSERT INTO t_relation (parent_cd, parent_tp, sub_cd, sub_tp, relation_flg, order_flg, mode_flg, memo1, num, "
+        "max_num, min_num) ";
+    db_->exec(numbers + columns + "SELECT 'G1', '', 'P' || i, '', '2', i, '0', '', 1, 0, 0 FROM n");
+    db_->exec(numbers + columns + "SELECT 'P' || i, '', 'Q' || i, '', '5', i, '0', '', i, 0, 0 FROM n");
+    const RecipeWalk walk = WalkRealRecipe("G1", 0);
+    ASSERT_TRUE(walk.ok) << walk.message;
+    ASSERT_EQ(walk.steps.size(), static_cast<std::size_t>(2 * kParts));
+    std::size_t below = 0;
+    for (std::size_t i = 0; i + 1 < walk.steps.size(); ++i) {
+        const RecipeStep& s = walk.steps[i];
+        if (s.depth != 1) continue;
+        // Each part's own line follows it, with its quantity.
+        const RecipeStep& next = walk.steps[i + 1];
+        EXPECT_EQ(next.parent, s.child);
+        EXPECT_EQ("Q" + s.child.substr(1), next.child);
+        EXPECT_DOUBLE_EQ(next.quantity, std::stod(s.child.substr(1)));
+        ++below;
+    }
+    EXPECT_EQ(below, static_cast<std::size_t>(kParts));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Recipes, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace

@@ -111,6 +111,10 @@ public:
     bool FoundSameRealCode();
     std::int32_t GetSonNode(bool Method);
     std::int32_t GetRealSonNode(bool Method);
+    // GetRealSonNode's rows (by Relat) for several parents in one listing,
+    // ordered by parent code and then as GetRealSonNode orders them: a
+    // whole level of a walk in one statement. The row count, or -1.
+    std::int32_t listRealChildrenOf(const std::vector<std::string>& parents);
     std::int32_t GetSonNodeFromOtherTree(bool Method);
     bool CanFoundDataWithP();
     std::int32_t GetLargestDummyIndx();
@@ -121,7 +125,8 @@ public:
 
 private:
     enum class Listing { Tree, Real, OtherTree };
-    std::int32_t listChildren(const char* operation, Listing listing, bool Method);
+    std::int32_t listChildren(const char* operation, Listing listing, bool Method,
+                              const std::vector<std::string>& parents);
     frame::SqlParams address() const;
 };
 
@@ -149,8 +154,9 @@ struct RecipeWalk {
     std::string message;
 };
 
-// Expands item code (hanging by linkKind) depth first, one GetRealSonNode
-// per item, quantity times each line's num.
+// Expands item code (hanging by linkKind) depth first, quantity times each
+// line's num. The lines are read a level at a time (GetRealSonNode's rows
+// for all the level's items at once), then walked.
 RecipeWalk WalkRealRecipe(const std::string& code, std::int16_t linkKind, double quantity = 1);
 
 }  // namespace products
