@@ -7,8 +7,9 @@
 namespace frame {
 namespace {
 
-// Stocktaking lines gained their confirmation and instruction columns, the
-// goods their weighing columns.
+// Stocktaking lines gained their confirmation and instruction columns,
+// stock rows the quantity of their last count, the goods their weighing
+// columns.
 constexpr AddedColumn kAddedColumns[] = {
     {.table = "t_check", .column = "period", .serverType = "varchar(8)", .fileType = "varchar(8)"},
     {.table = "t_check", .column = "reason_code", .serverType = "varchar(4)", .fileType = "varchar(4)"},
@@ -17,6 +18,7 @@ constexpr AddedColumn kAddedColumns[] = {
     {.table = "t_check", .column = "realdate", .serverType = "timestamp(0)", .fileType = "timestamp"},
     {.table = "t_check", .column = "procflag", .serverType = "varchar(1)", .fileType = "varchar(1)"},
     {.table = "t_check", .column = "operateid", .serverType = "varchar(16)", .fileType = "varchar(16)"},
+    {.table = "t_detail", .column = "oldnum", .serverType = "numeric(12,3)", .fileType = "numeric(12,3)"},
     {.table = "t_goods", .column = "std_value", .serverType = "numeric(8,3)", .fileType = "numeric(8,3)"},
     {.table = "t_goods", .column = "tare", .serverType = "numeric(8,3)", .fileType = "numeric(8,3)"},
     {.table = "t_goods", .column = "unit_code", .serverType = "varchar(2)", .fileType = "varchar(2)"},
