@@ -112,7 +112,7 @@ std::int32_t Cls_Check::GetDiffData()
                                 quantity("price * counted") + ", coalesce(" + CheckDateText("confirmed") +
                                 ", '') FROM (" + all.sql +
                                 ") u ORDER BY code, type, name, lot, booked, counted, counted - booked, price, "
-                                "price * counted, confirmed";
+                                "price * counted, confirmed IS NULL, confirmed";
         return toResultFile(sql, all.params);
     });
 }
@@ -122,7 +122,8 @@ std::int32_t Cls_Check::GetDiffDataForOutPut()
     return guardedAs("GetDiffDataForOutPut", 0, [&] {
         const std::string sql = "SELECT c.item_code, " + quantity("c.realnum") + ", coalesce(c.operateid, ''), " +
                                 "coalesce(" + CheckDateText("c.realdate") + ", '') FROM t_check c WHERE " +
-                                kIsConfirmed + " ORDER BY c.realdate, c.item_code, c.indexno, c.lotno";
+                                kIsConfirmed +
+                                " ORDER BY c.realdate IS NULL, c.realdate, c.item_code, c.indexno, c.lotno";
         return toResultFile(sql, {});
     });
 }
