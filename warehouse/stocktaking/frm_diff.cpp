@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
+#include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/controls.h"
@@ -63,22 +64,18 @@ std::string money(const std::string& shown)
     return text;
 }
 
-// A CSV field: quoted as a print field is (with its blank after an odd
-// count of double-byte characters), a quote inside written twice so that a
-// CSV reader takes the value whole.
+// A CSV field: quoted as a print field is, with the print field's blank
+// after a double-byte text of odd length, and a quote inside written twice
+// so that a CSV reader takes the value whole.
 std::string csvField(const std::string& text)
 {
-    std::string doubled;
+    std::string field = "\"";
     for (const char c : text) {
-        if (c == '"') doubled += '"';
-        doubled += c;
+        if (c == '"') field += '"';
+        field += c;
     }
-    // The print field's padding depends on the characters alone, which
-    // doubling a quote does not change in kind.
-    const std::string printed = values::QuotePrintField(text);
-    const bool padded =
-        printed.size() >= 3 && printed[printed.size() - 2] == ' ' && (text.empty() || text.back() != ' ');
-    return "\"" + doubled + (padded ? " " : "") + "\"";
+    if (!values::IsSingleByte(text) && platform::vb::Len(text) % 2 == 1) field += ' ';
+    return field + "\"";
 }
 
 }  // namespace
@@ -112,19 +109,23 @@ void Frm_Diff::buildGrid()
 
 void Frm_Diff::SearchBTN_Click()
 {
-    const kit::OffWhileRunning button(control<QPushButton>("SearchBTN"));
-    const kit::OffWhileRunning form(*this);
-    check_->SearchDate = control<kit::DatePicker>("DTP_ZsDate").text();
-    check_->SearchDate2 = control<kit::DatePicker>("DTP_zsDate2").text();
-    const std::int32_t rows = check_->GetDiffData();
-    if (rows < 1) frame::WarningBox("指定した条件を満たす在庫データがありません!");
     ui::FlexGrid& g = *grid();
-    kit::GridFillActive = true;
-    kit::FillGridFromResult(g, kDiffCols - 1, {}, std::max(rows, 0), {}, 1);
-    for (int r = 1; r < g.rows(); ++r) {
-        for (const int c : kQuantityColumns)
-            g.setTextMatrix(r, c, values::FormatQtyText(g.textMatrix(r, c), 1, values::kPartsQty));
-        for (const int c : kMoneyColumns) g.setTextMatrix(r, c, money(g.textMatrix(r, c)));
+    {
+        // The form and the button stay off while the list is read, so that
+        // nothing else starts meanwhile.
+        const kit::OffWhileRunning button(control<QPushButton>("SearchBTN"));
+        const kit::OffWhileRunning form(*this);
+        check_->SearchDate = control<kit::DatePicker>("DTP_ZsDate").text();
+        check_->SearchDate2 = control<kit::DatePicker>("DTP_zsDate2").text();
+        const std::int32_t rows = check_->GetDiffData();
+        if (rows < 1) frame::WarningBox("指定した条件を満たす在庫データがありません!");
+        kit::GridFillActive = true;
+        kit::FillGridFromResult(g, kDiffCols - 1, {}, std::max(rows, 0), {}, 1);
+        for (int r = 1; r < g.rows(); ++r) {
+            for (const int c : kQuantityColumns)
+                g.setTextMatrix(r, c, values::FormatQtyText(g.textMatrix(r, c), 1, values::kPartsQty));
+            for (const int c : kMoneyColumns) g.setTextMatrix(r, c, money(g.textMatrix(r, c)));
+        }
     }
     g.setFocus();
 }

@@ -577,6 +577,40 @@ TEST_P(Files, Rows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, Files, onBothDatabases(kFiles), frame::testing::dialectAndCaseName);
+struct DayCase {
+    const char* name;
+    const char* a;
+    const char* b;
+    bool sameDay;
+};
+
+const DayCase kDays[] = {
+    {"SameDayAnyTime", "2026-02-03 00:00:00", "2026-02-03 23:59:59", true},
+    {"MidnightIsTheNextDay", "2026-02-03 23:59:59", "2026-02-04 00:00:00", false},
+    {"OtherYear", "2025-02-03 10:00:00", "2026-02-03 10:00:00", false},
+};
+
+class DayForms : public CheckTest<std::tuple<Dialect, DayCase>> {};
+
+// The date forms of the statements on a bound time: the day key, the
+// confirmation text and the calendar-day test.
+TEST_P(DayForms, OnBoundTimes)
+{
+    const DayCase& c = std::get<1>(GetParam());
+    const auto at = [](const char* t) { return frame::SqlValue::timestamp(std::string(t)); };
+    std::string row;
+    ASSERT_GE(frame::RunSql(frame::program().DbConnection,
+                            "SELECT " + Cls_Check::CheckYmdText("?") + ", " + Cls_Check::CheckDateText("?") +
+                                ", CASE WHEN " + Cls_Check::CheckSameDay("?", "?") + " THEN 'same' ELSE 'other' END",
+                            {at(c.a), at(c.a), at(c.a), at(c.b)}, row, frame::kPlainBuffer),
+              1);
+    const std::string a = c.a;
+    const std::string key = a.substr(0, 4) + a.substr(5, 2) + a.substr(8, 2);
+    const std::string text = server() ? a : a.substr(0, 10);
+    EXPECT_EQ(row.substr(0, row.find('\n')), key + "\t" + text + "\t" + (c.sameDay ? "same" : "other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, DayForms, onBothDatabases(kDays), frame::testing::dialectAndCaseName);
 INSTANTIATE_TEST_SUITE_P(Check, Queries, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // Every list gives the same data lines, byte for byte, on both databases.

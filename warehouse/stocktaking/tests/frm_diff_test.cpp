@@ -8,10 +8,15 @@
 #include "platform/text.h"
 #include "platform/ui/prompt.h"
 #include "warehouse/frame/print_engine.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/stocktaking/frm_diff.h"
 #include "warehouse/values/text.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +137,34 @@ TEST_P(Diff, GridEqualsTheIndependentAggregate)
     EXPECT_EQ(column(kDiffNo), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(grid().textMatrix(2, kDiffDate), server() ? "2026-02-03 08:00:00" : "2026-02-03");
     EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(Diff, ThePickedDaysChooseTheLines)
+{
+    open();
+    for (const char* picker : {"DTP_ZsDate", "DTP_zsDate2"})
+        control<kit::DatePicker>(picker)->setDate(QDate(2026, 2, 1));
+    search();
+    EXPECT_EQ(shownRows(), (std::vector<std::vector<std::string>>{
+                               {"P1", "T", "部品一", "L2", "3.000", "1.000", "-2.000", "10.00", "10.00"}}));
+    // An unticked picker leaves its end open.
+    control<kit::DatePicker>("DTP_zsDate2")->setChecked(false);
+    search();
+    EXPECT_EQ(grid().rows(), 6);
+}
+
+TEST_P(Diff, FunctionKeysSearchAndClose)
+{
+    open();
+    const auto key = [this](Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : screen_.get(), k);
+    };
+    key(Qt::Key_F3);
+    EXPECT_EQ(grid().rows(), 5);
+    QPointer<QWidget> shown(screen_.get());
+    key(Qt::Key_F12);
+    EXPECT_TRUE(shown.isNull() || !shown->isVisible());
 }
 
 TEST_P(Diff, NoDifferenceWarnsAndLeavesTheGridEmpty)
