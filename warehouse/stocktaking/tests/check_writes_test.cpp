@@ -5,6 +5,7 @@
 #include "check_fixture.h"
 
 #include "platform/testing.h"
+#include "warehouse/frame/column_repair.h"
 
 namespace stocktaking {
 namespace {
@@ -254,6 +255,31 @@ TEST_P(Writes, ConfirmLineWhoseStockUpdateIsRefusedLeavesTheLineAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, Writes, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// A database made before the stocktaking columns, repaired as start-up
+// repairs it: lines are written, listed as not processed and confirmed
+// against their stock row.
+TEST_P(Writes, AnOlderDatabaseRepairedWorks)
+{
+    db_->exec("DROP TABLE t_check");
+    db_->exec(
+        "CREATE TABLE t_check (orderno varchar(20), indexno integer, item_code varchar(32), item_type "
+        "varchar(32), stock_no varchar(2), cell_no varchar(10), mix_no varchar(2), lotno varchar(32), "
+        "denotenum numeric(12,3), realnum numeric(12,3), status varchar(1))");
+    ASSERT_EQ(frame::AddMissingColumns(frame::program().DbConnection, frame::AddedColumns()), 7);
+    db_->exec(stockRow("01", "A-01", "P1", "T", "L1", "7"));
+    fillStockFields("L1", 0);
+    check_.Period = "20270101";
+    check_.Reason_Code = "3001";
+    check_.OrderDate = "20260203";
+    ASSERT_EQ(check_.AddNew(false), 1);
+    ASSERT_EQ(check_.GetDatList(true), 1);
+    EXPECT_EQ(result()[0][15], "0");
+    fillStockFields("L1", 6);
+    EXPECT_EQ(check_.ConfirmLine(), ConfirmResult::Confirmed);
+    EXPECT_EQ(lineState("S1", 1), "3|6|7|01|");
+    EXPECT_EQ(stockState("P1", "L1"), "6|6|0|0|2026-02-03 09:00:00|");
+}
 
 struct HistoryCase {
     const char* name;
