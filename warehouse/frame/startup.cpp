@@ -1,6 +1,7 @@
 #include "warehouse/frame/startup.h"
 
 #include "platform/text.h"
+#include "warehouse/frame/column_repair.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
@@ -303,6 +304,8 @@ StartResult StartProgram(const StartOptions& options)
 void RunStartHousekeeping()
 {
     if (!std::exchange(g_housekeepingWaits, false) || program().DbConnection < 0) return;
+    // First, so that every later step and screen finds the columns it uses.
+    step("AddMissingColumns", [] { AddMissingColumns(program().DbConnection, AddedColumns()); });
     step("ResetMonthlyCounters", [] { ResetMonthlyCounters(); });
     step("RepairRecipeOrders", [] { RepairRecipeOrders(); });
     step("StripLineBreaks", [] { StripLineBreaks("t_relation", "memo1"); });

@@ -8,6 +8,7 @@
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
+#include "warehouse/stocktaking/frm_diff.h"
 #include "warehouse/stores/screens/stores_screens.h"
 
 #include <map>
@@ -30,6 +31,7 @@ QWidget* make(const ScreenContext& context)
 const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
     {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
+    {stocktaking::Frm_Diff::kFormName, &make<stocktaking::Frm_Diff>},
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},

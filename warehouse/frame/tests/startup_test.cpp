@@ -328,6 +328,20 @@ TEST_P(Startup, LoadsThePrintEngineFromItsFolderAtTheFirstPrint)
     printEngine().close();
 }
 
+// A database made before the stocktaking lines had their instruction and
+// confirmation columns gets them at start-up.
+TEST_P(Startup, AddsTheColumnsAnOlderTableLacks)
+{
+    db_->exec("DROP TABLE t_check");
+    db_->exec("CREATE TABLE t_check (orderno varchar(20), indexno integer, item_code varchar(32), status varchar(1))");
+    writeKsb("");
+    ASSERT_EQ(start(), StartResult::Started);
+    db_->exec(
+        "INSERT INTO t_check (orderno, indexno, operateid, realdate) VALUES ('S1', 1, 'u1', "
+        "'2026-02-03 09:00:00')");
+    EXPECT_EQ(one("SELECT operateid FROM t_check"), "u1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Startup, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // The ways start-up ends before the login: each with a message, a clean

@@ -24,6 +24,9 @@ CREATE TABLE IF NOT EXISTS t_detail (
     memo2       varchar(64),
     memo3       varchar(64),
     memo4       varchar(64),
+    -- the quantity at the row's last stocktaking, which innum and outnum
+    -- count from
+    oldnum      numeric(12,3),
     UNIQUE (stock_no, cellno, item_code, item_type, lotno)
 );
 -- The key above also serves every look-up by warehouse and cell (its first
@@ -32,3 +35,5 @@ CREATE TABLE IF NOT EXISTS t_detail (
 -- picking order among all of an item's stock).
 DROP INDEX IF EXISTS t_detail_item;
 CREATE INDEX IF NOT EXISTS t_detail_item_lot ON t_detail (item_code, item_type, lotno);
+-- A database made before the column gets it (the file database at start-up).
+ALTER TABLE t_detail ADD COLUMN IF NOT EXISTS oldnum numeric(12,3);

@@ -24,6 +24,9 @@ CREATE TABLE IF NOT EXISTS t_detail (
     memo2       varchar(64),
     memo3       varchar(64),
     memo4       varchar(64),
+    -- the quantity at the row's last stocktaking, which innum and outnum
+    -- count from
+    oldnum      numeric(12,3),
     UNIQUE (stock_no, cellno, item_code, item_type, lotno)
 );
 -- The key above also serves every look-up by warehouse and cell (its first
