@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -89,31 +88,6 @@ void fillMainRow(ui::FlexGrid& g, int r, const kit::ResultRow& row)
     }
 }
 
-// Runs before the combo's list drops down: a press on its arrow, or F4 or
-// Alt+Down/Up in it.
-class BeforeDropDown : public QObject {
-public:
-    BeforeDropDown(QComboBox& box, std::function<void()> run) : QObject(&box), run_(std::move(run))
-    {
-        box.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) run_();
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool alt = key->modifiers() & Qt::AltModifier;
-            if (key->key() == Qt::Key_F4 || (alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))) run_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> run_;
-};
-
 }  // namespace
 
 namespace ifact {
@@ -124,13 +98,6 @@ std::string QuantityText(const std::string& field)
     const int decimals = values::QtyDecimals(values::kPartsQty);
     return platform::vb::Format(platform::vb::CDbl(field),
                                 decimals > 0 ? "#,0." + std::string(static_cast<std::size_t>(decimals), '0') : "#,0");
-}
-
-std::string PlainNumberText(double value)
-{
-    std::string t = platform::vb::Format(value, "0.##########");
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
 }
 
 }  // namespace ifact
@@ -161,7 +128,7 @@ Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
         g, kit::LotRows::Columns{.mark = kExpand, .group = kLine}, [this](int head) { return liveLotsOf(head); },
         [this](int at, std::size_t lot, int) { buildLotRow(at, lot); });
     order_ = new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { orderTyped(typed); });
-    new BeforeDropDown(order_->box(), [this] { refillOrderList(); });
+    new kit::BeforeDropDown(order_->box(), [this] { refillOrderList(); });
     setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return saveEdits(); });
     for (const char* date : {"DTP_ZsDate", "DTP_SjDate"}) {
         auto& picker = control<kit::DatePicker>(date);

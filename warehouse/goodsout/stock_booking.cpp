@@ -8,6 +8,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/stockrows/stock_rows.h"
+#include "warehouse/values/text.h"
 
 #include <charconv>
 
@@ -33,6 +34,15 @@ const DialectSql kStockRow = frame::same(
 const DialectSql kExpired = frame::same(
     "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
     "AND period IS NOT NULL AND period <> '' AND period < ?");
+
+const DialectSql kOnHand = frame::same(
+    "SELECT coalesce(sum(realnum), 0) FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ?");
+const DialectSql kRecorded = frame::same(
+    "SELECT coalesce(sum(realnum), 0) FROM t_output_detail WHERE stock_no = ? AND cell_no = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND subindex = ?");
+const DialectSql kOrderDests =
+    frame::same("SELECT DISTINCT dest_code FROM t_output WHERE orderno = ? ORDER BY dest_code");
 
 // The program clock's day as "yyyymmdd".
 std::string today()
@@ -126,6 +136,31 @@ bool Cls_Output::IsPeriodOutdate()
         p.push_back(today());
         return anyRow(frame::sqlText(kExpired), p) > 0;
     });
+}
+
+std::optional<double> Cls_Output::StockShortage()
+{
+    return guardedAs<std::optional<double>>("StockShortage", std::nullopt, [&]() -> std::optional<double> {
+        std::string onHand, recorded;
+        if (frame::RunSql(connection_, frame::sqlText(kOnHand), stockKey(), onHand, frame::kPlainBuffer) < 0)
+            return std::nullopt;
+        frame::SqlParams key = stockKey();
+        key.insert(key.end(), {OrderNo, line(), lot()});
+        if (frame::RunSql(connection_, frame::sqlText(kRecorded), key, recorded, frame::kPlainBuffer) < 0)
+            return std::nullopt;
+        // Both sides at the quantity decimals, so that a sum of stored
+        // values never leaves a fraction that is no quantity.
+        const double need = values::ToDoubleOrZero(frame::NthField(recorded, 1, "\t"));
+        const double held = values::ToDoubleOrZero(frame::NthField(onHand, 1, "\t"));
+        const double lacking = values::RoundQty(RealNum - need - held, values::kPartsQty);
+        return lacking > 0 ? lacking : 0.0;
+    });
+}
+
+std::int32_t Cls_Output::GetOrderDestCodes()
+{
+    return guardedAs<std::int32_t>("GetOrderDestCodes", records::kFailed,
+                                   [&] { return toResultFile(frame::sqlText(kOrderDests), {OrderNo}); });
 }
 
 }  // namespace goodsout

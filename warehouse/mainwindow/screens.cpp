@@ -2,6 +2,7 @@
 
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
@@ -32,6 +33,7 @@ const ScreenRow kScreens[] = {
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
+    {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
