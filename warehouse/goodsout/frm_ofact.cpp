@@ -190,6 +190,7 @@ void Frm_OFact::FillOutResultGrid(const std::string& orderNo)
 {
     ui::FlexGrid& g = *grid();
     g.setEnabled(false);
+    freeLocations_.clear();
     output_->OrderNo = orderNo;
     const kit::ResultRows rows(output_->GetDatList(true, false));
     editors_->closeAll();

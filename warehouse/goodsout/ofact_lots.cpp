@@ -20,13 +20,6 @@ using namespace ofact;
 
 namespace {
 
-bool FreeLocation(const std::string& stockNo)
-{
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    return stock.IsFreeLocation() == -1;
-}
-
 // Sent to a terminal, or finished: no tick of the office changes it.
 bool SentOrFinished(const std::string& code)
 {
@@ -48,6 +41,17 @@ int Frm_OFact::LineFirstRow(int row) const
 bool Frm_OFact::IsLineRow(int row) const
 {
     return row == 1 || LineFirstRow(row) == row;
+}
+
+// A warehouse's kind of location is read once per loaded order: every
+// row of a line asks it, and the confirmation asks it for every line.
+bool Frm_OFact::FreeLocation(const std::string& stockNo) const
+{
+    const auto known = freeLocations_.find(stockNo);
+    if (known != freeLocations_.end()) return known->second;
+    stores::Cls_Stock stock;
+    stock.StockNo = stockNo;
+    return freeLocations_[stockNo] = stock.IsFreeLocation() == -1;
 }
 
 bool Frm_OFact::IsLotListed(int row) const

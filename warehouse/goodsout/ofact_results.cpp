@@ -287,6 +287,9 @@ std::int32_t Frm_OFact::confirmLine(const ResultLine& line)
     }
     std::int16_t subIndex = 0;
     bool booked = false;
+    // Rows the lots' own writes leave behind (a lot not issued, the row
+    // without lot) are set done with the line as a whole.
+    bool rowsLeft = false;
     for (const LotEntry& lot : line.lotValues) {
         ++subIndex;
         LotEntry entry = lot;
@@ -296,11 +299,13 @@ std::int32_t Frm_OFact::confirmLine(const ResultLine& line)
         if (entry.Status == "0" && entry.Selected) entry.Status = kSavedStatus;
         const bool issued = entry.Status == kSavedStatus && entry.Selected;
         out.Status = issued ? kDoneStatus : entry.Status;
-        if (!platform::vb::Trim(entry.LotNo).empty() && out.Update(3) != 1) return -1;
+        const bool numbered = !platform::vb::Trim(entry.LotNo).empty();
+        if (numbered && out.Update(3) != 1) return -1;
         if (out.AddNew_B(false) < 0 || out.TotalUpd() != 1) return -1;
         booked = booked || issued;
+        rowsLeft = rowsLeft || !issued || !numbered;
     }
-    if (booked && out.SetStatus(kDoneStatus) != 1) return -1;
+    if (booked && rowsLeft && out.SetStatus(kDoneStatus) != 1) return -1;
     return 1;
 }
 

@@ -35,12 +35,13 @@ const DialectSql kExpired = frame::same(
     "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
     "AND period IS NOT NULL AND period <> '' AND period < ?");
 
-const DialectSql kOnHand = frame::same(
-    "SELECT coalesce(sum(realnum), 0) FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
-    "AND item_type = ? AND lotno = ?");
-const DialectSql kRecorded = frame::same(
-    "SELECT coalesce(sum(realnum), 0) FROM t_output_detail WHERE stock_no = ? AND cell_no = ? AND item_code = ? "
-    "AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND subindex = ?");
+// What the lot's stock row holds and what the lot already recorded for the
+// line, in one statement.
+const DialectSql kHeldAndRecorded = frame::same(
+    "SELECT coalesce((SELECT sum(realnum) FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ?), 0) + coalesce((SELECT sum(realnum) FROM t_output_detail WHERE stock_no = ? "
+    "AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND "
+    "subindex = ?), 0)");
 const DialectSql kOrderDests =
     frame::same("SELECT DISTINCT dest_code FROM t_output WHERE orderno = ? ORDER BY dest_code");
 
@@ -141,18 +142,16 @@ bool Cls_Output::IsPeriodOutdate()
 std::optional<double> Cls_Output::StockShortage()
 {
     return guardedAs<std::optional<double>>("StockShortage", std::nullopt, [&]() -> std::optional<double> {
-        std::string onHand, recorded;
-        if (frame::RunSql(connection_, frame::sqlText(kOnHand), stockKey(), onHand, frame::kPlainBuffer) < 0)
-            return std::nullopt;
         frame::SqlParams key = stockKey();
+        for (auto& k : stockKey()) key.push_back(k);
         key.insert(key.end(), {OrderNo, line(), lot()});
-        if (frame::RunSql(connection_, frame::sqlText(kRecorded), key, recorded, frame::kPlainBuffer) < 0)
+        std::string sum;
+        if (frame::RunSql(connection_, frame::sqlText(kHeldAndRecorded), key, sum, frame::kPlainBuffer) < 0)
             return std::nullopt;
-        // Both sides at the quantity decimals, so that a sum of stored
-        // values never leaves a fraction that is no quantity.
-        const double need = values::ToDoubleOrZero(frame::NthField(recorded, 1, "\t"));
-        const double held = values::ToDoubleOrZero(frame::NthField(onHand, 1, "\t"));
-        const double lacking = values::RoundQty(RealNum - need - held, values::kPartsQty);
+        // At the quantity decimals, so that a sum of stored values never
+        // leaves a fraction that is no quantity.
+        const double available = values::ToDoubleOrZero(frame::NthField(sum, 1, "\t"));
+        const double lacking = values::RoundQty(RealNum - available, values::kPartsQty);
         return lacking > 0 ? lacking : 0.0;
     });
 }

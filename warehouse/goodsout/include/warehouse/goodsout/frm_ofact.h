@@ -14,6 +14,7 @@
 #include "warehouse/kit/result_command.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,6 +148,7 @@ private:
     void updateRowButtons();
     void setRowButtons(bool expand, bool addRow, bool del);
     void setLineItem(int row);
+    bool FreeLocation(const std::string& stockNo) const;
 
     // The editors (ofact_edit.cpp).
     kit::EditorKind OpenCellEditor(int row, int col);
@@ -194,6 +196,7 @@ private:
     LotEntries LotEntries_;
     bool ExpandAllNext = true;
     int LastEditedRow = 0;
+    mutable std::map<std::string, bool> freeLocations_;
 };
 
 }  // namespace goodsout
