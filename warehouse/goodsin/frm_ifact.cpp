@@ -102,20 +102,6 @@ std::string QuantityText(const std::string& field)
 
 }  // namespace ifact
 
-std::size_t LotTable::append(LotEntry lot)
-{
-    lot.Serial = (*this)[upper()].Serial + 1;
-    add(std::move(lot));
-    return upper();
-}
-
-std::size_t LotTable::indexOf(const std::string& kept) const
-{
-    if (kept.empty() || kept.find_first_not_of("0123456789") != std::string::npos || kept.size() > 9) return 0;
-    const std::size_t i = std::stoul(kept);
-    return i >= 1 && i <= upper() ? i : 0;
-}
-
 Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kFormName, "入庫実績登録", context, parent), input_(std::make_unique<Cls_Input>())
 {
@@ -190,14 +176,7 @@ void Frm_IFact::FillOrderCombo()
 // typed text stays.
 void Frm_IFact::refillOrderList()
 {
-    QComboBox& box = order_->box();
-    const QString typed = box.currentText();
-    const bool ready = order_->ready();
-    order_->setReady(false);
-    kit::FillComboFromResult(box, input_->GetDj(0), false, false, 0);
-    box.setCurrentIndex(-1);
-    box.setEditText(typed);
-    order_->setReady(ready);
+    order_->refill(input_->GetDj(0));
 }
 
 // Main rows come whole from the list, read into memory before any event

@@ -89,16 +89,10 @@ void fillLineRow(ui::FlexGrid& g, int r, const kit::ResultRow& row)
 
 std::size_t LotEntries::append(LotEntry lot, bool issued)
 {
-    lot.SubIndex = issued ? 0 : (*this)[upper()].SubIndex + 1;
+    if (!issued) return appendNumbered<&LotEntry::SubIndex>(std::move(lot));
+    lot.SubIndex = 0;
     add(std::move(lot));
     return upper();
-}
-
-std::size_t LotEntries::indexOf(const std::string& kept) const
-{
-    if (kept.empty() || kept.find_first_not_of("0123456789") != std::string::npos || kept.size() > 9) return 0;
-    const std::size_t i = std::stoul(kept);
-    return i >= 1 && i <= upper() ? i : 0;
 }
 
 Frm_OFact::Frm_OFact(const kit::ScreenContext& context, QWidget* parent)
@@ -173,15 +167,8 @@ void Frm_OFact::FillOrderCombo()
 // Every planned order as the database holds it now; the typed text stays.
 void Frm_OFact::refillOrderList()
 {
-    QComboBox& box = order_->box();
-    const QString typed = box.currentText();
-    const bool ready = order_->ready();
-    order_->setReady(false);
     output_->SearchDate = control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd").toStdString();
-    kit::FillComboFromResult(box, output_->GetDj(false), false, false, 0);
-    box.setCurrentIndex(-1);
-    box.setEditText(typed);
-    order_->setReady(ready);
+    order_->refill(output_->GetDj(false));
 }
 
 // Line rows come whole from the list, read into memory before any event

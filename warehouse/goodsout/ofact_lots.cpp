@@ -82,11 +82,7 @@ void Frm_OFact::MarkLineChanged(int row)
     ui::FlexGrid& g = *grid();
     const int head = LineFirstRow(row);
     if (head < 1) return;
-    kit::SetRowState(g, head, kit::GridRowState::Changed);
-    kit::MarkGridRow(g, head, 2);
-    kit::ColorGridRowByStatus(g, head, 5);
-    g.setCellCheck(head, kNo, ui::CellCheck::Checked);
-    if (row != head) kit::ColorGridRowByStatus(g, row, 5);
+    kit::MarkResultLineChanged(g, head, row, kNo);
     control<QPushButton>("SCmd_Confirm").setEnabled(true);
 }
 

@@ -82,9 +82,6 @@ class LotEntries : public kit::LotTable<LotEntry, &LotEntry::IndexNo> {
 public:
     // Appended with the next sub-index (issued: with sub-index 0); its index.
     std::size_t append(LotEntry lot, bool issued = false);
-    // The index a lot row keeps in column 1's data; 0 when it names none.
-    std::size_t indexOf(const std::string& kept) const;
-    std::size_t upper() const { return size() - 1; }
 };
 
 class Frm_OFact : public kit::GridScreen {
