@@ -230,6 +230,82 @@ TEST_P(OFact, AChosenLotBringsItsPlaceAndADuplicateIsRefused)
     EXPECT_EQ(screen_->lots()[entry].ProcFlag, "0") << "01 is a flat shelf";
 }
 
+// F5 adds an open lot row at the end of a collapsed lot-listed line (it
+// opens first) at the item's default place; F3 after Yes takes a lot row
+// out and the line's quantities with it; a plain line takes no lot rows.
+TEST_P(OFact, LotRowsAreAddedAndDeleted)
+{
+    openOrder();
+    const int head = rowOf("2");
+    current(head);
+    ASSERT_TRUE(enabled("Cmd_AddRow"));
+    key(Qt::Key_F5);
+    EXPECT_EQ(grid().textMatrix(head, kExpand), "-");
+    ASSERT_EQ(grid().rows(), 4 + 2 + 1) << "the two lots shown, and the new one";
+    const int added = rowOf("3") - 1;
+    EXPECT_EQ(grid().textMatrix(added, kStatusWord), "未処理");
+    EXPECT_EQ(grid().textMatrix(added, kStock), "01");
+    EXPECT_EQ(grid().textMatrix(added, kCell), "010101") << "the part's own cell in a fixed-location warehouse";
+    EXPECT_EQ(grid().textMatrix(added, kDenote), "0");
+    EXPECT_EQ(grid().cellCheck(added, kExpand), CellCheck::Unchecked);
+    const LotEntry& e = screen_->lots()[screen_->lots().upper()];
+    EXPECT_EQ(e.IndexNo, "2");
+    EXPECT_EQ(e.SubIndex, 4) << "after the three read with the order";
+    EXPECT_EQ(e.GridRow, added);
+
+    current(lotRowOf("2", "L2"));
+    ASSERT_TRUE(enabled("SCmd_Del"));
+    boxes_.then(Button::No);
+    key(Qt::Key_F3);
+    EXPECT_NE(lotRowOf("2", "L2"), -1);
+    boxes_.then(Button::Yes);
+    key(Qt::Key_F3);
+    EXPECT_EQ(lotRowOf("2", "L2"), -1);
+    EXPECT_DOUBLE_EQ(values::ToDoubleOrZero(grid().textMatrix(head, kDenote)), 2);
+    EXPECT_EQ(grid().rowData(head), 2) << "the line is marked changed";
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"指定したデータを削除します、よろしいですか？",
+                                                    "指定したデータを削除します、よろしいですか？"}));
+    key(Qt::Key_F1);
+    EXPECT_EQ(db_->query("SELECT lotno, status FROM t_output WHERE indexno = 2 ORDER BY lotno"),
+              (Rows{{"", "0"}, {"L1", "2"}}))
+        << "the deleted lot is gone, the added one without number is the line's open row";
+
+    const int rows = grid().rows();
+    current(rowOf("1"));
+    EXPECT_FALSE(enabled("Cmd_AddRow"));
+    key(Qt::Key_F5);
+    EXPECT_EQ(grid().rows(), rows);
+}
+
+// Who may open the result quantity: anyone on an open line, only an
+// administrator on a finished one; nobody on a saved line.
+struct EditCase {
+    std::string name;
+    std::string status;
+    std::string level;
+    bool opens;
+};
+WMS_CASE_PRINTS_NAME(EditCase)
+const EditCase kEdits[] = {
+    {"OpenLine", "0", "1", true},
+    {"FinishedLineByAnAdministrator", "3", "0", true},
+    {"FinishedLineByAGeneralUser", "3", "1", false},
+    {"SavedLine", "2", "0", false},
+};
+class OFactEditing : public OFactTest<std::tuple<Dialect, EditCase>> {};
+
+TEST_P(OFactEditing, OfTheResultQuantityFollowsStatusAndLevel)
+{
+    const EditCase& c = std::get<1>(GetParam());
+    db_->exec("UPDATE t_output SET status = '" + c.status + "', realnum = 4 WHERE indexno = 1");
+    openOrder("OUT-1", c.level);
+    current(rowOf("1"), kReal);
+    key(Qt::Key_Space);
+    EXPECT_EQ(text()->isVisible(), c.opens);
+}
+
+STOCK_CASES_ON_BOTH(OFactEditing, kEdits);
+
 // F1 after F6: each lot of a lot-listed line on its own planned row with
 // its own status and quantity, the plain line saved; nothing booked.
 TEST_P(OFact, SaveWritesARowPerLotWithItsOwnStatusAndQuantity)
