@@ -59,7 +59,12 @@ bool Frm_OFact::readResultLine(int row, bool tickedOnly)
     if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
     if (tickedOnly && g.cellCheck(row, kNo) != ui::CellCheck::Checked) return false;
     if (!tickedOnly && kit::RowState(g, row) != kit::GridRowState::Changed) return false;
-    ResultLine line{.head = row, .lotListed = IsLotListed(row), .cells = {}, .lots = {}, .lotValues = {}};
+    ResultLine line{.head = row,
+                    .lotListed = IsLotListed(row),
+                    .changed = kit::RowState(g, row) == kit::GridRowState::Changed,
+                    .cells = {},
+                    .lots = {},
+                    .lotValues = {}};
     for (int c = 0; c < kCols; ++c) line.cells.push_back(g.textMatrix(row, c));
     if (line.lotListed) {
         for (const std::size_t i : LotEntries_.of(line.cells[kLine])) {
@@ -272,10 +277,14 @@ std::string Frm_OFact::checkIssue(const ResultLine& line)
 
 // Each lot is recorded under its sub-index with its whole quantity on its
 // own planned row; the stock gives only what its issue record did not hold
-// yet. The line is done once one selected lot was booked.
+// yet. The line is done once one selected lot was booked. A lot-listed
+// line edited since its save is saved first, in the same transaction, so
+// that every lot issued has its planned row (a lot added or renumbered on
+// the screen has none before).
 std::int32_t Frm_OFact::confirmLine(const ResultLine& line)
 {
     Cls_Output& out = *output_;
+    if (line.lotListed && line.changed && saveLine(line) != 1) return -1;
     fillLineFields(line, actualDate());
     if (!line.lotListed) {
         const std::string loaded = platform::vb::Trim(line.cells[kStatus]);

@@ -360,6 +360,31 @@ TEST_P(OFact, AConfirmationBooksEachLotAndStockIsConserved)
     EXPECT_EQ(heldOrIssued(), before);
 }
 
+// A lot added and chosen on the screen and confirmed without a save first
+// gets its planned row with the issue: the line's rows, its issued lots and
+// its stock agree.
+TEST_P(OFact, AnUnsavedAddedLotIsConfirmedWithItsOwnRow)
+{
+    const auto before = heldOrIssued();
+    openOrder();
+    current(rowOf("2"));
+    key(Qt::Key_F5);
+    const int added = rowOf("3") - 1;
+    type(added, kLot, "L3");
+    type(added, kReal, "1");
+    ASSERT_EQ(grid().cellCheck(rowOf("2"), kNo), CellCheck::Checked);
+    for (const char* line : {"1", "3"}) grid().setCellCheck(rowOf(line), kNo, CellCheck::Unchecked);
+    boxes_.then(Button::Yes);
+    key(Qt::Key_F2);
+    EXPECT_EQ(db_->query("SELECT lotno, status, CAST(CAST(realnum AS integer) AS varchar(8)) FROM t_output "
+                         "WHERE indexno = 2 ORDER BY lotno"),
+              (Rows{{"L1", "3", "0"}, {"L2", "3", "0"}, {"L3", "3", "1"}}));
+    EXPECT_EQ(db_->query("SELECT lotno, subindex, CAST(CAST(realnum AS integer) AS varchar(8)) FROM t_output_detail"),
+              (Rows{{"L3", "3", "1"}}));
+    EXPECT_DOUBLE_EQ(stockOf("L3"), 19);
+    EXPECT_EQ(heldOrIssued(), before);
+}
+
 // A lot that cannot be issued stops the confirmation before any write,
 // the error box naming it.
 struct RefusedCase {

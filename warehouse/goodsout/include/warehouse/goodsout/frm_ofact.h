@@ -162,6 +162,7 @@ private:
     struct ResultLine {
         int head = 0;
         bool lotListed = false;
+        bool changed = false;  // marked changed: edits not saved yet
         std::vector<std::string> cells;
         std::vector<std::size_t> lots;    // its live lots in the table
         std::vector<LotEntry> lotValues;  // and their values as read
