@@ -138,18 +138,8 @@ Frm_IFact::~Frm_IFact() = default;
 
 void Frm_IFact::buildGrid()
 {
-    ui::FlexGrid& g = *grid();
-    kit::ApplyGridStyle(g);
-    // No striped rows on this grid, whatever the program's grid colour.
-    ui::GridStyle style = g.gridStyle();
-    style.backColorAlt = style.backColor;
-    g.setStyle(style);
-    kit::BuildGridColumns<Cls_Input>(g, kColumns, context());
-    g.setColWidth(kNo, kit::kNumberColumnTwips);
-    g.setHeaderBackColor(kReal, kRealHeaderColour);
-    g.setFrozenCols(2);
-    g.setSelectionForeColumn(kExpand);
-    g.setRows(1);
+    kit::BuildResultGrid(*grid(), kColumns, context(), kNo, kReal, kRealHeaderColour, kExpand);
+    grid()->setFrozenCols(2);
 }
 
 void Frm_IFact::firstShown()
@@ -314,18 +304,11 @@ void Frm_IFact::orderTyped(const std::string& typed)
 
 void Frm_IFact::Cmd_Search_Click()
 {
-    QPushButton& search = control<QPushButton>("Cmd_Search");
-    search.setEnabled(false);
-    if (!settleUnsaved()) {
-        search.setEnabled(true);
-        return;
-    }
-    QComboBox& stock = control<QComboBox>("cmb_Stock");
-    if (stock.currentIndex() > 0) input_->SeachStockNo = values::ComboCode(stock.currentText().toStdString());
-    if (!order_->box().currentText().isEmpty()) LoadResultGrid(order_->box().currentText().toStdString());
-    input_->SeachStockNo.clear();
-    search.setEnabled(true);
-    grid()->setFocus();
+    kit::SearchResultOrder(*this, {.button = control<QPushButton>("Cmd_Search"),
+                                   .stock = control<QComboBox>("cmb_Stock"),
+                                   .order = *order_,
+                                   .filter = input_->SeachStockNo,
+                                   .load = [this](const std::string& number) { LoadResultGrid(number); }});
     ExpandAllMode = true;
 }
 

@@ -131,17 +131,7 @@ Frm_OFact::~Frm_OFact() = default;
 
 void Frm_OFact::buildGrid()
 {
-    ui::FlexGrid& g = *grid();
-    kit::ApplyGridStyle(g);
-    // No striped rows on this grid, whatever the program's grid colour.
-    ui::GridStyle style = g.gridStyle();
-    style.backColorAlt = style.backColor;
-    g.setStyle(style);
-    kit::BuildGridColumns<Cls_Output>(g, kColumns, context());
-    g.setColWidth(kNo, kit::kNumberColumnTwips);
-    g.setHeaderBackColor(kReal, kRealHeaderColour);
-    g.setSelectionForeColumn(kExpand);
-    g.setRows(1);
+    kit::BuildResultGrid(*grid(), kColumns, context(), kNo, kReal, kRealHeaderColour, kExpand);
 }
 
 void Frm_OFact::firstShown()
@@ -306,18 +296,11 @@ void Frm_OFact::orderTyped(const std::string& typed)
 
 void Frm_OFact::Cmd_Search_Click()
 {
-    QPushButton& search = control<QPushButton>("Cmd_Search");
-    search.setEnabled(false);
-    if (!settleUnsaved()) {
-        search.setEnabled(true);
-        return;
-    }
-    QComboBox& stock = control<QComboBox>("cmb_Stock");
-    if (stock.currentIndex() > 0) output_->SeachStockNo = values::ComboCode(stock.currentText().toStdString());
-    if (!order_->box().currentText().isEmpty()) FillOutResultGrid(order_->box().currentText().toStdString());
-    output_->SeachStockNo.clear();
-    search.setEnabled(true);
-    grid()->setFocus();
+    kit::SearchResultOrder(*this, {.button = control<QPushButton>("Cmd_Search"),
+                                   .stock = control<QComboBox>("cmb_Stock"),
+                                   .order = *order_,
+                                   .filter = output_->SeachStockNo,
+                                   .load = [this](const std::string& number) { FillOutResultGrid(number); }});
     ExpandAllNext = true;
 }
 
