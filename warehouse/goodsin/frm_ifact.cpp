@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -89,31 +88,6 @@ void fillMainRow(ui::FlexGrid& g, int r, const kit::ResultRow& row)
     }
 }
 
-// Runs before the combo's list drops down: a press on its arrow, or F4 or
-// Alt+Down/Up in it.
-class BeforeDropDown : public QObject {
-public:
-    BeforeDropDown(QComboBox& box, std::function<void()> run) : QObject(&box), run_(std::move(run))
-    {
-        box.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) run_();
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool alt = key->modifiers() & Qt::AltModifier;
-            if (key->key() == Qt::Key_F4 || (alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))) run_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> run_;
-};
-
 }  // namespace
 
 namespace ifact {
@@ -126,28 +100,7 @@ std::string QuantityText(const std::string& field)
                                 decimals > 0 ? "#,0." + std::string(static_cast<std::size_t>(decimals), '0') : "#,0");
 }
 
-std::string PlainNumberText(double value)
-{
-    std::string t = platform::vb::Format(value, "0.##########");
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
-}
-
 }  // namespace ifact
-
-std::size_t LotTable::append(LotEntry lot)
-{
-    lot.Serial = (*this)[upper()].Serial + 1;
-    add(std::move(lot));
-    return upper();
-}
-
-std::size_t LotTable::indexOf(const std::string& kept) const
-{
-    if (kept.empty() || kept.find_first_not_of("0123456789") != std::string::npos || kept.size() > 9) return 0;
-    const std::size_t i = std::stoul(kept);
-    return i >= 1 && i <= upper() ? i : 0;
-}
 
 Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kFormName, "入庫実績登録", context, parent), input_(std::make_unique<Cls_Input>())
@@ -161,7 +114,7 @@ Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
         g, kit::LotRows::Columns{.mark = kExpand, .group = kLine}, [this](int head) { return liveLotsOf(head); },
         [this](int at, std::size_t lot, int) { buildLotRow(at, lot); });
     order_ = new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { orderTyped(typed); });
-    new BeforeDropDown(order_->box(), [this] { refillOrderList(); });
+    new kit::BeforeDropDown(order_->box(), [this] { refillOrderList(); });
     setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return saveEdits(); });
     for (const char* date : {"DTP_ZsDate", "DTP_SjDate"}) {
         auto& picker = control<kit::DatePicker>(date);
@@ -185,18 +138,8 @@ Frm_IFact::~Frm_IFact() = default;
 
 void Frm_IFact::buildGrid()
 {
-    ui::FlexGrid& g = *grid();
-    kit::ApplyGridStyle(g);
-    // No striped rows on this grid, whatever the program's grid colour.
-    ui::GridStyle style = g.gridStyle();
-    style.backColorAlt = style.backColor;
-    g.setStyle(style);
-    kit::BuildGridColumns<Cls_Input>(g, kColumns, context());
-    g.setColWidth(kNo, kit::kNumberColumnTwips);
-    g.setHeaderBackColor(kReal, kRealHeaderColour);
-    g.setFrozenCols(2);
-    g.setSelectionForeColumn(kExpand);
-    g.setRows(1);
+    kit::BuildResultGrid(*grid(), kColumns, context(), kNo, kReal, kRealHeaderColour, kExpand);
+    grid()->setFrozenCols(2);
 }
 
 void Frm_IFact::firstShown()
@@ -223,14 +166,7 @@ void Frm_IFact::FillOrderCombo()
 // typed text stays.
 void Frm_IFact::refillOrderList()
 {
-    QComboBox& box = order_->box();
-    const QString typed = box.currentText();
-    const bool ready = order_->ready();
-    order_->setReady(false);
-    kit::FillComboFromResult(box, input_->GetDj(0), false, false, 0);
-    box.setCurrentIndex(-1);
-    box.setEditText(typed);
-    order_->setReady(ready);
+    order_->refill(input_->GetDj(0));
 }
 
 // Main rows come whole from the list, read into memory before any event
@@ -368,18 +304,11 @@ void Frm_IFact::orderTyped(const std::string& typed)
 
 void Frm_IFact::Cmd_Search_Click()
 {
-    QPushButton& search = control<QPushButton>("Cmd_Search");
-    search.setEnabled(false);
-    if (!settleUnsaved()) {
-        search.setEnabled(true);
-        return;
-    }
-    QComboBox& stock = control<QComboBox>("cmb_Stock");
-    if (stock.currentIndex() > 0) input_->SeachStockNo = values::ComboCode(stock.currentText().toStdString());
-    if (!order_->box().currentText().isEmpty()) LoadResultGrid(order_->box().currentText().toStdString());
-    input_->SeachStockNo.clear();
-    search.setEnabled(true);
-    grid()->setFocus();
+    kit::SearchResultOrder(*this, {.button = control<QPushButton>("Cmd_Search"),
+                                   .stock = control<QComboBox>("cmb_Stock"),
+                                   .order = *order_,
+                                   .filter = input_->SeachStockNo,
+                                   .load = [this](const std::string& number) { LoadResultGrid(number); }});
     ExpandAllMode = true;
 }
 

@@ -67,11 +67,7 @@ void Frm_IFact::MarkLineChanged(int row)
     ui::FlexGrid& g = *grid();
     const int head = FirstRowOfLine(row);
     if (head < 1) return;
-    kit::SetRowState(g, head, kit::GridRowState::Changed);
-    kit::MarkGridRow(g, head, 2);
-    kit::ColorGridRowByStatus(g, head, 5);
-    g.setCellCheck(head, kNo, ui::CellCheck::Checked);
-    if (row != head) kit::ColorGridRowByStatus(g, row, 5);
+    kit::MarkResultLineChanged(g, head, row, kNo);
     control<QPushButton>("SCmd_Confirm").setEnabled(true);
 }
 

@@ -10,6 +10,7 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
@@ -26,12 +27,9 @@ using namespace ifact;
 
 namespace {
 
-constexpr const char* kConfirmQuestion = "確定したら実績数を変更できなくなります。確定してもよろしいですか？";
 constexpr const char* kLotWithoutCell = "棚番号が入力されていなので、実績登録は出来ません。";
 constexpr const char* kSaveFailed = "入庫実績の保存に失敗しました。何も保存されていません。";
 constexpr const char* kConfirmFailed = "入庫実績の確定に失敗しました。何も確定されていません。";
-constexpr const char* kLineTaken =
-    " は読み込んだ後に端末などで変更されました。何も書き込まれていません。伝票を読み直しました。";
 
 const std::string kSavedStatus = "2";
 const std::string kOpenStatus = "0";
@@ -209,8 +207,9 @@ bool Frm_IFact::SCmd_Confirm_Click()
                                             });
     if (run.ended == kit::ResultCommand::Ended::Busy) return false;
     const std::string name = failedLineName(run);
-    const bool saved = kit::SettleOutcome(run.outcome, name, {kSaveFailed, records::kUpdateFailedBox, kLineTaken},
-                                          [this] { LoadResultGrid(LoadedOrderNo()); });
+    const bool saved =
+        kit::SettleOutcome(run.outcome, name, {kSaveFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
+                           [this] { LoadResultGrid(LoadedOrderNo()); });
     if (!saved) return false;
     for (const ResultLine& line : resultLines_) showSavedLine(line);
     ui::FlexGrid& g = *grid();
@@ -277,7 +276,7 @@ std::int32_t Frm_IFact::confirmLine(const ResultLine& line)
 void Frm_IFact::SCmd_Save_Click()
 {
     editors_->closeAll();
-    if (!frame::ConfirmBox(kConfirmQuestion)) return;
+    if (!frame::ConfirmBox(kit::kConfirmResultsQuestion)) return;
     const std::string orderNo = LoadedOrderNo();
     resultLines_.clear();
     const kit::ResultCommand::Run run = results_->run(
@@ -293,7 +292,9 @@ void Frm_IFact::SCmd_Save_Click()
         order_->box().setEditText(kit::qs(orderNo));
         LoadResultGrid(orderNo);
     };
-    if (!kit::SettleOutcome(run.outcome, name, {kConfirmFailed, records::kUpdateFailedBox, kLineTaken}, reload)) return;
+    if (!kit::SettleOutcome(run.outcome, name, {kConfirmFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
+                            reload))
+        return;
     std::string lines;
     for (const ResultLine& line : resultLines_) lines += line.cells[kLine] + ",";
     if (!orderNo.empty()) reload();

@@ -6,6 +6,7 @@
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_rows.h"
 
 #include <string>
 
@@ -94,8 +95,7 @@ inline constexpr const char* kNoCell = "利用可能の棚はありません！�
 
 // "#,0" with the parts decimals, as the list shows quantities.
 std::string QuantityText(const std::string& field);
-// A sum as plain decimal text: no grouping, no fixed decimals.
-std::string PlainNumberText(double value);
+using kit::PlainNumberText;
 // The no-cell message for the rules a cell query went by.
 std::string NoCellMessage(const std::string& stockNo, const std::optional<LocationRules>& rules);
 

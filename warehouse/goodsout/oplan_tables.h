@@ -3,6 +3,7 @@
 // walks them in.
 #pragma once
 
+#include "line_looks.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/cell_editors.h"
@@ -17,15 +18,10 @@ namespace goodsout::oplan {
 
 using kit::EditorKind;
 
-// Status words and the ColorGridRowByStatus number of each line status.
-inline constexpr kit::StatusLook kLineLooks[] = {
-    {0, "未処理", 6}, {1, "送信済", 1}, {2, "保存済", 2}, {3, "出庫済", 3}, {4, "検品中", 1}, {5, "検品済", 3},
-};
-
-// The kinds of goods by a warehouse's flag ("0" to "2"): the master each is
-// kept in, and its word.
-inline constexpr std::array<const char*, 3> kTargetTables = {"t_item", "t_semigoods", "t_goods"};
-inline constexpr std::array<const char*, 3> kKindWords = {"部品", "半製品", "製品"};
+// The screen's tables name them as their own.
+using goodsout::kKindWords;
+using goodsout::kLineLooks;
+using goodsout::kTargetTables;
 
 // Column, editor, next column on a line's first row, on a further row (a
 // lot of the line), and whether the next cell lies on the next open line.

@@ -69,7 +69,9 @@ const std::array<OutputMode, 12> kModes{{
          return {o.Status, v.real, v.realDate, v.user, o.OrderNo, v.line};
      },
      true},
-    {ModeKind::None, {"", ""}, noValues},
+    // 3: status and result of the LotNo row alone, so that a line of
+    // several lots keeps each lot's own quantity.
+    {ModeKind::Shared, {"", ""}, noValues},
     // 4: the LotNo row of the planned line back to unprocessed.
     {ModeKind::Shared, {"", ""}, noValues},
     // 5: every row of the line sent to the terminals, whatever its kind.

@@ -8,6 +8,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/stockrows/stock_rows.h"
+#include "warehouse/values/text.h"
 
 #include <charconv>
 
@@ -33,6 +34,16 @@ const DialectSql kStockRow = frame::same(
 const DialectSql kExpired = frame::same(
     "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ? "
     "AND period IS NOT NULL AND period <> '' AND period < ?");
+
+// What the lot's stock row holds and what the lot already recorded for the
+// line, in one statement.
+const DialectSql kHeldAndRecorded = frame::same(
+    "SELECT coalesce((SELECT sum(realnum) FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
+    "AND item_type = ? AND lotno = ?), 0) + coalesce((SELECT sum(realnum) FROM t_output_detail WHERE stock_no = ? "
+    "AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND "
+    "subindex = ?), 0)");
+const DialectSql kOrderDests =
+    frame::same("SELECT DISTINCT dest_code FROM t_output WHERE orderno = ? ORDER BY dest_code");
 
 // The program clock's day as "yyyymmdd".
 std::string today()
@@ -126,6 +137,29 @@ bool Cls_Output::IsPeriodOutdate()
         p.push_back(today());
         return anyRow(frame::sqlText(kExpired), p) > 0;
     });
+}
+
+std::optional<double> Cls_Output::StockShortage()
+{
+    return guardedAs<std::optional<double>>("StockShortage", std::nullopt, [&]() -> std::optional<double> {
+        frame::SqlParams key = stockKey();
+        for (auto& k : stockKey()) key.push_back(k);
+        key.insert(key.end(), {OrderNo, line(), lot()});
+        std::string sum;
+        if (frame::RunSql(connection_, frame::sqlText(kHeldAndRecorded), key, sum, frame::kPlainBuffer) < 0)
+            return std::nullopt;
+        // At the quantity decimals, so that a sum of stored values never
+        // leaves a fraction that is no quantity.
+        const double available = values::ToDoubleOrZero(frame::NthField(sum, 1, "\t"));
+        const double lacking = values::RoundQty(RealNum - available, values::kPartsQty);
+        return lacking > 0 ? lacking : 0.0;
+    });
+}
+
+std::int32_t Cls_Output::GetOrderDestCodes()
+{
+    return guardedAs<std::int32_t>("GetOrderDestCodes", records::kFailed,
+                                   [&] { return toResultFile(frame::sqlText(kOrderDests), {OrderNo}); });
 }
 
 }  // namespace goodsout

@@ -125,4 +125,20 @@ void EnableComboTypeAhead(QComboBox& combo)
     new TypeAhead(&combo);
 }
 
+BeforeDropDown::BeforeDropDown(QComboBox& box, std::function<void()> run) : QObject(&box), run_(std::move(run))
+{
+    box.installEventFilter(this);
+}
+
+bool BeforeDropDown::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) run_();
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        if (key->key() == Qt::Key_F4 || (alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))) run_();
+    }
+    return false;
+}
+
 }  // namespace kit

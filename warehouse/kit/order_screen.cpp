@@ -2,6 +2,7 @@
 
 #include "platform/ui/units.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/kit/combo.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/values/text.h"
 
@@ -37,6 +38,15 @@ GridRowState RowState(const FlexGrid& grid, int row)
 void SetRowState(FlexGrid& grid, int row, GridRowState state)
 {
     grid.setRowData(row, static_cast<std::int64_t>(state));
+}
+
+void MarkResultLineChanged(FlexGrid& grid, int head, int row, int tickCol)
+{
+    SetRowState(grid, head, GridRowState::Changed);
+    MarkGridRow(grid, head, 2);
+    ColorGridRowByStatus(grid, head, 5);
+    grid.setCellCheck(head, tickCol, platform::ui::CellCheck::Checked);
+    if (row != head) ColorGridRowByStatus(grid, row, 5);
 }
 
 std::optional<int> StatusNumber(std::string_view code)
@@ -297,6 +307,17 @@ bool OrderCombo::eventFilter(QObject* watched, QEvent* event)
             break;
     }
     return false;
+}
+
+void OrderCombo::refill(int count)
+{
+    const QString typed = box_.currentText();
+    const bool ready = ready_;
+    ready_ = false;
+    FillComboFromResult(box_, count, false, false, 0);
+    box_.setCurrentIndex(-1);
+    box_.setEditText(typed);
+    ready_ = ready;
 }
 
 }  // namespace kit

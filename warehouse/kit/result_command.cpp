@@ -6,6 +6,11 @@
 #include "warehouse/kit/dialogs.h"
 #include "warehouse/kit/grid_screen.h"
 
+#include "warehouse/kit/order_screen.h"
+#include "warehouse/values/code_table.h"
+
+#include <QComboBox>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 
@@ -30,6 +35,21 @@ bool SettleOutcome(LinesOutcome outcome, const std::string& line, const OutcomeB
             return false;
     }
     return false;
+}
+
+void SearchResultOrder(GridScreen& screen, const ResultSearch& search)
+{
+    search.button.setEnabled(false);
+    if (!screen.settleUnsaved()) {
+        search.button.setEnabled(true);
+        return;
+    }
+    if (search.stock.currentIndex() > 0) search.filter = values::ComboCode(search.stock.currentText().toStdString());
+    const QString typed = search.order.box().currentText();
+    if (!typed.isEmpty()) search.load(typed.toStdString());
+    search.filter.clear();
+    search.button.setEnabled(true);
+    if (screen.grid()) screen.grid()->setFocus();
 }
 
 ResultCommand::ResultCommand(QWidget& owner, std::function<int()> rows, ResultCaptions captions)

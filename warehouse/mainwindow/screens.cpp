@@ -3,6 +3,7 @@
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsout/frm_lfact.h"
+#include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
@@ -36,6 +37,7 @@ const ScreenRow kScreens[] = {
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
+    {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},

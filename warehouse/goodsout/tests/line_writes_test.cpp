@@ -195,7 +195,8 @@ const ModeCase kModes[] = {
     {"EditWritesTheInstructionOnThePlannedRows", 0, 1, "0:3:2::009 0:3:2::009 0:3:2::009 2U:3:2:clerk:001 "},
     {"ResultSaved", 1, 1, "0:2:4:clerk:001 0L1:2:4:clerk:001 0L2:2:4:clerk:001 2U:3:2:clerk:001 "},
     {"ResultAddedToWhatIsThere", 2, 1, "0:3:6:clerk:001 0L1:3:6:clerk:001 0L2:3:6:clerk:001 2U:3:2:clerk:001 "},
-    {"ThreeHasNoStatement", 3, -1, "0:1:2::001 0L1:1:2::001 0L2:1:2::001 2U:3:2:clerk:001 "},
+    // A lot's result on its own row: the line's other lots keep theirs.
+    {"LotResultOnItsOwnRow", 3, 1, "0:3:4:clerk:001 0L1:1:2::001 0L2:1:2::001 2U:3:2:clerk:001 "},
     {"LotlessRowBackToUnprocessed", 4, 1, "0:0:2:clerk:001 0L1:1:2::001 0L2:1:2::001 2U:3:2:clerk:001 "},
     {"SentIncludesTheUrgentRow", 5, 1, "0:1:2::001 0L1:1:2::001 0L2:1:2::001 2U:1:2:clerk:001 "},
     {"InspectionMarksTheItemsRows", 7, 1, "0-1:4:4:insp:009 0-1:4:4:insp:009 0-1:4:4:insp:009 2-1:4:4:insp:009 "},

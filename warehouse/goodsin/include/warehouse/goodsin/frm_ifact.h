@@ -81,10 +81,7 @@ struct LotEntry {
 class LotTable : public kit::LotTable<LotEntry, &LotEntry::IndexNo> {
 public:
     // Appended with the next serial; its index.
-    std::size_t append(LotEntry lot);
-    // The index named by a lot row's column-1 data; 0 when it names none.
-    std::size_t indexOf(const std::string& kept) const;
-    std::size_t upper() const { return size() - 1; }
+    std::size_t append(LotEntry lot) { return appendNumbered<&LotEntry::Serial>(std::move(lot)); }
 };
 
 class Frm_IFact : public kit::GridScreen {

@@ -55,7 +55,7 @@ public:
 
     // Line writes (AddNew, AddNew_A, AddNullLotNo, AddNew_B, Delete and
     // SetStatus are the shared ones).
-    // Modes 0 to 11: edit, save, add a result, (none), reset a lot row,
+    // Modes 0 to 11: edit, save, add a result, a lot's own result, reset a lot row,
     // sent, inspection row, inspection mark, inspected count, shipped,
     // highest line, instructed sum of a destination. 1, -1 after the box,
     // or the number modes 8, 10 and 11 read.
@@ -91,6 +91,15 @@ public:
     bool LotNoExistInDetail();
     // That stock row's expiry is before today (program clock).
     bool IsPeriodOutdate();
+    // What that stock row lacks to issue RealNum for lot subindex of line
+    // OrderNo/IIndex, beyond what the lot already recorded (a second
+    // confirmation books only the difference): 0 when it holds enough;
+    // nullopt when the database refused a look-up (reported).
+    std::optional<double> StockShortage();
+
+    // The destinations of order OrderNo's rows (any status and kind), one
+    // code a row in order, into the result file: the count, -1 refused.
+    std::int32_t GetOrderDestCodes();
 
     // Look-ups of lines and stock. Lists go into the result file (the row
     // count, -1 refused).

@@ -5,6 +5,8 @@
 
 #include "warehouse/values/code_table.h"
 
+#include <QObject>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,19 @@ void EnableComboTypeAhead(QComboBox& combo);
 
 // The selected item's code ("" for the dash item that means all).
 std::string SelectedComboCode(const QComboBox& combo);
+
+// Runs run before the combo's list drops down: a press on its arrow, or F4
+// or Alt+Down/Up in it (the order boxes refill their list then). Owned by
+// the combo.
+class BeforeDropDown : public QObject {
+public:
+    BeforeDropDown(QComboBox& box, std::function<void()> run);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> run_;
+};
 
 }  // namespace kit

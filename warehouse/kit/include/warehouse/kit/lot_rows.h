@@ -52,6 +52,23 @@ public:
         return lots_.back();
     }
     void clear() { lots_.assign(1, Record{}); }
+    // The last position (0 while the table holds no lot).
+    std::size_t upper() const { return lots_.size() - 1; }
+    // Appended with the number after the last lot's in its member Number
+    // (a running number of the lots read, 1 for the first); its index.
+    template <auto Number>
+    std::size_t appendNumbered(Record lot)
+    {
+        lot.*Number = lots_.back().*Number + 1;
+        add(std::move(lot));
+        return upper();
+    }
+    // The index a child row keeps as its data; 0 when it names none.
+    std::size_t indexOf(const std::string& kept) const
+    {
+        const std::size_t index = indexKept(kept);
+        return index >= 1 && index < lots_.size() ? index : 0;
+    }
 
     // The lot a child row shows, by the index it keeps in the data of
     // indexCol; none for a row that keeps no index of this table.

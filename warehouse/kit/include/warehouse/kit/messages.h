@@ -7,6 +7,11 @@ inline constexpr const char* kUnsavedQuestion = "変更のデータが保存さ�
 inline constexpr const char* kSingleByteOnly = "半角文字だけを入力してください。";
 inline constexpr const char* kDigitsOnly = "半角数字を入力してください。";
 inline constexpr const char* kTooLarge = "入力した数字が大きすぎます！";
+inline constexpr const char* kConfirmResultsQuestion =
+    "確定したら実績数を変更できなくなります。確定してもよろしいですか？";
+// After the name of a line a terminal changed while a result screen held it.
+inline constexpr const char* kLineTakenTail =
+    " は読み込んだ後に端末などで変更されました。何も書き込まれていません。伝票を読み直しました。";
 inline constexpr const char* kDeleteRows = "指定したデータを削除します、よろしいですか？";
 // The first entry of a filter list: no filter.
 inline constexpr const char* kDash = "----------";

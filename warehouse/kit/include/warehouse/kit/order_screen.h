@@ -30,6 +30,10 @@ enum class GridRowState : std::int64_t { Unchanged = 0, New = 1, Changed = 2, De
 
 GridRowState RowState(const FlexGrid& grid, int row);
 void SetRowState(FlexGrid& grid, int row, GridRowState state);
+// A result screen's line marked changed from one of its rows: the line's
+// head row changed, its number red, its columns in the changed colour and
+// ticked in tickCol; a further row edited is coloured too.
+void MarkResultLineChanged(FlexGrid& grid, int head, int row, int tickCol);
 
 // How a line's status code is shown; colour is a ColorGridRowByStatus
 // number (0: the row keeps its colours).
@@ -183,6 +187,10 @@ public:
     // there (which loads nothing); false when it is not listed and only its
     // text was set.
     bool showLoaded();
+    // The list filled anew from the order look-up's count rows of the
+    // query result file, nothing chosen, the typed text kept; no load runs
+    // meanwhile.
+    void refill(int count);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,9 +14,27 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QPushButton;
 class QWidget;
 
 namespace kit {
+
+class GridScreen;
+class OrderCombo;
+
+// The search button of a result screen: unsaved edits asked about first
+// (Cancel ends it), the order in the order box loaded again with the
+// warehouse chosen in stock as filter (its first item: every warehouse),
+// the filter emptied after, the grid focused. The button is off meanwhile.
+struct ResultSearch {
+    QPushButton& button;
+    QComboBox& stock;
+    OrderCombo& order;
+    std::string& filter;  // the record's warehouse filter
+    std::function<void(const std::string&)> load;
+};
+void SearchResultOrder(GridScreen& screen, const ResultSearch& search);
 
 // What a walk that writes lines as one whole came to: every line written,
 // or none (a refused write, or a line that a terminal took or that went

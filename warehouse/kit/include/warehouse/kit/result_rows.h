@@ -9,6 +9,10 @@
 
 namespace kit {
 
+// A quantity a result screen works out (a line's sum of its lots) as plain
+// decimal text: no grouping, no fixed decimals.
+std::string PlainNumberText(double value);
+
 class ResultRow {
 public:
     explicit ResultRow(const std::string& line) : line_(line) {}

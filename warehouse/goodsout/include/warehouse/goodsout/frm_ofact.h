@@ -1,0 +1,200 @@
+// The goods-out result entry screen: pick or type a planned order, see its
+// lines with their lots, type what really left (quantity, lot, warehouse,
+// cell) through the cell editors, tick the lots issued, add, copy and
+// delete lot rows, save the changed lines, confirm the ticked lines out of
+// stock, and print the result list, the result labels and the container-
+// label requests. Data goes only through the screen's own goods-out object.
+#pragma once
+
+#include "warehouse/goodsout/output.h"
+#include "warehouse/kit/cell_editors.h"
+#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_command.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace goodsout {
+
+namespace ofact {
+
+// The grid's columns: column 0 and the 27 fields of the result-entry list.
+enum Col : int {
+    kNo = 0,
+    kExpand,
+    kCode,
+    kType,
+    kName,
+    kDenote,
+    kReal,
+    kLot,
+    kDestCode,
+    kDestName,
+    kStock,
+    kKind,
+    kCell,
+    kReasonCode,
+    kReasonName,
+    kPeriod,
+    kGroup,
+    kMemo1,
+    kMemo2,
+    kMemo3,
+    kMemo4,
+    kMix,
+    kLine,
+    kStatus,
+    kTrack,
+    kStatusWord,
+    kProc,
+    kOrderDate,
+    kCols
+};
+
+}  // namespace ofact
+
+// One lot of the loaded order as the screen keeps it while it is edited.
+struct LotEntry {
+    std::int32_t SubIndex = 0;  // the entry before it + 1; 0 for issued lots read back
+    std::string LotNo;
+    bool Selected = false;  // issued: its result counts and is booked
+    std::string IndexNo;    // its line; "0" belongs to none
+    std::int16_t GridRow = 0;
+    double DenoteNum = 0;
+    double RealNum = 0;
+    bool Deleted = false;
+    std::string Period;
+    std::string Status;
+    std::string StockNo;
+    std::string CellNo;
+    std::string MixNo;
+    std::string ProcFlag;  // "0" for a flat-shelf warehouse, else "1"
+};
+
+// The lots of the loaded order by their line; entry 0 holds none.
+class LotEntries : public kit::LotTable<LotEntry, &LotEntry::IndexNo> {
+public:
+    // Appended with the next sub-index (issued: with sub-index 0); its index.
+    std::size_t append(LotEntry lot, bool issued = false);
+};
+
+class Frm_OFact : public kit::GridScreen {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "Frm_OFact";
+
+    explicit Frm_OFact(const kit::ScreenContext& context, QWidget* parent = nullptr);
+    ~Frm_OFact() override;
+
+    void Cmd_Search_Click();
+    void Cmd_Expand_Click();
+    void cmd_AllExpand_Click();
+    void Cmd_AddRow_Click();
+    void Scmd_Copy_Click();
+    void SCmd_Del_Click();
+    // The save (F1, captioned "保存") of the changed lines; true when they
+    // stand (or there was nothing to write).
+    bool SCmd_Confirm_Click();
+    // The confirmation (F2, captioned "確定") of the ticked lines.
+    void SCmd_Save_Click();
+    void SCmd_Print_Click();
+    void SCmd_ContainerLabel_Click();
+    void SCmd_Exit_Click() { close(); }
+
+    void FillOrderCombo();
+    void FillOutResultGrid(const std::string& orderNo);
+    const std::string& LoadedOrderNo() const;
+
+    const LotEntries& lots() const { return LotEntries_; }
+
+    int LineFirstRow(int row) const;
+    bool IsLineRow(int row) const;
+    bool IsLotListed(int row) const;
+    std::string LotListingValue(int row) const;
+    bool IsRowOpen(int row) const;
+    void MarkLineChanged(int row);
+    void ToggleRow(int row, bool forced, bool allPass = false, bool expandMode = true);
+
+protected:
+    bool enterKey(QWidget* focus) override;
+    void firstShown() override;
+
+private:
+    void buildGrid();
+    void bindGridEvents();
+    void bindEditors();
+    void orderTyped(const std::string& typed);
+    void refillOrderList();
+    void showStatus(int row, bool loaded);
+    void LoadOrderLots(int count);
+    void AppendIssuedLots(int count, int head);
+    void LoadLineLots(int head);
+    std::vector<std::size_t> liveLotsOf(int head);
+    void InsertLotRow(int at, std::size_t lot);
+    void locateLots();
+    void showLineTotal(int head);
+    void toggleLot(int row);
+    void gridClick(int row, int col);
+    void gridKey(int key, Qt::KeyboardModifiers modifiers);
+    void updateRowButtons();
+    void setRowButtons(bool expand, bool addRow, bool del);
+    void setLineItem(int row);
+    bool FreeLocation(const std::string& stockNo) const;
+
+    // The editors (ofact_edit.cpp).
+    kit::EditorKind OpenCellEditor(int row, int col);
+    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    kit::TextCheck CheckResultQty(int row, const std::string& text);
+    kit::TextCheck ApplyLotChoice(int row, const std::string& text);
+    kit::TextCheck ApplyWarehouseChoice(int row, const std::string& text);
+    kit::TextCheck ApplyCellChoice(int row, const std::string& text);
+    void takeExpiry(int row, LotEntry* entry, const std::string& period);
+    std::optional<kit::GridCell> NextEditCell(int row, int col);
+    void editEnded(const kit::CellEdit& edit);
+
+    // The results' writing (ofact_results.cpp): each line read whole first.
+    struct ResultLine {
+        int head = 0;
+        bool lotListed = false;
+        bool changed = false;  // marked changed: edits not saved yet
+        std::vector<std::string> cells;
+        std::vector<std::size_t> lots;    // its live lots in the table
+        std::vector<LotEntry> lotValues;  // and their values as read
+    };
+    bool readResultLine(int row, bool tickedOnly);
+    void fillLineFields(const ResultLine& line, const std::string& realDate);
+    void fillLotFields(const LotEntry& lot);
+    std::int32_t saveLine(const ResultLine& line);
+    void showSavedLine(const ResultLine& line);
+    std::string checkIssue(const ResultLine& line);
+    std::string checkLot(const std::string& code, const std::string& type, const LotEntry& lot, std::int16_t subIndex);
+    std::int32_t confirmLine(const ResultLine& line);
+    std::string failedLineName(const kit::ResultCommand::Run& run) const;
+    std::string actualDate() const;
+    void RefreshLotRows(int head);
+    void PrintResultLabels();
+
+    // Row commands (ofact_rows.cpp).
+    int RowAfterLine(int row) const;
+    void InitNewLotRow(int at, int head);
+
+    std::unique_ptr<Cls_Output> output_;
+    std::unique_ptr<kit::ResultCommand> results_;
+    std::vector<ResultLine> resultLines_;
+    std::unique_ptr<kit::OrderGrid> lines_;
+    std::unique_ptr<kit::CellEditors> editors_;
+    std::unique_ptr<kit::LotRows> lotRows_;
+    kit::OrderCombo* order_ = nullptr;
+    LotEntries LotEntries_;
+    bool ExpandAllNext = true;
+    int LastEditedRow = 0;
+    mutable std::map<std::string, bool> freeLocations_;
+};
+
+}  // namespace goodsout
