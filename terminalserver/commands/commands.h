@@ -14,7 +14,13 @@ void HandleDestinationList(CommandContext& context);  // 0024
 
 // plans.cpp: goods-in and goods-out line requests and inquiries.
 
-// results.cpp: results, lot results and the stock they book.
+// results.cpp: results, lot results and the stock they book (booking.cpp).
+void HandleInResult(CommandContext& context);         // 0011
+void HandleUrgentInResult(CommandContext& context);   // 0012
+void HandleOutResult(CommandContext& context);        // 0013
+void HandleUrgentOutResult(CommandContext& context);  // 0014
+void HandleLotInResult(CommandContext& context);      // 0043
+void HandleLotOutResult(CommandContext& context);     // 0044
 
 // inspection.cpp: inspection requests and results.
 

@@ -1,0 +1,260 @@
+// Results and lot results run through RunCommand on SQLite and PostgreSQL,
+// with requests laid out by the terminal simulator. After each road the
+// stock rows must equal what an independent set-based query makes of the
+// stock the test seeded and the lot rows of the lines that were booked.
+#include "databases.h"
+#include "sim/result_requests.h"
+#include "sim/terminal_sim.h"
+
+#include "terminalserver/dispatch.h"
+
+#include <platform/oracle.h>
+#include <platform/test_cases.h>
+
+#include <gtest/gtest.h>
+
+namespace terminalserver {
+namespace {
+
+using platform::testing::Dialect;
+using Rows = std::vector<std::vector<std::string>>;
+
+// A stock row the road starts from: cell, item, lot, quantity.
+struct Seed {
+    const char* cell;
+    const char* item;
+    const char* lot;
+    const char* quantity;
+};
+
+// One request of the road and the result code its reply must carry.
+struct Step {
+    std::string code;
+    std::string fields;
+    int result = 0;
+};
+
+struct Road {
+    std::string name;
+    std::vector<Seed> stock = {};
+    std::vector<Step> steps = {};
+    std::string operFlag = "111111";
+    std::string mixflag = "2";
+};
+WMS_CASE_PRINTS_NAME(Road)
+
+sim::LotFields lot(const char* order, long index, const char* cell, const char* lotNo, long sub, long quantity)
+{
+    sim::LotFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.orderNo = order;
+    f.indexNo = index;
+    f.cellNo = cell;
+    f.lotNo = lotNo;
+    f.subindex = sub;
+    f.period = "20270101";
+    f.quantity = quantity;
+    return f;
+}
+Step addLot(const char* code, const char* order, long index, const char* cell, const char* lotNo, long sub,
+            long quantity, int result = 0)
+{
+    return {code, sim::lotFields(lot(order, index, cell, lotNo, sub, quantity)), result};
+}
+Step changeLot(const char* code, const char* order, long index, const char* cell, const char* lotNo, long sub,
+               long quantity)
+{
+    sim::LotFields f = lot(order, index, cell, lotNo, sub, quantity);
+    f.action = sim::LotAction::Change;
+    return {code, sim::lotFields(f), 0};
+}
+Step deleteLot(const char* code, const char* order, long index, long sub)
+{
+    sim::LotFields f = lot(order, index, "", "", sub, 0);
+    f.action = sim::LotAction::Delete;
+    return {code, sim::lotFields(f), 0};
+}
+sim::ResultFields resultOf(const char* order, long index, long quantity, const char* cell = "")
+{
+    sim::ResultFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.orderNo = order;
+    f.indexNo = index;
+    f.quantity = quantity;
+    f.cellNo = cell;
+    f.reasonCode = "1001";
+    f.partnerCode = "D01";
+    return f;
+}
+Step result(const char* code, const char* order, long index, long quantity, int expected = 0, const char* cell = "",
+            bool inspected = false)
+{
+    sim::ResultFields f = resultOf(order, index, quantity, cell);
+    f.inspected = inspected;
+    return {code, sim::resultFields(f), expected};
+}
+
+// Orders IN1 and OUT1 have line 1 out on a terminal; UI1 and UO1 are the
+// urgent entries' orders, without lines until their result.
+const std::vector<Road> kRoads{
+    {.name = "GoodsInTwoLotsAndOneOfNothing",
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), addLot("0043", "IN1", 1, "C1", "L1", 2, 0),
+               addLot("0043", "IN1", 1, "C2", "L3", 3, 300), result("0011", "IN1", 1, 800)}},
+    {.name = "GoodsInOntoAStockRow",
+     .stock = {{"C1", "P1", "L1", "10"}},
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500)}},
+    {.name = "GoodsOutOfAStockRow",
+     .stock = {{"C1", "P1", "L1", "10"}},
+     .steps = {addLot("0044", "OUT1", 1, "C1", "L1", 1, 425), result("0013", "OUT1", 1, 425)}},
+    {.name = "GoodsOutOfMissingStock",
+     .steps = {addLot("0044", "OUT1", 1, "C1", "L9", 1, 200), result("0013", "OUT1", 1, 200)}},
+    {.name = "UrgentGoodsInTakesThePendingCell",
+     .steps = {addLot("0043", "UI1", 1, "C3", "L5", 1, 700), result("0012", "UI1", 1, 700)}},
+    {.name = "UrgentGoodsOut",
+     .stock = {{"C2", "P1", "L2", "3"}},
+     .steps = {addLot("0044", "UO1", 1, "C2", "L2", 1, 300), result("0014", "UO1", 1, 300, 0, "C2")}},
+    {.name = "LotsChangedAndDeletedBeforeTheResult",
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), addLot("0043", "IN1", 1, "C2", "L2", 2, 100),
+               changeLot("0043", "IN1", 1, "C2", "L7", 2, 250), addLot("0043", "IN1", 1, "C1", "L1", 3, 100),
+               deleteLot("0043", "IN1", 1, 3), result("0011", "IN1", 1, 750)}},
+    {.name = "ResultSentTwiceIsBookedOnce",
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500),
+               result("0011", "IN1", 1, 500), addLot("0044", "OUT1", 1, "C1", "L1", 1, 100),
+               result("0013", "OUT1", 1, 100), result("0013", "OUT1", 1, 100),
+               addLot("0043", "UI1", 1, "C2", "L2", 1, 100), result("0012", "UI1", 1, 100, 0, "C2"),
+               result("0012", "UI1", 1, 100, 0, "C2")}},
+    {.name = "LotAddSentTwiceIsOneRow",
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), addLot("0043", "IN1", 1, "C1", "L1", 1, 500),
+               result("0011", "IN1", 1, 500)}},
+    {.name = "GoodsInWithBookingSwitchedOff",
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500),
+               addLot("0044", "OUT1", 1, "C1", "L1", 1, 100), result("0013", "OUT1", 1, 100)},
+     .operFlag = "011111"},
+    {.name = "InspectedGoodsInBooksNothing",
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500, 0, "", true)}},
+    {.name = "ResultForAnUnknownLine",
+     .steps = {result("0011", "IN9", 1, 500, 101), result("0013", "OUT1", 2, 5, 101)}},
+    {.name = "UrgentGoodsInWithoutACellToTake", .steps = {result("0012", "UI1", 1, 500, 111)}},
+    {.name = "LotIntoAnUnknownCell", .steps = {addLot("0043", "IN1", 1, "C7", "L1", 1, 500, 111)}},
+    {.name = "LotBesideAnotherItem",
+     .stock = {{"C1", "P2", "L1", "4"}},
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500, 112), addLot("0044", "OUT1", 1, "C1", "L1", 1, 5, 112)}},
+    {.name = "LotBesideAnotherLotOfOneLotCells",
+     .stock = {{"C1", "P1", "L1", "4"}},
+     .steps = {addLot("0043", "IN1", 1, "C1", "L2", 1, 500, 112), addLot("0043", "IN1", 1, "C1", "L1", 1, 500)},
+     .mixflag = "0"},
+    {.name = "MixedCellsTakeAnything",
+     .stock = {{"C1", "P2", "L1", "4"}},
+     .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500)},
+     .mixflag = "1"},
+    {.name = "LotWithoutACellGoesWhereTheItemLies",
+     .stock = {{"C2", "P1", "L0", "1"}},
+     .steps = {addLot("0043", "IN1", 1, "", "L1", 1, 500), result("0011", "IN1", 1, 500)}},
+};
+
+std::string frameOf(const Step& s)
+{
+    return sim::request(3, s.code, s.fields);
+}
+
+int resultCode(const std::string& reply)
+{
+    sim::Reply r{reply};
+    EXPECT_EQ(sim::check(r), "") << reply;
+    return std::stoi(r.data().substr(2, 3));
+}
+
+// The typeflags of the lines whose lots were booked, by OPERFLAG.
+std::string bookedKinds(const std::string& operFlag, std::size_t instruction, std::size_t urgent)
+{
+    std::string kinds = "'x'";
+    if (operFlag[instruction] != '0') kinds += ", '0'";
+    if (operFlag[urgent] != '0') kinds += ", '2'";
+    return kinds;
+}
+
+const char* kStockNow =
+    "SELECT stock_no, cellno, item_code, item_type, lotno, CAST(round(realnum * 1000) AS INTEGER), "
+    "CAST(round(coalesce(innum, 0) * 1000) AS INTEGER), CAST(round(coalesce(outnum, 0) * 1000) AS INTEGER) "
+    "FROM t_detail ORDER BY 1, 2, 3, 4, 5";
+
+// The seeded stock plus the lots of every finished goods-in line, less
+// those of every finished goods-out line, summed per stock row.
+std::string oracleSql(const std::string& operFlag)
+{
+    const std::string side =
+        " l JOIN {d} d ON d.stock_no = l.stock_no AND d.orderno = l.orderno AND "
+        "d.indexno = l.indexno WHERE l.status = '3' AND d.realnum <> 0 AND l.typeflag IN ";
+    auto of = [&](const char* lines, const char* detail, const std::string& kinds) {
+        std::string s = side;
+        s.replace(s.find("{d}"), 3, detail);
+        return std::string(" FROM ") + lines + s + "(" + kinds + ")";
+    };
+    return "SELECT stock_no, cellno, item_code, item_type, lotno, CAST(round(sum(q) * 1000) AS INTEGER), "
+           "CAST(round(sum(i) * 1000) AS INTEGER), CAST(round(sum(o) * 1000) AS INTEGER) FROM ("
+           "SELECT stock_no, cellno, item_code, item_type, lotno, realnum AS q, 0 AS i, 0 AS o FROM seed_detail "
+           "UNION ALL SELECT l.stock_no, d.cell_no, l.item_code, l.item_type, d.lotno, d.realnum, d.realnum, 0" +
+           of("t_input", "t_input_detail", bookedKinds(operFlag, 0, 1)) +
+           " UNION ALL SELECT l.stock_no, d.cell_no, l.item_code, l.item_type, d.lotno, -d.realnum, 0, d.realnum" +
+           of("t_output", "t_output_detail", bookedKinds(operFlag, 2, 3)) +
+           ") x GROUP BY stock_no, cellno, item_code, item_type, lotno ORDER BY 1, 2, 3, 4, 5";
+}
+
+class ResultRoads : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, Road>> {
+protected:
+    const Road& road() const { return std::get<1>(GetParam()); }
+
+    void SetUp() override
+    {
+        OnBothDatabasesOf::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        data.warehouses[1] = {"倉庫一", "01", "1", "1", "0", "0", road().mixflag, true};
+        data.operFlag = road().operFlag;
+        for (const char* cell : {"C1", "C2", "C3"})
+            db->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '" + std::string(cell) + "', '00')");
+        db->exec(
+            "INSERT INTO t_input (stock_no, orderno, indexno, item_code, item_type, status, procflag, typeflag, "
+            "denotenum) VALUES ('01', 'IN1', 1, 'P1', 'A', '1', '1', '0', 8)");
+        db->exec(
+            "INSERT INTO t_output (stock_no, orderno, indexno, item_code, item_type, status, procflag, "
+            "typeflag, denotenum) VALUES ('01', 'OUT1', 1, 'P1', 'A', '4', '1', '0', 8)");
+        for (const Seed& s : road().stock)
+            db->exec(
+                "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, outnum) "
+                "VALUES ('01', '" +
+                std::string(s.cell) + "', '" + s.item + "', 'A', '" + s.lot + "', " + s.quantity + ", 0, 0)");
+        db->exec("CREATE TABLE seed_detail AS SELECT * FROM t_detail");
+    }
+
+    CommandRun run(const std::string& frame)
+    {
+        const RequestFrame request(frame);
+        return RunCommand(request, data, &slot, clock, connection.get());
+    }
+
+    ServerData data;
+    TerminalSlot slot = [] {
+        TerminalSlot s;
+        s.number = 3;
+        return s;
+    }();
+    platform::FixedClock clock{platform::makeLocalTime(2026, 12, 28, 10, 30, 15)};
+};
+
+TEST_P(ResultRoads, StockEqualsTheBookedLots)
+{
+    for (std::size_t i = 0; i < road().steps.size(); ++i) {
+        const Step& s = road().steps[i];
+        const CommandRun r = run(frameOf(s));
+        EXPECT_EQ(resultCode(r.reply), s.result) << "step " << i << " (" << s.code << ")";
+        EXPECT_FALSE(r.failed) << "step " << i;
+    }
+    const Rows oracle = platform::testing::oracleQuery(root, *db, oracleSql(road().operFlag));
+    EXPECT_EQ(platform::testing::oracleQuery(root, *db, kStockNow), oracle);
+}
+ON_BOTH_DATABASES_WITH(ResultRoads, kRoads);
+
+}  // namespace
+}  // namespace terminalserver
