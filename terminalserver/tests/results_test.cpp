@@ -202,45 +202,61 @@ std::string oracleSql(const std::string& operFlag)
            ") x GROUP BY stock_no, cellno, item_code, item_type, lotno ORDER BY 1, 2, 3, 4, 5";
 }
 
-class ResultRoads : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, Road>> {
+// A warehouse 01 with cells C1-C3 and mixing of one item's lots, lines
+// IN1/1 and OUT1/1 out on terminal 3.
+template <class Case>
+class ResultDatabase : public testing_db::OnBothDatabasesOf<std::tuple<Dialect, Case>> {
 protected:
-    const Road& road() const { return std::get<1>(GetParam()); }
+    const Case& param() const { return std::get<1>(this->GetParam()); }
 
     void SetUp() override
     {
-        OnBothDatabasesOf::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        data.warehouses[1] = {"倉庫一", "01", "1", "1", "0", "0", road().mixflag, true};
-        data.operFlag = road().operFlag;
+        testing_db::OnBothDatabasesOf<std::tuple<Dialect, Case>>::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped()) return;
+        data.warehouses[1] = {"倉庫一", "01", "1", "1", "0", "0", "2", true};
+        slot.number = 3;
         for (const char* cell : {"C1", "C2", "C3"})
-            db->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '" + std::string(cell) + "', '00')");
-        db->exec(
+            exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '" + std::string(cell) + "', '00')");
+        exec(
             "INSERT INTO t_input (stock_no, orderno, indexno, item_code, item_type, status, procflag, typeflag, "
             "denotenum) VALUES ('01', 'IN1', 1, 'P1', 'A', '1', '1', '0', 8)");
-        db->exec(
+        exec(
             "INSERT INTO t_output (stock_no, orderno, indexno, item_code, item_type, status, procflag, "
             "typeflag, denotenum) VALUES ('01', 'OUT1', 1, 'P1', 'A', '4', '1', '0', 8)");
-        for (const Seed& s : road().stock)
-            db->exec(
-                "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, outnum) "
-                "VALUES ('01', '" +
-                std::string(s.cell) + "', '" + s.item + "', 'A', '" + s.lot + "', " + s.quantity + ", 0, 0)");
-        db->exec("CREATE TABLE seed_detail AS SELECT * FROM t_detail");
     }
+    void exec(const std::string& sql) { this->db->exec(sql); }
+    void seedStock(const Seed& s)
+    {
+        exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, outnum) "
+            "VALUES ('01', '" +
+            std::string(s.cell) + "', '" + s.item + "', 'A', '" + s.lot + "', " + s.quantity + ", 0, 0)");
+    }
+    Rows query(const std::string& sql) { return platform::testing::oracleQuery(this->root, *this->db, sql); }
 
     CommandRun run(const std::string& frame)
     {
         const RequestFrame request(frame);
-        return RunCommand(request, data, &slot, clock, connection.get());
+        return RunCommand(request, data, &slot, clock, this->connection.get());
     }
 
     ServerData data;
-    TerminalSlot slot = [] {
-        TerminalSlot s;
-        s.number = 3;
-        return s;
-    }();
+    TerminalSlot slot;
     platform::FixedClock clock{platform::makeLocalTime(2026, 12, 28, 10, 30, 15)};
+};
+
+class ResultRoads : public ResultDatabase<Road> {
+protected:
+    const Road& road() const { return param(); }
+    void SetUp() override
+    {
+        ResultDatabase::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        data.warehouses[1].mixflag = road().mixflag;
+        data.operFlag = road().operFlag;
+        for (const Seed& s : road().stock) seedStock(s);
+        exec("CREATE TABLE seed_detail AS SELECT * FROM t_detail");
+    }
 };
 
 TEST_P(ResultRoads, StockEqualsTheBookedLots)
@@ -251,10 +267,148 @@ TEST_P(ResultRoads, StockEqualsTheBookedLots)
         EXPECT_EQ(resultCode(r.reply), s.result) << "step " << i << " (" << s.code << ")";
         EXPECT_FALSE(r.failed) << "step " << i;
     }
-    const Rows oracle = platform::testing::oracleQuery(root, *db, oracleSql(road().operFlag));
-    EXPECT_EQ(platform::testing::oracleQuery(root, *db, kStockNow), oracle);
+    EXPECT_EQ(query(kStockNow), query(oracleSql(road().operFlag)));
 }
 ON_BOTH_DATABASES_WITH(ResultRoads, kRoads);
+
+// A statement of the command that the database refuses: an injected
+// trigger fails the first write that meets its condition (written in
+// SQLite's words; PostgreSQL's are made from them).
+struct Fault {
+    std::string name;
+    std::string table, event, condition;
+    Step step;  // with the code its reply must carry
+};
+WMS_CASE_PRINTS_NAME(Fault)
+
+const std::vector<Fault> kFaults{
+    {"StockRowUpsert", "t_detail", "INSERT", "1", result("0011", "IN1", 1, 800, 108)},
+    {"StockRowCount", "t_detail", "UPDATE", "NEW.innum IS NOT OLD.innum", result("0011", "IN1", 1, 800, 108)},
+    {"LastInDate", "t_detail", "UPDATE", "NEW.lastindate IS NOT OLD.lastindate", result("0011", "IN1", 1, 800, 109)},
+    {"FirstInDate", "t_detail", "UPDATE", "NEW.firstindate IS NOT OLD.firstindate", result("0011", "IN1", 1, 800, 110)},
+    {"LineUpdate", "t_input", "UPDATE", "NEW.status IS NOT OLD.status", result("0011", "IN1", 1, 800, 102)},
+    {"StockRowIssue", "t_detail", "UPDATE", "NEW.outnum IS NOT OLD.outnum", result("0013", "OUT1", 1, 100, 108)},
+    {"OutLineUpdate", "t_output", "UPDATE", "NEW.status IS NOT OLD.status", result("0013", "OUT1", 1, 100, 102)},
+    {"UrgentInLineInsert", "t_input", "INSERT", "1", result("0012", "UI1", 1, 100, 104, "C2")},
+    {"UrgentOutLineInsert", "t_output", "INSERT", "1", result("0014", "UO1", 1, 100, 102, "C2")},
+    {"LotRowInsert", "t_input_detail", "INSERT", "1", addLot("0043", "IN1", 1, "C1", "L1", 9, 100, 105)},
+    {"LotRowChange",
+     "t_input_detail",
+     "UPDATE",
+     "1",
+     {changeLot("0043", "IN1", 1, "C1", "L1", 1, 100).code, changeLot("0043", "IN1", 1, "C1", "L1", 1, 100).fields,
+      105}},
+    {"OutLotRowDelete",
+     "t_output_detail",
+     "DELETE",
+     "1",
+     {deleteLot("0044", "OUT1", 1, 1).code, deleteLot("0044", "OUT1", 1, 1).fields, 105}},
+};
+
+std::string pgCondition(std::string c)
+{
+    if (c == "1") return "true";
+    for (std::size_t at; (at = c.find(" IS NOT ")) != std::string::npos;) c.replace(at, 8, " IS DISTINCT FROM ");
+    return c;
+}
+
+// Everything a result or lot can change, as the client shows it.
+const char* const kSnapshots[] = {
+    "SELECT * FROM t_detail ORDER BY cellno, lotno",
+    "SELECT * FROM t_input ORDER BY orderno, indexno",
+    "SELECT * FROM t_output ORDER BY orderno, indexno",
+    "SELECT * FROM t_input_detail ORDER BY orderno, indexno, subindex",
+    "SELECT * FROM t_output_detail ORDER BY orderno, indexno, subindex",
+};
+
+class ResultFaults : public ResultDatabase<Fault> {
+protected:
+    void SetUp() override
+    {
+        ResultDatabase::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        seedStock({"C1", "P1", "L1", "10"});
+        const char* lots[][5] = {
+            {"IN1", "1", "C1", "L1", "5"}, {"IN1", "2", "C2", "L2", "3"}, {"UI1", "1", "C2", "L2", "1"}};
+        for (auto& l : lots)
+            exec(std::string("INSERT INTO t_input_detail (stock_no, orderno, indexno, subindex, cell_no, lotno, "
+                             "realnum, item_code) VALUES ('01', '") +
+                 l[0] + "', 1, " + l[1] + ", '" + l[2] + "', '" + l[3] + "', " + l[4] + ", 'P1')");
+        for (const char* order : {"OUT1", "UO1"})
+            exec(std::string("INSERT INTO t_output_detail (stock_no, orderno, indexno, subindex, cell_no, lotno, "
+                             "realnum) VALUES ('01', '") +
+                 order + "', 1, 1, 'C1', 'L1', 1)");
+        const Fault& f = param();
+        if (db->dialect() == Dialect::SQLite) {
+            exec("CREATE TRIGGER injected BEFORE " + f.event + " ON " + f.table + " WHEN " + f.condition +
+                 " BEGIN SELECT RAISE(ABORT, 'injected fault'); END");
+        } else {
+            exec(
+                "CREATE FUNCTION injected() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$BEGIN RAISE EXCEPTION 'injected fault'; END$$");
+            exec("CREATE TRIGGER injected BEFORE " + f.event + " ON " + f.table + " FOR EACH ROW WHEN (" +
+                 pgCondition(f.condition) + ") EXECUTE FUNCTION injected()");
+        }
+        data.warehouses[1].mixflag = "1";
+    }
+    std::vector<Rows> snapshot()
+    {
+        std::vector<Rows> all;
+        for (const char* q : kSnapshots) all.push_back(query(q));
+        return all;
+    }
+};
+
+TEST_P(ResultFaults, ARefusedStatementKeepsNothingAndAnswersItsCode)
+{
+    const std::vector<Rows> before = snapshot();
+    const CommandRun r = run(frameOf(param().step));
+    EXPECT_EQ(resultCode(r.reply), param().step.result);
+    EXPECT_TRUE(r.failed);
+    EXPECT_TRUE(r.triggerFiles.empty());
+    EXPECT_EQ(snapshot(), before);
+}
+ON_BOTH_DATABASES_WITH(ResultFaults, kFaults);
+
+}  // namespace
+}  // namespace terminalserver
+
+namespace terminalserver {
+namespace {
+
+// The label a committed result asks for, by its command and line.
+struct LabelCase {
+    std::string name;
+    std::vector<Step> steps;  // the last one's request is checked
+    std::vector<TriggerRequest> files;
+    bool refusedName = false;  // an "ER" line for a name that is no file name
+};
+WMS_CASE_PRINTS_NAME(LabelCase)
+
+const std::vector<LabelCase> kLabels{
+    {"GoodsIn", {result("0011", "IN1", 1, 100)}, {{LabelSwitch::InLabel, "NYIN1.001"}}},
+    {"GoodsOut", {result("0013", "OUT1", 1, 100)}, {{LabelSwitch::OutLabel, "SHOUT1.001"}}},
+    {"UrgentGoodsIn", {result("0012", "UI1", 7, 100, 0, "C1")}, {{LabelSwitch::InLabel, "ENUI1.007"}}},
+    {"UrgentGoodsOut", {result("0014", "UO1", 1234, 100, 0, "C1")}, {{LabelSwitch::OutLabel, "ESUO1.1234"}}},
+    {"RepeatedResultPrintsOnce", {result("0011", "IN1", 1, 100), result("0011", "IN1", 1, 100)}, {}},
+    {"InspectedUrgentLineWritesNothing", {result("0012", "UI1", 1, 100, 0, "C1", true)}, {}},
+    {"UnknownLine", {result("0011", "IN9", 1, 100, 101)}, {}},
+    {"OrderThatNamesAnotherFolder", {result("0012", "../x", 1, 100, 0, "C1")}, {}, true},
+};
+
+class ResultLabels : public ResultDatabase<LabelCase> {};
+
+TEST_P(ResultLabels, CommittedResultsAskForTheirLabel)
+{
+    CommandRun r;
+    for (const Step& s : param().steps) r = run(frameOf(s));
+    EXPECT_EQ(resultCode(r.reply), param().steps.back().result);
+    EXPECT_EQ(r.triggerFiles, param().files);
+    bool refused = false;
+    for (const TraceLine& l : r.trace) refused = refused || (l.tag == "ER" && l.text.find("../x") != std::string::npos);
+    EXPECT_EQ(refused, param().refusedName);
+}
+ON_BOTH_DATABASES_WITH(ResultLabels, kLabels);
 
 }  // namespace
 }  // namespace terminalserver
