@@ -21,6 +21,9 @@ void HandleOutResult(CommandContext& context);        // 0013
 void HandleUrgentOutResult(CommandContext& context);  // 0014
 void HandleLotInResult(CommandContext& context);      // 0043
 void HandleLotOutResult(CommandContext& context);     // 0044
+// lot_pages.cpp: the lot pages of an item's stock and of a line.
+void HandleLotDetailRequest(CommandContext& context);         // 0045
+void HandleInspectLotDetailRequest(CommandContext& context);  // 0047
 
 // inspection.cpp: inspection requests and results.
 

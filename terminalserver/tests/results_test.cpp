@@ -10,6 +10,7 @@
 
 #include <platform/oracle.h>
 #include <platform/test_cases.h>
+#include <platform/text.h>
 
 #include <gtest/gtest.h>
 
@@ -409,6 +410,128 @@ TEST_P(ResultLabels, CommittedResultsAskForTheirLabel)
     EXPECT_EQ(refused, param().refusedName);
 }
 ON_BOTH_DATABASES_WITH(ResultLabels, kLabels);
+
+}  // namespace
+}  // namespace terminalserver
+
+namespace terminalserver {
+namespace {
+
+// Paging through an item's stock lots: the pages, joined, are the rows an
+// independent query gives in the warehouse's picking order.
+struct PageCase {
+    std::string name;
+    std::string fifoflag;
+    std::string order;  // the picking order, in SQL
+    std::vector<std::size_t> pages;
+};
+WMS_CASE_PRINTS_NAME(PageCase)
+
+const std::vector<PageCase> kPages{
+    {"OldestFirst", "0", "firstindate IS NOT NULL ORDER BY firstindate, cellno, lotno", {10, 10, 0}},
+    {"NewestFirst", "1", "firstindate IS NOT NULL ORDER BY firstindate DESC, cellno, lotno", {10, 10, 0}},
+    {"ByCell", "2", "1 = 1 ORDER BY cellno, lotno", {10, 10, 5, 0}},
+};
+
+std::string trimmed(std::string s)
+{
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+class LotPages : public ResultDatabase<PageCase> {
+protected:
+    void SetUp() override
+    {
+        ResultDatabase::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        data.warehouses[1].fifoflag = param().fifoflag;
+        exec("INSERT INTO t_item (code, type, name, content, stock_no) VALUES ('P1', 'A', '部品一', 12, '01')");
+        for (int i = 0; i < 25; ++i) {
+            char row[256];
+            const std::string date = i % 5 == 0 ? "NULL" : "'2026-12-0" + std::to_string(1 + i % 4) + " 08:00:00'";
+            std::snprintf(row, sizeof row,
+                          "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, firstindate) "
+                          "VALUES ('01', 'C%02d', 'P1', 'A', 'L%02d', %d, %s)",
+                          i % 7, i, i + 1, date.c_str());
+            exec(row);
+        }
+        exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, firstindate) VALUES "
+            "('01', 'C00', 'P1', 'A', 'L99', 0, '2026-12-01 08:00:00')");
+    }
+};
+
+TEST_P(LotPages, GoOnAfterTheLastRowShownInPickingOrder)
+{
+    sim::LotPageFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    Rows shown;
+    std::vector<std::size_t> sizes;
+    for (std::size_t page = 0; page < param().pages.size(); ++page) {
+        const CommandRun r = run(sim::request(3, "0045", sim::lotPageFields(f)));
+        sim::Reply reply{r.reply};
+        ASSERT_EQ(sim::check(reply), "") << r.reply;
+        ASSERT_EQ(reply.code(), "1046");
+        const std::string d = reply.data();
+        EXPECT_EQ(platform::text::utf8(trimmed(d.substr(48, 56))), "部品一") << "the name in CP932";
+        EXPECT_EQ(d.substr(104, 8), "00001200") << "the case quantity";
+        const std::size_t n = std::stoul(d.substr(114, 2));
+        sizes.push_back(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string row = d.substr(116 + i * 75, 75);
+            shown.push_back({trimmed(row.substr(0, 10)), trimmed(row.substr(10, 16))});
+            f.lastCell = shown.back()[0];
+            f.lastLot = shown.back()[1];
+            f.lastFirstIn = trimmed(row.substr(34, 24));
+        }
+    }
+    EXPECT_EQ(sizes, param().pages);
+    EXPECT_EQ(shown,
+              query("SELECT cellno, lotno FROM t_detail WHERE item_code = 'P1' AND realnum <> 0 AND " + param().order));
+}
+ON_BOTH_DATABASES_WITH(LotPages, kPages);
+
+class InspectPages : public ResultDatabase<PageCase> {};
+
+TEST_P(InspectPages, GoOnAfterTheLastLotRowShown)
+{
+    for (int sub = 12; sub >= 1; --sub)
+        exec(
+            "INSERT INTO t_output_detail (stock_no, orderno, indexno, subindex, cell_no, lotno, realnum, "
+            "item_code, item_type) VALUES ('01', 'OUT1', 1, " +
+            std::to_string(sub * 2) + ", 'C1', 'L" + std::to_string(sub) + "', 1.5, 'P1', 'A')");
+    sim::InspectPageFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.orderNo = "OUT1";
+    f.indexNo = 1;
+    std::vector<std::string> shown;
+    std::vector<std::size_t> sizes;
+    for (int page = 0; page < 3; ++page) {
+        const CommandRun r = run(sim::request(3, "0047", sim::inspectPageFields(f)));
+        sim::Reply reply{r.reply};
+        ASSERT_EQ(sim::check(reply), "") << r.reply;
+        ASSERT_EQ(reply.code(), "1044");
+        const std::string d = reply.data();
+        const std::size_t n = std::stoul(d.substr(50, 2));
+        sizes.push_back(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string row = d.substr(52 + i * 57, 57);
+            EXPECT_EQ(row.substr(42, 6), "000150") << "1.5 with two places";
+            shown.push_back(row.substr(48, 8));
+            f.lastSubindex = std::stol(shown.back());
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 2, 0}));
+    Rows expected = query("SELECT subindex FROM t_output_detail ORDER BY subindex");
+    std::vector<std::string> subs;
+    for (const auto& row : expected) subs.push_back(std::string(8 - row[0].size(), '0') + row[0]);
+    EXPECT_EQ(shown, subs);
+}
+const std::vector<PageCase> kInspectPages{{"TwelveRows", "0", "", {}}};
+ON_BOTH_DATABASES_WITH(InspectPages, kInspectPages);
 
 }  // namespace
 }  // namespace terminalserver

@@ -68,4 +68,28 @@ std::string lotFields(const LotFields& f)
         .done();
 }
 
+std::string lotPageFields(const LotPageFields& f)
+{
+    return Fields(122)
+        .text(14, 16, f.itemCode)
+        .text(30, 32, f.itemType)
+        .text(62, 2, f.stockNo)
+        .text(64, 10, f.lastCell)
+        .text(74, 16, f.lastLot)
+        .text(98, 24, f.lastFirstIn)
+        .done();
+}
+
+std::string inspectPageFields(const InspectPageFields& f)
+{
+    return Fields(96)
+        .text(14, 16, f.itemCode)
+        .text(30, 32, f.itemType)
+        .text(62, 2, f.stockNo)
+        .text(64, 16, f.orderNo)
+        .digits(80, 8, f.indexNo)
+        .digits(88, 8, f.lastSubindex)
+        .done();
+}
+
 }  // namespace sim

@@ -35,4 +35,17 @@ struct LotFields {
 };
 std::string lotFields(const LotFields& f);
 
+// 0045: a page of an item's stock lots after the last row shown (empty
+// values for the first page).
+struct LotPageFields {
+    std::string itemCode, itemType, stockNo = "01", lastCell, lastLot, lastFirstIn;
+};
+std::string lotPageFields(const LotPageFields& f);
+// 0047: a page of a line's lot rows after the lot row number shown last.
+struct InspectPageFields {
+    std::string itemCode, itemType, stockNo = "01", orderNo;
+    long indexNo = 0, lastSubindex = 0;
+};
+std::string inspectPageFields(const InspectPageFields& f);
+
 }  // namespace sim
