@@ -6,7 +6,9 @@
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
+#include "commands/order_relation.h"
 #include "terminalserver/dispatch.h"
+#include "terminalserver/replies.h"
 
 #include <platform/oracle.h>
 #include <platform/test_cases.h>
@@ -532,6 +534,120 @@ TEST_P(InspectPages, GoOnAfterTheLastLotRowShown)
 }
 const std::vector<PageCase> kInspectPages{{"TwelveRows", "0", "", {}}};
 ON_BOTH_DATABASES_WITH(InspectPages, kInspectPages);
+
+}  // namespace
+}  // namespace terminalserver
+
+namespace terminalserver {
+namespace {
+
+// A product's recipe expanded into urgent goods-out lines of order HT01,
+// which already has line 4: the lines must be the materials an independent
+// recursive query finds, depth first in recipe order, numbered on from 5.
+struct RecipeLine {
+    const char* parent;
+    const char* sub;
+    const char* flag;
+    const char* num;
+    int order;
+};
+struct RecipeCase {
+    std::string name;
+    std::vector<RecipeLine> recipe;
+    std::vector<std::pair<const char*, const char*>> items;  // code, warehouse
+    int result = 1;
+};
+WMS_CASE_PRINTS_NAME(RecipeCase)
+
+const std::vector<RecipeCase> kRecipes{
+    {"MaterialsAndASemiFinishedProduct",
+     {{"PROD", "M1", "2", "2", 1}, {"PROD", "S1", "1", "1.5", 2}, {"S1", "M2", "2", "2", 1}, {"S1", "M3", "4", "1", 2}},
+     {{"M1", "01"}, {"M2", "01"}, {"M3", "01"}}},
+    {"ItemsOutsideTheTerminalsWarehousesAreSkipped",
+     {{"PROD", "M1", "5", "1", 3}, {"PROD", "M2", "2", "1", 1}, {"PROD", "M3", "2", "0", 2}},
+     {{"M1", "01"}, {"M2", "07"}, {"M3", "01"}}},
+    {"SemiFinishedTwoLevelsDown",
+     {{"PROD", "S1", "3", "2", 1}, {"S1", "S2", "1", "2", 1}, {"S2", "M1", "2", "0.5", 1}, {"PROD", "M2", "2", "1", 2}},
+     {{"M1", "01"}, {"M2", "01"}}},
+    {"ARecipeThatContainsItselfStops",
+     {{"PROD", "M1", "2", "1", 1}, {"PROD", "S1", "1", "1", 2}, {"S1", "PROD", "1", "1", 1}},
+     {{"M1", "01"}},
+     0},
+};
+
+int gExpanded = -1;
+void expandThreeProducts(CommandContext& c)
+{
+    gExpanded = ExpandOrderRelation(c, "PROD", 3, "HT01", "U7");
+    BuildAckReply(c.reply);
+}
+
+class OrderRelation : public ResultDatabase<RecipeCase> {
+protected:
+    void SetUp() override
+    {
+        ResultDatabase::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        data.warehouses[7] = {"倉庫七", "01", "1", "1", "0", "0", "2", true};
+        slot.warehouseList = "01";
+        for (const RecipeLine& l : param().recipe)
+            exec(std::string("INSERT INTO t_relation (parent_cd, sub_cd, relation_flg, num, order_flg) VALUES ('") +
+                 l.parent + "', '" + l.sub + "', '" + l.flag + "', " + l.num + ", " + std::to_string(l.order) + ")");
+        for (const auto& [code, stock] : param().items)
+            exec(std::string("INSERT INTO t_item (code, type, stock_no, cellno) VALUES ('") + code + "', 'T" + code +
+                 "', '" + stock + "', 'K" + code + "')");
+        exec(
+            "INSERT INTO t_output (stock_no, orderno, indexno, item_code, item_type, status, typeflag) VALUES "
+            "('01', 'HT01', 4, 'X', 'X', '0', '2')");
+    }
+    // The materials of three products, depth first in recipe order, of the
+    // items in warehouse 01.
+    std::string expectedSql() const
+    {
+        const bool lite = db->dialect() == Dialect::SQLite;
+        const std::string key = lite ? "printf('%05d', order_flg)" : "lpad(order_flg::text, 5, '0')";
+        const std::string subKey = lite ? "printf('%05d', r.order_flg)" : "lpad(r.order_flg::text, 5, '0')";
+        return "WITH RECURSIVE walk(sub, flg, qty, path) AS (SELECT sub_cd, relation_flg, num * 3, " + key +
+               " FROM t_relation WHERE parent_cd = 'PROD' AND num > 0 UNION ALL SELECT r.sub_cd, r.relation_flg, "
+               "r.num * w.qty, w.path || " +
+               subKey +
+               " FROM t_relation r JOIN walk w ON r.parent_cd = w.sub WHERE w.flg NOT IN ('2', '4', '5') AND "
+               "r.num > 0 AND length(w.path) < 50) SELECT w.sub, 'T' || w.sub, 'K' || w.sub, "
+               "CAST(round(w.qty * 1000) AS INTEGER) FROM walk w WHERE w.flg IN ('2', '4', '5') AND EXISTS "
+               "(SELECT 1 FROM t_item i WHERE i.code = w.sub AND i.stock_no = '01') ORDER BY w.path";
+    }
+};
+
+TEST_P(OrderRelation, InsertsTheRecipesMaterialsInOrder)
+{
+    const std::array<CommandEntry, 1> table{
+        {{"0042", "ProductUrgentOutResult", "", Effect::Changes, &expandThreeProducts}}};
+    gExpanded = -1;
+    const RequestFrame request(sim::request(3, "0042"));
+    const CommandRun r = RunCommand(request, data, &slot, clock, connection.get(), table);
+    ASSERT_EQ(gExpanded, param().result);
+    EXPECT_FALSE(r.failed);
+    const Rows lines = query(
+        "SELECT item_code, item_type, cell_no, CAST(round(denotenum * 1000) AS INTEGER), indexno, typeflag, "
+        "status, operateid FROM t_output WHERE orderno = 'HT01' AND indexno > 4 ORDER BY indexno");
+    if (param().result == 0) {
+        bool logged = false;
+        for (const TraceLine& l : r.trace) logged = logged || l.text.find("循環") != std::string::npos;
+        EXPECT_TRUE(logged);
+        ASSERT_EQ(lines.size(), 1u) << "the line before the loop stays";
+        EXPECT_EQ(lines[0][0], "M1");
+        return;
+    }
+    const Rows expected = query(expectedSql());
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(Rows::value_type(lines[i].begin(), lines[i].begin() + 4), expected[i]) << "line " << i;
+        EXPECT_EQ(lines[i][4], std::to_string(5 + i));
+        EXPECT_EQ((Rows::value_type(lines[i].begin() + 5, lines[i].end())), (Rows::value_type{"2", "0", "U7"}));
+    }
+}
+ON_BOTH_DATABASES_WITH(OrderRelation, kRecipes);
 
 }  // namespace
 }  // namespace terminalserver
