@@ -4,13 +4,12 @@
 // result) on a connection of the server's kind. On both databases each
 // row's stock and issued quantity are the sums of what the steps booked,
 // whichever side booked them.
+#include "office_booking.h"
 #include "record_fixture.h"
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
 #include "terminalserver/dispatch.h"
-#include "warehouse/goodsin/input.h"
-#include "warehouse/goodsout/output.h"
 
 #include <dbbridge/odbc_connection.h>
 
@@ -63,28 +62,9 @@ protected:
         RecordDbTest::TearDown();
     }
 
-    template <class Line>
-    static void fillRow(Line& line, const Step& s)
-    {
-        line.StockNo = "01";
-        line.CellNo = kCell;
-        line.Item_Code = "P1";
-        line.Item_Type = "A";
-        line.LotNo = s.lot;
-        line.RealNum = double(s.hundredths) / 100;
-    }
     void bookInOffice(const Step& s)
     {
-        if (s.move == Move::Receipt) {
-            goodsin::Cls_Input in;
-            fillRow(in, s);
-            ASSERT_EQ(in.DetailAdd(), 1) << s.lot;
-        } else {
-            goodsout::Cls_Output out;
-            fillRow(out, s);
-            out.RealDate = "2026/02/02 15:30";
-            ASSERT_EQ(out.TotalUpd(), 1) << s.lot;
-        }
+        stockrows::testing::bookInOffice(s.move == Move::Receipt, s.lot, double(s.hundredths) / 100);
     }
     // A line of its own for each terminal step, out on the terminal.
     void bookOnTerminal(const Step& s, int n)
