@@ -651,3 +651,85 @@ ON_BOTH_DATABASES_WITH(OrderRelation, kRecipes);
 
 }  // namespace
 }  // namespace terminalserver
+
+namespace terminalserver {
+namespace {
+
+// The memo fields a result carries in its send list's part, and a terminal
+// that is not configured.
+struct MemoCase {
+    std::string name;
+    Step step;
+    int listKind;  // the send list that describes the field part
+    SendFieldList list;
+    std::string fieldPart;
+    std::string linesTable, orderNo;
+    std::vector<std::string> memos;  // memo1-4 afterwards
+};
+WMS_CASE_PRINTS_NAME(MemoCase)
+
+const std::vector<MemoCase> kMemos{
+    {"InstructionLineTakesTheListsMemos",
+     result("0011", "IN1", 1, 100),
+     1,
+     {{"item_code", 16}, {"put_memo2", 10}, {"put_memo1", 8}},
+     "P1              memo-two  m1      ",
+     "t_input",
+     "IN1",
+     {"m1", "memo-two", "keep3", "keep4"}},
+    {"UrgentGoodsOutLineTakesThem",
+     result("0014", "UO1", 1, 100, 0, "C1"),
+     4,
+     {{"put_memo4", 6}, {"put_memo3", 4}},
+     "fourththrd",
+     "t_output",
+     "UO1",
+     {"", "", "thrd", "fourth"}},
+    {"AListWithoutMemosWritesNone",
+     result("0013", "OUT1", 1, 100),
+     3,
+     {{"item_code", 16}},
+     "P1              ",
+     "t_output",
+     "OUT1",
+     {"keep1", "keep2", "keep3", "keep4"}},
+};
+
+class ResultMemos : public ResultDatabase<MemoCase> {};
+
+TEST_P(ResultMemos, KeepTheColumnsTheListDoesNotCarry)
+{
+    exec("UPDATE t_input SET memo1 = 'keep1', memo2 = 'keep2', memo3 = 'keep3', memo4 = 'keep4'");
+    exec("UPDATE t_output SET memo1 = 'keep1', memo2 = 'keep2', memo3 = 'keep3', memo4 = 'keep4'");
+    data.sendLists.kinds[std::size_t(param().listKind - 1)] = param().list;
+    const Step& s = param().step;
+    const CommandRun r = run(sim::request(3, s.code, s.fields + param().fieldPart));
+    EXPECT_EQ(resultCode(r.reply), 0);
+    const Rows memos = query("SELECT memo1, memo2, memo3, memo4 FROM " + param().linesTable + " WHERE orderno = '" +
+                             param().orderNo + "'");
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0], param().memos);
+}
+ON_BOTH_DATABASES_WITH(ResultMemos, kMemos);
+
+// Each command of the family refuses a terminal without a slot.
+TEST(UnconfiguredTerminal, GetsResultCode100AndALogLine)
+{
+    const ServerData data;
+    const platform::FixedClock clock;
+    const struct {
+        const char* code;
+        const char* logName;
+    } commands[] = {{"0011", "入庫実績受信"},     {"0012", "緊急入庫実績受信"},   {"0013", "出庫実績受信"},
+                    {"0014", "緊急出庫実績受信"}, {"0043", "ロット入庫実績受信"}, {"0044", "ロット出庫実績受信"}};
+    for (const auto& c : commands) {
+        const RequestFrame request(sim::request(11, c.code, sim::resultFields({})));
+        const CommandRun r = RunCommand(request, data, nullptr, clock, nullptr);
+        EXPECT_EQ(resultCode(r.reply), 100) << c.code;
+        ASSERT_EQ(r.trace.size(), 1u) << c.code;
+        EXPECT_EQ(r.trace[0].text, std::string(c.logName) + "、HT機械号設定エラー");
+    }
+}
+
+}  // namespace
+}  // namespace terminalserver
