@@ -6,6 +6,7 @@
 #include <warehouse/stockrows/stock_rows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,9 +17,11 @@ namespace odbc = dbbridge::odbc;
 namespace {
 
 // The first lot row of a line after the one booked last, in lot row order.
-std::string nextLotSql(const char* table)
+// Its quantity is what the row books: the received or issued quantity, or
+// what inspection found beyond the issued one.
+std::string nextLotSql(const char* quantity, const char* table)
 {
-    return std::string("SELECT realnum, cell_no, lotno, subindex, period FROM ") + table +
+    return std::string("SELECT ") + quantity + ", cell_no, lotno, subindex, period FROM " + table +
            " WHERE stock_no = ? AND orderno = ? AND indexno = ? AND subindex > ? ORDER BY subindex LIMIT 1";
 }
 const DialectSql kReasonFlag = same("SELECT updateflag FROM t_reason WHERE code = ?");
@@ -95,11 +98,13 @@ ReasonFlag movesLastDate(CommandContext& c, const std::string& reasonCode, bool&
 // the date they move, and in what a new goods-in row gets.
 struct Direction {
     const char* lotTable;
+    const char* quantity;
     bool receipt;
-    const char* lastDateFailed;
+    const char* lastDateFailed;  // nullptr: no date moves
 };
-const Direction kIn{"t_input_detail", true, "ロット実績受信、最終入庫日更新失敗。"};
-const Direction kOut{"t_output_detail", false, "ロット実績受信、最終出庫日更新失敗。"};
+const Direction kIn{"t_input_detail", "realnum", true, "ロット実績受信、最終入庫日更新失敗。"};
+const Direction kOut{"t_output_detail", "realnum", false, "ロット実績受信、最終出庫日更新失敗。"};
+const Direction kInspection{"t_output_detail", "coalesce(checknum, 0) - coalesce(realnum, 0)", false, nullptr};
 
 // One lot row into (or out of) its stock row.
 int bookLot(CommandContext& c, const Direction& d, const BookedLine& line, const DetailLotRow& lot, bool movesDate)
@@ -137,15 +142,15 @@ int bookLot(CommandContext& c, const Direction& d, const BookedLine& line, const
 
 int bookLots(CommandContext& c, const Direction& d, const BookedLine& line)
 {
-    bool movesDate = true;
-    if (movesLastDate(c, line.reasonCode, movesDate) == ReasonFlag::Failed) {
+    bool movesDate = d.lastDateFailed != nullptr;
+    if (movesDate && movesLastDate(c, line.reasonCode, movesDate) == ReasonFlag::Failed) {
         logError(c, "ロット実績受信、IODetail取得失敗。");
         return kLotRowsUnread;
     }
     for (std::int64_t last = 0;;) {
         DetailLotRow lot;
         const Sql next{
-            nextLotSql(d.lotTable),
+            nextLotSql(d.quantity, d.lotTable),
             {line.stockNo, line.orderNo, odbc::Parameter::integer(line.indexNo), odbc::Parameter::integer(last)}};
         const int r = ReadDetailLotRow(c, next, lot);
         if (r == kReadNoRow) return kBooked;
@@ -213,6 +218,140 @@ int BookInLots(CommandContext& c, const BookedLine& line)
 int BookOutLots(CommandContext& c, const BookedLine& line)
 {
     return bookLots(c, kOut, line);
+}
+
+int BookInspectionLots(CommandContext& c, const BookedLine& line)
+{
+    return bookLots(c, kInspection, line);
+}
+
+namespace {
+
+stockrows::StockKey keyOf(const StockPlace& p)
+{
+    return {p.stockNo, p.cellNo, p.itemCode, p.itemType, p.lotNo};
+}
+
+// What a row that a count or a move makes gets beside its quantity.
+constexpr const char* kNewRowDates = "UPDATE t_detail SET period = ?, firstindate = ?";
+constexpr const char* kCheckedNow = "UPDATE t_detail SET checkdate = ?";
+constexpr const char* kCounted = "UPDATE t_detail SET realnum = ?, checkdate = ?, updatedate = ?";
+constexpr const char* kEmptyRowGone = "DELETE FROM t_detail";
+
+struct PlaceLog {
+    const char* unread;
+    const char* unwritten;
+};
+constexpr PlaceLog kCountLog{"ロット実績受信、在庫取得失敗。", "ロット実績受信、在庫更新失敗。"};
+constexpr PlaceLog kMoveLog{"移動実績受信、在庫取得失敗。", "移動実績受信、在庫更新失敗。"};
+
+// The row's quantity: kReadRow, kReadNoRow, or 107 logged.
+int readPlace(CommandContext& c, const StockPlace& p, const PlaceLog& log, Quantity& onHand)
+{
+    const int r = QueryFloat(c, onStockRow(kStockQuantity, {}, keyOf(p)), onHand);
+    if (r == kReadFailed) {
+        logError(c, log.unread);
+        return kStockUnread;
+    }
+    return r;
+}
+
+// A row that is not there yet: the cell check, then the row with its
+// quantity, expiry and first-in date (and more, by extra).
+int newRow(CommandContext& c, const StockPlace& p, Quantity quantity, const PlaceLog& log, const char* extra)
+{
+    if (const int code = CheckCellMixing(c, p.stockNo, p.cellNo, p.itemCode, p.itemType, p.lotNo); code != kBooked)
+        return code;
+    const std::string now = NowText(c);
+    const stockrows::Statement add = stockrows::addToRow(keyOf(p), *QuantityParameter(quantity).value, now);
+    const odbc::Parameter at = odbc::Parameter::timestamp(now);
+    if (!DoExecSQL(c, fromShared(add)) || !DoExecSQL(c, onStockRow(kNewRowDates, {p.period, at}, keyOf(p))) ||
+        (extra && !DoExecSQL(c, onStockRow(extra, {at}, keyOf(p))))) {
+        logError(c, log.unwritten);
+        return kStockUnwritten;
+    }
+    return kBooked;
+}
+
+}  // namespace
+
+int BookCheckCount(CommandContext& c, const StockPlace& p, Quantity count, Quantity& previous)
+{
+    count = RoundedQuantity(c, count);
+    const int present = readPlace(c, p, kCountLog, previous);
+    if (present == kStockUnread) return present;
+    if (present == kReadNoRow) return newRow(c, p, count, kCountLog, kCheckedNow);
+    const odbc::Parameter at = odbc::Parameter::timestamp(NowText(c));
+    if (!DoExecSQL(c, onStockRow(kCounted, {QuantityParameter(count), at, at}, keyOf(p)))) {
+        logError(c, kCountLog.unwritten);
+        return kStockUnwritten;
+    }
+    return kBooked;
+}
+
+int MoveStockQuantity(CommandContext& c, const StockPlace& p, std::int64_t fixedPoint)
+{
+    if (fixedPoint == 0) return kBooked;
+    std::int64_t scale = 1;
+    for (int i = std::clamp(c.data.numPrecision, 0, kMaxNumPrecision); i > 0; --i) scale *= 10;
+    const Quantity value{fixedPoint * (Quantity::kOne / scale)};
+    Quantity onHand;
+    const int present = readPlace(c, p, kMoveLog, onHand);
+    if (present == kStockUnread) return present;
+    if (present == kReadNoRow) return newRow(c, p, value, kMoveLog, nullptr);
+    // Relative, as every writer books: a row that holds nothing after the
+    // move is gone.
+    const stockrows::Statement add = stockrows::addToRow(keyOf(p), *QuantityParameter(value).value, NowText(c));
+    if (!DoExecSQL(c, fromShared(add)) ||
+        !DoExecSQL(c, onStockRow(kEmptyRowGone, {}, keyOf(p), " AND abs(realnum) < 0.0001"))) {
+        logError(c, kMoveLog.unwritten);
+        return kStockUnwritten;
+    }
+    return kBooked;
+}
+
+namespace {
+
+constexpr std::array<PickingOrder, 3> kPickingOrders{{
+    {"0", " AND firstindate IS NOT NULL", " ORDER BY firstindate, cellno, lotno", true, false},
+    {"1", " AND firstindate IS NOT NULL", " ORDER BY firstindate DESC, cellno, lotno", true, true},
+    {nullptr, "", " ORDER BY cellno, lotno", false, false},
+}};
+
+constexpr const char* kProposedLot =
+    "SELECT cellno, lotno, period, realnum, firstindate FROM t_detail WHERE item_code = ? AND item_type = ? "
+    "AND stock_no = ?";
+constexpr std::size_t kItemNameBytes = 33;  // the lot record's 32 and the terminator
+
+}  // namespace
+
+const PickingOrder& PickingOrderOf(const std::string& fifoflag)
+{
+    for (const PickingOrder& o : kPickingOrders)
+        if (o.flag && fifoflag == o.flag) return o;
+    return kPickingOrders.back();
+}
+
+int ProposeOutLot(CommandContext& c, const std::string& itemCode, const std::string& itemType,
+                  const std::string& stockNo, LotRow& lot)
+{
+    const WarehouseEntry* w = warehouseOf(c, stockNo);
+    const bool given = !lot.lotNo.empty();
+    Sql sql{kProposedLot, {itemCode, itemType, stockNo}};
+    if (given) {
+        sql.text += " AND lotno = ? ORDER BY cellno LIMIT 1";
+        sql.params.push_back(lot.lotNo);
+    } else {
+        const PickingOrder& o = PickingOrderOf(w ? w->fifoflag : "");
+        sql.text += std::string(" AND realnum <> 0") + o.rows + o.order + " LIMIT 1";
+    }
+    const int r = ReadLotRow(c, sql, lot);
+    if (r == kReadFailed) return -1;
+    if (r == kReadNoRow) logError(c, "ロット情報なし。");
+    std::string name;
+    LookupItemName(c, itemCode, name, kItemNameBytes);
+    lot.itemName = name;
+    return r == kReadRow || given ? 1 : -1;
 }
 
 int CheckCellMixing(CommandContext& c, const std::string& stockNo, const std::string& cellNo,

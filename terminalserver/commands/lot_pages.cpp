@@ -2,6 +2,7 @@
 // stock lots in the warehouse's picking order (0045) and the lot rows of a
 // goods-out line under inspection (0047), at most ten a page, each page
 // going on after the last row the terminal was shown.
+#include "booking.h"
 #include "commands.h"
 
 #include "terminalserver/readers.h"
@@ -59,28 +60,13 @@ void putRows(ReplyFrame& reply, std::size_t first, std::size_t rowBytes, const s
 constexpr const char* kLotColumns =
     "SELECT cellno, lotno, period, realnum, firstindate FROM t_detail WHERE item_code = ? AND item_type = ? "
     "AND stock_no = ? AND realnum <> 0";
-struct PickingOrder {
-    const char* flag;   // nullptr: every other value (by cell)
-    const char* rows;   // which rows the order shows
-    const char* after;  // the rows after the last one shown (date, cell, lot)
-    const char* order;
-};
-constexpr std::array<PickingOrder, 3> kOrders{{
-    {"0", " AND firstindate IS NOT NULL",
-     " AND (firstindate > ? OR (firstindate = ? AND cellno > ?) OR (firstindate = ? AND cellno = ? AND lotno > ?))",
-     " ORDER BY firstindate, cellno, lotno LIMIT 10"},
-    {"1", " AND firstindate IS NOT NULL",
-     " AND (firstindate < ? OR (firstindate = ? AND cellno > ?) OR (firstindate = ? AND cellno = ? AND lotno > ?))",
-     " ORDER BY firstindate DESC, cellno, lotno LIMIT 10"},
-    {nullptr, "", " AND (cellno > ? OR (cellno = ? AND lotno > ?))", " ORDER BY cellno, lotno LIMIT 10"},
-}};
-
-const PickingOrder& pickingOrder(const std::string& fifoflag)
-{
-    for (const PickingOrder& o : kOrders)
-        if (o.flag && fifoflag == o.flag) return o;
-    return kOrders.back();
-}
+// How a page goes on after the last row shown: by date, cell and lot in a
+// dated order, by cell and lot otherwise.
+constexpr const char* kAfterOlder =
+    " AND (firstindate > ? OR (firstindate = ? AND cellno > ?) OR (firstindate = ? AND cellno = ? AND lotno > ?))";
+constexpr const char* kAfterNewer =
+    " AND (firstindate < ? OR (firstindate = ? AND cellno > ?) OR (firstindate = ? AND cellno = ? AND lotno > ?))";
+constexpr const char* kAfterCell = " AND (cellno > ? OR (cellno = ? AND lotno > ?))";
 
 struct LastShown {
     std::string cell, lot, firstIn;
@@ -89,16 +75,16 @@ struct LastShown {
 Sql pageSql(const PickingOrder& o, odbc::Parameters params, const LastShown& last)
 {
     std::string text = std::string(kLotColumns) + o.rows;
-    if (!o.flag) {
-        text += o.after;
+    if (!o.dated) {
+        text += kAfterCell;
         params.insert(params.end(), {last.cell, last.cell, last.lot});
     } else if (!last.firstIn.empty()) {
         // The first page of a dated order starts at its beginning.
-        text += o.after;
+        text += o.descending ? kAfterNewer : kAfterOlder;
         const odbc::Parameter date = odbc::Parameter::timestamp(last.firstIn);
         params.insert(params.end(), {date, date, last.cell, date, last.cell, last.lot});
     }
-    return {text + o.order, std::move(params)};
+    return {text + o.order + " LIMIT 10", std::move(params)};
 }
 
 const DialectSql kItemName = same("SELECT name FROM t_item WHERE code = ? AND type = ? ORDER BY stock_no LIMIT 1");
@@ -150,7 +136,7 @@ void HandleLotDetailRequest(CommandContext& c)
     // picking order: its page is empty.
     const std::int64_t number = r.number(62, 2);
     if (number >= 0 && std::size_t(number) < c.data.warehouses.size()) {
-        const PickingOrder& o = pickingOrder(c.data.warehouses[std::size_t(number)].fifoflag);
+        const PickingOrder& o = PickingOrderOf(c.data.warehouses[std::size_t(number)].fifoflag);
         if (!ReadStockLots(c, pageSql(o, {itemCode, itemType, stockNo}, last), rows)) {
             c.trace.push_back({"ER", "ロット明細データ取得失敗"});
             rows.clear();

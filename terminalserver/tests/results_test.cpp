@@ -6,6 +6,7 @@
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
+#include "commands/booking.h"
 #include "commands/order_relation.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/replies.h"
@@ -15,6 +16,8 @@
 #include <platform/text.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace terminalserver {
 namespace {
@@ -730,6 +733,158 @@ TEST(UnconfiguredTerminal, GetsResultCode100AndALogLine)
         EXPECT_EQ(r.trace[0].text, std::string(c.logName) + "、HT機械号設定エラー");
     }
 }
+
+}  // namespace
+}  // namespace terminalserver
+
+namespace terminalserver {
+namespace {
+
+// The booking routines that other commands call (inspection, stocktaking,
+// moves, line requests), each run as a command of its own.
+struct RoutineCase {
+    std::string name;
+    std::vector<Seed> stock;
+    std::string mixflag, fifoflag;
+    std::function<int(CommandContext&)> call;
+    int result;
+    Rows stockAfter;  // cell, item, lot, thousandths
+    std::string logged = {};
+    bool datedRows = false;  // the proposals' rows on three days, stock not checked
+};
+WMS_CASE_PRINTS_NAME(RoutineCase)
+
+StockPlace placeOf(const char* cell, const char* lot)
+{
+    return {"01", cell, "P1", "A", lot, "20270101"};
+}
+BookedLine outLine()
+{
+    return {"P1", "A", "01", "OUT1", 1, ""};
+}
+
+// The lot ProposeOutLot gave, checked against what the case names.
+std::function<int(CommandContext&)> propose(std::string given, std::string cell, std::string lotNo)
+{
+    return [=](CommandContext& c) {
+        LotRow lot;
+        lot.lotNo = given;
+        const int r = ProposeOutLot(c, "P1", "A", "01", lot);
+        EXPECT_EQ(lot.cellNo, cell);
+        EXPECT_EQ(lot.lotNo, lotNo);
+        EXPECT_EQ(lot.itemName, "部品一");
+        return r;
+    };
+}
+
+const std::vector<RoutineCase> kRoutines{
+    {"InspectionBooksTheDifference",
+     {{"C1", "P1", "L1", "10"}},
+     "2",
+     "0",
+     [](CommandContext& c) { return BookInspectionLots(c, outLine()); },
+     0,
+     {{"C1", "P1", "L1", "8000"}, {"C2", "P1", "L2", "-500"}}},
+    {"CountOnARow",
+     {{"C1", "P1", "L1", "10"}},
+     "2",
+     "0",
+     [](CommandContext& c) {
+         Quantity before;
+         const int r = BookCheckCount(c, placeOf("C1", "L1"), *Quantity::parse("7.25"), before);
+         EXPECT_EQ(before, Quantity::whole(10));
+         return r;
+     },
+     0,
+     {{"C1", "P1", "L1", "7250"}}},
+    {"CountOfANewLotBesideAnotherItem",
+     {{"C1", "P2", "L1", "4"}},
+     "0",
+     "0",
+     [](CommandContext& c) {
+         Quantity before;
+         return BookCheckCount(c, placeOf("C1", "L9"), Quantity::whole(3), before);
+     },
+     112,
+     {{"C1", "P2", "L1", "4000"}},
+     "ロット実績受信、棚番重複。"},
+    {"MoveEmptiesTheSource",
+     {{"C1", "P1", "L1", "1.5"}},
+     "2",
+     "0",
+     [](CommandContext& c) {
+         const int r = MoveStockQuantity(c, placeOf("C2", "L1"), 150);
+         return r ? r : MoveStockQuantity(c, placeOf("C1", "L1"), -150);
+     },
+     0,
+     {{"C2", "P1", "L1", "1500"}}},
+    {"MoveIntoAnUnknownCell",
+     {{"C1", "P1", "L1", "1.5"}},
+     "2",
+     "0",
+     [](CommandContext& c) { return MoveStockQuantity(c, placeOf("C9", "L1"), 150); },
+     111,
+     {{"C1", "P1", "L1", "1500"}},
+     "ロット実績受信、棚番不存在。"},
+    {"ProposalTakesTheOldestDay", {}, "2", "0", propose("", "C2", "L2"), 1, {}, "", true},
+    {"ProposalTakesTheNewestDay", {}, "2", "1", propose("", "C1", "L1"), 1, {}, "", true},
+    {"ProposalByCell", {}, "2", "2", propose("", "C0", "L0"), 1, {}, "", true},
+    {"ProposalOfAGivenLotWithoutRow", {}, "2", "0", propose("L7", "", "L7"), 1, {}, "ロット情報なし。", true},
+};
+
+std::function<int(CommandContext&)> gRoutine;
+int gRoutineResult = -99;
+void runRoutine(CommandContext& c)
+{
+    gRoutineResult = gRoutine(c);
+    BuildAckReply(c.reply);
+}
+
+class BookingRoutines : public ResultDatabase<RoutineCase> {
+protected:
+    void SetUp() override
+    {
+        ResultDatabase::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        data.warehouses[1].mixflag = param().mixflag;
+        data.warehouses[1].fifoflag = param().fifoflag;
+        exec("INSERT INTO t_item (code, type, name, stock_no) VALUES ('P1', 'A', '部品一', '01')");
+        for (const Seed& s : param().stock) seedStock(s);
+        if (param().datedRows) {
+            // Two days in C1/C2, a row without a date in C0, one of nothing.
+            exec(
+                "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, firstindate) VALUES "
+                "('01', 'C1', 'P1', 'A', 'L1', 2, '2026-12-20 08:00:00'), "
+                "('01', 'C2', 'P1', 'A', 'L2', 2, '2026-12-10 08:00:00'), "
+                "('01', 'C0', 'P1', 'A', 'L0', 2, NULL), "
+                "('01', 'C0', 'P1', 'A', 'L3', 0, '2026-12-01 08:00:00')");
+        }
+        exec(
+            "INSERT INTO t_output_detail (stock_no, orderno, indexno, subindex, cell_no, lotno, realnum, checknum) "
+            "VALUES ('01', 'OUT1', 1, 1, 'C1', 'L1', 3, 5), ('01', 'OUT1', 1, 2, 'C2', 'L2', 0, 0.5), "
+            "('01', 'OUT1', 1, 3, 'C3', 'L3', 4, 4)");
+    }
+};
+
+TEST_P(BookingRoutines, BookAndAnswerAsTheyShould)
+{
+    gRoutine = param().call;
+    gRoutineResult = -99;
+    const std::array<CommandEntry, 1> table{{{"0061", "MoveResult", "", Effect::Changes, &runRoutine}}};
+    const RequestFrame request(sim::request(3, "0061"));
+    const CommandRun r = RunCommand(request, data, &slot, clock, connection.get(), table);
+    EXPECT_EQ(gRoutineResult, param().result);
+    EXPECT_FALSE(r.failed);
+    if (!param().datedRows) {
+        EXPECT_EQ(query("SELECT cellno, item_code, lotno, CAST(round(realnum * 1000) AS INTEGER) FROM t_detail "
+                        "ORDER BY cellno, lotno"),
+                  param().stockAfter);
+    }
+    bool logged = false;
+    for (const TraceLine& l : r.trace) logged = logged || l.text == param().logged;
+    EXPECT_EQ(logged, !param().logged.empty());
+}
+ON_BOTH_DATABASES_WITH(BookingRoutines, kRoutines);
 
 }  // namespace
 }  // namespace terminalserver
