@@ -51,77 +51,84 @@ struct ResultKind {
 };
 
 const ResultKind kInResult{
-    "入庫実績受信",
-    false,
-    0,
-    1,
-    triggers::Kind::InResultLabel,
-    LabelSwitch::InLabel,
-    &BuildInResultReply,
-    &BookInLots,
-    same("SELECT count(*), coalesce(sum(CASE WHEN status IN ('1', '4') THEN 1 ELSE 0 END), 0) FROM t_input "
-         "WHERE stock_no = ? AND orderno = ? AND indexno = ? AND procflag = '1'"),
-    same("UPDATE t_input SET realnum = ?, operateid = ?, realdate = ?, status = ? WHERE stock_no = ? "
-         "AND orderno = ? AND indexno = ? AND procflag = '1' AND status IN ('1', '4')"),
-    {},
-    {},
-    "t_input",
-    "入庫実績受信、指示更新失敗。",
-    kLineUnwritten};
+    .logName = "入庫実績受信",
+    .urgent = false,
+    .operFlag = 0,
+    .memoList = 1,
+    .trigger = triggers::Kind::InResultLabel,
+    .label = LabelSwitch::InLabel,
+    .reply = &BuildInResultReply,
+    .book = &BookInLots,
+    .lineState = same("SELECT count(*), coalesce(sum(CASE WHEN status IN ('1', '4') THEN 1 ELSE 0 END), 0) "
+                      "FROM t_input WHERE stock_no = ? AND orderno = ? AND indexno = ? AND procflag = '1'"),
+    .lineUpdate = same("UPDATE t_input SET realnum = ?, operateid = ?, realdate = ?, status = ? WHERE stock_no = ? "
+                       "AND orderno = ? AND indexno = ? AND procflag = '1' AND status IN ('1', '4')"),
+    .urgentLine = {},
+    .urgentInsert = {},
+    .memoTable = "t_input",
+    .lineFailed = "入庫実績受信、指示更新失敗。",
+    .insertFailedCode = kLineUnwritten,
+};
 const ResultKind kOutResult{
-    "出庫実績受信",
-    false,
-    2,
-    3,
-    triggers::Kind::OutResultLabel,
-    LabelSwitch::OutLabel,
-    &BuildOutResultReply,
-    &BookOutLots,
-    same("SELECT count(*), coalesce(sum(CASE WHEN status IN ('1', '4') THEN 1 ELSE 0 END), 0) FROM t_output "
-         "WHERE stock_no = ? AND orderno = ? AND indexno = ? AND procflag = '1'"),
-    same("UPDATE t_output SET realnum = ?, operateid = ?, realdate = ?, status = ?, dest_code = ? WHERE "
-         "stock_no = ? AND orderno = ? AND indexno = ? AND procflag = '1' AND status IN ('1', '4')"),
-    {},
-    {},
-    "t_output",
-    "出庫実績受信、指示更新失敗。",
-    kLineUnwritten};
+    .logName = "出庫実績受信",
+    .urgent = false,
+    .operFlag = 2,
+    .memoList = 3,
+    .trigger = triggers::Kind::OutResultLabel,
+    .label = LabelSwitch::OutLabel,
+    .reply = &BuildOutResultReply,
+    .book = &BookOutLots,
+    .lineState = same("SELECT count(*), coalesce(sum(CASE WHEN status IN ('1', '4') THEN 1 ELSE 0 END), 0) "
+                      "FROM t_output WHERE stock_no = ? AND orderno = ? AND indexno = ? AND procflag = '1'"),
+    .lineUpdate = same("UPDATE t_output SET realnum = ?, operateid = ?, realdate = ?, status = ?, dest_code = ? "
+                       "WHERE stock_no = ? AND orderno = ? AND indexno = ? AND procflag = '1' "
+                       "AND status IN ('1', '4')"),
+    .urgentLine = {},
+    .urgentInsert = {},
+    .memoTable = "t_output",
+    .lineFailed = "出庫実績受信、指示更新失敗。",
+    .insertFailedCode = kLineUnwritten,
+};
 const ResultKind kUrgentInResult{
-    "緊急入庫実績受信",
-    true,
-    1,
-    2,
-    triggers::Kind::UrgentInResultLabel,
-    LabelSwitch::InLabel,
-    &BuildInResultReply,
-    &BookInLots,
-    {},
-    {},
-    same("SELECT count(*) FROM t_input WHERE stock_no = ? AND orderno = ? AND indexno = ? AND typeflag = '2'"),
-    same("INSERT INTO t_input (operateid, orderno, indexno, orderdate, realdate, stock_no, item_code, item_type, "
-         "realnum, typeflag, status, reason_code, supply_code, cell_no) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '2', "
-         "'3', ?, ?, ?)"),
-    "t_input",
-    "緊急入庫実績受信、input挿入失敗。",
-    kUrgentInUnwritten};
+    .logName = "緊急入庫実績受信",
+    .urgent = true,
+    .operFlag = 1,
+    .memoList = 2,
+    .trigger = triggers::Kind::UrgentInResultLabel,
+    .label = LabelSwitch::InLabel,
+    .reply = &BuildInResultReply,
+    .book = &BookInLots,
+    .lineState = {},
+    .lineUpdate = {},
+    .urgentLine =
+        same("SELECT count(*) FROM t_input WHERE stock_no = ? AND orderno = ? AND indexno = ? AND typeflag = '2'"),
+    .urgentInsert = same("INSERT INTO t_input (operateid, orderno, indexno, orderdate, realdate, stock_no, "
+                         "item_code, item_type, realnum, typeflag, status, reason_code, supply_code, cell_no) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '2', '3', ?, ?, ?)"),
+    .memoTable = "t_input",
+    .lineFailed = "緊急入庫実績受信、input挿入失敗。",
+    .insertFailedCode = kUrgentInUnwritten,
+};
 const ResultKind kUrgentOutResult{
-    "緊急出庫実績受信",
-    true,
-    3,
-    4,
-    triggers::Kind::UrgentOutResultLabel,
-    LabelSwitch::OutLabel,
-    &BuildOutResultReply,
-    &BookOutLots,
-    {},
-    {},
-    same("SELECT count(*) FROM t_output WHERE stock_no = ? AND orderno = ? AND indexno = ? AND typeflag = '2'"),
-    same("INSERT INTO t_output (operateid, orderno, indexno, orderdate, realdate, stock_no, item_code, item_type, "
-         "realnum, typeflag, status, reason_code, dest_code, cell_no) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '2', "
-         "'3', ?, ?, ?)"),
-    "t_output",
-    "緊急出庫実績受信、output挿入失敗。",
-    kLineUnwritten};
+    .logName = "緊急出庫実績受信",
+    .urgent = true,
+    .operFlag = 3,
+    .memoList = 4,
+    .trigger = triggers::Kind::UrgentOutResultLabel,
+    .label = LabelSwitch::OutLabel,
+    .reply = &BuildOutResultReply,
+    .book = &BookOutLots,
+    .lineState = {},
+    .lineUpdate = {},
+    .urgentLine =
+        same("SELECT count(*) FROM t_output WHERE stock_no = ? AND orderno = ? AND indexno = ? AND typeflag = '2'"),
+    .urgentInsert = same("INSERT INTO t_output (operateid, orderno, indexno, orderdate, realdate, stock_no, "
+                         "item_code, item_type, realnum, typeflag, status, reason_code, dest_code, cell_no) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '2', '3', ?, ?, ?)"),
+    .memoTable = "t_output",
+    .lineFailed = "緊急出庫実績受信、output挿入失敗。",
+    .insertFailedCode = kLineUnwritten,
+};
 
 // The result request's fields.
 struct ResultRequest {
