@@ -13,7 +13,6 @@
 
 #include <platform/testing.h>
 
-
 #include <gtest/gtest.h>
 
 #include <atomic>
