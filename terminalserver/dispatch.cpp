@@ -31,10 +31,10 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0005", "CheckPlanRequest", "棚卸指示受信", kChanges, kLater},
     {"0008", "InspectRequest", "検品要求受信", kChanges, kLater},
     {"0009", "ItemSearchRequest", "検索要求受信", kReads, kLater},
-    {"0011", "InResult", "入庫実績受信", kChanges, kLater},
-    {"0012", "UrgentInResult", "緊急入庫実績受信", kChanges, kLater},
-    {"0013", "OutResult", "出庫実績受信", kChanges, kLater},
-    {"0014", "UrgentOutResult", "緊急出庫実績受信", kChanges, kLater},
+    {"0011", "InResult", "入庫実績受信", kChanges, &HandleInResult},
+    {"0012", "UrgentInResult", "緊急入庫実績受信", kChanges, &HandleUrgentInResult},
+    {"0013", "OutResult", "出庫実績受信", kChanges, &HandleOutResult},
+    {"0014", "UrgentOutResult", "緊急出庫実績受信", kChanges, &HandleUrgentOutResult},
     {"0015", "CheckResult", "棚卸実績受信", kChanges, kLater},
     {"0016", "UrgentCheckResult", "緊急棚卸実績受信", kChanges, kLater},
     {"0017", "InspectResult", "検品実績受信", kChanges, kLater},
@@ -54,10 +54,10 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0035", "BcrCheckPlanRequest", "BCR棚卸指示受信", kChanges, kLater},
     {"0041", "ProductInfoRequest", "製品アイテム請求受信", kReads, &HandleProductInfo},
     {"0042", "ProductUrgentOutResult", "製品緊急出庫実績受信", kChanges, kLater},
-    {"0043", "LotInResult", "ロット入庫実績受信", kChanges, kLater},
-    {"0044", "LotOutResult", "ロット出庫実績受信", kChanges, kLater},
-    {"0045", "LotDetailRequest", "ロット明細要求受信", kReads, kLater},
-    {"0047", "InspectLotDetailRequest", "検品ロット明細要求受信", kReads, kLater},
+    {"0043", "LotInResult", "ロット入庫実績受信", kChanges, &HandleLotInResult},
+    {"0044", "LotOutResult", "ロット出庫実績受信", kChanges, &HandleLotOutResult},
+    {"0045", "LotDetailRequest", "ロット明細要求受信", kReads, &HandleLotDetailRequest},
+    {"0047", "InspectLotDetailRequest", "検品ロット明細要求受信", kReads, &HandleInspectLotDetailRequest},
     {"0048", "MixInspectRequest", "配合検品要求受信", kReads, kLater},
     {"0049", "ChargeInspectRequest", "投入検品要求受信", kChanges, kLater},
     {"0050", "SettingsRequest", "システム設定受信", kReads, kLater},
@@ -117,7 +117,7 @@ namespace {
 dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const ServerData& data, const TerminalSlot* slot,
                                          const platform::Clock& clock, dbbridge::odbc::Connection* db,
                                          ReplyFrame& reply, std::vector<TraceLine>& trace,
-                                         std::span<const CommandEntry> table)
+                                         std::vector<TriggerRequest>& triggerFiles, std::span<const CommandEntry> table)
 {
     const CommandEntry* entry = FindCommand(request.code(), table);
     if (!entry || !entry->handler) {
@@ -132,6 +132,7 @@ dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const Serv
     else if (reply.wire().empty())
         BuildNoDataReply(reply, kNothingToSend);
     trace.insert(trace.end(), context.trace.begin(), context.trace.end());
+    triggerFiles = std::move(context.triggerFiles);
     return context.outcome;
 }
 
@@ -148,10 +149,11 @@ CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const
 {
     std::unique_ptr<ReplyFrame> reply;
     CommandRun run;
+    std::vector<TriggerRequest> triggerFiles;
     auto once = [&](dbbridge::odbc::Connection* c) {
         // A fresh reply for every try: a re-run must not see the last one.
         reply = std::make_unique<ReplyFrame>(request.bytes(), data.numPrecision);
-        return dispatchOnce(request, data, slot, clock, c, *reply, run.trace, table);
+        return dispatchOnce(request, data, slot, clock, c, *reply, run.trace, triggerFiles, table);
     };
     if (db) {
         dbbridge::odbc::TransactionReport r = db->transaction([&](dbbridge::odbc::Connection& c) { return once(&c); });
@@ -160,6 +162,8 @@ CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const
             BuildErrorReply(*reply, 0, kCommitFailed);
         run.mayRerun = !r.atCommit;
         run.failed = r.result != dbbridge::odbc::TransactionResult::Committed;
+        // Only the try that committed asks for files; each try starts afresh.
+        if (!run.failed) run.triggerFiles = std::move(triggerFiles);
     } else {
         once(nullptr);
     }

@@ -63,8 +63,8 @@ void quitOnSignals(QCoreApplication& app)
 // Start-up after the lock: the database first, then the listening socket.
 class Startup : public QObject {
 public:
-    Startup(FloorlinkSettings settings, QCoreApplication& app, ServerView* view)
-        : settings_(std::move(settings)), app_(app), view_(view)
+    Startup(FloorlinkSettings settings, TriggerFolder triggers, QCoreApplication& app, ServerView* view)
+        : settings_(std::move(settings)), triggers_(std::move(triggers)), app_(app), view_(view)
     {
     }
 
@@ -104,6 +104,7 @@ private:
         pool.size = settings_.poolSize > 0 ? settings_.poolSize : defaultPoolSize(dbms);
         odbc::Connection::Login login{settings_.dsn, settings_.uid, settings_.pwd, {}};
         pool.open = [login](std::string* error) { return odbc::Connection::open(login, error); };
+        pool.triggers = triggers_;
         ServerOptions options;
         options.port = quint16(settings_.port);
         if (!settings_.bindAddress.empty())
@@ -121,6 +122,7 @@ private:
     }
 
     FloorlinkSettings settings_;
+    TriggerFolder triggers_;
     QCoreApplication& app_;
     ServerView* view_;
     std::unique_ptr<odbc::Connection> db_;
@@ -165,7 +167,7 @@ int main(int argc, char** argv)
         window = std::make_unique<FloorlinkWindow>(platform::SystemClock::instance());
         window->show();
     }
-    Startup startup(std::move(settings), app, window.get());
+    Startup startup(std::move(settings), {paths.ini, paths.settingsFile}, app, window.get());
     QTimer::singleShot(0, &startup, [&startup] { startup.attempt(); });
     int rc = app.exec();
     trace("IF", "サービスを停止しました");

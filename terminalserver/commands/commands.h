@@ -24,7 +24,16 @@ void HandleBcrOutPlanRequest(CommandContext& context);  // 0032, 0004 (item flag
 void HandleInPlanInquiry(CommandContext& context);      // 0033
 void HandleOutPlanInquiry(CommandContext& context);     // 0034
 
-// results.cpp: results, lot results and the stock they book.
+// results.cpp: results, lot results and the stock they book (booking.cpp).
+void HandleInResult(CommandContext& context);         // 0011
+void HandleUrgentInResult(CommandContext& context);   // 0012
+void HandleOutResult(CommandContext& context);        // 0013
+void HandleUrgentOutResult(CommandContext& context);  // 0014
+void HandleLotInResult(CommandContext& context);      // 0043
+void HandleLotOutResult(CommandContext& context);     // 0044
+// lot_pages.cpp: the lot pages of an item's stock and of a line.
+void HandleLotDetailRequest(CommandContext& context);         // 0045
+void HandleInspectLotDetailRequest(CommandContext& context);  // 0047
 
 // inspection.cpp: inspection requests and results.
 

@@ -108,7 +108,8 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
         work = [this](const RequestFrame& request, const TerminalSlot* slot, dbbridge::odbc::Connection* db) {
             return RunCommand(request, data_, slot, clock_, db);
         };
-    pool_ = std::make_unique<WorkerPool>(pool.size, std::move(pool.open), std::move(work), log_);
+    pool_ =
+        std::make_unique<WorkerPool>(pool.size, std::move(pool.open), std::move(work), log_, std::move(pool.triggers));
     connect(pool_.get(), &WorkerPool::done, this, &TerminalServer::served);
 }
 

@@ -2,6 +2,9 @@
 
 #include "terminalserver/replies.h"
 
+#include <platform/ini.h>
+#include <warehouse/triggers/trigger_names.h>
+
 #include <exception>
 
 namespace terminalserver {
@@ -12,15 +15,44 @@ namespace {
 // a second is enough to notice it is back.
 constexpr std::chrono::seconds kReopenPause{1};
 
+// The switch a file waits for, read when the result is in: KSB.ini may
+// have changed since the start.
+bool labelWanted(const TriggerFolder& folder, LabelSwitch label)
+{
+    constexpr std::int32_t kPrintLabel = 2;
+    const bool in = label == LabelSwitch::InLabel;
+    return platform::ini::readInt(folder.settingsFile, in ? "INSHOWSET" : "OUTSHOWSET", in ? "INLABEL" : "OUTLABEL",
+                                  0) == kPrintLabel;
+}
+
 }  // namespace
+
+void WriteTriggerFiles(const TriggerFolder& folder, std::span<const TriggerRequest> files, const LogSink& log)
+{
+    if (folder.ini.empty()) return;
+    for (const TriggerRequest& f : files) {
+        if (!labelWanted(folder, f.label)) continue;
+        const triggers::Created made = triggers::createTriggerFile(folder.ini, f.name);
+        if (!log) continue;
+        if (made.ok)
+            log("FP", made.path.string());
+        else
+            log("ER", (folder.ini / f.name).string() + ": " + made.error);
+    }
+}
 
 int defaultPoolSize(dbbridge::odbc::Dbms dbms)
 {
     return dbms == dbbridge::odbc::Dbms::PostgreSQL ? kPostgresWorkers : kSQLiteWorkers;
 }
 
-WorkerPool::WorkerPool(int size, ConnectionOpener open, RequestWork work, LogSink log, QObject* parent)
-    : QObject(parent), open_(std::move(open)), work_(std::move(work)), log_(std::move(log))
+WorkerPool::WorkerPool(int size, ConnectionOpener open, RequestWork work, LogSink log, TriggerFolder triggers,
+                       QObject* parent)
+    : QObject(parent),
+      open_(std::move(open)),
+      work_(std::move(work)),
+      log_(std::move(log)),
+      triggers_(std::move(triggers))
 {
     for (int i = 0; i < std::max(size, 1); ++i) threads_.emplace_back([this] { run(); });
 }
@@ -67,6 +99,8 @@ void WorkerPool::run()
         if (open_ && (!db || !db->alive()) && std::chrono::steady_clock::now() - lastTry >= kReopenPause)
             reopen(db, lastTry);
         CommandRun r = serve(db, job);
+        // Only now is the command's work kept: a label for it may print.
+        if (!r.failed) WriteTriggerFiles(triggers_, r.triggerFiles, log_);
         emit done(job.ticket, QByteArray(r.reply.data(), qsizetype(r.reply.size())), r.cut);
     }
 }

@@ -13,7 +13,6 @@
 
 #include <platform/testing.h>
 
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -187,7 +186,8 @@ TEST_F(Pool, ARepeatAfterAReconnectWaitsForTheReplyAndComesFromTheStore)
     std::this_thread::sleep_for(50ms);
     work.release();
     std::optional<sim::Reply> r = again.reply();
-    EXPECT_EQ(codeOf(r), "1099");
+    // The first run's answer (without a database: no such line), stored.
+    EXPECT_EQ(codeOf(r), "1053");
     EXPECT_EQ(work.runs(), 1u) << "the repeat was run again";
     EXPECT_TRUE(server.logged("ER 重複内容受信しました。"));
 }

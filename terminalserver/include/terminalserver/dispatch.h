@@ -51,6 +51,18 @@ struct TraceLine {
     friend bool operator==(const TraceLine&, const TraceLine&) = default;
 };
 
+// A print-trigger file a result asks for: its name, and the KSB.ini switch
+// that must read 2 for it to be made ([INSHOWSET] INLABEL for goods-in,
+// [OUTSHOWSET] OUTLABEL for goods-out). The worker makes it once the
+// command's transaction has committed, so that a label never prints for a
+// result the database did not keep.
+enum class LabelSwitch { InLabel, OutLabel };
+struct TriggerRequest {
+    LabelSwitch label;
+    std::string name;
+    friend bool operator==(const TriggerRequest&, const TriggerRequest&) = default;
+};
+
 struct CommandContext {
     const RequestFrame& request;
     ReplyFrame& reply;
@@ -70,6 +82,8 @@ struct CommandContext {
     // command is rolled back, so whatever the handler answered after it
     // gives way to ErrorReply 0/302.
     bool unansweredFailure = false;
+    // The trigger files the command asks for, made after its commit.
+    std::vector<TriggerRequest> triggerFiles = {};
 };
 
 // What the send-field code reads from the item master for a command.
@@ -126,6 +140,8 @@ struct CommandRun {
     bool mayRerun = true;
     bool failed = false;           // rolled back
     std::vector<TraceLine> trace;  // of every try, in order
+    // What the committed try asked for; nothing after a rollback.
+    std::vector<TriggerRequest> triggerFiles;
 };
 
 // DispatchRequest as one unit of work: on db the handler runs in one

@@ -26,6 +26,7 @@ struct ReplyTable {
     std::vector<Field> fields;
     int entryBytes = 0;  // lists: one entry's bytes after the count
     std::vector<Field> entry;
+    int countAt = 0;  // lists: where the two-digit count stands
 };
 
 // The fixed part of the goods-in and goods-out line replies. The line
@@ -41,6 +42,20 @@ const std::map<std::string, ReplyTable>& replies()
         {"1096", {30, {{0, 2, 'A'}, {2, 8, 'N'}, {10, 4, 'N'}, {14, 12, 'S'}}, 0, {}}},
         {"1099", {30, {{0, 2, 'A'}, {2, 5, 'N'}, {7, 3, 'N'}, {10, 16, 'S'}}, 0, {}}},
         {"1069", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 21, 'S'}}, 0, {}}},
+        {"1051", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 2, 'N'}, {7, 19, 'S'}}, 0, {}}},
+        {"1053", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 2, 'N'}, {7, 19, 'S'}}, 0, {}}},
+        {"1046",
+         {0,
+          {{0, 16, 'A'}, {16, 32, 'A'}, {48, 56, 'A'}, {104, 8, 'N'}, {112, 2, 'A'}, {114, 2, 'N'}},
+          75,
+          {{0, 10, 'A'}, {10, 16, 'A'}, {26, 8, 'N'}, {34, 24, 'A'}, {58, 16, 'A'}, {74, 1, 'L'}},
+          114}},
+        {"1044",
+         {0,
+          {{0, 16, 'A'}, {16, 32, 'A'}, {48, 2, 'A'}, {50, 2, 'N'}},
+          57,
+          {{0, 10, 'A'}, {10, 16, 'A'}, {26, 16, 'A'}, {42, 6, 'N'}, {48, 8, 'N'}, {56, 1, 'L'}},
+          50}},
         {"1063", {0, {{0, 2, 'N'}}, 49, {{0, 8, 'A'}, {8, 40, 'A'}, {48, 1, 'L'}}}},
         {"1064", {0, {{0, 2, 'N'}}, 49, {{0, 8, 'A'}, {8, 40, 'A'}, {48, 1, 'L'}}}},
         {"1066",
@@ -99,11 +114,13 @@ std::string check(const Reply& reply, std::vector<std::string>* text)
     for (const Field& f : t.fields)
         if (std::string e = fieldOk(f, 0); !e.empty()) return e;
     if (t.entryBytes) {
-        int count = std::stoi(d.substr(0, 2));
-        if (2 + count * t.entryBytes != int(d.size())) return "count does not fit the entries";
+        const int first = t.countAt + 2;
+        if (int(d.size()) < first || !digits(d.substr(std::size_t(t.countAt), 2))) return "no count";
+        int count = std::stoi(d.substr(std::size_t(t.countAt), 2));
+        if (first + count * t.entryBytes != int(d.size())) return "count does not fit the entries";
         for (int i = 0; i < count; ++i)
             for (const Field& f : t.entry)
-                if (std::string e = fieldOk(f, 2 + i * t.entryBytes); !e.empty()) return e;
+                if (std::string e = fieldOk(f, first + i * t.entryBytes); !e.empty()) return e;
     }
     return "";
 }

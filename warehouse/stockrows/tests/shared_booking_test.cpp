@@ -2,11 +2,10 @@
 // through the shared statements on a connection of its own, as the
 // terminal server runs them: on both databases the stock of each row is
 // the sum of what the steps booked, summed here from the steps themselves.
+#include "office_booking.h"
 #include "record_fixture.h"
 
 #include "platform/test_cases.h"
-#include "warehouse/goodsin/input.h"
-#include "warehouse/goodsout/output.h"
 #include "warehouse/stockrows/stock_rows.h"
 
 #include <dbbridge/odbc_connection.h>
@@ -57,30 +56,7 @@ protected:
     }
     StockKey key(const char* lot) const { return {"01", "010101", "P1", "A", lot}; }
 
-    // Both line classes name the stock row and quantity alike.
-    template <class Line>
-    static void fillRow(Line& line, const Step& s)
-    {
-        line.StockNo = "01";
-        line.CellNo = "010101";
-        line.Item_Code = "P1";
-        line.Item_Type = "A";
-        line.LotNo = s.lot;
-        line.RealNum = std::stod(s.quantity);
-    }
-    void bookInOffice(const Step& s)
-    {
-        if (s.move == Move::Receipt) {
-            goodsin::Cls_Input in;
-            fillRow(in, s);
-            ASSERT_EQ(in.DetailAdd(), 1) << s.lot;
-        } else {
-            goodsout::Cls_Output out;
-            fillRow(out, s);
-            out.RealDate = "2026/02/02 15:30";
-            ASSERT_EQ(out.TotalUpd(), 1) << s.lot;
-        }
-    }
+    void bookInOffice(const Step& s) { testing::bookInOffice(s.move == Move::Receipt, s.lot, std::stod(s.quantity)); }
     void bookShared(const Step& s)
     {
         const Statement st = s.move == Move::Receipt

@@ -53,8 +53,9 @@ struct ServerOptions {
 // The database workers behind the server.
 struct PoolOptions {
     int size = 1;
-    ConnectionOpener open;  // empty: the workers run without a database
-    RequestWork work;       // empty: the command table (RunCommand)
+    ConnectionOpener open;   // empty: the workers run without a database
+    RequestWork work;        // empty: the command table (RunCommand)
+    TriggerFolder triggers;  // where committed results' trigger files go
 };
 
 class TerminalServer : public QObject {

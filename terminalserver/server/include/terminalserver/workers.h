@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,20 @@ using ConnectionOpener = std::function<std::unique_ptr<dbbridge::odbc::Connectio
 // none is open).
 using RequestWork = std::function<CommandRun(const RequestFrame&, const TerminalSlot*, dbbridge::odbc::Connection* db)>;
 
+// Where the print-trigger files of committed results go: the
+// installation's Ini folder, and the KSB.ini whose [INSHOWSET] INLABEL and
+// [OUTSHOWSET] OUTLABEL say, when each file is due, whether it is wanted
+// (2). An empty folder makes no files.
+struct TriggerFolder {
+    std::filesystem::path ini;
+    std::string settingsFile;
+};
+
+// Makes the files a committed command asked for: each empty, made anew,
+// its path logged under "FP"; one that cannot be made is logged under "ER"
+// with its path and does not change the reply.
+void WriteTriggerFiles(const TriggerFolder& folder, std::span<const TriggerRequest> files, const LogSink& log);
+
 // The worker count by database: PostgreSQL runs transactions side by side;
 // SQLite takes one writer at a time, so more workers would only wait on
 // its lock.
@@ -46,7 +61,8 @@ class WorkerPool : public QObject {
 public:
     // Starts size workers (at least one); each opens its connection at once
     // when open is given, and runs without a database when it is not.
-    WorkerPool(int size, ConnectionOpener open, RequestWork work, LogSink log, QObject* parent = nullptr);
+    WorkerPool(int size, ConnectionOpener open, RequestWork work, LogSink log, TriggerFolder triggers = {},
+               QObject* parent = nullptr);
     // Lets the running requests end, drops the waiting ones.
     ~WorkerPool() override;
     WorkerPool(const WorkerPool&) = delete;
@@ -77,6 +93,7 @@ private:
     ConnectionOpener open_;
     RequestWork work_;
     LogSink log_;
+    TriggerFolder triggers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;

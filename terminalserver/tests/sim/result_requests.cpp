@@ -1,0 +1,95 @@
+#include "result_requests.h"
+
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+// The data part of a frame, written at frame byte positions: the data
+// starts at byte 12, after the head and the command code.
+class Fields {
+public:
+    explicit Fields(std::size_t frameEnd) : data_(frameEnd - 12, ' ') {}
+    Fields& text(std::size_t frameByte, std::size_t width, const std::string& value)
+    {
+        data_.replace(frameByte - 12, width, (value + std::string(width, ' ')).substr(0, width));
+        return *this;
+    }
+    Fields& digits(std::size_t frameByte, std::size_t width, long value)
+    {
+        char d[32];
+        std::snprintf(d, sizeof d, "%0*ld", int(width), value);
+        return text(frameByte, width, d);
+    }
+    std::string done(const std::string& tail = "") const { return data_ + tail; }
+
+private:
+    std::string data_;
+};
+
+}  // namespace
+
+std::string resultFields(const ResultFields& f)
+{
+    // The fixed part ends with the quantity at bytes 257-262; the send
+    // list's values start at byte 268.
+    return Fields(268)
+        .text(12, 2, f.stockNo)
+        .text(14, 10, f.cellNo)
+        .text(24, 16, f.itemCode)
+        .text(40, 32, f.itemType)
+        .text(72, 1, f.inspected ? "1" : "0")
+        .text(129, 4, f.reasonCode)
+        .text(133, 8, f.partnerCode)
+        .digits(195, 8, f.indexNo)
+        .text(203, 16, f.orderNo)
+        .text(219, 16, f.operatorId)
+        .digits(257, 6, f.quantity)
+        .done(f.fieldPart);
+}
+
+std::string lotFields(const LotFields& f)
+{
+    return Fields(166)
+        .text(14, 16, f.itemCode)
+        .text(30, 32, f.itemType)
+        .text(62, 16, f.orderNo)
+        .digits(78, 8, f.indexNo)
+        .text(86, 2, f.stockNo)
+        .text(88, 10, f.cellNo)
+        .text(98, 16, f.lotNo)
+        .digits(114, 8, f.subindex)
+        .text(122, 1, std::string(1, char(f.action)))
+        .text(123, 1, f.urgent ? "2" : "0")
+        .text(124, 16, f.operatorId)
+        .text(140, 16, f.period)
+        .digits(160, 6, f.quantity)
+        .done();
+}
+
+std::string lotPageFields(const LotPageFields& f)
+{
+    return Fields(122)
+        .text(14, 16, f.itemCode)
+        .text(30, 32, f.itemType)
+        .text(62, 2, f.stockNo)
+        .text(64, 10, f.lastCell)
+        .text(74, 16, f.lastLot)
+        .text(98, 24, f.lastFirstIn)
+        .done();
+}
+
+std::string inspectPageFields(const InspectPageFields& f)
+{
+    return Fields(96)
+        .text(14, 16, f.itemCode)
+        .text(30, 32, f.itemType)
+        .text(62, 2, f.stockNo)
+        .text(64, 16, f.orderNo)
+        .digits(80, 8, f.indexNo)
+        .digits(88, 8, f.lastSubindex)
+        .done();
+}
+
+}  // namespace sim

@@ -1,0 +1,51 @@
+// The result and lot requests of a terminal, laid out from the protocol's
+// request tables (byte numbers of the frame, STX being byte 0).
+#pragma once
+
+#include <string>
+
+namespace sim {
+
+// 0011-0014: a line's result.
+struct ResultFields {
+    std::string stockNo = "01";
+    std::string cellNo;  // 0012, 0014
+    std::string itemCode, itemType;
+    bool inspected = false;
+    std::string reasonCode;
+    std::string partnerCode;  // supplier (0012) or destination (0013, 0014)
+    long indexNo = 0;
+    std::string orderNo, operatorId = "U1";
+    long quantity = 0;      // the value times 10^NUMPRECISION
+    std::string fieldPart;  // what follows the fixed part (the send list's values)
+};
+std::string resultFields(const ResultFields& f);
+
+// 0043, 0044: a lot row of a line.
+enum class LotAction : char { Add = '0', Change = '1', Delete = '9' };
+struct LotFields {
+    std::string itemCode, itemType, orderNo;
+    long indexNo = 0;
+    std::string stockNo = "01", cellNo, lotNo;
+    long subindex = 0;
+    LotAction action = LotAction::Add;
+    bool urgent = false;
+    std::string operatorId = "U1", period;
+    long quantity = 0;
+};
+std::string lotFields(const LotFields& f);
+
+// 0045: a page of an item's stock lots after the last row shown (empty
+// values for the first page).
+struct LotPageFields {
+    std::string itemCode, itemType, stockNo = "01", lastCell, lastLot, lastFirstIn;
+};
+std::string lotPageFields(const LotPageFields& f);
+// 0047: a page of a line's lot rows after the lot row number shown last.
+struct InspectPageFields {
+    std::string itemCode, itemType, stockNo = "01", orderNo;
+    long indexNo = 0, lastSubindex = 0;
+};
+std::string inspectPageFields(const InspectPageFields& f);
+
+}  // namespace sim
