@@ -312,10 +312,13 @@ int MoveStockQuantity(CommandContext& c, const StockPlace& p, std::int64_t fixed
 
 namespace {
 
+// A dated order shows only rows with a first-in date; on the file
+// database an empty text is no date either.
+constexpr DialectSql kDatedRows{" AND firstindate IS NOT NULL", " AND firstindate IS NOT NULL AND firstindate <> ''"};
 constexpr std::array<PickingOrder, 3> kPickingOrders{{
-    {"0", " AND firstindate IS NOT NULL", " ORDER BY firstindate, cellno, lotno", true, false},
-    {"1", " AND firstindate IS NOT NULL", " ORDER BY firstindate DESC, cellno, lotno", true, true},
-    {nullptr, "", " ORDER BY cellno, lotno", false, false},
+    {"0", kDatedRows, " ORDER BY firstindate, cellno, lotno", true, false},
+    {"1", kDatedRows, " ORDER BY firstindate DESC, cellno, lotno", true, true},
+    {nullptr, {"", ""}, " ORDER BY cellno, lotno", false, false},
 }};
 
 constexpr const char* kProposedLot =
@@ -343,7 +346,7 @@ int ProposeOutLot(CommandContext& c, const std::string& itemCode, const std::str
         sql.params.push_back(lot.lotNo);
     } else {
         const PickingOrder& o = PickingOrderOf(w ? w->fifoflag : "");
-        sql.text += std::string(" AND realnum <> 0") + o.rows + o.order + " LIMIT 1";
+        sql.text += std::string(" AND realnum <> 0") + std::string(ForDialect(c, o.rows)) + o.order + " LIMIT 1";
     }
     const int r = ReadLotRow(c, sql, lot);
     if (r == kReadFailed) return -1;

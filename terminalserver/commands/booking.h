@@ -6,6 +6,7 @@
 #pragma once
 
 #include "terminalserver/dispatch.h"
+#include "terminalserver/statements.h"
 
 #include <cstdint>
 #include <string>
@@ -29,7 +30,7 @@ enum BookingCode : int {
 // rows with a date, or any other value by cell and lot.
 struct PickingOrder {
     const char* flag;   // nullptr: every other value
-    const char* rows;   // the condition on the rows the order shows
+    DialectSql rows;    // the condition on the rows the order shows
     const char* order;  // its ORDER BY
     bool dated;
     bool descending;

@@ -72,9 +72,9 @@ struct LastShown {
     std::string cell, lot, firstIn;
 };
 
-Sql pageSql(const PickingOrder& o, odbc::Parameters params, const LastShown& last)
+Sql pageSql(const CommandContext& c, const PickingOrder& o, odbc::Parameters params, const LastShown& last)
 {
-    std::string text = std::string(kLotColumns) + o.rows;
+    std::string text = std::string(kLotColumns) + std::string(ForDialect(c, o.rows));
     if (!o.dated) {
         text += kAfterCell;
         params.insert(params.end(), {last.cell, last.cell, last.lot});
@@ -137,7 +137,7 @@ void HandleLotDetailRequest(CommandContext& c)
     const std::int64_t number = r.number(62, 2);
     if (number >= 0 && std::size_t(number) < c.data.warehouses.size()) {
         const PickingOrder& o = PickingOrderOf(c.data.warehouses[std::size_t(number)].fifoflag);
-        if (!ReadStockLots(c, pageSql(o, {itemCode, itemType, stockNo}, last), rows)) {
+        if (!ReadStockLots(c, pageSql(c, o, {itemCode, itemType, stockNo}, last), rows)) {
             c.trace.push_back({"ER", "ロット明細データ取得失敗"});
             rows.clear();
         }

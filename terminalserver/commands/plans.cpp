@@ -1,6 +1,7 @@
 // The goods-in and goods-out line requests: the next line of a slip for a
 // terminal, marked as sent (or as being inspected) with its recorded lots
 // cleared, with the item's total stock and the slip's progress.
+#include "booking.h"
 #include "commands.h"
 
 #include "terminalserver/readers.h"
@@ -278,42 +279,6 @@ bool clearLots(CommandContext& c, const Request& r, const LineRecord& line)
     return DoExecSQL(c, sql) == 1;
 }
 
-// The stock lot a goods-out line is proposed: its own lot where it names
-// one (as stock shows it, or as named when stock has none), else the
-// first lot of the item in W by the warehouse's fifoflag. 1 proposed, -1
-// none.
-constexpr DialectSql kDatedRows{" AND firstindate IS NOT NULL", " AND firstindate IS NOT NULL AND firstindate <> ''"};
-constexpr const char* kStockLotHead =
-    "SELECT cellno, lotno, period, realnum, firstindate FROM t_detail WHERE item_code = ? AND item_type = ? "
-    "AND stock_no = ?";
-
-int proposeOutLot(CommandContext& c, const LineRecord& line, LotRow& lot)
-{
-    Sql sql{kStockLotHead, {line.itemCode, line.itemType, line.stockNo}};
-    const bool given = !lot.lotNo.empty();
-    if (given) {
-        sql.text += " AND lotno = ? ORDER BY cellno LIMIT 1";
-        sql.params.emplace_back(lot.lotNo);
-    } else {
-        const std::string& fifo = warehouseOf(c, line.stockNo).fifoflag;
-        sql.text += " AND realnum <> 0";
-        if (fifo == "0" || fifo == "1") sql.text += ForDialect(c, kDatedRows);
-        sql.text += fifo == "0"   ? " ORDER BY firstindate, cellno, lotno LIMIT 1"
-                    : fifo == "1" ? " ORDER BY firstindate DESC, cellno, lotno LIMIT 1"
-                                  : " ORDER BY cellno, lotno LIMIT 1";
-    }
-    const int r = ReadLotRow(c, sql, lot);
-    if (r == kReadFailed) return -1;
-    if (r == kReadNoRow) {
-        logError(c, "ロット情報なし。");
-        if (!given) return -1;
-    }
-    constexpr std::size_t kLotItemName = 33;
-    std::string name;
-    if (LookupItemName(c, line.itemCode, name, kLotItemName) == 1) lot.itemName = name;
-    return 1;
-}
-
 void answer(CommandContext& c, const Request& r, LineRecord& line, const CountPair& counts)
 {
     r.side.lineReply(c.reply, &line, counts);
@@ -323,7 +288,7 @@ void answer(CommandContext& c, const Request& r, LineRecord& line, const CountPa
     }
     LotRow lot;
     lot.lotNo = line.lotno;
-    const bool proposed = proposeOutLot(c, line, lot) == 1;
+    const bool proposed = ProposeOutLot(c, line.itemCode, line.itemType, line.stockNo, lot) == 1;
     AppendLineFields(c.reply, &line, proposed ? &lot : nullptr, r.side.fieldKind, c.data.sendLists, CommandLookup(c));
 }
 
