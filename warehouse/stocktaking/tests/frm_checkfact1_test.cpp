@@ -238,6 +238,52 @@ TEST_P(CheckFact, AnAdministratorConfirmsALineAgainWithTheBookStockShownNow)
     EXPECT_EQ(stockState("P1", "L3"), "9|9|0|0|2026-02-03 09:00:00|");
 }
 
+// Enter on the grid walks the shown fields of a line; the last row keeps
+// its last cell.
+struct StepCase {
+    std::string name;
+    int row, col;
+    int nextRow, nextCol;
+};
+
+const StepCase kStepCases[] = {
+    {"CodeToType", 1, kCode, 1, kType},       {"NameToWarehouse", 1, kName, 1, kStock},
+    {"WarehouseToCell", 1, kStock, 1, kCell}, {"CellToCount", 1, kCell, 1, kCount},
+    {"CountToLot", 2, kCount, 2, kLot},       {"LotToTheNextRow", 2, kLot, 3, kExpand},
+    {"LastRowKeepsItsLot", 5, kLot, 5, kLot},
+};
+
+class CheckFactSteps : public CheckFactTest<std::tuple<Dialect, StepCase>> {};
+
+TEST_P(CheckFactSteps, EnterOnTheGridMovesToTheNextEntryColumn)
+{
+    const StepCase& c = std::get<1>(GetParam());
+    openNumber("S1");
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(c.row - 1, c.col));
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_EQ(grid().row(), c.nextRow);
+    EXPECT_EQ(grid().col(), c.nextCol);
+    EXPECT_FALSE(editor()->isVisible()) << "Enter on the grid only moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckFactSteps, onBothDatabases(kStepCases), DialectCaseName());
+
+TEST_P(CheckFact, EnterInTheEditorOpensTheNextRowsCount)
+{
+    openNumber("S1", "1");
+    ASSERT_TRUE(openCount(1));
+    QTest::keyClicks(editor(), "3");
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(editor()->isVisible());
+    EXPECT_EQ(grid().row(), 2);
+    EXPECT_EQ(grid().col(), kCount);
+    // A general user's next row is a confirmed line: Enter opens nothing.
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_EQ(grid().textMatrix(1, kCount), "3.000");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CheckFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // A count typed on line 1 (book stock 10).
