@@ -116,9 +116,9 @@ Frm_CheckFact1::Frm_CheckFact1(const kit::ScreenContext& context, QWidget* paren
     bindHandlers<Frm_CheckFact1>(kHandlers);
     QComboBox& stock = control<QComboBox>("cmb_Stock");
     connect(&stock, &QComboBox::currentIndexChanged, this, &Frm_CheckFact1::warehouseChosen);
-    // Whatever is typed for a number, the warehouse filter starts again
-    // from all warehouses.
-    connect(&order_->box(), &QComboBox::editTextChanged, this, [&stock] { stock.setCurrentIndex(0); });
+    // Whatever the user types for a number, the warehouse filter starts
+    // again from all warehouses (a number the screen puts back does not).
+    connect(order_->box().lineEdit(), &QLineEdit::textEdited, this, [&stock] { stock.setCurrentIndex(0); });
     refillOrderList();
     kit::FormLayout(*this);
 }

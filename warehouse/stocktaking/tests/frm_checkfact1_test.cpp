@@ -238,6 +238,50 @@ TEST_P(CheckFact, AnAdministratorConfirmsALineAgainWithTheBookStockShownNow)
     EXPECT_EQ(stockState("P1", "L3"), "9|9|0|0|2026-02-03 09:00:00|");
 }
 
+TEST_P(CheckFact, TheNumberBoxTakesSixteenSingleByteCharacters)
+{
+    openNumber("S1");
+    // A number typed but not entered gives way to the loaded one.
+    number().setFocus();
+    number().setEditText("S2");
+    grid().setFocus();
+    EXPECT_EQ(number().currentText().toStdString(), "S1");
+    EXPECT_EQ(screen_->LoadedOrderNo(), "S1");
+    // Double-byte characters are refused on leaving, and the box keeps the
+    // focus.
+    number().setFocus();
+    number().setEditText(QString::fromUtf8("Ｓ１"));
+    boxes_.then(Button::Ok);
+    grid().setFocus();
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"半角文字だけを入力してください。"}));
+    EXPECT_TRUE(number().hasFocus() || number().lineEdit()->hasFocus());
+    // A 17th character is not taken.
+    number().setEditText({});
+    QTest::keyClicks(number().lineEdit(), "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(number().currentText().toStdString(), "ABCDEFGHIJKLMNOP");
+}
+
+TEST_P(CheckFact, ASearchWithAWarehouseShowsItsLinesAfterConfirmingTheCounts)
+{
+    add({.indexno = 6, .item = "G1", .type = "", .stock = "02", .cell = "B-01", .lot = "GL"});
+    openNumber("S1");
+    ASSERT_EQ(grid().rows(), 7);
+    typeCount(1, "12.5");
+    auto* stock = control<QComboBox>("cmb_Stock");
+    ASSERT_GE(stock->count(), 3);
+    ASSERT_EQ(stock->itemText(2).left(2).toStdString(), "02");
+    stock->setCurrentIndex(2);
+    boxes_.then(Button::Yes).then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    EXPECT_EQ(lineState("S1", 1), "3|12.5|10|01|");
+    EXPECT_EQ(column(kCode), (std::vector<std::string>{"G1"}));
+    EXPECT_EQ(stock->currentIndex(), 2);
+    // The filter holds for that search only.
+    stock->setCurrentIndex(0);
+    QTest::mouseClick(control<QPushButton>("Cmd_Search"), Qt::LeftButton);
+    EXPECT_EQ(grid().rows(), 7);
+}
+
 // Enter on the grid walks the shown fields of a line; the last row keeps
 // its last cell.
 struct StepCase {
