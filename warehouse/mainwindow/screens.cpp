@@ -9,6 +9,7 @@
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
+#include "warehouse/stocktaking/frm_checkfact1.h"
 #include "warehouse/stocktaking/frm_diff.h"
 #include "warehouse/stores/screens/stores_screens.h"
 
@@ -33,6 +34,7 @@ const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
     {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
     {stocktaking::Frm_Diff::kFormName, &make<stocktaking::Frm_Diff>},
+    {stocktaking::Frm_CheckFact1::kFormName, &make<stocktaking::Frm_CheckFact1>},
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
