@@ -60,11 +60,31 @@ size_t toString(char* data, size_t size, size_t count, void* out)
     return size * count;
 }
 
+// A download's local file. An ASCII transfer is written with the CR LF line
+// ends the lines travel with (the client library hands them over as LF).
+struct LocalWriter {
+    std::ofstream file;
+    bool ascii = false;
+    char last = '\0';
+};
+
 size_t toFile(char* data, size_t size, size_t count, void* out)
 {
-    auto* file = static_cast<std::ofstream*>(out);
-    file->write(data, static_cast<std::streamsize>(size * count));
-    return *file ? size * count : 0;
+    auto* w = static_cast<LocalWriter*>(out);
+    const size_t n = size * count;
+    if (!w->ascii) {
+        w->file.write(data, static_cast<std::streamsize>(n));
+    } else {
+        std::string text;
+        text.reserve(n + n / 16);
+        for (size_t i = 0; i < n; ++i) {
+            if (data[i] == '\n' && w->last != '\r') text += '\r';
+            text += data[i];
+            w->last = data[i];
+        }
+        w->file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return w->file ? n : 0;
 }
 
 size_t fromFile(char* data, size_t size, size_t count, void* in)
@@ -103,6 +123,11 @@ Session::Session(Server server) : server_(std::move(server)), handle_(std::make_
 Session::~Session()
 {
     if (handle_->curl) curl_easy_cleanup(handle_->curl);
+}
+
+bool Session::ready() const
+{
+    return handle_->curl != nullptr;
 }
 
 // Sets what every call shares, runs the prepared transfer and answers it.
@@ -182,8 +207,10 @@ Result Session::get(const std::string& remotePath, const std::string& localPath,
     const std::string part = localPath + ".part";
     Result r;
     {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) {
+        LocalWriter out;
+        out.ascii = type == Type::Ascii;
+        out.file.open(part, std::ios::binary | std::ios::trunc);
+        if (!out.file) {
             r.error = "the local file cannot be written: " + part;
             return r;
         }
@@ -192,8 +219,8 @@ Result Session::get(const std::string& remotePath, const std::string& localPath,
             curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toFile);
             curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
         });
-        out.close();
-        if (r && !out) {
+        out.file.close();
+        if (r && !out.file) {
             r.ok = false;
             r.error = "the local file cannot be written: " + part;
         }

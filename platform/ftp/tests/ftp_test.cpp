@@ -80,6 +80,18 @@ TEST_F(FtpTest, AFailedDownloadKeepsTheOldLocalFile)
     EXPECT_FALSE(fs::exists(local_ / "kept.txt.part"));
 }
 
+TEST_F(FtpTest, AnAsciiDownloadHoldsItsLinesWithCrLf)
+{
+    const std::string lines = std::string("a,b\r\nc\r\n") + std::string(100000, 'y') + "\r\nlast";
+    writeFile(onServer("lines.csv"), lines);
+    writeFile(onServer("unix.csv"), "u1\nu2\n");
+    Session s(login());
+    ASSERT_TRUE(s.get(remote("lines.csv"), (local_ / "lines.txt").string(), Type::Ascii));
+    EXPECT_EQ(readFile(local_ / "lines.txt"), lines);
+    ASSERT_TRUE(s.get(remote("unix.csv"), (local_ / "unix.txt").string(), Type::Ascii));
+    EXPECT_EQ(readFile(local_ / "unix.txt"), "u1\r\nu2\r\n");
+}
+
 TEST_F(FtpTest, RenamingAMissingFileFails)
 {
     Session s(login());

@@ -23,6 +23,8 @@ struct Server {
     std::chrono::milliseconds transferTimeout{120000};
 };
 
+// Binary moves the bytes as they are; Ascii moves lines, and a downloaded
+// file holds them with CR LF line ends.
 enum class Type { Binary, Ascii };
 
 // What a call answers: ok, or the reason in words that carry no password.
@@ -41,6 +43,9 @@ public:
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // False when the client could not be started at all.
+    bool ready() const;
 
     // The names in a folder (a path ending in '/'), in the server's order;
     // a server may list sub-folders among them.
