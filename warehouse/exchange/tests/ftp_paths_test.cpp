@@ -4,8 +4,6 @@
 #include "exchange_fixture.h"
 #include "platform/test_cases.h"
 
-#include <random>
-
 namespace exchange {
 namespace {
 
@@ -22,31 +20,18 @@ protected:
     {
         frame::testing::resetProgram(root_, clock_);
         FTP_TEST_OR_SKIP(server);
+        ftp_.make(*server, std::string("exchange-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         server_ = *server;
-        folder_ = std::string("exchange-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                  std::to_string(std::random_device{}());
-        fs::create_directories(server_.root / folder_);
+        folder_ = ftp_.name();
         login(server_.password, std::to_string(server_.port));
         FtpLocation() = {};
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(server_.root / folder_, ec);
-    }
     void login(const std::string& password, const std::string& port)
     {
-        writeSettings(root_, "[FTPSET]\nIP=" + server_.host + "\nACCOUNT=" + server_.user + "\nPASSWORD=" + password +
-                                 "\nPORT=" + port + "\n");
+        writeSettings(root_, ftp_.login(password, port));
     }
-    // The location of a remote name in the test's folder, the port in it
-    // when asked.
-    std::string location(const std::string& name, bool withPort = false) const
-    {
-        return "ftp://" + server_.host + (withPort ? ":" + std::to_string(server_.port) : "") + "/" + folder_ + "/" +
-               name;
-    }
-    fs::path onServer(const std::string& name) const { return server_.root / folder_ / name; }
+    std::string location(const std::string& name, bool withPort = false) const { return ftp_.location(name, withPort); }
+    fs::path onServer(const std::string& name) const { return ftp_.onServer(name); }
     std::string work() const { return (root_.tmp() / "ftp.tmp").string(); }
     std::string boxes() const
     {
@@ -63,6 +48,7 @@ protected:
 
     platform::testing::TempRoot root_;
     platform::FixedClock clock_{platform::makeLocalTime(2026, 2, 3, 9, 0, 0)};
+    FtpFolder ftp_;
     platform::testing::FtpServer server_;
     std::string folder_;
     frame::testing::LogRecorder log_;
