@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -328,6 +329,12 @@ ExportOutcome refuse(const Refusal& r)
 
 }  // namespace
 
+std::int32_t NoMixingResultsYet::GetDataForExport(std::int16_t)
+{
+    if (!file_.empty()) std::ofstream(file_, std::ios::binary | std::ios::trunc) << "designationid\tcurrentnum\r\n";
+    return 0;
+}
+
 bool ExportDelivered(ExportOutcome outcome)
 {
     return outcome != ExportOutcome::Failed && outcome != ExportOutcome::KeptForLater;
@@ -364,8 +371,13 @@ ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const
 
     bool ftp = !rk->checkPathAfterQuery && CheckFtpPath(path) != 0;
     const std::string queryFile = frame::program().paths.tmp + "SQLTemp_out.txt";
+    // A query that failed after reporting it answers 0 rows too; only a
+    // result file it wrote tells an empty day from it.
+    std::error_code ec;
+    std::filesystem::remove(queryFile, ec);
     const std::int32_t rows = runQuery(*rk, sources, queryFile);
-    if (rows < 0) return refuse({"実績データ【" + std::string(ek.contents) + "】を読めません！"});
+    if (rows < 0 || (rows == 0 && !std::filesystem::exists(queryFile, ec)))
+        return refuse({"実績データ【" + std::string(ek.contents) + "】を読めません！"});
     if (rows == 0) return ExportOutcome::NoRows;
     if (rk->checkPathAfterQuery) ftp = CheckFtpPath(path) != 0;
 

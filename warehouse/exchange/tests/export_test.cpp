@@ -253,6 +253,20 @@ TEST_P(ExportFailures, NoRowsOrNoPathLeaveTheSendFileAlone)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+TEST_P(ExportFailures, AQueryThatFailedIsNoEmptyDay)
+{
+    // The method that chooses the lines is no method: the record reports
+    // the fault and answers no rows, which must not read as nothing to send.
+    writeSettings(root_, "[SYSTEM]\nNUMPRECISION=2\n[FACTGETSET]\nMETHODOUT=9\n[PATH]\nIOPERATE=" + sendFile() +
+                             "\n[SET]\n3SETDATA=a,b,c,d,e,f,g,h\n[CSV_COL]\nINFACT_COL=8\n");
+    writeFile(sendFile(), kOld);
+    const ExportOutcome o = exportKind(1);
+    EXPECT_EQ(o, ExportOutcome::Failed);
+    EXPECT_FALSE(ExportDelivered(o));
+    EXPECT_EQ(readFile(sendFile()), kOld);
+    EXPECT_FALSE(boxTexts().empty());
+}
+
 TEST_P(ExportFailures, ALayoutThatCannotBeAppliedWritesNothing)
 {
     writeFile(sendFile(), kOld);

@@ -35,11 +35,16 @@ public:
     virtual std::int32_t GetDataForExport(std::int16_t FromDetail) = 0;
 };
 
+// Answers as a query that found nothing: a result file of its column
+// names alone.
 class NoMixingResultsYet final : public MixingResults {
 public:
-    void SetSqlFileName(const std::string&) override {}
-    void RestoreSqlFileName() override {}
-    std::int32_t GetDataForExport(std::int16_t) override { return 0; }
+    void SetSqlFileName(const std::string& path) override { file_ = path; }
+    void RestoreSqlFileName() override { file_.clear(); }
+    std::int32_t GetDataForExport(std::int16_t FromDetail) override;
+
+private:
+    std::string file_;
 };
 
 // The record objects whose export queries the send files are made of.
