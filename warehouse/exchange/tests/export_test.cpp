@@ -12,6 +12,8 @@
 #include "warehouse/goodsout/output.h"
 #include "warehouse/stock/total.h"
 
+#include <functional>
+
 namespace exchange {
 namespace {
 
@@ -265,6 +267,27 @@ TEST_P(ExportFailures, AQueryThatFailedIsNoEmptyDay)
     EXPECT_FALSE(ExportDelivered(o));
     EXPECT_EQ(readFile(sendFile()), kOld);
     EXPECT_FALSE(boxTexts().empty());
+}
+
+TEST_P(ExportFailures, TheSourcesWriteTheScreensResultFileAgainAfterwards)
+{
+    const std::string shared = frame::program().paths.queryResultFile;
+    const std::vector<std::pair<std::int16_t, std::function<std::int32_t()>>> sources = {
+        {1, [&] { return input_->GetDataForExport(2, 0, 0, 0); }},
+        {2, [&] { return output_->GetDataForExport(2, 0, 0, 0); }},
+        {3,
+         [&] {
+             std::int16_t flag = 0;
+             return total_->GetDataForExport(flag);
+         }},
+    };
+    for (const auto& [kind, query] : sources) {
+        settingsFor(kind, sendFile(), "0", "1", "", false);
+        ASSERT_EQ(exportKind(kind), ExportOutcome::Written) << kind;
+        fs::remove(shared);
+        EXPECT_GT(query(), 0) << kind;
+        EXPECT_TRUE(fs::exists(shared)) << kind;
+    }
 }
 
 TEST_P(ExportFailures, ALayoutThatCannotBeAppliedWritesNothing)

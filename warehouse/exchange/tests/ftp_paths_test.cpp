@@ -114,6 +114,18 @@ TEST_F(FtpPathTest, ASendKeepsTheOldFileUnderItsStampedName)
     EXPECT_TRUE(boxes_.shown().empty()) << boxes();
 }
 
+TEST_F(FtpPathTest, AnOldFileThatCannotBeKeptIsNotWrittenOver)
+{
+    writeFile(onServer("result.csv"), "unread\r\n");
+    fs::create_directories(onServer(std::string("result.csv") + kStamp) / "full");
+    writeFile(work(), "new\r\n");
+    ASSERT_NE(CheckFtpPath(location("result.csv")), 0);
+    EXPECT_EQ(FtpSendFile(work(), false), "");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "FTPサーバー側のファイル名の変更が失敗しました！");
+    EXPECT_EQ(readFile(onServer("result.csv")), "unread\r\n");
+}
+
 TEST_F(FtpPathTest, APortInThePathGoesBeforeTheSetting)
 {
     login(server_.password, std::to_string(platform::testing::unusedLoopbackPort()));
