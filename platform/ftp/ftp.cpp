@@ -1,0 +1,287 @@
+#include "platform/ftp.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <utility>
+
+namespace platform::ftp {
+
+namespace {
+
+void initOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A path that could end one FTP command and start another is never sent.
+bool safePath(const std::string& path)
+{
+    return path.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+std::string hostPart(const std::string& host)
+{
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+// The URL of a remote path: each segment escaped, a leading '/' kept as an
+// absolute path (not one below the login folder).
+std::string urlOf(CURL* curl, const Server& s, const std::string& path)
+{
+    std::string url = "ftp://" + hostPart(s.host);
+    if (s.port > 0) url += ":" + std::to_string(s.port);
+    url += "/";
+    std::size_t at = 0;
+    if (!path.empty() && path[0] == '/') {
+        url += "%2F";
+        at = 1;
+    }
+    while (at <= path.size()) {
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string segment = path.substr(at, slash - at);
+        char* escaped = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
+        url += escaped ? escaped : "";
+        curl_free(escaped);
+        if (slash < path.size()) url += "/";
+        at = slash + 1;
+    }
+    return url;
+}
+
+size_t toString(char* data, size_t size, size_t count, void* out)
+{
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// A download's local file. An ASCII transfer is written with the CR LF line
+// ends the lines travel with (the client library hands them over as LF).
+struct LocalWriter {
+    std::ofstream file;
+    bool ascii = false;
+    char last = '\0';
+};
+
+size_t toFile(char* data, size_t size, size_t count, void* out)
+{
+    auto* w = static_cast<LocalWriter*>(out);
+    const size_t n = size * count;
+    if (!w->ascii) {
+        w->file.write(data, static_cast<std::streamsize>(n));
+    } else {
+        std::string text;
+        text.reserve(n + n / 16);
+        for (size_t i = 0; i < n; ++i) {
+            if (data[i] == '\n' && w->last != '\r') text += '\r';
+            text += data[i];
+            w->last = data[i];
+        }
+        w->file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return w->file ? n : 0;
+}
+
+size_t fromFile(char* data, size_t size, size_t count, void* in)
+{
+    auto* file = static_cast<std::ifstream*>(in);
+    file->read(data, static_cast<std::streamsize>(size * count));
+    return static_cast<size_t>(file->gcount());
+}
+
+std::string withoutSecret(std::string text, const std::string& secret)
+{
+    if (secret.empty()) return text;
+    for (std::size_t at; (at = text.find(secret)) != std::string::npos;)
+        text.replace(at, secret.size(), starred(secret));
+    return text;
+}
+
+}  // namespace
+
+std::string starred(const std::string& password)
+{
+    return std::string(password.size(), '*');
+}
+
+struct Session::Handle {
+    CURL* curl = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+Session::Session(Server server) : server_(std::move(server)), handle_(std::make_unique<Handle>())
+{
+    initOnce();
+    handle_->curl = curl_easy_init();
+}
+
+Session::~Session()
+{
+    if (handle_->curl) curl_easy_cleanup(handle_->curl);
+}
+
+bool Session::ready() const
+{
+    return handle_->curl != nullptr;
+}
+
+// Sets what every call shares, runs the prepared transfer and answers it.
+Result Session::perform(const std::string& url, const std::function<void(void*)>& prepare)
+{
+    Result r;
+    CURL* c = handle_->curl;
+    if (!c) {
+        r.error = "the FTP client could not be started";
+        return r;
+    }
+    curl_easy_reset(c);
+    handle_->error[0] = '\0';
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_USERNAME, server_.user.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, server_.password.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(server_.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(server_.connectTimeout.count() / 1000 + 1));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(server_.transferTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    prepare(c);
+    const CURLcode code = curl_easy_perform(c);
+    char* entry = nullptr;
+    curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
+    r.connected = entry != nullptr;
+    r.ok = code == CURLE_OK;
+    if (!r.ok) {
+        std::string text = curl_easy_strerror(code);
+        if (handle_->error[0] != '\0') text += std::string(": ") + handle_->error;
+        r.error = withoutSecret(text, server_.password);
+    }
+    return r;
+}
+
+namespace {
+Result refused(const std::string& path)
+{
+    Result r;
+    r.error = "the remote path holds a line break: " + path;
+    return r;
+}
+}  // namespace
+
+Result Session::list(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    if (!safePath(folder)) return refused(folder);
+    std::string listing;
+    std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    Result r = perform(urlOf(handle_->curl, server_, dir), [&](void* c) {
+        curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toString);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
+    });
+    if (!r) return r;
+    std::size_t at = 0;
+    while (at < listing.size()) {
+        std::size_t end = listing.find('\n', at);
+        if (end == std::string::npos) end = listing.size();
+        std::string name = listing.substr(at, end - at);
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        // Some servers answer the folder in front of each name.
+        if (std::size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        if (!name.empty() && name != "." && name != "..") names.push_back(name);
+        at = end + 1;
+    }
+    return r;
+}
+
+Result Session::get(const std::string& remotePath, const std::string& localPath, Type type)
+{
+    if (!safePath(remotePath)) return refused(remotePath);
+    const std::string part = localPath + ".part";
+    Result r;
+    {
+        LocalWriter out;
+        out.ascii = type == Type::Ascii;
+        out.file.open(part, std::ios::binary | std::ios::trunc);
+        if (!out.file) {
+            r.error = "the local file cannot be written: " + part;
+            return r;
+        }
+        r = perform(urlOf(handle_->curl, server_, remotePath), [&](void* c) {
+            curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, type == Type::Ascii ? 1L : 0L);
+            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toFile);
+            curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
+        });
+        out.file.close();
+        if (r && !out.file) {
+            r.ok = false;
+            r.error = "the local file cannot be written: " + part;
+        }
+    }
+    std::error_code ec;
+    if (r) {
+        std::filesystem::rename(part, localPath, ec);
+        if (ec) {
+            r.ok = false;
+            r.error = "the local file cannot be replaced: " + localPath + ": " + ec.message();
+        }
+    }
+    if (!r) std::filesystem::remove(part, ec);
+    return r;
+}
+
+Result Session::put(const std::string& localPath, const std::string& remotePath, Type type)
+{
+    if (!safePath(remotePath)) return refused(remotePath);
+    std::ifstream in(localPath, std::ios::binary);
+    if (!in) {
+        Result r;
+        r.error = "the local file cannot be read: " + localPath;
+        return r;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(localPath, ec);
+    return perform(urlOf(handle_->curl, server_, remotePath), [&](void* c) {
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, type == Type::Ascii ? 1L : 0L);
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, fromFile);
+        curl_easy_setopt(c, CURLOPT_READDATA, &in);
+        if (!ec) curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    });
+}
+
+// Commands without a transfer: sent after the login, against the login
+// folder.
+Result Session::command(const std::vector<std::string>& commands)
+{
+    curl_slist* list = nullptr;
+    for (const std::string& c : commands) list = curl_slist_append(list, c.c_str());
+    Result r = perform(urlOf(handle_->curl, server_, ""), [&](void* c) {
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c, CURLOPT_QUOTE, list);
+    });
+    curl_slist_free_all(list);
+    return r;
+}
+
+Result Session::remove(const std::string& remotePath)
+{
+    if (!safePath(remotePath)) return refused(remotePath);
+    return command({"DELE " + remotePath});
+}
+
+Result Session::rename(const std::string& from, const std::string& to)
+{
+    if (!safePath(from)) return refused(from);
+    if (!safePath(to)) return refused(to);
+    return command({"RNFR " + from, "RNTO " + to});
+}
+
+}  // namespace platform::ftp
