@@ -89,6 +89,25 @@ public:
     double GetBatchWeight();
     // The lines of OrderNo into the result file, by line number.
     std::int32_t GetLotD();
+    // The order lines (filtered by date, OrderNo and Item_Code when given)
+    // or, with headsOnly, one head row per order number, into the result
+    // file by order and line: the row count, -1 when the query failed.
+    std::int32_t GetDatList(const std::string& date, bool headsOnly = false);
+    // The head rows of the order numbers of one date.
+    std::int32_t GetAutoOrderNo(const std::string& date);
+    // The print list of a day (all days for an empty date), kind 1 or 2.
+    std::int32_t GetPrtList(const std::string& date, std::int16_t kind);
+    std::int32_t GetUserInfo();
+    // At most 500 product codes of TableName from firstCode on, of the
+    // combo's warehouse when its code is numeric.
+    std::int32_t GetGoodsCode(const std::string& warehouse, const std::string& firstCode);
+    // Class, symbol, name, unit, standard quantity and recipe weight of
+    // Item_Code, tab-separated; empty when there is no such product.
+    std::string GetGoodsInfo();
+    // Rounds every goods-out line of OutPutOrderNo (and its order-line
+    // shortage row) up to whole cases of its material, in one transaction;
+    // a failure is raised to the caller.
+    void SetOutputDenotenum2Casenum();
 
 private:
     friend class Expansion;
@@ -96,6 +115,8 @@ private:
     // material counted in '02'); 0 when it has none; a fault when unread.
     double recipeWeight(const std::string& product) const;
     const std::string& table() const { return sqlName(TableName); }
+    // The class table of TableName's products.
+    std::string classTable() const;
     std::int32_t nextIndexNo() const;
     std::string numberedOrder() const;
 
