@@ -6,6 +6,7 @@
 
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
+#include "python_answers.h"
 
 #include <cmath>
 #include <map>
@@ -277,6 +278,92 @@ TEST_P(RecipeExpansion, AThreeLevelRecipeGivesTheDemandOfARecursiveQuery)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, RecipeExpansion, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          records::testing::dialectName);
+
+}  // namespace
+}  // namespace production::testing
+
+namespace production::testing {
+namespace {
+
+// The per-batch figures and the demand as Python's decimal arithmetic gives
+// them: input "num1 unit1 num2 unit2 batchweight quantity std decimals
+// goodsdecimals", answer "N designation... demand" of the first material.
+const char* kFigureOracle = R"(
+import sys
+from decimal import Decimal as D, ROUND_HALF_EVEN, ROUND_HALF_UP, getcontext
+getcontext().prec = 40
+for line in sys.stdin:
+    n1, u1, n2, u2, bw, q, std, p, g = line.split()
+    n1, n2, bw, q, std = D(n1), D(n2), D(bw), D(q), D(std)
+    f = sum(n * (1000 if u == '02' else 1) for n, u in ((n1, u1), (n2, u2)))
+    target = n1 * bw * 1000 / f
+    b = q * f / (bw * 1000 * std)
+    whole = int((b + D('0.5') - D(10) ** -(int(p) + 1)).quantize(D(1), rounding=ROUND_HALF_EVEN))
+    # no goods decimals configured: quantities stay unrounded
+    rnd = (lambda v: v) if int(g) == 0 else (lambda v: v.quantize(D(10) ** -int(g), rounding=ROUND_HALF_UP))
+    out = [str(whole)]
+    for k in range(1, whole + 1):
+        fraction = min(D(1), b - (k - 1))
+        out.append(str(rnd(fraction * target)))
+    out.append(str(rnd(target * b)))
+    print(' '.join(out))
+)";
+
+struct FigureCase {
+    std::string name;
+    std::string input;  // as the oracle reads it
+};
+WMS_CASE_PRINTS_NAME(FigureCase)
+
+const FigureCase kFigureCases[] = {
+    {"GramsAndKilogramsInAPartialLastBatch", "600 01 1.5 02 2.5 13.7 1.3 2 3"},
+    {"AThinRecipeOfManyBatches", "7 01 4.2 02 0.75 9.125 0.4 1 2"},
+    {"FewerGoodsDecimals", "333 01 667 01 1.1 3.333 1 3 0"},
+    {"AFractionJustAboveThePrecision", "500 01 500 01 1 2.011 1 2 3"},
+};
+
+class ExpansionFigures : public ProductionTest<std::tuple<Dialect, FigureCase>> {
+protected:
+    const FigureCase& row() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(ExpansionFigures, MatchTheDecimalArithmetic)
+{
+    std::vector<std::string> in;
+    for (std::size_t from = 0, to; from <= row().input.size(); from = to + 1) {
+        to = row().input.find(' ', from);
+        if (to == std::string::npos) to = row().input.size();
+        in.push_back(row().input.substr(from, to - from));
+    }
+    ASSERT_EQ(in.size(), 9u);
+    settings(0, std::stoi(in[7]), std::stoi(in[8]));
+    goods("G1", in[6]);
+    item("M1", in[1]);
+    item("M2", in[3]);
+    recipe("G1", "M1", "2", std::stod(in[0]), "0", 1);
+    recipe("G1", "M2", "2", std::stod(in[2]), "0", 2);
+    orderLine("P1", "G1", in[5], in[4]);
+    const auto answers = frame::testing::pythonAnswers(kFigureOracle, {row().input});
+    ASSERT_EQ(answers.size(), 1u) << (answers.empty() ? "no python3" : answers[0]);
+    std::vector<double> expected;
+    for (std::size_t from = 0, to; from <= answers[0].size(); from = to + 1) {
+        to = answers[0].find(' ', from);
+        if (to == std::string::npos) to = answers[0].size();
+        expected.push_back(std::stod(answers[0].substr(from, to - from)));
+    }
+    ASSERT_EQ(order_->Export("P1", "2026-02-03"), 1);
+    std::vector<double> got = {0};
+    for (const MixingLine& m : mixing_.lines)
+        if (m.stockcd == "M1") {
+            got.push_back(m.designation);
+            got[0] = m.totalnum;
+        }
+    got.push_back(qty("SELECT denotenum FROM t_output WHERE item_code = 'M1'"));
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-9) << "field " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExpansionFigures, onBothDatabases(kFigureCases), DialectCaseName());
 
 }  // namespace
 }  // namespace production::testing
