@@ -58,7 +58,6 @@ struct ExpansionLine {
     std::string product, productBatch, productName, materialName;
     std::int16_t position = 1, workMode = 1;
     std::string comment, unit, scale, scaleMode;
-    std::int32_t lineNo = 0;
 };
 
 // The columns of the line query, in its order.
@@ -109,7 +108,8 @@ public:
     // false when the recipe walk stopped (its message shown).
     bool expandTop(ExpansionLine line)
     {
-        const products::RecipeWalk walk = products::WalkRealRecipe(line.code, smallOr1(line.kind), 1);
+        const auto kind = static_cast<std::int16_t>(std::atoi(line.kind.c_str()));
+        const products::RecipeWalk walk = products::WalkRealRecipe(line.code, kind, 1);
         if (!walk.ok) return false;
         if (expandNode(line, walk.steps, 0, walk.steps.size(), 1) && isMaterial(line.kind)) ownLine(line);
         return true;

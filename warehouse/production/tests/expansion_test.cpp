@@ -228,6 +228,17 @@ TEST_P(RecipeExpansion, AWriteRefusedMidwayLeavesEverythingAsItWas)
     EXPECT_EQ(order_->OutPutOrderNo, "");
 }
 
+TEST_P(RecipeExpansion, WithoutAPlaceForMixingLinesNothingIsWritten)
+{
+    orderLine("P1", "G1", "2", "1");
+    order_->setMixingLines(nullptr);
+    EXPECT_EQ(order_->Export("P1", "2026-02-03"), 0);
+    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_EQ(count("t_lack"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_product"), "0");
+    EXPECT_FALSE(boxTexts().empty());
+}
+
 TEST_P(RecipeExpansion, ARecipeLeadingBackToItselfStopsWithTheMessage)
 {
     item("M2");
