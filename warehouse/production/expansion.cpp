@@ -1,0 +1,357 @@
+// The expansion of an open production order by its recipe: per material
+// line its per-batch figures, one mixing line per batch and the goods-out
+// demand of the material, merged as [FACTGETSET] CIPMODE says. A material
+// made of other materials (its own recipe, walked by WalkRealRecipe) is
+// expanded into them: they inherit the batches, unit, scale and position of
+// the line they hang from, so that each gets its mixing lines and demand.
+#include "warehouse/production/produce.h"
+
+#include "warehouse/frame/program.h"
+#include "warehouse/products/products.h"
+#include "warehouse/stockrows/stock_rows.h"
+#include "warehouse/values/text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace production {
+
+namespace {
+
+// How the demand of one expansion is gathered into goods-out lines.
+enum class Merge { PerOrder = 0, PerRun = 1, PerBatch = 2, None = 3 };
+
+Merge mergeMode()
+{
+    const std::int16_t mode = frame::program().settings.int16("FACTGETSET", "CIPMODE");
+    return mode >= 0 && mode <= 2 ? static_cast<Merge>(mode) : Merge::None;
+}
+
+// Link kinds of the lines that are materials: they make demand and mixing.
+bool isMaterial(const std::string& kind)
+{
+    return kind == "2" || kind == "4" || kind == "5";
+}
+
+double number(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::int16_t smallOr1(const std::string& text)
+{
+    return text.empty() ? std::int16_t{1} : static_cast<std::int16_t>(std::atoi(text.c_str()));
+}
+
+// One recipe line being expanded (the per-batch figures of its material).
+struct ExpansionLine {
+    std::string orderNo;
+    std::string code, type, stockNo, cellNo;
+    double target = 0, maximum = 0, minimum = 0;
+    std::int32_t wholeBatches = 0;  // N
+    double batches = 0;             // B
+    std::string kind;
+    double tare = 0;
+    std::string product, productBatch, productName, materialName;
+    std::int16_t position = 1, workMode = 1;
+    std::string comment, unit, scale, scaleMode;
+};
+
+// The columns of the line query, in its order.
+enum Col {
+    cIndex = 1,
+    cProduct,
+    cBatch,
+    cBatchWeight,
+    cQuantity,
+    cProductName,
+    cStd,
+    cScaleMode,
+    cCode,
+    cType,
+    cStock,
+    cCell,
+    cNum,
+    cMax,
+    cMin,
+    cKind,
+    cTare,
+    cName,
+    cMode,
+    cPosition,
+    cMemo,
+    cUnit,
+    cScale
+};
+
+std::string batchCode(const std::string& code, std::int32_t n, std::int32_t wholeBatches)
+{
+    if (wholeBatches < 2) return code;
+    if (!code.empty() && code.back() == '-') return code + (n < 10 ? "0" : "") + std::to_string(n);
+    return code + "-" + std::to_string(n);
+}
+
+}  // namespace
+
+// The work of one Export call, inside its transaction.
+class Expansion {
+public:
+    Expansion(Cls_produce& order, const std::string& date)
+        : o_(order), date_(frame::SqlValue::timestamp(frame::BoundDateTime(date))), merge_(mergeMode())
+    {
+    }
+
+    // Expands one line of the product's recipe and what it is made of;
+    // false when the recipe walk stopped (its message shown).
+    bool expandTop(ExpansionLine line)
+    {
+        const auto kind = static_cast<std::int16_t>(std::atoi(line.kind.c_str()));
+        const products::RecipeWalk walk = products::WalkRealRecipe(line.code, kind, 1);
+        if (!walk.ok) return false;
+        if (expandNode(line, walk.steps, 0, walk.steps.size(), 1) && isMaterial(line.kind)) ownLine(line);
+        return true;
+    }
+
+    const frame::SqlValue& date() const { return date_; }
+
+private:
+    // line's sub-lines are steps [begin, end) at depth and below; true when
+    // it had any (and they were expanded).
+    bool expandNode(ExpansionLine& line, const std::vector<products::RecipeStep>& steps, std::size_t begin,
+                    std::size_t end, int depth)
+    {
+        if (begin == end) {
+            if (isMaterial(line.kind)) writeMaterial(line);
+            return false;
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            if (steps[i].depth != depth) continue;
+            std::size_t next = i + 1;
+            while (next < end && steps[next].depth > depth) ++next;
+            ExpansionLine sub = line;
+            sub.code = steps[i].child;
+            sub.type = steps[i].childType;
+            sub.kind = std::to_string(steps[i].linkKind);
+            sub.tare = number(steps[i].tare);
+            sub.target = number(values::FormatQty(steps[i].num, 1, values::kGoodsQty)) * line.target;
+            if (expandNode(sub, steps, i + 1, next, depth + 1) && isMaterial(sub.kind)) ownLine(sub);
+        }
+        return true;
+    }
+
+    void must(bool ok, const char* what) const
+    {
+        if (!ok) throw records::RecordFault(std::string("展開中に書き込めませんでした（") + what + "）。");
+    }
+
+    // The next line number of a goods-out order, held against a second
+    // writer until the expansion's transaction ends.
+    std::int32_t nextOutputLine(const std::string& orderNo)
+    {
+        if (locked_.insert(orderNo).second)
+            if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_output", orderNo))
+                must(o_.execute(lock->text, frame::SqlParamsOf(lock->params)), "出庫指示のロック");
+        const std::string highest = o_.firstField("SELECT max(indexno) FROM t_output WHERE orderno = ?", {orderNo});
+        return static_cast<std::int32_t>(values::ToDoubleOrZero(highest)) + 1;
+    }
+
+    void insertOutput(const ExpansionLine& l, const std::string& orderNo, std::int32_t lineNo, double quantity)
+    {
+        must(o_.execute("INSERT INTO t_output (orderno, groupno, indexno, orderdate, dest_code, lotno, period, "
+                        "item_code, item_type, stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, "
+                        "memo3, memo4, realnum, realdate, procflag, status, typeflag, operateid) VALUES (?, '', ?, "
+                        "?, '', '', '', ?, ?, ?, ?, '1', ?, '', '', '', '', '', 0, NULL, '1', '0', '0', '')",
+                        {orderNo, frame::SqlValue::integer(lineNo), date_, l.code, l.type, l.stockNo, l.cellNo,
+                         Cls_produce::decimalValue(quantity)}),
+             "t_output");
+    }
+
+    void insertLack(const ExpansionLine& l, const std::string& orderNo, std::int32_t lineNo, double quantity)
+    {
+        must(o_.execute("INSERT INTO t_lack (orderno, indexno, subindexno, orderdate, item_code, item_type, "
+                        "stock_no, cell_no, denotenum, status) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, '0')",
+                        {orderNo, frame::SqlValue::integer(lineNo), date_, l.code, l.type, l.stockNo, l.cellNo,
+                         Cls_produce::decimalValue(quantity)}),
+             "t_lack");
+    }
+
+    // A material made of others is itself issued at its target, without a
+    // shortage row of its own.
+    void ownLine(const ExpansionLine& l) { insertOutput(l, l.orderNo, nextOutputLine(l.orderNo), l.target); }
+
+    // The merged demand of a material: added to the open line of the
+    // goods-out order that has the material and whose order-line row is not
+    // yet allocated, else a new line with its order-line row.
+    void mergedDemand(const ExpansionLine& l)
+    {
+        const double q = values::RoundQty(l.target * l.batches, values::kGoodsQty);
+        const std::string& orderNo = o_.OutPutOrderNo;
+        nextOutputLine(orderNo);  // takes the order's lock before reading its lines
+        const std::string open = o_.firstField(
+            "SELECT min(o.indexno) FROM t_output o JOIN t_lack k ON k.orderno = o.orderno AND k.indexno = "
+            "o.indexno AND k.subindexno = 0 AND k.status = '0' WHERE o.orderno = ? AND o.item_code = ? AND "
+            "o.item_type = ? AND o.status = '0'",
+            {orderNo, l.code, l.type});
+        if (!open.empty()) {
+            const frame::SqlParams at = {Cls_produce::decimalValue(q), orderNo, frame::SqlValue::integer(open)};
+            must(o_.execute("UPDATE t_output SET denotenum = denotenum + ? WHERE orderno = ? AND indexno = ? "
+                            "AND status = '0'",
+                            at),
+                 "t_output");
+            must(o_.execute("UPDATE t_lack SET denotenum = denotenum + ? WHERE orderno = ? AND indexno = ? AND "
+                            "subindexno = 0",
+                            at),
+                 "t_lack");
+            return;
+        }
+        const std::int32_t lineNo = nextOutputLine(orderNo);
+        insertOutput(l, orderNo, lineNo, q);
+        insertLack(l, orderNo, lineNo, q);
+    }
+
+    MixingLines& mixing() const
+    {
+        if (!o_.mixing_) throw records::RecordFault("配合指示の書き込み先がありません。");
+        return *o_.mixing_;
+    }
+
+    void writeMaterial(ExpansionLine l)
+    {
+        if (merge_ == Merge::PerOrder || merge_ == Merge::PerRun) mergedDemand(l);
+        if (l.unit.empty()) l.unit = "01";
+        if (l.wholeBatches < 1) return;
+        const std::int64_t manageId = mixing().NextManageId();
+        must(manageId >= 0, "manageid");
+        const int scaleMode = std::atoi(l.scaleMode.c_str());
+        const double target = l.target;
+        for (std::int32_t n = 1; n <= l.wholeBatches; ++n) {
+            const double rest = l.batches - (n - 1);
+            const double fraction = rest >= 1 ? 1 : rest;
+            const std::int32_t lineNo = mixing().NextLineNo(l.orderNo);
+            must(lineNo > 0, "配合指示の行番号");
+            const auto round = [&](double v) { return values::RoundQty(fraction * v, values::kGoodsQty); };
+            MixingLine m{.maketime = date_.value.value_or(""),
+                         .artcd = l.product,
+                         .artname = l.productName,
+                         .stockcd = l.code,
+                         .stockname = l.materialName,
+                         .artbatch = batchCode(l.productBatch, n, l.wholeBatches),
+                         .designation = round(target),
+                         .maximum = round(l.maximum),
+                         .minimum = round(l.minimum),
+                         .tare = l.tare,
+                         .manageid = manageId,
+                         .designationid = l.orderNo,
+                         .orderflg = l.position,
+                         .workstatus = l.workMode,
+                         .comment = l.comment,
+                         .stockunit = values::ZeroPadCode(l.unit, 2),
+                         .macid = values::ZeroPadCode(l.scale, 2),
+                         .indexno = lineNo,
+                         .currentnum = n,
+                         .totalnum = l.wholeBatches,
+                         .artbatch2 = o_.OutPutOrderNo,
+                         .precedenceway = static_cast<std::int16_t>(scaleMode > 1 ? 1 : 0),
+                         .measureway = static_cast<std::int16_t>(scaleMode % 2),
+                         .workno = o_.UserId};
+            must(mixing().Insert(m), "配合指示");
+            if (merge_ == Merge::PerBatch) {
+                insertOutput(l, l.orderNo, lineNo, fraction * target);
+                insertLack(l, l.orderNo, lineNo, fraction * target);
+            }
+        }
+    }
+
+    Cls_produce& o_;
+    frame::SqlValue date_;
+    Merge merge_;
+    std::set<std::string> locked_;
+};
+
+std::int32_t Cls_produce::Export(const std::string& orderNo, const std::string& orderDate)
+{
+    const std::string before = OutPutOrderNo;
+    const std::int32_t result = guardedAs<std::int32_t>("Export", 0, [&]() -> std::int32_t {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_product", orderNo))
+            if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return 0;
+        const frame::SqlValue day = frame::SqlValue::timestamp(frame::BoundDateTime(orderDate));
+        const std::int32_t rows = toResultFile(
+            "SELECT p.indexno, p.product_code, p.lotno, p.batchweight, p.denotenum, g.name, g.std_value, "
+            "g.scale_mode, i.code, i.type, i.stock_no, i.cellno, r.num, r.max_num, r.min_num, r.relation_flg, "
+            "i.tare, i.name, r.mode_flg, r.order_flg, r.memo1, i.unit_code, i.scaleno "
+            "FROM t_product p JOIN " +
+                table() +
+                " g ON g.code = p.product_code JOIN t_relation r ON r.parent_cd = p.product_code "
+                "JOIN t_item i ON i.code = r.sub_cd "
+                "WHERE p.orderno = ? AND p.orderdate = ? AND p.status = '0' AND r.num > 0 "
+                "ORDER BY p.indexno, r.order_flg, i.code, i.type",
+            {orderNo, day});
+        if (rows < 0) throw records::RecordFault("生産指示を読めませんでした: " + orderNo);
+        if (rows == 0) return 0;
+        const std::vector<std::string> found = frame::QueryResultLines(resultFile_);
+
+        const double smallest = std::pow(0.1, frame::program().settings.numPrecision() + 1);
+        std::map<std::string, double> weights;  // F by product
+        std::vector<ExpansionLine> lines;
+        std::set<std::string> orderLines;
+        for (const std::string& row : found) {
+            const auto field = [&](int n) { return frame::NthField(row, n, "\t"); };
+            const std::string product = field(cProduct);
+            if (!weights.count(product)) weights[product] = recipeWeight(product);
+            const double f = weights[product];
+            const double batchWeight = number(field(cBatchWeight));
+            const double std = number(field(cStd));
+            // A line that cannot be divided into batches refuses the whole
+            // order: nothing is written.
+            if (f == 0 || batchWeight == 0 || std == 0) return 0;
+            const double ratio = batchWeight * 1000 / f;
+            ExpansionLine l;
+            l.orderNo = orderNo;
+            l.code = field(cCode);
+            l.type = field(cType);
+            l.stockNo = field(cStock);
+            l.cellNo = field(cCell);
+            l.target = number(field(cNum)) * ratio;
+            l.maximum = number(field(cMax)) * ratio;
+            l.minimum = number(field(cMin)) * ratio;
+            l.batches = number(field(cQuantity)) * f / (batchWeight * 1000 * std);
+            l.wholeBatches = static_cast<std::int32_t>(std::nearbyint(l.batches + 0.5 - smallest));
+            l.kind = field(cKind);
+            l.tare = number(field(cTare));
+            l.product = product;
+            l.productBatch = field(cBatch);
+            l.productName = field(cProductName);
+            l.materialName = field(cName);
+            l.position = smallOr1(field(cPosition));
+            l.workMode = smallOr1(field(cMode));
+            l.comment = field(cMemo);
+            l.unit = field(cUnit);
+            l.scale = field(cScale);
+            l.scaleMode = field(cScaleMode).empty() ? "0" : field(cScaleMode);
+            lines.push_back(std::move(l));
+            orderLines.insert(field(cIndex));
+        }
+        if (mergeMode() != Merge::PerRun || OutPutOrderNo.empty()) OutPutOrderNo = orderNo;
+
+        // The instruction date is the object's; the order's own date stands in
+        // for an object given none.
+        Expansion expansion(*this, OrderDate.empty() ? orderDate : OrderDate);
+        for (const ExpansionLine& l : lines)
+            if (!expansion.expandTop(l)) return 0;
+        // Expanded lines are closed with their demand, so that a second run
+        // finds nothing open.
+        for (const std::string& line : orderLines)
+            if (!execute("UPDATE t_product SET status = '1' WHERE orderno = ? AND indexno = ?",
+                         {orderNo, frame::SqlValue::integer(line)}))
+                return 0;
+        return scope.Commit() ? 1 : 0;
+    });
+    if (result != 1) OutPutOrderNo = before;
+    return result;
+}
+
+}  // namespace production
