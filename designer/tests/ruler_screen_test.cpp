@@ -11,7 +11,11 @@
 #include <QImage>
 #include <QStandardPaths>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <thread>
@@ -32,7 +36,8 @@ public:
     {
         for (int n = 90; n < 190; ++n) {
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (!claimable(lock, socket)) continue;
             server_.start(program, {":" + QString::number(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
             if (!server_.waitForStarted(5000)) return false;
             for (int i = 0; i < 100 && server_.state() == QProcess::Running; ++i) {
@@ -46,10 +51,32 @@ public:
         }
         return false;
     }
-    ~OwnXServer() { YvFmtRoot::stop(server_); }
+    // Asked to end, the server removes its lock file and socket; killed, it
+    // would leave them, and a hundred runs would use up the numbers.
+    ~OwnXServer()
+    {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        if (!server_.waitForFinished(5000)) YvFmtRoot::stop(server_);
+    }
     const QString& display() const { return display_; }
 
 private:
+    // A number is free when no server holds it. A lock file names its
+    // server's process; one whose process is gone was left by a server that
+    // was killed, and it goes with its socket, so that such leftovers never
+    // use up the numbers.
+    static bool claimable(const std::string& lock, const std::string& socket)
+    {
+        std::ifstream in(lock);
+        if (!in) return !fs::exists(socket);
+        long pid = 0;
+        in >> pid;
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
+        std::error_code ignored;
+        fs::remove(socket, ignored);
+        return fs::remove(lock, ignored) && !fs::exists(socket);
+    }
     QProcess server_;
     QString display_;
 };
