@@ -61,18 +61,19 @@ std::string clientOutput(const std::string& cmd, int& code)
     return text;
 }
 
-class DayProcess : public records::testing::RecordDbTest<Dialect> {
+template <class Param>
+class DayCloseScreen : public records::testing::RecordDbTest<Param> {
 protected:
     void SetUp() override
     {
-        RecordDbTest::SetUp();
-        if (!db_) return;
-        fs::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
-        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
-        fs::create_directories(root_.rft());
-        std::ofstream(root_.rft() / "list.fmt") << "format";
+        records::testing::RecordDbTest<Param>::SetUp();
+        if (!this->db_) return;
+        fs::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+        fs::create_directories(this->root_.rft());
+        std::ofstream(this->root_.rft() / "list.fmt") << "format";
         for (const char* f : {"Backup.sh", "database-info.sh"})
-            fs::copy_file(platform::testing::buildExeDir() / f, root_.exe() / f);
+            fs::copy_file(platform::testing::buildExeDir() / f, this->root_.exe() / f);
         fillDay();
         SetDayCloseHost({.mainWindow = [this] { return &main_; },
                          .pauseTriggerTick = [this](bool p) { pauses_.push_back(p); },
@@ -83,30 +84,31 @@ protected:
     {
         SetDayCloseHost({});
         frame::printEngine().close();
-        RecordDbTest::TearDown();
+        records::testing::RecordDbTest<Param>::TearDown();
     }
     void fillDay()
     {
-        db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
-        db_->exec(
+        this->db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
+        this->db_->exec(
             "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
             "('01', '010101', 'P1', 'A', 'L1', 10)");
         const std::string rest =
             " (orderno, indexno, typeflag, item_code, item_type, lotno, cell_no, denotenum, realnum, status, groupno, "
             "orderdate, period, stock_no, mix_no, reason_code, operateid, realdate) VALUES ";
         for (const char* table : {"t_input", "t_output"})
-            db_->exec(std::string("INSERT INTO ") + table + rest +
-                      "('R1', 1, '0', 'P1', 'A', '', '010101', 4, 4, '3', 'G1', '2026-02-03 00:00:00', '', '01', '1', "
-                      "'101', 'op', '2026-02-03 08:30:00'), "
-                      "('R1', 2, '0', 'P1', 'A', '', '010101', 2, 0, '0', 'G1', '2026-02-03 00:00:00', '', '01', '1', "
-                      "'101', '', NULL)");
+            this->db_->exec(
+                std::string("INSERT INTO ") + table + rest +
+                "('R1', 1, '0', 'P1', 'A', '', '010101', 4, 4, '3', 'G1', '2026-02-03 00:00:00', '', '01', '1', "
+                "'101', 'op', '2026-02-03 08:30:00'), "
+                "('R1', 2, '0', 'P1', 'A', '', '010101', 2, 0, '0', 'G1', '2026-02-03 00:00:00', '', '01', '1', "
+                "'101', '', NULL)");
     }
     // KSB.ini with every switch at value, the two parts' result files and
     // the stock file at path (empty: none), and the backup folder.
     void settings(const std::string& value, const std::string& resultPath = "", const std::string& more = "")
     {
-        std::string s = "[DataSource]\nDSN=" + db_->dsn() + "\nUID=\nPWD=\nDBTYPE=" + std::to_string(db_->dbType()) +
-                        "\n[DAYPROCESS]\n";
+        std::string s = "[DataSource]\nDSN=" + this->db_->dsn() +
+                        "\nUID=\nPWD=\nDBTYPE=" + std::to_string(this->db_->dbType()) + "\n[DAYPROCESS]\n";
         for (int i = 1; i <= 10; ++i) s += std::to_string(i) + "DPITEM=" + value + "\n";
         s += "[Format]\n";
         for (const char* k :
@@ -114,27 +116,28 @@ protected:
             s += std::string(k) + "=list.fmt\n";
         s += "[FACTGETSET]\nMETHODOUT=2\nOALLOWANCECASE=1\nOIWRMODE=1\nOOWRMODE=1\n[PATH]\nIOPERATE=" +
              (resultPath.empty() ? sendFile("in") : resultPath) + "\nOOPERATE=" + sendFile("out") +
-             "\nOINQUIRY=" + sendFile("stock") + "\nBACKUP=" + backupFolder().string() + "\n[SET]\n";
+             "\nOINQUIRY=" + sendFile("stock") + "\nBACKUP=" + backupFolder().string() +
+             "\nDIFFLISTPATH=" + diffListPath_ + "\n[SET]\n";
         std::string captions;
         for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
         for (int mode : {3, 4, 6})
-            s += FormatKey(*exchange::ExchangeKindOfMode(mode)) + "=0\n" + std::to_string(mode) + "SETDATA=" + captions +
-                 "\n";
+            s += FormatKey(*exchange::ExchangeKindOfMode(mode)) + "=0\n" + std::to_string(mode) +
+                 "SETDATA=" + captions + "\n";
         s += "[CSV_COL]\nINFACT_COL=1,3,8,14\nOUTFACT_COL=1,3,8,14\nINQUIRY_SEND_COL=3,7\n" + more;
-        writeSettings(root_, s);
+        writeSettings(this->root_, s);
     }
-    std::string sendFile(const std::string& stem) const { return (root_.dat() / (stem + ".txt")).string(); }
-    fs::path backupFolder() const { return root_.path() / "back up"; }
+    std::string sendFile(const std::string& stem) const { return (this->root_.dat() / (stem + ".txt")).string(); }
+    fs::path backupFolder() const { return this->root_.path() / "back up"; }
     std::vector<std::vector<std::string>> oracle(const std::string& sql) const
     {
-        return platform::testing::oracleQuery(root_, *db_, sql);
+        return platform::testing::oracleQuery(this->root_, *this->db_, sql);
     }
     std::string caption(const char* button) const
     {
         return screen_->findChild<QPushButton*>(button)->text().toStdString();
     }
     bool enabled(const char* button) const { return screen_->findChild<QPushButton*>(button)->isEnabled(); }
-    std::vector<std::string> engineCalls() const { return kit::testing::RecordedEngineCalls(root_); }
+    std::vector<std::string> engineCalls() const { return kit::testing::RecordedEngineCalls(this->root_); }
     void open() { screen_ = std::make_unique<Frm_DayProcess>(kit::ScreenContext{}); }
     // The close's work must leave the busy state whatever happened.
     void expectBusyStateUndone() const
@@ -147,9 +150,11 @@ protected:
     }
 
     QWidget main_;
+    std::string diffListPath_;
     std::vector<bool> pauses_;
     std::unique_ptr<Frm_DayProcess> screen_;
 };
+class DayProcess : public DayCloseScreen<Dialect> {};
 
 constexpr const char* kFinished =
     "SELECT '1', orderno, indexno FROM t_input WHERE status >= '3' UNION ALL "
@@ -274,6 +279,55 @@ TEST_P(DayProcess, AFailedBackupLeavesItsRowUnmarked)
     EXPECT_NE(boxTexts().back().find("バックアップが失敗しました"), std::string::npos) << boxTexts().back();
     expectBusyStateUndone();
 }
+
+// The stocktaking difference file of edition YQ, written first from the
+// rows the stocktaking records give, whatever the switches say.
+struct DiffFileCase {
+    std::string name;
+    std::string edition;
+    std::vector<std::string> rows;  // the stocktaking query's rows
+    std::string expected;           // the file afterwards (UTF-8)
+};
+WMS_CASE_PRINTS_NAME(DiffFileCase)
+constexpr const char* kOldDiff = "OLD\r\n";
+const DiffFileCase kDiffFiles[] = {
+    {"YqWritesEveryLine",
+     "YQ",
+     {"P1\t12\top\t2026-02-03 08:00:00", "部品二\t3\tx\t2026-02-03"},
+     "P1              000000012op20260203\r\n部品二          000000003x 20260203\r\n"},
+    {"YqWithoutLinesKeepsTheOldFile", "YQ", {}, kOldDiff},
+    {"OtherEditionsWriteNone", "KAV", {"P1\t12\top\t2026-02-03"}, kOldDiff},
+    {"ACountTooWideKeepsTheOldFile", "YQ", {"P1\t12\top\t2026-02-03", "P2\t1234567890\top\t2026-02-03"}, kOldDiff},
+};
+class DiffFile : public DayCloseScreen<std::tuple<Dialect, DiffFileCase>> {};
+
+TEST_P(DiffFile, IsWrittenBeforeTheSteps)
+{
+    const DiffFileCase& c = std::get<1>(GetParam());
+    const std::string path = (root_.dat() / "diff list.txt").string();
+    diffListPath_ = path;
+    settings("1");
+    frame::program().EditionKey = c.edition;
+    platform::testing::writeFile(path, kOldDiff);
+    int asked = 0;
+    DayCloseHost h;
+    h.mainWindow = [this] { return &main_; };
+    h.stocktakingDifferences = [&] {
+        ++asked;
+        std::string text = "item_code\trealnum\toperateid\trealdate\r\n";
+        for (const std::string& r : c.rows) text += r + "\r\n";
+        platform::testing::writeFile(frame::program().paths.queryResultFile, platform::text::cp932(text));
+        return static_cast<std::int32_t>(c.rows.size());
+    };
+    SetDayCloseHost(h);
+    open();
+    screen_->start_btn_Click();
+    EXPECT_EQ(asked, c.edition == "YQ" ? 1 : 0);
+    EXPECT_EQ(platform::text::utf8(readFile(path)), c.expected);
+    for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), kStepSwitchedOff);
+}
+INSTANTIATE_TEST_SUITE_P(Editions, DiffFile, records::testing::onBothDatabases(kDiffFiles),
+                         records::testing::DialectCaseName{});
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, DayProcess, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
