@@ -44,6 +44,12 @@ std::function<void()>& tickService()
     return service;
 }
 
+bool& tickPaused()
+{
+    static bool paused = false;
+    return paused;
+}
+
 QString q(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -87,6 +93,11 @@ Frm_sys* Frm_sys::instance()
 void Frm_sys::setTickService(std::function<void()> service)
 {
     tickService() = std::move(service);
+}
+
+void Frm_sys::pauseTickService(bool paused)
+{
+    tickPaused() = paused;
 }
 
 Frm_sys::Frm_sys(QWidget* parent)
@@ -495,7 +506,7 @@ void Frm_sys::tick()
     {
         platform::ui::ReentryGuard guard(ticking_);
         if (!guard) return;
-        if (tickService()) tickService()();
+        if (tickService() && !tickPaused()) tickService()();
     }
     refresh();
 }

@@ -42,10 +42,14 @@ std::string backupFolder(const std::string& setting, const std::string& root)
                                     .string());
 }
 
-bool runMaintenance(Maintenance kind)
+namespace {
+
+// The script of kind with the [PATH] BACKUP folder as its one argument, in
+// an argument vector (no shell command line: the folder stays one argument
+// whatever it holds), its output appended to Tmp/Backup.log. False after
+// the box when the script or the folder is missing.
+bool prepareScript(const MaintenanceScript& script, QProcess& process)
 {
-    const MaintenanceScript& script = maintenanceScript(kind);
-    if (!frame::ConfirmBox(script.question)) return false;
     const frame::RootPaths& paths = frame::program().paths;
     const std::string file = paths.exe + script.file;
     if (!std::filesystem::is_regular_file(file)) {
@@ -58,21 +62,53 @@ bool runMaintenance(Maintenance kind)
         frame::ErrorBox("バックアップ先フォルダ（[PATH] BACKUP）が正しく設定されていません。", setting);
         return false;
     }
-    // An argument vector, no shell command line: the folder stays one
-    // argument whatever it holds.
-    QProcess process;
     process.setProgram("/bin/sh");
     process.setArguments(QStringList{q(file), q(folder)});
     process.setWorkingDirectory(q(paths.exe));
     const QString log = q(paths.tmp + "Backup.log");
     process.setStandardOutputFile(log, QIODevice::Append);
     process.setStandardErrorFile(log, QIODevice::Append);
+    return true;
+}
+
+void logStarted(const MaintenanceScript& script, const QProcess& process)
+{
+    frame::LogLine(frame::kLogInfo, std::string(script.file) + " " + process.arguments().value(1).toStdString());
+}
+
+void cannotStart(const QProcess& process)
+{
+    frame::ErrorBox("コマンドファイル【" + process.arguments().value(0).toStdString() + "】を起動できません。");
+}
+
+}  // namespace
+
+bool runMaintenance(Maintenance kind)
+{
+    const MaintenanceScript& script = maintenanceScript(kind);
+    if (!frame::ConfirmBox(script.question)) return false;
+    QProcess process;
+    if (!prepareScript(script, process)) return false;
     if (!process.startDetached()) {
-        frame::ErrorBox("コマンドファイル【" + file + "】を起動できません。");
+        cannotStart(process);
         return false;
     }
-    frame::LogLine(frame::kLogInfo, std::string(script.file) + " " + folder);
+    logStarted(script, process);
     return true;
+}
+
+int runBackupAndWait()
+{
+    QProcess process;
+    if (!prepareScript(maintenanceScript(Maintenance::Backup), process)) return -1;
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        cannotStart(process);
+        return -1;
+    }
+    logStarted(maintenanceScript(Maintenance::Backup), process);
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 }  // namespace mainwindow

@@ -1,10 +1,13 @@
 #include "warehouse/mainwindow/screens.h"
 
+#include "warehouse/closing/frm_dayprocess.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/mainwindow/maintenance.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/stock/frm_cellmove.h"
@@ -29,6 +32,16 @@ QWidget* make(const ScreenContext& context)
     return new Screen(context);
 }
 
+// The daily close with what it needs of the main window.
+QWidget* makeDayProcess(const ScreenContext& context)
+{
+    closing::SetDayCloseHost({.mainWindow = [] { return static_cast<QWidget*>(Frm_sys::instance()); },
+                              .pauseTriggerTick = &Frm_sys::pauseTickService,
+                              .runBackup = &runBackupAndWait,
+                              .stocktakingDifferences = nullptr});
+    return new closing::Frm_DayProcess(context);
+}
+
 // One row per screen that exists, by form name.
 const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
@@ -50,6 +63,7 @@ const ScreenRow kScreens[] = {
     {masters::screens::kUserGrid, &masters::screens::OpenMaster<masters::screens::kUserGrid>},
     {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
     {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
+    {closing::Frm_DayProcess::kFormName, &makeDayProcess},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()

@@ -148,6 +148,22 @@ TEST_P(MainWindow, ATickArrivingWhileTheServiceRunsServesNothingTwice)
     EXPECT_EQ(served, 2);
 }
 
+// A job that holds the tick service (the daily close) gets no trigger
+// served until it lets go; the ticks after that serve again.
+TEST_P(MainWindow, AHeldTickServesNothingUntilLetGo)
+{
+    Frm_sys* main = openMain();
+    int served = 0;
+    Frm_sys::setTickService([&] { ++served; });
+    Frm_sys::pauseTickService(true);
+    main->tick();
+    EXPECT_EQ(served, 0);
+    Frm_sys::pauseTickService(false);
+    main->tick();
+    Frm_sys::setTickService({});
+    EXPECT_EQ(served, 1);
+}
+
 TEST_P(MainWindow, MenusCarryTheirCaptionsAndTheEdition)
 {
     program().EditionKey = "KAV";

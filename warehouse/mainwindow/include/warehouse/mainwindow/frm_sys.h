@@ -33,6 +33,9 @@ public:
     static Frm_sys* instance();
     // What each tick serves before the refresh (the print triggers).
     static void setTickService(std::function<void()> service);
+    // Holds the tick service (true) while a job must not be interrupted by
+    // it, and lets it go again; the refresh goes on.
+    static void pauseTickService(bool paused);
 
     void Tab_Activated(const QString& form);
     void OpenChildForm(const QString& key, const QString& caption);

@@ -1,0 +1,350 @@
+#include "warehouse/closing/frm_dayprocess.h"
+
+#include "platform/text.h"
+#include "warehouse/closing/day_close_steps.h"
+#include "warehouse/exchange/export.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
+#include "warehouse/goodsin/input.h"
+#include "warehouse/goodsout/fact_lack.h"
+#include "warehouse/goodsout/output.h"
+#include "warehouse/kit/faces.h"
+#include "warehouse/kit/input.h"
+#include "warehouse/kit/list_print.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/widget_text.h"
+#include "warehouse/values/text.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace closing {
+namespace {
+
+using kit::ControlKind;
+using kit::StartState;
+
+DayCloseHost& host()
+{
+    static DayCloseHost h;
+    return h;
+}
+
+const kit::Handler<Frm_DayProcess> kHandlers[] = {
+    {"start_btn", &Frm_DayProcess::start_btn_Click},
+    {"SCmd_Exit", &Frm_DayProcess::SCmd_Exit_Click},
+};
+
+constexpr int kBarHeight = 540;
+constexpr int kRowTop = 1080, kRowPitch = 600;
+constexpr kit::ControlFont kRowFont{.face = kit::face::kGothic, .points = 15.75};
+
+// The bar, the start button, then one caption and one state button per
+// step, top to bottom in run order.
+std::vector<kit::ControlSpec> controlTable()
+{
+    // clang-format off
+    std::vector<kit::ControlSpec> rows = {
+        {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+        {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "日次処理", .rect = {60, 30, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
+        {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {2520, 30, 1200, 480}, .parent = "BtnContainer", .key = 12},
+        {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 8000}, .anchor = {.right = true, .down = true}},
+        {.kind = ControlKind::Button, .name = "start_btn", .caption = "開始", .rect = {120, 120, 2655, 855}, .parent = "ItemCon"},
+    };
+    // clang-format on
+    static const std::vector<std::string> labels = [] {
+        std::vector<std::string> names;
+        for (const DayCloseStep& s : DayCloseStepTable) names.push_back(std::string("Label_") + s.button);
+        return names;
+    }();
+    int top = kRowTop;
+    for (std::size_t i = 0; i < std::size(DayCloseStepTable); ++i, top += kRowPitch) {
+        const DayCloseStep& s = DayCloseStepTable[i];
+        rows.push_back({.kind = ControlKind::Label,
+                        .name = labels[i].c_str(),
+                        .caption = s.caption,
+                        .rect = {3000, top + 60, 5000, 420},
+                        .font = kRowFont,
+                        .parent = "ItemCon",
+                        .align = Qt::AlignRight | Qt::AlignVCenter});
+        rows.push_back({.kind = ControlKind::Button,
+                        .name = s.button,
+                        .caption = kStepNotRun,
+                        .rect = {8100, top, 2640, 510},
+                        .parent = "ItemCon"});
+    }
+    return rows;
+}
+
+const std::vector<kit::ControlSpec>& dayCloseControls()
+{
+    static const std::vector<kit::ControlSpec> rows = controlTable();
+    return rows;
+}
+
+// Everything the close turns off while it runs, back on however it ends:
+// the exit button, the cursor, the main window, the scheduler's timers and
+// the print-trigger tick. The start button stays off: one close per
+// opening of the screen.
+class Running {
+public:
+    explicit Running(Frm_DayProcess& screen, QPushButton& start, QPushButton& exit) : exit_(&exit)
+    {
+        start.setEnabled(false);
+        exit.setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (host().mainWindow) main_ = host().mainWindow();
+        if (main_ && main_ != &screen) main_->setEnabled(false);
+        kit::SwitchTimer(false);
+        if (host().pauseTriggerTick) host().pauseTriggerTick(true);
+    }
+    ~Running()
+    {
+        if (host().pauseTriggerTick) host().pauseTriggerTick(false);
+        kit::SwitchTimer(true);
+        if (main_) main_->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+        if (exit_) exit_->setEnabled(true);
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    QPointer<QPushButton> exit_;
+    QPointer<QWidget> main_;
+};
+
+std::vector<std::string> resultRows()
+{
+    return frame::QueryResultLines(frame::program().paths.queryResultFile);
+}
+
+// The rows the query has just written, each made into its record, printed
+// to the format; no rows, no job.
+void printRows(const char* formatKey, const std::optional<std::string>& head, std::string (*record)(const std::string&))
+{
+    std::vector<std::string> records;
+    for (const std::string& row : resultRows()) records.push_back(record(row));
+    if (!records.empty()) kit::PrintFormatRecords(formatKey, head, records, 1);
+}
+
+}  // namespace
+
+void SetDayCloseHost(DayCloseHost h)
+{
+    host() = std::move(h);
+}
+
+Frm_DayProcess::Frm_DayProcess(const kit::ScreenContext& context, QWidget* parent)
+    : kit::GridScreen(kFormName, "日次処理", context, parent)
+{
+    buildControls(dayCloseControls());
+    bindHandlers<Frm_DayProcess>(kHandlers);
+    for (const DayCloseStep& s : DayCloseStepTable)
+        control<QPushButton>(s.button).setText(kit::qs(LoadCaption(StepSwitch(s.switchNo))));
+    kit::FormLayout(*this);
+}
+
+Frm_DayProcess::~Frm_DayProcess() = default;
+
+goodsin::Cls_Input& Frm_DayProcess::input()
+{
+    if (!input_) input_ = std::make_unique<goodsin::Cls_Input>();
+    return *input_;
+}
+
+goodsout::Cls_Output& Frm_DayProcess::output()
+{
+    if (!output_) output_ = std::make_unique<goodsout::Cls_Output>();
+    return *output_;
+}
+
+void Frm_DayProcess::SCmd_Exit_Click()
+{
+    close();
+}
+
+void Frm_DayProcess::start_btn_Click()
+{
+    auto& start = control<QPushButton>("start_btn");
+    if (!start.isEnabled()) return;
+    // A count that could not be read asks as well: the database said why.
+    const std::string in = input().GetNumWhenStatusIs2(), out = output().GetNumWhenStatusIs1or2();
+    auto open = [](const std::string& n) { return n.empty() || values::ToLongOrZero(n) > 0; };
+    if ((open(in) || open(out)) && !frame::ConfirmBox("完了されていない入出庫指示があります。日次処理を続けますか？"))
+        return;
+    Running running(*this, start, control<QPushButton>("SCmd_Exit"));
+    history_ = {};
+    resultsUndelivered_ = false;
+    unsentSaid_ = false;
+    if (frame::program().EditionKey == "YQ") WriteDiffList();
+    for (const DayCloseStep& s : DayCloseStepTable)
+        if (StepChosen(StepSwitch(s.switchNo)) && runStep(s)) MarkStepDone(s.button);
+}
+
+namespace {
+
+// The work of each step; true when its row may show it done.
+struct StepRun {
+    StepWork work;
+    bool (*run)(Frm_DayProcess&);
+};
+template <void (Frm_DayProcess::*step)()>
+bool always(Frm_DayProcess& screen)
+{
+    (screen.*step)();
+    return true;
+}
+
+}  // namespace
+
+bool Frm_DayProcess::runStep(const DayCloseStep& step)
+{
+    static const StepRun kRuns[] = {
+        {StepWork::InputDayReport, &always<&Frm_DayProcess::InputDayReportStep>},
+        {StepWork::InputProgressList, &always<&Frm_DayProcess::InputProgressListStep>},
+        {StepWork::OutputDayReport, &always<&Frm_DayProcess::OutputDayReportStep>},
+        {StepWork::OutputProgressList, &always<&Frm_DayProcess::OutputProgressListStep>},
+        {StepWork::LackList, &always<&Frm_DayProcess::LackListStep>},
+        {StepWork::ResultSend, [](Frm_DayProcess& s) { return s.resultSend(); }},
+        {StepWork::StockSend,
+         [](Frm_DayProcess&) {
+             exchange::ExportResults(kStockSend.kind, "CSV_COL", kStockSend.key);
+             return true;
+         }},
+        {StepWork::WorkHistory, [](Frm_DayProcess& s) { return s.workHistory(); }},
+        {StepWork::Cleanup, [](Frm_DayProcess& s) { return s.cleanup(); }},
+        {StepWork::Backup, [](Frm_DayProcess& s) { return s.backup(); }},
+    };
+    for (const StepRun& r : kRuns)
+        if (r.work == step.work) return r.run(*this);
+    return false;
+}
+
+bool Frm_DayProcess::workHistory()
+{
+    // Unsent results stay where the next send finds them: a history copy
+    // would hold the send's snapshot for a clean-up that must not run.
+    if (resultsUndelivered_) return keepUnsent();
+    history_ = exchange::DayCloseHistory(true, 0);
+    return history_.ok();
+}
+
+void Frm_DayProcess::printDayReport(const char* formatKey, int side, bool urgent)
+{
+    printRows(formatKey, DayReportHeadRecord(static_cast<Side>(side), urgent), &DayReportDataRecord);
+}
+
+void Frm_DayProcess::printProgressList(const char* formatKey, int side)
+{
+    printRows(formatKey, ProgressListHead(static_cast<Side>(side)), &ProgressListRecord);
+}
+
+void Frm_DayProcess::InputDayReportStep()
+{
+    for (const bool urgent : {false, true})
+        if (input().GetInputRepo(urgent ? 1 : 0) > 0) printDayReport("InputDayReport", 1, urgent);
+}
+
+void Frm_DayProcess::OutputDayReportStep()
+{
+    for (const bool urgent : {false, true})
+        if (output().GetOutputRepo(urgent) > 0) printDayReport("OutputDayReport", 2, urgent);
+}
+
+void Frm_DayProcess::InputProgressListStep()
+{
+    if (input().GetIDayNumRepo(0, false, true) > 0) printProgressList("InputNumDayReport", 1);
+}
+
+void Frm_DayProcess::OutputProgressListStep()
+{
+    if (output().GetODayNumRepo(false, false, true) > 0) printProgressList("OutputNumDayReport", 2);
+}
+
+void Frm_DayProcess::LackListStep()
+{
+    goodsout::Cls_FactLack lack;
+    std::int16_t shippedShort = -1;
+    if (lack.GetDatList(shippedShort) <= 0) return;
+    printRows("OutputLackList", std::nullopt, &LackListRecord);
+}
+
+bool Frm_DayProcess::resultSend()
+{
+    for (const ResultSendKind& k : kResultSends)
+        if (!exchange::ExportDelivered(exchange::ExportResults(k.kind, "CSV_COL", k.key))) resultsUndelivered_ = true;
+    return !resultsUndelivered_;
+}
+
+bool Frm_DayProcess::cleanup()
+{
+    // Results that did not reach the host stay in the working tables for
+    // the next close.
+    if (resultsUndelivered_) return keepUnsent();
+    if (!exchange::DayCloseCleanup(true, 0, history_).ok()) return false;
+    frame::WriteSetting("FACTGETSET", "OALLOWANCECASE", std::string_view("0"), frame::program().paths.settingsFile);
+    return true;
+}
+
+bool Frm_DayProcess::keepUnsent()
+{
+    if (unsentSaid_) return false;
+    unsentSaid_ = true;
+    constexpr const char* kKept = "実績を送信できなかったため、作業履歴登録と作業指示実績の消去を行いませんでした。";
+    frame::LogLine("ER", kKept);
+    frame::ErrorBox(std::string(kKept) + "送信先を確認して、もう一度日次処理を実行してください。");
+    return false;
+}
+
+bool Frm_DayProcess::backup()
+{
+    if (!host().runBackup) {
+        frame::ErrorBox("データベースのバックアップを実行できません。");
+        return false;
+    }
+    const int code = host().runBackup();
+    if (code == 0) return true;
+    // -1: the script was not started, and said why.
+    if (code > 0)
+        frame::ErrorBox("データベースのバックアップが失敗しました（終了コード " + std::to_string(code) +
+                        "）。Tmp/Backup.log を確認してください。");
+    return false;
+}
+
+void Frm_DayProcess::WriteDiffList()
+{
+    if (!host().stocktakingDifferences) return;
+    const std::string path =
+        frame::ReadSetting("PATH", "DIFFLISTPATH", frame::kTextMode, frame::program().paths.settingsFile).text();
+    if (host().stocktakingDifferences() < 1) return;
+    // Every line is made first: a refused row leaves the old file as it was.
+    std::string bytes;
+    for (const std::string& row : resultRows()) {
+        std::string refusal;
+        const std::optional<std::string> line = DiffListLine(row, refusal);
+        if (!line) {
+            frame::ReportFailure(-1, "WriteDiffList", refusal, true);
+            return;
+        }
+        bytes += *line + "\r\n";
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!(file << bytes) || !file.flush())
+        frame::ReportFailure(-1, "WriteDiffList", "差異リストファイル「" + path + "」に書き込めません。", true);
+}
+
+void Frm_DayProcess::MarkStepDone(const char* button)
+{
+    auto& b = control<QPushButton>(button);
+    b.setText(kit::qs(kStepDone));
+    b.setStyleSheet("background-color: #E0E0E0;");
+    b.setProperty("bevel", 2);
+}
+
+}  // namespace closing

@@ -1,0 +1,84 @@
+// The daily close screen: one start button runs the steps the
+// [DAYPROCESS] switches choose, in the step table's order, and each row's
+// state button shows whether its step is off, still to run or done.
+#pragma once
+
+#include "warehouse/exchange/day_close.h"
+#include "warehouse/kit/grid_screen.h"
+
+#include <functional>
+#include <memory>
+
+namespace goodsin {
+class Cls_Input;
+}
+namespace goodsout {
+class Cls_Output;
+}
+
+namespace closing {
+
+struct DayCloseStep;
+
+// What the close needs of the program around it; the main window fills it
+// in when it opens the screen.
+struct DayCloseHost {
+    // Disabled while the close runs.
+    std::function<QWidget*()> mainWindow;
+    // Holds the main window's print-trigger tick (true) and lets it go.
+    std::function<void(bool)> pauseTriggerTick;
+    // Runs the backup script and waits for it: its exit code, -1 when it
+    // could not be run (said in a box).
+    std::function<int()> runBackup;
+    // The confirmed stocktaking lines (item code, counted quantity,
+    // operator, result date) into the query result file: the row count.
+    // Null while the program has no stocktaking records.
+    std::function<std::int32_t()> stocktakingDifferences;
+};
+void SetDayCloseHost(DayCloseHost host);
+
+class Frm_DayProcess : public kit::GridScreen {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "Frm_DayProcess";
+
+    explicit Frm_DayProcess(const kit::ScreenContext& context, QWidget* parent = nullptr);
+    ~Frm_DayProcess() override;
+
+    void start_btn_Click();
+    void SCmd_Exit_Click();
+
+    // The steps, one each.
+    void InputDayReportStep();
+    void OutputDayReportStep();
+    void InputProgressListStep();
+    void OutputProgressListStep();
+    void LackListStep();
+    void WriteDiffList();
+    void MarkStepDone(const char* button);
+
+    // The steps whose row shows done only when they succeeded.
+    bool resultSend();
+    bool workHistory();
+    bool cleanup();
+    bool backup();
+
+private:
+    // Runs one chosen step; true when its row may show it done.
+    bool runStep(const DayCloseStep& step);
+    void printDayReport(const char* formatKey, int side, bool urgent);
+    void printProgressList(const char* formatKey, int side);
+    // After a send that did not deliver: no history copy, no clean-up,
+    // said once. False.
+    bool keepUnsent();
+    goodsin::Cls_Input& input();
+    goodsout::Cls_Output& output();
+
+    exchange::DayCloseRecord history_;
+    bool resultsUndelivered_ = false;
+    bool unsentSaid_ = false;
+    std::unique_ptr<goodsin::Cls_Input> input_;
+    std::unique_ptr<goodsout::Cls_Output> output_;
+};
+
+}  // namespace closing

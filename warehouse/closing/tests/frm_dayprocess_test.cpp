@@ -1,0 +1,336 @@
+// The daily close screen on both databases over a fixture day: with every
+// switch "0" the prints reach the recording engine, the send files are
+// written, the history holds what an independent query gives, the working
+// tables keep only the open lines, OALLOWANCECASE is "0" and the backup
+// reads back; switches "1" and "2" as the rows show them; a refused upload
+// runs no history copy and no clean-up; the busy state ends on every path.
+#include "warehouse/closing/frm_dayprocess.h"
+
+#include "exchange_fixture.h"
+#include "platform/oracle.h"
+#include "platform/test_cases.h"
+#include "record_fixture.h"
+#include "screen_fixture.h"
+#include "warehouse/closing/day_close_steps.h"
+#include "warehouse/exchange/layouts.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/kit/input.h"
+#include "warehouse/mainwindow/maintenance.h"
+
+#include <QPushButton>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace closing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace exchange::testing;
+using platform::testing::readFile;
+using records::testing::Dialect;
+
+// A loopback port that nothing listens on.
+int closedLoopbackPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+// What a client program prints, with its exit code.
+std::string clientOutput(const std::string& cmd, int& code)
+{
+    std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+    std::string text;
+    if (!p) return text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
+    code = ::pclose(p);
+    return text;
+}
+
+template <class Param>
+class DayCloseScreen : public records::testing::RecordDbTest<Param> {
+protected:
+    void SetUp() override
+    {
+        records::testing::RecordDbTest<Param>::SetUp();
+        if (!this->db_) return;
+        fs::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+        fs::create_directories(this->root_.rft());
+        std::ofstream(this->root_.rft() / "list.fmt") << "format";
+        for (const char* f : {"Backup.sh", "database-info.sh"})
+            fs::copy_file(platform::testing::buildExeDir() / f, this->root_.exe() / f);
+        fillDay();
+        SetDayCloseHost({.mainWindow = [this] { return &main_; },
+                         .pauseTriggerTick = [this](bool p) { pauses_.push_back(p); },
+                         .runBackup = &mainwindow::runBackupAndWait,
+                         .stocktakingDifferences = nullptr});
+    }
+    void TearDown() override
+    {
+        SetDayCloseHost({});
+        frame::printEngine().close();
+        records::testing::RecordDbTest<Param>::TearDown();
+    }
+    void fillDay()
+    {
+        this->db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
+        this->db_->exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
+            "('01', '010101', 'P1', 'A', 'L1', 10)");
+        const std::string rest =
+            " (orderno, indexno, typeflag, item_code, item_type, lotno, cell_no, denotenum, realnum, status, groupno, "
+            "orderdate, period, stock_no, mix_no, reason_code, operateid, realdate) VALUES ";
+        for (const char* table : {"t_input", "t_output"})
+            this->db_->exec(
+                std::string("INSERT INTO ") + table + rest +
+                "('R1', 1, '0', 'P1', 'A', '', '010101', 4, 4, '3', 'G1', '2026-02-03 00:00:00', '', '01', '1', "
+                "'101', 'op', '2026-02-03 08:30:00'), "
+                "('R1', 2, '0', 'P1', 'A', '', '010101', 2, 0, '0', 'G1', '2026-02-03 00:00:00', '', '01', '1', "
+                "'101', '', NULL)");
+    }
+    // KSB.ini with every switch at value, the two parts' result files and
+    // the stock file at path (empty: none), and the backup folder.
+    void settings(const std::string& value, const std::string& resultPath = "", const std::string& more = "")
+    {
+        std::string s = "[DataSource]\nDSN=" + this->db_->dsn() +
+                        "\nUID=\nPWD=\nDBTYPE=" + std::to_string(this->db_->dbType()) + "\n[DAYPROCESS]\n";
+        for (int i = 1; i <= 10; ++i) s += std::to_string(i) + "DPITEM=" + value + "\n";
+        s += "[Format]\n";
+        for (const char* k :
+             {"InputDayReport", "OutputDayReport", "InputNumDayReport", "OutputNumDayReport", "OutputLackList"})
+            s += std::string(k) + "=list.fmt\n";
+        s += "[FACTGETSET]\nMETHODOUT=2\nOALLOWANCECASE=1\nOIWRMODE=1\nOOWRMODE=1\n[PATH]\nIOPERATE=" +
+             (resultPath.empty() ? sendFile("in") : resultPath) + "\nOOPERATE=" + sendFile("out") +
+             "\nOINQUIRY=" + sendFile("stock") + "\nBACKUP=" + backupFolder().string() +
+             "\nDIFFLISTPATH=" + diffListPath_ + "\n[SET]\n";
+        std::string captions;
+        for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
+        for (int mode : {3, 4, 6})
+            s += FormatKey(*exchange::ExchangeKindOfMode(mode)) + "=0\n" + std::to_string(mode) +
+                 "SETDATA=" + captions + "\n";
+        s += "[CSV_COL]\nINFACT_COL=1,3,8,14\nOUTFACT_COL=1,3,8,14\nINQUIRY_SEND_COL=3,7\n" + more;
+        writeSettings(this->root_, s);
+    }
+    std::string sendFile(const std::string& stem) const { return (this->root_.dat() / (stem + ".txt")).string(); }
+    fs::path backupFolder() const { return this->root_.path() / "back up"; }
+    std::vector<std::vector<std::string>> oracle(const std::string& sql) const
+    {
+        return platform::testing::oracleQuery(this->root_, *this->db_, sql);
+    }
+    std::string caption(const char* button) const
+    {
+        return screen_->findChild<QPushButton*>(button)->text().toStdString();
+    }
+    bool enabled(const char* button) const { return screen_->findChild<QPushButton*>(button)->isEnabled(); }
+    std::vector<std::string> engineCalls() const { return kit::testing::RecordedEngineCalls(this->root_); }
+    void open() { screen_ = std::make_unique<Frm_DayProcess>(kit::ScreenContext{}); }
+    // The close's work must leave the busy state whatever happened.
+    void expectBusyStateUndone() const
+    {
+        EXPECT_EQ(pauses_, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(kit::SchedulerTimers().enabled());
+        EXPECT_TRUE(main_.isEnabled());
+        EXPECT_FALSE(enabled("start_btn"));
+        EXPECT_TRUE(enabled("SCmd_Exit"));
+    }
+
+    QWidget main_;
+    std::string diffListPath_;
+    std::vector<bool> pauses_;
+    std::unique_ptr<Frm_DayProcess> screen_;
+};
+class DayProcess : public DayCloseScreen<Dialect> {};
+
+constexpr const char* kFinished =
+    "SELECT '1', orderno, indexno FROM t_input WHERE status >= '3' UNION ALL "
+    "SELECT '2', orderno, indexno FROM t_output WHERE status >= '3' ORDER BY 1, 2, 3";
+
+TEST_P(DayProcess, EveryStepOnClosesTheDay)
+{
+    settings("0");
+    const auto finished = oracle(kFinished);
+    ASSERT_EQ(finished.size(), 2u);
+    open();
+    for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), kStepNotRun);
+    screen_->start_btn_Click();
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+    for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), kStepDone) << s.caption;
+    expectBusyStateUndone();
+
+    // Prints in run order: the planned day report of each side (no urgent
+    // line, no empty job) with its progress list; no line shipped short,
+    // no lack list.
+    std::vector<std::string> heads;
+    for (const std::string& c : engineCalls())
+        if (c.rfind("YvSetPrintHeadData", 0) == 0) heads.push_back(c);
+    ASSERT_EQ(heads.size(), 4u);
+    EXPECT_NE(heads[0].find(R"("","","予約")"), std::string::npos) << heads[0];
+    EXPECT_NE(heads[1].find(R"(""",""")"), std::string::npos) << heads[1];
+    EXPECT_NE(heads[2].find(R"("","","","予約")"), std::string::npos) << heads[2];
+    const auto calls = engineCalls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c == "YvPrintLabel"; }), 4);
+
+    EXPECT_EQ(readFile(sendFile("in")), "R1,1,P1,4\r\n");
+    EXPECT_EQ(readFile(sendFile("out")), "R1,1,P1,4\r\n");
+    EXPECT_EQ(readFile(sendFile("stock")).substr(0, 3), "P1,");
+    EXPECT_EQ(oracle("SELECT sag_ku, orderno, indexno FROM t_history ORDER BY 1, 2, 3"), finished);
+    for (const char* t : {"t_input", "t_output"})
+        EXPECT_EQ(oracle(std::string("SELECT orderno, indexno FROM ") + t),
+                  (std::vector<std::vector<std::string>>{{"R1", "2"}}));
+    EXPECT_EQ(frame::ReadSetting("FACTGETSET", "OALLOWANCECASE", frame::kTextMode, frame::program().paths.settingsFile)
+                  .text(),
+              "0");
+    // The backup reads back.
+    using platform::testing::shellQuoted;
+    int code = -1;
+    if (db_->dialect() == Dialect::SQLite) {
+        const std::string file = (backupFolder() / "PallexoII.db").string();
+        EXPECT_EQ(clientOutput("sqlite3 " + shellQuoted(file) + " 'PRAGMA integrity_check'", code), "ok\n");
+        EXPECT_EQ(clientOutput("sqlite3 " + shellQuoted(file) + " 'SELECT count(*) FROM t_history'", code), "2\n");
+    } else {
+        const std::string list =
+            clientOutput("pg_restore --list " + shellQuoted((backupFolder() / "PallexoII.dump").string()), code);
+        EXPECT_NE(list.find("TABLE DATA public t_history"), std::string::npos) << list;
+    }
+    EXPECT_EQ(code, 0);
+}
+
+TEST_P(DayProcess, ARefusedUploadKeepsEveryLine)
+{
+    settings("0", "ftp://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/in.txt",
+             "[FTPSET]\nIP=127.0.0.1\nACCOUNT=u\nPASSWORD=p\nPORT=21\n");
+    open();
+    screen_->start_btn_Click();
+    EXPECT_EQ(caption("Scmd_Item3"), kStepNotRun);
+    EXPECT_EQ(caption("Scmd_Item5"), kStepNotRun);
+    EXPECT_EQ(caption("Scmd_Item6"), kStepNotRun);
+    EXPECT_EQ(caption("Scmd_Item4"), kStepDone);
+    EXPECT_EQ(count("t_history"), "0");
+    EXPECT_EQ(count("t_input"), "2");
+    EXPECT_EQ(count("t_output"), "2");
+    const auto texts = boxTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("作業履歴登録と作業指示実績の消去を行いませんでした") != std::string::npos;
+    }));
+    EXPECT_EQ(frame::ReadSetting("FACTGETSET", "OALLOWANCECASE", frame::kTextMode, frame::program().paths.settingsFile)
+                  .text(),
+              "1");
+    expectBusyStateUndone();
+}
+
+TEST_P(DayProcess, SwitchesOffRunNothing)
+{
+    for (const char* value : {"1", "2"}) {
+        settings(value);
+        const std::size_t callsBefore = engineCalls().size();
+        pauses_.clear();
+        open();
+        const char* shown = value == std::string("1") ? kStepSwitchedOff : kStepNotRun;
+        for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), shown) << value;
+        screen_->start_btn_Click();
+        for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), shown) << value;
+        EXPECT_EQ(count("t_history"), "0");
+        EXPECT_EQ(count("t_input"), "2");
+        EXPECT_FALSE(fs::exists(sendFile("in")));
+        EXPECT_FALSE(fs::exists(backupFolder()));
+        EXPECT_EQ(engineCalls().size(), callsBefore);
+        expectBusyStateUndone();
+    }
+}
+
+TEST_P(DayProcess, OpenLinesAskFirstAndNoStopsEverything)
+{
+    settings("0");
+    db_->exec("UPDATE t_input SET status = '2' WHERE indexno = 2");
+    open();
+    boxes_.then(platform::ui::Button::No);
+    screen_->start_btn_Click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"完了されていない入出庫指示があります。日次処理を続けますか？"});
+    EXPECT_TRUE(pauses_.empty());
+    EXPECT_TRUE(enabled("start_btn"));
+    EXPECT_EQ(caption("Scmd_Item1"), kStepNotRun);
+    EXPECT_EQ(count("t_history"), "0");
+}
+
+TEST_P(DayProcess, AFailedBackupLeavesItsRowUnmarked)
+{
+    settings("1");
+    writeSettings(root_, "[DAYPROCESS]\n7DPITEM=0\n[DataSource]\nDSN=nowhere\nDBTYPE=0\n[PATH]\nBACKUP=" +
+                             backupFolder().string() + "\n");
+    open();
+    screen_->start_btn_Click();
+    EXPECT_EQ(caption("Scmd_Item7"), kStepNotRun);
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_NE(boxTexts().back().find("バックアップが失敗しました"), std::string::npos) << boxTexts().back();
+    expectBusyStateUndone();
+}
+
+// The stocktaking difference file of edition YQ, written first from the
+// rows the stocktaking records give, whatever the switches say.
+struct DiffFileCase {
+    std::string name;
+    std::string edition;
+    std::vector<std::string> rows;  // the stocktaking query's rows
+    std::string expected;           // the file afterwards (UTF-8)
+};
+WMS_CASE_PRINTS_NAME(DiffFileCase)
+constexpr const char* kOldDiff = "OLD\r\n";
+const DiffFileCase kDiffFiles[] = {
+    {"YqWritesEveryLine",
+     "YQ",
+     {"P1\t12\top\t2026-02-03 08:00:00", "部品二\t3\tx\t2026-02-03"},
+     "P1              000000012op20260203\r\n部品二          000000003x 20260203\r\n"},
+    {"YqWithoutLinesKeepsTheOldFile", "YQ", {}, kOldDiff},
+    {"OtherEditionsWriteNone", "KAV", {"P1\t12\top\t2026-02-03"}, kOldDiff},
+    {"ACountTooWideKeepsTheOldFile", "YQ", {"P1\t12\top\t2026-02-03", "P2\t1234567890\top\t2026-02-03"}, kOldDiff},
+};
+class DiffFile : public DayCloseScreen<std::tuple<Dialect, DiffFileCase>> {};
+
+TEST_P(DiffFile, IsWrittenBeforeTheSteps)
+{
+    const DiffFileCase& c = std::get<1>(GetParam());
+    const std::string path = (root_.dat() / "diff list.txt").string();
+    diffListPath_ = path;
+    settings("1");
+    frame::program().EditionKey = c.edition;
+    platform::testing::writeFile(path, kOldDiff);
+    int asked = 0;
+    DayCloseHost h;
+    h.mainWindow = [this] { return &main_; };
+    h.stocktakingDifferences = [&] {
+        ++asked;
+        std::string text = "item_code\trealnum\toperateid\trealdate\r\n";
+        for (const std::string& r : c.rows) text += r + "\r\n";
+        platform::testing::writeFile(frame::program().paths.queryResultFile, platform::text::cp932(text));
+        return static_cast<std::int32_t>(c.rows.size());
+    };
+    SetDayCloseHost(h);
+    open();
+    screen_->start_btn_Click();
+    EXPECT_EQ(asked, c.edition == "YQ" ? 1 : 0);
+    EXPECT_EQ(platform::text::utf8(readFile(path)), c.expected);
+    for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), kStepSwitchedOff);
+}
+INSTANTIATE_TEST_SUITE_P(Editions, DiffFile, records::testing::onBothDatabases(kDiffFiles),
+                         records::testing::DialectCaseName{});
+
+INSTANTIATE_TEST_SUITE_P(BothDatabases, DayProcess, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+
+}  // namespace
+}  // namespace closing
