@@ -1,6 +1,7 @@
 #include "warehouse/mainwindow/screens.h"
 
 #include "warehouse/closing/frm_dayprocess.h"
+#include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsout/frm_lfact.h"
@@ -12,6 +13,7 @@
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
+#include "warehouse/stocktaking/check.h"
 #include "warehouse/stocktaking/frm_checkfact1.h"
 #include "warehouse/stocktaking/frm_diff.h"
 #include "warehouse/stores/screens/stores_screens.h"
@@ -32,13 +34,25 @@ QWidget* make(const ScreenContext& context)
     return new Screen(context);
 }
 
+// The program's stocktaking lines as the daily close copies and empties
+// them and lists their differences, one object for the program's life.
+stocktaking::Cls_Check& dayCloseStocktaking()
+{
+    static stocktaking::Cls_Check check;
+    static exchange::StocktakingOf<stocktaking::Cls_Check> close(check);
+    static const bool used = (exchange::UseStocktakingForDayClose(close), true);
+    (void)used;
+    return check;
+}
+
 // The daily close with what it needs of the main window.
 QWidget* makeDayProcess(const ScreenContext& context)
 {
+    dayCloseStocktaking();
     closing::SetDayCloseHost({.mainWindow = [] { return static_cast<QWidget*>(Frm_sys::instance()); },
                               .pauseTriggerTick = &Frm_sys::pauseTickService,
                               .runBackup = &runBackupAndWait,
-                              .stocktakingDifferences = nullptr});
+                              .stocktakingDifferences = [] { return dayCloseStocktaking().GetDiffDataForOutPut(); }});
     return new closing::Frm_DayProcess(context);
 }
 

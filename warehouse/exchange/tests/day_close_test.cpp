@@ -9,6 +9,7 @@
 #include "record_fixture.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/goodsout/output.h"
+#include "warehouse/stocktaking/check.h"
 
 #include <algorithm>
 
@@ -185,6 +186,23 @@ TEST_P(DayCloseOnBoth, AFailedStocktakingCopyIsReported)
     ASSERT_FALSE(boxTexts().empty());
     EXPECT_NE(boxTexts().back().find("棚卸"), std::string::npos) << boxTexts().back();
     EXPECT_EQ(count("t_history"), "6");
+}
+
+// The program's stocktaking records behind the close: their lines go into
+// the history with the day's goods lines, and the table is emptied.
+TEST_P(DayCloseOnBoth, TheStocktakingRecordsLinesGoWithTheDay)
+{
+    for (const char* row : {"'C1', 1, '3'", "'C1', 2, '0'"})
+        db_->exec(std::string("INSERT INTO t_check (orderno, indexno, status, item_code, item_type, stock_no, cell_no, "
+                              "mix_no, lotno, denotenum, realnum) VALUES (") +
+                  row + ", 'P1', 'A', '01', '010101', '1', 'L1', 5, 4)");
+    stocktaking::Cls_Check check;
+    StocktakingOf<stocktaking::Cls_Check> close(check);
+    DayCloseSources sources{*input_, *output_, mixing_, close};
+    const DayCloseRecord history = DayCloseHistory(true, 1, sources);
+    EXPECT_TRUE(history.ok());
+    EXPECT_EQ(count("t_check"), "0");
+    EXPECT_EQ(count("t_history WHERE orderno = 'C1'"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, DayCloseOnBoth, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
