@@ -40,11 +40,6 @@ int Frm_IFact::FirstRowOfLine(int row) const
     return lines_->GetGroupHeadRow(row);
 }
 
-bool Frm_IFact::IsLineRow(int row) const
-{
-    return row == 1 || FirstRowOfLine(row) == row;
-}
-
 bool Frm_IFact::IsLotManaged(int row) const
 {
     const ui::FlexGrid& g = *grid();
@@ -57,18 +52,6 @@ std::string Frm_IFact::LineLotFlag(int row) const
     const int head = FirstRowOfLine(row);
     if (head < 1) return "0";
     return FreeLocation(g.textMatrix(row, kStock)) ? "1" : g.textMatrix(head, kTrack);
-}
-
-// The line is marked changed and chosen for confirmation, whether the
-// value that follows is then taken or refused; from then on the save is
-// offered.
-void Frm_IFact::MarkLineChanged(int row)
-{
-    ui::FlexGrid& g = *grid();
-    const int head = FirstRowOfLine(row);
-    if (head < 1) return;
-    kit::MarkResultLineChanged(g, head, row, kNo);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
 }
 
 bool Frm_IFact::IsOpenRow(int row) const
@@ -202,29 +185,12 @@ void Frm_IFact::toggleLot(int row)
 
 void Frm_IFact::Cmd_Expand_Click()
 {
-    const int head = FirstRowOfLine(grid()->row());
-    if (head <= 0 || !IsLotManaged(head)) return;
-    grid()->setRow(head);
-    ToggleRow(head, true);
+    expandCurrent([this](int head) { ToggleRow(head, true); });
 }
 
 void Frm_IFact::cmd_AllExpand_Click()
 {
-    lotRows_->toggleAll(this, ExpandAllMode);
-    locateLots();
-    control<QPushButton>("cmd_AllExpand").setText("全て展開(F9)");
-    grid()->setFocus();
-}
-
-void Frm_IFact::bindGridEvents()
-{
-    ui::FlexGrid& g = *grid();
-    connect(&g, &ui::FlexGrid::cellClicked, this, &Frm_IFact::gridClick);
-    connect(&g, &ui::FlexGrid::keyDown, this, &Frm_IFact::gridKey);
-    connect(&g, &ui::FlexGrid::dblClick, this, [this] {
-        if (grid()->row() > 0 && grid()->col() > 0) gridKey(Qt::Key_Space, Qt::NoModifier);
-    });
-    connect(&g, &ui::FlexGrid::rowColChange, this, &Frm_IFact::updateRowButtons);
+    expandAll(ExpandAllMode);
 }
 
 // Column 0 chooses a line for confirmation; on a lot-managed line its lots
@@ -278,13 +244,6 @@ void Frm_IFact::gridKey(int key, Qt::KeyboardModifiers modifiers)
     if ((row == head && managed) || (col == kLot && !managed)) return;
     if (lines_->EditorOf(col) == kit::EditorKind::None) return;
     editors_->open(row, col);
-}
-
-void Frm_IFact::setRowButtons(bool expand, bool addRow, bool del)
-{
-    control<QPushButton>("Cmd_Expand").setEnabled(expand);
-    control<QPushButton>("Cmd_AddRow").setEnabled(addRow);
-    control<QPushButton>("SCmd_Del").setEnabled(del);
 }
 
 // Lots are added to a lot-managed line while no text is being typed; a

@@ -41,31 +41,13 @@ double number(const std::string& text)
 
 }  // namespace
 
-// The actual goods-in date at midnight: the date of every result written.
-std::string Frm_IFact::resultDate() const
-{
-    return control<kit::DatePicker>("DTP_SjDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
-}
-
 // A main row's line and its live lots, copied, so that nothing an event
 // does to the grid or the lot table while the command runs changes what
 // it writes. chosenOnly: only a line checked in column 0.
 bool Frm_IFact::readResultLine(int row, bool chosenOnly)
 {
-    const ui::FlexGrid& g = *grid();
-    if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
-    if (chosenOnly && g.cellCheck(row, kNo) != ui::CellCheck::Checked) return false;
-    if (!chosenOnly && kit::RowState(g, row) != kit::GridRowState::Changed) return false;
-    ResultLine line{.head = row, .lotManaged = IsLotManaged(row), .cells = {}, .lots = {}, .lotValues = {}};
-    for (int c = 0; c < kCols; ++c) line.cells.push_back(g.textMatrix(row, c));
-    if (line.lotManaged) {
-        for (const std::size_t i : LotTable_.of(line.cells[kLine])) {
-            if (LotTable_[i].Deleted) continue;
-            line.lots.push_back(i);
-            line.lotValues.push_back(LotTable_[i]);
-        }
-    }
-    resultLines_.push_back(std::move(line));
+    if (!takesPart(row, chosenOnly)) return false;
+    resultLines_.push_back(readLine<LotEntry>(row, IsLotManaged(row), LotTable_));
     return true;
 }
 
@@ -74,7 +56,7 @@ void Frm_IFact::fillLineFields(const ResultLine& line)
     Cls_Input& in = *input_;
     const auto& c = line.cells;
     in.OrderNo = LoadedOrderNo();
-    in.RealDate = resultDate();
+    in.RealDate = actualDate();
     in.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(c[kLine]));
     in.Item_Code = c[kCode];
     in.Item_Type = c[kType];
@@ -115,7 +97,7 @@ void Frm_IFact::fillLotFields(const LotEntry& lot)
 std::string Frm_IFact::lineName(const ResultLine& line, const std::string& lot) const
 {
     std::string name = "No." + line.cells[kNo] + " " + line.cells[kCode];
-    if (line.lotManaged || !lot.empty()) name += " " + values::UserFieldCaption("ロットNo") + ":[" + lot + "]";
+    if (line.lotRows || !lot.empty()) name += " " + values::UserFieldCaption("ロットNo") + ":[" + lot + "]";
     return name;
 }
 
@@ -127,7 +109,7 @@ std::int32_t Frm_IFact::saveLine(const ResultLine& line)
 {
     Cls_Input& in = *input_;
     fillLineFields(line);
-    if (!line.lotManaged) {
+    if (!line.lotRows) {
         in.Status = kSavedStatus;
         const std::int32_t held = in.UpdateRow({.lotNo = line.cells[kLot],
                                                 .status = platform::vb::Trim(line.cells[kStatus]),
@@ -158,7 +140,7 @@ void Frm_IFact::showSavedLine(const ResultLine& line)
 {
     ui::FlexGrid& g = *grid();
     const int r = line.head;
-    if (line.lotManaged) {
+    if (line.lotRows) {
         bool unprocessed = false;
         for (std::size_t k = 0; k < line.lots.size(); ++k) {
             const LotEntry& lot = line.lotValues[k];
@@ -176,16 +158,6 @@ void Frm_IFact::showSavedLine(const ResultLine& line)
     g.setCellData(r, kReal, g.textMatrix(r, kReal));
     kit::ColorGridRowByStatus(g, r, 2);
     RefreshLotRows(r);
-}
-
-// The line's lot rows built anew from the lot table, the line shown open.
-void Frm_IFact::RefreshLotRows(int head)
-{
-    if (!IsLotManaged(head)) return;
-    if (grid()->textMatrix(head, kExpand) == kit::kOpenMark) lotRows_->toggle(head, false);
-    lotRows_->toggle(head, true);
-    locateLots();
-    grid()->setRow(head);
 }
 
 // The line a walk stopped at, with the lot the record was writing then.
@@ -212,14 +184,7 @@ bool Frm_IFact::SCmd_Confirm_Click()
                            [this] { LoadResultGrid(LoadedOrderNo()); });
     if (!saved) return false;
     for (const ResultLine& line : resultLines_) showSavedLine(line);
-    ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r) {
-        if (!IsLineRow(r)) continue;
-        kit::SetRowState(g, r, kit::GridRowState::Unchanged);
-        kit::MarkGridRow(g, r, 0);
-    }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Save").setEnabled(true);
+    showLinesSaved();
     return true;
 }
 
@@ -228,7 +193,7 @@ bool Frm_IFact::SCmd_Confirm_Click()
 // that would not be booked anyway are named, one box each, and pass.
 std::string Frm_IFact::confirmRefusal(const ResultLine& line) const
 {
-    if (!line.lotManaged) return {};
+    if (!line.lotRows) return {};
     for (const LotEntry& lot : line.lotValues)
         if (lot.Counted && lot.RealNum > 0 && lot.CellNo.empty())
             return values::UserFieldCaption(std::string(kLotWithoutCell) + "\rロットNo:[" + lot.LotNo + "] 倉庫No:[" +
@@ -248,7 +213,7 @@ std::int32_t Frm_IFact::confirmLine(const ResultLine& line)
     fillLineFields(line);
     const std::string loaded = platform::vb::Trim(line.cells[kStatus]);
     std::vector<Cls_Input::ResultLot> lots;
-    if (!line.lotManaged) {
+    if (!line.lotRows) {
         if (line.cells[kCell].empty()) return 1;
         in.Status = loaded > "3" ? "5" : "3";
         lots.push_back({.lotNo = in.LotNo, .subIndex = 1, .quantity = in.RealNum});

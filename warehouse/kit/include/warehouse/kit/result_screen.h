@@ -1,0 +1,158 @@
+// The base of the result entry screens (goods-in and goods-out results):
+// an order box over the planned orders, a grid of lines with their lot
+// rows, the two date boxes, the save and confirm buttons and the command
+// skeleton that keeps one command from starting while another lets events
+// run. A member screen gives its control and handler tables, its record's
+// look-ups and the rules of its own lines and lots.
+#pragma once
+
+#include "warehouse/kit/cell_editors.h"
+#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_command.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// A line of a result screen read whole before a command writes it: the
+// head row's cells and the live lots of its lot table, copied, so that
+// nothing an event does to the grid or the table meanwhile changes what
+// is written.
+template <class Lot>
+struct ResultLine {
+    int head = 0;
+    bool lotRows = false;  // the line is written from its lots
+    bool changed = false;  // marked changed: edits not saved yet
+    std::vector<std::string> cells;
+    std::vector<std::size_t> lots;  // its live lots in the table
+    std::vector<Lot> lotValues;     // and their values as read
+};
+
+class ResultScreen : public GridScreen {
+    Q_OBJECT
+public:
+    // The columns every result grid shares.
+    struct Columns {
+        int no;      // the row number, and the line's tick for confirmation
+        int expand;  // "+" or "-" on a head row, the lot's tick on a lot row
+        int line;    // the line number, equal on a line's rows
+        int count;   // the grid's columns
+    };
+    // What the screen builds the base from.
+    struct Parts {
+        std::span<const ControlSpec> controls;
+        const OrderGridSpec& grid;
+        Columns columns;
+        LotRows::LotsOf lots;
+        LotRows::RowBuilder buildLot;
+        const char* enterToGrid;  // the date box whose Enter moves to the grid
+    };
+
+    ResultScreen(const char* formName, const char* caption, const ScreenContext& context, QWidget* parent);
+    ~ResultScreen() override;
+
+    const std::string& LoadedOrderNo() const;
+    // The order list filled anew, the grid and the typed text emptied.
+    void FillOrderCombo();
+    // A row is a line's head row (row 1 always is).
+    bool IsLineRow(int row) const;
+    // The line of the row marked changed and ticked for confirmation; from
+    // then on the save is offered.
+    void MarkLineChanged(int row);
+
+protected:
+    // The controls, the order grid, the lot rows, the order box, the
+    // unsaved question (over saveEdits) and the date boxes.
+    void buildResultScreen(const Parts& parts);
+    // Each handler row bound to its button and key; no command starts
+    // while another lets events run (its progress window).
+    template <class Screen>
+    void bindResultHandlers(std::span<const Handler<Screen>> rows)
+    {
+        auto& self = static_cast<Screen&>(*this);
+        for (const Handler<Screen>& h : rows)
+            bindHandler(h.control, [this, &self, run = h.run] { results_->exclusive([&] { run(self); }); });
+    }
+    // The order list filled and the window laid out: the last step of the
+    // screen's constructor.
+    void finishResultScreen();
+
+    // The screen's own steps.
+    virtual void refillOrderList() = 0;
+    virtual void loadOrder(const std::string& number) = 0;
+    // The planned date of the order, as its record gives it.
+    virtual std::string plannedDate(const std::string& number) = 0;
+    // "No" to the unsaved question before another order is loaded.
+    virtual void dropEdits(const std::string& typed) = 0;
+    // Saves the marked lines; true when they stand.
+    virtual bool saveEdits() = 0;
+    virtual void gridClick(int row, int col) = 0;
+    virtual void gridKey(int key, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void updateRowButtons() = 0;
+    // Whether a line is shown with lot rows.
+    virtual bool hasLotRows(int row) const = 0;
+    // Each lot of the table learns its grid row again.
+    virtual void locateLots() = 0;
+
+    bool enterKey(QWidget* focus) override;
+    void firstShown() override;
+
+    // Enter or a choice in the order box: unsaved edits are asked about
+    // first, then the order's planned date shown and the order loaded.
+    void orderTyped(const std::string& typed);
+    void bindGridEvents();
+    void setRowButtons(bool expand, bool addRow, bool del);
+    // Every line opened or all closed (see LotRows::toggleAll).
+    void expandAll(bool& opens);
+    // The current row's line opened or closed, when it has lot rows.
+    void expandCurrent(const std::function<void(int head)>& toggle);
+    // The actual date at midnight: the date every result is written with.
+    std::string actualDate() const;
+    // The line's lot rows built anew from the lot table, the line shown open.
+    void RefreshLotRows(int head);
+    // After a save that stood: every line unchanged and unmarked, the save
+    // off and the confirmation on.
+    void showLinesSaved();
+    // Whether a command takes the head row's line: chosenOnly the lines
+    // ticked for confirmation, else the lines marked changed.
+    bool takesPart(int row, bool chosenOnly) const;
+    // The head row's line and its live lots, as a command writes it.
+    template <class Lot, class Table>
+    ResultLine<Lot> readLine(int row, bool lotRows, const Table& table) const
+    {
+        const FlexGrid& g = *grid();
+        ResultLine<Lot> line{.head = row,
+                             .lotRows = lotRows,
+                             .changed = RowState(g, row) == GridRowState::Changed,
+                             .cells = {},
+                             .lots = {},
+                             .lotValues = {}};
+        for (int c = 0; c < cols_.count; ++c) line.cells.push_back(g.textMatrix(row, c));
+        if (lotRows) {
+            for (const std::size_t i : table.of(line.cells[cols_.line])) {
+                if (table[i].Deleted) continue;
+                line.lots.push_back(i);
+                line.lotValues.push_back(table[i]);
+            }
+        }
+        return line;
+    }
+
+    std::unique_ptr<ResultCommand> results_;
+    std::unique_ptr<OrderGrid> lines_;
+    std::unique_ptr<CellEditors> editors_;
+    std::unique_ptr<LotRows> lotRows_;
+    OrderCombo* order_ = nullptr;
+
+private:
+    Columns cols_{};
+    const char* enterToGrid_ = nullptr;
+};
+
+}  // namespace kit

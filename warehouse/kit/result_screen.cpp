@@ -1,0 +1,211 @@
+#include "warehouse/kit/result_screen.h"
+
+#include "platform/ui/screen.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/date_picker.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/kit/widget_text.h"
+#include "warehouse/parts/item.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QPushButton>
+
+namespace kit {
+
+namespace ui = platform::ui;
+
+ResultScreen::ResultScreen(const char* formName, const char* caption, const ScreenContext& context, QWidget* parent)
+    : GridScreen(formName, caption, context, parent)
+{
+}
+
+ResultScreen::~ResultScreen() = default;
+
+void ResultScreen::buildResultScreen(const Parts& parts)
+{
+    cols_ = parts.columns;
+    enterToGrid_ = parts.enterToGrid;
+    results_ = std::make_unique<ResultCommand>(*this, [this] { return grid()->rows(); });
+    buildControls(parts.controls);
+    FlexGrid& g = control<FlexGrid>("vsFG");
+    setGrid(&g);
+    lines_ = std::make_unique<OrderGrid>(g, parts.grid);
+    lotRows_ = std::make_unique<LotRows>(g, LotRows::Columns{.mark = cols_.expand, .group = cols_.line}, parts.lots,
+                                         parts.buildLot);
+    order_ = new OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { orderTyped(typed); });
+    new BeforeDropDown(order_->box(), [this] { refillOrderList(); });
+    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return saveEdits(); });
+    for (const char* date : {"DTP_ZsDate", "DTP_SjDate"}) {
+        auto& picker = control<DatePicker>(date);
+        picker.setChecked(true);
+        picker.tick()->hide();
+    }
+    control<DatePicker>("DTP_ZsDate").setEnabled(false);
+}
+
+void ResultScreen::finishResultScreen()
+{
+    FillOrderCombo();
+    FormLayout(*this);
+}
+
+void ResultScreen::firstShown()
+{
+    parts::Cls_Item item;
+    FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
+    LoadGridWidths(*this, *grid());
+    order_->setReady(true);
+}
+
+const std::string& ResultScreen::LoadedOrderNo() const
+{
+    return order_->loaded();
+}
+
+void ResultScreen::FillOrderCombo()
+{
+    grid()->setRows(1);
+    order_->box().setEditText({});
+    refillOrderList();
+}
+
+bool ResultScreen::IsLineRow(int row) const
+{
+    return row == 1 || lines_->GetGroupHeadRow(row) == row;
+}
+
+void ResultScreen::MarkLineChanged(int row)
+{
+    const int head = lines_->GetGroupHeadRow(row);
+    if (head < 1) return;
+    MarkResultLineChanged(*grid(), head, row, cols_.no);
+    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+}
+
+bool ResultScreen::enterKey(QWidget* focus)
+{
+    if (focus == grid()) {
+        lines_->EnterOnGrid([](int col) { return col; });
+        return true;
+    }
+    if (order_->owns(focus)) {
+        order_->enter();
+        return true;
+    }
+    auto* date = &control<DatePicker>(enterToGrid_);
+    if (focus && (focus == date || date->isAncestorOf(focus))) {
+        grid()->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void ResultScreen::orderTyped(const std::string& typed)
+{
+    QComboBox& box = order_->box();
+    bool reload = false;
+    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
+        switch (frame::ConfirmBox3(kUnsavedQuestion)) {
+            case ui::Button::Yes:
+                box.setEditText(qs(LoadedOrderNo()));
+                if (!saveEdits()) return;
+                reload = true;
+                break;
+            case ui::Button::No:
+                dropEdits(typed);
+                return;
+            default:
+                box.setEditText(qs(LoadedOrderNo()));
+                if (!order_->showLoaded()) grid()->setFocus();
+                return;
+        }
+    }
+    const std::string number = reload ? LoadedOrderNo() : typed.substr(0, OrderCombo::kMaxLength);
+    const std::string when = plannedDate(number);
+    const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
+    control<DatePicker>("DTP_ZsDate").setDate(found.isValid() ? found : DatePicker().date());
+    box.setEditText(qs(number));
+    loadOrder(number);
+    ui::doEvents();
+    if (found.isValid())
+        grid()->setFocus();
+    else
+        control<DatePicker>("DTP_SjDate").dateBox()->setFocus();
+    control<QComboBox>("cmb_Stock").setCurrentIndex(0);
+}
+
+void ResultScreen::bindGridEvents()
+{
+    FlexGrid& g = *grid();
+    connect(&g, &FlexGrid::cellClicked, this, [this](int row, int col) { gridClick(row, col); });
+    connect(&g, &FlexGrid::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) { gridKey(key, modifiers); });
+    connect(&g, &FlexGrid::dblClick, this, [this] {
+        if (grid()->row() > 0 && grid()->col() > 0) gridKey(Qt::Key_Space, Qt::NoModifier);
+    });
+    connect(&g, &FlexGrid::rowColChange, this, [this] { updateRowButtons(); });
+}
+
+void ResultScreen::setRowButtons(bool expand, bool addRow, bool del)
+{
+    control<QPushButton>("Cmd_Expand").setEnabled(expand);
+    control<QPushButton>("Cmd_AddRow").setEnabled(addRow);
+    control<QPushButton>("SCmd_Del").setEnabled(del);
+}
+
+void ResultScreen::expandAll(bool& opens)
+{
+    lotRows_->toggleAll(this, opens);
+    locateLots();
+    control<QPushButton>("cmd_AllExpand").setText("全て展開(F9)");
+    grid()->setFocus();
+}
+
+void ResultScreen::expandCurrent(const std::function<void(int head)>& toggle)
+{
+    const int head = lines_->GetGroupHeadRow(grid()->row());
+    if (head <= 0 || !hasLotRows(head)) return;
+    grid()->setRow(head);
+    toggle(head);
+}
+
+std::string ResultScreen::actualDate() const
+{
+    return control<DatePicker>("DTP_SjDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
+}
+
+void ResultScreen::RefreshLotRows(int head)
+{
+    if (!hasLotRows(head)) return;
+    if (grid()->textMatrix(head, cols_.expand) == kOpenMark) lotRows_->toggle(head, false);
+    lotRows_->toggle(head, true);
+    locateLots();
+    grid()->setRow(head);
+}
+
+void ResultScreen::showLinesSaved()
+{
+    FlexGrid& g = *grid();
+    for (int r = 1; r < g.rows(); ++r) {
+        if (!IsLineRow(r)) continue;
+        SetRowState(g, r, GridRowState::Unchanged);
+        MarkGridRow(g, r, 0);
+    }
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    control<QPushButton>("SCmd_Save").setEnabled(true);
+}
+
+bool ResultScreen::takesPart(int row, bool chosenOnly) const
+{
+    const FlexGrid& g = *grid();
+    if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
+    if (chosenOnly) return g.cellCheck(row, cols_.no) == ui::CellCheck::Checked;
+    return RowState(g, row) == GridRowState::Changed;
+}
+
+}  // namespace kit
