@@ -130,25 +130,15 @@ void Frm_IFact::buildLotRow(int at, std::size_t i)
     e.GridRow = static_cast<std::int16_t>(at);
 }
 
-// Rows come and go above shown lots: each entry learns its row again.
 void Frm_IFact::locateLots()
 {
-    for (std::size_t i = 1; i <= LotTable_.upper(); ++i) LotTable_[i].GridRow = 0;
-    const ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r)
-        if (!IsLineRow(r))
-            if (const std::size_t i = LotTable_.indexOf(g.cellData(r, kExpand)))
-                LotTable_[i].GridRow = static_cast<std::int16_t>(r);
+    locateLotRows(LotTable_);
 }
 
 // The line's result is what its counted live lots hold.
 void Frm_IFact::showLineTotal(int head)
 {
-    const std::string line = grid()->textMatrix(head, kLine);
-    double sum = 0;
-    for (const std::size_t i : LotTable_.of(line))
-        if (!LotTable_[i].Deleted && LotTable_[i].Counted) sum += LotTable_[i].RealNum;
-    grid()->setTextMatrix(head, kReal, PlainNumberText(values::RoundQty(sum, values::kPartsQty)));
+    showLotTotal<&LotEntry::Counted>(head, LotTable_);
 }
 
 void Frm_IFact::ToggleRow(int row, bool forced, bool allPass, bool expandMode)

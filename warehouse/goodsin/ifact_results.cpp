@@ -32,7 +32,6 @@ constexpr const char* kSaveFailed = "入庫実績の保存に失敗しました�
 constexpr const char* kConfirmFailed = "入庫実績の確定に失敗しました。何も確定されていません。";
 
 const std::string kSavedStatus = "2";
-const std::string kOpenStatus = "0";
 
 double number(const std::string& text)
 {
@@ -93,14 +92,6 @@ void Frm_IFact::fillLotFields(const LotEntry& lot)
     in.RealNum = lot.Counted ? lot.RealNum : 0;
 }
 
-// "No.3 P1 ロットNo:[L2]": the line and, where one is named, its lot.
-std::string Frm_IFact::lineName(const ResultLine& line, const std::string& lot) const
-{
-    std::string name = "No." + line.cells[kNo] + " " + line.cells[kCode];
-    if (line.lotRows || !lot.empty()) name += " " + values::UserFieldCaption("ロットNo") + ":[" + lot + "]";
-    return name;
-}
-
 // A lot-managed line is written anew from its live lots: a lot without a
 // number joins the line's row without lot, still unprocessed; the others
 // get their own rows, saved. A line whose rows went to a terminal or were
@@ -111,34 +102,17 @@ std::int32_t Frm_IFact::saveLine(const ResultLine& line)
     fillLineFields(line);
     if (!line.lotRows) {
         in.Status = kSavedStatus;
-        const std::int32_t held = in.UpdateRow({.lotNo = line.cells[kLot],
-                                                .status = platform::vb::Trim(line.cells[kStatus]),
-                                                .quantity = false,
-                                                .period = false,
-                                                .mixNo = false});
-        if (held != 1) return held;
-        return in.Update(1);
+        return kit::WriteSavedRow(in, line.cells[kLot], line.cells[kStatus]);
     }
     const std::int32_t deleted = in.DeleteSavedLine();
     if (deleted != 1) return deleted;
-    for (const LotEntry& lot : line.lotValues) {
-        fillLotFields(lot);
-        if (platform::vb::Trim(lot.LotNo).empty()) {
-            in.AddNullLotNo(true);
-            if (in.Update(4) != 1) return -1;
-            continue;
-        }
-        if (in.AddNew(false) != 1) return -1;
-        in.Status = kSavedStatus;
-        if (in.Update(3) != 1) return -1;
-    }
-    return 1;
+    return kit::WriteSavedLots<Cls_Input, LotEntry>(
+        in, line.lotValues, [this](const LotEntry& lot) { fillLotFields(lot); }, kSavedStatus);
 }
 
 // What the grid shows of a line once its save stands.
 void Frm_IFact::showSavedLine(const ResultLine& line)
 {
-    ui::FlexGrid& g = *grid();
     const int r = line.head;
     if (line.lotRows) {
         bool unprocessed = false;
@@ -147,24 +121,18 @@ void Frm_IFact::showSavedLine(const ResultLine& line)
             if (platform::vb::Trim(lot.LotNo).empty() || lot.Status == 0) unprocessed = true;
             if (!platform::vb::Trim(lot.LotNo).empty()) LotTable_[line.lots[k]].Status = 2;
         }
-        if (!line.lots.empty()) {
-            g.setTextMatrix(r, kStatus, unprocessed ? kOpenStatus : kSavedStatus);
-            g.setTextMatrix(r, kStatusWord, unprocessed ? "未処理" : "保存済");
-        }
-    } else {
-        g.setTextMatrix(r, kStatus, kSavedStatus);
-        g.setTextMatrix(r, kStatusWord, "保存済");
+        showLineSaved(r, line.lots.empty() ? std::nullopt : std::optional<bool>(unprocessed));
+        return;
     }
-    g.setCellData(r, kReal, g.textMatrix(r, kReal));
-    kit::ColorGridRowByStatus(g, r, 2);
-    RefreshLotRows(r);
+    showLineSaved(r, false);
 }
 
 // The line a walk stopped at, with the lot the record was writing then.
 std::string Frm_IFact::failedLineName(const kit::ResultCommand::Run& run) const
 {
     if (run.outcome == kit::LinesOutcome::Saved || run.lines == 0) return {};
-    return lineName(resultLines_[std::min(run.stoppedAt, run.lines - 1)], input_->LotNo);
+    const ResultLine& line = resultLines_[std::min(run.stoppedAt, run.lines - 1)];
+    return resultLineName(line.cells, line.lotRows, input_->LotNo);
 }
 
 bool Frm_IFact::SCmd_Confirm_Click()

@@ -146,25 +146,15 @@ void Frm_OFact::InsertLotRow(int at, std::size_t i)
     e.GridRow = static_cast<std::int16_t>(at);
 }
 
-// Rows come and go above shown lots: each entry learns its row again.
 void Frm_OFact::locateLots()
 {
-    for (std::size_t i = 1; i <= LotEntries_.upper(); ++i) LotEntries_[i].GridRow = 0;
-    const ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r)
-        if (!IsLineRow(r))
-            if (const std::size_t i = LotEntries_.indexOf(g.cellData(r, kExpand)))
-                LotEntries_[i].GridRow = static_cast<std::int16_t>(r);
+    locateLotRows(LotEntries_);
 }
 
 // The line's result is what its selected live lots hold.
 void Frm_OFact::showLineTotal(int head)
 {
-    const std::string line = grid()->textMatrix(head, kLine);
-    double sum = 0;
-    for (const std::size_t i : LotEntries_.of(line))
-        if (!LotEntries_[i].Deleted && LotEntries_[i].Selected) sum += LotEntries_[i].RealNum;
-    grid()->setTextMatrix(head, kReal, kit::PlainNumberText(values::RoundQty(sum, values::kPartsQty)));
+    showLotTotal<&LotEntry::Selected>(head, LotEntries_);
 }
 
 void Frm_OFact::ToggleRow(int row, bool forced, bool allPass, bool expandMode)

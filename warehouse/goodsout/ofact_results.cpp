@@ -103,33 +103,14 @@ std::int32_t Frm_OFact::saveLine(const ResultLine& line)
 {
     Cls_Output& out = *output_;
     fillLineFields(line, actualDate());
-    if (!line.lotRows) {
-        const std::int32_t held = out.UpdateRow({.lotNo = line.cells[kLot],
-                                                 .status = platform::vb::Trim(line.cells[kStatus]),
-                                                 .quantity = false,
-                                                 .period = false,
-                                                 .mixNo = false});
-        if (held != 1) return held;
-        return out.Update(1);
-    }
+    if (!line.lotRows) return kit::WriteSavedRow(out, line.cells[kLot], line.cells[kStatus]);
     if (out.Delete() != 1) return -1;
-    for (const LotEntry& lot : line.lotValues) {
-        fillLotFields(lot);
-        if (platform::vb::Trim(lot.LotNo).empty()) {
-            out.AddNullLotNo(true);
-            if (out.Update(4) != 1) return -1;
-            continue;
-        }
-        if (out.AddNew(false) != 1) return -1;
-        out.Status = kSavedStatus;
-        if (out.Update(3) != 1) return -1;
-    }
-    return 1;
+    return kit::WriteSavedLots<Cls_Output, LotEntry>(
+        out, line.lotValues, [this](const LotEntry& lot) { fillLotFields(lot); }, kSavedStatus);
 }
 
 void Frm_OFact::showSavedLine(const ResultLine& line)
 {
-    ui::FlexGrid& g = *grid();
     const int r = line.head;
     if (line.lotRows) {
         bool open = false;
@@ -139,27 +120,17 @@ void Frm_OFact::showSavedLine(const ResultLine& line)
             if (!numbered || lot.Status == "0") open = true;
             if (numbered) LotEntries_[line.lots[k]].Status = kSavedStatus;
         }
-        if (!line.lots.empty()) {
-            g.setTextMatrix(r, kStatus, open ? "0" : kSavedStatus);
-            g.setTextMatrix(r, kStatusWord, open ? "未処理" : "保存済");
-        }
-    } else {
-        g.setTextMatrix(r, kStatus, kSavedStatus);
-        g.setTextMatrix(r, kStatusWord, "保存済");
+        showLineSaved(r, line.lots.empty() ? std::nullopt : std::optional<bool>(open));
+        return;
     }
-    g.setCellData(r, kReal, g.textMatrix(r, kReal));
-    kit::ColorGridRowByStatus(g, r, 2);
-    RefreshLotRows(r);
+    showLineSaved(r, false);
 }
 
 std::string Frm_OFact::failedLineName(const kit::ResultCommand::Run& run) const
 {
     if (run.outcome == kit::LinesOutcome::Saved || run.lines == 0) return {};
     const ResultLine& line = resultLines_[std::min(run.stoppedAt, run.lines - 1)];
-    std::string name = "No." + line.cells[kNo] + " " + line.cells[kCode];
-    if (line.lotRows || !output_->LotNo.empty())
-        name += " " + values::UserFieldCaption("ロットNo") + ":[" + output_->LotNo + "]";
-    return name;
+    return resultLineName(line.cells, line.lotRows, output_->LotNo);
 }
 
 bool Frm_OFact::SCmd_Confirm_Click()

@@ -1,13 +1,17 @@
 #include "warehouse/kit/result_screen.h"
 
 #include "platform/ui/screen.h"
+#include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +22,16 @@
 namespace kit {
 
 namespace ui = platform::ui;
+
+bool NumberedLot(const std::string& lotNo)
+{
+    return !platform::vb::Trim(lotNo).empty();
+}
+
+std::string TrimmedStatus(const std::string& status)
+{
+    return platform::vb::Trim(status);
+}
 
 ResultScreen::ResultScreen(const char* formName, const char* caption, const ScreenContext& context, QWidget* parent)
     : GridScreen(formName, caption, context, parent)
@@ -151,6 +165,18 @@ void ResultScreen::bindGridEvents()
     connect(&g, &FlexGrid::rowColChange, this, [this] { updateRowButtons(); });
 }
 
+void ResultScreen::makeEditors()
+{
+    editors_ = std::make_unique<CellEditors>(*grid(),
+                                             CellEditors::Hooks{
+                                                 .fill = [this](int row, int col) { return OpenCellEditor(row, col); },
+                                                 .check = [this](const CellEdit& e) { return checkEdit(e); },
+                                                 .commit = {},
+                                                 .next = [this](int row, int col) { return NextEditCell(row, col); },
+                                                 .ended = [this](const CellEdit& e) { editEnded(e); },
+                                             });
+}
+
 void ResultScreen::setRowButtons(bool expand, bool addRow, bool del)
 {
     control<QPushButton>("Cmd_Expand").setEnabled(expand);
@@ -186,6 +212,80 @@ void ResultScreen::RefreshLotRows(int head)
     lotRows_->toggle(head, true);
     locateLots();
     grid()->setRow(head);
+}
+
+void ResultScreen::showLineSaved(int head, std::optional<bool> open)
+{
+    FlexGrid& g = *grid();
+    if (open) {
+        g.setTextMatrix(head, cols_.status, *open ? "0" : "2");
+        g.setTextMatrix(head, cols_.statusWord, *open ? "未処理" : "保存済");
+    }
+    g.setCellData(head, cols_.real, g.textMatrix(head, cols_.real));
+    ColorGridRowByStatus(g, head, 2);
+    RefreshLotRows(head);
+}
+
+std::string ResultScreen::resultLineName(const std::vector<std::string>& cells, bool lotRows,
+                                         const std::string& lot) const
+{
+    std::string name = "No." + cells[cols_.no] + " " + cells[cols_.code];
+    if (lotRows || !lot.empty()) name += " " + values::UserFieldCaption("ロットNo") + ":[" + lot + "]";
+    return name;
+}
+
+int ResultScreen::rowAfterLine(int head) const
+{
+    const FlexGrid& g = *grid();
+    const std::string line = g.textMatrix(head, cols_.line);
+    int r = head + 1;
+    while (r < g.rows() && g.textMatrix(r, cols_.line) == line) ++r;
+    return r;
+}
+
+void ResultScreen::startLotRow(int row, int head)
+{
+    FlexGrid& g = *grid();
+    g.setTextMatrix(row, cols_.status, "0");
+    g.setTextMatrix(row, cols_.statusWord, "未処理");
+    g.setTextMatrix(row, cols_.line, g.textMatrix(head, cols_.line));
+    g.setTextMatrix(row, cols_.denote, "0");
+    g.setCellCheck(row, cols_.expand, ui::CellCheck::Unchecked);
+    ColorGridRowByStatus(g, row, 4);
+}
+
+void ResultScreen::copyToLineRow(int row)
+{
+    FlexGrid& g = *grid();
+    if (g.textMatrix(row, cols_.expand) == kClosedMark || !hasLotRows(row))
+        g.setTextMatrix(row, cols_.real, g.textMatrix(row, cols_.denote));
+    g.setCellCheck(row, cols_.no, ui::CellCheck::Checked);
+    MarkLineChanged(row);
+}
+
+void ResultScreen::copyToLotRow(int row)
+{
+    FlexGrid& g = *grid();
+    g.setCellCheck(row, cols_.expand, ui::CellCheck::Checked);
+    g.setTextMatrix(row, cols_.real, g.textMatrix(row, cols_.denote));
+    g.setCellData(row, cols_.real, g.textMatrix(row, cols_.real));
+    MarkLineChanged(row);
+}
+
+void ResultScreen::dropLotQuantities(int row, int head, double real, double denote)
+{
+    FlexGrid& g = *grid();
+    const std::string total = g.textMatrix(head, cols_.real);
+    g.setTextMatrix(head, cols_.real,
+                    platform::vb::IsNumeric(total) ? PlainNumberText(values::ToDoubleOrZero(total) - real) : "");
+    g.setTextMatrix(head, cols_.denote,
+                    PlainNumberText(values::ToDoubleOrZero(g.textMatrix(head, cols_.denote)) - denote));
+    g.removeItem(row);
+}
+
+void ResultScreen::showLineTotal(int head, double sum)
+{
+    grid()->setTextMatrix(head, cols_.real, PlainNumberText(values::RoundQty(sum, values::kPartsQty)));
 }
 
 void ResultScreen::showLinesSaved()

@@ -148,14 +148,14 @@ private:
     void showStatus(int row, bool loaded);
 
     // The editors (ifact_edit.cpp).
-    kit::EditorKind OpenCellEditor(int row, int col);
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    kit::EditorKind OpenCellEditor(int row, int col) override;
+    kit::TextCheck checkEdit(const kit::CellEdit& edit) override;
     kit::TextCheck CheckTextEdit(int row, int col, const std::string& text);
     kit::TextCheck checkQuantity(int row, const std::string& text);
     kit::TextCheck checkLot(int row, const std::string& text);
     kit::TextCheck checkExpiry(int row, const std::string& text);
-    std::optional<kit::GridCell> NextEditCell(int row, int col);
-    void editEnded(const kit::CellEdit& edit);
+    std::optional<kit::GridCell> NextEditCell(int row, int col) override;
+    void editEnded(const kit::CellEdit& edit) override;
 
     // Warehouse and cell choice (ifact_cells.cpp).
     void fillWarehouseList(int row);
@@ -176,11 +176,9 @@ private:
     void showSavedLine(const ResultLine& line);
     std::string confirmRefusal(const ResultLine& line) const;
     std::int32_t confirmLine(const ResultLine& line);
-    std::string lineName(const ResultLine& line, const std::string& lot) const;
     std::string failedLineName(const kit::ResultCommand::Run& run) const;
 
     // Row commands (ifact_rows.cpp).
-    int RowAfterLine(int head) const;
     void AddLotRow(int row, int head);
 
     std::unique_ptr<Cls_Input> input_;

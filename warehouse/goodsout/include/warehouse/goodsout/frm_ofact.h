@@ -140,15 +140,15 @@ private:
     bool FreeLocation(const std::string& stockNo) const;
 
     // The editors (ofact_edit.cpp).
-    kit::EditorKind OpenCellEditor(int row, int col);
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    kit::EditorKind OpenCellEditor(int row, int col) override;
+    kit::TextCheck checkEdit(const kit::CellEdit& edit) override;
     kit::TextCheck CheckResultQty(int row, const std::string& text);
     kit::TextCheck ApplyLotChoice(int row, const std::string& text);
     kit::TextCheck ApplyWarehouseChoice(int row, const std::string& text);
     kit::TextCheck ApplyCellChoice(int row, const std::string& text);
     void takeExpiry(int row, LotEntry* entry, const std::string& period);
-    std::optional<kit::GridCell> NextEditCell(int row, int col);
-    void editEnded(const kit::CellEdit& edit);
+    std::optional<kit::GridCell> NextEditCell(int row, int col) override;
+    void editEnded(const kit::CellEdit& edit) override;
 
     // The results' writing (ofact_results.cpp): each line read whole first.
     using ResultLine = kit::ResultLine<LotEntry>;
@@ -164,7 +164,6 @@ private:
     void PrintResultLabels();
 
     // Row commands (ofact_rows.cpp).
-    int RowAfterLine(int row) const;
     void InitNewLotRow(int at, int head);
 
     std::unique_ptr<Cls_Output> output_;

@@ -12,13 +12,18 @@
 #include "warehouse/kit/order_screen.h"
 #include "warehouse/kit/result_command.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace kit {
+
+// Whether a lot's number names a lot (spaces alone name none).
+bool NumberedLot(const std::string& lotNo);
 
 // A line of a result screen read whole before a command writes it: the
 // head row's cells and the live lots of its lot table, copied, so that
@@ -34,6 +39,41 @@ struct ResultLine {
     std::vector<Lot> lotValues;     // and their values as read
 };
 
+// A saved line's rows written anew from its live lots: a lot without a
+// number joins the line's row without lot, still unprocessed; the others
+// get their own rows with the saved status. fill puts a lot into the
+// record's fields. 1 when every lot stands, else -1.
+template <class Record, class Lot>
+std::int32_t WriteSavedLots(Record& record, const std::vector<Lot>& lots, const std::function<void(const Lot&)>& fill,
+                            const std::string& savedStatus)
+{
+    for (const Lot& lot : lots) {
+        fill(lot);
+        if (!NumberedLot(lot.LotNo)) {
+            record.AddNullLotNo(true);
+            if (record.Update(4) != 1) return -1;
+            continue;
+        }
+        if (record.AddNew(false) != 1) return -1;
+        record.Status = savedStatus;
+        if (record.Update(3) != 1) return -1;
+    }
+    return 1;
+}
+
+// A line without lots saved while its row still has the lot and status it
+// was read with (a terminal that took it since leaves it to the
+// terminal): what the row's hold answered when it is not 1.
+std::string TrimmedStatus(const std::string& status);
+template <class Record>
+std::int32_t WriteSavedRow(Record& record, const std::string& lotNo, const std::string& status)
+{
+    const std::int32_t held = record.UpdateRow(
+        {.lotNo = lotNo, .status = TrimmedStatus(status), .quantity = false, .period = false, .mixNo = false});
+    if (held != 1) return held;
+    return record.Update(1);
+}
+
 class ResultScreen : public GridScreen {
     Q_OBJECT
 public:
@@ -43,6 +83,11 @@ public:
         int expand;  // "+" or "-" on a head row, the lot's tick on a lot row
         int line;    // the line number, equal on a line's rows
         int count;   // the grid's columns
+        int code;    // the item code
+        int denote;  // the instructed quantity
+        int real;    // the result quantity
+        int status;  // the status code
+        int statusWord;
     };
     // What the screen builds the base from.
     struct Parts {
@@ -99,6 +144,11 @@ protected:
     virtual bool hasLotRows(int row) const = 0;
     // Each lot of the table learns its grid row again.
     virtual void locateLots() = 0;
+    // The cell editors' hooks (see CellEditors::Hooks).
+    virtual EditorKind OpenCellEditor(int row, int col) = 0;
+    virtual TextCheck checkEdit(const CellEdit& edit) = 0;
+    virtual std::optional<GridCell> NextEditCell(int row, int col) = 0;
+    virtual void editEnded(const CellEdit& edit) = 0;
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
@@ -107,6 +157,9 @@ protected:
     // first, then the order's planned date shown and the order loaded.
     void orderTyped(const std::string& typed);
     void bindGridEvents();
+    // The cell editors made over the grid with the screen's hooks; the
+    // screen adds its editors to them.
+    void makeEditors();
     void setRowButtons(bool expand, bool addRow, bool del);
     // Every line opened or all closed (see LotRows::toggleAll).
     void expandAll(bool& opens);
@@ -116,6 +169,53 @@ protected:
     std::string actualDate() const;
     // The line's lot rows built anew from the lot table, the line shown open.
     void RefreshLotRows(int head);
+    // What the grid shows of a line once its save stands: open (a lot of
+    // it still unprocessed) or saved; none leaves status and word alone.
+    void showLineSaved(int head, std::optional<bool> open);
+    // "No.3 P1 ロットNo:[L2]": the line and, for a line with lot rows or
+    // where one is named, its lot.
+    std::string resultLineName(const std::vector<std::string>& cells, bool lotRows, const std::string& lot) const;
+    // The row below a line's last row.
+    int rowAfterLine(int head) const;
+    // A lot row inserted at row starts unprocessed, ticked off, with no
+    // instructed quantity, in the colour of new rows.
+    void startLotRow(int row, int head);
+    // The lot row of lot, at row, goes from the grid, and the line's
+    // quantities drop by the lot's.
+    template <class Lot>
+    void dropLotRow(int row, int head, Lot& lot)
+    {
+        lot.Deleted = true;
+        lot.GridRow = 0;
+        dropLotQuantities(row, head, lot.RealNum, lot.DenoteNum);
+    }
+    // The copy command on a line row: its instructed quantity as its
+    // result (of a line with lots only while they are closed), the line
+    // ticked and marked changed.
+    void copyToLineRow(int row);
+    // The copy command on a lot row, once its line's result is adjusted.
+    void copyToLotRow(int row);
+    // Each lot of table learns its grid row again from the lot rows, which
+    // keep their lot's index in the expand column's data.
+    template <class Table>
+    void locateLotRows(Table& table)
+    {
+        for (std::size_t i = 1; i <= table.upper(); ++i) table[i].GridRow = 0;
+        const FlexGrid& g = *grid();
+        for (int r = 1; r < g.rows(); ++r)
+            if (!IsLineRow(r))
+                if (const std::size_t i = table.indexOf(g.cellData(r, cols_.expand)))
+                    table[i].GridRow = static_cast<std::int16_t>(r);
+    }
+    // The line's result: what its live lots that count hold.
+    template <auto Counts, class Table>
+    void showLotTotal(int head, const Table& table)
+    {
+        double sum = 0;
+        for (const std::size_t i : table.of(grid()->textMatrix(head, cols_.line)))
+            if (!table[i].Deleted && table[i].*Counts) sum += table[i].RealNum;
+        showLineTotal(head, sum);
+    }
     // After a save that stood: every line unchanged and unmarked, the save
     // off and the confirmation on.
     void showLinesSaved();
@@ -151,6 +251,9 @@ protected:
     OrderCombo* order_ = nullptr;
 
 private:
+    void dropLotQuantities(int row, int head, double real, double denote);
+    void showLineTotal(int head, double sum);
+
     Columns cols_{};
     const char* enterToGrid_ = nullptr;
 };
