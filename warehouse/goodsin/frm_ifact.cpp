@@ -95,15 +95,7 @@ Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
 {
     buildResultScreen({.controls = kControls,
                        .grid = kGridSpec,
-                       .columns = {.no = kNo,
-                                   .expand = kExpand,
-                                   .line = kLine,
-                                   .count = kCols,
-                                   .code = kCode,
-                                   .denote = kDenote,
-                                   .real = kReal,
-                                   .status = kStatus,
-                                   .statusWord = kStatusWord},
+                       .columns = columnsOf<ifact::Col>(),
                        .lots = [this](int head) { return liveLotsOf(head); },
                        .buildLot = [this](int at, std::size_t lot, int) { buildLotRow(at, lot); },
                        .enterToGrid = "DTP_SjDate"});

@@ -141,22 +141,6 @@ void Frm_IFact::showLineTotal(int head)
     showLotTotal<&LotEntry::Counted>(head, LotTable_);
 }
 
-void Frm_IFact::ToggleRow(int row, bool forced, bool allPass, bool expandMode)
-{
-    ui::FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows()) return;
-    if (!forced && g.mouseCol() != kExpand) return;
-    const std::string mark = g.textMatrix(row, kExpand);
-    const bool opens = mark == kit::kClosedMark && (!allPass || expandMode);
-    const bool closes = mark == kit::kOpenMark && (!allPass || !expandMode);
-    if (opens || closes) {
-        lotRows_->toggle(row, opens);
-        locateLots();
-        return;
-    }
-    if (!IsLineRow(row)) toggleLot(row);
-}
-
 // A lot of an open row taken into or out of its line's result.
 void Frm_IFact::toggleLot(int row)
 {
@@ -175,7 +159,7 @@ void Frm_IFact::toggleLot(int row)
 
 void Frm_IFact::Cmd_Expand_Click()
 {
-    expandCurrent([this](int head) { ToggleRow(head, true); });
+    expandCurrent();
 }
 
 void Frm_IFact::cmd_AllExpand_Click()

@@ -146,11 +146,7 @@ bool Frm_IFact::SCmd_Confirm_Click()
                                                 .write = [this](std::size_t i) { return saveLine(resultLines_[i]); },
                                             });
     if (run.ended == kit::ResultCommand::Ended::Busy) return false;
-    const std::string name = failedLineName(run);
-    const bool saved =
-        kit::SettleOutcome(run.outcome, name, {kSaveFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
-                           [this] { LoadResultGrid(LoadedOrderNo()); });
-    if (!saved) return false;
+    if (!settleSave(run, failedLineName(run), kSaveFailed)) return false;
     for (const ResultLine& line : resultLines_) showSavedLine(line);
     showLinesSaved();
     return true;
@@ -219,22 +215,13 @@ void Frm_IFact::SCmd_Save_Click()
                                   .write = [this](std::size_t i) { return confirmLine(resultLines_[i]); },
                               });
     if (run.ended != kit::ResultCommand::Ended::Written) return;
-    const std::string name = failedLineName(run);
-    const auto reload = [this, &orderNo] {
-        FillOrderCombo();
-        order_->box().setEditText(kit::qs(orderNo));
-        LoadResultGrid(orderNo);
-    };
-    if (!kit::SettleOutcome(run.outcome, name, {kConfirmFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
-                            reload))
-        return;
-    std::string lines;
-    for (const ResultLine& line : resultLines_) lines += line.cells[kLine] + ",";
-    if (!orderNo.empty()) reload();
+    if (!settleConfirm(run, failedLineName(run), kConfirmFailed, orderNo)) return;
+    const std::optional<std::string> lines = labelLines(resultLines_);
+    if (!orderNo.empty()) reloadOrder(orderNo);
     control<QPushButton>("SCmd_Confirm").setEnabled(false);
     const bool labels = frame::program().settings.text("INSHOWSET", "INLABEL") == "2";
-    if (labels && lines.find(',', 1) != std::string::npos) {
-        input_->IIndexArray = lines.substr(0, lines.size() - 1);
+    if (labels && lines) {
+        input_->IIndexArray = *lines;
         PrintResultLabels(-1);
     }
 }

@@ -91,18 +91,11 @@ Frm_OFact::Frm_OFact(const kit::ScreenContext& context, QWidget* parent)
 {
     buildResultScreen({.controls = kControls,
                        .grid = kGridSpec,
-                       .columns = {.no = kNo,
-                                   .expand = kExpand,
-                                   .line = kLine,
-                                   .count = kCols,
-                                   .code = kCode,
-                                   .denote = kDenote,
-                                   .real = kReal,
-                                   .status = kStatus,
-                                   .statusWord = kStatusWord},
+                       .columns = columnsOf<ofact::Col>(),
                        .lots = [this](int head) { return liveLotsOf(head); },
                        .buildLot = [this](int at, std::size_t lot, int) { InsertLotRow(at, lot); },
-                       .enterToGrid = "DTP_ZsDate"});
+                       .enterToGrid = "DTP_ZsDate",
+                       .redrawAfterToggle = true});
     buildGrid();
     bindEditors();
     bindGridEvents();

@@ -157,24 +157,6 @@ void Frm_OFact::showLineTotal(int head)
     showLotTotal<&LotEntry::Selected>(head, LotEntries_);
 }
 
-void Frm_OFact::ToggleRow(int row, bool forced, bool allPass, bool expandMode)
-{
-    ui::FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows()) return;
-    if (!forced && g.mouseCol() != kExpand) return;
-    const std::string mark = g.textMatrix(row, kExpand);
-    const bool opens = mark == kit::kClosedMark && (!allPass || expandMode);
-    const bool closes = mark == kit::kOpenMark && (!allPass || !expandMode);
-    if (opens || closes) {
-        g.setRedraw(false);
-        lotRows_->toggle(row, opens);
-        locateLots();
-        g.setRedraw(true);
-        return;
-    }
-    if (!IsLineRow(row)) toggleLot(row);
-}
-
 // A lot of an open row ticked into or out of its line's result; lots of
 // the line with the same number follow.
 void Frm_OFact::toggleLot(int row)
@@ -195,7 +177,7 @@ void Frm_OFact::toggleLot(int row)
 
 void Frm_OFact::Cmd_Expand_Click()
 {
-    expandCurrent([this](int head) { ToggleRow(head, true); });
+    expandCurrent();
 }
 
 void Frm_OFact::cmd_AllExpand_Click()

@@ -144,10 +144,7 @@ bool Frm_OFact::SCmd_Confirm_Click()
                                                  .write = [this](std::size_t i) { return saveLine(resultLines_[i]); },
                                              });
     if (run.ended == kit::ResultCommand::Ended::Busy) return false;
-    const bool saved = kit::SettleOutcome(run.outcome, failedLineName(run),
-                                          {kSaveFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
-                                          [this] { FillOutResultGrid(LoadedOrderNo()); });
-    if (!saved) return false;
+    if (!settleSave(run, failedLineName(run), kSaveFailed)) return false;
     for (const ResultLine& line : resultLines_) showSavedLine(line);
     showLinesSaved();
     return true;
@@ -261,20 +258,12 @@ void Frm_OFact::SCmd_Save_Click()
                                    .write = [this](std::size_t i) { return confirmLine(resultLines_[i]); },
                                });
     if (run.ended != kit::ResultCommand::Ended::Written) return;
-    const auto reload = [this, &orderNo] {
-        FillOrderCombo();
-        order_->box().setEditText(kit::qs(orderNo));
-        FillOutResultGrid(orderNo);
-    };
-    if (!kit::SettleOutcome(run.outcome, failedLineName(run),
-                            {kConfirmFailed, records::kUpdateFailedBox, kit::kLineTakenTail}, reload))
-        return;
-    std::string lines;
-    for (const ResultLine& line : resultLines_) lines += line.cells[kLine] + ",";
-    if (!orderNo.empty()) reload();
+    if (!settleConfirm(run, failedLineName(run), kConfirmFailed, orderNo)) return;
+    const std::optional<std::string> lines = labelLines(resultLines_);
+    if (!orderNo.empty()) reloadOrder(orderNo);
     const bool labels = frame::program().settings.text("OUTSHOWSET", "OUTLABEL") == "2";
-    if (labels && lines.find(',', 1) != std::string::npos) {
-        output_->IIndexArray = lines.substr(0, lines.size() - 1);
+    if (labels && lines) {
+        output_->IIndexArray = *lines;
         PrintResultLabels();
     }
     control<QPushButton>("SCmd_Confirm").setEnabled(false);

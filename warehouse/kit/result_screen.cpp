@@ -10,6 +10,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
+#include "warehouse/records/record.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
@@ -44,6 +45,7 @@ void ResultScreen::buildResultScreen(const Parts& parts)
 {
     cols_ = parts.columns;
     enterToGrid_ = parts.enterToGrid;
+    redrawAfterToggle_ = parts.redrawAfterToggle;
     results_ = std::make_unique<ResultCommand>(*this, [this] { return grid()->rows(); });
     buildControls(parts.controls);
     FlexGrid& g = control<FlexGrid>("vsFG");
@@ -192,12 +194,30 @@ void ResultScreen::expandAll(bool& opens)
     grid()->setFocus();
 }
 
-void ResultScreen::expandCurrent(const std::function<void(int head)>& toggle)
+void ResultScreen::expandCurrent()
 {
     const int head = lines_->GetGroupHeadRow(grid()->row());
     if (head <= 0 || !hasLotRows(head)) return;
     grid()->setRow(head);
-    toggle(head);
+    ToggleRow(head, true);
+}
+
+void ResultScreen::ToggleRow(int row, bool forced, bool allPass, bool expandMode)
+{
+    FlexGrid& g = *grid();
+    if (row < 1 || row >= g.rows()) return;
+    if (!forced && g.mouseCol() != cols_.expand) return;
+    const std::string mark = g.textMatrix(row, cols_.expand);
+    const bool opens = mark == kClosedMark && (!allPass || expandMode);
+    const bool closes = mark == kOpenMark && (!allPass || !expandMode);
+    if (opens || closes) {
+        if (redrawAfterToggle_) g.setRedraw(false);
+        lotRows_->toggle(row, opens);
+        locateLots();
+        if (redrawAfterToggle_) g.setRedraw(true);
+        return;
+    }
+    if (!IsLineRow(row)) toggleLot(row);
 }
 
 std::string ResultScreen::actualDate() const
@@ -286,6 +306,26 @@ void ResultScreen::dropLotQuantities(int row, int head, double real, double deno
 void ResultScreen::showLineTotal(int head, double sum)
 {
     grid()->setTextMatrix(head, cols_.real, PlainNumberText(values::RoundQty(sum, values::kPartsQty)));
+}
+
+bool ResultScreen::settleSave(const ResultCommand::Run& run, const std::string& failedLine, const char* failedText)
+{
+    return SettleOutcome(run.outcome, failedLine, {failedText, records::kUpdateFailedBox, kLineTakenTail},
+                         [this] { loadOrder(LoadedOrderNo()); });
+}
+
+bool ResultScreen::settleConfirm(const ResultCommand::Run& run, const std::string& failedLine, const char* failedText,
+                                 const std::string& orderNo)
+{
+    return SettleOutcome(run.outcome, failedLine, {failedText, records::kUpdateFailedBox, kLineTakenTail},
+                         [this, &orderNo] { reloadOrder(orderNo); });
+}
+
+void ResultScreen::reloadOrder(const std::string& orderNo)
+{
+    FillOrderCombo();
+    order_->box().setEditText(qs(orderNo));
+    loadOrder(orderNo);
 }
 
 void ResultScreen::showLinesSaved()

@@ -118,10 +118,6 @@ public:
     bool IsLotManaged(int row) const;
     std::string LineLotFlag(int row) const;
 
-    // On a main row showing "+" or "-" it expands or collapses the line;
-    // on a lot row it takes the lot into or out of the line's result.
-    void ToggleRow(int row, bool forced, bool allPass = false, bool expandMode = true);
-
 protected:
     bool saveEdits() override { return SCmd_Confirm_Click(); }
 
@@ -140,7 +136,7 @@ private:
     void buildLotRow(int at, std::size_t lot);
     void locateLots() override;
     void showLineTotal(int head);
-    void toggleLot(int row);
+    void toggleLot(int row) override;
     bool IsOpenRow(int row) const;
     void gridClick(int row, int col) override;
     void gridKey(int key, Qt::KeyboardModifiers modifiers) override;

@@ -111,7 +111,6 @@ public:
     bool IsLotListed(int row) const;
     std::string LotListingValue(int row) const;
     bool IsRowOpen(int row) const;
-    void ToggleRow(int row, bool forced, bool allPass = false, bool expandMode = true);
 
 protected:
     bool saveEdits() override { return SCmd_Confirm_Click(); }
@@ -132,7 +131,7 @@ private:
     void InsertLotRow(int at, std::size_t lot);
     void locateLots() override;
     void showLineTotal(int head);
-    void toggleLot(int row);
+    void toggleLot(int row) override;
     void gridClick(int row, int col) override;
     void gridKey(int key, Qt::KeyboardModifiers modifiers) override;
     void updateRowButtons() override;

@@ -61,10 +61,12 @@ std::int32_t WriteSavedLots(Record& record, const std::vector<Lot>& lots, const 
     return 1;
 }
 
+// A status code as a row holds it, without the spaces a grid cell keeps.
+std::string TrimmedStatus(const std::string& status);
+
 // A line without lots saved while its row still has the lot and status it
 // was read with (a terminal that took it since leaves it to the
 // terminal): what the row's hold answered when it is not 1.
-std::string TrimmedStatus(const std::string& status);
 template <class Record>
 std::int32_t WriteSavedRow(Record& record, const std::string& lotNo, const std::string& status)
 {
@@ -89,6 +91,20 @@ public:
         int status;  // the status code
         int statusWord;
     };
+    // The columns of a screen's column enum, which names them alike.
+    template <class Col>
+    static constexpr Columns columnsOf()
+    {
+        return {.no = Col::kNo,
+                .expand = Col::kExpand,
+                .line = Col::kLine,
+                .count = Col::kCols,
+                .code = Col::kCode,
+                .denote = Col::kDenote,
+                .real = Col::kReal,
+                .status = Col::kStatus,
+                .statusWord = Col::kStatusWord};
+    }
     // What the screen builds the base from.
     struct Parts {
         std::span<const ControlSpec> controls;
@@ -97,6 +113,9 @@ public:
         LotRows::LotsOf lots;
         LotRows::RowBuilder buildLot;
         const char* enterToGrid;  // the date box whose Enter moves to the grid
+        // The grid is drawn again only once a line's lot rows are opened or
+        // closed and located (its columns widened to what they show then).
+        bool redrawAfterToggle = false;
     };
 
     ResultScreen(const char* formName, const char* caption, const ScreenContext& context, QWidget* parent);
@@ -110,6 +129,11 @@ public:
     // The line of the row marked changed and ticked for confirmation; from
     // then on the save is offered.
     void MarkLineChanged(int row);
+    // On a head row showing "+" or "-" it opens or closes the line's lot
+    // rows (allPass: only the way expandMode says); on a lot row it takes
+    // the lot into or out of the line's result. Unless forced, only a
+    // click in the expand column does.
+    void ToggleRow(int row, bool forced, bool allPass = false, bool expandMode = true);
 
 protected:
     // The controls, the order grid, the lot rows, the order box, the
@@ -144,6 +168,8 @@ protected:
     virtual bool hasLotRows(int row) const = 0;
     // Each lot of the table learns its grid row again.
     virtual void locateLots() = 0;
+    // A lot row's tick turned.
+    virtual void toggleLot(int row) = 0;
     // The cell editors' hooks (see CellEditors::Hooks).
     virtual EditorKind OpenCellEditor(int row, int col) = 0;
     virtual TextCheck checkEdit(const CellEdit& edit) = 0;
@@ -164,7 +190,7 @@ protected:
     // Every line opened or all closed (see LotRows::toggleAll).
     void expandAll(bool& opens);
     // The current row's line opened or closed, when it has lot rows.
-    void expandCurrent(const std::function<void(int head)>& toggle);
+    void expandCurrent();
     // The actual date at midnight: the date every result is written with.
     std::string actualDate() const;
     // The line's lot rows built anew from the lot table, the line shown open.
@@ -216,6 +242,25 @@ protected:
             if (!table[i].Deleted && table[i].*Counts) sum += table[i].RealNum;
         showLineTotal(head, sum);
     }
+    // The outcome of a save settled (a line taken since it was read: the
+    // order loaded again); true when the save stands.
+    bool settleSave(const ResultCommand::Run& run, const std::string& failedLine, const char* failedText);
+    // The outcome of a confirmation settled; true when it stands. A taken
+    // line loads the order again, as reloadOrder does.
+    bool settleConfirm(const ResultCommand::Run& run, const std::string& failedLine, const char* failedText,
+                       const std::string& orderNo);
+    // The order list filled anew and orderNo loaded from it.
+    void reloadOrder(const std::string& orderNo);
+    // The line numbers of lines joined by commas for the labels of the
+    // confirmed lines; none when no line names a number.
+    template <class Line>
+    std::optional<std::string> labelLines(const std::vector<Line>& lines) const
+    {
+        std::string joined;
+        for (const Line& line : lines) joined += line.cells[cols_.line] + ",";
+        if (joined.find(',', 1) == std::string::npos) return std::nullopt;
+        return joined.substr(0, joined.size() - 1);
+    }
     // After a save that stood: every line unchanged and unmarked, the save
     // off and the confirmation on.
     void showLinesSaved();
@@ -256,6 +301,7 @@ private:
 
     Columns cols_{};
     const char* enterToGrid_ = nullptr;
+    bool redrawAfterToggle_ = false;
 };
 
 }  // namespace kit
