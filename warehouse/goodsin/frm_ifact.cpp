@@ -3,27 +3,15 @@
 #include "warehouse/goodsin/frm_ifact.h"
 
 #include "ifact_tables.h"
-#include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
-#include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/result_rows.h"
-#include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/widget_text.h"
-#include "warehouse/parts/item.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QDateEdit>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace goodsin {
@@ -103,35 +91,20 @@ std::string QuantityText(const std::string& field)
 }  // namespace ifact
 
 Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "入庫実績登録", context, parent), input_(std::make_unique<Cls_Input>())
+    : kit::ResultScreen(kFormName, "入庫実績登録", context, parent), input_(std::make_unique<Cls_Input>())
 {
-    results_ = std::make_unique<kit::ResultCommand>(*this, [this] { return grid()->rows(); });
-    buildControls(kControls);
-    ui::FlexGrid& g = control<ui::FlexGrid>("vsFG");
-    setGrid(&g);
-    lines_ = std::make_unique<kit::OrderGrid>(g, kGridSpec);
-    lotRows_ = std::make_unique<kit::LotRows>(
-        g, kit::LotRows::Columns{.mark = kExpand, .group = kLine}, [this](int head) { return liveLotsOf(head); },
-        [this](int at, std::size_t lot, int) { buildLotRow(at, lot); });
-    order_ = new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { orderTyped(typed); });
-    new kit::BeforeDropDown(order_->box(), [this] { refillOrderList(); });
-    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return saveEdits(); });
-    for (const char* date : {"DTP_ZsDate", "DTP_SjDate"}) {
-        auto& picker = control<kit::DatePicker>(date);
-        picker.setChecked(true);
-        picker.tick()->hide();
-    }
-    control<kit::DatePicker>("DTP_ZsDate").setEnabled(false);
+    buildResultScreen({.controls = kControls,
+                       .grid = kGridSpec,
+                       .columns = columnsOf<ifact::Col>(),
+                       .lots = [this](int head) { return liveLotsOf(head); },
+                       .buildLot = [this](int at, std::size_t lot, int) { buildLotRow(at, lot); },
+                       .enterToGrid = "DTP_SjDate"});
     buildGrid();
     bindEditors();
     bindGridEvents();
-    // No command starts while another lets events run (its progress
-    // window), and none while the grid's lines are being read.
-    for (const kit::Handler<Frm_IFact>& h : kHandlers)
-        bindHandler(h.control, [this, run = h.run] { results_->exclusive([&] { run(*this); }); });
+    bindResultHandlers<Frm_IFact>(kHandlers);
     input_->TargetNo.clear();
-    FillOrderCombo();
-    kit::FormLayout(*this);
+    finishResultScreen();
 }
 
 Frm_IFact::~Frm_IFact() = default;
@@ -140,26 +113,6 @@ void Frm_IFact::buildGrid()
 {
     kit::BuildResultGrid(*grid(), kColumns, context(), kNo, kReal, kRealHeaderColour, kExpand);
     grid()->setFrozenCols(2);
-}
-
-void Frm_IFact::firstShown()
-{
-    parts::Cls_Item item;
-    kit::FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
-    kit::LoadGridWidths(*this, *grid());
-    order_->setReady(true);
-}
-
-const std::string& Frm_IFact::LoadedOrderNo() const
-{
-    return order_->loaded();
-}
-
-void Frm_IFact::FillOrderCombo()
-{
-    grid()->setRows(1);
-    order_->box().setEditText({});
-    refillOrderList();
 }
 
 // The list shows every planned order as the database holds it now; the
@@ -248,58 +201,10 @@ void Frm_IFact::readPlannedLots(int count)
     }
 }
 
-bool Frm_IFact::enterKey(QWidget* focus)
+std::string Frm_IFact::plannedDate(const std::string& number)
 {
-    if (focus == grid()) {
-        lines_->EnterOnGrid([](int col) { return col; });
-        return true;
-    }
-    if (order_->owns(focus)) {
-        order_->enter();
-        return true;
-    }
-    auto* actual = &control<kit::DatePicker>("DTP_SjDate");
-    if (focus && (focus == actual || actual->isAncestorOf(focus))) {
-        grid()->setFocus();
-        return true;
-    }
-    return false;
-}
-
-// Enter or a choice in the order box: unsaved edits are asked about first.
-void Frm_IFact::orderTyped(const std::string& typed)
-{
-    QComboBox& box = order_->box();
-    bool reload = false;
-    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
-        switch (frame::ConfirmBox3(kit::kUnsavedQuestion)) {
-            case ui::Button::Yes:
-                box.setEditText(kit::qs(LoadedOrderNo()));
-                if (!saveEdits()) return;
-                reload = true;
-                break;
-            case ui::Button::No:
-                LoadResultGrid(typed);
-                return;
-            default:
-                box.setEditText(kit::qs(LoadedOrderNo()));
-                if (!order_->showLoaded()) grid()->setFocus();
-                return;
-        }
-    }
-    const std::string number = reload ? LoadedOrderNo() : typed;
     input_->OrderNo = number;
-    const std::string when = input_->GetOrdDate();
-    const QDate found = QDate::fromString(kit::qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
-    control<kit::DatePicker>("DTP_ZsDate").setDate(found.isValid() ? found : kit::DatePicker().date());
-    box.setEditText(kit::qs(number));
-    LoadResultGrid(number);
-    ui::doEvents();
-    if (found.isValid())
-        grid()->setFocus();
-    else
-        control<kit::DatePicker>("DTP_SjDate").dateBox()->setFocus();
-    control<QComboBox>("cmb_Stock").setCurrentIndex(0);
+    return input_->GetOrdDate();
 }
 
 void Frm_IFact::Cmd_Search_Click()

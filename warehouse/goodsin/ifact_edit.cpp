@@ -37,14 +37,7 @@ bool Administrator(const std::string& level)
 
 void Frm_IFact::bindEditors()
 {
-    editors_ = std::make_unique<kit::CellEditors>(
-        *grid(), kit::CellEditors::Hooks{
-                     .fill = [this](int row, int col) { return OpenCellEditor(row, col); },
-                     .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
-                     .commit = {},
-                     .next = [this](int row, int col) { return NextEditCell(row, col); },
-                     .ended = [this](const kit::CellEdit& e) { editEnded(e); },
-                 });
+    makeEditors();
     auto& list = editors_->make<QComboBox>(EditorKind::List, "cmb_List1", kit::ChangeRule::Chosen);
     // Typed text is only a filter of the list: no completion types for the
     // user, and Enter takes no item by itself, so that only a choice in the

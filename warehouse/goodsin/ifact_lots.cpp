@@ -40,11 +40,6 @@ int Frm_IFact::FirstRowOfLine(int row) const
     return lines_->GetGroupHeadRow(row);
 }
 
-bool Frm_IFact::IsLineRow(int row) const
-{
-    return row == 1 || FirstRowOfLine(row) == row;
-}
-
 bool Frm_IFact::IsLotManaged(int row) const
 {
     const ui::FlexGrid& g = *grid();
@@ -57,18 +52,6 @@ std::string Frm_IFact::LineLotFlag(int row) const
     const int head = FirstRowOfLine(row);
     if (head < 1) return "0";
     return FreeLocation(g.textMatrix(row, kStock)) ? "1" : g.textMatrix(head, kTrack);
-}
-
-// The line is marked changed and chosen for confirmation, whether the
-// value that follows is then taken or refused; from then on the save is
-// offered.
-void Frm_IFact::MarkLineChanged(int row)
-{
-    ui::FlexGrid& g = *grid();
-    const int head = FirstRowOfLine(row);
-    if (head < 1) return;
-    kit::MarkResultLineChanged(g, head, row, kNo);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
 }
 
 bool Frm_IFact::IsOpenRow(int row) const
@@ -147,41 +130,15 @@ void Frm_IFact::buildLotRow(int at, std::size_t i)
     e.GridRow = static_cast<std::int16_t>(at);
 }
 
-// Rows come and go above shown lots: each entry learns its row again.
 void Frm_IFact::locateLots()
 {
-    for (std::size_t i = 1; i <= LotTable_.upper(); ++i) LotTable_[i].GridRow = 0;
-    const ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r)
-        if (!IsLineRow(r))
-            if (const std::size_t i = LotTable_.indexOf(g.cellData(r, kExpand)))
-                LotTable_[i].GridRow = static_cast<std::int16_t>(r);
+    locateLotRows(LotTable_);
 }
 
 // The line's result is what its counted live lots hold.
 void Frm_IFact::showLineTotal(int head)
 {
-    const std::string line = grid()->textMatrix(head, kLine);
-    double sum = 0;
-    for (const std::size_t i : LotTable_.of(line))
-        if (!LotTable_[i].Deleted && LotTable_[i].Counted) sum += LotTable_[i].RealNum;
-    grid()->setTextMatrix(head, kReal, PlainNumberText(values::RoundQty(sum, values::kPartsQty)));
-}
-
-void Frm_IFact::ToggleRow(int row, bool forced, bool allPass, bool expandMode)
-{
-    ui::FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows()) return;
-    if (!forced && g.mouseCol() != kExpand) return;
-    const std::string mark = g.textMatrix(row, kExpand);
-    const bool opens = mark == kit::kClosedMark && (!allPass || expandMode);
-    const bool closes = mark == kit::kOpenMark && (!allPass || !expandMode);
-    if (opens || closes) {
-        lotRows_->toggle(row, opens);
-        locateLots();
-        return;
-    }
-    if (!IsLineRow(row)) toggleLot(row);
+    showLotTotal<&LotEntry::Counted>(head, LotTable_);
 }
 
 // A lot of an open row taken into or out of its line's result.
@@ -202,29 +159,12 @@ void Frm_IFact::toggleLot(int row)
 
 void Frm_IFact::Cmd_Expand_Click()
 {
-    const int head = FirstRowOfLine(grid()->row());
-    if (head <= 0 || !IsLotManaged(head)) return;
-    grid()->setRow(head);
-    ToggleRow(head, true);
+    expandCurrent();
 }
 
 void Frm_IFact::cmd_AllExpand_Click()
 {
-    lotRows_->toggleAll(this, ExpandAllMode);
-    locateLots();
-    control<QPushButton>("cmd_AllExpand").setText("全て展開(F9)");
-    grid()->setFocus();
-}
-
-void Frm_IFact::bindGridEvents()
-{
-    ui::FlexGrid& g = *grid();
-    connect(&g, &ui::FlexGrid::cellClicked, this, &Frm_IFact::gridClick);
-    connect(&g, &ui::FlexGrid::keyDown, this, &Frm_IFact::gridKey);
-    connect(&g, &ui::FlexGrid::dblClick, this, [this] {
-        if (grid()->row() > 0 && grid()->col() > 0) gridKey(Qt::Key_Space, Qt::NoModifier);
-    });
-    connect(&g, &ui::FlexGrid::rowColChange, this, &Frm_IFact::updateRowButtons);
+    expandAll(ExpandAllMode);
 }
 
 // Column 0 chooses a line for confirmation; on a lot-managed line its lots
@@ -278,13 +218,6 @@ void Frm_IFact::gridKey(int key, Qt::KeyboardModifiers modifiers)
     if ((row == head && managed) || (col == kLot && !managed)) return;
     if (lines_->EditorOf(col) == kit::EditorKind::None) return;
     editors_->open(row, col);
-}
-
-void Frm_IFact::setRowButtons(bool expand, bool addRow, bool del)
-{
-    control<QPushButton>("Cmd_Expand").setEnabled(expand);
-    control<QPushButton>("Cmd_AddRow").setEnabled(addRow);
-    control<QPushButton>("SCmd_Del").setEnabled(del);
 }
 
 // Lots are added to a lot-managed line while no text is being typed; a

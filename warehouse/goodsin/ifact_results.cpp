@@ -32,7 +32,6 @@ constexpr const char* kSaveFailed = "入庫実績の保存に失敗しました�
 constexpr const char* kConfirmFailed = "入庫実績の確定に失敗しました。何も確定されていません。";
 
 const std::string kSavedStatus = "2";
-const std::string kOpenStatus = "0";
 
 double number(const std::string& text)
 {
@@ -41,31 +40,13 @@ double number(const std::string& text)
 
 }  // namespace
 
-// The actual goods-in date at midnight: the date of every result written.
-std::string Frm_IFact::resultDate() const
-{
-    return control<kit::DatePicker>("DTP_SjDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
-}
-
 // A main row's line and its live lots, copied, so that nothing an event
 // does to the grid or the lot table while the command runs changes what
 // it writes. chosenOnly: only a line checked in column 0.
 bool Frm_IFact::readResultLine(int row, bool chosenOnly)
 {
-    const ui::FlexGrid& g = *grid();
-    if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
-    if (chosenOnly && g.cellCheck(row, kNo) != ui::CellCheck::Checked) return false;
-    if (!chosenOnly && kit::RowState(g, row) != kit::GridRowState::Changed) return false;
-    ResultLine line{.head = row, .lotManaged = IsLotManaged(row), .cells = {}, .lots = {}, .lotValues = {}};
-    for (int c = 0; c < kCols; ++c) line.cells.push_back(g.textMatrix(row, c));
-    if (line.lotManaged) {
-        for (const std::size_t i : LotTable_.of(line.cells[kLine])) {
-            if (LotTable_[i].Deleted) continue;
-            line.lots.push_back(i);
-            line.lotValues.push_back(LotTable_[i]);
-        }
-    }
-    resultLines_.push_back(std::move(line));
+    if (!takesPart(row, chosenOnly)) return false;
+    resultLines_.push_back(readLine<LotEntry>(row, IsLotManaged(row), LotTable_));
     return true;
 }
 
@@ -74,7 +55,7 @@ void Frm_IFact::fillLineFields(const ResultLine& line)
     Cls_Input& in = *input_;
     const auto& c = line.cells;
     in.OrderNo = LoadedOrderNo();
-    in.RealDate = resultDate();
+    in.RealDate = actualDate();
     in.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(c[kLine]));
     in.Item_Code = c[kCode];
     in.Item_Type = c[kType];
@@ -111,14 +92,6 @@ void Frm_IFact::fillLotFields(const LotEntry& lot)
     in.RealNum = lot.Counted ? lot.RealNum : 0;
 }
 
-// "No.3 P1 ロットNo:[L2]": the line and, where one is named, its lot.
-std::string Frm_IFact::lineName(const ResultLine& line, const std::string& lot) const
-{
-    std::string name = "No." + line.cells[kNo] + " " + line.cells[kCode];
-    if (line.lotManaged || !lot.empty()) name += " " + values::UserFieldCaption("ロットNo") + ":[" + lot + "]";
-    return name;
-}
-
 // A lot-managed line is written anew from its live lots: a lot without a
 // number joins the line's row without lot, still unprocessed; the others
 // get their own rows, saved. A line whose rows went to a terminal or were
@@ -127,72 +100,39 @@ std::int32_t Frm_IFact::saveLine(const ResultLine& line)
 {
     Cls_Input& in = *input_;
     fillLineFields(line);
-    if (!line.lotManaged) {
+    if (!line.lotRows) {
         in.Status = kSavedStatus;
-        const std::int32_t held = in.UpdateRow({.lotNo = line.cells[kLot],
-                                                .status = platform::vb::Trim(line.cells[kStatus]),
-                                                .quantity = false,
-                                                .period = false,
-                                                .mixNo = false});
-        if (held != 1) return held;
-        return in.Update(1);
+        return kit::WriteSavedRow(in, line.cells[kLot], line.cells[kStatus]);
     }
     const std::int32_t deleted = in.DeleteSavedLine();
     if (deleted != 1) return deleted;
-    for (const LotEntry& lot : line.lotValues) {
-        fillLotFields(lot);
-        if (platform::vb::Trim(lot.LotNo).empty()) {
-            in.AddNullLotNo(true);
-            if (in.Update(4) != 1) return -1;
-            continue;
-        }
-        if (in.AddNew(false) != 1) return -1;
-        in.Status = kSavedStatus;
-        if (in.Update(3) != 1) return -1;
-    }
-    return 1;
+    return kit::WriteSavedLots<Cls_Input, LotEntry>(
+        in, line.lotValues, [this](const LotEntry& lot) { fillLotFields(lot); }, kSavedStatus);
 }
 
 // What the grid shows of a line once its save stands.
 void Frm_IFact::showSavedLine(const ResultLine& line)
 {
-    ui::FlexGrid& g = *grid();
     const int r = line.head;
-    if (line.lotManaged) {
+    if (line.lotRows) {
         bool unprocessed = false;
         for (std::size_t k = 0; k < line.lots.size(); ++k) {
             const LotEntry& lot = line.lotValues[k];
             if (platform::vb::Trim(lot.LotNo).empty() || lot.Status == 0) unprocessed = true;
             if (!platform::vb::Trim(lot.LotNo).empty()) LotTable_[line.lots[k]].Status = 2;
         }
-        if (!line.lots.empty()) {
-            g.setTextMatrix(r, kStatus, unprocessed ? kOpenStatus : kSavedStatus);
-            g.setTextMatrix(r, kStatusWord, unprocessed ? "未処理" : "保存済");
-        }
-    } else {
-        g.setTextMatrix(r, kStatus, kSavedStatus);
-        g.setTextMatrix(r, kStatusWord, "保存済");
+        showLineSaved(r, line.lots.empty() ? std::nullopt : std::optional<bool>(unprocessed));
+        return;
     }
-    g.setCellData(r, kReal, g.textMatrix(r, kReal));
-    kit::ColorGridRowByStatus(g, r, 2);
-    RefreshLotRows(r);
-}
-
-// The line's lot rows built anew from the lot table, the line shown open.
-void Frm_IFact::RefreshLotRows(int head)
-{
-    if (!IsLotManaged(head)) return;
-    if (grid()->textMatrix(head, kExpand) == kit::kOpenMark) lotRows_->toggle(head, false);
-    lotRows_->toggle(head, true);
-    locateLots();
-    grid()->setRow(head);
+    showLineSaved(r, false);
 }
 
 // The line a walk stopped at, with the lot the record was writing then.
 std::string Frm_IFact::failedLineName(const kit::ResultCommand::Run& run) const
 {
     if (run.outcome == kit::LinesOutcome::Saved || run.lines == 0) return {};
-    return lineName(resultLines_[std::min(run.stoppedAt, run.lines - 1)], input_->LotNo);
+    const ResultLine& line = resultLines_[std::min(run.stoppedAt, run.lines - 1)];
+    return resultLineName(line.cells, line.lotRows, input_->LotNo);
 }
 
 bool Frm_IFact::SCmd_Confirm_Click()
@@ -206,20 +146,9 @@ bool Frm_IFact::SCmd_Confirm_Click()
                                                 .write = [this](std::size_t i) { return saveLine(resultLines_[i]); },
                                             });
     if (run.ended == kit::ResultCommand::Ended::Busy) return false;
-    const std::string name = failedLineName(run);
-    const bool saved =
-        kit::SettleOutcome(run.outcome, name, {kSaveFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
-                           [this] { LoadResultGrid(LoadedOrderNo()); });
-    if (!saved) return false;
+    if (!settleSave(run, failedLineName(run), kSaveFailed)) return false;
     for (const ResultLine& line : resultLines_) showSavedLine(line);
-    ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r) {
-        if (!IsLineRow(r)) continue;
-        kit::SetRowState(g, r, kit::GridRowState::Unchanged);
-        kit::MarkGridRow(g, r, 0);
-    }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Save").setEnabled(true);
+    showLinesSaved();
     return true;
 }
 
@@ -228,7 +157,7 @@ bool Frm_IFact::SCmd_Confirm_Click()
 // that would not be booked anyway are named, one box each, and pass.
 std::string Frm_IFact::confirmRefusal(const ResultLine& line) const
 {
-    if (!line.lotManaged) return {};
+    if (!line.lotRows) return {};
     for (const LotEntry& lot : line.lotValues)
         if (lot.Counted && lot.RealNum > 0 && lot.CellNo.empty())
             return values::UserFieldCaption(std::string(kLotWithoutCell) + "\rロットNo:[" + lot.LotNo + "] 倉庫No:[" +
@@ -248,7 +177,7 @@ std::int32_t Frm_IFact::confirmLine(const ResultLine& line)
     fillLineFields(line);
     const std::string loaded = platform::vb::Trim(line.cells[kStatus]);
     std::vector<Cls_Input::ResultLot> lots;
-    if (!line.lotManaged) {
+    if (!line.lotRows) {
         if (line.cells[kCell].empty()) return 1;
         in.Status = loaded > "3" ? "5" : "3";
         lots.push_back({.lotNo = in.LotNo, .subIndex = 1, .quantity = in.RealNum});
@@ -286,22 +215,13 @@ void Frm_IFact::SCmd_Save_Click()
                                   .write = [this](std::size_t i) { return confirmLine(resultLines_[i]); },
                               });
     if (run.ended != kit::ResultCommand::Ended::Written) return;
-    const std::string name = failedLineName(run);
-    const auto reload = [this, &orderNo] {
-        FillOrderCombo();
-        order_->box().setEditText(kit::qs(orderNo));
-        LoadResultGrid(orderNo);
-    };
-    if (!kit::SettleOutcome(run.outcome, name, {kConfirmFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
-                            reload))
-        return;
-    std::string lines;
-    for (const ResultLine& line : resultLines_) lines += line.cells[kLine] + ",";
-    if (!orderNo.empty()) reload();
+    if (!settleConfirm(run, failedLineName(run), kConfirmFailed, orderNo)) return;
+    const std::optional<std::string> lines = labelLines(resultLines_);
+    if (!orderNo.empty()) reloadOrder(orderNo);
     control<QPushButton>("SCmd_Confirm").setEnabled(false);
     const bool labels = frame::program().settings.text("INSHOWSET", "INLABEL") == "2";
-    if (labels && lines.find(',', 1) != std::string::npos) {
-        input_->IIndexArray = lines.substr(0, lines.size() - 1);
+    if (labels && lines) {
+        input_->IIndexArray = *lines;
         PrintResultLabels(-1);
     }
 }

@@ -26,22 +26,13 @@ constexpr const char* kSent = "1";
 
 }  // namespace
 
-int Frm_IFact::RowAfterLine(int head) const
-{
-    const ui::FlexGrid& g = *grid();
-    const std::string line = g.textMatrix(head, kLine);
-    int r = head + 1;
-    while (r < g.rows() && g.textMatrix(r, kLine) == line) ++r;
-    return r;
-}
-
 void Frm_IFact::Cmd_AddRow_Click()
 {
     ui::FlexGrid& g = *grid();
     const int head = FirstRowOfLine(g.row());
     if (head < 0 || g.col() <= kExpand || g.row() <= 0 || !IsLotManaged(head)) return;
     if (g.textMatrix(head, kExpand) == kit::kClosedMark) ToggleRow(head, true, false, false);
-    const int r = RowAfterLine(head);
+    const int r = rowAfterLine(head);
     g.gridModel().insertGridRow(r);
     AddLotRow(r, head);
     locateLots();
@@ -52,12 +43,7 @@ void Frm_IFact::Cmd_AddRow_Click()
 void Frm_IFact::AddLotRow(int r, int head)
 {
     ui::FlexGrid& g = *grid();
-    g.setTextMatrix(r, kStatus, "0");
-    g.setTextMatrix(r, kStatusWord, "未処理");
-    g.setTextMatrix(r, kLine, g.textMatrix(head, kLine));
-    g.setTextMatrix(r, kDenote, "0");
-    g.setCellCheck(r, kExpand, ui::CellCheck::Unchecked);
-    kit::ColorGridRowByStatus(g, r, 4);
+    startLotRow(r, head);
     LotEntry e;
     e.IndexNo = g.textMatrix(r, kLine);
     e.DenoteNum = 0;
@@ -89,10 +75,7 @@ void Frm_IFact::SCmd_Copy_Click()
     for (int r = 1; r < g.rows(); ++r) {
         if (g.textMatrix(r, kStatus) != "0") continue;
         if (IsLineRow(r)) {
-            if (g.textMatrix(r, kExpand) == kit::kClosedMark || !IsLotManaged(r))
-                g.setTextMatrix(r, kReal, g.textMatrix(r, kDenote));
-            g.setCellCheck(r, kNo, ui::CellCheck::Checked);
-            MarkLineChanged(r);
+            copyToLineRow(r);
             continue;
         }
         // A row the list gave beside its line's first is no lot of its own.
@@ -103,10 +86,7 @@ void Frm_IFact::SCmd_Copy_Click()
             values::ToDoubleOrZero(g.textMatrix(r, kDenote)) - values::ToDoubleOrZero(g.textMatrix(r, kReal)),
             values::kPartsQty);
         g.setTextMatrix(head, kReal, values::FormatQty(old + delta, 1, values::kPartsQty));
-        g.setCellCheck(r, kExpand, ui::CellCheck::Checked);
-        g.setTextMatrix(r, kReal, g.textMatrix(r, kDenote));
-        g.setCellData(r, kReal, g.textMatrix(r, kReal));
-        MarkLineChanged(r);
+        copyToLotRow(r);
     }
     for (std::size_t i = 1; i <= LotTable_.upper(); ++i) {
         LotEntry& e = LotTable_[i];
@@ -133,15 +113,7 @@ void Frm_IFact::SCmd_Del_Click()
         const std::size_t i = LotTable_.indexOf(g.cellData(r, kExpand));
         if (i == 0) continue;
         const int head = FirstRowOfLine(r);
-        LotEntry& e = LotTable_[i];
-        e.Deleted = true;
-        e.GridRow = 0;
-        const std::string real = g.textMatrix(head, kReal);
-        g.setTextMatrix(head, kReal,
-                        platform::vb::IsNumeric(real) ? PlainNumberText(values::ToDoubleOrZero(real) - e.RealNum) : "");
-        g.setTextMatrix(head, kDenote,
-                        PlainNumberText(values::ToDoubleOrZero(g.textMatrix(head, kDenote)) - e.DenoteNum));
-        g.removeItem(r);
+        dropLotRow(r, head, LotTable_[i]);
         locateLots();
         MarkLineChanged(head);
         return;

@@ -3,26 +3,17 @@
 #include "warehouse/goodsout/frm_ofact.h"
 
 #include "ofact_tables.h"
-#include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
-#include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/result_rows.h"
-#include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/widget_text.h"
-#include "warehouse/parts/item.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QPushButton>
 
 namespace goodsout {
@@ -96,35 +87,21 @@ std::size_t LotEntries::append(LotEntry lot, bool issued)
 }
 
 Frm_OFact::Frm_OFact(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "出庫実績登録", context, parent), output_(std::make_unique<Cls_Output>())
+    : kit::ResultScreen(kFormName, "出庫実績登録", context, parent), output_(std::make_unique<Cls_Output>())
 {
-    results_ = std::make_unique<kit::ResultCommand>(*this, [this] { return grid()->rows(); });
-    buildControls(kControls);
-    ui::FlexGrid& g = control<ui::FlexGrid>("vsFG");
-    setGrid(&g);
-    lines_ = std::make_unique<kit::OrderGrid>(g, kGridSpec);
-    lotRows_ = std::make_unique<kit::LotRows>(
-        g, kit::LotRows::Columns{.mark = kExpand, .group = kLine}, [this](int head) { return liveLotsOf(head); },
-        [this](int at, std::size_t lot, int) { InsertLotRow(at, lot); });
-    order_ = new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { orderTyped(typed); });
-    new kit::BeforeDropDown(order_->box(), [this] { refillOrderList(); });
-    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
-    for (const char* date : {"DTP_ZsDate", "DTP_SjDate"}) {
-        auto& picker = control<kit::DatePicker>(date);
-        picker.setChecked(true);
-        picker.tick()->hide();
-    }
-    control<kit::DatePicker>("DTP_ZsDate").setEnabled(false);
+    buildResultScreen({.controls = kControls,
+                       .grid = kGridSpec,
+                       .columns = columnsOf<ofact::Col>(),
+                       .lots = [this](int head) { return liveLotsOf(head); },
+                       .buildLot = [this](int at, std::size_t lot, int) { InsertLotRow(at, lot); },
+                       .enterToGrid = "DTP_ZsDate",
+                       .redrawAfterToggle = true});
     buildGrid();
     bindEditors();
     bindGridEvents();
-    // No command starts while another lets events run (its progress
-    // window), and none while the grid's lines are being read.
-    for (const kit::Handler<Frm_OFact>& h : kHandlers)
-        bindHandler(h.control, [this, run = h.run] { results_->exclusive([&] { run(*this); }); });
+    bindResultHandlers<Frm_OFact>(kHandlers);
     output_->TargetNo.clear();
-    FillOrderCombo();
-    kit::FormLayout(*this);
+    finishResultScreen();
 }
 
 Frm_OFact::~Frm_OFact() = default;
@@ -132,26 +109,6 @@ Frm_OFact::~Frm_OFact() = default;
 void Frm_OFact::buildGrid()
 {
     kit::BuildResultGrid(*grid(), kColumns, context(), kNo, kReal, kRealHeaderColour, kExpand);
-}
-
-void Frm_OFact::firstShown()
-{
-    parts::Cls_Item item;
-    kit::FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
-    kit::LoadGridWidths(*this, *grid());
-    order_->setReady(true);
-}
-
-const std::string& Frm_OFact::LoadedOrderNo() const
-{
-    return order_->loaded();
-}
-
-void Frm_OFact::FillOrderCombo()
-{
-    grid()->setRows(1);
-    order_->box().setEditText({});
-    refillOrderList();
 }
 
 // Every planned order as the database holds it now; the typed text stays.
@@ -239,59 +196,17 @@ void Frm_OFact::LoadOrderLots(int count)
     }
 }
 
-bool Frm_OFact::enterKey(QWidget* focus)
+std::string Frm_OFact::plannedDate(const std::string& number)
 {
-    if (focus == grid()) {
-        lines_->EnterOnGrid([](int col) { return col; });
-        return true;
-    }
-    if (order_->owns(focus)) {
-        order_->enter();
-        return true;
-    }
-    auto* planned = &control<kit::DatePicker>("DTP_ZsDate");
-    if (focus && (focus == planned || planned->isAncestorOf(focus))) {
-        grid()->setFocus();
-        return true;
-    }
-    return false;
+    output_->OrderNo = number;
+    return output_->GetOrdDate();
 }
 
-// Enter or a choice in the order box: unsaved edits are asked about first.
-void Frm_OFact::orderTyped(const std::string& typed)
+// The edits dropped leave the screen empty, whatever was typed.
+void Frm_OFact::dropEdits(const std::string&)
 {
-    QComboBox& box = order_->box();
-    bool reload = false;
-    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
-        switch (frame::ConfirmBox3(kit::kUnsavedQuestion)) {
-            case ui::Button::Yes:
-                box.setEditText(kit::qs(LoadedOrderNo()));
-                if (!SCmd_Confirm_Click()) return;
-                reload = true;
-                break;
-            case ui::Button::No:
-                box.setEditText({});
-                FillOutResultGrid("");
-                return;
-            default:
-                box.setEditText(kit::qs(LoadedOrderNo()));
-                if (!order_->showLoaded()) grid()->setFocus();
-                return;
-        }
-    }
-    const std::string number = reload ? LoadedOrderNo() : typed.substr(0, 16);
-    output_->OrderNo = number;
-    const std::string when = output_->GetOrdDate();
-    const QDate found = QDate::fromString(kit::qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
-    control<kit::DatePicker>("DTP_ZsDate").setDate(found.isValid() ? found : kit::DatePicker().date());
-    box.setEditText(kit::qs(number));
-    FillOutResultGrid(number);
-    ui::doEvents();
-    if (found.isValid())
-        grid()->setFocus();
-    else
-        control<kit::DatePicker>("DTP_SjDate").dateBox()->setFocus();
-    control<QComboBox>("cmb_Stock").setCurrentIndex(0);
+    order_->box().setEditText({});
+    FillOutResultGrid("");
 }
 
 void Frm_OFact::Cmd_Search_Click()

@@ -56,14 +56,7 @@ std::int32_t CountOf(const Cls_Output::Answer& answer)
 
 void Frm_OFact::bindEditors()
 {
-    editors_ = std::make_unique<kit::CellEditors>(
-        *grid(), kit::CellEditors::Hooks{
-                     .fill = [this](int row, int col) { return OpenCellEditor(row, col); },
-                     .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
-                     .commit = {},
-                     .next = [this](int row, int col) { return NextEditCell(row, col); },
-                     .ended = [this](const kit::CellEdit& e) { editEnded(e); },
-                 });
+    makeEditors();
     editors_->make<QLineEdit>(EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
     // Editable before it is added, so that typing in it counts as a change.
     auto& lots = *new QComboBox;

@@ -38,11 +38,6 @@ int Frm_OFact::LineFirstRow(int row) const
     return lines_->GetGroupHeadRow(row);
 }
 
-bool Frm_OFact::IsLineRow(int row) const
-{
-    return row == 1 || LineFirstRow(row) == row;
-}
-
 // A warehouse's kind of location is read once per loaded order: every
 // row of a line asks it, and the confirmation asks it for every line.
 bool Frm_OFact::FreeLocation(const std::string& stockNo) const
@@ -73,17 +68,6 @@ bool Frm_OFact::IsRowOpen(int row) const
     if (LineFirstRow(row) < 1) return false;
     const std::string code = grid()->textMatrix(row, kStatus);
     return code == "0" || code == "2";
-}
-
-// The line of the row is marked changed and ticked for confirmation, and
-// from then on the save is offered.
-void Frm_OFact::MarkLineChanged(int row)
-{
-    ui::FlexGrid& g = *grid();
-    const int head = LineFirstRow(row);
-    if (head < 1) return;
-    kit::MarkResultLineChanged(g, head, row, kNo);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
 }
 
 // A finished line shows the lots recorded as issued instead of the ones
@@ -162,43 +146,15 @@ void Frm_OFact::InsertLotRow(int at, std::size_t i)
     e.GridRow = static_cast<std::int16_t>(at);
 }
 
-// Rows come and go above shown lots: each entry learns its row again.
 void Frm_OFact::locateLots()
 {
-    for (std::size_t i = 1; i <= LotEntries_.upper(); ++i) LotEntries_[i].GridRow = 0;
-    const ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r)
-        if (!IsLineRow(r))
-            if (const std::size_t i = LotEntries_.indexOf(g.cellData(r, kExpand)))
-                LotEntries_[i].GridRow = static_cast<std::int16_t>(r);
+    locateLotRows(LotEntries_);
 }
 
 // The line's result is what its selected live lots hold.
 void Frm_OFact::showLineTotal(int head)
 {
-    const std::string line = grid()->textMatrix(head, kLine);
-    double sum = 0;
-    for (const std::size_t i : LotEntries_.of(line))
-        if (!LotEntries_[i].Deleted && LotEntries_[i].Selected) sum += LotEntries_[i].RealNum;
-    grid()->setTextMatrix(head, kReal, kit::PlainNumberText(values::RoundQty(sum, values::kPartsQty)));
-}
-
-void Frm_OFact::ToggleRow(int row, bool forced, bool allPass, bool expandMode)
-{
-    ui::FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows()) return;
-    if (!forced && g.mouseCol() != kExpand) return;
-    const std::string mark = g.textMatrix(row, kExpand);
-    const bool opens = mark == kit::kClosedMark && (!allPass || expandMode);
-    const bool closes = mark == kit::kOpenMark && (!allPass || !expandMode);
-    if (opens || closes) {
-        g.setRedraw(false);
-        lotRows_->toggle(row, opens);
-        locateLots();
-        g.setRedraw(true);
-        return;
-    }
-    if (!IsLineRow(row)) toggleLot(row);
+    showLotTotal<&LotEntry::Selected>(head, LotEntries_);
 }
 
 // A lot of an open row ticked into or out of its line's result; lots of
@@ -221,29 +177,12 @@ void Frm_OFact::toggleLot(int row)
 
 void Frm_OFact::Cmd_Expand_Click()
 {
-    const int head = LineFirstRow(grid()->row());
-    if (head <= 0 || !IsLotListed(head)) return;
-    grid()->setRow(head);
-    ToggleRow(head, true);
+    expandCurrent();
 }
 
 void Frm_OFact::cmd_AllExpand_Click()
 {
-    lotRows_->toggleAll(this, ExpandAllNext);
-    locateLots();
-    control<QPushButton>("cmd_AllExpand").setText("全て展開(F9)");
-    grid()->setFocus();
-}
-
-void Frm_OFact::bindGridEvents()
-{
-    ui::FlexGrid& g = *grid();
-    connect(&g, &ui::FlexGrid::cellClicked, this, &Frm_OFact::gridClick);
-    connect(&g, &ui::FlexGrid::keyDown, this, &Frm_OFact::gridKey);
-    connect(&g, &ui::FlexGrid::dblClick, this, [this] {
-        if (grid()->row() > 0 && grid()->col() > 0) gridKey(Qt::Key_Space, Qt::NoModifier);
-    });
-    connect(&g, &ui::FlexGrid::rowColChange, this, &Frm_OFact::updateRowButtons);
+    expandAll(ExpandAllNext);
 }
 
 // Column 0 ticks a line for confirmation; on a lot-listed line its lots
@@ -293,13 +232,6 @@ void Frm_OFact::gridKey(int key, Qt::KeyboardModifiers modifiers)
     if ((row == head && listed) || (col == kLot && !listed)) return;
     if (lines_->EditorOf(col) == kit::EditorKind::None) return;
     editors_->open(row, col);
-}
-
-void Frm_OFact::setRowButtons(bool expand, bool addRow, bool del)
-{
-    control<QPushButton>("Cmd_Expand").setEnabled(expand);
-    control<QPushButton>("Cmd_AddRow").setEnabled(addRow);
-    control<QPushButton>("SCmd_Del").setEnabled(del);
 }
 
 // Lots are added to a lot-listed line while no quantity is being typed; a

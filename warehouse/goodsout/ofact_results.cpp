@@ -42,38 +42,14 @@ std::int16_t lineNumber(const std::string& text)
 
 }  // namespace
 
-// The actual goods-out date at midnight: the one date form every result
-// of the screen is written with.
-std::string Frm_OFact::actualDate() const
-{
-    return control<kit::DatePicker>("DTP_SjDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
-}
-
 // A line row's line and its live lots, copied, so that nothing an event
 // does to the grid or the lot table while the command runs changes what
 // it writes. tickedOnly: the lines ticked in column 0 (confirmation), else
 // the lines marked changed (save).
 bool Frm_OFact::readResultLine(int row, bool tickedOnly)
 {
-    const ui::FlexGrid& g = *grid();
-    if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
-    if (tickedOnly && g.cellCheck(row, kNo) != ui::CellCheck::Checked) return false;
-    if (!tickedOnly && kit::RowState(g, row) != kit::GridRowState::Changed) return false;
-    ResultLine line{.head = row,
-                    .lotListed = IsLotListed(row),
-                    .changed = kit::RowState(g, row) == kit::GridRowState::Changed,
-                    .cells = {},
-                    .lots = {},
-                    .lotValues = {}};
-    for (int c = 0; c < kCols; ++c) line.cells.push_back(g.textMatrix(row, c));
-    if (line.lotListed) {
-        for (const std::size_t i : LotEntries_.of(line.cells[kLine])) {
-            if (LotEntries_[i].Deleted) continue;
-            line.lots.push_back(i);
-            line.lotValues.push_back(LotEntries_[i]);
-        }
-    }
-    resultLines_.push_back(std::move(line));
+    if (!takesPart(row, tickedOnly)) return false;
+    resultLines_.push_back(readLine<LotEntry>(row, IsLotListed(row), LotEntries_));
     return true;
 }
 
@@ -127,35 +103,16 @@ std::int32_t Frm_OFact::saveLine(const ResultLine& line)
 {
     Cls_Output& out = *output_;
     fillLineFields(line, actualDate());
-    if (!line.lotListed) {
-        const std::int32_t held = out.UpdateRow({.lotNo = line.cells[kLot],
-                                                 .status = platform::vb::Trim(line.cells[kStatus]),
-                                                 .quantity = false,
-                                                 .period = false,
-                                                 .mixNo = false});
-        if (held != 1) return held;
-        return out.Update(1);
-    }
+    if (!line.lotRows) return kit::WriteSavedRow(out, line.cells[kLot], line.cells[kStatus]);
     if (out.Delete() != 1) return -1;
-    for (const LotEntry& lot : line.lotValues) {
-        fillLotFields(lot);
-        if (platform::vb::Trim(lot.LotNo).empty()) {
-            out.AddNullLotNo(true);
-            if (out.Update(4) != 1) return -1;
-            continue;
-        }
-        if (out.AddNew(false) != 1) return -1;
-        out.Status = kSavedStatus;
-        if (out.Update(3) != 1) return -1;
-    }
-    return 1;
+    return kit::WriteSavedLots<Cls_Output, LotEntry>(
+        out, line.lotValues, [this](const LotEntry& lot) { fillLotFields(lot); }, kSavedStatus);
 }
 
 void Frm_OFact::showSavedLine(const ResultLine& line)
 {
-    ui::FlexGrid& g = *grid();
     const int r = line.head;
-    if (line.lotListed) {
+    if (line.lotRows) {
         bool open = false;
         for (std::size_t k = 0; k < line.lots.size(); ++k) {
             const LotEntry& lot = line.lotValues[k];
@@ -163,37 +120,17 @@ void Frm_OFact::showSavedLine(const ResultLine& line)
             if (!numbered || lot.Status == "0") open = true;
             if (numbered) LotEntries_[line.lots[k]].Status = kSavedStatus;
         }
-        if (!line.lots.empty()) {
-            g.setTextMatrix(r, kStatus, open ? "0" : kSavedStatus);
-            g.setTextMatrix(r, kStatusWord, open ? "未処理" : "保存済");
-        }
-    } else {
-        g.setTextMatrix(r, kStatus, kSavedStatus);
-        g.setTextMatrix(r, kStatusWord, "保存済");
+        showLineSaved(r, line.lots.empty() ? std::nullopt : std::optional<bool>(open));
+        return;
     }
-    g.setCellData(r, kReal, g.textMatrix(r, kReal));
-    kit::ColorGridRowByStatus(g, r, 2);
-    RefreshLotRows(r);
-}
-
-// The line's lot rows built anew from the lot table, the line shown open.
-void Frm_OFact::RefreshLotRows(int head)
-{
-    if (!IsLotListed(head)) return;
-    if (grid()->textMatrix(head, kExpand) == kit::kOpenMark) lotRows_->toggle(head, false);
-    lotRows_->toggle(head, true);
-    locateLots();
-    grid()->setRow(head);
+    showLineSaved(r, false);
 }
 
 std::string Frm_OFact::failedLineName(const kit::ResultCommand::Run& run) const
 {
     if (run.outcome == kit::LinesOutcome::Saved || run.lines == 0) return {};
     const ResultLine& line = resultLines_[std::min(run.stoppedAt, run.lines - 1)];
-    std::string name = "No." + line.cells[kNo] + " " + line.cells[kCode];
-    if (line.lotListed || !output_->LotNo.empty())
-        name += " " + values::UserFieldCaption("ロットNo") + ":[" + output_->LotNo + "]";
-    return name;
+    return resultLineName(line.cells, line.lotRows, output_->LotNo);
 }
 
 bool Frm_OFact::SCmd_Confirm_Click()
@@ -207,19 +144,9 @@ bool Frm_OFact::SCmd_Confirm_Click()
                                                  .write = [this](std::size_t i) { return saveLine(resultLines_[i]); },
                                              });
     if (run.ended == kit::ResultCommand::Ended::Busy) return false;
-    const bool saved = kit::SettleOutcome(run.outcome, failedLineName(run),
-                                          {kSaveFailed, records::kUpdateFailedBox, kit::kLineTakenTail},
-                                          [this] { FillOutResultGrid(LoadedOrderNo()); });
-    if (!saved) return false;
+    if (!settleSave(run, failedLineName(run), kSaveFailed)) return false;
     for (const ResultLine& line : resultLines_) showSavedLine(line);
-    ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r) {
-        if (!IsLineRow(r)) continue;
-        kit::SetRowState(g, r, kit::GridRowState::Unchanged);
-        kit::MarkGridRow(g, r, 0);
-    }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Save").setEnabled(true);
+    showLinesSaved();
     return true;
 }
 
@@ -257,7 +184,7 @@ std::string Frm_OFact::checkLot(const std::string& code, const std::string& type
 std::string Frm_OFact::checkIssue(const ResultLine& line)
 {
     const auto& c = line.cells;
-    if (!line.lotListed) {
+    if (!line.lotRows) {
         LotEntry self;
         self.IndexNo = c[kLine];
         self.LotNo = c[kLot];
@@ -284,9 +211,9 @@ std::string Frm_OFact::checkIssue(const ResultLine& line)
 std::int32_t Frm_OFact::confirmLine(const ResultLine& line)
 {
     Cls_Output& out = *output_;
-    if (line.lotListed && line.changed && saveLine(line) != 1) return -1;
+    if (line.lotRows && line.changed && saveLine(line) != 1) return -1;
     fillLineFields(line, actualDate());
-    if (!line.lotListed) {
+    if (!line.lotRows) {
         const std::string loaded = platform::vb::Trim(line.cells[kStatus]);
         if (out.Update(1) != 1) return -1;
         if (out.SetStatus(loaded > "3" ? "5" : kDoneStatus) != 1) return -1;
@@ -331,20 +258,12 @@ void Frm_OFact::SCmd_Save_Click()
                                    .write = [this](std::size_t i) { return confirmLine(resultLines_[i]); },
                                });
     if (run.ended != kit::ResultCommand::Ended::Written) return;
-    const auto reload = [this, &orderNo] {
-        FillOrderCombo();
-        order_->box().setEditText(kit::qs(orderNo));
-        FillOutResultGrid(orderNo);
-    };
-    if (!kit::SettleOutcome(run.outcome, failedLineName(run),
-                            {kConfirmFailed, records::kUpdateFailedBox, kit::kLineTakenTail}, reload))
-        return;
-    std::string lines;
-    for (const ResultLine& line : resultLines_) lines += line.cells[kLine] + ",";
-    if (!orderNo.empty()) reload();
+    if (!settleConfirm(run, failedLineName(run), kConfirmFailed, orderNo)) return;
+    const std::optional<std::string> lines = labelLines(resultLines_);
+    if (!orderNo.empty()) reloadOrder(orderNo);
     const bool labels = frame::program().settings.text("OUTSHOWSET", "OUTLABEL") == "2";
-    if (labels && lines.find(',', 1) != std::string::npos) {
-        output_->IIndexArray = lines.substr(0, lines.size() - 1);
+    if (labels && lines) {
+        output_->IIndexArray = *lines;
         PrintResultLabels();
     }
     control<QPushButton>("SCmd_Confirm").setEnabled(false);

@@ -14,22 +14,13 @@ namespace goodsout {
 namespace ui = platform::ui;
 using namespace ofact;
 
-int Frm_OFact::RowAfterLine(int row) const
-{
-    const ui::FlexGrid& g = *grid();
-    const std::string line = g.textMatrix(row, kLine);
-    int r = row + 1;
-    while (r < g.rows() && g.textMatrix(r, kLine) == line) ++r;
-    return r;
-}
-
 void Frm_OFact::Cmd_AddRow_Click()
 {
     ui::FlexGrid& g = *grid();
     const int head = LineFirstRow(g.row());
     if (head < 1 || g.row() <= 0 || g.textMatrix(head, kStatus) != "0" || !IsLotListed(head)) return;
     if (g.textMatrix(head, kExpand) == kit::kClosedMark) ToggleRow(head, true);
-    const int r = RowAfterLine(head);
+    const int r = rowAfterLine(head);
     g.gridModel().insertGridRow(r);
     InitNewLotRow(r, head);
     locateLots();
@@ -40,12 +31,7 @@ void Frm_OFact::Cmd_AddRow_Click()
 void Frm_OFact::InitNewLotRow(int r, int head)
 {
     ui::FlexGrid& g = *grid();
-    g.setTextMatrix(r, kStatus, "0");
-    g.setTextMatrix(r, kStatusWord, "未処理");
-    g.setTextMatrix(r, kLine, g.textMatrix(head, kLine));
-    g.setTextMatrix(r, kDenote, "0");
-    g.setCellCheck(r, kExpand, ui::CellCheck::Unchecked);
-    kit::ColorGridRowByStatus(g, r, 4);
+    startLotRow(r, head);
     static const std::string kOpen = "0";
     LotEntry e;
     e.IndexNo = g.textMatrix(r, kLine);
@@ -84,10 +70,7 @@ void Frm_OFact::Scmd_Copy_Click()
         if (g.textMatrix(r, kStatus) != "0") continue;
         LastEditedRow = r;
         if (IsLineRow(r)) {
-            if (g.textMatrix(r, kExpand) == kit::kClosedMark || !IsLotListed(r))
-                g.setTextMatrix(r, kReal, g.textMatrix(r, kDenote));
-            g.setCellCheck(r, kNo, ui::CellCheck::Checked);
-            MarkLineChanged(r);
+            copyToLineRow(r);
             continue;
         }
         const int head = LineFirstRow(r);
@@ -97,10 +80,7 @@ void Frm_OFact::Scmd_Copy_Click()
         g.setTextMatrix(head, kReal,
                         values::FormatQtyText(kit::PlainNumberText(values::RoundQty(line + delta, values::kPartsQty)),
                                               1, values::kPartsQty));
-        g.setCellCheck(r, kExpand, ui::CellCheck::Checked);
-        g.setTextMatrix(r, kReal, g.textMatrix(r, kDenote));
-        g.setCellData(r, kReal, g.textMatrix(r, kReal));
-        MarkLineChanged(r);
+        copyToLotRow(r);
     }
     for (std::size_t i = 1; i <= LotEntries_.upper(); ++i) {
         LotEntry& e = LotEntries_[i];
@@ -128,16 +108,7 @@ void Frm_OFact::SCmd_Del_Click()
         const std::size_t i = LotEntries_.indexOf(g.cellData(r, kExpand));
         if (i == 0) continue;
         const int head = LineFirstRow(r);
-        LotEntry& e = LotEntries_[i];
-        e.Deleted = true;
-        e.GridRow = 0;
-        const std::string real = g.textMatrix(head, kReal);
-        g.setTextMatrix(
-            head, kReal,
-            platform::vb::IsNumeric(real) ? kit::PlainNumberText(values::ToDoubleOrZero(real) - e.RealNum) : "");
-        g.setTextMatrix(head, kDenote,
-                        kit::PlainNumberText(values::ToDoubleOrZero(g.textMatrix(head, kDenote)) - e.DenoteNum));
-        g.removeItem(r);
+        dropLotRow(r, head, LotEntries_[i]);
         LastEditedRow = head;
         MarkLineChanged(head);
     }

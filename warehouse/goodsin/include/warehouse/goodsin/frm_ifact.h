@@ -7,11 +7,7 @@
 #pragma once
 
 #include "warehouse/goodsin/input.h"
-#include "warehouse/kit/cell_editors.h"
-#include "warehouse/kit/grid_screen.h"
-#include "warehouse/kit/lot_rows.h"
-#include "warehouse/kit/order_screen.h"
-#include "warehouse/kit/result_command.h"
+#include "warehouse/kit/result_screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,7 +80,7 @@ public:
     std::size_t append(LotEntry lot) { return appendNumbered<&LotEntry::Serial>(std::move(lot)); }
 };
 
-class Frm_IFact : public kit::GridScreen {
+class Frm_IFact : public kit::ResultScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_IFact";
@@ -111,63 +107,51 @@ public:
     void PrintResultLabels(std::int32_t line);
     void SCmd_RePrt_Click();
 
-    // The planned order numbers listed; the grid emptied.
-    void FillOrderCombo();
     // The order's planned lines and lots, every line collapsed.
     void LoadResultGrid(const std::string& orderNo);
-    const std::string& LoadedOrderNo() const;
 
     const LotTable& lots() const { return LotTable_; }
     bool expandAllMode() const { return ExpandAllMode; }
 
     // The rows of a line: a line is the rows with one line number.
     int FirstRowOfLine(int row) const;
-    bool IsLineRow(int row) const;
     bool IsLotManaged(int row) const;
     std::string LineLotFlag(int row) const;
-    void MarkLineChanged(int row);
-
-    // On a main row showing "+" or "-" it expands or collapses the line;
-    // on a lot row it takes the lot into or out of the line's result.
-    void ToggleRow(int row, bool forced, bool allPass = false, bool expandMode = true);
 
 protected:
-    // Saves the marked lines; true when they stand.
-    virtual bool saveEdits() { return SCmd_Confirm_Click(); }
-
-    bool enterKey(QWidget* focus) override;
-    void firstShown() override;
+    bool saveEdits() override { return SCmd_Confirm_Click(); }
 
 private:
     void buildGrid();
-    void bindGridEvents();
     void bindEditors();
-    void orderTyped(const std::string& typed);
-    void refillOrderList();
+    void refillOrderList() override;
+    void loadOrder(const std::string& number) override { LoadResultGrid(number); }
+    std::string plannedDate(const std::string& number) override;
+    void dropEdits(const std::string& typed) override { LoadResultGrid(typed); }
+    bool hasLotRows(int row) const override { return IsLotManaged(row); }
     void readPlannedLots(int count);
     void appendResultLots(int count);
     void prepareLineLots(int head);
     std::vector<std::size_t> liveLotsOf(int head);
     void buildLotRow(int at, std::size_t lot);
-    void locateLots();
+    void locateLots() override;
     void showLineTotal(int head);
-    void toggleLot(int row);
+    void toggleLot(int row) override;
     bool IsOpenRow(int row) const;
-    void gridClick(int row, int col);
-    void gridKey(int key, Qt::KeyboardModifiers modifiers);
-    void updateRowButtons();
-    void setRowButtons(bool expand, bool addRow, bool del);
+    void gridClick(int row, int col) override;
+    void gridKey(int key, Qt::KeyboardModifiers modifiers) override;
+    void updateRowButtons() override;
     void showStatus(int row, bool loaded);
 
     // The editors (ifact_edit.cpp).
-    kit::EditorKind OpenCellEditor(int row, int col);
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    kit::EditorKind OpenCellEditor(int row, int col) override;
+    kit::TextCheck checkEdit(const kit::CellEdit& edit) override;
     kit::TextCheck CheckTextEdit(int row, int col, const std::string& text);
     kit::TextCheck checkQuantity(int row, const std::string& text);
     kit::TextCheck checkLot(int row, const std::string& text);
     kit::TextCheck checkExpiry(int row, const std::string& text);
-    std::optional<kit::GridCell> NextEditCell(int row, int col);
-    void editEnded(const kit::CellEdit& edit);
+    std::optional<kit::GridCell> NextEditCell(int row, int col) override;
+    void editEnded(const kit::CellEdit& edit) override;
 
     // Warehouse and cell choice (ifact_cells.cpp).
     void fillWarehouseList(int row);
@@ -180,13 +164,7 @@ private:
     void setItemOfLine(int row);
 
     // The results' writing (ifact_results.cpp): each line read whole first.
-    struct ResultLine {
-        int head = 0;
-        bool lotManaged = false;
-        std::vector<std::string> cells;   // the main row's columns
-        std::vector<std::size_t> lots;    // its live lots in the table
-        std::vector<LotEntry> lotValues;  // and their values as read
-    };
+    using ResultLine = kit::ResultLine<LotEntry>;
     bool readResultLine(int row, bool chosenOnly);
     void fillLineFields(const ResultLine& line);
     void fillLotFields(const LotEntry& lot);
@@ -194,22 +172,13 @@ private:
     void showSavedLine(const ResultLine& line);
     std::string confirmRefusal(const ResultLine& line) const;
     std::int32_t confirmLine(const ResultLine& line);
-    std::string lineName(const ResultLine& line, const std::string& lot) const;
     std::string failedLineName(const kit::ResultCommand::Run& run) const;
-    std::string resultDate() const;
-    void RefreshLotRows(int head);
 
     // Row commands (ifact_rows.cpp).
-    int RowAfterLine(int head) const;
     void AddLotRow(int row, int head);
 
     std::unique_ptr<Cls_Input> input_;
-    std::unique_ptr<kit::ResultCommand> results_;
     std::vector<ResultLine> resultLines_;
-    std::unique_ptr<kit::OrderGrid> lines_;
-    std::unique_ptr<kit::CellEditors> editors_;
-    std::unique_ptr<kit::LotRows> lotRows_;
-    kit::OrderCombo* order_ = nullptr;
     LotTable LotTable_;
     bool ExpandAllMode = true;
     std::size_t LotTableMark = 0;

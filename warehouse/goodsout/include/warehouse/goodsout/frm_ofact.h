@@ -7,11 +7,7 @@
 #pragma once
 
 #include "warehouse/goodsout/output.h"
-#include "warehouse/kit/cell_editors.h"
-#include "warehouse/kit/grid_screen.h"
-#include "warehouse/kit/lot_rows.h"
-#include "warehouse/kit/order_screen.h"
-#include "warehouse/kit/result_command.h"
+#include "warehouse/kit/result_screen.h"
 
 #include <cstdint>
 #include <map>
@@ -84,7 +80,7 @@ public:
     std::size_t append(LotEntry lot, bool issued = false);
 };
 
-class Frm_OFact : public kit::GridScreen {
+class Frm_OFact : public kit::ResultScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_OFact";
@@ -107,66 +103,54 @@ public:
     void SCmd_ContainerLabel_Click();
     void SCmd_Exit_Click() { close(); }
 
-    void FillOrderCombo();
     void FillOutResultGrid(const std::string& orderNo);
-    const std::string& LoadedOrderNo() const;
 
     const LotEntries& lots() const { return LotEntries_; }
 
     int LineFirstRow(int row) const;
-    bool IsLineRow(int row) const;
     bool IsLotListed(int row) const;
     std::string LotListingValue(int row) const;
     bool IsRowOpen(int row) const;
-    void MarkLineChanged(int row);
-    void ToggleRow(int row, bool forced, bool allPass = false, bool expandMode = true);
 
 protected:
-    bool enterKey(QWidget* focus) override;
-    void firstShown() override;
+    bool saveEdits() override { return SCmd_Confirm_Click(); }
 
 private:
     void buildGrid();
-    void bindGridEvents();
     void bindEditors();
-    void orderTyped(const std::string& typed);
-    void refillOrderList();
+    void refillOrderList() override;
+    void loadOrder(const std::string& number) override { FillOutResultGrid(number); }
+    std::string plannedDate(const std::string& number) override;
+    void dropEdits(const std::string& typed) override;
+    bool hasLotRows(int row) const override { return IsLotListed(row); }
     void showStatus(int row, bool loaded);
     void LoadOrderLots(int count);
     void AppendIssuedLots(int count, int head);
     void LoadLineLots(int head);
     std::vector<std::size_t> liveLotsOf(int head);
     void InsertLotRow(int at, std::size_t lot);
-    void locateLots();
+    void locateLots() override;
     void showLineTotal(int head);
-    void toggleLot(int row);
-    void gridClick(int row, int col);
-    void gridKey(int key, Qt::KeyboardModifiers modifiers);
-    void updateRowButtons();
-    void setRowButtons(bool expand, bool addRow, bool del);
+    void toggleLot(int row) override;
+    void gridClick(int row, int col) override;
+    void gridKey(int key, Qt::KeyboardModifiers modifiers) override;
+    void updateRowButtons() override;
     void setLineItem(int row);
     bool FreeLocation(const std::string& stockNo) const;
 
     // The editors (ofact_edit.cpp).
-    kit::EditorKind OpenCellEditor(int row, int col);
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
+    kit::EditorKind OpenCellEditor(int row, int col) override;
+    kit::TextCheck checkEdit(const kit::CellEdit& edit) override;
     kit::TextCheck CheckResultQty(int row, const std::string& text);
     kit::TextCheck ApplyLotChoice(int row, const std::string& text);
     kit::TextCheck ApplyWarehouseChoice(int row, const std::string& text);
     kit::TextCheck ApplyCellChoice(int row, const std::string& text);
     void takeExpiry(int row, LotEntry* entry, const std::string& period);
-    std::optional<kit::GridCell> NextEditCell(int row, int col);
-    void editEnded(const kit::CellEdit& edit);
+    std::optional<kit::GridCell> NextEditCell(int row, int col) override;
+    void editEnded(const kit::CellEdit& edit) override;
 
     // The results' writing (ofact_results.cpp): each line read whole first.
-    struct ResultLine {
-        int head = 0;
-        bool lotListed = false;
-        bool changed = false;  // marked changed: edits not saved yet
-        std::vector<std::string> cells;
-        std::vector<std::size_t> lots;    // its live lots in the table
-        std::vector<LotEntry> lotValues;  // and their values as read
-    };
+    using ResultLine = kit::ResultLine<LotEntry>;
     bool readResultLine(int row, bool tickedOnly);
     void fillLineFields(const ResultLine& line, const std::string& realDate);
     void fillLotFields(const LotEntry& lot);
@@ -176,21 +160,13 @@ private:
     std::string checkLot(const std::string& code, const std::string& type, const LotEntry& lot, std::int16_t subIndex);
     std::int32_t confirmLine(const ResultLine& line);
     std::string failedLineName(const kit::ResultCommand::Run& run) const;
-    std::string actualDate() const;
-    void RefreshLotRows(int head);
     void PrintResultLabels();
 
     // Row commands (ofact_rows.cpp).
-    int RowAfterLine(int row) const;
     void InitNewLotRow(int at, int head);
 
     std::unique_ptr<Cls_Output> output_;
-    std::unique_ptr<kit::ResultCommand> results_;
     std::vector<ResultLine> resultLines_;
-    std::unique_ptr<kit::OrderGrid> lines_;
-    std::unique_ptr<kit::CellEditors> editors_;
-    std::unique_ptr<kit::LotRows> lotRows_;
-    kit::OrderCombo* order_ = nullptr;
     LotEntries LotEntries_;
     bool ExpandAllNext = true;
     int LastEditedRow = 0;
