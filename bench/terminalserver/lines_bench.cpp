@@ -6,6 +6,7 @@
 // Goal: 2 000 requests/s or more with p99 under 20 ms. Reports requests/s,
 // the 50th and 99th percentile of the round trip, and checks that no line
 // went out twice and that every line handed out is marked.
+#include "server_thread.h"
 #include "sim/terminal_sim.h"
 #include "terminalserver/server.h"
 
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace terminalserver;
+using terminalserver::bench::ServerOnItsThread;
 using Clock = std::chrono::steady_clock;
 using platform::testing::Dialect;
 using platform::testing::TestDatabase;
@@ -64,41 +66,18 @@ void prepare(const TestDatabase& db, int linesEach)
     }
 }
 
-class ServerOnItsThread {
-public:
-    explicit ServerOnItsThread(const TestDatabase& db)
-    {
-        ServerOptions options;
-        options.address = QHostAddress::LocalHost;
-        options.port = 0;
-        ServerData data;
-        data.warehouses[1] = {"Warehouse", "11", "1", "1", "0", "1", "0", true};
-        PoolOptions pool;
-        pool.size = defaultPoolSize(db.dialect() == Dialect::PostgreSQL ? dbbridge::odbc::Dbms::PostgreSQL
-                                                                        : dbbridge::odbc::Dbms::SQLite);
-        std::string dsn = db.dsn();
-        pool.open = [dsn](std::string* error) { return dbbridge::odbc::Connection::open({dsn, "", "", {}}, error); };
-        server_ = new TerminalServer(options, data, platform::SystemClock::instance(), nullptr, std::move(pool));
-        server_->moveToThread(&thread_);
-        thread_.start();
-        QMetaObject::invokeMethod(
-            server_, [this] { server_->start(); }, Qt::BlockingQueuedConnection);
-        port_ = server_->port();
-    }
-    ~ServerOnItsThread()
-    {
-        QMetaObject::invokeMethod(
-            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    int port() const { return port_; }
-
-private:
-    QThread thread_;
-    TerminalServer* server_;
-    int port_ = 0;
-};
+// The server over the benchmark's database, warehouse 1 set up.
+ServerOnItsThread serverOver(const TestDatabase& db)
+{
+    ServerData data;
+    data.warehouses[1] = {"Warehouse", "11", "1", "1", "0", "1", "0", true};
+    PoolOptions pool;
+    pool.size = defaultPoolSize(db.dialect() == Dialect::PostgreSQL ? dbbridge::odbc::Dbms::PostgreSQL
+                                                                    : dbbridge::odbc::Dbms::SQLite);
+    std::string dsn = db.dsn();
+    pool.open = [dsn](std::string* error) { return dbbridge::odbc::Connection::open({dsn, "", "", {}}, error); };
+    return {data, std::move(pool)};
+}
 
 void BM_GoodsOutLines(benchmark::State& state)
 {
@@ -117,7 +96,7 @@ void BM_GoodsOutLines(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         prepare(*db, requestsEach);
-        ServerOnItsThread server(*db);
+        ServerOnItsThread server = serverOver(*db);
         std::vector<std::unique_ptr<sim::Terminal>> terminals;
         for (int i = 0; i < kConnections; ++i)
             terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.3." + std::to_string(i + 1)));

@@ -11,6 +11,7 @@
 // ones (a request must cost the same with 1 000 of them), and the trace
 // log written as the program writes it (log_bytes_per_request and
 // log_us_per_request: the file's growth and the time spent writing it).
+#include "server_thread.h"
 #include "sim/terminal_sim.h"
 #include "terminalserver/server.h"
 #include "trace_log.h"
@@ -34,6 +35,7 @@
 namespace {
 
 using namespace terminalserver;
+using terminalserver::bench::ServerOnItsThread;
 using Clock = std::chrono::steady_clock;
 using platform::testing::Dialect;
 using platform::testing::TestDatabase;
@@ -98,53 +100,6 @@ private:
     Clock::duration spent_{};
 };
 
-class ServerOnItsThread {
-public:
-    explicit ServerOnItsThread(PoolOptions pool, LogSink log = nullptr)
-    {
-        ServerOptions options;
-        options.address = QHostAddress::LocalHost;
-        options.port = 0;
-        ServerData data;
-        for (int n = 1; n < 100; ++n)
-            data.warehouses[std::size_t(n)] = {"Warehouse", "11", "1", "1", "0", "1", "0", true};
-        server_ = new TerminalServer(options, data, platform::SystemClock::instance(), std::move(log), std::move(pool));
-        server_->moveToThread(&thread_);
-        thread_.start();
-        QMetaObject::invokeMethod(
-            server_, [this] { server_->start(); }, Qt::BlockingQueuedConnection);
-        port_ = server_->port();
-    }
-    ~ServerOnItsThread()
-    {
-        QMetaObject::invokeMethod(
-            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    int port() const { return port_; }
-    int workers() const { return server_->workerCount(); }
-    // CPU time of the event loop's thread, in microseconds.
-    double loopCpuUs()
-    {
-        double us = 0;
-        QMetaObject::invokeMethod(
-            server_,
-            [&us] {
-                timespec t{};
-                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-                us = double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-            },
-            Qt::BlockingQueuedConnection);
-        return us;
-    }
-
-private:
-    QThread thread_;
-    TerminalServer* server_;
-    int port_ = 0;
-};
-
 void runTerminals(benchmark::State& state, const char* first, const char* second)
 {
     const Backend backend = Backend(state.range(1));
@@ -154,7 +109,9 @@ void runTerminals(benchmark::State& state, const char* first, const char* second
         return;
     }
     std::unique_ptr<MeasuredTraceLog> trace = state.range(3) ? std::make_unique<MeasuredTraceLog>() : nullptr;
-    ServerOnItsThread server(poolFor(db), trace ? trace->sink() : nullptr);
+    ServerData data;
+    for (int n = 1; n < 100; ++n) data.warehouses[std::size_t(n)] = {"Warehouse", "11", "1", "1", "0", "1", "0", true};
+    ServerOnItsThread server(data, poolFor(db), trace ? trace->sink() : nullptr);
     constexpr int kConnections = 100;
     std::vector<std::unique_ptr<sim::Terminal>> terminals;
     for (int i = 0; i < kConnections; ++i)

@@ -1,0 +1,60 @@
+// The terminal server on a thread of its own with its own event loop,
+// listening on a loopback port, for the load benchmarks' terminals.
+#pragma once
+
+#include "terminalserver/server.h"
+
+#include <platform/clock.h>
+
+#include <QHostAddress>
+#include <QThread>
+
+#include <time.h>
+
+namespace terminalserver::bench {
+
+class ServerOnItsThread {
+public:
+    ServerOnItsThread(ServerData data, PoolOptions pool, LogSink log = nullptr)
+    {
+        ServerOptions options;
+        options.address = QHostAddress::LocalHost;
+        options.port = 0;
+        server_ = new TerminalServer(options, data, platform::SystemClock::instance(), std::move(log), std::move(pool));
+        server_->moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            server_, [this] { server_->start(); }, Qt::BlockingQueuedConnection);
+        port_ = server_->port();
+    }
+    ~ServerOnItsThread()
+    {
+        QMetaObject::invokeMethod(
+            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    int port() const { return port_; }
+    int workers() const { return server_->workerCount(); }
+    // CPU time of the event loop's thread, in microseconds.
+    double loopCpuUs()
+    {
+        double us = 0;
+        QMetaObject::invokeMethod(
+            server_,
+            [&us] {
+                timespec t{};
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+                us = double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+            },
+            Qt::BlockingQueuedConnection);
+        return us;
+    }
+
+private:
+    QThread thread_;
+    TerminalServer* server_;
+    int port_ = 0;
+};
+
+}  // namespace terminalserver::bench
