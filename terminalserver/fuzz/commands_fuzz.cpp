@@ -1,7 +1,8 @@
-// Any request of the line, inquiry and master-list commands, run as the workers run
-// it (RunCommand, one transaction) on a small SQLite warehouse: every reply
-// must be a whole frame with a reply code, and no line may be left in a
-// status the commands do not write.
+// Any request of the line, result, inquiry and master-list commands, run as the
+// workers run it (RunCommand, one transaction) on a small SQLite warehouse:
+// every reply must be a whole frame with a reply code, and no line may be left
+// in a status the commands do not write ('0' to '5' but '2': taken, done,
+// held, inspected).
 #include "terminalserver/dispatch.h"
 
 #include <platform/fuzzing.h>
@@ -97,9 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandRun run = RunCommand(request, w.data, w.terminals.slot(request.terminal()), w.clock, w.connection.get());
     if (!isFrame(run.reply)) platform::fuzzing::fail("the reply is no frame");
     for (const char* table : {"t_input", "t_output"}) {
-        if (w.run(std::string("SELECT COUNT(*) FROM ") + table + " WHERE status NOT IN ('0', '1', '4', '5')") != "0")
+        if (w.run(std::string("SELECT COUNT(*) FROM ") + table + " WHERE status NOT IN ('0', '1', '3', '4', '5')") != "0")
             platform::fuzzing::fail("a line in a status no command writes");
-        // The next input starts from the same lines again.
+        // The next input starts from the same lines again: the lot rows and
+        // the lines worked without instruction go, the instructed ones are reset.
+        w.run(std::string("DELETE FROM ") + table + "_detail");
+        w.run(std::string("DELETE FROM ") + table + " WHERE typeflag = '2'");
         w.run(std::string("UPDATE ") + table + " SET status = CASE indexno WHEN 2 THEN '5' ELSE '0' END");
     }
     return 0;
