@@ -1,0 +1,354 @@
+// The production order screen's window: its controls, the grid's columns
+// for either kind of product, the search and the loading of the grid, the
+// head rows, the marks of changed and new rows and the input row.
+#include "warehouse/production/frm_pplan.h"
+
+#include "pplan_tables.h"
+#include "platform/ui/type_ahead_combo.h"
+#include "platform/vb.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/date_picker.h"
+#include "warehouse/kit/faces.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/result_rows.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/production/produce.h"
+#include "warehouse/values/text.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace production {
+
+namespace ui = platform::ui;
+using namespace pplan;
+using kit::ControlKind;
+using kit::GridRowState;
+using kit::StartState;
+
+namespace {
+
+MixingLinesFactory& mixingFactory()
+{
+    static MixingLinesFactory factory;
+    return factory;
+}
+
+constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
+
+// clang-format off
+const kit::ControlSpec kControls[] = {
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}},
+    {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "生産指示作成", .rect = {120, 90, 1800, 375}, .parent = "BtnContainer"},
+    {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {2040, 150, 855, 315}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "削除(F2)", .rect = {2940, 150, 855, 315}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "生産指示ﾘｽﾄ印刷(F4)", .rect = {3840, 150, 1845, 315}, .parent = "BtnContainer", .key = 4},
+    {.kind = ControlKind::Button, .name = "SCmd_Export", .caption = "配合･出庫指示生成(F5)", .rect = {5730, 150, 2055, 315}, .parent = "BtnContainer", .key = 5},
+    {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ一括発行(F10)", .rect = {7830, 150, 2055, 315}, .parent = "BtnContainer", .key = 10},
+    {.kind = ControlKind::Button, .name = "SCmd_reprint", .caption = "伝票ﾗﾍﾞﾙ個別発行(F11)", .rect = {9930, 150, 2055, 315}, .parent = "BtnContainer", .key = 11},
+    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12030, 150, 1065, 315}, .parent = "BtnContainer", .key = 12},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 915}},
+    {.kind = ControlKind::Label, .name = "Label3", .caption = "生産対象：", .rect = {240, 120, 1000, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::ListCombo, .name = "Cmb_relatTp", .rect = {1260, 60, 1600, 330}, .font = kGothic, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label2", .caption = "伝票番号：", .rect = {3120, 120, 1000, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::TextBox, .name = "OrderNo_txt", .rect = {4140, 60, 2000, 330}, .limit = 16, .parent = "ItemCon"},
+    {.kind = ControlKind::Button, .name = "Cmd_Search", .caption = "検索(F3)", .rect = {6300, 60, 1000, 330}, .parent = "ItemCon", .key = 3},
+    {.kind = ControlKind::Label, .name = "Label4", .caption = "生産予定日：", .rect = {240, 510, 1100, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::DateBox, .name = "DTP_ZsDate", .rect = {1260, 450, 1800, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label1", .caption = "製品コード：", .rect = {3120, 510, 1300, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::TextBox, .name = "GoodsCode_txt", .rect = {4440, 450, 2600, 330}, .limit = 32, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Lbl_Status", .rect = {7500, 450, 2000, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Grid, .name = "vsFG", .rect = {0, 1455, 15240, 4700}, .anchor = {.right = true, .down = true}},
+};
+// clang-format on
+
+const kit::Handler<Frm_PPlan> kHandlers[] = {
+    {"SCmd_Confirm", &Frm_PPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_PPlan::SCmd_Del_Click},
+    {"SCmd_Export", &Frm_PPlan::SCmd_Export_Click},   {"SCmd_Exit", &Frm_PPlan::SCmd_Exit_Click},
+    {"Cmd_Search", &Frm_PPlan::Cmd_Search_Click},
+};
+
+std::string oneBatch()
+{
+    return values::FormatQtyText("1", 1, values::kPartsQty);
+}
+
+}  // namespace
+
+void SetMixingLinesFactory(MixingLinesFactory factory)
+{
+    mixingFactory() = std::move(factory);
+}
+
+Frm_PPlan::Frm_PPlan(const kit::ScreenContext& context, QWidget* parent)
+    : kit::GridScreen(kFormName, "生産指示作成", context, parent), produce_(std::make_unique<Cls_produce>())
+{
+    if (mixingFactory()) mixing_ = mixingFactory()();
+    produce_->setMixingLines(mixing_.get());
+    buildControls(kControls);
+    setGrid(&control<ui::FlexGrid>("vsFG"));
+    bindHandlers<Frm_PPlan>(kHandlers);
+    control<QLabel>("Lbl_Status").setStyleSheet("color: red; font-weight: bold;");
+    buildGrid();
+
+    QComboBox& kinds = control<QComboBox>("Cmb_relatTp");
+    for (const char* item : kKindItems) kinds.addItem(item);
+    const int kind = context.editionKey == "FENMARSH" ? 1 : 0;
+    kinds.setCurrentIndex(kind);
+    productKind_ = kind;
+    produce_->TableName = kProductTables[kind];
+    control<QLabel>("Label1").setText(kCodeLabels[kind]);
+    connect(&kinds, &QComboBox::activated, this, [this] { Cmb_relatTp_Click(); });
+
+    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
+    buildHeader();
+    grid()->setRows(1);
+    Cmd_Search_Click();
+    kit::FormLayout(*this);
+}
+
+Frm_PPlan::~Frm_PPlan() = default;
+
+void Frm_PPlan::buildGrid()
+{
+    ui::FlexGrid& g = *grid();
+    kit::ApplyUnstripedGridStyle(g, 315);
+    g.installEventFilter(this);
+
+    editors_ = std::make_unique<kit::CellEditors>(
+        g, kit::CellEditors::Hooks{
+               .fill = [this](int row, int col) { return fillEditor(row, col); },
+               .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
+               .commit = [this](const kit::CellEdit& e, const kit::TextCheck& c) { commitEdit(e, c); },
+               .next = [this](int row, int col) { return NextEditCell(row, col); },
+               .ended = [this](const kit::CellEdit& e) { editEnded(e); },
+           });
+    auto& text = editors_->make<QLineEdit>(kit::EditorKind::Text, "edt_List", kit::ChangeRule::Typed, true);
+    text.setMaxLength(kTextLimit);
+    auto* codes = new ui::TypeAheadCombo;
+    codes->setObjectName("cmb_List");
+    editors_->add(kit::EditorKind::CodeList, *codes, kit::ChangeRule::Typed);
+    connect(codes, &QComboBox::editTextChanged, this, [this](const QString& t) { refillCodeList(t); });
+    auto& users = editors_->make<QComboBox>(kit::EditorKind::List, "cmb_User", kit::ChangeRule::Chosen);
+    users.setEditable(false);
+    auto& status = editors_->make<QComboBox>(kit::EditorKind::Status, "cmb_Status", kit::ChangeRule::Chosen);
+    status.setEditable(false);
+    connect(&g, &ui::FlexGrid::selChange, this, [this] { UpdateDeleteButton(); });
+}
+
+// The header list of the kind: 25 columns, the hidden ones, two fixed.
+void Frm_PPlan::buildHeader()
+{
+    ui::FlexGrid& g = *grid();
+    g.setFormatString(kHeaders[static_cast<std::size_t>(productKind_)]);
+    for (int c = 0; c < kPPlanCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    g.setFrozenCols(2);
+    g.setColWidth(kNo, 1024);
+    for (const int c : kHiddenCols) g.setColHidden(c, true);
+    kit::LoadGridWidths(*this, g);
+    headerPending_ = false;
+}
+
+void Frm_PPlan::Cmb_relatTp_Click()
+{
+    const int kind = control<QComboBox>("Cmb_relatTp").currentIndex();
+    if (kind == productKind_ || kind < 0) return;
+    editors_->closeAll();
+    productKind_ = kind;
+    control<QLabel>("Label1").setText(kCodeLabels[kind]);
+    produce_->TableName = kProductTables[kind];
+    buildHeader();
+    grid()->setRows(std::min(grid()->rows(), 2));
+}
+
+// The picker's date as "YYYY/MM/DD"; empty while it holds none, unless
+// today's date is asked for then.
+std::string Frm_PPlan::pickerDate(bool todayWhenEmpty) const
+{
+    const auto& picker = control<kit::DatePicker>("DTP_ZsDate");
+    QDate d = picker.date();
+    if (!picker.checked()) {
+        if (!todayWhenEmpty) return {};
+        d = QDate::currentDate();
+    }
+    return d.toString("yyyy/MM/dd").toStdString();
+}
+
+void Frm_PPlan::Cmd_Search_Click()
+{
+    auto& search = control<QPushButton>("Cmd_Search");
+    kit::OffWhileRunning off(search);
+    const std::string date = pickerDate(false);
+    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
+        switch (frame::ConfirmBox3(kUnsaved)) {
+            case ui::Button::Yes:
+                SCmd_Confirm_Click();
+                break;
+            case ui::Button::No:
+                break;
+            default:
+                return;
+        }
+    }
+    produce_->OrderNo = control<QLineEdit>("OrderNo_txt").text().toStdString();
+    produce_->Item_Code = control<QLineEdit>("GoodsCode_txt").text().toStdString();
+    LoadOrderGrid(date);
+}
+
+void Frm_PPlan::showLoadedRow(int r)
+{
+    ui::FlexGrid& g = *grid();
+    kit::SetRowState(g, r, GridRowState::Unchanged);
+    const double code = LeadingNumber(g.textMatrix(r, kStatus));
+    for (const kit::StatusLook& s : kStatuses)
+        if (code == s.code) {
+            g.setTextMatrix(r, kStatusWord, s.word);
+            kit::ColorGridRowByStatus(g, r, s.colour);
+        }
+    std::string date = g.textMatrix(r, kDate);
+    if (date.size() >= 10) g.setTextMatrix(r, kDate, date.substr(0, 4) + "/" + date.substr(5, 2) + "/" + date.substr(8, 2));
+    if (FullNumber(g.textMatrix(r, kRecipe)) == 0) g.setTextMatrix(r, kRecipe, oneBatch());
+    g.setTextMatrix(r, kGroup, std::to_string(r));
+    if (context().editionKey == "HX7000")
+        for (const int c : {kWeight, kQuantity, kBatches, kRecipe})
+            g.setTextMatrix(r, c, values::FormatQtyText(kit::PlainNumberText(FullNumber(g.textMatrix(r, c))), 1, -1));
+}
+
+void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
+{
+    ui::FlexGrid& g = *grid();
+    editors_->closeAll();
+    g.setEnabled(false);
+    const std::int32_t n = produce_->GetDatList(dateText);
+    EditRow = EditCol = 0;
+    g.setRedraw(false);
+    g.setRows(1);
+    for (const kit::ResultRow row : kit::ResultRows(n)) {
+        g.addItem("\t" + row.line());
+        const int r = g.rows() - 1;
+        g.setTextMatrix(r, kNo, std::to_string(r));
+        for (const int c : kNumberCols)
+            g.setTextMatrix(r, c, values::FormatQtyText(g.textMatrix(r, c), 1, values::kPartsQty));
+        showLoadedRow(r);
+    }
+    g.setColWidth(kNo, 800);
+    // The input row, numbered after the orders already planned that day.
+    const std::int32_t planned = produce_->GetAutoOrderNo(pickerDate(true));
+    g.addItem("");
+    const int input = g.rows() - 1;
+    g.setTextMatrix(input, kGroup, std::to_string(std::max(planned, 0) + 1));
+    g.setTextMatrix(input, kLine, "0");
+    kit::SetRowState(g, input, GridRowState::New);
+    kit::MarkGridRow(g, input, 1);
+    kit::ColorGridRowByStatus(g, input, kNewColour);
+    g.setRedraw(true);
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    g.setRow(1);
+    UpdateDeleteButton();
+    g.setEnabled(true);
+}
+
+int Frm_PPlan::FindHeadRow(int row) const
+{
+    const ui::FlexGrid& g = *grid();
+    if (row < 1 || row >= g.rows()) return -1;
+    for (int r = row; r >= 1; --r)
+        if (g.textMatrix(r, kLine) == "0") return r;
+    return -1;
+}
+
+bool Frm_PPlan::IsHeadRow(int row) const
+{
+    return row == 1 || (row > 1 && FindHeadRow(row) == row);
+}
+
+void Frm_PPlan::MarkRowChanged()
+{
+    ui::FlexGrid& g = *grid();
+    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    if (ChangedRow < 0 || ChangedRow >= g.rows()) return;
+    if (kit::RowState(g, ChangedRow) != GridRowState::Unchanged) return;
+    if (EditRow >= 1 && EditRow < g.rows() && kit::RowState(g, EditRow) != GridRowState::New) {
+        kit::SetRowState(g, EditRow, GridRowState::Changed);
+        kit::MarkGridRow(g, EditRow, 2);
+        kit::ColorGridRowByStatus(g, EditRow, kChangedColour);
+    }
+    kit::MarkGridRow(g, ChangedRow, 2);
+    kit::ColorGridRowByStatus(g, ChangedRow, kChangedColour);
+}
+
+void Frm_PPlan::AppendInputRow()
+{
+    ui::FlexGrid& g = *grid();
+    const int previous = g.rows() - 1;
+    g.addItem("");
+    const int input = g.rows() - 1;
+    g.setTextMatrix(input, kGroup, std::to_string(values::ToLongOrZero(g.textMatrix(previous, kGroup)) + 1));
+    g.setTextMatrix(input, kLine, "0");
+    kit::SetRowState(g, previous, GridRowState::New);
+    g.setTextMatrix(previous, kStatusWord, kStatuses[0].word);
+    g.setTextMatrix(previous, kBatches, oneBatch());
+    g.setTextMatrix(previous, kExact, "1.0");
+    g.setTextMatrix(previous, kLine, "0");
+    g.setTextMatrix(previous, kDate, pickerDate(true));
+    g.setTextMatrix(previous, kStatus, "0");
+    kit::ColorGridRowByStatus(g, previous, kNewColour);
+    kit::MarkGridRow(g, previous, 1);
+    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+}
+
+void Frm_PPlan::UpdateDeleteButton()
+{
+    const ui::FlexGrid& g = *grid();
+    bool any = false;
+    for (const int r : g.selectedRows())
+        any = any || (r >= 1 && r < g.rows() - 1 && g.textMatrix(r, kStatus) == "0");
+    control<QPushButton>("SCmd_Del").setEnabled(any);
+}
+
+bool Frm_PPlan::enterKey(QWidget* focus)
+{
+    auto& picker = control<kit::DatePicker>("DTP_ZsDate");
+    if (focus && (focus == &picker || picker.isAncestorOf(focus))) {
+        grid()->setFocus();
+        if (grid()->rows() == 2) BeginCellEdit(1, grid()->col());
+        return true;
+    }
+    if (focus == grid()) {
+        BeginCellEdit(grid()->row(), grid()->col());
+        return true;
+    }
+    return kit::GridScreen::enterKey(focus);
+}
+
+void Frm_PPlan::keyPressEvent(QKeyEvent* event)
+{
+    kit::GridScreen::keyPressEvent(event);
+}
+
+// A printable key or Space on the grid opens the current cell's editor;
+// the key itself is not typed into it.
+bool Frm_PPlan::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier)) {
+            BeginCellEdit(grid()->row(), grid()->col());
+            return true;
+        }
+    }
+    if (watched == grid() && event->type() == QEvent::MouseButtonDblClick) {
+        if (grid()->row() > 0 && grid()->col() > 0) BeginCellEdit(grid()->row(), grid()->col());
+        return true;
+    }
+    return kit::GridScreen::eventFilter(watched, event);
+}
+
+}  // namespace production

@@ -1,0 +1,273 @@
+// The production order screen's cell editing: which cells open, the
+// offered order number, the product code list, the checks of a typed
+// value and the walk Enter takes from cell to cell.
+#include "pplan_tables.h"
+#include "platform/ui/type_ahead_combo.h"
+#include "platform/vb.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/result_rows.h"
+#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/produce.h"
+#include "warehouse/values/code_table.h"
+#include "warehouse/values/text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+namespace production {
+
+namespace ui = platform::ui;
+using namespace pplan;
+using kit::EditorKind;
+using kit::GridRowState;
+
+namespace {
+
+RowFigures figuresOf(const ui::FlexGrid& g, int row)
+{
+    return {.weight = g.textMatrix(row, kWeight),
+            .quantity = g.textMatrix(row, kQuantity),
+            .batches = g.textMatrix(row, kBatches),
+            .standard = g.textMatrix(row, kStandard),
+            .recipe = g.textMatrix(row, kRecipe),
+            .exact = g.textMatrix(row, kExact)};
+}
+
+void setFigures(ui::FlexGrid& g, int row, const RowFigures& f)
+{
+    g.setTextMatrix(row, kWeight, f.weight);
+    g.setTextMatrix(row, kQuantity, f.quantity);
+    g.setTextMatrix(row, kBatches, f.batches);
+    g.setTextMatrix(row, kExact, f.exact);
+}
+
+std::string configured(std::string_view text)
+{
+    return values::FormatQtyText(text, 1, values::kPartsQty);
+}
+
+}  // namespace
+
+std::string Frm_PPlan::OfferedOrderNo(int row)
+{
+    const std::string date = pickerDate(true);
+    std::string base = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
+    base += std::to_string(productKind_);
+    char group[16];
+    std::snprintf(group, sizeof group, "%03d", values::ToLongOrZero(grid()->textMatrix(row, kGroup)));
+    base += group;
+    produce_->OrderNo = base;
+    for (int counter = 1; produce_->IsOrderNoExist(); ++counter) {
+        produce_->OrderNo = base + std::to_string(counter);
+        QApplication::processEvents();
+    }
+    return produce_->OrderNo;
+}
+
+void Frm_PPlan::BeginCellEdit(int row, int col)
+{
+    ui::FlexGrid& g = *grid();
+    if (row < 1 || row >= g.rows()) return;
+    if (!CellOpens(row == g.rows() - 1, LeadingNumber(g.textMatrix(row, kStatus)), col)) return;
+    g.setCurrentIndex(g.gridModel().index(row - 1, col));
+    editors_->open(row, col);
+    // An offered number counts as a change of the cell.
+    if (col == kOrderNo && editors_->isOpen(EditorKind::Text))
+        editors_->setChanged(editors_->text().text().toStdString() != g.textMatrix(row, col));
+}
+
+EditorKind Frm_PPlan::fillEditor(int row, int col)
+{
+    ui::FlexGrid& g = *grid();
+    EditRow = row;
+    EditCol = col;
+    ChangedRow = row;
+    const std::string cell = g.textMatrix(row, col);
+    const PPlanStep* step = StepOf(col);
+    if (!step) return EditorKind::None;
+    switch (step->editor) {
+        case EditorKind::Text: {
+            QLineEdit& text = editors_->text();
+            if (col == kOrderNo) {
+                produce_->OrderNo = cell;
+                // A stored order keeps its number.
+                if (!cell.empty() && produce_->GetLotD() > 0) return EditorKind::None;
+                text.setText(QString::fromStdString(OfferedOrderNo(row)));
+            } else {
+                text.setText(QString::fromStdString(cell));
+            }
+            return EditorKind::Text;
+        }
+        case EditorKind::CodeList: {
+            auto& codes = static_cast<ui::TypeAheadCombo&>(editors_->list(EditorKind::CodeList));
+            LastCodeText = "\x01";
+            const std::int32_t n = produce_->GetGoodsCode("", cell);
+            QStringList items;
+            for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
+            codes.clear();
+            codes.addItems(items);
+            codes.setEditText(QString::fromStdString(cell));
+            LastCodeText = cell;
+            return EditorKind::CodeList;
+        }
+        case EditorKind::List: {
+            QComboBox& users = editors_->list(EditorKind::List);
+            users.clear();
+            kit::FillComboFromResult(users, produce_->GetUserInfo(), true, false, 0);
+            users.insertItem(0, "");
+            const std::string current =
+                g.textMatrix(row, kUserId).empty() ? std::string() : g.textMatrix(row, kUserId) + "：" + cell;
+            const int at = users.findText(QString::fromStdString(current));
+            users.setCurrentIndex(at >= 0 ? at : 0);
+            return EditorKind::List;
+        }
+        case EditorKind::Status: {
+            QComboBox& status = editors_->list(EditorKind::Status);
+            status.clear();
+            for (const char* item : kStatusItems) status.addItem(item);
+            status.setCurrentIndex(0);
+            return EditorKind::Status;
+        }
+        default:
+            return EditorKind::None;
+    }
+}
+
+// The product codes from the typed text on, while the code list is open.
+void Frm_PPlan::refillCodeList(const QString&)
+{
+    if (!editors_->isOpen(EditorKind::CodeList) || EditCol != kCode) return;
+    auto& codes = static_cast<ui::TypeAheadCombo&>(editors_->list(EditorKind::CodeList));
+    const std::string t = codes.typedText().toStdString();
+    if (t == LastCodeText) return;
+    const std::int32_t n = produce_->GetGoodsCode("", t);
+    if (n <= 0) return;
+    LastCodeText = t;
+    QStringList items;
+    for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
+    codes.replaceItems(items);
+}
+
+kit::TextCheck Frm_PPlan::checkEdit(const kit::CellEdit& edit)
+{
+    // Every checked edit marks its row, whether the value is taken or not.
+    ChangedRow = edit.row;
+    MarkRowChanged();
+    if (edit.kind != EditorKind::Text) return {.value = edit.text};
+    const std::string& t = edit.text;
+    switch (edit.col) {
+        case kOrderNo:
+            if (!values::IsSingleByte(t)) return {.refused = true, .reopen = false};
+            produce_->OrderNo = t;
+            if (produce_->IsOrderNoExist()) {
+                frame::ErrorBox(kOrderTaken);
+                return {.refused = true};
+            }
+            return {.value = t};
+        case kLot:
+            if (!values::IsSingleByte(t)) return {.refused = true, .reopen = false};
+            return {.value = t};
+        case kWeight:
+        case kQuantity:
+        case kBatches: {
+            const FigureEdit e =
+                EditFigure(edit.col, t, figuresOf(*grid(), edit.row), context().editionKey == "HX7000");
+            if (e.refused) {
+                if (e.box == FigureBox::Warning) frame::WarningBox(e.message);
+                if (e.box == FigureBox::Error) frame::ErrorBox(e.message);
+                return {.refused = true, .reopen = false};
+            }
+            return {.value = t};
+        }
+        default:
+            return {.value = t};
+    }
+}
+
+void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
+{
+    ui::FlexGrid& g = *grid();
+    const int row = edit.row;
+    switch (edit.kind) {
+        case EditorKind::Text:
+            if (edit.col == kWeight || edit.col == kQuantity || edit.col == kBatches) {
+                const FigureEdit e =
+                    EditFigure(edit.col, check.value, figuresOf(g, row), context().editionKey == "HX7000");
+                if (e.written) setFigures(g, row, e.cells);
+                return;
+            }
+            g.setTextMatrix(row, edit.col, check.value);
+            if (edit.col == kOrderNo) {
+                if (row == g.rows() - 1) AppendInputRow();
+                g.setTextMatrix(row, kNo,
+                                row < 2 ? "1" : std::to_string(static_cast<long long>(
+                                                    LeadingNumber(g.textMatrix(row - 1, kNo)) + 1)));
+            }
+            return;
+        case EditorKind::Status:
+            g.setTextMatrix(row, kStatus, values::ComboCode(edit.text));
+            g.setTextMatrix(row, kStatusWord, values::ComboName(edit.text));
+            return;
+        default:
+            CommitComboEdit(row, edit.col, edit.text);
+            return;
+    }
+}
+
+void Frm_PPlan::CommitComboEdit(int row, int col, const std::string& text)
+{
+    ui::FlexGrid& g = *grid();
+    if (col == kUser) {
+        g.setTextMatrix(row, kUser, values::ComboName(text));
+        g.setTextMatrix(row, kUserId, values::ComboCode(text));
+        return;
+    }
+    if (col != kCode || text.empty()) return;
+    g.setTextMatrix(row, kCode, text);
+    produce_->Item_Code = text;
+    const std::string info = produce_->GetGoodsInfo();
+    if (info.empty()) return;
+    const kit::ResultRow f(info);
+    g.setTextMatrix(row, kClassName, f.field(1));
+    g.setTextMatrix(row, kSymbol, f.field(2));
+    g.setTextMatrix(row, kName, f.field(3));
+    g.setTextMatrix(row, kUnit, f.field(4));
+    g.setTextMatrix(row, kStandard, configured(f.field(5)));
+    g.setTextMatrix(row, kBatches, configured("1"));
+    g.setTextMatrix(row, kExact, configured("1"));
+    g.setTextMatrix(row, kQuantity, g.textMatrix(row, kStandard));
+    g.setTextMatrix(row, kRecipe, configured(f.field(6)));
+    g.setTextMatrix(row, kWeight, values::FormatQty(FullNumber(g.textMatrix(row, kRecipe)) / 1000, 1,
+                                                    values::kPartsQty));
+}
+
+// The batch count is reset only when a product was chosen (the code
+// changed): closing the list over the code it held keeps the row's
+// figures.
+void Frm_PPlan::editEnded(const kit::CellEdit&)
+{
+    EditRow = EditCol = 0;
+}
+
+std::optional<kit::GridCell> Frm_PPlan::NextEditCell(int row, int col)
+{
+    const PPlanStep* step = StepOf(col);
+    if (!step) return std::nullopt;
+    ui::FlexGrid& g = *grid();
+    int next = row;
+    if (col == kStatusWord) {
+        if (row == g.rows() - 2) AppendInputRow();
+        ++next;
+    }
+    // The input row opens only through its order number, by a key.
+    if (next >= g.rows() - 1) return std::nullopt;
+    BeginCellEdit(next, step->next);
+    return std::nullopt;
+}
+
+}  // namespace production

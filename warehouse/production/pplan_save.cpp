@@ -1,0 +1,211 @@
+// The production order screen's commands: saving the marked rows,
+// deleting the chosen open ones, and the expansion of the listed open
+// orders followed by the stock allocation of all open demand.
+#include "pplan_tables.h"
+#include "platform/vb.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
+#include "warehouse/goodsout/fact_lack.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/produce.h"
+#include "warehouse/values/text.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace production {
+
+namespace ui = platform::ui;
+using namespace pplan;
+using kit::GridRowState;
+
+namespace pplan {
+
+constexpr std::string_view kOpenStatus = "0";
+
+std::int32_t ProgressStep(std::int32_t rows)
+{
+    if (rows <= 20) return 1;
+    return std::max<std::int32_t>(1, platform::vb::CLng(rows / 20.0));
+}
+
+}  // namespace pplan
+
+// New rows must carry numbers nobody holds, neither stored nor lower down
+// the grid; the first that does not is offered for correction.
+bool Frm_PPlan::orderNoTestFails()
+{
+    ui::FlexGrid& g = *grid();
+    const int last = g.rows() - 2;
+    for (int r = 1; r <= last; ++r) {
+        if (kit::RowState(g, r) != GridRowState::New) continue;
+        produce_->OrderNo = g.textMatrix(r, kOrderNo);
+        const char* message = nullptr;
+        if (produce_->IsOrderNoExist()) message = kOrderTaken;
+        for (int below = r + 1; !message && below <= last; ++below)
+            if (g.textMatrix(below, kOrderNo) == g.textMatrix(r, kOrderNo)) message = kOrderTwice;
+        if (!message) continue;
+        frame::ErrorBox(message);
+        g.setRow(r);
+        BeginCellEdit(r, kOrderNo);
+        return true;
+    }
+    return false;
+}
+
+// One marked row written: 1 when it stands, else what the record said.
+std::int32_t Frm_PPlan::saveRow(int r)
+{
+    ui::FlexGrid& g = *grid();
+    Cls_produce& p = *produce_;
+    p.OrderNo = g.textMatrix(r, kOrderNo);
+    p.OrderDate = g.textMatrix(r, kDate);
+    p.RealNum = FullNumber(g.textMatrix(r, kQuantity));
+    p.memo1 = g.textMatrix(r, kMemo1);
+    p.Memo2 = g.textMatrix(r, kMemo2);
+    p.Memo3 = g.textMatrix(r, kMemo3);
+    p.LotNo = g.textMatrix(r, kLot);
+    p.Item_Code = g.textMatrix(r, kCode);
+    p.UserId = g.textMatrix(r, kUserId);
+    if (g.textMatrix(r, kWeight).empty()) g.setTextMatrix(r, kWeight, "0");
+    p.Ebatchnum = FullNumber(g.textMatrix(r, kWeight));
+    p.IIndex = g.textMatrix(r, kLine);
+    switch (kit::RowState(g, r)) {
+        case GridRowState::New:
+            g.setTextMatrix(r, kStatus, kOpenStatus);
+            p.Status = kOpenStatus;
+            return p.AddNew(false, false);
+        case GridRowState::Changed:
+            p.Status = g.textMatrix(r, kStatus);
+            if (p.Status.empty()) p.Status = kOpenStatus;
+            return p.Update(0);
+        default:
+            return 1;
+    }
+}
+
+// Every marked row is written on its own; a row the record refuses stays
+// marked for the next save, with one box for the save, and the grid is
+// not read again over it. Rows written become saved rows, so that the
+// next save writes none of them twice.
+bool Frm_PPlan::SCmd_Confirm_Click()
+{
+    editors_->closeAll();
+    ui::FlexGrid& g = *grid();
+    bool refused = false;
+    {
+        kit::ProgressRun progress(this);
+        if (orderNoTestFails()) return false;
+        for (int r = 1; r <= g.rows() - 2; ++r) {
+            const bool stands = saveRow(r) == 1;
+            if (stands) {
+                kit::SetRowState(g, r, GridRowState::Unchanged);
+                kit::MarkGridRow(g, r, 0);
+            } else {
+                refused = true;
+                kit::MarkGridRow(g, r, 2);
+            }
+            kit::ColorGridRowByStatus(g, r, stands ? (g.textMatrix(r, kStatus) == "0" ? 6 : 1) : kChangedColour);
+            progress.step(r, g.rows() - 2);
+        }
+    }
+    if (refused) {
+        frame::ErrorBox(kRowRefused);
+        return false;
+    }
+    produce_->OrderNo = control<QLineEdit>("OrderNo_txt").text().toStdString();
+    produce_->Item_Code = control<QLineEdit>("GoodsCode_txt").text().toStdString();
+    LoadOrderGrid(pickerDate(false));
+    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    control<QPushButton>("SCmd_Print").setEnabled(true);
+    return true;
+}
+
+// Only open rows are deleted: an expanded order has mixing and goods-out
+// work of its own, which its row must not leave behind without a line.
+void Frm_PPlan::SCmd_Del_Click()
+{
+    ui::FlexGrid& g = *grid();
+    if (!frame::ConfirmBox(kDeleteQuestion)) {
+        g.setFocus();
+        return;
+    }
+    editors_->closeAll();
+    std::vector<int> rows = g.selectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const int r = *it;
+        if (r < 1 || r >= g.rows() - 1 || g.textMatrix(r, kStatus) != "0") continue;
+        produce_->OrderNo = g.textMatrix(r, kOrderNo);
+        produce_->IIndex = g.textMatrix(r, kLine);
+        const bool stored = kit::RowState(g, r) != GridRowState::New;
+        g.removeItem(r);
+        if (stored) produce_->Delete();
+    }
+    UpdateDeleteButton();
+}
+
+// The expansion works from the stored lines; unsaved edits are settled
+// first, as the search does, so that what is expanded is what is shown.
+void Frm_PPlan::SCmd_Export_Click()
+{
+    const auto allocated =
+        frame::ReadSetting("FACTGETSET", "OALLOWANCECASE", frame::kTextMode, frame::program().paths.settingsFile);
+    if (allocated.text() == "1") {
+        frame::ErrorBox(kCaseAllocated);
+        return;
+    }
+    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
+        switch (frame::ConfirmBox3(kUnsaved)) {
+            case ui::Button::Yes:
+                if (!SCmd_Confirm_Click()) return;
+                break;
+            case ui::Button::No:
+                break;
+            default:
+                return;
+        }
+    }
+    if (!frame::ConfirmBox(kExportQuestion)) return;
+    editors_->closeAll();
+    ui::FlexGrid& g = *grid();
+    {
+        kit::ProgressRun progress(this);
+        const std::int32_t step = ProgressStep(g.rows() - 2);
+        produce_->OutPutOrderNo.clear();
+        const std::string date = pickerDate(true);
+        for (int i = 1; i <= g.rows() - 2; ++i) {
+            if (ProgressMovesAt(i, step)) progress.step(i, g.rows() - 2);
+            Cls_produce& p = *produce_;
+            p.OrderNo = g.textMatrix(i, kOrderNo);
+            p.OrderDate = date;
+            p.RealNum = FullNumber(g.textMatrix(i, kExact));
+            const double batches = FullNumber(g.textMatrix(i, kBatches));
+            if (batches >= 100 || batches < 0) {
+                frame::ErrorBox(kBatchRange);
+                continue;
+            }
+            if (p.RealNum <= 0) continue;
+            p.memo1 = g.textMatrix(i, kMemo1);
+            p.Memo2 = g.textMatrix(i, kMemo2);
+            p.Memo3 = g.textMatrix(i, kMemo3);
+            p.IIndex = g.textMatrix(i, kLine);
+            p.UserId = g.textMatrix(i, kUserId);
+            // Export writes the line's status with its work, in one
+            // transaction.
+            if (p.Export(p.OrderNo, g.textMatrix(i, kDate)) > 0) {
+                g.setTextMatrix(i, kStatus, "1");
+                g.setTextMatrix(i, kStatusWord, kStatuses[1].word);
+                kit::ColorGridRowByStatus(g, i, 1);
+            }
+        }
+    }
+    goodsout::Cls_FactLack lack;
+    std::int16_t mode = goodsout::kShortageAllocation;
+    lack.AllowanceMake(mode);
+    UpdateDeleteButton();
+}
+
+}  // namespace production
