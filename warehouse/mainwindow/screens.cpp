@@ -6,6 +6,7 @@
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
+#include "warehouse/production/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/mainwindow/maintenance.h"
@@ -67,6 +68,7 @@ const ScreenRow kScreens[] = {
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
+    {production::Frm_PPlan::kFormName, &make<production::Frm_PPlan>},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},

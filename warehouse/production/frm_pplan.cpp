@@ -6,6 +6,7 @@
 #include "pplan_tables.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "platform/vb.h"
+#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/controls.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace production {
 
@@ -96,6 +98,7 @@ Frm_PPlan::Frm_PPlan(const kit::ScreenContext& context, QWidget* parent)
     bindHandlers<Frm_PPlan>(kHandlers);
     control<QLabel>("Lbl_Status").setStyleSheet("color: red; font-weight: bold;");
     buildGrid();
+    control<kit::DatePicker>("DTP_ZsDate").setChecked(true);
 
     QComboBox& kinds = control<QComboBox>("Cmb_relatTp");
     for (const char* item : kKindItems) kinds.addItem(item);
@@ -172,12 +175,11 @@ void Frm_PPlan::Cmb_relatTp_Click()
 std::string Frm_PPlan::pickerDate(bool todayWhenEmpty) const
 {
     const auto& picker = control<kit::DatePicker>("DTP_ZsDate");
-    QDate d = picker.date();
-    if (!picker.checked()) {
-        if (!todayWhenEmpty) return {};
-        d = QDate::currentDate();
-    }
-    return d.toString("yyyy/MM/dd").toStdString();
+    if (picker.checked()) return picker.date().toString("yyyy/MM/dd").toStdString();
+    if (!todayWhenEmpty) return {};
+    std::string today = frame::NowText().substr(0, 10);
+    std::replace(today.begin(), today.end(), '-', '/');
+    return today;
 }
 
 void Frm_PPlan::Cmd_Search_Click()

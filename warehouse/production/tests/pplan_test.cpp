@@ -1,0 +1,223 @@
+// The production order screen on both databases: the offered order
+// number, orders typed with the keyboard and saved, a refused row kept for
+// the next save, deleting only open rows and the expansion of what is
+// listed.
+#include "production_fixture.h"
+#include "screen_fixture.h"
+
+#include "platform/ui/message.h"
+#include "platform/ui/type_ahead_combo.h"
+#include "warehouse/production/frm_pplan.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace production {
+namespace {
+
+using platform::ui::Button;
+using testing::Dialect;
+
+// The fixture's recorded mixing lines, lent to the screen.
+class LentMixing : public MixingLines {
+public:
+    explicit LentMixing(MixingLines& to) : to_(to) {}
+    std::int32_t NextLineNo(const std::string& o) override { return to_.NextLineNo(o); }
+    std::int64_t NextManageId() override { return to_.NextManageId(); }
+    bool Insert(const MixingLine& l) override { return to_.Insert(l); }
+    bool HasOrder(const std::string& o) override { return to_.HasOrder(o); }
+
+private:
+    MixingLines& to_;
+};
+
+constexpr int kOrderNo = 2, kCode = 3, kWeight = 9, kQuantity = 10, kBatches = 11, kStatus = 20, kStatusWord = 22;
+
+class PPlan : public kit::testing::ScreenFixture<Frm_PPlan, testing::ProductionTest<Dialect>> {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        if (!db_) return;
+        writeSettings("[SYSTEM]\r\nDEBUG=1\r\nNUMPRECISION=2\r\n[FACTGETSET]\r\nCIPMODE=0\r\n");
+        goods("G1", "10");
+        item("M1");
+        item("M2");
+        recipe("G1", "M1", "5", 2000, "0", 1);
+        recipe("G1", "M2", "5", 500, "0", 2);
+        SetMixingLinesFactory([this] { return std::make_unique<LentMixing>(mixing_); });
+    }
+    void TearDown() override
+    {
+        SetMixingLinesFactory({});
+        ScreenFixture::TearDown();
+    }
+    // A function key pressed while the grid has the focus.
+    void press(Qt::Key key)
+    {
+        grid().setFocus();
+        QTest::keyClick(&grid(), key);
+    }
+    QLineEdit* text() const { return control<QLineEdit>("edt_List"); }
+    platform::ui::TypeAheadCombo* codes() const { return control<platform::ui::TypeAheadCombo>("cmb_List"); }
+    void openCell(int row, int col)
+    {
+        grid().setFocus();
+        grid().setCurrentIndex(grid().gridModel().index(row - 1, col));
+        QTest::keyClick(&grid(), Qt::Key_Space);
+    }
+    void closeOpenEditor()
+    {
+        if (QWidget* w = QApplication::focusWidget(); w && w != &grid()) QTest::keyClick(w, Qt::Key_Escape);
+    }
+    // A new order on the input row: the offered number taken, the product
+    // typed into its list, then quantity typed over the standard.
+    void typeOrder(const char* product, const char* quantity)
+    {
+        const int row = grid().rows() - 1;
+        openCell(row, kOrderNo);
+        ASSERT_TRUE(text()->isVisible());
+        QTest::keyClick(text(), Qt::Key_Return);
+        ASSERT_TRUE(codes()->isVisible()) << "the product list opens on the same row";
+        codes()->lineEdit()->selectAll();
+        QTest::keyClicks(codes()->lineEdit(), product);
+        QTest::keyClick(codes()->lineEdit(), Qt::Key_Return);
+        closeOpenEditor();
+        openCell(row, kQuantity);
+        ASSERT_TRUE(text()->isVisible());
+        text()->selectAll();
+        QTest::keyClicks(text(), quantity);
+        QTest::keyClick(text(), Qt::Key_Return);
+        closeOpenEditor();
+    }
+    std::vector<std::string> stored() const
+    {
+        std::vector<std::string> rows;
+        for (const auto& r : oracle("SELECT orderno, product_code, CAST(denotenum AS integer), CAST(batchweight * 100 "
+                                    "AS integer), status FROM t_product ORDER BY orderno"))
+            rows.push_back(r[0] + " " + r[1] + " " + r[2] + " " + r[3] + " " + r[4]);
+        return rows;
+    }
+};
+
+TEST_P(PPlan, SpaceOnTheInputRowOffersTheDateKindAndNextNumber)
+{
+    for (const char* no : {"A1", "A2", "A3"}) orderLine(no, "G1", "10", "2.5");
+    // The plain offer and its first counter are taken by mixing work.
+    mixing_.orders = {"202602030004", "2026020300041"};
+    open();
+    ASSERT_EQ(grid().rows(), 5) << "three orders and the input row";
+    openCell(4, kOrderNo);
+    ASSERT_TRUE(text()->isVisible());
+    EXPECT_EQ(text()->text().toStdString(), "2026020300042");
+    // Other columns of the input row open nothing.
+    QTest::keyClick(text(), Qt::Key_Escape);
+    openCell(4, kCode);
+    EXPECT_FALSE(codes()->isVisible());
+}
+
+TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
+{
+    open();
+    typeOrder("G1", "10");
+    typeOrder("G1", "30");
+    ASSERT_EQ(grid().rows(), 4) << "two orders and the input row";
+    EXPECT_EQ(grid().textMatrix(1, kWeight), "2.50") << "one batch of the whole recipe";
+    EXPECT_EQ(grid().textMatrix(2, kBatches), "3.00");
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown()[0].text;
+    ASSERT_TRUE(enabled("SCmd_Confirm"));
+    press(Qt::Key_F1);
+    EXPECT_FALSE(enabled("SCmd_Confirm"));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"202602030001 G1 10 250 0", "202602030002 G1 30 250 0"}));
+    ASSERT_EQ(grid().rows(), 4) << "read back";
+
+    boxes_.then(Button::Yes);
+    press(Qt::Key_F5);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"202602030001 G1 10 250 1", "202602030002 G1 30 250 1"}));
+    EXPECT_EQ(grid().textMatrix(1, kStatusWord), "処理済");
+    // One mixing line per batch and material: 1 + 3 batches of two.
+    EXPECT_EQ(mixing_.lines.size(), 8u);
+    // A second run finds nothing open.
+    boxes_.then(Button::Yes);
+    press(Qt::Key_F5);
+    EXPECT_EQ(mixing_.lines.size(), 8u);
+}
+
+TEST_P(PPlan, CaseAllocationRefusesTheExpansionBeforeItsQuestion)
+{
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    writeSettings("[SYSTEM]\r\nDEBUG=1\r\nNUMPRECISION=2\r\n[FACTGETSET]\r\nOALLOWANCECASE=1\r\n");
+    open();
+    press(Qt::Key_F5);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "出庫指示をケース引当済みです。日次処理を先に行ってください。");
+    EXPECT_TRUE(mixing_.lines.empty());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"A1 G1 10 250 0"}));
+}
+
+TEST_P(PPlan, ARefusedRowStaysMarkedAndNothingIsStoredTwice)
+{
+    if (GetParam() == Dialect::PostgreSQL) {
+        db_->exec("CREATE FUNCTION refuse_second() RETURNS trigger AS $$ BEGIN IF NEW.orderno = '202602030002' THEN "
+                  "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db_->exec("CREATE TRIGGER refuse BEFORE INSERT ON t_product FOR EACH ROW EXECUTE FUNCTION refuse_second()");
+    } else {
+        db_->exec("CREATE TRIGGER refuse BEFORE INSERT ON t_product WHEN NEW.orderno = '202602030002' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    open();
+    typeOrder("G1", "10");
+    typeOrder("G1", "20");
+    press(Qt::Key_F1);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().text, "保存できなかった行があります。赤い印の行を確認して下さい。");
+    EXPECT_TRUE(enabled("SCmd_Confirm")) << "the refused row is still to save";
+    EXPECT_EQ(stored(), (std::vector<std::string>{"202602030001 G1 10 250 0"}));
+    EXPECT_EQ(grid().rowData(1), 0) << "the stored row is saved";
+    EXPECT_EQ(grid().rowData(2), 1) << "the refused row stays new";
+
+    if (GetParam() == Dialect::PostgreSQL)
+        db_->exec("DROP TRIGGER refuse ON t_product");
+    else
+        db_->exec("DROP TRIGGER refuse");
+    press(Qt::Key_F1);
+    EXPECT_FALSE(enabled("SCmd_Confirm"));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"202602030001 G1 10 250 0", "202602030002 G1 20 250 0"}));
+}
+
+TEST_P(PPlan, DeleteRemovesOnlyOpenRows)
+{
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    orderLine("A2", "G1", "10", "2.5", "L1", 0);
+    db_->exec("UPDATE t_product SET status = '1' WHERE orderno = 'A2'");
+    open();
+    ASSERT_EQ(grid().rows(), 4);
+    EXPECT_EQ(grid().textMatrix(2, kStatus), "1");
+    grid().setSelected(1, true);
+    grid().setSelected(2, true);
+    ASSERT_TRUE(enabled("SCmd_Del"));
+    boxes_.then(Button::Yes);
+    press(Qt::Key_F2);
+    EXPECT_EQ(firstColumn("SELECT orderno FROM t_product"), (std::vector<std::string>{"A2"}))
+        << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(grid().rows(), 3);
+}
+
+TEST_P(PPlan, SemiProductEditionListsSemiProducts)
+{
+    db_->exec("INSERT INTO t_semigoods (code, symbol, name, std_value) VALUES ('S1', 'S', '半製品1', 1)");
+    db_->exec("INSERT INTO t_product (orderno, indexno, product_code, orderdate, denotenum, status) VALUES "
+              "('B1', 0, 'S1', '2026-02-03 00:00:00', 1, '0')");
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    open("0", "FENMARSH");
+    EXPECT_EQ(screen_->ProductKind(), 1);
+    EXPECT_EQ(column(kOrderNo), (std::vector<std::string>{"B1", ""}));
+    EXPECT_EQ(grid().textMatrix(0, kCode), "半製品コード");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, PPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
+
+}  // namespace
+}  // namespace production
