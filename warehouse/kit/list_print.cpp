@@ -20,8 +20,7 @@ bool plainFileName(const std::string& name)
 
 }  // namespace
 
-bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
-                        const std::vector<std::string>& records, int firstMethod)
+bool LoadFormatOfKey(const char* formatKey)
 {
     const frame::Program& p = frame::program();
     const std::string name = frame::ReadSetting("Format", formatKey, frame::kTextMode, p.paths.settingsFile).text();
@@ -31,11 +30,18 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
         return false;
     }
     if (values::LoadFormatFile(p.paths.rft + name, true) == -1) return false;
-    const frame::PrintEngine& engine = frame::printEngine();
-    if (!engine.canPrint()) {
+    if (!frame::printEngine().canPrint()) {
         frame::ErrorBox("印刷エンジンが読み込まれていません。");
         return false;
     }
+    return true;
+}
+
+bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
+                        const std::vector<std::string>& records, int firstMethod)
+{
+    if (!LoadFormatOfKey(formatKey)) return false;
+    const frame::PrintEngine& engine = frame::printEngine();
     if (headRecord && engine.entries().YvSetPrintHeadData)
         engine.entries().YvSetPrintHeadData(platform::text::cp932(*headRecord).c_str());
     for (std::size_t i = 0; i < records.size(); ++i) engine.YvSetPrintData(records[i], i == 0 ? firstMethod : 0);

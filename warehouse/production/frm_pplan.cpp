@@ -73,7 +73,8 @@ const kit::ControlSpec kControls[] = {
 const kit::Handler<Frm_PPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_PPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_PPlan::SCmd_Del_Click},
     {"SCmd_Export", &Frm_PPlan::SCmd_Export_Click},   {"SCmd_Exit", &Frm_PPlan::SCmd_Exit_Click},
-    {"Cmd_Search", &Frm_PPlan::Cmd_Search_Click},
+    {"Cmd_Search", &Frm_PPlan::Cmd_Search_Click},     {"SCmd_Print", &Frm_PPlan::SCmd_Print_Click},
+    {"SCmd_DpLblPrt", &Frm_PPlan::SCmd_DpLblPrt_Click}, {"SCmd_reprint", &Frm_PPlan::SCmd_reprint_Click},
 };
 
 std::string oneBatch()

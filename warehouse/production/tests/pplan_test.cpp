@@ -10,6 +10,8 @@
 #include "warehouse/production/frm_pplan.h"
 
 #include <QApplication>
+#include <filesystem>
+#include <fstream>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -215,6 +217,105 @@ TEST_P(PPlan, SemiProductEditionListsSemiProducts)
     EXPECT_EQ(column(kOrderNo), (std::vector<std::string>{"B1", ""}));
     EXPECT_EQ(grid().textMatrix(0, kCode), "半製品コード");
 }
+
+// ---------------------------------------------------------------------------
+// Printing through the recording stand-in engine.
+
+class PPlanPrint : public PPlan {
+protected:
+    void SetUp() override
+    {
+        PPlan::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        std::ofstream(root_.rft() / "list.fmt") << "format";
+        std::ofstream(root_.rft() / "label.fmt") << "format";
+        writeSettings("[SYSTEM]\r\nDEBUG=1\r\nNUMPRECISION=1\r\n[Format]\r\nProductRequestList=list.fmt\r\n"
+                      "ProductOrderLabelRZ=label.fmt\r\n");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        PPlan::TearDown();
+    }
+    // A stored date as each database's date text gives it.
+    std::string dateText() const
+    {
+        return GetParam() == Dialect::PostgreSQL ? "2026-02-03 00:00:00" : "2026-02-03";
+    }
+    // The calls after the engine's opening and the format's loading.
+    std::vector<std::string> printCalls()
+    {
+        std::vector<std::string> c = engineCalls();
+        std::vector<std::string> out;
+        for (const std::string& line : c)
+            if (line.rfind("YvSetPrint", 0) == 0 || line.rfind("YvPrintLabel", 0) == 0) out.push_back(line);
+        return out;
+    }
+};
+
+TEST_P(PPlanPrint, TheListPrintsOneJobPerProductClass)
+{
+    db_->exec("INSERT INTO t_goods_class (code, name) VALUES ('C1', '甲'), ('C2', '乙'), ('C3', '丙')");
+    db_->exec("INSERT INTO t_goods (code, symbol, name, std_value, class_code) VALUES ('K1', 'S', '一', 2, 'C1'), "
+              "('K2', 'S', '二', 2, 'C2'), ('K3', 'S', '三', 2, 'C3')");
+    orderLine("A1", "K1", "2.4", "1", "L1", 0);
+    orderLine("A2", "K1", "2.4", "1", "L2", 0);
+    orderLine("B1", "K2", "5", "1", "L3", 0);
+    orderLine("C1", "K3", "7", "1", "L4", 0);
+    open();
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Print_Click();
+    const std::vector<std::string> c = printCalls();
+    std::vector<std::string> kinds;
+    for (const std::string& line : c) kinds.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"YvSetPrintHeadData", "YvSetPrintData", "YvSetPrintData",
+                                               "YvSetPrintFootData", "YvPrintLabel", "YvSetPrintHeadData",
+                                               "YvSetPrintData", "YvSetPrintFootData", "YvPrintLabel",
+                                               "YvSetPrintHeadData", "YvSetPrintData", "YvSetPrintFootData",
+                                               "YvPrintLabel"}))
+        << ::testing::PrintToString(c);
+    ASSERT_EQ(c.size(), 13u);
+    EXPECT_NE(c[0].find("2026/02/03"), std::string::npos) << c[0];
+    // A double-byte text of odd length gets its blank; the standard takes
+    // the configured decimal.
+    EXPECT_EQ(c[1], "YvSetPrintData \"\"A1\",\"甲 \",\"K1\",\"S\",\"一 \",\"" + dateText() +
+                        "\",\"2.4\",\"\",\"\",\"\",\"未処理 \",\"0\",\"2.0\",\"L1\"\", 1");
+    EXPECT_EQ(c[2].substr(c[2].size() - 3), ", 0") << "only the very first row starts the slots";
+    EXPECT_EQ(c[6].substr(c[6].size() - 3), ", 0") << c[6];
+    // 2.4 becomes 2, then 2 + 2.4 = 4.4 becomes 4.
+    EXPECT_NE(c[3].find("2,4"), std::string::npos) << c[3];
+    EXPECT_NE(c[7].find("1,5"), std::string::npos) << c[7];
+}
+
+TEST_P(PPlanPrint, LabelsGroupOpenLinesAndNameSemiProducts)
+{
+    db_->exec("INSERT INTO t_semigoods (code, symbol, name, std_value) VALUES ('S1', 'S', '半製品一', 1)");
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    orderLine("A1", "G1", "10", "2.5", "L1", 1);
+    orderLine("B1", "S1", "4", "1", "L2", 0);
+    orderLine("C1", "G1", "3", "2.5", "L3", 0);
+    db_->exec("UPDATE t_product SET status = '1' WHERE orderno = 'C1'");
+    open();
+    boxes_.then(Button::Yes);
+    screen_->SCmd_DpLblPrt_Click();
+    const std::vector<std::string> c = printCalls();
+    ASSERT_EQ(c.size(), 4u) << ::testing::PrintToString(c);
+    EXPECT_EQ(c[0], "YvSetPrintData \"\"2\",\"A1\",\"G1\",\"製品G1\",\"L1\",\"" + dateText() + "\",\"10\"\", 1");
+    EXPECT_EQ(c[1], "YvPrintLabel");
+    EXPECT_NE(c[2].find("\"B1\",\"S1\",\"半製品一\""), std::string::npos) << c[2];
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"伝票ラベルを発行します、よろしいですか？", "伝票ラベルの発行は完了しました。"}));
+    // The current row's order alone; the input row has none.
+    boxes_.then(Button::Yes);
+    grid().setRow(grid().rows() - 1);
+    screen_->SCmd_reprint_Click();
+    EXPECT_EQ(boxTexts().back(), "伝票を選択してください。");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, PPlanPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          records::testing::dialectName);

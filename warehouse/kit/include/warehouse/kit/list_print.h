@@ -13,6 +13,11 @@ namespace kit {
 // The method of the first record: bit 0 set starts the repeated fields.
 inline constexpr int kFirstRecordMethod = -1;
 
+// Loads the format named by the [Format] key for the jobs that follow;
+// false after its box when the key names no plain file name, the format is
+// missing or refused, or no engine is loaded.
+bool LoadFormatOfKey(const char* formatKey);
+
 // Runs the print; false when nothing was printed (the format key names no
 // plain file name, the format is missing or refused, or no engine is
 // loaded), each said in a box. Records are UTF-8; the engine gets CP932.

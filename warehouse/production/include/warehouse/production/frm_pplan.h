@@ -39,6 +39,9 @@ public:
     void SCmd_Del_Click();
     void SCmd_Export_Click();
     void SCmd_Exit_Click() { close(); }
+    void SCmd_Print_Click();
+    void SCmd_DpLblPrt_Click();
+    void SCmd_reprint_Click();
     void Cmd_Search_Click();
     void Cmb_relatTp_Click();
 
@@ -81,7 +84,7 @@ private:
     void refillCodeList(const QString& typed);
     bool orderNoTestFails();
     std::int32_t saveRow(int row);
-    bool settleBefore(const char* what);
+    void printLabels(const std::string& orderNo);
 
     std::unique_ptr<Cls_produce> produce_;
     std::unique_ptr<MixingLines> mixing_;

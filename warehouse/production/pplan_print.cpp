@@ -1,0 +1,191 @@
+// The production order screen's prints: the order list, one print job per
+// product class, and the order labels of all open orders or of the order
+// in the current row, one job per label with the stop button.
+#include "pplan_print.h"
+
+#include "pplan_tables.h"
+#include "platform/text.h"
+#include "platform/ui/screen.h"
+#include "platform/vb.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/dialogs.h"
+#include "warehouse/kit/list_print.h"
+#include "warehouse/kit/result_rows.h"
+#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/produce.h"
+#include "warehouse/values/text.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace production {
+
+using namespace pplan;
+
+namespace pplan {
+
+namespace {
+
+std::string quotedFields(std::initializer_list<std::string> fields)
+{
+    std::string record;
+    for (const std::string& f : fields) {
+        if (!record.empty()) record += ",";
+        record += values::QuotePrintField(f);
+    }
+    return record;
+}
+
+}  // namespace
+
+std::string ListRecord(const kit::ResultRow& r)
+{
+    return quotedFields({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7),
+                         r.field(8), r.field(9), r.field(10), r.field(11) == "1" ? "処理済" : "未処理", r.field(12),
+                         values::FormatQtyText(r.field(13), 1, values::kPartsQty), r.field(14)});
+}
+
+std::string ListHead(const kit::ResultRow& first)
+{
+    std::string date = first.field(6).substr(0, 10);
+    for (char& c : date)
+        if (c == '-') c = '/';
+    return date;
+}
+
+std::string ListFoot(std::int32_t rows, double sum)
+{
+    return std::to_string(rows) + "," + std::to_string(platform::vb::CLng(sum));
+}
+
+double AddToFootSum(double sum, double quantity)
+{
+    return platform::vb::CLng(sum + quantity);
+}
+
+std::string LabelRecord(const kit::ResultRow& r)
+{
+    return quotedFields({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7)});
+}
+
+OrderLabelRows::OrderLabelRows() : RecordBase("Cls_produce") {}
+
+std::int32_t OrderLabelRows::List(const std::string& orderNo)
+{
+    return guarded("GetLabelList", [&] {
+        records::Filters where;
+        where.add(orderNo, "p.orderno = ?");
+        return toResultFile(
+            "SELECT count(*), p.orderno, p.product_code, coalesce(g.name, s.name, ''), p.lotno, " +
+                frame::forms().dateText("p.orderdate") +
+                ", " + frame::forms().numberText("p.denotenum", 3) +
+                " FROM t_product p LEFT JOIN t_goods g ON g.code = p.product_code "
+                "LEFT JOIN t_semigoods s ON s.code = p.product_code WHERE p.status = '0'" +
+                where.sql +
+                " GROUP BY p.orderno, p.product_code, g.name, s.name, p.lotno, p.orderdate, p.denotenum "
+                "ORDER BY p.orderno, p.product_code",
+            where.params);
+    });
+}
+
+}  // namespace pplan
+
+void Frm_PPlan::SCmd_Print_Click()
+{
+    const std::int32_t n = produce_->GetPrtList(pickerDate(false), 1);
+    if (n < 1) {
+        frame::WarningBox("印刷対象データがありません！");
+        return;
+    }
+    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
+    // Read at once: no later query can write the file under the jobs.
+    const kit::ResultRows rows(n);
+    kit::OffWhileRunning off(control<QPushButton>("SCmd_Print"));
+    if (!kit::LoadFormatOfKey("ProductRequestList")) return;
+    const frame::PrintEngine& engine = frame::printEngine();
+    const auto foot = [&](std::int32_t count, double sum) {
+        if (engine.entries().YvSetPrintFootData)
+            engine.entries().YvSetPrintFootData(platform::text::cp932(ListFoot(count, sum)).c_str());
+        engine.YvPrintLabel();
+    };
+    std::int32_t count = 0;
+    double sum = 0;
+    std::string group;
+    bool first = true;
+    for (const kit::ResultRow row : rows) {
+        if (!first && row.field(2) != group) {
+            foot(count, sum);
+            count = 0;
+            sum = 0;
+        }
+        group = row.field(2);
+        ++count;
+        sum = AddToFootSum(sum, FullNumber(row.field(7)));
+        if (count == 1) engine.YvSetPrintHeadData(ListHead(row));
+        engine.YvSetPrintData(ListRecord(row), first ? 1 : 0);
+        first = false;
+    }
+    if (!first) foot(count, sum);
+}
+
+void Frm_PPlan::printLabels(const std::string& orderNo)
+{
+    OrderLabelRows labels;
+    const std::int32_t n = labels.List(orderNo);
+    if (n <= 0) {
+        frame::WarningBox("発行対象のデータがありません。");
+        return;
+    }
+    const kit::ResultRows rows(n);
+    if (!kit::LoadFormatOfKey("ProductOrderLabelRZ")) return;
+    kit::ProgressRun progress(this);
+    if (kit::Frm_ProgressDialog* d = progress.dialog()) {
+        d->setWindowTitle("伝票ラベル発行中．．．");
+        d->offerStop();
+        d->PB->setRange(0, static_cast<int>(rows.size()));
+        d->PB->setValue(0);
+        platform::ui::doEvents();
+    }
+    const frame::PrintEngine& engine = frame::printEngine();
+    for (std::size_t i = 0;; ++i) {
+        if (i == rows.size()) {
+            frame::InfoBox("伝票ラベルの発行は完了しました。");
+            break;
+        }
+        engine.YvSetPrintData(LabelRecord(rows[i]), 1);
+        if (engine.YvPrintLabel() == -1) {
+            frame::InfoBox("ラベル発行が異常に終了しました。");
+            break;
+        }
+        if (kit::Frm_ProgressDialog* d = progress.dialog()) {
+            d->PB->setValue(d->PB->value() + 1);
+            platform::ui::doEvents();
+            if (d->gFrm_Prog_Stop) {
+                if (frame::ConfirmBox("ラベル発行を強制中止します、よろしいですか？")) break;
+                d->gFrm_Prog_Stop = false;
+            }
+        }
+    }
+}
+
+void Frm_PPlan::SCmd_DpLblPrt_Click()
+{
+    if (!frame::ConfirmBox("伝票ラベルを発行します、よろしいですか？")) return;
+    printLabels({});
+}
+
+void Frm_PPlan::SCmd_reprint_Click()
+{
+    const int row = grid()->row();
+    const std::string orderNo = row >= 1 ? grid()->textMatrix(row, kOrderNo) : std::string();
+    if (orderNo.empty()) {
+        frame::ErrorBox("伝票を選択してください。");
+        return;
+    }
+    if (!frame::ConfirmBox("伝票ラベルを再発行します、よろしいですか？")) return;
+    printLabels(orderNo);
+}
+
+}  // namespace production
