@@ -34,7 +34,8 @@ private:
     MixingLines& to_;
 };
 
-constexpr int kOrderNo = 2, kCode = 3, kWeight = 9, kQuantity = 10, kBatches = 11, kStatus = 20, kStatusWord = 22;
+constexpr int kOrderNo = 2, kCode = 3, kWeight = 9, kQuantity = 10, kBatches = 11, kMemo1 = 15, kStatus = 20,
+              kStatusWord = 22, kLine = 23;
 
 class PPlan : public kit::testing::ScreenFixture<Frm_PPlan, testing::ProductionTest<Dialect>> {
 protected:
@@ -216,6 +217,117 @@ TEST_P(PPlan, SemiProductEditionListsSemiProducts)
     EXPECT_EQ(screen_->ProductKind(), 1);
     EXPECT_EQ(column(kOrderNo), (std::vector<std::string>{"B1", ""}));
     EXPECT_EQ(grid().textMatrix(0, kCode), "半製品コード");
+}
+
+TEST_P(PPlan, HeadRowsAreFoundUpwardByTheirLineNumber)
+{
+    for (const char* no : {"A1", "A2", "A3"}) orderLine(no, "G1", "10", "2.5", "L1", 0);
+    open();
+    ASSERT_EQ(grid().rows(), 5);
+    grid().setTextMatrix(2, kLine, "1");
+    grid().setTextMatrix(3, kLine, "2");
+    for (const int row : {-1, 0, 5, 6}) EXPECT_EQ(screen_->FindHeadRow(row), -1) << row;
+    EXPECT_EQ(screen_->FindHeadRow(3), 1);
+    EXPECT_EQ(screen_->FindHeadRow(4), 4) << "the input row heads itself";
+    EXPECT_EQ(screen_->IsInOrder(3), 1);
+    EXPECT_FALSE(screen_->IsHeadRow(2));
+    grid().setTextMatrix(1, kLine, "5");
+    EXPECT_EQ(screen_->FindHeadRow(3), -1);
+    EXPECT_EQ(screen_->IsInOrder(3), 0);
+    EXPECT_TRUE(screen_->IsHeadRow(1)) << "row 1 always heads";
+}
+
+TEST_P(PPlan, OrderNumbersMustBeSingleByteAndFree)
+{
+    orderLine("TAKEN", "G1", "10", "2.5", "L1", 0);
+    open();
+    const int row = grid().rows() - 1;
+    openCell(row, kOrderNo);
+    ASSERT_TRUE(text()->isVisible());
+    text()->setText("ＡＢ");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_FALSE(text()->isVisible()) << "refused without a box, the editor closed";
+    EXPECT_EQ(grid().textMatrix(row, kOrderNo), "");
+    EXPECT_TRUE(boxes_.shown().empty());
+    openCell(row, kOrderNo);
+    text()->setText("TAKEN");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"指定した伝票番号が既に存在しています！"}));
+    EXPECT_TRUE(text()->isVisible()) << "open again for a correction";
+    EXPECT_EQ(text()->text().toStdString(), "TAKEN");
+    QTest::keyClick(text(), Qt::Key_Escape);
+    // A stored order keeps its number: its cell opens nothing.
+    openCell(1, kOrderNo);
+    EXPECT_FALSE(text()->isVisible());
+}
+
+TEST_P(PPlan, TheCodeListFollowsWhatIsTyped)
+{
+    goods("G2", "10");
+    goods("H1", "10");
+    open();
+    typeOrder("G1", "10");
+    openCell(1, kCode);
+    ASSERT_TRUE(codes()->isVisible());
+    EXPECT_EQ(codes()->count(), 3) << "the codes from the cell's own on";
+    codes()->lineEdit()->selectAll();
+    QTest::keyClicks(codes()->lineEdit(), "H");
+    ASSERT_EQ(codes()->count(), 1);
+    EXPECT_EQ(codes()->itemText(0).toStdString(), "H1");
+    QTest::keyClick(codes()->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kCode), "G1") << "Esc keeps the cell";
+}
+
+TEST_P(PPlan, CloseStaysOpenWhenTheSaveIsRefused)
+{
+    open();
+    typeOrder("G1", "10");
+    typeOrder("G1", "10");
+    grid().setTextMatrix(2, kOrderNo, grid().textMatrix(1, kOrderNo));
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Exit_Click();
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"変更のデータが保存されていません。保存しますか？",
+                                                    "指定した伝票番号が重複しています！"}));
+    EXPECT_TRUE(screen_->isVisible()) << "the edits are not lost";
+    EXPECT_TRUE(stored().empty()) << "nothing saved, not even the rows above";
+    EXPECT_EQ(grid().row(), 1) << "the upper row is offered for correction";
+}
+
+TEST_P(PPlan, TheExpansionAsksAboutUnsavedEditsFirst)
+{
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    open();
+    openCell(1, kMemo1);
+    ASSERT_TRUE(text()->isVisible());
+    QTest::keyClicks(text(), "m");
+    QTest::keyClick(text(), Qt::Key_Return);
+    closeOpenEditor();
+    ASSERT_TRUE(enabled("SCmd_Confirm"));
+    EXPECT_EQ(grid().rowData(1), 2) << "the loaded row is marked changed";
+    boxes_.then(Button::Cancel);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"変更のデータが保存されていません。保存しますか？"}));
+    EXPECT_TRUE(mixing_.lines.empty());
+    // Yes saves, then the expansion asks its own question.
+    boxes_.then(Button::Yes).then(Button::Yes);
+    press(Qt::Key_F5);
+    EXPECT_EQ(one("SELECT memo1 FROM t_product WHERE orderno = 'A1'"), "m");
+    EXPECT_EQ(boxTexts().back(), "レシピを展開して配合・出庫指示を生成します、よろしいですか？");
+    EXPECT_EQ(mixing_.lines.size(), 2u);
+    EXPECT_EQ(one("SELECT status FROM t_product WHERE orderno = 'A1'"), "1");
+    // An expanded row opens nothing any more.
+    openCell(1, kMemo1);
+    EXPECT_FALSE(text()->isVisible());
+}
+
+TEST_P(PPlan, WholeNumberEditionShowsFiguresWithoutDecimals)
+{
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    open("0", "HX7000");
+    EXPECT_EQ(grid().textMatrix(1, kWeight), "3");
+    EXPECT_EQ(grid().textMatrix(1, kQuantity), "10");
+    EXPECT_EQ(grid().textMatrix(1, 12), "10.00") << "the standard keeps its decimals";
+    EXPECT_EQ(grid().textMatrix(1, 14), "2500");
 }
 
 // ---------------------------------------------------------------------------
