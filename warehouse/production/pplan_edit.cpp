@@ -238,7 +238,7 @@ void Frm_PPlan::CommitComboEdit(int row, int col, const std::string& text)
     g.setTextMatrix(row, kName, f.field(3));
     g.setTextMatrix(row, kUnit, f.field(4));
     g.setTextMatrix(row, kStandard, configured(f.field(5)));
-    g.setTextMatrix(row, kBatches, configured("1"));
+    g.setTextMatrix(row, kBatches, context().editionKey == "HX7000" ? std::string("1") : configured("1"));
     g.setTextMatrix(row, kExact, configured("1"));
     g.setTextMatrix(row, kQuantity, g.textMatrix(row, kStandard));
     g.setTextMatrix(row, kRecipe, configured(f.field(6)));

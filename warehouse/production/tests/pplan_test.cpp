@@ -141,6 +141,16 @@ TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
     EXPECT_EQ(grid().textMatrix(1, kStatusWord), "処理済");
     // One mixing line per batch and material: 1 + 3 batches of two.
     EXPECT_EQ(mixing_.lines.size(), 8u);
+    // The demand of a material: the quantity's share of the standard times
+    // its recipe quantity, over both orders.
+    const double share = (10.0 + 30.0) / 10.0;
+    std::vector<std::string> demand;
+    for (const auto& r : oracle("SELECT item_code, sum(denotenum) FROM t_output GROUP BY item_code ORDER BY 1"))
+        demand.push_back(r[0] + " " + std::to_string(std::stod(r[1])));
+    EXPECT_EQ(demand, (std::vector<std::string>{"M1 " + std::to_string(share * 2000), "M2 " + std::to_string(share * 500)}));
+    // The allocation ran over the open demand: no order-line row is left open.
+    EXPECT_EQ(one("SELECT count(*) FROM t_lack WHERE subindexno = 0 AND status = '0'"), "0");
+    EXPECT_NE(one("SELECT count(*) FROM t_lack WHERE subindexno = 0"), "0");
     // A second run finds nothing open.
     boxes_.then(Button::Yes);
     press(Qt::Key_F5);
