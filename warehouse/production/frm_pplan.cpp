@@ -16,6 +16,7 @@
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/production/produce.h"
+#include "warehouse/values/code_table.h"
 #include "warehouse/values/text.h"
 
 #include <QComboBox>
@@ -133,7 +134,9 @@ void Frm_PPlan::buildGrid()
                .next = [this](int row, int col) { return NextEditCell(row, col); },
                .ended = [this](const kit::CellEdit& e) { editEnded(e); },
            });
-    auto& text = editors_->make<QLineEdit>(kit::EditorKind::Text, "edt_List", kit::ChangeRule::Typed, true);
+    // Leaving the text editor takes its text only when it was changed (an
+    // offered order number counts as a change).
+    auto& text = editors_->make<QLineEdit>(kit::EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
     text.setMaxLength(kTextLimit);
     auto* codes = new ui::TypeAheadCombo;
     codes->setObjectName("cmb_List");
@@ -143,6 +146,13 @@ void Frm_PPlan::buildGrid()
     users.setEditable(false);
     auto& status = editors_->make<QComboBox>(kit::EditorKind::Status, "cmb_Status", kit::ChangeRule::Chosen);
     status.setEditable(false);
+    // A status counts as changed once it differs from the row's, however
+    // it was chosen: Enter then marks the row as leaving the list does.
+    connect(&status, &QComboBox::currentIndexChanged, this, [this, &status] {
+        if (!editors_->isOpen(kit::EditorKind::Status) || EditRow < 1 || EditRow >= grid()->rows()) return;
+        editors_->setChanged(values::ComboCode(status.currentText().toStdString()) !=
+                             grid()->textMatrix(EditRow, kStatus));
+    });
     connect(&g, &ui::FlexGrid::selChange, this, [this] { UpdateDeleteButton(); });
 }
 
@@ -328,11 +338,6 @@ bool Frm_PPlan::enterKey(QWidget* focus)
         return true;
     }
     return kit::GridScreen::enterKey(focus);
-}
-
-void Frm_PPlan::keyPressEvent(QKeyEvent* event)
-{
-    kit::GridScreen::keyPressEvent(event);
 }
 
 // A printable key or Space on the grid opens the current cell's editor;

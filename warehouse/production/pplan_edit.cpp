@@ -246,12 +246,19 @@ void Frm_PPlan::CommitComboEdit(int row, int col, const std::string& text)
                                                     values::kPartsQty));
 }
 
-// The batch count is reset only when a product was chosen (the code
-// changed): closing the list over the code it held keeps the row's
-// figures.
-void Frm_PPlan::editEnded(const kit::CellEdit&)
+// Closing the code list (Esc aside) starts the row at one batch again,
+// whether or not the code changed, or at none without a code. The reset
+// is only shown: it marks nothing, and the stored quantity stays.
+void Frm_PPlan::editEnded(const kit::CellEdit& edit)
 {
     EditRow = EditCol = 0;
+    if (edit.kind != EditorKind::CodeList || edit.col != kCode || edit.how == ui::EditEnd::Escape) return;
+    ui::FlexGrid& g = *grid();
+    if (edit.row < 1 || edit.row >= g.rows()) return;
+    const bool coded = !g.textMatrix(edit.row, kCode).empty();
+    const bool whole = context().editionKey == "HX7000";
+    g.setTextMatrix(edit.row, kBatches, coded ? (whole ? std::string("1") : configured("1")) : std::string("0"));
+    g.setTextMatrix(edit.row, kExact, coded ? "1.0" : "0.0");
 }
 
 std::optional<kit::GridCell> Frm_PPlan::NextEditCell(int row, int col)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <filesystem>
 #include <fstream>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -288,6 +289,67 @@ TEST_P(PPlan, TheCodeListFollowsWhatIsTyped)
     EXPECT_EQ(grid().textMatrix(1, kCode), "G1") << "Esc keeps the cell";
 }
 
+TEST_P(PPlan, LeavingTheCodeListShowsOneBatchAndStoresNothing)
+{
+    orderLine("A1", "G1", "30", "2.5", "L1", 0);
+    open();
+    ASSERT_EQ(grid().textMatrix(1, kBatches), "3.00");
+    // Esc on the code list keeps the row as it was.
+    openCell(1, kCode);
+    ASSERT_TRUE(codes()->isVisible());
+    QTest::keyClick(codes()->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kBatches), "3.00");
+    // Enter over the code it held: the row shows one batch again, its
+    // quantity stays and nothing is marked.
+    openCell(1, kCode);
+    QTest::keyClick(codes()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(text()->isVisible()) << "Enter went on to the batch code";
+    QTest::keyClick(text(), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kBatches), "1.00");
+    EXPECT_EQ(grid().textMatrix(1, kQuantity), "30.00");
+    EXPECT_EQ(grid().rowData(1), 0);
+    EXPECT_FALSE(enabled("SCmd_Confirm"));
+    // A memo typed marks the row; the save keeps the stored quantity, so
+    // the reload shows the three batches again.
+    openCell(1, kMemo1);
+    QTest::keyClicks(text(), "x");
+    QTest::keyClick(text(), Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().rowData(1), 2);
+    ASSERT_TRUE(enabled("SCmd_Confirm"));
+    press(Qt::Key_F1);
+    EXPECT_FALSE(enabled("SCmd_Confirm"));
+    EXPECT_EQ(stored(), std::vector<std::string>{"A1 G1 30 250 0"});
+    EXPECT_EQ(grid().textMatrix(1, kBatches), "3.00");
+}
+
+TEST_P(PPlan, AStatusChosenWithEnterMarksItsRow)
+{
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    orderLine("A2", "G1", "10", "2.5", "L1", 0);
+    open();
+    auto* status = control<QComboBox>("cmb_Status");
+    // The row's own status taken again changes nothing.
+    openCell(1, kStatusWord);
+    ASSERT_TRUE(status->isVisible());
+    QTest::keyClick(status, Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().rowData(1), 0);
+    EXPECT_FALSE(enabled("SCmd_Confirm"));
+    // Another status, not picked from the drop-down, confirmed with Enter.
+    openCell(1, kStatusWord);
+    ASSERT_TRUE(status->isVisible());
+    status->setCurrentIndex(1);
+    QTest::keyClick(status, Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().textMatrix(1, kStatus), "1");
+    EXPECT_EQ(grid().textMatrix(1, kStatusWord), "処理済");
+    EXPECT_EQ(grid().rowData(1), 2);
+    ASSERT_TRUE(enabled("SCmd_Confirm"));
+    press(Qt::Key_F1);
+    EXPECT_EQ(firstColumn("SELECT status FROM t_product ORDER BY orderno"), (std::vector<std::string>{"1", "0"}));
+}
+
 TEST_P(PPlan, CloseStaysOpenWhenTheSaveIsRefused)
 {
     open();
@@ -338,6 +400,13 @@ TEST_P(PPlan, WholeNumberEditionShowsFiguresWithoutDecimals)
     EXPECT_EQ(grid().textMatrix(1, kQuantity), "10");
     EXPECT_EQ(grid().textMatrix(1, 12), "10.00") << "the standard keeps its decimals";
     EXPECT_EQ(grid().textMatrix(1, 14), "2500");
+    // Leaving the code list shows the one batch without decimals.
+    openCell(1, kCode);
+    ASSERT_TRUE(codes()->isVisible());
+    QTest::keyClick(codes()->lineEdit(), Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().textMatrix(1, kBatches), "1");
+    EXPECT_EQ(grid().textMatrix(1, 24), "1.0");
 }
 
 // ---------------------------------------------------------------------------

@@ -66,7 +66,6 @@ public:
 
 protected:
     bool enterKey(QWidget* focus) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
