@@ -58,6 +58,11 @@ std::int32_t PrintEngine::YvSetPrintData(const std::string& record, std::int32_t
     return entries().YvSetPrintData ? entries_.YvSetPrintData(platform::text::cp932(record).c_str(), method) : kNoEntry;
 }
 
+std::int32_t PrintEngine::YvSetPrintFootData(const std::string& record) const
+{
+    return entries().YvSetPrintFootData ? entries_.YvSetPrintFootData(platform::text::cp932(record).c_str()) : kNoEntry;
+}
+
 std::int32_t PrintEngine::YvPrintLabel() const
 {
     return entries().YvPrintLabel ? entries_.YvPrintLabel() : kNoEntry;

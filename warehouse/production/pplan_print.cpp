@@ -4,7 +4,6 @@
 #include "pplan_print.h"
 
 #include "pplan_tables.h"
-#include "platform/text.h"
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
@@ -106,8 +105,7 @@ void Frm_PPlan::SCmd_Print_Click()
     if (!kit::LoadFormatOfKey("ProductRequestList")) return;
     const frame::PrintEngine& engine = frame::printEngine();
     const auto foot = [&](std::int32_t count, double sum) {
-        if (engine.entries().YvSetPrintFootData)
-            engine.entries().YvSetPrintFootData(platform::text::cp932(ListFoot(count, sum)).c_str());
+        engine.YvSetPrintFootData(ListFoot(count, sum));
         engine.YvPrintLabel();
     };
     std::int32_t count = 0;

@@ -104,6 +104,7 @@ TEST_F(PrintEngineTest, ThePrintCallsTakeTheProgramsTextAndHandTheEngineCp932)
     EXPECT_FALSE(engine.canPrint());
     EXPECT_EQ(engine.YvSetPrintHeadData("\"伝票\""), PrintEngine::kNoEntry) << "no engine, no call, no crash";
     EXPECT_EQ(engine.YvSetPrintData("\"品番\"", 1), PrintEngine::kNoEntry);
+    EXPECT_EQ(engine.YvSetPrintFootData("3,4"), PrintEngine::kNoEntry);
     EXPECT_EQ(engine.YvPrintLabel(), PrintEngine::kNoEntry);
     installRecording();
     ASSERT_TRUE(engine.open(exe));
@@ -111,10 +112,12 @@ TEST_F(PrintEngineTest, ThePrintCallsTakeTheProgramsTextAndHandTheEngineCp932)
     control<decltype(YvRecordingAnswer)>("YvRecordingAnswer")("YvSetPrintHeadData", 3);
     EXPECT_EQ(engine.YvSetPrintHeadData("\"伝票\",\"備考\""), 3) << "the engine's own answer";
     EXPECT_EQ(engine.YvSetPrintData("\"品番\",\"①\"", 1), 0);
+    EXPECT_EQ(engine.YvSetPrintFootData("合計,4"), 0);
     control<decltype(YvRecordingAnswer)>("YvRecordingAnswer")("YvPrintLabel", -1);
     EXPECT_EQ(engine.YvPrintLabel(), -1) << "the engine's own answer";
     EXPECT_EQ(calls(), "YvOpenDezDll \"\", \"\"\nYvSetPrintHeadData \"" + platform::text::cp932("\"伝票\",\"備考\"") +
-                           "\"\nYvSetPrintData \"" + platform::text::cp932("\"品番\",\"①\"") + "\", 1\nYvPrintLabel\n");
+                           "\"\nYvSetPrintData \"" + platform::text::cp932("\"品番\",\"①\"") + "\", 1\nYvSetPrintFootData \"" +
+                           platform::text::cp932("合計,4") + "\"\nYvPrintLabel\n");
 }
 
 TEST_F(PrintEngineTest, StartUpLoadsTheRealEngineFromTheProgramsFolder)

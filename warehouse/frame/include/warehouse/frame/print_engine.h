@@ -61,6 +61,8 @@ public:
     std::int32_t YvSetPrintHeadData(const std::string& record) const;
     // method 1 starts the job's data with this record, 0 adds one.
     std::int32_t YvSetPrintData(const std::string& record, std::int32_t method) const;
+    // The foot record of a list, split into the foot part's fields.
+    std::int32_t YvSetPrintFootData(const std::string& record) const;
     std::int32_t YvPrintLabel() const;
 
     // An entry point by its exported name; null when absent. For names the
