@@ -35,7 +35,7 @@ private:
     MixingLines& to_;
 };
 
-constexpr int kOrderNo = 2, kCode = 3, kWeight = 9, kQuantity = 10, kBatches = 11, kMemo1 = 15, kStatus = 20,
+constexpr int kOrderNo = 2, kCode = 3, kLot = 7, kWeight = 9, kQuantity = 10, kBatches = 11, kMemo1 = 15, kStatus = 20,
               kStatusWord = 22, kLine = 23;
 
 class PPlan : public kit::testing::ScreenFixture<Frm_PPlan, testing::ProductionTest<Dialect>> {
@@ -270,6 +270,30 @@ TEST_P(PPlan, OrderNumbersMustBeSingleByteAndFree)
     // A stored order keeps its number: its cell opens nothing.
     openCell(1, kOrderNo);
     EXPECT_FALSE(text()->isVisible());
+}
+
+TEST_P(PPlan, BatchCodesMustBeSingleByte)
+{
+    orderLine("A1", "G1", "10", "2.5", "L1", 0);
+    open();
+    openCell(1, kLot);
+    ASSERT_TRUE(text()->isVisible());
+    // Typed, then the input method's text put in its place.
+    QTest::keyClicks(text(), "x");
+    text()->setText(QString::fromUtf8("ロット"));
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_FALSE(text()->isVisible()) << "refused without a box, the editor closed";
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(grid().textMatrix(1, kLot), "L1");
+    EXPECT_EQ(grid().rowData(1), 2) << "a refused value leaves the row marked";
+    openCell(1, kLot);
+    text()->selectAll();
+    QTest::keyClicks(text(), "L2");
+    QTest::keyClick(text(), Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().textMatrix(1, kLot), "L2");
+    press(Qt::Key_F1);
+    EXPECT_EQ(one("SELECT lotno FROM t_product WHERE orderno = 'A1'"), "L2");
 }
 
 TEST_P(PPlan, TheCodeListFollowsWhatIsTyped)
