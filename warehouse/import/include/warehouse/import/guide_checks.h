@@ -1,0 +1,65 @@
+// The checks of one received instruction line before it is written: the
+// item-code correction of the edition ZORE, the goods-in and goods-out
+// location steps (default location, compatible warehouses, cell and mix
+// slot), the width and form rules of CheckGuideRecord and the master
+// check. A step answers an empty text to let the record go on, else the
+// refusal, which the import puts after the record's line tag.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace exchange {
+class Cls_GetData;
+}
+namespace stores {
+class Cls_Stock;
+}
+namespace goodsin {
+class Cls_Input;
+}
+
+namespace hostimport {
+
+// 1 goods-in, 2 goods-out (a mixing demand line is goods-out).
+enum GuideKind : std::int16_t { kGuideIn = 1, kGuideOut = 2 };
+
+// The captions the texts name fields by, as the plant configured them.
+struct GuideCaptions {
+    std::string orderNo, itemCode, itemType;
+    std::string lot, supplier, destination;
+    std::string inMemo[4], outMemo[4];
+    static GuideCaptions fromSettings();
+};
+
+class GuideChecks {
+public:
+    GuideChecks(exchange::Cls_GetData& record, stores::Cls_Stock& stock, goodsin::Cls_Input& input,
+                GuideCaptions captions);
+
+    // Every failing rule's text in rule order, each followed by "；".
+    std::string CheckGuideRecord(std::int16_t kind);
+    // Edition ZORE, goods-in: an item code beginning "00000" loses it.
+    void CorrectItemCode();
+    // Goods-in, parts files only: supplier and default location from the
+    // parts master, the given location checked.
+    std::string InLocationStep();
+    // Goods-out, parts (0) or products (1): the default location, and the
+    // mix slot of the cell.
+    std::string OutLocationStep(std::int16_t dataType);
+    std::string MasterCheck(std::int16_t dataType);
+    // Empties the record's fields that every line sets afresh.
+    void ClearGuideRecord();
+
+private:
+    std::string codeTag() const;
+    std::string noStockText(bool goodsOut) const;
+    bool zore() const;
+
+    exchange::Cls_GetData& r_;
+    stores::Cls_Stock& stock_;
+    goodsin::Cls_Input& input_;
+    GuideCaptions captions_;
+};
+
+}  // namespace hostimport
