@@ -255,7 +255,7 @@ private:
 
 }  // namespace
 
-GuideImport::GuideImport() : objects_(std::make_unique<Objects>()) {}
+GuideImport::GuideImport() = default;
 GuideImport::~GuideImport() = default;
 
 bool GuideImport::InGuideGet(bool bSilent, std::int16_t DataType)
@@ -276,6 +276,8 @@ std::string GuideImport::OutGuideWorkFile()
 bool GuideImport::run(bool goodsOut, bool bSilent, std::int16_t DataType)
 {
     SilentBoxes silentBoxes(bSilent);
+    // The record objects take the program's connection when first used.
+    if (!objects_) objects_ = std::make_unique<Objects>();
     const GuideSide& side = kGuideSides[goodsOut ? 1 : 0];
     const HostImportFile& kind = HostImportFileOf(DataType == kPartsData ? side.parts : side.products);
     ImportCounts& counts = goodsOut ? outCounts_ : inCounts_;

@@ -52,7 +52,8 @@ public:
     // Tmp/OTmp.csv.
     static std::string OutGuideWorkFile();
 
-    // The record objects a run works with, kept from run to run.
+    // The record objects a run works with, made at the first run and kept
+    // from run to run.
     struct Objects;
 
 private:
