@@ -393,6 +393,30 @@ TEST_P(GuideImportTest, ASecondWriterOnTheSameOrderLeavesLineNumbersUnique)
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], std::to_string(i + 1));
 }
 
+TEST_P(GuideImportTest, FileFetchedOverFtpIsRenamedThereAndNotFetchedTwice)
+{
+    FTP_TEST_OR_SKIP(server);
+    exchange::testing::FtpFolder ftp;
+    ftp.make(*server, std::string("import-") + (GetParam() == Dialect::PostgreSQL ? "pg" : "sqlite"));
+    const std::string bytes = hostFile("in_parts.csv", true);
+    writeFile(ftp.onServer("in.csv"), bytes);
+    settings("[SYSTEM]\nSKIPSET=1\n" + ftp.login() + "[PATH]\nIDESIGNATION=" + ftp.location("in.csv") + "\n");
+
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "3");
+    EXPECT_EQ(import_.inCounts().errors, 5);
+    EXPECT_FALSE(fs::exists(ftp.onServer("in.csv")));
+    EXPECT_EQ(readFile(ftp.onServer("in.csv.20260203090000")), bytes);
+    // The work file is read, never backed up or removed.
+    EXPECT_EQ(readFile(root_.tmp() / "ftp.tmp"), bytes);
+    EXPECT_FALSE(fs::exists(root_.tmp() / "03ftp.tmp"));
+
+    // Nothing new on the server: not processed, and a silent run shows no box.
+    EXPECT_FALSE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "3");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, GuideImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 
