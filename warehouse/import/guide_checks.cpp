@@ -146,11 +146,11 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
         case Test::Date: fails = !validDate(value); break;
         case Test::Numeric: fails = !platform::vb::IsNumeric(value); break;
         case Test::Cell: {
-            const std::string type = platform::vb::Trim(r_.GetStockType());
+            const std::string type = platform::vb::Trim(stockType());
             if (type == "2")
                 fails = bytes > rule.limit;
             else if (type == "0" || type == "1" || type == "9")
-                fails = value.empty() && stock_.IsFreeLocation() != -1;
+                fails = value.empty() && freeLocation() != -1;
             break;
         }
         case Test::Memo4:
@@ -218,8 +218,8 @@ std::pair<std::string, std::string> defaultLocation(const std::string& text)
 
 std::string GuideChecks::InLocationStep()
 {
-    r_.Supply_Code = r_.GetSupply();
-    const auto [stock, cell] = defaultLocation(r_.GetStock(0));
+    r_.Supply_Code = supplyOf();
+    const auto [stock, cell] = defaultLocation(stockOf(0));
     stock_.StockNo = r_.Stock_No;
     if (stock.empty()) return noStockText(false);
     if (r_.Stock_No.empty() && !r_.Cell_No.empty()) return codeTag() + "の倉庫番号がありません！";
@@ -234,33 +234,33 @@ std::string GuideChecks::InLocationStep()
         input_.LotNo = r_.LotNo;
         if (input_.CheckCellNo() >= 1) return {};
         return codeTag() + "、倉庫[" + r_.Stock_No + "]、棚番[" + r_.Cell_No + "]の倉庫か棚番が違います！";
-    } else if (!stock_.IsStocksCompatible(r_.Stock_No, stock)) {
+    } else if (!compatible(r_.Stock_No, stock)) {
         return codeTag() + "の倉庫か棚番が違います！";
     }
-    if (stock_.IsFreeLocation() == 0) r_.Cell_No = cell;
+    if (freeLocation() == 0) r_.Cell_No = cell;
     return {};
 }
 
 std::string GuideChecks::OutLocationStep(std::int16_t dataType)
 {
-    const auto [stock, cell] = defaultLocation(r_.GetStock(dataType));
+    const auto [stock, cell] = defaultLocation(stockOf(dataType));
     if (stock.empty()) return noStockText(true);
     const std::string wrong = codeTag() + "の倉庫か棚番が違います！";
     if (r_.Stock_No.empty()) {
         if (!r_.Cell_No.empty()) return codeTag() + "の倉庫番号がありません！";
         r_.Stock_No = stock;
         stock_.StockNo = stock;
-        if (stock_.IsFreeLocation() == 0) r_.Cell_No = cell;
+        if (freeLocation() == 0) r_.Cell_No = cell;
     } else if (!r_.Cell_No.empty()) {
         stock_.StockNo = r_.Stock_No;
-        if (r_.Stock_No != stock || (r_.Cell_No != cell && stock_.IsFreeLocation() != -1)) return wrong;
+        if (r_.Stock_No != stock || (r_.Cell_No != cell && freeLocation() != -1)) return wrong;
     } else {
-        if (!stock_.IsStocksCompatible(r_.Stock_No, stock)) return wrong;
+        if (!compatible(r_.Stock_No, stock)) return wrong;
         stock_.StockNo = r_.Stock_No;
-        if (stock_.IsFreeLocation() == 0) r_.Cell_No = cell;
+        if (freeLocation() == 0) r_.Cell_No = cell;
     }
     if (r_.Stock_No.empty()) return {};
-    const std::string slot = std::to_string(r_.GetMixNo(dataType));
+    const std::string slot = std::to_string(mixNo(dataType));
     if (r_.Mix_No.empty()) {
         r_.Mix_No = slot;
     } else if (r_.Mix_No != slot) {
@@ -271,8 +271,66 @@ std::string GuideChecks::OutLocationStep(std::int16_t dataType)
 
 std::string GuideChecks::MasterCheck(std::int16_t dataType)
 {
-    if (r_.ChkItem(dataType)) return {};
+    if (itemExists(dataType)) return {};
     return codeTag() + "の部品がマスタに存在していません！";
+}
+
+void GuideChecks::StartRun()
+{
+    memo_ = {};
+}
+
+namespace {
+
+template <class Map, class Ask>
+typename Map::mapped_type remembered(Map& map, const std::string& key, Ask ask)
+{
+    const auto it = map.find(key);
+    if (it != map.end()) return it->second;
+    return map.emplace(key, ask()).first->second;
+}
+
+std::string itemKey(std::int16_t dataType, const exchange::Cls_GetData& r)
+{
+    return std::to_string(dataType) + '\t' + r.Item_Code + '\t' + r.Item_Type;
+}
+
+}  // namespace
+
+std::string GuideChecks::supplyOf()
+{
+    return remembered(memo_.supply, itemKey(0, r_), [&] { return r_.GetSupply(); });
+}
+
+std::string GuideChecks::stockOf(std::int16_t dataType)
+{
+    return remembered(memo_.location, itemKey(dataType, r_), [&] { return r_.GetStock(dataType); });
+}
+
+std::string GuideChecks::stockType()
+{
+    return remembered(memo_.stockType, r_.Stock_No, [&] { return r_.GetStockType(); });
+}
+
+std::int32_t GuideChecks::freeLocation()
+{
+    return remembered(memo_.freeLocation, stock_.StockNo, [&] { return stock_.IsFreeLocation(); });
+}
+
+bool GuideChecks::compatible(const std::string& a, const std::string& b)
+{
+    return remembered(memo_.compatible, a + '\t' + b, [&] { return stock_.IsStocksCompatible(a, b); });
+}
+
+std::int32_t GuideChecks::mixNo(std::int16_t dataType)
+{
+    return remembered(memo_.mixNo, itemKey(dataType, r_) + '\t' + r_.Stock_No + '\t' + r_.Cell_No,
+                      [&] { return r_.GetMixNo(dataType); });
+}
+
+bool GuideChecks::itemExists(std::int16_t dataType)
+{
+    return remembered(memo_.item, itemKey(dataType, r_), [&] { return r_.ChkItem(dataType); });
 }
 
 void GuideChecks::ClearGuideRecord()

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace hostimport {
@@ -234,7 +235,9 @@ private:
         if (std::string failed = o_.checks.CheckGuideRecord(side_.checkKind); !failed.empty()) return rejected(failed);
         if (std::string missing = o_.checks.MasterCheck(dataType_); !missing.empty()) return rejected(missing);
         if (r.AddNew(mode_, goodsOut_) <= 0) return rejected(side_.refused);
-        if (!platform::vb::Trim(goodsOut_ ? r.Dest_Code : r.Supply_Code).empty()) {
+        // A partner code is added to its master once a run.
+        const std::string partner = platform::vb::Trim(goodsOut_ ? r.Dest_Code : r.Supply_Code);
+        if (!partner.empty() && partnersAdded_.insert(partner).second) {
             if (goodsOut_)
                 r.AddToDest();
             else
@@ -251,6 +254,7 @@ private:
     std::string mode_;
     bool silent_;
     std::function<void(const ImportCounts&)> show_;
+    std::set<std::string> partnersAdded_;
 };
 
 }  // namespace
@@ -326,6 +330,7 @@ bool GuideImport::run(bool goodsOut, bool bSilent, std::int16_t DataType)
     show(counts);
     const std::string writeMode = frame::program().settings.text("FACTGETSET", DataType == kPartsData ? side.partsMode
                                                                                                        : side.productsMode);
+    objects_->checks.StartRun();
     GuideStep step(*objects_, side, goodsOut, DataType, writeMode, bSilent, show);
     bool readThrough = false;
     try {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace exchange {
@@ -50,11 +51,27 @@ public:
     std::string MasterCheck(std::int16_t dataType);
     // Empties the record's fields that every line sets afresh.
     void ClearGuideRecord();
+    // Forgets the master answers of the last run: within a run each part's
+    // and warehouse's answers are read once.
+    void StartRun();
 
 private:
     std::string codeTag() const;
     std::string noStockText(bool goodsOut) const;
     bool zore() const;
+    std::string supplyOf();
+    std::string stockOf(std::int16_t dataType);
+    std::string stockType();
+    std::int32_t freeLocation();
+    bool compatible(const std::string& a, const std::string& b);
+    std::int32_t mixNo(std::int16_t dataType);
+    bool itemExists(std::int16_t dataType);
+
+    struct Memo {
+        std::map<std::string, std::string> supply, location, stockType;
+        std::map<std::string, std::int32_t> freeLocation, mixNo;
+        std::map<std::string, bool> compatible, item;
+    } memo_;
 
     exchange::Cls_GetData& r_;
     stores::Cls_Stock& stock_;
