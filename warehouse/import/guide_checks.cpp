@@ -5,6 +5,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/stores/stock.h"
+#include "warehouse/triggers/trigger_names.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
@@ -58,6 +59,7 @@ constexpr std::array<GuideRule, 21> kGuideRules{{
 }};
 
 constexpr const char* kYqMemo4OutLimit = "680";
+constexpr const char* kNotAFileName = "にファイル名に使えない文字があります！；";
 
 const char* tailText(Tail t)
 {
@@ -273,6 +275,18 @@ std::string GuideChecks::MasterCheck(std::int16_t dataType)
 {
     if (itemExists(dataType)) return {};
     return codeTag() + "の部品がマスタに存在していません！";
+}
+
+std::string GuideChecks::FileNameCheck(std::int16_t kind) const
+{
+    auto plain = [](const std::string& code) {
+        const std::size_t end = code.find_last_not_of(' ');
+        return code.empty() || triggers::isPlainNamePart(std::string_view(code).substr(0, end + 1));
+    };
+    std::string text;
+    if (!plain(r_.OrderNo)) text += captions_.orderNo + "[" + r_.OrderNo + "]" + kNotAFileName;
+    if (kind == kGuideOut && !plain(r_.Dest_Code)) text += captions_.destination + "[" + r_.Dest_Code + "]" + kNotAFileName;
+    return text;
 }
 
 void GuideChecks::StartRun()

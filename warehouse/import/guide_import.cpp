@@ -232,7 +232,9 @@ private:
             if (next <= 0) return rejected(side_.refused);
             r.Index = std::to_string(next);
         }
-        if (std::string failed = o_.checks.CheckGuideRecord(side_.checkKind); !failed.empty()) return rejected(failed);
+        if (std::string failed = o_.checks.CheckGuideRecord(side_.checkKind) + o_.checks.FileNameCheck(side_.checkKind);
+            !failed.empty())
+            return rejected(failed);
         if (std::string missing = o_.checks.MasterCheck(dataType_); !missing.empty()) return rejected(missing);
         if (r.AddNew(mode_, goodsOut_) <= 0) return rejected(side_.refused);
         // A partner code is added to its master once a run.

@@ -145,6 +145,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuideRules,
                                             ::testing::ValuesIn(kRuleCases)),
                          frame::testing::dialectAndCaseName);
 
+struct NameCase {
+    std::string name;
+    std::int16_t kind;
+    std::string orderNo, destination;
+    bool refused;
+};
+WMS_CASE_PRINTS_NAME(NameCase)
+
+const NameCase kNameCases[] = {
+    {"PlainOrderAndDestination", kGuideOut, "ORD-1", "D 1", false},
+    {"OrderWithASlash", kGuideIn, "A/B", "", true},
+    {"OrderWithABackslash", kGuideIn, "A\\B", "", true},
+    {"OrderWithTwoDots", kGuideOut, "A..B", "", true},
+    {"OrderBeginningWithADot", kGuideOut, ".A", "", true},
+    {"DestinationWithATab", kGuideOut, "A", "D\t1", true},
+    {"GoodsInDestinationIsNotTested", kGuideIn, "A", "../D", false},
+    {"EmptyDestinationPasses", kGuideOut, "A", "", false},
+    {"DoubleByteCodesPass", kGuideOut, "注文１", "東京", false},
+};
+
+class TriggerNameCodes : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(TriggerNameCodes, ThatCouldNameNoPlainFileAreRefused)
+{
+    const NameCase& c = GetParam();
+    Record r;
+    stores::Cls_Stock stock;
+    goodsin::Cls_Input input;
+    GuideCaptions captions;
+    captions.orderNo = "伝票No";
+    captions.destination = "出庫先";
+    GuideChecks checks(r, stock, input, captions);
+    r.OrderNo = c.orderNo;
+    r.Dest_Code = c.destination;
+    const std::string text = checks.FileNameCheck(c.kind);
+    EXPECT_EQ(text.empty(), !c.refused) << text;
+    // The refusal names the code at fault.
+    const std::string& named = c.orderNo.find_first_of("/\\.") != std::string::npos ? c.orderNo : c.destination;
+    if (c.refused) {
+        EXPECT_NE(text.find("[" + named + "]"), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerNameCodes, ::testing::ValuesIn(kNameCases), platform::testing::CaseName{});
+
 TEST(GuideRecordClear, EmptiesTheLinesFieldsAndKeepsTheEditionsOwn)
 {
     Record r;

@@ -244,6 +244,8 @@ const ModeCase kModeCases[] = {
      {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|9|0"}, 1, 0},
     {"OtherModeKeepsTheFilesIndexAndRefusesAnExistingLine", "", "2", "O1,2,P1,T1,L1,9,0,0\nO1,7,P1,T1,L1,4,0,0\n",
      {"O1,2,L1,0,2"}, {"O1|2|L1|2|0", "O1|7|L1|4|0"}, 1, 1},
+    {"OrderThatCannotNameAFileIsRefused", "", "0", "A/B,1,P1,T1,L1,5,0,0\nO1,1,P1,T1,L1,5,0,0\n", {},
+     {"O1|1|L1|5|0"}, 1, 1},
     {"YqOrderWithoutItemDeletesOnlyItsUnprocessedLines", "YQ", "0", "O1,,,,,,0,0\nO1,,P1,T1,L2,8,0,0\n",
      {"O1,1,L1,0,1", "O1,2,L1,1,2", "O1,3,L1,3,3", "O2,1,L1,0,1"},
      {"O1|2|L1|2|1", "O1|3|L1|3|3", "O1|4|L2|8|0", "O2|1|L1|1|0"}, 2, 0},

@@ -49,6 +49,11 @@ public:
     // mix slot of the cell.
     std::string OutLocationStep(std::int16_t dataType);
     std::string MasterCheck(std::int16_t dataType);
+    // The order number (and a goods-out line's destination) later name the
+    // result labels' trigger files: a code that could name no plain file
+    // there (a path separator, "..", a control character) is refused now,
+    // while the office still sees it in the error list.
+    std::string FileNameCheck(std::int16_t kind) const;
     // Empties the record's fields that every line sets afresh.
     void ClearGuideRecord();
     // Forgets the master answers of the last run: within a run each part's
