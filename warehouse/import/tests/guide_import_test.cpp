@@ -321,6 +321,33 @@ TEST_P(GuideImportTest, MissingFileOrSettingsSayWhyUnlessSilent)
     EXPECT_EQ(boxTexts().back(), "出庫データの受信項目が設定されていません！");
 }
 
+// A fault that ends a run (here a line format the imports cannot split)
+// is a box from the screen; a silent run, which nobody watches, only logs
+// it, so the scheduler never waits on a box. The file stays unprocessed.
+TEST_P(GuideImportTest, FaultOfASilentRunGoesToTheTaskLogAlone)
+{
+    settings("[SET]\nSENDSET4=2\n");
+    const std::string bytes = hostFile("in_parts.csv", true);
+    writeFile(host_ / "in.csv", bytes);
+    boxes_.then(platform::ui::Button::Ok);
+    EXPECT_TRUE(import_.InGuideGet(false, kPartsData));
+    const Texts shown = boxTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("[No.0]", 0), 0u) << shown[0];
+    EXPECT_EQ(readFile(host_ / "in.csv"), bytes) << "a run a fault ended keeps its file";
+
+    const std::size_t logged = log_.lines.size();
+    EXPECT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(boxTexts().size(), 1u) << "a silent run shows no box";
+    bool reported = false;
+    for (std::size_t i = logged; i < log_.lines.size(); ++i)
+        reported |= log_.lines[i].category == "ER" && log_.lines[i].text.find(shown[0]) != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(readFile(host_ / "in.csv"), bytes);
+    EXPECT_FALSE(fs::exists(host_ / "03in.csv"));
+}
+
 TEST_P(GuideImportTest, ZoreGoodsOutFileIsConvertedFromItsFixedRecords)
 {
     // A 128-byte record with its fields at their positions (from 1).

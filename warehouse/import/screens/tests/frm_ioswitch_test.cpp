@@ -212,6 +212,25 @@ TEST_P(ReceiveButtons, GoodsOutWithoutItsFileSaysSoAndBothListsBothLogs)
     EXPECT_EQ(items[1], "[出庫]2026-02-03 09:00:01\tER\tearlier");
 }
 
+// The scheduler runs the screen's imports silently: whatever a run from
+// the buttons would ask or report (a missing file, a refused line, a fault)
+// shows no box on the open screen.
+TEST_P(ReceiveButtons, SilentRunsOfTheScreensImportsShowNoBox)
+{
+    open(kPartsInstructionsMode);
+    EXPECT_FALSE(screen_->guideImport().OutGuideGet(true, kPartsData));
+    writeFile(host_ / "in.csv", platform::text::cp932("O1,P1,T1,5\r\nO1,P9,T1,5\r\n"));
+    EXPECT_TRUE(screen_->guideImport().InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "1");
+    EXPECT_EQ(screen_->guideImport().inCounts().errors, 1);
+    writeFile(host_ / "in.csv", platform::text::cp932("O1,P1,T1,5\r\n"));
+    exchange::testing::writeSettings(root_, "[CSV_COL]\nINPLAN_COL=1,8,9,13\n[SET]\nSENDSET4=2\n[PATH]\nIDESIGNATION=" +
+                                                (host_ / "in.csv").string() + "\n");
+    EXPECT_TRUE(screen_->guideImport().InGuideGet(true, kPartsData));
+    EXPECT_EQ(boxes(), Texts{});
+    EXPECT_TRUE(control<QPushButton>("SCmd_Exit")->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, ReceiveButtons, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 
