@@ -294,6 +294,25 @@ TEST_P(GuideImportTest, WriteModesAndEditionYq)
     EXPECT_TRUE(kept);
 }
 
+// The goods-out side of the edition YQ's order deletion: only the order's
+// unprocessed goods-out lines go, goods-in lines of the same number stay.
+TEST_P(GuideImportTest, YqGoodsOutOrderWithoutItemDeletesOnlyItsUnprocessedLines)
+{
+    db_->exec("INSERT INTO t_output (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+              "('O1', 1, '0', 1, 'P1', 'T1', '01'), ('O1', 2, '1', 1, 'P1', 'T1', '01'), "
+              "('O2', 1, '0', 1, 'P1', 'T1', '01')");
+    db_->exec("INSERT INTO t_input (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+              "('O1', 1, '0', 1, 'P1', 'T1', '01')");
+    frame::program().EditionKey = "YQ";
+    settings("[SYSTEM]\nVERFLAG=YQ\n[CSV_COL]\nOUTPLAN_COL=1,3,8,9\n[SET]\nSENDSET5=0\n");
+    writeFile(host_ / "out.txt", platform::text::cp932("O1,,,\r\n"));
+    ASSERT_TRUE(import_.OutGuideGet(true, kPartsData));
+    EXPECT_EQ((std::tuple{import_.outCounts().added, import_.outCounts().errors}), (std::tuple{1, 0}));
+    EXPECT_EQ(db_->query("SELECT orderno, indexno, status FROM t_output ORDER BY orderno, indexno"),
+              (std::vector<Texts>{{"O1", "2", "1"}, {"O2", "1", "0"}}));
+    EXPECT_EQ(count("t_input"), "1");
+}
+
 TEST_P(GuideImportTest, EmptyFileIsProcessedAndRemovesTheErrorLog)
 {
     writeFile(root_.tmp() / "ErrMsgIn.Log", "old\r\n");
