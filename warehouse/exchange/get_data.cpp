@@ -306,6 +306,21 @@ void Cls_GetData::DeletePlanByOrderno(bool inout)
     });
 }
 
+std::int32_t Cls_GetData::DeleteOpenPlanByOrderno(bool inout)
+{
+    return guardedAs<std::int32_t>("DeleteOpenPlanByOrderno", records::kFailed, [&]() -> std::int32_t {
+        const goodslines::GoodsSide& side = sideOf(!inout);
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (!goodslines::GoodsLine::LockOrder(connection_, side, OrderNo)) return records::kFailed;
+        if (!execute(std::string("DELETE FROM ") + side.lines + " WHERE orderno = ? AND status = '0'", {OrderNo}))
+            return records::kFailed;
+        const std::string kept =
+            firstField(std::string("SELECT count(*) FROM ") + side.lines + " WHERE orderno = ?", {OrderNo});
+        if (!scope.Commit()) return records::kFailed;
+        return kept.empty() ? 0 : std::stoi(kept);
+    });
+}
+
 std::int16_t Cls_GetData::CombiWrite(std::int16_t)
 {
     return guardedAs<std::int16_t>("CombiWrite", -1, [&]() -> std::int16_t {

@@ -172,7 +172,7 @@ void Frm_sys::buildMenus()
         if (e.gate == Gate::Never) action->setEnabled(false);
         // An entry stands with its caption but stays off until its screen
         // is in the screen table.
-        if (e.form && !findScreen(e.form)) action->setEnabled(false);
+        if (e.form && !findScreen(e.form, e.mode)) action->setEnabled(false);
     }
 }
 
@@ -428,7 +428,7 @@ void Frm_sys::openModedScreen(const MenuEntry& e)
     ModeState& state = *modeState(e.family);
     const bool open = state.isOpen(e.form, e.mode) || (state.value == e.mode && state.valueForm == e.form);
     if (!open) {
-        const ScreenFactory* make = findScreen(e.form);
+        const ScreenFactory* make = findScreen(e.form, e.mode);
         if (!make) {
             frame::InfoBox("「" + tab.toStdString() + "」の画面はまだありません。");
             return;

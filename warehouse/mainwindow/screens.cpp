@@ -8,6 +8,7 @@
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/production/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/mainwindow/maintenance.h"
 #include "warehouse/masters/screens/master_screens.h"
@@ -27,6 +28,8 @@ namespace {
 struct ScreenRow {
     const char* form;
     QWidget* (*make)(const ScreenContext&);
+    // The modes the screen opens in so far; null: every mode.
+    bool (*opens)(std::int16_t mode) = nullptr;
 };
 
 template <class Screen>
@@ -57,6 +60,13 @@ QWidget* makeDayProcess(const ScreenContext& context)
     return new closing::Frm_DayProcess(context);
 }
 
+// The receive screen with what it needs of the main window.
+QWidget* makeIOSwitch(const ScreenContext& context)
+{
+    hostimport::SetReceiveHost({.mainWindow = [] { return static_cast<QWidget*>(Frm_sys::instance()); }});
+    return new hostimport::Frm_IOSwitch(context);
+}
+
 // One row per screen that exists, by form name.
 const ScreenRow kScreens[] = {
     {stock::Frm_InStock::kFormName, &make<stock::Frm_InStock>},
@@ -80,7 +90,15 @@ const ScreenRow kScreens[] = {
     {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
     {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
     {closing::Frm_DayProcess::kFormName, &makeDayProcess},
+    {hostimport::Frm_IOSwitch::kFormName, &makeIOSwitch, &hostimport::ReceiveModeBuilt},
 };
+
+const ScreenRow* rowOf(std::string_view form)
+{
+    for (const ScreenRow& row : kScreens)
+        if (row.form && form == row.form) return &row;
+    return nullptr;
+}
 
 std::map<std::string, ScreenFactory, std::less<>>& added()
 {
@@ -106,6 +124,14 @@ const ScreenFactory* findScreen(std::string_view form)
     if (auto it = added().find(form); it != added().end()) return &it->second;
     if (auto it = table().find(form); it != table().end()) return &it->second;
     return nullptr;
+}
+
+const ScreenFactory* findScreen(std::string_view form, std::int16_t mode)
+{
+    if (auto it = added().find(form); it != added().end()) return &it->second;
+    const ScreenRow* row = rowOf(form);
+    if (row && row->opens && !row->opens(mode)) return nullptr;
+    return findScreen(form);
 }
 
 std::vector<std::string> screenForms()

@@ -75,6 +75,11 @@ public:
     // Deletes every line of order OrderNo from t_input (inout) or t_output;
     // their lots and allocation rows stay.
     void DeletePlanByOrderno(bool inout);
+    // Deletes only the unprocessed lines (status '0') of order OrderNo, in
+    // one transaction under the order's lock: the number of its lines left
+    // because a terminal started or finished them, -1 when nothing was
+    // deleted after a reported fault.
+    std::int32_t DeleteOpenPlanByOrderno(bool inout);
     // Adds the demand of material Item_Code / Item_Type to the order's
     // goods-out line and its t_lack rows, or makes the line and its order
     // row: 0 done, -1 nothing of it written.

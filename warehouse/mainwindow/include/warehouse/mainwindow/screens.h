@@ -5,6 +5,7 @@
 
 #include "warehouse/kit/grid_screen.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ using ScreenFactory = std::function<QWidget*(const ScreenContext&)>;
 
 // Null when no screen of that name exists.
 const ScreenFactory* findScreen(std::string_view form);
+// The same for a screen opened in a mode: also null while the screen does
+// not open in that mode yet (the receive screen runs only some imports).
+const ScreenFactory* findScreen(std::string_view form, std::int16_t mode);
 
 // The form names of the screen table, in its order (not those added while
 // the program runs).

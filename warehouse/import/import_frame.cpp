@@ -1,0 +1,219 @@
+#include "warehouse/import/import_frame.h"
+
+#include "platform/text.h"
+#include "platform/vb.h"
+#include "warehouse/exchange/ftp_paths.h"
+#include "warehouse/exchange/layouts.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
+#include "warehouse/values/files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace hostimport {
+namespace {
+
+const exchange::ExchangeKind& exchangeKindOf(const HostImportFile& kind)
+{
+    for (const exchange::ExchangeKind& k : exchange::kExchangeKinds)
+        if (k.layout == kind.layout) return k;
+    throw std::logic_error("no exchange layout for an import kind");
+}
+
+// The entries before the first empty one, each a whole number; nothing
+// when one is not.
+std::optional<std::vector<int>> wholeNumbers(const std::vector<std::string>& entries)
+{
+    std::vector<int> numbers;
+    for (const std::string& entry : entries) {
+        const std::string t = platform::vb::Trim(entry);
+        if (t.empty()) break;
+        if (t.size() > 6 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        numbers.push_back(std::stoi(t));
+    }
+    return numbers;
+}
+
+bool isBlank(std::string_view line)
+{
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string nowText()
+{
+    const platform::LocalTime t = frame::program().clock->now();
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+// The lines of a file's bytes, each without its LF or CR LF.
+std::vector<std::string_view> linesOf(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0; from < bytes.size();) {
+        std::size_t to = bytes.find('\n', from);
+        const std::size_t next = to == std::string_view::npos ? bytes.size() : to + 1;
+        if (to == std::string_view::npos) to = bytes.size();
+        std::string_view line = bytes.substr(from, to - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        from = next;
+    }
+    return lines;
+}
+
+// How the lines of a run are split: the layout read once for the run.
+struct LineSplitter {
+    std::optional<exchange::RecordFormat> format;
+    std::vector<int> widths;
+    std::string widthsProblem;
+
+    LoopResult split(std::string_view line, FieldArray& fields) const
+    {
+        if (format == exchange::RecordFormat::Csv) {
+            fields = ReadALineFromCSV(line, false);
+            return {};
+        }
+        if (format == exchange::RecordFormat::Fixed && widthsProblem.empty()) {
+            fields = ReadALineFromLength(line, widths, false);
+            return {};
+        }
+        return {.completed = false,
+                .failure = format == exchange::RecordFormat::Fixed ? widthsProblem
+                                                                   : "この受信ファイルの形式は取り込めません"};
+    }
+};
+
+LineSplitter splitterFor(const HostImportFile& kind, std::size_t columns)
+{
+    const exchange::ExchangeLayout layout = exchange::ReadExchangeLayout(exchangeKindOf(kind));
+    LineSplitter s{.format = layout.format, .widths = {}, .widthsProblem = {}};
+    if (s.format != exchange::RecordFormat::Fixed) return s;
+    const std::optional<std::vector<int>> widths = wholeNumbers(layout.widths);
+    if (!widths)
+        s.widthsProblem = "桁数の設定が数値ではありません";
+    else if (widths->size() < columns)
+        s.widthsProblem = "桁数の設定が受信項目より少なくなっています";
+    else
+        s.widths = *widths;
+    return s;
+}
+
+}  // namespace
+
+ImportErrorLog::ImportErrorLog(const HostImportFile& kind) : path_(PathOf(kind)) {}
+
+std::string ImportErrorLog::PathOf(const HostImportFile& kind)
+{
+    return frame::program().paths.tmp + kind.errorLog;
+}
+
+void ImportErrorLog::reset()
+{
+    close();
+    values::DeleteIfExists(path_);
+    out_.open(path_, std::ios::binary | std::ios::trunc);
+}
+
+void ImportErrorLog::remove()
+{
+    close();
+    values::DeleteIfExists(path_);
+}
+
+void ImportErrorLog::close()
+{
+    if (out_.is_open()) out_.close();
+}
+
+void ImportErrorLog::PrintToTextFile(std::string_view label, std::string_view msg)
+{
+    try {
+        if (!out_.is_open()) return;
+        out_ << platform::text::cp932(nowText() + "\t" + std::string(label) + "\t" + std::string(msg)) << "\r\n";
+        out_.flush();
+    } catch (...) {
+    }
+}
+
+std::vector<int> ReadColumnList(const HostImportFile& kind)
+{
+    const exchange::ExchangeLayout layout = exchange::ReadExchangeLayout(exchangeKindOf(kind));
+    const std::optional<std::vector<int>> columns = wholeNumbers(layout.columns);
+    if (!columns) throw std::runtime_error(std::string("[CSV_COL] ") + kind.columnKey + " は数値ではありません");
+    return *columns;
+}
+
+std::string ReadImportPath(const HostImportFile& kind)
+{
+    return frame::ReadSetting("PATH", kind.pathKey, frame::kTextMode, frame::program().paths.settingsFile).text();
+}
+
+std::optional<ImportSource> FetchImportFile(const std::string& path)
+{
+    if (exchange::CheckFtpPath(path) == 0) return ImportSource{.file = path, .fromFtp = false};
+    std::string found;
+    const std::string file = exchange::FtpReceiveFile(exchange::FtpWorkFile(), false, found);
+    if (file.empty()) return std::nullopt;
+    return ImportSource{.file = file, .fromFtp = true};
+}
+
+LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes, const std::vector<int>& columns,
+                          RecordStep& step, ImportErrorLog& log, ImportCounts& counts)
+{
+    std::vector<std::string_view> lines = linesOf(fileBytes);
+    std::size_t first = 0;
+    if (frame::program().settings.text("SYSTEM", "SKIPSET") == "1" && !lines.empty()) first = 1;
+
+    const LineSplitter splitter = splitterFor(kind, columns.size());
+    const int highest = columns.empty() ? 0 : *std::max_element(columns.begin(), columns.end());
+    auto reject = [&](std::int32_t lineNumber, const std::string& reason) {
+        const std::string message = RecordMessage(lineNumber, reason);
+        frame::LogLine(frame::kLogError, message);
+        log.PrintToTextFile(frame::kLogError, message);
+        ++counts.errors;
+    };
+
+    std::int32_t lineNumber = 0;
+    FieldArray fields;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        ++lineNumber;
+        if (isBlank(lines[i])) continue;
+        if (LoopResult r = splitter.split(lines[i], fields); !r.completed) return r;
+        if (FieldCount(fields, false) != columns.size()) {
+            reject(lineNumber, "データ項目の数は一致していません！");
+        } else {
+            PlacedFields placed(static_cast<std::size_t>(highest) + 1);
+            for (std::size_t j = 0; j < columns.size(); ++j) placed[columns[j]] = std::move(fields[j + 1]);
+            const StoreResult result = step.store(placed, lineNumber);
+            if (result.outcome == Stored::Rejected)
+                reject(lineNumber, result.reason);
+            else
+                ++(result.outcome == Stored::Added ? counts.added : counts.updated);
+        }
+        step.showCounts(counts);
+    }
+    return {};
+}
+
+bool BackupProcessedFile(const std::string& file, bool overwrite)
+{
+    const std::string backup = ImportBackupName(file, frame::program().clock->now());
+    if (backup.empty() || !values::PathExists(file)) return false;
+    // A "No" keeps the older backup and leaves the received file untouched,
+    // so that no received data is lost without a copy.
+    if (!overwrite && values::PathExists(backup) &&
+        !frame::ConfirmBox("バックアップファイルはすでに存在していますが、上書きしますか？"))
+        return false;
+    values::BackupDataFile(file, backup, true, true);
+    return !values::PathExists(file);
+}
+
+}  // namespace hostimport

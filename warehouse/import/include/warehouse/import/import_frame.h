@@ -1,0 +1,102 @@
+// The frame every host import follows: the kind's column list and path,
+// the FTP fetch into the work file, the error log, the line loop (title
+// line, line numbers, blank lines, splitting by the kind's layout, the
+// field-count check, the record step, the counters) and the backup of the
+// processed file. A kind brings its table row and its record step.
+#pragma once
+
+#include "warehouse/import/host_files.h"
+#include "warehouse/import/splitters.h"
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostimport {
+
+struct ImportCounts {
+    std::int32_t errors = 0;
+    std::int32_t added = 0;
+    std::int32_t updated = 0;
+    std::int32_t received() const { return errors + added + updated; }
+};
+
+// One kind's error log in the Tmp folder: "time TAB category TAB text", a
+// line each, in CP932.
+class ImportErrorLog {
+public:
+    explicit ImportErrorLog(const HostImportFile& kind);
+    static std::string PathOf(const HostImportFile& kind);
+    const std::string& path() const { return path_; }
+
+    // Deletes the log and creates it anew, empty and open for writing.
+    void reset();
+    // Deletes the log, leaving none.
+    void remove();
+    void close();
+    // Appends one entry to the open log; never throws.
+    void PrintToTextFile(std::string_view label, std::string_view msg);
+
+private:
+    std::string path_;
+    std::ofstream out_;
+};
+
+// What a record step is handed: the line's fields placed by field number
+// (slot k is field k of the kind's table; slots that the column list does
+// not name hold nothing).
+using PlacedFields = std::vector<std::optional<std::string>>;
+
+enum class Stored { Added, Updated, Rejected };
+struct StoreResult {
+    Stored outcome = Stored::Added;
+    std::string reason;  // for Rejected: the text after the line tag
+};
+
+class RecordStep {
+public:
+    virtual ~RecordStep() = default;
+    // Checks and stores one record; the frame writes a refusal's message.
+    virtual StoreResult store(const PlacedFields& fields, std::int32_t lineNumber) = 0;
+    // Shown after every line; a screen repaints here.
+    virtual void showCounts(const ImportCounts&) {}
+};
+
+// The entries of the kind's column list before the first empty one, each
+// a field number; nothing when the list is empty. Throws
+// std::runtime_error for an entry that is not a whole number.
+std::vector<int> ReadColumnList(const HostImportFile& kind);
+
+// The kind's [PATH] value as stored.
+std::string ReadImportPath(const HostImportFile& kind);
+
+// The file to read for a configured path: an "ftp://" location is fetched
+// into the FTP work file (nothing when the fetch failed, which has shown
+// its own message); any other path is the file itself.
+struct ImportSource {
+    std::string file;
+    bool fromFtp = false;
+};
+std::optional<ImportSource> FetchImportFile(const std::string& path);
+
+// The line loop over an open file's bytes, title line and counters
+// included. False with the failure's text when the layout cannot split the
+// lines (an unknown format, a width list shorter than the column list, a
+// width that is no number): the run ends there, with what it wrote.
+struct LoopResult {
+    bool completed = true;
+    std::string failure;
+};
+LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes, const std::vector<int>& columns,
+                          RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
+
+// Keeps the processed file under its backup name and removes it. An older
+// backup of that name is replaced when overwrite is set, else only when the
+// user agrees; otherwise the file stays as it is. False when no backup was
+// made.
+bool BackupProcessedFile(const std::string& file, bool overwrite);
+
+}  // namespace hostimport

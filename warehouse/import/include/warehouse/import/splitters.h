@@ -1,0 +1,32 @@
+// Splitting one line of a host file into its fields. Both splitters work
+// on the line's CP932 bytes as the file holds them (without its line end)
+// and give each field as UTF-8, converted once. With fromZero the fields
+// stand at 0 to count - 1; without, at 1 to count and slot 0 stays empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostimport {
+
+using FieldArray = std::vector<std::string>;
+
+// Comma- or tab-separated, double quotes switching a quoted stretch in
+// which separators belong to the field, a doubled quote inside quotes
+// standing for one; each field trimmed of blanks.
+FieldArray ReadALineFromCSV(std::string_view cp932Line, bool fromZero);
+
+// The c-th field is the next widths[c] bytes, or what is left; the cutting
+// stops once the line is used up, so a short line gives fewer fields and a
+// long one loses its tail. A double-byte character that a field boundary
+// cuts in two belongs to neither field.
+FieldArray ReadALineFromLength(std::string_view cp932Line, const std::vector<int>& widths, bool fromZero);
+
+// The number of fields in a field array of either base.
+inline std::size_t FieldCount(const FieldArray& fields, bool fromZero)
+{
+    return fromZero ? fields.size() : (fields.empty() ? 0 : fields.size() - 1);
+}
+
+}  // namespace hostimport

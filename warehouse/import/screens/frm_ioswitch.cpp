@@ -1,0 +1,403 @@
+#include "warehouse/import/screens/frm_ioswitch.h"
+
+#include "platform/text.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/faces.h"
+#include "warehouse/kit/input.h"
+#include "warehouse/kit/list_print.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/text.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <vector>
+
+namespace hostimport {
+
+// One import button: its question, the import it runs, its completion text
+// and the mode its error list is shown in (0: the screen's own).
+struct ImportButton {
+    const char* button;
+    const char* question;
+    bool (Frm_IOSwitch::*run)();
+    const char* completion;
+    std::int16_t listMode;
+};
+
+namespace {
+
+using kit::ControlKind;
+using kit::StartState;
+
+ReceiveHost& host()
+{
+    static ReceiveHost h;
+    return h;
+}
+
+constexpr const char* kNotFound = "指定したファイルが見つかりません。";
+
+// The instruction buttons; the other imports add their rows here.
+const std::array<ImportButton, 3> kImportButtons{{
+    {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
+     .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
+    {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
+     .completion = "出庫指示データの受信が完了しました。", .listMode = kOutListMode},
+    {.button = "Scmd_Both", .question = "入出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importBoth,
+     .completion = "入出庫指示データの受信が完了しました。", .listMode = 0},
+}};
+
+// The screen's modes: caption, import buttons, result frames and the
+// error logs its list shows.
+struct ModeRow {
+    std::int16_t mode;
+    const char* caption;  // after the [MEMOSET] ITEMNAME word when itemWord
+    bool itemWord;
+    std::vector<const char*> buttons;
+    std::vector<const char*> frames;
+    std::vector<const char*> logs;
+};
+
+const std::vector<ModeRow>& modeRows()
+{
+    static const std::vector<ModeRow> rows = {
+        {kMastersMode, "マスタデータ受信", false, {"Scmd_Item", "Scmd_dest1", "Scmd_supply1", "SSCmd_Relation", "SSCmd_Goods"},
+         {"Frame_Item"}, {"ErrMsgItem.Log"}},
+        {kPartsInstructionsMode, "入出庫指示受信", true, {"Scmd_In", "Scmd_Out", "Scmd_Both"}, {"Frame_In", "Frame_Out"},
+         {"ErrMsgIn.Log", "ErrMsgOut.Log"}},
+        {kStockMode, "在庫データ受信", false, {"Scmd_Total"}, {"Frame_Total"}, {"ErrMsgTotal.Log"}},
+        {kProductionMode, "生産指示データ受信", false, {"Scmd_product", "SCmd_Combi"}, {"Frame_Product"},
+         {"ErrMsgProduct.Log"}},
+        {kProductsInstructionsMode, "製品入出庫指示受信", false, {"Scmd_In", "Scmd_Out", "Scmd_Both"},
+         {"Frame_In", "Frame_Out"}, {"ErrMsgIn.Log", "ErrMsgOut.Log"}},
+        {kInListMode, "", false, {}, {}, {"ErrMsgIn.Log"}},
+        {kOutListMode, "", false, {}, {}, {"ErrMsgOut.Log"}},
+    };
+    return rows;
+}
+
+const ModeRow* modeRow(std::int16_t mode)
+{
+    for (const ModeRow& r : modeRows())
+        if (r.mode == mode) return &r;
+    return nullptr;
+}
+
+const char* const kImportButtonNames[] = {"Scmd_In",      "Scmd_Out",       "Scmd_Both",   "Scmd_Item",
+                                          "Scmd_dest1",   "Scmd_supply1",   "SSCmd_Relation", "SSCmd_Goods",
+                                          "Scmd_Total",   "Scmd_product",   "SCmd_Combi"};
+const char* const kImportButtonCaptions[] = {"入庫指示データ受信", "出庫指示データ受信", "入出庫指示データ受信",
+                                             "部品データ受信",     "出庫先データ受信",   "仕入先データ受信",
+                                             "レシピデータ受信",   "製品データ受信",     "在庫データ受信",
+                                             "生産指示データ受信", "配合指示データ受信"};
+
+// A result frame and its three counters.
+struct FrameRow {
+    const char* frame;
+    const char* caption;
+    const char* counters[3];
+    const char* addedCaption;
+};
+const FrameRow kFrames[] = {
+    {"Frame_In", "入庫指示データ受信結果　", {"Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"}, "新規追加件数："},
+    {"Frame_Out", "出庫指示データ受信結果　", {"Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"}, "新規追加件数："},
+    {"Frame_Item", "データ受信結果", {"Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"}, "新規追加件数："},
+    {"Frame_Total", "在庫データ受信結果", {"Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt"}, "追加更新件数："},
+    {"Frame_Product", "指示データ受信結果　", {"Lbl_PInsNum", "Lbl_PErrNum", "Lbl_PNewNum"}, "新規追加件数："},
+};
+
+constexpr int kBarHeight = 540;
+constexpr int kButtonLeft = 240, kButtonTop = 840, kButtonWidth = 3600, kButtonHeight = 600, kButtonPitch = 700;
+constexpr int kFrameWidth = 4200, kFrameHeight = 1500;
+
+std::vector<kit::ControlSpec> controlTable()
+{
+    // clang-format off
+    std::vector<kit::ControlSpec> rows = {
+        {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+        {.kind = ControlKind::Label, .name = "Pnl_Caption", .rect = {60, 30, 4200, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
+        {.kind = ControlKind::Button, .name = "Scmd_ErrList", .caption = "変換エラー表示(F5)", .rect = {4320, 30, 2200, 480}, .parent = "BtnContainer", .key = 5},
+        {.kind = ControlKind::Button, .name = "Scmd_PrintErr", .caption = "変換エラー印刷(F4)", .rect = {6580, 30, 2200, 480}, .parent = "BtnContainer", .key = 4},
+        {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {8840, 30, 1200, 480}, .parent = "BtnContainer", .key = 12},
+        {.kind = ControlKind::Label, .name = "Lbl_ErrMsg", .caption = "変換エラー表示:", .rect = {9000, 700, 3000, 300}},
+    };
+    // clang-format on
+    for (std::size_t i = 0; i < std::size(kImportButtonNames); ++i)
+        rows.push_back({.kind = ControlKind::Button,
+                        .name = kImportButtonNames[i],
+                        .caption = kImportButtonCaptions[i],
+                        .rect = {kButtonLeft, kButtonTop + static_cast<int>(i % 5) * kButtonPitch, kButtonWidth,
+                                 kButtonHeight},
+                        .start = StartState::Hidden});
+    static const char* const kCaptions[] = {"受信件数：", "エラー件数："};
+    static std::vector<std::string> names;
+    names.reserve(64);
+    for (std::size_t f = 0; f < std::size(kFrames); ++f) {
+        const FrameRow& frame = kFrames[f];
+        rows.push_back({.kind = ControlKind::Panel,
+                        .name = frame.frame,
+                        .caption = frame.caption,
+                        .rect = {4200, kButtonTop + static_cast<int>(f) * 200, kFrameWidth, kFrameHeight},
+                        .start = StartState::Hidden});
+        for (int c = 0; c < 3; ++c) {
+            const int top = 300 + c * 380;
+            names.push_back(std::string(frame.counters[c]) + "Caption");
+            rows.push_back({.kind = ControlKind::Label,
+                            .name = names.back().c_str(),
+                            .caption = c < 2 ? kCaptions[c] : frame.addedCaption,
+                            .rect = {120, top, 1800, 300},
+                            .parent = frame.frame});
+            rows.push_back({.kind = ControlKind::Label,
+                            .name = frame.counters[c],
+                            .caption = "0",
+                            .rect = {1980, top, 1200, 300},
+                            .parent = frame.frame,
+                            .align = Qt::AlignRight | Qt::AlignVCenter});
+            names.push_back(std::string(frame.counters[c]) + "Unit");
+            rows.push_back({.kind = ControlKind::Label,
+                            .name = names.back().c_str(),
+                            .caption = "件",
+                            .rect = {3240, top, 400, 300},
+                            .parent = frame.frame});
+        }
+    }
+    return rows;
+}
+
+const std::vector<kit::ControlSpec>& ioSwitchControls()
+{
+    static const std::vector<kit::ControlSpec> rows = controlTable();
+    return rows;
+}
+
+const kit::Handler<Frm_IOSwitch> kHandlers[] = {
+    {"Scmd_In", &Frm_IOSwitch::Scmd_In_Click},
+    {"Scmd_Out", &Frm_IOSwitch::Scmd_Out_Click},
+    {"Scmd_Both", &Frm_IOSwitch::Scmd_Both_Click},
+    {"Scmd_ErrList", &Frm_IOSwitch::Scmd_ErrList_Click},
+    {"Scmd_PrintErr", &Frm_IOSwitch::Scmd_PrintErr_Click},
+    {"SCmd_Exit", &Frm_IOSwitch::SCmd_Exit_Click},
+};
+
+std::string captionOf(const ModeRow& row)
+{
+    return row.itemWord ? values::MemoWord("ITEMNAME") + row.caption : row.caption;
+}
+
+// The program held still while an import runs, and let go however the run
+// ends: the wait cursor, the main window, the scheduler's timers and the
+// screen's own buttons.
+class Running {
+public:
+    Running(QWidget& screen, std::function<void(bool)> buttons) : buttons_(std::move(buttons))
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (host().mainWindow) main_ = host().mainWindow();
+        if (main_ && main_ != &screen) main_->setEnabled(false);
+        kit::SwitchTimer(false);
+        buttons_(false);
+    }
+    ~Running()
+    {
+        buttons_(true);
+        kit::SwitchTimer(true);
+        if (main_) main_->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    std::function<void(bool)> buttons_;
+    QPointer<QWidget> main_;
+};
+
+// The lines of a log in the Tmp folder, UTF-8; none when it is missing.
+std::vector<std::string> logLines(const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(frame::program().paths.tmp + name, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(platform::text::utf8(line));
+    }
+    return lines;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const std::size_t b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+void SetReceiveHost(ReceiveHost h)
+{
+    host() = std::move(h);
+}
+
+bool ReceiveModeBuilt(std::int16_t mode)
+{
+    return mode == kPartsInstructionsMode || mode == kProductsInstructionsMode;
+}
+
+Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
+    : kit::GridScreen(kFormName, "", context, parent), receiveMode_(context.mode)
+{
+    buildControls(ioSwitchControls());
+    errorList_ = new QListWidget(this);
+    errorList_->setObjectName("txt_errmsg");
+    errorList_->setGeometry(kit::TwipsRect{9000, 1000, 9600, 8000}.pixels());
+    bindHandlers<Frm_IOSwitch>(kHandlers);
+    if (const ModeRow* row = modeRow(receiveMode_)) {
+        const std::string caption = captionOf(*row);
+        setWindowTitle(QString::fromStdString(caption));
+        control<QLabel>("Pnl_Caption").setText(QString::fromStdString(caption));
+        for (const char* b : row->buttons) controls().get<QWidget>(b).setVisible(true);
+        for (const char* f : row->frames) controls().get<QWidget>(f).setVisible(true);
+    }
+    import_.setCountsDisplay([this](ResultFrame frame, const ImportCounts& c) {
+        if (frame == ResultFrame::In) ShowInCounts(c.errors, c.added);
+        if (frame == ResultFrame::Out) ShowOutCounts(c.errors, c.added);
+    });
+}
+
+Frm_IOSwitch::~Frm_IOSwitch() = default;
+
+std::int16_t Frm_IOSwitch::dataType() const
+{
+    return receiveMode_ > kPartsInstructionsMode ? kProductsData : kPartsData;
+}
+
+bool Frm_IOSwitch::importIn()
+{
+    return import_.InGuideGet(false, dataType());
+}
+
+bool Frm_IOSwitch::importOut()
+{
+    return import_.OutGuideGet(false, dataType());
+}
+
+bool Frm_IOSwitch::importBoth()
+{
+    const bool in = importIn();
+    const bool out = importOut();
+    return in || out;
+}
+
+void Frm_IOSwitch::Scmd_In_Click()
+{
+    runImport(kImportButtons[0]);
+}
+
+void Frm_IOSwitch::Scmd_Out_Click()
+{
+    runImport(kImportButtons[1]);
+}
+
+void Frm_IOSwitch::Scmd_Both_Click()
+{
+    runImport(kImportButtons[2]);
+}
+
+void Frm_IOSwitch::switchButtons(bool on)
+{
+    for (const char* name : kImportButtonNames) controls().get<QWidget>(name).setEnabled(on);
+    control<QPushButton>("SCmd_Exit").setEnabled(on);
+}
+
+void Frm_IOSwitch::runImport(const ImportButton& button)
+{
+    if (!frame::ConfirmBox(button.question)) return;
+    errorList_->clear();
+    Running running(*this, [this](bool on) { switchButtons(on); });
+    const bool found = (this->*button.run)();
+    if (!found) {
+        frame::InfoBox(kNotFound);
+        return;
+    }
+    frame::InfoBox(button.completion);
+    const std::int16_t mode = receiveMode_;
+    if (button.listMode) receiveMode_ = button.listMode;
+    Scmd_ErrList_Click();
+    receiveMode_ = mode;
+}
+
+void Frm_IOSwitch::showCounts(const char* received, const char* errors, const char* added, std::int32_t e,
+                              std::int32_t a)
+{
+    control<QLabel>(received).setText(QString::number(e + a));
+    control<QLabel>(errors).setText(QString::number(e));
+    control<QLabel>(added).setText(QString::number(a));
+    QCoreApplication::processEvents();
+}
+
+void Frm_IOSwitch::ShowInCounts(std::int32_t errors, std::int32_t added)
+{
+    showCounts("Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum", errors, added);
+}
+
+void Frm_IOSwitch::ShowOutCounts(std::int32_t errors, std::int32_t added)
+{
+    showCounts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum", errors, added);
+}
+
+void Frm_IOSwitch::Scmd_ErrList_Click()
+{
+    errorList_->clear();
+    const ModeRow* row = modeRow(receiveMode_);
+    if (!row) return;
+    const bool marked = receiveMode_ == kPartsInstructionsMode || receiveMode_ == kProductsInstructionsMode ||
+                        receiveMode_ == kInListMode || receiveMode_ == kOutListMode;
+    for (const char* log : row->logs) {
+        const std::string mark = !marked                                   ? ""
+                                 : std::string(log) == "ErrMsgIn.Log"  ? "[入庫]"
+                                 : std::string(log) == "ErrMsgOut.Log" ? "[出庫]"
+                                                                         : "";
+        for (const std::string& line : logLines(log)) {
+            const std::string item = mark + line;
+            errorList_->addItem(QString::fromStdString(item));
+        }
+    }
+}
+
+void Frm_IOSwitch::Scmd_PrintErr_Click()
+{
+    if (errorList_->count() == 0) {
+        frame::WarningBox("印刷対象のデータがありません！");
+        return;
+    }
+    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
+    std::vector<std::string> records;
+    for (int i = 0; i < errorList_->count(); ++i) {
+        const std::string item = errorList_->item(i)->text().toStdString();
+        std::string record;
+        std::size_t from = 0;
+        for (int part = 0; part < 3; ++part) {
+            const std::size_t tab = item.find('\t', from);
+            const std::string text = from > item.size() ? std::string() : item.substr(from, tab - from);
+            record += std::string(part ? "," : "") + "\"" + trimmed(text) + "\"";
+            from = tab == std::string::npos ? item.size() + 1 : tab + 1;
+        }
+        records.push_back(record);
+    }
+    kit::PrintFormatRecords("RecvErrorList", values::QuotePrintField(windowTitle().toStdString()), records, 1);
+}
+
+void Frm_IOSwitch::SCmd_Exit_Click()
+{
+    close();
+}
+
+}  // namespace hostimport

@@ -1,0 +1,83 @@
+// The receive screen: one screen per mode (parts or products instructions,
+// masters, stock, production) shows its mode's import buttons and result
+// frames; each import button asks, holds the program still while its
+// import runs, reports and lists the kind's error log, which F4 prints.
+#pragma once
+
+#include "warehouse/import/guide_import.h"
+#include "warehouse/kit/grid_screen.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QListWidget;
+
+namespace hostimport {
+
+// What the screen needs of the program around it; the main window fills it
+// in when it opens the screen.
+struct ReceiveHost {
+    // Disabled while an import runs.
+    std::function<QWidget*()> mainWindow;
+};
+void SetReceiveHost(ReceiveHost host);
+
+// The modes the screen is opened in.
+enum ReceiveModes : std::int16_t {
+    kMastersMode = 12,
+    kPartsInstructionsMode = 13,
+    kStockMode = 15,
+    kProductionMode = 20,
+    kProductsInstructionsMode = 25,
+    kInListMode = 131,   // the error list of a goods-in run alone
+    kOutListMode = 132,  // the error list of a goods-out run alone
+};
+
+// True for the modes whose imports the screen runs so far.
+bool ReceiveModeBuilt(std::int16_t mode);
+
+struct ImportButton;
+
+class Frm_IOSwitch : public kit::GridScreen {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormName = "Frm_IOSwitch";
+
+    explicit Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent = nullptr);
+    ~Frm_IOSwitch() override;
+
+    std::int16_t ReceiveMode() const { return receiveMode_; }
+    GuideImport& guideImport() { return import_; }
+
+    void Scmd_In_Click();
+    void Scmd_Out_Click();
+    void Scmd_Both_Click();
+    void Scmd_ErrList_Click();
+    void Scmd_PrintErr_Click();
+    void SCmd_Exit_Click();
+
+    // The counter displays of the result frames.
+    void ShowInCounts(std::int32_t errors, std::int32_t added);
+    void ShowOutCounts(std::int32_t errors, std::int32_t added);
+
+    // The imports the instruction buttons run, with the screen's kind of
+    // goods: true when a file was found and read.
+    bool importIn();
+    bool importOut();
+    bool importBoth();
+
+private:
+    // The road every import button runs: ask, hold the program still, run,
+    // report, list.
+    void runImport(const ImportButton& button);
+    std::int16_t dataType() const;
+    void showCounts(const char* received, const char* errors, const char* added, std::int32_t e, std::int32_t a);
+    void switchButtons(bool on);
+
+    std::int16_t receiveMode_;
+    QListWidget* errorList_ = nullptr;
+    GuideImport import_;
+};
+
+}  // namespace hostimport

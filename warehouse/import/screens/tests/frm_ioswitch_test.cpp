@@ -1,0 +1,238 @@
+// The receive screen offscreen on both databases: each mode's caption,
+// buttons and frames; F5's list of the logs with their side marks; F4's
+// records at the recording stand-in engine; the three instruction buttons
+// answered through scripted boxes, their counters, their reports and the
+// program held still while they run.
+#include "warehouse/import/screens/frm_ioswitch.h"
+
+#include "exchange_fixture.h"
+#include "platform/test_cases.h"
+#include "record_fixture.h"
+#include "screen_fixture.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/kit/input.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace hostimport {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::writeFile;
+using platform::ui::Button;
+using records::testing::Dialect;
+using Texts = std::vector<std::string>;
+
+const char* const kAllButtons[] = {"Scmd_In",       "Scmd_Out",     "Scmd_Both",   "Scmd_Item",
+                                   "Scmd_dest1",    "Scmd_supply1", "SSCmd_Relation", "SSCmd_Goods",
+                                   "Scmd_Total",    "Scmd_product", "SCmd_Combi"};
+const char* const kAllFrames[] = {"Frame_In", "Frame_Out", "Frame_Item", "Frame_Total", "Frame_Product"};
+
+struct ModeCase {
+    std::string name;
+    std::int16_t mode;
+    std::string caption;
+    Texts buttons;
+    Texts frames;
+};
+WMS_CASE_PRINTS_NAME(ModeCase)
+
+const ModeCase kModes[] = {
+    {"Masters", 12, "マスタデータ受信", {"Scmd_Item", "Scmd_dest1", "Scmd_supply1", "SSCmd_Relation", "SSCmd_Goods"},
+     {"Frame_Item"}},
+    {"PartsInstructions", 13, "部品入出庫指示受信", {"Scmd_In", "Scmd_Out", "Scmd_Both"}, {"Frame_In", "Frame_Out"}},
+    {"Stock", 15, "在庫データ受信", {"Scmd_Total"}, {"Frame_Total"}},
+    {"Production", 20, "生産指示データ受信", {"Scmd_product", "SCmd_Combi"}, {"Frame_Product"}},
+    {"ProductsInstructions", 25, "製品入出庫指示受信", {"Scmd_In", "Scmd_Out", "Scmd_Both"}, {"Frame_In", "Frame_Out"}},
+};
+
+template <class Param>
+class ReceiveScreen : public kit::testing::ShownScreenFixture<records::testing::RecordDbTest<Param>, Frm_IOSwitch> {
+protected:
+    using Base = kit::testing::ShownScreenFixture<records::testing::RecordDbTest<Param>, Frm_IOSwitch>;
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (!this->db_) return;
+        fs::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+        fs::create_directories(this->root_.rft());
+        std::ofstream(this->root_.rft() / "errlist.fmt") << "format";
+        fs::create_directories(host_);
+        this->db_->exec("INSERT INTO t_item (code, type, supply_code, stock_no, cellno) VALUES ('P1', 'T1', '', '01', 'A1')");
+        this->db_->exec("INSERT INTO t_stock (stockno, type, cellflag, mixflag, fifoflag) VALUES ('01', '2', '0', '1', '0')");
+        exchange::testing::writeSettings(
+            this->root_, "[MEMOSET]\nITEMNAME=部品\nITEMCODE=品番\nITEMTYPE=型式\n[Format]\nRecvErrorList=errlist.fmt\n"
+                         "[FACTGETSET]\nIIPMODE=0\nIOPMODE=0\n[CSV_COL]\nINPLAN_COL=1,8,9,13\nOUTPLAN_COL=1,8,9,13\n"
+                         "[PATH]\nIDESIGNATION=" + (host_ / "in.csv").string() + "\nODESIGNATION=" +
+                         (host_ / "out.csv").string() + "\n");
+        SetReceiveHost({.mainWindow = [this] { return &main_; }});
+    }
+    void TearDown() override
+    {
+        SetReceiveHost({});
+        this->screen_.reset();
+        frame::printEngine().close();
+        Base::TearDown();
+    }
+    Frm_IOSwitch& open(std::int16_t mode)
+    {
+        kit::ScreenContext context;
+        context.mode = mode;
+        return this->show(new Frm_IOSwitch(context));
+    }
+    Texts listed() const
+    {
+        Texts items;
+        auto* list = this->template control<QListWidget>("txt_errmsg");
+        for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+        return items;
+    }
+    std::string label(const char* name) const { return this->template control<QLabel>(name)->text().toStdString(); }
+    Texts boxes() const { return this->boxTexts(); }
+
+    fs::path host_ = this->root_.path() / "host";
+    QWidget main_;
+};
+
+class ReceiveModes : public ReceiveScreen<std::tuple<Dialect, ModeCase>> {};
+
+TEST_P(ReceiveModes, ShowTheirCaptionButtonsAndFrames)
+{
+    const ModeCase& c = std::get<1>(GetParam());
+    Frm_IOSwitch& screen = open(c.mode);
+    EXPECT_EQ(screen.windowTitle().toStdString(), c.caption);
+    EXPECT_EQ(label("Pnl_Caption"), c.caption);
+    for (const char* b : kAllButtons)
+        EXPECT_EQ(control<QPushButton>(b)->isVisible(), std::count(c.buttons.begin(), c.buttons.end(), b) == 1) << b;
+    for (const char* f : kAllFrames)
+        EXPECT_EQ(control<QWidget>(f)->isVisible(), std::count(c.frames.begin(), c.frames.end(), f) == 1) << f;
+    for (const char* b : {"Scmd_ErrList", "Scmd_PrintErr", "SCmd_Exit"}) EXPECT_TRUE(control<QPushButton>(b)->isVisible());
+    EXPECT_EQ(label("Lbl_IInsNum") + label("Lbl_OErrNum") + label("Lbl_PNewNum"), "000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiveModes,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(kModes)),
+                         frame::testing::dialectAndCaseName);
+
+class ReceiveButtons : public ReceiveScreen<Dialect> {};
+
+TEST_P(ReceiveButtons, ErrorListMarksEachSideAndPrintsItsRecords)
+{
+    writeFile(root_.tmp() / "ErrMsgIn.Log", platform::text::cp932("2026-02-03 09:00:00\tER\t[#0001]入庫の誤り\r\n"));
+    writeFile(root_.tmp() / "ErrMsgOut.Log", platform::text::cp932("2026-02-03 09:00:01\tER\t[#0002]出庫の誤り\r\n"));
+    open(kProductsInstructionsMode);
+    // The keys as the focused list gets them.
+    control<QListWidget>("txt_errmsg")->setFocus();
+    QTest::keyClick(control<QListWidget>("txt_errmsg"), Qt::Key_F5);
+    EXPECT_EQ(listed(), (Texts{"[入庫]2026-02-03 09:00:00\tER\t[#0001]入庫の誤り",
+                               "[出庫]2026-02-03 09:00:01\tER\t[#0002]出庫の誤り"}));
+    boxes_.then(Button::Yes);
+    QTest::keyClick(control<QListWidget>("txt_errmsg"), Qt::Key_F4);
+    Texts printed;
+    for (const std::string& call : engineCalls())
+        if (call.rfind("YvSetPrintHeadData", 0) == 0 || call.rfind("YvSetPrintData", 0) == 0 || call == "YvPrintLabel")
+            printed.push_back(call);
+    ASSERT_EQ(printed.size(), 4u) << ::testing::PrintToString(engineCalls());
+    // The caption as a print field: nine double-byte characters get a blank.
+    EXPECT_NE(printed[0].find("\"製品入出庫指示受信 \""), std::string::npos) << printed[0];
+    EXPECT_NE(printed[1].find("\"[入庫]2026-02-03 09:00:00\",\"ER\",\"[#0001]入庫の誤り\""), std::string::npos)
+        << printed[1];
+    EXPECT_NE(printed[2].find("\"[出庫]2026-02-03 09:00:01\",\"ER\",\"[#0002]出庫の誤り\""), std::string::npos)
+        << printed[2];
+    EXPECT_EQ(printed[3], "YvPrintLabel");
+    EXPECT_EQ(boxes(), (Texts{"リストを印刷します、よろしいですか？"}));
+}
+
+TEST_P(ReceiveButtons, EmptyListWarnsAndPrintsNothing)
+{
+    open(kPartsInstructionsMode);
+    screen_->Scmd_PrintErr_Click();
+    EXPECT_EQ(boxes(), (Texts{"印刷対象のデータがありません！"}));
+    for (const std::string& call : engineCalls()) EXPECT_NE(call, "YvPrintLabel");
+}
+
+TEST_P(ReceiveButtons, GoodsInButtonAsksImportsReportsAndListsTheGoodsInLog)
+{
+    writeFile(host_ / "in.csv", platform::text::cp932("O1,P1,T1,5\r\nO1,P9,T1,5\r\nO1,P1,T1\r\n"));
+    writeFile(root_.tmp() / "ErrMsgOut.Log", platform::text::cp932("2026-02-03 09:00:01\tER\told\r\n"));
+    open(kPartsInstructionsMode);
+    // No changes nothing.
+    boxes_.then(Button::No);
+    control<QPushButton>("Scmd_In")->click();
+    EXPECT_EQ(count("t_input"), "0");
+
+    bool heldDuringRun = false;
+    screen_->guideImport().setCountsDisplay([&](ResultFrame f, const ImportCounts& c) {
+        heldDuringRun = !main_.isEnabled() && !control<QPushButton>("SCmd_Exit")->isEnabled() &&
+                        !kit::SchedulerTimers().enabled();
+        if (f == ResultFrame::In) screen_->ShowInCounts(c.errors, c.added);
+    });
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_In")->click();
+    EXPECT_TRUE(heldDuringRun);
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_TRUE(control<QPushButton>("SCmd_Exit")->isEnabled());
+    EXPECT_TRUE(kit::SchedulerTimers().enabled());
+    EXPECT_EQ(count("t_input"), "1");
+    EXPECT_EQ(label("Lbl_IInsNum") + "/" + label("Lbl_IErrNum") + "/" + label("Lbl_INewNum"), "3/2/1");
+    const Texts shown = boxes();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2], "入庫指示データの受信が完了しました。");
+    const Texts items = listed();
+    ASSERT_EQ(items.size(), 2u) << "the goods-in log alone";
+    EXPECT_EQ(items[0].substr(0, 8), "[入庫]");
+    EXPECT_NE(items[0].find("[#0002]コード[P9]"), std::string::npos) << items[0];
+    EXPECT_EQ(screen_->ReceiveMode(), kPartsInstructionsMode);
+}
+
+TEST_P(ReceiveButtons, GoodsOutWithoutItsFileSaysSoAndBothListsBothLogs)
+{
+    open(kPartsInstructionsMode);
+    boxes_.then(Button::Yes).then(Button::Ok).then(Button::Ok);
+    control<QPushButton>("Scmd_Out")->click();
+    EXPECT_EQ(boxes(), (Texts{"出庫データの受信を開始します、よろしいですか？",
+                              "ファイル" + (host_ / "out.csv").string() + "が存在していません！",
+                              "指定したファイルが見つかりません。"}));
+
+    writeFile(host_ / "in.csv", platform::text::cp932("O1,P9,T1,5\r\n"));
+    writeFile(root_.tmp() / "ErrMsgOut.Log", platform::text::cp932("2026-02-03 09:00:01\tER\tearlier\r\n"));
+    boxes_.then(Button::Yes).then(Button::Ok).then(Button::Ok);
+    control<QPushButton>("Scmd_Both")->click();
+    const Texts shown = boxes();
+    EXPECT_EQ(shown.back(), "入出庫指示データの受信が完了しました。");
+    const Texts items = listed();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].substr(0, 8), "[入庫]");
+    EXPECT_EQ(items[1], "[出庫]2026-02-03 09:00:01\tER\tearlier");
+}
+
+// The scheduler runs the screen's imports silently: whatever a run from
+// the buttons would ask or report (a missing file, a refused line, a fault)
+// shows no box on the open screen.
+TEST_P(ReceiveButtons, SilentRunsOfTheScreensImportsShowNoBox)
+{
+    open(kPartsInstructionsMode);
+    EXPECT_FALSE(screen_->guideImport().OutGuideGet(true, kPartsData));
+    writeFile(host_ / "in.csv", platform::text::cp932("O1,P1,T1,5\r\nO1,P9,T1,5\r\n"));
+    EXPECT_TRUE(screen_->guideImport().InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "1");
+    EXPECT_EQ(screen_->guideImport().inCounts().errors, 1);
+    writeFile(host_ / "in.csv", platform::text::cp932("O1,P1,T1,5\r\n"));
+    exchange::testing::writeSettings(root_, "[CSV_COL]\nINPLAN_COL=1,8,9,13\n[SET]\nSENDSET4=2\n[PATH]\nIDESIGNATION=" +
+                                                (host_ / "in.csv").string() + "\n");
+    EXPECT_TRUE(screen_->guideImport().InGuideGet(true, kPartsData));
+    EXPECT_EQ(boxes(), Texts{});
+    EXPECT_TRUE(control<QPushButton>("SCmd_Exit")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, ReceiveButtons, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+
+}  // namespace
+}  // namespace hostimport

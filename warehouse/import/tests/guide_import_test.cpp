@@ -1,0 +1,472 @@
+// The goods-in and goods-out instruction imports on both databases, over
+// real host files in CP932 (made by iconv from the UTF-8 fixtures): the
+// lines in t_input and t_output as an independent query reads them, the
+// error log word for word, counters and backups; write modes, the
+// editions YQ and ZORE, a silent run and a second writer on the same
+// order.
+#include "warehouse/import/guide_import.h"
+
+#include "dbbridge/yvodbc.h"
+#include "exchange_fixture.h"
+#include "platform/test_cases.h"
+#include "record_fixture.h"
+#include "warehouse/exchange/get_data.h"
+#include "warehouse/goodsin/input.h"
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+
+namespace hostimport {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace records::testing;
+using platform::testing::readFile;
+using platform::testing::writeFile;
+using Texts = std::vector<std::string>;
+
+// A fixture of tests/data/import in CP932, its lines ended CR LF or LF.
+std::string hostFile(const std::string& name, bool crlf)
+{
+    const std::string utf8 = readFile(platform::testing::sourceDir() / "tests" / "data" / "import" / name);
+    std::string text = platform::testing::iconvProgram("UTF-8", "CP932", utf8);
+    if (!crlf) return text;
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const char* const kBaseSettings = R"([SYSTEM]
+SKIPSET=0
+[MEMOSET]
+ORDERNO=伝票No
+ITEMCODE=品番
+ITEMTYPE=型式
+1INPUTMEMO=入メモ1
+2INPUTMEMO=入メモ2
+3INPUTMEMO=入メモ3
+4INPUTMEMO=入メモ4
+1OUTPUTMEMO=出メモ1
+2OUTPUTMEMO=出メモ2
+3OUTPUTMEMO=出メモ3
+4OUTPUTMEMO=出メモ4
+[FACTGETSET]
+IIPMODE=0
+IOPMODE=0
+IIGPMODE=1
+IOGPMODE=0
+[CSV_COL]
+INPLAN_COL=1,3,8,9,10,11,13,17
+OUTPLAN_COL=1,8,9,10,11,12,13,5
+SBYTE5=4,4,4,2,4,2,4,4
+INGPLAN_COL=8,9,10,11,13,5,1
+OUTGPLAN_COL=1,8,9,13,5
+[SET]
+SENDSET4=0
+SENDSET5=1
+SENDSET23=0
+SENDSET24=0
+)";
+
+class GuideImportTest : public RecordDbTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        RecordDbTest<Dialect>::SetUp();
+        if (!db_) return;
+        db_->exec(
+            "INSERT INTO t_item (code, type, supply_code, stock_no, cellno) VALUES "
+            "('P1', 'T1', 'S1', '01', 'A1'), ('P2', 'T1', '', '02', '')");
+        db_->exec(
+            "INSERT INTO t_stock (stockno, type, maxmix, cellflag, mixflag, fifoflag, flag1) VALUES "
+            "('01', '2', 3, '0', '1', '0', '1'), ('02', '1', 9, '1', '1', '0', '1')");
+        db_->exec("INSERT INTO t_goods (code, symbol, stock_no, cellno) VALUES ('G1', 'M1', '01', 'A2')");
+        fs::create_directories(host_);
+        settings("");
+    }
+    // The base settings with the extra lines' keys put in or over them.
+    void settings(const std::string& extra)
+    {
+        const std::string all = std::string(kBaseSettings) + "[PATH]\nIDESIGNATION=" + file("in.csv") +
+                                "\nODESIGNATION=" + file("out.txt") + "\nIIGPATH=" + file("ing.csv") +
+                                "\nIOGPATH=" + file("outg.csv") + "\n" + extra;
+        std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
+        std::istringstream lines(all);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            if (line[0] == '[') {
+                auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; });
+                if (it == sections.end()) sections.push_back({line, {}});
+                std::rotate(std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }),
+                            std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }) + 1,
+                            sections.end());
+                continue;
+            }
+            const std::string key = line.substr(0, line.find('='));
+            auto& keys = sections.back().second;
+            auto k = std::find_if(keys.begin(), keys.end(), [&](const auto& kv) { return kv.first == key; });
+            if (k == keys.end())
+                keys.push_back({key, line});
+            else
+                k->second = line;
+        }
+        std::string text;
+        for (const auto& [name, keys] : sections) {
+            text += name + "\n";
+            for (const auto& kv : keys) text += kv.second + "\n";
+        }
+        exchange::testing::writeSettings(root_, text);
+    }
+    std::string file(const std::string& name) const { return (host_ / name).string(); }
+    // The error log's texts after their time and category ("ER").
+    Texts errorLog(const std::string& name) const
+    {
+        Texts texts;
+        const std::string log = platform::text::utf8(readFile(root_.tmp() / name));
+        for (std::size_t from = 0; from < log.size();) {
+            const std::size_t end = log.find("\r\n", from);
+            const std::string line = log.substr(from, end - from);
+            EXPECT_EQ(line.substr(19, 4), "\tER\t") << line;
+            texts.push_back(line.substr(23));
+            if (end == std::string::npos) break;
+            from = end + 2;
+        }
+        return texts;
+    }
+    fs::path host_ = root_.path() / "host";
+    GuideImport import_;
+};
+
+TEST_P(GuideImportTest, GoodsInPartsFileBecomesNumberedLinesAndLogsEveryRefusal)
+{
+    settings("[SYSTEM]\nSKIPSET=1\n");
+    const std::string bytes = hostFile("in_parts.csv", true);
+    writeFile(host_ / "in.csv", bytes);
+    std::vector<std::string> shown;
+    import_.setCountsDisplay([&](ResultFrame f, const ImportCounts& c) {
+        shown.push_back((f == ResultFrame::In ? "in " : "out ") + std::to_string(c.received()));
+    });
+    ASSERT_TRUE(import_.InGuideGet(false, kPartsData));
+    EXPECT_EQ(boxTexts(), Texts{});
+
+    const auto rows = db_->query(
+        "SELECT orderno, indexno, item_code, stock_no, coalesce(cell_no, ''), CAST(denotenum AS integer), "
+        "supply_code, memo3, procflag, status FROM t_input ORDER BY orderno, indexno");
+    const std::vector<Texts> expected = {
+        {"O1", "1", "P1", "01", "A1", "10", "S1", "東京", "1", "0"},
+        {"O1", "2", "P2", "02", "", "3", "", "", "1", "0"},
+        {"O2", "1", "P2", "02", "", "4", "", "二", "1", "0"},
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"), (Texts{
+                                            "[#0002]入庫指示数[abc]エラー；",
+                                            "[#0003]コード[P9]、型式[T1]部品が倉庫にありません！",
+                                            "[#0004]データ項目の数は一致していません！",
+                                            "[#0006]コード[P1]、型式[T1]の倉庫か棚番が違います！",
+                                            "[#0007]入メモ3[長い備考です長い備考]の長さはオーバーしました！；",
+                                        }));
+    EXPECT_EQ((std::tuple{import_.inCounts().received(), import_.inCounts().errors, import_.inCounts().added}),
+              (std::tuple{8, 5, 3}));
+    // The processed file is kept under the day of the program's clock.
+    EXPECT_FALSE(fs::exists(host_ / "in.csv"));
+    EXPECT_EQ(readFile(host_ / "03in.csv"), bytes);
+    EXPECT_EQ(one("SELECT count(*) FROM t_supply WHERE code = 'S1'"), "1");
+    EXPECT_EQ(shown.front(), "in 0");
+    EXPECT_EQ(shown.back(), "in 8");
+    EXPECT_TRUE(boxes_.shown().empty());
+    int er = 0;
+    for (const auto& l : log_.lines) er += l.category == "ER" && l.text.rfind("[#", 0) == 0;
+    EXPECT_EQ(er, 5);
+}
+
+TEST_P(GuideImportTest, GoodsOutFixedWidthPartsFileChecksWarehouseCellAndMixSlot)
+{
+    writeFile(host_ / "out.txt", hostFile("out_parts.txt", false));
+    ASSERT_TRUE(import_.OutGuideGet(false, kPartsData));
+    const auto rows = db_->query(
+        "SELECT orderno, indexno, item_code, stock_no, coalesce(cell_no, ''), mix_no, CAST(denotenum * 10 AS integer), "
+        "dest_code, procflag FROM t_output ORDER BY indexno");
+    const std::vector<Texts> expected = {
+        {"OUT1", "1", "P1", "01", "A1", "1", "60", "D1", "1"},
+        {"OUT1", "2", "P2", "02", "", "1", "15", "", "1"},
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(errorLog("ErrMsgOut.Log"), (Texts{
+                                             "[#0002]混載番号[3]エラー",
+                                             "[#0003]コード[P1]、型式[T1]の倉庫か棚番が違います！",
+                                             "[#0004]コード[東京]、型式[T1]部品が倉庫にありません！",
+                                             "[#0005]データ項目の数は一致していません！",
+                                         }));
+    EXPECT_EQ((std::tuple{import_.outCounts().errors, import_.outCounts().added}), (std::tuple{4, 2}));
+    EXPECT_EQ(one("SELECT count(*) FROM t_dest WHERE code = 'D1'"), "1");
+}
+
+TEST_P(GuideImportTest, ProductsFilesKeepTheirLocationAndNeedTheProductsMaster)
+{
+    writeFile(host_ / "ing.csv", hostFile("in_products.csv", true));
+    writeFile(host_ / "outg.csv", hostFile("out_products.csv", false));
+    ASSERT_TRUE(import_.InGuideGet(false, kProductsData));
+    ASSERT_TRUE(import_.OutGuideGet(false, kProductsData));
+    EXPECT_EQ(db_->query("SELECT orderno, indexno, item_code, stock_no, cell_no, supply_code FROM t_input"),
+              (std::vector<Texts>{{"PO1", "1", "G1", "01", "Z1", "S7"}}));
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"), (Texts{"[#0002]コード[G9]、型式[M1]の部品がマスタに存在していません！",
+                                               "[#0003]入庫指示数[x]エラー；"}));
+    EXPECT_EQ(db_->query("SELECT orderno, indexno, item_code, stock_no, cell_no, dest_code FROM t_output"),
+              (std::vector<Texts>{{"PO2", "1", "G1", "01", "A2", "D2"}}));
+    EXPECT_EQ(errorLog("ErrMsgOut.Log"), (Texts{"[#0002]コード[G1]、型式[M9]部品が倉庫にありません！"}));
+}
+
+struct ModeCase {
+    std::string name;
+    std::string edition;
+    std::string mode;     // IIPMODE
+    std::string file;     // order,index,item,type,lot,number,memo7,memo8
+    Texts before;         // t_input rows: order,index,lot,status,number
+    Texts after;          // order|index|lot|number|status, by order, index and lot
+    std::int32_t added;
+    std::int32_t errors;
+};
+WMS_CASE_PRINTS_NAME(ModeCase)
+
+const ModeCase kModeCases[] = {
+    {"AppendModeNumbersAfterTheOrdersLines", "", "0", "O1,1,P1,T1,L1,5,0,0\nO1,2,P1,T1,L1,6,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,0,2", "O1,3,L1,0,3"}, {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|3|0", "O1|4|L1|5|0",
+                                                    "O1|5|L1|6|0"}, 2, 0},
+    {"AppendModeImportsAResentFileTwice", "", "0", "O1,1,P1,T1,L1,5,0,0\n", {"O1,1,L1,0,5"},
+     {"O1|1|L1|5|0", "O1|2|L1|5|0"}, 1, 0},
+    {"OverwriteModeReplacesTheLineOfOrderIndexAndLot", "", "1", "O1,2,P1,T1,L1,9,0,0\n", {"O1,1,L1,0,1", "O1,2,L1,0,2"},
+     {"O1|1|L1|1|0", "O1|2|L1|9|0"}, 1, 0},
+    {"OverwriteModeWithoutIndexAddsANewLine", "", "1", "O1,,P1,T1,L1,9,0,0\n", {"O1,1,L1,0,1", "O1,2,L1,0,2"},
+     {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|9|0"}, 1, 0},
+    {"OtherModeKeepsTheFilesIndexAndRefusesAnExistingLine", "", "2", "O1,2,P1,T1,L1,9,0,0\nO1,7,P1,T1,L1,4,0,0\n",
+     {"O1,2,L1,0,2"}, {"O1|2|L1|2|0", "O1|7|L1|4|0"}, 1, 1},
+    {"OrderThatCannotNameAFileIsRefused", "", "0", "A/B,1,P1,T1,L1,5,0,0\nO1,1,P1,T1,L1,5,0,0\n", {},
+     {"O1|1|L1|5|0"}, 1, 1},
+    {"YqOrderWithoutItemDeletesOnlyItsUnprocessedLines", "YQ", "0", "O1,,,,,,0,0\nO1,,P1,T1,L2,8,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,1,2", "O1,3,L1,3,3", "O2,1,L1,0,1"},
+     {"O1|2|L1|2|1", "O1|3|L1|3|3", "O1|4|L2|8|0", "O2|1|L1|1|0"}, 2, 0},
+};
+
+TEST_P(GuideImportTest, WriteModesAndEditionYq)
+{
+    for (const ModeCase& c : kModeCases) {
+        SCOPED_TRACE(c.name);
+        db_->exec("DELETE FROM t_input");
+        for (const std::string& b : c.before) {
+            const Texts f = [&] {
+                Texts parts;
+                std::string cur;
+                for (char ch : b + ",") {
+                    if (ch == ',') {
+                        parts.push_back(cur);
+                        cur.clear();
+                    } else {
+                        cur += ch;
+                    }
+                }
+                return parts;
+            }();
+            db_->exec("INSERT INTO t_input (orderno, indexno, lotno, status, denotenum, item_code, item_type, "
+                      "stock_no) VALUES ('" +
+                      f[0] + "', " + f[1] + ", '" + f[2] + "', '" + f[3] + "', " + f[4] + ", 'P1', 'T1', '01')");
+        }
+        frame::program().EditionKey = c.edition;
+        settings("[SYSTEM]\nVERFLAG=" + c.edition + "\n[FACTGETSET]\nIIPMODE=" + c.mode +
+                 "\n[CSV_COL]\nINPLAN_COL=1,3,8,9,6,13,21,22\n");
+        writeFile(host_ / "in.csv", platform::text::cp932(c.file));
+        ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+        Texts after;
+        for (const auto& r : db_->query("SELECT orderno || '|' || indexno || '|' || lotno || '|' || "
+                                        "CAST(denotenum AS integer) || '|' || status FROM t_input "
+                                        "ORDER BY orderno, indexno, lotno"))
+            after.push_back(r[0]);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(import_.inCounts().added, c.added);
+        EXPECT_EQ(import_.inCounts().errors, c.errors);
+    }
+    // The YQ deletion logged the lines it kept.
+    bool kept = false;
+    for (const auto& l : log_.lines) kept |= l.category == "WR" && l.text.find("O1") != std::string::npos;
+    EXPECT_TRUE(kept);
+}
+
+// The goods-out side of the edition YQ's order deletion: only the order's
+// unprocessed goods-out lines go, goods-in lines of the same number stay.
+TEST_P(GuideImportTest, YqGoodsOutOrderWithoutItemDeletesOnlyItsUnprocessedLines)
+{
+    db_->exec("INSERT INTO t_output (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+              "('O1', 1, '0', 1, 'P1', 'T1', '01'), ('O1', 2, '1', 1, 'P1', 'T1', '01'), "
+              "('O2', 1, '0', 1, 'P1', 'T1', '01')");
+    db_->exec("INSERT INTO t_input (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+              "('O1', 1, '0', 1, 'P1', 'T1', '01')");
+    frame::program().EditionKey = "YQ";
+    settings("[SYSTEM]\nVERFLAG=YQ\n[CSV_COL]\nOUTPLAN_COL=1,3,8,9\n[SET]\nSENDSET5=0\n");
+    writeFile(host_ / "out.txt", platform::text::cp932("O1,,,\r\n"));
+    ASSERT_TRUE(import_.OutGuideGet(true, kPartsData));
+    EXPECT_EQ((std::tuple{import_.outCounts().added, import_.outCounts().errors}), (std::tuple{1, 0}));
+    EXPECT_EQ(db_->query("SELECT orderno, indexno, status FROM t_output ORDER BY orderno, indexno"),
+              (std::vector<Texts>{{"O1", "2", "1"}, {"O2", "1", "0"}}));
+    EXPECT_EQ(count("t_input"), "1");
+}
+
+TEST_P(GuideImportTest, EmptyFileIsProcessedAndRemovesTheErrorLog)
+{
+    writeFile(root_.tmp() / "ErrMsgIn.Log", "old\r\n");
+    writeFile(host_ / "in.csv", "");
+    EXPECT_TRUE(import_.InGuideGet(false, kPartsData));
+    EXPECT_FALSE(fs::exists(root_.tmp() / "ErrMsgIn.Log"));
+    EXPECT_TRUE(fs::exists(host_ / "in.csv")) << "an empty file is not backed up";
+}
+
+TEST_P(GuideImportTest, MissingFileOrSettingsSayWhyUnlessSilent)
+{
+    EXPECT_FALSE(import_.InGuideGet(false, kPartsData));
+    ASSERT_EQ(boxTexts(), (Texts{"ファイル" + file("in.csv") + "が存在していません！"}));
+    const std::size_t logged = log_.lines.size();
+    EXPECT_FALSE(import_.OutGuideGet(true, kPartsData));
+    EXPECT_EQ(boxTexts().size(), 1u) << "a silent run shows no box";
+    ASSERT_GT(log_.lines.size(), logged);
+    EXPECT_EQ(log_.lines.back().text, "ファイル" + file("out.txt") + "が存在していません！");
+
+    exchange::testing::writeSettings(root_, "[CSV_COL]\nINPLAN_COL=1\n");
+    EXPECT_FALSE(import_.InGuideGet(false, kPartsData));
+    EXPECT_EQ(boxTexts().back(), "入庫データ受信ファイルが設定されていません！");
+    exchange::testing::writeSettings(root_, "[PATH]\nODESIGNATION=" + file("out.txt") + "\n");
+    EXPECT_FALSE(import_.OutGuideGet(false, kPartsData));
+    EXPECT_EQ(boxTexts().back(), "出庫データの受信項目が設定されていません！");
+}
+
+// A fault that ends a run (here a line format the imports cannot split)
+// is a box from the screen; a silent run, which nobody watches, only logs
+// it, so the scheduler never waits on a box. The file stays unprocessed.
+TEST_P(GuideImportTest, FaultOfASilentRunGoesToTheTaskLogAlone)
+{
+    settings("[SET]\nSENDSET4=2\n");
+    const std::string bytes = hostFile("in_parts.csv", true);
+    writeFile(host_ / "in.csv", bytes);
+    boxes_.then(platform::ui::Button::Ok);
+    EXPECT_TRUE(import_.InGuideGet(false, kPartsData));
+    const Texts shown = boxTexts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("[No.0]", 0), 0u) << shown[0];
+    EXPECT_EQ(readFile(host_ / "in.csv"), bytes) << "a run a fault ended keeps its file";
+
+    const std::size_t logged = log_.lines.size();
+    EXPECT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(boxTexts().size(), 1u) << "a silent run shows no box";
+    bool reported = false;
+    for (std::size_t i = logged; i < log_.lines.size(); ++i)
+        reported |= log_.lines[i].category == "ER" && log_.lines[i].text.find(shown[0]) != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(readFile(host_ / "in.csv"), bytes);
+    EXPECT_FALSE(fs::exists(host_ / "03in.csv"));
+}
+
+TEST_P(GuideImportTest, ZoreGoodsOutFileIsConvertedFromItsFixedRecords)
+{
+    // A 128-byte record with its fields at their positions (from 1).
+    auto record = [](std::vector<std::pair<int, std::string>> fields) {
+        std::string r(128, ' ');
+        for (const auto& [at, text] : fields) r.replace(at - 1, text.size(), text);
+        return r;
+    };
+    // A header (H1 at 4, H2 at 19, date at 34) and two details (D1 at 4,
+    // D2 at 6, D3 at 19, D4 at 29).
+    const std::string line = record({{1, "B"}, {4, " ORDER123"}, {19, "SH1"}, {34, "260203"}}) +
+                             record({{1, "D"}, {4, "01"}, {6, "ITEM-A"}, {19, "T1"}, {29, "5"}}) + record({{1, "X"}}) +
+                             record({{1, "D"}, {4, "02"}, {6, "ITEM-B"}, {19, "T2"}, {29, "12"}});
+    writeFile(host_ / "out.txt", line + "\r\n");
+    frame::program().EditionKey = "ZORE";
+    settings("[SYSTEM]\nVERFLAG=ZORE\n[CSV_COL]\nOUTPLAN_COL=1,16,8,9,13,4,17,18\n[SET]\nSENDSET5=0\n");
+    db_->exec("INSERT INTO t_item (code, type, stock_no, cellno) VALUES ('ITEM-A', 'T1', '02', ''), "
+              "('ITEM-B', 'T2', '02', '')");
+    ASSERT_TRUE(import_.OutGuideGet(true, kPartsData));
+    EXPECT_EQ(platform::testing::readFile(GuideImport::OutGuideWorkFile()),
+              "SH1,SH1,ITEM-A,T1  ,5    ,26/02/03,ORDER123,01\r\nSH1,SH1,ITEM-B,T2  ,12   ,26/02/03,ORDER123,02\r\n");
+    EXPECT_EQ(db_->query("SELECT orderno, indexno, item_code, CAST(denotenum AS integer), memo1, memo2 FROM "
+                         "t_output ORDER BY indexno"),
+              (std::vector<Texts>{{"SH1", "1", "ITEM-A", "5", "SH1", "ORDER123"},
+                                  {"SH1", "2", "ITEM-B", "12", "SH1", "ORDER123"}}));
+    // The received file itself is kept, not the work file.
+    EXPECT_EQ(readFile(host_ / "03out.txt"), line + "\r\n");
+    // No new file: the run finds no work file and imports nothing again.
+    EXPECT_FALSE(import_.OutGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_output"), "2");
+}
+
+TEST_P(GuideImportTest, ASecondWriterOnTheSameOrderLeavesLineNumbersUnique)
+{
+    constexpr int kLines = 120;
+    std::string file;
+    for (int i = 0; i < kLines; ++i) file += "O1,,P1,T1,,,1,imp\r\n";
+    writeFile(host_ / "in.csv", platform::text::cp932(file));
+
+    const std::int32_t office = frame::program().DbConnection;
+    const std::int32_t second = frame::OpenDb(db_->dsn(), "", "");
+    ASSERT_GE(second, 0);
+    frame::program().DbConnection = second;
+    auto other = std::make_unique<exchange::Cls_GetData>();
+    auto otherLine = std::make_unique<goodsin::Cls_Input>();
+    frame::program().DbConnection = office;
+    int byOther = 0;
+    std::thread terminal([&] {
+        for (int i = 0; i < kLines; ++i) {
+            frame::TransactionScope scope(other->connection(), frame::Claim::Write);
+            otherLine->OrderNo = "O1";
+            const std::int16_t next = otherLine->GetMaxIndex();
+            other->OrderNo = "O1";
+            other->Index = std::to_string(next);
+            other->Item_Code = "P1";
+            other->Item_Type = "T1";
+            other->Stock_No = "01";
+            other->Number = "1";
+            other->Memo3 = "other";
+            other->OrderDate = "2026-02-03";
+            if (next > 0 && other->AddNew("0", false) == 1 && scope.Commit()) ++byOther;
+        }
+    });
+    const bool done = import_.InGuideGet(true, kPartsData);
+    terminal.join();
+    YvDisconnectOdbc(second);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(import_.inCounts().added, kLines);
+    EXPECT_EQ(byOther, kLines);
+    const auto rows = db_->query("SELECT indexno FROM t_input WHERE orderno = 'O1' ORDER BY indexno");
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(2 * kLines));
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+}
+
+TEST_P(GuideImportTest, FileFetchedOverFtpIsRenamedThereAndNotFetchedTwice)
+{
+    FTP_TEST_OR_SKIP(server);
+    exchange::testing::FtpFolder ftp;
+    ftp.make(*server, std::string("import-") + (GetParam() == Dialect::PostgreSQL ? "pg" : "sqlite"));
+    const std::string bytes = hostFile("in_parts.csv", true);
+    writeFile(ftp.onServer("in.csv"), bytes);
+    settings("[SYSTEM]\nSKIPSET=1\n" + ftp.login() + "[PATH]\nIDESIGNATION=" + ftp.location("in.csv") + "\n");
+
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "3");
+    EXPECT_EQ(import_.inCounts().errors, 5);
+    EXPECT_FALSE(fs::exists(ftp.onServer("in.csv")));
+    EXPECT_EQ(readFile(ftp.onServer("in.csv.20260203090000")), bytes);
+    // The work file is read, never backed up or removed.
+    EXPECT_EQ(readFile(root_.tmp() / "ftp.tmp"), bytes);
+    EXPECT_FALSE(fs::exists(root_.tmp() / "03ftp.tmp"));
+
+    // Nothing new on the server: not processed, and a silent run shows no box.
+    EXPECT_FALSE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "3");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, GuideImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+
+}  // namespace
+}  // namespace hostimport
