@@ -143,7 +143,8 @@ dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const Serv
 // Commands that meet in the same rows (two terminals filling one cell)
 // conflict under serialisable isolation, and one of them is refused with
 // a serialisation failure. Run again at once, both would meet again in
-// step; a short pause of random length lets one go first.
+// step; a pause of random length that grows with each try lets one go
+// first.
 constexpr int kConflictAttempts = 12;
 
 bool conflicted(const dbbridge::odbc::TransactionReport& r)
@@ -154,8 +155,10 @@ bool conflicted(const dbbridge::odbc::TransactionReport& r)
 void pauseAfterConflict(int attempt)
 {
     thread_local std::minstd_rand random{std::random_device{}()};
-    const int most = 500 * std::min(attempt, 8);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % unsigned(most)));
+    // Doubling from half a millisecond up to 32: many commands that meet
+    // at once spread out within a few tries.
+    const unsigned most = 250u << std::min(attempt, 7);
+    std::this_thread::sleep_for(std::chrono::microseconds(most / 2 + random() % (most / 2)));
 }
 
 }  // namespace
