@@ -88,28 +88,19 @@ ServerOnItsThread serverOver(const TestDatabase& db)
     return {data, std::move(pool)};
 }
 
-// The round trips' percentiles, the rate and the failed requests.
-void reportLatencies(benchmark::State& state, std::vector<double>& latencies, std::int64_t failures)
+// The benchmark's database; nothing, with the benchmark skipped, when
+// PostgreSQL is not given.
+const TestDatabase* databaseOrSkip(benchmark::State& state)
 {
-    std::sort(latencies.begin(), latencies.end());
-    auto percentile = [&](double p) {
-        return latencies.empty() ? 0 : latencies[std::size_t(p * double(latencies.size() - 1))];
-    };
-    state.SetItemsProcessed(std::int64_t(latencies.size()));
-    state.counters["requests_per_s"] = benchmark::Counter(double(latencies.size()), benchmark::Counter::kIsRate);
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
-    state.counters["failures"] = double(failures);
+    const TestDatabase* db = database(Dialect(state.range(1)));
+    if (!db) state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
+    return db;
 }
 
 void BM_GoodsOutLines(benchmark::State& state)
 {
-    const Dialect dialect = Dialect(state.range(1));
-    const TestDatabase* db = database(dialect);
-    if (!db) {
-        state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
-        return;
-    }
+    const TestDatabase* db = databaseOrSkip(state);
+    if (!db) return;
     const int requestsEach = int(state.range(0));
     const bool paced = state.range(2) != 0;
     // One terminal alone shows what a request costs without waiting.
@@ -165,7 +156,7 @@ void BM_GoodsOutLines(benchmark::State& state)
         unmarked += gotLines - marked;
         state.ResumeTiming();
     }
-    reportLatencies(state, latencies, failures);
+    terminalserver::bench::ReportRoundTrips(state, latencies, failures);
     state.counters["lines_out_twice"] = double(twice);
     state.counters["handed_not_marked"] = double(unmarked);
 }
@@ -258,12 +249,8 @@ std::vector<std::string> cycleRequests(int connection, int cycle)
 
 void BM_ResultsAndLots(benchmark::State& state)
 {
-    const Dialect dialect = Dialect(state.range(1));
-    const TestDatabase* db = database(dialect);
-    if (!db) {
-        state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
-        return;
-    }
+    const TestDatabase* db = databaseOrSkip(state);
+    if (!db) return;
     const int cycles = int(state.range(0));
     const bool paced = state.range(2) != 0;
     const int kConnections = int(state.range(3));
@@ -320,7 +307,7 @@ void BM_ResultsAndLots(benchmark::State& state)
                                                std::to_string(1000 + kConnections).substr(1) + "'")[0][0]);
         state.ResumeTiming();
     }
-    reportLatencies(state, latencies, failures);
+    terminalserver::bench::ReportRoundTrips(state, latencies, failures);
     state.counters["stock_off_units"] = double(stockOff);
     state.counters["moves_off_units"] = double(inOff);
     state.counters["lines_unfinished"] = double(unfinished);
