@@ -274,6 +274,9 @@ void BM_ResultsAndLots(benchmark::State& state)
                 auto next = Clock::now();
                 for (int k = 1; k <= cycles; ++k) {
                     const std::vector<std::string> frames = cycleRequests(i, k);
+                    // A result books the lot its line holds: none when the
+                    // lot was refused.
+                    bool lotKept = false;
                     for (std::size_t f = 0; f < frames.size(); ++f) {
                         if (paced) {
                             std::this_thread::sleep_until(next);
@@ -284,12 +287,13 @@ void BM_ResultsAndLots(benchmark::State& state)
                         if (t.send(frames[f])) r = t.reply();
                         perThread[std::size_t(i)].push_back(
                             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-                        if (!r || r->data().substr(2, 3) != "000") {
-                            ++failed;
-                            continue;
+                        const bool answered = r && r->data().substr(2, 3) == "000";
+                        if (!answered) ++failed;
+                        if (f % 2 == 0) {
+                            lotKept = answered;
+                        } else if (answered && lotKept) {
+                            (f == 1 ? movedIn : movedOut) += f == 1 ? kInUnits : kOutUnits;
                         }
-                        if (f == 1) movedIn += kInUnits;
-                        if (f == 3) movedOut += kOutUnits;
                     }
                 }
             });
