@@ -287,7 +287,10 @@ void BM_ResultsAndLots(benchmark::State& state)
                         if (t.send(frames[f])) r = t.reply();
                         perThread[std::size_t(i)].push_back(
                             std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-                        const bool answered = r && r->data().substr(2, 3) == "000";
+                        // The command's own reply with code 000; an error reply
+                        // (1099: the database refused, conflicts past the last
+                        // try) holds other digits at that place.
+                        const bool answered = r && r->code() != "1099" && r->data().substr(2, 3) == "000";
                         if (!answered) ++failed;
                         if (f % 2 == 0) {
                             lotKept = answered;
