@@ -166,10 +166,13 @@ std::string frameOf(const Step& s)
     return sim::request(3, s.code, s.fields);
 }
 
+// The result code of the command's own reply; -1 for the error reply
+// (1099), whose digits at that place are no result code.
 int resultCode(const std::string& reply)
 {
     sim::Reply r{reply};
     EXPECT_EQ(sim::check(r), "") << reply;
+    if (r.code() == "1099") return -1;
     return std::stoi(r.data().substr(2, 3));
 }
 
