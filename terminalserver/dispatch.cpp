@@ -4,9 +4,13 @@
 
 #include "terminalserver/replies.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
+#include <thread>
 
 namespace terminalserver {
 
@@ -136,6 +140,27 @@ dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const Serv
     return context.outcome;
 }
 
+// Commands that meet in the same rows (two terminals filling one cell)
+// conflict under serialisable isolation, and one of them is refused with
+// a serialisation failure. Run again at once, both would meet again in
+// step; a pause of random length that grows with each try lets one go
+// first.
+constexpr int kConflictAttempts = 12;
+
+bool conflicted(const dbbridge::odbc::TransactionReport& r)
+{
+    return r.last.sqlState == "40001";
+}
+
+void pauseAfterConflict(int attempt)
+{
+    thread_local std::minstd_rand random{std::random_device{}()};
+    // Doubling from half a millisecond up to 32: many commands that meet
+    // at once spread out within a few tries.
+    const unsigned most = 250u << std::min(attempt, 7);
+    std::this_thread::sleep_for(std::chrono::microseconds(most / 2 + random() % (most / 2)));
+}
+
 }  // namespace
 
 std::string DispatchRequest(const RequestFrame& request, const ServerData& data, const TerminalTable& terminals,
@@ -156,7 +181,14 @@ CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const
         return dispatchOnce(request, data, slot, clock, c, *reply, run.trace, triggerFiles, table);
     };
     if (db) {
-        dbbridge::odbc::TransactionReport r = db->transaction([&](dbbridge::odbc::Connection& c) { return once(&c); });
+        dbbridge::odbc::TransactionReport r;
+        for (int attempt = 1;; ++attempt) {
+            r = db->transaction([&](dbbridge::odbc::Connection& c) { return once(&c); }, 1);
+            if (r.result == dbbridge::odbc::TransactionResult::Committed || !conflicted(r) ||
+                attempt == kConflictAttempts)
+                break;
+            pauseAfterConflict(attempt);
+        }
         // The handler's own ErrorReply stands; a refused commit has none.
         if (r.result != dbbridge::odbc::TransactionResult::Committed && r.atCommit)
             BuildErrorReply(*reply, 0, kCommitFailed);

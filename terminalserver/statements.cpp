@@ -2,13 +2,17 @@
 
 #include "statement_run.h"
 #include "terminalserver/replies.h"
+#include "terminalserver/statement_faults.h"
 
 #include <platform/text.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 
 namespace terminalserver {
 
@@ -57,10 +61,57 @@ std::unique_ptr<odbc::Statement> allocate(CommandContext& c, const char* name)
     return nullptr;
 }
 
+// The planted fault; armed is read by every statement without the lock.
+struct FaultPlan {
+    std::mutex mutex;
+    std::optional<PlantedFault> fault;
+    bool struck = false;
+    std::atomic<bool> armed{false};
+};
+FaultPlan& faultPlan()
+{
+    static FaultPlan plan;
+    return plan;
+}
+
+// The planted fault when the statement numbered at is the one it waits for.
+std::optional<PlantedFault> faultFor(int at)
+{
+    FaultPlan& plan = faultPlan();
+    if (!plan.armed.load(std::memory_order_acquire)) return std::nullopt;
+    std::lock_guard lock(plan.mutex);
+    if (!plan.fault || plan.fault->at != at) return std::nullopt;
+    std::optional<PlantedFault> f = plan.fault;
+    plan.fault.reset();
+    plan.struck = true;
+    plan.armed.store(false, std::memory_order_release);
+    return f;
+}
+
+// The fault as the database gives it: a statement it refuses, or on a
+// server the session ended under the command, so that the driver finds
+// the link gone.
+odbc::WorkOutcome strike(const CommandContext& c, odbc::Statement& s, StatementFault kind)
+{
+    const bool server = c.db && c.db->dbms() == odbc::Dbms::PostgreSQL;
+    try {
+        if (kind == StatementFault::LinkLost && server) {
+            if (!s.run("SELECT pg_terminate_backend(pg_backend_pid())", {})) return odbc::WorkOutcome::failed(s);
+            if (!s.run("SELECT 1", {})) return odbc::WorkOutcome::failed(s);
+            return {false, "08006", "the session outlived its end"};
+        }
+        if (!s.run("SELECT planted FROM planted_statement_fault", {})) return odbc::WorkOutcome::failed(s);
+    } catch (const odbc::BridgeError& e) {
+        return {false, "", e.what()};
+    }
+    return {false, "", "the planted refusal was not refused"};
+}
+
 // Runs the statement; the driver's refusal (or a value that cannot be
 // bound) as a failed outcome.
-odbc::WorkOutcome execute(odbc::Statement& s, const Sql& sql)
+odbc::WorkOutcome execute(CommandContext& c, odbc::Statement& s, const Sql& sql)
 {
+    if (std::optional<PlantedFault> f = faultFor(++c.statementsRun)) return strike(c, s, f->kind);
     try {
         if (s.run(sql.text, sql.params)) return {};
         return odbc::WorkOutcome::failed(s);
@@ -75,6 +126,30 @@ std::string_view dialectOf(const odbc::Connection* db, const DialectSql& text)
 }
 
 }  // namespace
+
+void PlantStatementFault(PlantedFault fault)
+{
+    FaultPlan& plan = faultPlan();
+    std::lock_guard lock(plan.mutex);
+    plan.fault = fault;
+    plan.struck = false;
+    plan.armed.store(true, std::memory_order_release);
+}
+
+void ClearStatementFault()
+{
+    FaultPlan& plan = faultPlan();
+    std::lock_guard lock(plan.mutex);
+    plan.fault.reset();
+    plan.armed.store(false, std::memory_order_release);
+}
+
+bool StatementFaultStruck()
+{
+    FaultPlan& plan = faultPlan();
+    std::lock_guard lock(plan.mutex);
+    return plan.struck;
+}
 
 std::string_view ForDialect(const CommandContext& context, const DialectSql& text)
 {
@@ -134,7 +209,7 @@ bool RunQuery(CommandContext& c, const Sql& sql, std::size_t columns,
 {
     std::unique_ptr<odbc::Statement> s = allocate(c, "query");
     if (!s) return false;
-    if (odbc::WorkOutcome o = execute(*s, sql); !o.ok) {
+    if (odbc::WorkOutcome o = execute(c, *s, sql); !o.ok) {
         failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
         return false;
     }
@@ -205,7 +280,7 @@ int DoExecSQL(CommandContext& c, const Sql& sql)
 {
     std::unique_ptr<odbc::Statement> s = allocate(c, "exec");
     if (!s) return 0;
-    if (odbc::WorkOutcome o = execute(*s, sql); !o.ok) {
+    if (odbc::WorkOutcome o = execute(c, *s, sql); !o.ok) {
         failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
         return 0;
     }
@@ -217,7 +292,7 @@ int ExecCountingRows(CommandContext& c, const Sql& sql, std::int64_t& rows)
     rows = 0;
     std::unique_ptr<odbc::Statement> s = allocate(c, "exec");
     if (!s) return 0;
-    if (odbc::WorkOutcome o = execute(*s, sql); !o.ok) {
+    if (odbc::WorkOutcome o = execute(c, *s, sql); !o.ok) {
         failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
         return 0;
     }
@@ -361,7 +436,7 @@ int DoSelectSQL(CommandContext& c, const Sql& sql, std::span<ColumnBinding> bind
             selectFailed(c, std::string("SQLAllocHandle failed: ") + e.what(), {false, "", e.what()});
             return -1;
         }
-        if (odbc::WorkOutcome o = execute(*st, sql); !o.ok) {
+        if (odbc::WorkOutcome o = execute(c, *st, sql); !o.ok) {
             st.reset();
             selectFailed(c, "SQLExecDirect failed. >>\"" + StatementTrace(sql, "") + "\". " + o.message, o);
             return -1;

@@ -1,12 +1,20 @@
-// Terminals taking goods-out lines under load: 100 connections, ten for
-// each terminal number, each from its own loopback address and on a slip
-// of its own, asking for the next line of its slip (0032) until its run is
-// done, as a picker does. Paced at 20 requests/s per terminal and once
-// unpaced; on PostgreSQL (inside scripts/test's environment) and SQLite.
-// Goal: 2 000 requests/s or more with p99 under 20 ms. Reports requests/s,
-// the 50th and 99th percentile of the round trip, and checks that no line
-// went out twice and that every line handed out is marked.
+// Terminals working lines under load: 100 connections, ten for each
+// terminal number, each from its own loopback address and on orders of its
+// own. Paced at 20 requests/s per terminal and once unpaced; on PostgreSQL
+// (inside scripts/test's environment) and SQLite. Goal: 2 000 requests/s
+// or more with p99 under 20 ms. Reports requests/s and the 50th and 99th
+// percentile of the round trip.
+//
+// BM_GoodsOutLines: each asks for the next line of its slip (0032) until
+// its run is done, as a picker does; no line may go out twice and every
+// line handed out must be marked.
+//
+// BM_ResultsAndLots: each records a lot for a goods-in line and sends its
+// result, then a lot for a goods-out line and its result (0043, 0011,
+// 0044, 0013), booking stock into and out of its own cell; the moves must
+// sum to the change of stock, and every line must be finished once.
 #include "server_thread.h"
+#include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 #include "terminalserver/server.h"
 
@@ -23,6 +31,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -79,14 +88,19 @@ ServerOnItsThread serverOver(const TestDatabase& db)
     return {data, std::move(pool)};
 }
 
+// The benchmark's database; nothing, with the benchmark skipped, when
+// PostgreSQL is not given.
+const TestDatabase* databaseOrSkip(benchmark::State& state)
+{
+    const TestDatabase* db = database(Dialect(state.range(1)));
+    if (!db) state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
+    return db;
+}
+
 void BM_GoodsOutLines(benchmark::State& state)
 {
-    const Dialect dialect = Dialect(state.range(1));
-    const TestDatabase* db = database(dialect);
-    if (!db) {
-        state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
-        return;
-    }
+    const TestDatabase* db = databaseOrSkip(state);
+    if (!db) return;
     const int requestsEach = int(state.range(0));
     const bool paced = state.range(2) != 0;
     // One terminal alone shows what a request costs without waiting.
@@ -142,15 +156,7 @@ void BM_GoodsOutLines(benchmark::State& state)
         unmarked += gotLines - marked;
         state.ResumeTiming();
     }
-    std::sort(latencies.begin(), latencies.end());
-    auto percentile = [&](double p) {
-        return latencies.empty() ? 0 : latencies[std::size_t(p * double(latencies.size() - 1))];
-    };
-    state.SetItemsProcessed(std::int64_t(latencies.size()));
-    state.counters["requests_per_s"] = benchmark::Counter(double(latencies.size()), benchmark::Counter::kIsRate);
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
-    state.counters["failures"] = double(failures);
+    terminalserver::bench::ReportRoundTrips(state, latencies, failures);
     state.counters["lines_out_twice"] = double(twice);
     state.counters["handed_not_marked"] = double(unmarked);
 }
@@ -162,6 +168,164 @@ BENCHMARK(BM_GoodsOutLines)
     ->Args({40, int(Dialect::SQLite), 1, kMostConnections})
     ->Args({40, int(Dialect::SQLite), 0, kMostConnections})
     ->Args({40, int(Dialect::SQLite), 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// Per connection c a cell "K%03d", goods-in lines of order "I%03d" and
+// goods-out lines of order "O%03d", each out on its terminal, and stock of
+// 1 000 in the cell's lot.
+void prepareResults(const TestDatabase& db, int cycles)
+{
+    for (const char* table : {"t_input", "t_output", "t_input_detail", "t_output_detail", "t_detail", "t_total"})
+        db.exec(std::string("DELETE FROM ") + table);
+    std::string cells = "INSERT INTO t_total (stock_no, cellno, mixno) VALUES ";
+    std::string stock =
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, outnum) VALUES ";
+    for (int c = 0; c < kMostConnections; ++c) {
+        char row[128];
+        std::snprintf(row, sizeof row, "%s('01', 'K%03d', '00')", c ? ", " : "", c);
+        cells += row;
+        std::snprintf(row, sizeof row, "%s('01', 'K%03d', 'A', 'T', 'L%03d', 1000, 0, 0)", c ? ", " : "", c, c);
+        stock += row;
+        for (const char* side : {"t_input", "t_output"}) {
+            std::string sql = std::string("INSERT INTO ") + side +
+                              " (orderno, indexno, item_code, item_type, stock_no, status, procflag, typeflag, "
+                              "denotenum) VALUES ";
+            for (int i = 1; i <= cycles; ++i) {
+                std::snprintf(row, sizeof row, "%s('%c%03d', %d, 'A', 'T', '01', '1', '1', '0', 1)", i > 1 ? ", " : "",
+                              side[2] == 'i' ? 'I' : 'O', c, i);
+                sql += row;
+            }
+            db.exec(sql);
+        }
+    }
+    db.exec(cells);
+    db.exec(stock);
+}
+
+// Whole units of a column's sum over a table.
+std::int64_t sumOf(const TestDatabase& db, const std::string& what)
+{
+    const std::string v =
+        db.query("SELECT CAST(round(coalesce(sum(" + what + "), 0)) AS INTEGER) " + "FROM t_detail")[0][0];
+    return std::stoll(v);
+}
+
+// One goods-in and one goods-out line of a cycle: their lots and results.
+constexpr long kInUnits = 5, kOutUnits = 2;
+std::vector<std::string> cycleRequests(int connection, int cycle)
+{
+    const int number = connection % 10 + 1;
+    char cell[8], lot[8], in[8], out[8];
+    std::snprintf(cell, sizeof cell, "K%03d", connection);
+    std::snprintf(lot, sizeof lot, "L%03d", connection);
+    std::snprintf(in, sizeof in, "I%03d", connection);
+    std::snprintf(out, sizeof out, "O%03d", connection);
+    std::vector<std::string> frames;
+    for (const auto& [order, units, lotCode, resultCode] :
+         {std::tuple{in, kInUnits, "0043", "0011"}, std::tuple{out, kOutUnits, "0044", "0013"}}) {
+        sim::LotFields l;
+        l.itemCode = "A";
+        l.itemType = "T";
+        l.orderNo = order;
+        l.indexNo = cycle;
+        l.cellNo = cell;
+        l.lotNo = lot;
+        l.subindex = 1;
+        l.quantity = units * 100;
+        frames.push_back(sim::request(number, lotCode, sim::lotFields(l)));
+        sim::ResultFields r;
+        r.itemCode = "A";
+        r.itemType = "T";
+        r.orderNo = order;
+        r.indexNo = cycle;
+        r.quantity = units * 100;
+        r.reasonCode = "1001";
+        frames.push_back(sim::request(number, resultCode, sim::resultFields(r)));
+    }
+    return frames;
+}
+
+void BM_ResultsAndLots(benchmark::State& state)
+{
+    const TestDatabase* db = databaseOrSkip(state);
+    if (!db) return;
+    const int cycles = int(state.range(0));
+    const bool paced = state.range(2) != 0;
+    const int kConnections = int(state.range(3));
+    std::vector<double> latencies;
+    std::int64_t failures = 0, stockOff = 0, inOff = 0, unfinished = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareResults(*db, cycles);
+        const std::int64_t stockBefore = sumOf(*db, "realnum");
+        ServerOnItsThread server = serverOver(*db);
+        std::vector<std::unique_ptr<sim::Terminal>> terminals;
+        for (int i = 0; i < kConnections; ++i)
+            terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.4." + std::to_string(i + 1)));
+        std::vector<std::vector<double>> perThread(kConnections);
+        std::atomic<std::int64_t> failed{0}, movedIn{0}, movedOut{0};
+        state.ResumeTiming();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kConnections; ++i) {
+            threads.emplace_back([&, i] {
+                sim::Terminal& t = *terminals[std::size_t(i)];
+                auto next = Clock::now();
+                for (int k = 1; k <= cycles; ++k) {
+                    const std::vector<std::string> frames = cycleRequests(i, k);
+                    // A result books the lot its line holds: none when the
+                    // lot was refused.
+                    bool lotKept = false;
+                    for (std::size_t f = 0; f < frames.size(); ++f) {
+                        if (paced) {
+                            std::this_thread::sleep_until(next);
+                            next += std::chrono::milliseconds(50);
+                        }
+                        auto start = Clock::now();
+                        std::optional<sim::Reply> r;
+                        if (t.send(frames[f])) r = t.reply();
+                        perThread[std::size_t(i)].push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                        // The command's own reply with code 000; an error reply
+                        // (1099: the database refused, conflicts past the last
+                        // try) holds other digits at that place.
+                        const bool answered = r && r->code() != "1099" && r->data().substr(2, 3) == "000";
+                        if (!answered) ++failed;
+                        if (f % 2 == 0) {
+                            lotKept = answered;
+                        } else if (answered && lotKept) {
+                            (f == 1 ? movedIn : movedOut) += f == 1 ? kInUnits : kOutUnits;
+                        }
+                    }
+                }
+            });
+        }
+        for (std::thread& th : threads) th.join();
+        state.PauseTiming();
+        for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
+        failures += failed;
+        // What the answered results moved against what the stock shows.
+        stockOff += std::llabs(sumOf(*db, "realnum") - stockBefore - (movedIn - movedOut));
+        inOff += std::llabs(sumOf(*db, "innum") - movedIn) + std::llabs(sumOf(*db, "outnum") - movedOut);
+        for (const char* side : {"t_input", "t_output"})
+            unfinished += std::stoll(db->query(std::string("SELECT COUNT(*) FROM ") + side +
+                                               " WHERE status <> '3' AND substr(orderno, 2) < '" +
+                                               std::to_string(1000 + kConnections).substr(1) + "'")[0][0]);
+        state.ResumeTiming();
+    }
+    terminalserver::bench::ReportRoundTrips(state, latencies, failures);
+    state.counters["stock_off_units"] = double(stockOff);
+    state.counters["moves_off_units"] = double(inOff);
+    state.counters["lines_unfinished"] = double(unfinished);
+}
+BENCHMARK(BM_ResultsAndLots)
+    ->ArgNames({"cycles", "db", "paced", "terminals"})
+    ->Args({10, int(Dialect::PostgreSQL), 1, kMostConnections})
+    ->Args({10, int(Dialect::PostgreSQL), 0, kMostConnections})
+    ->Args({10, int(Dialect::PostgreSQL), 0, 1})
+    ->Args({10, int(Dialect::SQLite), 1, kMostConnections})
+    ->Args({10, int(Dialect::SQLite), 0, kMostConnections})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);

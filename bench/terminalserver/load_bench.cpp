@@ -148,15 +148,7 @@ void runTerminals(benchmark::State& state, const char* first, const char* second
         for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
         failures += failed;
     }
-    std::sort(latencies.begin(), latencies.end());
-    auto percentile = [&](double p) {
-        return latencies.empty() ? 0 : latencies[std::size_t(p * double(latencies.size() - 1))];
-    };
-    state.SetItemsProcessed(std::int64_t(latencies.size()));
-    state.counters["requests_per_s"] = benchmark::Counter(double(latencies.size()), benchmark::Counter::kIsRate);
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
-    state.counters["failures"] = double(failures);
+    terminalserver::bench::ReportRoundTrips(state, latencies, failures);
     state.counters["workers"] = server.workers();
     // What a request costs the one event loop: it must not grow with the
     // connections that are open.

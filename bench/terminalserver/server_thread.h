@@ -1,5 +1,6 @@
 // The terminal server on a thread of its own with its own event loop,
-// listening on a loopback port, for the load benchmarks' terminals.
+// listening on a loopback port, for the load benchmarks' terminals, and
+// the report of their round trips.
 #pragma once
 
 #include "terminalserver/server.h"
@@ -9,7 +10,13 @@
 #include <QHostAddress>
 #include <QThread>
 
+#include <benchmark/benchmark.h>
+
 #include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace terminalserver::bench {
 
@@ -56,5 +63,20 @@ private:
     TerminalServer* server_;
     int port_ = 0;
 };
+
+// The round trips' 50th and 99th percentile in milliseconds, the rate and
+// the requests that failed.
+inline void ReportRoundTrips(benchmark::State& state, std::vector<double>& latencies, std::int64_t failures)
+{
+    std::sort(latencies.begin(), latencies.end());
+    auto percentile = [&](double p) {
+        return latencies.empty() ? 0 : latencies[std::size_t(p * double(latencies.size() - 1))];
+    };
+    state.SetItemsProcessed(std::int64_t(latencies.size()));
+    state.counters["requests_per_s"] = benchmark::Counter(double(latencies.size()), benchmark::Counter::kIsRate);
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["failures"] = double(failures);
+}
 
 }  // namespace terminalserver::bench

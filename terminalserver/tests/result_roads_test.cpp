@@ -5,18 +5,24 @@
 // the server restarted, is booked once.
 #include "databases.h"
 #include "harness.h"
+#include "loopback_proxy.h"
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
+#include "terminalserver/statement_faults.h"
+
 #include <platform/ini.h>
 #include <platform/oracle.h>
+#include <strings.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace terminalserver {
@@ -173,7 +179,147 @@ TEST_P(FloorRoad, AResultSentAgainAfterARestartIsBookedOnce)
     EXPECT_EQ(state(), kBookedOnce);
     EXPECT_FALSE(fs::exists(root.ini() / "NYA123.007"));
 }
+// The session of a worker ends under a lot and under a result: the worker
+// opens a new link and runs the command again, so that each is booked
+// once and answered as without the fault.
+TEST_P(FloorRoad, ALinkLostUnderACommandIsBookedOnceOnTheNewLink)
+{
+    if (GetParam() != platform::testing::Dialect::PostgreSQL) GTEST_SKIP() << "only a server has a link to lose";
+    sim::Terminal t(server->port(), "127.0.0.3");
+    PlantStatementFault({2, StatementFault::LinkLost});
+    EXPECT_EQ(send(t, sim::request(3, "0043", sim::lotFields(inLot(1, "L1", 200)))), "1051/000");
+    EXPECT_TRUE(StatementFaultStruck());
+    EXPECT_EQ(send(t, sim::request(3, "0043", sim::lotFields(inLot(2, "L2", 300)))), "1051/000");
+    PlantStatementFault({5, StatementFault::LinkLost});
+    EXPECT_EQ(send(t, inResult(500)), "1051/000");
+    EXPECT_TRUE(StatementFaultStruck());
+    ClearStatementFault();
+    EXPECT_EQ(state(), kBookedOnce);
+    EXPECT_TRUE(server->logged("ER DB接続が切断されました"));
+    // The result again as a new request: the line is done, nothing more.
+    EXPECT_EQ(send(t, sim::request(3, "0011", inResult(500).substr(12), 'r')), "1051/000");
+    EXPECT_EQ(state(), kBookedOnce);
+}
 ON_BOTH_DATABASES(FloorRoad);
+
+// PostgreSQL going away under terminals paced at 20 requests a second and
+// coming back: the database is reached through a loopback relay that the
+// test takes down, as a restart ends every session and refuses connects
+// until the server is up (the tests' own server, shared with the other
+// tests of the run, is not restarted).
+class DatabaseRestart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PG_TEST_OR_SKIP(pg, root);
+        db = std::move(pg);
+        db->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', 'C1', '00')");
+        const std::string odbcIni = (root.ini() / "odbc.ini").string();
+        auto entries = platform::ini::Document::load(odbcIni).entries(db->dsn());
+        std::string host = "localhost";
+        int port = 5432;
+        for (auto& [k, v] : entries) {
+            if (::strcasecmp(k.c_str(), "Servername") == 0) host = v;
+            if (::strcasecmp(k.c_str(), "Port") == 0) port = std::stoi(v);
+        }
+        proxy = std::make_unique<testing_proxy::LoopbackProxy>(host, port);
+        const std::string relayed = db->dsn() + "_relayed";
+        for (auto& [k, v] : entries) {
+            std::string value = v;
+            if (::strcasecmp(k.c_str(), "Servername") == 0) value = "127.0.0.1";
+            if (::strcasecmp(k.c_str(), "Port") == 0) value = std::to_string(proxy->port());
+            ASSERT_TRUE(platform::ini::writeString(odbcIni, relayed, k, value));
+        }
+        PoolOptions pool;
+        pool.size = 2;
+        pool.open = [relayed](std::string* e) { return odbc::Connection::open({relayed, "", "", {}}, e); };
+        server = std::make_unique<Harness>(clock, 300, std::move(pool));
+        ASSERT_TRUE(server->started());
+    }
+
+    platform::testing::TempRoot root;
+    std::unique_ptr<platform::testing::TestDatabase> db;
+    std::unique_ptr<testing_proxy::LoopbackProxy> proxy;
+    SharedClock clock;
+    std::unique_ptr<Harness> server;
+};
+
+// What a terminal sent in which phase, and what came back.
+struct Sent {
+    int phase;
+    std::string order;
+    long subindex;
+    std::string answer;
+};
+
+TEST_F(DatabaseRestart, WorkersReopenTheirLinksAndEveryLaterRequestIsAnswered)
+{
+    enum Phase { kUp, kDown, kSettling, kBack };
+    constexpr int kTerminals = 4;
+    constexpr auto kPace = 50ms;
+    std::atomic<int> phase{kUp};
+    std::atomic<bool> stop{false};
+    std::vector<std::vector<Sent>> sent(kTerminals);
+    std::vector<std::thread> terminals;
+    for (int i = 0; i < kTerminals; ++i) {
+        terminals.emplace_back([&, i] {
+            sim::Terminal t(server->port(), "127.0.0." + std::to_string(20 + i));
+            const std::string order = "R" + std::to_string(i);
+            auto next = std::chrono::steady_clock::now();
+            for (long k = 1; !stop; ++k) {
+                sim::LotFields f = inLot(k, "L1", 100);
+                f.orderNo = order;
+                const int at = phase;
+                std::string answer = "<not sent>";
+                if (t.send(sim::request(i + 1, "0043", sim::lotFields(f)))) answer = resultCodeOf(t.reply(20000));
+                // A request the cut came upon while it ran counts as one of
+                // the cut's.
+                sent[std::size_t(i)].push_back({at == phase ? at : int(kDown), order, k, answer});
+                next += kPace;
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
+    std::this_thread::sleep_for(1s);
+    proxy->down();
+    phase = kDown;
+    std::this_thread::sleep_for(1500ms);
+    proxy->up();
+    phase = kSettling;
+    // A worker tries its link again at most once a second.
+    std::this_thread::sleep_for(1200ms);
+    phase = kBack;
+    std::this_thread::sleep_for(2s);
+    stop = true;
+    for (std::thread& t : terminals) t.join();
+
+    const auto rows = db->query("SELECT orderno, subindex FROM t_input_detail");
+    std::set<std::pair<std::string, long>> kept;
+    for (const auto& r : rows) kept.insert({r[0], std::stol(r[1])});
+    std::size_t total = 0, back = 0, failedWhileDown = 0;
+    for (const auto& each : sent) {
+        for (const Sent& s : each) {
+            ++total;
+            SCOPED_TRACE(s.order + "/" + std::to_string(s.subindex) + " in phase " + std::to_string(s.phase));
+            EXPECT_NE(s.answer, "<no reply>");
+            EXPECT_NE(s.answer, "<not sent>");
+            if (s.phase == kUp || s.phase == kBack) {
+                EXPECT_EQ(s.answer, "1051/000");
+            }
+            if (s.phase == kBack) ++back;
+            if (s.phase == kDown && s.answer != "1051/000") ++failedWhileDown;
+            // An answered lot is kept; a failed one normally is not (a link
+            // lost at the commit may have kept it: its outcome is unknown).
+            if (s.answer == "1051/000") {
+                EXPECT_TRUE(kept.count({s.order, s.subindex}));
+            }
+        }
+    }
+    EXPECT_LE(kept.size(), total);
+    EXPECT_GE(back, std::size_t(kTerminals * 20)) << "the terminals went on at their pace";
+    EXPECT_GT(failedWhileDown, 0u) << "the relay's cut reached no request";
+    EXPECT_GT(proxy->linksMade(), 2) << "no worker opened a new link";
+}
 
 }  // namespace
 }  // namespace terminalserver

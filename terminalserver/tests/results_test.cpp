@@ -10,6 +10,7 @@
 #include "commands/order_relation.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/replies.h"
+#include "terminalserver/statement_faults.h"
 
 #include <platform/oracle.h>
 #include <platform/test_cases.h>
@@ -165,10 +166,13 @@ std::string frameOf(const Step& s)
     return sim::request(3, s.code, s.fields);
 }
 
+// The result code of the command's own reply; -1 for the error reply
+// (1099), whose digits at that place are no result code.
 int resultCode(const std::string& reply)
 {
     sim::Reply r{reply};
     EXPECT_EQ(sim::check(r), "") << reply;
+    if (r.code() == "1099") return -1;
     return std::stoi(r.data().substr(2, 3));
 }
 
@@ -219,8 +223,13 @@ protected:
     {
         testing_db::OnBothDatabasesOf<std::tuple<Dialect, Case>>::SetUp();
         if (this->HasFatalFailure() || this->IsSkipped()) return;
+        session = std::make_unique<platform::testing::TestDatabase::Session>(*this->db);
         data.warehouses[1] = {"倉庫一", "01", "1", "1", "0", "0", "2", true};
         slot.number = 3;
+        seedLines();
+    }
+    void seedLines()
+    {
         for (const char* cell : {"C1", "C2", "C3"})
             exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '" + std::string(cell) + "', '00')");
         exec(
@@ -230,7 +239,8 @@ protected:
             "INSERT INTO t_output (stock_no, orderno, indexno, item_code, item_type, status, procflag, "
             "typeflag, denotenum) VALUES ('01', 'OUT1', 1, 'P1', 'A', '4', '1', '0', 8)");
     }
-    void exec(const std::string& sql) { this->db->exec(sql); }
+    // On one connection kept open: a test seeds many rows.
+    void exec(const std::string& sql) { session->exec(sql); }
     void seedStock(const Seed& s)
     {
         exec(
@@ -246,6 +256,7 @@ protected:
         return RunCommand(request, data, &slot, clock, this->connection.get());
     }
 
+    std::unique_ptr<platform::testing::TestDatabase::Session> session;
     ServerData data;
     TerminalSlot slot;
     platform::FixedClock clock{platform::makeLocalTime(2026, 12, 28, 10, 30, 15)};
@@ -327,13 +338,21 @@ const char* const kSnapshots[] = {
     "SELECT * FROM t_output_detail ORDER BY orderno, indexno, subindex",
 };
 
-class ResultFaults : public ResultDatabase<Fault> {
+// Lines IN1, OUT1 and the urgent UI1 and UO1 with a lot row each, stock
+// under OUT1's lot, cells that take anything.
+template <class Case>
+class FaultLines : public ResultDatabase<Case> {
 protected:
     void SetUp() override
     {
-        ResultDatabase::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        seedStock({"C1", "P1", "L1", "10"});
+        ResultDatabase<Case>::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped()) return;
+        seedFaultLines();
+        this->data.warehouses[1].mixflag = "1";
+    }
+    void seedFaultLines()
+    {
+        this->seedStock({"C1", "P1", "L1", "10"});
         const char* lots[][5] = {
             {"IN1", "1", "C1", "L1", "5"}, {"IN1", "2", "C2", "L2", "3"}, {"UI1", "1", "C2", "L2", "1"}};
         for (auto& l : lots)
@@ -344,6 +363,22 @@ protected:
             exec(std::string("INSERT INTO t_output_detail (stock_no, orderno, indexno, subindex, cell_no, lotno, "
                              "realnum) VALUES ('01', '") +
                  order + "', 1, 1, 'C1', 'L1', 1)");
+    }
+    std::vector<Rows> snapshot()
+    {
+        std::vector<Rows> all;
+        for (const char* q : kSnapshots) all.push_back(this->query(q));
+        return all;
+    }
+    void exec(const std::string& sql) { ResultDatabase<Case>::exec(sql); }
+};
+
+class ResultFaults : public FaultLines<Fault> {
+protected:
+    void SetUp() override
+    {
+        FaultLines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         const Fault& f = param();
         if (db->dialect() == Dialect::SQLite) {
             exec("CREATE TRIGGER injected BEFORE " + f.event + " ON " + f.table + " WHEN " + f.condition +
@@ -355,13 +390,6 @@ protected:
             exec("CREATE TRIGGER injected BEFORE " + f.event + " ON " + f.table + " FOR EACH ROW WHEN (" +
                  pgCondition(f.condition) + ") EXECUTE FUNCTION injected()");
         }
-        data.warehouses[1].mixflag = "1";
-    }
-    std::vector<Rows> snapshot()
-    {
-        std::vector<Rows> all;
-        for (const char* q : kSnapshots) all.push_back(query(q));
-        return all;
     }
 };
 
@@ -375,6 +403,97 @@ TEST_P(ResultFaults, ARefusedStatementKeepsNothingAndAnswersItsCode)
     EXPECT_EQ(snapshot(), before);
 }
 ON_BOTH_DATABASES_WITH(ResultFaults, kFaults);
+
+// Every statement of a command failing in turn, planted in the statement
+// layer: the code its reply must carry when statement n (from 1) fails.
+struct SeamCase {
+    std::string name;
+    Step step;  // the request, with the code of a run without a fault
+    std::vector<int> codes;
+};
+WMS_CASE_PRINTS_NAME(SeamCase)
+
+const std::vector<SeamCase> kSeams{
+    // The line, the reason, the first lot row, then per lot row its stock
+    // row, its upsert and totals, its dates and the next lot row; the line.
+    // IN1 has two lot rows, the others one.
+    {"GoodsInResult",
+     result("0011", "IN1", 1, 800),
+     {101, 106, 106, 107, 108, 108, 109, 110, 106, 107, 108, 108, 109, 110, 106, 102}},
+    {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 106, 106, 107, 108, 108, 109, 106, 102}},
+    {"UrgentGoodsInResult", result("0012", "UI1", 1, 100, 0, "C2"), {104, 106, 106, 107, 108, 108, 109, 110, 106, 104}},
+    {"UrgentGoodsOutResult", result("0014", "UO1", 1, 100, 0, "C2"), {102, 106, 106, 107, 108, 108, 109, 106, 102}},
+    // The cell check, then the row replaced.
+    {"LotIn", addLot("0043", "IN1", 1, "C1", "L1", 9, 100), {111, 105, 105}},
+    {"LotOut", addLot("0044", "OUT1", 1, "C1", "L1", 9, 100), {111, 105, 105}},
+    {"LotChange", changeLot("0043", "IN1", 1, "C2", "L2", 1, 700), {105}},
+    {"LotDelete", deleteLot("0044", "OUT1", 1, 1), {105}},
+};
+
+class StatementFaults : public FaultLines<SeamCase> {
+protected:
+    void TearDown() override { ClearStatementFault(); }
+    // Back to the lines and stock the test began with.
+    void reseed()
+    {
+        for (const char* table : {"t_total", "t_detail", "t_input", "t_output", "t_input_detail", "t_output_detail"})
+            exec(std::string("DELETE FROM ") + table);
+        seedLines();
+        seedFaultLines();
+    }
+    void reopen()
+    {
+        std::string error;
+        connection.reset();
+        connection = dbbridge::odbc::Connection::open({db->dsn(), "", "", {}}, &error);
+        ASSERT_TRUE(connection) << error;
+    }
+};
+
+TEST_P(StatementFaults, EachFailingStatementKeepsNothingAndAnswersItsCode)
+{
+    const SeamCase& c = param();
+    const std::string frame = frameOf(c.step);
+    const std::vector<Rows> before = snapshot();
+    const CommandRun clean = run(frame);
+    ASSERT_EQ(resultCode(clean.reply), c.step.result);
+    ASSERT_FALSE(clean.failed);
+    const std::vector<Rows> kept = snapshot();
+    ASSERT_NE(kept, before) << "the command changes nothing";
+    std::vector<StatementFault> kinds{StatementFault::Refused};
+    // Only a server has a link to lose.
+    if (db->dialect() == Dialect::PostgreSQL) kinds.push_back(StatementFault::LinkLost);
+    for (StatementFault kind : kinds) {
+        for (std::size_t n = 1; n <= c.codes.size() + 1; ++n) {
+            SCOPED_TRACE((kind == StatementFault::Refused ? "refused statement " : "link lost at statement ") +
+                         std::to_string(n));
+            reseed();
+            PlantStatementFault({int(n), kind});
+            const CommandRun r = run(frame);
+            if (n > c.codes.size()) {
+                // The command has no more statements: it ran whole.
+                EXPECT_FALSE(StatementFaultStruck());
+                ClearStatementFault();
+                EXPECT_EQ(resultCode(r.reply), c.step.result);
+                EXPECT_EQ(snapshot(), kept);
+                continue;
+            }
+            EXPECT_TRUE(StatementFaultStruck());
+            EXPECT_EQ(resultCode(r.reply), c.codes[n - 1]);
+            EXPECT_TRUE(r.failed);
+            EXPECT_TRUE(r.triggerFiles.empty());
+            EXPECT_EQ(snapshot(), before);
+            // The same request once more on a new connection, as the worker
+            // runs it after a failure: answered and kept as without a fault.
+            reopen();
+            const CommandRun again = run(frame);
+            EXPECT_EQ(resultCode(again.reply), c.step.result);
+            EXPECT_FALSE(again.failed);
+            EXPECT_EQ(snapshot(), kept);
+        }
+    }
+}
+ON_BOTH_DATABASES_WITH(StatementFaults, kSeams);
 
 }  // namespace
 }  // namespace terminalserver

@@ -84,6 +84,8 @@ struct CommandContext {
     bool unansweredFailure = false;
     // The trigger files the command asks for, made after its commit.
     std::vector<TriggerRequest> triggerFiles = {};
+    // The statements this try has run.
+    int statementsRun = 0;
 };
 
 // What the send-field code reads from the item master for a command.
