@@ -191,4 +191,18 @@ std::int32_t Cls_FactLack::AllowanceClearByOrderno(std::string&)
     });
 }
 
+std::int32_t Cls_FactLack::AllowanceRecalculate()
+{
+    return guarded("AllowanceRecalculate", [&]() -> std::int32_t {
+        // Both steps join this scope: a run that fails after the clearing
+        // takes the clearing back with it.
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        std::string unused;
+        if (AllowanceClearByOrderno(unused) != 1) return records::kFailed;
+        std::int16_t mode = kShortageAllocation;
+        if (AllowanceMake(mode) < 0) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
 }  // namespace goodsout

@@ -165,6 +165,11 @@ public:
     // kind that hang under a "+" line, or with DestLotListMode 1 every row
     // for the shipping sort.
     std::int32_t GetLotD2(bool ExistFlg, bool TypeFlag);
+    // The shipping sort's rows: every row of order OrderNo, of every kind
+    // (line, item code, type and name, lot, instructed and real quantity,
+    // box, order date, memos 1 to 4, status, operator, destination), by
+    // destination, box, item and line.
+    std::int32_t GetShipSortLines();
     // The issued lots of line IIndex: of the item, of every kind (ExistFlg),
     // or of the kind that hang under a "+" line.
     std::int32_t GetLotDIf(bool ExistFlg, bool TypeFlag);
