@@ -101,7 +101,8 @@ records::Filters allocationRanges(const Cls_FactLack& f, const char* alias)
     filters.add(f.OrderNoBegin, a + "orderno >= ?");
     filters.add(f.OrderNoEnd, a + "orderno <= ?");
     filters.add(f.RealDateBegin, a + "realdate >= ?");
-    filters.add(f.RealDateEnd, a + "realdate <= ?");
+    // A line not allocated yet has no day, which is no day within a range.
+    filters.add(f.RealDateEnd, a + "realdate <= ? AND " + a + "realdate <> ''");
     return filters;
 }
 

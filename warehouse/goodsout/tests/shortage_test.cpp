@@ -213,6 +213,10 @@ TEST_P(AllocationLists, OrdersWithOrderLinesWithinTheRanges)
     EXPECT_EQ(orders(), (std::vector<std::string>{"O1"}));
     lack.ItemCode = "%";
     EXPECT_EQ(lack.GetAllowanceDatList(), 0) << "a pattern character is only itself";
+    lack.ItemCode.clear();
+    lack.RealDateEnd = "2026/02/01 23:59:59";
+    EXPECT_EQ(lack.GetAllowanceDatList(), 1) << "the last day counts whole, a line without a day is outside";
+    EXPECT_EQ(orders(), (std::vector<std::string>{"O1"}));
 }
 
 TEST_P(AllocationLists, RowsOfAnOrderByItemThenLack)
