@@ -11,6 +11,9 @@
 #include "warehouse/mainwindow/maintenance.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
+#include "warehouse/shipping/frm_allowance.h"
+#include "warehouse/shipping/frm_omng.h"
+#include "warehouse/shipping/frm_omoniter.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stocktaking/check.h"
@@ -78,6 +81,9 @@ const ScreenRow kScreens[] = {
     {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
     {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
     {closing::Frm_DayProcess::kFormName, &makeDayProcess},
+    {shipping::Frm_OMoniter::kFormName, &make<shipping::Frm_OMoniter>},
+    {shipping::Frm_Allowance::kFormName, &make<shipping::Frm_Allowance>},
+    {shipping::Frm_OMng::kFormName, &make<shipping::Frm_OMng>},
 };
 
 std::map<std::string, ScreenFactory, std::less<>>& added()
