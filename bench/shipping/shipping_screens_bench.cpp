@@ -9,6 +9,7 @@
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
 #include "platform/testing.h"
+#include "warehouse_db.h"
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/frame/database.h"
@@ -72,43 +73,26 @@ void fill(platform::testing::TestDatabase& db, Dialect d)
         ", 'A', '01', 'C1', 'L' || n, 5, 1, 4, '2026/02/01', '2' FROM (" + series(d, 6000) + ") x");
     if (d == Dialect::PostgreSQL) db.exec("ANALYZE");
 }
-
-struct Fixture {
-    platform::testing::TempRoot root;
-    std::unique_ptr<platform::testing::TestDatabase> db;
-    std::int32_t connection = -1;
-};
-
-void use(Dialect d, const Fixture& f)
+void fillFile(platform::testing::TestDatabase& db)
 {
-    frame::Program& p = frame::program();
-    p.DbDialect = static_cast<std::int16_t>(d == Dialect::PostgreSQL ? 1 : 0);
-    p.DbConnection = f.connection;
-    p.paths = frame::RootPaths::fromProgramFolder(f.root.exe());
-    p.settings.load(p.paths.settingsFile);
+    fill(db, Dialect::SQLite);
+}
+void fillServer(platform::testing::TestDatabase& db)
+{
+    fill(db, Dialect::PostgreSQL);
 }
 
-std::unique_ptr<Fixture> makeFixture(Dialect d)
+// The shipping screens' database of the dialect, filled once; nullptr
+// (the benchmark skipped) when there is none.
+bench_db::Fixture* database(benchmark::State& state, Dialect d)
 {
-    auto f = std::make_unique<Fixture>();
-    std::string reason;
-    f->db = d == Dialect::PostgreSQL ? platform::testing::TestDatabase::postgres(f->root, &reason)
-                                     : platform::testing::TestDatabase::sqlite(f->root);
-    if (!f->db) return nullptr;
-    fill(*f->db, d);
-    platform::testing::writeFile((f->root.ini() / "KSB.ini").string(),
-                                 platform::text::cp932("[SYSTEM]\r\nNUMPRECISION=3\r\nDEBUG=1\r\n"));
+    bench_db::Fixture* f = bench_db::fixtureOrSkip(state, d, d == Dialect::PostgreSQL ? fillServer : fillFile);
+    if (!f) return nullptr;
     frame::InstallBridgeMessages();
-    f->connection = frame::OpenDb(f->db->dsn(), "", "");
-    return f->connection < 0 ? nullptr : std::move(f);
-}
-
-Fixture* fixture(Dialect d)
-{
-    static std::unique_ptr<Fixture> sqlite = makeFixture(Dialect::SQLite);
-    static std::unique_ptr<Fixture> pg = makeFixture(Dialect::PostgreSQL);
-    Fixture* f = d == Dialect::PostgreSQL ? pg.get() : sqlite.get();
-    if (f) use(d, *f);
+    // Three decimals; no progress window, so that the work is what counts.
+    frame::Program& p = frame::program();
+    platform::testing::writeFile(p.paths.settingsFile, platform::text::cp932("[SYSTEM]\r\nNUMPRECISION=3\r\nDEBUG=1\r\n"));
+    p.settings.load(p.paths.settingsFile);
     return f;
 }
 
@@ -125,7 +109,7 @@ std::unique_ptr<Screen> openScreen()
 
 void monitorRefresh(benchmark::State& state, Dialect d)
 {
-    if (!fixture(d)) return state.SkipWithError("no database for this dialect");
+    if (!database(state, d)) return;
     auto screen = openScreen<shipping::Frm_OMoniter>();
     for (auto _ : state) {
         screen->SearchBTN_Click();
@@ -138,7 +122,7 @@ void monitorRefresh(benchmark::State& state, Dialect d)
 
 void orderLoadedAndOpened(benchmark::State& state, Dialect d)
 {
-    if (!fixture(d)) return state.SkipWithError("no database for this dialect");
+    if (!database(state, d)) return;
     auto screen = openScreen<shipping::Frm_OMng>();
     for (auto _ : state) {
         screen->ShowOrder("BIG");
@@ -154,7 +138,7 @@ void orderLoadedAndOpened(benchmark::State& state, Dialect d)
 
 void allocationAllRows(benchmark::State& state, Dialect d)
 {
-    if (!fixture(d)) return state.SkipWithError("no database for this dialect");
+    if (!database(state, d)) return;
     auto screen = openScreen<shipping::Frm_Allowance>();
     for (auto _ : state) {
         // A fresh search each time: the lots are fetched as the user meets
