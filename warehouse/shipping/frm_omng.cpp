@@ -187,7 +187,9 @@ void Frm_OMng::ShowOrder(const std::string& orderNo)
     for (int r = 1; r < g.rows(); ++r) {
         const std::string dest = g.textMatrix(r, kSoDestCode);
         output_->Dest_Code = dest;
-        g.setTextMatrix(r, kSoDenote, std::to_string(output_->Update(11)));
+        // Each item and quantity counted once, with the parts' decimals.
+        if (const std::optional<double> total = output_->DestinationDenoteSum())
+            g.setTextMatrix(r, kSoDenote, PlainNumber(*total));
         std::vector<std::int16_t> statuses;
         for (const std::size_t i : linesOf(dest)) statuses.push_back(lines_[i].status);
         const std::string code = DestinationStatusCode(statuses);

@@ -107,6 +107,8 @@ protected:
 
 TEST_P(OMng, AnOrderShowsItsDestinationsWithCodesWordsAndTotals)
 {
+    // A quantity with decimals keeps them in the destination's total.
+    db_->exec("UPDATE t_output SET denotenum = 1.25 WHERE orderno = 'O1' AND indexno = 6");
     open();
     EXPECT_EQ(control<QComboBox>("cmb_DJ")->count(), 2) << "the planned orders";
     load("O1");
@@ -124,6 +126,7 @@ TEST_P(OMng, AnOrderShowsItsDestinationsWithCodesWordsAndTotals)
                                 .at(0)
                                 .at(0)))
             << dest;
+    EXPECT_EQ(grid().textMatrix(rowOf("D2"), kSoDenote), "4.25");
     EXPECT_EQ(grid().cellCheck(1, kSoNo), CellCheck::Unchecked);
     EXPECT_TRUE(grid().colHidden(kSoMemo1 + 1)) << "memo switch 2 is 1";
     EXPECT_FALSE(grid().colHidden(kSoMemo1));

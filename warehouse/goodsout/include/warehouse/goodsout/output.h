@@ -60,6 +60,10 @@ public:
     // highest line, instructed sum of a destination. 1, -1 after the box,
     // or the number modes 8, 10 and 11 read.
     std::int32_t Update(std::int16_t Statuss);
+    // Mode 11's instructed sum of destination Dest_Code in order OrderNo
+    // with its decimals (Update(11) gives it rounded to a whole number);
+    // nullopt after the update box.
+    std::optional<double> DestinationDenoteSum();
     // The rows of order OrderNo with lot '-2' and destination Dest_Code.
     std::int32_t Delete1();
     // The planned rows of OrderNo and its allocation rows.
