@@ -13,7 +13,12 @@ namespace {
 
 std::mutex g_lock;
 std::string g_calls;
-std::map<std::string, int32_t> g_answers;
+// What an export answers, after answering 0 to its next `later` calls.
+struct Answer {
+    int32_t result = 0;
+    int32_t later = 0;
+};
+std::map<std::string, Answer> g_answers;
 
 std::string text(const char* s)
 {
@@ -41,7 +46,12 @@ int32_t record(const char* name, Args... args)
     for (std::size_t i = 1; i < std::size(parts); ++i) line += (i == 1 ? " " : ", ") + parts[i];
     g_calls += line + "\n";
     auto it = g_answers.find(name);
-    return it == g_answers.end() ? 0 : it->second;
+    if (it == g_answers.end()) return 0;
+    if (it->second.later > 0) {
+        --it->second.later;
+        return 0;
+    }
+    return it->second.result;
 }
 
 }  // namespace
@@ -63,7 +73,13 @@ void YvRecordingReset(void)
 void YvRecordingAnswer(const char* exportName, int32_t result)
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    g_answers[exportName ? exportName : ""] = result;
+    g_answers[exportName ? exportName : ""] = {.result = result};
+}
+
+void YvRecordingAnswerFrom(const char* exportName, int32_t nthCall, int32_t result)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_answers[exportName ? exportName : ""] = {.result = result, .later = nthCall > 1 ? nthCall - 1 : 0};
 }
 
 int32_t YvOpenDezDll(const char* a, const char* b)

@@ -259,7 +259,7 @@ std::int32_t Cls_Output::GetLotD2(bool ExistFlg, bool TypeFlag)
         if (ExistFlg)
             return toResultFile(std::string("SELECT ? AS indexno, t.lotno ") + kStockLotsNotOnLine,
                                 {std::to_string(IIndex), Item_Code, Item_Type, StockNo, CellNo, OrderNo, line()});
-        if (DestLotListMode == 1) return toResultFile(frame::forms().expand(kSortRows), {OrderNo});
+        if (DestLotListMode == 1) return GetShipSortLines();
         return toResultFile(frame::forms().expand(kExpandableRows), {OrderNo});
     });
 }
@@ -305,6 +305,11 @@ std::int32_t Cls_Output::GetLotData(bool ExistFlg, bool TypeFlag)
         return held;
     });
     return held;
+}
+
+std::int32_t Cls_Output::GetShipSortLines()
+{
+    return guarded("GetShipSortLines", [&] { return toResultFile(frame::forms().expand(kSortRows), {OrderNo}); });
 }
 
 }  // namespace goodsout

@@ -169,6 +169,26 @@ std::optional<std::int32_t> Cls_Output::readNumber(const std::string& sql, const
     return wholeOf(frame::NthField(rows, 1, "\t"));
 }
 
+std::optional<double> Cls_Output::DestinationDenoteSum()
+{
+    return guardedAs<std::optional<double>>("DestinationDenoteSum", std::nullopt, [&]() -> std::optional<double> {
+        constexpr std::size_t kDestinationSum = 11;
+        const OutputMode& m = kModes[kDestinationSum];
+        std::string rows;
+        if (frame::RunSql(connection_, frame::sqlText(m.sql), m.values(*this, ModeValues{}), rows,
+                          frame::kPlainBuffer) < 0) {
+            frame::ErrorBox(records::kUpdateFailedBox, "");
+            return std::nullopt;
+        }
+        const std::string text = frame::NthField(rows, 1, "\t");
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            throw records::RecordFault("数値ではありません: [" + text + "]");
+        return value;
+    });
+}
+
 std::int32_t Cls_Output::Update(std::int16_t Statuss)
 {
     return guardedAs<std::int32_t>("Update", 0, [&] {

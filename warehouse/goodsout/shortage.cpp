@@ -101,7 +101,8 @@ records::Filters allocationRanges(const Cls_FactLack& f, const char* alias)
     filters.add(f.OrderNoBegin, a + "orderno >= ?");
     filters.add(f.OrderNoEnd, a + "orderno <= ?");
     filters.add(f.RealDateBegin, a + "realdate >= ?");
-    filters.add(f.RealDateEnd, a + "realdate <= ?");
+    // A line not allocated yet has no day, which is no day within a range.
+    filters.add(f.RealDateEnd, a + "realdate <= ? AND " + a + "realdate <> ''");
     return filters;
 }
 
@@ -187,6 +188,20 @@ std::int32_t Cls_FactLack::AllowanceClearByOrderno(std::string&)
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         execute(std::string(frame::sqlText(kDeleteAllocationRows)) + filters.sql, filters.params);
         execute(std::string(frame::sqlText(kOpenOrderLines)) + filters.sql, filters.params);
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
+std::int32_t Cls_FactLack::AllowanceRecalculate()
+{
+    return guarded("AllowanceRecalculate", [&]() -> std::int32_t {
+        // Both steps join this scope: a run that fails after the clearing
+        // takes the clearing back with it.
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        std::string unused;
+        if (AllowanceClearByOrderno(unused) != 1) return records::kFailed;
+        std::int16_t mode = kShortageAllocation;
+        if (AllowanceMake(mode) < 0) return records::kFailed;
         return scope.Commit() ? 1 : records::kFailed;
     });
 }

@@ -32,12 +32,14 @@ QLineEdit* textBox(QWidget* parent, const ControlSpec& row)
     return box;
 }
 
-QComboBox* combo(QWidget* parent, bool editable)
+// An editable combo takes at most row.limit characters (0: any number).
+QComboBox* combo(QWidget* parent, bool editable, int limit = 0)
 {
     auto* box = new QComboBox(parent);
     box->setEditable(editable);
     box->setMaxVisibleItems(20);
     if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+    if (editable && limit > 0) box->lineEdit()->setMaxLength(limit);
     return box;
 }
 
@@ -63,7 +65,7 @@ QWidget* make(QWidget* parent, const ControlSpec& row)
         case ControlKind::ListCombo:
             return combo(parent, false);
         case ControlKind::EditCombo:
-            return combo(parent, true);
+            return combo(parent, true, row.limit);
         case ControlKind::TypeAhead: {
             auto* box = new platform::ui::TypeAheadCombo(parent);
             box->setMaxVisibleItems(20);

@@ -98,6 +98,7 @@ const MenuEntry kEntries[] = {
     scr("Menu_OInquiry", "(&D)出庫実績照会", 2, "Frm_OSearch"),
     scr("Menu_OLack", "(&E)不足・欠品リスト", 2, "Frm_LFact"),
     scr("Menu_Allowance", "(&F)引当リスト", 2, "Frm_Allowance"),
+    scr("Menu_OMng", "(&G)出荷仕分検品管理", 2, "Frm_OMng"),
     sep("line4", 1),
     io("Menu_IOSwitch", "(&C)部品入出庫指示受信", 1, 13, W, "入出庫指示受信"),
     io("Menu_GIOSwitch", "(&D)製品入出庫指示受信", 1, 25, F, "製品入出庫指示受信"),

@@ -13,6 +13,9 @@
 #include "warehouse/mainwindow/maintenance.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
+#include "warehouse/shipping/frm_allowance.h"
+#include "warehouse/shipping/frm_omng.h"
+#include "warehouse/shipping/frm_omoniter.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stocktaking/check.h"
@@ -91,6 +94,9 @@ const ScreenRow kScreens[] = {
     {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
     {closing::Frm_DayProcess::kFormName, &makeDayProcess},
     {hostimport::Frm_IOSwitch::kFormName, &makeIOSwitch, &hostimport::ReceiveModeBuilt},
+    {shipping::Frm_OMoniter::kFormName, &make<shipping::Frm_OMoniter>},
+    {shipping::Frm_Allowance::kFormName, &make<shipping::Frm_Allowance>},
+    {shipping::Frm_OMng::kFormName, &make<shipping::Frm_OMng>},
 };
 
 const ScreenRow* rowOf(std::string_view form)

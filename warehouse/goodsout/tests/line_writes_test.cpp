@@ -6,6 +6,11 @@
 
 #include "platform/test_cases.h"
 
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
 namespace goodsout {
 namespace {
 
@@ -276,6 +281,11 @@ TEST_P(DestinationSum, CountsEachItemAndQuantityOnce)
     }
     out_->Dest_Code = "D1";
     EXPECT_EQ(out_->Update(11), c.result);
+    // The same sum with its decimals.
+    double exact = 0;
+    std::set<std::tuple<std::string, double>> distinct(c.rows.begin(), c.rows.end());
+    for (const auto& [item, q] : distinct) exact += q;
+    EXPECT_EQ(out_->DestinationDenoteSum(), std::optional<double>(exact));
 }
 
 const SumCase kSums[] = {
@@ -284,6 +294,7 @@ const SumCase kSums[] = {
     {"ARepeatCountsOnce", {{"P1", 10}, {"P1", 10}, {"P1", 5}}, 15},
     {"HalfGoesToEven", {{"P1", 2.5}}, 2},
     {"HalfGoesToEvenUp", {{"P1", 3.5}}, 4},
+    {"DecimalsOfTwoItems", {{"P1", 1.25}, {"P2", 2.5}, {"P2", 2.5}}, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Dialects, DestinationSum, onBothDatabases(kSums), DialectCaseName());
 

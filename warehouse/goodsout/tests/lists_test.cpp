@@ -262,6 +262,15 @@ const ListCase kListCases[] = {
       std::string("1|P2|A|部品二||4|4|G1|") + kDay + "|m1||||3||D1",
       std::string("4|ZZ|A|||1|0|G1|") + kDay + "|m1||||0||D1",
       std::string("3|G1|X||L9|2|2|G1|") + kDay + "|m1||||3||D2"}},
+    {"TheShippingSortAsItsOwnCall",
+     [](Cls_Output& o) { return o.GetShipSortLines(); },
+     16,
+     {std::string("2|P1|A|部品一|L1|5|5|G1|") + kDay + "|m1||||2||D1",
+      std::string("2|P1|A|部品一|L2|3|3|G1|") + kDay + "|m1||||3||D1",
+      std::string("2|P1|A|部品一|L3|2|0|G1|") + kDay + "|m1||||1||D1",
+      std::string("1|P2|A|部品二||4|4|G1|") + kDay + "|m1||||3||D1",
+      std::string("4|ZZ|A|||1|0|G1|") + kDay + "|m1||||0||D1",
+      std::string("3|G1|X||L9|2|2|G1|") + kDay + "|m1||||3||D2"}},
     {"IssuedLotsOfTheItem",
      [](Cls_Output& o) {
          atLineTwoCell(o);

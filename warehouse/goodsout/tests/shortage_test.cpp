@@ -213,6 +213,10 @@ TEST_P(AllocationLists, OrdersWithOrderLinesWithinTheRanges)
     EXPECT_EQ(orders(), (std::vector<std::string>{"O1"}));
     lack.ItemCode = "%";
     EXPECT_EQ(lack.GetAllowanceDatList(), 0) << "a pattern character is only itself";
+    lack.ItemCode.clear();
+    lack.RealDateEnd = "2026/02/01 23:59:59";
+    EXPECT_EQ(lack.GetAllowanceDatList(), 1) << "the last day counts whole, a line without a day is outside";
+    EXPECT_EQ(orders(), (std::vector<std::string>{"O1"}));
 }
 
 TEST_P(AllocationLists, RowsOfAnOrderByItemThenLack)
@@ -251,6 +255,37 @@ TEST_P(AllocationLists, AClearThatFailsHalfwayLeavesEveryRow)
     Cls_FactLack lack;
     std::string unused;
     EXPECT_EQ(lack.AllowanceClearByOrderno(unused), -1);
+    EXPECT_EQ(tables(), before);
+}
+
+TEST_P(AllocationLists, ARecalculationReallocatesTheRangeAndEveryOpenLine)
+{
+    Cls_FactLack lack;
+    lack.OrderNoBegin = lack.OrderNoEnd = "O1";
+    const auto o2 = texts("SELECT * FROM t_lack WHERE orderno = 'O2' ORDER BY indexno, subindexno");
+    EXPECT_EQ(lack.AllowanceRecalculate(), 1);
+    // O1 lost its old rows and was allocated anew, O3 outside the range was
+    // open and is allocated too, O2 stays as it was.
+    EXPECT_EQ(texts("SELECT * FROM t_lack WHERE orderno = 'O2' ORDER BY indexno, subindexno"), o2);
+    const auto days = texts("SELECT DISTINCT realdate FROM t_lack WHERE orderno <> 'O2'");
+    ASSERT_EQ(days.size(), 1u) << "every row written carries the day of the run";
+    EXPECT_NE(days[0], "2026/02/01");
+    EXPECT_EQ(texts("SELECT orderno, indexno, status FROM t_lack WHERE subindexno = 0 AND orderno <> 'O2' "
+                    "ORDER BY 1, 2"),
+              (std::vector<std::string>{"O1 1 2", "O1 2 2", "O3 1 2"}));
+    EXPECT_EQ(count("t_lack WHERE orderno = 'O1' AND lotno = 'L1' AND subindexno > 0"), "1");
+    EXPECT_EQ(count("t_lack WHERE orderno = 'O3' AND subindexno > 0"), "1");
+    EXPECT_EQ(one("SELECT count(*) FROM t_lack WHERE subindexno > 0 AND realdate = '2026/02/01'"), "0");
+}
+
+TEST_P(AllocationLists, ARecalculationThatFailsLeavesTheAllocationsWhole)
+{
+    // The clearing goes through; the allocation's first written row is
+    // refused, so both must go back.
+    refuse("refuse_allocation", "INSERT ON t_lack");
+    const std::string before = tables();
+    Cls_FactLack lack;
+    EXPECT_EQ(lack.AllowanceRecalculate(), -1);
     EXPECT_EQ(tables(), before);
 }
 

@@ -237,6 +237,26 @@ TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
     QTRY_COMPARE(main->tabStrip()->count(), 1);
 }
 
+// The shipping screens open from the goods-out menus: the progress monitor
+// and the allocation list where the menus have always had them, the
+// shipping sort and inspection screen from its entry under goods-out.
+TEST_P(MainWindow, TheShippingScreensOpenFromTheGoodsOutMenus)
+{
+    users::loginUser().level = "0";
+    Frm_sys* main = openMain();
+    const std::pair<const char*, const char*> entries[] = {
+        {"Menu_OMoniter", "Frm_OMoniter"}, {"Menu_Allowance", "Frm_Allowance"}, {"Menu_OMng", "Frm_OMng"}};
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        trigger(main, entries[i].first);
+        ASSERT_EQ(main->childWindows().size(), i + 1) << entries[i].first;
+        EXPECT_EQ(main->childWindows()[i]->objectName(), entries[i].second);
+    }
+    EXPECT_EQ(tabTexts(main).back(), "  出荷仕分検品管理  ");
+    // One window of each: the entry again brings the open one forward.
+    trigger(main, "Menu_OMng");
+    EXPECT_EQ(main->childWindows().size(), std::size(entries));
+}
+
 // A screen is laid out by hand, without a size of its own to offer: the
 // first one opened, with no other window to take the state from, fills the
 // child area as every later one does.

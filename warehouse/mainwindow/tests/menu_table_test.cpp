@@ -73,7 +73,7 @@ TEST(MenuTable, NamesAreUniqueAndEveryEntryHasItsMenu)
         }
     }
     EXPECT_EQ(topLevel, 9);
-    EXPECT_EQ(names.size(), 104u);
+    EXPECT_EQ(names.size(), 105u);
 }
 
 struct GateCase {

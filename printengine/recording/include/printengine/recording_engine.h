@@ -15,6 +15,10 @@ __attribute__((visibility("default"))) const char* YvRecordingCalls(void);
 __attribute__((visibility("default"))) void YvRecordingReset(void);
 // What the named export answers from now on (0 unless told).
 __attribute__((visibility("default"))) void YvRecordingAnswer(const char* exportName, int32_t result);
+// The same from the export's nthCall-th call on (1: the next call); the
+// calls before it answer 0. A failure in the middle of a job.
+__attribute__((visibility("default"))) void YvRecordingAnswerFrom(const char* exportName, int32_t nthCall,
+                                                                  int32_t result);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -58,6 +58,11 @@ public:
     // Deletes the allocation rows within the ranges and opens their order
     // lines again, both or neither. 1 when done, -1 when refused.
     std::int32_t AllowanceClearByOrderno(std::string& unused);
+    // The allocations within the ranges cleared and then every open order
+    // line of the table allocated again (AllowanceMake, shortage mode), as
+    // one transaction: 1 when it stands; -1 when a part of it failed, after
+    // which t_lack is as it was.
+    std::int32_t AllowanceRecalculate();
 
 private:
     std::int32_t allowanceRows(bool withItem);

@@ -60,6 +60,10 @@ public:
     // highest line, instructed sum of a destination. 1, -1 after the box,
     // or the number modes 8, 10 and 11 read.
     std::int32_t Update(std::int16_t Statuss);
+    // Mode 11's instructed sum of destination Dest_Code in order OrderNo
+    // with its decimals (Update(11) gives it rounded to a whole number);
+    // nullopt after the update box.
+    std::optional<double> DestinationDenoteSum();
     // The rows of order OrderNo with lot '-2' and destination Dest_Code.
     std::int32_t Delete1();
     // The planned rows of OrderNo and its allocation rows.
@@ -165,6 +169,11 @@ public:
     // kind that hang under a "+" line, or with DestLotListMode 1 every row
     // for the shipping sort.
     std::int32_t GetLotD2(bool ExistFlg, bool TypeFlag);
+    // The shipping sort's rows: every row of order OrderNo, of every kind
+    // (line, item code, type and name, lot, instructed and real quantity,
+    // box, order date, memos 1 to 4, status, operator, destination), by
+    // destination, box, item and line.
+    std::int32_t GetShipSortLines();
     // The issued lots of line IIndex: of the item, of every kind (ExistFlg),
     // or of the kind that hang under a "+" line.
     std::int32_t GetLotDIf(bool ExistFlg, bool TypeFlag);

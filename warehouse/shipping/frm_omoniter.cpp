@@ -1,0 +1,257 @@
+#include "warehouse/shipping/frm_omoniter.h"
+
+#include "platform/ui/flex_grid.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/goodsout/output.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/screen_text.h"
+#include "warehouse/records/record.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTimer>
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+
+namespace shipping {
+namespace {
+
+using kit::ControlKind;
+namespace ui = platform::ui;
+
+const kit::Handler<Frm_OMoniter> kHandlers[] = {
+    {"Opt_Dest", &Frm_OMoniter::Opt_Dest_Click},
+    {"Opt_Stock", &Frm_OMoniter::Opt_Stock_Click},
+    {"SearchBTN", &Frm_OMoniter::SearchBTN_Click},
+    {"SCmd_Exit", &Frm_OMoniter::SCmd_Exit_Click},
+};
+
+constexpr int kBarHeight = 600;
+constexpr int kFilterHeight = 600;
+
+// clang-format off
+const kit::ControlSpec kControls[] = {
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "出庫作業進捗モニター", .rect = {60, 60, 3600, 480}, .parent = "BtnContainer"},
+    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "OptFrame", .rect = {60, 90, 2400, 420}, .parent = "ItemCon"},
+    {.kind = ControlKind::Option, .name = "Opt_Stock", .caption = "倉庫", .rect = {60, 60, 1080, 300}, .parent = "OptFrame"},
+    {.kind = ControlKind::Option, .name = "Opt_Dest", .caption = "出庫先", .rect = {1200, 60, 1140, 300}, .parent = "OptFrame"},
+    {.kind = ControlKind::Label, .name = "Label1", .caption = "伝票番号：", .rect = {2580, 150, 1200, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::TextBox, .name = "txt_StartOrderNo", .rect = {3840, 120, 1800, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label2", .caption = "-->", .rect = {5700, 150, 480, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::TextBox, .name = "txt_EndOrderNo", .rect = {6240, 120, 1800, 330}, .limit = 16, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label3", .caption = "倉庫番号:", .rect = {8160, 150, 1200, 300}, .parent = "ItemCon", .align = Qt::AlignRight, .start = kit::StartState::Hidden},
+    {.kind = ControlKind::Label, .name = "Label4", .caption = "出庫先:", .rect = {8160, 150, 1200, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+    {.kind = ControlKind::TextBox, .name = "txt_StartStockNo", .rect = {9420, 120, 1500, 330}, .limit = 2, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label5", .caption = "-->", .rect = {10980, 150, 480, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::TextBox, .name = "txt_EndStockNo", .rect = {11520, 120, 1500, 330}, .limit = 2, .parent = "ItemCon"},
+    {.kind = ControlKind::Button, .name = "SearchBTN", .caption = "検索", .rect = {13200, 60, 1200, 450}, .parent = "ItemCon"},
+    {.kind = ControlKind::Grid, .name = "vsFG", .rect = {0, kBarHeight + kFilterHeight, 19245, 6045}, .anchor = {.right = true, .down = true, .rightGap = -45, .bottomGap = -45}},
+};
+// clang-format on
+
+// The fields of a result line that are added up for the totals row.
+constexpr std::array<int, 5> kSummed = {kMonLines, kMonFinished, kMonOpen, kMonShort, kMonInspected};
+
+// part of all as "66.67%", rounded half up; "0.00%" for no line.
+std::string share(std::int64_t part, std::int64_t all)
+{
+    const std::int64_t hundredths = all > 0 ? (part * 20000 + all) / (2 * all) : 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%" PRId64 ".%02" PRId64 "%%", hundredths / 100, hundredths % 100);
+    return text;
+}
+
+std::int64_t count(const std::string& field)
+{
+    try {
+        return field.empty() ? 0 : std::stoll(field);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+Frm_OMoniter::Frm_OMoniter(const kit::ScreenContext& context, QWidget* parent)
+    : kit::GridScreen(kFormName, "出庫作業進捗モニター", context, parent), timer_(new QTimer(this))
+{
+    buildControls(kControls);
+    setGrid(&control<ui::FlexGrid>("vsFG"));
+    kit::ApplyUnstripedGridStyle(*grid());
+    grid()->setRows(1);
+    timer_->setInterval(kRefreshMilliseconds);
+    connect(timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    kit::FormLayout(*this);
+    bindHandlers<Frm_OMoniter>(kHandlers);
+    Opt_Dest_Click();
+}
+
+Frm_OMoniter::~Frm_OMoniter() = default;
+
+bool Frm_OMoniter::stockMode() const
+{
+    return control<QRadioButton>("Opt_Stock").isChecked();
+}
+
+void Frm_OMoniter::layoutGrid()
+{
+    ui::FlexGrid& g = *grid();
+    const frame::Program& p = frame::program();
+    g.setFormatString("^ No. |^" + p.settings.text("MEMOSET", "ORDERNO") + "    |<倉庫名称  |<" +
+                      p.settings.text("MEMOSET", "TXT_DEST") +
+                      "   |>  指示件数|>  完了件数|>    残件数|>  欠品件数|>    完了率|>検品完了件数|>検品完了率");
+    g.setColHidden(kMonStock, !stockMode());
+    g.setColHidden(kMonDest, stockMode());
+    kit::LoadGridWidths(*this, g);
+}
+
+void Frm_OMoniter::chooseMode(bool stock)
+{
+    ui::FlexGrid& g = *grid();
+    if (g.rows() > 1) g.setRows(1);
+    control<QRadioButton>(stock ? "Opt_Stock" : "Opt_Dest").setChecked(true);
+    layoutGrid();
+    control<QLabel>("Label3").setVisible(stock);
+    control<QLabel>("Label4").setVisible(!stock);
+    // A warehouse number has two characters; a destination code is as
+    // long as the destination master's code.
+    const int limit = stock ? 2 : static_cast<int>(records::ColumnBytes("t_dest", "code"));
+    for (const char* box : {"txt_StartStockNo", "txt_EndStockNo"}) control<QLineEdit>(box).setMaxLength(limit);
+    timer_->stop();
+}
+
+void Frm_OMoniter::Opt_Dest_Click()
+{
+    chooseMode(false);
+}
+
+void Frm_OMoniter::Opt_Stock_Click()
+{
+    chooseMode(true);
+}
+
+void Frm_OMoniter::SearchBTN_Click()
+{
+    if (!output_) output_ = std::make_unique<goodsout::Cls_Output>();
+    goodsout::Cls_Output& o = *output_;
+    const auto text = [this](const char* box) { return control<QLineEdit>(box).text().toStdString(); };
+    o.StartOrderNo = text("txt_StartOrderNo");
+    o.EndOrderNo = text("txt_EndOrderNo");
+    const bool stock = stockMode();
+    o.StartStockNo = stock ? text("txt_StartStockNo") : "";
+    o.EndStockNo = stock ? text("txt_EndStockNo") : "";
+    o.StartDestCode = stock ? "" : text("txt_StartStockNo");
+    o.EndDestCode = stock ? "" : text("txt_EndStockNo");
+    RefreshMonitor();
+}
+
+void Frm_OMoniter::RefreshMonitor()
+{
+    if (refreshing_) return;
+    refreshing_ = true;
+    if (!output_) output_ = std::make_unique<goodsout::Cls_Output>();
+    ui::FlexGrid& g = *grid();
+    g.setRows(1);
+    const std::int32_t found = output_->GetODayNumRepo(false, true, stockMode());
+    // The whole result is read before the grid is filled.
+    const std::vector<std::string> lines =
+        found > 0 ? frame::QueryResultLines(frame::program().paths.queryResultFile) : std::vector<std::string>{};
+    if (!lines.empty()) {
+        std::array<std::int64_t, kMonCols> sums{};
+        g.setRedraw(false);
+        g.setRows(static_cast<int>(lines.size()) + 2);
+        int r = 1;
+        for (const std::string& line : lines) {
+            g.setTextMatrix(r, kMonNo, std::to_string(r));
+            for (int c = kMonOrder; c < kMonCols; ++c) g.setTextMatrix(r, c, frame::NthField(line, c, "\t"));
+            for (const int c : kSummed) sums[c] += count(g.textMatrix(r, c));
+            ++r;
+        }
+        g.setTextMatrix(r, kMonNo, std::to_string(r));
+        g.setTextMatrix(r, kMonOrder, "合計");
+        for (const int c : kSummed) g.setTextMatrix(r, c, std::to_string(sums[c]));
+        g.setTextMatrix(r, kMonFinishedShare, share(sums[kMonFinished], sums[kMonLines]));
+        g.setTextMatrix(r, kMonInspectedShare, share(sums[kMonInspected], sums[kMonLines]));
+        g.setRedraw(true);
+        g.setRow(1);
+    }
+    refreshing_ = false;
+    timer_->start();
+}
+
+void Frm_OMoniter::Timer1_Timer()
+{
+    if (refreshing_) return;
+    timer_->stop();
+    const int kept = grid()->row();
+    RefreshMonitor();
+    ui::FlexGrid& g = *grid();
+    if (kept >= 1 && kept < g.rows())
+        g.setRow(kept);
+    else if (g.rows() > 1)
+        g.setRow(1);
+    timer_->start();
+}
+
+void Frm_OMoniter::Form_Activate()
+{
+    timer_->start();
+}
+
+void Frm_OMoniter::Form_Deactivate()
+{
+    timer_->stop();
+}
+
+void Frm_OMoniter::SCmd_Exit_Click()
+{
+    timer_->stop();
+    close();
+}
+
+void Frm_OMoniter::followChildWindow()
+{
+    auto* child = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!child || child == child_) return;
+    child_ = child;
+    connect(child, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                const bool was = before.testFlag(Qt::WindowActive), is = now.testFlag(Qt::WindowActive);
+                if (is && !was) Form_Activate();
+                if (was && !is) Form_Deactivate();
+            });
+    if (child->windowState().testFlag(Qt::WindowActive))
+        Form_Activate();
+    else
+        Form_Deactivate();
+}
+
+void Frm_OMoniter::showEvent(QShowEvent* event)
+{
+    kit::GridScreen::showEvent(event);
+    followChildWindow();
+}
+
+void Frm_OMoniter::changeEvent(QEvent* event)
+{
+    kit::GridScreen::changeEvent(event);
+    if (event->type() == QEvent::ParentChange) followChildWindow();
+    // A monitor shown as a window of its own follows that window.
+    if (event->type() == QEvent::ActivationChange && !child_) {
+        if (isActiveWindow())
+            Form_Activate();
+        else
+            Form_Deactivate();
+    }
+}
+
+}  // namespace shipping
