@@ -4,7 +4,6 @@
 
 #include "iplan_tables.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/type_ahead_combo.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
@@ -104,7 +103,7 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     });
     buildGrid();
 
-    codeList_ = &buildLineEditors("cmb_Stock", [this](const QString& t) { refillCodeList(t); });
+    buildLineEditors("cmb_Stock", [this](const std::string& typed) { return partCodes(typed); });
     buildKindChoice("cmbPlanType", [this](std::size_t k) {
         TargetTable = kTargetTables[k];
         input_->TargetNo = std::to_string(k);

@@ -68,25 +68,15 @@ bool Frm_IPlan::CellOpens(int row, int col) const
     return col != kLot;
 }
 
-void Frm_IPlan::refillCodeList(const QString& typed)
+// The parts from the typed code on, as "code：name".
+std::optional<QStringList> Frm_IPlan::partCodes(const std::string& typed)
 {
-    if (editors().isOpen(EditorKind::CodeList) && editors().host(EditorKind::CodeList).col() == kCode)
-        fillCodeList(typed.toStdString());
-}
-
-// The parts from the typed code on; the list opened on a cell offers them
-// before any key is typed.
-void Frm_IPlan::fillCodeList(const std::string& typed)
-{
-    if (typed == LastCodeText) return;
     const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
-    const int n = input_->GetItemCode(stock, typed, TargetTable, true);
-    if (n <= 0) return;
-    LastCodeText = typed;
+    if (input_->GetItemCode(stock, typed, TargetTable, true) <= 0) return std::nullopt;
     QStringList items;
     for (const kit::ResultRow line : kit::ResultRows())
         items << qs(line.field(1) + std::string(values::kComboColon) + line.field(2));
-    codeList_->replaceItems(items);
+    return items;
 }
 
 EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
@@ -100,9 +90,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     const EditorKind kind = lines().EditorOf(col);
     switch (kind) {
         case EditorKind::CodeList:
-            LastCodeText = "\x01";  // any text refills the list
-            codeList_->setEditText(qs(cell));
-            fillCodeList(cell);
+            openCodeList(cell);
             return kind;
         case EditorKind::Text:
             editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
@@ -198,9 +186,9 @@ kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& te
     if (col != kCode) return {.value = text};
     const std::string code = values::ComboCode(text);
     bool listed = false;
-    for (int i = 0; i < codeList_->count() && !listed; ++i)
-        listed = codeList_->itemText(i).toStdString() == text ||
-                 values::ComboCode(codeList_->itemText(i).toStdString()) == code;
+    for (int i = 0; i < codeList().count() && !listed; ++i)
+        listed = codeList().itemText(i).toStdString() == text ||
+                 values::ComboCode(codeList().itemText(i).toStdString()) == code;
     if (!code.empty() && listed) return {.value = code};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
     return {.refused = true, .message = iplan::kNoSuchPart};
@@ -229,7 +217,7 @@ void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
             stock.StockNo = platform::vb::Trim(g.textMatrix(row, kStock));
             // Goods count as lot-tracked exactly in a free-location warehouse.
             if (TargetTable != "t_item") g.setTextMatrix(row, kTrack, stock.GetCellFlag());
-            showKindOfWarehouse(row);
+            kit::ShowWarehouseKind(g, row, kStock, kKind);
             break;
         }
         case kCell:
@@ -369,22 +357,6 @@ void Frm_IPlan::dropCellsOfOtherRows(int row)
         const int held = list.findText(qs(g.textMatrix(r, kCell)), Qt::MatchExactly);
         if (held >= 0) list.removeItem(held);
     }
-}
-
-// The kind of goods of the row's warehouse as a word; a kind outside the
-// three leaves the cell, no warehouse empties it.
-void Frm_IPlan::showKindOfWarehouse(int row)
-{
-    ui::FlexGrid& g = *grid();
-    const std::string stockNo = platform::vb::Trim(g.textMatrix(row, kStock));
-    if (stockNo.empty()) {
-        g.setTextMatrix(row, kKind, "");
-        return;
-    }
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    const std::string kind = platform::vb::Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKindWords[kind[0] - '0']);
 }
 
 bool Frm_IPlan::FlatShelf(int row) const

@@ -106,7 +106,7 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
     });
     buildGrid();
 
-    codeList_ = &buildLineEditors("cmb_Stock", [this](const QString& t) { refillCodeList(t); });
+    buildLineEditors("cmb_Stock", [this](const std::string& typed) { return itemCodes(typed); });
     buildKindChoice("cmbPlanType", [this](std::size_t k) {
         TargetTable = oplan::kTargetTables[k];
         output_->TargetNo = std::to_string(k);

@@ -124,24 +124,14 @@ bool Frm_OPlan::CellOpens(int row, int col) const
     return col != kLot;
 }
 
-void Frm_OPlan::refillCodeList(const QString& typed)
+// The codes from the typed one on.
+std::optional<QStringList> Frm_OPlan::itemCodes(const std::string& typed)
 {
-    if (editors().isOpen(EditorKind::CodeList) && editors().host(EditorKind::CodeList).col() == kCode)
-        fillCodeList(typed.toStdString());
-}
-
-// The codes from the typed one on; the list opened on a cell offers them
-// before any key is typed.
-void Frm_OPlan::fillCodeList(const std::string& typed)
-{
-    if (typed == LastCodeText) return;
     const std::string stock = control<QComboBox>("cmb_Stock").currentText().toStdString();
-    const int n = output_->GetItemCode(stock, typed, true);
-    if (n <= 0) return;
-    LastCodeText = typed;
+    if (output_->GetItemCode(stock, typed, true) <= 0) return std::nullopt;
     QStringList items;
     for (const kit::ResultRow line : kit::ResultRows()) items << qs(line.field(1));
-    codeList_->replaceItems(items);
+    return items;
 }
 
 EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
@@ -168,9 +158,7 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
         }
         case EditorKind::CodeList:
             if (col == kCode) {
-                LastCodeText = "\x01";  // any text refills the list
-                codeList_->setEditText(qs(cell));
-                fillCodeList(cell);
+                openCodeList(cell);
                 return kind;
             }
             break;
@@ -193,10 +181,10 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
     fillList(list, col);
     if (kind == EditorKind::CodeList) {
         const std::string code = col == kDestName ? g.textMatrix(row, kDestCode) : g.textMatrix(row, kReasonCode);
-        codeList_->setEditText(qs(col == kLot    ? cell
+        codeList().setEditText(qs(col == kLot    ? cell
                                   : code.empty() ? cell
                                                  : code + std::string(values::kComboColon) + cell));
-        codeList_->lineEdit()->selectAll();
+        codeList().lineEdit()->selectAll();
         return kind;
     }
     const std::string shown = col == kProcWord ? g.textMatrix(row, kProc) : cell;
@@ -279,7 +267,7 @@ kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& te
     if (col != kCode) return {.value = text};
     const std::string code = Trim(text);
     bool listed = false;
-    for (int i = 0; i < codeList_->count() && !listed; ++i) listed = codeList_->itemText(i).toStdString() == code;
+    for (int i = 0; i < codeList().count() && !listed; ++i) listed = codeList().itemText(i).toStdString() == code;
     if (!code.empty() && listed) return {.value = code};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
     return {.refused = true, .message = oplan::kNoSuchPart};
@@ -339,7 +327,7 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
         }
         case kDestName:
         case kReasonName: {
-            kit::SetCodeAndName(g, row, col - 1, col, entryOf(*codeList_, text));
+            kit::SetCodeAndName(g, row, col - 1, col, entryOf(codeList(), text));
             break;
         }
         case kStock: {
@@ -356,7 +344,7 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
                 g.setTextMatrix(row, kProcLoaded, "1");
             }
             g.setTextMatrix(row, kPeriod, period);
-            showKindOfWarehouse(row);
+            kit::ShowWarehouseKind(g, row, kStock, kKind);
             break;
         }
         case kCell:
@@ -410,7 +398,7 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
         kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
         g.setTextMatrix(row, kProcLoaded, "1");
     }
-    showKindOfWarehouse(row);
+    kit::ShowWarehouseKind(g, row, kStock, kKind);
     if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
     g.setTextMatrix(row, kNewStatus, "0");
     g.setTextMatrix(row, kStatusWord, "未処理");
@@ -422,23 +410,6 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
         if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
     g.setTextMatrix(row, kNo, std::to_string(above + 1));
     if (Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
-}
-
-// The kind of goods of the row's warehouse as a word; a kind outside the
-// three leaves the cell, no warehouse empties it.
-void Frm_OPlan::showKindOfWarehouse(int row)
-{
-    ui::FlexGrid& g = *grid();
-    const std::string stockNo = Trim(g.textMatrix(row, kStock));
-    if (stockNo.empty()) {
-        g.setTextMatrix(row, kKind, "");
-        return;
-    }
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    const std::string kind = Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2')
-        g.setTextMatrix(row, kKind, oplan::kKindWords[kind[0] - '0']);
 }
 
 bool Frm_OPlan::FlatShelf(int row) const

@@ -66,7 +66,7 @@ void OrderScreen::bindOrder(CellEditors::Hooks hooks)
     connect(&g, &FlexGrid::rowColChange, this, &OrderScreen::UpdateDeleteButton);
 }
 
-ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, std::function<void(const QString& typed)> typed)
+ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, CodeLookUp codes)
 {
     auto* date = &control<DatePicker>(names_.orderDate);
     date->setChecked(true);
@@ -75,12 +75,33 @@ ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, std::fun
     auto* stock = &control<QComboBox>(stockBox);
     connect(order_->box().lineEdit(), &QLineEdit::textEdited, this, [stock] { stock->setCurrentIndex(0); });
 
-    auto& codes = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", ChangeRule::Typed);
+    auto& list = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", ChangeRule::Typed);
     editors_->make<QComboBox>(EditorKind::List, "cmb_List1", ChangeRule::Chosen);
     editors_->make<QLineEdit>(EditorKind::Text, "edt_List", ChangeRule::Typed);
     editors_->make<QComboBox>(EditorKind::Status, "cmb_Status", ChangeRule::Chosen);
-    connect(codes.lineEdit(), &QLineEdit::textEdited, this, std::move(typed));
-    return codes;
+    codeList_ = &list;
+    codes_ = std::move(codes);
+    connect(list.lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (editors_->isOpen(EditorKind::CodeList) && editors_->host(EditorKind::CodeList).col() == spec_.codeCol)
+            offerCodes(typed.toStdString());
+    });
+    return list;
+}
+
+void OrderScreen::openCodeList(const std::string& cell)
+{
+    offeredFor_.reset();
+    codeList_->setEditText(qs(cell));
+    offerCodes(cell);
+}
+
+void OrderScreen::offerCodes(const std::string& typed)
+{
+    if (offeredFor_ == typed) return;
+    std::optional<QStringList> items = codes_(typed);
+    if (!items) return;
+    offeredFor_ = typed;
+    codeList_->replaceItems(*items);
 }
 
 void OrderScreen::buildKindChoice(const char* kindBox, std::function<void(std::size_t kind)> chosen)
@@ -182,24 +203,19 @@ void OrderScreen::orderTyped(const std::string& typed)
         grid()->setFocus();
         return;
     }
-    if (unsaved) {
-        const ui::Button answer = frame::ConfirmBox3(kUnsavedQuestion);
-        if (answer == ui::Button::Cancel) {
-            if (!order_->showLoaded()) grid()->setFocus();
+    switch (order_->settleUnsaved(unsaved, [this] { return saveOrder(); }, *grid())) {
+        case OrderCombo::Unsaved::Saved:
+            if (!newOrder) LoadOrder(LoadedOrderNo());
             return;
-        }
-        if (answer == ui::Button::Yes) {
-            box.setEditText(qs(LoadedOrderNo()));
-            if (saveOrder() && !newOrder) LoadOrder(LoadedOrderNo());
+        case OrderCombo::Unsaved::Stay:
             return;
-        }
+        default:
+            break;
     }
     const std::string when = storedOrderDate(typed);
     const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
     date->setEnabled(!found.isValid());
-    date->setDate(found.isValid() ? found : DatePicker().date());
-    box.setEditText(qs(typed));
-    LoadOrder(typed);
+    order_->readDated(typed, found, *date, [this](const std::string& n) { LoadOrder(n); });
     ui::doEvents();
     if (found.isValid())
         grid()->setFocus();

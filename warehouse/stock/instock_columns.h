@@ -4,6 +4,7 @@
 
 #include "platform/vb.h"
 #include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/stock/frm_instock.h"
 
 #include <cmath>
@@ -73,13 +74,7 @@ inline std::string amountText(double amount)
     return platform::vb::Format(amount, "#,###,###,##0");
 }
 
-// A quantity as plain number text: 12.5, not 12.50.
-inline std::string plainNumber(double value)
-{
-    std::string t = platform::vb::Format(value, "0.##########");
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
-}
+using kit::PlainNumberText;
 
 // The text without its trailing blanks.
 inline std::string rightTrimmed(std::string text)

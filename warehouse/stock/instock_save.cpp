@@ -40,7 +40,7 @@ constexpr int kFirstRowMethod = 1;
 std::string plainQuantity(const std::string& shown)
 {
     const double q = values::ToDoubleOrZero(values::FormatQtyText(shown, 1, values::kPartsQty));
-    return instock::plainNumber(values::RoundQty(q, values::kPartsQty));
+    return instock::PlainNumberText(values::RoundQty(q, values::kPartsQty));
 }
 
 // The expiry as the stock rows keep it ("yyyymmdd"), from the shown
@@ -123,7 +123,7 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
                         .cellNo = r.Cell,
                         .lotNo = r.Lot,
                         .period = r.Expiry,
-                        .realNum = instock::plainNumber(values::RoundQty(r.Qty, values::kPartsQty)),
+                        .realNum = instock::PlainNumberText(values::RoundQty(r.Qty, values::kPartsQty)),
                         .quantityRead = r.QtyRead,
                         .deleted = r.DeleteMark});
         records.push_back(&r);

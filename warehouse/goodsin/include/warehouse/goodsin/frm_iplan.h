@@ -12,10 +12,6 @@
 #include <optional>
 #include <string>
 
-namespace platform::ui {
-class TypeAheadCombo;
-}  // namespace platform::ui
-
 namespace goodsin {
 
 class Cls_Input;
@@ -96,17 +92,13 @@ private:
     int NextShownMemoColumn(int from, bool flagSet) const;
     bool FlatShelf(int row) const;
     void dropCellsOfOtherRows(int row);
-    void showKindOfWarehouse(int row);
-    void refillCodeList(const QString& typed);
-    void fillCodeList(const std::string& typed);
+    std::optional<QStringList> partCodes(const std::string& typed);
     bool takeLineValues(int head);
     bool takeRowValues(int row);
     std::int32_t writeChangedLine(int head);
 
     std::unique_ptr<Cls_Input> input_;
-    platform::ui::TypeAheadCombo* codeList_ = nullptr;
     std::string TargetTable = "t_item";
-    std::string LastCodeText;
 };
 
 }  // namespace goodsin

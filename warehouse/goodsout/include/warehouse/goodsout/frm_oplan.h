@@ -14,9 +14,6 @@
 #include <optional>
 #include <string>
 
-namespace platform::ui {
-class TypeAheadCombo;
-}  // namespace platform::ui
 namespace kit {
 class FoldedLines;
 }  // namespace kit
@@ -111,9 +108,7 @@ private:
     std::optional<kit::GridCell> nextCell(int row, int col) const;
     int NextShownMemoColumn(int from, bool flagSet, int row) const;
     bool FlatShelf(int row) const;
-    void showKindOfWarehouse(int row);
-    void refillCodeList(const QString& typed);
-    void fillCodeList(const std::string& typed);
+    std::optional<QStringList> itemCodes(const std::string& typed);
     void lookUpRow(int row);
     bool takeLineValues(int head);
     bool takeRowValues(int row);
@@ -125,9 +120,7 @@ private:
     std::unique_ptr<Cls_Output> output_;
     std::unique_ptr<kit::FoldedLines> folds_;
     bool ExpandAll = true;
-    platform::ui::TypeAheadCombo* codeList_ = nullptr;
     std::string TargetTable = "t_item";
-    std::string LastCodeText;
 };
 
 }  // namespace goodsout

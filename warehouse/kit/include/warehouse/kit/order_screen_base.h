@@ -12,9 +12,12 @@
 #include "warehouse/kit/order_screen.h"
 #include "warehouse/kit/result_command.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -103,10 +106,14 @@ protected:
     // the order date always ticked, the status label's face, a typed order
     // number putting the warehouse filter stockBox back to all, and the four
     // line editors (cmb_List, cmb_List1, edt_List, cmb_Status) over the
-    // grid. The code list it answers calls typed with what the user types
-    // (never with its own completion).
-    platform::ui::TypeAheadCombo& buildLineEditors(const char* stockBox,
-                                                   std::function<void(const QString& typed)> typed);
+    // grid. While the code list is open on the code column, what the user
+    // types (never its own completion) is offered anew through codes.
+    using CodeLookUp = std::function<std::optional<QStringList>(const std::string& typed)>;
+    platform::ui::TypeAheadCombo& buildLineEditors(const char* stockBox, CodeLookUp codes);
+    // The code list opened on a code cell: it shows the cell's text and
+    // offers the codes from it on before any key is typed.
+    void openCodeList(const std::string& cell);
+    platform::ui::TypeAheadCombo& codeList() const { return *codeList_; }
     // The article kinds "0:部品", "1:半製品", "2:製品" in kindBox, the
     // first chosen; chosen runs with each choice's index (0 to 2), the
     // first included.
@@ -160,6 +167,9 @@ protected:
 
 private:
     void orderTyped(const std::string& typed);
+    // The codes from typed on, unless the list already offers them; a
+    // look-up that finds none leaves the list as it was.
+    void offerCodes(const std::string& typed);
     void reloadShown();
     QPushButton& button(const char* name) const;
 
@@ -169,6 +179,9 @@ private:
     std::unique_ptr<OrderGrid> lines_;
     std::unique_ptr<CellEditors> editors_;
     OrderCombo* order_ = nullptr;
+    platform::ui::TypeAheadCombo* codeList_ = nullptr;
+    CodeLookUp codes_;
+    std::optional<std::string> offeredFor_;
 };
 
 // The control names the instruction screens share, with their own buttons
