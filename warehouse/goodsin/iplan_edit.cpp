@@ -30,17 +30,6 @@ namespace ui = platform::ui;
 using kit::EditorKind;
 using kit::GridRowState;
 
-namespace iplan {
-
-std::array<const char*, 2> StatusItems(const std::string& code)
-{
-    if (code == "1") return {"0：未処理", "1：送信済"};
-    if (code == "4") return {"3：入庫済", "4：検品中"};
-    return {nullptr, nullptr};
-}
-
-}  // namespace iplan
-
 namespace {
 
 using kit::qs;
@@ -56,9 +45,8 @@ bool Frm_IPlan::CellOpens(int row, int col) const
 {
     const ui::FlexGrid& g = *grid();
     if (row < 1 || row >= g.rows() || g.rowHidden(row)) return false;
-    const std::string status = platform::vb::Trim(g.textMatrix(row, kStatus));
-    if (col == kStatusWord) return status == "1" || status == "4";
-    if (kit::StatusNumber(status) != 0) return false;
+    if (col == kStatusWord) return statusChangeable(row);
+    if (kit::StatusNumber(platform::vb::Trim(g.textMatrix(row, kStatus))) != 0) return false;
     if (lines().IsNewEntryRow(row)) return col == kCode;
     if (lines().EditorOf(col) == EditorKind::None) return false;
     if (!lines().IsGroupHeadRow(row))
@@ -96,14 +84,9 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
             editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
             editors().text().setText(qs(cell));
             return kind;
-        case EditorKind::Status: {
-            QComboBox& status = editors().list(kind);
-            status.clear();
-            for (const char* item : iplan::StatusItems(platform::vb::Trim(g.textMatrix(row, kStatus))))
-                if (item) status.addItem(item);
-            kit::FindComboItem(status, g.textMatrix(row, kNewStatus), true);
+        case EditorKind::Status:
+            fillStatusEditor(row, kNewStatus);
             return kind;
-        }
         case EditorKind::List:
             break;
         case EditorKind::None:
@@ -281,14 +264,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     }
     const int kind = std::max(0, control<QComboBox>("cmbPlanType").currentIndex());
     g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKindWords[kind]);
-    if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
-    g.setTextMatrix(row, kNewStatus, "0");
-    g.setTextMatrix(row, kStatusWord, "未処理");
-    if (entryRow) lines().AppendNewEntryRow();
-    int above = 0;
-    for (int r = row - 1; r >= 1 && above == 0; --r)
-        if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
-    g.setTextMatrix(row, kNo, std::to_string(above + 1));
+    startTypedLine(row, entryRow, kNewStatus, kNo);
     const bool tracked = g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1";
     g.setTextMatrix(row, kExpand, tracked ? "+" : "");
     // The line keeps its own quantity: never the sum of its received lots,

@@ -118,10 +118,6 @@ constexpr Column kColumns[] = {
 static_assert(std::size(kColumns) == kIPlanCols && kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
 
-// The status editor's two items for a line's status code; empty when the
-// status cannot be changed here.
-std::array<const char*, 2> StatusItems(const std::string& code);
-
 inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
 inline constexpr const char* kNoSuchPart = "部品データが存在していないので、登録してください。";
 inline constexpr const char* kDeleteOrder = "指定した伝票を削除します、よろしいですか？";

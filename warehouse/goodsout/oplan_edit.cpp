@@ -30,13 +30,6 @@ using platform::vb::Trim;
 
 namespace oplan {
 
-std::array<const char*, 2> StatusItems(const std::string& code)
-{
-    if (code == "1") return {"0：未処理", "1：送信済"};
-    if (code == "4") return {"3：出庫済", "4：検品中"};
-    return {nullptr, nullptr};
-}
-
 int TextLimit(int col, const std::string& edition)
 {
     switch (col) {
@@ -112,7 +105,7 @@ bool Frm_OPlan::CellOpens(int row, int col) const
     if (row < 1 || row >= g.rows() || g.rowHidden(row)) return false;
     const int head = lines().GetGroupHeadRow(row);
     const std::string status = Trim(g.textMatrix(row, kStatus));
-    if (col == kStatusWord) return status == "1" || status == "4";
+    if (col == kStatusWord) return statusChangeable(row);
     if (kit::StatusNumber(g.textMatrix(head, kStatus)) != 0 || kit::StatusNumber(status) != 0) return false;
     if (lines().IsNewEntryRow(row)) return col == kCode;
     if (lines().EditorOf(col) == EditorKind::None) return false;
@@ -148,14 +141,9 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
             editors().text().setText(qs(cell));
             return kind;
         }
-        case EditorKind::Status: {
-            QComboBox& status = editors().list(kind);
-            status.clear();
-            for (const char* item : oplan::StatusItems(Trim(g.textMatrix(row, kStatus))))
-                if (item) status.addItem(item);
-            kit::FindComboItem(status, g.textMatrix(row, kNewStatus), true);
+        case EditorKind::Status:
+            fillStatusEditor(row, kNewStatus);
             return kind;
-        }
         case EditorKind::CodeList:
             if (col == kCode) {
                 openCodeList(cell);
@@ -399,16 +387,9 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
         g.setTextMatrix(row, kProcLoaded, "1");
     }
     kit::ShowWarehouseKind(g, row, kStock, kKind);
-    if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
-    g.setTextMatrix(row, kNewStatus, "0");
-    g.setTextMatrix(row, kStatusWord, "未処理");
-    if (entryRow) lines().AppendNewEntryRow();
+    startTypedLine(row, entryRow, kNewStatus, kNo);
     if (g.textMatrix(row, kTrack) == "1" && g.textMatrix(row, kExpand).empty()) g.setTextMatrix(row, kExpand, "+");
     if (g.textMatrix(row, kTrack) == "0") g.setTextMatrix(row, kExpand, "");
-    int above = 0;
-    for (int r = row - 1; r >= 1 && above == 0; --r)
-        if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
-    g.setTextMatrix(row, kNo, std::to_string(above + 1));
     if (Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
 }
 

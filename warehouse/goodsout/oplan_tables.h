@@ -126,10 +126,6 @@ constexpr Column kColumns[] = {
 static_assert(std::size(kColumns) == kOPlanCols && kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
 
-// The status editor's two items for a line's status code; empty when the
-// status cannot be changed here.
-std::array<const char*, 2> StatusItems(const std::string& code);
-
 // The most characters the text editor takes in a column (0: no limit).
 int TextLimit(int col, const std::string& edition);
 

@@ -1,6 +1,7 @@
 #include "warehouse/kit/order_screen_base.h"
 
 #include "platform/ui/screen.h"
+#include "platform/vb.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
@@ -9,6 +10,7 @@
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/code_table.h"
+#include "warehouse/values/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,6 +126,55 @@ TextCheck OrderScreen::settleEditCheck(const CellEdit& edit, const std::function
         UpdateDeleteButton();
     }
     return checked;
+}
+
+namespace {
+
+// The status of a line the terminals hold, and the two it may be set to.
+struct StatusChoice {
+    int status;
+    int choices[2];
+};
+constexpr StatusChoice kStatusChoices[] = {{1, {0, 1}}, {4, {3, 4}}};
+
+const StatusChoice* StatusChoiceOf(const std::string& status)
+{
+    const std::string code = platform::vb::Trim(status);
+    for (const StatusChoice& c : kStatusChoices)
+        if (code == std::to_string(c.status)) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool OrderScreen::statusChangeable(int row) const
+{
+    return StatusChoiceOf(grid()->textMatrix(row, spec_.statusCol)) != nullptr;
+}
+
+void OrderScreen::fillStatusEditor(int row, int newStatusCol)
+{
+    QComboBox& status = editors_->list(EditorKind::Status);
+    status.clear();
+    if (const StatusChoice* choice = StatusChoiceOf(grid()->textMatrix(row, spec_.statusCol)))
+        for (const int code : choice->choices)
+            if (const StatusLook* look = lines_->FindStatus(std::to_string(code)))
+                status.addItem(qs(std::to_string(code) + "：" + look->word));
+    FindComboItem(status, grid()->textMatrix(row, newStatusCol), true);
+}
+
+void OrderScreen::startTypedLine(int row, bool entryRow, int newStatusCol, int noCol)
+{
+    FlexGrid& g = *grid();
+    if (g.textMatrix(row, spec_.statusCol).empty()) g.setTextMatrix(row, spec_.statusCol, "0");
+    g.setTextMatrix(row, newStatusCol, "0");
+    const StatusLook* open = lines_->FindStatus("0");
+    g.setTextMatrix(row, spec_.statusWordCol, open ? open->word : "");
+    if (entryRow) lines_->AppendNewEntryRow();
+    int above = 0;
+    for (int r = row - 1; r >= 1 && above == 0; --r)
+        if (lines_->IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, noCol));
+    g.setTextMatrix(row, noCol, std::to_string(above + 1));
 }
 
 void OrderScreen::takeStatusEdit(const CellEdit& edit, int codeCol)

@@ -1,10 +1,15 @@
 // The order-screen skeleton's save: the walk over the marked lines and
-// what it reports, over a screen whose writes refuse where a case says.
+// what it reports, over a screen whose writes refuse where a case says;
+// the status editor, a typed line's start and the code list's offers.
 #include "warehouse/kit/order_screen_base.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
 
+#include "platform/ui/type_ahead_combo.h"
+
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <map>
@@ -12,8 +17,8 @@
 namespace kit {
 namespace {
 
-// Columns: 0 No., 1 code, 2 line, 3 status, 4 its word.
-constexpr StatusLook kStatuses[] = {{0, "未処理", 6}};
+// Columns: 0 No., 1 code, 2 line, 3 status, 4 its word, 5 the new status.
+constexpr StatusLook kStatuses[] = {{0, "未処理", 6}, {1, "送信済", 1}, {3, "入庫済", 3}, {4, "検品中", 1}};
 constexpr EditorStep kEditors[] = {{1, EditorKind::Text, 1, 1, false}};
 constexpr OrderGridSpec kSpec{2, 3, 4, 1, kStatuses, kEditors, 4, 5};
 
@@ -25,6 +30,7 @@ const ControlSpec kControls[] = {
     {.kind = ControlKind::EditCombo, .name = "OrderBox", .rect = {0, 500, 2000, 330}, .limit = 16},
     {.kind = ControlKind::Label, .name = "Status", .rect = {2100, 500, 1200, 330}},
     {.kind = ControlKind::DateBox, .name = "OrderDate", .rect = {3400, 500, 1800, 330}},
+    {.kind = ControlKind::ListCombo, .name = "Stock", .rect = {5300, 500, 1800, 330}},
     {.kind = ControlKind::Grid, .name = "Lines", .rect = {0, 1000, 9000, 4000}},
 };
 // clang-format on
@@ -52,10 +58,25 @@ public:
     explicit FakeOrderScreen(const ScreenContext& c) : OrderScreen("Frm_Fake", "試験", c, kSpec, kNames, kTexts)
     {
         buildControls(kControls);
-        bindOrder({.fill = [](int, int) { return EditorKind::None; }});
-        grid()->setCols(5);
+        bindOrder({.fill = [this](int row, int col) {
+            if (col != 1) return EditorKind::None;
+            openCodeList(grid()->textMatrix(row, col));
+            return EditorKind::CodeList;
+        }});
+        buildLineEditors("Stock", [this](const std::string& typed) -> std::optional<QStringList> {
+            lookedUp.push_back(typed);
+            if (typed.find('Z') != std::string::npos) return std::nullopt;
+            return QStringList{QString::fromStdString(typed + "1"), QString::fromStdString(typed + "2")};
+        });
+        grid()->setCols(6);
     }
+    using OrderScreen::codeList;
+    using OrderScreen::editors;
+    using OrderScreen::fillStatusEditor;
     using OrderScreen::order;
+    using OrderScreen::startTypedLine;
+    using OrderScreen::statusChangeable;
+    std::vector<std::string> lookedUp;
 
     std::vector<std::string> stored = {"A", "B", "C"};
     int refusedRow = 0;
@@ -245,6 +266,105 @@ TEST(OrderScreenBase, AStoredOrderKeepsItsDateAndANewOneTakesOne)
     EXPECT_TRUE(screen.controls().get<QWidget>("OrderDate").isEnabled());
     EXPECT_EQ(screen.grid()->rows(), 2) << "only the entry row";
     EXPECT_EQ(screen.LoadedOrderNo(), "ORD2");
+}
+
+// A line the terminals hold may go back: a sent one to open, one under
+// inspection to done; no other status opens the editor.
+struct StatusCase {
+    const char* name;
+    const char* status;
+    std::vector<std::string> items;
+};
+const StatusCase kStatusCases[] = {
+    {"Sent", "1", {"0：未処理", "1：送信済"}},
+    {"SentWithBlanks", " 1 ", {"0：未処理", "1：送信済"}},
+    {"UnderInspection", "4", {"3：入庫済", "4：検品中"}},
+    {"Open", "0", {}},
+    {"Done", "3", {}},
+    {"NoStatus", "", {}},
+    {"NoNumber", "x", {}},
+};
+
+class StatusEditor : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusEditor, OffersTheTwoStatusesALineTheTerminalsHoldMayTake)
+{
+    const StatusCase& c = GetParam();
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    screen.grid()->setTextMatrix(1, 3, c.status);
+    screen.grid()->setTextMatrix(1, 5, c.items.empty() ? "" : c.items.back().substr(0, 1));
+    EXPECT_EQ(screen.statusChangeable(1), !c.items.empty());
+    screen.fillStatusEditor(1, 5);
+    const QComboBox& list = screen.editors().list(EditorKind::Status);
+    std::vector<std::string> items;
+    for (int i = 0; i < list.count(); ++i) items.push_back(list.itemText(i).toStdString());
+    EXPECT_EQ(items, c.items);
+    if (!c.items.empty()) {
+        EXPECT_EQ(list.currentText().toStdString(), c.items.back()) << "the row's new status chosen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusEditor, ::testing::ValuesIn(kStatusCases), platform::testing::CaseName{});
+
+TEST(OrderScreenBase, ATypedLineStartsOpenWithTheNumberAfterTheShownLineAbove)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    FlexGrid& g = *screen.grid();
+    ASSERT_EQ(g.rows(), 5) << "three lines and the entry row";
+    g.setRowHidden(3, true);
+    g.setTextMatrix(4, 1, "X");
+    screen.startTypedLine(4, true, 5, 0);
+    EXPECT_EQ(g.textMatrix(4, 0), "3") << "the hidden line is not counted";
+    EXPECT_EQ(g.textMatrix(4, 3), "0");
+    EXPECT_EQ(g.textMatrix(4, 4), "未処理");
+    EXPECT_EQ(g.textMatrix(4, 5), "0");
+    EXPECT_EQ(g.rows(), 6) << "a new entry row below";
+    EXPECT_TRUE(g.textMatrix(5, 1).empty());
+
+    // A stored line typed over keeps its status; only its new one starts open.
+    g.setTextMatrix(1, 3, "1");
+    g.setTextMatrix(1, 5, "1");
+    screen.startTypedLine(1, false, 5, 0);
+    EXPECT_EQ(g.textMatrix(1, 3), "1");
+    EXPECT_EQ(g.textMatrix(1, 5), "0");
+    EXPECT_EQ(g.textMatrix(1, 0), "1") << "the first line has none above";
+    EXPECT_EQ(g.rows(), 6);
+}
+
+TEST(OrderScreenBase, TheCodeListOffersWhatIsTypedAndKeepsItsItemsWhenNoneAreFound)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.show();
+    screen.LoadOrder("ORD1");
+    const auto items = [&] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < screen.codeList().count(); ++i) shown.push_back(screen.codeList().itemText(i).toStdString());
+        return shown;
+    };
+    ASSERT_EQ(screen.editors().open(1, 1), EditorKind::CodeList);
+    EXPECT_EQ(screen.lookedUp, std::vector<std::string>{"A"}) << "offered before any key";
+    EXPECT_EQ(items(), (std::vector<std::string>{"A1", "A2"}));
+    screen.codeList().lineEdit()->end(false);
+    QTest::keyClicks(screen.codeList().lineEdit(), "B");
+    EXPECT_EQ(screen.lookedUp.back(), "AB");
+    EXPECT_EQ(items(), (std::vector<std::string>{"AB1", "AB2"}));
+    QTest::keyClicks(screen.codeList().lineEdit(), "Z");  // over the completion
+    EXPECT_EQ(screen.lookedUp.back(), "ABZ");
+    EXPECT_EQ(items(), (std::vector<std::string>{"AB1", "AB2"})) << "a look-up that found none leaves the list";
+    // Opened again on the same text, the list is offered anew.
+    const std::size_t before = screen.lookedUp.size();
+    screen.editors().closeAll();
+    ASSERT_EQ(screen.editors().open(1, 1), EditorKind::CodeList);
+    EXPECT_EQ(screen.lookedUp.size(), before + 1);
+    // Typed while no code editor is open, nothing is looked up.
+    screen.editors().closeAll();
+    QTest::keyClicks(screen.codeList().lineEdit(), "Q");
+    EXPECT_EQ(screen.lookedUp.size(), before + 1);
 }
 
 }  // namespace

@@ -123,9 +123,22 @@ protected:
     // closes its editor (the entry row's) empties its cell. The status
     // editor checks nothing.
     TextCheck settleEditCheck(const CellEdit& edit, const std::function<TextCheck()>& check);
+    // Whether the row's status (as loaded) may be changed here: a line sent
+    // to the terminals may go back to open, one under inspection back to
+    // done.
+    bool statusChangeable(int row) const;
+    // The status editor filled with the two statuses the row's line may
+    // take ("0：未処理", "1：送信済" for a sent one), the row's new status
+    // (newStatusCol) chosen.
+    void fillStatusEditor(int row, int newStatusCol);
     // The status chosen in the status editor, as code and word into codeCol
     // and the status word column; its line marked changed.
     void takeStatusEdit(const CellEdit& edit, int codeCol);
+    // A code taken on a row: an unstored row starts open (its new status
+    // in newStatusCol), the entry row becomes a line with a new entry row
+    // below it, and the row takes the number after the shown line above it
+    // in noCol.
+    void startTypedLine(int row, bool entryRow, int newStatusCol, int noCol);
     // The first open row below row (the entry row at the latest) and the
     // column an edit goes on at there: the code on a line's first row, else
     // furtherCol.
