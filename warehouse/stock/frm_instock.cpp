@@ -350,7 +350,7 @@ void Frm_InStock::finishPage(int rows)
 {
     ui::FlexGrid& g = vsFG();
     g.setRedraw(false);
-    pageTotal_ = 0;
+    pageTotal_.clear();
     const bool zero = zeroStockMode();
     for (int r = 1; r <= rows; ++r) {
         for (int c : {kInDate, kOutDate, kCheckDate})
@@ -360,14 +360,14 @@ void Frm_InStock::finishPage(int rows)
         values::NormalizeDateText(expiry, false);
         g.setTextMatrix(r, kExpiry, expiry);
         const double amount = values::ToDoubleOrZero(g.textMatrix(r, kAmount));
-        pageTotal_ += instock::tenThousandths(amount);
-        g.setTextMatrix(r, kAmount, instock::amountText(amount));
+        pageTotal_.add(amount);
+        g.setTextMatrix(r, kAmount, kit::AmountText(amount));
         g.setCell(r, kGroup, std::to_string(r));
         g.setCell(r, kDelFlag, "0");
         if (zero && !g.textMatrix(r, kExpand).empty()) kit::ColorGridRowByStatus(g, r, 3);
     }
     g.setRedraw(true);
-    control<QLabel>("lbl_sumprice").setText(qs(instock::amountText(pageTotal_ / 10000.0)));
+    control<QLabel>("lbl_sumprice").setText(qs(pageTotal_.text()));
     control<QPushButton>("Scmd_Save").setEnabled(false);
     rowChange();
 }

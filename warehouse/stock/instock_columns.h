@@ -1,5 +1,5 @@
 // What the parts of the stock inquiry screen share beside its class: the
-// grid's column table, the amount arithmetic and texts.
+// grid's column table and the lot look-up's fields.
 #pragma once
 
 #include "platform/vb.h"
@@ -62,17 +62,6 @@ constexpr kit::ResultField<LotRecord> kLotFields[] = {
     {8, &LotRecord::StocktakeDate},  {9, &LotRecord::WarehouseNo},
     {10, &LotRecord::WarehouseName}, {11, &LotRecord::Expiry},
 };
-
-// Amounts add up in ten-thousandths, so that a page total is exact.
-inline std::int64_t tenThousandths(double amount)
-{
-    return std::llround(amount * 10000.0);
-}
-
-inline std::string amountText(double amount)
-{
-    return platform::vb::Format(amount, "#,###,###,##0");
-}
 
 using kit::PlainNumberText;
 

@@ -323,9 +323,9 @@ void Frm_InStock::SaveEnable()
     const double before = values::ToDoubleOrZero(g.textMatrix(head, kAmount));
     const double amount =
         values::ToDoubleOrZero(g.textMatrix(head, kQty)) * values::ToDoubleOrZero(g.textMatrix(head, kPrice));
-    pageTotal_ += instock::tenThousandths(amount) - instock::tenThousandths(before);
-    g.setTextMatrix(head, kAmount, instock::amountText(amount));
-    control<QLabel>("lbl_sumprice").setText(QString::fromStdString(instock::amountText(pageTotal_ / 10000.0)));
+    pageTotal_.change(before, amount);
+    g.setTextMatrix(head, kAmount, kit::AmountText(amount));
+    control<QLabel>("lbl_sumprice").setText(QString::fromStdString(pageTotal_.text()));
     for (int col : {kQty, kLot})
         if (g.textMatrix(row, col) != g.cellData(row, col)) {
             kit::ColorGridRowByStatus(g, row, kRedRow);

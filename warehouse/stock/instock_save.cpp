@@ -34,8 +34,6 @@ constexpr int kPrintColumns[] = {kStockNo, kStockName, kCell,     kCode,   kType
                                  kQty,     kMonthIn,   kMonthOut, kInDate, kOutDate,  kCheckDate,
                                  kLot,     kExpiry,    kPrice,    kAmount, kSupplier, kMemo1};
 constexpr int kTotalBlankFields = 14;
-// The first row starts the format's repeated fields.
-constexpr int kFirstRowMethod = 1;
 
 std::string plainQuantity(const std::string& shown)
 {
@@ -222,24 +220,14 @@ std::string Frm_InStock::printRecord(int row) const
     return record;
 }
 
+// The list ends with the page total.
 void Frm_InStock::SCmd_Print_Click()
 {
-    ui::FlexGrid& g = vsFG();
-    if (g.rows() < 2) {
-        frame::WarningBox("印刷対象のデータがありません!");
-        return;
-    }
-    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    // A refused format leaves the button as it was, so that printing can be
-    // tried again once the format is there.
-    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
-    std::vector<std::string> records;
-    for (int r = 1; r < g.rows(); ++r) records.push_back(printRecord(r));
-    std::string last;
-    for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
-    last += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
-    records.push_back(last);
-    kit::PrintFormatRecords("ItemStockReport", std::nullopt, records, kFirstRowMethod);
+    std::string total;
+    for (int i = 0; i < kTotalBlankFields; ++i) total += "\"\",";
+    total += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
+    kit::PrintGridList(vsFG(), control<QPushButton>("SCmd_Print"), "ItemStockReport", [this](int r) { return printRecord(r); },
+                       total);
 }
 
 }  // namespace stock

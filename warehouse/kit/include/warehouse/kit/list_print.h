@@ -4,9 +4,16 @@
 // afresh), and one print at the end.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QPushButton;
+
+namespace platform::ui {
+class FlexGrid;
+}  // namespace platform::ui
 
 namespace kit {
 
@@ -19,5 +26,14 @@ inline constexpr int kFirstRecordMethod = -1;
 // firstMethod is the first record's method, the others' 0.
 bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
                         const std::vector<std::string>& records, int firstMethod = kFirstRecordMethod);
+
+// A grid screen's list print through its button: a grid without rows is
+// said in a box and prints nothing; else, once the user agrees, the record
+// of each row from row 1 on and the last record, if any, print on the
+// format of formatKey with the button off meanwhile (and as it was after,
+// so that a refused format can be tried again).
+void PrintGridList(const platform::ui::FlexGrid& grid, QPushButton& button, const char* formatKey,
+                   const std::function<std::string(int row)>& record,
+                   const std::optional<std::string>& lastRecord = std::nullopt);
 
 }  // namespace kit

@@ -196,8 +196,7 @@ private:
     int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
     // The decimals of the quantity columns, from the column table.
     std::vector<kit::GridNumberFormat> formats_;
-    // The page total, in ten-thousandths so that amounts add exactly.
-    std::int64_t pageTotal_ = 0;
+    kit::PageTotal pageTotal_;
 };
 
 }  // namespace stock
