@@ -48,6 +48,18 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
     return true;
 }
 
+std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const int> columns,
+                          const std::function<std::string(int col, const std::string& shown)>& field)
+{
+    std::string record;
+    for (const int col : columns) {
+        if (!record.empty()) record += ",";
+        const std::string shown = grid.textMatrix(row, col);
+        record += values::QuotePrintField(field ? field(col, shown) : shown);
+    }
+    return record;
+}
+
 void PrintGridList(const platform::ui::FlexGrid& grid, QPushButton& button, const char* formatKey,
                    const std::function<std::string(int row)>& record, const std::optional<std::string>& lastRecord)
 {

@@ -264,7 +264,7 @@ void OrderScreen::orderTyped(const std::string& typed)
             break;
     }
     const std::string when = storedOrderDate(typed);
-    const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
+    const QDate found = StoredDay(when);
     date->setEnabled(!found.isValid());
     order_->readDated(typed, found, *date, [this](const std::string& n) { LoadOrder(n); });
     ui::doEvents();

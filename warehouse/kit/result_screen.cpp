@@ -132,7 +132,7 @@ void ResultScreen::orderTyped(const std::string& typed)
     const std::string number =
         settled == OrderCombo::Unsaved::Saved ? LoadedOrderNo() : typed.substr(0, OrderCombo::kMaxLength);
     const std::string when = plannedDate(number);
-    const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
+    const QDate found = StoredDay(when);
     order_->readDated(number, found, control<DatePicker>("DTP_ZsDate"), [this](const std::string& n) { loadOrder(n); });
     ui::doEvents();
     if (found.isValid())

@@ -139,8 +139,7 @@ std::string text(const QLineEdit& box)
 // A date of the listing ("yyyy-mm-dd hh:mm..." or "yyyy/mm/dd") as "yyyy-mm-dd".
 std::string dayText(const std::string& value)
 {
-    const QString v = qs(value).trimmed().left(10).replace('/', '-');
-    const QDate d = QDate::fromString(v, "yyyy-MM-dd");
+    const QDate d = kit::StoredDay(value);
     return d.isValid() ? d.toString("yyyy-MM-dd").toStdString() : value;
 }
 

@@ -208,26 +208,18 @@ void Frm_InStock::Scmd_del0_Click()
     SearchBTN_Click();
 }
 
-std::string Frm_InStock::printRecord(int row) const
-{
-    const ui::FlexGrid& g = vsFG();
-    std::string record;
-    for (int col : kPrintColumns) {
-        if (!record.empty()) record += ",";
-        const std::string shown = g.textMatrix(row, col);
-        record += values::QuotePrintField(col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown);
-    }
-    return record;
-}
-
 // The list ends with the page total.
 void Frm_InStock::SCmd_Print_Click()
 {
     std::string total;
     for (int i = 0; i < kTotalBlankFields; ++i) total += "\"\",";
     total += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
-    kit::PrintGridList(vsFG(), control<QPushButton>("SCmd_Print"), "ItemStockReport", [this](int r) { return printRecord(r); },
-                       total);
+    const auto record = [this](int r) {
+        return kit::GridRowRecord(vsFG(), r, kPrintColumns, [](int col, const std::string& shown) {
+            return col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown;
+        });
+    };
+    kit::PrintGridList(vsFG(), control<QPushButton>("SCmd_Print"), "ItemStockReport", record, total);
 }
 
 }  // namespace stock

@@ -266,5 +266,33 @@ TEST(WidgetTextTest, ReadsEntryAndComboBoxes)
     EXPECT_EQ(qs("倉庫").toStdString(), "倉庫");
 }
 
+// The day a stored date or time begins with, whichever separator it was
+// written with; a text that begins with no whole date gives none.
+struct StoredDayCase {
+    std::string name;
+    std::string text;
+    QDate day;
+};
+WMS_CASE_PRINTS_NAME(StoredDayCase)
+
+class StoredDays : public ::testing::TestWithParam<StoredDayCase> {};
+
+TEST_P(StoredDays, TakeTheDayTheTextBeginsWith)
+{
+    EXPECT_EQ(StoredDay(GetParam().text), GetParam().day);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredDays,
+    ::testing::Values(StoredDayCase{"DatabaseTime", "2026-03-15 13:45:00", QDate(2026, 3, 15)},
+                      StoredDayCase{"Slashes", "2026/03/15", QDate(2026, 3, 15)},
+                      StoredDayCase{"SlashesAndTime", "2026/12/31 00:00:00", QDate(2026, 12, 31)},
+                      StoredDayCase{"Blanks", "  2026-03-15  ", QDate(2026, 3, 15)},
+                      StoredDayCase{"Empty", "", QDate()}, StoredDayCase{"Marker", "*", QDate()},
+                      StoredDayCase{"ShortDay", "2026/3/5", QDate()},
+                      StoredDayCase{"NoSuchDay", "2025-02-29", QDate()},
+                      StoredDayCase{"EightDigits", "20260315", QDate()}),
+    platform::testing::CaseName{});
+
 }  // namespace
 }  // namespace kit

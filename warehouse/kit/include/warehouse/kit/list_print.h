@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline constexpr int kFirstRecordMethod = -1;
 // firstMethod is the first record's method, the others' 0.
 bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
                         const std::vector<std::string>& records, int firstMethod = kFirstRecordMethod);
+
+// A grid row's print record: the cells of the columns in order, each as
+// field gives it from its column and shown text (as shown without one),
+// quoted and joined by commas.
+std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const int> columns,
+                          const std::function<std::string(int col, const std::string& shown)>& field = {});
 
 // A grid screen's list print through its button: a grid without rows is
 // said in a box and prints nothing; else, once the user agrees, the record

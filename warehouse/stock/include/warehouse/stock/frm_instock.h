@@ -179,7 +179,6 @@ private:
     // Saving.
     bool saveStockGroup(int head, std::string& message);
     bool saveZeroRow(int row, std::string& message);
-    std::string printRecord(int row) const;
 
     std::unique_ptr<Cls_Total> total_;
     std::unique_ptr<parts::Cls_Item> item_;
