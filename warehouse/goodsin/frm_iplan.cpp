@@ -157,7 +157,7 @@ bool Frm_IPlan::removeOrder(const std::string& orderNo)
 
 int Frm_IPlan::enterRule(int col)
 {
-    return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, true);
+    return nextShownMemo(col == kPeriod ? kMemo1 : col + 1, true, grid()->row());
 }
 
 void Frm_IPlan::loadLines(const std::string& orderNo)

@@ -118,7 +118,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
         case kProcWord:
             // A row without warehouse or on a flat shelf keeps its flag:
             // the cell after it opens instead.
-            if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || FlatShelf(row)) {
+            if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || flatShelf(row)) {
                 if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
                 return EditorKind::None;
             }
@@ -335,23 +335,10 @@ void Frm_IPlan::dropCellsOfOtherRows(int row)
     }
 }
 
-bool Frm_IPlan::FlatShelf(int row) const
+std::string Frm_IPlan::stockType(const std::string& stockNo) const
 {
-    const std::string stock = platform::vb::Trim(grid()->textMatrix(row, kStock));
-    if (stock.empty()) return false;
-    input_->StockNo = stock;
-    return input_->GetStockType() == "9";
-}
-
-// The first shown memo column from, else the terminal flag; a row of a flat
-// shelf keeps its flag, so an editor chain (flag clear) goes on to the next
-// line's code there.
-int Frm_IPlan::NextShownMemoColumn(int from, bool flagSet) const
-{
-    for (int c = from; c <= kMemo4; ++c)
-        if (!grid()->colHidden(c)) return c;
-    if (!flagSet && FlatShelf(grid()->row())) return kCode;
-    return kProcWord;
+    input_->StockNo = stockNo;
+    return input_->GetStockType();
 }
 
 std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
@@ -362,8 +349,8 @@ std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
     const bool head = lines().IsGroupHeadRow(row);
     int next = head ? step->nextOnHead : step->nextOnFurther;
     if (next == kit::kScreenRule)
-        next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
-                             : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
+        next = col == kMemo4 ? (flatShelf(row) ? kCode : kProcWord)
+                             : nextShownMemo(col == kPeriod ? kMemo1 : col + 1, false, grid()->row());
     // The code after a memo is the next line's, as after the flag.
     if (step->nextRow || (next == kCode && col != kCode)) return nextOpenRow(row, kQty);
     return kit::GridCell{row, next};

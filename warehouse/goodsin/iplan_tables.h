@@ -61,8 +61,8 @@ inline constexpr kit::GridStep kEnterSteps[] = {
     {kStatusWord, kCode, true},
 };
 
-inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode,   kLineLooks,
-                                              kEditors, 4,       5,           kExpand, kEnterSteps};
+inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode,  kLineLooks, kEditors, 4,
+                                              5,     kExpand, kEnterSteps, kStock, kMemo4,     kProcWord};
 
 // The header word of memo column k of the instruction lines.
 template <int K>

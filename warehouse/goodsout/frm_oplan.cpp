@@ -167,7 +167,7 @@ bool Frm_OPlan::removeOrder(const std::string& orderNo)
 
 int Frm_OPlan::enterRule(int col)
 {
-    return NextShownMemoColumn(col + 1, true, grid()->row());
+    return nextShownMemo(col + 1, true, grid()->row());
 }
 
 void Frm_OPlan::loadLines(const std::string& orderNo)

@@ -160,7 +160,7 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
     // cell after it opens instead.
     if (col == kStock && g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1" && output_->LotNo.empty())
         return EditorKind::None;
-    if (col == kProcWord && (output_->StockNo.empty() || FlatShelf(row))) {
+    if (col == kProcWord && (output_->StockNo.empty() || flatShelf(row))) {
         if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
         return EditorKind::None;
     }
@@ -393,23 +393,10 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
     if (Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
 }
 
-bool Frm_OPlan::FlatShelf(int row) const
+std::string Frm_OPlan::stockType(const std::string& stockNo) const
 {
-    const std::string stock = Trim(grid()->textMatrix(row, kStock));
-    if (stock.empty()) return false;
-    output_->StockNo = stock;
-    return output_->GetStockType() == "9";
-}
-
-// The first shown memo column from, else the terminal flag; a row of a flat
-// shelf keeps its flag, so an editor chain (flag clear) goes back to the
-// row's code there.
-int Frm_OPlan::NextShownMemoColumn(int from, bool flagSet, int row) const
-{
-    for (int c = from; c <= kMemo4; ++c)
-        if (!grid()->colHidden(c)) return c;
-    if (!flagSet && FlatShelf(row)) return kCode;
-    return kProcWord;
+    output_->StockNo = stockNo;
+    return output_->GetStockType();
 }
 
 std::optional<kit::GridCell> Frm_OPlan::nextCell(int row, int col) const
@@ -434,11 +421,11 @@ std::optional<kit::GridCell> Frm_OPlan::nextCell(int row, int col) const
                 nextRow = true;
                 break;
             case kMemo4:
-                next = FlatShelf(row) ? kCode : kProcWord;
+                next = flatShelf(row) ? kCode : kProcWord;
                 nextRow = next == kCode;
                 break;
             default:
-                next = NextShownMemoColumn(col + 1, false, row);
+                next = nextShownMemo(col + 1, false, row);
                 break;
         }
     }

@@ -70,8 +70,8 @@ inline constexpr kit::GridStep kEnterSteps[] = {
 
 // Every stored row of a line shows its own values (expandCol -1): a split
 // line is one row per lot, each with its own quantity.
-inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode, kLineLooks,
-                                              kEditors, 4,       5,           -1,    kEnterSteps};
+inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode,  kLineLooks, kEditors, 4,
+                                              5,     -1,      kEnterSteps, kStock, kMemo4,     kProcWord};
 
 // The header word of memo column k of the goods-out lines.
 template <int K>

@@ -193,6 +193,20 @@ GridCell OrderScreen::nextOpenRow(int row, int furtherCol) const
     return {row, lines_->IsGroupHeadRow(row) ? spec_.codeCol : furtherCol};
 }
 
+bool OrderScreen::flatShelf(int row) const
+{
+    const std::string stock = platform::vb::Trim(grid()->textMatrix(row, spec_.stockCol));
+    return !stock.empty() && stockType(stock) == "9";
+}
+
+int OrderScreen::nextShownMemo(int from, bool flagSet, int row) const
+{
+    for (int c = from; c <= spec_.lastMemoCol; ++c)
+        if (!grid()->colHidden(c)) return c;
+    if (!flagSet && flatShelf(row)) return spec_.codeCol;
+    return spec_.flagCol;
+}
+
 const std::string& OrderScreen::LoadedOrderNo() const
 {
     return order_->loaded();

@@ -17,10 +17,11 @@
 namespace kit {
 namespace {
 
-// Columns: 0 No., 1 code, 2 line, 3 status, 4 its word, 5 the new status.
+// Columns: 0 No., 1 code, 2 line, 3 status, 4 its word, 5 the new status,
+// 6 the warehouse, 7 the memo, 8 the terminal flag.
 constexpr StatusLook kStatuses[] = {{0, "未処理", 6}, {1, "送信済", 1}, {3, "入庫済", 3}, {4, "検品中", 1}};
 constexpr EditorStep kEditors[] = {{1, EditorKind::Text, 1, 1, false}};
-constexpr OrderGridSpec kSpec{2, 3, 4, 1, kStatuses, kEditors, 4, 5};
+constexpr OrderGridSpec kSpec{2, 3, 4, 1, kStatuses, kEditors, 4, 5, -1, {}, 6, 7, 8};
 
 // clang-format off
 const ControlSpec kControls[] = {
@@ -68,15 +69,19 @@ public:
             if (typed.find('Z') != std::string::npos) return std::nullopt;
             return QStringList{QString::fromStdString(typed + "1"), QString::fromStdString(typed + "2")};
         });
-        grid()->setCols(6);
+        grid()->setCols(9);
     }
     using OrderScreen::codeList;
     using OrderScreen::editors;
     using OrderScreen::fillStatusEditor;
+    using OrderScreen::flatShelf;
+    using OrderScreen::nextShownMemo;
     using OrderScreen::order;
     using OrderScreen::startTypedLine;
     using OrderScreen::statusChangeable;
     std::vector<std::string> lookedUp;
+    // The warehouses whose type was asked for; "F" is a flat shelf.
+    mutable std::vector<std::string> typesAsked;
 
     std::vector<std::string> stored = {"A", "B", "C"};
     int refusedRow = 0;
@@ -113,6 +118,11 @@ protected:
     int listOrders() override { return 0; }
     std::string storedOrderDate(const std::string&) override { return "2026/01/05"; }
     bool removeOrder(const std::string&) override { return true; }
+    std::string stockType(const std::string& stockNo) const override
+    {
+        typesAsked.push_back(stockNo);
+        return stockNo == "F" ? "9" : "1";
+    }
 
 private:
     // The marks taken into the stored lines, last row first so that the
@@ -365,6 +375,29 @@ TEST(OrderScreenBase, TheCodeListOffersWhatIsTypedAndKeepsItsItemsWhenNoneAreFou
     screen.editors().closeAll();
     QTest::keyClicks(screen.codeList().lineEdit(), "Q");
     EXPECT_EQ(screen.lookedUp.size(), before + 1);
+}
+
+// A row on a flat shelf keeps its terminal flag: past the shown memos the
+// walk ends at the flag, and an editor chain there goes on to the code.
+TEST(OrderScreenBase, TheMemoWalkEndsAtTheFlagAndOnAFlatShelfAtTheCode)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    FlexGrid& g = *screen.grid();
+    g.setTextMatrix(1, 6, " F ");
+    g.setTextMatrix(2, 6, "01");
+    EXPECT_TRUE(screen.flatShelf(1)) << "the warehouse is read without its blanks";
+    EXPECT_FALSE(screen.flatShelf(2));
+    EXPECT_FALSE(screen.flatShelf(3)) << "a row without warehouse lies on none";
+    EXPECT_EQ(screen.typesAsked, (std::vector<std::string>{"F", "01"})) << "nothing is asked for an empty warehouse";
+
+    EXPECT_EQ(screen.nextShownMemo(7, false, 1), 7) << "a shown memo comes first";
+    g.setColHidden(7, true);
+    EXPECT_EQ(screen.nextShownMemo(7, true, 1), 8) << "the flag, where the walk sets it";
+    EXPECT_EQ(screen.nextShownMemo(7, false, 1), 1) << "an editor chain on a flat shelf goes on to the code";
+    EXPECT_EQ(screen.nextShownMemo(7, false, 2), 8);
+    EXPECT_EQ(screen.nextShownMemo(8, false, 1), 1) << "past the last memo";
 }
 
 }  // namespace

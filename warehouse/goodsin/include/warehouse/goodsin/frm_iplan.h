@@ -76,6 +76,7 @@ protected:
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
     void afterReload() override;
+    std::string stockType(const std::string& stockNo) const override;
 
 private:
     void buildGrid();
@@ -89,8 +90,6 @@ private:
     void takeTextCell(int row, int col, const kit::TextCheck& check);
     void takeItemCode(int row, const std::string& code);
     std::optional<kit::GridCell> nextCell(int row, int col) const;
-    int NextShownMemoColumn(int from, bool flagSet) const;
-    bool FlatShelf(int row) const;
     void dropCellsOfOtherRows(int row);
     std::optional<QStringList> partCodes(const std::string& typed);
     bool takeLineValues(int head);

@@ -91,6 +91,7 @@ protected:
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
     void afterReload() override;
+    std::string stockType(const std::string& stockNo) const override;
     void beforeSave() override;
     void filterByWarehouse(const QComboBox& stockBox, int stockCol) override;
 
@@ -106,8 +107,6 @@ private:
     void takeComboCell(int row, int col, const std::string& text);
     void takeItemCode(int row, const std::string& code);
     std::optional<kit::GridCell> nextCell(int row, int col) const;
-    int NextShownMemoColumn(int from, bool flagSet, int row) const;
-    bool FlatShelf(int row) const;
     std::optional<QStringList> itemCodes(const std::string& typed);
     void lookUpRow(int row);
     bool takeLineValues(int head);

@@ -90,6 +90,11 @@ struct OrderGridSpec {
     int expandCol = -1;
     // Enter on the grid; a column not in it moves to column 0.
     std::span<const GridStep> enterSteps = {};
+    // The line's warehouse, its last memo column and the terminal flag's
+    // column after the memos (-1: the screen has none).
+    int stockCol = -1;
+    int lastMemoCol = -1;
+    int flagCol = -1;
 };
 
 // Line groups: consecutive rows with the same line number form one line,

@@ -143,6 +143,13 @@ protected:
     // column an edit goes on at there: the code on a line's first row, else
     // furtherCol.
     GridCell nextOpenRow(int row, int furtherCol) const;
+    // Whether the row's warehouse is a flat shelf (of type "9"); a row
+    // without warehouse lies on none.
+    bool flatShelf(int row) const;
+    // The first shown memo column from `from` on, else the terminal flag;
+    // a row on a flat shelf keeps its flag, so an editor chain (flagSet
+    // clear) goes on to the code there.
+    int nextShownMemo(int from, bool flagSet, int row) const;
 
     // The order's stored rows appended to the grid below its header row,
     // each with its mark; the rows are read into memory before any event
@@ -172,6 +179,8 @@ protected:
     virtual int enterRule(int col) { return col + 1; }
     // After the order was read again by a save.
     virtual void afterReload() {}
+    // The type of a warehouse, as its master keeps it.
+    virtual std::string stockType(const std::string& /*stockNo*/) const { return {}; }
     // Before a save walks the grid: every row the save writes in place.
     virtual void beforeSave() {}
 
