@@ -95,11 +95,14 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
       input_(std::make_unique<Cls_Input>())
 {
     buildControls(kControls);
-    bindOrder({
+    bindLines({
         .fill = [this](int row, int col) { return BeginCellEdit(row, col); },
-        .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
-        .commit = [this](const kit::CellEdit& e, const kit::TextCheck& c) { commitEdit(e, c); },
+        .checkText = [this](int row, int col, const std::string& text) { return CheckTextCell(row, col, text); },
+        .checkChoice = [this](int row, int col, const std::string& text) { return CheckComboCell(row, col, text); },
+        .takeText = [this](int row, int col, const kit::TextCheck& check) { takeTextCell(row, col, check); },
+        .takeChoice = [this](int row, int col, const std::string& text) { takeComboCell(row, col, text); },
         .next = [this](int row, int col) { return nextCell(row, col); },
+        .newStatusCol = kNewStatus,
     });
     buildGrid();
 

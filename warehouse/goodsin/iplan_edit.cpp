@@ -138,30 +138,6 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     return kind;
 }
 
-kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
-{
-    return settleEditCheck(edit, [&] {
-        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
-                                             : CheckComboCell(edit.row, edit.col, edit.text);
-    });
-}
-
-void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
-{
-    switch (edit.kind) {
-        case EditorKind::Status:
-            takeStatusEdit(edit, kNewStatus);
-            return;
-        case EditorKind::Text:
-            takeTextCell(edit.row, edit.col, check);
-            return;
-        default:
-            takeComboCell(edit.row, edit.col, edit.text);
-            UpdateDeleteButton();
-            return;
-    }
-}
-
 // A code that is not on the list empties the entry row, and elsewhere is
 // refused with its box.
 kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& text) const

@@ -218,30 +218,6 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
     }
 }
 
-kit::TextCheck Frm_OPlan::checkEdit(const kit::CellEdit& edit)
-{
-    return settleEditCheck(edit, [&] {
-        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
-                                             : CheckComboCell(edit.row, edit.col, edit.text);
-    });
-}
-
-void Frm_OPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
-{
-    switch (edit.kind) {
-        case EditorKind::Status:
-            takeStatusEdit(edit, kNewStatus);
-            return;
-        case EditorKind::Text:
-            if (!lines().IsNewEntryRow(edit.row)) grid()->setTextMatrix(edit.row, edit.col, check.value);
-            return;
-        default:
-            takeComboCell(edit.row, edit.col, edit.text);
-            UpdateDeleteButton();
-            return;
-    }
-}
-
 // An item code that is not on the list empties the entry row, and elsewhere
 // is refused with its box; a type the master does not hold changes nothing.
 kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& text) const

@@ -68,6 +68,36 @@ void OrderScreen::bindOrder(CellEditors::Hooks hooks)
     connect(&g, &FlexGrid::rowColChange, this, &OrderScreen::UpdateDeleteButton);
 }
 
+void OrderScreen::bindLines(LineHooks hooks)
+{
+    bindOrder({
+        .fill = std::move(hooks.fill),
+        .check =
+            [this, text = std::move(hooks.checkText), choice = std::move(hooks.checkChoice)](const CellEdit& e) {
+                return settleEditCheck(e, [&] {
+                    return e.kind == EditorKind::Text ? text(e.row, e.col, e.text) : choice(e.row, e.col, e.text);
+                });
+            },
+        .commit =
+            [this, text = std::move(hooks.takeText), choice = std::move(hooks.takeChoice),
+             statusCol = hooks.newStatusCol](const CellEdit& e, const TextCheck& check) {
+                switch (e.kind) {
+                    case EditorKind::Status:
+                        takeStatusEdit(e, statusCol);
+                        return;
+                    case EditorKind::Text:
+                        text(e.row, e.col, check);
+                        return;
+                    default:
+                        choice(e.row, e.col, e.text);
+                        UpdateDeleteButton();
+                        return;
+                }
+            },
+        .next = std::move(hooks.next),
+    });
+}
+
 ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, CodeLookUp codes)
 {
     auto* date = &control<DatePicker>(names_.orderDate);

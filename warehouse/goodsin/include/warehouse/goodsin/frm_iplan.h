@@ -82,8 +82,6 @@ private:
     void buildGrid();
     kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
-    void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
     kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;
     kit::TextCheck CheckTextCell(int row, int col, const std::string& text);
     void takeComboCell(int row, int col, const std::string& text);

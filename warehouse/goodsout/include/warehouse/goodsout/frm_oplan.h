@@ -100,8 +100,6 @@ private:
     kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
     void fillList(QComboBox& list, int col);
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
-    void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
     kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;
     kit::TextCheck CheckTextCell(int row, int col, const std::string& text) const;
     void takeComboCell(int row, int col, const std::string& text);

@@ -99,6 +99,21 @@ protected:
     // After buildControls: the order box, the lines over the grid and the
     // editors with the screen's hooks.
     void bindOrder(CellEditors::Hooks hooks);
+    // An instruction screen's line editors by kind: the status editor is
+    // the base's (its choice into newStatusCol); a typed text is checked
+    // and taken by the text hooks, a choice by the choice hooks, after
+    // which the delete button follows. Every check runs through
+    // settleEditCheck.
+    struct LineHooks {
+        std::function<EditorKind(int row, int col)> fill;
+        std::function<TextCheck(int row, int col, const std::string& text)> checkText;
+        std::function<TextCheck(int row, int col, const std::string& text)> checkChoice;
+        std::function<void(int row, int col, const TextCheck& check)> takeText;
+        std::function<void(int row, int col, const std::string& text)> takeChoice;
+        std::function<std::optional<GridCell>(int row, int col)> next;
+        int newStatusCol;
+    };
+    void bindLines(LineHooks hooks);
     CellEditors& editors() const { return *editors_; }
     OrderCombo& order() const { return *order_; }
 
