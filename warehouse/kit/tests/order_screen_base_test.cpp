@@ -56,14 +56,20 @@ constexpr OrderScreen::OrderTexts kTexts{.deleteOrder = "伝票を削除しま�
 // 1 and the commit went through, as the record classes keep it.
 class FakeOrderScreen : public OrderScreen {
 public:
-    explicit FakeOrderScreen(const ScreenContext& c) : OrderScreen("Frm_Fake", "試験", c, kSpec, kNames, kTexts)
+    // byLines: the editors go through the instruction screens' line hooks,
+    // a text on column 6, a choice on column 7, each call noted in calls.
+    explicit FakeOrderScreen(const ScreenContext& c, bool byLines = false)
+        : OrderScreen("Frm_Fake", "試験", c, kSpec, kNames, kTexts)
     {
         buildControls(kControls);
-        bindOrder({.fill = [this](int row, int col) {
-            if (col != 1) return EditorKind::None;
-            openCodeList(grid()->textMatrix(row, col));
-            return EditorKind::CodeList;
-        }});
+        if (byLines)
+            bindByLines();
+        else
+            bindOrder({.fill = [this](int row, int col) {
+                if (col != 1) return EditorKind::None;
+                openCodeList(grid()->textMatrix(row, col));
+                return EditorKind::CodeList;
+            }});
         buildLineEditors("Stock", [this](const std::string& typed) -> std::optional<QStringList> {
             lookedUp.push_back(typed);
             if (typed.find('Z') != std::string::npos) return std::nullopt;
@@ -80,6 +86,7 @@ public:
     using OrderScreen::startTypedLine;
     using OrderScreen::statusChangeable;
     std::vector<std::string> lookedUp;
+    std::vector<std::string> calls;
     // The warehouses whose type was asked for; "F" is a flat shelf.
     mutable std::vector<std::string> typesAsked;
 
@@ -125,6 +132,38 @@ protected:
     }
 
 private:
+    void bindByLines()
+    {
+        const auto note = [this](const char* hook, int row, int col, const std::string& text) {
+            calls.push_back(std::string(hook) + " " + std::to_string(row) + "," + std::to_string(col) + " " + text);
+        };
+        bindLines({
+            .fill =
+                [this](int, int col) {
+                    if (col == 6) return EditorKind::Text;
+                    if (col != 7) return EditorKind::None;
+                    QComboBox& list = editors().list(EditorKind::List);
+                    list.clear();
+                    list.addItems({"01：部品倉庫", "02：製品倉庫"});
+                    return EditorKind::List;
+                },
+            .checkText =
+                [note](int row, int col, const std::string& text) {
+                    note("checkText", row, col, text);
+                    return TextCheck{.value = text + "!"};
+                },
+            .checkChoice =
+                [note](int row, int col, const std::string& text) {
+                    note("checkChoice", row, col, text);
+                    return TextCheck{.value = text};
+                },
+            .takeText = [note](int row, int col, const TextCheck& check) { note("takeText", row, col, check.value); },
+            .takeChoice = [note](int row, int col, const std::string& text) { note("takeChoice", row, col, text); },
+            .next = [](int, int) { return std::optional<GridCell>(); },
+            .newStatusCol = 5,
+        });
+    }
+
     // The marks taken into the stored lines, last row first so that the
     // rows still name their lines.
     void apply()
@@ -398,6 +437,37 @@ TEST(OrderScreenBase, TheMemoWalkEndsAtTheFlagAndOnAFlatShelfAtTheCode)
     EXPECT_EQ(screen.nextShownMemo(7, false, 1), 1) << "an editor chain on a flat shelf goes on to the code";
     EXPECT_EQ(screen.nextShownMemo(7, false, 2), 8);
     EXPECT_EQ(screen.nextShownMemo(8, false, 1), 1) << "past the last memo";
+}
+
+// Through the line hooks a typed text is checked and taken as its check
+// gave it, a choice likewise, and either marks its line changed and lets
+// the save run.
+TEST(OrderScreenBase, LineHooksCheckAndTakeEachEditByItsKind)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({}, true);
+    screen.show();
+    screen.LoadOrder("ORD1");
+    const FlexGrid& g = *screen.grid();
+    ASSERT_EQ(screen.editors().open(2, 6), EditorKind::Text);
+    QLineEdit& text = screen.editors().text();
+    text.setFocus();
+    QTest::keyClicks(&text, "12");
+    QTest::keyClick(&text, Qt::Key_Return);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"checkText 2,6 12", "takeText 2,6 12!"}));
+    EXPECT_EQ(RowState(g, 2), GridRowState::Changed);
+    EXPECT_TRUE(screen.controls().get<QPushButton>("Save").isEnabled());
+
+    screen.calls.clear();
+    ASSERT_EQ(screen.editors().open(3, 7), EditorKind::List);
+    QComboBox& list = screen.editors().list(EditorKind::List);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Return);
+    const std::string chosen = list.currentText().toStdString();
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"checkChoice 3,7 " + chosen, "takeChoice 3,7 " + chosen}));
+    EXPECT_EQ(RowState(g, 3), GridRowState::Changed);
 }
 
 }  // namespace
