@@ -4,7 +4,6 @@
 
 #include "iplan_tables.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/type_ahead_combo.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
@@ -96,15 +95,18 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
       input_(std::make_unique<Cls_Input>())
 {
     buildControls(kControls);
-    bindOrder({
+    bindLines({
         .fill = [this](int row, int col) { return BeginCellEdit(row, col); },
-        .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
-        .commit = [this](const kit::CellEdit& e, const kit::TextCheck& c) { commitEdit(e, c); },
+        .checkText = [this](int row, int col, const std::string& text) { return CheckTextCell(row, col, text); },
+        .checkChoice = [this](int row, int col, const std::string& text) { return CheckComboCell(row, col, text); },
+        .takeText = [this](int row, int col, const kit::TextCheck& check) { takeTextCell(row, col, check); },
+        .takeChoice = [this](int row, int col, const std::string& text) { takeComboCell(row, col, text); },
         .next = [this](int row, int col) { return nextCell(row, col); },
+        .newStatusCol = kNewStatus,
     });
     buildGrid();
 
-    codeList_ = &buildLineEditors("cmb_Stock", [this](const QString& t) { refillCodeList(t); });
+    buildLineEditors("cmb_Stock", [this](const std::string& typed) { return partCodes(typed); });
     buildKindChoice("cmbPlanType", [this](std::size_t k) {
         TargetTable = kTargetTables[k];
         input_->TargetNo = std::to_string(k);
@@ -158,7 +160,7 @@ bool Frm_IPlan::removeOrder(const std::string& orderNo)
 
 int Frm_IPlan::enterRule(int col)
 {
-    return NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, true);
+    return nextShownMemo(col == kPeriod ? kMemo1 : col + 1, true, grid()->row());
 }
 
 void Frm_IPlan::loadLines(const std::string& orderNo)

@@ -7,9 +7,9 @@
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
+#include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
-#include "warehouse/stores/stock.h"
 #include "warehouse/values/text.h"
 
 #include <QComboBox>
@@ -22,21 +22,6 @@ namespace ui = platform::ui;
 using namespace ifact;
 using kit::EditorKind;
 using kit::TextCheck;
-
-namespace ifact {
-
-std::string NoCellMessage(const std::string& stockNo, const std::optional<LocationRules>& rules)
-{
-    static constexpr const char* kCellKinds[] = {"固定棚、", "フリー棚、"};
-    static constexpr const char* kMixing[] = {"混載しない。", "混載する。", "混載する（ロット）。"};
-    std::string text = std::string(kNoCell) + "倉庫番号「" + stockNo + "」、";
-    if (!rules) return text;
-    if (rules->cellflag >= 0 && rules->cellflag < 2) text += kCellKinds[rules->cellflag];
-    if (rules->mixflag >= 0 && rules->mixflag < 3) text += kMixing[rules->mixflag];
-    return text;
-}
-
-}  // namespace ifact
 
 namespace {
 
@@ -138,7 +123,8 @@ bool Frm_IFact::fillCellList(int row)
     QComboBox& list = editors_->list(EditorKind::List);
     const int n = cells.rules ? FillCells(list, cells.count, cellsHeldOnScreen(row, false)) : 0;
     if (n < 1) {
-        frame::ErrorBox(NoCellMessage(g.textMatrix(row, kStock), cellRules_));
+        frame::ErrorBox(kit::NoCellText(g.textMatrix(row, kStock), cellRules_ ? cellRules_->cellflag : -1,
+                                         cellRules_ ? cellRules_->mixflag : -1));
         g.setTextMatrix(row, kCell, "");
         return false;
     }
@@ -199,14 +185,7 @@ TextCheck Frm_IFact::takeWarehouse(int row, const std::string& text)
         lot->CellNo = g.textMatrix(row, kCell);
         lot->MixNo = g.textMatrix(row, kMix);
     }
-    if (platform::vb::Trim(stockNo).empty()) {
-        g.setTextMatrix(row, kKind, "");
-        return {};
-    }
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    const std::string kind = platform::vb::Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKindWords[kind[0] - '0']);
+    kit::ShowWarehouseKind(g, row, kStock, kKind);
     return {};
 }
 

@@ -91,12 +91,9 @@ inline constexpr int kExpiryLength = 10;
 inline constexpr double kLargestQuantity = 99999999;
 
 inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
-inline constexpr const char* kNoCell = "利用可能の棚はありません！　";
 
 // "#,0" with the parts decimals, as the list shows quantities.
 std::string QuantityText(const std::string& field);
 using kit::PlainNumberText;
-// The no-cell message for the rules a cell query went by.
-std::string NoCellMessage(const std::string& stockNo, const std::optional<LocationRules>& rules);
 
 }  // namespace goodsin::ifact

@@ -30,17 +30,6 @@ namespace ui = platform::ui;
 using kit::EditorKind;
 using kit::GridRowState;
 
-namespace iplan {
-
-std::array<const char*, 2> StatusItems(const std::string& code)
-{
-    if (code == "1") return {"0：未処理", "1：送信済"};
-    if (code == "4") return {"3：入庫済", "4：検品中"};
-    return {nullptr, nullptr};
-}
-
-}  // namespace iplan
-
 namespace {
 
 using kit::qs;
@@ -56,9 +45,8 @@ bool Frm_IPlan::CellOpens(int row, int col) const
 {
     const ui::FlexGrid& g = *grid();
     if (row < 1 || row >= g.rows() || g.rowHidden(row)) return false;
-    const std::string status = platform::vb::Trim(g.textMatrix(row, kStatus));
-    if (col == kStatusWord) return status == "1" || status == "4";
-    if (kit::StatusNumber(status) != 0) return false;
+    if (col == kStatusWord) return statusChangeable(row);
+    if (kit::StatusNumber(platform::vb::Trim(g.textMatrix(row, kStatus))) != 0) return false;
     if (lines().IsNewEntryRow(row)) return col == kCode;
     if (lines().EditorOf(col) == EditorKind::None) return false;
     if (!lines().IsGroupHeadRow(row))
@@ -68,25 +56,15 @@ bool Frm_IPlan::CellOpens(int row, int col) const
     return col != kLot;
 }
 
-void Frm_IPlan::refillCodeList(const QString& typed)
+// The parts from the typed code on, as "code：name".
+std::optional<QStringList> Frm_IPlan::partCodes(const std::string& typed)
 {
-    if (editors().isOpen(EditorKind::CodeList) && editors().host(EditorKind::CodeList).col() == kCode)
-        fillCodeList(typed.toStdString());
-}
-
-// The parts from the typed code on; the list opened on a cell offers them
-// before any key is typed.
-void Frm_IPlan::fillCodeList(const std::string& typed)
-{
-    if (typed == LastCodeText) return;
     const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
-    const int n = input_->GetItemCode(stock, typed, TargetTable, true);
-    if (n <= 0) return;
-    LastCodeText = typed;
+    if (input_->GetItemCode(stock, typed, TargetTable, true) <= 0) return std::nullopt;
     QStringList items;
     for (const kit::ResultRow line : kit::ResultRows())
         items << qs(line.field(1) + std::string(values::kComboColon) + line.field(2));
-    codeList_->replaceItems(items);
+    return items;
 }
 
 EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
@@ -100,22 +78,15 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     const EditorKind kind = lines().EditorOf(col);
     switch (kind) {
         case EditorKind::CodeList:
-            LastCodeText = "\x01";  // any text refills the list
-            codeList_->setEditText(qs(cell));
-            fillCodeList(cell);
+            openCodeList(cell);
             return kind;
         case EditorKind::Text:
             editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
             editors().text().setText(qs(cell));
             return kind;
-        case EditorKind::Status: {
-            QComboBox& status = editors().list(kind);
-            status.clear();
-            for (const char* item : iplan::StatusItems(platform::vb::Trim(g.textMatrix(row, kStatus))))
-                if (item) status.addItem(item);
-            kit::FindComboItem(status, g.textMatrix(row, kNewStatus), true);
+        case EditorKind::Status:
+            fillStatusEditor(row, kNewStatus);
             return kind;
-        }
         case EditorKind::List:
             break;
         case EditorKind::None:
@@ -147,7 +118,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
         case kProcWord:
             // A row without warehouse or on a flat shelf keeps its flag:
             // the cell after it opens instead.
-            if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || FlatShelf(row)) {
+            if (platform::vb::Trim(g.textMatrix(row, kStock)).empty() || flatShelf(row)) {
                 if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
                 return EditorKind::None;
             }
@@ -167,30 +138,6 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     return kind;
 }
 
-kit::TextCheck Frm_IPlan::checkEdit(const kit::CellEdit& edit)
-{
-    return settleEditCheck(edit, [&] {
-        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
-                                             : CheckComboCell(edit.row, edit.col, edit.text);
-    });
-}
-
-void Frm_IPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
-{
-    switch (edit.kind) {
-        case EditorKind::Status:
-            takeStatusEdit(edit, kNewStatus);
-            return;
-        case EditorKind::Text:
-            takeTextCell(edit.row, edit.col, check);
-            return;
-        default:
-            takeComboCell(edit.row, edit.col, edit.text);
-            UpdateDeleteButton();
-            return;
-    }
-}
-
 // A code that is not on the list empties the entry row, and elsewhere is
 // refused with its box.
 kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& text) const
@@ -198,9 +145,9 @@ kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& te
     if (col != kCode) return {.value = text};
     const std::string code = values::ComboCode(text);
     bool listed = false;
-    for (int i = 0; i < codeList_->count() && !listed; ++i)
-        listed = codeList_->itemText(i).toStdString() == text ||
-                 values::ComboCode(codeList_->itemText(i).toStdString()) == code;
+    for (int i = 0; i < codeList().count() && !listed; ++i)
+        listed = codeList().itemText(i).toStdString() == text ||
+                 values::ComboCode(codeList().itemText(i).toStdString()) == code;
     if (!code.empty() && listed) return {.value = code};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
     return {.refused = true, .message = iplan::kNoSuchPart};
@@ -229,7 +176,7 @@ void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
             stock.StockNo = platform::vb::Trim(g.textMatrix(row, kStock));
             // Goods count as lot-tracked exactly in a free-location warehouse.
             if (TargetTable != "t_item") g.setTextMatrix(row, kTrack, stock.GetCellFlag());
-            showKindOfWarehouse(row);
+            kit::ShowWarehouseKind(g, row, kStock, kKind);
             break;
         }
         case kCell:
@@ -293,14 +240,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     }
     const int kind = std::max(0, control<QComboBox>("cmbPlanType").currentIndex());
     g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKindWords[kind]);
-    if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
-    g.setTextMatrix(row, kNewStatus, "0");
-    g.setTextMatrix(row, kStatusWord, "未処理");
-    if (entryRow) lines().AppendNewEntryRow();
-    int above = 0;
-    for (int r = row - 1; r >= 1 && above == 0; --r)
-        if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
-    g.setTextMatrix(row, kNo, std::to_string(above + 1));
+    startTypedLine(row, entryRow, kNewStatus, kNo);
     const bool tracked = g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1";
     g.setTextMatrix(row, kExpand, tracked ? "+" : "");
     // The line keeps its own quantity: never the sum of its received lots,
@@ -371,39 +311,10 @@ void Frm_IPlan::dropCellsOfOtherRows(int row)
     }
 }
 
-// The kind of goods of the row's warehouse as a word; a kind outside the
-// three leaves the cell, no warehouse empties it.
-void Frm_IPlan::showKindOfWarehouse(int row)
+std::string Frm_IPlan::stockType(const std::string& stockNo) const
 {
-    ui::FlexGrid& g = *grid();
-    const std::string stockNo = platform::vb::Trim(g.textMatrix(row, kStock));
-    if (stockNo.empty()) {
-        g.setTextMatrix(row, kKind, "");
-        return;
-    }
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    const std::string kind = platform::vb::Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2') g.setTextMatrix(row, kKind, kKindWords[kind[0] - '0']);
-}
-
-bool Frm_IPlan::FlatShelf(int row) const
-{
-    const std::string stock = platform::vb::Trim(grid()->textMatrix(row, kStock));
-    if (stock.empty()) return false;
-    input_->StockNo = stock;
-    return input_->GetStockType() == "9";
-}
-
-// The first shown memo column from, else the terminal flag; a row of a flat
-// shelf keeps its flag, so an editor chain (flag clear) goes on to the next
-// line's code there.
-int Frm_IPlan::NextShownMemoColumn(int from, bool flagSet) const
-{
-    for (int c = from; c <= kMemo4; ++c)
-        if (!grid()->colHidden(c)) return c;
-    if (!flagSet && FlatShelf(grid()->row())) return kCode;
-    return kProcWord;
+    input_->StockNo = stockNo;
+    return input_->GetStockType();
 }
 
 std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
@@ -414,8 +325,8 @@ std::optional<kit::GridCell> Frm_IPlan::nextCell(int row, int col) const
     const bool head = lines().IsGroupHeadRow(row);
     int next = head ? step->nextOnHead : step->nextOnFurther;
     if (next == kit::kScreenRule)
-        next = col == kMemo4 ? (FlatShelf(row) ? kCode : kProcWord)
-                             : NextShownMemoColumn(col == kPeriod ? kMemo1 : col + 1, false);
+        next = col == kMemo4 ? (flatShelf(row) ? kCode : kProcWord)
+                             : nextShownMemo(col == kPeriod ? kMemo1 : col + 1, false, grid()->row());
     // The code after a memo is the next line's, as after the flag.
     if (step->nextRow || (next == kCode && col != kCode)) return nextOpenRow(row, kQty);
     return kit::GridCell{row, next};

@@ -61,8 +61,8 @@ inline constexpr kit::GridStep kEnterSteps[] = {
     {kStatusWord, kCode, true},
 };
 
-inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode,   kLineLooks,
-                                              kEditors, 4,       5,           kExpand, kEnterSteps};
+inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode,  kLineLooks, kEditors, 4,
+                                              5,     kExpand, kEnterSteps, kStock, kMemo4,     kProcWord};
 
 // The header word of memo column k of the instruction lines.
 template <int K>
@@ -117,10 +117,6 @@ constexpr Column kColumns[] = {
 // clang-format on
 static_assert(std::size(kColumns) == kIPlanCols && kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
-
-// The status editor's two items for a line's status code; empty when the
-// status cannot be changed here.
-std::array<const char*, 2> StatusItems(const std::string& code);
 
 inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
 inline constexpr const char* kNoSuchPart = "部品データが存在していないので、登録してください。";

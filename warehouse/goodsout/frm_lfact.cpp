@@ -120,7 +120,7 @@ bool isQuantity(int col)
 // prints nothing.
 std::string printedDay(const std::string& cell)
 {
-    const QDate day = QDate::fromString(QString::fromStdString(cell).left(10).replace('/', '-'), "yyyy-MM-dd");
+    const QDate day = kit::StoredDay(cell);
     return day.isValid() ? day.toString("yyyy/MM/dd").toStdString() : std::string();
 }
 
@@ -276,17 +276,12 @@ void Frm_LFact::cmd_AllExpand_Click()
 
 std::string Frm_LFact::PrintRecord(int row) const
 {
-    const ui::FlexGrid& g = vsFG();
-    std::string record;
-    for (const int col : outOfStockList() ? kOutOfStockPrint : std::span<const int>(kShortagePrint)) {
-        if (!record.empty()) record += ",";
-        const std::string cell = g.textMatrix(row, col);
-        const std::string field = col == kRealDate  ? printedDay(cell)
-                                  : isQuantity(col) ? values::FormatQtyText(cell, 1, values::kPartsQty)
-                                                    : cell;
-        record += values::QuotePrintField(field);
-    }
-    return record;
+    const std::span<const int> columns = outOfStockList() ? kOutOfStockPrint : std::span<const int>(kShortagePrint);
+    return kit::GridRowRecord(vsFG(), row, columns, [](int col, const std::string& cell) {
+        return col == kRealDate  ? printedDay(cell)
+               : isQuantity(col) ? values::FormatQtyText(cell, 1, values::kPartsQty)
+                                 : cell;
+    });
 }
 
 void Frm_LFact::SCmd_Print_Click()

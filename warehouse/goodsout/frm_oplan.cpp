@@ -98,15 +98,21 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
       output_(std::make_unique<Cls_Output>())
 {
     buildControls(kControls);
-    bindOrder({
+    bindLines({
         .fill = [this](int row, int col) { return BeginCellEdit(row, col); },
-        .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
-        .commit = [this](const kit::CellEdit& e, const kit::TextCheck& c) { commitEdit(e, c); },
+        .checkText = [this](int row, int col, const std::string& text) { return CheckTextCell(row, col, text); },
+        .checkChoice = [this](int row, int col, const std::string& text) { return CheckComboCell(row, col, text); },
+        .takeText =
+            [this](int row, int col, const kit::TextCheck& check) {
+                if (!lines().IsNewEntryRow(row)) grid()->setTextMatrix(row, col, check.value);
+            },
+        .takeChoice = [this](int row, int col, const std::string& text) { takeComboCell(row, col, text); },
         .next = [this](int row, int col) { return nextCell(row, col); },
+        .newStatusCol = kNewStatus,
     });
     buildGrid();
 
-    codeList_ = &buildLineEditors("cmb_Stock", [this](const QString& t) { refillCodeList(t); });
+    buildLineEditors("cmb_Stock", [this](const std::string& typed) { return itemCodes(typed); });
     buildKindChoice("cmbPlanType", [this](std::size_t k) {
         TargetTable = oplan::kTargetTables[k];
         output_->TargetNo = std::to_string(k);
@@ -167,7 +173,7 @@ bool Frm_OPlan::removeOrder(const std::string& orderNo)
 
 int Frm_OPlan::enterRule(int col)
 {
-    return NextShownMemoColumn(col + 1, true, grid()->row());
+    return nextShownMemo(col + 1, true, grid()->row());
 }
 
 void Frm_OPlan::loadLines(const std::string& orderNo)

@@ -30,13 +30,6 @@ using platform::vb::Trim;
 
 namespace oplan {
 
-std::array<const char*, 2> StatusItems(const std::string& code)
-{
-    if (code == "1") return {"0：未処理", "1：送信済"};
-    if (code == "4") return {"3：出庫済", "4：検品中"};
-    return {nullptr, nullptr};
-}
-
 int TextLimit(int col, const std::string& edition)
 {
     switch (col) {
@@ -112,7 +105,7 @@ bool Frm_OPlan::CellOpens(int row, int col) const
     if (row < 1 || row >= g.rows() || g.rowHidden(row)) return false;
     const int head = lines().GetGroupHeadRow(row);
     const std::string status = Trim(g.textMatrix(row, kStatus));
-    if (col == kStatusWord) return status == "1" || status == "4";
+    if (col == kStatusWord) return statusChangeable(row);
     if (kit::StatusNumber(g.textMatrix(head, kStatus)) != 0 || kit::StatusNumber(status) != 0) return false;
     if (lines().IsNewEntryRow(row)) return col == kCode;
     if (lines().EditorOf(col) == EditorKind::None) return false;
@@ -124,24 +117,14 @@ bool Frm_OPlan::CellOpens(int row, int col) const
     return col != kLot;
 }
 
-void Frm_OPlan::refillCodeList(const QString& typed)
+// The codes from the typed one on.
+std::optional<QStringList> Frm_OPlan::itemCodes(const std::string& typed)
 {
-    if (editors().isOpen(EditorKind::CodeList) && editors().host(EditorKind::CodeList).col() == kCode)
-        fillCodeList(typed.toStdString());
-}
-
-// The codes from the typed one on; the list opened on a cell offers them
-// before any key is typed.
-void Frm_OPlan::fillCodeList(const std::string& typed)
-{
-    if (typed == LastCodeText) return;
     const std::string stock = control<QComboBox>("cmb_Stock").currentText().toStdString();
-    const int n = output_->GetItemCode(stock, typed, true);
-    if (n <= 0) return;
-    LastCodeText = typed;
+    if (output_->GetItemCode(stock, typed, true) <= 0) return std::nullopt;
     QStringList items;
     for (const kit::ResultRow line : kit::ResultRows()) items << qs(line.field(1));
-    codeList_->replaceItems(items);
+    return items;
 }
 
 EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
@@ -158,19 +141,12 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
             editors().text().setText(qs(cell));
             return kind;
         }
-        case EditorKind::Status: {
-            QComboBox& status = editors().list(kind);
-            status.clear();
-            for (const char* item : oplan::StatusItems(Trim(g.textMatrix(row, kStatus))))
-                if (item) status.addItem(item);
-            kit::FindComboItem(status, g.textMatrix(row, kNewStatus), true);
+        case EditorKind::Status:
+            fillStatusEditor(row, kNewStatus);
             return kind;
-        }
         case EditorKind::CodeList:
             if (col == kCode) {
-                LastCodeText = "\x01";  // any text refills the list
-                codeList_->setEditText(qs(cell));
-                fillCodeList(cell);
+                openCodeList(cell);
                 return kind;
             }
             break;
@@ -184,7 +160,7 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
     // cell after it opens instead.
     if (col == kStock && g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1" && output_->LotNo.empty())
         return EditorKind::None;
-    if (col == kProcWord && (output_->StockNo.empty() || FlatShelf(row))) {
+    if (col == kProcWord && (output_->StockNo.empty() || flatShelf(row))) {
         if (const std::optional<kit::GridCell> next = nextCell(row, col)) editors().openAt(*next);
         return EditorKind::None;
     }
@@ -193,10 +169,10 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
     fillList(list, col);
     if (kind == EditorKind::CodeList) {
         const std::string code = col == kDestName ? g.textMatrix(row, kDestCode) : g.textMatrix(row, kReasonCode);
-        codeList_->setEditText(qs(col == kLot    ? cell
+        codeList().setEditText(qs(col == kLot    ? cell
                                   : code.empty() ? cell
                                                  : code + std::string(values::kComboColon) + cell));
-        codeList_->lineEdit()->selectAll();
+        codeList().lineEdit()->selectAll();
         return kind;
     }
     const std::string shown = col == kProcWord ? g.textMatrix(row, kProc) : cell;
@@ -242,30 +218,6 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
     }
 }
 
-kit::TextCheck Frm_OPlan::checkEdit(const kit::CellEdit& edit)
-{
-    return settleEditCheck(edit, [&] {
-        return edit.kind == EditorKind::Text ? CheckTextCell(edit.row, edit.col, edit.text)
-                                             : CheckComboCell(edit.row, edit.col, edit.text);
-    });
-}
-
-void Frm_OPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check)
-{
-    switch (edit.kind) {
-        case EditorKind::Status:
-            takeStatusEdit(edit, kNewStatus);
-            return;
-        case EditorKind::Text:
-            if (!lines().IsNewEntryRow(edit.row)) grid()->setTextMatrix(edit.row, edit.col, check.value);
-            return;
-        default:
-            takeComboCell(edit.row, edit.col, edit.text);
-            UpdateDeleteButton();
-            return;
-    }
-}
-
 // An item code that is not on the list empties the entry row, and elsewhere
 // is refused with its box; a type the master does not hold changes nothing.
 kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& text) const
@@ -279,7 +231,7 @@ kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& te
     if (col != kCode) return {.value = text};
     const std::string code = Trim(text);
     bool listed = false;
-    for (int i = 0; i < codeList_->count() && !listed; ++i) listed = codeList_->itemText(i).toStdString() == code;
+    for (int i = 0; i < codeList().count() && !listed; ++i) listed = codeList().itemText(i).toStdString() == code;
     if (!code.empty() && listed) return {.value = code};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
     return {.refused = true, .message = oplan::kNoSuchPart};
@@ -339,7 +291,7 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
         }
         case kDestName:
         case kReasonName: {
-            kit::SetCodeAndName(g, row, col - 1, col, entryOf(*codeList_, text));
+            kit::SetCodeAndName(g, row, col - 1, col, entryOf(codeList(), text));
             break;
         }
         case kStock: {
@@ -356,7 +308,7 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
                 g.setTextMatrix(row, kProcLoaded, "1");
             }
             g.setTextMatrix(row, kPeriod, period);
-            showKindOfWarehouse(row);
+            kit::ShowWarehouseKind(g, row, kStock, kKind);
             break;
         }
         case kCell:
@@ -410,54 +362,17 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
         kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
         g.setTextMatrix(row, kProcLoaded, "1");
     }
-    showKindOfWarehouse(row);
-    if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
-    g.setTextMatrix(row, kNewStatus, "0");
-    g.setTextMatrix(row, kStatusWord, "未処理");
-    if (entryRow) lines().AppendNewEntryRow();
+    kit::ShowWarehouseKind(g, row, kStock, kKind);
+    startTypedLine(row, entryRow, kNewStatus, kNo);
     if (g.textMatrix(row, kTrack) == "1" && g.textMatrix(row, kExpand).empty()) g.setTextMatrix(row, kExpand, "+");
     if (g.textMatrix(row, kTrack) == "0") g.setTextMatrix(row, kExpand, "");
-    int above = 0;
-    for (int r = row - 1; r >= 1 && above == 0; --r)
-        if (lines().IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, kNo));
-    g.setTextMatrix(row, kNo, std::to_string(above + 1));
     if (Trim(g.textMatrix(row, kQty)).empty()) g.setTextMatrix(row, kQty, "0");
 }
 
-// The kind of goods of the row's warehouse as a word; a kind outside the
-// three leaves the cell, no warehouse empties it.
-void Frm_OPlan::showKindOfWarehouse(int row)
+std::string Frm_OPlan::stockType(const std::string& stockNo) const
 {
-    ui::FlexGrid& g = *grid();
-    const std::string stockNo = Trim(g.textMatrix(row, kStock));
-    if (stockNo.empty()) {
-        g.setTextMatrix(row, kKind, "");
-        return;
-    }
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    const std::string kind = Trim(stock.GetFlag1());
-    if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2')
-        g.setTextMatrix(row, kKind, oplan::kKindWords[kind[0] - '0']);
-}
-
-bool Frm_OPlan::FlatShelf(int row) const
-{
-    const std::string stock = Trim(grid()->textMatrix(row, kStock));
-    if (stock.empty()) return false;
-    output_->StockNo = stock;
-    return output_->GetStockType() == "9";
-}
-
-// The first shown memo column from, else the terminal flag; a row of a flat
-// shelf keeps its flag, so an editor chain (flag clear) goes back to the
-// row's code there.
-int Frm_OPlan::NextShownMemoColumn(int from, bool flagSet, int row) const
-{
-    for (int c = from; c <= kMemo4; ++c)
-        if (!grid()->colHidden(c)) return c;
-    if (!flagSet && FlatShelf(row)) return kCode;
-    return kProcWord;
+    output_->StockNo = stockNo;
+    return output_->GetStockType();
 }
 
 std::optional<kit::GridCell> Frm_OPlan::nextCell(int row, int col) const
@@ -482,11 +397,11 @@ std::optional<kit::GridCell> Frm_OPlan::nextCell(int row, int col) const
                 nextRow = true;
                 break;
             case kMemo4:
-                next = FlatShelf(row) ? kCode : kProcWord;
+                next = flatShelf(row) ? kCode : kProcWord;
                 nextRow = next == kCode;
                 break;
             default:
-                next = NextShownMemoColumn(col + 1, false, row);
+                next = nextShownMemo(col + 1, false, row);
                 break;
         }
     }

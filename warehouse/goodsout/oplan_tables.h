@@ -70,8 +70,8 @@ inline constexpr kit::GridStep kEnterSteps[] = {
 
 // Every stored row of a line shows its own values (expandCol -1): a split
 // line is one row per lot, each with its own quantity.
-inline constexpr kit::OrderGridSpec kGridSpec{kLine,    kStatus, kStatusWord, kCode, kLineLooks,
-                                              kEditors, 4,       5,           -1,    kEnterSteps};
+inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode,  kLineLooks, kEditors, 4,
+                                              5,     -1,      kEnterSteps, kStock, kMemo4,     kProcWord};
 
 // The header word of memo column k of the goods-out lines.
 template <int K>
@@ -125,10 +125,6 @@ constexpr Column kColumns[] = {
 // clang-format on
 static_assert(std::size(kColumns) == kOPlanCols && kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
-
-// The status editor's two items for a line's status code; empty when the
-// status cannot be changed here.
-std::array<const char*, 2> StatusItems(const std::string& code);
 
 // The most characters the text editor takes in a column (0: no limit).
 int TextLimit(int col, const std::string& edition);

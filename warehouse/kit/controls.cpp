@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,25 @@ QRect TwipsRect::pixels() const
 }
 
 namespace {
+
+// A click on a caption clicks its control, while that is enabled.
+class ClickOnCaption : public QObject {
+public:
+    ClickOnCaption(QWidget& caption, QAbstractButton& target) : QObject(&caption), target_(target)
+    {
+        caption.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && target_.isEnabled()) target_.click();
+        return false;
+    }
+
+private:
+    QAbstractButton& target_;
+};
 
 [[noreturn]] void fail(const QWidget* window, std::string_view what)
 {
@@ -205,6 +225,11 @@ ControlMap BuildControls(QWidget& window, std::span<const ControlSpec> rows)
         }
         applyStart(*w, row.start);
         map.widgets_.push_back(w);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].clicks) continue;
+        if (rows[i].kind != ControlKind::Label) fail(&window, std::string(rows[i].name) + " is no label to click");
+        new ClickOnCaption(*map.widgets_[i], map.get<QAbstractButton>(rows[i].clicks));
     }
     return map;
 }

@@ -15,6 +15,35 @@
 
 namespace kit {
 
+namespace {
+
+std::int64_t tenThousandths(double amount)
+{
+    return std::llround(amount * 10000.0);
+}
+
+}  // namespace
+
+std::string AmountText(double amount)
+{
+    return platform::vb::Format(amount, "#,###,###,##0");
+}
+
+void PageTotal::add(double amount)
+{
+    sum_ += tenThousandths(amount);
+}
+
+void PageTotal::change(double before, double after)
+{
+    sum_ += tenThousandths(after) - tenThousandths(before);
+}
+
+std::string PageTotal::text() const
+{
+    return AmountText(static_cast<double>(sum_) / 10000.0);
+}
+
 InquiryScreen::InquiryScreen(const char* formName, const char* caption, const ScreenContext& context,
                              PageControls paging, QWidget* parent)
     : GridScreen(formName, caption, context, parent), paging_(paging)

@@ -55,4 +55,14 @@ std::string ProcWord(const std::string& code)
     return code == "1" ? "する" : code == "0" ? "しない" : "";
 }
 
+std::string NoCellText(const std::string& stockNo, int cellFlag, int mixFlag)
+{
+    static constexpr const char* kCellKinds[] = {"固定棚、", "フリー棚、"};
+    static constexpr const char* kMixing[] = {"混載しない。", "混載する。", "混載する（ロット）。"};
+    std::string text = "利用可能の棚はありません！　倉庫番号「" + stockNo + "」、";
+    if (cellFlag >= 0 && cellFlag < 2) text += kCellKinds[cellFlag];
+    if (mixFlag >= 0 && mixFlag < 3) text += kMixing[mixFlag];
+    return text;
+}
+
 }  // namespace kit

@@ -1,12 +1,17 @@
 #include "warehouse/kit/list_print.h"
 
 #include "platform/text.h"
+#include "platform/ui/flex_grid.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
+#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/values/files.h"
 #include "warehouse/values/text.h"
+
+#include <QPushButton>
 
 namespace kit {
 namespace {
@@ -47,6 +52,33 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
     for (std::size_t i = 0; i < records.size(); ++i) engine.YvSetPrintData(records[i], i == 0 ? firstMethod : 0);
     engine.YvPrintLabel();
     return true;
+}
+
+std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const int> columns,
+                          const std::function<std::string(int col, const std::string& shown)>& field)
+{
+    std::string record;
+    for (const int col : columns) {
+        if (!record.empty()) record += ",";
+        const std::string shown = grid.textMatrix(row, col);
+        record += values::QuotePrintField(field ? field(col, shown) : shown);
+    }
+    return record;
+}
+
+void PrintGridList(const platform::ui::FlexGrid& grid, QPushButton& button, const char* formatKey,
+                   const std::function<std::string(int row)>& record, const std::optional<std::string>& lastRecord)
+{
+    if (grid.rows() < 2) {
+        frame::WarningBox(kNoDataToPrint);
+        return;
+    }
+    if (!frame::ConfirmBox(kPrintList)) return;
+    const OffWhileRunning running(button);
+    std::vector<std::string> records;
+    for (int r = 1; r < grid.rows(); ++r) records.push_back(record(r));
+    if (lastRecord) records.push_back(*lastRecord);
+    PrintFormatRecords(formatKey, std::nullopt, records, 1);
 }
 
 }  // namespace kit

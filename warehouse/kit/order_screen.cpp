@@ -3,11 +3,13 @@
 #include "platform/ui/units.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/values/text.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -249,6 +251,31 @@ bool OrderCombo::showLoaded()
     box_.setCurrentIndex(at);
     ready_ = ready;
     return true;
+}
+
+OrderCombo::Unsaved OrderCombo::settleUnsaved(bool unsaved, const std::function<bool()>& save, QWidget& grid)
+{
+    if (!unsaved) return Unsaved::None;
+    switch (frame::ConfirmBox3(kUnsavedQuestion)) {
+        case ui::Button::Yes:
+            box_.setEditText(QString::fromStdString(loaded_));
+            return save() ? Unsaved::Saved : Unsaved::Stay;
+        case ui::Button::No:
+            return Unsaved::Dropped;
+        default:
+            box_.setEditText(QString::fromStdString(loaded_));
+            if (!showLoaded()) grid.setFocus();
+            return Unsaved::Stay;
+    }
+}
+
+bool OrderCombo::readDated(const std::string& number, const QDate& stored, DatePicker& date,
+                           const std::function<void(const std::string&)>& read)
+{
+    date.setDate(stored.isValid() ? stored : DatePicker().date());
+    box_.setEditText(QString::fromStdString(number));
+    read(number);
+    return stored.isValid();
 }
 
 void OrderCombo::focusGained()

@@ -1,6 +1,7 @@
 #include "warehouse/kit/order_screen_base.h"
 
 #include "platform/ui/screen.h"
+#include "platform/vb.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
@@ -9,6 +10,7 @@
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/code_table.h"
+#include "warehouse/values/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,7 +68,37 @@ void OrderScreen::bindOrder(CellEditors::Hooks hooks)
     connect(&g, &FlexGrid::rowColChange, this, &OrderScreen::UpdateDeleteButton);
 }
 
-ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, std::function<void(const QString& typed)> typed)
+void OrderScreen::bindLines(LineHooks hooks)
+{
+    bindOrder({
+        .fill = std::move(hooks.fill),
+        .check =
+            [this, text = std::move(hooks.checkText), choice = std::move(hooks.checkChoice)](const CellEdit& e) {
+                return settleEditCheck(e, [&] {
+                    return e.kind == EditorKind::Text ? text(e.row, e.col, e.text) : choice(e.row, e.col, e.text);
+                });
+            },
+        .commit =
+            [this, text = std::move(hooks.takeText), choice = std::move(hooks.takeChoice),
+             statusCol = hooks.newStatusCol](const CellEdit& e, const TextCheck& check) {
+                switch (e.kind) {
+                    case EditorKind::Status:
+                        takeStatusEdit(e, statusCol);
+                        return;
+                    case EditorKind::Text:
+                        text(e.row, e.col, check);
+                        return;
+                    default:
+                        choice(e.row, e.col, e.text);
+                        UpdateDeleteButton();
+                        return;
+                }
+            },
+        .next = std::move(hooks.next),
+    });
+}
+
+ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, CodeLookUp codes)
 {
     auto* date = &control<DatePicker>(names_.orderDate);
     date->setChecked(true);
@@ -75,12 +107,33 @@ ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, std::fun
     auto* stock = &control<QComboBox>(stockBox);
     connect(order_->box().lineEdit(), &QLineEdit::textEdited, this, [stock] { stock->setCurrentIndex(0); });
 
-    auto& codes = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", ChangeRule::Typed);
+    auto& list = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", ChangeRule::Typed);
     editors_->make<QComboBox>(EditorKind::List, "cmb_List1", ChangeRule::Chosen);
     editors_->make<QLineEdit>(EditorKind::Text, "edt_List", ChangeRule::Typed);
     editors_->make<QComboBox>(EditorKind::Status, "cmb_Status", ChangeRule::Chosen);
-    connect(codes.lineEdit(), &QLineEdit::textEdited, this, std::move(typed));
-    return codes;
+    codeList_ = &list;
+    codes_ = std::move(codes);
+    connect(list.lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (editors_->isOpen(EditorKind::CodeList) && editors_->host(EditorKind::CodeList).col() == spec_.codeCol)
+            offerCodes(typed.toStdString());
+    });
+    return list;
+}
+
+void OrderScreen::openCodeList(const std::string& cell)
+{
+    offeredFor_.reset();
+    codeList_->setEditText(qs(cell));
+    offerCodes(cell);
+}
+
+void OrderScreen::offerCodes(const std::string& typed)
+{
+    if (offeredFor_ == typed) return;
+    std::optional<QStringList> items = codes_(typed);
+    if (!items) return;
+    offeredFor_ = typed;
+    codeList_->replaceItems(*items);
 }
 
 void OrderScreen::buildKindChoice(const char* kindBox, std::function<void(std::size_t kind)> chosen)
@@ -105,6 +158,55 @@ TextCheck OrderScreen::settleEditCheck(const CellEdit& edit, const std::function
     return checked;
 }
 
+namespace {
+
+// The status of a line the terminals hold, and the two it may be set to.
+struct StatusChoice {
+    int status;
+    int choices[2];
+};
+constexpr StatusChoice kStatusChoices[] = {{1, {0, 1}}, {4, {3, 4}}};
+
+const StatusChoice* StatusChoiceOf(const std::string& status)
+{
+    const std::string code = platform::vb::Trim(status);
+    for (const StatusChoice& c : kStatusChoices)
+        if (code == std::to_string(c.status)) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool OrderScreen::statusChangeable(int row) const
+{
+    return StatusChoiceOf(grid()->textMatrix(row, spec_.statusCol)) != nullptr;
+}
+
+void OrderScreen::fillStatusEditor(int row, int newStatusCol)
+{
+    QComboBox& status = editors_->list(EditorKind::Status);
+    status.clear();
+    if (const StatusChoice* choice = StatusChoiceOf(grid()->textMatrix(row, spec_.statusCol)))
+        for (const int code : choice->choices)
+            if (const StatusLook* look = lines_->FindStatus(std::to_string(code)))
+                status.addItem(qs(std::to_string(code) + "：" + look->word));
+    FindComboItem(status, grid()->textMatrix(row, newStatusCol), true);
+}
+
+void OrderScreen::startTypedLine(int row, bool entryRow, int newStatusCol, int noCol)
+{
+    FlexGrid& g = *grid();
+    if (g.textMatrix(row, spec_.statusCol).empty()) g.setTextMatrix(row, spec_.statusCol, "0");
+    g.setTextMatrix(row, newStatusCol, "0");
+    const StatusLook* open = lines_->FindStatus("0");
+    g.setTextMatrix(row, spec_.statusWordCol, open ? open->word : "");
+    if (entryRow) lines_->AppendNewEntryRow();
+    int above = 0;
+    for (int r = row - 1; r >= 1 && above == 0; --r)
+        if (lines_->IsGroupHeadRow(r) && !g.rowHidden(r)) above = values::ToLongOrZero(g.textMatrix(r, noCol));
+    g.setTextMatrix(row, noCol, std::to_string(above + 1));
+}
+
 void OrderScreen::takeStatusEdit(const CellEdit& edit, int codeCol)
 {
     const QComboBox& status = editors_->list(EditorKind::Status);
@@ -119,6 +221,20 @@ GridCell OrderScreen::nextOpenRow(int row, int furtherCol) const
     if (row < g.rows() - 1) ++row;
     while (row < g.rows() - 1 && StatusNumber(g.textMatrix(row, spec_.statusCol)) != 0) ++row;
     return {row, lines_->IsGroupHeadRow(row) ? spec_.codeCol : furtherCol};
+}
+
+bool OrderScreen::flatShelf(int row) const
+{
+    const std::string stock = platform::vb::Trim(grid()->textMatrix(row, spec_.stockCol));
+    return !stock.empty() && stockType(stock) == "9";
+}
+
+int OrderScreen::nextShownMemo(int from, bool flagSet, int row) const
+{
+    for (int c = from; c <= spec_.lastMemoCol; ++c)
+        if (!grid()->colHidden(c)) return c;
+    if (!flagSet && flatShelf(row)) return spec_.codeCol;
+    return spec_.flagCol;
 }
 
 const std::string& OrderScreen::LoadedOrderNo() const
@@ -182,24 +298,19 @@ void OrderScreen::orderTyped(const std::string& typed)
         grid()->setFocus();
         return;
     }
-    if (unsaved) {
-        const ui::Button answer = frame::ConfirmBox3(kUnsavedQuestion);
-        if (answer == ui::Button::Cancel) {
-            if (!order_->showLoaded()) grid()->setFocus();
+    switch (order_->settleUnsaved(unsaved, [this] { return saveOrder(); }, *grid())) {
+        case OrderCombo::Unsaved::Saved:
+            if (!newOrder) LoadOrder(LoadedOrderNo());
             return;
-        }
-        if (answer == ui::Button::Yes) {
-            box.setEditText(qs(LoadedOrderNo()));
-            if (saveOrder() && !newOrder) LoadOrder(LoadedOrderNo());
+        case OrderCombo::Unsaved::Stay:
             return;
-        }
+        default:
+            break;
     }
     const std::string when = storedOrderDate(typed);
-    const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
+    const QDate found = StoredDay(when);
     date->setEnabled(!found.isValid());
-    date->setDate(found.isValid() ? found : DatePicker().date());
-    box.setEditText(qs(typed));
-    LoadOrder(typed);
+    order_->readDated(typed, found, *date, [this](const std::string& n) { LoadOrder(n); });
     ui::doEvents();
     if (found.isValid())
         grid()->setFocus();

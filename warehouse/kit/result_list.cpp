@@ -5,6 +5,7 @@
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/files.h"
 #include "warehouse/values/text.h"
@@ -16,7 +17,6 @@ namespace kit {
 namespace {
 
 constexpr const char* kNothingToList = "印刷対象データがありません！";
-constexpr const char* kListQuestion = "リストを印刷します、よろしいですか？";
 
 // The list query's columns as the record takes them, in order; kQuantity
 // and kWorkState are the two fields made from their column.
@@ -71,7 +71,7 @@ void PrintResultList(const ResultList& list, const std::string& orderText, std::
         frame::WarningBox(kNothingToList);
         return;
     }
-    if (!frame::ConfirmBox(kListQuestion)) return;
+    if (!frame::ConfirmBox(kPrintList)) return;
     // The rows are read whole before the engine is called: nothing that
     // runs meanwhile can rewrite them.
     const std::vector<std::string> rows = frame::QueryResultLines(frame::program().paths.queryResultFile);

@@ -2,7 +2,6 @@
 
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
@@ -123,30 +122,18 @@ bool ResultScreen::enterKey(QWidget* focus)
 
 void ResultScreen::orderTyped(const std::string& typed)
 {
-    QComboBox& box = order_->box();
-    bool reload = false;
-    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
-        switch (frame::ConfirmBox3(kUnsavedQuestion)) {
-            case ui::Button::Yes:
-                box.setEditText(qs(LoadedOrderNo()));
-                if (!saveEdits()) return;
-                reload = true;
-                break;
-            case ui::Button::No:
-                dropEdits(typed);
-                return;
-            default:
-                box.setEditText(qs(LoadedOrderNo()));
-                if (!order_->showLoaded()) grid()->setFocus();
-                return;
-        }
+    const OrderCombo::Unsaved settled = order_->settleUnsaved(control<QPushButton>("SCmd_Confirm").isEnabled(),
+                                                              [this] { return saveEdits(); }, *grid());
+    if (settled == OrderCombo::Unsaved::Stay) return;
+    if (settled == OrderCombo::Unsaved::Dropped) {
+        dropEdits(typed);
+        return;
     }
-    const std::string number = reload ? LoadedOrderNo() : typed.substr(0, OrderCombo::kMaxLength);
+    const std::string number =
+        settled == OrderCombo::Unsaved::Saved ? LoadedOrderNo() : typed.substr(0, OrderCombo::kMaxLength);
     const std::string when = plannedDate(number);
-    const QDate found = QDate::fromString(qs(when.substr(0, 10)).replace('/', '-'), "yyyy-MM-dd");
-    control<DatePicker>("DTP_ZsDate").setDate(found.isValid() ? found : DatePicker().date());
-    box.setEditText(qs(number));
-    loadOrder(number);
+    const QDate found = StoredDay(when);
+    order_->readDated(number, found, control<DatePicker>("DTP_ZsDate"), [this](const std::string& n) { loadOrder(n); });
     ui::doEvents();
     if (found.isValid())
         grid()->setFocus();

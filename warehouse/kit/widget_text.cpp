@@ -19,4 +19,10 @@ std::string TrimmedText(const QWidget* w)
     return platform::vb::Trim(WidgetText(w));
 }
 
+QDate StoredDay(std::string_view text)
+{
+    QString day = qs(text).trimmed().left(10);
+    return QDate::fromString(day.replace('/', '-'), "yyyy-MM-dd");
+}
+
 }  // namespace kit

@@ -100,11 +100,11 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "Label17", .caption = "部門：", .rect = {9300, 870, 900, 300}, .parent = "ItemCon", .align = kRight},
     {.kind = ControlKind::ListCombo, .name = "Cmb_Dept", .rect = {10260, 840, 2400, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::CheckBox, .name = "Check1", .rect = {12840, 90, 300, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label14", .caption = "在庫がゼロ", .rect = {13140, 90, 2700, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label14", .caption = "在庫がゼロ", .rect = {13140, 90, 2700, 300}, .parent = "ItemCon", .clicks = "Check1"},
     {.kind = ControlKind::CheckBox, .name = "Check2", .rect = {12840, 480, 300, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label15", .caption = "在庫が基準在庫より少ない", .rect = {13140, 480, 2700, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label15", .caption = "在庫が基準在庫より少ない", .rect = {13140, 480, 2700, 300}, .parent = "ItemCon", .clicks = "Check2"},
     {.kind = ControlKind::CheckBox, .name = "Check3", .rect = {12840, 870, 300, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label161", .caption = "有効期限切れ", .rect = {13140, 870, 2700, 300}, .parent = "ItemCon"},
+    {.kind = ControlKind::Label, .name = "Label161", .caption = "有効期限切れ", .rect = {13140, 870, 2700, 300}, .parent = "ItemCon", .clicks = "Check3"},
     {.kind = ControlKind::Button, .name = "SearchBTN", .caption = "検索(F3)", .rect = {15960, 60, 1320, 480}, .parent = "ItemCon", .key = 3},
     {.kind = ControlKind::Button, .name = "Scmd_del0", .caption = "空棚記録削除", .rect = {15960, 600, 1320, 480}, .parent = "ItemCon"},
     {.kind = ControlKind::TextBox, .name = "PageEdit", .rect = {15960, 1200, 720, 330}, .limit = 6, .parent = "ItemCon", .align = kRight},
@@ -131,10 +131,6 @@ const kit::Handler<Frm_InStock> kHandlers[] = {
     {"Check1", &Frm_InStock::Check1_Click},
 };
 
-// A click on a caption toggles its box.
-constexpr std::pair<const char*, const char*> kCaptions[] = {
-    {"Label14", "Check1"}, {"Label15", "Check2"}, {"Label161", "Check3"}};
-
 std::string text(const QLineEdit& box)
 {
     return kit::TrimmedText(&box);
@@ -143,8 +139,7 @@ std::string text(const QLineEdit& box)
 // A date of the listing ("yyyy-mm-dd hh:mm..." or "yyyy/mm/dd") as "yyyy-mm-dd".
 std::string dayText(const std::string& value)
 {
-    const QString v = qs(value).trimmed().left(10).replace('/', '-');
-    const QDate d = QDate::fromString(v, "yyyy-MM-dd");
+    const QDate d = kit::StoredDay(value);
     return d.isValid() ? d.toString("yyyy-MM-dd").toStdString() : value;
 }
 
@@ -233,7 +228,6 @@ void Frm_InStock::buildHeaders()
 void Frm_InStock::connectHandlers()
 {
     bindHandlers<Frm_InStock>(kHandlers);
-    for (const auto& caption : kCaptions) control<QLabel>(caption.first).installEventFilter(this);
     struct Filter {
         const char* name;
         int Frm_InStock::*last;
@@ -355,7 +349,7 @@ void Frm_InStock::finishPage(int rows)
 {
     ui::FlexGrid& g = vsFG();
     g.setRedraw(false);
-    pageTotal_ = 0;
+    pageTotal_.clear();
     const bool zero = zeroStockMode();
     for (int r = 1; r <= rows; ++r) {
         for (int c : {kInDate, kOutDate, kCheckDate})
@@ -365,14 +359,14 @@ void Frm_InStock::finishPage(int rows)
         values::NormalizeDateText(expiry, false);
         g.setTextMatrix(r, kExpiry, expiry);
         const double amount = values::ToDoubleOrZero(g.textMatrix(r, kAmount));
-        pageTotal_ += instock::tenThousandths(amount);
-        g.setTextMatrix(r, kAmount, instock::amountText(amount));
+        pageTotal_.add(amount);
+        g.setTextMatrix(r, kAmount, kit::AmountText(amount));
         g.setCell(r, kGroup, std::to_string(r));
         g.setCell(r, kDelFlag, "0");
         if (zero && !g.textMatrix(r, kExpand).empty()) kit::ColorGridRowByStatus(g, r, 3);
     }
     g.setRedraw(true);
-    control<QLabel>("lbl_sumprice").setText(qs(instock::amountText(pageTotal_ / 10000.0)));
+    control<QLabel>("lbl_sumprice").setText(qs(pageTotal_.text()));
     control<QPushButton>("Scmd_Save").setEnabled(false);
     rowChange();
 }
@@ -417,14 +411,6 @@ void Frm_InStock::closeEvent(QCloseEvent* event)
 
 bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (const auto& [label, box] : kCaptions)
-            if (watched == &control<QLabel>(label)) {
-                auto* check = &control<QCheckBox>(box);
-                if (check->isEnabled()) check->click();
-                return false;
-            }
-    }
     if (watched == grid() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && vsFG().col() == kQty) {
         openByUser();

@@ -1,9 +1,10 @@
 // What the parts of the stock inquiry screen share beside its class: the
-// grid's column table, the amount arithmetic and texts.
+// grid's column table and the lot look-up's fields.
 #pragma once
 
 #include "platform/vb.h"
 #include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/stock/frm_instock.h"
 
 #include <cmath>
@@ -62,24 +63,7 @@ constexpr kit::ResultField<LotRecord> kLotFields[] = {
     {10, &LotRecord::WarehouseName}, {11, &LotRecord::Expiry},
 };
 
-// Amounts add up in ten-thousandths, so that a page total is exact.
-inline std::int64_t tenThousandths(double amount)
-{
-    return std::llround(amount * 10000.0);
-}
-
-inline std::string amountText(double amount)
-{
-    return platform::vb::Format(amount, "#,###,###,##0");
-}
-
-// A quantity as plain number text: 12.5, not 12.50.
-inline std::string plainNumber(double value)
-{
-    std::string t = platform::vb::Format(value, "0.##########");
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
-}
+using kit::PlainNumberText;
 
 // The text without its trailing blanks.
 inline std::string rightTrimmed(std::string text)

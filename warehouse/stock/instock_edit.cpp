@@ -12,6 +12,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/line_checks.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
 #include "warehouse/values/text.h"
@@ -42,18 +43,6 @@ std::string qtyText(const std::string& typed)
 bool isExpandMark(const std::string& mark)
 {
     return mark == "+" || mark == "-";
-}
-
-// The words of the rules by which no cell was found.
-std::string rulesText(const std::string& warehouse, std::int16_t cellFlag, std::int16_t mixFlag)
-{
-    std::string text = "利用可能の棚はありません！　倉庫番号「" + warehouse + "」、";
-    if (cellFlag == 0) text += "固定棚、";
-    if (cellFlag == 1) text += "フリー棚、";
-    if (mixFlag == 0) text += "混載しない。";
-    if (mixFlag == 1) text += "混載する。";
-    if (mixFlag == 2) text += "混載する（ロット）。";
-    return text;
 }
 
 }  // namespace
@@ -119,7 +108,7 @@ EditorKind Frm_InStock::fillEditor(int row, int col)
         if (hasStockRow) return EditorKind::None;
         const int found = lookUpCells(row, g.textMatrix(row, kCell).substr(0, 2), false);
         if (found < 1) {
-            frame::ErrorBox(rulesText(g.textMatrix(row, kStockNo), lastCellFlag_, lastMixFlag_));
+            frame::ErrorBox(kit::NoCellText(g.textMatrix(row, kStockNo), lastCellFlag_, lastMixFlag_));
             g.setTextMatrix(row, kCell, "");
             return EditorKind::None;
         }
@@ -275,9 +264,9 @@ void Frm_InStock::CommitTextEdit(int row, int col)
     const std::string itemQty = g.textMatrix(group, kQty);
     const double itemValue =
         platform::vb::IsNumeric(itemQty) ? values::ToDoubleOrZero(itemQty) + value - record->Qty : value;
-    g.setTextMatrix(group, kQty, instock::plainNumber(values::RoundQty(itemValue, values::kPartsQty)));
+    g.setTextMatrix(group, kQty, instock::PlainNumberText(values::RoundQty(itemValue, values::kPartsQty)));
     const bool numeric = platform::vb::IsNumeric(typed);
-    g.setTextMatrix(row, kQty, numeric ? instock::plainNumber(value) : std::string());
+    g.setTextMatrix(row, kQty, numeric ? instock::PlainNumberText(value) : std::string());
     record->Qty = value;
     g.setCellData(row, kQty, numeric ? formatted : std::string());
 }
@@ -299,7 +288,7 @@ bool Frm_InStock::TBChange(int row)
             if (LotRecord* lot = LotRecords.shownAt(g, r, kExpand)) lot->Qty = q;
             sum += q;
         }
-        g.setTextMatrix(red, kQty, instock::plainNumber(values::RoundQty(sum, values::kPartsQty)));
+        g.setTextMatrix(red, kQty, instock::PlainNumberText(values::RoundQty(sum, values::kPartsQty)));
     }
     kit::ColorGridRowByStatus(g, red, kRedRow);
     return true;
@@ -334,9 +323,9 @@ void Frm_InStock::SaveEnable()
     const double before = values::ToDoubleOrZero(g.textMatrix(head, kAmount));
     const double amount =
         values::ToDoubleOrZero(g.textMatrix(head, kQty)) * values::ToDoubleOrZero(g.textMatrix(head, kPrice));
-    pageTotal_ += instock::tenThousandths(amount) - instock::tenThousandths(before);
-    g.setTextMatrix(head, kAmount, instock::amountText(amount));
-    control<QLabel>("lbl_sumprice").setText(QString::fromStdString(instock::amountText(pageTotal_ / 10000.0)));
+    pageTotal_.change(before, amount);
+    g.setTextMatrix(head, kAmount, kit::AmountText(amount));
+    control<QLabel>("lbl_sumprice").setText(QString::fromStdString(pageTotal_.text()));
     for (int col : {kQty, kLot})
         if (g.textMatrix(row, col) != g.cellData(row, col)) {
             kit::ColorGridRowByStatus(g, row, kRedRow);

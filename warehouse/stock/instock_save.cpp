@@ -34,13 +34,11 @@ constexpr int kPrintColumns[] = {kStockNo, kStockName, kCell,     kCode,   kType
                                  kQty,     kMonthIn,   kMonthOut, kInDate, kOutDate,  kCheckDate,
                                  kLot,     kExpiry,    kPrice,    kAmount, kSupplier, kMemo1};
 constexpr int kTotalBlankFields = 14;
-// The first row starts the format's repeated fields.
-constexpr int kFirstRowMethod = 1;
 
 std::string plainQuantity(const std::string& shown)
 {
     const double q = values::ToDoubleOrZero(values::FormatQtyText(shown, 1, values::kPartsQty));
-    return instock::plainNumber(values::RoundQty(q, values::kPartsQty));
+    return instock::PlainNumberText(values::RoundQty(q, values::kPartsQty));
 }
 
 // The expiry as the stock rows keep it ("yyyymmdd"), from the shown
@@ -123,7 +121,7 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
                         .cellNo = r.Cell,
                         .lotNo = r.Lot,
                         .period = r.Expiry,
-                        .realNum = instock::plainNumber(values::RoundQty(r.Qty, values::kPartsQty)),
+                        .realNum = instock::PlainNumberText(values::RoundQty(r.Qty, values::kPartsQty)),
                         .quantityRead = r.QtyRead,
                         .deleted = r.DeleteMark});
         records.push_back(&r);
@@ -210,36 +208,18 @@ void Frm_InStock::Scmd_del0_Click()
     SearchBTN_Click();
 }
 
-std::string Frm_InStock::printRecord(int row) const
-{
-    const ui::FlexGrid& g = vsFG();
-    std::string record;
-    for (int col : kPrintColumns) {
-        if (!record.empty()) record += ",";
-        const std::string shown = g.textMatrix(row, col);
-        record += values::QuotePrintField(col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown);
-    }
-    return record;
-}
-
+// The list ends with the page total.
 void Frm_InStock::SCmd_Print_Click()
 {
-    ui::FlexGrid& g = vsFG();
-    if (g.rows() < 2) {
-        frame::WarningBox("印刷対象のデータがありません!");
-        return;
-    }
-    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    // A refused format leaves the button as it was, so that printing can be
-    // tried again once the format is there.
-    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
-    std::vector<std::string> records;
-    for (int r = 1; r < g.rows(); ++r) records.push_back(printRecord(r));
-    std::string last;
-    for (int i = 0; i < kTotalBlankFields; ++i) last += "\"\",";
-    last += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
-    records.push_back(last);
-    kit::PrintFormatRecords("ItemStockReport", std::nullopt, records, kFirstRowMethod);
+    std::string total;
+    for (int i = 0; i < kTotalBlankFields; ++i) total += "\"\",";
+    total += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
+    const auto record = [this](int r) {
+        return kit::GridRowRecord(vsFG(), r, kPrintColumns, [](int col, const std::string& shown) {
+            return col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown;
+        });
+    };
+    kit::PrintGridList(vsFG(), control<QPushButton>("SCmd_Print"), "ItemStockReport", record, total);
 }
 
 }  // namespace stock

@@ -5,7 +5,6 @@
 
 #include "frm_checkfact1_tables.h"
 #include "platform/ui/screen.h"
-#include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
@@ -234,28 +233,17 @@ bool Frm_CheckFact1::enterKey(QWidget* focus)
 // number that was typed is loaded, as the Enter asked.
 void Frm_CheckFact1::numberEntered(const std::string& typed)
 {
-    QComboBox& box = order_->box();
-    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
-        switch (frame::ConfirmBox3(kit::kUnsavedQuestion)) {
-            case ui::Button::Yes:
-                box.setEditText(kit::qs(LoadedOrderNo()));
-                if (!SCmd_Confirm_Click()) return;
-                break;
-            case ui::Button::No:
-                LoadLines(typed);
-                return;
-            default:
-                box.setEditText(kit::qs(LoadedOrderNo()));
-                if (!order_->showLoaded()) grid()->setFocus();
-                return;
-        }
+    const kit::OrderCombo::Unsaved settled = order_->settleUnsaved(
+        control<QPushButton>("SCmd_Confirm").isEnabled(), [this] { return SCmd_Confirm_Click(); }, *grid());
+    if (settled == kit::OrderCombo::Unsaved::Stay) return;
+    if (settled == kit::OrderCombo::Unsaved::Dropped) {
+        LoadLines(typed);
+        return;
     }
     check_->OrderNo = typed;
-    const QDate found = stocktakingDate(check_->GetOrdDate());
-    control<kit::DatePicker>("DTP_ZsDate").setDate(found.isValid() ? found : kit::DatePicker().date());
-    box.setEditText(kit::qs(typed));
-    LoadLines(typed);
-    if (found.isValid()) grid()->setFocus();
+    const auto read = [this](const std::string& number) { LoadLines(number); };
+    if (order_->readDated(typed, stocktakingDate(check_->GetOrdDate()), control<kit::DatePicker>("DTP_ZsDate"), read))
+        grid()->setFocus();
     control<QComboBox>("cmb_Stock").setCurrentIndex(0);
 }
 

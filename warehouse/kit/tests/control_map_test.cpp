@@ -104,6 +104,48 @@ TEST(ControlMapTest, RefusesATableWhoseParentIsNoEarlierPanel)
     EXPECT_THROW(BuildControls(b, twice), std::logic_error);
 }
 
+// A caption clicks its check box while the box is enabled; a caption that
+// names no button of the table, or a row that is no label, fails the build.
+TEST(ControlMapTest, ACaptionClicksItsBoxWhileTheBoxIsEnabled)
+{
+    testing::KitEnv env;
+    const ControlSpec rows[] = {
+        {.kind = ControlKind::CheckBox, .name = "Check1", .rect = {0, 0, 300, 300}},
+        {.kind = ControlKind::Label, .name = "Label14", .caption = "在庫がゼロ", .rect = {300, 0, 1500, 300}, .clicks = "Check1"},
+        {.kind = ControlKind::Label, .name = "Label1", .caption = "倉庫", .rect = {300, 300, 1500, 300}},
+    };
+    QWidget window;
+    const ControlMap map = BuildControls(window, rows);
+    window.show();
+    auto& box = map.get<QCheckBox>("Check1");
+    QTest::mouseClick(&map.get<QLabel>("Label14"), Qt::LeftButton);
+    EXPECT_TRUE(box.isChecked());
+    QTest::mouseClick(&map.get<QLabel>("Label1"), Qt::LeftButton);
+    EXPECT_TRUE(box.isChecked()) << "a plain label clicks nothing";
+    QTest::mouseClick(&map.get<QLabel>("Label14"), Qt::LeftButton);
+    EXPECT_FALSE(box.isChecked());
+    box.setEnabled(false);
+    QTest::mouseClick(&map.get<QLabel>("Label14"), Qt::LeftButton);
+    EXPECT_FALSE(box.isChecked()) << "a disabled box stays as it is";
+
+    const ControlSpec misspelt[] = {
+        {.kind = ControlKind::CheckBox, .name = "Check1"},
+        {.kind = ControlKind::Label, .name = "Label14", .clicks = "Check2"},
+    };
+    const ControlSpec noButton[] = {
+        {.kind = ControlKind::TextBox, .name = "txt_Name"},
+        {.kind = ControlKind::Label, .name = "Label14", .clicks = "txt_Name"},
+    };
+    const ControlSpec noLabel[] = {
+        {.kind = ControlKind::CheckBox, .name = "Check1"},
+        {.kind = ControlKind::Button, .name = "Scmd_Save", .clicks = "Check1"},
+    };
+    QWidget a, b, c;
+    EXPECT_THROW(BuildControls(a, misspelt), std::logic_error);
+    EXPECT_THROW(BuildControls(b, noButton), std::logic_error);
+    EXPECT_THROW(BuildControls(c, noLabel), std::logic_error);
+}
+
 TEST(ControlMapTest, StartsEachControlInItsRowsState)
 {
     testing::KitEnv env;
@@ -223,6 +265,34 @@ TEST(WidgetTextTest, ReadsEntryAndComboBoxes)
     EXPECT_EQ(WidgetText(&label), "") << "a label is no entry";
     EXPECT_EQ(qs("倉庫").toStdString(), "倉庫");
 }
+
+// The day a stored date or time begins with, whichever separator it was
+// written with; a text that begins with no whole date gives none.
+struct StoredDayCase {
+    std::string name;
+    std::string text;
+    QDate day;
+};
+WMS_CASE_PRINTS_NAME(StoredDayCase)
+
+class StoredDays : public ::testing::TestWithParam<StoredDayCase> {};
+
+TEST_P(StoredDays, TakeTheDayTheTextBeginsWith)
+{
+    EXPECT_EQ(StoredDay(GetParam().text), GetParam().day);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredDays,
+    ::testing::Values(StoredDayCase{"DatabaseTime", "2026-03-15 13:45:00", QDate(2026, 3, 15)},
+                      StoredDayCase{"Slashes", "2026/03/15", QDate(2026, 3, 15)},
+                      StoredDayCase{"SlashesAndTime", "2026/12/31 00:00:00", QDate(2026, 12, 31)},
+                      StoredDayCase{"Blanks", "  2026-03-15  ", QDate(2026, 3, 15)},
+                      StoredDayCase{"Empty", "", QDate()}, StoredDayCase{"Marker", "*", QDate()},
+                      StoredDayCase{"ShortDay", "2026/3/5", QDate()},
+                      StoredDayCase{"NoSuchDay", "2025-02-29", QDate()},
+                      StoredDayCase{"EightDigits", "20260315", QDate()}),
+    platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace kit

@@ -3,6 +3,7 @@
 // model is checked by Qt's tester throughout. Column widths under
 // [GridWidth] and the row colours.
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/list_print.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
 
@@ -274,6 +275,27 @@ TEST_F(Colours, StripesOnEvenRowsWhenGridColorIsOne)
     EXPECT_EQ(grid.cellBackColor(2, 0), platform::ui::kNoColor);
     StripeGridRows(grid, 1, 2, true);
     for (int r = 1; r < 7; ++r) EXPECT_EQ(grid.cellBackColor(r, 2), 0xFFFFFFu) << r;
+}
+
+// A row's print record: the named columns in their order, each quoted (a
+// double-byte text of odd length padded, a quote before a comma changed),
+// and each as the screen's field rule gives it.
+TEST(GridRowRecordTest, QuotesTheNamedColumnsInTheirOrder)
+{
+    testing::KitEnv env;
+    FlexGrid grid;
+    grid.setCols(4);
+    grid.setRows(2);
+    grid.setTextMatrix(1, 0, "1");
+    grid.setTextMatrix(1, 1, "C01");
+    grid.setTextMatrix(1, 2, "部品");
+    grid.setTextMatrix(1, 3, "在庫\",数");
+    constexpr int columns[] = {3, 1, 2};
+    EXPECT_EQ(GridRowRecord(grid, 1, columns), "\"在庫\xE2\x80\x9D,数 \",\"C01\",\"部品\"");
+    const auto prefixed = [](int col, const std::string& shown) { return col == 1 ? std::string("c") + shown : shown; };
+    constexpr int one[] = {1};
+    EXPECT_EQ(GridRowRecord(grid, 1, one, prefixed), "\"cC01\"");
+    EXPECT_EQ(GridRowRecord(grid, 1, {}), "") << "no columns, no fields";
 }
 
 }  // namespace

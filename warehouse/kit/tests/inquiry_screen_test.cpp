@@ -135,5 +135,31 @@ TEST(InquiryScreenTest, LeavingThePageBoxWithLettersWarnsAndKeepsTheFocus)
     EXPECT_EQ(env.boxes.unexpected(), 0);
 }
 
+// A page total follows every change of a row's amount: the old amount out,
+// the new one in, shown as the rows' amounts are.
+TEST(PageTotalTest, AddsAndChangesAmountsExactly)
+{
+    PageTotal total;
+    EXPECT_EQ(total.text(), "0");
+    total.add(1000.3);
+    total.add(2000.3);
+    EXPECT_EQ(total.text(), "3,001");
+    total.change(2000.3, 10);
+    EXPECT_EQ(total.text(), "1,010");
+    // A row typed over many times: each change takes the old amount out.
+    double amount = 10;
+    for (int i = 1; i <= 10000; ++i) {
+        const double next = 10 + i * 0.0001;
+        total.change(amount, next);
+        amount = next;
+    }
+    total.change(amount, 10.5);
+    total.add(-0.5);
+    EXPECT_EQ(total.text(), "1,010") << "1000.3 + 10.5 - 0.5";
+    total.clear();
+    EXPECT_EQ(total.text(), "0");
+    EXPECT_EQ(AmountText(1234567.4), "1,234,567");
+}
+
 }  // namespace
 }  // namespace kit

@@ -1,10 +1,15 @@
 // The order-screen skeleton's save: the walk over the marked lines and
-// what it reports, over a screen whose writes refuse where a case says.
+// what it reports, over a screen whose writes refuse where a case says;
+// the status editor, a typed line's start and the code list's offers.
 #include "warehouse/kit/order_screen_base.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
 
+#include "platform/ui/type_ahead_combo.h"
+
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <map>
@@ -12,10 +17,11 @@
 namespace kit {
 namespace {
 
-// Columns: 0 No., 1 code, 2 line, 3 status, 4 its word.
-constexpr StatusLook kStatuses[] = {{0, "未処理", 6}};
+// Columns: 0 No., 1 code, 2 line, 3 status, 4 its word, 5 the new status,
+// 6 the warehouse, 7 the memo, 8 the terminal flag.
+constexpr StatusLook kStatuses[] = {{0, "未処理", 6}, {1, "送信済", 1}, {3, "入庫済", 3}, {4, "検品中", 1}};
 constexpr EditorStep kEditors[] = {{1, EditorKind::Text, 1, 1, false}};
-constexpr OrderGridSpec kSpec{2, 3, 4, 1, kStatuses, kEditors, 4, 5};
+constexpr OrderGridSpec kSpec{2, 3, 4, 1, kStatuses, kEditors, 4, 5, -1, {}, 6, 7, 8};
 
 // clang-format off
 const ControlSpec kControls[] = {
@@ -25,6 +31,7 @@ const ControlSpec kControls[] = {
     {.kind = ControlKind::EditCombo, .name = "OrderBox", .rect = {0, 500, 2000, 330}, .limit = 16},
     {.kind = ControlKind::Label, .name = "Status", .rect = {2100, 500, 1200, 330}},
     {.kind = ControlKind::DateBox, .name = "OrderDate", .rect = {3400, 500, 1800, 330}},
+    {.kind = ControlKind::ListCombo, .name = "Stock", .rect = {5300, 500, 1800, 330}},
     {.kind = ControlKind::Grid, .name = "Lines", .rect = {0, 1000, 9000, 4000}},
 };
 // clang-format on
@@ -49,13 +56,39 @@ constexpr OrderScreen::OrderTexts kTexts{.deleteOrder = "伝票を削除しま�
 // 1 and the commit went through, as the record classes keep it.
 class FakeOrderScreen : public OrderScreen {
 public:
-    explicit FakeOrderScreen(const ScreenContext& c) : OrderScreen("Frm_Fake", "試験", c, kSpec, kNames, kTexts)
+    // byLines: the editors go through the instruction screens' line hooks,
+    // a text on column 6, a choice on column 7, each call noted in calls.
+    explicit FakeOrderScreen(const ScreenContext& c, bool byLines = false)
+        : OrderScreen("Frm_Fake", "試験", c, kSpec, kNames, kTexts)
     {
         buildControls(kControls);
-        bindOrder({.fill = [](int, int) { return EditorKind::None; }});
-        grid()->setCols(5);
+        if (byLines)
+            bindByLines();
+        else
+            bindOrder({.fill = [this](int row, int col) {
+                if (col != 1) return EditorKind::None;
+                openCodeList(grid()->textMatrix(row, col));
+                return EditorKind::CodeList;
+            }});
+        buildLineEditors("Stock", [this](const std::string& typed) -> std::optional<QStringList> {
+            lookedUp.push_back(typed);
+            if (typed.find('Z') != std::string::npos) return std::nullopt;
+            return QStringList{QString::fromStdString(typed + "1"), QString::fromStdString(typed + "2")};
+        });
+        grid()->setCols(9);
     }
+    using OrderScreen::codeList;
+    using OrderScreen::editors;
+    using OrderScreen::fillStatusEditor;
+    using OrderScreen::flatShelf;
+    using OrderScreen::nextShownMemo;
     using OrderScreen::order;
+    using OrderScreen::startTypedLine;
+    using OrderScreen::statusChangeable;
+    std::vector<std::string> lookedUp;
+    std::vector<std::string> calls;
+    // The warehouses whose type was asked for; "F" is a flat shelf.
+    mutable std::vector<std::string> typesAsked;
 
     std::vector<std::string> stored = {"A", "B", "C"};
     int refusedRow = 0;
@@ -92,8 +125,45 @@ protected:
     int listOrders() override { return 0; }
     std::string storedOrderDate(const std::string&) override { return "2026/01/05"; }
     bool removeOrder(const std::string&) override { return true; }
+    std::string stockType(const std::string& stockNo) const override
+    {
+        typesAsked.push_back(stockNo);
+        return stockNo == "F" ? "9" : "1";
+    }
 
 private:
+    void bindByLines()
+    {
+        const auto note = [this](const char* hook, int row, int col, const std::string& text) {
+            calls.push_back(std::string(hook) + " " + std::to_string(row) + "," + std::to_string(col) + " " + text);
+        };
+        bindLines({
+            .fill =
+                [this](int, int col) {
+                    if (col == 6) return EditorKind::Text;
+                    if (col != 7) return EditorKind::None;
+                    QComboBox& list = editors().list(EditorKind::List);
+                    list.clear();
+                    list.addItems({"01：部品倉庫", "02：製品倉庫"});
+                    return EditorKind::List;
+                },
+            .checkText =
+                [note](int row, int col, const std::string& text) {
+                    note("checkText", row, col, text);
+                    return TextCheck{.value = text + "!"};
+                },
+            .checkChoice =
+                [note](int row, int col, const std::string& text) {
+                    note("checkChoice", row, col, text);
+                    return TextCheck{.value = text};
+                },
+            .takeText = [note](int row, int col, const TextCheck& check) { note("takeText", row, col, check.value); },
+            .takeChoice = [note](int row, int col, const std::string& text) { note("takeChoice", row, col, text); },
+            .next = [](int, int) { return std::optional<GridCell>(); },
+            .newStatusCol = 5,
+        });
+    }
+
     // The marks taken into the stored lines, last row first so that the
     // rows still name their lines.
     void apply()
@@ -245,6 +315,159 @@ TEST(OrderScreenBase, AStoredOrderKeepsItsDateAndANewOneTakesOne)
     EXPECT_TRUE(screen.controls().get<QWidget>("OrderDate").isEnabled());
     EXPECT_EQ(screen.grid()->rows(), 2) << "only the entry row";
     EXPECT_EQ(screen.LoadedOrderNo(), "ORD2");
+}
+
+// A line the terminals hold may go back: a sent one to open, one under
+// inspection to done; no other status opens the editor.
+struct StatusCase {
+    const char* name;
+    const char* status;
+    std::vector<std::string> items;
+};
+const StatusCase kStatusCases[] = {
+    {"Sent", "1", {"0：未処理", "1：送信済"}},
+    {"SentWithBlanks", " 1 ", {"0：未処理", "1：送信済"}},
+    {"UnderInspection", "4", {"3：入庫済", "4：検品中"}},
+    {"Open", "0", {}},
+    {"Done", "3", {}},
+    {"NoStatus", "", {}},
+    {"NoNumber", "x", {}},
+};
+
+class StatusEditor : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusEditor, OffersTheTwoStatusesALineTheTerminalsHoldMayTake)
+{
+    const StatusCase& c = GetParam();
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    screen.grid()->setTextMatrix(1, 3, c.status);
+    screen.grid()->setTextMatrix(1, 5, c.items.empty() ? "" : c.items.back().substr(0, 1));
+    EXPECT_EQ(screen.statusChangeable(1), !c.items.empty());
+    screen.fillStatusEditor(1, 5);
+    const QComboBox& list = screen.editors().list(EditorKind::Status);
+    std::vector<std::string> items;
+    for (int i = 0; i < list.count(); ++i) items.push_back(list.itemText(i).toStdString());
+    EXPECT_EQ(items, c.items);
+    if (!c.items.empty()) {
+        EXPECT_EQ(list.currentText().toStdString(), c.items.back()) << "the row's new status chosen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusEditor, ::testing::ValuesIn(kStatusCases), platform::testing::CaseName{});
+
+TEST(OrderScreenBase, ATypedLineStartsOpenWithTheNumberAfterTheShownLineAbove)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    FlexGrid& g = *screen.grid();
+    ASSERT_EQ(g.rows(), 5) << "three lines and the entry row";
+    g.setRowHidden(3, true);
+    g.setTextMatrix(4, 1, "X");
+    screen.startTypedLine(4, true, 5, 0);
+    EXPECT_EQ(g.textMatrix(4, 0), "3") << "the hidden line is not counted";
+    EXPECT_EQ(g.textMatrix(4, 3), "0");
+    EXPECT_EQ(g.textMatrix(4, 4), "未処理");
+    EXPECT_EQ(g.textMatrix(4, 5), "0");
+    EXPECT_EQ(g.rows(), 6) << "a new entry row below";
+    EXPECT_TRUE(g.textMatrix(5, 1).empty());
+
+    // A stored line typed over keeps its status; only its new one starts open.
+    g.setTextMatrix(1, 3, "1");
+    g.setTextMatrix(1, 5, "1");
+    screen.startTypedLine(1, false, 5, 0);
+    EXPECT_EQ(g.textMatrix(1, 3), "1");
+    EXPECT_EQ(g.textMatrix(1, 5), "0");
+    EXPECT_EQ(g.textMatrix(1, 0), "1") << "the first line has none above";
+    EXPECT_EQ(g.rows(), 6);
+}
+
+TEST(OrderScreenBase, TheCodeListOffersWhatIsTypedAndKeepsItsItemsWhenNoneAreFound)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.show();
+    screen.LoadOrder("ORD1");
+    const auto items = [&] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < screen.codeList().count(); ++i) shown.push_back(screen.codeList().itemText(i).toStdString());
+        return shown;
+    };
+    ASSERT_EQ(screen.editors().open(1, 1), EditorKind::CodeList);
+    EXPECT_EQ(screen.lookedUp, std::vector<std::string>{"A"}) << "offered before any key";
+    EXPECT_EQ(items(), (std::vector<std::string>{"A1", "A2"}));
+    screen.codeList().lineEdit()->end(false);
+    QTest::keyClicks(screen.codeList().lineEdit(), "B");
+    EXPECT_EQ(screen.lookedUp.back(), "AB");
+    EXPECT_EQ(items(), (std::vector<std::string>{"AB1", "AB2"}));
+    QTest::keyClicks(screen.codeList().lineEdit(), "Z");  // over the completion
+    EXPECT_EQ(screen.lookedUp.back(), "ABZ");
+    EXPECT_EQ(items(), (std::vector<std::string>{"AB1", "AB2"})) << "a look-up that found none leaves the list";
+    // Opened again on the same text, the list is offered anew.
+    const std::size_t before = screen.lookedUp.size();
+    screen.editors().closeAll();
+    ASSERT_EQ(screen.editors().open(1, 1), EditorKind::CodeList);
+    EXPECT_EQ(screen.lookedUp.size(), before + 1);
+    // Typed while no code editor is open, nothing is looked up.
+    screen.editors().closeAll();
+    QTest::keyClicks(screen.codeList().lineEdit(), "Q");
+    EXPECT_EQ(screen.lookedUp.size(), before + 1);
+}
+
+// A row on a flat shelf keeps its terminal flag: past the shown memos the
+// walk ends at the flag, and an editor chain there goes on to the code.
+TEST(OrderScreenBase, TheMemoWalkEndsAtTheFlagAndOnAFlatShelfAtTheCode)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({});
+    screen.LoadOrder("ORD1");
+    FlexGrid& g = *screen.grid();
+    g.setTextMatrix(1, 6, " F ");
+    g.setTextMatrix(2, 6, "01");
+    EXPECT_TRUE(screen.flatShelf(1)) << "the warehouse is read without its blanks";
+    EXPECT_FALSE(screen.flatShelf(2));
+    EXPECT_FALSE(screen.flatShelf(3)) << "a row without warehouse lies on none";
+    EXPECT_EQ(screen.typesAsked, (std::vector<std::string>{"F", "01"})) << "nothing is asked for an empty warehouse";
+
+    EXPECT_EQ(screen.nextShownMemo(7, false, 1), 7) << "a shown memo comes first";
+    g.setColHidden(7, true);
+    EXPECT_EQ(screen.nextShownMemo(7, true, 1), 8) << "the flag, where the walk sets it";
+    EXPECT_EQ(screen.nextShownMemo(7, false, 1), 1) << "an editor chain on a flat shelf goes on to the code";
+    EXPECT_EQ(screen.nextShownMemo(7, false, 2), 8);
+    EXPECT_EQ(screen.nextShownMemo(8, false, 1), 1) << "past the last memo";
+}
+
+// Through the line hooks a typed text is checked and taken as its check
+// gave it, a choice likewise, and either marks its line changed and lets
+// the save run.
+TEST(OrderScreenBase, LineHooksCheckAndTakeEachEditByItsKind)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({}, true);
+    screen.show();
+    screen.LoadOrder("ORD1");
+    const FlexGrid& g = *screen.grid();
+    ASSERT_EQ(screen.editors().open(2, 6), EditorKind::Text);
+    QLineEdit& text = screen.editors().text();
+    text.setFocus();
+    QTest::keyClicks(&text, "12");
+    QTest::keyClick(&text, Qt::Key_Return);
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"checkText 2,6 12", "takeText 2,6 12!"}));
+    EXPECT_EQ(RowState(g, 2), GridRowState::Changed);
+    EXPECT_TRUE(screen.controls().get<QPushButton>("Save").isEnabled());
+
+    screen.calls.clear();
+    ASSERT_EQ(screen.editors().open(3, 7), EditorKind::List);
+    QComboBox& list = screen.editors().list(EditorKind::List);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Return);
+    const std::string chosen = list.currentText().toStdString();
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"checkChoice 3,7 " + chosen, "takeChoice 3,7 " + chosen}));
+    EXPECT_EQ(RowState(g, 3), GridRowState::Changed);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "warehouse/kit/order_screen.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -225,6 +228,72 @@ TEST_F(OrderBox, EnterOnADoubleByteNumberLoadsNothing)
     box->setEditText("ORD-2");
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(loads, std::vector<std::string>{"ORD-2"});
+}
+
+// A typed number while the save is on: Yes saves (the loaded number back
+// in the box first), No leaves the screen to drop its lines, Cancel and a
+// failed save keep the loaded number; nothing unsaved asks nothing.
+struct UnsavedCase {
+    const char* name;
+    bool unsaved;
+    platform::ui::Button answer;
+    bool saveStands;
+    OrderCombo::Unsaved settled;
+    bool saveRuns;
+    const char* boxText;  // after the question
+};
+const UnsavedCase kUnsavedCases[] = {
+    {"NothingUnsaved", false, platform::ui::Button::Yes, true, OrderCombo::Unsaved::None, false, "ORD-9"},
+    {"YesAndTheSaveStands", true, platform::ui::Button::Yes, true, OrderCombo::Unsaved::Saved, true, "ORD-1"},
+    {"YesAndTheSaveFails", true, platform::ui::Button::Yes, false, OrderCombo::Unsaved::Stay, true, "ORD-1"},
+    {"No", true, platform::ui::Button::No, true, OrderCombo::Unsaved::Dropped, false, "ORD-9"},
+    {"Cancel", true, platform::ui::Button::Cancel, true, OrderCombo::Unsaved::Stay, false, "ORD-1"},
+};
+
+class OrderBoxUnsaved : public OrderBox, public ::testing::WithParamInterface<UnsavedCase> {};
+
+TEST_P(OrderBoxUnsaved, AsksOnceAndSettlesByTheAnswer)
+{
+    const UnsavedCase& c = GetParam();
+    combo->setLoaded("ORD-1");
+    box->setEditText("ORD-9");
+    env.boxes.then(c.answer);
+    bool saved = false;
+    std::string textWhenSaved;
+    const OrderCombo::Unsaved settled = combo->settleUnsaved(c.unsaved, [&] {
+        saved = true;
+        textWhenSaved = box->currentText().toStdString();
+        return c.saveStands;
+    }, *other);
+    EXPECT_EQ(settled, c.settled);
+    EXPECT_EQ(saved, c.saveRuns);
+    if (c.saveRuns) {
+        EXPECT_EQ(textWhenSaved, "ORD-1") << "the save sees the loaded number";
+    }
+    EXPECT_EQ(box->currentText().toStdString(), c.boxText);
+    ASSERT_EQ(env.boxes.shown().size(), c.unsaved ? 1u : 0u);
+    if (c.unsaved) {
+        EXPECT_EQ(env.boxes.shown()[0].text, kUnsavedQuestion);
+    }
+    EXPECT_TRUE(loads.empty()) << "settling loads nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, OrderBoxUnsaved, ::testing::ValuesIn(kUnsavedCases), platform::testing::CaseName{});
+
+TEST_F(OrderBox, ANumberIsReadWithItsStoredDateOrToday)
+{
+    DatePicker date;
+    std::vector<std::string> read;
+    const auto reader = [&](const std::string& n) {
+        read.push_back(n + "@" + date.date().toString("yyyy-MM-dd").toStdString());
+    };
+    EXPECT_TRUE(combo->readDated("ORD-2", QDate(2026, 1, 5), date, reader));
+    EXPECT_EQ(box->currentText(), "ORD-2");
+    EXPECT_FALSE(combo->readDated("ORD-7", QDate(), date, reader));
+    EXPECT_EQ(box->currentText(), "ORD-7");
+    const std::string today = DatePicker().date().toString("yyyy-MM-dd").toStdString();
+    EXPECT_EQ(read, (std::vector<std::string>{"ORD-2@2026-01-05", "ORD-7@" + today})) << "the date is set before the read";
+    EXPECT_TRUE(loads.empty()) << "the number box's own load is not run";
 }
 
 }  // namespace

@@ -12,10 +12,6 @@
 #include <optional>
 #include <string>
 
-namespace platform::ui {
-class TypeAheadCombo;
-}  // namespace platform::ui
-
 namespace goodsin {
 
 class Cls_Input;
@@ -80,33 +76,26 @@ protected:
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
     void afterReload() override;
+    std::string stockType(const std::string& stockNo) const override;
 
 private:
     void buildGrid();
     kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
-    void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
     kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;
     kit::TextCheck CheckTextCell(int row, int col, const std::string& text);
     void takeComboCell(int row, int col, const std::string& text);
     void takeTextCell(int row, int col, const kit::TextCheck& check);
     void takeItemCode(int row, const std::string& code);
     std::optional<kit::GridCell> nextCell(int row, int col) const;
-    int NextShownMemoColumn(int from, bool flagSet) const;
-    bool FlatShelf(int row) const;
     void dropCellsOfOtherRows(int row);
-    void showKindOfWarehouse(int row);
-    void refillCodeList(const QString& typed);
-    void fillCodeList(const std::string& typed);
+    std::optional<QStringList> partCodes(const std::string& typed);
     bool takeLineValues(int head);
     bool takeRowValues(int row);
     std::int32_t writeChangedLine(int head);
 
     std::unique_ptr<Cls_Input> input_;
-    platform::ui::TypeAheadCombo* codeList_ = nullptr;
     std::string TargetTable = "t_item";
-    std::string LastCodeText;
 };
 
 }  // namespace goodsin

@@ -14,9 +14,6 @@
 #include <optional>
 #include <string>
 
-namespace platform::ui {
-class TypeAheadCombo;
-}  // namespace platform::ui
 namespace kit {
 class FoldedLines;
 }  // namespace kit
@@ -94,6 +91,7 @@ protected:
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
     void afterReload() override;
+    std::string stockType(const std::string& stockNo) const override;
     void beforeSave() override;
     void filterByWarehouse(const QComboBox& stockBox, int stockCol) override;
 
@@ -102,18 +100,12 @@ private:
     kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
     void fillList(QComboBox& list, int col);
-    kit::TextCheck checkEdit(const kit::CellEdit& edit);
-    void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
     kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;
     kit::TextCheck CheckTextCell(int row, int col, const std::string& text) const;
     void takeComboCell(int row, int col, const std::string& text);
     void takeItemCode(int row, const std::string& code);
     std::optional<kit::GridCell> nextCell(int row, int col) const;
-    int NextShownMemoColumn(int from, bool flagSet, int row) const;
-    bool FlatShelf(int row) const;
-    void showKindOfWarehouse(int row);
-    void refillCodeList(const QString& typed);
-    void fillCodeList(const std::string& typed);
+    std::optional<QStringList> itemCodes(const std::string& typed);
     void lookUpRow(int row);
     bool takeLineValues(int head);
     bool takeRowValues(int row);
@@ -125,9 +117,7 @@ private:
     std::unique_ptr<Cls_Output> output_;
     std::unique_ptr<kit::FoldedLines> folds_;
     bool ExpandAll = true;
-    platform::ui::TypeAheadCombo* codeList_ = nullptr;
     std::string TargetTable = "t_item";
-    std::string LastCodeText;
 };
 
 }  // namespace goodsout

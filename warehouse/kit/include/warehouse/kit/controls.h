@@ -70,6 +70,10 @@ struct ControlSpec {
     int key = 0;
     StartState start = StartState::Enabled;
     Anchor anchor = {};
+    // A Label's button or check box of the same table: a click on the
+    // label clicks it while it is enabled (a check box's caption beside
+    // it).
+    const char* clicks = nullptr;
 };
 
 // The controls a table built, by name. get<T> checks presence and kind and
@@ -107,8 +111,8 @@ private:
 
 // Builds the rows in order (a parent panel comes before its controls) and
 // sets their start states. Every control gets its row's name as
-// objectName. A parent that is no earlier Panel row, or a name used twice,
-// throws std::logic_error.
+// objectName. A parent that is no earlier Panel row, a name used twice, or
+// a label that clicks no button of the table throws std::logic_error.
 ControlMap BuildControls(QWidget& window, std::span<const ControlSpec> rows);
 
 // A row of a screen's handler table: the button (or check box) whose click

@@ -8,8 +8,26 @@
 #include "warehouse/kit/grid_screen.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kit {
+
+// The amount of a row as the inquiry screens show it: "#,###,###,##0".
+std::string AmountText(double amount);
+
+// The total of a page's amounts, added in ten-thousandths so that it stays
+// exact however often a row's amount changes.
+class PageTotal {
+public:
+    void clear() { sum_ = 0; }
+    void add(double amount);
+    // A row's amount changed from before to after.
+    void change(double before, double after);
+    std::string text() const;
+
+private:
+    std::int64_t sum_ = 0;
+};
 
 class InquiryScreen : public GridScreen {
     Q_OBJECT

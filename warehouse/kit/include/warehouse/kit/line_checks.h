@@ -1,5 +1,5 @@
 // What the order screens check alike in a typed line cell: a quantity, an
-// expiry, and the words of the terminal flag.
+// expiry, the words of the terminal flag, and why no cell was offered.
 #pragma once
 
 #include "warehouse/kit/cell_editors.h"
@@ -21,5 +21,10 @@ TextCheck CheckExpiry(const std::string& typed);
 std::string ProcWord(const std::string& code);
 // The terminal flag's list.
 inline constexpr const char* kProcItems[] = {"0：しない", "1：する"};
+
+// Why a cell list of the warehouse stayed empty: the warehouse and the
+// rules its cells are given by (cellFlag 0 fixed, 1 free; mixFlag 0 no
+// mixing, 1 mixing, 2 mixing by lot); a flag outside these names nothing.
+std::string NoCellText(const std::string& stockNo, int cellFlag, int mixFlag);
 
 }  // namespace kit

@@ -4,9 +4,17 @@
 // afresh), and one print at the end.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+class QPushButton;
+
+namespace platform::ui {
+class FlexGrid;
+}  // namespace platform::ui
 
 namespace kit {
 
@@ -24,5 +32,20 @@ bool LoadFormatOfKey(const char* formatKey);
 // firstMethod is the first record's method, the others' 0.
 bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
                         const std::vector<std::string>& records, int firstMethod = kFirstRecordMethod);
+
+// A grid row's print record: the cells of the columns in order, each as
+// field gives it from its column and shown text (as shown without one),
+// quoted and joined by commas.
+std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const int> columns,
+                          const std::function<std::string(int col, const std::string& shown)>& field = {});
+
+// A grid screen's list print through its button: a grid without rows is
+// said in a box and prints nothing; else, once the user agrees, the record
+// of each row from row 1 on and the last record, if any, print on the
+// format of formatKey with the button off meanwhile (and as it was after,
+// so that a refused format can be tried again).
+void PrintGridList(const platform::ui::FlexGrid& grid, QPushButton& button, const char* formatKey,
+                   const std::function<std::string(int row)>& record,
+                   const std::optional<std::string>& lastRecord = std::nullopt);
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/messages.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -152,7 +153,6 @@ struct MasterSpec {
 inline constexpr const char* kMasterChanged = "データが変更されています。保存しますか？";
 inline constexpr const char* kRequired = "必須なデータを入力してください。";
 inline constexpr const char* kNothingToPrint = "印刷対象データがありません！";
-inline constexpr const char* kPrintList = "リストを印刷します、よろしいですか？";
 inline constexpr const char* kRecordGone = "このデータは既に削除されています。画面を開き直してから入力してください。";
 // "他の部分に使われているので、" + count + "削除できません。"
 std::string InUseMessage(int count);

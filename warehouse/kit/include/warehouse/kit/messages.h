@@ -13,6 +13,9 @@ inline constexpr const char* kConfirmResultsQuestion =
 inline constexpr const char* kLineTakenTail =
     " は読み込んだ後に端末などで変更されました。何も書き込まれていません。伝票を読み直しました。";
 inline constexpr const char* kDeleteRows = "指定したデータを削除します、よろしいですか？";
+inline constexpr const char* kPrintList = "リストを印刷します、よろしいですか？";
+// A list print of a grid without rows.
+inline constexpr const char* kNoDataToPrint = "印刷対象のデータがありません!";
 // The first entry of a filter list: no filter.
 inline constexpr const char* kDash = "----------";
 

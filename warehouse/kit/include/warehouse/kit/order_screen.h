@@ -18,10 +18,13 @@
 #include <string_view>
 
 class QComboBox;
+class QDate;
+class QWidget;
 
 namespace kit {
 
 using platform::ui::FlexGrid;
+class DatePicker;
 
 // The mark of a row, kept as the row's value in the grid: saving adds New
 // rows, updates Changed ones, deletes Deleted ones and skips NewDeleted
@@ -87,6 +90,11 @@ struct OrderGridSpec {
     int expandCol = -1;
     // Enter on the grid; a column not in it moves to column 0.
     std::span<const GridStep> enterSteps = {};
+    // The line's warehouse, its last memo column and the terminal flag's
+    // column after the memos (-1: the screen has none).
+    int stockCol = -1;
+    int lastMemoCol = -1;
+    int flagCol = -1;
 };
 
 // Line groups: consecutive rows with the same line number form one line,
@@ -191,6 +199,22 @@ public:
     // query result file, nothing chosen, the typed text kept; no load runs
     // meanwhile.
     void refill(int count);
+
+    // What a typed number found on screen while the save is on: nothing to
+    // settle (the save is off), Yes and the save stood, No (the screen
+    // drops what it holds and reads the typed number), or Cancel and a
+    // failed save (the screen stays as it is).
+    enum class Unsaved { None, Saved, Dropped, Stay };
+    // The unsaved question before a typed number loads. Yes and Cancel put
+    // the loaded number back in the box before the save runs or the screen
+    // stays; on Cancel it is chosen in the list again, and focus goes to
+    // the grid when it is not listed.
+    Unsaved settleUnsaved(bool unsaved, const std::function<bool()>& save, QWidget& grid);
+    // A number read with the date it was stored with: the date box shows
+    // that date, today's when it has none, the box the number, and read
+    // loads it; whether there was a date.
+    bool readDated(const std::string& number, const QDate& stored, DatePicker& date,
+                   const std::function<void(const std::string&)>& read);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,9 +12,12 @@
 #include "warehouse/kit/order_screen.h"
 #include "warehouse/kit/result_command.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +99,21 @@ protected:
     // After buildControls: the order box, the lines over the grid and the
     // editors with the screen's hooks.
     void bindOrder(CellEditors::Hooks hooks);
+    // An instruction screen's line editors by kind: the status editor is
+    // the base's (its choice into newStatusCol); a typed text is checked
+    // and taken by the text hooks, a choice by the choice hooks, after
+    // which the delete button follows. Every check runs through
+    // settleEditCheck.
+    struct LineHooks {
+        std::function<EditorKind(int row, int col)> fill;
+        std::function<TextCheck(int row, int col, const std::string& text)> checkText;
+        std::function<TextCheck(int row, int col, const std::string& text)> checkChoice;
+        std::function<void(int row, int col, const TextCheck& check)> takeText;
+        std::function<void(int row, int col, const std::string& text)> takeChoice;
+        std::function<std::optional<GridCell>(int row, int col)> next;
+        int newStatusCol;
+    };
+    void bindLines(LineHooks hooks);
     CellEditors& editors() const { return *editors_; }
     OrderCombo& order() const { return *order_; }
 
@@ -103,10 +121,14 @@ protected:
     // the order date always ticked, the status label's face, a typed order
     // number putting the warehouse filter stockBox back to all, and the four
     // line editors (cmb_List, cmb_List1, edt_List, cmb_Status) over the
-    // grid. The code list it answers calls typed with what the user types
-    // (never with its own completion).
-    platform::ui::TypeAheadCombo& buildLineEditors(const char* stockBox,
-                                                   std::function<void(const QString& typed)> typed);
+    // grid. While the code list is open on the code column, what the user
+    // types (never its own completion) is offered anew through codes.
+    using CodeLookUp = std::function<std::optional<QStringList>(const std::string& typed)>;
+    platform::ui::TypeAheadCombo& buildLineEditors(const char* stockBox, CodeLookUp codes);
+    // The code list opened on a code cell: it shows the cell's text and
+    // offers the codes from it on before any key is typed.
+    void openCodeList(const std::string& cell);
+    platform::ui::TypeAheadCombo& codeList() const { return *codeList_; }
     // The article kinds "0:部品", "1:半製品", "2:製品" in kindBox, the
     // first chosen; chosen runs with each choice's index (0 to 2), the
     // first included.
@@ -116,13 +138,33 @@ protected:
     // closes its editor (the entry row's) empties its cell. The status
     // editor checks nothing.
     TextCheck settleEditCheck(const CellEdit& edit, const std::function<TextCheck()>& check);
+    // Whether the row's status (as loaded) may be changed here: a line sent
+    // to the terminals may go back to open, one under inspection back to
+    // done.
+    bool statusChangeable(int row) const;
+    // The status editor filled with the two statuses the row's line may
+    // take ("0：未処理", "1：送信済" for a sent one), the row's new status
+    // (newStatusCol) chosen.
+    void fillStatusEditor(int row, int newStatusCol);
     // The status chosen in the status editor, as code and word into codeCol
     // and the status word column; its line marked changed.
     void takeStatusEdit(const CellEdit& edit, int codeCol);
+    // A code taken on a row: an unstored row starts open (its new status
+    // in newStatusCol), the entry row becomes a line with a new entry row
+    // below it, and the row takes the number after the shown line above it
+    // in noCol.
+    void startTypedLine(int row, bool entryRow, int newStatusCol, int noCol);
     // The first open row below row (the entry row at the latest) and the
     // column an edit goes on at there: the code on a line's first row, else
     // furtherCol.
     GridCell nextOpenRow(int row, int furtherCol) const;
+    // Whether the row's warehouse is a flat shelf (of type "9"); a row
+    // without warehouse lies on none.
+    bool flatShelf(int row) const;
+    // The first shown memo column from `from` on, else the terminal flag;
+    // a row on a flat shelf keeps its flag, so an editor chain (flagSet
+    // clear) goes on to the code there.
+    int nextShownMemo(int from, bool flagSet, int row) const;
 
     // The order's stored rows appended to the grid below its header row,
     // each with its mark; the rows are read into memory before any event
@@ -152,6 +194,8 @@ protected:
     virtual int enterRule(int col) { return col + 1; }
     // After the order was read again by a save.
     virtual void afterReload() {}
+    // The type of a warehouse, as its master keeps it.
+    virtual std::string stockType(const std::string& /*stockNo*/) const { return {}; }
     // Before a save walks the grid: every row the save writes in place.
     virtual void beforeSave() {}
 
@@ -160,6 +204,9 @@ protected:
 
 private:
     void orderTyped(const std::string& typed);
+    // The codes from typed on, unless the list already offers them; a
+    // look-up that finds none leaves the list as it was.
+    void offerCodes(const std::string& typed);
     void reloadShown();
     QPushButton& button(const char* name) const;
 
@@ -169,6 +216,9 @@ private:
     std::unique_ptr<OrderGrid> lines_;
     std::unique_ptr<CellEditors> editors_;
     OrderCombo* order_ = nullptr;
+    platform::ui::TypeAheadCombo* codeList_ = nullptr;
+    CodeLookUp codes_;
+    std::optional<std::string> offeredFor_;
 };
 
 // The control names the instruction screens share, with their own buttons

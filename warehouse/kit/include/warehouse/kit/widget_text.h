@@ -1,6 +1,7 @@
 // Texts in and out of widgets, in one place.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -19,5 +20,10 @@ inline QString qs(std::string_view s)
 std::string WidgetText(const QWidget* w);
 // The same with the blanks of both ends cut (VB's Trim).
 std::string TrimmedText(const QWidget* w);
+
+// The day a stored date or time text begins with ("yyyy-mm-dd…" or
+// "yyyy/mm/dd…", blanks around it left out); an invalid date when it
+// begins with none.
+QDate StoredDay(std::string_view text);
 
 }  // namespace kit

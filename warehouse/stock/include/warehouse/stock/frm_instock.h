@@ -179,7 +179,6 @@ private:
     // Saving.
     bool saveStockGroup(int head, std::string& message);
     bool saveZeroRow(int row, std::string& message);
-    std::string printRecord(int row) const;
 
     std::unique_ptr<Cls_Total> total_;
     std::unique_ptr<parts::Cls_Item> item_;
@@ -196,8 +195,7 @@ private:
     int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
     // The decimals of the quantity columns, from the column table.
     std::vector<kit::GridNumberFormat> formats_;
-    // The page total, in ten-thousandths so that amounts add exactly.
-    std::int64_t pageTotal_ = 0;
+    kit::PageTotal pageTotal_;
 };
 
 }  // namespace stock
