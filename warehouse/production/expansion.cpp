@@ -223,6 +223,10 @@ private:
         if (merge_ == Merge::PerOrder || merge_ == Merge::PerRun) mergedDemand(l);
         if (l.unit.empty()) l.unit = "01";
         if (l.wholeBatches < 1) return;
+        // The product's recipe must still be readable before its batches
+        // are written.
+        if (o_.firstRow("SELECT count(*) FROM t_relation WHERE parent_cd = ?", {l.product}).empty())
+            throw records::RecordFault("レシピの行数を読めません: " + l.product);
         const std::int64_t manageId = mixing().NextManageId();
         must(manageId >= 0, "manageid");
         const int scaleMode = std::atoi(l.scaleMode.c_str());
