@@ -19,7 +19,10 @@ constexpr const char* kUnfinished = "COALESCE(status, '0') < '2'";
 
 Cls_Combination::Cls_Combination() : RecordBase("Cls_Combination"), commonFile_(resultFile_) {}
 
-Cls_Combination::~Cls_Combination() = default;
+Cls_Combination::~Cls_Combination()
+{
+    endRun();
+}
 
 std::int32_t Cls_Combination::nextIndexNo(const std::string& orderNo) const
 {

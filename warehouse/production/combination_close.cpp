@@ -24,6 +24,24 @@ constexpr const char* kDetailColumns =
     "stockcd, stockname, designation, maximum, minimum, tare, manageid, destno, macid, comment, stockbatch, "
     "weight1, workno, workflg, weightstatus, lackflg, checkflg, artflg, pic2b, maketime";
 
+// One close cycle at a time over the server's mixing tables: a session
+// lock from the copy to the end of the clean-up, given up with the session
+// when the program stops midway. The file database has one writer at a
+// time and no second workstation.
+const frame::DialectSql kTakeCycle{"SELECT CASE WHEN pg_try_advisory_lock(hashtext('t_combination_tmp')) THEN 1 "
+                                   "ELSE 0 END",
+                                   ""};
+const frame::DialectSql kEndCycle{"SELECT pg_advisory_unlock(hashtext('t_combination_tmp'))", ""};
+constexpr const char* kOtherCycle = "他の端末で調合実績の日次処理中です。しばらくしてからやり直してください。";
+
+// A row of the copy that is still in the live table x (a run that ran
+// after the copy was taken has closed it already).
+std::string stillLive(const std::string& x, const std::string& table, bool detail)
+{
+    return "EXISTS (SELECT 1 FROM " + table + " v WHERE v.designationid = " + x + ".designationid AND v.indexno = " +
+           x + ".indexno" + (detail ? " AND v.subindexno = " + x + ".subindexno" : "") + ")";
+}
+
 // A run's copy that no close ended (the program stopped in between) goes
 // with the first run a day later.
 constexpr auto kStaleRun = std::chrono::hours(24);
@@ -93,6 +111,12 @@ void Cls_Combination::dropSnapshot()
 
 bool Cls_Combination::takeSnapshot()
 {
+    const char* take = frame::sqlText(kTakeCycle);
+    if (run_.empty() && *take && firstField(take, {}) != "1") {
+        frame::LogLine(frame::kLogError, kOtherCycle);
+        frame::ErrorBox(kOtherCycle);
+        return false;
+    }
     frame::TransactionScope scope(connection_, frame::Claim::Write);
     if (run_.empty()) {
         run_ = newRunKey();
@@ -109,8 +133,15 @@ bool Cls_Combination::takeSnapshot()
                 kDetailColumns + ", ? FROM t_combination_detail",
             {run_});
     if (scope.Commit()) return true;
-    run_.clear();
+    endRun();
     return false;
+}
+
+void Cls_Combination::endRun()
+{
+    if (run_.empty()) return;
+    run_.clear();
+    if (const char* end = frame::sqlText(kEndCycle); *end) firstField(end, {});
 }
 
 std::int32_t Cls_Combination::GetDataForExport(std::int16_t FromDetail)
@@ -118,12 +149,13 @@ std::int32_t Cls_Combination::GetDataForExport(std::int16_t FromDetail)
     if (!takeSnapshot()) return records::kFailed;
     if (FromDetail)
         return toResultFile("SELECT " + exportFields("d", true) +
-                                " FROM t_combination_detail_tmp d WHERE d.run_key = ? AND " + closes("d") +
-                                " ORDER BY d.designationid, d.currentnum, d.orderflg, d.indexno, d.subindexno",
+                                " FROM t_combination_detail_tmp d WHERE d.run_key = ? AND " + closes("d") + " AND " +
+                                stillLive("d", "t_combination_detail", true) + " ORDER BY d.designationid, d.currentnum, d.orderflg, d.indexno, d.subindexno",
                             {run_});
     return toResultFile("SELECT " + exportFields("s", false) +
                             " FROM t_combination_tmp s WHERE s.run_key = ? AND COALESCE(s.status, '0') >= '2' AND " +
-                            closes("s") + " ORDER BY s.designationid, s.currentnum, s.orderflg, s.indexno",
+                            closes("s") + " AND " + stillLive("s", "t_combination", false) +
+                            " ORDER BY s.designationid, s.currentnum, s.orderflg, s.indexno",
                         {run_});
 }
 
@@ -136,12 +168,12 @@ std::int32_t Cls_Combination::BackToHistory(std::int16_t)
         "SELECT s.designationid AS orderno, s.indexno, 0 AS subindex, s.stockcd, s.stockbatch, s.designation, "
         "s.weight1, s.maketime AS orderdate, s.maketime AS realdate, s.status, s.workno, s.artcd, s.artbatch, "
         "s.workflg FROM t_combination_tmp s WHERE s.run_key = ? AND COALESCE(s.status, '0') >= '2' AND " +
-        closes("s") +
+        closes("s") + " AND " + stillLive("s", "t_combination", false) +
         " UNION SELECT d.designationid, d.indexno, d.subindexno, d.stockcd, d.stockbatch, s.designation, "
         "d.weight1, s.maketime, d.maketime, '2', d.workno, d.artcd, d.artbatch, d.workflg FROM "
         "t_combination_detail_tmp d LEFT JOIN t_combination_tmp s ON s.run_key = d.run_key AND s.designationid = "
         "d.designationid AND s.indexno = d.indexno AND s.orderflg = d.orderflg WHERE d.run_key = ? AND " +
-        closes("d");
+        closes("d") + " AND " + stillLive("d", "t_combination_detail", true);
     return changed(
         "INSERT INTO t_history (orderno, indexno, subindex, datadate, item_code, item_type, stock_no, cell_no, "
         "mix_no, lotno, denotenum, realnum, orderdate, realdate, sup_dest_code, reason_code, period, groupno, "
@@ -177,7 +209,7 @@ std::int32_t Cls_Combination::DeleteDataForReport(std::int16_t)
         if (lines < 0 || results < 0) return records::kFailed;
         dropSnapshot();
         if (!scope.Commit()) return records::kFailed;
-        run_.clear();
+        endRun();
         return lines + results;
     });
 }

@@ -59,6 +59,8 @@ public:
     std::string TotalNum;
 
     Cls_Combination();
+    // An open run's copy is left for the stale-run clean-up; its lock goes
+    // with it.
     ~Cls_Combination() override;
 
     void SetSqlFileName(const std::string& filename) { resultFile_ = filename; }
@@ -121,6 +123,8 @@ public:
 private:
     bool takeSnapshot();
     void dropSnapshot();
+    // Ends the open run: its key forgotten, the cycle's lock given up.
+    void endRun();
     std::int32_t nextIndexNo(const std::string& orderNo) const;
 
     std::string commonFile_;
