@@ -169,6 +169,37 @@ TEST_P(Mixing, TheResultsInquiryFiltersItsGroupsAndLists)
     EXPECT_EQ(mix_->GetLotData(), 0);
 }
 
+TEST_P(Mixing, TheInstructionScreenFindsItsLinesAndLookUps)
+{
+    goods("G1", "50");
+    db_->exec("INSERT INTO t_semigoods (code, symbol, name) VALUES ('H1', 'S', '半製品')");
+    db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('H1', 'S', '製品H1')");
+    db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g')");
+    recipe("G1", "M2", "2", 7.5, "0", 2);
+    line("A", 1, 1, "M1");
+    line("A", 2, 2, "M2");
+    line("B", 1, 1, "M1");
+    mix_->OrderNo = "A";
+    ASSERT_EQ(mix_->GetDatList(true), 2);
+    EXPECT_EQ(frame::NthField(resultLines()[1], 1, "\t") + " " + frame::NthField(resultLines()[1], 5, "\t") + " " +
+                  frame::NthField(resultLines()[1], 9, "\t") + " " + frame::NthField(resultLines()[1], 16, "\t"),
+              "2 M2 2026/02/03 2");
+    EXPECT_EQ(mix_->GetOrdDate(), "2026/02/03");
+    EXPECT_EQ(mix_->GetDj(""), 2);
+    EXPECT_DOUBLE_EQ(std::stod(mix_->GetBatchNum()), 4);  // 200 over a standard quantity of 50
+    mix_->CurrentNum = "2";
+    ASSERT_EQ(mix_->GetPrintList(), 1);
+    EXPECT_EQ(frame::NthField(resultLines()[0], 1, "\t") + " " + frame::NthField(resultLines()[0], 5, "\t"), "M2 g");
+    EXPECT_DOUBLE_EQ(std::stod(frame::NthField(resultLines()[0], 7, "\t")), 7.5);
+    EXPECT_EQ(mix_->GetTable("G1"), "t_goods");
+    EXPECT_EQ(mix_->GetTable("H1"), "t_semigoods");
+    EXPECT_EQ(mix_->GetTable("X"), "");
+    db_->exec("INSERT INTO t_output (orderno, indexno, item_code, procflag, status) VALUES ('S1', 1, 'M1', '1', '0'), "
+              "('S2', 1, 'M1', '0', '0')");
+    EXPECT_TRUE(mix_->IsOrderNoExistInOutput("S1"));
+    EXPECT_FALSE(mix_->IsOrderNoExistInOutput("S2"));
+}
+
 // The expansion writes its mixing lines into the table: numbers, batch
 // codes, one management number per material line.
 class ExpansionIntoTheTable : public CombinationTest<Dialect> {};
