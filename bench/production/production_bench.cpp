@@ -132,8 +132,8 @@ void fillMixing(TestDatabase& db)
             "artname, artbatch, artbatch2, stockcd, stockname, stockunit, designation, maximum, minimum, tare, "
             "weight1, status, stockbatch, workno) SELECT 'D' || ((i - 1) / 100), ((i - 1) % 100) + 1, "
             "(((i - 1) % 100) / 20) + 1, 5, ((i - 1) % 20) + 1, '2026-02-03 08:00:00', 'G1', 'product', 'L', 'S', "
-            "'M' || ((i - 1) % 20), 'material', '01', 10, 11, 9, 0, CASE WHEN ((i - 1) % 100) >= 80 THEN CASE WHEN "
-            "((i - 1) % 100) = 99 THEN '1' ELSE '2' END ELSE '2' END, 'B', 'op' FROM n");
+            "'M' || ((i - 1) % 20), 'material', '01', 10, 11, 9, 0, 0, CASE WHEN ((i - 1) % 100) = 99 THEN '1' ELSE '2' END, 'B', "
+            "'op' FROM n");
     db.exec("UPDATE t_combination SET weight1 = 10 WHERE status = '2'");
     db.exec(
         "INSERT INTO t_combination_detail (designationid, indexno, subindexno, orderflg, currentnum, totalnum, "

@@ -41,10 +41,9 @@ std::int32_t Cls_Combination::NextLineNo(const std::string& orderNo)
 
 std::int64_t Cls_Combination::NextManageId()
 {
-    const std::string row = firstRow("SELECT count(*), max(manageid) FROM t_combination", {});
-    if (row.empty()) return -1;
-    const std::string highest = frame::NthField(row, 2, "\t");
-    return highest.empty() ? 0 : values::ToLongOrZero(highest) + 1;
+    // One row always, read from the index's end.
+    const std::string next = firstField("SELECT COALESCE(max(manageid) + 1, 0) FROM t_combination", {});
+    return next.empty() ? -1 : values::ToLongOrZero(next);
 }
 
 bool Cls_Combination::Insert(const MixingLine& l)

@@ -32,6 +32,7 @@ const frame::DialectSql kTakeCycle{"SELECT CASE WHEN pg_try_advisory_lock(hashte
                                    "ELSE 0 END",
                                    ""};
 const frame::DialectSql kEndCycle{"SELECT pg_advisory_unlock(hashtext('t_combination_tmp'))", ""};
+const frame::DialectSql kAnalyzeCopies{"ANALYZE t_combination_tmp, t_combination_detail_tmp", ""};
 constexpr const char* kOtherCycle = "他の端末で調合実績の日次処理中です。しばらくしてからやり直してください。";
 
 // A row of the copy that is still in the live table x (a run that ran
@@ -132,9 +133,14 @@ bool Cls_Combination::takeSnapshot()
     execute(std::string("INSERT INTO t_combination_detail_tmp (") + kDetailColumns + ", run_key) SELECT " +
                 kDetailColumns + ", ? FROM t_combination_detail",
             {run_});
-    if (scope.Commit()) return true;
-    endRun();
-    return false;
+    if (!scope.Commit()) {
+        endRun();
+        return false;
+    }
+    // The copies fill and empty with every run: the server plans the
+    // cycle's statements on what they hold now.
+    if (const char* analyze = frame::sqlText(kAnalyzeCopies); *analyze) execute(analyze, {});
+    return true;
 }
 
 void Cls_Combination::endRun()
@@ -162,14 +168,15 @@ std::int32_t Cls_Combination::GetDataForExport(std::int16_t FromDetail)
 std::int32_t Cls_Combination::BackToHistory(std::int16_t)
 {
     if (run_.empty() && !takeSnapshot()) return records::kFailed;
-    // Lines at subindex 0, their results at their own subindexno; an
-    // order's numbers follow those of its earlier mixing history.
+    // Lines at subindex 0, their results at their own subindexno (from 1,
+    // so the two never meet); an order's numbers follow those of its
+    // earlier mixing history.
     const std::string rows =
         "SELECT s.designationid AS orderno, s.indexno, 0 AS subindex, s.stockcd, s.stockbatch, s.designation, "
         "s.weight1, s.maketime AS orderdate, s.maketime AS realdate, s.status, s.workno, s.artcd, s.artbatch, "
         "s.workflg FROM t_combination_tmp s WHERE s.run_key = ? AND COALESCE(s.status, '0') >= '2' AND " +
         closes("s") + " AND " + stillLive("s", "t_combination", false) +
-        " UNION SELECT d.designationid, d.indexno, d.subindexno, d.stockcd, d.stockbatch, s.designation, "
+        " UNION ALL SELECT d.designationid, d.indexno, d.subindexno, d.stockcd, d.stockbatch, s.designation, "
         "d.weight1, s.maketime, d.maketime, '2', d.workno, d.artcd, d.artbatch, d.workflg FROM "
         "t_combination_detail_tmp d LEFT JOIN t_combination_tmp s ON s.run_key = d.run_key AND s.designationid = "
         "d.designationid AND s.indexno = d.indexno AND s.orderflg = d.orderflg WHERE d.run_key = ? AND " +

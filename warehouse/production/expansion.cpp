@@ -231,11 +231,14 @@ private:
         must(manageId >= 0, "manageid");
         const int scaleMode = std::atoi(l.scaleMode.c_str());
         const double target = l.target;
+        // The order is held from the first number on, so that the batches
+        // take the numbers that follow it.
+        const std::int32_t firstLineNo = mixing().NextLineNo(l.orderNo);
+        must(firstLineNo > 0, "配合指示の行番号");
         for (std::int32_t n = 1; n <= l.wholeBatches; ++n) {
             const double rest = l.batches - (n - 1);
             const double fraction = rest >= 1 ? 1 : rest;
-            const std::int32_t lineNo = mixing().NextLineNo(l.orderNo);
-            must(lineNo > 0, "配合指示の行番号");
+            const std::int32_t lineNo = firstLineNo + n - 1;
             const auto round = [&](double v) { return values::RoundQty(fraction * v, values::kGoodsQty); };
             MixingLine m{.maketime = date_.value.value_or(""),
                          .artcd = l.product,

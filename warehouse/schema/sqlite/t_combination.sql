@@ -44,3 +44,5 @@ CREATE TABLE IF NOT EXISTS t_combination (
 );
 -- The close and the progress count look batches up by order and batch.
 CREATE INDEX IF NOT EXISTS t_combination_batch ON t_combination (designationid, currentnum, status);
+-- Each material line of an expansion takes the next management number.
+CREATE INDEX IF NOT EXISTS t_combination_manage ON t_combination (manageid);
