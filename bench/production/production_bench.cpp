@@ -50,10 +50,10 @@ public:
     std::size_t written = 0;
     std::int32_t NextLineNo(const std::string& orderNo) override { return highest[orderNo] + 1; }
     std::int64_t NextManageId() override { return manage++; }
-    bool Insert(const production::MixingLine& line) override
+    bool Insert(const std::vector<production::MixingLine>& lines) override
     {
-        highest[line.designationid] = line.indexno;
-        ++written;
+        for (const production::MixingLine& line : lines) highest[line.designationid] = line.indexno;
+        written += lines.size();
         return true;
     }
     bool HasOrder(const std::string& orderNo) override { return highest.count(orderNo) > 0; }

@@ -7,6 +7,8 @@
 #include "warehouse/stockrows/stock_rows.h"
 #include "warehouse/values/text.h"
 
+#include <algorithm>
+
 namespace production {
 namespace {
 
@@ -46,33 +48,50 @@ std::int64_t Cls_Combination::NextManageId()
     return next.empty() ? -1 : values::ToLongOrZero(next);
 }
 
-bool Cls_Combination::Insert(const MixingLine& l)
+bool Cls_Combination::Insert(const std::vector<MixingLine>& lines)
 {
-    if (!fits("Insert", kTable,
-              {{"designationid", l.designationid},
-               {"artcd", l.artcd},
-               {"artname", l.artname},
-               {"artbatch", l.artbatch},
-               {"artbatch2", l.artbatch2},
-               {"stockcd", l.stockcd},
-               {"stockname", l.stockname},
-               {"stockunit", l.stockunit},
-               {"comment", l.comment},
-               {"macid", l.macid},
-               {"workno", l.workno}}))
-        return false;
-    return execute(
-        "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
-        "maximum, minimum, tare, manageid, designationid, orderflg, workstatus, comment, stockunit, macid, indexno, "
-        "currentnum, totalnum, artbatch2, precedenceway, measureway, workno) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {frame::SqlValue::timestamp(frame::BoundDateTime(l.maketime)), l.artcd, l.artname, l.stockcd, l.stockname,
-         l.artbatch, decimalValue(l.designation), decimalValue(l.maximum), decimalValue(l.minimum),
-         decimalValue(l.tare), frame::SqlValue::integer(l.manageid), l.designationid,
-         frame::SqlValue::integer(l.orderflg), frame::SqlValue::integer(l.workstatus), l.comment, l.stockunit,
-         l.macid, frame::SqlValue::integer(l.indexno), frame::SqlValue::integer(l.currentnum),
-         frame::SqlValue::integer(l.totalnum), l.artbatch2, frame::SqlValue::integer(l.precedenceway),
-         frame::SqlValue::integer(l.measureway), l.workno});
+    for (const MixingLine& l : lines)
+        if (!fits("Insert", kTable,
+                  {{"designationid", l.designationid},
+                   {"artcd", l.artcd},
+                   {"artname", l.artname},
+                   {"artbatch", l.artbatch},
+                   {"artbatch2", l.artbatch2},
+                   {"stockcd", l.stockcd},
+                   {"stockname", l.stockname},
+                   {"stockunit", l.stockunit},
+                   {"comment", l.comment},
+                   {"macid", l.macid},
+                   {"workno", l.workno}}))
+            return false;
+    // Up to kRowsPerInsert lines a statement: the batches of a material
+    // cost one round trip, within the parameters both databases take.
+    constexpr std::size_t kRowsPerInsert = 32;
+    constexpr const char* kRow = "(?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    for (std::size_t from = 0; from < lines.size(); from += kRowsPerInsert) {
+        const std::size_t to = std::min(lines.size(), from + kRowsPerInsert);
+        std::string sql =
+            "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
+            "maximum, minimum, tare, manageid, designationid, orderflg, workstatus, comment, stockunit, macid, "
+            "indexno, currentnum, totalnum, artbatch2, precedenceway, measureway, workno) VALUES ";
+        frame::SqlParams params;
+        params.reserve((to - from) * 24);
+        for (std::size_t i = from; i < to; ++i) {
+            const MixingLine& l = lines[i];
+            sql += i == from ? kRow : std::string(", ") + kRow;
+            params.insert(params.end(),
+                          {frame::SqlValue::timestamp(frame::BoundDateTime(l.maketime)), l.artcd, l.artname,
+                           l.stockcd, l.stockname, l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
+                           decimalValue(l.minimum), decimalValue(l.tare), frame::SqlValue::integer(l.manageid),
+                           l.designationid, frame::SqlValue::integer(l.orderflg),
+                           frame::SqlValue::integer(l.workstatus), l.comment, l.stockunit, l.macid,
+                           frame::SqlValue::integer(l.indexno), frame::SqlValue::integer(l.currentnum),
+                           frame::SqlValue::integer(l.totalnum), l.artbatch2, frame::SqlValue::integer(l.precedenceway),
+                           frame::SqlValue::integer(l.measureway), l.workno});
+        }
+        if (!execute(sql, params)) return false;
+    }
+    return true;
 }
 
 bool Cls_Combination::HasOrder(const std::string& orderNo)

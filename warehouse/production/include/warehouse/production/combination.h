@@ -117,7 +117,7 @@ public:
     // The expansion's writes.
     std::int32_t NextLineNo(const std::string& orderNo) override;
     std::int64_t NextManageId() override;
-    bool Insert(const MixingLine& line) override;
+    bool Insert(const std::vector<MixingLine>& lines) override;
     bool HasOrder(const std::string& orderNo) override;
 
 private:
