@@ -249,5 +249,38 @@ TEST_P(ExpansionIntoTheTable, ARefusedMixingLineLeavesNothingAndTheOrderOpen)
     EXPECT_EQ(one("SELECT status FROM t_product WHERE orderno = 'P1'"), "0");
 }
 
+// More batches than one statement writes: the numbers follow on, and a
+// line refused in a later statement takes the earlier ones with it.
+TEST_P(ExpansionIntoTheTable, ManyBatchesTakeTheFollowingNumbersAllOrNone)
+{
+    goods("G1");
+    item("M1");
+    item("M2");
+    recipe("G1", "M1", "2", 600, "0", 1);
+    recipe("G1", "M2", "2", 400, "0", 2);
+    orderLine("P1", "G1", "70", "1");
+    line("P1", 1, 1);  // an imported line before the expansion, management number 0
+    refuse("refuse_late", "INSERT ON t_combination", "NEW.indexno = 41");
+    EXPECT_EQ(order_->Export("P1", "2026/02/03"), 0);
+    EXPECT_EQ(count("t_combination"), "1");
+    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_product WHERE orderno = 'P1'"), "0");
+    db_->exec(db_->dialect() == Dialect::PostgreSQL ? "DROP TRIGGER refuse_late ON t_combination"
+                                                    : "DROP TRIGGER refuse_late");
+    ASSERT_EQ(order_->Export("P1", "2026/02/03"), 1);
+    const auto rows = db_->query("SELECT indexno, currentnum, totalnum, stockcd, artbatch, manageid FROM "
+                                 "t_combination WHERE indexno > 1 ORDER BY indexno");
+    ASSERT_EQ(rows.size(), 140u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int batch = static_cast<int>(i % 70) + 1;
+        const std::string material = i < 70 ? "M1" : "M2";
+        EXPECT_EQ(rows[i][0] + " " + rows[i][1] + "/" + rows[i][2] + " " + rows[i][3] + " " + rows[i][4] + " " +
+                      rows[i][5],
+                  std::to_string(i + 2) + " " + std::to_string(batch) + "/70 " + material + " L100-" +
+                      std::to_string(batch) + " " + (i < 70 ? "1" : "2"))
+            << "row " << i;
+    }
+}
+
 }  // namespace
 }  // namespace production::testing
