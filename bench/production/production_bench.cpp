@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -59,35 +60,10 @@ public:
     bool HasOrder(const std::string& orderNo) override { return highest.count(orderNo) > 0; }
 };
 
+// The day's expansion, its mixing lines kept by Mixing: counted in memory,
+// or written into the mixing table by its record class.
+template <class Mixing>
 void expandOrders(benchmark::State& state, Dialect d)
-{
-    Fixture* f = fixtureOrSkip(state, d, fillOrders);
-    if (!f) return;
-    platform::ui::ScriptedResponder boxes;
-    for (auto _ : state) {
-        state.PauseTiming();
-        f->db->exec("DELETE FROM t_output");
-        f->db->exec("DELETE FROM t_lack");
-        f->db->exec("UPDATE t_product SET status = '0'");
-        CountedMixing mixing;
-        production::Cls_produce order;
-        order.setMixingLines(&mixing);
-        order.OrderDate = "2026/02/03";
-        state.ResumeTiming();
-        for (int n = 1; n <= kOrders; ++n)
-            if (order.Export("P" + std::to_string(n), "2026-02-03") != 1) {
-                state.SkipWithError("an order was not expanded");
-                return;
-            }
-        if (mixing.written != static_cast<std::size_t>(kOrders * kMaterials * kBatches))
-            state.SkipWithError("not every mixing line was written");
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kOrders * kMaterials * kBatches);
-}
-
-[[maybe_unused]] const bool kExpand = onBothDatabases("ExpandOrders", expandOrders);
-
-void expandOrdersIntoTheTable(benchmark::State& state, Dialect d)
 {
     Fixture* f = fixtureOrSkip(state, d, fillOrders);
     if (!f) return;
@@ -98,7 +74,7 @@ void expandOrdersIntoTheTable(benchmark::State& state, Dialect d)
         f->db->exec("DELETE FROM t_lack");
         f->db->exec("DELETE FROM t_combination");
         f->db->exec("UPDATE t_product SET status = '0'");
-        production::Cls_Combination mixing;
+        Mixing mixing;
         production::Cls_produce order;
         order.setMixingLines(&mixing);
         order.OrderDate = "2026/02/03";
@@ -108,14 +84,26 @@ void expandOrdersIntoTheTable(benchmark::State& state, Dialect d)
                 state.SkipWithError("an order was not expanded");
                 return;
             }
+        state.PauseTiming();
+        std::size_t written = 0;
+        if constexpr (std::is_same_v<Mixing, CountedMixing>) {
+            written = mixing.written;
+        } else {
+            const auto rows = f->db->query("SELECT count(*) FROM t_combination");
+            written = rows.empty() ? 0 : std::stoul(rows[0][0]);
+        }
+        state.ResumeTiming();
+        if (written != static_cast<std::size_t>(kOrders * kMaterials * kBatches)) {
+            state.SkipWithError("not every mixing line was written");
+            return;
+        }
     }
-    const auto rows = f->db->query("SELECT count(*) FROM t_combination");
-    if (rows.empty() || rows[0][0] != std::to_string(kOrders * kMaterials * kBatches))
-        state.SkipWithError("not every mixing line was written");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kOrders * kMaterials * kBatches);
 }
 
-[[maybe_unused]] const bool kExpandIntoTable = onBothDatabases("ExpandOrdersIntoTheTable", expandOrdersIntoTheTable);
+[[maybe_unused]] const bool kExpand = onBothDatabases("ExpandOrders", expandOrders<CountedMixing>);
+[[maybe_unused]] const bool kExpandIntoTable =
+    onBothDatabases("ExpandOrdersIntoTheTable", expandOrders<production::Cls_Combination>);
 
 // 1000 orders of 5 batches of 20 lines: 100 000 lines. Every batch but the
 // last of each order is finished, and every finished line has one result

@@ -202,17 +202,26 @@ TEST_P(Mixing, TheInstructionScreenFindsItsLinesAndLookUps)
 
 // The expansion writes its mixing lines into the table: numbers, batch
 // codes, one management number per material line.
-class ExpansionIntoTheTable : public CombinationTest<Dialect> {};
+class ExpansionIntoTheTable : public CombinationTest<Dialect> {
+protected:
+    // G1 of M1 (600) and M2 (400): a batch weight of 1 makes B the order
+    // quantity.
+    void SetUp() override
+    {
+        CombinationTest<Dialect>::SetUp();
+        if (!db_) return;
+        goods("G1");
+        item("M1");
+        item("M2");
+        recipe("G1", "M1", "2", 600, "0", 1);
+        recipe("G1", "M2", "2", 400, "0", 2);
+    }
+};
 INSTANTIATE_TEST_SUITE_P(Dialects, ExpansionIntoTheTable, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          records::testing::dialectName);
 
 TEST_P(ExpansionIntoTheTable, WritesEveryBatchOfEveryMaterial)
 {
-    goods("G1");
-    item("M1");
-    item("M2");
-    recipe("G1", "M1", "2", 600, "0", 1);
-    recipe("G1", "M2", "2", 400, "0", 2);
     orderLine("P1", "G1", "2.3", "1");
     ASSERT_EQ(order_->Export("P1", "2026/02/03"), 1);
     std::vector<std::string> rows;
@@ -234,11 +243,6 @@ TEST_P(ExpansionIntoTheTable, WritesEveryBatchOfEveryMaterial)
 
 TEST_P(ExpansionIntoTheTable, ARefusedMixingLineLeavesNothingAndTheOrderOpen)
 {
-    goods("G1");
-    item("M1");
-    item("M2");
-    recipe("G1", "M1", "2", 600, "0", 1);
-    recipe("G1", "M2", "2", 400, "0", 2);
     orderLine("P1", "G1", "2.3", "1");
     // The fifth mixing line is refused.
     refuse("refuse_fifth", "INSERT ON t_combination", "NEW.indexno = 5");
@@ -253,11 +257,6 @@ TEST_P(ExpansionIntoTheTable, ARefusedMixingLineLeavesNothingAndTheOrderOpen)
 // line refused in a later statement takes the earlier ones with it.
 TEST_P(ExpansionIntoTheTable, ManyBatchesTakeTheFollowingNumbersAllOrNone)
 {
-    goods("G1");
-    item("M1");
-    item("M2");
-    recipe("G1", "M1", "2", 600, "0", 1);
-    recipe("G1", "M2", "2", 400, "0", 2);
     orderLine("P1", "G1", "70", "1");
     line("P1", 1, 1);  // an imported line before the expansion, management number 0
     refuse("refuse_late", "INSERT ON t_combination", "NEW.indexno = 41");
