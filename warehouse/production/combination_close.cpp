@@ -48,16 +48,16 @@ std::string stillLive(const std::string& x, const std::string& table, bool detai
 constexpr auto kStaleRun = std::chrono::hours(24);
 
 // The batch of the copy's row x (t_combination_tmp or
-// t_combination_detail_tmp, run_key x.run_key) closes in the run: the copy
-// holds no unfinished line of it and neither do the live lines. Batches are
-// (order, batch) pairs.
+// t_combination_detail_tmp) closes in the run: neither the run's copy
+// (bound as the one parameter) nor the live lines hold an unfinished line
+// of it. Batches are (order, batch) pairs; the open ones are read once for
+// the statement.
 std::string closes(const std::string& x)
 {
-    return "NOT EXISTS (SELECT 1 FROM t_combination_tmp u WHERE u.run_key = " + x +
-           ".run_key AND u.designationid = " + x + ".designationid AND u.currentnum = " + x +
-           ".currentnum AND COALESCE(u.status, '0') < '2') AND NOT EXISTS (SELECT 1 FROM t_combination l WHERE "
-           "l.designationid = " +
-           x + ".designationid AND l.currentnum = " + x + ".currentnum AND COALESCE(l.status, '0') < '2')";
+    return "NOT EXISTS (SELECT 1 FROM (SELECT u.designationid, u.currentnum FROM t_combination_tmp u WHERE "
+           "u.run_key = ? AND COALESCE(u.status, '0') < '2' UNION SELECT l.designationid, l.currentnum FROM "
+           "t_combination l WHERE COALESCE(l.status, '0') < '2') o WHERE o.designationid = " +
+           x + ".designationid AND o.currentnum = " + x + ".currentnum)";
 }
 
 // The material's unit code, of its lowest type when the code is kept under
@@ -157,12 +157,12 @@ std::int32_t Cls_Combination::GetDataForExport(std::int16_t FromDetail)
         return toResultFile("SELECT " + exportFields("d", true) +
                                 " FROM t_combination_detail_tmp d WHERE d.run_key = ? AND " + closes("d") + " AND " +
                                 stillLive("d", "t_combination_detail", true) + " ORDER BY d.designationid, d.currentnum, d.orderflg, d.indexno, d.subindexno",
-                            {run_});
+                            {run_, run_});
     return toResultFile("SELECT " + exportFields("s", false) +
                             " FROM t_combination_tmp s WHERE s.run_key = ? AND COALESCE(s.status, '0') >= '2' AND " +
                             closes("s") + " AND " + stillLive("s", "t_combination", false) +
                             " ORDER BY s.designationid, s.currentnum, s.orderflg, s.indexno",
-                        {run_});
+                        {run_, run_});
 }
 
 std::int32_t Cls_Combination::BackToHistory(std::int16_t)
@@ -191,7 +191,7 @@ std::int32_t Cls_Combination::BackToHistory(std::int16_t)
             rows +
             ") r LEFT JOIN (SELECT orderno, max(indexno) + 1 AS base FROM t_history WHERE sag_ku = '4' GROUP BY "
             "orderno) h ON h.orderno = r.orderno",
-        {frame::NowText(), run_, run_});
+        {frame::NowText(), run_, run_, run_, run_});
 }
 
 std::int32_t Cls_Combination::DeleteDataForReport(std::int16_t)
@@ -206,13 +206,13 @@ std::int32_t Cls_Combination::DeleteDataForReport(std::int16_t)
                     "AND s.designationid = t_combination.designationid AND s.indexno = t_combination.indexno AND "
                     "COALESCE(s.status, '0') >= '2' AND " +
                         closes("s") + ")",
-                    {run_});
+                    {run_, run_});
         const std::int32_t results = changed(
             "DELETE FROM t_combination_detail WHERE EXISTS (SELECT 1 FROM t_combination_detail_tmp d WHERE "
             "d.run_key = ? AND d.designationid = t_combination_detail.designationid AND d.indexno = "
             "t_combination_detail.indexno AND d.subindexno = t_combination_detail.subindexno AND " +
                 closes("d") + ")",
-            {run_});
+            {run_, run_});
         if (lines < 0 || results < 0) return records::kFailed;
         dropSnapshot();
         if (!scope.Commit()) return records::kFailed;
