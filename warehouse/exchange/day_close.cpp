@@ -52,6 +52,12 @@ StocktakingClose*& usedStocktaking()
     return used;
 }
 
+MixingClose*& usedMixing()
+{
+    static MixingClose* used = nullptr;
+    return used;
+}
+
 // Runs the record calls of one class as one transaction on its connection:
 // a call that fails or is refused leaves nothing of them standing. A call
 // answering -1 counts as failed too. True when everything stands.
@@ -79,15 +85,22 @@ bool DayCloseRecord::failedFor(CloseClass c) const
 
 DayCloseSources& SharedDayCloseSources()
 {
-    static NoMixingCloseYet mixing;
+    static NoMixingCloseYet noMixing;
     static NoStocktakingLinesYet noStocktaking;
     static std::optional<DayCloseSources> sources;
     ResultSources& results = SharedResultSources();
     StocktakingClose& stocktaking = usedStocktaking() ? *usedStocktaking() : noStocktaking;
-    // A stocktaking object given later replaces the one without lines.
-    if (!sources || &sources->stocktaking != &stocktaking)
+    MixingClose& mixing = usedMixing() ? *usedMixing() : noMixing;
+    // Objects given later replace those without lines.
+    if (!sources || &sources->stocktaking != &stocktaking || &sources->mixing != &mixing)
         sources.emplace(DayCloseSources{results.input, results.output, mixing, stocktaking});
     return *sources;
+}
+
+void UseMixingForDayClose(MixingCycle& mixing)
+{
+    usedMixing() = &mixing;
+    UseMixingForResults(mixing);
 }
 
 void UseStocktakingForDayClose(StocktakingClose& stocktaking)

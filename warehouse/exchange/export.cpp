@@ -327,6 +327,12 @@ ExportOutcome refuse(const Refusal& r)
     return ExportOutcome::Failed;
 }
 
+MixingResults*& usedMixing()
+{
+    static MixingResults* used = nullptr;
+    return used;
+}
+
 }  // namespace
 
 std::int32_t NoMixingResultsYet::GetDataForExport(std::int16_t)
@@ -345,9 +351,17 @@ ResultSources& SharedResultSources()
     static goodsin::Cls_Input input;
     static goodsout::Cls_Output output;
     static stock::Cls_Total total;
-    static NoMixingResultsYet mixing;
-    static ResultSources sources{input, output, total, mixing};
-    return sources;
+    static NoMixingResultsYet noMixing;
+    static std::optional<ResultSources> sources;
+    MixingResults& mixing = usedMixing() ? *usedMixing() : noMixing;
+    // A mixing object given later replaces the one without results.
+    if (!sources || &sources->mixing != &mixing) sources.emplace(ResultSources{input, output, total, mixing});
+    return *sources;
+}
+
+void UseMixingForResults(MixingResults& mixing)
+{
+    usedMixing() = &mixing;
 }
 
 std::string SendWorkFile(std::int16_t kind)

@@ -11,6 +11,7 @@
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/mainwindow/maintenance.h"
+#include "warehouse/production/combination.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/shipping/frm_allowance.h"
@@ -52,10 +53,21 @@ stocktaking::Cls_Check& dayCloseStocktaking()
     return check;
 }
 
+// The program's mixing lines as the daily close exports, copies and clears
+// their finished batches, one object for the program's life.
+void dayCloseMixing()
+{
+    static production::Cls_Combination combination;
+    static exchange::MixingOf<production::Cls_Combination> cycle(combination);
+    static const bool used = (exchange::UseMixingForDayClose(cycle), true);
+    (void)used;
+}
+
 // The daily close with what it needs of the main window.
 QWidget* makeDayProcess(const ScreenContext& context)
 {
     dayCloseStocktaking();
+    dayCloseMixing();
     closing::SetDayCloseHost({.mainWindow = [] { return static_cast<QWidget*>(Frm_sys::instance()); },
                               .pauseTriggerTick = &Frm_sys::pauseTickService,
                               .runBackup = &runBackupAndWait,

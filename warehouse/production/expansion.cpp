@@ -223,17 +223,26 @@ private:
         if (merge_ == Merge::PerOrder || merge_ == Merge::PerRun) mergedDemand(l);
         if (l.unit.empty()) l.unit = "01";
         if (l.wholeBatches < 1) return;
+        // The product's recipe must still be readable before its batches
+        // are written.
+        if (o_.firstRow("SELECT count(*) FROM t_relation WHERE parent_cd = ?", {l.product}).empty())
+            throw records::RecordFault("レシピの行数を読めません: " + l.product);
         const std::int64_t manageId = mixing().NextManageId();
         must(manageId >= 0, "manageid");
         const int scaleMode = std::atoi(l.scaleMode.c_str());
         const double target = l.target;
+        // The order is held from the first number on, so that the batches
+        // take the numbers that follow it.
+        const std::int32_t firstLineNo = mixing().NextLineNo(l.orderNo);
+        must(firstLineNo > 0, "配合指示の行番号");
+        std::vector<MixingLine> batches;
+        batches.reserve(static_cast<std::size_t>(l.wholeBatches));
         for (std::int32_t n = 1; n <= l.wholeBatches; ++n) {
             const double rest = l.batches - (n - 1);
             const double fraction = rest >= 1 ? 1 : rest;
-            const std::int32_t lineNo = mixing().NextLineNo(l.orderNo);
-            must(lineNo > 0, "配合指示の行番号");
+            const std::int32_t lineNo = firstLineNo + n - 1;
             const auto round = [&](double v) { return values::RoundQty(fraction * v, values::kGoodsQty); };
-            MixingLine m{.maketime = date_.value.value_or(""),
+            batches.push_back({.maketime = date_.value.value_or(""),
                          .artcd = l.product,
                          .artname = l.productName,
                          .stockcd = l.code,
@@ -256,13 +265,13 @@ private:
                          .artbatch2 = o_.OutPutOrderNo,
                          .precedenceway = static_cast<std::int16_t>(scaleMode > 1 ? 1 : 0),
                          .measureway = static_cast<std::int16_t>(scaleMode % 2),
-                         .workno = o_.UserId};
-            must(mixing().Insert(m), "配合指示");
+                         .workno = o_.UserId});
             if (merge_ == Merge::PerBatch) {
                 insertOutput(l, l.orderNo, lineNo, fraction * target);
                 insertLack(l, l.orderNo, lineNo, fraction * target);
             }
         }
+        must(mixing().Insert(batches), "配合指示");
     }
 
     Cls_produce& o_;

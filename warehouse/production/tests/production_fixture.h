@@ -37,9 +37,9 @@ public:
         for (const MixingLine& l : lines) highest = std::max(highest, l.manageid);
         return highest + 1;
     }
-    bool Insert(const MixingLine& line) override
+    bool Insert(const std::vector<MixingLine>& batches) override
     {
-        lines.push_back(line);
+        lines.insert(lines.end(), batches.begin(), batches.end());
         return true;
     }
     bool HasOrder(const std::string& orderNo) override

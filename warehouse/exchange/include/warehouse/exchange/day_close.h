@@ -4,6 +4,8 @@
 // export, history copy and clean-up of one close see the same lines.
 #pragma once
 
+#include "warehouse/exchange/export.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,24 @@ class NoMixingCloseYet final : public MixingClose {
 public:
     std::int32_t BackToHistory(std::int16_t) override { return 0; }
     std::int32_t DeleteDataForReport(std::int16_t) override { return 0; }
+};
+
+// The mixing records as the export and the close both reach them: one
+// object, so that the export, history copy and clean-up of one close act
+// on the same finished batches.
+class MixingCycle : public MixingClose, public MixingResults {};
+template <class Combination>
+class MixingOf final : public MixingCycle {
+public:
+    explicit MixingOf(Combination& mixing) : mixing_(mixing) {}
+    std::int32_t BackToHistory(std::int16_t Method) override { return mixing_.BackToHistory(Method); }
+    std::int32_t DeleteDataForReport(std::int16_t Method) override { return mixing_.DeleteDataForReport(Method); }
+    void SetSqlFileName(const std::string& path) override { mixing_.SetSqlFileName(path); }
+    void RestoreSqlFileName() override { mixing_.RestoreSqlFileName(); }
+    std::int32_t GetDataForExport(std::int16_t FromDetail) override { return mixing_.GetDataForExport(FromDetail); }
+
+private:
+    Combination& mixing_;
 };
 
 // What the stocktaking records give the close: every stocktaking line
@@ -66,10 +86,14 @@ struct DayCloseSources {
     StocktakingClose& stocktaking;
 };
 // The program-wide objects: goods-in and goods-out those of the result
-// export; stocktaking the one given to UseStocktakingForDayClose.
+// export; stocktaking and mixing those given to UseStocktakingForDayClose
+// and UseMixingForDayClose.
 DayCloseSources& SharedDayCloseSources();
 // The program's stocktaking object, kept for the program's life.
 void UseStocktakingForDayClose(StocktakingClose& stocktaking);
+// The program's mixing object for the close and the kind 6 export, kept
+// for the program's life.
+void UseMixingForDayClose(MixingCycle& mixing);
 
 // The record classes that take part in a close.
 enum class CloseClass { GoodsIn, GoodsOut, Mixing, Stocktaking };

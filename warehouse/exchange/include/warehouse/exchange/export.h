@@ -57,6 +57,9 @@ struct ResultSources {
 // The program-wide objects, made on first use, that the daily close's
 // history copy and clean-up share with the export.
 ResultSources& SharedResultSources();
+// The program's mixing object for the kind 6 export, kept for the
+// program's life (before it is given, nothing is sent).
+void UseMixingForResults(MixingResults& mixing);
 
 enum class ExportOutcome {
     NoPath,        // the kind has no send file configured

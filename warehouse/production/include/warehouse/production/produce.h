@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace production {
 
@@ -39,7 +40,8 @@ public:
     virtual std::int32_t NextLineNo(const std::string& orderNo) = 0;
     // The table's largest manageid + 1 (0 when empty); negative on failure.
     virtual std::int64_t NextManageId() = 0;
-    virtual bool Insert(const MixingLine& line) = 0;
+    // Writes the batches of one material line, all or none.
+    virtual bool Insert(const std::vector<MixingLine>& lines) = 0;
     // True when a mixing line carries this order number.
     virtual bool HasOrder(const std::string& orderNo) = 0;
 };

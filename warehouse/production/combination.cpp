@@ -1,0 +1,341 @@
+// Mixing instruction lines: the lines the import and the expansion write,
+// their changes and deletions, and the lists of the mixing screens.
+#include "warehouse/production/combination.h"
+
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/stockrows/stock_rows.h"
+#include "warehouse/values/text.h"
+
+#include <algorithm>
+
+namespace production {
+namespace {
+
+constexpr const char* kTable = "t_combination";
+
+// A line is finished from status '2' on; a missing status reads as '0'.
+constexpr const char* kUnfinished = "COALESCE(status, '0') < '2'";
+
+}  // namespace
+
+Cls_Combination::Cls_Combination() : RecordBase("Cls_Combination"), commonFile_(resultFile_) {}
+
+Cls_Combination::~Cls_Combination()
+{
+    endRun();
+}
+
+std::int32_t Cls_Combination::nextIndexNo(const std::string& orderNo) const
+{
+    const std::string highest = firstField("SELECT max(indexno) FROM t_combination WHERE designationid = ?", {orderNo});
+    return static_cast<std::int32_t>(values::ToLongOrZero(highest)) + 1;
+}
+
+std::int32_t Cls_Combination::NextLineNo(const std::string& orderNo)
+{
+    // The expansion's transaction holds the order against a second writer
+    // until it ends, so that the number read stays free.
+    if (const auto lock = stockrows::lockOrder(frame::dialect(), kTable, orderNo))
+        if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return 0;
+    return nextIndexNo(orderNo);
+}
+
+std::int64_t Cls_Combination::NextManageId()
+{
+    // One row always, read from the index's end.
+    const std::string next = firstField("SELECT COALESCE(max(manageid) + 1, 0) FROM t_combination", {});
+    return next.empty() ? -1 : values::ToLongOrZero(next);
+}
+
+bool Cls_Combination::Insert(const std::vector<MixingLine>& lines)
+{
+    for (const MixingLine& l : lines)
+        if (!fits("Insert", kTable,
+                  {{"designationid", l.designationid},
+                   {"artcd", l.artcd},
+                   {"artname", l.artname},
+                   {"artbatch", l.artbatch},
+                   {"artbatch2", l.artbatch2},
+                   {"stockcd", l.stockcd},
+                   {"stockname", l.stockname},
+                   {"stockunit", l.stockunit},
+                   {"comment", l.comment},
+                   {"macid", l.macid},
+                   {"workno", l.workno}}))
+            return false;
+    // Up to kRowsPerInsert lines a statement: the batches of a material
+    // cost one round trip, within the parameters both databases take.
+    constexpr std::size_t kRowsPerInsert = 32;
+    constexpr const char* kRow = "(?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    for (std::size_t from = 0; from < lines.size(); from += kRowsPerInsert) {
+        const std::size_t to = std::min(lines.size(), from + kRowsPerInsert);
+        std::string sql =
+            "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
+            "maximum, minimum, tare, manageid, designationid, orderflg, workstatus, comment, stockunit, macid, "
+            "indexno, currentnum, totalnum, artbatch2, precedenceway, measureway, workno) VALUES ";
+        frame::SqlParams params;
+        params.reserve((to - from) * 24);
+        for (std::size_t i = from; i < to; ++i) {
+            const MixingLine& l = lines[i];
+            sql += i == from ? kRow : std::string(", ") + kRow;
+            params.insert(params.end(),
+                          {frame::SqlValue::timestamp(frame::BoundDateTime(l.maketime)), l.artcd, l.artname,
+                           l.stockcd, l.stockname, l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
+                           decimalValue(l.minimum), decimalValue(l.tare), frame::SqlValue::integer(l.manageid),
+                           l.designationid, frame::SqlValue::integer(l.orderflg),
+                           frame::SqlValue::integer(l.workstatus), l.comment, l.stockunit, l.macid,
+                           frame::SqlValue::integer(l.indexno), frame::SqlValue::integer(l.currentnum),
+                           frame::SqlValue::integer(l.totalnum), l.artbatch2, frame::SqlValue::integer(l.precedenceway),
+                           frame::SqlValue::integer(l.measureway), l.workno});
+        }
+        if (!execute(sql, params)) return false;
+    }
+    return true;
+}
+
+bool Cls_Combination::HasOrder(const std::string& orderNo)
+{
+    return anyRow("SELECT 1 FROM t_combination WHERE designationid = ?", {orderNo}) == 1;
+}
+
+std::int32_t Cls_Combination::AddNew()
+{
+    return guarded("AddNew", [&]() -> std::int32_t {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (const auto lock = stockrows::lockOrder(frame::dialect(), kTable, OrderNo))
+            if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return records::kFailed;
+        const std::int32_t n = nextIndexNo(OrderNo);
+        if (n > 32767) throw records::RecordFault("配合指示の行番号が上限を超えました: " + OrderNo);
+        IIndex = static_cast<std::int16_t>(n);
+        OrderFlag = n;
+        if (Item_Name.empty())
+            Item_Name = firstField("SELECT name FROM t_item WHERE code = ? ORDER BY type", {Item_Code});
+        const std::string goods = firstRow("SELECT name, scale_mode FROM t_goods WHERE code = ?", {GoodsCode});
+        ScaleMode = frame::NthField(goods, 2, "\t");
+        if (ScaleMode.empty()) ScaleMode = "0";
+        if (GoodsName.empty()) GoodsName = frame::NthField(goods, 1, "\t");
+        if (OrderFlag == 1) {
+            const std::string highest =
+                firstField("SELECT max(currentnum) FROM t_combination WHERE designationid = ?", {OrderNo});
+            CurrentNum = std::to_string(values::ToLongOrZero(highest) + 1);
+        }
+        const std::int64_t batch = values::ToLongOrZero(CurrentNum);
+        if (batch < 1 || batch > 999) throw records::RecordFault("配合指示のバッチ番号が不正です: " + CurrentNum);
+        if (!fits("AddNew", kTable,
+                  {{"designationid", OrderNo},
+                   {"artbatch2", OrderNoOut},
+                   {"artcd", GoodsCode},
+                   {"artname", GoodsName},
+                   {"artbatch", GoodsLotno},
+                   {"stockcd", Item_Code},
+                   {"stockname", Item_Name},
+                   {"stockunit", ItemUnitCode},
+                   {"destno", Dest_Code}}))
+            return records::kFailed;
+        const frame::SqlValue quantity = decimalValue(DenoteNum);
+        if (!execute("INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, "
+                     "designation, maximum, minimum, tare, manageid, designationid, orderflg, weightstatus, comment, "
+                     "stockunit, macid, indexno, currentnum, totalnum, artbatch2, precedenceway, measureway, destno) "
+                     "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?, 0, '', ?, '00', ?, ?, 1, ?, 0, ?, ?)",
+                     {frame::SqlValue::timestamp(frame::BoundDateTime(OrderDate)), GoodsCode, GoodsName, Item_Code,
+                      Item_Name, GoodsLotno, quantity, quantity, quantity, decimalValue(GoodsTare), OrderNo,
+                      frame::SqlValue::integer(OrderFlag), ItemUnitCode, frame::SqlValue::integer(n),
+                      frame::SqlValue::integer(batch), OrderNoOut,
+                      frame::SqlValue::integer(values::ToLongOrZero(ScaleMode)), Dest_Code}))
+            return records::kFailed;
+        if (!execute("UPDATE t_combination SET totalnum = ? WHERE designationid = ? AND artcd = ?",
+                     {frame::SqlValue::integer(batch), OrderNo, GoodsCode}))
+            return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
+std::int32_t Cls_Combination::Update()
+{
+    return guarded("Update", [&]() -> std::int32_t {
+        if (!Status.empty() && (Status.size() != 1 || Status[0] < '0' || Status[0] > '2'))
+            throw records::RecordFault("配合指示の状態が不正です: " + Status);
+        const std::int32_t n =
+            Status.empty()
+                ? changed("UPDATE t_combination SET designation = ? WHERE designationid = ? AND indexno = ?",
+                          {decimalValue(DenoteNum), OrderNo, frame::SqlValue::integer(IIndex)})
+                : changed("UPDATE t_combination SET designation = ?, status = ? WHERE designationid = ? AND "
+                          "indexno = ?",
+                          {decimalValue(DenoteNum), Status, OrderNo, frame::SqlValue::integer(IIndex)});
+        if (n < 0) {
+            frame::ErrorBox(records::kUpdateFailedBox);
+            return records::kFailed;
+        }
+        return n > 0 ? 1 : 0;
+    });
+}
+
+std::int32_t Cls_Combination::Delete()
+{
+    return guarded("Delete", [&]() -> std::int32_t {
+        if (!execute("DELETE FROM t_combination WHERE designationid = ? AND indexno = ? AND typeflag = '0'",
+                     {OrderNo, frame::SqlValue::integer(IIndex)})) {
+            frame::ErrorBox(records::kDeleteFailedBox);
+            return records::kFailed;
+        }
+        return 1;
+    });
+}
+
+std::int32_t Cls_Combination::DeleteOrd()
+{
+    return guarded("DeleteOrd", [&]() -> std::int32_t {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (!execute("DELETE FROM t_combination_detail WHERE designationid = ?", {OrderNo})) return records::kFailed;
+        if (!execute("DELETE FROM t_combination WHERE designationid = ?", {OrderNo})) return records::kFailed;
+        return scope.Commit() ? 0 : records::kFailed;
+    });
+}
+
+bool Cls_Combination::CheckOrdStatus()
+{
+    return guardedAs<bool>("CheckOrdStatus", false, [&] {
+        const std::int32_t found = toResultFile(
+            "SELECT designationid FROM t_combination WHERE designationid = ? AND COALESCE(status, '0') <> '0'",
+            {OrderNo});
+        if (found < 0) throw records::RecordFault("配合指示の状態を読めません: " + OrderNo);
+        return found == 0;
+    });
+}
+
+std::string Cls_Combination::GetOrdDate()
+{
+    return guardedText("GetOrdDate", [&] {
+        return firstField("SELECT " + frame::forms().dayText("maketime") +
+                              " FROM t_combination WHERE designationid = ? ORDER BY indexno",
+                          {OrderNo});
+    });
+}
+
+std::string Cls_Combination::GetBatchNum()
+{
+    return guardedText("GetBatchNum", [&]() -> std::string {
+        const std::string row = firstRow(
+            "SELECT c.artcd, g.std_value, sum(c.designation) FROM t_combination c JOIN t_goods g ON g.code = "
+            "c.artcd WHERE c.designationid = ? GROUP BY c.artcd, g.std_value ORDER BY c.artcd",
+            {OrderNo});
+        const double std = values::ToDoubleOrZero(frame::NthField(row, 2, "\t"));
+        if (row.empty() || std == 0) return "0";
+        return values::FormatQty(values::ToDoubleOrZero(frame::NthField(row, 3, "\t")) / std, 1, values::kGoodsQty);
+    });
+}
+
+bool Cls_Combination::IsOrderNoExistInOutput(const std::string& orderNo)
+{
+    const std::int32_t found = anyRow("SELECT 1 FROM t_output WHERE orderno = ? AND procflag = '1'", {orderNo});
+    if (found < 0) throw records::RecordFault("出庫指示を読めません: " + orderNo);
+    return found == 1;
+}
+
+std::string Cls_Combination::GetTable(const std::string& strItemCode)
+{
+    const std::int32_t goods = toResultFile("SELECT code FROM t_goods WHERE code = ?", {strItemCode});
+    const std::int32_t semi = toResultFile("SELECT code FROM t_semigoods WHERE code = ?", {strItemCode});
+    if (semi > 0) return "t_semigoods";
+    return goods > 0 ? "t_goods" : "";
+}
+
+std::int32_t Cls_Combination::GetODayNumRepo(const std::string&, bool MoniterFlg, bool)
+{
+    return guarded("GetODayNumRepo", [&]() -> std::int32_t {
+        if (!MoniterFlg) return 0;
+        const auto forms = frame::forms();
+        records::Filters where;
+        where.add(StartOrderNo, "designationid >= ?");
+        where.add(EndOrderNo, "designationid <= ?");
+        const std::string finished = "SUM(CASE WHEN COALESCE(status, '0') >= '2' THEN 1 ELSE 0 END)";
+        return toResultFile(
+            "SELECT designationid, '0', '0', count(*), " + finished + ", SUM(CASE WHEN " + kUnfinished +
+                " THEN 1 ELSE 0 END), SUM(CASE WHEN COALESCE(status, '0') >= '2' AND weight1 < designation THEN 1 "
+                "ELSE 0 END), " +
+                forms.percentText(finished) + ", '', '' FROM t_combination WHERE 1 = 1" + where.sql +
+                " GROUP BY designationid ORDER BY designationid",
+            where.params);
+    });
+}
+
+std::int32_t Cls_Combination::GetDj(const std::string&)
+{
+    return guarded("GetDj", [&] {
+        return toResultFile(
+            "SELECT DISTINCT designationid, maketime FROM t_combination ORDER BY maketime, designationid");
+    });
+}
+
+namespace {
+
+// The filters the results inquiry puts on its result rows (alias d, the
+// operator p).
+records::Filters resultFilters(const Cls_Combination& c)
+{
+    const auto forms = frame::forms();
+    records::Filters f;
+    f.add(c.OrderNo, forms.contains("d.designationid"));
+    f.addDay(c.SearchDate, forms.dayAtLeast("d.maketime"));
+    f.addDay(c.SearchDate2, forms.dayAtMost("d.maketime"));
+    f.add(c.Item_Code, forms.contains("d.stockcd"));
+    f.add(c.GoodsCode, forms.contains("d.artcd"));
+    f.add(c.GoodsLotno, forms.contains("d.artbatch"));
+    f.add(c.LotNo, forms.contains("d.stockbatch"));
+    f.add(c.UserName, forms.contains("p.name"));
+    return f;
+}
+
+}  // namespace
+
+std::int32_t Cls_Combination::GetDatList(bool OpFlg)
+{
+    return guarded("GetDatList", [&]() -> std::int32_t {
+        const auto forms = frame::forms();
+        if (OpFlg)
+            return toResultFile(
+                "SELECT DISTINCT c.currentnum, c.artcd, c.artname, c.artbatch, c.stockcd, '' AS blank1, "
+                "c.stockname, c.stockbatch, " +
+                    forms.dayText("c.maketime") +
+                    " AS maketime, c.designation, c.weight1, p.name, c.status, '' AS blank2, c.workno, "
+                    "c.orderflg AS indexno, c.workflg FROM t_combination c LEFT JOIN t_person p ON p.id = c.workno "
+                    "WHERE c.designationid = ? ORDER BY c.currentnum, c.orderflg",
+                {OrderNo});
+        const records::Filters f = resultFilters(*this);
+        return toResultFile(
+            "SELECT DISTINCT '+', d.designationid, d.artcd, d.artname, d.artbatch, '', '', '', '', '', '', '', '', '', "
+            "'', '', '' FROM t_combination_detail d LEFT JOIN t_person p ON p.id = d.workno WHERE 1 = 1" +
+                f.sql + " ORDER BY d.designationid, d.artcd, d.artname, d.artbatch",
+            f.params);
+    });
+}
+
+std::int32_t Cls_Combination::GetLotData()
+{
+    return guarded("GetLotData", [&] {
+        records::Filters f = resultFilters(*this);
+        f.sql = " AND d.artcd = ? AND d.designationid = ? AND d.artbatch = ?" + f.sql;
+        f.params.insert(f.params.begin(), {GoodsCode, OrderNo, GoodsLotno});
+        return toResultFile(
+            "SELECT d.stockcd, d.stockname, d.stockbatch, d.designation, d.weight1, d.manageid, d.workflg, '', "
+            "d.maketime, p.name, COALESCE(d.pic2b, 0) FROM t_combination_detail d LEFT JOIN t_person p ON p.id = "
+            "d.workno WHERE 1 = 1" +
+                f.sql + " ORDER BY d.orderflg, d.indexno, d.subindexno",
+            f.params);
+    });
+}
+
+std::int32_t Cls_Combination::GetPrintList()
+{
+    return guarded("GetPrintList", [&] {
+        return toResultFile(
+            "SELECT c.stockcd, c.stockname, c.designation, c.artflg, u.name, c.comment, r.num FROM t_combination c "
+            "LEFT JOIN t_unit u ON u.code = c.stockunit LEFT JOIN t_relation r ON r.parent_cd = c.artcd AND "
+            "r.order_flg = c.orderflg WHERE c.designationid = ? AND c.currentnum = ? ORDER BY c.currentnum, "
+            "c.orderflg",
+            {OrderNo, frame::SqlValue::integer(values::ToLongOrZero(CurrentNum))});
+    });
+}
+
+}  // namespace production

@@ -1,0 +1,135 @@
+// Mixing instruction lines (t_combination) and their weighing results
+// (t_combination_detail): the lines the expansion and the mixing import
+// write, the lists of the mixing screens, and the daily close cycle of the
+// finished batches: export, copy into the work history, clean-up.
+#pragma once
+
+#include "warehouse/production/produce.h"
+#include "warehouse/records/record.h"
+
+#include <cstdint>
+#include <string>
+
+namespace production {
+
+class Cls_Combination : public records::RecordBase, public MixingLines {
+public:
+    std::string OrderNo;
+    std::string OrderNoOut;
+    std::string GroupNo;
+    std::int16_t IIndex = 0;
+    std::string IIndexArray;
+    std::int16_t subindex = 0;
+    std::string OrderDate;
+    std::string Dest_Code;
+    std::string Dest_Name;
+    std::string LotNo;
+    std::string Period;
+    std::string Item_Code;
+    std::string Item_Name;
+    std::string Item_Type;
+    std::string ItemUnitCode;
+    std::string StockNo;
+    std::string CellNo;
+    std::string MixNo;
+    double DenoteNum = 0;
+    std::string Reason_Code;
+    std::string memo1, Memo2, Memo3, Memo4;
+    double RealNum = 0;
+    std::string RealDate;
+    std::string ProcFlag;
+    std::string Status;
+    std::string TypeFlag;
+    std::string OperateID;
+    std::string StartOrderNo, EndOrderNo;
+    std::string StartStockNo, EndStockNo;
+    std::string StartDestCode, EndDestCode;
+    std::string SearchDate, SearchDate2;
+    std::string GoodsCode;
+    std::string GoodsName;
+    std::string GoodsLotno;
+    std::string GoodsUnitCode;
+    double GoodsTare = 0;
+    std::string UserName;
+    std::int32_t OrderFlag = 0;
+    std::string ScaleMode;
+    std::string CompStr;
+    std::string SeachStockNo;
+    std::string CurrentNum;
+    std::string TotalNum;
+
+    Cls_Combination();
+    // An open run's copy is left for the stale-run clean-up; its lock goes
+    // with it.
+    ~Cls_Combination() override;
+
+    void SetSqlFileName(const std::string& filename) { resultFile_ = filename; }
+    void RestoreSqlFileName() { resultFile_ = commonFile_; }
+
+    // Progress per order within StartOrderNo .. EndOrderNo: lines, finished,
+    // unfinished, short and the completion rate; the row count or -1.
+    std::int32_t GetODayNumRepo(const std::string& TypeFlag, bool MoniterFlg, bool IsStock);
+    // OpFlg: the lines of OrderNo for the instruction screen; else one row
+    // per result group of the results inquiry, by its filters.
+    std::int32_t GetDatList(bool OpFlg);
+    // The results under one group of the inquiry.
+    std::int32_t GetLotData();
+    // Every order number with its instruction time.
+    std::int32_t GetDj(const std::string& TypeFlag);
+    // True when no line of OrderNo has left status '0'.
+    bool CheckOrdStatus();
+    // Deletes every line of OrderNo and its results in one transaction:
+    // 0, or -1 with nothing deleted.
+    std::int32_t DeleteOrd();
+    std::string GetOrdDate();
+    // Writes DenoteNum as the target of line IIndex of OrderNo (and Status
+    // when given, '0' to '2'): 1 written, 0 no such line, -1 refused or
+    // failed.
+    std::int32_t Update();
+    // One imported line: 1 inserted (with totalnum rewritten in the same
+    // transaction), -1 on any failure with nothing written.
+    std::int32_t AddNew();
+    std::int32_t Delete();
+    std::string GetBatchNum();
+    std::int32_t GetPrintList();
+    bool IsOrderNoExistInOutput(const std::string& orderNo);
+    std::string GetTable(const std::string& strItemCode);
+
+    // The close cycle. Each run takes its own copy of the live tables, so
+    // that its three steps act on the same finished batches however the
+    // weighing side goes on, and another workstation's close never reads
+    // it. A batch closes in a run when the copy holds it with every line
+    // finished and no line of it is unfinished now: those batches alone
+    // are exported, copied to the history and deleted, whatever Method.
+    //
+    // Takes the run's copy and writes the closing batches' export rows
+    // into the result file: the row count, -1 when it failed.
+    std::int32_t GetDataForExport(std::int16_t FromDetail);
+    // Copies the closing batches' lines and results into t_history (taking
+    // the copy when the run has none): the rows copied, -1 when it failed
+    // and nothing was copied.
+    std::int32_t BackToHistory(std::int16_t Method);
+    // Deletes the closing batches' lines and results and ends the run: the
+    // rows deleted, -1 with nothing deleted. t_lack belongs to the goods-out
+    // lines and their close; it is left alone.
+    std::int32_t DeleteDataForReport(std::int16_t Method);
+
+    // The expansion's writes.
+    std::int32_t NextLineNo(const std::string& orderNo) override;
+    std::int64_t NextManageId() override;
+    bool Insert(const std::vector<MixingLine>& lines) override;
+    bool HasOrder(const std::string& orderNo) override;
+
+private:
+    bool takeSnapshot();
+    void dropSnapshot();
+    // Ends the open run: its key forgotten, the cycle's lock given up.
+    void endRun();
+    std::int32_t nextIndexNo(const std::string& orderNo) const;
+
+    std::string commonFile_;
+    // The run key of the open cycle's copy; empty while none is open.
+    std::string run_;
+};
+
+}  // namespace production

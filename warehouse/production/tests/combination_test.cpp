@@ -1,0 +1,285 @@
+// The mixing records on both databases: imported lines, their changes and
+// deletions, the progress count, and the expansion writing its lines
+// through them.
+#include "combination_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace production::testing {
+namespace {
+
+class Mixing : public CombinationTest<Dialect> {
+protected:
+    // One imported line of order D1.
+    std::int32_t addLine(const std::string& material, double quantity, const std::string& itemName = "")
+    {
+        mix_->OrderNo = "D1";
+        mix_->OrderNoOut = "S1";
+        mix_->OrderDate = "2026/02/03";
+        mix_->GoodsCode = "G1";
+        mix_->GoodsLotno = "LOT";
+        mix_->Item_Code = material;
+        mix_->Item_Name = itemName;
+        mix_->ItemUnitCode = "01";
+        mix_->DenoteNum = quantity;
+        return mix_->AddNew();
+    }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : db_->query("SELECT indexno, orderflg, currentnum, totalnum, stockname, artname, "
+                                        "measureway, designation, status FROM t_combination ORDER BY indexno"))
+            out.push_back(r[0] + " " + r[1] + " " + r[2] + " " + r[3] + " " + r[4] + " " + r[5] + " " + r[6] + " " +
+                          std::to_string(std::stod(r[7])) + " " + r[8]);
+        return out;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, Mixing, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
+
+TEST_P(Mixing, AddNewNumbersTheLinesOfAnOrderAndTakesNamesFromTheMasters)
+{
+    goods("G1", "1", "3");
+    item("M1");
+    item("M2");
+    EXPECT_EQ(addLine("M1", 12.5), 1);
+    EXPECT_EQ(addLine("M2", 7, "自分の名前"), 1);
+    EXPECT_EQ(mix_->IIndex, 2);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"1 1 1 1 原料M1 製品G1 3 12.500000 0",
+                                                 "2 2 1 1 自分の名前 製品G1 3 7.000000 0"}));
+    // A product missing from the goods is weighed one by one.
+    mix_->GoodsName.clear();
+    mix_->OrderNo = "D2";
+    mix_->GoodsCode = "NOPE";
+    mix_->Item_Name = "x";
+    EXPECT_EQ(mix_->AddNew(), 1);
+    EXPECT_EQ(one("SELECT measureway FROM t_combination WHERE designationid = 'D2'"), "0");
+}
+
+TEST_P(Mixing, AddNewThatFailsHalfWayWritesNothing)
+{
+    goods("G1");
+    item("M1");
+    // The batch count rewrite after the insert is refused.
+    refuse("refuse_totals", "UPDATE ON t_combination");
+    EXPECT_EQ(addLine("M1", 5), records::kFailed);
+    EXPECT_EQ(count("t_combination"), "0");
+    // A text too wide for its column is refused before anything is written.
+    EXPECT_EQ(addLine(std::string(40, 'M'), 5), records::kFailed);
+    EXPECT_EQ(count("t_combination"), "0");
+}
+
+TEST_P(Mixing, ALineNumberFreedByADeleteIsNotTakenAgain)
+{
+    goods("G1");
+    item("M1");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(addLine("M1", 1), 1);
+    mix_->IIndex = 2;
+    EXPECT_EQ(mix_->Delete(), 1);
+    EXPECT_EQ(addLine("M1", 1), 1);
+    EXPECT_EQ(mix_->IIndex, 4);
+    EXPECT_EQ(mix_->NextLineNo("D1"), 5);
+    EXPECT_EQ(keys("t_combination"), (std::vector<std::string>{"D1/1", "D1/3", "D1/4"}));
+}
+
+TEST_P(Mixing, UpdateWritesTheTargetAndStatusOfOneLine)
+{
+    goods("G1");
+    item("M1");
+    ASSERT_EQ(addLine("M1", 1), 1);
+    ASSERT_EQ(addLine("M1", 1), 1);
+    mix_->IIndex = 2;
+    mix_->DenoteNum = 3.25;
+    mix_->Status = "1";
+    EXPECT_EQ(mix_->Update(), 1);
+    mix_->IIndex = 9;
+    EXPECT_EQ(mix_->Update(), 0);
+    mix_->IIndex = 1;
+    mix_->Status = "7";
+    EXPECT_EQ(mix_->Update(), records::kFailed);
+    EXPECT_EQ(lines()[0], "1 1 1 1 原料M1 製品G1 0 1.000000 0");
+    EXPECT_EQ(lines()[1], "2 2 1 1 原料M1 製品G1 0 3.250000 1");
+}
+
+TEST_P(Mixing, DeleteOrdTakesTheResultsWithTheLinesOrNothing)
+{
+    line("D1", 1, 1);
+    line("D1", 2, 1);
+    line("D2", 1, 1);
+    weighed("D1", 1, 99);
+    weighed("D2", 1, 99);
+    mix_->OrderNo = "D1";
+    EXPECT_FALSE(mix_->CheckOrdStatus());
+    refuse("refuse_line_delete", "DELETE ON t_combination");
+    EXPECT_EQ(mix_->DeleteOrd(), records::kFailed);
+    EXPECT_EQ(keys("t_combination_detail"), (std::vector<std::string>{"D1/1/1", "D2/1/1"}));
+    db_->exec(db_->dialect() == Dialect::PostgreSQL ? "DROP TRIGGER refuse_line_delete ON t_combination"
+                                                    : "DROP TRIGGER refuse_line_delete");
+    EXPECT_EQ(mix_->DeleteOrd(), 0);
+    EXPECT_EQ(keys("t_combination"), std::vector<std::string>{"D2/1"});
+    EXPECT_EQ(keys("t_combination_detail"), std::vector<std::string>{"D2/1/1"});
+    EXPECT_TRUE(mix_->CheckOrdStatus());  // no line left
+}
+
+TEST_P(Mixing, TheProgressCountGivesLinesFinishedOpenShortAndTheRate)
+{
+    for (int i = 1; i <= 4; ++i) line("A1", i, 1);
+    line("B1", 1, 1);
+    line("C1", 1, 1);
+    weigh("A1", 1, 100);
+    weigh("A1", 2, 90);   // short
+    weigh("A1", 3, 50, "1");  // under way
+    weigh("C1", 1, 100, "3");
+    ASSERT_EQ(mix_->GetODayNumRepo("", true, false), 3);
+    EXPECT_EQ(resultLines(), (std::vector<std::string>{"A1\t0\t0\t4\t2\t2\t1\t50.00%\t\t",
+                                                       "B1\t0\t0\t1\t0\t1\t0\t0.00%\t\t",
+                                                       "C1\t0\t0\t1\t1\t0\t0\t100.00%\t\t"}));
+    mix_->EndOrderNo = "B1";
+    EXPECT_EQ(mix_->GetODayNumRepo("", true, false), 2);
+    mix_->StartOrderNo = "B1";
+    mix_->EndOrderNo.clear();
+    EXPECT_EQ(mix_->GetODayNumRepo("", true, false), 2);
+    EXPECT_EQ(resultLines()[0].substr(0, 3), "B1\t");
+}
+
+TEST_P(Mixing, TheResultsInquiryFiltersItsGroupsAndLists)
+{
+    db_->exec("INSERT INTO t_person (id, name) VALUES ('w1', '山田')");
+    line("A1", 1, 1, "M1");
+    line("A1", 2, 1, "M2");
+    line("B1", 1, 1, "M1");
+    weighed("A1", 1, 100);
+    weighed("A1", 2, 100);
+    weighed("B1", 1, 100);
+    mix_->SearchDate = "2026-02-03";
+    mix_->SearchDate2 = "2026-02-03";
+    EXPECT_EQ(mix_->GetDatList(false), 2);
+    mix_->Item_Code = "M2";
+    ASSERT_EQ(mix_->GetDatList(false), 1);
+    EXPECT_EQ(frame::NthField(resultLines()[0], 2, "\t"), "A1");
+    mix_->Item_Code.clear();
+    mix_->UserName = "山";
+    mix_->OrderNo = "A1";
+    mix_->GoodsCode = "G1";
+    mix_->GoodsLotno = "L100-1";
+    ASSERT_EQ(mix_->GetLotData(), 2);
+    EXPECT_EQ(frame::NthField(resultLines()[1], 1, "\t"), "M2");
+    EXPECT_EQ(frame::NthField(resultLines()[1], 10, "\t"), "山田");
+    mix_->SearchDate = "2026-02-04";
+    EXPECT_EQ(mix_->GetLotData(), 0);
+}
+
+TEST_P(Mixing, TheInstructionScreenFindsItsLinesAndLookUps)
+{
+    goods("G1", "50");
+    db_->exec("INSERT INTO t_semigoods (code, symbol, name) VALUES ('H1', 'S', '半製品')");
+    db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('H1', 'S', '製品H1')");
+    db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'g')");
+    recipe("G1", "M2", "2", 7.5, "0", 2);
+    line("A", 1, 1, "M1");
+    line("A", 2, 2, "M2");
+    line("B", 1, 1, "M1");
+    mix_->OrderNo = "A";
+    ASSERT_EQ(mix_->GetDatList(true), 2);
+    EXPECT_EQ(frame::NthField(resultLines()[1], 1, "\t") + " " + frame::NthField(resultLines()[1], 5, "\t") + " " +
+                  frame::NthField(resultLines()[1], 9, "\t") + " " + frame::NthField(resultLines()[1], 16, "\t"),
+              "2 M2 2026/02/03 2");
+    EXPECT_EQ(mix_->GetOrdDate(), "2026/02/03");
+    EXPECT_EQ(mix_->GetDj(""), 2);
+    EXPECT_DOUBLE_EQ(std::stod(mix_->GetBatchNum()), 4);  // 200 over a standard quantity of 50
+    mix_->CurrentNum = "2";
+    ASSERT_EQ(mix_->GetPrintList(), 1);
+    EXPECT_EQ(frame::NthField(resultLines()[0], 1, "\t") + " " + frame::NthField(resultLines()[0], 5, "\t"), "M2 g");
+    EXPECT_DOUBLE_EQ(std::stod(frame::NthField(resultLines()[0], 7, "\t")), 7.5);
+    EXPECT_EQ(mix_->GetTable("G1"), "t_goods");
+    EXPECT_EQ(mix_->GetTable("H1"), "t_semigoods");
+    EXPECT_EQ(mix_->GetTable("X"), "");
+    db_->exec("INSERT INTO t_output (orderno, indexno, item_code, procflag, status) VALUES ('S1', 1, 'M1', '1', '0'), "
+              "('S2', 1, 'M1', '0', '0')");
+    EXPECT_TRUE(mix_->IsOrderNoExistInOutput("S1"));
+    EXPECT_FALSE(mix_->IsOrderNoExistInOutput("S2"));
+}
+
+// The expansion writes its mixing lines into the table: numbers, batch
+// codes, one management number per material line.
+class ExpansionIntoTheTable : public CombinationTest<Dialect> {
+protected:
+    // G1 of M1 (600) and M2 (400): a batch weight of 1 makes B the order
+    // quantity.
+    void SetUp() override
+    {
+        CombinationTest<Dialect>::SetUp();
+        if (!db_) return;
+        goods("G1");
+        item("M1");
+        item("M2");
+        recipe("G1", "M1", "2", 600, "0", 1);
+        recipe("G1", "M2", "2", 400, "0", 2);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, ExpansionIntoTheTable, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
+
+TEST_P(ExpansionIntoTheTable, WritesEveryBatchOfEveryMaterial)
+{
+    orderLine("P1", "G1", "2.3", "1");
+    ASSERT_EQ(order_->Export("P1", "2026/02/03"), 1);
+    std::vector<std::string> rows;
+    for (const auto& r : db_->query("SELECT indexno, currentnum, totalnum, stockcd, artbatch, designation, manageid "
+                                    "FROM t_combination ORDER BY indexno"))
+        rows.push_back(r[0] + " " + r[1] + "/" + r[2] + " " + r[3] + " " + r[4] + " " +
+                       std::to_string(std::stod(r[5])) + " " + r[6]);
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "1 1/3 M1 L100-1 600.000000 0", "2 2/3 M1 L100-2 600.000000 0",
+                        "3 3/3 M1 L100-3 180.000000 0", "4 1/3 M2 L100-1 400.000000 1",
+                        "5 2/3 M2 L100-2 400.000000 1", "6 3/3 M2 L100-3 120.000000 1"}));
+    // A number taken by mixing lines alone is taken for orders too.
+    line("D9", 1, 1);
+    order_->OrderNo = "D9";
+    EXPECT_TRUE(order_->IsOrderNoExist());
+    order_->OrderNo = "D8";
+    EXPECT_FALSE(order_->IsOrderNoExist());
+}
+
+TEST_P(ExpansionIntoTheTable, ARefusedMixingLineLeavesNothingAndTheOrderOpen)
+{
+    orderLine("P1", "G1", "2.3", "1");
+    // The fifth mixing line is refused.
+    refuse("refuse_fifth", "INSERT ON t_combination", "NEW.indexno = 5");
+    EXPECT_EQ(order_->Export("P1", "2026/02/03"), 0);
+    EXPECT_EQ(count("t_combination"), "0");
+    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_EQ(count("t_lack"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_product WHERE orderno = 'P1'"), "0");
+}
+
+// More batches than one statement writes: the numbers follow on, and a
+// line refused in a later statement takes the earlier ones with it.
+TEST_P(ExpansionIntoTheTable, ManyBatchesTakeTheFollowingNumbersAllOrNone)
+{
+    orderLine("P1", "G1", "70", "1");
+    line("P1", 1, 1);  // an imported line before the expansion, management number 0
+    refuse("refuse_late", "INSERT ON t_combination", "NEW.indexno = 41");
+    EXPECT_EQ(order_->Export("P1", "2026/02/03"), 0);
+    EXPECT_EQ(count("t_combination"), "1");
+    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_EQ(one("SELECT status FROM t_product WHERE orderno = 'P1'"), "0");
+    db_->exec(db_->dialect() == Dialect::PostgreSQL ? "DROP TRIGGER refuse_late ON t_combination"
+                                                    : "DROP TRIGGER refuse_late");
+    ASSERT_EQ(order_->Export("P1", "2026/02/03"), 1);
+    const auto rows = db_->query("SELECT indexno, currentnum, totalnum, stockcd, artbatch, manageid FROM "
+                                 "t_combination WHERE indexno > 1 ORDER BY indexno");
+    ASSERT_EQ(rows.size(), 140u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int batch = static_cast<int>(i % 70) + 1;
+        const std::string material = i < 70 ? "M1" : "M2";
+        EXPECT_EQ(rows[i][0] + " " + rows[i][1] + "/" + rows[i][2] + " " + rows[i][3] + " " + rows[i][4] + " " +
+                      rows[i][5],
+                  std::to_string(i + 2) + " " + std::to_string(batch) + "/70 " + material + " L100-" +
+                      std::to_string(batch) + " " + (i < 70 ? "1" : "2"))
+            << "row " << i;
+    }
+}
+
+}  // namespace
+}  // namespace production::testing

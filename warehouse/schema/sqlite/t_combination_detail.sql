@@ -1,0 +1,37 @@
+-- Weighing results of the mixing lines, written by the weighing side: one
+-- row per weighing (subindexno) of the line (designationid, indexno,
+-- orderflg), repeating the line's columns beside the result columns.
+CREATE TABLE IF NOT EXISTS t_combination_detail (
+    designationid varchar(20) NOT NULL,
+    indexno       integer NOT NULL,
+    subindexno    integer NOT NULL,
+    orderflg      integer,
+    currentnum    integer,
+    totalnum      integer,
+    artcd         varchar(32),
+    artname       varchar(100),
+    artbatch      varchar(32),
+    artbatch2     varchar(20),
+    stockcd       varchar(32),
+    stockname     varchar(100),
+    designation   numeric(12,3) DEFAULT 0,
+    maximum       numeric(12,3) DEFAULT 0,
+    minimum       numeric(12,3) DEFAULT 0,
+    tare          numeric(12,3) DEFAULT 0,
+    manageid      integer DEFAULT 0,
+    destno        varchar(8),
+    macid         varchar(2) DEFAULT '00',
+    comment       varchar(128) DEFAULT '',
+    stockbatch    varchar(32) DEFAULT '',
+    weight1       numeric(12,3) DEFAULT 0,
+    workno        varchar(16) DEFAULT '',
+    workflg       varchar(1) DEFAULT '0',
+    weightstatus  integer DEFAULT 0,
+    lackflg       varchar(1) DEFAULT '0',
+    checkflg      varchar(1) DEFAULT '0',
+    artflg        varchar(1) DEFAULT '0',
+    pic2b         integer DEFAULT 0,
+    maketime      timestamp,
+    PRIMARY KEY (designationid, indexno, subindexno)
+);
+CREATE INDEX IF NOT EXISTS t_combination_detail_batch ON t_combination_detail (designationid, currentnum);

@@ -1,0 +1,36 @@
+-- The daily close's copy of the weighing results, as t_combination_tmp is
+-- of the lines.
+CREATE TABLE IF NOT EXISTS t_combination_detail_tmp (
+    designationid varchar(20),
+    indexno       integer,
+    subindexno    integer,
+    orderflg      integer,
+    currentnum    integer,
+    totalnum      integer,
+    artcd         varchar(32),
+    artname       varchar(100),
+    artbatch      varchar(32),
+    artbatch2     varchar(20),
+    stockcd       varchar(32),
+    stockname     varchar(100),
+    designation   numeric(12,3) DEFAULT 0,
+    maximum       numeric(12,3) DEFAULT 0,
+    minimum       numeric(12,3) DEFAULT 0,
+    tare          numeric(12,3) DEFAULT 0,
+    manageid      integer DEFAULT 0,
+    destno        varchar(8),
+    macid         varchar(2) DEFAULT '00',
+    comment       varchar(128) DEFAULT '',
+    stockbatch    varchar(32) DEFAULT '',
+    weight1       numeric(12,3) DEFAULT 0,
+    workno        varchar(16) DEFAULT '',
+    workflg       varchar(1) DEFAULT '0',
+    weightstatus  integer DEFAULT 0,
+    lackflg       varchar(1) DEFAULT '0',
+    checkflg      varchar(1) DEFAULT '0',
+    artflg        varchar(1) DEFAULT '0',
+    pic2b         integer DEFAULT 0,
+    maketime      timestamp,
+    run_key       varchar(40) NOT NULL
+);
+CREATE INDEX IF NOT EXISTS t_combination_detail_tmp_batch ON t_combination_detail_tmp (run_key, designationid, currentnum);
