@@ -28,7 +28,7 @@ public:
     explicit LentMixing(MixingLines& to) : to_(to) {}
     std::int32_t NextLineNo(const std::string& o) override { return to_.NextLineNo(o); }
     std::int64_t NextManageId() override { return to_.NextManageId(); }
-    bool Insert(const MixingLine& l) override { return to_.Insert(l); }
+    bool Insert(const std::vector<MixingLine>& l) override { return to_.Insert(l); }
     bool HasOrder(const std::string& o) override { return to_.HasOrder(o); }
 
 private:
