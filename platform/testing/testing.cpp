@@ -136,25 +136,35 @@ private:
 
 using DsnEntries = std::vector<std::pair<std::string, std::string>>;
 
-// Every DSN the fixtures of this process made, so that the databases of
-// several roots stay reachable together.
+// The DSNs of this process's test databases that are still there, so that
+// the databases of several roots stay reachable together.
 std::vector<std::pair<std::string, DsnEntries>>& processDsns()
 {
     static std::vector<std::pair<std::string, DsnEntries>> dsns;
     return dsns;
 }
 
-// Adds a DSN to the root's odbc.ini, together with the DSNs made before in
-// this process, and makes this process use that file (tests add DSNs of
-// their own to it).
+// Adds a DSN to the root's odbc.ini, together with the other live DSNs of
+// this process, and makes this process use that file. What the file holds
+// already stays (tests add DSNs of their own to it). The file is written
+// once and not synced: a sync per key (of every DSN so far) cost more than
+// the rest of a test's set-up, and the file lives no longer than the test.
 void registerDsn(const TempRoot& root, const std::string& dsn, const DsnEntries& entries)
 {
     (void)runOdbcIni();
     processDsns().emplace_back(dsn, entries);
     const std::string path = (root.ini() / "odbc.ini").string();
+    ini::Document file = ini::Document::load(path);
     for (auto& [name, values] : processDsns())
-        for (auto& [k, v] : values) ini::writeString(path, name, k, v);
+        for (auto& [k, v] : values)
+            if (!file.set(name, k, v)) throw std::runtime_error("cannot write " + name + "/" + k + " to " + path);
+    writeFile(path, file.serialize());
     ::setenv("ODBCINI", path.c_str(), 1);
+}
+
+void forgetDsn(const std::string& dsn)
+{
+    std::erase_if(processDsns(), [&](const auto& entry) { return entry.first == dsn; });
 }
 
 std::vector<std::string> splitStatements(const std::string& script)
@@ -200,19 +210,74 @@ bool isOwnLive(const std::string& name)
                        [&](const LiveDatabase& d) { return d.name == name && d.owner == ::getpid(); });
 }
 
-// One statement on the run's own DSN, whatever ODBCINI this process points
-// at now; the previous value comes back, also when the statement fails.
+// Points this process at the run's own odbc.ini while it lives, whatever
+// ODBCINI a fixture set since; the previous value comes back also when a
+// step fails.
+class OnRunIni {
+public:
+    OnRunIni() : previous_(envOr("ODBCINI", "")) { ::setenv("ODBCINI", runOdbcIni().c_str(), 1); }
+    ~OnRunIni() { ::setenv("ODBCINI", previous_.c_str(), 1); }
+    OnRunIni(const OnRunIni&) = delete;
+    OnRunIni& operator=(const OnRunIni&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// The session on the run's database through which this process creates
+// and drops its test databases, opened on first use and kept until the
+// process has dropped them all: a connection of its own for each cost more
+// than the statement. A child forked by a test inherits the handle but
+// shares the parent's socket: it leaves that session alone (closing it
+// would end the parent's) and opens its own. Never destroyed, as the list
+// of live databases.
+struct RunSession {
+    std::unique_ptr<Connection> connection;
+    pid_t owner = 0;
+    std::vector<std::unique_ptr<Connection>> inherited;  // a parent's, never closed here
+};
+RunSession& runSession()
+{
+    static auto* session = new RunSession;
+    return *session;
+}
+
+Connection& runConnection()
+{
+    RunSession& s = runSession();
+    if (s.connection && s.owner != ::getpid()) s.inherited.push_back(std::move(s.connection));
+    if (!s.connection) {
+        OnRunIni onRun;
+        s.connection = std::make_unique<Connection>(envOr("WMS_TEST_PG_DSN", ""));
+        s.owner = ::getpid();
+    }
+    return *s.connection;
+}
+
+void closeRunConnection()
+{
+    RunSession& s = runSession();
+    if (s.owner == ::getpid()) s.connection.reset();
+}
+
+// One statement on the run's own DSN. A kept session that the server ended
+// since (a test may end every other session) is opened once more; a
+// statement the server refused is not run again.
 void onRunDsn(const std::string& sql)
 {
-    const std::string previous = envOr("ODBCINI", "");
     try {
-        ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
-        Connection(envOr("WMS_TEST_PG_DSN", "")).run(sql, false);
-    } catch (...) {
-        ::setenv("ODBCINI", previous.c_str(), 1);
+        runConnection().run(sql, false);
+        return;
+    } catch (const std::runtime_error&) {
+        try {
+            runConnection().run("SELECT 1", false);
+        } catch (const std::runtime_error&) {
+            closeRunConnection();
+            runConnection().run(sql, false);
+            return;
+        }
         throw;
     }
-    ::setenv("ODBCINI", previous.c_str(), 1);
 }
 
 // FORCE ends the sessions still open on the database (a program's own
@@ -311,12 +376,7 @@ std::string schemaTemplate(const std::string& baseDsn)
     const std::vector<std::string> statements = schemaStatements(Dialect::PostgreSQL);
     const std::string name = schemaTemplateName(statements);
     if (ready == name) return name;
-    const std::string previous = envOr("ODBCINI", "");
-    struct RestoreIni {
-        const std::string& value;
-        ~RestoreIni() { ::setenv("ODBCINI", value.c_str(), 1); }
-    } restore{previous};
-    ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
+    OnRunIni onRun;
     Connection run(baseDsn);
     // The lock goes with the connection, also when a step below throws.
     run.run("SELECT pg_advisory_lock(7315001)", true);
@@ -336,6 +396,20 @@ std::string schemaTemplate(const std::string& baseDsn)
     return name;
 }
 
+// Copies the schema template into a new database. The template is there
+// for every program of a run but the first, so the copy is tried straight
+// away, and the template looked for (and built) only when it fails.
+void createFromSchemaTemplate(const std::string& name, const std::string& baseDsn)
+{
+    const std::string create = "CREATE DATABASE " + name + " TEMPLATE ";
+    try {
+        onRunDsn(create + schemaTemplateName(schemaStatements(Dialect::PostgreSQL)));
+        return;
+    } catch (const std::runtime_error&) {
+    }
+    onRunDsn(create + schemaTemplate(baseDsn));
+}
+
 }  // namespace
 
 void dropTestDatabases()
@@ -344,6 +418,7 @@ void dropTestDatabases()
     for (const LiveDatabase& d : liveDatabases())
         if (d.owner == ::getpid()) own.push_back(d.name);
     for (const std::string& name : own) dropDatabase(name);
+    closeRunConnection();
 }
 
 fs::path sourceDir()
@@ -432,8 +507,7 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     db->dsn_ = uniqueName("wms_pg_");
     std::string dbName = db->dsn_;
     try {
-        const std::string schema = schemaTemplate(baseDsn);
-        onRunDsn("CREATE DATABASE " + dbName + " TEMPLATE " + schema);
+        createFromSchemaTemplate(dbName, baseDsn);
     } catch (const std::exception& e) {
         if (reason) *reason = std::string("cannot create a PostgreSQL test database: ") + e.what();
         return nullptr;
@@ -454,6 +528,7 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
 
 TestDatabase::~TestDatabase()
 {
+    forgetDsn(dsn_);
     if (!dropName_.empty() && isOwnLive(dropName_)) dropDatabase(dropName_);
 }
 
