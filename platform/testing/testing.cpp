@@ -248,7 +248,9 @@ Connection& runConnection()
     if (s.connection && s.owner != ::getpid()) s.inherited.push_back(std::move(s.connection));
     if (!s.connection) {
         OnRunIni onRun;
-        s.connection = std::make_unique<Connection>(envOr("WMS_TEST_PG_DSN", ""));
+        s.connection = std::make_unique<Connection>(
+            "DSN=" + std::string(envOr("WMS_TEST_PG_DSN", "")) + ";pqopt={application_name=" + runSessionName() + "}",
+            Connection::Attributes);
         s.owner = ::getpid();
     }
     return *s.connection;
@@ -411,6 +413,11 @@ void createFromSchemaTemplate(const std::string& name, const std::string& baseDs
 }
 
 }  // namespace
+
+std::string runSessionName()
+{
+    return "wms_run_" + std::to_string(::getpid());
+}
 
 void dropTestDatabases()
 {

@@ -111,6 +111,10 @@ private:
 // Runs by itself at exit, before the database libraries' own exit handlers;
 // a program may call it earlier.
 void dropTestDatabases();
+// The application name of the session on the run's database through which
+// this process creates and drops its PostgreSQL test databases, as the
+// server lists it (pg_stat_activity).
+std::string runSessionName();
 
 // A query on any DSN of the current ODBCINI, every value as text.
 std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql);
