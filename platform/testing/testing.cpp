@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -412,7 +413,56 @@ void createFromSchemaTemplate(const std::string& name, const std::string& baseDs
     onRunDsn(create + schemaTemplate(baseDsn));
 }
 
+// The connections that this process's PostgreSQL test databases keep for
+// their own statements, closed before the databases are dropped at exit
+// (through libraries that may be cleaned up when a static database goes).
+struct KeptConnection {
+    std::unique_ptr<Connection>* connection;
+    pid_t owner;
+};
+std::vector<KeptConnection>& keptConnections()
+{
+    static auto* kept = new std::vector<KeptConnection>;
+    return *kept;
+}
+
 }  // namespace
+
+// A PostgreSQL database keeps one connection for the test's exec and query:
+// a connection of its own for each statement cost more than most
+// statements. Every statement commits by itself and sees what the others
+// committed, as on a fresh connection. A statement from a second thread
+// while one runs, and any from a child forked by the test (which shares
+// the socket), get a connection of their own, as before; one that the
+// server ended (a test may end every session) is opened again. SQLite
+// opens a connection per statement: it costs little, and tests see by the
+// file's write-ahead log when the last connection closed.
+struct TestDatabase::Kept {
+    std::mutex busy;
+    std::unique_ptr<Connection> connection;
+    pid_t owner = ::getpid();
+};
+
+TestDatabase::TestDatabase() = default;
+
+std::vector<std::vector<std::string>> TestDatabase::run(const std::string& sql, bool fetch) const
+{
+    if (!kept_ || kept_->owner != ::getpid()) return Connection(dsn_).run(sql, fetch);
+    std::unique_lock<std::mutex> lock(kept_->busy, std::try_to_lock);
+    if (!lock) return Connection(dsn_).run(sql, fetch);
+    if (!kept_->connection) kept_->connection = std::make_unique<Connection>(dsn_);
+    try {
+        return kept_->connection->run(sql, fetch);
+    } catch (const std::runtime_error&) {
+        try {
+            kept_->connection->run("SELECT 1", false);
+        } catch (const std::runtime_error&) {
+            kept_->connection = std::make_unique<Connection>(dsn_);
+            return kept_->connection->run(sql, fetch);
+        }
+        throw;
+    }
+}
 
 std::string runSessionName()
 {
@@ -424,6 +474,8 @@ void dropTestDatabases()
     std::vector<std::string> own;
     for (const LiveDatabase& d : liveDatabases())
         if (d.owner == ::getpid()) own.push_back(d.name);
+    for (const KeptConnection& kept : keptConnections())
+        if (kept.owner == ::getpid()) kept.connection->reset();
     for (const std::string& name : own) dropDatabase(name);
     closeRunConnection();
 }
@@ -527,6 +579,8 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     (void)dropsAtExit;
     liveDatabases().push_back({dbName, ::getpid()});
     db->dropName_ = dbName;
+    db->kept_ = std::make_unique<Kept>();
+    keptConnections().push_back({&db->kept_->connection, ::getpid()});
     for (auto& [k, v] : entries)
         if (text::equalsNoCase(k, "Database")) v = dbName;
     registerDsn(root, db->dsn_, entries);
@@ -536,6 +590,10 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
 TestDatabase::~TestDatabase()
 {
     forgetDsn(dsn_);
+    if (kept_) {
+        std::erase_if(keptConnections(), [&](const KeptConnection& k) { return k.connection == &kept_->connection; });
+        if (kept_->owner == ::getpid()) kept_->connection.reset();
+    }
     if (!dropName_.empty() && isOwnLive(dropName_)) dropDatabase(dropName_);
 }
 
@@ -554,12 +612,12 @@ void TestDatabase::Session::exec(const std::string& sql)
 
 void TestDatabase::exec(const std::string& sql) const
 {
-    Connection(dsn_).run(sql, false);
+    run(sql, false);
 }
 
 std::vector<std::vector<std::string>> TestDatabase::query(const std::string& sql) const
 {
-    return Connection(dsn_).run(sql, true);
+    return run(sql, true);
 }
 
 std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql)

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace platform::testing;
 
@@ -238,6 +240,7 @@ TEST(TestDatabasePostgres, ADatabaseKeptUntilExitGoesAtExit)
         if (!kept.db) std::_Exit(3);
         kept.open = std::make_unique<TestDatabase::Session>(*kept.db);
         kept.open->exec("SELECT 1");
+        kept.db->exec("SELECT 1");  // its own connection stays open too
         std::exit(0);
     }
     int status = 0;
@@ -315,6 +318,85 @@ TEST(TestDatabasePostgres, AForkedChildLeavesTheParentsSessionAlone)
               0);
     EXPECT_EQ(runSessionPid(*parent), session);
     EXPECT_TRUE(parent->query("SELECT key_id FROM t_sysconfig").empty());
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string backendOf(const TestDatabase& db)
+{
+    return db.query("SELECT pg_backend_pid()").at(0).at(0);
+}
+
+// A test may end every session on its database; its next statements run
+// on a new connection and see what was committed before.
+TEST(TestDatabasePostgres, StatementsAfterTheServerEndedEverySessionRunOnANewOne)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    db->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'K', 'before')");
+    const std::string before = backendOf(*db);
+    TestDatabase::Session other(*db);
+    other.exec(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND "
+        "pid <> pg_backend_pid()");
+    for (int i = 0; i < 500 && !odbcQuery(db->dsn(), "SELECT 1 FROM pg_stat_activity WHERE pid = " + before).empty();
+         ++i)
+        ::usleep(10000);
+    EXPECT_EQ(db->query("SELECT key_value FROM t_sysconfig"), (Rows{{"before"}}));
+    EXPECT_NE(backendOf(*db), before);
+    db->exec("UPDATE t_sysconfig SET key_value = 'after'");
+    EXPECT_EQ(odbcQuery(db->dsn(), "SELECT key_value FROM t_sysconfig"), (Rows{{"after"}}));
+}
+
+// While one thread's statement waits for a lock, another thread's
+// statements on the same database run beside it.
+TEST(TestDatabasePostgres, AStatementRunsWhileAnotherThreadsWaits)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    db->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'K', 'first')");
+    TestDatabase::Session holder(*db);
+    holder.exec("BEGIN");
+    holder.exec("UPDATE t_sysconfig SET key_value = 'held'");
+    std::thread waiting([&] { db->exec("UPDATE t_sysconfig SET key_value = 'waited'"); });
+    bool sawTheWait = false;
+    bool answered = true;
+    // A question that gets no answer is kept until the lock goes, so that
+    // the test fails instead of waiting on it.
+    std::vector<std::future<Rows>> questions;
+    for (int i = 0; i < 500 && !sawTheWait && answered; ++i) {
+        questions.push_back(std::async(std::launch::async, [&] {
+            return db->query(
+                "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                "wait_event_type = 'Lock'");
+        }));
+        answered = questions.back().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        sawTheWait = answered && questions.back().get() == Rows{{"1"}};
+        if (!sawTheWait) ::usleep(10000);
+    }
+    holder.exec("COMMIT");
+    waiting.join();
+    EXPECT_TRUE(answered) << "a statement waited for the other thread's";
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(db->query("SELECT key_value FROM t_sysconfig"), (Rows{{"waited"}}));
+}
+
+// A child forked by a test shares its database's connection socket: the
+// child's statements run on a connection of their own, and the parent's
+// stays as it was.
+TEST(TestDatabasePostgres, AForkedChildsStatementsRunOnItsOwnConnection)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    const std::string parent = backendOf(*db);
+    EXPECT_EQ(exitOfChild([&] {
+                  if (backendOf(*db) == parent) return 4;
+                  db->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'CHILD', '1')");
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(backendOf(*db), parent);
+    EXPECT_EQ(db->query("SELECT key_id FROM t_sysconfig"), (Rows{{"CHILD"}}));
 }
 
 TEST(TempRootFolders, HasTheInstallationFoldersAndGoesAway)

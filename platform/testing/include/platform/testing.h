@@ -78,7 +78,7 @@ public:
     int dbType() const { return dialect_ == Dialect::PostgreSQL ? 1 : 0; }
 
     // Runs statements directly through ODBC; throws std::runtime_error with
-    // the driver's message on failure.
+    // the driver's message on failure. Each statement commits by itself.
     void exec(const std::string& sql) const;
     // Rows of a query, every value as text (NULL as the empty text).
     std::vector<std::vector<std::string>> query(const std::string& sql) const;
@@ -100,7 +100,10 @@ public:
     };
 
 private:
-    TestDatabase() = default;
+    TestDatabase();
+    std::vector<std::vector<std::string>> run(const std::string& sql, bool fetch) const;
+    struct Kept;
+    std::unique_ptr<Kept> kept_;  // the connection for exec and query (PostgreSQL)
     std::string dsn_;
     Dialect dialect_ = Dialect::SQLite;
     std::string dropName_;  // PostgreSQL database to drop at the end
