@@ -61,8 +61,8 @@ std::string odbcError(SQLSMALLINT type, SQLHANDLE handle)
     return out.empty() ? "unknown ODBC failure" : out;
 }
 
-// One connection for the length of a call: tests run few statements, and a
-// fresh connection shows exactly what another program would see.
+// One ODBC connection in autocommit mode: each statement commits by itself
+// and sees what other programs committed.
 class Connection {
 public:
     // A DSN's name, or with Attributes a connection string ("DSN=x;Database=y").
@@ -225,6 +225,29 @@ private:
     std::string previous_;
 };
 
+using Rows = std::vector<std::vector<std::string>>;
+
+// Runs a statement on a kept connection, which open makes when there is
+// none. One that the server ended since (a test may end every session) is
+// opened once more and the statement run again; a statement the server
+// refused is not.
+template <class Open>
+Rows runKept(std::unique_ptr<Connection>& kept, const Open& open, const std::string& sql, bool fetch)
+{
+    if (!kept) kept = open();
+    try {
+        return kept->run(sql, fetch);
+    } catch (const std::runtime_error&) {
+        try {
+            kept->run("SELECT 1", false);
+        } catch (const std::runtime_error&) {
+            kept = open();
+            return kept->run(sql, fetch);
+        }
+        throw;
+    }
+}
+
 // The session on the run's database through which this process creates
 // and drops its test databases, opened on first use and kept until the
 // process has dropped them all: a connection of its own for each cost more
@@ -243,44 +266,27 @@ RunSession& runSession()
     return *session;
 }
 
-Connection& runConnection()
-{
-    RunSession& s = runSession();
-    if (s.connection && s.owner != ::getpid()) s.inherited.push_back(std::move(s.connection));
-    if (!s.connection) {
-        OnRunIni onRun;
-        s.connection = std::make_unique<Connection>(
-            "DSN=" + std::string(envOr("WMS_TEST_PG_DSN", "")) + ";pqopt={application_name=" + runSessionName() + "}",
-            Connection::Attributes);
-        s.owner = ::getpid();
-    }
-    return *s.connection;
-}
-
 void closeRunConnection()
 {
     RunSession& s = runSession();
     if (s.owner == ::getpid()) s.connection.reset();
 }
 
-// One statement on the run's own DSN. A kept session that the server ended
-// since (a test may end every other session) is opened once more; a
-// statement the server refused is not run again.
+// One statement on the run's own DSN.
 void onRunDsn(const std::string& sql)
 {
-    try {
-        runConnection().run(sql, false);
-        return;
-    } catch (const std::runtime_error&) {
-        try {
-            runConnection().run("SELECT 1", false);
-        } catch (const std::runtime_error&) {
-            closeRunConnection();
-            runConnection().run(sql, false);
-            return;
-        }
-        throw;
-    }
+    RunSession& s = runSession();
+    if (s.connection && s.owner != ::getpid()) s.inherited.push_back(std::move(s.connection));
+    s.owner = ::getpid();
+    runKept(
+        s.connection,
+        [] {
+            OnRunIni onRun;
+            return std::make_unique<Connection>("DSN=" + std::string(envOr("WMS_TEST_PG_DSN", "")) +
+                                                    ";pqopt={application_name=" + runSessionName() + "}",
+                                                Connection::Attributes);
+        },
+        sql, false);
 }
 
 // FORCE ends the sessions still open on the database (a program's own
@@ -450,18 +456,8 @@ std::vector<std::vector<std::string>> TestDatabase::run(const std::string& sql, 
     if (!kept_ || kept_->owner != ::getpid()) return Connection(dsn_).run(sql, fetch);
     std::unique_lock<std::mutex> lock(kept_->busy, std::try_to_lock);
     if (!lock) return Connection(dsn_).run(sql, fetch);
-    if (!kept_->connection) kept_->connection = std::make_unique<Connection>(dsn_);
-    try {
-        return kept_->connection->run(sql, fetch);
-    } catch (const std::runtime_error&) {
-        try {
-            kept_->connection->run("SELECT 1", false);
-        } catch (const std::runtime_error&) {
-            kept_->connection = std::make_unique<Connection>(dsn_);
-            return kept_->connection->run(sql, fetch);
-        }
-        throw;
-    }
+    return runKept(
+        kept_->connection, [&] { return std::make_unique<Connection>(dsn_); }, sql, fetch);
 }
 
 std::string runSessionName()
