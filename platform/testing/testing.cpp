@@ -138,11 +138,13 @@ private:
 using DsnEntries = std::vector<std::pair<std::string, std::string>>;
 
 // The DSNs of this process's test databases that are still there, so that
-// the databases of several roots stay reachable together.
+// the databases of several roots stay reachable together. Never destroyed:
+// a database held in a static that was made before the first DSN forgets
+// its DSN when it goes at exit.
 std::vector<std::pair<std::string, DsnEntries>>& processDsns()
 {
-    static std::vector<std::pair<std::string, DsnEntries>> dsns;
-    return dsns;
+    static auto* dsns = new std::vector<std::pair<std::string, DsnEntries>>;
+    return *dsns;
 }
 
 // Adds a DSN to the root's odbc.ini, together with the other live DSNs of
