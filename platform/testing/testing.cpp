@@ -152,6 +152,8 @@ std::vector<std::pair<std::string, DsnEntries>>& processDsns()
 // already stays (tests add DSNs of their own to it). The file is written
 // once and not synced: a sync per key (of every DSN so far) cost more than
 // the rest of a test's set-up, and the file lives no longer than the test.
+// It is written beside and renamed over the old one, so that a connection
+// opened meanwhile reads the old file or the new one, never a part.
 void registerDsn(const TempRoot& root, const std::string& dsn, const DsnEntries& entries)
 {
     (void)runOdbcIni();
@@ -161,7 +163,9 @@ void registerDsn(const TempRoot& root, const std::string& dsn, const DsnEntries&
     for (auto& [name, values] : processDsns())
         for (auto& [k, v] : values)
             if (!file.set(name, k, v)) throw std::runtime_error("cannot write " + name + "/" + k + " to " + path);
-    writeFile(path, file.serialize());
+    const std::string next = path + ".new";
+    writeFile(next, file.serialize());
+    fs::rename(next, path);
     ::setenv("ODBCINI", path.c_str(), 1);
 }
 

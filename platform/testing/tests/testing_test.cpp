@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -110,6 +111,42 @@ TEST(TestDatabaseSqlite, OdbcIniKeepsTheTestsOwnDsnsAndListsTheLiveDatabases)
     kept->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'K', '1')");
     EXPECT_EQ(odbcQuery(kept->dsn(), "SELECT key_id FROM t_sysconfig"), (std::vector<std::vector<std::string>>{{"K"}}));
     EXPECT_THROW(odbcQuery(goneDsn, "SELECT 1"), std::runtime_error);
+}
+
+// While more databases of a root are made, the root's odbc.ini always
+// holds the DSNs made before, and connections opened meanwhile find theirs.
+TEST(TestDatabaseSqlite, TheRootsOdbcIniIsNeverSeenHalfWritten)
+{
+    TempRoot root;
+    auto first = TestDatabase::sqlite(root);
+    const std::string dsn = first->dsn();
+    std::atomic<bool> done{false};
+    int opened = 0;
+    std::vector<std::string> failures;
+    std::thread reader([&] {
+        while (!done || opened == 0) {
+            // The file as a connection reads it, and now and then a
+            // connection itself.
+            const std::string text = readFile(root.ini() / "odbc.ini");
+            if (text.find("[" + dsn + "]") == std::string::npos && failures.size() < 3)
+                failures.push_back("odbc.ini without the DSN: \"" + text.substr(0, 80) + "\"");
+            if (opened % 50 == 0) {
+                try {
+                    (void)odbcQuery(dsn, "SELECT 1");
+                } catch (const std::exception& e) {
+                    if (failures.size() < 3) failures.push_back(e.what());
+                }
+            }
+            ++opened;
+        }
+    });
+    std::vector<std::unique_ptr<TestDatabase>> more;
+    for (int i = 0; i < 30; ++i) more.push_back(TestDatabase::sqlite(root));
+    done = true;
+    reader.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(root.ini() / "odbc.ini.new"));
 }
 
 TEST(TestDatabasePostgres, IsFreshUtf8WithCCollation)
