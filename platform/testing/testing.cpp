@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -60,8 +61,8 @@ std::string odbcError(SQLSMALLINT type, SQLHANDLE handle)
     return out.empty() ? "unknown ODBC failure" : out;
 }
 
-// One connection for the length of a call: tests run few statements, and a
-// fresh connection shows exactly what another program would see.
+// One ODBC connection in autocommit mode: each statement commits by itself
+// and sees what other programs committed.
 class Connection {
 public:
     // A DSN's name, or with Attributes a connection string ("DSN=x;Database=y").
@@ -136,25 +137,41 @@ private:
 
 using DsnEntries = std::vector<std::pair<std::string, std::string>>;
 
-// Every DSN the fixtures of this process made, so that the databases of
-// several roots stay reachable together.
+// The DSNs of this process's test databases that are still there, so that
+// the databases of several roots stay reachable together. Never destroyed:
+// a database held in a static that was made before the first DSN forgets
+// its DSN when it goes at exit.
 std::vector<std::pair<std::string, DsnEntries>>& processDsns()
 {
-    static std::vector<std::pair<std::string, DsnEntries>> dsns;
-    return dsns;
+    static auto* dsns = new std::vector<std::pair<std::string, DsnEntries>>;
+    return *dsns;
 }
 
-// Adds a DSN to the root's odbc.ini, together with the DSNs made before in
-// this process, and makes this process use that file (tests add DSNs of
-// their own to it).
+// Adds a DSN to the root's odbc.ini, together with the other live DSNs of
+// this process, and makes this process use that file. What the file holds
+// already stays (tests add DSNs of their own to it). The file is written
+// once and not synced: a sync per key (of every DSN so far) cost more than
+// the rest of a test's set-up, and the file lives no longer than the test.
+// It is written beside and renamed over the old one, so that a connection
+// opened meanwhile reads the old file or the new one, never a part.
 void registerDsn(const TempRoot& root, const std::string& dsn, const DsnEntries& entries)
 {
     (void)runOdbcIni();
     processDsns().emplace_back(dsn, entries);
     const std::string path = (root.ini() / "odbc.ini").string();
+    ini::Document file = ini::Document::load(path);
     for (auto& [name, values] : processDsns())
-        for (auto& [k, v] : values) ini::writeString(path, name, k, v);
+        for (auto& [k, v] : values)
+            if (!file.set(name, k, v)) throw std::runtime_error("cannot write " + name + "/" + k + " to " + path);
+    const std::string next = path + ".new";
+    writeFile(next, file.serialize());
+    fs::rename(next, path);
     ::setenv("ODBCINI", path.c_str(), 1);
+}
+
+void forgetDsn(const std::string& dsn)
+{
+    std::erase_if(processDsns(), [&](const auto& entry) { return entry.first == dsn; });
 }
 
 std::vector<std::string> splitStatements(const std::string& script)
@@ -200,19 +217,82 @@ bool isOwnLive(const std::string& name)
                        [&](const LiveDatabase& d) { return d.name == name && d.owner == ::getpid(); });
 }
 
-// One statement on the run's own DSN, whatever ODBCINI this process points
-// at now; the previous value comes back, also when the statement fails.
-void onRunDsn(const std::string& sql)
+// Points this process at the run's own odbc.ini while it lives, whatever
+// ODBCINI a fixture set since; the previous value comes back also when a
+// step fails.
+class OnRunIni {
+public:
+    OnRunIni() : previous_(envOr("ODBCINI", "")) { ::setenv("ODBCINI", runOdbcIni().c_str(), 1); }
+    ~OnRunIni() { ::setenv("ODBCINI", previous_.c_str(), 1); }
+    OnRunIni(const OnRunIni&) = delete;
+    OnRunIni& operator=(const OnRunIni&) = delete;
+
+private:
+    std::string previous_;
+};
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Runs a statement on a kept connection, which open makes when there is
+// none. One that the server ended since (a test may end every session) is
+// opened once more and the statement run again; a statement the server
+// refused is not.
+template <class Open>
+Rows runKept(std::unique_ptr<Connection>& kept, const Open& open, const std::string& sql, bool fetch)
 {
-    const std::string previous = envOr("ODBCINI", "");
+    if (!kept) kept = open();
     try {
-        ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
-        Connection(envOr("WMS_TEST_PG_DSN", "")).run(sql, false);
-    } catch (...) {
-        ::setenv("ODBCINI", previous.c_str(), 1);
+        return kept->run(sql, fetch);
+    } catch (const std::runtime_error&) {
+        try {
+            kept->run("SELECT 1", false);
+        } catch (const std::runtime_error&) {
+            kept = open();
+            return kept->run(sql, fetch);
+        }
         throw;
     }
-    ::setenv("ODBCINI", previous.c_str(), 1);
+}
+
+// The session on the run's database through which this process creates
+// and drops its test databases, opened on first use and kept until the
+// process has dropped them all: a connection of its own for each cost more
+// than the statement. A child forked by a test inherits the handle but
+// shares the parent's socket: it leaves that session alone (closing it
+// would end the parent's) and opens its own. Never destroyed, as the list
+// of live databases.
+struct RunSession {
+    std::unique_ptr<Connection> connection;
+    pid_t owner = 0;
+    std::vector<std::unique_ptr<Connection>> inherited;  // a parent's, never closed here
+};
+RunSession& runSession()
+{
+    static auto* session = new RunSession;
+    return *session;
+}
+
+void closeRunConnection()
+{
+    RunSession& s = runSession();
+    if (s.owner == ::getpid()) s.connection.reset();
+}
+
+// One statement on the run's own DSN.
+void onRunDsn(const std::string& sql)
+{
+    RunSession& s = runSession();
+    if (s.connection && s.owner != ::getpid()) s.inherited.push_back(std::move(s.connection));
+    s.owner = ::getpid();
+    runKept(
+        s.connection,
+        [] {
+            OnRunIni onRun;
+            return std::make_unique<Connection>("DSN=" + std::string(envOr("WMS_TEST_PG_DSN", "")) +
+                                                    ";pqopt={application_name=" + runSessionName() + "}",
+                                                Connection::Attributes);
+        },
+        sql, false);
 }
 
 // FORCE ends the sessions still open on the database (a program's own
@@ -311,12 +391,7 @@ std::string schemaTemplate(const std::string& baseDsn)
     const std::vector<std::string> statements = schemaStatements(Dialect::PostgreSQL);
     const std::string name = schemaTemplateName(statements);
     if (ready == name) return name;
-    const std::string previous = envOr("ODBCINI", "");
-    struct RestoreIni {
-        const std::string& value;
-        ~RestoreIni() { ::setenv("ODBCINI", value.c_str(), 1); }
-    } restore{previous};
-    ::setenv("ODBCINI", runOdbcIni().c_str(), 1);
+    OnRunIni onRun;
     Connection run(baseDsn);
     // The lock goes with the connection, also when a step below throws.
     run.run("SELECT pg_advisory_lock(7315001)", true);
@@ -336,14 +411,75 @@ std::string schemaTemplate(const std::string& baseDsn)
     return name;
 }
 
+// Copies the schema template into a new database. The template is there
+// for every program of a run but the first, so the copy is tried straight
+// away, and the template looked for (and built) only when it fails.
+void createFromSchemaTemplate(const std::string& name, const std::string& baseDsn)
+{
+    const std::string create = "CREATE DATABASE " + name + " TEMPLATE ";
+    try {
+        onRunDsn(create + schemaTemplateName(schemaStatements(Dialect::PostgreSQL)));
+        return;
+    } catch (const std::runtime_error&) {
+    }
+    onRunDsn(create + schemaTemplate(baseDsn));
+}
+
+// The connections that this process's PostgreSQL test databases keep for
+// their own statements, closed before the databases are dropped at exit
+// (through libraries that may be cleaned up when a static database goes).
+struct KeptConnection {
+    std::unique_ptr<Connection>* connection;
+    pid_t owner;
+};
+std::vector<KeptConnection>& keptConnections()
+{
+    static auto* kept = new std::vector<KeptConnection>;
+    return *kept;
+}
+
 }  // namespace
+
+// A PostgreSQL database keeps one connection for the test's exec and query:
+// a connection of its own for each statement cost more than most
+// statements. Every statement commits by itself and sees what the others
+// committed, as on a fresh connection. A statement from a second thread
+// while one runs, and any from a child forked by the test (which shares
+// the socket), get a connection of their own, as before; one that the
+// server ended (a test may end every session) is opened again. SQLite
+// opens a connection per statement: it costs little, and tests see by the
+// file's write-ahead log when the last connection closed.
+struct TestDatabase::Kept {
+    std::mutex busy;
+    std::unique_ptr<Connection> connection;
+    pid_t owner = ::getpid();
+};
+
+TestDatabase::TestDatabase() = default;
+
+std::vector<std::vector<std::string>> TestDatabase::run(const std::string& sql, bool fetch) const
+{
+    if (!kept_ || kept_->owner != ::getpid()) return Connection(dsn_).run(sql, fetch);
+    std::unique_lock<std::mutex> lock(kept_->busy, std::try_to_lock);
+    if (!lock) return Connection(dsn_).run(sql, fetch);
+    return runKept(
+        kept_->connection, [&] { return std::make_unique<Connection>(dsn_); }, sql, fetch);
+}
+
+std::string runSessionName()
+{
+    return "wms_run_" + std::to_string(::getpid());
+}
 
 void dropTestDatabases()
 {
     std::vector<std::string> own;
     for (const LiveDatabase& d : liveDatabases())
         if (d.owner == ::getpid()) own.push_back(d.name);
+    for (const KeptConnection& kept : keptConnections())
+        if (kept.owner == ::getpid()) kept.connection->reset();
     for (const std::string& name : own) dropDatabase(name);
+    closeRunConnection();
 }
 
 fs::path sourceDir()
@@ -432,8 +568,7 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     db->dsn_ = uniqueName("wms_pg_");
     std::string dbName = db->dsn_;
     try {
-        const std::string schema = schemaTemplate(baseDsn);
-        onRunDsn("CREATE DATABASE " + dbName + " TEMPLATE " + schema);
+        createFromSchemaTemplate(dbName, baseDsn);
     } catch (const std::exception& e) {
         if (reason) *reason = std::string("cannot create a PostgreSQL test database: ") + e.what();
         return nullptr;
@@ -446,6 +581,8 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
     (void)dropsAtExit;
     liveDatabases().push_back({dbName, ::getpid()});
     db->dropName_ = dbName;
+    db->kept_ = std::make_unique<Kept>();
+    keptConnections().push_back({&db->kept_->connection, ::getpid()});
     for (auto& [k, v] : entries)
         if (text::equalsNoCase(k, "Database")) v = dbName;
     registerDsn(root, db->dsn_, entries);
@@ -454,6 +591,11 @@ std::unique_ptr<TestDatabase> TestDatabase::postgres(const TempRoot& root, std::
 
 TestDatabase::~TestDatabase()
 {
+    forgetDsn(dsn_);
+    if (kept_) {
+        std::erase_if(keptConnections(), [&](const KeptConnection& k) { return k.connection == &kept_->connection; });
+        if (kept_->owner == ::getpid()) kept_->connection.reset();
+    }
     if (!dropName_.empty() && isOwnLive(dropName_)) dropDatabase(dropName_);
 }
 
@@ -472,12 +614,12 @@ void TestDatabase::Session::exec(const std::string& sql)
 
 void TestDatabase::exec(const std::string& sql) const
 {
-    Connection(dsn_).run(sql, false);
+    run(sql, false);
 }
 
 std::vector<std::vector<std::string>> TestDatabase::query(const std::string& sql) const
 {
-    return Connection(dsn_).run(sql, true);
+    return run(sql, true);
 }
 
 std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql)

@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 
 using namespace platform::testing;
 
@@ -74,6 +78,75 @@ TEST(TestDatabaseSqlite, DatabasesOfSeveralRootsStayReachable)
     EXPECT_TRUE(odbcQuery(b->dsn(), "SELECT key_id FROM t_sysconfig").empty());
     EXPECT_TRUE(std::filesystem::exists(first.ini() / "odbc.ini"));
     EXPECT_TRUE(std::filesystem::exists(second.ini() / "odbc.ini"));
+}
+
+// The sections of an odbc.ini, in file order.
+std::vector<std::string> dsnsIn(const TempRoot& root)
+{
+    std::vector<std::string> names;
+    const std::string text = readFile(root.ini() / "odbc.ini");
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1))
+        names.push_back(text.substr(at + 1, text.find(']', at) - at - 1));
+    return names;
+}
+
+// A database made later keeps what the root's odbc.ini held (a test's own
+// DSNs), and a new root lists the databases that are still there, not
+// every one made before in the process.
+TEST(TestDatabaseSqlite, OdbcIniKeepsTheTestsOwnDsnsAndListsTheLiveDatabases)
+{
+    TempRoot first;
+    auto kept = TestDatabase::sqlite(first);
+    auto gone = TestDatabase::sqlite(first);
+    const int port = addDownPostgresDsn((first.ini() / "odbc.ini").string(), "down");
+    auto later = TestDatabase::sqlite(first);
+    EXPECT_EQ(dsnsIn(first), (std::vector<std::string>{kept->dsn(), gone->dsn(), "down", later->dsn()}));
+    EXPECT_NE(readFile(first.ini() / "odbc.ini").find("Port=" + std::to_string(port)), std::string::npos);
+    EXPECT_THROW(odbcQuery("down", "SELECT 1"), std::runtime_error);
+    const std::string goneDsn = gone->dsn();
+    gone.reset();
+    TempRoot second;
+    auto fresh = TestDatabase::sqlite(second);
+    EXPECT_EQ(dsnsIn(second), (std::vector<std::string>{kept->dsn(), later->dsn(), fresh->dsn()}));
+    kept->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'K', '1')");
+    EXPECT_EQ(odbcQuery(kept->dsn(), "SELECT key_id FROM t_sysconfig"), (std::vector<std::vector<std::string>>{{"K"}}));
+    EXPECT_THROW(odbcQuery(goneDsn, "SELECT 1"), std::runtime_error);
+}
+
+// While more databases of a root are made, the root's odbc.ini always
+// holds the DSNs made before, and connections opened meanwhile find theirs.
+TEST(TestDatabaseSqlite, TheRootsOdbcIniIsNeverSeenHalfWritten)
+{
+    TempRoot root;
+    auto first = TestDatabase::sqlite(root);
+    const std::string dsn = first->dsn();
+    std::atomic<bool> done{false};
+    int opened = 0;
+    std::vector<std::string> failures;
+    std::thread reader([&] {
+        while (!done || opened == 0) {
+            // The file as a connection reads it, and now and then a
+            // connection itself.
+            const std::string text = readFile(root.ini() / "odbc.ini");
+            if (text.find("[" + dsn + "]") == std::string::npos && failures.size() < 3)
+                failures.push_back("odbc.ini without the DSN: \"" + text.substr(0, 80) + "\"");
+            if (opened % 50 == 0) {
+                try {
+                    (void)odbcQuery(dsn, "SELECT 1");
+                } catch (const std::exception& e) {
+                    if (failures.size() < 3) failures.push_back(e.what());
+                }
+            }
+            ++opened;
+        }
+    });
+    std::vector<std::unique_ptr<TestDatabase>> more;
+    for (int i = 0; i < 30; ++i) more.push_back(TestDatabase::sqlite(root));
+    done = true;
+    reader.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(root.ini() / "odbc.ini.new"));
 }
 
 TEST(TestDatabasePostgres, IsFreshUtf8WithCCollation)
@@ -204,6 +277,7 @@ TEST(TestDatabasePostgres, ADatabaseKeptUntilExitGoesAtExit)
         if (!kept.db) std::_Exit(3);
         kept.open = std::make_unique<TestDatabase::Session>(*kept.db);
         kept.open->exec("SELECT 1");
+        kept.db->exec("SELECT 1");  // its own connection stays open too
         std::exit(0);
     }
     int status = 0;
@@ -215,6 +289,151 @@ TEST(TestDatabasePostgres, ADatabaseKeptUntilExitGoesAtExit)
     for (const auto& row : asker->query("SELECT datname FROM pg_database"))
         if (row[0].starts_with(prefix)) left.push_back(row[0]);
     EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// The server's process behind this program's session on the run's
+// database, asked through db; empty when there is no such session.
+std::string runSessionPid(const TestDatabase& db)
+{
+    const auto rows = db.query("SELECT pid FROM pg_stat_activity WHERE application_name = '" + runSessionName() + "'");
+    return rows.size() == 1 ? rows[0][0] : std::string();
+}
+
+// A test may end every other session on the server; the program's session
+// for making and dropping databases then opens again, and the next
+// database is made and dropped as the first.
+TEST(TestDatabasePostgres, DatabasesAreMadeAndDroppedAfterTheServerEndedTheSession)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(first, root);
+    const std::string before = runSessionPid(*first);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(first->query("SELECT pg_terminate_backend(" + before + ")::int"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+    for (int i = 0; i < 100 && !runSessionPid(*first).empty(); ++i) ::usleep(10000);
+    ASSERT_EQ(runSessionPid(*first), "");
+    PG_TEST_OR_SKIP(second, root);
+    expectFreshSchema(*second);
+    const std::vector<std::string> names = {second->dsn()};
+    second.reset();
+    EXPECT_EQ(stillThere(root, names), std::vector<std::string>{});
+    EXPECT_NE(runSessionPid(*first), "");
+}
+
+// The exit status of a forked child that runs body and exits; -1 when it
+// could not be forked, -2 when it did not exit.
+int exitOfChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) std::exit(body());  // the exit handlers run, as after a test program's last case
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -2;
+    return WEXITSTATUS(status);
+}
+
+// A child forked by a test shares the parent's session socket: it makes
+// and drops its databases through a session of its own, and at its exit
+// leaves the parent's open, also when it made none.
+TEST(TestDatabasePostgres, AForkedChildLeavesTheParentsSessionAlone)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(parent, root);
+    const std::string session = runSessionPid(*parent);
+    ASSERT_FALSE(session.empty());
+    EXPECT_EQ(exitOfChild([] { return 0; }), 0);
+    EXPECT_EQ(runSessionPid(*parent), session);
+    EXPECT_EQ(exitOfChild([&] {
+                  std::string reason;
+                  auto own = TestDatabase::postgres(root, &reason);
+                  if (!own) return 3;
+                  if (runSessionPid(*own).empty()) return 4;  // made through the parent's session
+                  own->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'CHILD', '1')");
+                  own.reset();
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(runSessionPid(*parent), session);
+    EXPECT_TRUE(parent->query("SELECT key_id FROM t_sysconfig").empty());
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string backendOf(const TestDatabase& db)
+{
+    return db.query("SELECT pg_backend_pid()").at(0).at(0);
+}
+
+// A test may end every session on its database; its next statements run
+// on a new connection and see what was committed before.
+TEST(TestDatabasePostgres, StatementsAfterTheServerEndedEverySessionRunOnANewOne)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    db->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'K', 'before')");
+    const std::string before = backendOf(*db);
+    TestDatabase::Session other(*db);
+    other.exec(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND "
+        "pid <> pg_backend_pid()");
+    for (int i = 0; i < 500 && !odbcQuery(db->dsn(), "SELECT 1 FROM pg_stat_activity WHERE pid = " + before).empty();
+         ++i)
+        ::usleep(10000);
+    EXPECT_EQ(db->query("SELECT key_value FROM t_sysconfig"), (Rows{{"before"}}));
+    EXPECT_NE(backendOf(*db), before);
+    db->exec("UPDATE t_sysconfig SET key_value = 'after'");
+    EXPECT_EQ(odbcQuery(db->dsn(), "SELECT key_value FROM t_sysconfig"), (Rows{{"after"}}));
+}
+
+// While one thread's statement waits for a lock, another thread's
+// statements on the same database run beside it.
+TEST(TestDatabasePostgres, AStatementRunsWhileAnotherThreadsWaits)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    db->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'K', 'first')");
+    TestDatabase::Session holder(*db);
+    holder.exec("BEGIN");
+    holder.exec("UPDATE t_sysconfig SET key_value = 'held'");
+    std::thread waiting([&] { db->exec("UPDATE t_sysconfig SET key_value = 'waited'"); });
+    bool sawTheWait = false;
+    bool answered = true;
+    // A question that gets no answer is kept until the lock goes, so that
+    // the test fails instead of waiting on it.
+    std::vector<std::future<Rows>> questions;
+    for (int i = 0; i < 500 && !sawTheWait && answered; ++i) {
+        questions.push_back(std::async(std::launch::async, [&] {
+            return db->query(
+                "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                "wait_event_type = 'Lock'");
+        }));
+        answered = questions.back().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        sawTheWait = answered && questions.back().get() == Rows{{"1"}};
+        if (!sawTheWait) ::usleep(10000);
+    }
+    holder.exec("COMMIT");
+    waiting.join();
+    EXPECT_TRUE(answered) << "a statement waited for the other thread's";
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(db->query("SELECT key_value FROM t_sysconfig"), (Rows{{"waited"}}));
+}
+
+// A child forked by a test shares its database's connection socket: the
+// child's statements run on a connection of their own, and the parent's
+// stays as it was.
+TEST(TestDatabasePostgres, AForkedChildsStatementsRunOnItsOwnConnection)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    const std::string parent = backendOf(*db);
+    EXPECT_EQ(exitOfChild([&] {
+                  if (backendOf(*db) == parent) return 4;
+                  db->exec("INSERT INTO t_sysconfig (section_id, key_id, key_value) VALUES ('S', 'CHILD', '1')");
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(backendOf(*db), parent);
+    EXPECT_EQ(db->query("SELECT key_id FROM t_sysconfig"), (Rows{{"CHILD"}}));
 }
 
 TEST(TempRootFolders, HasTheInstallationFoldersAndGoesAway)

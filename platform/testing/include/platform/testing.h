@@ -78,7 +78,7 @@ public:
     int dbType() const { return dialect_ == Dialect::PostgreSQL ? 1 : 0; }
 
     // Runs statements directly through ODBC; throws std::runtime_error with
-    // the driver's message on failure.
+    // the driver's message on failure. Each statement commits by itself.
     void exec(const std::string& sql) const;
     // Rows of a query, every value as text (NULL as the empty text).
     std::vector<std::vector<std::string>> query(const std::string& sql) const;
@@ -100,7 +100,10 @@ public:
     };
 
 private:
-    TestDatabase() = default;
+    TestDatabase();
+    std::vector<std::vector<std::string>> run(const std::string& sql, bool fetch) const;
+    struct Kept;
+    std::unique_ptr<Kept> kept_;  // the connection for exec and query (PostgreSQL)
     std::string dsn_;
     Dialect dialect_ = Dialect::SQLite;
     std::string dropName_;  // PostgreSQL database to drop at the end
@@ -111,6 +114,10 @@ private:
 // Runs by itself at exit, before the database libraries' own exit handlers;
 // a program may call it earlier.
 void dropTestDatabases();
+// The application name of the session on the run's database through which
+// this process creates and drops its PostgreSQL test databases, as the
+// server lists it (pg_stat_activity).
+std::string runSessionName();
 
 // A query on any DSN of the current ODBCINI, every value as text.
 std::vector<std::vector<std::string>> odbcQuery(const std::string& dsn, const std::string& sql);
