@@ -185,6 +185,55 @@ TEST_F(Grid, OneWheelNotchMovesThreeRows)
     EXPECT_EQ(grid.row(), 1);
 }
 
+// On the top or bottom row in view the view moves one row on, so that the
+// row beyond the current one shows; at the grid's ends it stays.
+TEST_F(Grid, TheCurrentRowIsKeptOffTheViewsEdges)
+{
+    grid.setRows(61);
+    grid.setCols(30);
+    for (int c = 0; c < 30; ++c) grid.setColWidth(c, 1500);
+    grid.resize(400, 200);
+    QApplication::processEvents();
+    grid.setRow(1);
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), 1) << "row 1 on top has nothing above it";
+
+    const int bottom = grid.bottomRow();
+    ASSERT_GT(bottom, 2);
+    grid.setRow(bottom);
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), 2);
+    EXPECT_EQ(grid.bottomRow(), bottom + 1);
+
+    grid.setRow(grid.topRow());
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), 1);
+
+    grid.setRow(30);
+    const int top = grid.topRow();
+    grid.setRow(top + 1);
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), top) << "a row inside the view moves nothing";
+
+    grid.setRow(60);
+    const int lastTop = grid.topRow();
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), lastTop) << "nothing follows the last row";
+    EXPECT_EQ(grid.bottomRow(), 60);
+
+    grid.setRow(30);
+    const int here = grid.topRow();
+    grid.scrollRows(-3);
+    EXPECT_EQ(grid.topRow(), here - 3);
+    grid.scrollRows(-1000);
+    EXPECT_EQ(grid.topRow(), 1);
+    const int left = grid.leftCol();
+    grid.scrollCols(2);
+    EXPECT_EQ(grid.leftCol(), left + 2);
+    grid.scrollCols(-1000);
+    EXPECT_EQ(grid.leftCol(), left);
+}
+
 TEST_F(Grid, EventsReachTheScreen)
 {
     QSignalSpy dbl(&grid, &FlexGrid::dblClick);
