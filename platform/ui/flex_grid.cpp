@@ -564,6 +564,14 @@ void FlexGrid::keepCurrentRowOffEdges()
         scrollRows(1);
 }
 
+void FlexGrid::keepCurrentCellOffTrailingEdges()
+{
+    const int r = row(), c = col();
+    if (r < 1) return;
+    if (c == rightCol() && c < cols() - 1) scrollCols(1);
+    if (r == bottomRow() && r < rows() - 1) scrollRows(1);
+}
+
 void FlexGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);

@@ -234,6 +234,31 @@ TEST_F(Grid, TheCurrentRowIsKeptOffTheViewsEdges)
     EXPECT_EQ(grid.leftCol(), left);
 }
 
+TEST_F(Grid, TheCurrentCellIsKeptOffTheRightAndBottomEdges)
+{
+    grid.setRows(61);
+    grid.setCols(30);
+    for (int c = 0; c < 30; ++c) grid.setColWidth(c, 1500);
+    grid.resize(400, 200);
+    QApplication::processEvents();
+    // The cell is made current where it stands, half shown or not.
+    grid.setAutoScroll(false);
+    grid.setCurrentIndex(grid.gridModel().index(grid.bottomRow() - 1, grid.rightCol()));
+    const int top = grid.topRow(), left = grid.leftCol();
+    grid.keepCurrentCellOffTrailingEdges();
+    EXPECT_EQ(grid.topRow(), top + 1);
+    EXPECT_EQ(grid.leftCol(), left + 1);
+    grid.setCurrentIndex(grid.gridModel().index(grid.topRow() - 1, grid.leftCol()));
+    grid.keepCurrentCellOffTrailingEdges();
+    EXPECT_EQ(grid.topRow(), top + 1) << "the top row and left column move nothing";
+    EXPECT_EQ(grid.leftCol(), left + 1);
+    grid.setCurrentIndex(grid.gridModel().index(59, 29));
+    const int lastTop = grid.topRow(), lastLeft = grid.leftCol();
+    grid.keepCurrentCellOffTrailingEdges();
+    EXPECT_EQ(grid.topRow(), lastTop) << "nothing follows the last row";
+    EXPECT_EQ(grid.leftCol(), lastLeft) << "nothing follows the last column";
+}
+
 TEST_F(Grid, EventsReachTheScreen)
 {
     QSignalSpy dbl(&grid, &FlexGrid::dblClick);

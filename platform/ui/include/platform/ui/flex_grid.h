@@ -197,6 +197,10 @@ public:
     // when rows lie above it, the view moves up one row; on the bottom row
     // in view, when rows follow it, down one.
     void keepCurrentRowOffEdges();
+    // The current cell kept off the right and bottom edges: in the
+    // rightmost column in view, when columns follow, the view moves one
+    // column right; on the bottom row in view, when rows follow, one down.
+    void keepCurrentCellOffTrailingEdges();
     // A selected cell's text takes the fore colour that the cell of this
     // column in the same row has (-1: the style's selection colour).
     void setSelectionForeColumn(int col);
