@@ -26,6 +26,15 @@ protected:
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
+    // Sixty rows and thirty columns, far more than the view shows.
+    void makeScrollable()
+    {
+        grid.setRows(61);
+        grid.setCols(30);
+        for (int c = 0; c < 30; ++c) grid.setColWidth(c, 1500);
+        grid.resize(400, 200);
+        QApplication::processEvents();
+    }
     FlexGrid grid;
     QAbstractItemModelTester tester{&grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
@@ -189,11 +198,7 @@ TEST_F(Grid, OneWheelNotchMovesThreeRows)
 // row beyond the current one shows; at the grid's ends it stays.
 TEST_F(Grid, TheCurrentRowIsKeptOffTheViewsEdges)
 {
-    grid.setRows(61);
-    grid.setCols(30);
-    for (int c = 0; c < 30; ++c) grid.setColWidth(c, 1500);
-    grid.resize(400, 200);
-    QApplication::processEvents();
+    makeScrollable();
     grid.setRow(1);
     grid.keepCurrentRowOffEdges();
     EXPECT_EQ(grid.topRow(), 1) << "row 1 on top has nothing above it";
@@ -236,11 +241,7 @@ TEST_F(Grid, TheCurrentRowIsKeptOffTheViewsEdges)
 
 TEST_F(Grid, TheCurrentCellIsKeptOffTheRightAndBottomEdges)
 {
-    grid.setRows(61);
-    grid.setCols(30);
-    for (int c = 0; c < 30; ++c) grid.setColWidth(c, 1500);
-    grid.resize(400, 200);
-    QApplication::processEvents();
+    makeScrollable();
     // The cell is made current where it stands, half shown or not.
     grid.setAutoScroll(false);
     grid.setCurrentIndex(grid.gridModel().index(grid.bottomRow() - 1, grid.rightCol()));
