@@ -542,6 +542,36 @@ bool FlexGrid::cellVisible(int row, int col) const
     return cell.intersects(view.adjusted(frozenWidth(), 0, 0, 0));
 }
 
+void FlexGrid::scrollRows(int n)
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(std::clamp(bar->value() + n, bar->minimum(), bar->maximum()));
+}
+
+void FlexGrid::scrollCols(int n)
+{
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(std::clamp(bar->value() + n, bar->minimum(), bar->maximum()));
+}
+
+void FlexGrid::keepCurrentRowOffEdges()
+{
+    const int r = row();
+    if (r < 1) return;
+    if (r == topRow() && r > 1)
+        scrollRows(-1);
+    else if (r == bottomRow() && r < rows() - 1)
+        scrollRows(1);
+}
+
+void FlexGrid::keepCurrentCellOffTrailingEdges()
+{
+    const int r = row(), c = col();
+    if (r < 1) return;
+    if (c == rightCol() && c < cols() - 1) scrollCols(1);
+    if (r == bottomRow() && r < rows() - 1) scrollRows(1);
+}
+
 void FlexGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);

@@ -138,7 +138,7 @@ Frm_LFact::Frm_LFact(const kit::ScreenContext& context, QWidget* parent)
     buildControls(kControls);
     ui::FlexGrid& g = control<ui::FlexGrid>("vsFG");
     setGrid(&g);
-    kit::ApplyGridStyle(g);
+    kit::ApplyUnstripedGridStyle(g);
     bindHandlers<Frm_LFact>(kHandlers);
     control<QRadioButton>("Opt_Type0").setChecked(true);
     new ui::FocusHighlight(this);
@@ -146,6 +146,8 @@ Frm_LFact::Frm_LFact(const kit::ScreenContext& context, QWidget* parent)
         g, kit::LotRows::Columns{.mark = kExpand, .group = kKey}, [this](int head) { return linesOf(head); },
         [this](int at, std::size_t line, int head) { buildLineRow(at, line, head); });
     connect(&g, &ui::FlexGrid::cellClicked, this, [this](int row, int) { ToggleItemRow(row, false); });
+    // The row beyond the current one stays in sight as the cursor walks.
+    connect(&g, &ui::FlexGrid::rowColChange, &g, &ui::FlexGrid::keepCurrentRowOffEdges);
     kit::FormLayout(*this);
 }
 

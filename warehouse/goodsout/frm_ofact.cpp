@@ -209,6 +209,16 @@ void Frm_OFact::dropEdits(const std::string&)
     FillOutResultGrid("");
 }
 
+// Enter on the grid moves on through the columns and keeps the cell
+// beyond the new one in sight.
+bool Frm_OFact::enterKey(QWidget* focus)
+{
+    const bool onGrid = focus == grid();
+    if (!kit::ResultScreen::enterKey(focus)) return false;
+    if (onGrid) grid()->keepCurrentCellOffTrailingEdges();
+    return true;
+}
+
 void Frm_OFact::Cmd_Search_Click()
 {
     kit::SearchResultOrder(*this, {.button = control<QPushButton>("Cmd_Search"),

@@ -4,6 +4,7 @@
 // total), and where Enter goes. Nothing here writes to the database.
 #include "ofact_tables.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/type_ahead_combo.h"
 #include "platform/vb.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/faces.h"
@@ -58,14 +59,11 @@ void Frm_OFact::bindEditors()
 {
     makeEditors();
     editors_->make<QLineEdit>(EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
-    // Editable before it is added, so that typing in it counts as a change.
-    auto& lots = *new QComboBox;
-    lots.setObjectName("cmb_List");
-    lots.setEditable(true);
-    lots.setInsertPolicy(QComboBox::NoInsert);
-    editors_->add(EditorKind::CodeList, lots, kit::ChangeRule::Typed);
+    // The lot list completes a typed number from its items.
+    auto& lots = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", kit::ChangeRule::Typed);
     auto& places = editors_->make<QComboBox>(EditorKind::List, "cmb_List1", kit::ChangeRule::Chosen);
-    for (QComboBox* box : {&lots, &places}) box->setFont(QFont(kit::qs(kit::face::kGothic), 9));
+    for (QComboBox* box : {static_cast<QComboBox*>(&lots), &places})
+        box->setFont(QFont(kit::qs(kit::face::kGothic), 9));
 }
 
 // The item of the row's line, the row's own warehouse and cell.

@@ -165,16 +165,15 @@ std::string Frm_OFact::checkLot(const std::string& code, const std::string& type
     out.CellNo = lot.CellNo;
     out.LotNo = lot.LotNo;
     out.RealNum = lot.RealNum;
+    const std::optional<Cls_Output::LotIssueState> state = out.LotIssueCheck();
+    if (!state) return kStockUnread;
     const char* failure = nullptr;
-    if (!out.LotNoExistInDetail()) {
+    if (!state->inStock)
         failure = kNotInStock;
-    } else if (out.IsPeriodOutdate()) {
+    else if (state->expired)
         failure = kExpired;
-    } else {
-        const std::optional<double> lacking = out.StockShortage();
-        if (!lacking) return kStockUnread;
-        if (*lacking > 0) failure = kShortOfStock;
-    }
+    else if (state->lacking > 0)
+        failure = kShortOfStock;
     if (!failure) return {};
     return std::string(failure) + "\rコード：[" + code + "]ロット:[" + lot.LotNo + "] 倉庫:[" + lot.StockNo +
            "] 棚番:[" + lot.CellNo + "]";

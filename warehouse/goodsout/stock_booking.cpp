@@ -42,6 +42,15 @@ const DialectSql kHeldAndRecorded = frame::same(
     "AND item_type = ? AND lotno = ?), 0) + coalesce((SELECT sum(realnum) FROM t_output_detail WHERE stock_no = ? "
     "AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND "
     "subindex = ?), 0)");
+// Whether the lot's stock row is there, whether it is past its expiry, and
+// what it holds together with what the lot already recorded for the line:
+// one row whatever the stock holds.
+const DialectSql kIssueState = frame::same(
+    "SELECT count(d.lotno), count(CASE WHEN d.period IS NOT NULL AND d.period <> '' AND d.period < ? THEN 1 END), "
+    "coalesce(sum(d.realnum), 0) + coalesce((SELECT sum(o.realnum) FROM t_output_detail o WHERE o.stock_no = ? "
+    "AND o.cell_no = ? AND o.item_code = ? AND o.item_type = ? AND o.lotno = ? AND o.orderno = ? AND o.indexno = ? "
+    "AND o.subindex = ?), 0) FROM t_detail d WHERE d.stock_no = ? AND d.cellno = ? AND d.item_code = ? "
+    "AND d.item_type = ? AND d.lotno = ?");
 const DialectSql kOrderDests =
     frame::same("SELECT DISTINCT dest_code FROM t_output WHERE orderno = ? ORDER BY dest_code");
 
@@ -153,6 +162,28 @@ std::optional<double> Cls_Output::StockShortage()
         const double available = values::ToDoubleOrZero(frame::NthField(sum, 1, "\t"));
         const double lacking = values::RoundQty(RealNum - available, values::kPartsQty);
         return lacking > 0 ? lacking : 0.0;
+    });
+}
+
+std::optional<Cls_Output::LotIssueState> Cls_Output::LotIssueCheck()
+{
+    return guardedAs<std::optional<LotIssueState>>("LotIssueCheck", std::nullopt,
+                                                   [&]() -> std::optional<LotIssueState> {
+        frame::SqlParams p{today()};
+        for (auto& k : stockKey()) p.push_back(k);
+        p.insert(p.end(), {OrderNo, line(), lot()});
+        for (auto& k : stockKey()) p.push_back(k);
+        std::string row;
+        if (frame::RunSql(connection_, frame::sqlText(kIssueState), p, row, frame::kPlainBuffer) < 0)
+            return std::nullopt;
+        LotIssueState state;
+        state.inStock = values::ToDoubleOrZero(frame::NthField(row, 1, "\t")) > 0;
+        state.expired = values::ToDoubleOrZero(frame::NthField(row, 2, "\t")) > 0;
+        // As StockShortage reckons it, at the quantity decimals.
+        const double available = values::ToDoubleOrZero(frame::NthField(row, 3, "\t"));
+        const double lacking = values::RoundQty(RealNum - available, values::kPartsQty);
+        state.lacking = lacking > 0 ? lacking : 0.0;
+        return state;
     });
 }
 

@@ -26,6 +26,15 @@ protected:
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
+    // Sixty rows and thirty columns, far more than the view shows.
+    void makeScrollable()
+    {
+        grid.setRows(61);
+        grid.setCols(30);
+        for (int c = 0; c < 30; ++c) grid.setColWidth(c, 1500);
+        grid.resize(400, 200);
+        QApplication::processEvents();
+    }
     FlexGrid grid;
     QAbstractItemModelTester tester{&grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
@@ -183,6 +192,72 @@ TEST_F(Grid, OneWheelNotchMovesThreeRows)
     EXPECT_EQ(grid.row(), 1);
     wheel(-240, Qt::NoModifier);
     EXPECT_EQ(grid.row(), 1);
+}
+
+// On the top or bottom row in view the view moves one row on, so that the
+// row beyond the current one shows; at the grid's ends it stays.
+TEST_F(Grid, TheCurrentRowIsKeptOffTheViewsEdges)
+{
+    makeScrollable();
+    grid.setRow(1);
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), 1) << "row 1 on top has nothing above it";
+
+    const int bottom = grid.bottomRow();
+    ASSERT_GT(bottom, 2);
+    grid.setRow(bottom);
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), 2);
+    EXPECT_EQ(grid.bottomRow(), bottom + 1);
+
+    grid.setRow(grid.topRow());
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), 1);
+
+    grid.setRow(30);
+    const int top = grid.topRow();
+    grid.setRow(top + 1);
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), top) << "a row inside the view moves nothing";
+
+    grid.setRow(60);
+    const int lastTop = grid.topRow();
+    grid.keepCurrentRowOffEdges();
+    EXPECT_EQ(grid.topRow(), lastTop) << "nothing follows the last row";
+    EXPECT_EQ(grid.bottomRow(), 60);
+
+    grid.setRow(30);
+    const int here = grid.topRow();
+    grid.scrollRows(-3);
+    EXPECT_EQ(grid.topRow(), here - 3);
+    grid.scrollRows(-1000);
+    EXPECT_EQ(grid.topRow(), 1);
+    const int left = grid.leftCol();
+    grid.scrollCols(2);
+    EXPECT_EQ(grid.leftCol(), left + 2);
+    grid.scrollCols(-1000);
+    EXPECT_EQ(grid.leftCol(), left);
+}
+
+TEST_F(Grid, TheCurrentCellIsKeptOffTheRightAndBottomEdges)
+{
+    makeScrollable();
+    // The cell is made current where it stands, half shown or not.
+    grid.setAutoScroll(false);
+    grid.setCurrentIndex(grid.gridModel().index(grid.bottomRow() - 1, grid.rightCol()));
+    const int top = grid.topRow(), left = grid.leftCol();
+    grid.keepCurrentCellOffTrailingEdges();
+    EXPECT_EQ(grid.topRow(), top + 1);
+    EXPECT_EQ(grid.leftCol(), left + 1);
+    grid.setCurrentIndex(grid.gridModel().index(grid.topRow() - 1, grid.leftCol()));
+    grid.keepCurrentCellOffTrailingEdges();
+    EXPECT_EQ(grid.topRow(), top + 1) << "the top row and left column move nothing";
+    EXPECT_EQ(grid.leftCol(), left + 1);
+    grid.setCurrentIndex(grid.gridModel().index(59, 29));
+    const int lastTop = grid.topRow(), lastLeft = grid.leftCol();
+    grid.keepCurrentCellOffTrailingEdges();
+    EXPECT_EQ(grid.topRow(), lastTop) << "nothing follows the last row";
+    EXPECT_EQ(grid.leftCol(), lastLeft) << "nothing follows the last column";
 }
 
 TEST_F(Grid, EventsReachTheScreen)

@@ -5,12 +5,14 @@
 // list printed through the recording stand-in engine, and a list that
 // finds nothing or a database that fails.
 #include "instock_fixture.h"
+#include "ofact_view.h"
 
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/kit/date_picker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -318,6 +320,37 @@ TEST_P(LFact, ExpandAllOpensEveryItemThenClosesThem)
     control<QPushButton>("cmd_AllExpand")->click();
     EXPECT_EQ(rows(), closed);
     EXPECT_EQ(control<QPushButton>("cmd_AllExpand")->text(), QString("全て展開(F9)"));
+}
+
+// Walking down or up, the row beyond the current one stays in sight; rows
+// are not striped.
+TEST_P(LFact, TheViewMovesOnOneRowAtItsEdges)
+{
+    open();
+    search();
+    control<QPushButton>("cmd_AllExpand")->click();
+    auto& g = grid();
+    ASSERT_EQ(g.rows(), 8);
+    testing::showRowsExactly(g, 3);
+    ASSERT_EQ(g.viewport()->height(), 3 * g.rowHeight(0));
+    g.setFocus();
+    g.setRow(1);
+    for (int r = 2; r < 7; ++r) {
+        QTest::keyClick(&g, Qt::Key_Down);
+        ASSERT_EQ(g.row(), r);
+        EXPECT_GT(g.bottomRow(), r) << "row " << r;
+    }
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.bottomRow(), 7) << "nothing follows the last row";
+    for (int r = 6; r > 1; --r) {
+        QTest::keyClick(&g, Qt::Key_Up);
+        ASSERT_EQ(g.row(), r);
+        EXPECT_LT(g.topRow(), r) << "row " << r;
+    }
+    QTest::keyClick(&g, Qt::Key_Up);
+    EXPECT_EQ(g.topRow(), 1);
+    EXPECT_EQ(g.gridStyle().backColorAlt, 0xFFFFFFu);
+    EXPECT_EQ(g.gridStyle().backColor, g.gridStyle().backColorAlt);
 }
 
 TEST_P(LFact, TheOutOfStockListOpensNothing)

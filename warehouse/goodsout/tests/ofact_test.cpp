@@ -6,6 +6,7 @@
 // of a confirmation, the result labels handed to the recording stand-in
 // engine and the container-label request files.
 #include "instock_fixture.h"
+#include "ofact_view.h"
 
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +230,70 @@ TEST_P(OFact, AChosenLotBringsItsPlaceAndADuplicateIsRefused)
     EXPECT_EQ(screen_->lots()[entry].LotNo, "L3");
     EXPECT_EQ(screen_->lots()[entry].CellNo, "010301");
     EXPECT_EQ(screen_->lots()[entry].ProcFlag, "0") << "01 is a flat shelf";
+}
+
+// The lot editor completes a typed beginning from the lots in stock, the
+// completed tail selected so that typing goes on over it.
+TEST_P(OFact, TheLotEditorCompletesWhatIsTyped)
+{
+    openOrder();
+    current(rowOf("2"));
+    key(Qt::Key_F7);
+    const int l2 = lotRowOf("2", "L2");
+    current(l2, kLot);
+    key(Qt::Key_Space);
+    QLineEdit* line = lots()->lineEdit();
+    ASSERT_TRUE(line->isVisible());
+    ASSERT_GE(lots()->findText("L3"), 0);
+    line->clear();
+    QTest::keyClick(line, Qt::Key_L);
+    const QString shown = line->text();
+    ASSERT_GT(shown.size(), 1) << "a beginning completes to a listed lot";
+    EXPECT_GE(lots()->findText(shown), 0);
+    EXPECT_TRUE(shown.startsWith("L"));
+    EXPECT_EQ(line->selectedText(), shown.mid(1));
+    QTest::keyClick(line, Qt::Key_3);
+    EXPECT_EQ(line->text(), "L3") << "typing goes on over the completed tail";
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(line->text(), "L") << "deleting completes nothing";
+    QTest::keyClick(line, Qt::Key_3);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(l2, kLot), "L3");
+}
+
+// One wheel notch moves the current row by three; Enter on a row's last
+// column goes on to the next row and keeps the row below it in sight.
+TEST_P(OFact, TheWheelMovesThreeRowsAndEnterKeepsTheNextRowInSight)
+{
+    openOrder();
+    current(rowOf("2"));
+    key(Qt::Key_F7);
+    platform::ui::FlexGrid& g = grid();
+    ASSERT_EQ(g.rows(), 6);
+    testing::showRowsExactly(g, 3);
+    ASSERT_EQ(g.viewport()->height(), 3 * g.rowHeight(0));
+    current(1, kCode);
+    const auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(20, 20), g.mapToGlobal(QPointF(20, 20)), {}, QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g.viewport(), &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(g.row(), 4);
+    wheel(120);
+    EXPECT_EQ(g.row(), 1);
+
+    current(1, kCode);
+    for (int r = 2; r <= 5; ++r) {
+        current(r - 1, kStatusWord);
+        key(Qt::Key_Return);
+        ASSERT_EQ(g.row(), r);
+        EXPECT_EQ(g.col(), kCode);
+        if (r < 5) {
+            EXPECT_GT(g.bottomRow(), r) << "row " << r;
+        }
+    }
+    EXPECT_EQ(g.bottomRow(), 5);
 }
 
 // F5 adds an open lot row at the end of a collapsed lot-listed line (it

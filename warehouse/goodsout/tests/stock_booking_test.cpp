@@ -271,6 +271,15 @@ TEST_P(LotChecks, ExistenceAndExpiry)
     out_->CellNo = c.cell;
     EXPECT_EQ(out_->LotNoExistInDetail(), c.exists);
     EXPECT_EQ(out_->IsPeriodOutdate(), c.outdated);
+    // The confirmation's one look-up answers as the three do: 12 asked of
+    // L1's 10 lacks 2, of no stock row all 12.
+    out_->RealNum = 12;
+    const auto state = out_->LotIssueCheck();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->inStock, c.exists);
+    EXPECT_EQ(state->expired, c.outdated);
+    EXPECT_DOUBLE_EQ(state->lacking, c.exists ? 2 : 12);
+    EXPECT_DOUBLE_EQ(state->lacking, out_->StockShortage().value_or(-1));
 }
 
 const LotCheckCase kChecks[] = {

@@ -189,6 +189,18 @@ public:
     int leftCol() const;
     int rightCol() const;
     bool cellVisible(int row, int col) const;
+    // The view moved by whole rows (down for positive n) or by whole
+    // scrolling columns (right for positive n), as far as it goes.
+    void scrollRows(int n);
+    void scrollCols(int n);
+    // The current row kept off the view's edges: on the top row in view,
+    // when rows lie above it, the view moves up one row; on the bottom row
+    // in view, when rows follow it, down one.
+    void keepCurrentRowOffEdges();
+    // The current cell kept off the right and bottom edges: in the
+    // rightmost column in view, when columns follow, the view moves one
+    // column right; on the bottom row in view, when rows follow, one down.
+    void keepCurrentCellOffTrailingEdges();
     // A selected cell's text takes the fore colour that the cell of this
     // column in the same row has (-1: the style's selection colour).
     void setSelectionForeColumn(int col);

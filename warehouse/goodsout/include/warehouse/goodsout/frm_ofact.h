@@ -114,6 +114,7 @@ public:
 
 protected:
     bool saveEdits() override { return SCmd_Confirm_Click(); }
+    bool enterKey(QWidget* focus) override;
 
 private:
     void buildGrid();

@@ -100,6 +100,14 @@ public:
     // confirmation books only the difference): 0 when it holds enough;
     // nullopt when the database refused a look-up (reported).
     std::optional<double> StockShortage();
+    // The three answers above in one look-up, as a confirmation checks a
+    // lot: nullopt when the database refused it (reported).
+    struct LotIssueState {
+        bool inStock = false;
+        bool expired = false;
+        double lacking = 0;
+    };
+    std::optional<LotIssueState> LotIssueCheck();
 
     // The destinations of order OrderNo's rows (any status and kind), one
     // code a row in order, into the result file: the count, -1 refused.
