@@ -6,6 +6,7 @@
 // statuses they leave against direct queries.
 #include "shipping_fixture.h"
 
+#include "platform/oracle.h"
 #include "platform/ui/message.h"
 #include "printengine/recording_engine.h"
 #include "warehouse/shipping/frm_omng.h"
@@ -43,26 +44,9 @@ std::vector<Texts> sortFileRows(const std::string& file)
         "for r in csv.reader(lines[:-1], strict=True):\n"
         "    print(\"\\x1f\".join(r) if ok and len(r) == 8 else \"BAD\")' '" +
         converted + "'";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
     std::string text;
-    char buffer[4096];
-    for (std::size_t n; p && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-    if (p) ::pclose(p);
-    std::vector<Texts> rows;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end - at);
-        Texts row;
-        for (std::size_t f = 0;;) {
-            const std::size_t sep = line.find('\x1f', f);
-            row.push_back(line.substr(f, sep - f));
-            if (sep == std::string::npos) break;
-            f = sep + 1;
-        }
-        rows.push_back(row);
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return rows;
+    platform::testing::commandOutput(cmd, text);
+    return platform::testing::unitSeparatedRows(text);
 }
 
 class OMng : public ShippingTest<Frm_OMng> {

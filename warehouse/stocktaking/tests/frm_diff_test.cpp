@@ -238,27 +238,9 @@ std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& file)
         "python3 -c 'import csv,sys\nfor r in csv.reader(open(sys.argv[1], newline=\"\")): "
         "print(\"\\x1f\".join(r))' '" +
         converted.string() + "'";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
     std::string text;
-    char buffer[4096];
-    for (std::size_t n; p && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) text.append(buffer, n);
-    if (p) ::pclose(p);
-    std::vector<std::vector<std::string>> rows;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end - at);
-        std::vector<std::string> row;
-        for (std::size_t f = 0;;) {
-            const std::size_t sep = line.find('\x1f', f);
-            row.push_back(line.substr(f, sep - f));
-            if (sep == std::string::npos) break;
-            f = sep + 1;
-        }
-        rows.push_back(row);
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return rows;
+    platform::testing::commandOutput(cmd, text);
+    return platform::testing::unitSeparatedRows(text);
 }
 
 // A double-byte text of odd length is closed by a blank, as print fields are.
