@@ -4,6 +4,7 @@
 #include "platform/ui/screen.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -617,6 +618,15 @@ void FlexGrid::widenColumnsToContents()
         }
         return sum;
     };
+    // The texts of a list repeat (counts, shares, codes): each is shaped
+    // once. A sum of fractions may pass a whole width that the shaped text
+    // does not.
+    QHash<QString, int> shapedWidths;
+    const auto shaped = [&](const QString& text) {
+        auto at = shapedWidths.find(text);
+        if (at == shapedWidths.end()) at = shapedWidths.insert(text, cellFont.horizontalAdvance(text));
+        return *at;
+    };
     bool widened = false;
     for (int c = 0; c < cols(); ++c) {
         auto& column = model_->column(c);
@@ -626,7 +636,7 @@ void FlexGrid::widenColumnsToContents()
         for (int r = 1; r < rows(); ++r) {
             const QString& text = model_->cell(r, c).text;
             if (sideBySide(text) <= std::max(needed, room)) continue;
-            needed = std::max(needed, cellFont.horizontalAdvance(text));
+            needed = std::max(needed, shaped(text));
         }
         const int twips = twipsFromPixels(needed + kCellMarginPixels);
         if (needed > 0 && twips > column.widthTwips) {

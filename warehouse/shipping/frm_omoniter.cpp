@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
@@ -172,8 +173,11 @@ void Frm_OMoniter::RefreshMonitor()
         int r = 1;
         for (const std::string& line : lines) {
             g.setTextMatrix(r, kMonNo, std::to_string(r));
-            for (int c = kMonOrder; c < kMonCols; ++c) g.setTextMatrix(r, c, frame::NthField(line, c, "\t"));
-            for (const int c : kSummed) sums[c] += count(g.textMatrix(r, c));
+            for (int c = kMonOrder; c < kMonCols; ++c) {
+                const std::string field = frame::NthField(line, c, "\t");
+                if (std::find(kSummed.begin(), kSummed.end(), c) != kSummed.end()) sums[c] += count(field);
+                g.setTextMatrix(r, c, field);
+            }
             ++r;
         }
         g.setTextMatrix(r, kMonNo, std::to_string(r));

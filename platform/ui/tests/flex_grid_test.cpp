@@ -69,6 +69,34 @@ TEST_F(Grid, ColumnsWidenToTheirWidestText)
     EXPECT_GE(grid.columnWidth(0), QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance("No."));
 }
 
+// A long list of a few texts that repeat, each a little wider than the
+// column, widens it once to the widest of them; the one different text
+// further down still counts, and a second pass over the same texts changes
+// nothing.
+TEST_F(Grid, ColumnsWidenToTheWidestOfManyRepeatedTexts)
+{
+    grid.setFormatString("^No.|>数|<名称");
+    grid.setColWidth(1, 60);
+    const std::string texts[] = {"1234.567", "12.50%", "100.00%"};
+    const std::string wider = "123456789012.345";
+    grid.setRedraw(false);
+    grid.setRows(3001);
+    for (int r = 1; r <= 3000; ++r) grid.setTextMatrix(r, 1, r == 2900 ? wider : texts[r % 3]);
+    grid.setRedraw(true);
+    const QFontMetrics metrics(grid.font());
+    const int widened = grid.colWidth(1);
+    EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance(QString::fromStdString(wider)));
+    grid.widenColumnsToContents();
+    EXPECT_EQ(grid.colWidth(1), widened);
+    // Without the wide text the repeated ones alone set the width.
+    grid.setColWidth(1, 60);
+    grid.setTextMatrix(2900, 1, texts[0]);
+    grid.widenColumnsToContents();
+    EXPECT_LT(grid.colWidth(1), widened);
+    for (const std::string& t : texts)
+        EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance(QString::fromStdString(t)));
+}
+
 TEST_F(Grid, RowsGrowShrinkAndKeepTheirCells)
 {
     grid.setRows(4);

@@ -40,3 +40,5 @@ CREATE INDEX IF NOT EXISTS t_input_line ON t_input (orderno, indexno);
 -- (or partner) every few seconds: it reads this index alone, per warehouse
 -- in the index's own order.
 CREATE INDEX IF NOT EXISTS t_input_progress ON t_input (typeflag, orderno, stock_no, status, realnum, denotenum, supply_code);
+-- The same per order and supplier, the monitor's first view.
+CREATE INDEX IF NOT EXISTS t_input_progress_supply ON t_input (typeflag, orderno, supply_code, status, realnum, denotenum);

@@ -40,3 +40,5 @@ CREATE INDEX IF NOT EXISTS t_output_line ON t_output (orderno, indexno);
 -- (or partner) every few seconds: it reads this index alone, per warehouse
 -- in the index's own order.
 CREATE INDEX IF NOT EXISTS t_output_progress ON t_output (typeflag, orderno, stock_no, status, realnum, denotenum, dest_code);
+-- The same per order and destination, the monitor's first view.
+CREATE INDEX IF NOT EXISTS t_output_progress_dest ON t_output (typeflag, orderno, dest_code, status, realnum, denotenum);
