@@ -1,8 +1,8 @@
 #include "warehouse/kit/order_screen_base.h"
 
 #include "platform/ui/screen.h"
-#include "platform/vb.h"
 #include "platform/ui/type_ahead_combo.h"
+#include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/date_picker.h"
@@ -189,7 +189,7 @@ void OrderScreen::fillStatusEditor(int row, int newStatusCol)
     if (const StatusChoice* choice = StatusChoiceOf(grid()->textMatrix(row, spec_.statusCol)))
         for (const int code : choice->choices)
             if (const StatusLook* look = lines_->FindStatus(std::to_string(code)))
-                status.addItem(qs(std::to_string(code) + "：" + look->word));
+                status.addItem(qs(std::to_string(code) + std::string(values::kComboColon) + look->word));
     FindComboItem(status, grid()->textMatrix(row, newStatusCol), true);
 }
 
