@@ -8,10 +8,10 @@
 #include "platform/vb.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/faces.h"
+#include "warehouse/kit/goods_kinds.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
-#include "warehouse/stores/stock.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
@@ -242,15 +242,7 @@ TextCheck Frm_OFact::ApplyWarehouseChoice(int row, const std::string& t)
         takeExpiry(row, &e, Field(output_->GetPeriodData(true, true), 1));
         g.setTextMatrix(row, kProc, "1");
     }
-    stores::Cls_Stock stock;
-    stock.StockNo = platform::vb::Trim(g.textMatrix(row, kStock));
-    if (stock.StockNo.empty()) {
-        g.setTextMatrix(row, kKind, "");
-    } else {
-        const std::string kind = stock.GetFlag1();
-        if (kind == "0" || kind == "1" || kind == "2")
-            g.setTextMatrix(row, kKind, kKindWords[static_cast<std::size_t>(kind[0] - '0')]);
-    }
+    kit::ShowWarehouseKind(g, row, kStock, kKind);
     return {};
 }
 
