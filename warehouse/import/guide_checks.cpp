@@ -58,7 +58,7 @@ constexpr std::array<GuideRule, 21> kGuideRules{{
     {&Record::Index, Scope::Always, Test::Numeric, 0, Label::Fixed, "明細番号", Tail::Error},
 }};
 
-constexpr const char* kYqMemo4OutLimit = "680";
+constexpr std::int32_t kYqMemo4OutLimit = 680;
 constexpr const char* kNotAFileName = "にファイル名に使えない文字があります！；";
 
 const char* tailText(Tail t)
@@ -159,7 +159,7 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
             if (!yq)
                 fails = bytes > rule.limit;
             else if (kind == kGuideOut)
-                fails = bytes > std::stoi(kYqMemo4OutLimit);
+                fails = bytes > kYqMemo4OutLimit;
             break;
         }
         if (!fails) continue;
