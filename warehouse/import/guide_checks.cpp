@@ -77,11 +77,6 @@ const char* kindWord(std::int16_t kind)
     return kind == kGuideIn ? "入庫" : kind == kGuideOut ? "出庫" : "";
 }
 
-bool yqEdition()
-{
-    return frame::program().EditionKey == "YQ";
-}
-
 // "yyyy/m/d" or "yyyy-m-d" (one kind of separator), a day of the calendar.
 bool validDate(const std::string& text)
 {
@@ -101,6 +96,11 @@ bool validDate(const std::string& text)
 }
 
 }  // namespace
+
+bool yqEdition()
+{
+    return frame::program().EditionKey == "YQ";
+}
 
 GuideCaptions GuideCaptions::fromSettings()
 {

@@ -85,11 +85,6 @@ const std::array<GuideField, 23> kGuideFields{{
 }};
 constexpr std::size_t kAlwaysStoredFields = 18;
 
-bool yqEdition()
-{
-    return frame::program().EditionKey == "YQ";
-}
-
 std::string today(const char* format)
 {
     const platform::LocalTime t = frame::program().clock->now();
