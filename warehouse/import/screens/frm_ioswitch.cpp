@@ -1,6 +1,7 @@
 #include "warehouse/import/screens/frm_ioswitch.h"
 
 #include "platform/text.h"
+#include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/faces.h"
@@ -233,12 +234,6 @@ std::vector<std::string> logLines(const std::string& name)
     return lines;
 }
 
-std::string trimmed(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 void SetReceiveHost(ReceiveHost h)
@@ -387,7 +382,7 @@ void Frm_IOSwitch::Scmd_PrintErr_Click()
         for (int part = 0; part < 3; ++part) {
             const std::size_t tab = item.find('\t', from);
             const std::string text = from > item.size() ? std::string() : item.substr(from, tab - from);
-            record += std::string(part ? "," : "") + "\"" + trimmed(text) + "\"";
+            record += std::string(part ? "," : "") + "\"" + platform::vb::Trim(text) + "\"";
             from = tab == std::string::npos ? item.size() + 1 : tab + 1;
         }
         records.push_back(record);
