@@ -353,13 +353,12 @@ void Frm_IOSwitch::Scmd_ErrList_Click()
     errorList_->clear();
     const ModeRow* row = modeRow(receiveMode_);
     if (!row) return;
-    const bool marked = receiveMode_ == kPartsInstructionsMode || receiveMode_ == kProductsInstructionsMode ||
-                        receiveMode_ == kInListMode || receiveMode_ == kOutListMode;
+    // Only the instruction modes list the goods-in and goods-out logs, and
+    // their lines are marked with their side.
     for (const char* log : row->logs) {
-        const std::string mark = !marked                                   ? ""
-                                 : std::string(log) == "ErrMsgIn.Log"  ? "[入庫]"
+        const std::string mark = std::string(log) == "ErrMsgIn.Log"  ? "[入庫]"
                                  : std::string(log) == "ErrMsgOut.Log" ? "[出庫]"
-                                                                         : "";
+                                                                       : "";
         for (const std::string& line : logLines(log)) {
             const std::string item = mark + line;
             errorList_->addItem(QString::fromStdString(item));
