@@ -58,7 +58,7 @@ constexpr std::array<GuideRule, 21> kGuideRules{{
     {&Record::Index, Scope::Always, Test::Numeric, 0, Label::Fixed, "明細番号", Tail::Error},
 }};
 
-constexpr const char* kYqMemo4OutLimit = "680";
+constexpr std::int32_t kYqMemo4OutLimit = 680;
 constexpr const char* kNotAFileName = "にファイル名に使えない文字があります！；";
 
 const char* tailText(Tail t)
@@ -75,11 +75,6 @@ const char* tailText(Tail t)
 const char* kindWord(std::int16_t kind)
 {
     return kind == kGuideIn ? "入庫" : kind == kGuideOut ? "出庫" : "";
-}
-
-bool yqEdition()
-{
-    return frame::program().EditionKey == "YQ";
 }
 
 // "yyyy/m/d" or "yyyy-m-d" (one kind of separator), a day of the calendar.
@@ -101,6 +96,11 @@ bool validDate(const std::string& text)
 }
 
 }  // namespace
+
+bool yqEdition()
+{
+    return frame::program().EditionKey == "YQ";
+}
 
 GuideCaptions GuideCaptions::fromSettings()
 {
@@ -159,7 +159,7 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
             if (!yq)
                 fails = bytes > rule.limit;
             else if (kind == kGuideOut)
-                fails = bytes > std::stoi(kYqMemo4OutLimit);
+                fails = bytes > kYqMemo4OutLimit;
             break;
         }
         if (!fails) continue;

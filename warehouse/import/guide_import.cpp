@@ -85,11 +85,6 @@ const std::array<GuideField, 23> kGuideFields{{
 }};
 constexpr std::size_t kAlwaysStoredFields = 18;
 
-bool yqEdition()
-{
-    return frame::program().EditionKey == "YQ";
-}
-
 std::string today(const char* format)
 {
     const platform::LocalTime t = frame::program().clock->now();
@@ -377,7 +372,10 @@ std::string GuideImport::ConvertOutGuideFile(const std::string& received, const 
             const FieldArray f = ReadALineFromLength(record, kDetail, true);
             const std::string fields[] = {h2, h2, platform::vb::Trim(f[2]), f[3], f[5], date, h1, f[1]};
             std::string joined;
-            for (const std::string& t : fields) joined += (joined.empty() && &t == &fields[0] ? "" : ",") + t;
+            for (const std::string& t : fields) {
+                if (&t != &fields[0]) joined += ',';
+                joined += t;
+            }
             out += platform::text::cp932(joined) + "\r\n";
         }
     }

@@ -10,7 +10,6 @@
 #include "warehouse/values/files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -42,15 +41,6 @@ std::optional<std::vector<int>> wholeNumbers(const std::vector<std::string>& ent
 bool isBlank(std::string_view line)
 {
     return line.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string nowText()
-{
-    const platform::LocalTime t = frame::program().clock->now();
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return text;
 }
 
 // The lines of a file's bytes, each without its LF or CR LF.
@@ -137,7 +127,7 @@ void ImportErrorLog::PrintToTextFile(std::string_view label, std::string_view ms
 {
     try {
         if (!out_.is_open()) return;
-        out_ << platform::text::cp932(nowText() + "\t" + std::string(label) + "\t" + std::string(msg)) << "\r\n";
+        out_ << platform::text::cp932(frame::DateTimeText(frame::program().clock->now()) + "\t" + std::string(label) + "\t" + std::string(msg)) << "\r\n";
         out_.flush();
     } catch (...) {
     }

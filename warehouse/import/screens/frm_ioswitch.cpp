@@ -1,6 +1,7 @@
 #include "warehouse/import/screens/frm_ioswitch.h"
 
 #include "platform/text.h"
+#include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/faces.h"
@@ -233,12 +234,6 @@ std::vector<std::string> logLines(const std::string& name)
     return lines;
 }
 
-std::string trimmed(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 void SetReceiveHost(ReceiveHost h)
@@ -358,13 +353,12 @@ void Frm_IOSwitch::Scmd_ErrList_Click()
     errorList_->clear();
     const ModeRow* row = modeRow(receiveMode_);
     if (!row) return;
-    const bool marked = receiveMode_ == kPartsInstructionsMode || receiveMode_ == kProductsInstructionsMode ||
-                        receiveMode_ == kInListMode || receiveMode_ == kOutListMode;
+    // Only the instruction modes list the goods-in and goods-out logs, and
+    // their lines are marked with their side.
     for (const char* log : row->logs) {
-        const std::string mark = !marked                                   ? ""
-                                 : std::string(log) == "ErrMsgIn.Log"  ? "[入庫]"
+        const std::string mark = std::string(log) == "ErrMsgIn.Log"  ? "[入庫]"
                                  : std::string(log) == "ErrMsgOut.Log" ? "[出庫]"
-                                                                         : "";
+                                                                       : "";
         for (const std::string& line : logLines(log)) {
             const std::string item = mark + line;
             errorList_->addItem(QString::fromStdString(item));
@@ -387,7 +381,7 @@ void Frm_IOSwitch::Scmd_PrintErr_Click()
         for (int part = 0; part < 3; ++part) {
             const std::size_t tab = item.find('\t', from);
             const std::string text = from > item.size() ? std::string() : item.substr(from, tab - from);
-            record += std::string(part ? "," : "") + "\"" + trimmed(text) + "\"";
+            record += std::string(part ? "," : "") + "\"" + platform::vb::Trim(text) + "\"";
             from = tab == std::string::npos ? item.size() + 1 : tab + 1;
         }
         records.push_back(record);

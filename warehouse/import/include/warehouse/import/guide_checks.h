@@ -22,6 +22,9 @@ class Cls_Input;
 
 namespace hostimport {
 
+// True in the edition YQ, whose lines carry four more memos.
+bool yqEdition();
+
 // 1 goods-in, 2 goods-out (a mixing demand line is goods-out).
 enum GuideKind : std::int16_t { kGuideIn = 1, kGuideOut = 2 };
 
