@@ -54,14 +54,30 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
     return true;
 }
 
+namespace {
+
+void appendField(std::string& record, std::string_view field)
+{
+    if (!record.empty()) record += ",";
+    record += values::QuotePrintField(field);
+}
+
+}  // namespace
+
+std::string PrintRecord(std::initializer_list<std::string> fields)
+{
+    std::string record;
+    for (const std::string& f : fields) appendField(record, f);
+    return record;
+}
+
 std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const int> columns,
                           const std::function<std::string(int col, const std::string& shown)>& field)
 {
     std::string record;
     for (const int col : columns) {
-        if (!record.empty()) record += ",";
         const std::string shown = grid.textMatrix(row, col);
-        record += values::QuotePrintField(field ? field(col, shown) : shown);
+        appendField(record, field ? field(col, shown) : shown);
     }
     return record;
 }
