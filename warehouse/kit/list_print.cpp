@@ -1,6 +1,5 @@
 #include "warehouse/kit/list_print.h"
 
-#include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
@@ -47,8 +46,7 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
 {
     if (!LoadFormatOfKey(formatKey)) return false;
     const frame::PrintEngine& engine = frame::printEngine();
-    if (headRecord && engine.entries().YvSetPrintHeadData)
-        engine.entries().YvSetPrintHeadData(platform::text::cp932(*headRecord).c_str());
+    if (headRecord) engine.YvSetPrintHeadData(*headRecord);
     for (std::size_t i = 0; i < records.size(); ++i) engine.YvSetPrintData(records[i], i == 0 ? firstMethod : 0);
     engine.YvPrintLabel();
     return true;
