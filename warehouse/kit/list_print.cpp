@@ -1,6 +1,5 @@
 #include "warehouse/kit/list_print.h"
 
-#include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
@@ -47,11 +46,27 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
 {
     if (!LoadFormatOfKey(formatKey)) return false;
     const frame::PrintEngine& engine = frame::printEngine();
-    if (headRecord && engine.entries().YvSetPrintHeadData)
-        engine.entries().YvSetPrintHeadData(platform::text::cp932(*headRecord).c_str());
+    if (headRecord) engine.YvSetPrintHeadData(*headRecord);
     for (std::size_t i = 0; i < records.size(); ++i) engine.YvSetPrintData(records[i], i == 0 ? firstMethod : 0);
     engine.YvPrintLabel();
     return true;
+}
+
+namespace {
+
+void appendField(std::string& record, std::string_view field)
+{
+    if (!record.empty()) record += ",";
+    record += values::QuotePrintField(field);
+}
+
+}  // namespace
+
+std::string PrintRecord(std::initializer_list<std::string> fields)
+{
+    std::string record;
+    for (const std::string& f : fields) appendField(record, f);
+    return record;
 }
 
 std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const int> columns,
@@ -59,9 +74,8 @@ std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span
 {
     std::string record;
     for (const int col : columns) {
-        if (!record.empty()) record += ",";
         const std::string shown = grid.textMatrix(row, col);
-        record += values::QuotePrintField(field ? field(col, shown) : shown);
+        appendField(record, field ? field(col, shown) : shown);
     }
     return record;
 }

@@ -25,23 +25,9 @@ using namespace pplan;
 
 namespace pplan {
 
-namespace {
-
-std::string quotedFields(std::initializer_list<std::string> fields)
-{
-    std::string record;
-    for (const std::string& f : fields) {
-        if (!record.empty()) record += ",";
-        record += values::QuotePrintField(f);
-    }
-    return record;
-}
-
-}  // namespace
-
 std::string ListRecord(const kit::ResultRow& r)
 {
-    return quotedFields({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7),
+    return kit::PrintRecord({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7),
                          r.field(8), r.field(9), r.field(10), r.field(11) == "1" ? "処理済" : "未処理", r.field(12),
                          values::FormatQtyText(r.field(13), 1, values::kPartsQty), r.field(14)});
 }
@@ -66,7 +52,7 @@ double AddToFootSum(double sum, double quantity)
 
 std::string LabelRecord(const kit::ResultRow& r)
 {
-    return quotedFields({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7)});
+    return kit::PrintRecord({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7)});
 }
 
 OrderLabelRows::OrderLabelRows() : RecordBase("Cls_produce") {}

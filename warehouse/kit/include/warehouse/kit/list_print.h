@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,9 @@ bool LoadFormatOfKey(const char* formatKey);
 // firstMethod is the first record's method, the others' 0.
 bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>& headRecord,
                         const std::vector<std::string>& records, int firstMethod = kFirstRecordMethod);
+
+// A print record: the fields in order, each quoted, joined by commas.
+std::string PrintRecord(std::initializer_list<std::string> fields);
 
 // A grid row's print record: the cells of the columns in order, each as
 // field gives it from its column and shown text (as shown without one),
