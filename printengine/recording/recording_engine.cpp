@@ -72,8 +72,7 @@ void YvRecordingReset(void)
 
 void YvRecordingAnswer(const char* exportName, int32_t result)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_answers[exportName ? exportName : ""] = {.result = result};
+    YvRecordingAnswerFrom(exportName, 1, result);
 }
 
 void YvRecordingAnswerFrom(const char* exportName, int32_t nthCall, int32_t result)

@@ -133,14 +133,21 @@ const DialectSql kDeleteUntouchedOrder = frame::same(
     "WHERE x.orderno = ? AND x.typeflag = '0' AND COALESCE(NULLIF(x.status, ''), '0') <> '0')");
 const DialectSql kPlannedRowsLeft = frame::same("SELECT count(*) FROM t_output WHERE orderno = ? AND typeflag = '0'");
 
+// A read number as it stands; anything else, empty text too, is a fault.
+double numberOf(const std::string& text)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        throw records::RecordFault("数値ではありません: [" + text + "]");
+    return value;
+}
+
 // A count or sum as a 32-bit whole number, halves to even; empty is 0.
 std::int32_t wholeOf(const std::string& text)
 {
     if (text.empty()) return 0;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        throw records::RecordFault("数値ではありません: [" + text + "]");
+    const double value = numberOf(text);
     std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(value);
     if (rounded > std::numeric_limits<std::int32_t>::max() || rounded < std::numeric_limits<std::int32_t>::min())
@@ -180,12 +187,7 @@ std::optional<double> Cls_Output::DestinationDenoteSum()
             frame::ErrorBox(records::kUpdateFailedBox, "");
             return std::nullopt;
         }
-        const std::string text = frame::NthField(rows, 1, "\t");
-        double value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-            throw records::RecordFault("数値ではありません: [" + text + "]");
-        return value;
+        return numberOf(frame::NthField(rows, 1, "\t"));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/screen_text.h"
+#include "warehouse/shipping/ship_sort.h"
 #include "warehouse/values/text.h"
 
 #include <QDate>
@@ -289,7 +290,7 @@ void Frm_Allowance::SCmd_Print_Click()
     std::vector<std::string> records;
     for (const std::string& line : lines) {
         const std::string lack = values::FormatQtyText(field(line, kLotLack), 1, values::kPartsQty);
-        const std::string fields[] = {
+        records.push_back(PrintRecord({
             field(line, kLotNo),
             field(line, kLotStockNo),
             field(line, kLotStockName),
@@ -300,15 +301,11 @@ void Frm_Allowance::SCmd_Print_Click()
             field(line, kLotItem),
             field(line, kLotType),
             field(line, kLotName),
-        };
-        std::string record;
-        for (const std::string& f : fields) record += (record.empty() ? "" : ",") + values::QuotePrintField(f);
-        records.push_back(record);
+        }));
     }
     if (lines.empty()) return;
-    const std::string head =
-        values::QuotePrintField(lack_->OrderNo) + "," + values::QuotePrintField(field(lines.front(), kLotDate));
-    kit::PrintFormatRecords("AllowanceList", head, records, 1);
+    kit::PrintFormatRecords("AllowanceList", PrintRecord({lack_->OrderNo, field(lines.front(), kLotDate)}), records,
+                            1);
 }
 
 void Frm_Allowance::SCmd_Exit_Click()

@@ -71,18 +71,6 @@ int lineColour(std::int16_t status)
     return 0;
 }
 
-std::string quoted(std::initializer_list<std::string> fields)
-{
-    std::string record;
-    for (const std::string& f : fields) record += (record.empty() ? "" : ",") + values::QuotePrintField(f);
-    return record;
-}
-
-std::string boxText(std::int32_t box)
-{
-    return std::to_string(box);
-}
-
 }  // namespace
 
 Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
@@ -215,7 +203,7 @@ void Frm_OMng::fillLineRow(int at, std::size_t index, int head)
         {kSoLot, l.lot},
         {kSoDenote, PlainNumber(l.denoteNum)},
         {kSoReal, PlainNumber(l.realNum)},
-        {kSoBox, boxText(l.boxNo)},
+        {kSoBox, std::to_string(l.boxNo)},
         {kSoDate, GeneralDate(l.orderDate)},
         {kSoCode, std::to_string(l.status)},
         {kSoWord, StateWord(std::to_string(l.status))},
@@ -313,14 +301,14 @@ void Frm_OMng::SCmd_Confirm_Click()
     bool allPrinted = true;
     for (const std::vector<std::size_t>& label : ContainerLabels(lines)) {
         const OrderLineRecord& first = lines[label.front()];
-        if (engine.YvSetPrintHeadData(quoted({dest, destName, DayText(first.orderDate), boxText(first.boxNo),
+        if (engine.YvSetPrintHeadData(PrintRecord({dest, destName, DayText(first.orderDate), std::to_string(first.boxNo),
                                                first.operatorId})) < 0) {
             allPrinted = false;
             break;
         }
         bool first_record = true;
         for (const std::size_t j : label) {
-            engine.YvSetPrintData(quoted({lines[j].itemCode, lines[j].itemName, PlainNumber(lines[j].realNum)}),
+            engine.YvSetPrintData(PrintRecord({lines[j].itemCode, lines[j].itemName, PlainNumber(lines[j].realNum)}),
                                   first_record ? 1 : 0);
             first_record = false;
         }
@@ -350,11 +338,11 @@ void Frm_OMng::SCmd_Print_Click()
     for (const std::size_t i : linesOf(dest)) {
         const OrderLineRecord& l = lines_[i];
         if (first &&
-            engine.YvSetPrintHeadData(quoted({dest, destName, DayText(l.orderDate), l.operatorId})) < 0) {
+            engine.YvSetPrintHeadData(PrintRecord({dest, destName, DayText(l.orderDate), l.operatorId})) < 0) {
             reloadAndDisable();
             return;
         }
-        engine.YvSetPrintData(quoted({boxText(l.boxNo), l.itemCode, l.itemName, PlainNumber(l.realNum)}),
+        engine.YvSetPrintData(PrintRecord({std::to_string(l.boxNo), l.itemCode, l.itemName, PlainNumber(l.realNum)}),
                               first ? 1 : 0);
         first = false;
     }
