@@ -290,7 +290,7 @@ void Frm_Allowance::SCmd_Print_Click()
     std::vector<std::string> records;
     for (const std::string& line : lines) {
         const std::string lack = values::FormatQtyText(field(line, kLotLack), 1, values::kPartsQty);
-        records.push_back(PrintRecord({
+        records.push_back(kit::PrintRecord({
             field(line, kLotNo),
             field(line, kLotStockNo),
             field(line, kLotStockName),
@@ -304,7 +304,7 @@ void Frm_Allowance::SCmd_Print_Click()
         }));
     }
     if (lines.empty()) return;
-    kit::PrintFormatRecords("AllowanceList", PrintRecord({lack_->OrderNo, field(lines.front(), kLotDate)}), records,
+    kit::PrintFormatRecords("AllowanceList", kit::PrintRecord({lack_->OrderNo, field(lines.front(), kLotDate)}), records,
                             1);
 }
 

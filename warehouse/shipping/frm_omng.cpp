@@ -9,6 +9,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/values/files.h"
 #include "warehouse/values/text.h"
@@ -301,14 +302,14 @@ void Frm_OMng::SCmd_Confirm_Click()
     bool allPrinted = true;
     for (const std::vector<std::size_t>& label : ContainerLabels(lines)) {
         const OrderLineRecord& first = lines[label.front()];
-        if (engine.YvSetPrintHeadData(PrintRecord({dest, destName, DayText(first.orderDate), std::to_string(first.boxNo),
+        if (engine.YvSetPrintHeadData(kit::PrintRecord({dest, destName, DayText(first.orderDate), std::to_string(first.boxNo),
                                                first.operatorId})) < 0) {
             allPrinted = false;
             break;
         }
         bool first_record = true;
         for (const std::size_t j : label) {
-            engine.YvSetPrintData(PrintRecord({lines[j].itemCode, lines[j].itemName, PlainNumber(lines[j].realNum)}),
+            engine.YvSetPrintData(kit::PrintRecord({lines[j].itemCode, lines[j].itemName, PlainNumber(lines[j].realNum)}),
                                   first_record ? 1 : 0);
             first_record = false;
         }
@@ -338,11 +339,11 @@ void Frm_OMng::SCmd_Print_Click()
     for (const std::size_t i : linesOf(dest)) {
         const OrderLineRecord& l = lines_[i];
         if (first &&
-            engine.YvSetPrintHeadData(PrintRecord({dest, destName, DayText(l.orderDate), l.operatorId})) < 0) {
+            engine.YvSetPrintHeadData(kit::PrintRecord({dest, destName, DayText(l.orderDate), l.operatorId})) < 0) {
             reloadAndDisable();
             return;
         }
-        engine.YvSetPrintData(PrintRecord({std::to_string(l.boxNo), l.itemCode, l.itemName, PlainNumber(l.realNum)}),
+        engine.YvSetPrintData(kit::PrintRecord({std::to_string(l.boxNo), l.itemCode, l.itemName, PlainNumber(l.realNum)}),
                               first ? 1 : 0);
         first = false;
     }

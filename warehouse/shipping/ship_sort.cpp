@@ -161,13 +161,6 @@ std::string GeneralDate(const std::string& stored)
     return day + " " + (time[0] == '0' ? time.substr(1) : time);
 }
 
-std::string PrintRecord(std::initializer_list<std::string> fields)
-{
-    std::string record;
-    for (const std::string& f : fields) record += (record.empty() ? "" : ",") + values::QuotePrintField(f);
-    return record;
-}
-
 std::string SortField(const std::string& text)
 {
     std::string out;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,10 +73,6 @@ std::string PlainNumber(double value);
 std::string GeneralDate(const std::string& stored);
 // The order date as "yyyy/mm/dd".
 std::string DayText(const std::string& stored);
-
-// A print record: the fields quoted for the print engine and joined by
-// commas.
-std::string PrintRecord(std::initializer_list<std::string> fields);
 
 // A field of the sort file: the handhelds split at "," and lines at CR LF
 // and read no quoting, so a comma becomes the full-width "，" and a line
