@@ -2,6 +2,8 @@
 // their changes and deletions, and the lists of the mixing screens.
 #include "warehouse/production/combination.h"
 
+#include "row_statements.h"
+
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/stockrows/stock_rows.h"
@@ -64,21 +66,15 @@ bool Cls_Combination::Insert(const std::vector<MixingLine>& lines)
                    {"macid", l.macid},
                    {"workno", l.workno}}))
             return false;
-    // Up to kRowsPerInsert lines a statement: the batches of a material
-    // cost one round trip, within the parameters both databases take.
-    constexpr std::size_t kRowsPerInsert = 32;
-    constexpr const char* kRow = "(?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    for (std::size_t from = 0; from < lines.size(); from += kRowsPerInsert) {
-        const std::size_t to = std::min(lines.size(), from + kRowsPerInsert);
-        std::string sql =
-            "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
-            "maximum, minimum, tare, manageid, designationid, orderflg, workstatus, comment, stockunit, macid, "
-            "indexno, currentnum, totalnum, artbatch2, precedenceway, measureway, workno) VALUES ";
-        frame::SqlParams params;
-        params.reserve((to - from) * 24);
-        for (std::size_t i = from; i < to; ++i) {
+    // The batches of a material cost one round trip.
+    return insertRows(
+        lines.size(),
+        "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
+        "maximum, minimum, tare, manageid, designationid, orderflg, workstatus, comment, stockunit, macid, indexno, "
+        "currentnum, totalnum, artbatch2, precedenceway, measureway, workno) VALUES ",
+        "(?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        [&](std::size_t i, frame::SqlParams& params) {
             const MixingLine& l = lines[i];
-            sql += i == from ? kRow : std::string(", ") + kRow;
             params.insert(params.end(),
                           {frame::SqlValue::timestamp(frame::BoundDateTime(l.maketime)), l.artcd, l.artname,
                            l.stockcd, l.stockname, l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
@@ -88,10 +84,8 @@ bool Cls_Combination::Insert(const std::vector<MixingLine>& lines)
                            frame::SqlValue::integer(l.indexno), frame::SqlValue::integer(l.currentnum),
                            frame::SqlValue::integer(l.totalnum), l.artbatch2, frame::SqlValue::integer(l.precedenceway),
                            frame::SqlValue::integer(l.measureway), l.workno});
-        }
-        if (!execute(sql, params)) return false;
-    }
-    return true;
+        },
+        [&](const std::string& sql, const frame::SqlParams& params) { return execute(sql, params); });
 }
 
 bool Cls_Combination::HasOrder(const std::string& orderNo)
