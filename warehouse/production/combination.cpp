@@ -15,6 +15,9 @@ namespace production {
 namespace {
 
 constexpr const char* kTable = "t_combination";
+// The lock key of the management numbers: no order's, whose keys are the
+// table's name.
+constexpr const char* kManageIdLock = "t_combination.manageid";
 
 // A line is finished from status '2' on; a missing status reads as '0'.
 constexpr const char* kUnfinished = "COALESCE(status, '0') < '2'";
@@ -45,6 +48,11 @@ std::int32_t Cls_Combination::NextLineNo(const std::string& orderNo)
 
 std::int64_t Cls_Combination::NextManageId()
 {
+    // The numbering is held against a second writer until the caller's
+    // transaction ends, so that two expansions at once never share a
+    // number (on the file database the write claim holds it).
+    if (const auto lock = stockrows::lockOrder(frame::dialect(), kManageIdLock, ""))
+        if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return -1;
     // One row always, read from the index's end.
     const std::string next = firstField("SELECT COALESCE(max(manageid) + 1, 0) FROM t_combination", {});
     return next.empty() ? -1 : values::ToLongOrZero(next);

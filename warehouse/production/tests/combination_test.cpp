@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace production::testing {
 namespace {
 
@@ -251,6 +254,33 @@ TEST_P(ExpansionIntoTheTable, ARefusedMixingLineLeavesNothingAndTheOrderOpen)
     EXPECT_EQ(count("t_output"), "0");
     EXPECT_EQ(count("t_lack"), "0");
     EXPECT_EQ(one("SELECT status FROM t_product WHERE orderno = 'P1'"), "0");
+}
+
+// A second workstation's expansion holds the management numbers with its
+// line written but not committed: this expansion waits for it and takes the
+// numbers after its, never the same one (PostgreSQL; on the file database
+// the write claim serialises the writers).
+TEST_P(ExpansionIntoTheTable, TwoExpansionsAtOnceNeverShareAManagementNumber)
+{
+    if (db_->dialect() != Dialect::PostgreSQL) GTEST_SKIP() << "one writer at a time on the file database";
+    orderLine("P1", "G1", "2", "1");
+    platform::testing::TestDatabase::Session workstation(*db_);
+    workstation.exec("BEGIN");
+    workstation.exec("SELECT pg_advisory_xact_lock(hashtext('t_combination.manageid'), hashtext(''))");
+    workstation.exec("INSERT INTO t_combination (designationid, indexno, manageid) VALUES ('Q1', 1, 0)");
+    std::int32_t result = -1;
+    std::thread expansion([&] { result = order_->Export("P1", "2026/02/03"); });
+    // Time for the expansion to reach the numbering: without it the expansion
+    // reads the numbers after the commit, and the test still holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    workstation.exec("COMMIT");
+    expansion.join();
+    ASSERT_EQ(result, 1);
+    std::vector<std::string> rows;
+    for (const auto& r : db_->query("SELECT designationid, stockcd, min(manageid), max(manageid) FROM t_combination "
+                                    "GROUP BY designationid, stockcd ORDER BY designationid, stockcd"))
+        rows.push_back(r[0] + " " + r[1] + " " + r[2] + "-" + r[3]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"P1 M1 1-1", "P1 M2 2-2", "Q1  0-0"}));
 }
 
 // More batches than one statement writes: the numbers follow on, and a
