@@ -221,6 +221,12 @@ private:
     }
 
 public:
+    // Writes the mixing lines gathered, a statement of many lines at a time.
+    void writeMixing()
+    {
+        if (!batches_.empty()) must(mixing().Insert(batches_), "配合指示");
+    }
+
     // Writes the demand gathered: the new lines and their order-line rows a
     // statement of many rows at a time, then what is added to lines that
     // were there, one statement per table and order.
@@ -270,7 +276,6 @@ public:
     }
 
 private:
-
     MixingLines& mixing() const
     {
         if (!o_.mixing_) throw records::RecordFault("配合指示の書き込み先がありません。");
@@ -284,24 +289,34 @@ private:
         if (l.wholeBatches < 1) return;
         // The product's recipe must still be readable before its batches
         // are written.
-        if (o_.firstRow("SELECT count(*) FROM t_relation WHERE parent_cd = ?", {l.product}).empty())
+        if (recipesRead_.insert(l.product).second &&
+            o_.firstRow("SELECT count(*) FROM t_relation WHERE parent_cd = ?", {l.product}).empty())
             throw records::RecordFault("レシピの行数を読めません: " + l.product);
-        const std::int64_t manageId = mixing().NextManageId();
-        must(manageId >= 0, "manageid");
+        // One management number per material line, the ones after the first
+        // in turn: the numbering is held from the first number on.
+        if (nextManageId_ < 0) {
+            nextManageId_ = mixing().NextManageId();
+            must(nextManageId_ >= 0, "manageid");
+        }
+        const std::int64_t manageId = nextManageId_++;
         const int scaleMode = std::atoi(l.scaleMode.c_str());
         const double target = l.target;
-        // The order is held from the first number on, so that the batches
+        // The order is held from its first number on, so that the batches
         // take the numbers that follow it.
-        const std::int32_t firstLineNo = mixing().NextLineNo(l.orderNo);
-        must(firstLineNo > 0, "配合指示の行番号");
-        std::vector<MixingLine> batches;
-        batches.reserve(static_cast<std::size_t>(l.wholeBatches));
+        auto next = nextLineNo_.find(l.orderNo);
+        if (next == nextLineNo_.end()) {
+            const std::int32_t first = mixing().NextLineNo(l.orderNo);
+            must(first > 0, "配合指示の行番号");
+            next = nextLineNo_.emplace(l.orderNo, first).first;
+        }
+        const std::int32_t firstLineNo = next->second;
+        next->second += l.wholeBatches;
         for (std::int32_t n = 1; n <= l.wholeBatches; ++n) {
             const double rest = l.batches - (n - 1);
             const double fraction = rest >= 1 ? 1 : rest;
             const std::int32_t lineNo = firstLineNo + n - 1;
             const auto round = [&](double v) { return values::RoundQty(fraction * v, values::kGoodsQty); };
-            batches.push_back({.maketime = date_.value.value_or(""),
+            batches_.push_back({.maketime = date_.value.value_or(""),
                          .artcd = l.product,
                          .artname = l.productName,
                          .stockcd = l.code,
@@ -329,7 +344,6 @@ private:
                 addOutput(l, l.orderNo, lineNo, fraction * target, true);
             }
         }
-        must(mixing().Insert(batches), "配合指示");
     }
 
     // A goods-out line this expansion adds.
@@ -350,6 +364,10 @@ private:
     Cls_produce& o_;
     frame::SqlValue date_;
     Merge merge_;
+    std::set<std::string> recipesRead_;
+    std::int64_t nextManageId_ = -1;
+    std::map<std::string, std::int32_t> nextLineNo_;  // order -> its next mixing line
+    std::vector<MixingLine> batches_;
     std::map<std::string, OutputOrder> orders_;
     std::vector<DemandRow> added_;
     std::map<std::pair<std::string, std::int32_t>, std::size_t> written_;  // order, line -> added_
@@ -427,6 +445,7 @@ std::int32_t Cls_produce::Export(const std::string& orderNo, const std::string& 
         Expansion expansion(*this, OrderDate.empty() ? orderDate : OrderDate);
         for (const ExpansionLine& l : lines)
             if (!expansion.expandTop(l)) return 0;
+        expansion.writeMixing();
         expansion.writeDemand();
         // Expanded lines are closed with their demand, so that a second run
         // finds nothing open.
