@@ -10,6 +10,7 @@
 #include "warehouse/values/text.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace production {
 namespace {
@@ -74,26 +75,53 @@ bool Cls_Combination::Insert(const std::vector<MixingLine>& lines)
                    {"macid", l.macid},
                    {"workno", l.workno}}))
             return false;
-    // The batches of a material cost one round trip.
-    return insertRows(
-        lines.size(),
-        "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
-        "maximum, minimum, tare, manageid, designationid, orderflg, workstatus, comment, stockunit, macid, indexno, "
-        "currentnum, totalnum, artbatch2, precedenceway, measureway, workno) VALUES ",
-        "(?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        [&](std::size_t i, frame::SqlParams& params) {
+    // The batches of a material line share all but their lot, figures and
+    // numbers: those are bound once a statement, the rest once a batch.
+    const auto shared = [](const MixingLine& l) {
+        return std::tie(l.maketime, l.artcd, l.artname, l.stockcd, l.stockname, l.tare, l.manageid, l.designationid,
+                        l.orderflg, l.workstatus, l.comment, l.stockunit, l.macid, l.totalnum, l.artbatch2,
+                        l.precedenceway, l.measureway, l.workno);
+    };
+    for (std::size_t from = 0; from < lines.size();) {
+        std::size_t to = from + 1;
+        while (to < lines.size() && to - from < kRowsPerStatement && shared(lines[to]) == shared(lines[from])) ++to;
+        const MixingLine& m = lines[from];
+        frame::SqlParams params = {frame::SqlValue::timestamp(frame::BoundDateTime(m.maketime)),
+                                   m.artcd,
+                                   m.artname,
+                                   m.stockcd,
+                                   m.stockname,
+                                   decimalValue(m.tare),
+                                   frame::SqlValue::integer(m.manageid),
+                                   m.designationid,
+                                   frame::SqlValue::integer(m.orderflg),
+                                   frame::SqlValue::integer(m.workstatus),
+                                   m.comment,
+                                   m.stockunit,
+                                   m.macid,
+                                   frame::SqlValue::integer(m.totalnum),
+                                   m.artbatch2,
+                                   frame::SqlValue::integer(m.precedenceway),
+                                   frame::SqlValue::integer(m.measureway),
+                                   m.workno};
+        std::string sql =
+            "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, tare, manageid, "
+            "designationid, orderflg, workstatus, comment, stockunit, macid, totalnum, artbatch2, precedenceway, "
+            "measureway, workno, artbatch, designation, maximum, minimum, indexno, currentnum) SELECT ?, ?, ?, ?, ?, "
+            "0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, b.column1, CAST(b.column2 AS numeric), CAST(b.column3 AS "
+            "numeric), CAST(b.column4 AS numeric), CAST(b.column5 AS integer), CAST(b.column6 AS integer) FROM "
+            "(VALUES ";
+        for (std::size_t i = from; i < to; ++i) {
             const MixingLine& l = lines[i];
-            params.insert(params.end(),
-                          {frame::SqlValue::timestamp(frame::BoundDateTime(l.maketime)), l.artcd, l.artname,
-                           l.stockcd, l.stockname, l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
-                           decimalValue(l.minimum), decimalValue(l.tare), frame::SqlValue::integer(l.manageid),
-                           l.designationid, frame::SqlValue::integer(l.orderflg),
-                           frame::SqlValue::integer(l.workstatus), l.comment, l.stockunit, l.macid,
-                           frame::SqlValue::integer(l.indexno), frame::SqlValue::integer(l.currentnum),
-                           frame::SqlValue::integer(l.totalnum), l.artbatch2, frame::SqlValue::integer(l.precedenceway),
-                           frame::SqlValue::integer(l.measureway), l.workno});
-        },
-        [&](const std::string& sql, const frame::SqlParams& params) { return execute(sql, params); });
+            sql += i == from ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+            params.insert(params.end(), {l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
+                                         decimalValue(l.minimum), frame::SqlValue::integer(l.indexno),
+                                         frame::SqlValue::integer(l.currentnum)});
+        }
+        if (!execute(sql + ") AS b", params)) return false;
+        from = to;
+    }
+    return true;
 }
 
 bool Cls_Combination::HasOrder(const std::string& orderNo)
