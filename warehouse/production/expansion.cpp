@@ -107,12 +107,11 @@ public:
     {
     }
 
-    // Expands one line of the product's recipe and what it is made of;
-    // false when the recipe walk stopped (its message shown).
-    bool expandTop(ExpansionLine line)
+    // Expands one line of the product's recipe and what it is made of, by
+    // the walk of its material; false when the walk stopped (its message
+    // shown).
+    bool expandTop(ExpansionLine line, const products::RecipeWalk& walk)
     {
-        const auto kind = static_cast<std::int16_t>(std::atoi(line.kind.c_str()));
-        const products::RecipeWalk walk = products::WalkRealRecipe(line.code, kind, 1);
         if (!walk.ok) return false;
         if (expandNode(line, walk.steps, 0, walk.steps.size(), 1) && isMaterial(line.kind)) ownLine(line);
         return true;
@@ -443,8 +442,13 @@ std::int32_t Cls_produce::Export(const std::string& orderNo, const std::string& 
         // The instruction date is the object's; the order's own date stands in
         // for an object given none.
         Expansion expansion(*this, OrderDate.empty() ? orderDate : OrderDate);
+        // The materials' own recipes are read together.
+        std::vector<std::pair<std::string, std::int16_t>> materials;
         for (const ExpansionLine& l : lines)
-            if (!expansion.expandTop(l)) return 0;
+            materials.emplace_back(l.code, static_cast<std::int16_t>(std::atoi(l.kind.c_str())));
+        const std::vector<products::RecipeWalk> walks = products::WalkRealRecipes(materials);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i >= walks.size() || !expansion.expandTop(lines[i], walks[i])) return 0;
         expansion.writeMixing();
         expansion.writeDemand();
         // Expanded lines are closed with their demand, so that a second run
