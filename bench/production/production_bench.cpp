@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <type_traits>
 
@@ -50,10 +51,13 @@ public:
     std::int64_t manage = 0;
     std::size_t written = 0;
     std::int32_t NextLineNo(const std::string& orderNo) override { return highest[orderNo] + 1; }
-    std::int64_t NextManageId() override { return manage++; }
+    std::int64_t NextManageId() override { return manage; }
     bool Insert(const std::vector<production::MixingLine>& lines) override
     {
-        for (const production::MixingLine& line : lines) highest[line.designationid] = line.indexno;
+        for (const production::MixingLine& line : lines) {
+            highest[line.designationid] = line.indexno;
+            manage = std::max(manage, line.manageid + 1);
+        }
         written += lines.size();
         return true;
     }

@@ -2,17 +2,23 @@
 // their changes and deletions, and the lists of the mixing screens.
 #include "warehouse/production/combination.h"
 
+#include "row_statements.h"
+
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/stockrows/stock_rows.h"
 #include "warehouse/values/text.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace production {
 namespace {
 
 constexpr const char* kTable = "t_combination";
+// The lock key of the management numbers: no order's, whose keys are the
+// table's name.
+constexpr const char* kManageIdLock = "t_combination.manageid";
 
 // A line is finished from status '2' on; a missing status reads as '0'.
 constexpr const char* kUnfinished = "COALESCE(status, '0') < '2'";
@@ -43,6 +49,11 @@ std::int32_t Cls_Combination::NextLineNo(const std::string& orderNo)
 
 std::int64_t Cls_Combination::NextManageId()
 {
+    // The numbering is held against a second writer until the caller's
+    // transaction ends, so that two expansions at once never share a
+    // number (on the file database the write claim holds it).
+    if (const auto lock = stockrows::lockOrder(frame::dialect(), kManageIdLock, ""))
+        if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return -1;
     // One row always, read from the index's end.
     const std::string next = firstField("SELECT COALESCE(max(manageid) + 1, 0) FROM t_combination", {});
     return next.empty() ? -1 : values::ToLongOrZero(next);
@@ -64,32 +75,51 @@ bool Cls_Combination::Insert(const std::vector<MixingLine>& lines)
                    {"macid", l.macid},
                    {"workno", l.workno}}))
             return false;
-    // Up to kRowsPerInsert lines a statement: the batches of a material
-    // cost one round trip, within the parameters both databases take.
-    constexpr std::size_t kRowsPerInsert = 32;
-    constexpr const char* kRow = "(?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    for (std::size_t from = 0; from < lines.size(); from += kRowsPerInsert) {
-        const std::size_t to = std::min(lines.size(), from + kRowsPerInsert);
+    // The batches of a material line share all but their lot, figures and
+    // numbers: those are bound once a statement, the rest once a batch.
+    const auto shared = [](const MixingLine& l) {
+        return std::tie(l.maketime, l.artcd, l.artname, l.stockcd, l.stockname, l.tare, l.manageid, l.designationid,
+                        l.orderflg, l.workstatus, l.comment, l.stockunit, l.macid, l.totalnum, l.artbatch2,
+                        l.precedenceway, l.measureway, l.workno);
+    };
+    for (std::size_t from = 0; from < lines.size();) {
+        std::size_t to = from + 1;
+        while (to < lines.size() && to - from < kRowsPerStatement && shared(lines[to]) == shared(lines[from])) ++to;
+        const MixingLine& m = lines[from];
+        frame::SqlParams params = {frame::SqlValue::timestamp(frame::BoundDateTime(m.maketime)),
+                                   m.artcd,
+                                   m.artname,
+                                   m.stockcd,
+                                   m.stockname,
+                                   decimalValue(m.tare),
+                                   frame::SqlValue::integer(m.manageid),
+                                   m.designationid,
+                                   frame::SqlValue::integer(m.orderflg),
+                                   frame::SqlValue::integer(m.workstatus),
+                                   m.comment,
+                                   m.stockunit,
+                                   m.macid,
+                                   frame::SqlValue::integer(m.totalnum),
+                                   m.artbatch2,
+                                   frame::SqlValue::integer(m.precedenceway),
+                                   frame::SqlValue::integer(m.measureway),
+                                   m.workno};
         std::string sql =
-            "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
-            "maximum, minimum, tare, manageid, designationid, orderflg, workstatus, comment, stockunit, macid, "
-            "indexno, currentnum, totalnum, artbatch2, precedenceway, measureway, workno) VALUES ";
-        frame::SqlParams params;
-        params.reserve((to - from) * 24);
+            "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, tare, manageid, "
+            "designationid, orderflg, workstatus, comment, stockunit, macid, totalnum, artbatch2, precedenceway, "
+            "measureway, workno, artbatch, designation, maximum, minimum, indexno, currentnum) SELECT ?, ?, ?, ?, ?, "
+            "0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, b.column1, CAST(b.column2 AS numeric), CAST(b.column3 AS "
+            "numeric), CAST(b.column4 AS numeric), CAST(b.column5 AS integer), CAST(b.column6 AS integer) FROM "
+            "(VALUES ";
         for (std::size_t i = from; i < to; ++i) {
             const MixingLine& l = lines[i];
-            sql += i == from ? kRow : std::string(", ") + kRow;
-            params.insert(params.end(),
-                          {frame::SqlValue::timestamp(frame::BoundDateTime(l.maketime)), l.artcd, l.artname,
-                           l.stockcd, l.stockname, l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
-                           decimalValue(l.minimum), decimalValue(l.tare), frame::SqlValue::integer(l.manageid),
-                           l.designationid, frame::SqlValue::integer(l.orderflg),
-                           frame::SqlValue::integer(l.workstatus), l.comment, l.stockunit, l.macid,
-                           frame::SqlValue::integer(l.indexno), frame::SqlValue::integer(l.currentnum),
-                           frame::SqlValue::integer(l.totalnum), l.artbatch2, frame::SqlValue::integer(l.precedenceway),
-                           frame::SqlValue::integer(l.measureway), l.workno});
+            sql += i == from ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+            params.insert(params.end(), {l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
+                                         decimalValue(l.minimum), frame::SqlValue::integer(l.indexno),
+                                         frame::SqlValue::integer(l.currentnum)});
         }
-        if (!execute(sql, params)) return false;
+        if (!execute(sql + ") AS b", params)) return false;
+        from = to;
     }
     return true;
 }

@@ -6,11 +6,14 @@
 // the line they hang from, so that each gets its mixing lines and demand.
 #include "warehouse/production/produce.h"
 
+#include "row_statements.h"
+
 #include "warehouse/frame/program.h"
 #include "warehouse/products/products.h"
 #include "warehouse/stockrows/stock_rows.h"
 #include "warehouse/values/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -104,12 +107,11 @@ public:
     {
     }
 
-    // Expands one line of the product's recipe and what it is made of;
-    // false when the recipe walk stopped (its message shown).
-    bool expandTop(ExpansionLine line)
+    // Expands one line of the product's recipe and what it is made of, by
+    // the walk of its material; false when the walk stopped (its message
+    // shown).
+    bool expandTop(ExpansionLine line, const products::RecipeWalk& walk)
     {
-        const auto kind = static_cast<std::int16_t>(std::atoi(line.kind.c_str()));
-        const products::RecipeWalk walk = products::WalkRealRecipe(line.code, kind, 1);
         if (!walk.ok) return false;
         if (expandNode(line, walk.steps, 0, walk.steps.size(), 1) && isMaterial(line.kind)) ownLine(line);
         return true;
@@ -147,40 +149,56 @@ private:
         if (!ok) throw records::RecordFault(std::string("展開中に書き込めませんでした（") + what + "）。");
     }
 
-    // The next line number of a goods-out order, held against a second
-    // writer until the expansion's transaction ends.
-    std::int32_t nextOutputLine(const std::string& orderNo)
+    // The goods-out lines of an order as this expansion leaves them: the
+    // highest line number and the open line of each material, read once
+    // under the order's lock (held until the transaction ends).
+    struct OutputOrder {
+        bool read = false;
+        std::int32_t highest = 0;
+        std::map<std::pair<std::string, std::string>, std::int32_t> open;  // code, type -> line
+    };
+
+    OutputOrder& outputOrder(const std::string& orderNo)
     {
-        if (locked_.insert(orderNo).second)
-            if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_output", orderNo))
-                must(o_.execute(lock->text, frame::SqlParamsOf(lock->params)), "出庫指示のロック");
+        OutputOrder& out = orders_[orderNo];
+        if (out.read) return out;
+        if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_output", orderNo))
+            must(o_.execute(lock->text, frame::SqlParamsOf(lock->params)), "出庫指示のロック");
         const std::string highest = o_.firstField("SELECT max(indexno) FROM t_output WHERE orderno = ?", {orderNo});
-        return static_cast<std::int32_t>(values::ToDoubleOrZero(highest)) + 1;
+        out.highest = std::max(out.highest, static_cast<std::int32_t>(values::ToDoubleOrZero(highest)));
+        // A line is open while it is unfinished and its order-line row not
+        // yet allocated.
+        const std::int32_t found = o_.toResultFile(
+            "SELECT o.item_code, o.item_type, min(o.indexno) FROM t_output o JOIN t_lack k ON k.orderno = o.orderno "
+            "AND k.indexno = o.indexno AND k.subindexno = 0 AND k.status = '0' WHERE o.orderno = ? AND o.status = "
+            "'0' GROUP BY o.item_code, o.item_type",
+            {orderNo});
+        if (found < 0) throw records::RecordFault("出庫指示を読めませんでした: " + orderNo);
+        for (const std::string& row : frame::QueryResultLines(o_.resultFile_))
+            out.open[{frame::NthField(row, 1, "\t"), frame::NthField(row, 2, "\t")}] =
+                static_cast<std::int32_t>(values::ToLongOrZero(frame::NthField(row, 3, "\t")));
+        out.read = true;
+        return out;
     }
 
-    void insertOutput(const ExpansionLine& l, const std::string& orderNo, std::int32_t lineNo, double quantity)
+    // A goods-out line written at the end, with its order-line row when
+    // lack is set.
+    void addOutput(const ExpansionLine& l, const std::string& orderNo, std::int32_t lineNo, double quantity,
+                   bool lack)
     {
-        must(o_.execute("INSERT INTO t_output (orderno, groupno, indexno, orderdate, dest_code, lotno, period, "
-                        "item_code, item_type, stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, "
-                        "memo3, memo4, realnum, realdate, procflag, status, typeflag, operateid) VALUES (?, '', ?, "
-                        "?, '', '', '', ?, ?, ?, ?, '1', ?, '', '', '', '', '', 0, NULL, '1', '0', '0', '')",
-                        {orderNo, frame::SqlValue::integer(lineNo), date_, l.code, l.type, l.stockNo, l.cellNo,
-                         Cls_produce::decimalValue(quantity)}),
-             "t_output");
-    }
-
-    void insertLack(const ExpansionLine& l, const std::string& orderNo, std::int32_t lineNo, double quantity)
-    {
-        must(o_.execute("INSERT INTO t_lack (orderno, indexno, subindexno, orderdate, item_code, item_type, "
-                        "stock_no, cell_no, denotenum, status) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, '0')",
-                        {orderNo, frame::SqlValue::integer(lineNo), date_, l.code, l.type, l.stockNo, l.cellNo,
-                         Cls_produce::decimalValue(quantity)}),
-             "t_lack");
+        OutputOrder& out = orders_[orderNo];
+        out.highest = std::max(out.highest, lineNo);
+        written_[{orderNo, lineNo}] = added_.size();
+        added_.push_back({orderNo, lineNo, l.code, l.type, l.stockNo, l.cellNo, quantity, lack});
     }
 
     // A material made of others is itself issued at its target, without a
     // shortage row of its own.
-    void ownLine(const ExpansionLine& l) { insertOutput(l, l.orderNo, nextOutputLine(l.orderNo), l.target); }
+    void ownLine(const ExpansionLine& l)
+    {
+        OutputOrder& out = outputOrder(l.orderNo);
+        addOutput(l, l.orderNo, out.highest + 1, l.target, false);
+    }
 
     // The merged demand of a material: added to the open line of the
     // goods-out order that has the material and whose order-line row is not
@@ -189,29 +207,74 @@ private:
     {
         const double q = values::RoundQty(l.target * l.batches, values::kGoodsQty);
         const std::string& orderNo = o_.OutPutOrderNo;
-        nextOutputLine(orderNo);  // takes the order's lock before reading its lines
-        const std::string open = o_.firstField(
-            "SELECT min(o.indexno) FROM t_output o JOIN t_lack k ON k.orderno = o.orderno AND k.indexno = "
-            "o.indexno AND k.subindexno = 0 AND k.status = '0' WHERE o.orderno = ? AND o.item_code = ? AND "
-            "o.item_type = ? AND o.status = '0'",
-            {orderNo, l.code, l.type});
-        if (!open.empty()) {
-            const frame::SqlParams at = {Cls_produce::decimalValue(q), orderNo, frame::SqlValue::integer(open)};
-            must(o_.execute("UPDATE t_output SET denotenum = denotenum + ? WHERE orderno = ? AND indexno = ? "
-                            "AND status = '0'",
-                            at),
-                 "t_output");
-            must(o_.execute("UPDATE t_lack SET denotenum = denotenum + ? WHERE orderno = ? AND indexno = ? AND "
-                            "subindexno = 0",
-                            at),
-                 "t_lack");
+        OutputOrder& out = outputOrder(orderNo);
+        const auto open = out.open.find({l.code, l.type});
+        if (open == out.open.end()) {
+            out.open[{l.code, l.type}] = out.highest + 1;
+            addOutput(l, orderNo, out.highest + 1, q, true);
             return;
         }
-        const std::int32_t lineNo = nextOutputLine(orderNo);
-        insertOutput(l, orderNo, lineNo, q);
-        insertLack(l, orderNo, lineNo, q);
+        const auto own = written_.find({orderNo, open->second});
+        double& quantity = own != written_.end() ? added_[own->second].quantity : raised_[{orderNo, open->second}];
+        quantity = values::RoundQty(quantity + q, values::kGoodsQty);
     }
 
+public:
+    // Writes the mixing lines gathered, a statement of many lines at a time.
+    void writeMixing()
+    {
+        if (!batches_.empty()) must(mixing().Insert(batches_), "配合指示");
+    }
+
+    // Writes the demand gathered: the new lines and their order-line rows a
+    // statement of many rows at a time, then what is added to lines that
+    // were there, one statement per table and order.
+    void writeDemand()
+    {
+        const auto run = [&](const std::string& sql, const frame::SqlParams& params) {
+            return o_.execute(sql, params);
+        };
+        must(insertRows(
+                 added_.size(),
+                 "INSERT INTO t_output (orderno, groupno, indexno, orderdate, dest_code, lotno, period, item_code, "
+                 "item_type, stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, realnum, "
+                 "realdate, procflag, status, typeflag, operateid) VALUES ",
+                 "(?, '', ?, ?, '', '', '', ?, ?, ?, ?, '1', ?, '', '', '', '', '', 0, NULL, '1', '0', '0', '')",
+                 [&](std::size_t i, frame::SqlParams& params) { bindDemand(added_[i], params); }, run),
+             "t_output");
+        std::vector<const DemandRow*> lacks;
+        for (const DemandRow& row : added_)
+            if (row.lack) lacks.push_back(&row);
+        must(insertRows(lacks.size(),
+                        "INSERT INTO t_lack (orderno, indexno, subindexno, orderdate, item_code, item_type, stock_no, "
+                        "cell_no, denotenum, status) VALUES ",
+                        "(?, ?, 0, ?, ?, ?, ?, ?, ?, '0')",
+                        [&](std::size_t i, frame::SqlParams& params) { bindDemand(*lacks[i], params); }, run),
+             "t_lack");
+        for (auto from = raised_.begin(); from != raised_.end();) {
+            auto to = from;
+            std::string cases, lines;
+            frame::SqlParams params, at;
+            for (std::size_t n = 0; to != raised_.end() && to->first.first == from->first.first &&
+                                    n < kRowsPerStatement;
+                 ++to, ++n) {
+                cases += " WHEN ? THEN CAST(? AS numeric)";
+                lines += n == 0 ? "?" : ", ?";
+                params.insert(params.end(), {frame::SqlValue::integer(to->first.second),
+                                             Cls_produce::decimalValue(to->second)});
+                at.push_back(frame::SqlValue::integer(to->first.second));
+            }
+            params.push_back(from->first.first);
+            params.insert(params.end(), at.begin(), at.end());
+            const std::string set = " SET denotenum = denotenum + CASE indexno" + cases +
+                                    " END WHERE orderno = ? AND indexno IN (" + lines + ") AND ";
+            must(o_.execute("UPDATE t_output" + set + "status = '0'", params), "t_output");
+            must(o_.execute("UPDATE t_lack" + set + "subindexno = 0", params), "t_lack");
+            from = to;
+        }
+    }
+
+private:
     MixingLines& mixing() const
     {
         if (!o_.mixing_) throw records::RecordFault("配合指示の書き込み先がありません。");
@@ -225,24 +288,34 @@ private:
         if (l.wholeBatches < 1) return;
         // The product's recipe must still be readable before its batches
         // are written.
-        if (o_.firstRow("SELECT count(*) FROM t_relation WHERE parent_cd = ?", {l.product}).empty())
+        if (recipesRead_.insert(l.product).second &&
+            o_.firstRow("SELECT count(*) FROM t_relation WHERE parent_cd = ?", {l.product}).empty())
             throw records::RecordFault("レシピの行数を読めません: " + l.product);
-        const std::int64_t manageId = mixing().NextManageId();
-        must(manageId >= 0, "manageid");
+        // One management number per material line, the ones after the first
+        // in turn: the numbering is held from the first number on.
+        if (nextManageId_ < 0) {
+            nextManageId_ = mixing().NextManageId();
+            must(nextManageId_ >= 0, "manageid");
+        }
+        const std::int64_t manageId = nextManageId_++;
         const int scaleMode = std::atoi(l.scaleMode.c_str());
         const double target = l.target;
-        // The order is held from the first number on, so that the batches
+        // The order is held from its first number on, so that the batches
         // take the numbers that follow it.
-        const std::int32_t firstLineNo = mixing().NextLineNo(l.orderNo);
-        must(firstLineNo > 0, "配合指示の行番号");
-        std::vector<MixingLine> batches;
-        batches.reserve(static_cast<std::size_t>(l.wholeBatches));
+        auto next = nextLineNo_.find(l.orderNo);
+        if (next == nextLineNo_.end()) {
+            const std::int32_t first = mixing().NextLineNo(l.orderNo);
+            must(first > 0, "配合指示の行番号");
+            next = nextLineNo_.emplace(l.orderNo, first).first;
+        }
+        const std::int32_t firstLineNo = next->second;
+        next->second += l.wholeBatches;
         for (std::int32_t n = 1; n <= l.wholeBatches; ++n) {
             const double rest = l.batches - (n - 1);
             const double fraction = rest >= 1 ? 1 : rest;
             const std::int32_t lineNo = firstLineNo + n - 1;
             const auto round = [&](double v) { return values::RoundQty(fraction * v, values::kGoodsQty); };
-            batches.push_back({.maketime = date_.value.value_or(""),
+            batches_.push_back({.maketime = date_.value.value_or(""),
                          .artcd = l.product,
                          .artname = l.productName,
                          .stockcd = l.code,
@@ -267,17 +340,37 @@ private:
                          .measureway = static_cast<std::int16_t>(scaleMode % 2),
                          .workno = o_.UserId});
             if (merge_ == Merge::PerBatch) {
-                insertOutput(l, l.orderNo, lineNo, fraction * target);
-                insertLack(l, l.orderNo, lineNo, fraction * target);
+                addOutput(l, l.orderNo, lineNo, fraction * target, true);
             }
         }
-        must(mixing().Insert(batches), "配合指示");
+    }
+
+    // A goods-out line this expansion adds.
+    struct DemandRow {
+        std::string orderNo;
+        std::int32_t lineNo;
+        std::string code, type, stockNo, cellNo;
+        double quantity;
+        bool lack;
+    };
+
+    void bindDemand(const DemandRow& row, frame::SqlParams& params) const
+    {
+        params.insert(params.end(), {row.orderNo, frame::SqlValue::integer(row.lineNo), date_, row.code, row.type,
+                                     row.stockNo, row.cellNo, Cls_produce::decimalValue(row.quantity)});
     }
 
     Cls_produce& o_;
     frame::SqlValue date_;
     Merge merge_;
-    std::set<std::string> locked_;
+    std::set<std::string> recipesRead_;
+    std::int64_t nextManageId_ = -1;
+    std::map<std::string, std::int32_t> nextLineNo_;  // order -> its next mixing line
+    std::vector<MixingLine> batches_;
+    std::map<std::string, OutputOrder> orders_;
+    std::vector<DemandRow> added_;
+    std::map<std::pair<std::string, std::int32_t>, std::size_t> written_;  // order, line -> added_
+    std::map<std::pair<std::string, std::int32_t>, double> raised_;       // order, line -> added quantity
 };
 
 std::int32_t Cls_produce::Export(const std::string& orderNo, const std::string& orderDate)
@@ -349,8 +442,15 @@ std::int32_t Cls_produce::Export(const std::string& orderNo, const std::string& 
         // The instruction date is the object's; the order's own date stands in
         // for an object given none.
         Expansion expansion(*this, OrderDate.empty() ? orderDate : OrderDate);
+        // The materials' own recipes are read together.
+        std::vector<std::pair<std::string, std::int16_t>> materials;
         for (const ExpansionLine& l : lines)
-            if (!expansion.expandTop(l)) return 0;
+            materials.emplace_back(l.code, static_cast<std::int16_t>(std::atoi(l.kind.c_str())));
+        const std::vector<products::RecipeWalk> walks = products::WalkRealRecipes(materials);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i >= walks.size() || !expansion.expandTop(lines[i], walks[i])) return 0;
+        expansion.writeMixing();
+        expansion.writeDemand();
         // Expanded lines are closed with their demand, so that a second run
         // finds nothing open.
         for (const std::string& line : orderLines)

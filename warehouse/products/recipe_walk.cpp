@@ -1,4 +1,4 @@
-// The whole recipe of an item, depth first, each line's quantity carried
+// The whole recipe of an item (or of several, read together), depth first, each line's quantity carried
 // down from its parent. The lines are read a level at a time, every item of
 // a level in one listing, and then walked in memory: one statement per item
 // cost more than the walk itself. A line that leads back to an item on its
@@ -86,13 +86,20 @@ struct Walker {
         return true;
     }
 
-    // Reads the lines of every item the walk can meet, level by level; an
-    // item met twice is read once. Stops at the first listing that fails.
-    void readLevels(const std::string& code, std::int16_t linkKind)
+    // Reads the lines of every item the walks of roots can meet, level by
+    // level; an item met twice is read once. Stops at the first listing
+    // that fails.
+    void readLevels(const std::vector<std::pair<std::string, std::int16_t>>& roots)
     {
-        std::set<ItemKey> asked = {keyOf(code, linkKind)};
+        std::set<ItemKey> asked;
         std::map<std::vector<std::int16_t>, std::pair<std::int16_t, std::vector<std::string>>> level;
-        level[keyOf(code, linkKind).first] = {linkKind, {code}};
+        for (const auto& [code, linkKind] : roots) {
+            const ItemKey key = keyOf(code, linkKind);
+            if (!asked.insert(key).second) continue;
+            auto& group = level[key.first];
+            group.first = linkKind;
+            group.second.push_back(code);
+        }
         while (!level.empty()) {
             std::vector<std::pair<std::string, std::int16_t>> met;  // child, link kind
             for (const auto& [kinds, group] : level)
@@ -141,14 +148,26 @@ struct Walker {
 
 }  // namespace
 
-RecipeWalk WalkRealRecipe(const std::string& code, std::int16_t linkKind, double quantity)
+std::vector<RecipeWalk> WalkRealRecipes(const std::vector<std::pair<std::string, std::int16_t>>& items,
+                                        double quantity)
 {
     Walker w;
-    w.readLevels(code, linkKind);
-    w.path.push_back(code);
-    w.onPath.insert(code);
-    w.expand(code, linkKind, quantity);
-    return std::move(w.walk);
+    w.readLevels(items);
+    std::vector<RecipeWalk> walks;
+    for (const auto& [code, linkKind] : items) {
+        w.walk = RecipeWalk{};
+        w.path = {code};
+        w.onPath = {code};
+        w.expand(code, linkKind, quantity);
+        walks.push_back(std::move(w.walk));
+        if (!walks.back().ok) break;
+    }
+    return walks;
+}
+
+RecipeWalk WalkRealRecipe(const std::string& code, std::int16_t linkKind, double quantity)
+{
+    return std::move(WalkRealRecipes({{code, linkKind}}, quantity).front());
 }
 
 }  // namespace products

@@ -173,6 +173,9 @@ TEST_P(MixingClose, TwoRunsNeverShareACopyNorCloseABatchTwice)
         EXPECT_EQ(mix_->GetDataForExport(1), records::kFailed);
         EXPECT_EQ(boxTexts().size(), 1u);
         EXPECT_EQ(copies(), "0+0");
+        // Let go before the session ends: a closed session's locks go
+        // with its server process, a moment later.
+        workstation.exec("SELECT pg_advisory_unlock(hashtext('t_combination_tmp'))");
     }
     Cls_Combination other;
     ASSERT_EQ(mix_->GetDataForExport(1), 3);

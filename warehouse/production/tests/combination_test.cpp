@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace production::testing {
 namespace {
 
@@ -54,6 +57,98 @@ TEST_P(Mixing, AddNewNumbersTheLinesOfAnOrderAndTakesNamesFromTheMasters)
     mix_->Item_Name = "x";
     EXPECT_EQ(mix_->AddNew(), 1);
     EXPECT_EQ(one("SELECT measureway FROM t_combination WHERE designationid = 'D2'"), "0");
+}
+
+// The lines the expansion hands over are written column for column: 40
+// batches of one material line (more than one statement takes), then, for
+// each column a material line's batches share, two lines that differ from
+// it in that column alone, followed by one more of it.
+TEST_P(Mixing, InsertWritesEveryColumnOfEveryLine)
+{
+    MixingLine first;
+    first.maketime = "2026-02-03 00:00:00";
+    first.artcd = "G1";
+    first.artname = "製品G1";
+    first.stockcd = "M1";
+    first.stockname = "原料M1";
+    first.tare = 0.25;
+    first.manageid = 3;
+    first.designationid = "P1";
+    first.orderflg = 2;
+    first.workstatus = 2;
+    first.comment = "注";
+    first.stockunit = "02";
+    first.macid = "03";
+    first.artbatch2 = "S1";
+    first.precedenceway = 1;
+    first.measureway = 1;
+    first.workno = "op";
+    first.totalnum = 40;
+    const std::vector<void (*)(MixingLine&)> changes = {
+        [](MixingLine& l) { l.maketime = "2026-02-04 00:00:00"; },
+        [](MixingLine& l) { l.artcd = "G2"; },
+        [](MixingLine& l) { l.artname = "製品G2"; },
+        [](MixingLine& l) { l.stockcd = "M2"; },
+        [](MixingLine& l) { l.stockname = "原料M2"; },
+        [](MixingLine& l) { l.tare = 0.5; },
+        [](MixingLine& l) { l.manageid = 4; },
+        [](MixingLine& l) { l.designationid = "P2"; },
+        [](MixingLine& l) { l.orderflg = 3; },
+        [](MixingLine& l) { l.workstatus = 1; },
+        [](MixingLine& l) { l.comment = "別"; },
+        [](MixingLine& l) { l.stockunit = "01"; },
+        [](MixingLine& l) { l.macid = "04"; },
+        [](MixingLine& l) { l.totalnum = 9; },
+        [](MixingLine& l) { l.artbatch2 = "S2"; },
+        [](MixingLine& l) { l.precedenceway = 0; },
+        [](MixingLine& l) { l.measureway = 0; },
+        [](MixingLine& l) { l.workno = "op2"; },
+    };
+    std::vector<MixingLine> lines;
+    const auto batches = [&](MixingLine l, int count) {
+        for (int n = 1; n <= count; ++n) {
+            l.artbatch = "L100-" + std::to_string(n);
+            l.designation = 100 + n + 0.125;
+            l.maximum = 110.0 + n;
+            l.minimum = 90.5 + n;
+            l.indexno = static_cast<std::int32_t>(lines.size()) + 1;
+            l.currentnum = n;
+            lines.push_back(l);
+        }
+    };
+    batches(first, 40);
+    for (const auto change : changes) {
+        MixingLine l = first;
+        change(l);
+        batches(l, 2);
+        batches(first, 1);
+    }
+    ASSERT_TRUE(mix_->Insert(lines));
+    const auto rows = db_->query(
+        "SELECT maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, maximum, minimum, tare, "
+        "manageid, designationid, orderflg, workstatus, comment, stockunit, macid, indexno, currentnum, totalnum, "
+        "artbatch2, precedenceway, measureway, workno, status FROM t_combination ORDER BY indexno, designationid");
+    ASSERT_EQ(rows.size(), lines.size());
+    const auto figure = [](const std::string& text) { return std::to_string(std::stod(text)); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const MixingLine& l = lines[i];
+        const auto& r = rows[i];
+        const std::string want = l.maketime + "|" + l.artcd + "|" + l.artname + "|" + l.stockcd + "|" + l.stockname +
+                                 "|" + std::to_string(0.0) + "|" + l.artbatch + "|" + std::to_string(l.designation) +
+                                 "|" + std::to_string(l.maximum) + "|" + std::to_string(l.minimum) + "|" +
+                                 std::to_string(l.tare) + "|" + std::to_string(l.manageid) + "|" + l.designationid +
+                                 "|" + std::to_string(l.orderflg) + "|" + std::to_string(l.workstatus) + "|" +
+                                 l.comment + "|" + l.stockunit + "|" + l.macid + "|" + std::to_string(l.indexno) +
+                                 "|" + std::to_string(l.currentnum) + "|" + std::to_string(l.totalnum) + "|" +
+                                 l.artbatch2 + "|" + std::to_string(l.precedenceway) + "|" +
+                                 std::to_string(l.measureway) + "|" + l.workno + "|0";
+        const std::string got = r[0].substr(0, 19) + "|" + r[1] + "|" + r[2] + "|" + r[3] + "|" + r[4] + "|" +
+                                figure(r[5]) + "|" + r[6] + "|" + figure(r[7]) + "|" + figure(r[8]) + "|" +
+                                figure(r[9]) + "|" + figure(r[10]) + "|" + r[11] + "|" + r[12] + "|" + r[13] + "|" +
+                                r[14] + "|" + r[15] + "|" + r[16] + "|" + r[17] + "|" + r[18] + "|" + r[19] + "|" +
+                                r[20] + "|" + r[21] + "|" + r[22] + "|" + r[23] + "|" + r[24] + "|" + r[25];
+        EXPECT_EQ(got, want) << "line " << i;
+    }
 }
 
 TEST_P(Mixing, AddNewThatFailsHalfWayWritesNothing)
@@ -251,6 +346,33 @@ TEST_P(ExpansionIntoTheTable, ARefusedMixingLineLeavesNothingAndTheOrderOpen)
     EXPECT_EQ(count("t_output"), "0");
     EXPECT_EQ(count("t_lack"), "0");
     EXPECT_EQ(one("SELECT status FROM t_product WHERE orderno = 'P1'"), "0");
+}
+
+// A second workstation's expansion holds the management numbers with its
+// line written but not committed: this expansion waits for it and takes the
+// numbers after its, never the same one (PostgreSQL; on the file database
+// the write claim serialises the writers).
+TEST_P(ExpansionIntoTheTable, TwoExpansionsAtOnceNeverShareAManagementNumber)
+{
+    if (db_->dialect() != Dialect::PostgreSQL) GTEST_SKIP() << "one writer at a time on the file database";
+    orderLine("P1", "G1", "2", "1");
+    platform::testing::TestDatabase::Session workstation(*db_);
+    workstation.exec("BEGIN");
+    workstation.exec("SELECT pg_advisory_xact_lock(hashtext('t_combination.manageid'), hashtext(''))");
+    workstation.exec("INSERT INTO t_combination (designationid, indexno, manageid) VALUES ('Q1', 1, 0)");
+    std::int32_t result = -1;
+    std::thread expansion([&] { result = order_->Export("P1", "2026/02/03"); });
+    // Time for the expansion to reach the numbering: without it the expansion
+    // reads the numbers after the commit, and the test still holds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    workstation.exec("COMMIT");
+    expansion.join();
+    ASSERT_EQ(result, 1);
+    std::vector<std::string> rows;
+    for (const auto& r : db_->query("SELECT designationid, stockcd, min(manageid), max(manageid) FROM t_combination "
+                                    "GROUP BY designationid, stockcd ORDER BY designationid, stockcd"))
+        rows.push_back(r[0] + " " + r[1] + " " + r[2] + "-" + r[3]);
+    EXPECT_EQ(rows, (std::vector<std::string>{"P1 M1 1-1", "P1 M2 2-2", "Q1  0-0"}));
 }
 
 // More batches than one statement writes: the numbers follow on, and a

@@ -172,6 +172,111 @@ TEST_P(RecipeExpansion, DemandIsNotAddedToAnAllocatedLine)
     EXPECT_DOUBLE_EQ(qty("SELECT denotenum FROM t_lack WHERE indexno = 1 AND subindexno = 1"), 2000);
 }
 
+// An order that already has goods-out lines: the demand is added to the
+// first open line of each material, never to a finished or allocated line
+// nor to another order's, and a material without an open line gets a new
+// one after the highest.
+class DemandOfAnOrderWithLines : public RecipeExpansion {
+protected:
+    void SetUp() override
+    {
+        RecipeExpansion::SetUp();
+        if (!db_) return;
+        item("M2");
+        item("M3");
+        // F 2000 (M3 twice); batch weight 2 makes the targets the recipe's
+        // figures and quantity 2 makes B 2.
+        recipe("G1", "M2", "2", 500, "0", 2);
+        recipe("G1", "M3", "2", 250, "0", 3);
+        recipe("G1", "M3", "2", 250, "0", 4);
+        orderLine("P1", "G1", "2", "2");
+    }
+    // A goods-out line and its order-line row.
+    void line(const std::string& order, int no, const std::string& material, const std::string& quantity,
+              const std::string& status = "0", const std::string& lackStatus = "0") const
+    {
+        const std::string key = "'" + order + "', " + std::to_string(no) + ", ";
+        db_->exec("INSERT INTO t_output (orderno, indexno, item_code, item_type, denotenum, status) VALUES (" + key +
+                  "'" + material + "', 'T', " + quantity + ", '" + status + "')");
+        db_->exec("INSERT INTO t_lack (orderno, indexno, subindexno, item_code, item_type, denotenum, status) "
+                  "VALUES (" +
+                  key + "0, '" + material + "', 'T', " + quantity + ", '" + lackStatus + "')");
+    }
+    std::vector<std::string> lackRows() const
+    {
+        std::vector<std::string> rows;
+        for (const auto& r : db_->query("SELECT orderno, indexno, subindexno, item_code, denotenum, status FROM t_lack "
+                                        "ORDER BY orderno, indexno, subindexno"))
+            rows.push_back(r[0] + "/" + r[1] + "/" + r[2] + " " + r[3] + " " + std::to_string(std::stod(r[4])) + " " +
+                           r[5]);
+        return rows;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, DemandOfAnOrderWithLines, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
+
+TEST_P(DemandOfAnOrderWithLines, IsAddedToTheOpenLinesAndTheRestMakesNewOnes)
+{
+    line("OTHER", 1, "M1", "5");
+    line("P1", 1, "M1", "7");
+    line("P1", 2, "M2", "4", "0", "2");  // allocated: a grant hangs below it
+    db_->exec("INSERT INTO t_lack (orderno, indexno, subindexno, item_code, item_type, denotenum, status) VALUES "
+              "('P1', 2, 1, 'M2', 'T', 4, '0')");
+    line("P1", 3, "M2", "3");
+    line("P1", 4, "M3", "6", "1");  // finished
+    line("P1", 5, "M1", "11");      // a second open line of M1
+    ASSERT_EQ(order_->Export("P1", "2026-02-03"), 1);
+    EXPECT_EQ(demand("t_output"),
+              (std::vector<std::string>{"OTHER/1 M1 5.000000", "P1/1 M1 2007.000000", "P1/2 M2 4.000000",
+                                        "P1/3 M2 1003.000000", "P1/4 M3 6.000000", "P1/5 M1 11.000000",
+                                        "P1/6 M3 1000.000000"}));
+    EXPECT_EQ(lackRows(), (std::vector<std::string>{"OTHER/1/0 M1 5.000000 0", "P1/1/0 M1 2007.000000 0",
+                                                    "P1/2/0 M2 4.000000 2", "P1/2/1 M2 4.000000 0",
+                                                    "P1/3/0 M2 1003.000000 0", "P1/4/0 M3 6.000000 0",
+                                                    "P1/5/0 M1 11.000000 0", "P1/6/0 M3 1000.000000 0"}));
+    EXPECT_EQ(mixing_.lines.size(), 8u);
+}
+
+// More open lines than one statement raises: every one gets its own
+// material's demand.
+TEST_P(DemandOfAnOrderWithLines, ManyOpenLinesEachGetTheirOwnDemand)
+{
+    db_->exec("DELETE FROM t_relation");
+    db_->exec("DELETE FROM t_product");
+    constexpr int kMaterials = 40;
+    std::vector<std::string> expected;
+    double f = 0;
+    for (int i = 1; i <= kMaterials; ++i) {
+        const std::string code = "N" + std::to_string(100 + i);
+        item(code);
+        recipe("G1", code, "2", i, "0", i);
+        f += i;
+        line("P1", i, code, std::to_string(i * 1000));
+        expected.push_back("P1/" + std::to_string(i) + " " + code + " " + std::to_string(i * 1000.0 + 3 * i));
+    }
+    // Batch weight F / 1000 makes the targets the recipe's figures, quantity
+    // 3 makes B 3.
+    orderLine("P1", "G1", "3", std::to_string(f / 1000));
+    ASSERT_EQ(order_->Export("P1", "2026-02-03"), 1);
+    EXPECT_EQ(demand("t_output"), expected);
+    EXPECT_EQ(demand("t_lack"), expected);
+}
+
+// A raise refused by the database leaves every line as it was and the
+// order open.
+TEST_P(DemandOfAnOrderWithLines, ARefusedRaiseLeavesEveryLineAsItWas)
+{
+    line("P1", 1, "M1", "7");
+    line("P1", 2, "M2", "3");
+    const auto output = demand("t_output");
+    const auto lack = lackRows();
+    refuse("refuse_raise", "UPDATE ON t_lack", "NEW.indexno = 2");
+    EXPECT_EQ(order_->Export("P1", "2026-02-03"), 0);
+    EXPECT_EQ(demand("t_output"), output);
+    EXPECT_EQ(lackRows(), lack);
+    EXPECT_EQ(one("SELECT status FROM t_product"), "0");
+}
+
 TEST_P(RecipeExpansion, WithoutMergingEachBatchHasItsLine)
 {
     settings(2);

@@ -381,6 +381,45 @@ TEST_P(Recipes, AnItemMetTwiceIsExpandedWhereverItStands)
                           "2 X>Y 7", "1 G1>X 1", "2 X>Z 11"}));
 }
 
+// Items walked together give each the walk it has alone, shared items and
+// an item given twice included; the walks end with the first that stops.
+TEST_P(Recipes, ItemsWalkedTogetherWalkAsEachAlone)
+{
+    db_->exec("INSERT INTO t_semigoods (code, symbol) VALUES ('S1', ''), ('S2', ''), ('C1', ''), ('C2', '')");
+    lines({{"G1", "S1", "1", "", 2},
+           {"S1", "P1", "4", "", 3},
+           {"P1", "P2", "5", "", 5},
+           {"G2", "S1", "1", "", 7},
+           {"G2", "P1", "2", "", 1},
+           {"M1", "P2", "5", "", 4},
+           {"C1", "C2", "3", "", 1},
+           {"C2", "C1", "3", "", 1}});
+    const auto text = [](const RecipeWalk& w) {
+        std::string t = w.ok ? "ok:" : "stopped:";
+        for (const RecipeStep& s : w.steps) {
+            char quantity[32];
+            std::snprintf(quantity, sizeof quantity, "%g", s.quantity);
+            t += " " + std::to_string(s.depth) + " " + s.parent + ">" + s.child + " " + quantity;
+        }
+        return t;
+    };
+    const std::vector<std::pair<std::string, std::int16_t>> items = {
+        {"G1", 0}, {"G2", 0}, {"M1", 2}, {"P1", 2}, {"G1", 0}, {"NONE", 2}};
+    std::vector<std::string> alone;
+    for (const auto& [code, kind] : items) alone.push_back(text(WalkRealRecipe(code, kind, 2)));
+    std::vector<std::string> together;
+    for (const RecipeWalk& w : WalkRealRecipes(items, 2)) together.push_back(text(w));
+    EXPECT_EQ(together, alone);
+    EXPECT_EQ(alone[0], "ok: 1 G1>S1 4 2 S1>P1 12 3 P1>P2 60");
+    EXPECT_TRUE(boxes_.shown().empty());
+
+    const std::vector<RecipeWalk> stopped = WalkRealRecipes({{"G1", 0}, {"C1", 1}, {"G2", 0}});
+    ASSERT_EQ(stopped.size(), 2u);
+    EXPECT_TRUE(stopped[0].ok);
+    EXPECT_FALSE(stopped[1].ok);
+    EXPECT_EQ(boxTexts(), Texts{stopped[1].message});
+}
+
 // A level of more items than one listing takes is read whole.
 TEST_P(Recipes, ALevelOfMoreItemsThanOneListingIsReadWhole)
 {

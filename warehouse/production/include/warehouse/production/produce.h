@@ -38,9 +38,11 @@ public:
     // none), held against a second writer until the transaction ends; 0 or
     // less when it could not be read.
     virtual std::int32_t NextLineNo(const std::string& orderNo) = 0;
-    // The table's largest manageid + 1 (0 when empty); negative on failure.
+    // The table's largest manageid + 1 (0 when empty), held against a
+    // second writer until the transaction ends, so that the numbers after
+    // it are free too; negative on failure.
     virtual std::int64_t NextManageId() = 0;
-    // Writes the batches of one material line, all or none.
+    // Writes mixing lines, all or none.
     virtual bool Insert(const std::vector<MixingLine>& lines) = 0;
     // True when a mixing line carries this order number.
     virtual bool HasOrder(const std::string& orderNo) = 0;

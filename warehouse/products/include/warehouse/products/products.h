@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace products {
@@ -158,5 +159,10 @@ struct RecipeWalk {
 // line's num. The lines are read a level at a time (GetRealSonNode's rows
 // for all the level's items at once), then walked.
 RecipeWalk WalkRealRecipe(const std::string& code, std::int16_t linkKind, double quantity = 1);
+// The walks of several items (code, link kind), their lines read together
+// a level at a time; in the items' order, ending with the first walk that
+// stopped.
+std::vector<RecipeWalk> WalkRealRecipes(const std::vector<std::pair<std::string, std::int16_t>>& items,
+                                        double quantity = 1);
 
 }  // namespace products
