@@ -30,16 +30,8 @@ namespace ui = platform::ui;
 using kit::EditorKind;
 using kit::GridRowState;
 
-namespace {
-
+using kit::FieldOf;
 using kit::qs;
-
-std::string Field(const std::string& text, int n)
-{
-    return kit::ResultRow(text).field(n);
-}
-
-}  // namespace
 
 bool Frm_IPlan::CellOpens(int row, int col) const
 {
@@ -99,12 +91,10 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
             kit::FillComboFromResult(list, input_->GetItemType(), false, false, 0);
             break;
         case kSupName:
-            kit::FillComboFromResult(list, input_->GetSupply(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, input_->GetSupply());
             break;
         case kReasonName:
-            kit::FillComboFromResult(list, input_->GetReasonData(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, input_->GetReasonData());
             break;
         case kStock:
             kit::FillComboFromResult(list, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
@@ -131,10 +121,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
                               : col == kReasonName ? g.textMatrix(row, kReasonCode)
                               : col == kProcWord   ? g.textMatrix(row, kProc)
                                                    : cell;
-    if (kit::FindComboItem(list, shown, false) >= 0)
-        kit::FindComboItem(list, shown, true);
-    else
-        list.setCurrentIndex(-1);
+    kit::ChooseComboItem(list, shown, -1);
     return kind;
 }
 
@@ -217,23 +204,23 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     g.setTextMatrix(row, kName, values::ComboName(input_->GetItemName(TargetTable)));
     if (TargetTable == "t_item") {
         const std::string supplier = input_->GetSupplyData();
-        g.setTextMatrix(row, kSupCode, Field(supplier, 1));
-        g.setTextMatrix(row, kSupName, Field(supplier, 2));
+        g.setTextMatrix(row, kSupCode, FieldOf(supplier, 1));
+        g.setTextMatrix(row, kSupName, FieldOf(supplier, 2));
     }
     g.setTextMatrix(row, kTrack, input_->GetTrackFlag());
     std::string location = input_->GetStockData();
-    g.setTextMatrix(row, kStock, Field(location, 1));
-    g.setTextMatrix(row, kCell, Field(location, 2));
-    input_->StockNo = Field(location, 1);
+    g.setTextMatrix(row, kStock, FieldOf(location, 1));
+    g.setTextMatrix(row, kCell, FieldOf(location, 2));
+    input_->StockNo = FieldOf(location, 1);
     input_->OrderNo = LoadedOrderNo();
     kit::CellToRecord(g, row, iplan::kColumns[kLine], *input_);
     const LocationChoice proposal = input_->GetDoubleCellno(true, true, "");
     if (proposal.rules && proposal.rules->cellflag == 1 && !proposal.text.empty()) {
         location = proposal.text;
-        g.setTextMatrix(row, kCell, Field(location, 1));
+        g.setTextMatrix(row, kCell, FieldOf(location, 1));
     }
     if (g.textMatrix(row, kTrack) != "1") {
-        g.setTextMatrix(row, kMix, Field(location, 3));
+        g.setTextMatrix(row, kMix, FieldOf(location, 3));
         g.setTextMatrix(row, kProc, "1");
         g.setTextMatrix(row, kProcWord, "する");
         g.setTextMatrix(row, kProcLoaded, "1");

@@ -54,12 +54,8 @@ int TextLimit(int col, const std::string& edition)
 
 namespace {
 
+using kit::FieldOf;
 using kit::qs;
-
-std::string Field(const std::string& text, int n)
-{
-    return kit::ResultRow(text).field(n);
-}
 
 // The columns a further row of a lot-tracked line opens: its own lot and
 // where it lies.
@@ -176,10 +172,7 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
         return kind;
     }
     const std::string shown = col == kProcWord ? g.textMatrix(row, kProc) : cell;
-    if (kit::FindComboItem(list, shown, false) >= 0 || list.count() == 0)
-        kit::FindComboItem(list, shown, true);
-    else
-        list.setCurrentIndex(0);
+    kit::ChooseComboItem(list, shown, 0);
     return kind;
 }
 
@@ -197,12 +190,10 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
             kit::FillComboFromResult(list, output_->GetLotData(true, false), false, false, 0);
             break;
         case kDestName:
-            kit::FillComboFromResult(list, output_->GetSupply(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, output_->GetSupply());
             break;
         case kReasonName:
-            kit::FillComboFromResult(list, output_->GetReasonData(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, output_->GetReasonData());
             break;
         case kStock:
             kit::FillComboFromResult(list, count(output_->GetDoubleStockNo(false, true)), false, false, 0);
@@ -269,9 +260,9 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
             if (g.textMatrix(row, kTrack) != "1") {
                 const std::string place = o.GetStockData();
-                g.setTextMatrix(row, kStock, Field(place, 1));
-                g.setTextMatrix(row, kCell, Field(place, 2));
-                g.setTextMatrix(row, kMix, Field(place, 3));
+                g.setTextMatrix(row, kStock, FieldOf(place, 1));
+                g.setTextMatrix(row, kCell, FieldOf(place, 2));
+                g.setTextMatrix(row, kMix, FieldOf(place, 3));
                 kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
                 g.setTextMatrix(row, kProcLoaded, "1");
             }
@@ -282,11 +273,11 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             g.setTextMatrix(row, kLot, Trim(text));
             o.LotNo = Trim(text);
             const std::string first = o.GetPeriodData(false, false);
-            std::string period = Field(first, 1);
+            std::string period = FieldOf(first, 1);
             values::NormalizeDateText(period, false);
             g.setTextMatrix(row, kPeriod, period);
-            g.setTextMatrix(row, kStock, Field(first, 2));
-            g.setTextMatrix(row, kCell, Field(first, 3));
+            g.setTextMatrix(row, kStock, FieldOf(first, 2));
+            g.setTextMatrix(row, kCell, FieldOf(first, 3));
             break;
         }
         case kDestName:
@@ -299,9 +290,9 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             o.StockNo = values::ComboCode(text);
             const Cls_Output::Answer cell = o.GetDoubleCellno(true, false);
             g.setTextMatrix(row, kCell,
-                            std::holds_alternative<std::string>(cell) ? Field(std::get<std::string>(cell), 1) : "");
+                            std::holds_alternative<std::string>(cell) ? FieldOf(std::get<std::string>(cell), 1) : "");
             o.CellNo = g.textMatrix(row, kCell);
-            std::string period = Field(o.GetPeriodData(true, true), 1);
+            std::string period = FieldOf(o.GetPeriodData(true, true), 1);
             if (!head) {
                 values::NormalizeDateText(period, false);
                 kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
@@ -316,7 +307,7 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             if (!head) {
                 o.CellNo = text;
                 g.setTextMatrix(row, kMix, o.GetMixNobyStockCell());
-                std::string period = Field(o.GetPeriodData(true, true), 1);
+                std::string period = FieldOf(o.GetPeriodData(true, true), 1);
                 values::NormalizeDateText(period, false);
                 g.setTextMatrix(row, kPeriod, period);
             }
@@ -348,9 +339,9 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
     g.setTextMatrix(row, kName, values::ComboName(o.GetItemName()));
     g.setTextMatrix(row, kTrack, o.GetTrackFlag());
     const std::string place = o.GetStockData();
-    g.setTextMatrix(row, kStock, Field(place, 1));
-    g.setTextMatrix(row, kMix, Field(place, 3));
-    o.StockNo = Field(place, 1);
+    g.setTextMatrix(row, kStock, FieldOf(place, 1));
+    g.setTextMatrix(row, kMix, FieldOf(place, 3));
+    o.StockNo = FieldOf(place, 1);
     stores::Cls_Stock stock;
     stock.StockNo = o.StockNo;
     // A fixed-location warehouse gives the item's own cell, and the line

@@ -8,8 +8,10 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/code_table.h"
+#include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
 #include <QCheckBox>
@@ -244,6 +246,7 @@ const std::string& OrderScreen::LoadedOrderNo() const
 
 void OrderScreen::firstShown()
 {
+    if (names_.warehouses) FillWarehouseFilter(control<QComboBox>(names_.warehouses));
     LoadGridWidths(*this, *grid());
     order_->setReady(true);
 }
@@ -365,6 +368,34 @@ void OrderScreen::searchOrder(QPushButton& search, const QComboBox& stockBox, in
 
 // Every line row is filtered, lot and further rows with their line, so
 // that a shown lot row no longer ends the walk.
+void OrderScreen::appendStoredRows(int count, const StoredRowColumns& cols, const std::function<void(int row)>& own)
+{
+    FlexGrid& g = *grid();
+    for (const ResultRow row : ResultRows(count)) {
+        g.addItem("\t" + row.line());
+        const int r = g.rows() - 1;
+        g.setCell(r, cols.no, std::to_string(r));
+        g.setCell(r, cols.qty, values::FormatQtyText(g.textMatrix(r, cols.qty), 1, values::kPartsQty));
+        std::string period = g.textMatrix(r, cols.period);
+        values::NormalizeDateText(period, false);
+        g.setCell(r, cols.period, period);
+        g.setCell(r, cols.newStatus, g.textMatrix(r, spec_.statusCol));
+        if (own) own(r);
+        lines_->KeepStoredLot(r, g.textMatrix(r, cols.lot));
+        SetRowState(g, r, GridRowState::Unchanged);
+    }
+}
+
+void OrderScreen::searchOrder()
+{
+    searchOrder(button(names_.search), control<QComboBox>(names_.warehouses), spec_.stockCol);
+}
+
+void OrderScreen::afterReload()
+{
+    if (names_.warehouses) filterByWarehouse(control<QComboBox>(names_.warehouses), spec_.stockCol);
+}
+
 void OrderScreen::filterByWarehouse(const QComboBox& stockBox, int stockCol)
 {
     const std::string wanted = SelectedComboCode(stockBox);

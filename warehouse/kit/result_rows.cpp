@@ -18,6 +18,11 @@ std::string ResultRow::field(int n) const
     return frame::NthField(line_, n, "\t");
 }
 
+std::string FieldOf(const std::string& line, int n)
+{
+    return ResultRow(line).field(n);
+}
+
 ResultRows::ResultRows(long long count)
     : lines_(count > 0 ? frame::QueryResultLines(frame::program().paths.queryResultFile) : std::vector<std::string>{})
 {

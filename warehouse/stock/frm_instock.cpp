@@ -209,11 +209,7 @@ void Frm_InStock::fillCombos()
 void Frm_InStock::refillCombo(const char* name, int kind)
 {
     if (!item_) item_ = std::make_unique<parts::Cls_Item>();
-    auto* box = &control<QComboBox>(name);
-    const int index = box->currentIndex();
-    QSignalBlocker quiet(box);
-    kit::FillComboFromResult(*box, item_->InitCBData(kind), true, true, 10);
-    box->setCurrentIndex(std::clamp(index, 0, std::max(0, box->count() - 1)));
+    kit::RefillComboKeepingIndex(control<QComboBox>(name), item_->InitCBData(kind), true, true, 10);
 }
 
 void Frm_InStock::buildHeaders()
@@ -314,8 +310,7 @@ void Frm_InStock::setFilterFields()
     t.lastoutdate = control<kit::DatePicker>("DTP_Date2").text();
     t.FirstInDate = control<kit::DatePicker>("DTP_ZsDate").text();
     t.FirstInDateE = control<kit::DatePicker>("DTP_zsDate2").text();
-    const std::string stock = text(control<QLineEdit>("SupCode_txt"));
-    t.Stock_No = stock == kDash ? std::string() : values::ComboCode(stock);
+    t.Stock_No = kit::FilterCode(text(control<QLineEdit>("SupCode_txt")));
     t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
     t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
     const int kind = control<QComboBox>("cmbPlanType").currentIndex();

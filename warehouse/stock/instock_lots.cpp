@@ -25,13 +25,11 @@ namespace stock {
 namespace {
 
 namespace ui = platform::ui;
-using kit::kDash;
 
 // The warehouse chosen in the filter, or empty for all of them.
 std::string chosenWarehouse(const Frm_InStock& screen)
 {
-    const std::string chosen = screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString();
-    return chosen == kDash ? std::string() : values::ComboCode(chosen);
+    return kit::FilterCode(screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString());
 }
 
 }  // namespace

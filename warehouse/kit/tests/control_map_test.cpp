@@ -251,6 +251,17 @@ TEST(ResultRowsTest, ReadsTheResultFileAsRowsOfFields)
     EXPECT_TRUE(ResultRows(-1).empty()) << "nor does one that failed";
 }
 
+TEST(ResultRowsTest, ReadsAFieldOfAOneLineAnswer)
+{
+    const std::string answer = "S1\t A-01 \t\t9";
+    EXPECT_EQ(FieldOf(answer, 1), "S1");
+    EXPECT_EQ(FieldOf(answer, 2), "A-01") << "fields come trimmed, as the rows' do";
+    EXPECT_EQ(FieldOf(answer, 3), "") << "an empty field between two others";
+    EXPECT_EQ(FieldOf(answer, 4), "9");
+    EXPECT_EQ(FieldOf(answer, 5), "") << "past the last field";
+    EXPECT_EQ(FieldOf("", 1), "") << "a look-up that answered nothing";
+}
+
 TEST(WidgetTextTest, ReadsEntryAndComboBoxes)
 {
     testing::KitEnv env;

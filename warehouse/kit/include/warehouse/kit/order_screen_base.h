@@ -42,6 +42,11 @@ public:
         const char* orderDate;    // DateBox: the order's date
         // Buttons that stand for a loaded order and go off once it is deleted.
         std::span<const char* const> orderButtons;
+        // ListCombo: the warehouse filter, given the warehouses when the
+        // screen is first shown and applied after each read (null: none).
+        const char* warehouses = nullptr;
+        // Button: the search of searchOrder() (null: none).
+        const char* search = nullptr;
     };
     // The screen's own words in its boxes.
     struct OrderTexts {
@@ -80,6 +85,9 @@ public:
     // The search: unsaved lines settled first, the typed order read again,
     // then the warehouse filter.
     void searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol);
+    // The same through the search button and the warehouse filter the
+    // control names give, over the spec's warehouse column.
+    void searchOrder();
     // Only the lines in the warehouse chosen in stockBox shown (none
     // chosen: the grid as it is), each line filtered with all its rows and
     // the shown lines numbered again. Runs on a freshly read order.
@@ -166,6 +174,21 @@ protected:
     // clear) goes on to the code there.
     int nextShownMemo(int from, bool flagSet, int row) const;
 
+    // The columns a stored row of the order fills beside the list's own.
+    struct StoredRowColumns {
+        int no;         // the row's number
+        int qty;        // shown in the parts' decimals
+        int period;     // shown as a date
+        int newStatus;  // starts as the status read
+        int lot;        // kept as stored (OrderGrid::KeepStoredLot)
+    };
+    // The result file's count rows appended to the grid, each the line
+    // list after column 0: numbered, its quantity and expiry as shown, its
+    // new status the one read, its lot kept as stored and the row
+    // unmarked; own gives each row what the screen shows of its own
+    // before its lot is kept.
+    void appendStoredRows(int count, const StoredRowColumns& cols, const std::function<void(int row)>& own);
+
     // The order's stored rows appended to the grid below its header row,
     // each with its mark; the rows are read into memory before any event
     // can run.
@@ -192,8 +215,9 @@ protected:
     // The column after col for Enter on the grid where the steps say
     // kScreenRule.
     virtual int enterRule(int col) { return col + 1; }
-    // After the order was read again by a save.
-    virtual void afterReload() {}
+    // After the order was read again by a save: the warehouse filter the
+    // control names give, if any.
+    virtual void afterReload();
     // The type of a warehouse, as its master keeps it.
     virtual std::string stockType(const std::string& /*stockNo*/) const { return {}; }
     // Before a save walks the grid: every row the save writes in place.
@@ -232,7 +256,9 @@ constexpr OrderScreen::OrderControls InstructionControls(std::span<const char* c
             .deleteOrder = "SCmd_DelOrd",
             .statusLabel = "Lbl_Status",
             .orderDate = "DTP_ZsDate",
-            .orderButtons = orderButtons};
+            .orderButtons = orderButtons,
+            .warehouses = "cmb_Stock",
+            .search = "Cmd_Search"};
 }
 
 }  // namespace kit

@@ -24,6 +24,10 @@ private:
     const std::string& line_;
 };
 
+// The n-th tab-separated field from 1 of one line a look-up answered
+// (a record's single-row answer); empty past the last.
+std::string FieldOf(const std::string& line, int n);
+
 class ResultRows {
 public:
     // The data rows of the program's query result file; none when count
