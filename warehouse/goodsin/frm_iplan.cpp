@@ -9,7 +9,6 @@
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/screen_text.h"
-#include "warehouse/records/record.h"
 
 namespace goodsin {
 
@@ -56,19 +55,12 @@ const kit::Handler<Frm_IPlan> kHandlers[] = {
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print", "SCmd_Prt"};
 constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionControls(kOrderButtons);
-constexpr kit::OrderScreen::OrderTexts kOrderTexts{
-    .deleteOrder = iplan::kDeleteOrder,
-    .cannotDelete = iplan::kCannotDelete,
-    .saveFailed = iplan::kSaveFailed,
-    .lineTaken = iplan::kLineTaken,
-    .updateTaken = records::kUpdateFailedBox,
-    .deleteTaken = records::kDeleteFailedBox,
-};
 
 }  // namespace
 
 Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
-    : kit::OrderScreen(kFormName, "入庫指示作成", context, iplan::kGridSpec, kOrderControls, kOrderTexts, parent),
+    : kit::OrderScreen(kFormName, "入庫指示作成", context, iplan::kGridSpec, kOrderControls,
+                      kit::InstructionTexts(iplan::kSaveFailed), parent),
       input_(std::make_unique<Cls_Input>())
 {
     buildControls(kControls);

@@ -68,21 +68,9 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     input_->Item_Type = g.textMatrix(row, kType);
     input_->StockNo = g.textMatrix(row, kStock);
     const EditorKind kind = lines().EditorOf(col);
-    switch (kind) {
-        case EditorKind::CodeList:
-            openCodeList(cell);
-            return kind;
-        case EditorKind::Text:
-            editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
-            editors().text().setText(qs(cell));
-            return kind;
-        case EditorKind::Status:
-            fillStatusEditor(row, kNewStatus);
-            return kind;
-        case EditorKind::List:
-            break;
-        case EditorKind::None:
-            return kind;
+    if (kind != EditorKind::List) {
+        fillCommonEditor(kind, row, col, col == kQty ? 20 : col == kPeriod ? 10 : 0);
+        return kind;
     }
     QComboBox& list = editors().list(kind);
     list.clear();
@@ -137,7 +125,7 @@ kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& te
                  values::ComboCode(codeList().itemText(i).toStdString()) == code;
     if (!code.empty() && listed) return {.value = code};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
-    return {.refused = true, .message = iplan::kNoSuchPart};
+    return {.refused = true, .message = kit::kNoSuchPart};
 }
 
 void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
@@ -196,10 +184,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     // The part's type: the only or first one of the code, so that the
     // look-ups below and the saved line go by code and type.
     input_->Item_Type.clear();
-    if (TargetTable == "t_item" && input_->GetItemType() > 0) {
-        const kit::ResultRows types;
-        if (!types.empty()) input_->Item_Type = types[0].field(1);
-    }
+    if (TargetTable == "t_item") input_->Item_Type = kit::FirstResultField(input_->GetItemType(), 1);
     g.setTextMatrix(row, kType, input_->Item_Type);
     g.setTextMatrix(row, kName, values::ComboName(input_->GetItemName(TargetTable)));
     if (TargetTable == "t_item") {
@@ -260,7 +245,7 @@ kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& tex
                 const int n = input_->GetLotD(false, 0);
                 for (const kit::ResultRow lot : kit::ResultRows(n))
                     if (lot.field(2) == typed)
-                        return {.refused = true, .message = values::UserFieldCaption(iplan::kLotExists)};
+                        return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists)};
             }
             return {.value = text};
         }

@@ -16,7 +16,6 @@
 #include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
-#include "warehouse/records/record.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
@@ -81,19 +80,12 @@ const kit::Handler<Frm_OPlan> kHandlers[] = {
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
 constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionControls(kOrderButtons);
-constexpr kit::OrderScreen::OrderTexts kOrderTexts{
-    .deleteOrder = oplan::kDeleteOrder,
-    .cannotDelete = oplan::kCannotDelete,
-    .saveFailed = oplan::kSaveFailed,
-    .lineTaken = oplan::kLineTaken,
-    .updateTaken = records::kUpdateFailedBox,
-    .deleteTaken = records::kDeleteFailedBox,
-};
 
 }  // namespace
 
 Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
-    : kit::OrderScreen(kFormName, "出庫指示作成", context, oplan::kGridSpec, kOrderControls, kOrderTexts, parent),
+    : kit::OrderScreen(kFormName, "出庫指示作成", context, oplan::kGridSpec, kOrderControls,
+                      kit::InstructionTexts(oplan::kSaveFailed), parent),
       output_(std::make_unique<Cls_Output>())
 {
     buildControls(kControls);

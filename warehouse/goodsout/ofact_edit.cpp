@@ -194,7 +194,7 @@ TextCheck Frm_OFact::ApplyLotChoice(int row, const std::string& t)
         for (const std::size_t i : LotEntries_.of(line))
             if (!LotEntries_[i].Deleted && LotEntries_[i].LotNo == wanted &&
                 static_cast<int>(LotEntries_[i].GridRow) != row)
-                return {.refused = true, .message = values::UserFieldCaption(kLotExists), .reopen = false};
+                return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists), .reopen = false};
     g.setCellData(row, kLot, t);
     const std::size_t i = LotEntries_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true, .reopen = false};

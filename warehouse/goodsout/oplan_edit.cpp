@@ -7,6 +7,7 @@
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/line_checks.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
@@ -130,26 +131,12 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
     const std::string cell = g.textMatrix(row, col);
     lookUpRow(row);
     const EditorKind kind = lines().EditorOf(col);
-    switch (kind) {
-        case EditorKind::Text: {
-            const int limit = oplan::TextLimit(col, context().editionKey);
-            editors().text().setMaxLength(limit > 0 ? limit : 32767);
-            editors().text().setText(qs(cell));
-            return kind;
-        }
-        case EditorKind::Status:
-            fillStatusEditor(row, kNewStatus);
-            return kind;
-        case EditorKind::CodeList:
-            if (col == kCode) {
-                openCodeList(cell);
-                return kind;
-            }
-            break;
-        case EditorKind::List:
-            break;
-        case EditorKind::None:
-            return kind;
+    // A code list on another column than the item code is filled here as
+    // a list is.
+    const bool ownList = kind == EditorKind::List || (kind == EditorKind::CodeList && col != kCode);
+    if (!ownList) {
+        fillCommonEditor(kind, row, col, oplan::TextLimit(col, context().editionKey));
+        return kind;
     }
     // A lot-tracked row takes its warehouse only once it has a lot; a row
     // without warehouse, or on a flat shelf, keeps its terminal flag: the
@@ -225,7 +212,7 @@ kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& te
     for (int i = 0; i < codeList().count() && !listed; ++i) listed = codeList().itemText(i).toStdString() == code;
     if (!code.empty() && listed) return {.value = code};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
-    return {.refused = true, .message = oplan::kNoSuchPart};
+    return {.refused = true, .message = kit::kNoSuchPart};
 }
 
 kit::TextCheck Frm_OPlan::CheckTextCell(int row, int col, const std::string& text) const
@@ -331,10 +318,7 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
     o.LotNo.clear();
     // The part's type: the only or first one of the code, so that the
     // look-ups below and the saved line go by code and type.
-    if (TargetTable == "t_item" && o.GetItemType() > 0) {
-        const kit::ResultRows types;
-        if (!types.empty()) o.Item_Type = types[0].field(1);
-    }
+    if (TargetTable == "t_item") o.Item_Type = kit::FirstResultField(o.GetItemType(), 1);
     g.setTextMatrix(row, kType, o.Item_Type);
     g.setTextMatrix(row, kName, values::ComboName(o.GetItemName()));
     g.setTextMatrix(row, kTrack, o.GetTrackFlag());

@@ -10,6 +10,7 @@
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/records/record.h"
 #include "warehouse/values/code_table.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
@@ -30,6 +31,8 @@ namespace ui = platform::ui;
 namespace {
 constexpr const char* kChangedOrder = "【修正】";
 constexpr const char* kNewOrder = "【新規】";
+// The text box's length where a column sets none.
+constexpr int kNoTextLimit = 32767;
 }  // namespace
 
 OrderScreen::OrderScreen(const char* formName, const char* caption, const ScreenContext& context,
@@ -72,6 +75,7 @@ void OrderScreen::bindOrder(CellEditors::Hooks hooks)
 
 void OrderScreen::bindLines(LineHooks hooks)
 {
+    newStatusCol_ = hooks.newStatusCol;
     bindOrder({
         .fill = std::move(hooks.fill),
         .check =
@@ -193,6 +197,27 @@ void OrderScreen::fillStatusEditor(int row, int newStatusCol)
             if (const StatusLook* look = lines_->FindStatus(std::to_string(code)))
                 status.addItem(qs(std::to_string(code) + std::string(values::kComboColon) + look->word));
     FindComboItem(status, grid()->textMatrix(row, newStatusCol), true);
+}
+
+bool OrderScreen::fillCommonEditor(EditorKind kind, int row, int col, int textLimit)
+{
+    const std::string cell = grid()->textMatrix(row, col);
+    switch (kind) {
+        case EditorKind::CodeList:
+            openCodeList(cell);
+            return true;
+        case EditorKind::Text:
+            editors_->text().setMaxLength(textLimit > 0 ? textLimit : kNoTextLimit);
+            editors_->text().setText(qs(cell));
+            return true;
+        case EditorKind::Status:
+            fillStatusEditor(row, newStatusCol_);
+            return true;
+        case EditorKind::List:
+        case EditorKind::None:
+            break;
+    }
+    return false;
 }
 
 void OrderScreen::startTypedLine(int row, bool entryRow, int newStatusCol, int noCol)
@@ -384,6 +409,16 @@ void OrderScreen::appendStoredRows(int count, const StoredRowColumns& cols, cons
         lines_->KeepStoredLot(r, g.textMatrix(r, cols.lot));
         SetRowState(g, r, GridRowState::Unchanged);
     }
+}
+
+OrderScreen::OrderTexts InstructionTexts(const char* saveFailed)
+{
+    return {.deleteOrder = kDeleteOrderQuestion,
+            .cannotDelete = kCannotDeleteOrder,
+            .saveFailed = saveFailed,
+            .lineTaken = kInstructionLineTaken,
+            .updateTaken = records::kUpdateFailedBox,
+            .deleteTaken = records::kDeleteFailedBox};
 }
 
 void OrderScreen::searchOrder()

@@ -14,6 +14,7 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
@@ -46,7 +47,6 @@ using kit::kDash;
 using kit::kDigitsOnly;
 using kit::qs;
 using kit::StartState;
-constexpr const char* kNoStock = "指定した条件を満たす在庫データがありません!";
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kBarHeight = 600;
 constexpr int kFilterHeight = 1680;
@@ -334,7 +334,7 @@ void Frm_InStock::FillInquiryGrid()
 {
     setFilterFields();
     const Page read = readPage();
-    if (read.total < 1) frame::WarningBox(kNoStock);
+    if (read.total < 1) frame::WarningBox(kit::kNoStockRows);
     kit::GridFillActive = true;
     kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(read.rows, 0), formats_, 1);
     finishPage(vsFG().rows() - 1);

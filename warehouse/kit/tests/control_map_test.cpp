@@ -262,6 +262,19 @@ TEST(ResultRowsTest, ReadsAFieldOfAOneLineAnswer)
     EXPECT_EQ(FieldOf("", 1), "") << "a look-up that answered nothing";
 }
 
+TEST(ResultRowsTest, TheFirstRowsFieldOnlyWhenTheLookUpFoundRows)
+{
+    testing::KitEnv env;
+    env.writeResult("code\ttype\nP1\t T1 \nP1\tT2\n");
+    EXPECT_EQ(FirstResultField(2, 2), "T1");
+    EXPECT_EQ(FirstResultField(1, 1), "P1");
+    EXPECT_EQ(FirstResultField(2, 3), "") << "past the last field";
+    EXPECT_EQ(FirstResultField(0, 1), "") << "found nothing: the file is an earlier look-up's";
+    EXPECT_EQ(FirstResultField(-1, 1), "") << "failed";
+    env.writeResult("code\ttype\n");
+    EXPECT_EQ(FirstResultField(1, 1), "") << "a count the file does not hold";
+}
+
 TEST(WidgetTextTest, ReadsEntryAndComboBoxes)
 {
     testing::KitEnv env;

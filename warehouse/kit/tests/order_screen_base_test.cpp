@@ -84,6 +84,7 @@ public:
     }
     using OrderScreen::codeList;
     using OrderScreen::editors;
+    using OrderScreen::fillCommonEditor;
     using OrderScreen::fillStatusEditor;
     using OrderScreen::flatShelf;
     using OrderScreen::nextShownMemo;
@@ -527,6 +528,54 @@ TEST(OrderScreenBase, TheCodeListOffersWhatIsTypedAndKeepsItsItemsWhenNoneAreFou
     screen.editors().closeAll();
     QTest::keyClicks(screen.codeList().lineEdit(), "Q");
     EXPECT_EQ(screen.lookedUp.size(), before + 1);
+}
+
+// The code list, the text box and the status editor are filled from the
+// row alike; a list is left to the screen.
+TEST(OrderScreenBase, TheCommonEditorsAreFilledFromTheRow)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({}, true);
+    screen.show();
+    screen.LoadOrder("ORD1");
+    FlexGrid& g = *screen.grid();
+    g.setTextMatrix(1, 6, "12.5");
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::Text, 1, 6, 8));
+    EXPECT_EQ(screen.editors().text().text(), QString("12.5"));
+    EXPECT_EQ(screen.editors().text().maxLength(), 8);
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::Text, 2, 6, 0));
+    EXPECT_EQ(screen.editors().text().text(), QString()) << "row 2's own cell";
+    EXPECT_EQ(screen.editors().text().maxLength(), 32767) << "no limit";
+
+    g.setTextMatrix(2, 3, "1");
+    g.setTextMatrix(2, 5, "0");
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::Status, 2, 4, 0));
+    const QComboBox& status = screen.editors().list(EditorKind::Status);
+    ASSERT_EQ(status.count(), 2) << "a sent line may go back to open";
+    EXPECT_EQ(status.currentText(), QString("0：未処理")) << "the new status of bindLines' column chosen";
+
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::CodeList, 3, 1, 0));
+    EXPECT_EQ(screen.codeList().currentText(), QString("C"));
+    EXPECT_EQ(screen.lookedUp, std::vector<std::string>{"C"}) << "the codes offered from the cell on";
+
+    QComboBox& list = screen.editors().list(EditorKind::List);
+    list.clear();
+    list.addItems({"01：部品倉庫"});
+    EXPECT_FALSE(screen.fillCommonEditor(EditorKind::List, 1, 7, 0));
+    EXPECT_FALSE(screen.fillCommonEditor(EditorKind::None, 1, 2, 0));
+    EXPECT_EQ(list.count(), 1) << "the screen's own list untouched";
+    EXPECT_EQ(screen.lookedUp.size(), 1u);
+}
+
+TEST(OrderScreenBase, TheInstructionWordsKeepTheScreensOwnSaveBox)
+{
+    const OrderScreen::OrderTexts texts = InstructionTexts("入庫指示の保存に失敗しました。");
+    EXPECT_STREQ(texts.saveFailed, "入庫指示の保存に失敗しました。");
+    EXPECT_STREQ(texts.deleteOrder, kDeleteOrderQuestion);
+    EXPECT_STREQ(texts.cannotDelete, kCannotDeleteOrder);
+    EXPECT_STREQ(texts.lineTaken, kInstructionLineTaken);
+    EXPECT_STREQ(texts.updateTaken, "データ修正中エラーが発生しました！");
+    EXPECT_STREQ(texts.deleteTaken, "データ削除中エラーが発生しました！");
 }
 
 // A row on a flat shelf keeps its terminal flag: past the shown memos the

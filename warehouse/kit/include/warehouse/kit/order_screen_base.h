@@ -162,6 +162,12 @@ protected:
     // below it, and the row takes the number after the shown line above it
     // in noCol.
     void startTypedLine(int row, bool entryRow, int newStatusCol, int noCol);
+    // The editors the line hooks' screens fill alike: the code list with
+    // the cell's text as openCodeList opens it, the text box with the cell
+    // at most textLimit characters long (0: no limit), the status editor
+    // as fillStatusEditor fills it for the new status column of bindLines.
+    // A list (and None) is the screen's own: false, nothing filled.
+    bool fillCommonEditor(EditorKind kind, int row, int col, int textLimit);
     // The first open row below row (the entry row at the latest) and the
     // column an edit goes on at there: the code on a line's first row, else
     // furtherCol.
@@ -242,8 +248,13 @@ private:
     OrderCombo* order_ = nullptr;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
     CodeLookUp codes_;
+    int newStatusCol_ = -1;
     std::optional<std::string> offeredFor_;
 };
+
+// The words the instruction screens share, with their own box for a save
+// that stood not at all.
+OrderScreen::OrderTexts InstructionTexts(const char* saveFailed);
 
 // The control names the instruction screens share, with their own buttons
 // that stand for a loaded order.
