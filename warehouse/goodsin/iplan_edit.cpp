@@ -118,12 +118,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
 kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& text) const
 {
     if (col != kCode) return {.value = text};
-    const std::string code = values::ComboCode(text);
-    bool listed = false;
-    for (int i = 0; i < codeList().count() && !listed; ++i)
-        listed = codeList().itemText(i).toStdString() == text ||
-                 values::ComboCode(codeList().itemText(i).toStdString()) == code;
-    if (!code.empty() && listed) return {.value = code};
+    if (!kit::ListedEntry(codeList(), text).empty()) return {.value = values::ComboCode(text)};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
     return {.refused = true, .message = kit::kNoSuchPart};
 }

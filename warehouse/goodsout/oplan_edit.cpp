@@ -65,18 +65,6 @@ bool LotRowColumn(int col)
     return col == kQty || col == kLot || col == kStock || col == kCell || col == kProcWord;
 }
 
-// The item whose code, or whose whole text, is the text; empty for none.
-std::string entryOf(const QComboBox& list, const std::string& text)
-{
-    const std::string code = values::ComboCode(Trim(text));
-    if (code.empty()) return {};
-    for (int i = 0; i < list.count(); ++i) {
-        const std::string item = list.itemText(i).toStdString();
-        if (item == text || values::ComboCode(item) == code) return item;
-    }
-    return {};
-}
-
 }  // namespace
 
 // Every look-up of a row starts from the row itself: the item of its line,
@@ -269,7 +257,7 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
         }
         case kDestName:
         case kReasonName: {
-            kit::SetCodeAndName(g, row, col - 1, col, entryOf(codeList(), text));
+            kit::SetCodeAndName(g, row, col - 1, col, kit::ListedEntry(codeList(), text));
             break;
         }
         case kStock: {

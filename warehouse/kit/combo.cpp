@@ -109,6 +109,17 @@ void RefillComboKeepingIndex(QComboBox& combo, int rowCount, bool codeAndName, b
     combo.setCurrentIndex(std::clamp(index, 0, std::max(0, combo.count() - 1)));
 }
 
+std::string ListedEntry(const QComboBox& combo, const std::string& text)
+{
+    const std::string code = values::ComboCode(text);
+    if (code.empty()) return {};
+    for (int i = 0; i < combo.count(); ++i) {
+        const std::string item = itemText(combo, i);
+        if (item == text || values::ComboCode(item) == code) return item;
+    }
+    return {};
+}
+
 void FillWarehouseFilter(QComboBox& combo)
 {
     parts::Cls_Item item;

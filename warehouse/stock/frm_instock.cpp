@@ -185,18 +185,6 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_InStock::~Frm_InStock() = default;
 
-Cls_Total& Frm_InStock::total()
-{
-    if (!total_) total_ = std::make_unique<Cls_Total>();
-    return *total_;
-}
-
-goodsin::Cls_Input& Frm_InStock::input()
-{
-    if (!input_) input_ = std::make_unique<goodsin::Cls_Input>();
-    return *input_;
-}
-
 void Frm_InStock::fillCombos()
 {
     for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
@@ -208,7 +196,6 @@ void Frm_InStock::fillCombos()
 // The list again from the masters, on the entry it stood on.
 void Frm_InStock::refillCombo(const char* name, int kind)
 {
-    if (!item_) item_ = std::make_unique<parts::Cls_Item>();
     kit::RefillComboKeepingIndex(control<QComboBox>(name), item_->InitCBData(kind), true, true, 10);
 }
 
@@ -277,8 +264,8 @@ void Frm_InStock::SearchBTN_Click()
         return;
     closeEditors();
     ui::WaitCursor wait;
-    total().Check1 = zeroStockMode() ? "1" : "0";
-    total().Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
+    total_->Check1 = zeroStockMode() ? "1" : "0";
+    total_->Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
     {
         const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
         // Nothing is searched, and the page box keeps the focus for the
@@ -294,7 +281,7 @@ void Frm_InStock::SearchBTN_Click()
 
 void Frm_InStock::setFilterFields()
 {
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.MatCode = text(control<QLineEdit>("edt_DJ"));
     t.MatCode2 = text(control<QLineEdit>("edt_DJ2"));
     t.CellNo = text(control<QLineEdit>("cel1_txt"));
@@ -321,13 +308,13 @@ kit::InquiryScreen::Page Frm_InStock::fetchPage(int page)
 {
     const auto sort = static_cast<std::int16_t>(control<QComboBox>("cmbSort").currentIndex());
     Page read;
-    read.rows = total().GetDatListInstockPage(sort, page, kit::paging::kPageRows, read.total);
+    read.rows = total_->GetDatListInstockPage(sort, page, kit::paging::kPageRows, read.total);
     return read;
 }
 
 std::int32_t Frm_InStock::countRows()
 {
-    return total().CountDatListInstock();
+    return total_->CountDatListInstock();
 }
 
 void Frm_InStock::FillInquiryGrid()

@@ -69,7 +69,7 @@ void Frm_InStock::EnsureLotRecords(int row)
 
 void Frm_InStock::FetchLotRecords(int row)
 {
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.MatCode = vsFG().textMatrix(row, kCode);
     t.MatType = vsFG().textMatrix(row, kType);
     t.Stock_No = chosenWarehouse(*this);
@@ -108,7 +108,7 @@ void Frm_InStock::prefetchPageLots()
     for (int r = 1; r < g.rows(); ++r)
         if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
             items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.Stock_No = chosenWarehouse(*this);
     constexpr std::size_t kItemsPerStatement = 200;
     for (std::size_t first = 0; first < items.size(); first += kItemsPerStatement) {

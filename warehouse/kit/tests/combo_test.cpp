@@ -158,6 +158,19 @@ TEST_F(Combo, ARefillKeepsTheIndexWithoutSignals)
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(Combo, AListedEntryIsFoundByItsWholeTextOrItsCode)
+{
+    combo.addItems({"10：十", "1：一", "2：二"});
+    EXPECT_EQ(ListedEntry(combo, "1"), "1：一") << "the exact code, not the longer one before it";
+    EXPECT_EQ(ListedEntry(combo, " 2 ：何でも"), "2：二") << "by the text's code, whatever its name";
+    EXPECT_EQ(ListedEntry(combo, "10：十"), "10：十");
+    EXPECT_EQ(ListedEntry(combo, "3"), "") << "not listed";
+    EXPECT_EQ(ListedEntry(combo, "1："), "1：一");
+    EXPECT_EQ(ListedEntry(combo, "  "), "") << "no code";
+    combo.addItem("：名だけ");
+    EXPECT_EQ(ListedEntry(combo, "：名だけ"), "") << "a text without a code finds nothing, its own entry neither";
+}
+
 TEST(FilterCodeTest, TheDashEntryMeansAll)
 {
     EXPECT_EQ(FilterCode(kDash), "");

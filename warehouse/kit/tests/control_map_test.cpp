@@ -5,6 +5,7 @@
 #include "platform/test_cases.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/record_on_use.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
 
@@ -273,6 +274,31 @@ TEST(ResultRowsTest, TheFirstRowsFieldOnlyWhenTheLookUpFoundRows)
     EXPECT_EQ(FirstResultField(-1, 1), "") << "failed";
     env.writeResult("code\ttype\n");
     EXPECT_EQ(FirstResultField(1, 1), "") << "a count the file does not hold";
+}
+
+// A record that counts how many of it were made.
+struct CountedRecord {
+    static inline int made = 0;
+    CountedRecord() { ++made; }
+    int value = 0;
+};
+
+TEST(RecordOnUseTest, MakesTheRecordAtItsFirstUseAndKeepsIt)
+{
+    CountedRecord::made = 0;
+    {
+        RecordOnUse<CountedRecord> record;
+        EXPECT_FALSE(record.made());
+        EXPECT_EQ(CountedRecord::made, 0) << "nothing made before a use";
+        record->value = 7;
+        EXPECT_TRUE(record.made());
+        EXPECT_EQ((*record).value, 7) << "the same record at the next use";
+        CountedRecord& again = *record;
+        EXPECT_EQ(&again, &*record);
+        EXPECT_EQ(CountedRecord::made, 1);
+    }
+    RecordOnUse<CountedRecord> unused;
+    EXPECT_EQ(CountedRecord::made, 1) << "a record never used is never made";
 }
 
 TEST(WidgetTextTest, ReadsEntryAndComboBoxes)

@@ -36,6 +36,9 @@ void ChooseComboItem(QComboBox& combo, std::string_view text, int otherwise);
 // stood on (the last when the list got shorter), with no signal of the
 // refill.
 void RefillComboKeepingIndex(QComboBox& combo, int rowCount, bool codeAndName, bool addDashItem, int dashWidth);
+// The entry whose whole text is the text, or whose code is the text's
+// code; empty for none, and for a text without a code.
+std::string ListedEntry(const QComboBox& combo, const std::string& text);
 // The warehouses as the order and result screens' filter lists them
 // ("code：name"), below the dash entry that means all.
 void FillWarehouseFilter(QComboBox& combo);
