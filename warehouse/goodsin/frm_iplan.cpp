@@ -60,7 +60,7 @@ constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionContr
 
 Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     : kit::OrderScreen(kFormName, "入庫指示作成", context, iplan::kGridSpec, kOrderControls,
-                      kit::InstructionTexts(iplan::kSaveFailed), parent),
+                       kit::InstructionTexts(iplan::kSaveFailed), parent),
       input_(std::make_unique<Cls_Input>())
 {
     buildControls(kControls);

@@ -85,7 +85,7 @@ constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionContr
 
 Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
     : kit::OrderScreen(kFormName, "出庫指示作成", context, oplan::kGridSpec, kOrderControls,
-                      kit::InstructionTexts(oplan::kSaveFailed), parent),
+                       kit::InstructionTexts(oplan::kSaveFailed), parent),
       output_(std::make_unique<Cls_Output>())
 {
     buildControls(kControls);

@@ -122,14 +122,12 @@ TEST_P(ChooseItem, ChoosesTheTextsItemOrTheFallback)
     EXPECT_EQ(combo.currentIndex(), GetParam().chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kit, ChooseItem,
-                         ::testing::Values(ChooseCase{"ExactCode", "1", -1, 1},
-                                           ChooseCase{"WholeText", "2：二", 0, 2},
-                                           ChooseCase{"ABeginningFinds", "10：", -1, 0},
-                                           ChooseCase{"NoneChosenWhenMissing", "9", -1, -1},
-                                           ChooseCase{"FirstWhenMissing", "9", 0, 0},
-                                           ChooseCase{"EmptyTextFindsTheFirst", "", -1, 0}),
-                         platform::testing::CaseName{});
+const ChooseCase kChooses[] = {
+    {"ExactCode", "1", -1, 1},          {"WholeText", "2：二", 0, 2},
+    {"ABeginningFinds", "10：", -1, 0}, {"NoneChosenWhenMissing", "9", -1, -1},
+    {"FirstWhenMissing", "9", 0, 0},    {"EmptyTextFindsTheFirst", "", -1, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Kit, ChooseItem, ::testing::ValuesIn(kChooses), platform::testing::CaseName{});
 
 TEST_F(Combo, ChoosingOnAnEmptyListChoosesNothing)
 {
