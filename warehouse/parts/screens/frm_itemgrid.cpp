@@ -139,7 +139,6 @@ ui::FlexGrid& Frm_ItemGrid::vsFG() const
     return control<ui::FlexGrid>("vsFG");
 }
 
-
 void Frm_ItemGrid::fillCombos()
 {
     for (const auto& [name, list] : {std::pair{"cmbClassCode", int{values::kClassList}},
