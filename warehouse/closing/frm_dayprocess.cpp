@@ -152,18 +152,6 @@ Frm_DayProcess::Frm_DayProcess(const kit::ScreenContext& context, QWidget* paren
 
 Frm_DayProcess::~Frm_DayProcess() = default;
 
-goodsin::Cls_Input& Frm_DayProcess::input()
-{
-    if (!input_) input_ = std::make_unique<goodsin::Cls_Input>();
-    return *input_;
-}
-
-goodsout::Cls_Output& Frm_DayProcess::output()
-{
-    if (!output_) output_ = std::make_unique<goodsout::Cls_Output>();
-    return *output_;
-}
-
 void Frm_DayProcess::SCmd_Exit_Click()
 {
     close();
@@ -174,7 +162,7 @@ void Frm_DayProcess::start_btn_Click()
     auto& start = control<QPushButton>("start_btn");
     if (!start.isEnabled()) return;
     // A count that could not be read asks as well: the database said why.
-    const std::string in = input().GetNumWhenStatusIs2(), out = output().GetNumWhenStatusIs1or2();
+    const std::string in = input_->GetNumWhenStatusIs2(), out = output_->GetNumWhenStatusIs1or2();
     auto open = [](const std::string& n) { return n.empty() || values::ToLongOrZero(n) > 0; };
     if ((open(in) || open(out)) && !frame::ConfirmBox("完了されていない入出庫指示があります。日次処理を続けますか？"))
         return;
@@ -248,23 +236,23 @@ void Frm_DayProcess::printProgressList(const char* formatKey, int side)
 void Frm_DayProcess::InputDayReportStep()
 {
     for (const bool urgent : {false, true})
-        if (input().GetInputRepo(urgent ? 1 : 0) > 0) printDayReport("InputDayReport", 1, urgent);
+        if (input_->GetInputRepo(urgent ? 1 : 0) > 0) printDayReport("InputDayReport", 1, urgent);
 }
 
 void Frm_DayProcess::OutputDayReportStep()
 {
     for (const bool urgent : {false, true})
-        if (output().GetOutputRepo(urgent) > 0) printDayReport("OutputDayReport", 2, urgent);
+        if (output_->GetOutputRepo(urgent) > 0) printDayReport("OutputDayReport", 2, urgent);
 }
 
 void Frm_DayProcess::InputProgressListStep()
 {
-    if (input().GetIDayNumRepo(0, false, true) > 0) printProgressList("InputNumDayReport", 1);
+    if (input_->GetIDayNumRepo(0, false, true) > 0) printProgressList("InputNumDayReport", 1);
 }
 
 void Frm_DayProcess::OutputProgressListStep()
 {
-    if (output().GetODayNumRepo(false, false, true) > 0) printProgressList("OutputNumDayReport", 2);
+    if (output_->GetODayNumRepo(false, false, true) > 0) printProgressList("OutputNumDayReport", 2);
 }
 
 void Frm_DayProcess::LackListStep()

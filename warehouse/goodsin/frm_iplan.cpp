@@ -3,43 +3,19 @@
 #include "warehouse/goodsin/frm_iplan.h"
 
 #include "iplan_tables.h"
-#include "platform/ui/screen.h"
-#include "warehouse/frame/database.h"
-#include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
-#include "warehouse/kit/cell_editors.h"
-#include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
-#include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/line_checks.h"
-#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/widget_text.h"
-#include "warehouse/parts/item.h"
-#include "warehouse/records/record.h"
-#include "warehouse/values/dates.h"
-#include "warehouse/values/text.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace goodsin {
 
-namespace ui = platform::ui;
 using kit::ControlKind;
-using kit::GridRowState;
 
 namespace {
 
-using kit::qs;
 using kit::StartState;
 constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
 
@@ -79,19 +55,12 @@ const kit::Handler<Frm_IPlan> kHandlers[] = {
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print", "SCmd_Prt"};
 constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionControls(kOrderButtons);
-constexpr kit::OrderScreen::OrderTexts kOrderTexts{
-    .deleteOrder = iplan::kDeleteOrder,
-    .cannotDelete = iplan::kCannotDelete,
-    .saveFailed = iplan::kSaveFailed,
-    .lineTaken = iplan::kLineTaken,
-    .updateTaken = records::kUpdateFailedBox,
-    .deleteTaken = records::kDeleteFailedBox,
-};
 
 }  // namespace
 
 Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
-    : kit::OrderScreen(kFormName, "入庫指示作成", context, iplan::kGridSpec, kOrderControls, kOrderTexts, parent),
+    : kit::OrderScreen(kFormName, "入庫指示作成", context, iplan::kGridSpec, kOrderControls,
+                       kit::InstructionTexts(iplan::kSaveFailed), parent),
       input_(std::make_unique<Cls_Input>())
 {
     buildControls(kControls);
@@ -104,7 +73,7 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
         .next = [this](int row, int col) { return nextCell(row, col); },
         .newStatusCol = kNewStatus,
     });
-    buildGrid();
+    kit::BuildOrderGrid<Cls_Input>(*grid(), iplan::kColumns, context, kNo, kExpand);
 
     buildLineEditors("cmb_Stock", [this](const std::string& typed) { return partCodes(typed); });
     buildKindChoice("cmbPlanType", [this](std::size_t k) {
@@ -118,24 +87,6 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_IPlan::~Frm_IPlan() = default;
-
-void Frm_IPlan::buildGrid()
-{
-    ui::FlexGrid& g = *grid();
-    kit::ApplyUnstripedGridStyle(g, 315);
-    kit::BuildGridColumns<Cls_Input>(g, iplan::kColumns, context());
-    g.setColWidth(kNo, kit::kNumberColumnTwips);
-    g.setFrozenCols(2);
-    g.setSelectionForeColumn(kExpand);
-    g.setRows(1);
-}
-
-void Frm_IPlan::firstShown()
-{
-    parts::Cls_Item item;
-    kit::FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
-    kit::OrderScreen::firstShown();
-}
 
 int Frm_IPlan::listOrders()
 {
@@ -165,32 +116,11 @@ int Frm_IPlan::enterRule(int col)
 
 void Frm_IPlan::loadLines(const std::string& orderNo)
 {
-    ui::FlexGrid& g = *grid();
     input_->OrderNo = orderNo;
     input_->SeachStockNo.clear();
-    for (const kit::ResultRow row : kit::ResultRows(input_->GetDatList(false, 0))) {
-        g.addItem("\t" + row.line());
-        const int r = g.rows() - 1;
-        g.setCell(r, kNo, std::to_string(r));
-        g.setCell(r, kQty, values::FormatQtyText(g.textMatrix(r, kQty), 1, values::kPartsQty));
-        std::string period = g.textMatrix(r, kPeriod);
-        values::NormalizeDateText(period, false);
-        g.setCell(r, kPeriod, period);
-        g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
-        g.setCell(r, kProcWord, kit::ProcWord(g.textMatrix(r, kProcLoaded)));
-        lines().KeepStoredLot(r, g.textMatrix(r, kLot));
-        kit::SetRowState(g, r, GridRowState::Unchanged);
-    }
-}
-
-void Frm_IPlan::Cmd_Search_Click()
-{
-    searchOrder(control<QPushButton>("Cmd_Search"), control<QComboBox>("cmb_Stock"), kStock);
-}
-
-void Frm_IPlan::afterReload()
-{
-    filterByWarehouse(control<QComboBox>("cmb_Stock"), kStock);
+    appendStoredRows(input_->GetDatList(false, 0), {kNo, kQty, kPeriod, kNewStatus, kLot}, [this](int r) {
+        grid()->setCell(r, kProcWord, kit::ProcWord(grid()->textMatrix(r, kProcLoaded)));
+    });
 }
 
 }  // namespace goodsin

@@ -161,7 +161,7 @@ TextCheck Frm_IFact::checkLot(int row, const std::string& t)
     for (std::size_t i = 1; i <= LotTable_.upper(); ++i) {
         const LotEntry& e = LotTable_[i];
         if (e.IndexNo == line && e.LotNo == wanted && !wanted.empty() && !e.Deleted)
-            return {.refused = true, .message = values::UserFieldCaption(kLotExists)};
+            return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists)};
     }
     const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true};

@@ -90,8 +90,6 @@ inline constexpr int kLotLength = 16;
 inline constexpr int kExpiryLength = 10;
 inline constexpr double kLargestQuantity = 99999999;
 
-inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
-
 // "#,0" with the parts decimals, as the list shows quantities.
 std::string QuantityText(const std::string& field);
 using kit::PlainNumberText;

@@ -30,16 +30,8 @@ namespace ui = platform::ui;
 using kit::EditorKind;
 using kit::GridRowState;
 
-namespace {
-
+using kit::FieldOf;
 using kit::qs;
-
-std::string Field(const std::string& text, int n)
-{
-    return kit::ResultRow(text).field(n);
-}
-
-}  // namespace
 
 bool Frm_IPlan::CellOpens(int row, int col) const
 {
@@ -76,21 +68,9 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
     input_->Item_Type = g.textMatrix(row, kType);
     input_->StockNo = g.textMatrix(row, kStock);
     const EditorKind kind = lines().EditorOf(col);
-    switch (kind) {
-        case EditorKind::CodeList:
-            openCodeList(cell);
-            return kind;
-        case EditorKind::Text:
-            editors().text().setMaxLength(col == kQty ? 20 : col == kPeriod ? 10 : 32767);
-            editors().text().setText(qs(cell));
-            return kind;
-        case EditorKind::Status:
-            fillStatusEditor(row, kNewStatus);
-            return kind;
-        case EditorKind::List:
-            break;
-        case EditorKind::None:
-            return kind;
+    if (kind != EditorKind::List) {
+        fillCommonEditor(kind, row, col, col == kQty ? 20 : col == kPeriod ? 10 : 0);
+        return kind;
     }
     QComboBox& list = editors().list(kind);
     list.clear();
@@ -99,12 +79,10 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
             kit::FillComboFromResult(list, input_->GetItemType(), false, false, 0);
             break;
         case kSupName:
-            kit::FillComboFromResult(list, input_->GetSupply(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, input_->GetSupply());
             break;
         case kReasonName:
-            kit::FillComboFromResult(list, input_->GetReasonData(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, input_->GetReasonData());
             break;
         case kStock:
             kit::FillComboFromResult(list, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
@@ -131,10 +109,7 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
                               : col == kReasonName ? g.textMatrix(row, kReasonCode)
                               : col == kProcWord   ? g.textMatrix(row, kProc)
                                                    : cell;
-    if (kit::FindComboItem(list, shown, false) >= 0)
-        kit::FindComboItem(list, shown, true);
-    else
-        list.setCurrentIndex(-1);
+    kit::ChooseComboItem(list, shown, -1);
     return kind;
 }
 
@@ -143,14 +118,9 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
 kit::TextCheck Frm_IPlan::CheckComboCell(int row, int col, const std::string& text) const
 {
     if (col != kCode) return {.value = text};
-    const std::string code = values::ComboCode(text);
-    bool listed = false;
-    for (int i = 0; i < codeList().count() && !listed; ++i)
-        listed = codeList().itemText(i).toStdString() == text ||
-                 values::ComboCode(codeList().itemText(i).toStdString()) == code;
-    if (!code.empty() && listed) return {.value = code};
+    if (!kit::ListedEntry(codeList(), text).empty()) return {.value = values::ComboCode(text)};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
-    return {.refused = true, .message = iplan::kNoSuchPart};
+    return {.refused = true, .message = kit::kNoSuchPart};
 }
 
 void Frm_IPlan::takeComboCell(int row, int col, const std::string& text)
@@ -209,31 +179,28 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
     // The part's type: the only or first one of the code, so that the
     // look-ups below and the saved line go by code and type.
     input_->Item_Type.clear();
-    if (TargetTable == "t_item" && input_->GetItemType() > 0) {
-        const kit::ResultRows types;
-        if (!types.empty()) input_->Item_Type = types[0].field(1);
-    }
+    if (TargetTable == "t_item") input_->Item_Type = kit::FirstResultField(input_->GetItemType(), 1);
     g.setTextMatrix(row, kType, input_->Item_Type);
     g.setTextMatrix(row, kName, values::ComboName(input_->GetItemName(TargetTable)));
     if (TargetTable == "t_item") {
         const std::string supplier = input_->GetSupplyData();
-        g.setTextMatrix(row, kSupCode, Field(supplier, 1));
-        g.setTextMatrix(row, kSupName, Field(supplier, 2));
+        g.setTextMatrix(row, kSupCode, FieldOf(supplier, 1));
+        g.setTextMatrix(row, kSupName, FieldOf(supplier, 2));
     }
     g.setTextMatrix(row, kTrack, input_->GetTrackFlag());
     std::string location = input_->GetStockData();
-    g.setTextMatrix(row, kStock, Field(location, 1));
-    g.setTextMatrix(row, kCell, Field(location, 2));
-    input_->StockNo = Field(location, 1);
+    g.setTextMatrix(row, kStock, FieldOf(location, 1));
+    g.setTextMatrix(row, kCell, FieldOf(location, 2));
+    input_->StockNo = FieldOf(location, 1);
     input_->OrderNo = LoadedOrderNo();
     kit::CellToRecord(g, row, iplan::kColumns[kLine], *input_);
     const LocationChoice proposal = input_->GetDoubleCellno(true, true, "");
     if (proposal.rules && proposal.rules->cellflag == 1 && !proposal.text.empty()) {
         location = proposal.text;
-        g.setTextMatrix(row, kCell, Field(location, 1));
+        g.setTextMatrix(row, kCell, FieldOf(location, 1));
     }
     if (g.textMatrix(row, kTrack) != "1") {
-        g.setTextMatrix(row, kMix, Field(location, 3));
+        g.setTextMatrix(row, kMix, FieldOf(location, 3));
         g.setTextMatrix(row, kProc, "1");
         g.setTextMatrix(row, kProcWord, "する");
         g.setTextMatrix(row, kProcLoaded, "1");
@@ -273,7 +240,7 @@ kit::TextCheck Frm_IPlan::CheckTextCell(int row, int col, const std::string& tex
                 const int n = input_->GetLotD(false, 0);
                 for (const kit::ResultRow lot : kit::ResultRows(n))
                     if (lot.field(2) == typed)
-                        return {.refused = true, .message = values::UserFieldCaption(iplan::kLotExists)};
+                        return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists)};
             }
             return {.value = text};
         }

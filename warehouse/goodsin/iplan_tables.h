@@ -118,13 +118,6 @@ constexpr Column kColumns[] = {
 static_assert(std::size(kColumns) == kIPlanCols && kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
 
-inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
-inline constexpr const char* kNoSuchPart = "部品データが存在していないので、登録してください。";
-inline constexpr const char* kDeleteOrder = "指定した伝票を削除します、よろしいですか？";
-inline constexpr const char* kCannotDelete = "削除できません。";
 inline constexpr const char* kSaveFailed = "入庫指示の保存に失敗しました。何も保存されていません。";
-// Why a save that found a line changed since it was read stopped.
-inline constexpr const char* kLineTaken =
-    " は読み込んだ後に端末などで変更されました。何も保存されていません。伝票を読み直しました。";
 
 }  // namespace goodsin::iplan

@@ -16,8 +16,6 @@
 #include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
-#include "warehouse/parts/item.h"
-#include "warehouse/records/record.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
@@ -82,19 +80,12 @@ const kit::Handler<Frm_OPlan> kHandlers[] = {
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
 constexpr kit::OrderScreen::OrderControls kOrderControls = kit::InstructionControls(kOrderButtons);
-constexpr kit::OrderScreen::OrderTexts kOrderTexts{
-    .deleteOrder = oplan::kDeleteOrder,
-    .cannotDelete = oplan::kCannotDelete,
-    .saveFailed = oplan::kSaveFailed,
-    .lineTaken = oplan::kLineTaken,
-    .updateTaken = records::kUpdateFailedBox,
-    .deleteTaken = records::kDeleteFailedBox,
-};
 
 }  // namespace
 
 Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
-    : kit::OrderScreen(kFormName, "出庫指示作成", context, oplan::kGridSpec, kOrderControls, kOrderTexts, parent),
+    : kit::OrderScreen(kFormName, "出庫指示作成", context, oplan::kGridSpec, kOrderControls,
+                       kit::InstructionTexts(oplan::kSaveFailed), parent),
       output_(std::make_unique<Cls_Output>())
 {
     buildControls(kControls);
@@ -134,22 +125,10 @@ Frm_OPlan::~Frm_OPlan() = default;
 void Frm_OPlan::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    kit::ApplyUnstripedGridStyle(g, 315);
-    kit::BuildGridColumns<Cls_Output>(g, oplan::kColumns, context());
-    g.setColWidth(kNo, kit::kNumberColumnTwips);
-    g.setFrozenCols(2);
-    g.setSelectionForeColumn(kExpand);
-    g.setRows(1);
+    kit::BuildOrderGrid<Cls_Output>(g, oplan::kColumns, context(), kNo, kExpand);
     folds_ =
         std::make_unique<kit::FoldedLines>(g, kit::FoldedLines::Columns{.mark = kExpand, .group = kLine, .qty = kQty},
                                            [](double qty) { return values::FormatQty(qty, 1, values::kPartsQty); });
-}
-
-void Frm_OPlan::firstShown()
-{
-    parts::Cls_Item item;
-    kit::FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
-    kit::OrderScreen::firstShown();
 }
 
 int Frm_OPlan::listOrders()
@@ -178,24 +157,13 @@ int Frm_OPlan::enterRule(int col)
 
 void Frm_OPlan::loadLines(const std::string& orderNo)
 {
-    ui::FlexGrid& g = *grid();
     folds_->clear();
     output_->OrderNo = orderNo;
     output_->SeachStockNo.clear();
-    for (const kit::ResultRow row : kit::ResultRows(output_->GetDatList(false, false))) {
-        g.addItem("\t" + row.line());
-        const int r = g.rows() - 1;
-        g.setCell(r, kNo, std::to_string(r));
-        g.setCell(r, kQty, values::FormatQtyText(g.textMatrix(r, kQty), 1, values::kPartsQty));
-        std::string period = g.textMatrix(r, kPeriod);
-        values::NormalizeDateText(period, false);
-        g.setCell(r, kPeriod, period);
-        g.setCell(r, kNewStatus, g.textMatrix(r, kStatus));
-        if (const std::string word = kit::ProcWord(g.textMatrix(r, kProcLoaded)); !word.empty())
-            g.setCell(r, kProcWord, word);
-        lines().KeepStoredLot(r, g.textMatrix(r, kLot));
-        kit::SetRowState(g, r, GridRowState::Unchanged);
-    }
+    appendStoredRows(output_->GetDatList(false, false), {kNo, kQty, kPeriod, kNewStatus, kLot}, [this](int r) {
+        if (const std::string word = kit::ProcWord(grid()->textMatrix(r, kProcLoaded)); !word.empty())
+            grid()->setCell(r, kProcWord, word);
+    });
     foldLoadedLines();
 }
 
@@ -218,11 +186,6 @@ void Frm_OPlan::foldLoadedLines()
         }
     }
     g.setRedraw(true);
-}
-
-void Frm_OPlan::Cmd_Search_Click()
-{
-    searchOrder(control<QPushButton>("Cmd_Search"), control<QComboBox>("cmb_Stock"), kStock);
 }
 
 // A lot row under the current lot-tracked open line, below its last row:
@@ -285,11 +248,6 @@ void Frm_OPlan::filterByWarehouse(const QComboBox& stockBox, int stockCol)
     folds_->unfoldAll();
     kit::OrderScreen::filterByWarehouse(stockBox, stockCol);
     foldLoadedLines();
-}
-
-void Frm_OPlan::afterReload()
-{
-    filterByWarehouse(control<QComboBox>("cmb_Stock"), kStock);
 }
 
 }  // namespace goodsout

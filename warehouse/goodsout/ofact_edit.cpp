@@ -36,15 +36,10 @@ bool Administrator(const std::string& level)
     return !t.empty() && platform::vb::IsNumeric(t) && platform::vb::Val(t) == 0;
 }
 
-std::string Field(const std::string& text, int n)
-{
-    return kit::ResultRow(text).field(n);
-}
-
 std::string FirstOf(const Cls_Output::Answer& answer)
 {
     const auto* text = std::get_if<std::string>(&answer);
-    return text ? Field(*text, 1) : std::string();
+    return text ? kit::FieldOf(*text, 1) : std::string();
 }
 
 std::int32_t CountOf(const Cls_Output::Answer& answer)
@@ -199,7 +194,7 @@ TextCheck Frm_OFact::ApplyLotChoice(int row, const std::string& t)
         for (const std::size_t i : LotEntries_.of(line))
             if (!LotEntries_[i].Deleted && LotEntries_[i].LotNo == wanted &&
                 static_cast<int>(LotEntries_[i].GridRow) != row)
-                return {.refused = true, .message = values::UserFieldCaption(kLotExists), .reopen = false};
+                return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists), .reopen = false};
     g.setCellData(row, kLot, t);
     const std::size_t i = LotEntries_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true, .reopen = false};
@@ -209,12 +204,12 @@ TextCheck Frm_OFact::ApplyLotChoice(int row, const std::string& t)
     setLineItem(row);
     output_->LotNo = t;
     const std::string found = output_->GetPeriodData(false, false);
-    takeExpiry(row, &e, Field(found, 1));
-    g.setTextMatrix(row, kStock, Field(found, 2));
-    g.setTextMatrix(row, kCell, Field(found, 3));
-    e.StockNo = Field(found, 2);
-    e.CellNo = Field(found, 3);
-    const bool flat = Field(found, 4) == "9";
+    takeExpiry(row, &e, kit::FieldOf(found, 1));
+    g.setTextMatrix(row, kStock, kit::FieldOf(found, 2));
+    g.setTextMatrix(row, kCell, kit::FieldOf(found, 3));
+    e.StockNo = kit::FieldOf(found, 2);
+    e.CellNo = kit::FieldOf(found, 3);
+    const bool flat = kit::FieldOf(found, 4) == "9";
     e.ProcFlag = std::string(flat ? "0" : "1");
     g.setTextMatrix(row, kProc, e.ProcFlag);
     return {};
@@ -239,7 +234,7 @@ TextCheck Frm_OFact::ApplyWarehouseChoice(int row, const std::string& t)
         e.StockNo = code;
         e.CellNo = g.textMatrix(row, kCell);
         output_->CellNo = e.CellNo;
-        takeExpiry(row, &e, Field(output_->GetPeriodData(true, true), 1));
+        takeExpiry(row, &e, kit::FieldOf(output_->GetPeriodData(true, true), 1));
         g.setTextMatrix(row, kProc, "1");
     }
     kit::ShowWarehouseKind(g, row, kStock, kKind);
@@ -259,7 +254,7 @@ TextCheck Frm_OFact::ApplyCellChoice(int row, const std::string& t)
     e.CellNo = t;
     e.MixNo = g.textMatrix(row, kMix);
     output_->LotNo = g.textMatrix(row, kLot);
-    takeExpiry(row, &e, Field(output_->GetPeriodData(true, true), 1));
+    takeExpiry(row, &e, kit::FieldOf(output_->GetPeriodData(true, true), 1));
     return {};
 }
 

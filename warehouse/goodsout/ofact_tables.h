@@ -109,6 +109,5 @@ inline constexpr kit::OrderGridSpec kGridSpec{
 
 inline constexpr int kQuantityLength = 8;
 inline constexpr double kLargestQuantity = 99999999;
-inline constexpr const char* kLotExists = "指定のロットNoはすでに存在しています！";
 
 }  // namespace goodsout::ofact

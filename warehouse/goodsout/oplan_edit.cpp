@@ -8,6 +8,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -54,30 +55,14 @@ int TextLimit(int col, const std::string& edition)
 
 namespace {
 
+using kit::FieldOf;
 using kit::qs;
-
-std::string Field(const std::string& text, int n)
-{
-    return kit::ResultRow(text).field(n);
-}
 
 // The columns a further row of a lot-tracked line opens: its own lot and
 // where it lies.
 bool LotRowColumn(int col)
 {
     return col == kQty || col == kLot || col == kStock || col == kCell || col == kProcWord;
-}
-
-// The item whose code, or whose whole text, is the text; empty for none.
-std::string entryOf(const QComboBox& list, const std::string& text)
-{
-    const std::string code = values::ComboCode(Trim(text));
-    if (code.empty()) return {};
-    for (int i = 0; i < list.count(); ++i) {
-        const std::string item = list.itemText(i).toStdString();
-        if (item == text || values::ComboCode(item) == code) return item;
-    }
-    return {};
 }
 
 }  // namespace
@@ -134,26 +119,12 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
     const std::string cell = g.textMatrix(row, col);
     lookUpRow(row);
     const EditorKind kind = lines().EditorOf(col);
-    switch (kind) {
-        case EditorKind::Text: {
-            const int limit = oplan::TextLimit(col, context().editionKey);
-            editors().text().setMaxLength(limit > 0 ? limit : 32767);
-            editors().text().setText(qs(cell));
-            return kind;
-        }
-        case EditorKind::Status:
-            fillStatusEditor(row, kNewStatus);
-            return kind;
-        case EditorKind::CodeList:
-            if (col == kCode) {
-                openCodeList(cell);
-                return kind;
-            }
-            break;
-        case EditorKind::List:
-            break;
-        case EditorKind::None:
-            return kind;
+    // A code list on another column than the item code is filled here as
+    // a list is.
+    const bool ownList = kind == EditorKind::List || (kind == EditorKind::CodeList && col != kCode);
+    if (!ownList) {
+        fillCommonEditor(kind, row, col, oplan::TextLimit(col, context().editionKey));
+        return kind;
     }
     // A lot-tracked row takes its warehouse only once it has a lot; a row
     // without warehouse, or on a flat shelf, keeps its terminal flag: the
@@ -176,10 +147,7 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
         return kind;
     }
     const std::string shown = col == kProcWord ? g.textMatrix(row, kProc) : cell;
-    if (kit::FindComboItem(list, shown, false) >= 0 || list.count() == 0)
-        kit::FindComboItem(list, shown, true);
-    else
-        list.setCurrentIndex(0);
+    kit::ChooseComboItem(list, shown, 0);
     return kind;
 }
 
@@ -197,12 +165,10 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
             kit::FillComboFromResult(list, output_->GetLotData(true, false), false, false, 0);
             break;
         case kDestName:
-            kit::FillComboFromResult(list, output_->GetSupply(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, output_->GetSupply());
             break;
         case kReasonName:
-            kit::FillComboFromResult(list, output_->GetReasonData(), true, false, 0);
-            list.insertItem(0, "");
+            kit::FillComboBlankFirst(list, output_->GetReasonData());
             break;
         case kStock:
             kit::FillComboFromResult(list, count(output_->GetDoubleStockNo(false, true)), false, false, 0);
@@ -234,7 +200,7 @@ kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& te
     for (int i = 0; i < codeList().count() && !listed; ++i) listed = codeList().itemText(i).toStdString() == code;
     if (!code.empty() && listed) return {.value = code};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
-    return {.refused = true, .message = oplan::kNoSuchPart};
+    return {.refused = true, .message = kit::kNoSuchPart};
 }
 
 kit::TextCheck Frm_OPlan::CheckTextCell(int row, int col, const std::string& text) const
@@ -269,9 +235,9 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             if (g.textMatrix(row, kStatus).empty()) g.setTextMatrix(row, kStatus, "0");
             if (g.textMatrix(row, kTrack) != "1") {
                 const std::string place = o.GetStockData();
-                g.setTextMatrix(row, kStock, Field(place, 1));
-                g.setTextMatrix(row, kCell, Field(place, 2));
-                g.setTextMatrix(row, kMix, Field(place, 3));
+                g.setTextMatrix(row, kStock, FieldOf(place, 1));
+                g.setTextMatrix(row, kCell, FieldOf(place, 2));
+                g.setTextMatrix(row, kMix, FieldOf(place, 3));
                 kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
                 g.setTextMatrix(row, kProcLoaded, "1");
             }
@@ -282,16 +248,16 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             g.setTextMatrix(row, kLot, Trim(text));
             o.LotNo = Trim(text);
             const std::string first = o.GetPeriodData(false, false);
-            std::string period = Field(first, 1);
+            std::string period = FieldOf(first, 1);
             values::NormalizeDateText(period, false);
             g.setTextMatrix(row, kPeriod, period);
-            g.setTextMatrix(row, kStock, Field(first, 2));
-            g.setTextMatrix(row, kCell, Field(first, 3));
+            g.setTextMatrix(row, kStock, FieldOf(first, 2));
+            g.setTextMatrix(row, kCell, FieldOf(first, 3));
             break;
         }
         case kDestName:
         case kReasonName: {
-            kit::SetCodeAndName(g, row, col - 1, col, entryOf(codeList(), text));
+            kit::SetCodeAndName(g, row, col - 1, col, kit::ListedEntry(codeList(), text));
             break;
         }
         case kStock: {
@@ -299,9 +265,9 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             o.StockNo = values::ComboCode(text);
             const Cls_Output::Answer cell = o.GetDoubleCellno(true, false);
             g.setTextMatrix(row, kCell,
-                            std::holds_alternative<std::string>(cell) ? Field(std::get<std::string>(cell), 1) : "");
+                            std::holds_alternative<std::string>(cell) ? FieldOf(std::get<std::string>(cell), 1) : "");
             o.CellNo = g.textMatrix(row, kCell);
-            std::string period = Field(o.GetPeriodData(true, true), 1);
+            std::string period = FieldOf(o.GetPeriodData(true, true), 1);
             if (!head) {
                 values::NormalizeDateText(period, false);
                 kit::SetCodeAndName(g, row, kProc, kProcWord, kit::kProcItems[1]);
@@ -316,7 +282,7 @@ void Frm_OPlan::takeComboCell(int row, int col, const std::string& text)
             if (!head) {
                 o.CellNo = text;
                 g.setTextMatrix(row, kMix, o.GetMixNobyStockCell());
-                std::string period = Field(o.GetPeriodData(true, true), 1);
+                std::string period = FieldOf(o.GetPeriodData(true, true), 1);
                 values::NormalizeDateText(period, false);
                 g.setTextMatrix(row, kPeriod, period);
             }
@@ -340,17 +306,14 @@ void Frm_OPlan::takeItemCode(int row, const std::string& code)
     o.LotNo.clear();
     // The part's type: the only or first one of the code, so that the
     // look-ups below and the saved line go by code and type.
-    if (TargetTable == "t_item" && o.GetItemType() > 0) {
-        const kit::ResultRows types;
-        if (!types.empty()) o.Item_Type = types[0].field(1);
-    }
+    if (TargetTable == "t_item") o.Item_Type = kit::FirstResultField(o.GetItemType(), 1);
     g.setTextMatrix(row, kType, o.Item_Type);
     g.setTextMatrix(row, kName, values::ComboName(o.GetItemName()));
     g.setTextMatrix(row, kTrack, o.GetTrackFlag());
     const std::string place = o.GetStockData();
-    g.setTextMatrix(row, kStock, Field(place, 1));
-    g.setTextMatrix(row, kMix, Field(place, 3));
-    o.StockNo = Field(place, 1);
+    g.setTextMatrix(row, kStock, FieldOf(place, 1));
+    g.setTextMatrix(row, kMix, FieldOf(place, 3));
+    o.StockNo = FieldOf(place, 1);
     stores::Cls_Stock stock;
     stock.StockNo = o.StockNo;
     // A fixed-location warehouse gives the item's own cell, and the line

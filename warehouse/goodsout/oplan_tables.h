@@ -129,12 +129,6 @@ static_assert(std::size(kColumns) == kOPlanCols && kit::ColumnsInOrder(kColumns)
 // The most characters the text editor takes in a column (0: no limit).
 int TextLimit(int col, const std::string& edition);
 
-inline constexpr const char* kNoSuchPart = "部品データが存在していないので、登録してください。";
-inline constexpr const char* kDeleteOrder = "指定した伝票を削除します、よろしいですか？";
-inline constexpr const char* kCannotDelete = "削除できません。";
 inline constexpr const char* kSaveFailed = "出庫指示の保存に失敗しました。何も保存されていません。";
-// Why a save that found a line changed since it was read stopped.
-inline constexpr const char* kLineTaken =
-    " は読み込んだ後に端末などで変更されました。何も保存されていません。伝票を読み直しました。";
 
 }  // namespace goodsout::oplan

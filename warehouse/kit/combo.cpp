@@ -2,6 +2,8 @@
 
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/parts/item.h"
 #include "warehouse/values/files.h"
 
 #include "platform/text.h"
@@ -11,7 +13,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace kit {
 namespace {
@@ -22,6 +27,10 @@ std::string itemText(const QComboBox& combo, int i)
 }
 
 constexpr int kMaxComboItems = 32767;
+// The item master's list of the warehouses, and the width of the dash
+// entry above them.
+constexpr int kWarehouseList = 4;
+constexpr int kWarehouseDashWidth = 15;
 
 }  // namespace
 
@@ -76,6 +85,50 @@ int FillComboFromResult(QComboBox& combo, int rowCount, bool codeAndName, bool a
     if (addDashItem) combo.insertItem(0, QString(std::max(0, dashWidth), '-'));
     if (combo.count() > 0) combo.setCurrentIndex(0);
     return added;
+}
+
+void FillComboBlankFirst(QComboBox& combo, int rowCount)
+{
+    FillComboFromResult(combo, rowCount, true, false, 0);
+    combo.insertItem(0, "");
+}
+
+void ChooseComboItem(QComboBox& combo, std::string_view text, int otherwise)
+{
+    if (FindComboItem(combo, text, false) >= 0)
+        FindComboItem(combo, text, true);
+    else
+        combo.setCurrentIndex(otherwise);
+}
+
+void RefillComboKeepingIndex(QComboBox& combo, int rowCount, bool codeAndName, bool addDashItem, int dashWidth)
+{
+    const int index = combo.currentIndex();
+    QSignalBlocker quiet(&combo);
+    FillComboFromResult(combo, rowCount, codeAndName, addDashItem, dashWidth);
+    combo.setCurrentIndex(std::clamp(index, 0, std::max(0, combo.count() - 1)));
+}
+
+std::string ListedEntry(const QComboBox& combo, const std::string& text)
+{
+    const std::string code = values::ComboCode(text);
+    if (code.empty()) return {};
+    for (int i = 0; i < combo.count(); ++i) {
+        const std::string item = itemText(combo, i);
+        if (item == text || values::ComboCode(item) == code) return item;
+    }
+    return {};
+}
+
+void FillWarehouseFilter(QComboBox& combo)
+{
+    parts::Cls_Item item;
+    FillComboFromResult(combo, item.InitCBData(kWarehouseList), true, true, kWarehouseDashWidth);
+}
+
+std::string FilterCode(const std::string& entry)
+{
+    return entry == kDash ? std::string() : values::ComboCode(entry);
 }
 
 std::string SelectedComboCode(const QComboBox& combo)

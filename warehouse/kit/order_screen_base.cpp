@@ -8,8 +8,11 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/records/record.h"
 #include "warehouse/values/code_table.h"
+#include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
 #include <QCheckBox>
@@ -28,6 +31,8 @@ namespace ui = platform::ui;
 namespace {
 constexpr const char* kChangedOrder = "【修正】";
 constexpr const char* kNewOrder = "【新規】";
+// The text box's length where a column sets none.
+constexpr int kNoTextLimit = 32767;
 }  // namespace
 
 OrderScreen::OrderScreen(const char* formName, const char* caption, const ScreenContext& context,
@@ -70,6 +75,7 @@ void OrderScreen::bindOrder(CellEditors::Hooks hooks)
 
 void OrderScreen::bindLines(LineHooks hooks)
 {
+    newStatusCol_ = hooks.newStatusCol;
     bindOrder({
         .fill = std::move(hooks.fill),
         .check =
@@ -193,6 +199,27 @@ void OrderScreen::fillStatusEditor(int row, int newStatusCol)
     FindComboItem(status, grid()->textMatrix(row, newStatusCol), true);
 }
 
+bool OrderScreen::fillCommonEditor(EditorKind kind, int row, int col, int textLimit)
+{
+    const std::string cell = grid()->textMatrix(row, col);
+    switch (kind) {
+        case EditorKind::CodeList:
+            openCodeList(cell);
+            return true;
+        case EditorKind::Text:
+            editors_->text().setMaxLength(textLimit > 0 ? textLimit : kNoTextLimit);
+            editors_->text().setText(qs(cell));
+            return true;
+        case EditorKind::Status:
+            fillStatusEditor(row, newStatusCol_);
+            return true;
+        case EditorKind::List:
+        case EditorKind::None:
+            break;
+    }
+    return false;
+}
+
 void OrderScreen::startTypedLine(int row, bool entryRow, int newStatusCol, int noCol)
 {
     FlexGrid& g = *grid();
@@ -244,6 +271,7 @@ const std::string& OrderScreen::LoadedOrderNo() const
 
 void OrderScreen::firstShown()
 {
+    if (names_.warehouses) FillWarehouseFilter(control<QComboBox>(names_.warehouses));
     LoadGridWidths(*this, *grid());
     order_->setReady(true);
 }
@@ -365,6 +393,44 @@ void OrderScreen::searchOrder(QPushButton& search, const QComboBox& stockBox, in
 
 // Every line row is filtered, lot and further rows with their line, so
 // that a shown lot row no longer ends the walk.
+void OrderScreen::appendStoredRows(int count, const StoredRowColumns& cols, const std::function<void(int row)>& own)
+{
+    FlexGrid& g = *grid();
+    for (const ResultRow row : ResultRows(count)) {
+        g.addItem("\t" + row.line());
+        const int r = g.rows() - 1;
+        g.setCell(r, cols.no, std::to_string(r));
+        g.setCell(r, cols.qty, values::FormatQtyText(g.textMatrix(r, cols.qty), 1, values::kPartsQty));
+        std::string period = g.textMatrix(r, cols.period);
+        values::NormalizeDateText(period, false);
+        g.setCell(r, cols.period, period);
+        g.setCell(r, cols.newStatus, g.textMatrix(r, spec_.statusCol));
+        if (own) own(r);
+        lines_->KeepStoredLot(r, g.textMatrix(r, cols.lot));
+        SetRowState(g, r, GridRowState::Unchanged);
+    }
+}
+
+OrderScreen::OrderTexts InstructionTexts(const char* saveFailed)
+{
+    return {.deleteOrder = kDeleteOrderQuestion,
+            .cannotDelete = kCannotDeleteOrder,
+            .saveFailed = saveFailed,
+            .lineTaken = kInstructionLineTaken,
+            .updateTaken = records::kUpdateFailedBox,
+            .deleteTaken = records::kDeleteFailedBox};
+}
+
+void OrderScreen::searchOrder()
+{
+    searchOrder(button(names_.search), control<QComboBox>(names_.warehouses), spec_.stockCol);
+}
+
+void OrderScreen::afterReload()
+{
+    if (names_.warehouses) filterByWarehouse(control<QComboBox>(names_.warehouses), spec_.stockCol);
+}
+
 void OrderScreen::filterByWarehouse(const QComboBox& stockBox, int stockCol)
 {
     const std::string wanted = SelectedComboCode(stockBox);

@@ -8,7 +8,6 @@
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
-#include "warehouse/parts/item.h"
 #include "warehouse/records/record.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
@@ -71,8 +70,7 @@ void ResultScreen::finishResultScreen()
 
 void ResultScreen::firstShown()
 {
-    parts::Cls_Item item;
-    FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
+    FillWarehouseFilter(control<QComboBox>("cmb_Stock"));
     LoadGridWidths(*this, *grid());
     order_->setReady(true);
 }

@@ -151,7 +151,6 @@ void Frm_start::cmd_CheckIn_Click()
         refuse(kPaused);
         return;
     }
-    if (!person_) person_ = std::make_unique<users::Cls_Person>();
     users::Cls_Person& p = *person_;
     const std::string id = edt_UserID->text().toStdString();
     p.UserId = id;

@@ -142,7 +142,6 @@ void Frm_OMoniter::Opt_Stock_Click()
 
 void Frm_OMoniter::SearchBTN_Click()
 {
-    if (!output_) output_ = std::make_unique<goodsout::Cls_Output>();
     goodsout::Cls_Output& o = *output_;
     const auto text = [this](const char* box) { return control<QLineEdit>(box).text().toStdString(); };
     o.StartOrderNo = text("txt_StartOrderNo");
@@ -159,7 +158,6 @@ void Frm_OMoniter::RefreshMonitor()
 {
     if (refreshing_) return;
     refreshing_ = true;
-    if (!output_) output_ = std::make_unique<goodsout::Cls_Output>();
     ui::FlexGrid& g = *grid();
     g.setRows(1);
     const std::int32_t found = output_->GetODayNumRepo(false, true, stockMode());

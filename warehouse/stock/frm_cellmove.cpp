@@ -149,7 +149,6 @@ std::string Frm_CellMove::itemType() const
 
 void Frm_CellMove::fillItems()
 {
-    if (!total_) total_ = std::make_unique<Cls_Total>();
     auto* items = &control<QComboBox>("cmb_itemcode");
     InitCBSpecForItem(*items, total_->GetItemCode(), true, false, 0, 0);
 }
@@ -212,7 +211,6 @@ void Frm_CellMove::itemChosen(int index)
     auto* cells = &control<QComboBox>("cmb_CellnoSrc");
     fillFirstColumn(*cells, t.GetLotAndCellData(false));
     sourceCellChosen();
-    if (!stock_) stock_ = std::make_unique<stores::Cls_Stock>();
     stock_->StockNo = t.Stock_No;
     control<QLineEdit>("txt_Stockno1").clear();
     auto* targets = &control<QComboBox>("cmb_Stock");
@@ -229,7 +227,6 @@ void Frm_CellMove::sourceStockChosen()
     if (chosen == kit::TrimmedText(source)) return;
     ui::WaitCursor wait;
     source->setText(qs(chosen));
-    if (!stock_) stock_ = std::make_unique<stores::Cls_Stock>();
     control<QLineEdit>("txt_StockName").setText(qs(stock_->GetStocknName(chosen)));
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
@@ -258,9 +255,7 @@ void Frm_CellMove::targetStockChosen()
     if (chosen == kit::TrimmedText(target)) return;
     ui::WaitCursor wait;
     target->setText(qs(chosen));
-    if (!stock_) stock_ = std::make_unique<stores::Cls_Stock>();
     control<QLineEdit>("txt_StockName2").setText(qs(stock_->GetStocknName(chosen)));
-    if (!item_) item_ = std::make_unique<parts::Cls_Item>();
     item_->StockNo = chosen;
     item_->CellNo = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
     item_->Code = itemCode();
@@ -419,7 +414,7 @@ void Frm_CellMove::kimatta_Click()
                 t.OldCellNo = g.textMatrix(r, kMoveFromCell);
                 t.OldStock_No = g.textMatrix(r, kMoveFromStock);
                 // The destinations offered share the source warehouse's rules.
-                t.CellFlag = stock_ ? stock_->CellFlag : 0;
+                t.CellFlag = stock_.made() ? stock_->CellFlag : 0;
                 // Only a move that was done is logged as one.
                 const std::string result = t.UpdateItem();
                 const std::string line =

@@ -14,6 +14,7 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
@@ -46,7 +47,6 @@ using kit::kDash;
 using kit::kDigitsOnly;
 using kit::qs;
 using kit::StartState;
-constexpr const char* kNoStock = "指定した条件を満たす在庫データがありません!";
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kBarHeight = 600;
 constexpr int kFilterHeight = 1680;
@@ -185,18 +185,6 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_InStock::~Frm_InStock() = default;
 
-Cls_Total& Frm_InStock::total()
-{
-    if (!total_) total_ = std::make_unique<Cls_Total>();
-    return *total_;
-}
-
-goodsin::Cls_Input& Frm_InStock::input()
-{
-    if (!input_) input_ = std::make_unique<goodsin::Cls_Input>();
-    return *input_;
-}
-
 void Frm_InStock::fillCombos()
 {
     for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
@@ -208,12 +196,7 @@ void Frm_InStock::fillCombos()
 // The list again from the masters, on the entry it stood on.
 void Frm_InStock::refillCombo(const char* name, int kind)
 {
-    if (!item_) item_ = std::make_unique<parts::Cls_Item>();
-    auto* box = &control<QComboBox>(name);
-    const int index = box->currentIndex();
-    QSignalBlocker quiet(box);
-    kit::FillComboFromResult(*box, item_->InitCBData(kind), true, true, 10);
-    box->setCurrentIndex(std::clamp(index, 0, std::max(0, box->count() - 1)));
+    kit::RefillComboKeepingIndex(control<QComboBox>(name), item_->InitCBData(kind), true, true, 10);
 }
 
 void Frm_InStock::buildHeaders()
@@ -281,8 +264,8 @@ void Frm_InStock::SearchBTN_Click()
         return;
     closeEditors();
     ui::WaitCursor wait;
-    total().Check1 = zeroStockMode() ? "1" : "0";
-    total().Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
+    total_->Check1 = zeroStockMode() ? "1" : "0";
+    total_->Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
     {
         const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
         // Nothing is searched, and the page box keeps the focus for the
@@ -298,7 +281,7 @@ void Frm_InStock::SearchBTN_Click()
 
 void Frm_InStock::setFilterFields()
 {
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.MatCode = text(control<QLineEdit>("edt_DJ"));
     t.MatCode2 = text(control<QLineEdit>("edt_DJ2"));
     t.CellNo = text(control<QLineEdit>("cel1_txt"));
@@ -314,8 +297,7 @@ void Frm_InStock::setFilterFields()
     t.lastoutdate = control<kit::DatePicker>("DTP_Date2").text();
     t.FirstInDate = control<kit::DatePicker>("DTP_ZsDate").text();
     t.FirstInDateE = control<kit::DatePicker>("DTP_zsDate2").text();
-    const std::string stock = text(control<QLineEdit>("SupCode_txt"));
-    t.Stock_No = stock == kDash ? std::string() : values::ComboCode(stock);
+    t.Stock_No = kit::FilterCode(text(control<QLineEdit>("SupCode_txt")));
     t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
     t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
     const int kind = control<QComboBox>("cmbPlanType").currentIndex();
@@ -326,20 +308,20 @@ kit::InquiryScreen::Page Frm_InStock::fetchPage(int page)
 {
     const auto sort = static_cast<std::int16_t>(control<QComboBox>("cmbSort").currentIndex());
     Page read;
-    read.rows = total().GetDatListInstockPage(sort, page, kit::paging::kPageRows, read.total);
+    read.rows = total_->GetDatListInstockPage(sort, page, kit::paging::kPageRows, read.total);
     return read;
 }
 
 std::int32_t Frm_InStock::countRows()
 {
-    return total().CountDatListInstock();
+    return total_->CountDatListInstock();
 }
 
 void Frm_InStock::FillInquiryGrid()
 {
     setFilterFields();
     const Page read = readPage();
-    if (read.total < 1) frame::WarningBox(kNoStock);
+    if (read.total < 1) frame::WarningBox(kit::kNoStockRows);
     kit::GridFillActive = true;
     kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(read.rows, 0), formats_, 1);
     finishPage(vsFG().rows() - 1);

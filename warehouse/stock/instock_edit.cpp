@@ -119,7 +119,7 @@ EditorKind Frm_InStock::fillEditor(int row, int col)
     if (col == kLot) {
         QSignalBlocker quiet(list);
         list->clear();
-        Cls_Total& t = total();
+        Cls_Total& t = *total_;
         const int head = GroupHeadRow(row);
         t.MatCode = g.textMatrix(head, kCode);
         t.MatType = g.textMatrix(head, kType);
@@ -138,7 +138,7 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
 {
     ui::FlexGrid& g = vsFG();
     const int head = GroupHeadRow(row);
-    goodsin::Cls_Input& in = input();
+    goodsin::Cls_Input& in = *input_;
     in.Item_Code = g.textMatrix(head, kCode);
     in.Item_Type = g.textMatrix(head, kType);
     in.StockNo = g.textMatrix(row, kStockNo);
@@ -367,7 +367,7 @@ void Frm_InStock::CommitListChoice(int row, int col)
     }
     if (col != kLot || g.textMatrix(row, kExpand).empty() || !IsGroupHead(row)) return;
     g.setTextMatrix(row, kLot, list->currentText().toStdString());
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.MatCode = g.textMatrix(row, kCode);
     t.MatType = g.textMatrix(row, kType);
     t.Stock_No = g.textMatrix(row, kStockNo);

@@ -25,13 +25,11 @@ namespace stock {
 namespace {
 
 namespace ui = platform::ui;
-using kit::kDash;
 
 // The warehouse chosen in the filter, or empty for all of them.
 std::string chosenWarehouse(const Frm_InStock& screen)
 {
-    const std::string chosen = screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString();
-    return chosen == kDash ? std::string() : values::ComboCode(chosen);
+    return kit::FilterCode(screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString());
 }
 
 }  // namespace
@@ -71,7 +69,7 @@ void Frm_InStock::EnsureLotRecords(int row)
 
 void Frm_InStock::FetchLotRecords(int row)
 {
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.MatCode = vsFG().textMatrix(row, kCode);
     t.MatType = vsFG().textMatrix(row, kType);
     t.Stock_No = chosenWarehouse(*this);
@@ -110,7 +108,7 @@ void Frm_InStock::prefetchPageLots()
     for (int r = 1; r < g.rows(); ++r)
         if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
             items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.Stock_No = chosenWarehouse(*this);
     constexpr std::size_t kItemsPerStatement = 200;
     for (std::size_t first = 0; first < items.size(); first += kItemsPerStatement) {

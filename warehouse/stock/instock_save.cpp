@@ -107,7 +107,7 @@ bool Frm_InStock::Scmd_Save_Click()
 bool Frm_InStock::saveStockGroup(int head, std::string& message)
 {
     const ui::FlexGrid& g = vsFG();
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     const std::string code = platform::vb::Trim(g.textMatrix(head, kCode));
     const std::string group = g.textMatrix(head, kGroup);
     // The changed or marked lots of the item; the stock class writes them
@@ -146,7 +146,7 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
 bool Frm_InStock::saveZeroRow(int row, std::string& message)
 {
     ui::FlexGrid& g = vsFG();
-    Cls_Total& t = total();
+    Cls_Total& t = *total_;
     t.ResetBookingFields();
     t.RealNum = plainQuantity(g.textMatrix(row, kQty));
     t.CellNo = g.textMatrix(row, kCell);
@@ -204,7 +204,7 @@ void Frm_InStock::Scmd_del0_Click()
     if (zeroStockMode()) return;
     if (!frame::ConfirmBox("理論在庫数がゼロの棚の記録を全て削除してもよろしいですか？")) return;
     const kit::OffWhileRunning running(control<QPushButton>("Scmd_del0"));
-    total().DeleteZeroRow(false);
+    total_->DeleteZeroRow(false);
     SearchBTN_Click();
 }
 

@@ -13,7 +13,6 @@
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
-#include "warehouse/parts/item.h"
 #include "warehouse/stocktaking/check.h"
 #include "warehouse/stores/stock.h"
 #include "warehouse/values/code_table.h"
@@ -137,8 +136,7 @@ void Frm_CheckFact1::buildGrid()
 
 void Frm_CheckFact1::firstShown()
 {
-    parts::Cls_Item item;
-    kit::FillComboFromResult(control<QComboBox>("cmb_Stock"), item.InitCBData(4), true, true, 15);
+    kit::FillWarehouseFilter(control<QComboBox>("cmb_Stock"));
     kit::LoadGridWidths(*this, *grid());
     order_->setReady(true);
 }

@@ -118,7 +118,7 @@ void Frm_Diff::SearchBTN_Click()
         check_->SearchDate = control<kit::DatePicker>("DTP_ZsDate").text();
         check_->SearchDate2 = control<kit::DatePicker>("DTP_zsDate2").text();
         const std::int32_t rows = check_->GetDiffData();
-        if (rows < 1) frame::WarningBox("指定した条件を満たす在庫データがありません!");
+        if (rows < 1) frame::WarningBox(kit::kNoStockRows);
         kit::GridFillActive = true;
         kit::FillGridFromResult(g, kDiffCols - 1, {}, std::max(rows, 0), {}, 1);
         for (int r = 1; r < g.rows(); ++r) {

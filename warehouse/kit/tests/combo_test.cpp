@@ -3,6 +3,7 @@
 #include "warehouse/kit/combo.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
+#include "warehouse/kit/messages.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -83,6 +84,97 @@ TEST_F(Combo, FindsTheExactCodeBeforeALongerOne)
     EXPECT_EQ(combo.currentIndex(), 0);
     QComboBox empty;
     EXPECT_EQ(FindComboItem(empty, "1", true), -1);
+}
+
+TEST_F(Combo, ABlankFirstListOffersNoChoiceAboveItsItems)
+{
+    env.writeResult("code\tname\nS1\t仕入一\r\nS2\t仕入二\r\n");
+    combo.addItems({"old"});
+    FillComboBlankFirst(combo, 2);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), QString());
+    EXPECT_EQ(combo.itemText(1), QString("S1：仕入一"));
+    EXPECT_EQ(combo.itemText(2), QString("S2：仕入二"));
+    FillComboBlankFirst(combo, 0);
+    ASSERT_EQ(combo.count(), 1) << "a look-up that found nothing leaves the blank alone";
+    EXPECT_EQ(combo.itemText(0), QString());
+}
+
+struct ChooseCase {
+    std::string name;
+    std::string text;
+    int otherwise;
+    int chosen;
+};
+WMS_CASE_PRINTS_NAME(ChooseCase)
+
+class ChooseItem : public ::testing::TestWithParam<ChooseCase> {
+protected:
+    testing::KitEnv env;
+};
+
+TEST_P(ChooseItem, ChoosesTheTextsItemOrTheFallback)
+{
+    QComboBox combo;
+    combo.addItems({"10：十", "1：一", "2：二"});
+    combo.setCurrentIndex(2);
+    ChooseComboItem(combo, GetParam().text, GetParam().otherwise);
+    EXPECT_EQ(combo.currentIndex(), GetParam().chosen);
+}
+
+const ChooseCase kChooses[] = {
+    {"ExactCode", "1", -1, 1},          {"WholeText", "2：二", 0, 2},
+    {"ABeginningFinds", "10：", -1, 0}, {"NoneChosenWhenMissing", "9", -1, -1},
+    {"FirstWhenMissing", "9", 0, 0},    {"EmptyTextFindsTheFirst", "", -1, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Kit, ChooseItem, ::testing::ValuesIn(kChooses), platform::testing::CaseName{});
+
+TEST_F(Combo, ChoosingOnAnEmptyListChoosesNothing)
+{
+    ChooseComboItem(combo, "1", 0);
+    EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+TEST_F(Combo, ARefillKeepsTheIndexWithoutSignals)
+{
+    env.writeResult("code\tname\n1\t一\r\n2\t二\r\n3\t三\r\n");
+    FillComboFromResult(combo, 3, true, true, 4);
+    combo.setCurrentIndex(2);
+    int changes = 0;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, [&changes] { ++changes; });
+    env.writeResult("code\tname\n1\t一\r\n4\t四\r\n5\t五\r\n");
+    RefillComboKeepingIndex(combo, 3, true, true, 4);
+    EXPECT_EQ(combo.currentText(), QString("4：四")) << "the same place, with the new list's entry";
+    EXPECT_EQ(changes, 0);
+    env.writeResult("code\tname\n1\t一\r\n");
+    combo.setCurrentIndex(3);
+    changes = 0;
+    RefillComboKeepingIndex(combo, 1, true, true, 4);
+    EXPECT_EQ(combo.currentIndex(), 1) << "a shorter list: its last entry";
+    RefillComboKeepingIndex(combo, 0, true, true, 4);
+    EXPECT_EQ(combo.currentIndex(), 0) << "nothing found: the dash entry";
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(Combo, AListedEntryIsFoundByItsWholeTextOrItsCode)
+{
+    combo.addItems({"10：十", "1：一", "2：二"});
+    EXPECT_EQ(ListedEntry(combo, "1"), "1：一") << "the exact code, not the longer one before it";
+    EXPECT_EQ(ListedEntry(combo, " 2 ：何でも"), "2：二") << "by the text's code, whatever its name";
+    EXPECT_EQ(ListedEntry(combo, "10：十"), "10：十");
+    EXPECT_EQ(ListedEntry(combo, "3"), "") << "not listed";
+    EXPECT_EQ(ListedEntry(combo, "1："), "1：一");
+    EXPECT_EQ(ListedEntry(combo, "  "), "") << "no code";
+    combo.addItem("：名だけ");
+    EXPECT_EQ(ListedEntry(combo, "：名だけ"), "") << "a text without a code finds nothing, its own entry neither";
+}
+
+TEST(FilterCodeTest, TheDashEntryMeansAll)
+{
+    EXPECT_EQ(FilterCode(kDash), "");
+    EXPECT_EQ(FilterCode("01：第一倉庫"), "01");
+    EXPECT_EQ(FilterCode("07"), "07") << "a bare code";
+    EXPECT_EQ(FilterCode(""), "");
 }
 
 TEST_F(Combo, TypeAheadSelectsByTheTypedBeginning)

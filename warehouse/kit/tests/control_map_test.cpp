@@ -5,6 +5,7 @@
 #include "platform/test_cases.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/record_on_use.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
 
@@ -249,6 +250,55 @@ TEST(ResultRowsTest, ReadsTheResultFileAsRowsOfFields)
     EXPECT_EQ(codes, (std::vector<std::string>{"A1", "B2"}));
     EXPECT_TRUE(ResultRows(0).empty()) << "a look-up that found nothing reads no file";
     EXPECT_TRUE(ResultRows(-1).empty()) << "nor does one that failed";
+}
+
+TEST(ResultRowsTest, ReadsAFieldOfAOneLineAnswer)
+{
+    const std::string answer = "S1\t A-01 \t\t9";
+    EXPECT_EQ(FieldOf(answer, 1), "S1");
+    EXPECT_EQ(FieldOf(answer, 2), "A-01") << "fields come trimmed, as the rows' do";
+    EXPECT_EQ(FieldOf(answer, 3), "") << "an empty field between two others";
+    EXPECT_EQ(FieldOf(answer, 4), "9");
+    EXPECT_EQ(FieldOf(answer, 5), "") << "past the last field";
+    EXPECT_EQ(FieldOf("", 1), "") << "a look-up that answered nothing";
+}
+
+TEST(ResultRowsTest, TheFirstRowsFieldOnlyWhenTheLookUpFoundRows)
+{
+    testing::KitEnv env;
+    env.writeResult("code\ttype\nP1\t T1 \nP1\tT2\n");
+    EXPECT_EQ(FirstResultField(2, 2), "T1");
+    EXPECT_EQ(FirstResultField(1, 1), "P1");
+    EXPECT_EQ(FirstResultField(2, 3), "") << "past the last field";
+    EXPECT_EQ(FirstResultField(0, 1), "") << "found nothing: the file is an earlier look-up's";
+    EXPECT_EQ(FirstResultField(-1, 1), "") << "failed";
+    env.writeResult("code\ttype\n");
+    EXPECT_EQ(FirstResultField(1, 1), "") << "a count the file does not hold";
+}
+
+// A record that counts how many of it were made.
+struct CountedRecord {
+    static inline int made = 0;
+    CountedRecord() { ++made; }
+    int value = 0;
+};
+
+TEST(RecordOnUseTest, MakesTheRecordAtItsFirstUseAndKeepsIt)
+{
+    CountedRecord::made = 0;
+    {
+        RecordOnUse<CountedRecord> record;
+        EXPECT_FALSE(record.made());
+        EXPECT_EQ(CountedRecord::made, 0) << "nothing made before a use";
+        record->value = 7;
+        EXPECT_TRUE(record.made());
+        EXPECT_EQ((*record).value, 7) << "the same record at the next use";
+        CountedRecord& again = *record;
+        EXPECT_EQ(&again, &*record);
+        EXPECT_EQ(CountedRecord::made, 1);
+    }
+    RecordOnUse<CountedRecord> unused;
+    EXPECT_EQ(CountedRecord::made, 1) << "a record never used is never made";
 }
 
 TEST(WidgetTextTest, ReadsEntryAndComboBoxes)

@@ -256,6 +256,23 @@ TEST(GridColumnsTest, AResultLineFillsItsFields)
 }
 
 // A column whose header word comes from elsewhere than a [MEMOSET] key.
+TEST(GridColumnsTest, AnOrderGridFreezesItsNumberAndMarkColumns)
+{
+    testing::KitEnv env("[SYSTEM]\nTRACK=1\n");
+    platform::ui::FlexGrid grid;
+    grid.setRows(5);
+    BuildOrderGrid<Lot>(grid, kTable, {}, kNo, kCell);
+    EXPECT_EQ(grid.cols(), kCols) << "the table's columns";
+    EXPECT_EQ(grid.textMatrix(0, kCell), "棚番");
+    EXPECT_TRUE(grid.colHidden(kHidden));
+    EXPECT_EQ(grid.colWidth(kNo), kNumberColumnTwips) << "the number column at its fixed width, not its header's";
+    EXPECT_EQ(grid.frozenCols(), kCell + 1) << "up to the mark column";
+    EXPECT_EQ(grid.selectionForeColumn(), kCell);
+    EXPECT_EQ(grid.rows(), 1) << "only the header row";
+    EXPECT_EQ(grid.gridStyle().rowHeightMinTwips, kOrderRowTwips);
+    EXPECT_EQ(grid.gridStyle().backColorAlt, grid.gridStyle().backColor) << "no stripes";
+}
+
 TEST(GridColumnsTest, AHeaderWordFunctionHeadsItsColumn)
 {
     testing::KitEnv env;

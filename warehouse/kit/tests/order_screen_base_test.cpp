@@ -6,6 +6,9 @@
 #include "platform/test_cases.h"
 
 #include "platform/ui/type_ahead_combo.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/values/dates.h"
+#include "warehouse/values/text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -33,6 +36,7 @@ const ControlSpec kControls[] = {
     {.kind = ControlKind::DateBox, .name = "OrderDate", .rect = {3400, 500, 1800, 330}},
     {.kind = ControlKind::ListCombo, .name = "Stock", .rect = {5300, 500, 1800, 330}},
     {.kind = ControlKind::Grid, .name = "Lines", .rect = {0, 1000, 9000, 4000}},
+    {.kind = ControlKind::Button, .name = "Search", .caption = "検索", .rect = {7200, 500, 900, 330}},
 };
 // clang-format on
 
@@ -58,8 +62,9 @@ class FakeOrderScreen : public OrderScreen {
 public:
     // byLines: the editors go through the instruction screens' line hooks,
     // a text on column 6, a choice on column 7, each call noted in calls.
-    explicit FakeOrderScreen(const ScreenContext& c, bool byLines = false)
-        : OrderScreen("Frm_Fake", "試験", c, kSpec, kNames, kTexts)
+    explicit FakeOrderScreen(const ScreenContext& c, bool byLines = false,
+                             const OrderScreen::OrderControls& names = kNames)
+        : OrderScreen("Frm_Fake", "試験", c, kSpec, names, kTexts)
     {
         buildControls(kControls);
         if (byLines)
@@ -79,6 +84,7 @@ public:
     }
     using OrderScreen::codeList;
     using OrderScreen::editors;
+    using OrderScreen::fillCommonEditor;
     using OrderScreen::fillStatusEditor;
     using OrderScreen::flatShelf;
     using OrderScreen::nextShownMemo;
@@ -178,6 +184,114 @@ private:
     }
     std::map<int, GridRowState> pending_;
 };
+
+// An order whose stored rows come from the result file as the line list
+// gives them: columns 1 to 8 as above, then 9 the quantity, 10 the expiry
+// and 11 the lot.
+class StoredRowsScreen : public FakeOrderScreen {
+public:
+    explicit StoredRowsScreen(const OrderScreen::OrderControls& names) : FakeOrderScreen({}, false, names)
+    {
+        grid()->setCols(12);
+    }
+    int count = 3;
+    std::vector<int> owned;
+
+protected:
+    void loadLines(const std::string&) override
+    {
+        appendStoredRows(count, {.no = 0, .qty = 9, .period = 10, .newStatus = 5, .lot = 11},
+                         [this](int row) { owned.push_back(row); });
+    }
+};
+
+constexpr const char* kStoredRows =
+    "code\tline\n"
+    "P1\t1\t1\t\t\t01\t\t\t3\t2026/3/4\tL1\r\n"
+    "P1\t1\t0\t\t\t02\t\t\t\t\t\r\n"
+    "P2\t2\t0\t\t\t02\t\t\t12.5\t\tL3\r\n";
+
+// The same names with the warehouse filter and the search button.
+constexpr OrderScreen::OrderControls kFilteredNames = [] {
+    OrderScreen::OrderControls names = kNames;
+    names.warehouses = "Stock";
+    names.search = "Search";
+    return names;
+}();
+
+TEST(OrderScreenBase, StoredRowsComeAsTheListGivesThemUnmarked)
+{
+    testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");
+    env.writeResult(kStoredRows);
+    StoredRowsScreen screen(kNames);
+    screen.LoadOrder("ORD1");
+    const FlexGrid& g = *screen.grid();
+    ASSERT_EQ(g.rows(), 5) << "three stored rows and the entry row";
+    EXPECT_EQ(screen.owned, (std::vector<int>{1, 2, 3})) << "the screen's own step once per row, in order";
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(g.textMatrix(r, 0), std::to_string(r));
+        EXPECT_EQ(g.textMatrix(r, 5), g.textMatrix(r, 3)) << "the new status starts as the one read, row " << r;
+        EXPECT_EQ(RowState(g, r), GridRowState::Unchanged) << "row " << r;
+    }
+    EXPECT_EQ(g.textMatrix(1, 1), "P1");
+    EXPECT_EQ(g.textMatrix(2, 6), "02") << "each row's own fields from column 1 on";
+    EXPECT_EQ(g.textMatrix(1, 5), "1");
+    EXPECT_EQ(g.textMatrix(1, 9), values::FormatQtyText("3", 1, values::kPartsQty));
+    EXPECT_EQ(g.textMatrix(3, 9), values::FormatQtyText("12.5", 1, values::kPartsQty));
+    EXPECT_NE(g.textMatrix(1, 9), "3") << "shown in the parts' decimals";
+    std::string expiry = "2026/3/4";
+    values::NormalizeDateText(expiry, false);
+    EXPECT_EQ(g.textMatrix(1, 10), expiry);
+    EXPECT_NE(g.textMatrix(1, 10), "2026/3/4") << "the expiry shown as a date";
+    EXPECT_EQ(g.textMatrix(2, 10), "");
+    EXPECT_EQ(screen.lines().StoredLot(1), "L1") << "the lot kept as stored";
+    EXPECT_EQ(screen.lines().StoredLot(2), "");
+    EXPECT_EQ(screen.lines().StoredLot(3), "L3");
+    EXPECT_TRUE(screen.lines().IsGroupHeadRow(1));
+    EXPECT_FALSE(screen.lines().IsGroupHeadRow(2)) << "line 1's second row";
+}
+
+TEST(OrderScreenBase, NoStoredRowsLeaveOnlyTheEntryRow)
+{
+    testing::KitEnv env;
+    env.writeResult(kStoredRows);
+    StoredRowsScreen screen(kNames);
+    screen.count = 0;
+    screen.LoadOrder("ORD1");
+    EXPECT_EQ(screen.grid()->rows(), 2);
+    EXPECT_TRUE(screen.owned.empty());
+}
+
+// The warehouse filter the control names give follows a search and the
+// read after a save; a screen whose names give none is never filtered.
+TEST(OrderScreenBase, TheNamedWarehouseFilterFollowsSearchAndSave)
+{
+    testing::KitEnv env;
+    env.writeResult(kStoredRows);
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named" : "not named");
+        StoredRowsScreen screen(named ? kFilteredNames : kNames);
+        auto& stock = screen.controls().get<QComboBox>("Stock");
+        stock.addItems({kDash, "01：部品倉庫", "02：製品倉庫"});
+        stock.setCurrentIndex(2);
+        screen.order().box().setEditText("ORD1");
+        if (named) {
+            screen.searchOrder();
+            ASSERT_EQ(screen.grid()->rows(), 5) << "the typed order read";
+            EXPECT_TRUE(screen.grid()->rowHidden(1)) << "line 1 lies in 01 on its head row";
+            EXPECT_FALSE(screen.grid()->rowHidden(3));
+            EXPECT_TRUE(screen.controls().get<QPushButton>("Search").isEnabled()) << "on again after the search";
+        } else {
+            screen.LoadOrder("ORD1");
+        }
+        SetRowState(*screen.grid(), 3, GridRowState::Changed);
+        screen.controls().get<QPushButton>("Save").setEnabled(true);
+        ASSERT_TRUE(screen.saveOrder());
+        ASSERT_EQ(screen.grid()->rows(), 5) << "the order read again";
+        EXPECT_EQ(screen.grid()->rowHidden(1), named) << "after the save's read";
+        EXPECT_FALSE(screen.grid()->rowHidden(3));
+    }
+}
 
 struct WalkCase {
     std::string name;
@@ -414,6 +528,54 @@ TEST(OrderScreenBase, TheCodeListOffersWhatIsTypedAndKeepsItsItemsWhenNoneAreFou
     screen.editors().closeAll();
     QTest::keyClicks(screen.codeList().lineEdit(), "Q");
     EXPECT_EQ(screen.lookedUp.size(), before + 1);
+}
+
+// The code list, the text box and the status editor are filled from the
+// row alike; a list is left to the screen.
+TEST(OrderScreenBase, TheCommonEditorsAreFilledFromTheRow)
+{
+    testing::KitEnv env;
+    FakeOrderScreen screen({}, true);
+    screen.show();
+    screen.LoadOrder("ORD1");
+    FlexGrid& g = *screen.grid();
+    g.setTextMatrix(1, 6, "12.5");
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::Text, 1, 6, 8));
+    EXPECT_EQ(screen.editors().text().text(), QString("12.5"));
+    EXPECT_EQ(screen.editors().text().maxLength(), 8);
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::Text, 2, 6, 0));
+    EXPECT_EQ(screen.editors().text().text(), QString()) << "row 2's own cell";
+    EXPECT_EQ(screen.editors().text().maxLength(), 32767) << "no limit";
+
+    g.setTextMatrix(2, 3, "1");
+    g.setTextMatrix(2, 5, "0");
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::Status, 2, 4, 0));
+    const QComboBox& status = screen.editors().list(EditorKind::Status);
+    ASSERT_EQ(status.count(), 2) << "a sent line may go back to open";
+    EXPECT_EQ(status.currentText(), QString("0：未処理")) << "the new status of bindLines' column chosen";
+
+    EXPECT_TRUE(screen.fillCommonEditor(EditorKind::CodeList, 3, 1, 0));
+    EXPECT_EQ(screen.codeList().currentText(), QString("C"));
+    EXPECT_EQ(screen.lookedUp, std::vector<std::string>{"C"}) << "the codes offered from the cell on";
+
+    QComboBox& list = screen.editors().list(EditorKind::List);
+    list.clear();
+    list.addItems({"01：部品倉庫"});
+    EXPECT_FALSE(screen.fillCommonEditor(EditorKind::List, 1, 7, 0));
+    EXPECT_FALSE(screen.fillCommonEditor(EditorKind::None, 1, 2, 0));
+    EXPECT_EQ(list.count(), 1) << "the screen's own list untouched";
+    EXPECT_EQ(screen.lookedUp.size(), 1u);
+}
+
+TEST(OrderScreenBase, TheInstructionWordsKeepTheScreensOwnSaveBox)
+{
+    const OrderScreen::OrderTexts texts = InstructionTexts("入庫指示の保存に失敗しました。");
+    EXPECT_STREQ(texts.saveFailed, "入庫指示の保存に失敗しました。");
+    EXPECT_STREQ(texts.deleteOrder, kDeleteOrderQuestion);
+    EXPECT_STREQ(texts.cannotDelete, kCannotDeleteOrder);
+    EXPECT_STREQ(texts.lineTaken, kInstructionLineTaken);
+    EXPECT_STREQ(texts.updateTaken, "データ修正中エラーが発生しました！");
+    EXPECT_STREQ(texts.deleteTaken, "データ削除中エラーが発生しました！");
 }
 
 // A row on a flat shelf keeps its terminal flag: past the shown memos the

@@ -139,19 +139,13 @@ ui::FlexGrid& Frm_ItemGrid::vsFG() const
     return control<ui::FlexGrid>("vsFG");
 }
 
-Cls_Item& Frm_ItemGrid::item()
-{
-    if (!item_) item_ = std::make_unique<Cls_Item>();
-    return *item_;
-}
-
 void Frm_ItemGrid::fillCombos()
 {
     for (const auto& [name, list] : {std::pair{"cmbClassCode", int{values::kClassList}},
                                      {"cmbdeptcode", int{values::kDeptList}},
                                      {"cmbSupply", int{values::kSupplyList}}}) {
         auto* box = &control<QComboBox>(name);
-        kit::FillComboFromResult(*box, item().InitCBData(list), true, true, kComboDash);
+        kit::FillComboFromResult(*box, item_->InitCBData(list), true, true, kComboDash);
         box->setCurrentIndex(0);
     }
     control<QComboBox>("cmbSort").addItems(
@@ -257,13 +251,13 @@ std::vector<values::CHashArray> Frm_ItemGrid::flagTables() const
 kit::InquiryScreen::Page Frm_ItemGrid::fetchPage(int page)
 {
     Page read;
-    read.rows = item().GetDatListPage(searched_, searchedSort_, page, kit::paging::kPageRows, read.total);
+    read.rows = item_->GetDatListPage(searched_, searchedSort_, page, kit::paging::kPageRows, read.total);
     return read;
 }
 
 std::int32_t Frm_ItemGrid::countRows()
 {
-    return item().CountDatList(searched_);
+    return item_->CountDatList(searched_);
 }
 
 void Frm_ItemGrid::Cmd_Search_Click()
@@ -305,7 +299,7 @@ void Frm_ItemGrid::SCmd_Del_Click()
     std::sort(rows.rbegin(), rows.rend());
     int kept = 0;
     for (int r : rows) {
-        Cls_Item& part = item();
+        Cls_Item& part = *item_;
         part.Code = platform::vb::Trim(g.textMatrix(r, kCode));
         part.itemtype = platform::vb::Trim(g.textMatrix(r, kType));
         // A check that failed cannot tell the part holds no stock: it stays
@@ -330,7 +324,7 @@ std::unique_ptr<ui::FlexGrid> Frm_ItemGrid::allRowsOfSearch()
 {
     auto all = std::make_unique<ui::FlexGrid>();
     kit::BuildGridColumns<Cls_Item>(*all, kItemColumns, context());
-    const std::int32_t n = item().GetDatList(false, searched_.tP, searched_.Clscode, searched_.Icode1, searched_.Icode2,
+    const std::int32_t n = item_->GetDatList(false, searched_.tP, searched_.Clscode, searched_.Icode1, searched_.Icode2,
                                              searched_.Iname, searched_.DepCode, searched_.SupCode, searchedSort_);
     kit::GridFillActive = true;
     kit::FillGridFromResult(*all, Cls_Item::kListColumns, flagTables(), std::max(n, 0), formats_, 0);

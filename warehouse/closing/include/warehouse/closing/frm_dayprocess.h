@@ -5,6 +5,7 @@
 
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/record_on_use.h"
 
 #include <functional>
 #include <memory>
@@ -71,14 +72,12 @@ private:
     // After a send that did not deliver: no history copy, no clean-up,
     // said once. False.
     bool keepUnsent();
-    goodsin::Cls_Input& input();
-    goodsout::Cls_Output& output();
 
     exchange::DayCloseRecord history_;
     bool resultsUndelivered_ = false;
     bool unsentSaid_ = false;
-    std::unique_ptr<goodsin::Cls_Input> input_;
-    std::unique_ptr<goodsout::Cls_Output> output_;
+    kit::RecordOnUse<goodsin::Cls_Input> input_;
+    kit::RecordOnUse<goodsout::Cls_Output> output_;
 };
 
 }  // namespace closing

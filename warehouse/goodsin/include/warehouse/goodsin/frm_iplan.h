@@ -64,10 +64,9 @@ public:
     void SCmd_DelOrd_Click() { deleteOrder(); }
     // Closing asks about unsaved lines, however the screen is closed.
     void SCmd_Exit_Click() { close(); }
-    void Cmd_Search_Click();
+    void Cmd_Search_Click() { searchOrder(); }
 
 protected:
-    void firstShown() override;
     void loadLines(const std::string& orderNo) override;
     std::int32_t writeLine(int head, kit::GridRowState state) override;
     LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override;
@@ -75,11 +74,9 @@ protected:
     std::string storedOrderDate(const std::string& orderNo) override;
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
-    void afterReload() override;
     std::string stockType(const std::string& stockNo) const override;
 
 private:
-    void buildGrid();
     kit::EditorKind BeginCellEdit(int row, int col);
     bool CellOpens(int row, int col) const;
     kit::TextCheck CheckComboCell(int row, int col, const std::string& text) const;

@@ -71,7 +71,7 @@ public:
     void SCmd_DelOrd_Click() { deleteOrder(); }
     // Closing asks about unsaved lines, however the screen is closed.
     void SCmd_Exit_Click() { close(); }
-    void Cmd_Search_Click();
+    void Cmd_Search_Click() { searchOrder(); }
     // F2: a further lot row under the current lot-tracked line.
     void Cmd_AddRow_Click();
     // F7: the current lot-tracked line folded to its head row with the
@@ -82,7 +82,6 @@ public:
     bool expandAllMode() const { return ExpandAll; }
 
 protected:
-    void firstShown() override;
     void loadLines(const std::string& orderNo) override;
     std::int32_t writeLine(int head, kit::GridRowState state) override;
     LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override;
@@ -90,7 +89,6 @@ protected:
     std::string storedOrderDate(const std::string& orderNo) override;
     bool removeOrder(const std::string& orderNo) override;
     int enterRule(int col) override;
-    void afterReload() override;
     std::string stockType(const std::string& stockNo) const override;
     void beforeSave() override;
     void filterByWarehouse(const QComboBox& stockBox, int stockCol) override;

@@ -26,6 +26,25 @@ int ComboPrefixIndex(const QComboBox& combo, std::string_view typed);
 int FillComboFromResult(QComboBox& combo, int rowCount, bool codeAndName, bool addDashItem, int dashWidth,
                         int limit = 32767);
 
+// The items of a list whose first entry is blank (no choice): the
+// result file's count rows as "code：name" below an empty item.
+void FillComboBlankFirst(QComboBox& combo, int rowCount);
+// The item of the text chosen when the combo has one (as FindComboItem
+// finds it), else the item at otherwise (-1: none).
+void ChooseComboItem(QComboBox& combo, std::string_view text, int otherwise);
+// The combo filled again as FillComboFromResult fills it, on the index it
+// stood on (the last when the list got shorter), with no signal of the
+// refill.
+void RefillComboKeepingIndex(QComboBox& combo, int rowCount, bool codeAndName, bool addDashItem, int dashWidth);
+// The entry whose whole text is the text, or whose code is the text's
+// code; empty for none, and for a text without a code.
+std::string ListedEntry(const QComboBox& combo, const std::string& text);
+// The warehouses as the order and result screens' filter lists them
+// ("code：name"), below the dash entry that means all.
+void FillWarehouseFilter(QComboBox& combo);
+// The code of a filter's entry text, empty for the dash entry (all).
+std::string FilterCode(const std::string& entry);
+
 // Selects items as the user types their code (type-ahead by prefix).
 void EnableComboTypeAhead(QComboBox& combo);
 

@@ -275,4 +275,23 @@ void BuildResultGrid(platform::ui::FlexGrid& grid, const GridColumn<Record> (&ta
     grid.setRows(1);
 }
 
+// The rows of an instruction screen's grid are at least this high.
+inline constexpr int kOrderRowTwips = 315;
+
+// The grid of an instruction screen: the look without striped rows at the
+// lines' height, the columns of the table, the number column at its fixed
+// width, the columns up to the line's mark column frozen, and the
+// selection's text in the colour of the row's mark.
+template <class Record, std::size_t N>
+void BuildOrderGrid(platform::ui::FlexGrid& grid, const GridColumn<Record> (&table)[N], const ScreenContext& context,
+                    int numberCol, int markCol)
+{
+    ApplyUnstripedGridStyle(grid, kOrderRowTwips);
+    BuildGridColumns<Record>(grid, table, context);
+    grid.setColWidth(numberCol, kNumberColumnTwips);
+    grid.setFrozenCols(markCol + 1);
+    grid.setSelectionForeColumn(markCol);
+    grid.setRows(1);
+}
+
 }  // namespace kit

@@ -42,6 +42,11 @@ public:
         const char* orderDate;    // DateBox: the order's date
         // Buttons that stand for a loaded order and go off once it is deleted.
         std::span<const char* const> orderButtons;
+        // ListCombo: the warehouse filter, given the warehouses when the
+        // screen is first shown and applied after each read (null: none).
+        const char* warehouses = nullptr;
+        // Button: the search of searchOrder() (null: none).
+        const char* search = nullptr;
     };
     // The screen's own words in its boxes.
     struct OrderTexts {
@@ -80,6 +85,9 @@ public:
     // The search: unsaved lines settled first, the typed order read again,
     // then the warehouse filter.
     void searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol);
+    // The same through the search button and the warehouse filter the
+    // control names give, over the spec's warehouse column.
+    void searchOrder();
     // Only the lines in the warehouse chosen in stockBox shown (none
     // chosen: the grid as it is), each line filtered with all its rows and
     // the shown lines numbered again. Runs on a freshly read order.
@@ -154,6 +162,12 @@ protected:
     // below it, and the row takes the number after the shown line above it
     // in noCol.
     void startTypedLine(int row, bool entryRow, int newStatusCol, int noCol);
+    // The editors the line hooks' screens fill alike: the code list with
+    // the cell's text as openCodeList opens it, the text box with the cell
+    // at most textLimit characters long (0: no limit), the status editor
+    // as fillStatusEditor fills it for the new status column of bindLines.
+    // A list (and None) is the screen's own: false, nothing filled.
+    bool fillCommonEditor(EditorKind kind, int row, int col, int textLimit);
     // The first open row below row (the entry row at the latest) and the
     // column an edit goes on at there: the code on a line's first row, else
     // furtherCol.
@@ -165,6 +179,21 @@ protected:
     // a row on a flat shelf keeps its flag, so an editor chain (flagSet
     // clear) goes on to the code there.
     int nextShownMemo(int from, bool flagSet, int row) const;
+
+    // The columns a stored row of the order fills beside the list's own.
+    struct StoredRowColumns {
+        int no;         // the row's number
+        int qty;        // shown in the parts' decimals
+        int period;     // shown as a date
+        int newStatus;  // starts as the status read
+        int lot;        // kept as stored (OrderGrid::KeepStoredLot)
+    };
+    // The result file's count rows appended to the grid, each the line
+    // list after column 0: numbered, its quantity and expiry as shown, its
+    // new status the one read, its lot kept as stored and the row
+    // unmarked; own gives each row what the screen shows of its own
+    // before its lot is kept.
+    void appendStoredRows(int count, const StoredRowColumns& cols, const std::function<void(int row)>& own);
 
     // The order's stored rows appended to the grid below its header row,
     // each with its mark; the rows are read into memory before any event
@@ -192,8 +221,9 @@ protected:
     // The column after col for Enter on the grid where the steps say
     // kScreenRule.
     virtual int enterRule(int col) { return col + 1; }
-    // After the order was read again by a save.
-    virtual void afterReload() {}
+    // After the order was read again by a save: the warehouse filter the
+    // control names give, if any.
+    virtual void afterReload();
     // The type of a warehouse, as its master keeps it.
     virtual std::string stockType(const std::string& /*stockNo*/) const { return {}; }
     // Before a save walks the grid: every row the save writes in place.
@@ -218,8 +248,13 @@ private:
     OrderCombo* order_ = nullptr;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
     CodeLookUp codes_;
+    int newStatusCol_ = -1;
     std::optional<std::string> offeredFor_;
 };
+
+// The words the instruction screens share, with their own box for a save
+// that stood not at all.
+OrderScreen::OrderTexts InstructionTexts(const char* saveFailed);
 
 // The control names the instruction screens share, with their own buttons
 // that stand for a loaded order.
@@ -232,7 +267,9 @@ constexpr OrderScreen::OrderControls InstructionControls(std::span<const char* c
             .deleteOrder = "SCmd_DelOrd",
             .statusLabel = "Lbl_Status",
             .orderDate = "DTP_ZsDate",
-            .orderButtons = orderButtons};
+            .orderButtons = orderButtons,
+            .warehouses = "cmb_Stock",
+            .search = "Cmd_Search"};
 }
 
 }  // namespace kit

@@ -24,6 +24,14 @@ private:
     const std::string& line_;
 };
 
+// The n-th tab-separated field from 1 of one line a look-up answered
+// (a record's single-row answer); empty past the last.
+std::string FieldOf(const std::string& line, int n);
+
+// The n-th field of the result file's first row when the look-up found
+// rows (count above 0); else empty, and no file is read.
+std::string FirstResultField(long long count, int n);
+
 class ResultRows {
 public:
     // The data rows of the program's query result file; none when count

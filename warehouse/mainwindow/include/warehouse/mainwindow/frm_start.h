@@ -3,6 +3,8 @@
 // window, it changes the logged-in user.
 #pragma once
 
+#include "warehouse/kit/record_on_use.h"
+
 #include <QDialog>
 
 #include <chrono>
@@ -68,7 +70,7 @@ private:
     std::int16_t messageTicks_ = 0;
     int refusals_ = 0;
     std::chrono::steady_clock::time_point pausedUntil_{};
-    std::unique_ptr<users::Cls_Person> person_;
+    kit::RecordOnUse<users::Cls_Person> person_;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/record_on_use.h"
 
 #include <QPointer>
 #include <cstdint>
@@ -69,7 +70,7 @@ private:
     void RefreshMonitor();
     void followChildWindow();
 
-    std::unique_ptr<goodsout::Cls_Output> output_;
+    kit::RecordOnUse<goodsout::Cls_Output> output_;
     QTimer* timer_;
     bool refreshing_ = false;
     QPointer<QMdiSubWindow> child_;

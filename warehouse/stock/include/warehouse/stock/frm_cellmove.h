@@ -4,6 +4,7 @@
 #pragma once
 
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/record_on_use.h"
 
 #include <memory>
 #include <string>
@@ -66,9 +67,9 @@ private:
     std::string itemType() const;
     std::string logText(int row) const;
 
-    std::unique_ptr<Cls_Total> total_;
-    std::unique_ptr<stores::Cls_Stock> stock_;
-    std::unique_ptr<parts::Cls_Item> item_;
+    kit::RecordOnUse<Cls_Total> total_;
+    kit::RecordOnUse<stores::Cls_Stock> stock_;
+    kit::RecordOnUse<parts::Cls_Item> item_;
     int itemIndex_ = -1;  // the entry whose item the fields show
 };
 

@@ -7,6 +7,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/inquiry_screen.h"
 #include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/record_on_use.h"
 
 #include <cstdint>
 #include <memory>
@@ -180,11 +181,9 @@ private:
     bool saveStockGroup(int head, std::string& message);
     bool saveZeroRow(int row, std::string& message);
 
-    std::unique_ptr<Cls_Total> total_;
-    std::unique_ptr<parts::Cls_Item> item_;
-    std::unique_ptr<goodsin::Cls_Input> input_;
-    Cls_Total& total();
-    goodsin::Cls_Input& input();
+    kit::RecordOnUse<Cls_Total> total_;
+    kit::RecordOnUse<parts::Cls_Item> item_;
+    kit::RecordOnUse<goodsin::Cls_Input> input_;
 
     // Groups whose lots "全て展開(F9)" fetched together and found none: the
     // run opens them without asking again.

@@ -7,6 +7,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/inquiry_screen.h"
 #include "warehouse/kit/master_list_screen.h"
+#include "warehouse/kit/record_on_use.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/values/code_table.h"
 
@@ -60,7 +61,6 @@ protected:
     bool enterKey(QWidget* focus) override;
 
 private:
-    Cls_Item& item();
     void runDialog(kit::EditMode mode);
     void fillCombos();
     void SetupItemGrid();
@@ -74,7 +74,7 @@ private:
     void printSearch(const char* formatKey, bool withHead, std::vector<std::string> (Frm_ItemGrid::*records)());
     std::vector<values::CHashArray> flagTables() const;
 
-    std::unique_ptr<Cls_Item> item_;
+    kit::RecordOnUse<Cls_Item> item_;
     Frm_BI_Item* dialog_ = nullptr;
     std::vector<kit::GridNumberFormat> formats_;
     Cls_Item::ListFilters searched_;
