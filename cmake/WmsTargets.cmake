@@ -28,6 +28,29 @@ if(WMS_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND WMS_SANITIZE_FLAGS -Wno-maybe-uninitialized -Wno-restrict -Wno-format-truncation)
 endif()
 
+# The linker: the project links some two hundred test programs, each
+# against most of the stack, and GNU ld spends minutes of a cold build on
+# them where mold or lld take seconds. WMS_LINKER names one (mold, lld,
+# gold, bfd); left empty, the first of mold and lld that the compiler can
+# use is taken, else the compiler's default.
+set(WMS_LINKER "" CACHE STRING "Linker passed as -fuse-ld= (empty: mold or lld when found)")
+include(CheckLinkerFlag)
+if(WMS_LINKER)
+  set(wmsLinkers ${WMS_LINKER})
+else()
+  set(wmsLinkers mold lld)
+endif()
+foreach(linker IN LISTS wmsLinkers)
+  check_linker_flag(CXX -fuse-ld=${linker} WMS_HAVE_LINKER_${linker})
+  if(WMS_HAVE_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    message(STATUS "Linking with ${linker}")
+    break()
+  elseif(WMS_LINKER)
+    message(FATAL_ERROR "WMS_LINKER=${WMS_LINKER}: the compiler cannot link with -fuse-ld=${WMS_LINKER}")
+  endif()
+endforeach()
+
 function(wms_target_defaults target)
   target_compile_options(${target} PRIVATE ${WMS_WARNINGS})
   if(WMS_ASAN)
