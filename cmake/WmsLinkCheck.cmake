@@ -1,6 +1,9 @@
 # Which libraries a target links, its dependencies' dependencies included:
-# what a program that links the target gets.
+# what a program that links the target gets. With USAGE, only those whose
+# compile settings (include folders, definitions) reach the target's own
+# sources: its own links and what they link publicly.
 function(wms_link_closure target out)
+  cmake_parse_arguments(A "USAGE" "" "" ${ARGN})
   set(seen)
   set(queue ${target})
   while(queue)
@@ -14,7 +17,7 @@ function(wms_link_closure target out)
     endif()
     get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
     get_target_property(imported ${current} IMPORTED)
-    if(NOT imported)
+    if(NOT imported AND (NOT A_USAGE OR current STREQUAL target))
       get_target_property(own ${current} LINK_LIBRARIES)
       if(own)
         list(APPEND links ${own})
@@ -24,6 +27,9 @@ function(wms_link_closure target out)
       # A static library's private dependencies come as $<LINK_ONLY:name>;
       # other expressions name no library of ours.
       if(link MATCHES "^\\$<LINK_ONLY:([^>]+)>$")
+        if(A_USAGE)
+          continue()
+        endif()
         set(link ${CMAKE_MATCH_1})
       endif()
       if(link AND NOT link MATCHES "^\\$<|^::@" AND NOT link IN_LIST seen)

@@ -28,6 +28,29 @@ if(WMS_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND WMS_SANITIZE_FLAGS -Wno-maybe-uninitialized -Wno-restrict -Wno-format-truncation)
 endif()
 
+# The linker: the project links some two hundred test programs, each
+# against most of the stack, and GNU ld spends minutes of a cold build on
+# them where mold or lld take seconds. WMS_LINKER names one (mold, lld,
+# gold, bfd); left empty, the first of mold and lld that the compiler can
+# use is taken, else the compiler's default.
+set(WMS_LINKER "" CACHE STRING "Linker passed as -fuse-ld= (empty: mold or lld when found)")
+include(CheckLinkerFlag)
+if(WMS_LINKER)
+  set(wmsLinkers ${WMS_LINKER})
+else()
+  set(wmsLinkers mold lld)
+endif()
+foreach(linker IN LISTS wmsLinkers)
+  check_linker_flag(CXX -fuse-ld=${linker} WMS_HAVE_LINKER_${linker})
+  if(WMS_HAVE_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    message(STATUS "Linking with ${linker}")
+    break()
+  elseif(WMS_LINKER)
+    message(FATAL_ERROR "WMS_LINKER=${WMS_LINKER}: the compiler cannot link with -fuse-ld=${WMS_LINKER}")
+  endif()
+endforeach()
+
 function(wms_target_defaults target)
   target_compile_options(${target} PRIVATE ${WMS_WARNINGS})
   if(WMS_ASAN)
@@ -52,6 +75,15 @@ function(wms_library)
   wms_target_defaults(${A_NAME})
 endfunction()
 
+# The compile flags of a test program's own sources.
+function(wms_test_defaults target)
+  wms_target_defaults(${target})
+  # A test program's own sources are tables of cases and the macros
+  # around them, whose optimisation took two thirds of the whole build and
+  # gains the run nothing: the code under test keeps its optimisation.
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # wms_test(NAME <name> SOURCES ... LIBS ... LABELS unit|db|pg|gui|net ...
 #          [NO_LEAK_CHECK])
 # Each GoogleTest case becomes its own CTest test, discovered when the tests
@@ -62,12 +94,9 @@ function(wms_test)
   cmake_parse_arguments(A "NO_LEAK_CHECK" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
-  wms_target_defaults(${A_NAME})
-  # A test program's own sources are tables of cases and the macros
-  # around them, whose optimisation took two thirds of the whole build and
-  # gains the run nothing: the code under test keeps its optimisation.
-  target_compile_options(${A_NAME} PRIVATE -O0)
+  wms_test_defaults(${A_NAME})
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_property(GLOBAL APPEND PROPERTY WMS_TEST_TARGETS ${A_NAME})
   if(NOT A_LABELS)
     set(A_LABELS unit)
   endif()
@@ -154,4 +183,67 @@ function(wms_write_fuzz_list)
   get_property(lines GLOBAL PROPERTY WMS_FUZZ_TARGETS)
   list(JOIN lines "\n" text)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz/targets "${text}\n")
+endfunction()
+
+include(WmsLinkCheck)
+
+# Precompiled headers for the test programs. Most test sources include
+# GoogleTest and the standard library, and those that open windows the Qt
+# widgets, and parsing them again for every source was much of the tests'
+# compile time. Each header is compiled once per build, and every test
+# program uses the one that matches what it links: the holder's flags are
+# the tests' own (wms_test_defaults), so GCC takes the header as it is
+# (-Winvalid-pch is an error here: a test whose flags stop agreeing fails
+# to build rather than parse it all again).
+# A compiler cache cannot store compiles that use a precompiled header, so
+# a build through one (CMAKE_CXX_COMPILER_LAUNCHER) leaves them out unless
+# WMS_PCH says otherwise; a build with WMS_PCH=OFF also shows a test source
+# that leans on a header it does not include itself.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(wmsPchDefault OFF)
+else()
+  set(wmsPchDefault ON)
+endif()
+option(WMS_PCH "Compile the test programs' common headers once (precompiled headers)" ${wmsPchDefault})
+set(WMS_TEST_HEADERS
+  <algorithm> <array> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream> <functional> <map>
+  <memory> <optional> <set> <span> <sstream> <string> <string_view> <thread> <vector> <gtest/gtest.h>)
+set(WMS_TEST_WIDGET_HEADERS
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QTimer> <QWidget>)
+
+# The program that holds one precompiled header: an empty main built with
+# the tests' flags and links, never run.
+function(wms_test_header_holder name headers)
+  set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+  add_executable(${name} EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  wms_test_defaults(${name})
+  target_precompile_headers(${name} PRIVATE ${headers})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+endfunction()
+
+# Gives every test program its precompiled header. Called once, after every
+# module has joined.
+function(wms_share_test_headers)
+  if(NOT WMS_PCH)
+    return()
+  endif()
+  wms_test_header_holder(wms_test_headers "${WMS_TEST_HEADERS}" GTest::gtest)
+  wms_test_header_holder(wms_test_widget_headers "${WMS_TEST_HEADERS};${WMS_TEST_WIDGET_HEADERS}"
+                         GTest::gtest Qt6::Widgets)
+  # Qt compiles every program that uses it with -fPIC, which a header
+  # compiled without cannot serve.
+  wms_test_header_holder(wms_test_qt_headers "${WMS_TEST_HEADERS}" GTest::gtest Qt6::Core)
+  get_property(tests GLOBAL PROPERTY WMS_TEST_TARGETS)
+  foreach(test IN LISTS tests)
+    wms_link_closure(${test} closure USAGE)
+    if("Qt6::Widgets" IN_LIST closure)
+      target_precompile_headers(${test} REUSE_FROM wms_test_widget_headers)
+    elseif("Qt6::Core" IN_LIST closure)
+      target_precompile_headers(${test} REUSE_FROM wms_test_qt_headers)
+    else()
+      target_precompile_headers(${test} REUSE_FROM wms_test_headers)
+    endif()
+  endforeach()
 endfunction()
