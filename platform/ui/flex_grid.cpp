@@ -319,6 +319,11 @@ void FlexGrid::setTextMatrix(int row, int col, std::string_view text)
     model_->change(row, col, [&](FlexGridModel::Cell& c) { c.text = qs(text); });
 }
 
+void FlexGrid::setSharedText(int row, int col, const QString& text)
+{
+    model_->change(row, col, [&](FlexGridModel::Cell& c) { c.text = text; });
+}
+
 std::string FlexGrid::cellData(int row, int col) const
 {
     return model_->valid(row, col) ? utf8(model_->cell(row, col).data) : std::string();
@@ -602,11 +607,13 @@ void FlexGrid::widenColumnsToContents()
 {
     const QFontMetrics cellFont(font());
     const QFontMetrics headerFont(horizontalHeader()->font());
-    // A text is no wider than its characters side by side: a text whose
-    // characters cannot pass what the column or an earlier text already
-    // needs is not shaped, which spares long lists most of the measuring.
-    // Advances in fractions of a pixel, so that the sum is not inflated by
-    // rounding each character.
+    // A text is no wider than its characters side by side, and its width is
+    // the shaped one rounded to the pixel: a text whose characters, side by
+    // side and rounded likewise, cannot pass what the column or an earlier
+    // text already needs is not shaped, which spares long lists most of the
+    // measuring (numbers of as many digits round to one width). Advances in
+    // fractions of a pixel, so that the sum is not inflated by rounding each
+    // character.
     const QFontMetricsF cellFontF(font());
     std::vector<qreal> advances(0x10000, -1);
     const auto sideBySide = [&](const QString& text) {
@@ -633,9 +640,13 @@ void FlexGrid::widenColumnsToContents()
         if (column.hidden || column.widthTwips <= 0) continue;
         int needed = headerFont.horizontalAdvance(model_->cell(0, c).text);
         const int room = std::max(0, pixelsFromTwips(column.widthTwips) - kCellMarginPixels);
+        // A text shared with the row above is the same text, already seen.
+        const QChar* above = nullptr;
         for (int r = 1; r < rows(); ++r) {
             const QString& text = model_->cell(r, c).text;
-            if (sideBySide(text) <= std::max(needed, room)) continue;
+            if (text.constData() == above) continue;
+            above = text.constData();
+            if (qRound(sideBySide(text)) <= std::max(needed, room)) continue;
             needed = std::max(needed, shaped(text));
         }
         const int twips = twipsFromPixels(needed + kCellMarginPixels);

@@ -29,10 +29,19 @@ constexpr AddedColumn kAddedColumns[] = {
     {.table = "t_semigoods", .column = "scale_mode", .serverType = "varchar(1)", .fileType = "varchar(1)"},
 };
 
+// Written by the build from the table definitions.
+constexpr SchemaIndex kSchemaIndexes[] = {
+#include "schema_indexes.inc"
+};
+
 // The table's columns, one row each; no row for a table that is missing.
 const DialectSql kTableColumns{
     "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = ?",
     "SELECT name FROM pragma_table_info(?)"};
+
+// A row when the index exists, in the current schema on the server.
+const DialectSql kIndexExists{"SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                              "SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"};
 
 bool isName(std::string_view name)
 {
@@ -60,6 +69,19 @@ bool tableColumns(std::int32_t connection, std::string_view table, std::string& 
         if (c != '\r' && c != ' ') names += c;
     if (names.back() != '\n') names += '\n';
     return true;
+}
+
+// The statement makes exactly the named index on the named table, over a
+// list of plain column names.
+bool isIndexStatement(const SchemaIndex& index, std::string_view statement)
+{
+    const std::string head =
+        "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON " + std::string(index.table) + " (";
+    if (!statement.starts_with(head) || !statement.ends_with(")")) return false;
+    const std::string_view columns = statement.substr(head.size(), statement.size() - head.size() - 1);
+    for (const char c : columns)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ',' || c == ' ')) return false;
+    return !columns.empty();
 }
 
 }  // namespace
@@ -93,6 +115,40 @@ std::int32_t AddMissingColumns(std::int32_t connection, std::span<const AddedCol
         ++added;
     }
     return added;
+}
+
+std::span<const SchemaIndex> SchemaIndexes()
+{
+    return kSchemaIndexes;
+}
+
+std::int32_t AddMissingIndexes(std::int32_t connection, std::span<const SchemaIndex> indexes)
+{
+    const bool server = forms().server();
+    std::int32_t made = 0;
+    bool failed = false;
+    for (const SchemaIndex& index : indexes) {
+        const std::string_view statement = server ? index.serverStatement : index.fileStatement;
+        if (statement.empty()) continue;  // not an index of this database
+        // The statements are the program's own, never outside input;
+        // checked all the same before they run.
+        if (!isName(index.name) || !isName(index.table) || !isIndexStatement(index, statement)) return -1;
+        std::string rows, columns;
+        const std::int32_t found =
+            RunSql(connection, sqlText(kIndexExists), {std::string(index.name)}, rows, kPlainBuffer);
+        if (found > 0) continue;
+        if (found < 0 || !tableColumns(connection, index.table, columns)) {
+            failed = true;
+            continue;
+        }
+        if (columns == "\n") continue;  // no such table
+        if (RunSql(connection, statement, {}, kExecuteOnly, kFixedResult) < 0) {
+            failed = true;
+            continue;
+        }
+        ++made;
+    }
+    return failed ? -1 : made;
 }
 
 }  // namespace frame

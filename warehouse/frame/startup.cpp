@@ -306,6 +306,8 @@ void RunStartHousekeeping()
     if (!std::exchange(g_housekeepingWaits, false) || program().DbConnection < 0) return;
     // First, so that every later step and screen finds the columns it uses.
     step("AddMissingColumns", [] { AddMissingColumns(program().DbConnection, AddedColumns()); });
+    // After the columns, which an index may cover.
+    step("AddMissingIndexes", [] { AddMissingIndexes(program().DbConnection, SchemaIndexes()); });
     step("ResetMonthlyCounters", [] { ResetMonthlyCounters(); });
     step("RepairRecipeOrders", [] { RepairRecipeOrders(); });
     step("StripLineBreaks", [] { StripLineBreaks("t_relation", "memo1"); });

@@ -17,8 +17,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
 
 namespace shipping {
 namespace {
@@ -71,12 +74,31 @@ std::string share(std::int64_t part, std::int64_t all)
     return text;
 }
 
-std::int64_t count(const std::string& field)
+// The count a result field begins with; 0 for an empty field or one that
+// is no number.
+std::int64_t count(std::string_view field)
 {
-    try {
-        return field.empty() ? 0 : std::stoll(field);
-    } catch (const std::exception&) {
-        return 0;
+    std::int64_t n = 0;
+    return std::from_chars(field.data(), field.data() + field.size(), n).ec == std::errc() ? n : 0;
+}
+
+// The tab-separated fields of a result line from the second column on,
+// each without the blanks around it; a field the line lacks is empty.
+void splitLine(std::string_view line, std::array<std::string_view, kMonCols>& fields)
+{
+    const auto trimmed = [](std::string_view f) {
+        const std::size_t b = f.find_first_not_of(' ');
+        return b == std::string_view::npos ? std::string_view() : f.substr(b, f.find_last_not_of(' ') - b + 1);
+    };
+    std::size_t start = 0;
+    for (int c = kMonOrder; c < kMonCols; ++c) {
+        if (start > line.size()) {
+            fields[c] = {};
+            continue;
+        }
+        const std::size_t tab = std::min(line.find('\t', start), line.size());
+        fields[c] = trimmed(line.substr(start, tab - start));
+        start = tab + 1;
     }
 }
 
@@ -159,6 +181,8 @@ void Frm_OMoniter::RefreshMonitor()
     if (refreshing_) return;
     refreshing_ = true;
     ui::FlexGrid& g = *grid();
+    // The views hear of the refresh once, when the grid is filled.
+    g.setRedraw(false);
     g.setRows(1);
     const std::int32_t found = output_->GetODayNumRepo(false, true, stockMode());
     // The whole result is read before the grid is filled.
@@ -166,16 +190,22 @@ void Frm_OMoniter::RefreshMonitor()
         found > 0 ? frame::QueryResultLines(frame::program().paths.queryResultFile) : std::vector<std::string>{};
     if (!lines.empty()) {
         std::array<std::int64_t, kMonCols> sums{};
-        g.setRedraw(false);
         g.setRows(static_cast<int>(lines.size()) + 2);
+        // Orders, names, counts and shares repeat down the list: each text
+        // is made once and shared by its cells.
+        std::unordered_map<std::string_view, QString> texts;
+        const auto shared = [&texts](std::string_view field) -> const QString& {
+            auto [at, added] = texts.try_emplace(field);
+            if (added) at->second = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+            return at->second;
+        };
+        std::array<std::string_view, kMonCols> fields;
         int r = 1;
         for (const std::string& line : lines) {
+            splitLine(line, fields);
             g.setTextMatrix(r, kMonNo, std::to_string(r));
-            for (int c = kMonOrder; c < kMonCols; ++c) {
-                const std::string field = frame::NthField(line, c, "\t");
-                if (std::find(kSummed.begin(), kSummed.end(), c) != kSummed.end()) sums[c] += count(field);
-                g.setTextMatrix(r, c, field);
-            }
+            for (int c = kMonOrder; c < kMonCols; ++c) g.setSharedText(r, c, shared(fields[c]));
+            for (const int c : kSummed) sums[c] += count(fields[c]);
             ++r;
         }
         g.setTextMatrix(r, kMonNo, std::to_string(r));
@@ -183,9 +213,9 @@ void Frm_OMoniter::RefreshMonitor()
         for (const int c : kSummed) g.setTextMatrix(r, c, std::to_string(sums[c]));
         g.setTextMatrix(r, kMonFinishedShare, share(sums[kMonFinished], sums[kMonLines]));
         g.setTextMatrix(r, kMonInspectedShare, share(sums[kMonInspected], sums[kMonLines]));
-        g.setRedraw(true);
-        g.setRow(1);
     }
+    g.setRedraw(true);
+    if (!lines.empty()) g.setRow(1);
     refreshing_ = false;
     timer_->start();
 }
@@ -225,12 +255,11 @@ void Frm_OMoniter::followChildWindow()
     auto* child = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!child || child == child_) return;
     child_ = child;
-    connect(child, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                const bool was = before.testFlag(Qt::WindowActive), is = now.testFlag(Qt::WindowActive);
-                if (is && !was) Form_Activate();
-                if (was && !is) Form_Deactivate();
-            });
+    connect(child, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        const bool was = before.testFlag(Qt::WindowActive), is = now.testFlag(Qt::WindowActive);
+        if (is && !was) Form_Activate();
+        if (was && !is) Form_Deactivate();
+    });
     if (child->windowState().testFlag(Qt::WindowActive))
         Form_Activate();
     else

@@ -97,6 +97,52 @@ TEST_F(Grid, ColumnsWidenToTheWidestOfManyRepeatedTexts)
         EXPECT_GT(grid.columnWidth(1), metrics.horizontalAdvance(QString::fromStdString(t)));
 }
 
+// Many texts of one width measured alike, shared ones among them: a column
+// of every number up to 20 000 and of texts the cells share is as wide as
+// a column holding only its widest text, however the list repeats them.
+TEST_F(Grid, ColumnOfManyNumbersIsAsWideAsItsWidestAlone)
+{
+    const auto widthFor = [](const std::vector<std::string>& texts, bool shared) {
+        FlexGrid g;
+        g.setFormatString("^No.|>数|<名称");
+        g.setColWidth(1, 60);
+        g.setColWidth(2, 60);
+        g.setRedraw(false);
+        g.setRows(static_cast<int>(texts.size()) + 1);
+        QString last;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            g.setTextMatrix(r, 1, texts[i]);
+            if (last != QString::fromStdString(texts[i])) last = QString::fromStdString(texts[i]);
+            if (shared)
+                g.setSharedText(r, 2, last);
+            else
+                g.setTextMatrix(r, 2, texts[i]);
+        }
+        g.setRedraw(true);
+        return std::pair{g.colWidth(1), g.colWidth(2)};
+    };
+    std::vector<std::string> numbers;
+    for (int n = 1; n <= 20000; ++n) numbers.push_back(std::to_string(n));
+    // The widest text in the middle of runs of equal texts.
+    std::vector<std::string> runs;
+    for (int n = 0; n < 6000; ++n) runs.push_back(n / 3 == 1000 ? "1,234,567.891%" : std::to_string(n / 3 % 50));
+    // The widest by each text's own measure.
+    const QFontMetrics metrics(FlexGrid().font());
+    std::string widest;
+    for (const std::string& n : numbers)
+        if (metrics.horizontalAdvance(QString::fromStdString(n)) >
+            metrics.horizontalAdvance(QString::fromStdString(widest)))
+            widest = n;
+    const auto [numbersAlone, unused] = widthFor({widest}, false);
+    EXPECT_EQ(widthFor(numbers, false).first, numbersAlone);
+    EXPECT_EQ(widthFor(numbers, true).second, numbersAlone);
+    const auto [runsAlone, sameAlone] = widthFor({"1,234,567.891%"}, true);
+    EXPECT_EQ(runsAlone, sameAlone);
+    EXPECT_EQ(widthFor(runs, true).second, runsAlone);
+    EXPECT_EQ(widthFor(runs, false).second, runsAlone);
+}
+
 TEST_F(Grid, RowsGrowShrinkAndKeepTheirCells)
 {
     grid.setRows(4);

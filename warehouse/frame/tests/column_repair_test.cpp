@@ -1,11 +1,14 @@
-// Tables made before their newer columns: the start-up repair gives them
-// exactly the columns a fresh table has (names, order, declared kinds), on
-// both databases, and a repaired table takes the program's writes.
+// Tables made before their newer columns or indexes: the start-up repair
+// gives them exactly the columns a fresh table has (names, order, declared
+// kinds) and the indexes it has, on both databases, and a repaired table
+// takes the program's writes.
 #include "frame_fixture.h"
 
 #include "warehouse/frame/column_repair.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace frame {
 namespace {
@@ -86,6 +89,108 @@ TEST_P(ColumnRepair, MissingTableIsLeftAloneAndAnUnsafeNameIsRefused)
     EXPECT_EQ(AddMissingColumns(program().DbConnection, unsafe), -1);
     EXPECT_EQ(one("SELECT count(*) FROM t_goods"), "0");
 }
+
+class IndexRepair : public FrameDbTest<Dialect> {
+protected:
+    // Each index of the database (the server's keys among them) with its
+    // definition as the database states it, in name order.
+    std::vector<std::string> indexes() const
+    {
+        std::vector<std::string> out;
+        const char* sql = db_->dialect() == Dialect::PostgreSQL
+                              ? "SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+                                "ORDER BY indexname"
+                              : "SELECT name, coalesce(sql, '') FROM sqlite_master WHERE type = 'index' ORDER BY name";
+        for (const auto& r : db_->query(sql)) out.push_back(r[0] + ": " + r[1]);
+        return out;
+    }
+    // The names of the listed indexes that this database has.
+    std::vector<std::string> listed() const
+    {
+        std::vector<std::string> out;
+        for (const SchemaIndex& i : SchemaIndexes())
+            if (!(db_->dialect() == Dialect::PostgreSQL ? i.serverStatement : i.fileStatement).empty())
+                out.emplace_back(i.name);
+        return out;
+    }
+    void dropListed() const
+    {
+        for (const std::string& name : listed()) db_->exec("DROP INDEX " + name);
+    }
+};
+
+// The list holds every index the table definitions make, and only those:
+// a fresh database has each, and without them it has no index the
+// definitions name.
+TEST_P(IndexRepair, ListsEveryIndexOfTheTableDefinitions)
+{
+    ASSERT_FALSE(listed().empty());
+    std::vector<std::string> before = indexes(), after;
+    for (const std::string& name : listed())
+        EXPECT_NE(std::find_if(before.begin(), before.end(),
+                               [&](const std::string& i) { return i.starts_with(name + ": "); }),
+                  before.end())
+            << name;
+    dropListed();
+    after = indexes();
+    EXPECT_EQ(before.size() - after.size(), listed().size());
+    for (const std::string& i : after) EXPECT_TRUE(i.find("CREATE INDEX IF NOT EXISTS") == std::string::npos) << i;
+}
+
+TEST_P(IndexRepair, OldDatabaseGetsTheIndexesOfAFreshOneAndASecondRunMakesNothing)
+{
+    const std::vector<std::string> fresh = indexes();
+    connect();
+    EXPECT_EQ(AddMissingIndexes(program().DbConnection, SchemaIndexes()), 0);
+    dropListed();
+    ASSERT_NE(indexes(), fresh);
+    EXPECT_EQ(AddMissingIndexes(program().DbConnection, SchemaIndexes()), static_cast<std::int32_t>(listed().size()));
+    EXPECT_EQ(indexes(), fresh);
+    EXPECT_EQ(AddMissingIndexes(program().DbConnection, SchemaIndexes()), 0);
+    EXPECT_EQ(indexes(), fresh);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_P(IndexRepair, MissingTableIsLeftAloneAndAForeignStatementIsRefused)
+{
+    db_->exec("DROP TABLE t_output_tmp");
+    connect();
+    const std::string_view statement = "CREATE INDEX IF NOT EXISTS t_output_tmp_line ON t_output_tmp (orderno)";
+    const SchemaIndex absent[] = {{"t_output_tmp_line", "t_output_tmp", statement, statement}};
+    EXPECT_EQ(AddMissingIndexes(program().DbConnection, absent), 0);
+    EXPECT_EQ(one("SELECT count(*) FROM t_goods"), "0");
+    // Another index's statement, or more than one statement, under a name.
+    const std::string_view other = "CREATE INDEX IF NOT EXISTS t_goods_other ON t_goods (code)";
+    const std::string_view more = "CREATE INDEX IF NOT EXISTS t_goods_x ON t_goods (code); DROP TABLE t_goods";
+    const SchemaIndex foreign[] = {{"t_goods_x", "t_goods", other, other}};
+    const SchemaIndex unsafe[] = {{"t_goods_x", "t_goods", more, more}};
+    const std::vector<std::string> before = indexes();
+    EXPECT_EQ(AddMissingIndexes(program().DbConnection, foreign), -1);
+    EXPECT_EQ(AddMissingIndexes(program().DbConnection, unsafe), -1);
+    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(one("SELECT count(*) FROM t_goods"), "0");
+}
+
+// An index over a column the table lacks fails, is reported, and the
+// others are still made.
+TEST_P(IndexRepair, AFailedIndexLeavesTheOthersMade)
+{
+    db_->exec("DROP INDEX t_output_line");
+    connect();
+    const std::string_view broken = "CREATE INDEX IF NOT EXISTS t_goods_x ON t_goods (no_such_column)";
+    const SchemaIndex* line = nullptr;
+    for (const SchemaIndex& i : SchemaIndexes())
+        if (i.name == "t_output_line") line = &i;
+    ASSERT_NE(line, nullptr);
+    const SchemaIndex both[] = {{"t_goods_x", "t_goods", broken, broken}, *line};
+    EXPECT_EQ(AddMissingIndexes(program().DbConnection, both), -1);
+    EXPECT_EQ(
+        one(db_->dialect() == Dialect::PostgreSQL ? "SELECT count(*) FROM pg_indexes WHERE indexname = 't_output_line'"
+                                                  : "SELECT count(*) FROM sqlite_master WHERE name = 't_output_line'"),
+        "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IndexRepair, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ColumnRepair, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 

@@ -342,6 +342,31 @@ TEST_P(Startup, AddsTheColumnsAnOlderTableLacks)
     EXPECT_EQ(one("SELECT operateid FROM t_check"), "u1");
 }
 
+// A database made before an index was added gets it at start-up, as its
+// definition makes it; a second start changes nothing.
+TEST_P(Startup, MakesTheIndexesAnOlderDatabaseLacks)
+{
+    const bool server = db_->dialect() == Dialect::PostgreSQL;
+    const std::string definitions =
+        server ? "SELECT string_agg(indexname || ' ' || indexdef, '; ' ORDER BY indexname) FROM pg_indexes WHERE "
+                 "schemaname = current_schema()"
+               : "SELECT group_concat(name || ' ' || sql, '; ') FROM (SELECT name, sql FROM sqlite_master WHERE type "
+                 "= 'index' AND sql IS NOT NULL ORDER BY name)";
+    const std::string fresh = one(definitions);
+    // The monitors' indexes on the file database, a line index on both.
+    for (const char* index : {"t_output_progress", "t_output_progress_dest", "t_input_progress_supply"})
+        if (!server) db_->exec(std::string("DROP INDEX ") + index);
+    db_->exec("DROP INDEX t_output_line");
+    ASSERT_NE(one(definitions), fresh);
+    writeKsb("");
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(one(definitions), fresh);
+    ExitProgram();
+    ASSERT_EQ(start(), StartResult::Started);
+    EXPECT_EQ(one(definitions), fresh);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Startup, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // The ways start-up ends before the login: each with a message, a clean

@@ -144,6 +144,10 @@ public:
 
     std::string textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, std::string_view text);
+    // The same with a text the caller made, which cells of equal text may
+    // share: a long list of repeating counts holds each text once and is
+    // measured once when its columns widen.
+    void setSharedText(int row, int col, const QString& text);
     std::string cellData(int row, int col) const;
     void setCellData(int row, int col, std::string_view data);
     // Text and data value at once (the fill does this for every cell).

@@ -1,6 +1,7 @@
-// Columns that tables gained after installations were made. A database made
-// earlier gets the ones it lacks at start-up; the file database has no
-// ADD COLUMN IF NOT EXISTS, so the step asks the table what it has first.
+// Columns and indexes that tables gained after installations were made. A
+// database made earlier gets the ones it lacks at start-up; the file
+// database has no ADD COLUMN IF NOT EXISTS, so the step asks the table what
+// it has first.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +26,24 @@ std::span<const AddedColumn> AddedColumns();
 // left alone. The number of columns added, or -1 when a look-up or an
 // addition failed (logged by RunSql; the columns added before it stay).
 std::int32_t AddMissingColumns(std::int32_t connection, std::span<const AddedColumn> columns);
+
+struct SchemaIndex {
+    std::string_view name;
+    std::string_view table;
+    // Each database's CREATE INDEX IF NOT EXISTS statement; empty where that
+    // database has no such index.
+    std::string_view fileStatement;
+    std::string_view serverStatement;
+};
+
+// The indexes the program relies on, each read by the build from the table
+// definitions themselves (warehouse/schema), where it is defined once.
+std::span<const SchemaIndex> SchemaIndexes();
+
+// Makes each listed index of the database at hand that its table lacks; a
+// table that does not exist is left alone. The number of indexes made, or
+// -1 when a look-up or a statement failed (logged by RunSql; the others are
+// still made) or a statement is not the listed index's own.
+std::int32_t AddMissingIndexes(std::int32_t connection, std::span<const SchemaIndex> indexes);
 
 }  // namespace frame
