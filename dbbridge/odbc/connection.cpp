@@ -62,8 +62,7 @@ std::unique_ptr<Connection> Connection::open(const Login& login, std::string* er
         return fail(Step::ConnectionHandle, "no ODBC connection handle");
     }
     beforeConnect(c->dbc_, login.timeouts);
-    SQLRETURN rc = SQLConnect(c->dbc_, (SQLCHAR*)login.dsn.c_str(), SQL_NTS, (SQLCHAR*)login.uid.c_str(), SQL_NTS,
-                              (SQLCHAR*)login.pwd.c_str(), SQL_NTS);
+    SQLRETURN rc = connectToSource(c->dbc_, login.dsn, login.uid, login.pwd);
     if (!SQL_SUCCEEDED(rc)) {
         std::string text = diagnostic(c->env_, c->dbc_, SQL_NULL_HSTMT, "connect");
         SQLFreeHandle(SQL_HANDLE_DBC, c->dbc_);

@@ -54,6 +54,46 @@ void afterConnect(HDBC dbc, const Timeouts& timeouts)
     SQLSetConnectOption(dbc, SQL_QUERY_TIMEOUT, timeouts.querySeconds);
 }
 
+namespace {
+
+void appendAttribute(std::string& out, const char* key, const std::string& value)
+{
+    out += key;
+    out += '=';
+    if (value.find_first_of(";{}= ") == std::string::npos && !value.empty()) {
+        out += value;
+    } else {
+        out += '{';
+        for (char c : value) {
+            out += c;
+            if (c == '}') out += '}';
+        }
+        out += '}';
+    }
+    out += ';';
+}
+
+}  // namespace
+
+std::string sourceConnectionString(const std::string& dsn, const std::string& uid, const std::string& pwd)
+{
+    std::string text;
+    appendAttribute(text, "DSN", dsn);
+    if (!uid.empty()) appendAttribute(text, "UID", uid);
+    if (!pwd.empty()) appendAttribute(text, "PWD", pwd);
+    text += "Protocol=7.4-0";
+    return text;
+}
+
+SQLRETURN connectToSource(HDBC dbc, const std::string& dsn, const std::string& uid, const std::string& pwd)
+{
+    const std::string text = sourceConnectionString(dsn, uid, pwd);
+    SQLCHAR completed[1024];
+    SQLSMALLINT length = 0;
+    return SQLDriverConnect(dbc, nullptr, (SQLCHAR*)text.c_str(), SQL_NTS, completed, sizeof completed, &length,
+                            SQL_DRIVER_NOPROMPT);
+}
+
 std::string& LastError::text()
 {
     // Keyed by the bridge's object: each library keeps its own.
@@ -422,8 +462,16 @@ namespace {
 
 // PostgreSQL refuses to run a prepared statement whose result columns a
 // change of its tables altered ("cached plan must not change result
-// type"); the text runs again as a new statement.
+// type"). Outside a transaction the text runs again as a new statement;
+// inside one the refusal has ended the transaction, which fails as any
+// other (the next run prepares the text anew).
 constexpr const char* kPlanOutdated = "0A000";
+
+bool autocommitOn(HDBC dbc)
+{
+    SQLULEN mode = SQL_AUTOCOMMIT_ON;
+    return SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)) && mode == SQL_AUTOCOMMIT_ON;
+}
 
 }  // namespace
 
@@ -446,7 +494,7 @@ bool Statement::run(const std::string& utf8Statement, const Parameters& params)
             prepared::forget(dbc_, leaseKey_, stmt_);
             leased_ = false;
             refusedLease_ = stmt_;
-            if (sqlState(SQL_NULL_HENV, SQL_NULL_HDBC, stmt_) != kPlanOutdated) return false;
+            if (sqlState(SQL_NULL_HENV, SQL_NULL_HDBC, stmt_) != kPlanOutdated || !autocommitOn(dbc_)) return false;
             SQLFreeStmt(refusedLease_, SQL_DROP);
             refusedLease_ = SQL_NULL_HSTMT;
             stmt_ = own_;

@@ -110,8 +110,7 @@ HDBC logIn(const Login& login, const dbbridge::odbc::Timeouts& timeouts)
     HDBC dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocConnect(env(), &dbc))) throw BridgeError("ODBC接続を確保できません！");
     dbbridge::odbc::beforeConnect(dbc, timeouts);
-    SQLRETURN rc = SQLConnect(dbc, (SQLCHAR*)login.dataSource.c_str(), SQL_NTS, (SQLCHAR*)login.user.c_str(), SQL_NTS,
-                              (SQLCHAR*)login.password.c_str(), SQL_NTS);
+    SQLRETURN rc = dbbridge::odbc::connectToSource(dbc, login.dataSource, login.user, login.password);
     if (!SQL_SUCCEEDED(rc)) {
         std::string message = diagnostic(env(), dbc, SQL_NULL_HSTMT);
         SQLDisconnect(dbc);

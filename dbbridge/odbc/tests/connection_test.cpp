@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace dbbridge::odbc {
 namespace {
 
@@ -156,6 +158,32 @@ TEST_P(UnitsOfWork, TextThatIsNoDecimalIsRefusedBeforeTheServerSeesIt)
     EXPECT_NO_THROW(db->query("SELECT id FROM probe"));
 }
 
+// The driver leaves a failed statement's roll-back to the unit: the
+// statements after it in the same unit are refused too (PostgreSQL: the
+// transaction is aborted), instead of going on beside a statement the
+// driver quietly undid, and the unit leaves nothing.
+TEST_P(UnitsOfWork, StatementsAfterAFailedOneInTheUnitAreRefusedToo)
+{
+    bool afterwards = true;
+    std::string state;
+    TransactionReport r = connection->transaction([&](Connection& c) {
+        WorkOutcome o = insert(c, 1, "1");
+        if (!o.ok) return o;
+        WorkOutcome failed = insert(c, 1, "2");  // the same key again
+        EXPECT_FALSE(failed.ok);
+        WorkOutcome next = insert(c, 2, "3");
+        afterwards = next.ok;
+        state = next.sqlState;
+        return failed;
+    });
+    EXPECT_EQ(r.result, TransactionResult::RolledBack);
+    EXPECT_TRUE(rows().empty());
+    if (GetParam() == platform::testing::Dialect::PostgreSQL) {
+        EXPECT_FALSE(afterwards);
+        EXPECT_EQ(state, "25P02");  // in failed SQL transaction
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, UnitsOfWork,
                          testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
                          [](const auto& info) {
@@ -201,6 +229,45 @@ TEST(Connection, ADataSourceThatIsDownFailsWithTheDriversText)
     EXPECT_FALSE(Connection::open({"Down", "u", "p", quick}, &error, &step));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(step, Connection::Step::Connect);
+}
+
+// The login's values go into the connection string as they are, in braces
+// where a character would otherwise end or split them.
+TEST(SourceConnectionString, ValuesThatWouldSplitTheStringGoInBraces)
+{
+    struct Case {
+        const char *dsn, *uid, *pwd, *text;
+    };
+    const Case cases[] = {
+        {"wms", "", "", "DSN=wms;Protocol=7.4-0"},
+        {"wms", "floor", "secret", "DSN=wms;UID=floor;PWD=secret;Protocol=7.4-0"},
+        {"wms", "floor", "a;b}c", "DSN=wms;UID=floor;PWD={a;b}}c};Protocol=7.4-0"},
+        {"my source", "x=y", "{p}", "DSN={my source};UID={x=y};PWD={{p}}};Protocol=7.4-0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sourceConnectionString(c.dsn, c.uid, c.pwd), c.text) << c.text;
+}
+
+// A login whose password holds the connection string's own characters
+// logs in as that user, and a wrong password is refused.
+TEST(Connection, APasswordWithSeparatorsLogsInAsItsUser)
+{
+    platform::testing::TempRoot root;
+    PG_TEST_OR_SKIP(db, root);
+    const std::string role = "wms_login_" + std::to_string(::getpid());
+    const std::string password = "a;b}c={d} e";
+    db->exec("DROP ROLE IF EXISTS " + role);
+    db->exec("CREATE ROLE " + role + " LOGIN PASSWORD 'a;b}c={d} e'");
+    std::string error;
+    {
+        auto c = Connection::open({db->dsn(), role, password, {}}, &error);
+        ASSERT_TRUE(c) << error;
+        Statement s(c->env(), c->dbc(), "user");
+        ASSERT_TRUE(s.run("SELECT current_user")) << s.error();
+        ASSERT_TRUE(s.fetch());
+        EXPECT_EQ(s.value(1, 64), role);
+    }
+    EXPECT_FALSE(Connection::open({db->dsn(), role, password + "x", {}}, &error));
+    db->exec("DROP ROLE " + role);
 }
 
 }  // namespace

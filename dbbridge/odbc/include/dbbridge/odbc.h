@@ -50,6 +50,18 @@ Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds);
 void beforeConnect(HDBC dbc, const Timeouts& timeouts);
 void afterConnect(HDBC dbc, const Timeouts& timeouts);
 
+// Logs in to a data source of odbc.ini as a user (an empty user or
+// password leaves the data source's own). Every caller ends a transaction
+// whose statement failed as a whole, so the PostgreSQL driver is told to
+// leave a failed statement's roll-back to the caller ("Protocol=7.4-0")
+// instead of wrapping every statement of a transaction in savepoints of
+// its own, which cost two more exchanges with the server per statement;
+// other drivers ignore the setting.
+SQLRETURN connectToSource(HDBC dbc, const std::string& dsn, const std::string& uid, const std::string& pwd);
+// The connection string that does it; a value with a character the string
+// gives meaning to goes in braces.
+std::string sourceConnectionString(const std::string& dsn, const std::string& uid, const std::string& pwd);
+
 // A value bound to a `?` marker, in UTF-8; nullopt binds NULL. Text goes
 // to the server as character data, whose type PostgreSQL takes from where
 // the marker stands: beside a numeric column that works, but where nothing
