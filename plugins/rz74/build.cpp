@@ -64,21 +64,6 @@ Build row(const HeadFacts& h, const Identity& id)
             .family = Family::Rz74};
 }
 
-const HeadFacts kTwelveDots = {.dpi = 300,
-                               .density = 120,
-                               .highestSpeed = 200,
-                               .largestWidth = 1280,
-                               .largestLength = 5000,
-                               .defaultSpeed = 150,
-                               .head = head12()};
-const HeadFacts kTwentyFourDots = {.dpi = 600,
-                                   .density = 240,
-                                   .highestSpeed = 100,
-                                   .largestWidth = 1120,
-                                   .largestLength = 2500,
-                                   .defaultSpeed = 100,
-                                   .head = head24()};
-
 // The RZ53RSE V2: 8 dots/mm, 80 mm wide, 70-150 mm/s, over TCP alone; one
 // 5000 ms connect, the command connection spaced 50 ms after its close, its
 // own code numbers for the replies.
@@ -108,48 +93,68 @@ Build rz53Row()
     return b;
 }
 
-const Build kBuilds[] = {
-    row(kTwelveDots, {.library = "YVPRRZ74S",
-                      .typeId = 259,
-                      .displayName = "RZ-74S (12dot, LAN Type)",
-                      .registrationName = "RZ74S",
-                      .section = "RZ74SE Info",
-                      .carrier = Carrier::Lan,
-                      .lan = kPatientLan}),
-    row(kTwentyFourDots, {.library = "YVPRRZ74S24",
-                          .typeId = 268,
-                          .displayName = "RZ-74S (24dot, LAN Type)",
-                          .registrationName = "RZ74S24",
-                          .section = "RZ74S24 Info",
-                          .carrier = Carrier::LanSimple}),
-    row(kTwelveDots, {.library = "YVPRRZ74SUSB",
-                      .typeId = 265,
-                      .displayName = "RZ-74S (12dot, USB Type)",
-                      .registrationName = "RZ74SUSB",
-                      .section = "RZ74SUSB Info",
-                      .carrier = Carrier::Usb}),
-    row(kTwentyFourDots, {.library = "YVPRRZ74SUSB24",
-                          .typeId = 269,
-                          .displayName = "RZ-74S (24dot, USB Type)",
-                          .registrationName = "RZ74SUSB24",
-                          .section = "RZ74SUSB24 Info",
+// Made on first use: the printer registers itself from a load-time
+// constructor, which may run before this file's own initialisers.
+std::span<const Build> builds()
+{
+    const HeadFacts kTwelveDots = {.dpi = 300,
+                                   .density = 120,
+                                   .highestSpeed = 200,
+                                   .largestWidth = 1280,
+                                   .largestLength = 5000,
+                                   .defaultSpeed = 150,
+                                   .head = head12()};
+    const HeadFacts kTwentyFourDots = {.dpi = 600,
+                                       .density = 240,
+                                       .highestSpeed = 100,
+                                       .largestWidth = 1120,
+                                       .largestLength = 2500,
+                                       .defaultSpeed = 100,
+                                       .head = head24()};
+    static const Build table[] = {
+        row(kTwelveDots, {.library = "YVPRRZ74S",
+                          .typeId = 259,
+                          .displayName = "RZ-74S (12dot, LAN Type)",
+                          .registrationName = "RZ74S",
+                          .section = "RZ74SE Info",
+                          .carrier = Carrier::Lan,
+                          .lan = kPatientLan}),
+        row(kTwentyFourDots, {.library = "YVPRRZ74S24",
+                              .typeId = 268,
+                              .displayName = "RZ-74S (24dot, LAN Type)",
+                              .registrationName = "RZ74S24",
+                              .section = "RZ74S24 Info",
+                              .carrier = Carrier::LanSimple}),
+        row(kTwelveDots, {.library = "YVPRRZ74SUSB",
+                          .typeId = 265,
+                          .displayName = "RZ-74S (12dot, USB Type)",
+                          .registrationName = "RZ74SUSB",
+                          .section = "RZ74SUSB Info",
                           .carrier = Carrier::Usb}),
-    rz53Row(),
-};
+        row(kTwentyFourDots, {.library = "YVPRRZ74SUSB24",
+                              .typeId = 269,
+                              .displayName = "RZ-74S (24dot, USB Type)",
+                              .registrationName = "RZ74SUSB24",
+                              .section = "RZ74SUSB24 Info",
+                              .carrier = Carrier::Usb}),
+        rz53Row(),
+    };
+    return table;
+}
 
 }  // namespace
 
 std::span<const Build> buildTable()
 {
-    return kBuilds;
+    return builds();
 }
 
 const Build& thisBuild()
 {
     static const Build& row = []() -> const Build& {
-        for (const Build& b : kBuilds)
+        for (const Build& b : builds())
             if (std::strcmp(b.library, RZ74_BUILD) == 0) return b;
-        return kBuilds[0];
+        return builds()[0];
     }();
     return row;
 }
