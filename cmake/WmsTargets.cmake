@@ -188,9 +188,10 @@ endfunction()
 include(WmsLinkCheck)
 
 # Precompiled headers for the test programs. Most test sources include
-# GoogleTest and the standard library, and those that open windows the Qt
-# widgets, and parsing them again for every source was much of the tests'
-# compile time. Each header is compiled once per build, and every test
+# GoogleTest and the standard library, and parsing them again for every
+# source was much of the tests' compile time. Qt's headers stay out: they
+# define words such as `slots` and `signals` as macros, which would change
+# what a test source that never includes them means. Each header is compiled once per build, and every test
 # program uses the one that matches what it links: the holder's flags are
 # the tests' own (wms_test_defaults), so GCC takes the header as it is
 # (-Winvalid-pch is an error here: a test whose flags stop agreeing fails
@@ -208,8 +209,6 @@ option(WMS_PCH "Compile the test programs' common headers once (precompiled head
 set(WMS_TEST_HEADERS
   <algorithm> <array> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream> <functional> <map>
   <memory> <optional> <set> <span> <sstream> <string> <string_view> <thread> <vector> <gtest/gtest.h>)
-set(WMS_TEST_WIDGET_HEADERS
-  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QTimer> <QWidget>)
 
 # The program that holds one precompiled header: an empty main built with
 # the tests' flags and links, never run.
@@ -230,10 +229,9 @@ function(wms_share_test_headers)
     return()
   endif()
   wms_test_header_holder(wms_test_headers "${WMS_TEST_HEADERS}" GTest::gtest)
-  wms_test_header_holder(wms_test_widget_headers "${WMS_TEST_HEADERS};${WMS_TEST_WIDGET_HEADERS}"
-                         GTest::gtest Qt6::Widgets)
-  # Qt compiles every program that uses it with -fPIC, which a header
-  # compiled without cannot serve.
+  # Qt compiles every program that uses it with -fPIC and its own
+  # definitions, which a header compiled without cannot serve.
+  wms_test_header_holder(wms_test_widget_headers "${WMS_TEST_HEADERS}" GTest::gtest Qt6::Widgets)
   wms_test_header_holder(wms_test_qt_headers "${WMS_TEST_HEADERS}" GTest::gtest Qt6::Core)
   get_property(tests GLOBAL PROPERTY WMS_TEST_TARGETS)
   foreach(test IN LISTS tests)
