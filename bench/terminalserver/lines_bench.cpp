@@ -1,7 +1,8 @@
 // Terminals working lines under load: 100 connections, ten for each
 // terminal number, each from its own loopback address and on orders of its
-// own. Paced at 20 requests/s per terminal and once unpaced; on PostgreSQL
-// (inside scripts/test's environment) and SQLite. Goal: 2 000 requests/s
+// own. Paced at 20 requests/s per terminal, their requests spread evenly
+// over the period, and once unpaced; on PostgreSQL (inside scripts/test's
+// environment) and SQLite. Goal: 2 000 requests/s
 // or more with p99 under 20 ms. Reports requests/s and the 50th and 99th
 // percentile of the round trip.
 //
@@ -97,6 +98,17 @@ const TestDatabase* databaseOrSkip(benchmark::State& state)
     return db;
 }
 
+// Terminals are worked by people, each at their own moment: a paced
+// terminal's first request comes its share of the period after the one
+// before it, so that the server sees requests at an even rate and not the
+// whole floor in the same instant every period.
+constexpr std::chrono::milliseconds kPacedPeriod{50};
+
+Clock::time_point firstRequestAt(Clock::time_point begin, int terminal, int terminals)
+{
+    return begin + std::chrono::duration_cast<Clock::duration>(kPacedPeriod) * terminal / terminals;
+}
+
 void BM_GoodsOutLines(benchmark::State& state)
 {
     const TestDatabase* db = databaseOrSkip(state);
@@ -118,17 +130,18 @@ void BM_GoodsOutLines(benchmark::State& state)
         std::vector<std::vector<long>> handed(kConnections);
         std::atomic<std::int64_t> failed{0};
         state.ResumeTiming();
+        const Clock::time_point begin = Clock::now();
         std::vector<std::thread> threads;
         for (int i = 0; i < kConnections; ++i) {
             threads.emplace_back([&, i] {
                 sim::Terminal& t = *terminals[std::size_t(i)];
                 char slip[8];
                 std::snprintf(slip, sizeof slip, "B%03d", i);
-                auto next = Clock::now();
+                auto next = firstRequestAt(begin, i, kConnections);
                 for (int k = 0; k < requestsEach; ++k) {
                     if (paced) {
                         std::this_thread::sleep_until(next);
-                        next += std::chrono::milliseconds(50);
+                        next += kPacedPeriod;
                     }
                     auto start = Clock::now();
                     // The own byte changes, so no request is taken for a repeat.
@@ -267,11 +280,12 @@ void BM_ResultsAndLots(benchmark::State& state)
         std::vector<std::vector<double>> perThread(kConnections);
         std::atomic<std::int64_t> failed{0}, movedIn{0}, movedOut{0};
         state.ResumeTiming();
+        const Clock::time_point begin = Clock::now();
         std::vector<std::thread> threads;
         for (int i = 0; i < kConnections; ++i) {
             threads.emplace_back([&, i] {
                 sim::Terminal& t = *terminals[std::size_t(i)];
-                auto next = Clock::now();
+                auto next = firstRequestAt(begin, i, kConnections);
                 for (int k = 1; k <= cycles; ++k) {
                     const std::vector<std::string> frames = cycleRequests(i, k);
                     // A result books the lot its line holds: none when the
@@ -280,7 +294,7 @@ void BM_ResultsAndLots(benchmark::State& state)
                     for (std::size_t f = 0; f < frames.size(); ++f) {
                         if (paced) {
                             std::this_thread::sleep_until(next);
-                            next += std::chrono::milliseconds(50);
+                            next += kPacedPeriod;
                         }
                         auto start = Clock::now();
                         std::optional<sim::Reply> r;
