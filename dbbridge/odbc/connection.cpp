@@ -85,6 +85,7 @@ std::unique_ptr<Connection> Connection::open(const Login& login, std::string* er
         !SQL_SUCCEEDED(
             SQLSetConnectAttr(c->dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQL_TXN_SERIALIZABLE), 0)))
         return fail(Step::Transactions, "the driver refused SERIALIZABLE transactions");
+    keepPreparedStatements(c->dbc_);
     return c;
 }
 
@@ -92,6 +93,7 @@ Connection::~Connection()
 {
     if (dbc_ != SQL_NULL_HDBC) {
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        dropPreparedStatements(dbc_);
         SQLDisconnect(dbc_);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     }

@@ -2,6 +2,8 @@
 #include "dbbridge/odbc_slots.h"
 
 #include "dbbridge/dbs.h"
+#include "dbbridge/odbc_connection.h"
+#include "prepared.h"
 #include "platform/text.h"
 
 #include <sqlext.h>
@@ -274,16 +276,27 @@ FetchOutcome fetchOutcome(SQLRETURN rc)
 
 Statement::Statement(HENV env, HDBC dbc, const char* fallback) : env_(env), dbc_(dbc), fallback_(fallback)
 {
-    if (!SQL_SUCCEEDED(SQLAllocStmt(dbc_, &stmt_))) {
+    if (!SQL_SUCCEEDED(SQLAllocStmt(dbc_, &own_))) {
         std::string message = diagnostic(env_, dbc_, SQL_NULL_HSTMT, fallback_);
-        stmt_ = SQL_NULL_HSTMT;
+        own_ = SQL_NULL_HSTMT;
         throw BridgeError(message);
     }
+    stmt_ = own_;
 }
 
 Statement::~Statement()
 {
-    if (stmt_ != SQL_NULL_HSTMT) SQLFreeStmt(stmt_, SQL_DROP);
+    endLease();
+    if (own_ != SQL_NULL_HSTMT) SQLFreeStmt(own_, SQL_DROP);
+}
+
+void Statement::endLease()
+{
+    if (leased_) prepared::giveBack(dbc_, leaseKey_, stmt_, leasePrepared_);
+    if (refusedLease_ != SQL_NULL_HSTMT) SQLFreeStmt(refusedLease_, SQL_DROP);
+    leased_ = false;
+    refusedLease_ = SQL_NULL_HSTMT;
+    stmt_ = own_;
 }
 
 Parameter Parameter::decimal(std::string text)
@@ -356,9 +369,8 @@ bool isInteger(std::string_view text)
 
 }  // namespace
 
-bool Statement::run(const std::string& utf8Statement, const Parameters& params)
+bool Statement::bindParameters(HSTMT h)
 {
-    bound_ = params;
     lengths_.assign(bound_.size(), 0);
     for (std::size_t i = 0; i < bound_.size(); ++i) {
         const Parameter& p = bound_[i];
@@ -399,12 +411,65 @@ bool Statement::run(const std::string& utf8Statement, const Parameters& params)
         // marker stands (a number column, a date), as the tests show on
         // both databases.
         const SQLSMALLINT cType = p.kind == Parameter::Kind::Bytes ? SQL_C_BINARY : SQL_C_CHAR;
-        SQLRETURN rc = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size,
+        SQLRETURN rc = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size,
                                         scale, data, 0, &lengths_[i]);
         if (!SQL_SUCCEEDED(rc)) return false;
     }
+    return true;
+}
+
+namespace {
+
+// PostgreSQL refuses to run a prepared statement whose result columns a
+// change of its tables altered ("cached plan must not change result
+// type"); the text runs again as a new statement.
+constexpr const char* kPlanOutdated = "0A000";
+
+}  // namespace
+
+bool Statement::run(const std::string& utf8Statement, const Parameters& params)
+{
+    endLease();
+    bound_ = params;
+    std::optional<std::string> typed;
+    if (!bound_.empty() && prepared::keeps(dbc_)) typed = prepared::typedText(utf8Statement, bound_);
+    if (typed) {
+        const prepared::Lease lease = prepared::lease(dbc_, *typed);
+        if (lease.handle != SQL_NULL_HSTMT) {
+            stmt_ = lease.handle;
+            leased_ = true;
+            leasePrepared_ = lease.prepared;
+            leaseKey_ = *typed;
+            if (runKept(leaseKey_)) return true;
+            // Refused: the handle leaves the set, keeping the driver's
+            // message for error().
+            prepared::forget(dbc_, leaseKey_, stmt_);
+            leased_ = false;
+            refusedLease_ = stmt_;
+            if (sqlState(SQL_NULL_HENV, SQL_NULL_HDBC, stmt_) != kPlanOutdated) return false;
+            SQLFreeStmt(refusedLease_, SQL_DROP);
+            refusedLease_ = SQL_NULL_HSTMT;
+            stmt_ = own_;
+        }
+    }
+    if (!bindParameters(stmt_)) return false;
     SQLRETURN rc = SQLExecDirect(stmt_, (SQLCHAR*)utf8Statement.c_str(), static_cast<SQLINTEGER>(utf8Statement.size()));
     // A change that meets no row is no failure.
+    return SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+}
+
+bool Statement::runKept(const std::string& utf8Statement)
+{
+    // Bound before the text is prepared: the driver declares the values'
+    // types to the server when it parses the text, and a marker whose type
+    // is left to the server (COALESCE(?, 0)) would become an integer.
+    if (!bindParameters(stmt_)) return false;
+    if (!leasePrepared_) {
+        SQLRETURN rc = SQLPrepare(stmt_, (SQLCHAR*)utf8Statement.c_str(), static_cast<SQLINTEGER>(utf8Statement.size()));
+        if (!SQL_SUCCEEDED(rc)) return false;
+        leasePrepared_ = true;
+    }
+    SQLRETURN rc = SQLExecute(stmt_);
     return SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
 }
 

@@ -119,6 +119,7 @@ HDBC logIn(const Login& login, const dbbridge::odbc::Timeouts& timeouts)
         throw BridgeError(message);
     }
     dbbridge::odbc::afterConnect(dbc, timeouts);
+    dbbridge::odbc::keepPreparedStatements(dbc);
     return dbc;
 }
 
@@ -155,6 +156,7 @@ void logInAgainIfLost(Slot& slot)
     } catch (const BridgeError& e) {
         throw BridgeError(std::string("データベースとの接続が切れています。接続し直せませんでした。") + e.what());
     }
+    dbbridge::odbc::dropPreparedStatements(slot.dbc);
     SQLDisconnect(slot.dbc);
     SQLFreeConnect(slot.dbc);
     slot.dbc = fresh;
@@ -416,6 +418,7 @@ std::int32_t disconnect(std::int32_t connection)
     // the slot free.
     const SlotTable::Held slot = holdSlot(connection);
     if (slot->transaction.open) endOpenTransaction(*slot.get(), false);
+    dbbridge::odbc::dropPreparedStatements(slot->dbc);
     SQLDisconnect(slot->dbc);
     SQLFreeConnect(slot->dbc);
     state().table.release(std::size_t(connection));

@@ -131,6 +131,16 @@ struct ColumnInfo {
 enum class FetchOutcome { Row, End, Error };
 FetchOutcome fetchOutcome(SQLRETURN rc);
 
+// Statements that a connection runs again and again with new values are
+// parsed and planned once: on PostgreSQL each text with values to bind
+// keeps its prepared handle for the connection's next call (up to a few
+// hundred texts), which saves the server's parse and plan and the driver's
+// own reading of the text on every call. A file database gains nothing
+// from it, and the call changes nothing there (false). A connection that
+// keeps them drops them before it disconnects.
+bool keepPreparedStatements(HDBC dbc);
+void dropPreparedStatements(HDBC dbc);
+
 class Statement {
 public:
     // fallback: the bridge's text for a refusal the driver does not explain.
@@ -140,7 +150,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Binds the values (text as character data, decimals as numbers) and
-    // executes the text; throws BridgeError for a decimal that is none.
+    // executes the text; throws BridgeError for a decimal that is none. On a
+    // connection that keeps prepared statements, a text with values runs on
+    // its kept handle.
     bool run(const std::string& utf8Statement, const Parameters& params = {});
     // All tables of the given catalog types, e.g. "'TABLE','VIEW'".
     bool tables(const char* types);
@@ -170,10 +182,21 @@ public:
     std::optional<std::string> bytesValue(int column, std::size_t maxBytes) const;
 
 private:
+    bool bindParameters(HSTMT h);
+    bool runKept(const std::string& utf8Statement);
+    void endLease();
+
     HENV env_;
     HDBC dbc_;
     const char* fallback_;
-    HSTMT stmt_ = SQL_NULL_HSTMT;
+    HSTMT stmt_ = SQL_NULL_HSTMT;  // the handle in use: own_ or a kept one
+    HSTMT own_ = SQL_NULL_HSTMT;
+    // A kept handle leased for this statement's text, and whether it holds
+    // the text prepared; refused, it leaves the connection's set and is
+    // dropped with the statement.
+    std::string leaseKey_;
+    bool leased_ = false, leasePrepared_ = false;
+    HSTMT refusedLease_ = SQL_NULL_HSTMT;
     Parameters bound_;  // kept alive until the statement has run
     std::vector<SQLLEN> lengths_;
 };
