@@ -3,6 +3,7 @@
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/values/text.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -42,6 +43,22 @@ void PageTotal::change(double before, double after)
 std::string PageTotal::text() const
 {
     return AmountText(static_cast<double>(sum_) / 10000.0);
+}
+
+void PageTotal::addRow(platform::ui::FlexGrid& grid, int row, int amountCol)
+{
+    const double amount = values::ToDoubleOrZero(grid.textMatrix(row, amountCol));
+    add(amount);
+    grid.setTextMatrix(row, amountCol, AmountText(amount));
+}
+
+void PageTotal::repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns cols)
+{
+    const double before = values::ToDoubleOrZero(grid.textMatrix(row, cols.amount));
+    const double amount = values::ToDoubleOrZero(grid.textMatrix(row, cols.qty)) *
+                          values::ToDoubleOrZero(grid.textMatrix(row, cols.price));
+    change(before, amount);
+    grid.setTextMatrix(row, cols.amount, AmountText(amount));
 }
 
 InquiryScreen::InquiryScreen(const char* formName, const char* caption, const ScreenContext& context,

@@ -104,7 +104,7 @@ bool Frm_InStock::Scmd_Save_Click()
     return message.empty();
 }
 
-bool Frm_InStock::saveStockGroup(int head, std::string& message)
+void Frm_InStock::saveStockGroup(int head, std::string& message)
 {
     const ui::FlexGrid& g = vsFG();
     Cls_Total& t = *total_;
@@ -129,7 +129,7 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
     t.MatCode = code;
     t.MatType = platform::vb::Trim(g.textMatrix(head, kType));
     const Cls_Total::LotsSaved saved = t.UpdItemLots(lots);
-    if (saved.result.empty()) return true;
+    if (saved.result.empty()) return;
     if (saved.stoppedAt >= records.size()) {
         message += "「" + code + "」の訂正を保存できませんでした。\n";
     } else if (saved.result == "-2") {
@@ -140,10 +140,9 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
         message +=
             lotName(code, *records[saved.stoppedAt]) + "を保存できなかったため、この品目の訂正を保存しませんでした。\n";
     }
-    return false;
 }
 
-bool Frm_InStock::saveZeroRow(int row, std::string& message)
+void Frm_InStock::saveZeroRow(int row, std::string& message)
 {
     ui::FlexGrid& g = vsFG();
     Cls_Total& t = *total_;
@@ -160,10 +159,10 @@ bool Frm_InStock::saveZeroRow(int row, std::string& message)
     t.FirstInDate = control<kit::DatePicker>("DTP_ZsDate").text();
     if (!g.textMatrix(row, kExpand).empty() && g.textMatrix(row, kDelFlag) == "1") {
         if (t.DeleteItem() != 0) message += "「" + t.MatCode + "」の在庫を削除できませんでした。\n";
-        return true;
+        return;
     }
     const std::int32_t result = t.InsertItem();
-    if (result == 1) return true;
+    if (result == 1) return;
     if (result == -1)
         message +=
             "倉庫(" + g.textMatrix(row, kStockNo) + "." + g.textMatrix(row, kStockName) + ")には棚番を追加できません！";
@@ -177,7 +176,6 @@ bool Frm_InStock::saveZeroRow(int row, std::string& message)
     g.setTextMatrix(row, kLot, "");
     g.setTextMatrix(row, kCell, "");
     kit::ColorGridRowByStatus(g, row, kBlackRow);
-    return false;
 }
 
 void Frm_InStock::SCmd_Del_Click()

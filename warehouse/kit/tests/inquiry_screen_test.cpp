@@ -161,5 +161,37 @@ TEST(PageTotalTest, AddsAndChangesAmountsExactly)
     EXPECT_EQ(AmountText(1234567.4), "1,234,567");
 }
 
+// A row's amount as filled is added and shown; worked out again from its
+// quantity and price, it moves the total by the difference.
+TEST(PageTotalTest, FollowsTheRowsAmounts)
+{
+    testing::KitEnv env;
+    platform::ui::FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(3);
+    constexpr PageTotal::AmountColumns cols{.qty = 0, .price = 1, .amount = 2};
+    grid.setTextMatrix(1, 2, "1234.6");
+    grid.setTextMatrix(2, 2, "x");
+    PageTotal total;
+    total.addRow(grid, 1, cols.amount);
+    total.addRow(grid, 2, cols.amount);
+    EXPECT_EQ(grid.textMatrix(1, 2), "1,235");
+    EXPECT_EQ(grid.textMatrix(2, 2), "0") << "no number counts as nothing";
+    EXPECT_EQ(total.text(), "1,235");
+    grid.setTextMatrix(2, 0, "3");
+    grid.setTextMatrix(2, 1, "250.5");
+    total.repriceRow(grid, 2, cols);
+    EXPECT_EQ(grid.textMatrix(2, 2), "752");
+    EXPECT_EQ(total.text(), "1,986") << "1234.6 + 3 x 250.5";
+    grid.setTextMatrix(2, 0, "1");
+    total.repriceRow(grid, 2, cols);
+    EXPECT_EQ(total.text(), "1,485") << "the shown 752 was taken out, not 751.5";
+    grid.setTextMatrix(1, 0, "2");
+    grid.setTextMatrix(1, 1, "1000");
+    total.repriceRow(grid, 1, cols);
+    EXPECT_EQ(grid.textMatrix(1, 2), "2,000");
+    EXPECT_EQ(total.text(), "2,250") << "the shown 1,235 taken out with its grouping";
+}
+
 }  // namespace
 }  // namespace kit

@@ -4,6 +4,8 @@
 // table plus the handlers that really differ.
 #pragma once
 
+#include "warehouse/kit/widget_text.h"
+
 #include <QWidget>
 #include <functional>
 #include <span>
@@ -138,6 +140,20 @@ void ConnectHandlers(const ControlMap& controls, Screen& screen, std::span<const
 {
     for (const Handler<Screen>& h : rows)
         ConnectClick(controls, h.control, screen, [&screen, run = h.run] { run(screen); });
+}
+
+// A record's text member and the control a screen's filter reads it
+// from, as ControlValue gives it.
+template <class Record>
+struct ControlField {
+    const char* control;
+    std::string Record::*member;
+};
+
+template <class Record>
+void ControlsToRecord(const ControlMap& controls, std::span<const ControlField<Record>> fields, Record& record)
+{
+    for (const ControlField<Record>& f : fields) record.*f.member = ControlValue(&controls.get<QWidget>(f.control));
 }
 
 // The control of that name below the window; null when there is none or

@@ -25,6 +25,15 @@ public:
     void change(double before, double after);
     std::string text() const;
 
+    // The columns of a grid row's amount.
+    struct AmountColumns {
+        int qty, price, amount;
+    };
+    // The amount a filled row holds, added and shown as AmountText.
+    void addRow(platform::ui::FlexGrid& grid, int row, int amountCol);
+    // The row's amount worked out again as its quantity times its price.
+    void repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns cols);
+
 private:
     std::int64_t sum_ = 0;
 };
