@@ -10,6 +10,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/stock/frm_instock.h"
@@ -39,16 +40,6 @@ std::string plainQuantity(const std::string& shown)
 {
     const double q = values::ToDoubleOrZero(values::FormatQtyText(shown, 1, values::kPartsQty));
     return instock::PlainNumberText(values::RoundQty(q, values::kPartsQty));
-}
-
-// The expiry as the stock rows keep it ("yyyymmdd"), from the shown
-// "yyyy/mm/dd".
-std::string storedExpiry(const std::string& shown)
-{
-    std::string e = platform::vb::Trim(shown);
-    std::erase(e, '/');
-    std::erase(e, '-');
-    return e;
 }
 
 // A lot is written when what would be written differs from the exact
@@ -151,7 +142,8 @@ void Frm_InStock::saveZeroRow(int row, std::string& message)
     t.CellNo = g.textMatrix(row, kCell);
     t.LotNo = platform::vb::Trim(g.textMatrix(row, kLot));
     t.Stock_No = g.textMatrix(row, kStockNo);
-    t.Period = storedExpiry(g.textMatrix(row, kExpiry));
+    // The expiry as the stock rows keep it ("yyyymmdd"), from the shown "yyyy/mm/dd".
+    t.Period = kit::columns::KeptText(kit::CellForm::Date, platform::vb::Trim(g.textMatrix(row, kExpiry)));
     t.MatCode = platform::vb::Trim(g.textMatrix(row, kCode));
     t.MatType = platform::vb::Trim(g.textMatrix(row, kType));
     // A booked row's first-in date is the lower end of the first-in filter,

@@ -446,6 +446,36 @@ TEST_P(InStock, ABookingBelowTheShownDecimalsIsRefusedToo)
     EXPECT_NEAR(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10.3, 1e-9) << "the booking stands";
 }
 
+// Items stand or fall one by one: an item refused because a lot changed
+// after it was read keeps that booking and all its lots, while the
+// corrections of the other items are written by exactly what was typed.
+TEST_P(InStock, ARefusedItemLeavesTheOtherItemsCorrectionsToBeSaved)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    clickExpand(5);
+    typeQuantity(rowOfLot("L1"), "4");
+    grid().setFocus();
+    typeQuantity(rowOfLot("M1"), "9.5");
+    grid().setFocus();
+    {
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("UPDATE t_detail SET realnum = realnum + 1 WHERE lotno = 'L1'");
+    }
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("ロット「L1」"), std::string::npos) << boxTexts()[0];
+    EXPECT_EQ(boxTexts()[0].find("M1"), std::string::npos) << boxTexts()[0];
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 11) << "the booking stands";
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 16) << "no lot of the refused item was written";
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'M1'"), 9.5);
+    EXPECT_DOUBLE_EQ(itemStockNumber("P2"), 9.5);
+    EXPECT_FALSE(control<QPushButton>("Scmd_Save")->isEnabled());
+}
+
 TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)
 {
     threeItems(*db_);
