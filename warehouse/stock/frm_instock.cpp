@@ -14,7 +14,6 @@
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
@@ -62,7 +61,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer", .key = 4},
     {.kind = ControlKind::Button, .name = "Cmd_Expand", .caption = "展開(F7)", .rect = {6300, 60, 1200, 480}, .parent = "BtnContainer", .key = 7},
     {.kind = ControlKind::Label, .name = "Label20", .caption = "表示総金額", .rect = {7620, 150, 1200, 300}, .parent = "BtnContainer", .align = kRight},
-    {.kind = ControlKind::Label, .name = "lbl_sumprice", .caption = "0", .rect = {8880, 120, 2400, 360}, .font = {.face = kit::face::kGothic, .points = 11}, .parent = "BtnContainer", .align = kRight},
+    {.kind = ControlKind::Label, .name = "lbl_sumprice", .caption = "0", .rect = {8880, 120, 2400, 360}, .font = {.face = kit::face::kGothic, .points = 11, .bold = true}, .parent = "BtnContainer", .align = kRight, .style = "color: gray;"},
     {.kind = ControlKind::Label, .name = "Label21", .caption = "円", .rect = {11340, 150, 300, 300}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {11760, 60, 1500, 480}, .parent = "BtnContainer", .key = 9},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {13320, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
@@ -188,11 +187,6 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     lotRows_ = std::make_unique<kit::LotRows>(
         *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
         [this](int at, std::size_t lot, int head) { buildLotRow(at, lot, head); });
-    auto* sum = &control<QLabel>("lbl_sumprice");
-    QFont bold = sum->font();
-    bold.setBold(true);
-    sum->setFont(bold);
-    sum->setStyleSheet("color: gray;");
     for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
                                      {"Cmb_Class", int{values::kClassList}},
                                      {"Cmb_Dept", int{values::kDeptList}}})

@@ -166,6 +166,29 @@ TEST(ControlMapTest, StartsEachControlInItsRowsState)
     EXPECT_TRUE(map.get<QCheckBox>("Check1").isVisible());
 }
 
+// A row's font and style sheet are the control's own.
+TEST(ControlMapTest, GivesAControlItsFontAndStyle)
+{
+    testing::KitEnv env;
+    const ControlSpec rows[] = {
+        {.kind = ControlKind::Label,
+         .name = "lbl_Sum",
+         .rect = {60, 60, 1000, 300},
+         .font = {.points = 11, .bold = true},
+         .style = "color: gray;"},
+        {.kind = ControlKind::Label, .name = "lbl_Plain", .rect = {60, 450, 1000, 300}},
+    };
+    QWidget window;
+    const ControlMap map = BuildControls(window, rows);
+    const QLabel& sum = map.get<QLabel>("lbl_Sum");
+    EXPECT_TRUE(sum.font().bold());
+    EXPECT_DOUBLE_EQ(sum.font().pointSizeF(), 11);
+    EXPECT_EQ(sum.styleSheet(), QString("color: gray;"));
+    const QLabel& plain = map.get<QLabel>("lbl_Plain");
+    EXPECT_FALSE(plain.font().bold());
+    EXPECT_TRUE(plain.styleSheet().isEmpty());
+}
+
 // A filter read into its record: entries and lists trimmed, a date box
 // as its date while ticked and empty while not.
 TEST(ControlMapTest, ReadsAFiltersControlsIntoTheRecord)

@@ -40,6 +40,7 @@ struct TwipsRect {
 struct ControlFont {
     const char* face = nullptr;  // null: the window's font
     double points = 0;
+    bool bold = false;
 };
 
 // How a control starts when the screen is built.
@@ -76,6 +77,8 @@ struct ControlSpec {
     // label clicks it while it is enabled (a check box's caption beside
     // it).
     const char* clicks = nullptr;
+    // A style sheet of the control's own (a caption's colour); null: none.
+    const char* style = nullptr;
 };
 
 // The controls a table built, by name. get<T> checks presence and kind and
