@@ -1,7 +1,9 @@
 #include "warehouse/kit/inquiry_screen.h"
 
+#include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/kit/grid.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/text.h"
 
@@ -59,6 +61,28 @@ void PageTotal::repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns 
                           values::ToDoubleOrZero(grid.textMatrix(row, cols.price));
     change(before, amount);
     grid.setTextMatrix(row, cols.amount, AmountText(amount));
+}
+
+std::string SaveCorrectedRows(QWidget* owner, platform::ui::FlexGrid& grid, CorrectedRows rows,
+                              const std::function<void(int row, std::string& message)>& save)
+{
+    std::string message;
+    {
+        platform::ui::WaitCursor wait;
+        ProgressRun progress(owner);
+        const int last = grid.rows() - 1;
+        for (int r = 1; r <= last; ++r) {
+            ColorGridRowByStatus(grid, r, rows.plainColour);
+            if (grid.textMatrix(r, rows.markCol) == "1" ||
+                grid.textMatrix(r, rows.qtyCol) != grid.cellData(r, rows.qtyCol)) {
+                save(r, message);
+                grid.setCellData(r, rows.qtyCol, grid.textMatrix(r, rows.qtyCol));
+            }
+            progress.step(r, last);
+        }
+    }
+    if (!message.empty()) frame::ErrorBox(message);
+    return message;
 }
 
 InquiryScreen::InquiryScreen(const char* formName, const char* caption, const ScreenContext& context,

@@ -12,6 +12,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/inquiry_screen.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
@@ -63,33 +64,20 @@ std::string zeroRowName(const Cls_Total& t)
 
 }  // namespace
 
+// A refused row is named and the others still go.
 bool Frm_InStock::Scmd_Save_Click()
 {
     closeEditors();
-    ui::FlexGrid& g = vsFG();
-    std::string message;
-    {
-        ui::WaitCursor wait;
-        kit::ProgressRun progress(this);
-        const bool zero = zeroStockMode();
-        const int last = g.rows() - 1;
-        for (int r = 1; r <= last; ++r) {
-            kit::ColorGridRowByStatus(g, r, kBlackRow);
-            if (g.textMatrix(r, kDelFlag) == "1" || g.textMatrix(r, kQty) != g.cellData(r, kQty)) {
-                // A refused row is named and the others still go, as in the
-                // stock mode.
-                if (zero) {
-                    saveZeroRow(r, message);
-                } else if (IsGroupHead(r)) {
-                    saveStockGroup(r, message);
-                }
-                g.setCellData(r, kQty, g.textMatrix(r, kQty));
-            }
-            progress.step(r, last);
-        }
-    }
-    if (!message.empty()) frame::ErrorBox(message);
-    if (g.row() > 0) g.setRow(1);
+    const std::string message =
+        kit::SaveCorrectedRows(this, vsFG(), {.markCol = kDelFlag, .qtyCol = kQty, .plainColour = kBlackRow},
+                               [this, zero = zeroStockMode()](int row, std::string& m) {
+                                   if (zero) {
+                                       saveZeroRow(row, m);
+                                   } else if (IsGroupHead(row)) {
+                                       saveStockGroup(row, m);
+                                   }
+                               });
+    if (vsFG().row() > 0) vsFG().setRow(1);
     control<QPushButton>("Scmd_Save").setEnabled(false);
     SearchBTN_Click();
     return message.empty();

@@ -4,6 +4,7 @@
 #include "warehouse/kit/inquiry_screen.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
+#include "warehouse/kit/grid.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,52 @@ TEST(PageTotalTest, FollowsTheRowsAmounts)
     total.repriceRow(grid, 1, cols);
     EXPECT_EQ(grid.textMatrix(1, 2), "2,000");
     EXPECT_EQ(total.text(), "2,250") << "the shown 1,235 taken out with its grouping";
+}
+
+// The save walk hands over exactly the corrected rows, in order: a marked
+// row and one whose quantity differs from the one read; every row goes
+// back to the plain colour, a handed row's quantity counts as read after,
+// and what failed is said once.
+TEST(SaveCorrectedRowsTest, HandsOverTheCorrectedRowsAndSaysWhatFailed)
+{
+    testing::KitEnv env;
+    constexpr int kMark = 0, kQty = 1;
+    platform::ui::FlexGrid grid, plain;
+    for (FlexGrid* g : {&grid, &plain}) {
+        g->setCols(2);
+        g->setRows(5);
+    }
+    const char* const rows[][3] = {{"0", "4", "4"}, {"1", "4", "4"}, {"0", "5", "4"}, {"", "", "2"}};
+    for (int r = 1; r <= 4; ++r) {
+        grid.setTextMatrix(r, kMark, rows[r - 1][0]);
+        grid.setTextMatrix(r, kQty, rows[r - 1][1]);
+        grid.setCellData(r, kQty, rows[r - 1][2]);
+        ColorGridRowByStatus(grid, r, 5);
+        ColorGridRowByStatus(plain, r, 6);
+    }
+    std::vector<int> handed;
+    env.boxes.then(platform::ui::Button::Ok);
+    const std::string message = SaveCorrectedRows(nullptr, grid, {.markCol = kMark, .qtyCol = kQty, .plainColour = 6},
+                                                  [&](int row, std::string& m) {
+                                                      handed.push_back(row);
+                                                      if (row == 3) m += "3 failed\n";
+                                                  });
+    EXPECT_EQ(handed, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(message, "3 failed\n");
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, "3 failed\n");
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(grid.cellData(r, kQty), grid.textMatrix(r, kQty)) << "row " << r;
+        EXPECT_EQ(grid.cellForeColor(r, kQty), plain.cellForeColor(r, kQty)) << "row " << r;
+    }
+    EXPECT_EQ(grid.cellData(1, kQty), "4");
+    EXPECT_EQ(grid.cellData(4, kQty), "") << "an emptied quantity counts as read too";
+    handed.clear();
+    EXPECT_EQ(SaveCorrectedRows(nullptr, grid, {.markCol = kMark, .qtyCol = kQty, .plainColour = 6},
+                                [&](int row, std::string&) { handed.push_back(row); }),
+              "");
+    EXPECT_EQ(handed, (std::vector<int>{2})) << "only the mark is left";
+    EXPECT_EQ(env.boxes.shown().size(), 1u) << "nothing failed, nothing said";
 }
 
 }  // namespace
