@@ -329,19 +329,11 @@ void Frm_InStock::finishPage()
 void Frm_InStock::Check1_Click()
 {
     auto* save = &control<QPushButton>("Scmd_Save");
-    auto* box = &control<QCheckBox>("Check1");
-    if (save->isEnabled()) {
-        // The corrections belong to the mode they were made in: the box
-        // shows it again while they are saved, and for good on Cancel.
-        QSignalBlocker quiet(box);
-        box->toggle();
-        if (!settleUnsaved(*save, [this] {
-                Scmd_Save_Click();
-                return true;
-            }))
-            return;
-        box->toggle();
-    }
+    if (!settleUnsavedBefore(control<QCheckBox>("Check1"), *save, [this] {
+            Scmd_Save_Click();
+            return true;
+        }))
+        return;
     save->setEnabled(false);
     ui::WaitCursor wait;
     const bool zero = zeroStockMode();
