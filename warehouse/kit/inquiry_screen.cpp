@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 namespace kit {
 
@@ -47,20 +49,31 @@ std::string PageTotal::text() const
     return AmountText(static_cast<double>(sum_) / 10000.0);
 }
 
+// A row keeps its exact amount as the data of its amount cell, so that a
+// change takes out what the row added, not the whole yen it shows.
 void PageTotal::addRow(platform::ui::FlexGrid& grid, int row, int amountCol)
 {
     const double amount = values::ToDoubleOrZero(grid.textMatrix(row, amountCol));
     add(amount);
-    grid.setTextMatrix(row, amountCol, AmountText(amount));
+    showRow(grid, row, amountCol, amount);
 }
 
 void PageTotal::repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns cols)
 {
-    const double before = values::ToDoubleOrZero(grid.textMatrix(row, cols.amount));
+    const std::string& kept = grid.cellData(row, cols.amount);
+    const double before = values::ToDoubleOrZero(kept.empty() ? grid.textMatrix(row, cols.amount) : kept);
     const double amount = values::ToDoubleOrZero(grid.textMatrix(row, cols.qty)) *
                           values::ToDoubleOrZero(grid.textMatrix(row, cols.price));
     change(before, amount);
-    grid.setTextMatrix(row, cols.amount, AmountText(amount));
+    showRow(grid, row, cols.amount, amount);
+}
+
+void PageTotal::showRow(platform::ui::FlexGrid& grid, int row, int amountCol, double amount)
+{
+    std::ostringstream exact;
+    exact << std::setprecision(17) << amount;
+    grid.setCellData(row, amountCol, exact.str());
+    grid.setTextMatrix(row, amountCol, AmountText(amount));
 }
 
 std::string SaveCorrectedRows(QWidget* owner, platform::ui::FlexGrid& grid, CorrectedRows rows,

@@ -309,12 +309,8 @@ void Frm_InStock::markRowChanged(int row)
     const int head = GroupHeadRow(row);
     if (head < 1) return;
     kit::MarkGridRow(g, head, 2);
-    kit::ColorGridRowByStatus(g, head, kRedRow);
+    for (int r : {head, row}) kit::ColorGridRowByStatus(g, r, kRedRow);
     saveEnable();
-    if (row != head) {
-        kit::ColorGridRowByStatus(g, row, kRedRow);
-        saveEnable();
-    }
 }
 
 void Frm_InStock::saveEnable()
@@ -371,19 +367,16 @@ void Frm_InStock::onListTyped(const QString& text)
     list->lineEdit()->setCursorPosition(static_cast<int>(text.size()));
 }
 
+// Deleting takes a lot row without stock, or in the zero-stock mode a row
+// of stock.
 void Frm_InStock::rowChange()
 {
     const ui::FlexGrid& g = vsFG();
-    auto* del = &control<QPushButton>("SCmd_Del");
     const int row = g.row();
-    if (row < 1) {
-        del->setEnabled(false);
-        return;
-    }
-    if (zeroStockMode())
-        del->setEnabled(!g.textMatrix(row, kExpand).empty());
-    else
-        del->setEnabled(!IsGroupHead(row) && values::ToDoubleOrZero(g.textMatrix(row, kQty)) == 0);
+    const bool deletable =
+        row >= 1 && (zeroStockMode() ? !g.textMatrix(row, kExpand).empty()
+                                     : !IsGroupHead(row) && values::ToDoubleOrZero(g.textMatrix(row, kQty)) == 0);
+    control<QPushButton>("SCmd_Del").setEnabled(deletable);
 }
 
 }  // namespace stock

@@ -163,7 +163,8 @@ TEST(PageTotalTest, AddsAndChangesAmountsExactly)
 }
 
 // A row's amount as filled is added and shown; worked out again from its
-// quantity and price, it moves the total by the difference.
+// quantity and price, it moves the total by exactly the change, never by
+// the whole yen the row shows, however often it is worked out.
 TEST(PageTotalTest, FollowsTheRowsAmounts)
 {
     testing::KitEnv env;
@@ -180,18 +181,22 @@ TEST(PageTotalTest, FollowsTheRowsAmounts)
     EXPECT_EQ(grid.textMatrix(2, 2), "0") << "no number counts as nothing";
     EXPECT_EQ(total.text(), "1,235");
     grid.setTextMatrix(2, 0, "3");
-    grid.setTextMatrix(2, 1, "250.5");
+    grid.setTextMatrix(2, 1, "0.45");
     total.repriceRow(grid, 2, cols);
-    EXPECT_EQ(grid.textMatrix(2, 2), "752");
-    EXPECT_EQ(total.text(), "1,986") << "1234.6 + 3 x 250.5";
-    grid.setTextMatrix(2, 0, "1");
-    total.repriceRow(grid, 2, cols);
-    EXPECT_EQ(total.text(), "1,485") << "the shown 752 was taken out, not 751.5";
+    EXPECT_EQ(grid.textMatrix(2, 2), "1");
+    EXPECT_EQ(total.text(), "1,236") << "1234.6 + 3 x 0.45";
+    for (int i = 0; i < 3; ++i) total.repriceRow(grid, 2, cols);
+    EXPECT_EQ(total.text(), "1,236") << "the row's 1.35 taken out each time, not its shown 1";
     grid.setTextMatrix(1, 0, "2");
-    grid.setTextMatrix(1, 1, "1000");
+    grid.setTextMatrix(1, 1, "1000.2");
     total.repriceRow(grid, 1, cols);
     EXPECT_EQ(grid.textMatrix(1, 2), "2,000");
-    EXPECT_EQ(total.text(), "2,250") << "the shown 1,235 taken out with its grouping";
+    EXPECT_EQ(total.text(), "2,002") << "2000.4 + 1.35: the row's 1234.6 went out whole";
+    grid.setTextMatrix(1, 0, "0");
+    total.repriceRow(grid, 1, cols);
+    grid.setTextMatrix(2, 0, "1");
+    total.repriceRow(grid, 2, cols);
+    EXPECT_EQ(total.text(), "0") << "0.45";
 }
 
 // The save walk hands over exactly the corrected rows, in order: a marked

@@ -32,10 +32,13 @@ public:
     };
     // The amount a filled row holds, added and shown as AmountText.
     void addRow(platform::ui::FlexGrid& grid, int row, int amountCol);
-    // The row's amount worked out again as its quantity times its price.
+    // The row's amount worked out again as its quantity times its price;
+    // the total moves by exactly the change, however often it runs.
     void repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns cols);
 
 private:
+    static void showRow(platform::ui::FlexGrid& grid, int row, int amountCol, double amount);
+
     std::int64_t sum_ = 0;
 };
 
