@@ -189,6 +189,26 @@ TEST_P(InStock, AmountsAndTheirTotal)
     EXPECT_EQ(grid().textMatrix(2, kDelFlag), "0");
 }
 
+// The page total follows the items' exact amounts through corrections,
+// not the whole yen each row shows.
+TEST_P(InStock, CorrectionsMoveTheTotalByTheExactAmounts)
+{
+    threeItems(*db_);
+    db_->exec("UPDATE t_item SET price = 0.45 WHERE code = 'P1'");
+    open();
+    search();
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "77") << "15 x 0.45 + 7 x 10 = 76.75";
+    clickExpand(1);
+    QTest::keyClick(typeQuantity(rowOfLot("L1"), "1"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("edt_Num"), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kAmount), "3") << "6 x 0.45 = 2.7";
+    QTest::keyClick(typeQuantity(rowOfLot("L2"), "1"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("edt_Num"), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kQty), "2");
+    EXPECT_EQ(grid().textMatrix(1, kAmount), "1") << "2 x 0.45 = 0.9";
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "71") << "0.9 + 70";
+}
+
 TEST_P(InStock, TrackZeroHidesTheLotColumnsAndEditionsShowTheMemo)
 {
     open();
