@@ -7,7 +7,6 @@
 #include "instock_columns.h"
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "stock_sql.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"

@@ -4,9 +4,7 @@
 #include "instock_columns.h"
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
@@ -18,7 +16,6 @@
 #include "warehouse/values/text.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 

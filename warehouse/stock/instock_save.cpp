@@ -3,15 +3,12 @@
 // changed since it was read is refused, never overwritten), deletion
 // marks, the clean-up of empty rows, and the stock list print.
 #include "instock_columns.h"
-#include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
-#include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/inquiry_screen.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/stock/frm_instock.h"
