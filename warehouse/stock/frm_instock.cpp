@@ -176,12 +176,6 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
     setGrid(g);
-    // Rows take their colours from their corrections; the grid edits
-    // nothing by itself.
-    kit::ApplyUnstripedGridStyle(*g);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setSelectionForeColumn(kExpand);
-    g->setFrozenFirstColumn(true);
     makeEditors();
     lotRows_ = std::make_unique<kit::LotRows>(
         *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
@@ -196,9 +190,11 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
         {qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
     control<QComboBox>("cmbPlanType").addItems({kDash, "0:部品", "1:半製品", "2:製品"});
     bindPaging();
-    formats_ = kit::BuildGridColumns<LotRecord>(*g, instock::kColumns, context);
-    g->setColWidth(kNo, kit::kNumberColumnTwips);
-    g->setCellBackColor(0, kQty, kQtyHeaderColor);
+    // Rows take their colours from their corrections; the grid edits
+    // nothing by itself and selects one row.
+    formats_ = kit::BuildResultGrid(*g, instock::kColumns, context, kNo, kQty, kQtyHeaderColor, kExpand);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setFrozenFirstColumn(true);
     kit::LoadGridWidths(*this, *g);
 
     bindHandlers<Frm_InStock>(kHandlers);

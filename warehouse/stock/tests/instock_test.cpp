@@ -209,6 +209,21 @@ TEST_P(InStock, CorrectionsMoveTheTotalByTheExactAmounts)
     EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "71") << "0.9 + 70";
 }
 
+// The theoretical quantity's header stands out; the grid selects one
+// whole row at a time and keeps its number column in view.
+TEST_P(InStock, TheQuantityHeaderStandsOutAndOneRowIsSelected)
+{
+    threeItems(*db_);
+    open();
+    search();
+    EXPECT_EQ(grid().headerBackColor(kQty), 0xFFFF00u);
+    EXPECT_EQ(grid().headerBackColor(kAmount), platform::ui::kNoColor);
+    EXPECT_EQ(grid().selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(grid().selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid().colWidth(kNo), kit::kNumberColumnTwips);
+    EXPECT_TRUE(grid().frozenFirstColumn());
+}
+
 TEST_P(InStock, TrackZeroHidesTheLotColumnsAndEditionsShowTheMemo)
 {
     open();
