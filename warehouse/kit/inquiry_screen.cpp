@@ -13,10 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <iomanip>
-#include <sstream>
+#include <iterator>
 
 namespace kit {
 
@@ -49,8 +49,9 @@ std::string PageTotal::text() const
     return AmountText(static_cast<double>(sum_) / 10000.0);
 }
 
-// A row keeps its exact amount as the data of its amount cell, so that a
-// change takes out what the row added, not the whole yen it shows.
+// A row with an amount in decimals keeps it exactly as the data of its
+// amount cell, so that a change takes out what the row added, not the
+// whole yen it shows.
 void PageTotal::addRow(platform::ui::FlexGrid& grid, int row, int amountCol)
 {
     const double amount = values::ToDoubleOrZero(grid.textMatrix(row, amountCol));
@@ -70,9 +71,17 @@ void PageTotal::repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns 
 
 void PageTotal::showRow(platform::ui::FlexGrid& grid, int row, int amountCol, double amount)
 {
-    std::ostringstream exact;
-    exact << std::setprecision(17) << amount;
-    grid.setCellData(row, amountCol, exact.str());
+    // A whole amount reads back from the shown text as it is; another one
+    // keeps the shortest text that reads back as the same amount (none when
+    // it is too long to write, and the shown one counts).
+    const bool whole = amount == std::nearbyint(amount) && std::fabs(amount) < 1e15;
+    if (!whole) {
+        char exact[128];
+        const auto written = std::to_chars(std::begin(exact), std::end(exact), amount, std::chars_format::fixed);
+        grid.setCellData(row, amountCol, written.ec == std::errc() ? std::string(exact, written.ptr) : std::string());
+    } else if (!grid.cellData(row, amountCol).empty()) {
+        grid.setCellData(row, amountCol, std::string());
+    }
     grid.setTextMatrix(row, amountCol, AmountText(amount));
 }
 
