@@ -178,6 +178,15 @@ void EnableComboTypeAhead(QComboBox& combo)
     new TypeAhead(&combo);
 }
 
+void OnNewChoice(QComboBox& box, int last, std::function<void()> run)
+{
+    QObject::connect(&box, &QComboBox::activated, &box, [last, run = std::move(run)](int index) mutable {
+        if (index == last) return;
+        last = index;
+        run();
+    });
+}
+
 BeforeDropDown::BeforeDropDown(QComboBox& box, std::function<void()> run) : QObject(&box), run_(std::move(run))
 {
     box.installEventFilter(this);

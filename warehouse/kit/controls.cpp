@@ -218,11 +218,13 @@ ControlMap BuildControls(QWidget& window, std::span<const ControlSpec> rows)
         QWidget* w = make(parent, row);
         w->setObjectName(QString::fromUtf8(row.name));
         if (row.rect.width > 0 || row.rect.height > 0) w->setGeometry(row.rect.pixels());
-        if (row.font.face || row.font.points > 0) {
+        if (row.font.face || row.font.points > 0 || row.font.bold) {
             QFont f = row.font.face ? QFont(QString::fromUtf8(row.font.face)) : parent->font();
             if (row.font.points > 0) f.setPointSizeF(row.font.points);
+            f.setBold(row.font.bold);
             w->setFont(f);
         }
+        if (row.style) w->setStyleSheet(QString::fromUtf8(row.style));
         applyStart(*w, row.start);
         map.widgets_.push_back(w);
     }

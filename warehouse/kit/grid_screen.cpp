@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -146,6 +147,16 @@ bool GridScreen::settleUnsaved(const QPushButton& save, const std::function<bool
         default:
             return false;
     }
+}
+
+bool GridScreen::settleUnsavedBefore(QAbstractButton& box, const QPushButton& save, const std::function<bool()>& doSave)
+{
+    if (!save.isEnabled()) return true;
+    const QSignalBlocker quiet(&box);
+    box.toggle();
+    if (!settleUnsaved(save, doSave)) return false;
+    box.toggle();
+    return true;
 }
 
 bool GridScreen::settleUnsaved()

@@ -1,8 +1,11 @@
 #include "warehouse/kit/inquiry_screen.h"
 
+#include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/kit/grid.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/values/text.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -10,8 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 namespace kit {
 
@@ -42,6 +47,64 @@ void PageTotal::change(double before, double after)
 std::string PageTotal::text() const
 {
     return AmountText(static_cast<double>(sum_) / 10000.0);
+}
+
+// A row with an amount in decimals keeps it exactly as the data of its
+// amount cell, so that a change takes out what the row added, not the
+// whole yen it shows.
+void PageTotal::addRow(platform::ui::FlexGrid& grid, int row, int amountCol)
+{
+    const double amount = values::ToDoubleOrZero(grid.textMatrix(row, amountCol));
+    add(amount);
+    showRow(grid, row, amountCol, amount);
+}
+
+void PageTotal::repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns cols)
+{
+    const std::string& kept = grid.cellData(row, cols.amount);
+    const double before = values::ToDoubleOrZero(kept.empty() ? grid.textMatrix(row, cols.amount) : kept);
+    const double amount = values::ToDoubleOrZero(grid.textMatrix(row, cols.qty)) *
+                          values::ToDoubleOrZero(grid.textMatrix(row, cols.price));
+    change(before, amount);
+    showRow(grid, row, cols.amount, amount);
+}
+
+void PageTotal::showRow(platform::ui::FlexGrid& grid, int row, int amountCol, double amount)
+{
+    // A whole amount reads back from the shown text as it is; another one
+    // keeps the shortest text that reads back as the same amount (none when
+    // it is too long to write, and the shown one counts).
+    const bool whole = amount == std::nearbyint(amount) && std::fabs(amount) < 1e15;
+    if (!whole) {
+        char exact[128];
+        const auto written = std::to_chars(std::begin(exact), std::end(exact), amount, std::chars_format::fixed);
+        grid.setCellData(row, amountCol, written.ec == std::errc() ? std::string(exact, written.ptr) : std::string());
+    } else if (!grid.cellData(row, amountCol).empty()) {
+        grid.setCellData(row, amountCol, std::string());
+    }
+    grid.setTextMatrix(row, amountCol, AmountText(amount));
+}
+
+std::string SaveCorrectedRows(QWidget* owner, platform::ui::FlexGrid& grid, CorrectedRows rows,
+                              const std::function<void(int row, std::string& message)>& save)
+{
+    std::string message;
+    {
+        platform::ui::WaitCursor wait;
+        ProgressRun progress(owner);
+        const int last = grid.rows() - 1;
+        for (int r = 1; r <= last; ++r) {
+            ColorGridRowByStatus(grid, r, rows.plainColour);
+            if (grid.textMatrix(r, rows.markCol) == "1" ||
+                grid.textMatrix(r, rows.qtyCol) != grid.cellData(r, rows.qtyCol)) {
+                save(r, message);
+                grid.setCellData(r, rows.qtyCol, grid.textMatrix(r, rows.qtyCol));
+            }
+            progress.step(r, last);
+        }
+    }
+    if (!message.empty()) frame::ErrorBox(message);
+    return message;
 }
 
 InquiryScreen::InquiryScreen(const char* formName, const char* caption, const ScreenContext& context,

@@ -1,6 +1,7 @@
 #include "warehouse/kit/widget_text.h"
 
 #include "platform/vb.h"
+#include "warehouse/kit/date_picker.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +18,12 @@ std::string WidgetText(const QWidget* w)
 std::string TrimmedText(const QWidget* w)
 {
     return platform::vb::Trim(WidgetText(w));
+}
+
+std::string ControlValue(const QWidget* w)
+{
+    if (auto* date = qobject_cast<const DatePicker*>(w)) return date->text();
+    return TrimmedText(w);
 }
 
 QDate StoredDay(std::string_view text)

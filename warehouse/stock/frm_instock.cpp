@@ -1,5 +1,7 @@
 // The stock inquiry screen: its controls, the filters, the paged search,
-// the two modes, keys and closing. Lots, editing and saving live beside it.
+// the two modes, keys and closing, and the lot rows: the lots of an item
+// fetched once per search into the lot records, and a lot row built from
+// its record. Editing and saving live beside it.
 #include "warehouse/stock/frm_instock.h"
 
 #include "instock_columns.h"
@@ -11,10 +13,10 @@
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
@@ -23,28 +25,24 @@
 #include "warehouse/values/lookups.h"
 #include "warehouse/values/text.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QEvent>
-#include <QFocusEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
+
+#include <algorithm>
+#include <map>
 
 namespace stock {
 namespace {
 
 using kit::ControlKind;
-using kit::TwipsRect;
 namespace ui = platform::ui;
 
 using kit::kDash;
-using kit::kDigitsOnly;
 using kit::qs;
 using kit::StartState;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -62,7 +60,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer", .key = 4},
     {.kind = ControlKind::Button, .name = "Cmd_Expand", .caption = "展開(F7)", .rect = {6300, 60, 1200, 480}, .parent = "BtnContainer", .key = 7},
     {.kind = ControlKind::Label, .name = "Label20", .caption = "表示総金額", .rect = {7620, 150, 1200, 300}, .parent = "BtnContainer", .align = kRight},
-    {.kind = ControlKind::Label, .name = "lbl_sumprice", .caption = "0", .rect = {8880, 120, 2400, 360}, .font = {.face = kit::face::kGothic, .points = 11}, .parent = "BtnContainer", .align = kRight},
+    {.kind = ControlKind::Label, .name = "lbl_sumprice", .caption = "0", .rect = {8880, 120, 2400, 360}, .font = {.face = kit::face::kGothic, .points = 11, .bold = true}, .parent = "BtnContainer", .align = kRight, .style = "color: gray;"},
     {.kind = ControlKind::Label, .name = "Label21", .caption = "円", .rect = {11340, 150, 300, 300}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {11760, 60, 1500, 480}, .parent = "BtnContainer", .key = 9},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {13320, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
@@ -131,16 +129,43 @@ const kit::Handler<Frm_InStock> kHandlers[] = {
     {"Check1", &Frm_InStock::Check1_Click},
 };
 
-std::string text(const QLineEdit& box)
-{
-    return kit::TrimmedText(&box);
-}
+// The filter's fields of the listing as its controls give them.
+const kit::ControlField<Cls_Total> kFilterFields[] = {
+    {"edt_DJ", &Cls_Total::MatCode},
+    {"edt_DJ2", &Cls_Total::MatCode2},
+    {"cel1_txt", &Cls_Total::CellNo},
+    {"cel2_txt", &Cls_Total::cellno2},
+    {"MatName_txt", &Cls_Total::MatName},
+    {"MatType_txt", &Cls_Total::MatType},
+    {"edt_Lot1", &Cls_Total::lot1},
+    {"edt_Lot2", &Cls_Total::lot2},
+    {"DTP_Date2", &Cls_Total::lastoutdate},
+    {"DTP_ZsDate", &Cls_Total::FirstInDate},
+    {"DTP_zsDate2", &Cls_Total::FirstInDateE},
+    {"SupCode_txt", &Cls_Total::Stock_No},
+};
 
 // A date of the listing ("yyyy-mm-dd hh:mm..." or "yyyy/mm/dd") as "yyyy-mm-dd".
 std::string dayText(const std::string& value)
 {
     const QDate d = kit::StoredDay(value);
     return d.isValid() ? d.toString("yyyy-MM-dd").toStdString() : value;
+}
+
+// The warehouse chosen in the filter, or empty for all of them.
+std::string chosenWarehouse(const Frm_InStock& screen)
+{
+    return kit::FilterCode(screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString());
+}
+
+// A quantity the look-up gives that is no number counts as 0.
+void appendLotRecord(kit::LotTable<LotRecord, &LotRecord::GroupIndex>& lots, const std::string& line,
+                     const std::string& group)
+{
+    LotRecord r;
+    kit::ResultToRecord<LotRecord>(kit::ResultRow(line), instock::kLotFields, r);
+    r.GroupIndex = group;
+    lots.add(std::move(r));
 }
 
 }  // namespace
@@ -151,85 +176,53 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
     setGrid(g);
-    // Rows take their colours from their corrections; the grid edits
-    // nothing by itself.
-    kit::ApplyUnstripedGridStyle(*g);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setSelectionForeColumn(kExpand);
-    g->setFrozenFirstColumn(true);
     makeEditors();
     lotRows_ = std::make_unique<kit::LotRows>(
-        *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup},
-        [this](int head) {
-            EnsureLotRecords(head);
-            return LotRecords.of(vsFG().textMatrix(head, kGroup));
-        },
+        *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
         [this](int at, std::size_t lot, int head) { buildLotRow(at, lot, head); });
-    auto* sum = &control<QLabel>("lbl_sumprice");
-    QFont bold = sum->font();
-    bold.setBold(true);
-    sum->setFont(bold);
-    sum->setStyleSheet("color: gray;");
-
-    fillCombos();
+    for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
+                                     {"Cmb_Class", int{values::kClassList}},
+                                     {"Cmb_Dept", int{values::kDeptList}}})
+        refillCombo(name, kind);
     kit::FormLayout(*this);
-    auto* sort = &control<QComboBox>("cmbSort");
     const auto& settings = frame::program().settings;
-    sort->addItems({qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
+    control<QComboBox>("cmbSort").addItems(
+        {qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
     control<QComboBox>("cmbPlanType").addItems({kDash, "0:部品", "1:半製品", "2:製品"});
     bindPaging();
-    buildHeaders();
-    connectHandlers();
+    // Rows take their colours from their corrections; the grid edits
+    // nothing by itself and selects one row.
+    formats_ = kit::BuildResultGrid(*g, instock::kColumns, context, kNo, kQty, kQtyHeaderColor, kExpand);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setFrozenFirstColumn(true);
+    kit::LoadGridWidths(*this, *g);
+
+    bindHandlers<Frm_InStock>(kHandlers);
+    // A filter list chosen anew drops the rows it no longer matches.
+    for (const auto& [name, last] :
+         {std::pair{"cmb_Stock", -1}, {"Cmb_Class", -1}, {"Cmb_Dept", -1}, {"cmbPlanType", 0}})
+        kit::OnNewChoice(control<QComboBox>(name), last, [this, name] {
+            clearGrid();
+            if (name == std::string_view("cmb_Stock"))
+                control<QLineEdit>("SupCode_txt").setText(control<QComboBox>(name).currentText());
+        });
+    connect(&control<QComboBox>("cmbSort"), &QComboBox::activated, this, [this] { clearGrid(); });
+    connect(g, &ui::FlexGrid::rowColChange, this, &Frm_InStock::rowChange);
+    connect(g, &ui::FlexGrid::cellClicked, this, [this](int row, int) {
+        if (!zeroStockMode()) ToggleItemRow(row, false, false, false);
+    });
+    connect(g, &ui::FlexGrid::dblClick, this, &Frm_InStock::openByUser);
+    connect(&control<QComboBox>("Cmb_List1"), &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
+    g->installEventFilter(this);
     setUnsavedGuard(&control<QPushButton>("Scmd_Save"), [this] { return Scmd_Save_Click(); });
 }
 
 Frm_InStock::~Frm_InStock() = default;
 
-void Frm_InStock::fillCombos()
-{
-    for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
-                                     {"Cmb_Class", int{values::kClassList}},
-                                     {"Cmb_Dept", int{values::kDeptList}}})
-        refillCombo(name, kind);
-}
-
 // The list again from the masters, on the entry it stood on.
 void Frm_InStock::refillCombo(const char* name, int kind)
 {
     kit::RefillComboKeepingIndex(control<QComboBox>(name), item_->InitCBData(kind), true, true, 10);
-}
-
-void Frm_InStock::buildHeaders()
-{
-    ui::FlexGrid& g = vsFG();
-    formats_ = kit::BuildGridColumns<LotRecord>(g, instock::kColumns, context());
-    g.setColWidth(kNo, kit::kNumberColumnTwips);
-    g.setCellBackColor(0, kQty, kQtyHeaderColor);
-    kit::LoadGridWidths(*this, g);
-}
-
-void Frm_InStock::connectHandlers()
-{
-    bindHandlers<Frm_InStock>(kHandlers);
-    struct Filter {
-        const char* name;
-        int Frm_InStock::*last;
-    };
-    for (const Filter& f :
-         {Filter{"cmb_Stock", &Frm_InStock::lastStockIndex_}, Filter{"Cmb_Class", &Frm_InStock::lastClassIndex_},
-          Filter{"Cmb_Dept", &Frm_InStock::lastDeptIndex_}, Filter{"cmbPlanType", &Frm_InStock::lastKindIndex_}}) {
-        QComboBox* box = &control<QComboBox>(f.name);
-        connect(box, &QComboBox::activated, this, [this, box, last = f.last] { filterClicked(box, this->*last); });
-    }
-    connect(&control<QComboBox>("cmbSort"), &QComboBox::activated, this, [this] { clearGrid(); });
-    ui::FlexGrid& g = vsFG();
-    connect(&g, &ui::FlexGrid::rowColChange, this, &Frm_InStock::rowChange);
-    connect(&g, &ui::FlexGrid::cellClicked, this, [this](int row, int) {
-        if (!zeroStockMode()) ToggleItemRow(row, false, false, false);
-    });
-    connect(&g, &ui::FlexGrid::dblClick, this, &Frm_InStock::openByUser);
-    connect(&control<QComboBox>("Cmb_List1"), &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
-    g.installEventFilter(this);
 }
 
 bool Frm_InStock::zeroStockMode() const
@@ -243,12 +236,9 @@ void Frm_InStock::clearGrid()
     vsFG().setRows(1);
 }
 
-void Frm_InStock::filterClicked(QComboBox* box, int& last)
+void Frm_InStock::showSum()
 {
-    if (box->currentIndex() == last) return;
-    clearGrid();
-    last = box->currentIndex();
-    if (box == &control<QComboBox>("cmb_Stock")) control<QLineEdit>("SupCode_txt").setText(box->currentText());
+    control<QLabel>("lbl_sumprice").setText(qs(pageTotal_.text()));
 }
 
 void Frm_InStock::SearchBTN_Click()
@@ -264,44 +254,34 @@ void Frm_InStock::SearchBTN_Click()
         return;
     closeEditors();
     ui::WaitCursor wait;
-    total_->Check1 = zeroStockMode() ? "1" : "0";
-    total_->Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
+    Cls_Total& t = *total_;
+    t.Check1 = zeroStockMode() ? "1" : "0";
+    t.Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
     {
         const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
         // Nothing is searched, and the page box keeps the focus for the
         // correction: sent on to the grid, it would warn a second time.
         if (!pageBoxValid()) return;
-        FillInquiryGrid();
+        kit::ControlsToRecord<Cls_Total>(controls(), kFilterFields, t);
+        t.Stock_No = kit::FilterCode(t.Stock_No);
+        const platform::LocalTime now = frame::program().clock->now();
+        t.Period = control<QCheckBox>("Check3").isChecked()
+                       ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
+                       : std::string();
+        t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
+        t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
+        const int kind = control<QComboBox>("cmbPlanType").currentIndex();
+        t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
+        const Page read = readPage();
+        if (read.total < 1) frame::WarningBox(kit::kNoStockRows);
+        kit::GridFillActive = true;
+        kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(read.rows, 0), formats_, 1);
+        finishPage();
         LotRecords.clear();
     }
     rowChange();
     ExpandAllState = true;
     vsFG().setFocus();
-}
-
-void Frm_InStock::setFilterFields()
-{
-    Cls_Total& t = *total_;
-    t.MatCode = text(control<QLineEdit>("edt_DJ"));
-    t.MatCode2 = text(control<QLineEdit>("edt_DJ2"));
-    t.CellNo = text(control<QLineEdit>("cel1_txt"));
-    t.cellno2 = text(control<QLineEdit>("cel2_txt"));
-    t.MatName = text(control<QLineEdit>("MatName_txt"));
-    t.MatType = text(control<QLineEdit>("MatType_txt"));
-    t.lot1 = text(control<QLineEdit>("edt_Lot1"));
-    t.lot2 = text(control<QLineEdit>("edt_Lot2"));
-    const platform::LocalTime now = frame::program().clock->now();
-    t.Period = control<QCheckBox>("Check3").isChecked()
-                   ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
-                   : std::string();
-    t.lastoutdate = control<kit::DatePicker>("DTP_Date2").text();
-    t.FirstInDate = control<kit::DatePicker>("DTP_ZsDate").text();
-    t.FirstInDateE = control<kit::DatePicker>("DTP_zsDate2").text();
-    t.Stock_No = kit::FilterCode(text(control<QLineEdit>("SupCode_txt")));
-    t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
-    t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
-    const int kind = control<QComboBox>("cmbPlanType").currentIndex();
-    t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
 }
 
 kit::InquiryScreen::Page Frm_InStock::fetchPage(int page)
@@ -317,38 +297,26 @@ std::int32_t Frm_InStock::countRows()
     return total_->CountDatListInstock();
 }
 
-void Frm_InStock::FillInquiryGrid()
-{
-    setFilterFields();
-    const Page read = readPage();
-    if (read.total < 1) frame::WarningBox(kit::kNoStockRows);
-    kit::GridFillActive = true;
-    kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(read.rows, 0), formats_, 1);
-    finishPage(vsFG().rows() - 1);
-}
-
-void Frm_InStock::finishPage(int rows)
+void Frm_InStock::finishPage()
 {
     ui::FlexGrid& g = vsFG();
     g.setRedraw(false);
     pageTotal_.clear();
     const bool zero = zeroStockMode();
-    for (int r = 1; r <= rows; ++r) {
+    for (int r = 1; r < g.rows(); ++r) {
         for (int c : {kInDate, kOutDate, kCheckDate})
             if (!g.textMatrix(r, c).empty()) g.setTextMatrix(r, c, dayText(g.textMatrix(r, c)));
         g.setCellData(r, kQty, g.textMatrix(r, kQty));
         std::string expiry = g.textMatrix(r, kExpiry);
         values::NormalizeDateText(expiry, false);
         g.setTextMatrix(r, kExpiry, expiry);
-        const double amount = values::ToDoubleOrZero(g.textMatrix(r, kAmount));
-        pageTotal_.add(amount);
-        g.setTextMatrix(r, kAmount, kit::AmountText(amount));
+        pageTotal_.addRow(g, r, kAmount);
         g.setCell(r, kGroup, std::to_string(r));
         g.setCell(r, kDelFlag, "0");
         if (zero && !g.textMatrix(r, kExpand).empty()) kit::ColorGridRowByStatus(g, r, 3);
     }
     g.setRedraw(true);
-    control<QLabel>("lbl_sumprice").setText(qs(pageTotal_.text()));
+    showSum();
     control<QPushButton>("Scmd_Save").setEnabled(false);
     rowChange();
 }
@@ -356,33 +324,18 @@ void Frm_InStock::finishPage(int rows)
 void Frm_InStock::Check1_Click()
 {
     auto* save = &control<QPushButton>("Scmd_Save");
-    auto* box = &control<QCheckBox>("Check1");
-    if (save->isEnabled()) {
-        // The corrections belong to the mode they were made in: the box
-        // shows it again while they are saved, and for good on Cancel.
-        QSignalBlocker quiet(box);
-        box->toggle();
-        if (!settleUnsaved(*save, [this] {
-                Scmd_Save_Click();
-                return true;
-            }))
-            return;
-        box->toggle();
-    }
+    if (!settleUnsavedBefore(control<QCheckBox>("Check1"), *save, [this] {
+            Scmd_Save_Click();
+            return true;
+        }))
+        return;
     save->setEnabled(false);
     ui::WaitCursor wait;
     const bool zero = zeroStockMode();
-    for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0"})
+    for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0", "DTP_Date2"})
         control<QWidget>(name).setEnabled(!zero);
-    control<kit::DatePicker>("DTP_Date2").setEnabled(!zero);
     vsFG().setColHidden(kExpand, zero);
     clearGrid();
-}
-
-void Frm_InStock::SCmd_Exit_Click()
-{
-    // Closing asks about unsaved corrections, however the screen is closed.
-    close();
 }
 
 void Frm_InStock::closeEvent(QCloseEvent* event)
@@ -399,6 +352,103 @@ bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return kit::InquiryScreen::eventFilter(watched, event);
+}
+
+void Frm_InStock::Cmd_Expand_Click()
+{
+    const int head = GroupHeadRow(vsFG().row());
+    if (head < 1) return;
+    vsFG().setRow(head);
+    ToggleItemRow(head, true, false, false);
+}
+
+void Frm_InStock::ToggleItemRow(int row, bool forced, bool all, bool allState)
+{
+    const ui::FlexGrid& g = vsFG();
+    if (row < 1 || row >= g.rows() || !(forced || g.mouseCol() == kExpand)) return;
+    closeEditors();
+    lotRows_->toggle(row, all ? std::optional<bool>(allState) : std::nullopt);
+}
+
+// An item's lots are fetched the first time it opens in a search.
+std::vector<std::size_t> Frm_InStock::lotsOf(int head)
+{
+    const std::string group = vsFG().textMatrix(head, kGroup);
+    if (!LotRecords.holds(group) && !fetchedEmpty_.count(group)) {
+        Cls_Total& t = *total_;
+        t.MatCode = vsFG().textMatrix(head, kCode);
+        t.MatType = vsFG().textMatrix(head, kType);
+        t.Stock_No = chosenWarehouse(*this);
+        const int count = t.GetLotAndCellData(true);
+        const std::string serial = std::to_string(values::ToLongOrZero(group));
+        if (count > 0)
+            for (const kit::ResultRow line : kit::ResultRows(count)) appendLotRecord(LotRecords, line.line(), serial);
+    }
+    return LotRecords.of(group);
+}
+
+// Opening a whole page asks once per few hundred items instead of once per
+// item: each look-up costs a statement and a result file, which is most of
+// the time an item takes to open. The records come out as the items'
+// fetches one by one would have left them, page order and query order; an
+// item whose statement failed is left to its own fetch.
+void Frm_InStock::prefetchPageLots()
+{
+    struct Item {
+        std::string code, type, group;  // code and type as the grid holds them
+    };
+    const ui::FlexGrid& g = vsFG();
+    std::vector<Item> items;
+    const std::set<std::string> loaded = LotRecords.serials();
+    for (int r = 1; r < g.rows(); ++r)
+        if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
+            items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
+    Cls_Total& t = *total_;
+    t.Stock_No = chosenWarehouse(*this);
+    constexpr std::size_t kItemsPerStatement = 200;
+    for (std::size_t first = 0; first < items.size(); first += kItemsPerStatement) {
+        const std::size_t end = std::min(items.size(), first + kItemsPerStatement);
+        std::vector<std::string> codes;
+        for (std::size_t i = first; i < end; ++i) codes.push_back(items[i].code);
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        if (t.lotRowsOfItems(codes) < 0) continue;
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> byItem;
+        for (const kit::ResultRow line : kit::ResultRows())
+            byItem[{line.field(12), line.field(13)}].push_back(line.line());
+        for (std::size_t i = first; i < end; ++i) {
+            // The result's fields come trimmed.
+            const auto lines = byItem.find({platform::vb::Trim(items[i].code), platform::vb::Trim(items[i].type)});
+            if (lines == byItem.end()) {
+                fetchedEmpty_.insert(items[i].group);
+                continue;
+            }
+            const std::string group = std::to_string(values::ToLongOrZero(items[i].group));
+            for (const std::string& line : lines->second) appendLotRecord(LotRecords, line, group);
+        }
+    }
+}
+
+void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
+{
+    ui::FlexGrid& g = vsFG();
+    const LotRecord& r = LotRecords[record];
+    g.setTextMatrix(at, kExpand, "");
+    g.setCellData(at, kExpand, std::to_string(record));
+    kit::RecordToRow<LotRecord>(r, g, at, instock::kColumns);
+    // The lot's quantity as read stands in its record.
+    g.setCellData(at, kQty, "");
+    for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
+    if (values::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
+    if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);
+}
+
+void Frm_InStock::cmd_AllExpand_Click()
+{
+    closeEditors();
+    lotRows_->toggleAll(this, ExpandAllState, [this] { prefetchPageLots(); });
+    fetchedEmpty_.clear();
+    vsFG().setFocus();
 }
 
 }  // namespace stock

@@ -4,9 +4,7 @@
 #include "instock_columns.h"
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
@@ -18,7 +16,6 @@
 #include "warehouse/values/text.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -68,7 +65,11 @@ void Frm_InStock::makeEditors()
                     .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
                     .commit = [this](const kit::CellEdit& e, const kit::TextCheck&) { commitEdit(e); },
                     .next = [this](int row, int col) { return nextEdit(row, col); },
-                    .ended = [this](const kit::CellEdit& e) { editEnded(e); },
+                    .ended =
+                        [this](const kit::CellEdit& e) {
+                            if (e.kind == EditorKind::List && e.how != ui::EditEnd::Escape) saveEnable();
+                            EditRow = EditCol = 0;
+                        },
                     .focusGridOnLeave = false,
                 });
     // Leaving the text box takes what it holds, typed or not.
@@ -81,7 +82,7 @@ void Frm_InStock::TBShow(int row)
     EditRow = row;
     EditCol = kQty;
     control<QLineEdit>("edt_Num").setMaxLength(kQuantityChars);
-    PlaceTextEditor(row, kQty);
+    placeTextEditor(row, kQty);
     editors_->show(EditorKind::Text, row, kQty);
 }
 
@@ -101,7 +102,7 @@ EditorKind Frm_InStock::fillEditor(int row, int col)
     const bool hasStockRow = !g.textMatrix(row, kExpand).empty();
     if (col == kQty || (col == kLot && !hasStockRow)) {
         control<QLineEdit>("edt_Num").setMaxLength(col == kQty ? kQuantityChars : kLotChars);
-        PlaceTextEditor(row, col);
+        placeTextEditor(row, col);
         return EditorKind::Text;
     }
     if (col == kCell) {
@@ -172,7 +173,7 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
 }
 
 // The text box shows the cell as it stands.
-void Frm_InStock::PlaceTextEditor(int row, int col)
+void Frm_InStock::placeTextEditor(int row, int col)
 {
     auto* box = &control<QLineEdit>("edt_Num");
     box->setText(QString::fromStdString(vsFG().textMatrix(row, col)));
@@ -192,7 +193,7 @@ void Frm_InStock::closeEditors()
 kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
 {
     const bool leaving = edit.how == ui::EditEnd::FocusLost;
-    if (!leaving) MarkRowChanged(edit.row);
+    if (!leaving) markRowChanged(edit.row);
     if (edit.kind == EditorKind::List) {
         auto* list = &control<QComboBox>("Cmb_List1");
         if (edit.col == kCell && IsGroupHead(edit.row) && kit::FindComboItem(*list, edit.text, true) < 0) {
@@ -208,40 +209,45 @@ kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
                           : values::ToDoubleOrZero(edit.text) > kLargestQuantity ? kTooLarge
                                                                                  : nullptr;
     if (!refusal) return {};
-    if (!leaving) PlaceTextEditor(edit.row, edit.col);
+    if (!leaving) placeTextEditor(edit.row, edit.col);
     return {.refused = true, .message = refusal, .reopen = !leaving};
 }
 
 void Frm_InStock::commitEdit(const kit::CellEdit& edit)
 {
     if (edit.kind == EditorKind::List) {
-        CommitListChoice(edit.row, edit.col);
+        commitChoice(edit.row, edit.col);
         return;
     }
     const bool leaving = edit.how == ui::EditEnd::FocusLost;
     if (!leaving || edit.text.empty() || edit.col == kLot) {
-        if (!leaving || !edit.text.empty()) CommitTextEdit(edit.row, edit.col);
-    } else if (!TBChange(edit.row)) {
+        if (!leaving || !edit.text.empty()) commitText(edit.row, edit.col);
+    } else if (!takeLeftText(edit.row)) {
         return;
     }
-    SaveEnable();
+    saveEnable();
 }
 
-void Frm_InStock::editEnded(const kit::CellEdit& edit)
-{
-    if (edit.kind == EditorKind::List && edit.how != ui::EditEnd::Escape) SaveEnable();
-    EditRow = EditCol = 0;
-}
-
+// Enter walks the quantities of the lot rows; in the zero-stock mode a
+// row's quantity, cell (on a part without stock) and lot, then the next
+// row's, round to the first.
 std::optional<kit::GridCell> Frm_InStock::nextEdit(int row, int col)
 {
-    NextEditCell(row, col);
-    if (row < vsFG().rows()) return kit::GridCell{row, col};
-    vsFG().setRow(vsFG().rows() - 1);
+    const ui::FlexGrid& g = vsFG();
+    const int last = g.rows() - 1;
+    if (zeroStockMode()) {
+        if (col == kQty) return kit::GridCell{row, g.textMatrix(row, kExpand).empty() ? kCell : kLot};
+        if (col == kCell) return kit::GridCell{row, kLot};
+        return kit::GridCell{row >= last ? 1 : row + 1, kQty};
+    }
+    for (int r = row >= last ? 2 : row + 1; r <= last; ++r)
+        if (!IsGroupHead(r)) return kit::GridCell{r, kQty};
+    if (row < g.rows()) return kit::GridCell{row, kQty};
+    vsFG().setRow(last);
     return std::nullopt;
 }
 
-void Frm_InStock::CommitTextEdit(int row, int col)
+void Frm_InStock::commitText(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
     const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
@@ -271,7 +277,7 @@ void Frm_InStock::CommitTextEdit(int row, int col)
     g.setCellData(row, kQty, numeric ? formatted : std::string());
 }
 
-bool Frm_InStock::TBChange(int row)
+bool Frm_InStock::takeLeftText(int row)
 {
     ui::FlexGrid& g = vsFG();
     const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
@@ -294,21 +300,17 @@ bool Frm_InStock::TBChange(int row)
     return true;
 }
 
-void Frm_InStock::MarkRowChanged(int row)
+void Frm_InStock::markRowChanged(int row)
 {
     ui::FlexGrid& g = vsFG();
     const int head = GroupHeadRow(row);
     if (head < 1) return;
     kit::MarkGridRow(g, head, 2);
-    kit::ColorGridRowByStatus(g, head, kRedRow);
-    SaveEnable();
-    if (row != head) {
-        kit::ColorGridRowByStatus(g, row, kRedRow);
-        SaveEnable();
-    }
+    for (int r : {head, row}) kit::ColorGridRowByStatus(g, r, kRedRow);
+    saveEnable();
 }
 
-void Frm_InStock::SaveEnable()
+void Frm_InStock::saveEnable()
 {
     ui::FlexGrid& g = vsFG();
     auto* save = &control<QPushButton>("Scmd_Save");
@@ -319,13 +321,8 @@ void Frm_InStock::SaveEnable()
     const int row = EditRow;
     if (row < 1 || row >= g.rows()) return;
     // The amount is the item's: its quantity times its price, in decimals.
-    const int head = GroupHeadRow(row);
-    const double before = values::ToDoubleOrZero(g.textMatrix(head, kAmount));
-    const double amount =
-        values::ToDoubleOrZero(g.textMatrix(head, kQty)) * values::ToDoubleOrZero(g.textMatrix(head, kPrice));
-    pageTotal_.change(before, amount);
-    g.setTextMatrix(head, kAmount, kit::AmountText(amount));
-    control<QLabel>("lbl_sumprice").setText(QString::fromStdString(pageTotal_.text()));
+    pageTotal_.repriceRow(g, GroupHeadRow(row), {.qty = kQty, .price = kPrice, .amount = kAmount});
+    showSum();
     for (int col : {kQty, kLot})
         if (g.textMatrix(row, col) != g.cellData(row, col)) {
             kit::ColorGridRowByStatus(g, row, kRedRow);
@@ -333,31 +330,7 @@ void Frm_InStock::SaveEnable()
         }
 }
 
-void Frm_InStock::NextEditCell(int& row, int& col) const
-{
-    const ui::FlexGrid& g = vsFG();
-    const int last = g.rows() - 1;
-    if (zeroStockMode()) {
-        if (col == kQty) {
-            col = g.textMatrix(row, kExpand).empty() ? kCell : kLot;
-        } else if (col == kCell) {
-            col = kLot;
-        } else {
-            col = kQty;
-            row = row >= last ? 1 : row + 1;
-        }
-        return;
-    }
-    col = kQty;
-    const int from = row >= last ? 2 : row + 1;
-    for (int r = from; r <= last; ++r)
-        if (!IsGroupHead(r)) {
-            row = r;
-            return;
-        }
-}
-
-void Frm_InStock::CommitListChoice(int row, int col)
+void Frm_InStock::commitChoice(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
     auto* list = &control<QComboBox>("Cmb_List1");
@@ -391,19 +364,16 @@ void Frm_InStock::onListTyped(const QString& text)
     list->lineEdit()->setCursorPosition(static_cast<int>(text.size()));
 }
 
+// Deleting takes a lot row without stock, or in the zero-stock mode a row
+// of stock.
 void Frm_InStock::rowChange()
 {
     const ui::FlexGrid& g = vsFG();
-    auto* del = &control<QPushButton>("SCmd_Del");
     const int row = g.row();
-    if (row < 1) {
-        del->setEnabled(false);
-        return;
-    }
-    if (zeroStockMode())
-        del->setEnabled(!g.textMatrix(row, kExpand).empty());
-    else
-        del->setEnabled(!IsGroupHead(row) && values::ToDoubleOrZero(g.textMatrix(row, kQty)) == 0);
+    const bool deletable =
+        row >= 1 && (zeroStockMode() ? !g.textMatrix(row, kExpand).empty()
+                                     : !IsGroupHead(row) && values::ToDoubleOrZero(g.textMatrix(row, kQty)) == 0);
+    control<QPushButton>("SCmd_Del").setEnabled(deletable);
 }
 
 }  // namespace stock

@@ -3,14 +3,13 @@
 // changed since it was read is refused, never overwritten), deletion
 // marks, the clean-up of empty rows, and the stock list print.
 #include "instock_columns.h"
-#include "platform/ui/screen.h"
 #include "platform/vb.h"
-#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/inquiry_screen.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stock/total.h"
@@ -41,16 +40,6 @@ std::string plainQuantity(const std::string& shown)
     return instock::PlainNumberText(values::RoundQty(q, values::kPartsQty));
 }
 
-// The expiry as the stock rows keep it ("yyyymmdd"), from the shown
-// "yyyy/mm/dd".
-std::string storedExpiry(const std::string& shown)
-{
-    std::string e = platform::vb::Trim(shown);
-    std::erase(e, '/');
-    std::erase(e, '-');
-    return e;
-}
-
 // A lot is written when what would be written differs from the exact
 // quantity read at expansion.
 bool sameQuantity(double a, const std::string& read)
@@ -72,39 +61,26 @@ std::string zeroRowName(const Cls_Total& t)
 
 }  // namespace
 
+// A refused row is named and the others still go.
 bool Frm_InStock::Scmd_Save_Click()
 {
     closeEditors();
-    ui::FlexGrid& g = vsFG();
-    std::string message;
-    {
-        ui::WaitCursor wait;
-        kit::ProgressRun progress(this);
-        const bool zero = zeroStockMode();
-        const int last = g.rows() - 1;
-        for (int r = 1; r <= last; ++r) {
-            kit::ColorGridRowByStatus(g, r, kBlackRow);
-            if (g.textMatrix(r, kDelFlag) == "1" || g.textMatrix(r, kQty) != g.cellData(r, kQty)) {
-                // A refused row is named and the others still go, as in the
-                // stock mode.
-                if (zero) {
-                    saveZeroRow(r, message);
-                } else if (IsGroupHead(r)) {
-                    saveStockGroup(r, message);
-                }
-                g.setCellData(r, kQty, g.textMatrix(r, kQty));
-            }
-            progress.step(r, last);
-        }
-    }
-    if (!message.empty()) frame::ErrorBox(message);
-    if (g.row() > 0) g.setRow(1);
+    const std::string message =
+        kit::SaveCorrectedRows(this, vsFG(), {.markCol = kDelFlag, .qtyCol = kQty, .plainColour = kBlackRow},
+                               [this, zero = zeroStockMode()](int row, std::string& m) {
+                                   if (zero) {
+                                       saveZeroRow(row, m);
+                                   } else if (IsGroupHead(row)) {
+                                       saveStockGroup(row, m);
+                                   }
+                               });
+    if (vsFG().row() > 0) vsFG().setRow(1);
     control<QPushButton>("Scmd_Save").setEnabled(false);
     SearchBTN_Click();
     return message.empty();
 }
 
-bool Frm_InStock::saveStockGroup(int head, std::string& message)
+void Frm_InStock::saveStockGroup(int head, std::string& message)
 {
     const ui::FlexGrid& g = vsFG();
     Cls_Total& t = *total_;
@@ -129,7 +105,7 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
     t.MatCode = code;
     t.MatType = platform::vb::Trim(g.textMatrix(head, kType));
     const Cls_Total::LotsSaved saved = t.UpdItemLots(lots);
-    if (saved.result.empty()) return true;
+    if (saved.result.empty()) return;
     if (saved.stoppedAt >= records.size()) {
         message += "「" + code + "」の訂正を保存できませんでした。\n";
     } else if (saved.result == "-2") {
@@ -140,10 +116,9 @@ bool Frm_InStock::saveStockGroup(int head, std::string& message)
         message +=
             lotName(code, *records[saved.stoppedAt]) + "を保存できなかったため、この品目の訂正を保存しませんでした。\n";
     }
-    return false;
 }
 
-bool Frm_InStock::saveZeroRow(int row, std::string& message)
+void Frm_InStock::saveZeroRow(int row, std::string& message)
 {
     ui::FlexGrid& g = vsFG();
     Cls_Total& t = *total_;
@@ -152,7 +127,8 @@ bool Frm_InStock::saveZeroRow(int row, std::string& message)
     t.CellNo = g.textMatrix(row, kCell);
     t.LotNo = platform::vb::Trim(g.textMatrix(row, kLot));
     t.Stock_No = g.textMatrix(row, kStockNo);
-    t.Period = storedExpiry(g.textMatrix(row, kExpiry));
+    // The expiry as the stock rows keep it ("yyyymmdd"), from the shown "yyyy/mm/dd".
+    t.Period = kit::columns::KeptText(kit::CellForm::Date, platform::vb::Trim(g.textMatrix(row, kExpiry)));
     t.MatCode = platform::vb::Trim(g.textMatrix(row, kCode));
     t.MatType = platform::vb::Trim(g.textMatrix(row, kType));
     // A booked row's first-in date is the lower end of the first-in filter,
@@ -160,10 +136,10 @@ bool Frm_InStock::saveZeroRow(int row, std::string& message)
     t.FirstInDate = control<kit::DatePicker>("DTP_ZsDate").text();
     if (!g.textMatrix(row, kExpand).empty() && g.textMatrix(row, kDelFlag) == "1") {
         if (t.DeleteItem() != 0) message += "「" + t.MatCode + "」の在庫を削除できませんでした。\n";
-        return true;
+        return;
     }
     const std::int32_t result = t.InsertItem();
-    if (result == 1) return true;
+    if (result == 1) return;
     if (result == -1)
         message +=
             "倉庫(" + g.textMatrix(row, kStockNo) + "." + g.textMatrix(row, kStockName) + ")には棚番を追加できません！";
@@ -177,7 +153,6 @@ bool Frm_InStock::saveZeroRow(int row, std::string& message)
     g.setTextMatrix(row, kLot, "");
     g.setTextMatrix(row, kCell, "");
     kit::ColorGridRowByStatus(g, row, kBlackRow);
-    return false;
 }
 
 void Frm_InStock::SCmd_Del_Click()

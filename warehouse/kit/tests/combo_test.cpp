@@ -185,5 +185,35 @@ TEST_F(Combo, TypeAheadSelectsByTheTypedBeginning)
     EXPECT_EQ(combo.currentIndex(), 2);
 }
 
+// A filter list runs its choice only when the user picks another entry
+// than the one picked last, the starting one included.
+TEST_F(Combo, RunsANewChoiceOnlyWhenTheEntryChanges)
+{
+    combo.addItems({"----", "01：本社", "02：倉庫"});
+    int runs = 0;
+    OnNewChoice(combo, 0, [&] { ++runs; });
+    const auto choose = [&](int index) {
+        combo.setCurrentIndex(index);
+        emit combo.activated(index);
+    };
+    choose(0);
+    EXPECT_EQ(runs, 0) << "the starting entry again";
+    choose(2);
+    choose(2);
+    EXPECT_EQ(runs, 1);
+    choose(1);
+    choose(0);
+    EXPECT_EQ(runs, 3);
+    combo.setCurrentIndex(2);
+    EXPECT_EQ(runs, 3) << "only the user's choice counts";
+    QComboBox other;
+    other.addItem("----");
+    int otherRuns = 0;
+    OnNewChoice(other, -1, [&] { ++otherRuns; });
+    other.setCurrentIndex(0);
+    emit other.activated(0);
+    EXPECT_EQ(otherRuns, 1) << "nothing counted as chosen before the first choice";
+}
+
 }  // namespace
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/record_on_use.h"
 #include "warehouse/kit/result_rows.h"
@@ -112,7 +113,11 @@ TEST(ControlMapTest, ACaptionClicksItsBoxWhileTheBoxIsEnabled)
     testing::KitEnv env;
     const ControlSpec rows[] = {
         {.kind = ControlKind::CheckBox, .name = "Check1", .rect = {0, 0, 300, 300}},
-        {.kind = ControlKind::Label, .name = "Label14", .caption = "在庫がゼロ", .rect = {300, 0, 1500, 300}, .clicks = "Check1"},
+        {.kind = ControlKind::Label,
+         .name = "Label14",
+         .caption = "在庫がゼロ",
+         .rect = {300, 0, 1500, 300},
+         .clicks = "Check1"},
         {.kind = ControlKind::Label, .name = "Label1", .caption = "倉庫", .rect = {300, 300, 1500, 300}},
     };
     QWidget window;
@@ -159,6 +164,65 @@ TEST(ControlMapTest, StartsEachControlInItsRowsState)
     EXPECT_TRUE(map.get<QLineEdit>("txt_Name").isEnabled());
     EXPECT_FALSE(map.get<QLineEdit>("txt_Code").isVisible());
     EXPECT_TRUE(map.get<QCheckBox>("Check1").isVisible());
+}
+
+// A row's font and style sheet are the control's own.
+TEST(ControlMapTest, GivesAControlItsFontAndStyle)
+{
+    testing::KitEnv env;
+    const ControlSpec rows[] = {
+        {.kind = ControlKind::Label,
+         .name = "lbl_Sum",
+         .rect = {60, 60, 1000, 300},
+         .font = {.points = 11, .bold = true},
+         .style = "color: gray;"},
+        {.kind = ControlKind::Label, .name = "lbl_Plain", .rect = {60, 450, 1000, 300}},
+    };
+    QWidget window;
+    const ControlMap map = BuildControls(window, rows);
+    const QLabel& sum = map.get<QLabel>("lbl_Sum");
+    EXPECT_TRUE(sum.font().bold());
+    EXPECT_DOUBLE_EQ(sum.font().pointSizeF(), 11);
+    EXPECT_EQ(sum.styleSheet(), QString("color: gray;"));
+    const QLabel& plain = map.get<QLabel>("lbl_Plain");
+    EXPECT_FALSE(plain.font().bold());
+    EXPECT_TRUE(plain.styleSheet().isEmpty());
+}
+
+// A filter read into its record: entries and lists trimmed, a date box
+// as its date while ticked and empty while not.
+TEST(ControlMapTest, ReadsAFiltersControlsIntoTheRecord)
+{
+    testing::KitEnv env;
+    const ControlSpec rows[] = {
+        {.kind = ControlKind::TextBox, .name = "edt_From", .rect = {60, 60, 1000, 330}},
+        {.kind = ControlKind::ListCombo, .name = "cmb_Kind", .rect = {60, 450, 1000, 330}},
+        {.kind = ControlKind::DateBox, .name = "DTP_From", .rect = {60, 840, 1800, 330}},
+    };
+    struct Filter {
+        std::string from, kind, day = "untouched", other = "kept";
+    };
+    const ControlField<Filter> fields[] = {
+        {"edt_From", &Filter::from}, {"cmb_Kind", &Filter::kind}, {"DTP_From", &Filter::day}};
+    QWidget window;
+    const ControlMap map = BuildControls(window, rows);
+    map.get<QLineEdit>("edt_From").setText("  A-01 ");
+    map.get<QComboBox>("cmb_Kind").addItems({" 2：製品 ", "0：部品"});
+    auto& day = map.get<DatePicker>("DTP_From");
+    day.setDate(QDate(2026, 3, 9));
+    Filter f;
+    ControlsToRecord<Filter>(map, fields, f);
+    EXPECT_EQ(f.from, "A-01");
+    EXPECT_EQ(f.kind, "2：製品");
+    EXPECT_EQ(f.day, "") << "an unticked date box is no filter";
+    EXPECT_EQ(f.other, "kept");
+    day.setChecked(true);
+    map.get<QComboBox>("cmb_Kind").setCurrentIndex(1);
+    ControlsToRecord<Filter>(map, fields, f);
+    EXPECT_EQ(f.day, "2026-03-09");
+    EXPECT_EQ(f.kind, "0：部品");
+    const ControlField<Filter> misspelt[] = {{"edt_Frm", &Filter::from}};
+    EXPECT_THROW(ControlsToRecord<Filter>(map, misspelt, f), std::logic_error);
 }
 
 class Screen : public GridScreen {
@@ -332,17 +396,16 @@ TEST_P(StoredDays, TakeTheDayTheTextBeginsWith)
     EXPECT_EQ(StoredDay(GetParam().text), GetParam().day);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, StoredDays,
-    ::testing::Values(StoredDayCase{"DatabaseTime", "2026-03-15 13:45:00", QDate(2026, 3, 15)},
-                      StoredDayCase{"Slashes", "2026/03/15", QDate(2026, 3, 15)},
-                      StoredDayCase{"SlashesAndTime", "2026/12/31 00:00:00", QDate(2026, 12, 31)},
-                      StoredDayCase{"Blanks", "  2026-03-15  ", QDate(2026, 3, 15)},
-                      StoredDayCase{"Empty", "", QDate()}, StoredDayCase{"Marker", "*", QDate()},
-                      StoredDayCase{"ShortDay", "2026/3/5", QDate()},
-                      StoredDayCase{"NoSuchDay", "2025-02-29", QDate()},
-                      StoredDayCase{"EightDigits", "20260315", QDate()}),
-    platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Texts, StoredDays,
+                         ::testing::Values(StoredDayCase{"DatabaseTime", "2026-03-15 13:45:00", QDate(2026, 3, 15)},
+                                           StoredDayCase{"Slashes", "2026/03/15", QDate(2026, 3, 15)},
+                                           StoredDayCase{"SlashesAndTime", "2026/12/31 00:00:00", QDate(2026, 12, 31)},
+                                           StoredDayCase{"Blanks", "  2026-03-15  ", QDate(2026, 3, 15)},
+                                           StoredDayCase{"Empty", "", QDate()}, StoredDayCase{"Marker", "*", QDate()},
+                                           StoredDayCase{"ShortDay", "2026/3/5", QDate()},
+                                           StoredDayCase{"NoSuchDay", "2025-02-29", QDate()},
+                                           StoredDayCase{"EightDigits", "20260315", QDate()}),
+                         platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace kit

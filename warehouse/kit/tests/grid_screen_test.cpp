@@ -211,6 +211,34 @@ TEST_P(Unsaved, AsksOnlyWithCorrections)
     EXPECT_EQ(env.boxes.unexpected(), 0);
 }
 
+// A mode box just ticked: while the question is asked and the corrections
+// are saved, the box shows the mode they were made in; the screen staying
+// keeps that mode, going on the new one, and the box says nothing of it.
+TEST_P(Unsaved, AModeBoxShowsTheOldModeWhileItsCorrectionsAreSettled)
+{
+    const UnsavedCase& c = GetParam();
+    testing::KitEnv env;
+    Screen s({});
+    QCheckBox box(&s);
+    box.setChecked(true);
+    int toggles = 0;
+    QObject::connect(&box, &QCheckBox::toggled, [&] { ++toggles; });
+    s.save->setEnabled(c.enabled);
+    if (c.answer) env.boxes.then(*c.answer);
+    std::vector<bool> savedIn;
+    EXPECT_EQ(s.settleUnsavedBefore(box, *s.save,
+                                    [&] {
+                                        savedIn.push_back(box.isChecked());
+                                        return c.saveResult;
+                                    }),
+              c.goesOn);
+    EXPECT_EQ(savedIn, std::vector<bool>(static_cast<std::size_t>(c.saves), false)) << "saved in the old mode";
+    EXPECT_EQ(box.isChecked(), c.goesOn);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(env.boxes.shown().size(), c.answer ? 1u : 0u);
+    EXPECT_EQ(env.boxes.unexpected(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kit, Unsaved,
                          ::testing::Values(UnsavedCase{"NothingToSave", false, std::nullopt, true, true, 0},
                                            UnsavedCase{"YesSaves", true, Button::Yes, true, true, 1},

@@ -4,6 +4,7 @@
 #include "warehouse/kit/inquiry_screen.h"
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
+#include "warehouse/kit/grid.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,89 @@ TEST(PageTotalTest, AddsAndChangesAmountsExactly)
     total.clear();
     EXPECT_EQ(total.text(), "0");
     EXPECT_EQ(AmountText(1234567.4), "1,234,567");
+}
+
+// A row's amount as filled is added and shown; worked out again from its
+// quantity and price, it moves the total by exactly the change, never by
+// the whole yen the row shows, however often it is worked out.
+TEST(PageTotalTest, FollowsTheRowsAmounts)
+{
+    testing::KitEnv env;
+    platform::ui::FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(3);
+    constexpr PageTotal::AmountColumns cols{.qty = 0, .price = 1, .amount = 2};
+    grid.setTextMatrix(1, 2, "1234.6");
+    grid.setTextMatrix(2, 2, "x");
+    PageTotal total;
+    total.addRow(grid, 1, cols.amount);
+    total.addRow(grid, 2, cols.amount);
+    EXPECT_EQ(grid.textMatrix(1, 2), "1,235");
+    EXPECT_EQ(grid.textMatrix(2, 2), "0") << "no number counts as nothing";
+    EXPECT_EQ(total.text(), "1,235");
+    grid.setTextMatrix(2, 0, "3");
+    grid.setTextMatrix(2, 1, "0.45");
+    total.repriceRow(grid, 2, cols);
+    EXPECT_EQ(grid.textMatrix(2, 2), "1");
+    EXPECT_EQ(total.text(), "1,236") << "1234.6 + 3 x 0.45";
+    for (int i = 0; i < 3; ++i) total.repriceRow(grid, 2, cols);
+    EXPECT_EQ(total.text(), "1,236") << "the row's 1.35 taken out each time, not its shown 1";
+    grid.setTextMatrix(1, 0, "2");
+    grid.setTextMatrix(1, 1, "1000.2");
+    total.repriceRow(grid, 1, cols);
+    EXPECT_EQ(grid.textMatrix(1, 2), "2,000");
+    EXPECT_EQ(total.text(), "2,002") << "2000.4 + 1.35: the row's 1234.6 went out whole";
+    grid.setTextMatrix(1, 0, "0");
+    total.repriceRow(grid, 1, cols);
+    grid.setTextMatrix(2, 0, "1");
+    total.repriceRow(grid, 2, cols);
+    EXPECT_EQ(total.text(), "0") << "0.45";
+}
+
+// The save walk hands over exactly the corrected rows, in order: a marked
+// row and one whose quantity differs from the one read; every row goes
+// back to the plain colour, a handed row's quantity counts as read after,
+// and what failed is said once.
+TEST(SaveCorrectedRowsTest, HandsOverTheCorrectedRowsAndSaysWhatFailed)
+{
+    testing::KitEnv env;
+    constexpr int kMark = 0, kQty = 1;
+    platform::ui::FlexGrid grid, plain;
+    for (FlexGrid* g : {&grid, &plain}) {
+        g->setCols(2);
+        g->setRows(5);
+    }
+    const char* const rows[][3] = {{"0", "4", "4"}, {"1", "4", "4"}, {"0", "5", "4"}, {"", "", "2"}};
+    for (int r = 1; r <= 4; ++r) {
+        grid.setTextMatrix(r, kMark, rows[r - 1][0]);
+        grid.setTextMatrix(r, kQty, rows[r - 1][1]);
+        grid.setCellData(r, kQty, rows[r - 1][2]);
+        ColorGridRowByStatus(grid, r, 5);
+        ColorGridRowByStatus(plain, r, 6);
+    }
+    std::vector<int> handed;
+    env.boxes.then(platform::ui::Button::Ok);
+    const std::string message = SaveCorrectedRows(nullptr, grid, {.markCol = kMark, .qtyCol = kQty, .plainColour = 6},
+                                                  [&](int row, std::string& m) {
+                                                      handed.push_back(row);
+                                                      if (row == 3) m += "3 failed\n";
+                                                  });
+    EXPECT_EQ(handed, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(message, "3 failed\n");
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, "3 failed\n");
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(grid.cellData(r, kQty), grid.textMatrix(r, kQty)) << "row " << r;
+        EXPECT_EQ(grid.cellForeColor(r, kQty), plain.cellForeColor(r, kQty)) << "row " << r;
+    }
+    EXPECT_EQ(grid.cellData(1, kQty), "4");
+    EXPECT_EQ(grid.cellData(4, kQty), "") << "an emptied quantity counts as read too";
+    handed.clear();
+    EXPECT_EQ(SaveCorrectedRows(nullptr, grid, {.markCol = kMark, .qtyCol = kQty, .plainColour = 6},
+                                [&](int row, std::string&) { handed.push_back(row); }),
+              "");
+    EXPECT_EQ(handed, (std::vector<int>{2})) << "only the mark is left";
+    EXPECT_EQ(env.boxes.shown().size(), 1u) << "nothing failed, nothing said";
 }
 
 }  // namespace

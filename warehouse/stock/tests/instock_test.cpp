@@ -189,6 +189,41 @@ TEST_P(InStock, AmountsAndTheirTotal)
     EXPECT_EQ(grid().textMatrix(2, kDelFlag), "0");
 }
 
+// The page total follows the items' exact amounts through corrections,
+// not the whole yen each row shows.
+TEST_P(InStock, CorrectionsMoveTheTotalByTheExactAmounts)
+{
+    threeItems(*db_);
+    db_->exec("UPDATE t_item SET price = 0.45 WHERE code = 'P1'");
+    open();
+    search();
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "77") << "15 x 0.45 + 7 x 10 = 76.75";
+    clickExpand(1);
+    QTest::keyClick(typeQuantity(rowOfLot("L1"), "1"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("edt_Num"), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kAmount), "3") << "6 x 0.45 = 2.7";
+    QTest::keyClick(typeQuantity(rowOfLot("L2"), "1"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("edt_Num"), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kQty), "2");
+    EXPECT_EQ(grid().textMatrix(1, kAmount), "1") << "2 x 0.45 = 0.9";
+    EXPECT_EQ(control<QLabel>("lbl_sumprice")->text(), "71") << "0.9 + 70";
+}
+
+// The theoretical quantity's header stands out; the grid selects one
+// whole row at a time and keeps its number column in view.
+TEST_P(InStock, TheQuantityHeaderStandsOutAndOneRowIsSelected)
+{
+    threeItems(*db_);
+    open();
+    search();
+    EXPECT_EQ(grid().headerBackColor(kQty), 0xFFFF00u);
+    EXPECT_EQ(grid().headerBackColor(kAmount), platform::ui::kNoColor);
+    EXPECT_EQ(grid().selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(grid().selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid().colWidth(kNo), kit::kNumberColumnTwips);
+    EXPECT_TRUE(grid().frozenFirstColumn());
+}
+
 TEST_P(InStock, TrackZeroHidesTheLotColumnsAndEditionsShowTheMemo)
 {
     open();
@@ -444,6 +479,36 @@ TEST_P(InStock, ABookingBelowTheShownDecimalsIsRefusedToo)
     ASSERT_EQ(boxTexts().size(), 1u);
     EXPECT_NE(boxTexts()[0].find("ロット「L1」"), std::string::npos) << boxTexts()[0];
     EXPECT_NEAR(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10.3, 1e-9) << "the booking stands";
+}
+
+// Items stand or fall one by one: an item refused because a lot changed
+// after it was read keeps that booking and all its lots, while the
+// corrections of the other items are written by exactly what was typed.
+TEST_P(InStock, ARefusedItemLeavesTheOtherItemsCorrectionsToBeSaved)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    clickExpand(5);
+    typeQuantity(rowOfLot("L1"), "4");
+    grid().setFocus();
+    typeQuantity(rowOfLot("M1"), "9.5");
+    grid().setFocus();
+    {
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("UPDATE t_detail SET realnum = realnum + 1 WHERE lotno = 'L1'");
+    }
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->Scmd_Save_Click());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("ロット「L1」"), std::string::npos) << boxTexts()[0];
+    EXPECT_EQ(boxTexts()[0].find("M1"), std::string::npos) << boxTexts()[0];
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 11) << "the booking stands";
+    EXPECT_DOUBLE_EQ(itemStockNumber("P1"), 16) << "no lot of the refused item was written";
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'M1'"), 9.5);
+    EXPECT_DOUBLE_EQ(itemStockNumber("P2"), 9.5);
+    EXPECT_FALSE(control<QPushButton>("Scmd_Save")->isEnabled());
 }
 
 TEST_P(InStock, AFailureInTheSecondLotLeavesTheItemUnchanged)

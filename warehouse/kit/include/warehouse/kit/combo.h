@@ -45,6 +45,11 @@ void FillWarehouseFilter(QComboBox& combo);
 // The code of a filter's entry text, empty for the dash entry (all).
 std::string FilterCode(const std::string& entry);
 
+// Runs run when the user chooses an entry other than the one chosen last
+// (last: the entry that counts as chosen before the first choice), as a
+// filter list does that drops the rows it no longer matches.
+void OnNewChoice(QComboBox& box, int last, std::function<void()> run);
+
 // Selects items as the user types their code (type-ahead by prefix).
 void EnableComboTypeAhead(QComboBox& combo);
 

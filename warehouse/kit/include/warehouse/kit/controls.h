@@ -4,6 +4,8 @@
 // table plus the handlers that really differ.
 #pragma once
 
+#include "warehouse/kit/widget_text.h"
+
 #include <QWidget>
 #include <functional>
 #include <span>
@@ -38,6 +40,7 @@ struct TwipsRect {
 struct ControlFont {
     const char* face = nullptr;  // null: the window's font
     double points = 0;
+    bool bold = false;
 };
 
 // How a control starts when the screen is built.
@@ -74,6 +77,8 @@ struct ControlSpec {
     // label clicks it while it is enabled (a check box's caption beside
     // it).
     const char* clicks = nullptr;
+    // A style sheet of the control's own (a caption's colour); null: none.
+    const char* style = nullptr;
 };
 
 // The controls a table built, by name. get<T> checks presence and kind and
@@ -138,6 +143,20 @@ void ConnectHandlers(const ControlMap& controls, Screen& screen, std::span<const
 {
     for (const Handler<Screen>& h : rows)
         ConnectClick(controls, h.control, screen, [&screen, run = h.run] { run(screen); });
+}
+
+// A record's text member and the control a screen's filter reads it
+// from, as ControlValue gives it.
+template <class Record>
+struct ControlField {
+    const char* control;
+    std::string Record::*member;
+};
+
+template <class Record>
+void ControlsToRecord(const ControlMap& controls, std::span<const ControlField<Record>> fields, Record& record)
+{
+    for (const ControlField<Record>& f : fields) record.*f.member = ControlValue(&controls.get<QWidget>(f.control));
 }
 
 // The control of that name below the window; null when there is none or

@@ -259,20 +259,23 @@ constexpr bool ColumnsInOrder(const GridColumn<Record> (&table)[N])
 // The grid of a result screen: the program's look without striped rows,
 // the columns of the table, the number column at its fixed width, the
 // result quantity's header in headerColour, and the selection's text in
-// the colour of the row's selectionCol.
+// the colour of the row's selectionCol. Returns the number formats of the
+// decimal columns, for the fill.
 template <class Record, std::size_t N>
-void BuildResultGrid(platform::ui::FlexGrid& grid, const GridColumn<Record> (&table)[N], const ScreenContext& context,
-                     int numberCol, int resultCol, platform::ui::VbColor headerColour, int selectionCol)
+std::vector<GridNumberFormat> BuildResultGrid(platform::ui::FlexGrid& grid, const GridColumn<Record> (&table)[N],
+                                              const ScreenContext& context, int numberCol, int resultCol,
+                                              platform::ui::VbColor headerColour, int selectionCol)
 {
     ApplyGridStyle(grid);
     platform::ui::GridStyle style = grid.gridStyle();
     style.backColorAlt = style.backColor;
     grid.setStyle(style);
-    BuildGridColumns<Record>(grid, table, context);
+    std::vector<GridNumberFormat> formats = BuildGridColumns<Record>(grid, table, context);
     grid.setColWidth(numberCol, kNumberColumnTwips);
     grid.setHeaderBackColor(resultCol, headerColour);
     grid.setSelectionForeColumn(selectionCol);
     grid.setRows(1);
+    return formats;
 }
 
 // The rows of an instruction screen's grid are at least this high.

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+class QAbstractButton;
 class QPushButton;
 
 namespace kit {
@@ -104,6 +105,11 @@ public:
     bool settleUnsaved(const QPushButton& save, const std::function<bool()>& doSave);
     // The same over the save button and save of setUnsavedGuard.
     bool settleUnsaved();
+    // The same for a box whose change empties the grid, just clicked: the
+    // corrections belong to the state they were made in, so the box shows
+    // that state again while they are settled, and keeps it when the
+    // screen stays (false). The box's signals stay quiet meanwhile.
+    bool settleUnsavedBefore(QAbstractButton& box, const QPushButton& save, const std::function<bool()>& doSave);
 
     // The controls built from the screen's table, and the names the screen
     // bound to handlers and keys (each resolved when it was bound).

@@ -8,6 +8,7 @@
 #include "warehouse/kit/grid_screen.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kit {
@@ -25,9 +26,38 @@ public:
     void change(double before, double after);
     std::string text() const;
 
+    // The columns of a grid row's amount.
+    struct AmountColumns {
+        int qty, price, amount;
+    };
+    // The amount a filled row holds, added and shown as AmountText.
+    void addRow(platform::ui::FlexGrid& grid, int row, int amountCol);
+    // The row's amount worked out again as its quantity times its price;
+    // the total moves by exactly the change, however often it runs.
+    void repriceRow(platform::ui::FlexGrid& grid, int row, AmountColumns cols);
+
 private:
+    static void showRow(platform::ui::FlexGrid& grid, int row, int amountCol, double amount);
+
     std::int64_t sum_ = 0;
 };
+
+// The rows of an inquiry that hold a correction: a "1" in markCol, or a
+// quantity shown other than the one read, which the row keeps as the data
+// of its quantity cell.
+struct CorrectedRows {
+    int markCol;
+    int qtyCol;
+    int plainColour;  // the ColorGridRowByStatus number every row goes back to
+};
+
+// The save of an inquiry's corrections: each row from 1 back on the plain
+// colour and, when it holds a correction, handed to save, which adds what
+// failed to the message; its quantity then counts as read. The wait cursor
+// and the progress window run meanwhile, and what failed is said in one
+// box at the end. The message: empty when everything was written.
+std::string SaveCorrectedRows(QWidget* owner, platform::ui::FlexGrid& grid, CorrectedRows rows,
+                              const std::function<void(int row, std::string& message)>& save);
 
 class InquiryScreen : public GridScreen {
     Q_OBJECT

@@ -21,6 +21,10 @@ std::string WidgetText(const QWidget* w);
 // The same with the blanks of both ends cut (VB's Trim).
 std::string TrimmedText(const QWidget* w);
 
+// What a filter control gives: a date box's date text (empty while it is
+// unticked), else the widget's text trimmed.
+std::string ControlValue(const QWidget* w);
+
 // The day a stored date or time text begins with ("yyyy-mm-dd…" or
 // "yyyy/mm/dd…", blanks around it left out); an invalid date when it
 // begins with none.

@@ -16,11 +16,7 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+class QString;
 
 namespace kit {
 class CellEditors;
@@ -106,11 +102,11 @@ public:
     void SCmd_Print_Click();
     void Cmd_Expand_Click();
     void cmd_AllExpand_Click();
-    void SCmd_Exit_Click();
+    void SCmd_Exit_Click() { close(); }  // closing asks about unsaved corrections
 
     // Groups: an item row and its lot rows below it.
-    int GroupHeadRow(int row) const;
-    bool IsGroupHead(int row) const;
+    int GroupHeadRow(int row) const { return lotRows_->GroupHeadRow(row); }
+    bool IsGroupHead(int row) const { return lotRows_->IsGroupHead(row); }
     void ToggleItemRow(int row, bool forced, bool all, bool allState);
 
     // The editors.
@@ -134,23 +130,15 @@ protected:
     void search() override { SearchBTN_Click(); }
 
 private:
-    void buildHeaders();
-    void fillCombos();
     void refillCombo(const char* name, int kind);
-    void connectHandlers();
-    void FillInquiryGrid();
-    void finishPage(int rows);
-    void filterClicked(QComboBox* box, int& last);
     void clearGrid();
     void rowChange();
-    void setFilterFields();
+    void finishPage();
+    void showSum();
 
     // Lots.
-    void EnsureLotRecords(int row);
-    void FetchLotRecords(int row);
-    void LoadLotRecords(int count, int row);
+    std::vector<std::size_t> lotsOf(int head);
     void prefetchPageLots();
-    void appendLotRecord(const std::string& line, const std::string& group);
     void buildLotRow(int at, std::size_t record, int head);
 
     // Editing.
@@ -158,16 +146,14 @@ private:
     kit::EditorKind fillEditor(int row, int col);
     kit::TextCheck checkEdit(const kit::CellEdit& edit);
     void commitEdit(const kit::CellEdit& edit);
-    void editEnded(const kit::CellEdit& edit);
     std::optional<kit::GridCell> nextEdit(int row, int col);
     void onListTyped(const QString& text);
-    void PlaceTextEditor(int row, int col);
-    void CommitTextEdit(int row, int col);
-    bool TBChange(int row);
-    void CommitListChoice(int row, int col);
-    void MarkRowChanged(int row);
-    void SaveEnable();
-    void NextEditCell(int& row, int& col) const;
+    void placeTextEditor(int row, int col);
+    void commitText(int row, int col);
+    bool takeLeftText(int row);
+    void commitChoice(int row, int col);
+    void markRowChanged(int row);
+    void saveEnable();
     int lookUpCells(int row, const std::string& prefix, bool typing);
     // The rules of the warehouse the last cell look-up found rules for
     // (0 and 0 before any): the next look-up leaves out cells by them, and
@@ -178,8 +164,8 @@ private:
     void openByUser();
 
     // Saving.
-    bool saveStockGroup(int head, std::string& message);
-    bool saveZeroRow(int row, std::string& message);
+    void saveStockGroup(int head, std::string& message);
+    void saveZeroRow(int row, std::string& message);
 
     kit::RecordOnUse<Cls_Total> total_;
     kit::RecordOnUse<parts::Cls_Item> item_;
@@ -191,7 +177,6 @@ private:
 
     std::unique_ptr<kit::CellEditors> editors_;
     std::unique_ptr<kit::LotRows> lotRows_;
-    int lastStockIndex_ = -1, lastClassIndex_ = -1, lastDeptIndex_ = -1, lastKindIndex_ = 0;
     // The decimals of the quantity columns, from the column table.
     std::vector<kit::GridNumberFormat> formats_;
     kit::PageTotal pageTotal_;
