@@ -82,9 +82,13 @@ std::string SqlForms::percentText(std::string_view count, std::string_view total
 {
     const std::string n(count);
     const std::string t(total);
-    if (server()) return "CAST(round(100.0 * " + n + " / " + t + ", 2) AS varchar(20)) || '%'";
-    const std::string h = "((" + n + ") * 20000 + " + t + ") / (2 * " + t + ")";
-    return "CAST(" + h + " / 100 AS TEXT) || '.' || substr('0' || CAST(" + h + " % 100 AS TEXT), -2) || '%'";
+    // Either may be an expression ("count(*) - sum(x)"): each is bracketed.
+    if (server()) return "CAST(round(100.0 * (" + n + ") / (" + t + "), 2) AS varchar(20)) || '%'";
+    // One printf makes the text in a fraction of the casts and joins it
+    // replaces (a report of 50 000 rows makes 100 000 shares). printf would
+    // turn NULL into 0.00%: the CASE keeps it NULL.
+    const std::string h = "((" + n + ") * 20000 + (" + t + ")) / (2 * (" + t + "))";
+    return "CASE WHEN " + h + " IS NOT NULL THEN printf('%d.%02d%%', " + h + " / 100, " + h + " % 100) END";
 }
 
 std::string SqlForms::contains(std::string_view column) const

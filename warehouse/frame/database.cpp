@@ -6,6 +6,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -377,17 +378,26 @@ std::string NthCsvField(std::string_view text, int n)
 
 std::vector<std::string> QueryResultLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (header) {
-            header = false;
-            continue;
-        }
-        lines.push_back(utf8(line));
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return lines;
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    const std::size_t header = bytes.find('\n');
+    if (header == std::string::npos) return lines;
+    // No CP932 character holds a line feed or a carriage return (a second
+    // byte is 0x40 or above), so the data lines convert as one text, which
+    // spares the converter's start on each of tens of thousands of lines.
+    const std::string text = utf8(std::string_view(bytes).substr(header + 1));
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = text.find('\n', from);
+        if (to == std::string::npos) to = text.size();
+        std::string_view line = std::string_view(text).substr(from, to - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        from = to + 1;
     }
     return lines;
 }

@@ -1,11 +1,12 @@
-// The goods lines' date expressions on both databases, and the date
-// parameters the program binds.
+// The goods lines' date expressions and the reports' shares on both
+// databases, and the date parameters the program binds.
 #include "frame_fixture.h"
 #include "python_answers.h"
 
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace frame {
 namespace {
@@ -115,6 +116,85 @@ TEST_P(SqlDates, FragmentsAgreeWithPythonAcrossTheCalendarsEdges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SqlDates, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// A count's share of its total as the reports show it: exact decimal
+// arithmetic rounded half up to two decimals, then "%".
+const char* const kPythonShares = R"(import sys
+from decimal import Decimal, ROUND_HALF_UP
+for line in sys.stdin:
+    n, t = line.split()
+    if n == 'null':
+        print('null')
+        continue
+    share = (Decimal(100) * int(n) / int(t)).quantize(Decimal('0.01'), rounding=ROUND_HALF_UP)
+    print(str(share) + '%')
+)";
+
+class SqlShares : public FrameDbTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        FrameDbTest<Dialect>::SetUp();
+        if (!db_) return;
+        db_->exec("CREATE TABLE shares (k integer, n integer, t integer)");
+        connect();
+    }
+};
+
+// Every count of small totals (halves, quarters and eighths of a
+// hundredth among them), the edges and thirds of large ones, and a count
+// that is NULL.
+TEST_P(SqlShares, RoundHalfUpToTwoDecimalsAsPythonsDecimalDoes)
+{
+    std::vector<std::pair<std::optional<int>, int>> cases;
+    for (int t : {1, 2, 3, 7, 8, 40})
+        for (int n = 0; n <= t; ++n) cases.emplace_back(n, t);
+    for (int t : {200, 400, 800, 1600, 3000, 32767, 99999})
+        for (int n : {0, 1, 3, t / 8, t / 3, t / 2, 2 * t / 3, t - 1, t}) cases.emplace_back(n, t);
+    cases.emplace_back(std::nullopt, 3);
+    std::vector<std::string> input;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [n, t] = cases[i];
+        input.push_back((n ? std::to_string(*n) : "null") + " " + std::to_string(t));
+        RunSql(program().DbConnection, "INSERT INTO shares VALUES (?, ?, ?)",
+               {SqlValue::integer(static_cast<std::int64_t>(i)), n ? SqlValue::integer(*n) : SqlValue(std::nullopt),
+                SqlValue::integer(t)},
+               kExecuteOnly, kFixedResult);
+    }
+    const std::vector<std::string> expected = pythonAnswers(kPythonShares, input);
+    ASSERT_EQ(expected.size(), cases.size()) << "python3 is needed (scripts/deps)";
+    std::string rows;
+    ASSERT_EQ(RunSql(program().DbConnection,
+                     "SELECT coalesce(" + forms().percentText("n", "t") + ", 'null') FROM shares ORDER BY k", {},
+                     rows, kPlainBuffer),
+              static_cast<std::int32_t>(cases.size()));
+    std::vector<std::string> got;
+    for (std::size_t from = 0; from <= rows.size();) {
+        std::size_t to = rows.find('\n', from);
+        if (to == std::string::npos) to = rows.size();
+        got.push_back(rows.substr(from, to - from));
+        from = to + 1;
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << input[i];
+}
+
+// The one-argument form takes the group's rows as the total; a count or a
+// total may be an expression of its own.
+TEST_P(SqlShares, OfTheGroupsRowsOrOfAnExpression)
+{
+    for (int n : {1, 1, 0})
+        RunSql(program().DbConnection, "INSERT INTO shares VALUES (?, ?, 3)", {SqlValue::integer(n), SqlValue::integer(n)},
+               kExecuteOnly, kFixedResult);
+    std::string rows;
+    RunSql(program().DbConnection,
+           "SELECT " + forms().percentText("sum(n)") + ", " + forms().percentText("count(*) - sum(n)") + ", " +
+               forms().percentText("sum(n)", "count(*) - 1") + " FROM shares",
+           {}, rows, kPlainBuffer);
+    EXPECT_EQ(rows, "66.67%\t33.33%\t100.00%");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, SqlShares, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 struct DateCase {
     std::string name;

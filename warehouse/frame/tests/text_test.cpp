@@ -1,6 +1,8 @@
 // The small routines around statements and results: field splitters,
-// quoting, the date expression and the installation folders.
+// the result file's lines, quoting, the date expression and the
+// installation folders.
 #include "platform/test_cases.h"
+#include "platform/testing.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
@@ -53,6 +55,55 @@ TEST(Split, OverlongLineFails)
     EXPECT_EQ(SplitFields(kanji + "部", f, false), -1);
     std::vector<std::string> one(1);
     EXPECT_EQ(SplitFields("a,b", one, false), -1);  // no room for a field
+}
+
+// A result file's bytes (CP932, the header line first) and the data lines
+// read from it.
+struct ResultFileCase {
+    std::string name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+WMS_CASE_PRINTS_NAME(ResultFileCase)
+
+class ResultFileLines : public ::testing::TestWithParam<ResultFileCase> {};
+
+TEST_P(ResultFileLines, SkipTheHeaderAndDropTheLineEnds)
+{
+    platform::testing::TempDir dir;
+    const std::string path = (dir / "SQLTemp.txt").string();
+    platform::testing::writeFile(path, GetParam().bytes);
+    EXPECT_EQ(QueryResultLines(path), GetParam().lines);
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ResultFileLines,
+    ::testing::Values(
+        ResultFileCase{"HeaderOnly", "orderno\tname\r\n", {}},
+        ResultFileCase{"HeaderWithoutLineEnd", "orderno", {}},
+        ResultFileCase{"Empty", "", {}},
+        ResultFileCase{"CrLfLfAndNoEndOnTheLast", "h\r\nx\t1\r\ny\t2\nz\t3", {"x\t1", "y\t2", "z\t3"}},
+        ResultFileCase{"EmptyLinesStayButNoneAfterTheLastEnd", "h\r\n\r\nx\r\n\r\n", {"", "x", ""}},
+        ResultFileCase{"CarriageReturnInsideALineStays", "h\r\na\rb\r\n", {"a\rb"}},
+        // 日本, 出荷 and half-width ｶﾅ in CP932; the header is Japanese too.
+        ResultFileCase{"JapaneseTexts",
+                       "\x96\xbc\x8f\xcc\r\n\x93\xfa\x96{\t\x8fo\x89\xd7\r\n\xb6\xc5\r\n",
+                       {"日本\t出荷", "ｶﾅ"}},
+        // A first byte of a pair with no second one before the line end is
+        // one unknown character; the lines still part there.
+        ResultFileCase{"HalfACharacterBeforeTheLineEnd",
+                       "h\r\nab\x93\r\ncd\x93\ne\x93",
+                       {"ab" + kReplacement, "cd" + kReplacement, "e" + kReplacement}},
+        // A pair the code page leaves unassigned is one unknown character.
+        ResultFileCase{"UnassignedPair", "h\r\na\x85\x40z\r\n", {"a" + kReplacement + "z"}}),
+    platform::testing::CaseName{});
+
+TEST(ResultFileLines, MissingFileGivesNoLines)
+{
+    platform::testing::TempDir dir;
+    EXPECT_TRUE(QueryResultLines((dir / "absent.txt").string()).empty());
 }
 
 TEST(NthField, TrimsAndNeverReadsPastTheFirstLine)
