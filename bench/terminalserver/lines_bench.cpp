@@ -4,7 +4,8 @@
 // over the period, and once unpaced; on PostgreSQL (inside scripts/test's
 // environment) and SQLite. Goal: 2 000 requests/s
 // or more with p99 under 20 ms. Reports requests/s and the 50th and 99th
-// percentile of the round trip.
+// percentile of the round trip, and the 99th of those past each terminal's
+// first few after the server's start (warm_p99_ms).
 //
 // BM_GoodsOutLines: each asks for the next line of its slip (0032) until
 // its run is done, as a picker does; no line may go out twice and every
@@ -117,7 +118,7 @@ void BM_GoodsOutLines(benchmark::State& state)
     const bool paced = state.range(2) != 0;
     // One terminal alone shows what a request costs without waiting.
     const int kConnections = int(state.range(3));
-    std::vector<double> latencies;
+    std::vector<double> latencies, warm;
     std::int64_t failures = 0, twice = 0, unmarked = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -161,6 +162,7 @@ void BM_GoodsOutLines(benchmark::State& state)
         for (std::thread& th : threads) th.join();
         state.PauseTiming();
         for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
+        terminalserver::bench::AddWarmRoundTrips(warm, perThread);
         failures += failed;
         for (const auto& h : handed) twice += std::int64_t(h.size() - std::set<long>(h.begin(), h.end()).size());
         std::int64_t marked = std::stoll(db->query("SELECT COUNT(*) FROM t_output WHERE status = '1'")[0][0]);
@@ -170,6 +172,7 @@ void BM_GoodsOutLines(benchmark::State& state)
         state.ResumeTiming();
     }
     terminalserver::bench::ReportRoundTrips(state, latencies, failures);
+    terminalserver::bench::ReportWarmRoundTrips(state, warm);
     state.counters["lines_out_twice"] = double(twice);
     state.counters["handed_not_marked"] = double(unmarked);
 }
@@ -267,7 +270,7 @@ void BM_ResultsAndLots(benchmark::State& state)
     const int cycles = int(state.range(0));
     const bool paced = state.range(2) != 0;
     const int kConnections = int(state.range(3));
-    std::vector<double> latencies;
+    std::vector<double> latencies, warm;
     std::int64_t failures = 0, stockOff = 0, inOff = 0, unfinished = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -318,6 +321,7 @@ void BM_ResultsAndLots(benchmark::State& state)
         for (std::thread& th : threads) th.join();
         state.PauseTiming();
         for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
+        terminalserver::bench::AddWarmRoundTrips(warm, perThread);
         failures += failed;
         // What the answered results moved against what the stock shows.
         stockOff += std::llabs(sumOf(*db, "realnum") - stockBefore - (movedIn - movedOut));
@@ -329,6 +333,7 @@ void BM_ResultsAndLots(benchmark::State& state)
         state.ResumeTiming();
     }
     terminalserver::bench::ReportRoundTrips(state, latencies, failures);
+    terminalserver::bench::ReportWarmRoundTrips(state, warm);
     state.counters["stock_off_units"] = double(stockOff);
     state.counters["moves_off_units"] = double(inOff);
     state.counters["lines_unfinished"] = double(unfinished);

@@ -79,4 +79,24 @@ inline void ReportRoundTrips(benchmark::State& state, std::vector<double>& laten
     state.counters["failures"] = double(failures);
 }
 
+// A terminal's first requests after the server started are slower than
+// all that follow, and the floor's first rounds queue behind them; the
+// round trips after them are what the floor sees for the rest of the day.
+constexpr std::size_t kColdRequests = 5;
+
+// Each terminal's round trips past its cold ones, to those of the runs
+// before.
+inline void AddWarmRoundTrips(std::vector<double>& warm, const std::vector<std::vector<double>>& perTerminal)
+{
+    for (const std::vector<double>& v : perTerminal)
+        if (v.size() > kColdRequests) warm.insert(warm.end(), v.begin() + std::ptrdiff_t(kColdRequests), v.end());
+}
+
+// Their 99th percentile in milliseconds, beside ReportRoundTrips' of all.
+inline void ReportWarmRoundTrips(benchmark::State& state, std::vector<double>& warm)
+{
+    std::sort(warm.begin(), warm.end());
+    state.counters["warm_p99_ms"] = warm.empty() ? 0 : warm[std::size_t(0.99 * double(warm.size() - 1))];
+}
+
 }  // namespace terminalserver::bench
