@@ -350,18 +350,12 @@ private:
     bool inBatches(const std::string& head, const std::string& row, const std::string& tail, const SqlParams& lead,
                    const std::vector<SqlParams>& rows)
     {
-        for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
-            const std::size_t end = std::min(rows.size(), first + kRowsPerStatement);
-            std::string sql = head;
-            SqlParams params = lead;
-            for (std::size_t r = first; r < end; ++r) {
-                sql += (r > first ? ", " : "") + row;
-                params.insert(params.end(), rows[r].begin(), rows[r].end());
-            }
-            if (frame::RunSql(connection_, sql + tail, params, frame::kExecuteOnly, frame::kFixedResult) < 0)
-                return false;
-        }
-        return true;
+        return frame::RunRowStatements(
+            {.head = head, .row = row, .tail = tail, .perStatement = kRowsPerStatement}, rows.size(), lead,
+            [&](std::size_t r, SqlParams& params) { params.insert(params.end(), rows[r].begin(), rows[r].end()); },
+            [&](const std::string& sql, const SqlParams& params) {
+                return frame::RunSql(connection_, sql, params, frame::kExecuteOnly, frame::kFixedResult) >= 0;
+            });
     }
 
     bool addAllocationRows(const std::vector<std::vector<std::string>>& rows, const std::string& today)

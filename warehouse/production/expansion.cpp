@@ -183,8 +183,7 @@ private:
 
     // A goods-out line written at the end, with its order-line row when
     // lack is set.
-    void addOutput(const ExpansionLine& l, const std::string& orderNo, std::int32_t lineNo, double quantity,
-                   bool lack)
+    void addOutput(const ExpansionLine& l, const std::string& orderNo, std::int32_t lineNo, double quantity, bool lack)
     {
         OutputOrder& out = orders_[orderNo];
         out.highest = std::max(out.highest, lineNo);
@@ -234,34 +233,37 @@ public:
         const auto run = [&](const std::string& sql, const frame::SqlParams& params) {
             return o_.execute(sql, params);
         };
-        must(insertRows(
-                 added_.size(),
-                 "INSERT INTO t_output (orderno, groupno, indexno, orderdate, dest_code, lotno, period, item_code, "
-                 "item_type, stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, memo3, memo4, realnum, "
-                 "realdate, procflag, status, typeflag, operateid) VALUES ",
-                 "(?, '', ?, ?, '', '', '', ?, ?, ?, ?, '1', ?, '', '', '', '', '', 0, NULL, '1', '0', '0', '')",
-                 [&](std::size_t i, frame::SqlParams& params) { bindDemand(added_[i], params); }, run),
-             "t_output");
+        must(
+            frame::RunRowStatements(
+                {.head = "INSERT INTO t_output (orderno, groupno, indexno, orderdate, dest_code, lotno, period, "
+                         "item_code, item_type, stock_no, cell_no, mix_no, denotenum, reason_code, memo1, memo2, "
+                         "memo3, memo4, realnum, realdate, procflag, status, typeflag, operateid) VALUES ",
+                 .row = "(?, '', ?, ?, '', '', '', ?, ?, ?, ?, '1', ?, '', '', '', '', '', 0, NULL, '1', '0', '0', '')",
+                 .perStatement = kRowsPerStatement},
+                added_.size(), {}, [&](std::size_t i, frame::SqlParams& params) { bindDemand(added_[i], params); },
+                run),
+            "t_output");
         std::vector<const DemandRow*> lacks;
         for (const DemandRow& row : added_)
             if (row.lack) lacks.push_back(&row);
-        must(insertRows(lacks.size(),
-                        "INSERT INTO t_lack (orderno, indexno, subindexno, orderdate, item_code, item_type, stock_no, "
-                        "cell_no, denotenum, status) VALUES ",
-                        "(?, ?, 0, ?, ?, ?, ?, ?, ?, '0')",
-                        [&](std::size_t i, frame::SqlParams& params) { bindDemand(*lacks[i], params); }, run),
-             "t_lack");
+        must(
+            frame::RunRowStatements(
+                {.head = "INSERT INTO t_lack (orderno, indexno, subindexno, orderdate, item_code, "
+                         "item_type, stock_no, cell_no, denotenum, status) VALUES ",
+                 .row = "(?, ?, 0, ?, ?, ?, ?, ?, ?, '0')",
+                 .perStatement = kRowsPerStatement},
+                lacks.size(), {}, [&](std::size_t i, frame::SqlParams& params) { bindDemand(*lacks[i], params); }, run),
+            "t_lack");
         for (auto from = raised_.begin(); from != raised_.end();) {
             auto to = from;
             std::string cases, lines;
             frame::SqlParams params, at;
-            for (std::size_t n = 0; to != raised_.end() && to->first.first == from->first.first &&
-                                    n < kRowsPerStatement;
-                 ++to, ++n) {
+            for (std::size_t n = 0;
+                 to != raised_.end() && to->first.first == from->first.first && n < kRowsPerStatement; ++to, ++n) {
                 cases += " WHEN ? THEN CAST(? AS numeric)";
                 lines += n == 0 ? "?" : ", ?";
-                params.insert(params.end(), {frame::SqlValue::integer(to->first.second),
-                                             Cls_produce::decimalValue(to->second)});
+                params.insert(params.end(),
+                              {frame::SqlValue::integer(to->first.second), Cls_produce::decimalValue(to->second)});
                 at.push_back(frame::SqlValue::integer(to->first.second));
             }
             params.push_back(from->first.first);
@@ -316,29 +318,29 @@ private:
             const std::int32_t lineNo = firstLineNo + n - 1;
             const auto round = [&](double v) { return values::RoundQty(fraction * v, values::kGoodsQty); };
             batches_.push_back({.maketime = date_.value.value_or(""),
-                         .artcd = l.product,
-                         .artname = l.productName,
-                         .stockcd = l.code,
-                         .stockname = l.materialName,
-                         .artbatch = batchCode(l.productBatch, n, l.wholeBatches),
-                         .designation = round(target),
-                         .maximum = round(l.maximum),
-                         .minimum = round(l.minimum),
-                         .tare = l.tare,
-                         .manageid = manageId,
-                         .designationid = l.orderNo,
-                         .orderflg = l.position,
-                         .workstatus = l.workMode,
-                         .comment = l.comment,
-                         .stockunit = values::ZeroPadCode(l.unit, 2),
-                         .macid = values::ZeroPadCode(l.scale, 2),
-                         .indexno = lineNo,
-                         .currentnum = n,
-                         .totalnum = l.wholeBatches,
-                         .artbatch2 = o_.OutPutOrderNo,
-                         .precedenceway = static_cast<std::int16_t>(scaleMode > 1 ? 1 : 0),
-                         .measureway = static_cast<std::int16_t>(scaleMode % 2),
-                         .workno = o_.UserId});
+                                .artcd = l.product,
+                                .artname = l.productName,
+                                .stockcd = l.code,
+                                .stockname = l.materialName,
+                                .artbatch = batchCode(l.productBatch, n, l.wholeBatches),
+                                .designation = round(target),
+                                .maximum = round(l.maximum),
+                                .minimum = round(l.minimum),
+                                .tare = l.tare,
+                                .manageid = manageId,
+                                .designationid = l.orderNo,
+                                .orderflg = l.position,
+                                .workstatus = l.workMode,
+                                .comment = l.comment,
+                                .stockunit = values::ZeroPadCode(l.unit, 2),
+                                .macid = values::ZeroPadCode(l.scale, 2),
+                                .indexno = lineNo,
+                                .currentnum = n,
+                                .totalnum = l.wholeBatches,
+                                .artbatch2 = o_.OutPutOrderNo,
+                                .precedenceway = static_cast<std::int16_t>(scaleMode > 1 ? 1 : 0),
+                                .measureway = static_cast<std::int16_t>(scaleMode % 2),
+                                .workno = o_.UserId});
             if (merge_ == Merge::PerBatch) {
                 addOutput(l, l.orderNo, lineNo, fraction * target, true);
             }
@@ -370,7 +372,7 @@ private:
     std::map<std::string, OutputOrder> orders_;
     std::vector<DemandRow> added_;
     std::map<std::pair<std::string, std::int32_t>, std::size_t> written_;  // order, line -> added_
-    std::map<std::pair<std::string, std::int32_t>, double> raised_;       // order, line -> added quantity
+    std::map<std::pair<std::string, std::int32_t>, double> raised_;        // order, line -> added quantity
 };
 
 std::int32_t Cls_produce::Export(const std::string& orderNo, const std::string& orderDate)

@@ -6,6 +6,8 @@
 #include "dbbridge/odbc.h"
 #include "dbbridge/sql_forms.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -106,6 +108,38 @@ void StripLineBreaks(std::string_view table, std::string_view column);
 // Runs a statement that changes rows (the execute mode) and answers how many
 // it changed, or -1 when it failed or the driver could not tell.
 std::int32_t RunSqlCounted(std::int32_t connection, std::string_view statement, const SqlParams& params);
+
+// Rows written a statement of many at a time: head, then row's marker
+// group once per row (", " between), then tail, at most perStatement rows a
+// statement, within the markers both databases take.
+struct RowStatements {
+    std::string_view head;
+    std::string_view row;
+    std::string_view tail = {};
+    std::size_t perStatement;
+};
+
+// Writes count rows: each statement binds lead's values, then bind(i,
+// params) adds row i's, and execute(sql, params) runs it. False at the
+// first statement refused (the ones before it stay for the caller's
+// transaction to undo).
+template <class Bind, class Execute>
+bool RunRowStatements(const RowStatements& form, std::size_t count, const SqlParams& lead, Bind bind, Execute execute)
+{
+    for (std::size_t from = 0; from < count; from += form.perStatement) {
+        const std::size_t to = std::min(count, from + form.perStatement);
+        std::string sql(form.head);
+        SqlParams params = lead;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i != from) sql += ", ";
+            sql += form.row;
+            bind(i, params);
+        }
+        sql += form.tail;
+        if (!execute(sql, params)) return false;
+    }
+    return true;
+}
 
 // Statements of one connection that stand or fall together. While a scope
 // is open nothing is committed statement by statement; the first statement
