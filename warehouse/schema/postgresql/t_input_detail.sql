@@ -33,3 +33,10 @@ CREATE TABLE IF NOT EXISTS t_input_detail (
 );
 -- A lot row is found again by its line and number.
 CREATE INDEX IF NOT EXISTS t_input_detail_lot ON t_input_detail (orderno, indexno, subindex);
+-- The lots waiting to go into a cell, and an item's, in line order: the
+-- cell check before a lot goes in and the search for an urgent receipt's
+-- cell read only that cell's or that item's rows, and under serialisable
+-- isolation lock no more than those. The cell and the item lead, so that
+-- a look-up of a line's lots (by warehouse and line) never walks these.
+CREATE INDEX IF NOT EXISTS t_input_detail_cell ON t_input_detail (cell_no, stock_no, orderno, indexno, subindex);
+CREATE INDEX IF NOT EXISTS t_input_detail_item ON t_input_detail (item_code, stock_no, orderno, indexno, subindex);
