@@ -4,6 +4,9 @@
 #pragma once
 
 #include "terminalserver/dispatch.h"
+#include "terminalserver/readers.h"
+
+#include <vector>
 
 namespace terminalserver {
 
@@ -23,6 +26,10 @@ void HandleBcrInPlanRequest(CommandContext& context);   // 0031, 0003 (item flag
 void HandleBcrOutPlanRequest(CommandContext& context);  // 0032, 0004 (item flag)
 void HandleInPlanInquiry(CommandContext& context);      // 0033
 void HandleOutPlanInquiry(CommandContext& context);     // 0034
+// The line reads with which the line requests look for an untouched line
+// in the present warehouses, by their call orders: each text once (the
+// values are placeholders for the warm-up).
+std::vector<LineChoice> LineRequestReads(const ServerData& data);
 
 // results.cpp: results, lot results and the stock they book (booking.cpp).
 void HandleInResult(CommandContext& context);         // 0011

@@ -405,7 +405,52 @@ void planInquiry(CommandContext& c, const Side& side)
     answer(c, r, line, counts);
 }
 
+// The line reads of the rule for one warehouse's settings: the location
+// rule's two in free cells, else one.
+void addReadsOf(const OrderRule& rule, const Side& side, const WarehouseEntry& w, std::vector<LineChoice>& reads)
+{
+    const std::vector<std::string> untouched = statusSets(false).candidates;
+    auto add = [&](LineOrder order, bool withoutStock, bool ofItem) {
+        for (const LineChoice& r : reads)
+            if (r.side == side.side && r.order == order && r.withoutStock == withoutStock &&
+                r.itemCode.has_value() == ofItem)
+                return;
+        reads.push_back({side.side,
+                         {"01"},
+                         " ",
+                         untouched,
+                         ofItem ? std::optional<std::string>(" ") : std::nullopt,
+                         withoutStock,
+                         order,
+                         std::nullopt});
+    };
+    switch (rule.pick) {
+        case Pick::CallOrderAnswer:
+            return;
+        case Pick::ItemOnly:
+            return add(rule.order, false, true);
+        case Pick::LocationRule:
+            if (w.cellflag == "0") return add(LineOrder::CellLineItem, false, false);
+            add(LineOrder::Line, true, false);
+            return add(LineOrder::Line, false, true);
+        default:
+            return add(rule.order, false, false);
+    }
+}
+
 }  // namespace
+
+std::vector<LineChoice> LineRequestReads(const ServerData& data)
+{
+    std::vector<LineChoice> reads;
+    for (const WarehouseEntry& w : data.warehouses) {
+        if (!w.present) continue;
+        for (const Side* side : {&kGoodsIn, &kGoodsOut})
+            for (const Form form : {Form::Plain, Form::Slip, Form::Item})
+                addReadsOf(orderRule(*side, calloutOf(w, *side), form), *side, w, reads);
+    }
+    return reads;
+}
 
 void HandleInPlanRequest(CommandContext& c)
 {

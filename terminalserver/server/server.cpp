@@ -3,6 +3,7 @@
 #include "terminalserver/framing.h"
 #include "terminalserver/log_text.h"
 #include "terminalserver/replies.h"
+#include "terminalserver/warm_up.h"
 
 #include <QHostInfo>
 #include <QTimer>
@@ -108,8 +109,13 @@ TerminalServer::TerminalServer(ServerOptions options, ServerData data, const pla
         work = [this](const RequestFrame& request, const TerminalSlot* slot, dbbridge::odbc::Connection* db) {
             return RunCommand(request, data_, slot, clock_, db);
         };
-    pool_ =
-        std::make_unique<WorkerPool>(pool.size, std::move(pool.open), std::move(work), log_, std::move(pool.triggers));
+    ConnectionWarmer warm = pool.warm;
+    if (!warm)
+        warm = [this](dbbridge::odbc::Connection& db, std::string* error) {
+            return WarmUpConnection(db, data_, error);
+        };
+    pool_ = std::make_unique<WorkerPool>(pool.size, std::move(pool.open), std::move(work), log_,
+                                         std::move(pool.triggers), std::move(warm));
     connect(pool_.get(), &WorkerPool::done, this, &TerminalServer::served);
 }
 
@@ -132,6 +138,13 @@ void TerminalServer::line(const std::string& text) const
 
 bool TerminalServer::start()
 {
+    // The terminals are let in once the workers can serve them: a request
+    // that came before would wait for its worker's connection all the same,
+    // and the floor's first round would queue behind the warm-ups. A
+    // database that does not answer keeps the port closed no longer than
+    // this; its workers go on trying meanwhile.
+    constexpr std::chrono::seconds kWorkersReadyWait{5};
+    if (!pool_->waitUntilReady(kWorkersReadyWait)) log("ER", "DB接続の準備が終わらないまま待機を開始します");
     std::string step = "受信待ちソケットの作成に失敗", reason;
     if (sockets_->open(&reason) && listener_->listen(options_.address, options_.port, &step, &reason)) {
         line("待機開始: " + QHostInfo::localHostName().toStdString() + " [" + firstIpv4OfHost() + "] ポート番号 " +

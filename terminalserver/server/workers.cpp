@@ -47,12 +47,13 @@ int defaultPoolSize(dbbridge::odbc::Dbms dbms)
 }
 
 WorkerPool::WorkerPool(int size, ConnectionOpener open, RequestWork work, LogSink log, TriggerFolder triggers,
-                       QObject* parent)
+                       ConnectionWarmer warm, QObject* parent)
     : QObject(parent),
       open_(std::move(open)),
       work_(std::move(work)),
       log_(std::move(log)),
-      triggers_(std::move(triggers))
+      triggers_(std::move(triggers)),
+      warm_(std::move(warm))
 {
     for (int i = 0; i < std::max(size, 1); ++i) threads_.emplace_back([this] { run(); });
 }
@@ -77,6 +78,12 @@ void WorkerPool::submit(quint64 ticket, std::string frame, const TerminalSlot* s
     wake_.notify_one();
 }
 
+bool WorkerPool::waitUntilReady(std::chrono::milliseconds most)
+{
+    std::unique_lock lock(mutex_);
+    return readied_.wait_for(lock, most, [this] { return ready_ >= int(threads_.size()); });
+}
+
 void WorkerPool::log(std::string_view tag, std::string_view text) const
 {
     if (log_) log_(tag, text);
@@ -87,6 +94,11 @@ void WorkerPool::run()
     Link db;
     auto lastTry = std::chrono::steady_clock::time_point{};
     if (open_) reopen(db, lastTry);
+    {
+        std::lock_guard lock(mutex_);
+        ++ready_;
+    }
+    readied_.notify_all();
     for (;;) {
         Job job;
         {
@@ -155,7 +167,13 @@ void WorkerPool::reopen(Link& db, std::chrono::steady_clock::time_point& lastTry
     lastTry = std::chrono::steady_clock::now();
     std::string error;
     db = open_(&error);
-    if (!db) log("ER", "DB接続失敗：接続エラー " + error);
+    if (!db) {
+        log("ER", "DB接続失敗：接続エラー " + error);
+        return;
+    }
+    // A connection that could not be warmed still serves: its first
+    // commands are only slower.
+    if (warm_ && !warm_(*db, &error)) log("ER", "DB接続の準備に失敗しました: " + error);
 }
 
 }  // namespace terminalserver

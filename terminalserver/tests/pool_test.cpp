@@ -385,6 +385,52 @@ protected:
     int asked = 0;
 };
 
+// The server lets terminals in once every worker's connection is warmed:
+// no request waits behind a warm-up.
+TEST_P(Reconnect, EveryWorkerWarmsItsConnectionBeforeTheServerListens)
+{
+    std::atomic<int> warmed{0};
+    PoolOptions p;
+    p.size = 3;
+    const std::string dsn = db->dsn();
+    p.open = [dsn](std::string* error) { return odbc::Connection::open({dsn, "", "", {}}, error); };
+    p.warm = [&warmed](odbc::Connection&, std::string*) {
+        std::this_thread::sleep_for(100ms);
+        ++warmed;
+        return true;
+    };
+    p.work = [this](const RequestFrame& r, const TerminalSlot* s, odbc::Connection* c) { return (*probe)(r, s, c); };
+    server = std::make_unique<Harness>(clock, 300, std::move(p));
+    EXPECT_EQ(warmed.load(), 3);
+    sim::Terminal t(server->port(), "127.0.0.3");
+    EXPECT_EQ(ask(t), "1096");
+}
+
+TEST_P(Reconnect, AFailedWarmUpIsLoggedAndTheWorkerServesAllTheSame)
+{
+    PoolOptions p;
+    const std::string dsn = db->dsn();
+    p.open = [dsn](std::string* error) { return odbc::Connection::open({dsn, "", "", {}}, error); };
+    p.warm = [](odbc::Connection&, std::string* error) {
+        *error = "t_total: no such table";
+        return false;
+    };
+    p.work = [this](const RequestFrame& r, const TerminalSlot* s, odbc::Connection* c) { return (*probe)(r, s, c); };
+    server = std::make_unique<Harness>(clock, 300, std::move(p));
+    sim::Terminal t(server->port(), "127.0.0.3");
+    EXPECT_EQ(ask(t), "1096");
+    EXPECT_TRUE(server->logged("ER DB接続の準備に失敗しました: t_total: no such table"));
+}
+
+// The server's own warm-up on the warehouse database.
+TEST_P(Reconnect, TheServersWarmUpRunsCleanOnTheDatabase)
+{
+    start(db->dsn());
+    sim::Terminal t(server->port(), "127.0.0.3");
+    EXPECT_EQ(ask(t), "1096");
+    for (const std::string& line : server->log()) EXPECT_EQ(line.find("準備に失敗"), std::string::npos) << line;
+}
+
 TEST_P(Reconnect, AWorkerWhoseSessionIsEndedOpensANewOne)
 {
     if (GetParam() != Dialect::PostgreSQL) GTEST_SKIP() << "only a server ends sessions";

@@ -56,6 +56,7 @@ struct PoolOptions {
     ConnectionOpener open;   // empty: the workers run without a database
     RequestWork work;        // empty: the command table (RunCommand)
     TriggerFolder triggers;  // where committed results' trigger files go
+    ConnectionWarmer warm;   // empty: WarmUpConnection
 };
 
 class TerminalServer : public QObject {

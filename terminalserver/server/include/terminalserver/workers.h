@@ -34,6 +34,10 @@ using ConnectionOpener = std::function<std::unique_ptr<dbbridge::odbc::Connectio
 // What a worker does with one request on its connection (nothing while
 // none is open).
 using RequestWork = std::function<CommandRun(const RequestFrame&, const TerminalSlot*, dbbridge::odbc::Connection* db)>;
+// Readies a worker's newly opened connection before it takes requests
+// (WarmUpConnection); false, with the reason in error, when that failed.
+// The worker serves on the connection either way.
+using ConnectionWarmer = std::function<bool(dbbridge::odbc::Connection& db, std::string* error)>;
 
 // Where the print-trigger files of committed results go: the
 // installation's Ini folder, and the KSB.ini whose [INSHOWSET] INLABEL and
@@ -60,15 +64,21 @@ class WorkerPool : public QObject {
     Q_OBJECT
 public:
     // Starts size workers (at least one); each opens its connection at once
-    // when open is given, and runs without a database when it is not.
+    // when open is given, and runs without a database when it is not. Every
+    // connection a worker opens is warmed first, when warm is given; a
+    // failed warm-up is logged.
     WorkerPool(int size, ConnectionOpener open, RequestWork work, LogSink log, TriggerFolder triggers = {},
-               QObject* parent = nullptr);
+               ConnectionWarmer warm = {}, QObject* parent = nullptr);
     // Lets the running requests end, drops the waiting ones.
     ~WorkerPool() override;
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int size() const { return int(threads_.size()); }
+    // Waits until every worker has opened (and warmed) its first connection
+    // or found the database away, for at most the given time; false when
+    // some were still at it.
+    bool waitUntilReady(std::chrono::milliseconds most);
     // Hands a request to the next free worker. slot is its terminal's (or
     // nothing): the caller lets no other request of that terminal run until
     // this one is done, so the worker may use it alone.
@@ -94,8 +104,11 @@ private:
     RequestWork work_;
     LogSink log_;
     TriggerFolder triggers_;
+    ConnectionWarmer warm_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable readied_;
+    int ready_ = 0;  // workers past their first opening
     std::deque<Job> jobs_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
