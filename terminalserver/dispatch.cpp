@@ -129,7 +129,14 @@ dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const Serv
         return {};
     }
     platform::LocalTime now = clock.now();
-    CommandContext context{request, reply, data, slot, now, dateText(now), entry->itemFlag, db, {}, {}, false};
+    CommandContext context{.request = request,
+                           .reply = reply,
+                           .data = data,
+                           .slot = slot,
+                           .now = now,
+                           .requestDate = dateText(now),
+                           .itemFlag = entry->itemFlag,
+                           .db = db};
     entry->handler(context);
     if (context.unansweredFailure)
         BuildErrorReply(reply, 0, kStatementFailed);

@@ -61,7 +61,7 @@ bool readLines(odbc::Connection& db, const ServerData& data, std::string& failur
 {
     const RequestFrame request{std::string()};
     ReplyFrame reply(request.bytes(), 0);
-    CommandContext c{request, reply, data, nullptr, {}, {}, 0, &db, {}, {}, false};
+    CommandContext c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db};
     const int runs = db.dbms() == odbc::Dbms::PostgreSQL ? kRunsUntilOnePlan : 1;
     for (const LineChoice& choice : LineRequestReads(data)) {
         for (int i = 0; i < runs; ++i) {

@@ -137,7 +137,12 @@ TEST_F(Dispatch, AHandlerWithoutADatabaseAnswersAsForAMissingStatement)
 {
     RequestFrame request(frame("03", "0022"));
     ReplyFrame reply(request.bytes(), 2);
-    CommandContext c{request, reply, server, terminals.slot(3), clock.now(), "20261231", 0, nullptr, {}, {}, false};
+    CommandContext c{.request = request,
+                     .reply = reply,
+                     .data = server,
+                     .slot = terminals.slot(3),
+                     .now = clock.now(),
+                     .requestDate = "20261231"};
     EXPECT_EQ(CommandDatabase(c), nullptr);
     EXPECT_FALSE(c.outcome.ok);
     std::string r(reply.wire());

@@ -68,16 +68,16 @@ struct CommandContext {
     ReplyFrame& reply;
     const ServerData& data;
     const TerminalSlot* slot;  // nothing for a terminal that is not configured
-    platform::LocalTime now;
-    std::string requestDate;  // "%04d%02d%02d" of now
+    platform::LocalTime now{};
+    std::string requestDate{};  // "%04d%02d%02d" of now
     int itemFlag = 0;
     // The worker's connection, inside the command's transaction; nothing
     // while the database cannot be reached. A handler whose statement fails
     // sets outcome (WorkOutcome::failed) beside its ErrorReply, so that
     // nothing of the command stays booked.
     dbbridge::odbc::Connection* db = nullptr;
-    dbbridge::odbc::WorkOutcome outcome;
-    std::vector<TraceLine> trace;
+    dbbridge::odbc::WorkOutcome outcome{};
+    std::vector<TraceLine> trace{};
     // A statement failed without preparing a reply (the select helper): the
     // command is rolled back, so whatever the handler answered after it
     // gives way to ErrorReply 0/302.
