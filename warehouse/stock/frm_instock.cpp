@@ -10,7 +10,6 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
-#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
@@ -27,8 +26,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,15 +168,16 @@ void appendLotRecord(kit::LotTable<LotRecord, &LotRecord::GroupIndex>& lots, con
 }  // namespace
 
 Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
-    : kit::InquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"}, parent)
+    : kit::EditableInquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"},
+                                 {.save = "Scmd_Save", .spaceCol = kQty}, parent)
 {
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
     setGrid(g);
     makeEditors();
-    lotRows_ = std::make_unique<kit::LotRows>(
-        *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
-        [this](int at, std::size_t lot, int head) { buildLotRow(at, lot, head); });
+    bindGroups(
+        {.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
+        [this](int at, std::size_t lot, int) { buildLotRow(at, lot); });
     for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
                                      {"Cmb_Class", int{values::kClassList}},
                                      {"Cmb_Dept", int{values::kDeptList}}})
@@ -208,13 +206,8 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
         });
     connect(&control<QComboBox>("cmbSort"), &QComboBox::activated, this, [this] { clearGrid(); });
     connect(g, &ui::FlexGrid::rowColChange, this, &Frm_InStock::rowChange);
-    connect(g, &ui::FlexGrid::cellClicked, this, [this](int row, int) {
-        if (!zeroStockMode()) ToggleItemRow(row, false, false, false);
-    });
-    connect(g, &ui::FlexGrid::dblClick, this, &Frm_InStock::openByUser);
     connect(&control<QComboBox>("Cmb_List1"), &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
-    g->installEventFilter(this);
-    setUnsavedGuard(&control<QPushButton>("Scmd_Save"), [this] { return Scmd_Save_Click(); });
+    bindSave([this] { return Scmd_Save_Click(); });
 }
 
 Frm_InStock::~Frm_InStock() = default;
@@ -244,14 +237,7 @@ void Frm_InStock::showSum()
 void Frm_InStock::SearchBTN_Click()
 {
     refillCombo("cmb_Stock", values::kStockList);
-    auto* save = &control<QPushButton>("Scmd_Save");
-    // The save searches again at its end, so that after a Yes nothing is
-    // left to do here.
-    if (!settleUnsaved(*save, [this] {
-            Scmd_Save_Click();
-            return false;
-        }))
-        return;
+    if (!settleBeforeSearch()) return;
     closeEditors();
     ui::WaitCursor wait;
     Cls_Total& t = *total_;
@@ -317,57 +303,20 @@ void Frm_InStock::finishPage()
     }
     g.setRedraw(true);
     showSum();
-    control<QPushButton>("Scmd_Save").setEnabled(false);
+    saveButton().setEnabled(false);
     rowChange();
 }
 
 void Frm_InStock::Check1_Click()
 {
-    auto* save = &control<QPushButton>("Scmd_Save");
-    if (!settleUnsavedBefore(control<QCheckBox>("Check1"), *save, [this] {
-            Scmd_Save_Click();
-            return true;
-        }))
-        return;
-    save->setEnabled(false);
+    if (!settleBeforeSwitch(control<QCheckBox>("Check1"))) return;
+    saveButton().setEnabled(false);
     ui::WaitCursor wait;
     const bool zero = zeroStockMode();
     for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0", "DTP_Date2"})
         control<QWidget>(name).setEnabled(!zero);
     vsFG().setColHidden(kExpand, zero);
     clearGrid();
-}
-
-void Frm_InStock::closeEvent(QCloseEvent* event)
-{
-    closeEditors();
-    kit::InquiryScreen::closeEvent(event);
-}
-
-bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && vsFG().col() == kQty) {
-        openByUser();
-        return true;
-    }
-    return kit::InquiryScreen::eventFilter(watched, event);
-}
-
-void Frm_InStock::Cmd_Expand_Click()
-{
-    const int head = GroupHeadRow(vsFG().row());
-    if (head < 1) return;
-    vsFG().setRow(head);
-    ToggleItemRow(head, true, false, false);
-}
-
-void Frm_InStock::ToggleItemRow(int row, bool forced, bool all, bool allState)
-{
-    const ui::FlexGrid& g = vsFG();
-    if (row < 1 || row >= g.rows() || !(forced || g.mouseCol() == kExpand)) return;
-    closeEditors();
-    lotRows_->toggle(row, all ? std::optional<bool>(allState) : std::nullopt);
 }
 
 // An item's lots are fetched the first time it opens in a search.
@@ -429,7 +378,7 @@ void Frm_InStock::prefetchPageLots()
     }
 }
 
-void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
+void Frm_InStock::buildLotRow(int at, std::size_t record)
 {
     ui::FlexGrid& g = vsFG();
     const LotRecord& r = LotRecords[record];
@@ -438,17 +387,14 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     kit::RecordToRow<LotRecord>(r, g, at, instock::kColumns);
     // The lot's quantity as read stands in its record.
     g.setCellData(at, kQty, "");
-    for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
     if (values::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
     if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);
 }
 
 void Frm_InStock::cmd_AllExpand_Click()
 {
-    closeEditors();
-    lotRows_->toggleAll(this, ExpandAllState, [this] { prefetchPageLots(); });
+    toggleAllItems([this] { prefetchPageLots(); });
     fetchedEmpty_.clear();
-    vsFG().setFocus();
 }
 
 }  // namespace stock

@@ -64,20 +64,14 @@ std::string zeroRowName(const Cls_Total& t)
 // A refused row is named and the others still go.
 bool Frm_InStock::Scmd_Save_Click()
 {
-    closeEditors();
-    const std::string message =
-        kit::SaveCorrectedRows(this, vsFG(), {.markCol = kDelFlag, .qtyCol = kQty, .plainColour = kBlackRow},
-                               [this, zero = zeroStockMode()](int row, std::string& m) {
-                                   if (zero) {
-                                       saveZeroRow(row, m);
-                                   } else if (IsGroupHead(row)) {
-                                       saveStockGroup(row, m);
-                                   }
-                               });
-    if (vsFG().row() > 0) vsFG().setRow(1);
-    control<QPushButton>("Scmd_Save").setEnabled(false);
-    SearchBTN_Click();
-    return message.empty();
+    return saveCorrections({.markCol = kDelFlag, .qtyCol = kQty, .plainColour = kBlackRow},
+                           [this, zero = zeroStockMode()](int row, std::string& m) {
+                               if (zero) {
+                                   saveZeroRow(row, m);
+                               } else if (IsGroupHead(row)) {
+                                   saveStockGroup(row, m);
+                               }
+                           });
 }
 
 void Frm_InStock::saveStockGroup(int head, std::string& message)
@@ -171,7 +165,7 @@ void Frm_InStock::SCmd_Del_Click()
     kit::ColorGridRowByStatus(g, row, kOrangeRow);
     g.setFocus();
     g.setRow(row);
-    control<QPushButton>("Scmd_Save").setEnabled(true);
+    saveButton().setEnabled(true);
 }
 
 void Frm_InStock::Scmd_del0_Click()
