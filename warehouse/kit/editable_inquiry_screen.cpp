@@ -2,6 +2,7 @@
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/screen.h"
+#include "warehouse/kit/grid.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -84,6 +85,15 @@ void EditableInquiryScreen::closeEditors()
 {
     if (editors_) editors_->closeAll();
     EditRow = EditCol = 0;
+}
+
+bool EditableInquiryScreen::markGroupChanged(int row, int colour)
+{
+    const int head = GroupHeadRow(row);
+    if (head < 1) return false;
+    MarkGridRow(*grid(), head, 2);
+    for (int r : {head, row}) ColorGridRowByStatus(*grid(), r, colour);
+    return true;
 }
 
 void EditableInquiryScreen::showCellText(QLineEdit& box, int row, int col) const

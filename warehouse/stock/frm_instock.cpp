@@ -31,7 +31,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <map>
 
 namespace stock {
 namespace {
@@ -337,45 +336,30 @@ std::vector<std::size_t> Frm_InStock::lotsOf(int head)
 }
 
 // Opening a whole page asks once per few hundred items instead of once per
-// item: each look-up costs a statement and a result file, which is most of
-// the time an item takes to open. The records come out as the items'
-// fetches one by one would have left them, page order and query order; an
-// item whose statement failed is left to its own fetch.
+// item. The records come out as the items' fetches one by one would have
+// left them, page order and query order.
 void Frm_InStock::prefetchPageLots()
 {
-    struct Item {
-        std::string code, type, group;  // code and type as the grid holds them
-    };
     const ui::FlexGrid& g = vsFG();
-    std::vector<Item> items;
+    std::vector<kit::BatchItem> items;
     const std::set<std::string> loaded = LotRecords.serials();
     for (int r = 1; r < g.rows(); ++r)
         if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
             items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
-    Cls_Total& t = *total_;
-    t.Stock_No = chosenWarehouse(*this);
-    constexpr std::size_t kItemsPerStatement = 200;
-    for (std::size_t first = 0; first < items.size(); first += kItemsPerStatement) {
-        const std::size_t end = std::min(items.size(), first + kItemsPerStatement);
-        std::vector<std::string> codes;
-        for (std::size_t i = first; i < end; ++i) codes.push_back(items[i].code);
-        std::sort(codes.begin(), codes.end());
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        if (t.lotRowsOfItems(codes) < 0) continue;
-        std::map<std::pair<std::string, std::string>, std::vector<std::string>> byItem;
-        for (const kit::ResultRow line : kit::ResultRows())
-            byItem[{line.field(12), line.field(13)}].push_back(line.line());
-        for (std::size_t i = first; i < end; ++i) {
-            // The result's fields come trimmed.
-            const auto lines = byItem.find({platform::vb::Trim(items[i].code), platform::vb::Trim(items[i].type)});
-            if (lines == byItem.end()) {
-                fetchedEmpty_.insert(items[i].group);
-                continue;
-            }
-            const std::string group = std::to_string(values::ToLongOrZero(items[i].group));
-            for (const std::string& line : lines->second) appendLotRecord(LotRecords, line, group);
-        }
-    }
+    total_->Stock_No = chosenWarehouse(*this);
+    const auto lookUp = [this](const std::vector<std::string>& codes) -> std::optional<kit::ResultRows> {
+        if (total_->lotRowsOfItems(codes) < 0) return std::nullopt;
+        return kit::ResultRows();
+    };
+    kit::FetchInBatches(items, 200, {.code = 12, .type = 13}, lookUp,
+                        [this](const kit::BatchItem& item, const std::vector<std::string>* lines) {
+                            if (!lines) {
+                                fetchedEmpty_.insert(item.group);
+                                return;
+                            }
+                            const std::string group = std::to_string(values::ToLongOrZero(item.group));
+                            for (const std::string& line : *lines) appendLotRecord(LotRecords, line, group);
+                        });
 }
 
 void Frm_InStock::buildLotRow(int at, std::size_t record)

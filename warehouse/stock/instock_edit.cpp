@@ -290,12 +290,7 @@ bool Frm_InStock::takeLeftText(int row)
 
 void Frm_InStock::markRowChanged(int row)
 {
-    ui::FlexGrid& g = vsFG();
-    const int head = GroupHeadRow(row);
-    if (head < 1) return;
-    kit::MarkGridRow(g, head, 2);
-    for (int r : {head, row}) kit::ColorGridRowByStatus(g, r, kRedRow);
-    saveEnable();
+    if (markGroupChanged(row, kRedRow)) saveEnable();
 }
 
 void Frm_InStock::saveEnable()

@@ -180,9 +180,8 @@ void Frm_InStock::Scmd_del0_Click()
 // The list ends with the page total.
 void Frm_InStock::SCmd_Print_Click()
 {
-    std::string total;
-    for (int i = 0; i < kTotalBlankFields; ++i) total += "\"\",";
-    total += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
+    const std::string total =
+        kit::TotalRecord(kTotalBlankFields, "合計金額", control<QLabel>("lbl_sumprice").text().toStdString());
     const auto record = [this](int r) {
         return kit::GridRowRecord(vsFG(), r, kPrintColumns, [](int col, const std::string& shown) {
             return col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown;

@@ -95,6 +95,7 @@ public:
 
     using EditableInquiryScreen::closeEditors;
     using EditableInquiryScreen::editors;
+    using EditableInquiryScreen::markGroupChanged;
     using EditableInquiryScreen::saveButton;
     using EditableInquiryScreen::saveCorrections;
     using EditableInquiryScreen::settleBeforeSearch;
@@ -152,6 +153,21 @@ TEST_F(EditableInquiryTest, AClickOnTheMarkOpensAndClosesTheItem)
     s.groups = false;
     s.clickCell(1, kMark);
     EXPECT_EQ(s.column(kMark), (std::vector<std::string>{"+", "+"})) << "rows that stand alone do not open";
+}
+
+// The item carries the mark; the item row and the changed row take the
+// colour, the item's other lots keep theirs.
+TEST_F(EditableInquiryTest, AChangedRowMarksItsItem)
+{
+    s.clickCell(1, kMark);
+    ASSERT_EQ(s.g().rows(), 5);
+    EXPECT_TRUE(s.markGroupChanged(3, 6));
+    EXPECT_EQ(s.g().cellForeColor(1, 0), 0xFFu) << "mark 2";
+    EXPECT_EQ(s.g().cellForeColor(3, 0), s.g().cellForeColor(2, 0)) << "only the item row is marked";
+    EXPECT_EQ(s.g().cellForeColor(1, kQty), 0x0u);
+    EXPECT_EQ(s.g().cellForeColor(3, kQty), 0x0u);
+    EXPECT_NE(s.g().cellForeColor(2, kQty), 0x0u) << "the other lot keeps its colour";
+    EXPECT_FALSE(s.markGroupChanged(0, 6));
 }
 
 TEST_F(EditableInquiryTest, TheCurrentRowsItemOpensAndClosesFromAnyOfItsRows)

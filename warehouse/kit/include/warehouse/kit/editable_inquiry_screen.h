@@ -62,6 +62,9 @@ protected:
     CellEditors& bindEditors(CellEditors::Hooks hooks);
     CellEditors& editors() const { return *editors_; }
     void closeEditors();
+    // A row's item marked changed (MarkGridRow 2), the item row and the row
+    // in the colour; false for a row outside the groups.
+    bool markGroupChanged(int row, int colour);
     // The text box over the cell shows the cell as it stands, selected.
     void showCellText(QLineEdit& box, int row, int col) const;
 
