@@ -25,9 +25,6 @@ namespace {
 namespace ui = platform::ui;
 using kit::EditorKind;
 
-using kit::kDigitsOnly;
-using kit::kTooLarge;
-constexpr double kLargestQuantity = 99999999;
 constexpr int kQuantityChars = 8;
 constexpr int kLotChars = 16;
 constexpr int kRedRow = 5;
@@ -181,7 +178,7 @@ void Frm_InStock::placeTextEditor(int row, int col)
 kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
 {
     const bool leaving = edit.how == ui::EditEnd::FocusLost;
-    if (!leaving) markRowChanged(edit.row);
+    if (!leaving && markGroupChanged(edit.row, kRedRow)) saveEnable();
     if (edit.kind == EditorKind::List) {
         auto* list = &control<QComboBox>("Cmb_List1");
         if (edit.col == kCell && IsGroupHead(edit.row) && kit::FindComboItem(*list, edit.text, true) < 0) {
@@ -193,9 +190,7 @@ kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
     // Leaving takes any text that is not empty as a number to check.
     const bool none = leaving ? edit.text.empty() : platform::vb::Trim(edit.text).empty();
     if (edit.col != kQty || none) return {};
-    const char* refusal = !platform::vb::IsNumeric(edit.text)                    ? kDigitsOnly
-                          : values::ToDoubleOrZero(edit.text) > kLargestQuantity ? kTooLarge
-                                                                                 : nullptr;
+    const char* refusal = kit::QuantityRefusal(edit.text);
     if (!refusal) return {};
     if (!leaving) placeTextEditor(edit.row, edit.col);
     return {.refused = true, .message = refusal, .reopen = !leaving};
@@ -286,11 +281,6 @@ bool Frm_InStock::takeLeftText(int row)
     }
     kit::ColorGridRowByStatus(g, red, kRedRow);
     return true;
-}
-
-void Frm_InStock::markRowChanged(int row)
-{
-    if (markGroupChanged(row, kRedRow)) saveEnable();
 }
 
 void Frm_InStock::saveEnable()

@@ -136,7 +136,6 @@ private:
     void commitText(int row, int col);
     bool takeLeftText(int row);
     void commitChoice(int row, int col);
-    void markRowChanged(int row);
     void saveEnable();
     int lookUpCells(int row, const std::string& prefix, bool typing);
     // The rules of the warehouse the last cell look-up found rules for
