@@ -25,15 +25,13 @@ TEST_P(QuantityRefusals, NamesWhyAQuantityIsRefused)
 }
 
 // A negative quantity is the caller's to judge: it is a number.
-INSTANTIATE_TEST_SUITE_P(Kit, QuantityRefusals,
-                         ::testing::Values(RefusalCase{"Whole", "12", nullptr},
-                                           RefusalCase{"Decimals", "1.25", nullptr},
-                                           RefusalCase{"TheLargest", "99999999", nullptr},
-                                           RefusalCase{"Negative", "-3", nullptr},
-                                           RefusalCase{"AboveTheLargest", "99999999.5", kTooLarge},
-                                           RefusalCase{"Letters", "12a", kDigitsOnly},
-                                           RefusalCase{"Empty", "", kDigitsOnly}),
-                         platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Kit, QuantityRefusals,
+    ::testing::Values(RefusalCase{"Whole", "12", nullptr}, RefusalCase{"Decimals", "1.25", nullptr},
+                      RefusalCase{"TheLargest", "99999999", nullptr}, RefusalCase{"Negative", "-3", nullptr},
+                      RefusalCase{"AboveTheLargest", "99999999.5", kTooLarge},
+                      RefusalCase{"Letters", "12a", kDigitsOnly}, RefusalCase{"Empty", "", kDigitsOnly}),
+    platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace kit
