@@ -2,12 +2,15 @@
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/screen.h"
+#include "warehouse/frame/messages.h"
 #include "warehouse/kit/grid.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -128,6 +131,29 @@ bool EditableInquiryScreen::settleBeforeSwitch(QAbstractButton& box)
         doSave_();
         return true;
     });
+}
+
+bool EditableInquiryScreen::searchPage(PageFill fill, const std::function<void()>& filter,
+                                       const std::function<void()>& filled)
+{
+    if (!settleBeforeSearch()) return false;
+    closeEditors();
+    platform::ui::WaitCursor wait;
+    {
+        const OffWhileRunning running(searchButton());
+        // Nothing is searched, and the page box keeps the focus for the
+        // correction: sent on to the grid, it would warn a second time.
+        if (!pageBoxValid()) return false;
+        filter();
+        const Page read = readPage();
+        if (read.total < 1) frame::WarningBox(fill.noRows);
+        GridFillActive = true;
+        FillGridFromResult(*grid(), fill.lastCol, {}, std::max(read.rows, 0), fill.formats, 1);
+        filled();
+    }
+    ExpandAllState = true;
+    grid()->setFocus();
+    return true;
 }
 
 bool EditableInquiryScreen::saveCorrections(CorrectedRows rows,

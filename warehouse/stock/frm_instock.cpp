@@ -236,37 +236,30 @@ void Frm_InStock::showSum()
 void Frm_InStock::SearchBTN_Click()
 {
     refillCombo("cmb_Stock", values::kStockList);
-    if (!settleBeforeSearch()) return;
-    closeEditors();
-    ui::WaitCursor wait;
+    const bool searched = searchPage(
+        {.lastCol = kInStockCols - 1, .formats = formats_, .noRows = kit::kNoStockRows}, [this] { setFilter(); },
+        [this] {
+            finishPage();
+            LotRecords.clear();
+        });
+    if (searched) rowChange();
+}
+
+void Frm_InStock::setFilter()
+{
     Cls_Total& t = *total_;
     t.Check1 = zeroStockMode() ? "1" : "0";
     t.Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
-    {
-        const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
-        // Nothing is searched, and the page box keeps the focus for the
-        // correction: sent on to the grid, it would warn a second time.
-        if (!pageBoxValid()) return;
-        kit::ControlsToRecord<Cls_Total>(controls(), kFilterFields, t);
-        t.Stock_No = kit::FilterCode(t.Stock_No);
-        const platform::LocalTime now = frame::program().clock->now();
-        t.Period = control<QCheckBox>("Check3").isChecked()
-                       ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
-                       : std::string();
-        t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
-        t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
-        const int kind = control<QComboBox>("cmbPlanType").currentIndex();
-        t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
-        const Page read = readPage();
-        if (read.total < 1) frame::WarningBox(kit::kNoStockRows);
-        kit::GridFillActive = true;
-        kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(read.rows, 0), formats_, 1);
-        finishPage();
-        LotRecords.clear();
-    }
-    rowChange();
-    ExpandAllState = true;
-    vsFG().setFocus();
+    kit::ControlsToRecord<Cls_Total>(controls(), kFilterFields, t);
+    t.Stock_No = kit::FilterCode(t.Stock_No);
+    const platform::LocalTime now = frame::program().clock->now();
+    t.Period = control<QCheckBox>("Check3").isChecked()
+                   ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
+                   : std::string();
+    t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
+    t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
+    const int kind = control<QComboBox>("cmbPlanType").currentIndex();
+    t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
 }
 
 kit::InquiryScreen::Page Frm_InStock::fetchPage(int page)

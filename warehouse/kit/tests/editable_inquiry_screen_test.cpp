@@ -96,19 +96,22 @@ public:
     using EditableInquiryScreen::closeEditors;
     using EditableInquiryScreen::editors;
     using EditableInquiryScreen::markGroupChanged;
+    using EditableInquiryScreen::PageFill;
     using EditableInquiryScreen::saveButton;
     using EditableInquiryScreen::saveCorrections;
+    using EditableInquiryScreen::searchPage;
     using EditableInquiryScreen::settleBeforeSearch;
     using EditableInquiryScreen::settleBeforeSwitch;
     using EditableInquiryScreen::toggleAllItems;
     using EditableInquiryScreen::toggleCurrentItem;
 
     LotTable<Lot> lots;
+    std::int32_t listed = 0;  // the rows the result file holds
     bool groups = true, saveResult = true;
     int fetches = 0, opened = 0, ended = 0, saves = 0, searches = 0;
 
 protected:
-    Page fetchPage(int) override { return {}; }
+    Page fetchPage(int) override { return {listed, listed}; }
     std::int32_t countRows() override { return 0; }
     void search() override { ++searches; }
     void openByUser() override
@@ -250,6 +253,57 @@ TEST_F(EditableInquiryTest, TheSaveWalksTheCorrectedRowsAndSearchesAgain)
                                   [&](int row, std::string&) { handed.push_back(row); }));
     EXPECT_EQ(handed, (std::vector<int>{1})) << "the mark stays until the search reads the rows again";
     EXPECT_EQ(s.searches, 2);
+}
+
+// The page read into the grid while the search button is off; the next
+// run over the page opens whatever the last one did.
+TEST_F(EditableInquiryTest, ASearchReadsThePageIntoTheGrid)
+{
+    env.writeResult("g\tq\n1\t7\n2\t8\n");
+    s.listed = 2;
+    s.ExpandAllState = false;
+    int filters = 0;
+    bool offWhileFilled = false;
+    const Corrections::PageFill fill{.lastCol = kQty, .formats = {}, .noRows = "none"};
+    EXPECT_TRUE(s.searchPage(
+        fill, [&] { ++filters; }, [&] { offWhileFilled = !Control<QPushButton>(s, "SearchBTN")->isEnabled(); }));
+    EXPECT_EQ(filters, 1);
+    EXPECT_TRUE(offWhileFilled);
+    EXPECT_TRUE(Control<QPushButton>(s, "SearchBTN")->isEnabled());
+    EXPECT_EQ(s.column(kQty), (std::vector<std::string>{"7", "8"}));
+    EXPECT_TRUE(s.ExpandAllState);
+    EXPECT_TRUE(env.boxes.shown().empty());
+
+    s.listed = 0;
+    env.writeResult("g\tq\n");
+    env.boxes.then(Button::Ok);
+    EXPECT_TRUE(s.searchPage(
+        fill, [&] { ++filters; }, [] {}));
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, "none");
+    EXPECT_EQ(s.g().rows(), 1);
+}
+
+// Nothing is looked up: for a page box without a page, and when the user
+// stays with the unsaved corrections.
+TEST_F(EditableInquiryTest, ASearchWithoutAPageOrAfterACancelReadsNothing)
+{
+    int filters = 0;
+    const Corrections::PageFill fill{.lastCol = kQty, .formats = {}, .noRows = "none"};
+    Control<QLineEdit>(s, "PageEdit")->setText("x");
+    env.boxes.then(Button::Ok);
+    EXPECT_FALSE(s.searchPage(
+        fill, [&] { ++filters; }, [] {}));
+    ASSERT_EQ(env.boxes.shown().size(), 1u);
+    EXPECT_EQ(env.boxes.shown()[0].text, kDigitsOnly);
+    EXPECT_TRUE(Control<QPushButton>(s, "SearchBTN")->isEnabled()) << "the search is on again";
+    Control<QLineEdit>(s, "PageEdit")->setText("1");
+    s.saveButton().setEnabled(true);
+    env.boxes.then(Button::Cancel);
+    EXPECT_FALSE(s.searchPage(
+        fill, [&] { ++filters; }, [] {}));
+    EXPECT_EQ(filters, 0);
+    EXPECT_EQ(s.g().rows(), 3) << "the rows stay";
 }
 
 struct SettleCase {

@@ -9,11 +9,13 @@
 #pragma once
 
 #include "warehouse/kit/cell_editors.h"
+#include "warehouse/kit/grid.h"
 #include "warehouse/kit/inquiry_screen.h"
 #include "warehouse/kit/lot_rows.h"
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 class QAbstractButton;
@@ -78,6 +80,20 @@ protected:
     // Before the change of a box that empties the grid, just clicked (see
     // GridScreen::settleUnsavedBefore).
     bool settleBeforeSwitch(QAbstractButton& box);
+    // How a search fills the grid: the result's columns up to lastCol with
+    // the number formats, and the warning of an empty listing.
+    struct PageFill {
+        int lastCol;
+        std::span<const GridNumberFormat> formats;
+        const char* noRows;
+    };
+    // The search: the corrections settled (a save searches by itself), the
+    // editors closed and the search button off meanwhile. A page box
+    // without a page searches nothing; else filter readies the look-up, the
+    // typed page is read into the grid, filled finishes its rows, and the
+    // next run over the page opens. True when the page was read.
+    bool searchPage(PageFill fill, const std::function<void()>& filter, const std::function<void()>& filled);
+
     // The corrected rows walked (SaveCorrectedRows), each handed to save;
     // then the first row current, the save off and the search run again.
     // True when everything was written.

@@ -115,6 +115,8 @@ protected:
 
 private:
     void refillCombo(const char* name, int kind);
+    // The listing's filter from the controls.
+    void setFilter();
     void clearGrid();
     void rowChange();
     void finishPage();
