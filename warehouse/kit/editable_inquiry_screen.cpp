@@ -119,6 +119,7 @@ QPushButton& EditableInquiryScreen::saveButton() const
 
 bool EditableInquiryScreen::settleBeforeSearch()
 {
+    if (!doSave_) return true;
     return settleUnsaved(saveButton(), [this] {
         doSave_();
         return false;
@@ -127,6 +128,7 @@ bool EditableInquiryScreen::settleBeforeSearch()
 
 bool EditableInquiryScreen::settleBeforeSwitch(QAbstractButton& box)
 {
+    if (!doSave_) return true;
     return settleUnsavedBefore(box, saveButton(), [this] {
         doSave_();
         return true;

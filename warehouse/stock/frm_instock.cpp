@@ -1,7 +1,7 @@
-// The stock inquiry screen: its controls, the filters, the paged search,
-// the two modes, keys and closing, and the lot rows: the lots of an item
-// fetched once per search into the lot records, and a lot row built from
-// its record. Editing and saving live beside it.
+// The stock inquiry screen: its controls, the filters, the two modes, and
+// the lot rows: the lots of an item fetched once per search into the lot
+// records, and a lot row built from its record. The search, paging, keys
+// and closing are the editable inquiry's; editing and saving live beside.
 #include "warehouse/stock/frm_instock.h"
 
 #include "instock_columns.h"

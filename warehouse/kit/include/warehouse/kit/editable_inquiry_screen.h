@@ -71,7 +71,7 @@ protected:
     void showCellText(QLineEdit& box, int row, int col) const;
 
     // The save the unsaved question, the search and the save button run;
-    // closing the screen asks first.
+    // closing the screen asks first. Until it is bound nothing is asked.
     void bindSave(std::function<bool()> doSave);
     QPushButton& saveButton() const;
     // Before a search: the corrections settled. The save searches again
