@@ -26,12 +26,12 @@ EditableInquiryScreen::~EditableInquiryScreen() = default;
 
 int EditableInquiryScreen::GroupHeadRow(int row) const
 {
-    return groups_->GroupHeadRow(row);
+    return groups_ ? groups_->GroupHeadRow(row) : -1;
 }
 
 bool EditableInquiryScreen::IsGroupHead(int row) const
 {
-    return groups_->IsGroupHead(row);
+    return groups_ && groups_->IsGroupHead(row);
 }
 
 void EditableInquiryScreen::bindGroups(LotRows::Columns columns, LotRows::LotsOf lots, LotRows::RowBuilder build)
@@ -52,7 +52,7 @@ void EditableInquiryScreen::bindGroups(LotRows::Columns columns, LotRows::LotsOf
 void EditableInquiryScreen::ToggleItemRow(int row, bool forced, bool all, bool allState)
 {
     const FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows() || !(forced || g.mouseCol() == markCol_)) return;
+    if (!groups_ || row < 1 || row >= g.rows() || !(forced || g.mouseCol() == markCol_)) return;
     closeEditors();
     groups_->toggle(row, all ? std::optional<bool>(allState) : std::nullopt);
 }
@@ -68,7 +68,7 @@ void EditableInquiryScreen::toggleCurrentItem()
 void EditableInquiryScreen::toggleAllItems(const std::function<void()>& beforeOpening)
 {
     closeEditors();
-    groups_->toggleAll(this, ExpandAllState, beforeOpening);
+    if (groups_) groups_->toggleAll(this, ExpandAllState, beforeOpening);
     grid()->setFocus();
 }
 

@@ -306,6 +306,43 @@ TEST_F(EditableInquiryTest, ASearchWithoutAPageOrAfterACancelReadsNothing)
     EXPECT_EQ(s.g().rows(), 3) << "the rows stay";
 }
 
+// A screen that binds neither groups nor a save: its rows stand alone and
+// nothing is asked.
+class Bare : public EditableInquiryScreen {
+public:
+    Bare()
+        : EditableInquiryScreen("Frm_Bare", "照会", {}, {"PageEdit", "TotalPage", "SearchBTN"},
+                                {.save = "Scmd_Save", .spaceCol = kQty})
+    {
+        buildControls(kRows);
+        setGrid(&control<FlexGrid>("vsFG"));
+        grid()->setCols(kCols);
+        grid()->setRows(3);
+        control<QPushButton>("Scmd_Save").setEnabled(true);
+    }
+    using EditableInquiryScreen::settleBeforeSearch;
+    using EditableInquiryScreen::toggleAllItems;
+
+protected:
+    Page fetchPage(int) override { return {}; }
+    std::int32_t countRows() override { return 0; }
+    void search() override {}
+    void openByUser() override {}
+};
+
+TEST(EditableInquiryBareTest, RowsStandAloneAndNothingIsAsked)
+{
+    testing::KitEnv env;
+    Bare s;
+    EXPECT_EQ(s.GroupHeadRow(1), -1);
+    EXPECT_FALSE(s.IsGroupHead(1));
+    s.ToggleItemRow(1, true, false, false);
+    s.toggleAllItems({});
+    EXPECT_TRUE(s.settleBeforeSearch());
+    EXPECT_TRUE(env.boxes.shown().empty());
+    EXPECT_TRUE(s.close());
+}
+
 struct SettleCase {
     std::string name;
     bool unsaved;

@@ -36,7 +36,8 @@ public:
                           EditControls edits, QWidget* parent = nullptr);
     ~EditableInquiryScreen() override;
 
-    // Groups: an item row and its lot rows below it.
+    // Groups: an item row and its lot rows below it (none before
+    // bindGroups).
     int GroupHeadRow(int row) const;
     bool IsGroupHead(int row) const;
     // The item row opened or closed, when forced or clicked on its mark;
@@ -55,7 +56,7 @@ protected:
     // The current row's item opened or closed.
     void toggleCurrentItem();
     // Every item of the page opened or all closed (LotRows::toggleAll),
-    // beforeOpening fetching their lots first; the grid keeps the focus.
+    // beforeOpening fetching their lots first; the grid takes the focus.
     void toggleAllItems(const std::function<void()>& beforeOpening);
 
     // After setGrid: the editors with the screen's hooks; an edit that
