@@ -6,6 +6,7 @@
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/kit/faces.h"
+#include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/captions.h"
@@ -121,10 +122,8 @@ TextCheck Frm_IFact::checkQuantity(int row, const std::string& t)
         return {};
     }
     if (!blank) {
-        if (!platform::vb::IsNumeric(t)) return {.refused = true, .message = kit::kDigitsOnly};
-        const double typed = values::ToDoubleOrZero(t);
-        if (typed > kLargestQuantity) return {.refused = true, .message = kit::kTooLarge};
-        if (typed < 0) return {.refused = true};
+        if (const char* refusal = kit::QuantityRefusal(t)) return {.refused = true, .message = refusal};
+        if (values::ToDoubleOrZero(t) < 0) return {.refused = true};
     }
     if (!lotRow) {
         g.setTextMatrix(row, kReal, values::FormatQtyText(t, 1, values::kPartsQty));

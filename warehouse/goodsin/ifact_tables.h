@@ -88,7 +88,6 @@ inline constexpr kit::OrderGridSpec kGridSpec{
 inline constexpr int kQuantityLength = 8;
 inline constexpr int kLotLength = 16;
 inline constexpr int kExpiryLength = 10;
-inline constexpr double kLargestQuantity = 99999999;
 
 // "#,0" with the parts decimals, as the list shows quantities.
 std::string QuantityText(const std::string& field);

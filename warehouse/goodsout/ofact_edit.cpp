@@ -9,6 +9,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/goods_kinds.h"
+#include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
@@ -143,10 +144,8 @@ TextCheck Frm_OFact::CheckResultQty(int row, const std::string& t)
     ui::FlexGrid& g = *grid();
     const bool blank = platform::vb::Trim(t).empty();
     if (!blank) {
-        if (!platform::vb::IsNumeric(t)) return {.refused = true, .message = kit::kDigitsOnly};
-        const double typed = values::ToDoubleOrZero(t);
-        if (typed > kLargestQuantity) return {.refused = true, .message = kit::kTooLarge};
-        if (typed < 0) return {.refused = true};
+        if (const char* refusal = kit::QuantityRefusal(t)) return {.refused = true, .message = refusal};
+        if (values::ToDoubleOrZero(t) < 0) return {.refused = true};
     }
     const std::string f = blank ? std::string() : values::FormatQtyText(t, 1, values::kPartsQty);
     if (IsLineRow(row)) {

@@ -108,6 +108,5 @@ inline constexpr kit::OrderGridSpec kGridSpec{
 };
 
 inline constexpr int kQuantityLength = 8;
-inline constexpr double kLargestQuantity = 99999999;
 
 }  // namespace goodsout::ofact

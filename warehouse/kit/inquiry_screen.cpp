@@ -143,6 +143,11 @@ InquiryScreen::Page InquiryScreen::readPage()
     return read;
 }
 
+QPushButton& InquiryScreen::searchButton() const
+{
+    return control<QPushButton>(paging_.search);
+}
+
 bool InquiryScreen::pageBoxValid()
 {
     auto& box = control<QLineEdit>(paging_.pageBox);

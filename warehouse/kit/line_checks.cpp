@@ -37,9 +37,15 @@ TextCheck CheckQuantity(const std::string& typed)
     if (platform::vb::Trim(typed).empty()) return {false, "", "0", ""};
     const std::optional<double> n = PlainNumber(typed);
     if (!n) return {true, kDigitsOnly, "", ""};
-    if (*n > 99999999) return {true, kTooLarge, "", ""};
+    if (*n > kLargestQuantity) return {true, kTooLarge, "", ""};
     if (*n < 0) return {true, "", "", "0"};
     return {false, "", values::FormatQtyText(typed, 1, values::kPartsQty), ""};
+}
+
+const char* QuantityRefusal(const std::string& typed)
+{
+    if (!platform::vb::IsNumeric(typed)) return kDigitsOnly;
+    return values::ToDoubleOrZero(typed) > kLargestQuantity ? kTooLarge : nullptr;
 }
 
 TextCheck CheckExpiry(const std::string& typed)

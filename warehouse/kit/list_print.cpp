@@ -69,6 +69,15 @@ std::string PrintRecord(std::initializer_list<std::string> fields)
     return record;
 }
 
+std::string TotalRecord(int blankFields, const std::string& caption, const std::string& total)
+{
+    std::string record;
+    for (int i = 0; i < blankFields; ++i) appendField(record, "");
+    appendField(record, caption);
+    appendField(record, total);
+    return record;
+}
+
 std::string GridRowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const int> columns,
                           const std::function<std::string(int col, const std::string& shown)>& field)
 {

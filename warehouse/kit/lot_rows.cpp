@@ -3,6 +3,9 @@
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/values/text.h"
 
+#include "platform/vb.h"
+
+#include <algorithm>
 #include <numeric>
 
 namespace kit {
@@ -160,6 +163,27 @@ void FoldedLines::keep(int row, int head)
     fold->second.total += values::ToDoubleOrZero(grid_.textMatrix(row, cols_.qty));
     fold->second.rows.push_back(KeptRow::take(grid_, row));
     grid_.setTextMatrix(head, cols_.qty, qtyText_(fold->second.total));
+}
+
+void FetchInBatches(const std::vector<BatchItem>& items, std::size_t perStatement, BatchFields fields,
+                    const BatchLookUp& lookUp, const BatchTaker& take)
+{
+    for (std::size_t first = 0; first < items.size(); first += perStatement) {
+        const std::size_t end = std::min(items.size(), first + perStatement);
+        std::vector<std::string> codes;
+        for (std::size_t i = first; i < end; ++i) codes.push_back(items[i].code);
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        const std::optional<ResultRows> rows = lookUp(codes);
+        if (!rows) continue;
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> byItem;
+        for (const ResultRow line : *rows)
+            byItem[{line.field(fields.code), line.field(fields.type)}].push_back(line.line());
+        for (std::size_t i = first; i < end; ++i) {
+            const auto lines = byItem.find({platform::vb::Trim(items[i].code), platform::vb::Trim(items[i].type)});
+            take(items[i], lines == byItem.end() ? nullptr : &lines->second);
+        }
+    }
 }
 
 }  // namespace kit

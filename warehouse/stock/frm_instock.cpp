@@ -1,7 +1,7 @@
-// The stock inquiry screen: its controls, the filters, the paged search,
-// the two modes, keys and closing, and the lot rows: the lots of an item
-// fetched once per search into the lot records, and a lot row built from
-// its record. Editing and saving live beside it.
+// The stock inquiry screen: its controls, the filters, the two modes, and
+// the lot rows: the lots of an item fetched once per search into the lot
+// records, and a lot row built from its record. The search, paging, keys
+// and closing are the editable inquiry's; editing and saving live beside.
 #include "warehouse/stock/frm_instock.h"
 
 #include "instock_columns.h"
@@ -10,7 +10,6 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
-#include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
@@ -27,14 +26,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
-#include <map>
 
 namespace stock {
 namespace {
@@ -171,15 +167,16 @@ void appendLotRecord(kit::LotTable<LotRecord, &LotRecord::GroupIndex>& lots, con
 }  // namespace
 
 Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
-    : kit::InquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"}, parent)
+    : kit::EditableInquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"},
+                                 {.save = "Scmd_Save", .spaceCol = kQty}, parent)
 {
     buildControls(kControls);
     auto* g = &control<ui::FlexGrid>("vsFG");
     setGrid(g);
     makeEditors();
-    lotRows_ = std::make_unique<kit::LotRows>(
-        *g, kit::LotRows::Columns{.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
-        [this](int at, std::size_t lot, int head) { buildLotRow(at, lot, head); });
+    bindGroups(
+        {.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
+        [this](int at, std::size_t lot, int) { buildLotRow(at, lot); });
     for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
                                      {"Cmb_Class", int{values::kClassList}},
                                      {"Cmb_Dept", int{values::kDeptList}}})
@@ -208,13 +205,8 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
         });
     connect(&control<QComboBox>("cmbSort"), &QComboBox::activated, this, [this] { clearGrid(); });
     connect(g, &ui::FlexGrid::rowColChange, this, &Frm_InStock::rowChange);
-    connect(g, &ui::FlexGrid::cellClicked, this, [this](int row, int) {
-        if (!zeroStockMode()) ToggleItemRow(row, false, false, false);
-    });
-    connect(g, &ui::FlexGrid::dblClick, this, &Frm_InStock::openByUser);
     connect(&control<QComboBox>("Cmb_List1"), &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
-    g->installEventFilter(this);
-    setUnsavedGuard(&control<QPushButton>("Scmd_Save"), [this] { return Scmd_Save_Click(); });
+    bindSave([this] { return Scmd_Save_Click(); });
 }
 
 Frm_InStock::~Frm_InStock() = default;
@@ -244,44 +236,30 @@ void Frm_InStock::showSum()
 void Frm_InStock::SearchBTN_Click()
 {
     refillCombo("cmb_Stock", values::kStockList);
-    auto* save = &control<QPushButton>("Scmd_Save");
-    // The save searches again at its end, so that after a Yes nothing is
-    // left to do here.
-    if (!settleUnsaved(*save, [this] {
-            Scmd_Save_Click();
-            return false;
-        }))
-        return;
-    closeEditors();
-    ui::WaitCursor wait;
+    const bool searched = searchPage(
+        {.lastCol = kInStockCols - 1, .formats = formats_, .noRows = kit::kNoStockRows}, [this] { setFilter(); },
+        [this] {
+            finishPage();
+            LotRecords.clear();
+        });
+    if (searched) rowChange();
+}
+
+void Frm_InStock::setFilter()
+{
     Cls_Total& t = *total_;
     t.Check1 = zeroStockMode() ? "1" : "0";
     t.Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
-    {
-        const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
-        // Nothing is searched, and the page box keeps the focus for the
-        // correction: sent on to the grid, it would warn a second time.
-        if (!pageBoxValid()) return;
-        kit::ControlsToRecord<Cls_Total>(controls(), kFilterFields, t);
-        t.Stock_No = kit::FilterCode(t.Stock_No);
-        const platform::LocalTime now = frame::program().clock->now();
-        t.Period = control<QCheckBox>("Check3").isChecked()
-                       ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
-                       : std::string();
-        t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
-        t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
-        const int kind = control<QComboBox>("cmbPlanType").currentIndex();
-        t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
-        const Page read = readPage();
-        if (read.total < 1) frame::WarningBox(kit::kNoStockRows);
-        kit::GridFillActive = true;
-        kit::FillGridFromResult(vsFG(), kInStockCols - 1, {}, std::max(read.rows, 0), formats_, 1);
-        finishPage();
-        LotRecords.clear();
-    }
-    rowChange();
-    ExpandAllState = true;
-    vsFG().setFocus();
+    kit::ControlsToRecord<Cls_Total>(controls(), kFilterFields, t);
+    t.Stock_No = kit::FilterCode(t.Stock_No);
+    const platform::LocalTime now = frame::program().clock->now();
+    t.Period = control<QCheckBox>("Check3").isChecked()
+                   ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
+                   : std::string();
+    t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
+    t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
+    const int kind = control<QComboBox>("cmbPlanType").currentIndex();
+    t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
 }
 
 kit::InquiryScreen::Page Frm_InStock::fetchPage(int page)
@@ -317,57 +295,20 @@ void Frm_InStock::finishPage()
     }
     g.setRedraw(true);
     showSum();
-    control<QPushButton>("Scmd_Save").setEnabled(false);
+    saveButton().setEnabled(false);
     rowChange();
 }
 
 void Frm_InStock::Check1_Click()
 {
-    auto* save = &control<QPushButton>("Scmd_Save");
-    if (!settleUnsavedBefore(control<QCheckBox>("Check1"), *save, [this] {
-            Scmd_Save_Click();
-            return true;
-        }))
-        return;
-    save->setEnabled(false);
+    if (!settleBeforeSwitch(control<QCheckBox>("Check1"))) return;
+    saveButton().setEnabled(false);
     ui::WaitCursor wait;
     const bool zero = zeroStockMode();
     for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0", "DTP_Date2"})
         control<QWidget>(name).setEnabled(!zero);
     vsFG().setColHidden(kExpand, zero);
     clearGrid();
-}
-
-void Frm_InStock::closeEvent(QCloseEvent* event)
-{
-    closeEditors();
-    kit::InquiryScreen::closeEvent(event);
-}
-
-bool Frm_InStock::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && vsFG().col() == kQty) {
-        openByUser();
-        return true;
-    }
-    return kit::InquiryScreen::eventFilter(watched, event);
-}
-
-void Frm_InStock::Cmd_Expand_Click()
-{
-    const int head = GroupHeadRow(vsFG().row());
-    if (head < 1) return;
-    vsFG().setRow(head);
-    ToggleItemRow(head, true, false, false);
-}
-
-void Frm_InStock::ToggleItemRow(int row, bool forced, bool all, bool allState)
-{
-    const ui::FlexGrid& g = vsFG();
-    if (row < 1 || row >= g.rows() || !(forced || g.mouseCol() == kExpand)) return;
-    closeEditors();
-    lotRows_->toggle(row, all ? std::optional<bool>(allState) : std::nullopt);
 }
 
 // An item's lots are fetched the first time it opens in a search.
@@ -388,48 +329,33 @@ std::vector<std::size_t> Frm_InStock::lotsOf(int head)
 }
 
 // Opening a whole page asks once per few hundred items instead of once per
-// item: each look-up costs a statement and a result file, which is most of
-// the time an item takes to open. The records come out as the items'
-// fetches one by one would have left them, page order and query order; an
-// item whose statement failed is left to its own fetch.
+// item. The records come out as the items' fetches one by one would have
+// left them, page order and query order.
 void Frm_InStock::prefetchPageLots()
 {
-    struct Item {
-        std::string code, type, group;  // code and type as the grid holds them
-    };
     const ui::FlexGrid& g = vsFG();
-    std::vector<Item> items;
+    std::vector<kit::BatchItem> items;
     const std::set<std::string> loaded = LotRecords.serials();
     for (int r = 1; r < g.rows(); ++r)
         if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
             items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
-    Cls_Total& t = *total_;
-    t.Stock_No = chosenWarehouse(*this);
-    constexpr std::size_t kItemsPerStatement = 200;
-    for (std::size_t first = 0; first < items.size(); first += kItemsPerStatement) {
-        const std::size_t end = std::min(items.size(), first + kItemsPerStatement);
-        std::vector<std::string> codes;
-        for (std::size_t i = first; i < end; ++i) codes.push_back(items[i].code);
-        std::sort(codes.begin(), codes.end());
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        if (t.lotRowsOfItems(codes) < 0) continue;
-        std::map<std::pair<std::string, std::string>, std::vector<std::string>> byItem;
-        for (const kit::ResultRow line : kit::ResultRows())
-            byItem[{line.field(12), line.field(13)}].push_back(line.line());
-        for (std::size_t i = first; i < end; ++i) {
-            // The result's fields come trimmed.
-            const auto lines = byItem.find({platform::vb::Trim(items[i].code), platform::vb::Trim(items[i].type)});
-            if (lines == byItem.end()) {
-                fetchedEmpty_.insert(items[i].group);
-                continue;
-            }
-            const std::string group = std::to_string(values::ToLongOrZero(items[i].group));
-            for (const std::string& line : lines->second) appendLotRecord(LotRecords, line, group);
-        }
-    }
+    total_->Stock_No = chosenWarehouse(*this);
+    const auto lookUp = [this](const std::vector<std::string>& codes) -> std::optional<kit::ResultRows> {
+        if (total_->lotRowsOfItems(codes) < 0) return std::nullopt;
+        return kit::ResultRows();
+    };
+    kit::FetchInBatches(items, 200, {.code = 12, .type = 13}, lookUp,
+                        [this](const kit::BatchItem& item, const std::vector<std::string>* lines) {
+                            if (!lines) {
+                                fetchedEmpty_.insert(item.group);
+                                return;
+                            }
+                            const std::string group = std::to_string(values::ToLongOrZero(item.group));
+                            for (const std::string& line : *lines) appendLotRecord(LotRecords, line, group);
+                        });
 }
 
-void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
+void Frm_InStock::buildLotRow(int at, std::size_t record)
 {
     ui::FlexGrid& g = vsFG();
     const LotRecord& r = LotRecords[record];
@@ -438,17 +364,14 @@ void Frm_InStock::buildLotRow(int at, std::size_t record, int head)
     kit::RecordToRow<LotRecord>(r, g, at, instock::kColumns);
     // The lot's quantity as read stands in its record.
     g.setCellData(at, kQty, "");
-    for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
     if (values::ToDoubleOrZero(g.textMatrix(at, kQty)) == 0) kit::ColorGridRowByStatus(g, at, 3);
     if (r.DeleteMark) kit::ColorGridRowByStatus(g, at, 7);
 }
 
 void Frm_InStock::cmd_AllExpand_Click()
 {
-    closeEditors();
-    lotRows_->toggleAll(this, ExpandAllState, [this] { prefetchPageLots(); });
+    toggleAllItems([this] { prefetchPageLots(); });
     fetchedEmpty_.clear();
-    vsFG().setFocus();
 }
 
 }  // namespace stock

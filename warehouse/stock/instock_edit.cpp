@@ -25,9 +25,6 @@ namespace {
 namespace ui = platform::ui;
 using kit::EditorKind;
 
-using kit::kDigitsOnly;
-using kit::kTooLarge;
-constexpr double kLargestQuantity = 99999999;
 constexpr int kQuantityChars = 8;
 constexpr int kLotChars = 16;
 constexpr int kRedRow = 5;
@@ -59,22 +56,20 @@ void Frm_InStock::openByUser()
 
 void Frm_InStock::makeEditors()
 {
-    editors_ = std::make_unique<kit::CellEditors>(
-        vsFG(), kit::CellEditors::Hooks{
-                    .fill = [this](int row, int col) { return fillEditor(row, col); },
-                    .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
-                    .commit = [this](const kit::CellEdit& e, const kit::TextCheck&) { commitEdit(e); },
-                    .next = [this](int row, int col) { return nextEdit(row, col); },
-                    .ended =
-                        [this](const kit::CellEdit& e) {
-                            if (e.kind == EditorKind::List && e.how != ui::EditEnd::Escape) saveEnable();
-                            EditRow = EditCol = 0;
-                        },
-                    .focusGridOnLeave = false,
-                });
+    kit::CellEditors& editors = bindEditors({
+        .fill = [this](int row, int col) { return fillEditor(row, col); },
+        .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
+        .commit = [this](const kit::CellEdit& e, const kit::TextCheck&) { commitEdit(e); },
+        .next = [this](int row, int col) { return nextEdit(row, col); },
+        .ended =
+            [this](const kit::CellEdit& e) {
+                if (e.kind == EditorKind::List && e.how != ui::EditEnd::Escape) saveEnable();
+            },
+        .focusGridOnLeave = false,
+    });
     // Leaving the text box takes what it holds, typed or not.
-    editors_->add(EditorKind::Text, control<QLineEdit>("edt_Num"), kit::ChangeRule::TypedAwayFromCell, true);
-    editors_->add(EditorKind::List, control<QComboBox>("Cmb_List1"), kit::ChangeRule::Chosen);
+    editors.add(EditorKind::Text, control<QLineEdit>("edt_Num"), kit::ChangeRule::TypedAwayFromCell, true);
+    editors.add(EditorKind::List, control<QComboBox>("Cmb_List1"), kit::ChangeRule::Chosen);
 }
 
 void Frm_InStock::TBShow(int row)
@@ -83,12 +78,12 @@ void Frm_InStock::TBShow(int row)
     EditCol = kQty;
     control<QLineEdit>("edt_Num").setMaxLength(kQuantityChars);
     placeTextEditor(row, kQty);
-    editors_->show(EditorKind::Text, row, kQty);
+    editors().show(EditorKind::Text, row, kQty);
 }
 
 int Frm_InStock::StartCellEdit(int row, int col)
 {
-    editors_->open(row, col);
+    editors().open(row, col);
     return col == kQty || col == kCell || col == kLot ? 0 : -1;
 }
 
@@ -172,19 +167,9 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
     return choice.count;
 }
 
-// The text box shows the cell as it stands.
 void Frm_InStock::placeTextEditor(int row, int col)
 {
-    auto* box = &control<QLineEdit>("edt_Num");
-    box->setText(QString::fromStdString(vsFG().textMatrix(row, col)));
-    box->selectAll();
-    ui::doEvents();
-}
-
-void Frm_InStock::closeEditors()
-{
-    editors_->closeAll();
-    EditRow = EditCol = 0;
+    showCellText(control<QLineEdit>("edt_Num"), row, col);
 }
 
 // Enter checks a changed quantity and keeps the box on a refusal, showing
@@ -193,7 +178,7 @@ void Frm_InStock::closeEditors()
 kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
 {
     const bool leaving = edit.how == ui::EditEnd::FocusLost;
-    if (!leaving) markRowChanged(edit.row);
+    if (!leaving && markGroupChanged(edit.row, kRedRow)) saveEnable();
     if (edit.kind == EditorKind::List) {
         auto* list = &control<QComboBox>("Cmb_List1");
         if (edit.col == kCell && IsGroupHead(edit.row) && kit::FindComboItem(*list, edit.text, true) < 0) {
@@ -205,9 +190,7 @@ kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
     // Leaving takes any text that is not empty as a number to check.
     const bool none = leaving ? edit.text.empty() : platform::vb::Trim(edit.text).empty();
     if (edit.col != kQty || none) return {};
-    const char* refusal = !platform::vb::IsNumeric(edit.text)                    ? kDigitsOnly
-                          : values::ToDoubleOrZero(edit.text) > kLargestQuantity ? kTooLarge
-                                                                                 : nullptr;
+    const char* refusal = kit::QuantityRefusal(edit.text);
     if (!refusal) return {};
     if (!leaving) placeTextEditor(edit.row, edit.col);
     return {.refused = true, .message = refusal, .reopen = !leaving};
@@ -300,20 +283,10 @@ bool Frm_InStock::takeLeftText(int row)
     return true;
 }
 
-void Frm_InStock::markRowChanged(int row)
-{
-    ui::FlexGrid& g = vsFG();
-    const int head = GroupHeadRow(row);
-    if (head < 1) return;
-    kit::MarkGridRow(g, head, 2);
-    for (int r : {head, row}) kit::ColorGridRowByStatus(g, r, kRedRow);
-    saveEnable();
-}
-
 void Frm_InStock::saveEnable()
 {
     ui::FlexGrid& g = vsFG();
-    auto* save = &control<QPushButton>("Scmd_Save");
+    QPushButton* save = &saveButton();
     if (g.rows() < 2) {
         save->setEnabled(false);
         return;
@@ -350,8 +323,8 @@ void Frm_InStock::commitChoice(int row, int col)
 
 void Frm_InStock::onListTyped(const QString& text)
 {
-    if (!editors_->isOpen(EditorKind::List) || EditCol != kCell || text.toStdString() == LastCellText) return;
-    editors_->setChanged(true);
+    if (!editors().isOpen(EditorKind::List) || EditCol != kCell || text.toStdString() == LastCellText) return;
+    editors().setChanged(true);
     const std::string typed = text.toStdString();
     auto* list = &control<QComboBox>("Cmb_List1");
     if (lookUpCells(EditRow, typed, true) < 1) {

@@ -64,20 +64,14 @@ std::string zeroRowName(const Cls_Total& t)
 // A refused row is named and the others still go.
 bool Frm_InStock::Scmd_Save_Click()
 {
-    closeEditors();
-    const std::string message =
-        kit::SaveCorrectedRows(this, vsFG(), {.markCol = kDelFlag, .qtyCol = kQty, .plainColour = kBlackRow},
-                               [this, zero = zeroStockMode()](int row, std::string& m) {
-                                   if (zero) {
-                                       saveZeroRow(row, m);
-                                   } else if (IsGroupHead(row)) {
-                                       saveStockGroup(row, m);
-                                   }
-                               });
-    if (vsFG().row() > 0) vsFG().setRow(1);
-    control<QPushButton>("Scmd_Save").setEnabled(false);
-    SearchBTN_Click();
-    return message.empty();
+    return saveCorrections({.markCol = kDelFlag, .qtyCol = kQty, .plainColour = kBlackRow},
+                           [this, zero = zeroStockMode()](int row, std::string& m) {
+                               if (zero) {
+                                   saveZeroRow(row, m);
+                               } else if (IsGroupHead(row)) {
+                                   saveStockGroup(row, m);
+                               }
+                           });
 }
 
 void Frm_InStock::saveStockGroup(int head, std::string& message)
@@ -171,7 +165,7 @@ void Frm_InStock::SCmd_Del_Click()
     kit::ColorGridRowByStatus(g, row, kOrangeRow);
     g.setFocus();
     g.setRow(row);
-    control<QPushButton>("Scmd_Save").setEnabled(true);
+    saveButton().setEnabled(true);
 }
 
 void Frm_InStock::Scmd_del0_Click()
@@ -186,9 +180,8 @@ void Frm_InStock::Scmd_del0_Click()
 // The list ends with the page total.
 void Frm_InStock::SCmd_Print_Click()
 {
-    std::string total;
-    for (int i = 0; i < kTotalBlankFields; ++i) total += "\"\",";
-    total += "\"合計金額\"," + values::QuotePrintField(control<QLabel>("lbl_sumprice").text().toStdString());
+    const std::string total =
+        kit::TotalRecord(kTotalBlankFields, "合計金額", control<QLabel>("lbl_sumprice").text().toStdString());
     const auto record = [this](int r) {
         return kit::GridRowRecord(vsFG(), r, kPrintColumns, [](int col, const std::string& shown) {
             return col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown;

@@ -298,5 +298,12 @@ TEST(GridRowRecordTest, QuotesTheNamedColumnsInTheirOrder)
     EXPECT_EQ(GridRowRecord(grid, 1, {}), "") << "no columns, no fields";
 }
 
+TEST(TotalRecordTest, BlankFieldsThenTheCaptionAndTheTotal)
+{
+    testing::KitEnv env;
+    EXPECT_EQ(TotalRecord(3, "合計金額", "1,234"), "\"\",\"\",\"\",\"合計金額\",\"1,234\"");
+    EXPECT_EQ(TotalRecord(0, "計", "\","), "\"計 \",\"\xE2\x80\x9D,\"") << "quoted as every field";
+}
+
 }  // namespace
 }  // namespace kit

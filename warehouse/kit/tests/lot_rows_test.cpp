@@ -133,5 +133,33 @@ const AllCase kAll[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Runs, LotRowsAll, ::testing::ValuesIn(kAll), platform::testing::CaseName{});
 
+// Five items two to a statement: a statement asks each distinct code of
+// its items once, sorted; the lines go to the items by their trimmed code
+// and type; a failed statement leaves its items to their own fetches.
+TEST(FetchInBatchesTest, AsksEachBatchOnceAndHandsTheLinesToTheirItems)
+{
+    const std::vector<BatchItem> items = {
+        {"P2 ", "", "1"}, {"P1", "", "2"}, {"P1", "X", "3"}, {"P3", "", "4"}, {"P4", "", "5"},
+    };
+    std::vector<std::vector<std::string>> asked;
+    const BatchLookUp lookUp = [&](const std::vector<std::string>& codes) -> std::optional<ResultRows> {
+        asked.push_back(codes);
+        if (asked.size() == 2) return std::nullopt;
+        return ResultRows::fromLines({"P1\t\tL1", "P2\t\tL2", "P1\t\tL3", "P1\tX\tL4", "P9\t\tL5"});
+    };
+    std::vector<std::string> taken;
+    FetchInBatches(items, 2, {.code = 1, .type = 2}, lookUp,
+                   [&](const BatchItem& item, const std::vector<std::string>* lines) {
+                       std::string got = item.group + ":";
+                       if (!lines) got += "none";
+                       for (const std::string& l : lines ? *lines : std::vector<std::string>{})
+                           got += FieldOf(l, 3) + " ";
+                       taken.push_back(got);
+                   });
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"P1", "P2 "}, {"P1", "P3"}, {"P4"}}));
+    EXPECT_EQ(taken, (std::vector<std::string>{"1:L2 ", "2:L1 L3 ", "5:none"}))
+        << "items 3 and 4 went with the failed statement";
+}
+
 }  // namespace
 }  // namespace kit

@@ -460,6 +460,32 @@ TEST_P(InStock, ALotBookedMeanwhileIsRefusedAndNothingIsLost)
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "the item stayed as it was";
 }
 
+// A lot typed back to the quantity it was read with is no correction: the
+// save leaves it alone, so that a booking made meanwhile neither refuses
+// the item nor is written over.
+TEST_P(InStock, ALotTypedBackToWhatWasReadIsLeftAlone)
+{
+    threeItems(*db_);
+    open();
+    search();
+    clickExpand(1);
+    QTest::keyClick(typeQuantity(rowOfLot("L1"), "4"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("edt_Num"), Qt::Key_Escape);
+    QTest::keyClick(typeQuantity(rowOfLot("L1"), "10"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("edt_Num"), Qt::Key_Escape);
+    grid().setFocus();
+    ASSERT_TRUE(control<QPushButton>("Scmd_Save")->isEnabled());
+    EXPECT_EQ(grid().textMatrix(1, kQty), "15");
+    {
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("UPDATE t_detail SET realnum = realnum + 3 WHERE lotno = 'L1'");
+    }
+    EXPECT_TRUE(screen_->Scmd_Save_Click());
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 13) << "the booking stands";
+    EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L2'"), 5);
+}
+
 TEST_P(InStock, ABookingBelowTheShownDecimalsIsRefusedToo)
 {
     setSettings("NUMPRECISION=0");

@@ -96,6 +96,7 @@ protected:
     Page readPage();
     // Digits in the page box; else the warning, and the box keeps the focus.
     bool pageBoxValid();
+    QPushButton& searchButton() const;
 
     bool enterKey(QWidget* focus) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,6 +13,11 @@ namespace kit {
 // silently and the editor shows "0"; else the number as the quantity
 // column shows it.
 TextCheck CheckQuantity(const std::string& typed);
+// The largest quantity a line takes.
+inline constexpr double kLargestQuantity = 99999999;
+// Why a typed quantity is refused: no number (kDigitsOnly) or above the
+// largest (kTooLarge); null for one that is taken.
+const char* QuantityRefusal(const std::string& typed);
 // An expiry completed to yyyy/mm/dd; empty stays empty; a date that is no
 // date is refused with its message, the editor keeping the text.
 TextCheck CheckExpiry(const std::string& typed);

@@ -37,6 +37,10 @@ bool PrintFormatRecords(const char* formatKey, const std::optional<std::string>&
 // A print record: the fields in order, each quoted, joined by commas.
 std::string PrintRecord(std::initializer_list<std::string> fields);
 
+// The last record of a list that ends with its total: blankFields empty
+// fields, then the total's caption and the total, each quoted.
+std::string TotalRecord(int blankFields, const std::string& caption, const std::string& total);
+
 // A grid row's print record: the cells of the columns in order, each as
 // field gives it from its column and shown text (as shown without one),
 // quoted and joined by commas.

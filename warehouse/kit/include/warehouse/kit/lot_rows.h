@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/flex_grid.h"
+#include "warehouse/kit/result_rows.h"
 
 #include <cstddef>
 #include <functional>
@@ -165,6 +166,25 @@ private:
     RowBuilder build_;
     RowKeeper keep_;
 };
+
+// The lots of many items looked up in few statements: each look-up costs a
+// statement and a result file, which is most of the time an item takes to
+// open. The items go perStatement at a time, their distinct codes sorted;
+// the result's lines are handed to each item by its code and type fields
+// (the result's fields come trimmed), in the order of the result, and an
+// item without lines gets none. A batch whose look-up failed (none) is
+// left out whole, for its items' own fetches.
+struct BatchItem {
+    std::string code, type;  // as the grid holds them
+    std::string group;
+};
+struct BatchFields {
+    int code, type;
+};
+using BatchLookUp = std::function<std::optional<ResultRows>(const std::vector<std::string>& codes)>;
+using BatchTaker = std::function<void(const BatchItem& item, const std::vector<std::string>* lines)>;
+void FetchInBatches(const std::vector<BatchItem>& items, std::size_t perStatement, BatchFields fields,
+                    const BatchLookUp& lookUp, const BatchTaker& take);
 
 // A grid row whole, its cells and what it keeps (its state, whether it is
 // hidden), so that a row taken out of the grid can be put back as it was.

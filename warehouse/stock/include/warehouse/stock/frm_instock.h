@@ -4,27 +4,18 @@
 // list print. Data goes only through the record classes.
 #pragma once
 
+#include "warehouse/kit/editable_inquiry_screen.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/kit/inquiry_screen.h"
 #include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/record_on_use.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class QString;
-
-namespace kit {
-class CellEditors;
-struct CellEdit;
-struct GridCell;
-struct TextCheck;
-enum class EditorKind;
-}  // namespace kit
 
 namespace goodsin {
 class Cls_Input;
@@ -84,7 +75,7 @@ struct LotRecord {
     std::string QtyRead;
 };
 
-class Frm_InStock : public kit::InquiryScreen {
+class Frm_InStock : public kit::EditableInquiryScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_InStock";
@@ -100,14 +91,9 @@ public:
     void SCmd_Del_Click();
     void Scmd_del0_Click();
     void SCmd_Print_Click();
-    void Cmd_Expand_Click();
+    void Cmd_Expand_Click() { toggleCurrentItem(); }
     void cmd_AllExpand_Click();
     void SCmd_Exit_Click() { close(); }  // closing asks about unsaved corrections
-
-    // Groups: an item row and its lot rows below it.
-    int GroupHeadRow(int row) const { return lotRows_->GroupHeadRow(row); }
-    bool IsGroupHead(int row) const { return lotRows_->IsGroupHead(row); }
-    void ToggleItemRow(int row, bool forced, bool all, bool allState);
 
     // The editors.
     void TBShow(int row);
@@ -116,21 +102,21 @@ public:
 
     // Position 0 is never used, as the fetch counts from 1.
     kit::LotTable<LotRecord, &LotRecord::GroupIndex> LotRecords;
-    bool ExpandAllState = true;
-    int EditRow = 0, EditCol = 0;
     std::string LastCellText;
 
     platform::ui::FlexGrid& vsFG() const { return *grid(); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     Page fetchPage(int page) override;
     std::int32_t countRows() override;
     void search() override { SearchBTN_Click(); }
+    void openByUser() override;
+    bool groupsShown() const override { return !zeroStockMode(); }
 
 private:
     void refillCombo(const char* name, int kind);
+    // The listing's filter from the controls.
+    void setFilter();
     void clearGrid();
     void rowChange();
     void finishPage();
@@ -139,7 +125,7 @@ private:
     // Lots.
     std::vector<std::size_t> lotsOf(int head);
     void prefetchPageLots();
-    void buildLotRow(int at, std::size_t record, int head);
+    void buildLotRow(int at, std::size_t record);
 
     // Editing.
     void makeEditors();
@@ -152,7 +138,6 @@ private:
     void commitText(int row, int col);
     bool takeLeftText(int row);
     void commitChoice(int row, int col);
-    void markRowChanged(int row);
     void saveEnable();
     int lookUpCells(int row, const std::string& prefix, bool typing);
     // The rules of the warehouse the last cell look-up found rules for
@@ -160,8 +145,6 @@ private:
     // a look-up that found no cell names them.
     std::int16_t lastCellFlag_ = 0;
     std::int16_t lastMixFlag_ = 0;
-    void closeEditors();
-    void openByUser();
 
     // Saving.
     void saveStockGroup(int head, std::string& message);
@@ -175,8 +158,6 @@ private:
     // run opens them without asking again.
     std::set<std::string> fetchedEmpty_;
 
-    std::unique_ptr<kit::CellEditors> editors_;
-    std::unique_ptr<kit::LotRows> lotRows_;
     // The decimals of the quantity columns, from the column table.
     std::vector<kit::GridNumberFormat> formats_;
     kit::PageTotal pageTotal_;
