@@ -6,6 +6,7 @@
 #include "prepared.h"
 #include "platform/text.h"
 
+#include <dlfcn.h>
 #include <sqlext.h>
 
 #include <algorithm>
@@ -43,8 +44,37 @@ Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds)
     return t;
 }
 
+bool sqliteAllocationsUncounted()
+{
+    // SQLite counts every allocation under one process-wide lock unless it
+    // is told otherwise before its first connection. The counts serve only
+    // its own memory limits, which no program here sets, while a report of
+    // 50 000 rows makes millions of allocations in the engine and its
+    // driver. The library is the one the SQLite driver loads when it
+    // connects; held open here, its setting lasts. Without it (no SQLite
+    // driver installed) there is nothing to set.
+    static const bool uncounted = [] {
+        void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_GLOBAL);
+        if (!library) return false;
+        using Config = int (*)(int, ...);
+        const auto config = reinterpret_cast<Config>(dlsym(library, "sqlite3_config"));
+        constexpr int kConfigMemoryStatus = 9;  // SQLITE_CONFIG_MEMSTATUS
+        // Refused (SQLITE_MISUSE) once a connection has started SQLite.
+        return config && config(kConfigMemoryStatus, 0) == 0;
+    }();
+    return uncounted;
+}
+
+namespace {
+
+// As the bridge's library loads, before any connection of the program.
+const bool kSqliteSetUp = sqliteAllocationsUncounted();
+
+}  // namespace
+
 void beforeConnect(HDBC dbc, const Timeouts& timeouts)
 {
+    (void)kSqliteSetUp;
     SQLSetConnectOption(dbc, SQL_LOGIN_TIMEOUT, timeouts.loginSeconds);
 }
 
