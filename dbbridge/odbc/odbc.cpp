@@ -238,45 +238,10 @@ std::size_t BlankBreaks(std::string& text, std::size_t from)
 
 void Cp932Builder::convert()
 {
-    // Only the runs of non-ASCII bytes need the converter, and they go
-    // through it in one call, each followed by a 0x01 byte: that converts to
-    // itself and never occurs inside CP932 text (second bytes start at
-    // 0x40), so the converted runs are found again between the markers.
-    // Each run holds whole characters (the pieces did), so it converts as
-    // it would alone.
-    auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-    std::string runs;
-    for (std::size_t i = 0; i < pending_.size();) {
-        if (!isHigh(pending_[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < pending_.size() && isHigh(pending_[i])) ++i;
-        runs.append(pending_, start, i - start);
-        runs += '\x01';
-    }
-    if (runs.empty()) {
-        out_ += pending_;
-        pending_.clear();
-        return;
-    }
-    const std::string converted = platform::text::cp932(runs);
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < pending_.size();) {
-        const std::size_t start = i;
-        while (i < pending_.size() && !isHigh(pending_[i])) ++i;
-        out_.append(pending_, start, i - start);
-        if (i == pending_.size()) break;
-        while (i < pending_.size() && isHigh(pending_[i])) ++i;
-        const std::size_t marker = from < converted.size() ? converted.find('\x01', from) : std::string::npos;
-        if (marker == std::string::npos) {
-            from = converted.size();
-            continue;
-        }
-        out_.append(converted, from, marker - from);
-        from = marker + 1;
-    }
+    // Through the table of characters already met: a long result's names
+    // repeat, and the converter is asked once per distinct character
+    // instead of over every run of every row.
+    odbc::appendCp932(out_, pending_);
     pending_.clear();
 }
 
