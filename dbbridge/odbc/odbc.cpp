@@ -46,21 +46,27 @@ Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds)
 
 bool sqliteAllocationsUncounted()
 {
-    // SQLite counts every allocation under one process-wide lock unless it
-    // is told otherwise before its first connection. The counts serve only
-    // its own memory limits, which no program here sets, while a report of
-    // 50 000 rows makes millions of allocations in the engine and its
-    // driver. The library is the one the SQLite driver loads when it
-    // connects; held open here, its setting lasts. Without it (no SQLite
-    // driver installed) there is nothing to set.
+    // SQLite counts every allocation under one process-wide lock, and locks
+    // each connection around every call, unless it is told otherwise before
+    // its first connection. The counts serve only its own memory limits,
+    // which no program here sets, while a report of 50 000 rows makes
+    // millions of allocations and value calls in the engine and its driver.
+    // A connection's own lock guards nothing here: the SQLite driver is no
+    // safer than its caller serialises it, and every connection is used by
+    // one thread at a time. The library is the one the SQLite driver loads
+    // when it connects; held open here, its settings last. Without it (no
+    // SQLite driver installed) there is nothing to set.
     static const bool uncounted = [] {
         void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_GLOBAL);
         if (!library) return false;
         using Config = int (*)(int, ...);
         const auto config = reinterpret_cast<Config>(dlsym(library, "sqlite3_config"));
+        constexpr int kConfigMultiThread = 2;    // SQLITE_CONFIG_MULTITHREAD
         constexpr int kConfigMemoryStatus = 9;  // SQLITE_CONFIG_MEMSTATUS
         // Refused (SQLITE_MISUSE) once a connection has started SQLite.
-        return config && config(kConfigMemoryStatus, 0) == 0;
+        if (!config || config(kConfigMemoryStatus, 0) != 0) return false;
+        config(kConfigMultiThread);
+        return true;
     }();
     return uncounted;
 }
