@@ -61,7 +61,7 @@ bool sqliteAllocationsUncounted()
         if (!library) return false;
         using Config = int (*)(int, ...);
         const auto config = reinterpret_cast<Config>(dlsym(library, "sqlite3_config"));
-        constexpr int kConfigMultiThread = 2;    // SQLITE_CONFIG_MULTITHREAD
+        constexpr int kConfigMultiThread = 2;   // SQLITE_CONFIG_MULTITHREAD
         constexpr int kConfigMemoryStatus = 9;  // SQLITE_CONFIG_MEMSTATUS
         // Refused (SQLITE_MISUSE) once a connection has started SQLite.
         if (!config || config(kConfigMemoryStatus, 0) != 0) return false;
