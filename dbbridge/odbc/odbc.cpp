@@ -6,6 +6,7 @@
 #include "prepared.h"
 #include "platform/text.h"
 
+#include <dlfcn.h>
 #include <sqlext.h>
 
 #include <algorithm>
@@ -43,8 +44,43 @@ Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds)
     return t;
 }
 
+bool sqliteAllocationsUncounted()
+{
+    // SQLite counts every allocation under one process-wide lock, and locks
+    // each connection around every call, unless it is told otherwise before
+    // its first connection. The counts serve only its own memory limits,
+    // which no program here sets, while a report of 50 000 rows makes
+    // millions of allocations and value calls in the engine and its driver.
+    // A connection's own lock guards nothing here: the SQLite driver is no
+    // safer than its caller serialises it, and every connection is used by
+    // one thread at a time. The library is the one the SQLite driver loads
+    // when it connects; held open here, its settings last. Without it (no
+    // SQLite driver installed) there is nothing to set.
+    static const bool uncounted = [] {
+        void* library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_GLOBAL);
+        if (!library) return false;
+        using Config = int (*)(int, ...);
+        const auto config = reinterpret_cast<Config>(dlsym(library, "sqlite3_config"));
+        constexpr int kConfigMultiThread = 2;   // SQLITE_CONFIG_MULTITHREAD
+        constexpr int kConfigMemoryStatus = 9;  // SQLITE_CONFIG_MEMSTATUS
+        // Refused (SQLITE_MISUSE) once a connection has started SQLite.
+        if (!config || config(kConfigMemoryStatus, 0) != 0) return false;
+        config(kConfigMultiThread);
+        return true;
+    }();
+    return uncounted;
+}
+
+namespace {
+
+// As the bridge's library loads, before any connection of the program.
+const bool kSqliteSetUp = sqliteAllocationsUncounted();
+
+}  // namespace
+
 void beforeConnect(HDBC dbc, const Timeouts& timeouts)
 {
+    (void)kSqliteSetUp;
     SQLSetConnectOption(dbc, SQL_LOGIN_TIMEOUT, timeouts.loginSeconds);
 }
 
@@ -208,45 +244,10 @@ std::size_t BlankBreaks(std::string& text, std::size_t from)
 
 void Cp932Builder::convert()
 {
-    // Only the runs of non-ASCII bytes need the converter, and they go
-    // through it in one call, each followed by a 0x01 byte: that converts to
-    // itself and never occurs inside CP932 text (second bytes start at
-    // 0x40), so the converted runs are found again between the markers.
-    // Each run holds whole characters (the pieces did), so it converts as
-    // it would alone.
-    auto isHigh = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
-    std::string runs;
-    for (std::size_t i = 0; i < pending_.size();) {
-        if (!isHigh(pending_[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < pending_.size() && isHigh(pending_[i])) ++i;
-        runs.append(pending_, start, i - start);
-        runs += '\x01';
-    }
-    if (runs.empty()) {
-        out_ += pending_;
-        pending_.clear();
-        return;
-    }
-    const std::string converted = platform::text::cp932(runs);
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < pending_.size();) {
-        const std::size_t start = i;
-        while (i < pending_.size() && !isHigh(pending_[i])) ++i;
-        out_.append(pending_, start, i - start);
-        if (i == pending_.size()) break;
-        while (i < pending_.size() && isHigh(pending_[i])) ++i;
-        const std::size_t marker = from < converted.size() ? converted.find('\x01', from) : std::string::npos;
-        if (marker == std::string::npos) {
-            from = converted.size();
-            continue;
-        }
-        out_.append(converted, from, marker - from);
-        from = marker + 1;
-    }
+    // Through the table of characters already met: a long result's names
+    // repeat, and the converter is asked once per distinct character
+    // instead of over every run of every row.
+    odbc::appendCp932(out_, pending_);
     pending_.clear();
 }
 

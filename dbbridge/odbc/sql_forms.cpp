@@ -71,8 +71,10 @@ std::string SqlForms::numberText(std::string_view column, int decimals) const
     return "CASE WHEN " + c + " IS NULL THEN NULL ELSE rtrim(rtrim(printf('%." + d + "f', " + c + "), '0'), '.') END";
 }
 
-// Exact decimal arithmetic on the server; on the file database whole
-// hundredths in integers, since its division is binary.
+// Whole hundredths in integers on both databases: the file database's
+// division is binary, and on the server the exact decimal division and
+// rounding of every share cost more than the rest of a 50 000-row report's
+// grouping. The hundredths times 0.01 keep two decimals exactly.
 std::string SqlForms::percentText(std::string_view count) const
 {
     return percentText(count, "count(*)");
@@ -83,7 +85,11 @@ std::string SqlForms::percentText(std::string_view count, std::string_view total
     const std::string n(count);
     const std::string t(total);
     // Either may be an expression ("count(*) - sum(x)"): each is bracketed.
-    if (server()) return "CAST(round(100.0 * (" + n + ") / (" + t + "), 2) AS varchar(20)) || '%'";
+    // (n x 10000 + t / 2) / t rounds half up; the server's counts are
+    // widened first, as a plain integer column times 20000 could overflow.
+    if (server())
+        return "CAST((CAST(" + n + " AS bigint) * 20000 + (" + t + ")) / (2 * (" + t +
+               ")) * 0.01 AS varchar(20)) || '%'";
     // One printf makes the text in a fraction of the casts and joins it
     // replaces (a report of 50 000 rows makes 100 000 shares). printf would
     // turn NULL into 0.00%: the CASE keeps it NULL.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 namespace frame {
 namespace {
@@ -323,6 +324,38 @@ std::size_t characters(std::string_view utf8)
     return n;
 }
 
+// A result is ASCII but for its names, which repeat down the rows (a
+// warehouse's or a destination's on every row of it): the ASCII is taken
+// over as it is, and each run of other characters is converted once, the
+// converter being many times slower than a copy. The code page keeps no
+// state between characters and a run ends only on a character's end, so
+// each converts as it would within the whole text.
+std::string utf8ByRuns(std::string_view cp932)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(cp932[i]); };
+    const auto leads = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    const auto trails = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
+    std::string out;
+    out.reserve(cp932.size() + cp932.size() / 4);
+    std::unordered_map<std::string_view, std::string> converted;
+    for (std::size_t i = 0; i < cp932.size();) {
+        std::size_t ascii = i;
+        while (ascii < cp932.size() && byte(ascii) < 0x80) ++ascii;
+        out.append(cp932, i, ascii - i);
+        std::size_t end = ascii;
+        while (end < cp932.size() && byte(end) >= 0x80)
+            end += leads(byte(end)) && end + 1 < cp932.size() && trails(byte(end + 1)) ? 2 : 1;
+        if (end > ascii) {
+            const std::string_view run = cp932.substr(ascii, end - ascii);
+            auto [at, added] = converted.try_emplace(run);
+            if (added) at->second = utf8(run);
+            out += at->second;
+        }
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 int SplitFields(std::string_view line, std::vector<std::string>& fields, bool tabOnly)
@@ -388,9 +421,8 @@ std::vector<std::string> QueryResultLines(const std::string& path)
     const std::size_t header = bytes.find('\n');
     if (header == std::string::npos) return lines;
     // No CP932 character holds a line feed or a carriage return (a second
-    // byte is 0x40 or above), so the data lines convert as one text, which
-    // spares the converter's start on each of tens of thousands of lines.
-    const std::string text = utf8(std::string_view(bytes).substr(header + 1));
+    // byte is 0x40 or above), so the data lines convert as one text.
+    const std::string text = utf8ByRuns(std::string_view(bytes).substr(header + 1));
     for (std::size_t from = 0; from < text.size();) {
         std::size_t to = text.find('\n', from);
         if (to == std::string::npos) to = text.size();

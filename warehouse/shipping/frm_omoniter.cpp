@@ -192,19 +192,28 @@ void Frm_OMoniter::RefreshMonitor()
         std::array<std::int64_t, kMonCols> sums{};
         g.setRows(static_cast<int>(lines.size()) + 2);
         // Orders, names, counts and shares repeat down the list: each text
-        // is made once and shared by its cells.
+        // is made once and shared by its cells. Most repeat the row above
+        // (an order's rows, the warehouse column of the destination view),
+        // which is looked at first.
         std::unordered_map<std::string_view, QString> texts;
         const auto shared = [&texts](std::string_view field) -> const QString& {
             auto [at, added] = texts.try_emplace(field);
             if (added) at->second = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
             return at->second;
         };
-        std::array<std::string_view, kMonCols> fields;
+        std::array<std::string_view, kMonCols> fields, above;
+        std::array<const QString*, kMonCols> aboveText{};
         int r = 1;
         for (const std::string& line : lines) {
             splitLine(line, fields);
             g.setTextMatrix(r, kMonNo, std::to_string(r));
-            for (int c = kMonOrder; c < kMonCols; ++c) g.setSharedText(r, c, shared(fields[c]));
+            for (int c = kMonOrder; c < kMonCols; ++c) {
+                if (!aboveText[c] || fields[c] != above[c]) {
+                    aboveText[c] = &shared(fields[c]);
+                    above[c] = fields[c];
+                }
+                g.setSharedText(r, c, *aboveText[c]);
+            }
             for (const int c : kSummed) sums[c] += count(fields[c]);
             ++r;
         }

@@ -4,6 +4,7 @@
 
 #include "platform/testing.h"
 
+#include <dlfcn.h>
 #include <sqlext.h>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,23 @@ TEST_F(OdbcLayer, Utf8ValuesAreCutOnACharacter)
     EXPECT_FALSE(st.run("SELECT nothing FROM nowhere"));
     EXPECT_NE(st.error(), "no detail");
     EXPECT_NE(st.error(), "");
+}
+
+// The bridge tells SQLite, as it loads, to leave its allocations
+// uncounted: the engine and the driver then allocate without the
+// process-wide lock, and the count stays at nothing however much the
+// connection reads.
+TEST_F(OdbcLayer, SqliteAllocatesWithoutCounting)
+{
+    ASSERT_TRUE(sqliteAllocationsUncounted());
+    using MemoryUsed = long long (*)();
+    const auto used = reinterpret_cast<MemoryUsed>(dlsym(RTLD_DEFAULT, "sqlite3_memory_used"));
+    ASSERT_NE(used, nullptr);
+    Statement st(env_, dbc_, "no detail");
+    ASSERT_TRUE(st.run("SELECT txt, n FROM probe ORDER BY n"));
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.value(1, 10), std::string("\x95\x5C") + "a");
+    EXPECT_EQ(used(), 0);
 }
 
 // Bound columns read what the value reader reads, also a value longer than

@@ -1,12 +1,16 @@
 // The small routines around statements and results: field splitters,
 // the result file's lines, quoting, the date expression and the
 // installation folders.
+#include "platform/text.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace frame {
 namespace {
@@ -99,6 +103,34 @@ INSTANTIATE_TEST_SUITE_P(
         // A pair the code page leaves unassigned is one unknown character.
         ResultFileCase{"UnassignedPair", "h\r\na\x85\x40z\r\n", {"a" + kReplacement + "z"}}),
     platform::testing::CaseName{});
+
+// Names are converted a run at a time: whatever the bytes (pairs whose
+// second byte is ASCII, lone first bytes, unassigned pairs, runs that
+// repeat), the lines read as the whole text converted at once would.
+TEST(ResultFileLines, ReadAsTheWholeTextConvertedAtOnce)
+{
+    const std::string pieces[] = {"\x95\x5C", "\x8fo\x89\xd7", "\xb6\xc5", "\x93", "\x85\x40", "\x81", "\xfc\xfc",
+                                  "\xa0",     "\xff",          "\t",       "\r\n", "\n",       "a",    "12",
+                                  "\\",       "\x40"};
+    std::mt19937 random(20261229);
+    platform::testing::TempDir dir;
+    const std::string path = (dir / "SQLTemp.txt").string();
+    for (int round = 0; round < 200; ++round) {
+        std::string data;
+        for (int k = 0; k < 60; ++k) data += pieces[random() % std::size(pieces)];
+        platform::testing::writeFile(path, "h\r\n" + data);
+        const std::string whole = platform::text::utf8(data);
+        std::vector<std::string> expected;
+        for (std::size_t from = 0; from < whole.size();) {
+            std::size_t to = std::min(whole.find('\n', from), whole.size());
+            std::string line = whole.substr(from, to - from);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            expected.push_back(line);
+            from = to + 1;
+        }
+        ASSERT_EQ(QueryResultLines(path), expected) << round;
+    }
+}
 
 TEST(ResultFileLines, MissingFileGivesNoLines)
 {

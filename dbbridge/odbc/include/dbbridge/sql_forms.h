@@ -44,7 +44,7 @@ public:
     // number, the fraction cut off.
     std::string numberText(std::string_view column, int decimals) const;
     // count x 100 / the group's rows as "12.35%", rounded half up to two
-    // decimals.
+    // decimals; the count is a whole number of rows, never negative.
     std::string percentText(std::string_view count) const;
     // The same of a total other than the group's rows (never 0).
     std::string percentText(std::string_view count, std::string_view total) const;
