@@ -106,7 +106,8 @@ protected:
                 }
         EXPECT_TRUE(gHold.handler) << "no hold for " << a.code();
         Replies r;
-        std::thread one([&] { r.first.bytes = RunCommand(a, data, slot(firstTerminal), clock, first.get(), table).reply; });
+        std::thread one(
+            [&] { r.first.bytes = RunCommand(a, data, slot(firstTerminal), clock, first.get(), table).reply; });
         {
             std::unique_lock lock(gHold.mutex);
             gHold.changed.wait(lock, [] { return gHold.ran; });

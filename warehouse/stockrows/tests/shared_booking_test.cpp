@@ -152,9 +152,9 @@ TEST(OrderLock, LinesAndCellsHaveKeysOfTheirOwn)
 {
     using dbbridge::odbc::Dialect;
     const std::vector<std::optional<Statement>> locks{
-        lockOrder(Dialect::Server, "t_input", "A1"), lockLine(Dialect::Server, "t_input", "A1", 1),
+        lockOrder(Dialect::Server, "t_input", "A1"),   lockLine(Dialect::Server, "t_input", "A1", 1),
         lockLine(Dialect::Server, "t_input", "A1", 2), lockLine(Dialect::Server, "t_input_detail", "A1", 1),
-        lockCell(Dialect::Server, "01", "A1"), lockCell(Dialect::Server, "02", "A1")};
+        lockCell(Dialect::Server, "01", "A1"),         lockCell(Dialect::Server, "02", "A1")};
     for (std::size_t i = 0; i < locks.size(); ++i) {
         ASSERT_TRUE(locks[i]) << i;
         EXPECT_EQ(locks[i]->text, locks[0]->text) << "one statement takes them all";
