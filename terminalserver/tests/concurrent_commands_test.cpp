@@ -197,6 +197,18 @@ TEST_P(ConcurrentCommands, ItemsIntoTwoCellsDoNotWait)
     EXPECT_EQ(scalar("SELECT count(*) FROM t_input_detail"), "2");
 }
 
+// The same lot sent again while the first still runs stays one row, also
+// where the cell takes any goods and nothing holds it.
+TEST_P(ConcurrentCommands, ALotAddRunTwiceAtOnceIsOneRow)
+{
+    data.warehouses[1].mixflag = "1";
+    const std::string frame = sim::request(3, "0043", sim::lotFields(lotOf("P1", "IN1", "C1", "L1")));
+    const Replies r = race(frame, frame, 3, 3);
+    EXPECT_EQ(resultCode(r.first), "000") << r.first.bytes;
+    EXPECT_EQ(resultCode(r.second), "000") << r.second.bytes;
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_input_detail"), "1");
+}
+
 // A line request whose line the other terminal took while it chose starts
 // again and takes the next line.
 TEST_P(ConcurrentCommands, ALineTakenMeanwhileMakesTheRequestChooseAgain)
