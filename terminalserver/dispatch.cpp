@@ -147,16 +147,17 @@ dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const Serv
     return context.outcome;
 }
 
-// Commands that meet in the same rows (two terminals filling one cell)
-// conflict under serialisable isolation, and one of them is refused with
-// a serialisation failure. Run again at once, both would meet again in
-// step; a pause of random length that grows with each try lets one go
-// first.
+// Commands that meet in the same rows conflict: under serialisable
+// isolation one of them is refused with a serialisation failure; at read
+// committed a line request whose line another terminal took a moment
+// earlier gives the same state of its own, and either isolation may break
+// a deadlock. Run again at once, both would meet again in step; a pause of
+// random length that grows with each try lets one go first.
 constexpr int kConflictAttempts = 12;
 
 bool conflicted(const dbbridge::odbc::TransactionReport& r)
 {
-    return r.last.sqlState == "40001";
+    return dbbridge::odbc::IsConcurrencyFailure(r.last.sqlState);
 }
 
 void pauseAfterConflict(int attempt)

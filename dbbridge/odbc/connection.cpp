@@ -9,6 +9,7 @@ namespace dbbridge::odbc {
 namespace {
 
 constexpr const char* kSerializationFailure = "40001";
+constexpr const char* kDeadlockDetected = "40P01";
 
 Dbms dbmsOf(HDBC dbc)
 {
@@ -99,6 +100,26 @@ Connection::~Connection()
     if (env_ != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env_);
 }
 
+bool IsConcurrencyFailure(const std::string& state)
+{
+    return state == kSerializationFailure || state == kDeadlockDetected;
+}
+
+bool Connection::isolate(Isolation isolation, std::string* error)
+{
+    if (dbms_ != Dbms::PostgreSQL || isolation == isolation_) {
+        isolation_ = isolation;
+        return true;
+    }
+    const SQLULEN level = isolation == Isolation::ReadCommitted ? SQL_TXN_READ_COMMITTED : SQL_TXN_SERIALIZABLE;
+    if (!SQL_SUCCEEDED(SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level), 0))) {
+        if (error) *error = diagnostic(env_, dbc_, SQL_NULL_HSTMT, "isolation level");
+        return false;
+    }
+    isolation_ = isolation;
+    return true;
+}
+
 bool Connection::alive() const
 {
     SQLUINTEGER dead = SQL_CD_FALSE;
@@ -138,7 +159,7 @@ TransactionReport Connection::transaction(const std::function<WorkOutcome(Connec
         }
         endTransaction(false);
         report.last = outcome;
-        if (outcome.sqlState != kSerializationFailure) break;
+        if (!IsConcurrencyFailure(outcome.sqlState)) break;
     }
     report.result = TransactionResult::RolledBack;
     return report;

@@ -357,9 +357,33 @@ int ProposeOutLot(CommandContext& c, const std::string& itemCode, const std::str
     return r == kReadRow || given ? 1 : -1;
 }
 
-int CheckCellMixing(CommandContext& c, const std::string& stockNo, const std::string& cellNo,
-                    const std::string& itemCode, const std::string& itemType, const std::string& lotNo)
+namespace {
+
+odbc::Dialect dialectOf(const CommandContext& c)
 {
+    return c.db && c.db->dbms() == odbc::Dbms::PostgreSQL ? odbc::Dialect::Server : odbc::Dialect::File;
+}
+
+bool holdLock(CommandContext& c, const std::optional<stockrows::Statement>& lock)
+{
+    return !lock || DoExecSQL(c, fromShared(*lock));
+}
+
+}  // namespace
+
+bool HoldLine(CommandContext& c, const std::string& table, const std::string& orderNo, std::int64_t indexNo)
+{
+    return holdLock(c, stockrows::lockLine(dialectOf(c), table, orderNo, indexNo));
+}
+
+int CheckCellMixing(CommandContext& c, const std::string& stockNo, const std::string& cellNo,
+                    const std::string& itemCode, const std::string& itemType, const std::string& lotNo, CellUse use)
+{
+    // Taken before the cell's contents are read: at read committed every
+    // read after it sees what a terminal that held the cell before wrote.
+    auto holdCell = [&](const std::string& cell) {
+        return use == CellUse::TakesOut || holdLock(c, stockrows::lockCell(dialectOf(c), stockNo, cell));
+    };
     const WarehouseEntry* w = warehouseOf(c, stockNo);
     const std::string mixflag = w ? w->mixflag : "";
     std::string cell = cellNo;
@@ -370,11 +394,13 @@ int CheckCellMixing(CommandContext& c, const std::string& stockNo, const std::st
         if (QueryText(c, MakeSql(c, kCellExists, {stockNo, cell}), found, kCellBuffer) != kReadRow)
             return missingCell(c);
         if (mixflag == "1") return kBooked;
+        if (!holdCell(cell)) return mixedCell(c);
         stock = ReadCellContent(c, MakeSql(c, kCellStock, {stockNo, cell}), there);
     } else {
         std::string found;
         if (QueryText(c, MakeSql(c, kItemCell, {stockNo, itemCode}), found, kCellBuffer) == kReadRow) {
             cell = found;
+            if (!holdCell(cell)) return mixedCell(c);
             stock = ReadCellContent(c, MakeSql(c, kCellStock, {stockNo, cell}), there);
         } else {
             if (QueryText(c, MakeSql(c, kFreeCell, {stockNo}), found, kCellBuffer) == kReadRow) return kBooked;

@@ -80,11 +80,22 @@ int MoveStockQuantity(CommandContext& context, const StockPlace& place, std::int
 int ProposeOutLot(CommandContext& context, const std::string& itemCode, const std::string& itemType,
                   const std::string& stockNo, LotRow& lot);
 
+// Holds one line of a lines or lots table (the warehouse layer's line
+// lock) until the command's transaction ends; nothing to do on the file
+// database. False when the statement failed (the command fails with it).
+bool HoldLine(CommandContext& context, const std::string& table, const std::string& orderNo, std::int64_t indexNo);
+
+// What the lot checked against a cell's contents does there: goods that
+// go in hold the cell until the command ends, so that a second terminal
+// putting other goods into the same empty cell checks after the first
+// has written its lot and finds it there.
+enum class CellUse { PutsIn, TakesOut };
 // Whether the lot may go into the cell under the warehouse's mixing rule:
 // 0, 111 (no such cell, or no cell to choose) or 112 (the cell holds what
 // may not lie beside it).
 int CheckCellMixing(CommandContext& context, const std::string& stockNo, const std::string& cellNo,
-                    const std::string& itemCode, const std::string& itemType, const std::string& lotNo);
+                    const std::string& itemCode, const std::string& itemType, const std::string& lotNo,
+                    CellUse use = CellUse::PutsIn);
 // A cell for a goods-in lot that came without one: where the item already
 // lies, else the first cell without stock. 0, or 111 with cell unchanged.
 int GetTempCellNo(CommandContext& context, const std::string& stockNo, const std::string& itemCode, std::string& cell);

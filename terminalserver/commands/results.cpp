@@ -232,15 +232,22 @@ int instructionResult(CommandContext& c, const ResultKind& k, const ResultReques
     // after a lost reply or a restart) or was finished at the office: its
     // lots are not booked again and the line stays as it is.
     if (lines.second == 0) return writeMemos(c, k, q) ? kDone : kLineUnwritten;
-    if (!q.inspected)
-        if (const int code = bookIfOn(c, k, q); code != kDone) return code;
+    // The line is marked done before its lots are booked, on condition
+    // that it is still out: the same result run twice at once (sent again
+    // while the first still ran) waits here for the first, then changes no
+    // row and books nothing, as a repeat after the first does. A booking
+    // that fails takes the mark back with the rest of the command.
     odbc::Parameters p{QuantityParameter(q.quantity), q.operatorId, now(c), q.inspected ? "5" : "3"};
     if (k.trigger == triggers::Kind::OutResultLabel) p.push_back(q.partnerCode);
     p.insert(p.end(), {q.line.stockNo, q.line.orderNo, index});
-    if (!DoExecSQL(c, MakeSql(c, k.lineUpdate, std::move(p)))) {
+    std::int64_t marked = 0;
+    if (ExecCountingRows(c, MakeSql(c, k.lineUpdate, std::move(p)), marked) != 1) {
         logError(c, k.lineFailed);
         return kLineUnwritten;
     }
+    if (marked == 0) return writeMemos(c, k, q) ? kDone : kLineUnwritten;
+    if (!q.inspected)
+        if (const int code = bookIfOn(c, k, q); code != kDone) return code;
     askForLabel(c, k, q);
     return writeMemos(c, k, q) ? kDone : kLineUnwritten;
 }
@@ -251,6 +258,12 @@ int urgentResult(CommandContext& c, const ResultKind& k, ResultRequest q)
 {
     if (q.inspected) return kDone;
     const odbc::Parameter index = odbc::Parameter::integer(q.line.indexNo);
+    // Under the line's lock the look for the line sees a run of the same
+    // result that held it before, so that the result is booked once.
+    if (!HoldLine(c, k.memoTable, q.line.orderNo, q.line.indexNo)) {
+        logError(c, k.lineFailed);
+        return k.insertFailedCode;
+    }
     std::int64_t present = 0;
     if (QueryLong(c, MakeSql(c, k.urgentLine, {q.line.stockNo, q.line.orderNo, index}), present) == kReadFailed) {
         logError(c, k.lineFailed);
@@ -338,7 +351,9 @@ odbc::Parameters lotKey(const LotRequest& q)
 
 int addLot(CommandContext& c, const LotKind& k, LotRequest q)
 {
-    if (const int code = CheckCellMixing(c, q.stockNo, q.cellNo, q.itemCode, q.itemType, q.lotNo); code != kDone)
+    if (const int code = CheckCellMixing(c, q.stockNo, q.cellNo, q.itemCode, q.itemType, q.lotNo,
+                                         k.choosesCell ? CellUse::PutsIn : CellUse::TakesOut);
+        code != kDone)
         return code;
     if (k.choosesCell && IsBlankText(q.cellNo)) {
         const int code = GetTempCellNo(c, q.stockNo, q.itemCode, q.cellNo);
@@ -350,7 +365,11 @@ int addLot(CommandContext& c, const LotKind& k, LotRequest q)
     }
     // A lot row number names one row: an add sent again after a lost reply
     // or a restart replaces the row it made, so the lot is booked once.
-    if (!DoExecSQL(c, {"DELETE FROM " + std::string(k.table) + lotKeyCondition(), lotKey(q)})) return kLotRowUnwritten;
+    // The line's lock keeps the replacing whole when the two run at once:
+    // each would delete no row and insert its own.
+    if (!HoldLine(c, k.table, q.orderNo, q.indexNo) ||
+        !DoExecSQL(c, {"DELETE FROM " + std::string(k.table) + lotKeyCondition(), lotKey(q)}))
+        return kLotRowUnwritten;
     const std::string insert = "INSERT INTO " + std::string(k.table) +
                                " (item_code, item_type, orderno, indexno, subindex, lotno, stock_no, cell_no, "
                                "realnum, denotenum, realdate, status, typeflag, operateid, period) VALUES (?, ?, ?, "

@@ -171,6 +171,13 @@ void WorkerPool::reopen(Link& db, std::chrono::steady_clock::time_point& lastTry
         log("ER", "DB接続失敗：接続エラー " + error);
         return;
     }
+    // Every command guards what it decides on itself (see the command
+    // handlers): at read committed only commands that write the same rows
+    // wait for each other, and none is refused for having read what
+    // another wrote. A connection that stays serialisable is as correct,
+    // its commands only re-run more often.
+    if (!db->isolate(dbbridge::odbc::Isolation::ReadCommitted, &error))
+        log("ER", "DB接続の分離レベルを設定できません: " + error);
     // A connection that could not be warmed still serves: its first
     // commands are only slower.
     if (warm_ && !warm_(*db, &error)) log("ER", "DB接続の準備に失敗しました: " + error);

@@ -52,6 +52,8 @@ protected:
         std::string error;
         terminal_ = dbbridge::odbc::Connection::open({db_->dsn(), "", "", {}}, &error);
         ASSERT_TRUE(terminal_) << error;
+        // Isolated as the server's workers are.
+        ASSERT_TRUE(terminal_->isolate(dbbridge::odbc::Isolation::ReadCommitted, &error)) << error;
         db_->exec(std::string("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '") + kCell + "', '00')");
         data_.warehouses[1] = {"倉庫一", "01", "1", "1", "0", "0", "1", true};
         slot_.number = 3;

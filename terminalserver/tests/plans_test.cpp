@@ -514,45 +514,51 @@ TEST_P(FailingStatements, LeaveTheLineAndItsLotsAsTheyWere)
 ON_BOTH_DATABASES_WITH(FailingStatements, kSeams);
 
 // Terminals on connections of their own take lines of one slip at the
-// same time: no line goes to two of them, and every line goes out.
+// same time: no line goes to two of them, and every line goes out, at
+// either isolation of the server's connections.
 TEST_P(LineRequests, TwoTerminalsNeverGetOneLine)
 {
     constexpr int kLinesOnSlip = 24;
-    std::string sql = std::string("INSERT INTO t_output") + kLineColumns;
-    for (int i = 1; i <= kLinesOnSlip; ++i)
-        sql += (i > 1 ? ", " : "") + std::string("('SLIP1', ") + std::to_string(i) + ", 'A', 'T', '01', 'C" +
-               std::to_string(100 + i) + "', '0', '1', 1)";
-    db->exec(sql);
-    std::mutex mutex;
-    std::vector<long> handed;
-    std::atomic<int> errors{0};
-    auto terminal = [&](int number) {
-        std::string error;
-        auto own = odbc::Connection::open({db->dsn(), "", "", {}}, &error);
-        ASSERT_TRUE(own) << error;
-        for (int tries = 0; tries < 400; ++tries) {
-            RequestFrame request(sim::lineRequest(number, "0002", {"", "", "01", false}));
-            sim::Reply reply{RunCommand(request, data, terminals.slot(number), clock, own.get()).reply};
-            if (reply.code() == "1048") return;
-            if (std::optional<sim::LineShown> line = sim::readLine(reply)) {
-                std::lock_guard lock(mutex);
-                handed.push_back(line->index);
-            } else {
-                // A file database may refuse a writer that waited too long:
-                // the terminal asks again.
-                ++errors;
+    for (const odbc::Isolation isolation : {odbc::Isolation::ReadCommitted, odbc::Isolation::Serializable}) {
+        SCOPED_TRACE(isolation == odbc::Isolation::ReadCommitted ? "read committed" : "serializable");
+        db->exec("DELETE FROM t_output");
+        std::string sql = std::string("INSERT INTO t_output") + kLineColumns;
+        for (int i = 1; i <= kLinesOnSlip; ++i)
+            sql += (i > 1 ? ", " : "") + std::string("('SLIP1', ") + std::to_string(i) + ", 'A', 'T', '01', 'C" +
+                   std::to_string(100 + i) + "', '0', '1', 1)";
+        db->exec(sql);
+        std::mutex mutex;
+        std::vector<long> handed;
+        std::atomic<int> errors{0};
+        auto terminal = [&](int number) {
+            std::string error;
+            auto own = odbc::Connection::open({db->dsn(), "", "", {}}, &error);
+            ASSERT_TRUE(own) << error;
+            ASSERT_TRUE(own->isolate(isolation, &error)) << error;
+            for (int tries = 0; tries < 400; ++tries) {
+                RequestFrame request(sim::lineRequest(number, "0002", {"", "", "01", false}));
+                sim::Reply reply{RunCommand(request, data, terminals.slot(number), clock, own.get()).reply};
+                if (reply.code() == "1048") return;
+                if (std::optional<sim::LineShown> line = sim::readLine(reply)) {
+                    std::lock_guard lock(mutex);
+                    handed.push_back(line->index);
+                } else {
+                    // A file database may refuse a writer that waited too
+                    // long: the terminal asks again.
+                    ++errors;
+                }
             }
-        }
-    };
-    terminals.slot(4)->outOrder = "SLIP1";
-    std::thread one(terminal, 3), two(terminal, 4);
-    one.join();
-    two.join();
-    std::sort(handed.begin(), handed.end());
-    std::vector<long> each(kLinesOnSlip);
-    std::iota(each.begin(), each.end(), 1L);
-    EXPECT_EQ(handed, each) << errors << " requests were refused";
-    for (const auto& [index, status] : statuses("t_output")) EXPECT_EQ(status, "1") << index;
+        };
+        terminals.slot(4)->outOrder = "SLIP1";
+        std::thread one(terminal, 3), two(terminal, 4);
+        one.join();
+        two.join();
+        std::sort(handed.begin(), handed.end());
+        std::vector<long> each(kLinesOnSlip);
+        std::iota(each.begin(), each.end(), 1L);
+        EXPECT_EQ(handed, each) << errors << " requests were refused";
+        for (const auto& [index, status] : statuses("t_output")) EXPECT_EQ(status, "1") << index;
+    }
 }
 
 // The inquiries: the candidate line before or after the one on screen,

@@ -410,22 +410,38 @@ struct SeamCase {
     std::string name;
     Step step;  // the request, with the code of a run without a fault
     std::vector<int> codes;
+    // On PostgreSQL, where they differ: the server's commands also take
+    // the locks that the file database's single writer needs not.
+    std::vector<int> serverCodes = {};
+    const std::vector<int>& on(Dialect d) const
+    {
+        return d == Dialect::PostgreSQL && !serverCodes.empty() ? serverCodes : codes;
+    }
 };
 WMS_CASE_PRINTS_NAME(SeamCase)
 
 const std::vector<SeamCase> kSeams{
-    // The line, the reason, the first lot row, then per lot row its stock
-    // row, its upsert and totals, its dates and the next lot row; the line.
-    // IN1 has two lot rows, the others one.
+    // The line and its mark, the reason, the first lot row, then per lot
+    // row its stock row, its upsert and totals, its dates and the next lot
+    // row. IN1 has two lot rows, the others one.
     {"GoodsInResult",
      result("0011", "IN1", 1, 800),
-     {101, 106, 106, 107, 108, 108, 109, 110, 106, 107, 108, 108, 109, 110, 106, 102}},
-    {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 106, 106, 107, 108, 108, 109, 106, 102}},
-    {"UrgentGoodsInResult", result("0012", "UI1", 1, 100, 0, "C2"), {104, 106, 106, 107, 108, 108, 109, 110, 106, 104}},
-    {"UrgentGoodsOutResult", result("0014", "UO1", 1, 100, 0, "C2"), {102, 106, 106, 107, 108, 108, 109, 106, 102}},
-    // The cell check, then the row replaced.
-    {"LotIn", addLot("0043", "IN1", 1, "C1", "L1", 9, 100), {111, 105, 105}},
-    {"LotOut", addLot("0044", "OUT1", 1, "C1", "L1", 9, 100), {111, 105, 105}},
+     {101, 102, 106, 106, 107, 108, 108, 109, 110, 106, 107, 108, 108, 109, 110, 106}},
+    {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 102, 106, 106, 107, 108, 108, 109, 106}},
+    // The urgent ones look for their line (on the server under its lock)
+    // and insert it after the booking.
+    {"UrgentGoodsInResult",
+     result("0012", "UI1", 1, 100, 0, "C2"),
+     {104, 106, 106, 107, 108, 108, 109, 110, 106, 104},
+     {104, 104, 106, 106, 107, 108, 108, 109, 110, 106, 104}},
+    {"UrgentGoodsOutResult",
+     result("0014", "UO1", 1, 100, 0, "C2"),
+     {102, 106, 106, 107, 108, 108, 109, 106, 102},
+     {102, 102, 106, 106, 107, 108, 108, 109, 106, 102}},
+    // The cell check, then the row replaced (on the server under the
+    // line's lock).
+    {"LotIn", addLot("0043", "IN1", 1, "C1", "L1", 9, 100), {111, 105, 105}, {111, 105, 105, 105}},
+    {"LotOut", addLot("0044", "OUT1", 1, "C1", "L1", 9, 100), {111, 105, 105}, {111, 105, 105, 105}},
     {"LotChange", changeLot("0043", "IN1", 1, "C2", "L2", 1, 700), {105}},
     {"LotDelete", deleteLot("0044", "OUT1", 1, 1), {105}},
 };
@@ -453,6 +469,7 @@ protected:
 TEST_P(StatementFaults, EachFailingStatementKeepsNothingAndAnswersItsCode)
 {
     const SeamCase& c = param();
+    const std::vector<int>& codes = c.on(db->dialect());
     const std::string frame = frameOf(c.step);
     const std::vector<Rows> before = snapshot();
     const CommandRun clean = run(frame);
@@ -464,13 +481,13 @@ TEST_P(StatementFaults, EachFailingStatementKeepsNothingAndAnswersItsCode)
     // Only a server has a link to lose.
     if (db->dialect() == Dialect::PostgreSQL) kinds.push_back(StatementFault::LinkLost);
     for (StatementFault kind : kinds) {
-        for (std::size_t n = 1; n <= c.codes.size() + 1; ++n) {
+        for (std::size_t n = 1; n <= codes.size() + 1; ++n) {
             SCOPED_TRACE((kind == StatementFault::Refused ? "refused statement " : "link lost at statement ") +
                          std::to_string(n));
             reseed();
             PlantStatementFault({int(n), kind});
             const CommandRun r = run(frame);
-            if (n > c.codes.size()) {
+            if (n > codes.size()) {
                 // The command has no more statements: it ran whole.
                 EXPECT_FALSE(StatementFaultStruck());
                 ClearStatementFault();
@@ -479,7 +496,7 @@ TEST_P(StatementFaults, EachFailingStatementKeepsNothingAndAnswersItsCode)
                 continue;
             }
             EXPECT_TRUE(StatementFaultStruck());
-            EXPECT_EQ(resultCode(r.reply), c.codes[n - 1]);
+            EXPECT_EQ(resultCode(r.reply), codes[n - 1]);
             EXPECT_TRUE(r.failed);
             EXPECT_TRUE(r.triggerFiles.empty());
             EXPECT_EQ(snapshot(), before);

@@ -67,4 +67,20 @@ std::optional<Statement> lockOrder(Dialect dialect, const std::string& linesTabl
     return Statement{kLockOrder, {linesTable, orderNo}};
 }
 
+// The line's and the cell's keys are texts of their own kinds, so that
+// they never name an order's lock; two keys that hash alike only wait
+// for each other.
+std::optional<Statement> lockLine(Dialect dialect, const std::string& table, const std::string& orderNo,
+                                  std::int64_t indexNo)
+{
+    if (dialect != Dialect::Server) return std::nullopt;
+    return Statement{kLockOrder, {table + " line " + orderNo, std::to_string(indexNo)}};
+}
+
+std::optional<Statement> lockCell(Dialect dialect, const std::string& stockNo, const std::string& cellNo)
+{
+    if (dialect != Dialect::Server) return std::nullopt;
+    return Statement{kLockOrder, {"t_detail cell " + stockNo, cellNo}};
+}
+
 }  // namespace stockrows

@@ -83,6 +83,51 @@ TEST_P(UnitsOfWork, ASerialisationFailureRunsTheWorkAgain)
     EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"12"}}));  // the first two rolled back
 }
 
+// A deadlock the server broke by rolling one side back is run again like
+// a serialisation failure; any other failure is not.
+TEST_P(UnitsOfWork, ADeadlockRunsTheWorkAgain)
+{
+    for (const auto& [state, attempts] : {std::pair{"40P01", 2}, std::pair{"23505", 1}}) {
+        SCOPED_TRACE(state);
+        int tries = 0;
+        TransactionReport r = connection->transaction([&](Connection&) {
+            return ++tries < 2 ? WorkOutcome{false, state, "refused"} : WorkOutcome{};
+        });
+        EXPECT_EQ(r.attempts, attempts);
+        EXPECT_EQ(r.result, attempts == 2 ? TransactionResult::Committed : TransactionResult::RolledBack);
+    }
+}
+
+// The isolation level the server runs the connection's transactions at,
+// asked for and reported; the file database keeps its one level.
+TEST_P(UnitsOfWork, TransactionsRunAtTheIsolationAskedFor)
+{
+    auto level = [&] {
+        std::string shown;
+        connection->transaction([&](Connection& c) {
+            Statement s(c.env(), c.dbc(), "isolation");
+            if (!s.run("SELECT current_setting('transaction_isolation')") || !s.fetch()) return WorkOutcome::failed(s);
+            shown = s.utf8Value(1, 64).value_or("");
+            return WorkOutcome{};
+        });
+        return shown;
+    };
+    const bool server = GetParam() == platform::testing::Dialect::PostgreSQL;
+    EXPECT_EQ(connection->isolation(), Isolation::Serializable);
+    if (server) {
+        EXPECT_EQ(level(), "serializable");
+    }
+    std::string error;
+    for (const auto& [isolation, shown] :
+         {std::pair{Isolation::ReadCommitted, "read committed"}, std::pair{Isolation::Serializable, "serializable"}}) {
+        ASSERT_TRUE(connection->isolate(isolation, &error)) << error;
+        EXPECT_EQ(connection->isolation(), isolation);
+        if (server) {
+            EXPECT_EQ(level(), shown);
+        }
+    }
+}
+
 TEST_P(UnitsOfWork, SerialisationFailuresStopAfterFiveTries)
 {
     TransactionReport r = connection->transaction([](Connection&) { return WorkOutcome{false, "40001", "again"}; });

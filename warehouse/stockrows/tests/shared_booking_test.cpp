@@ -146,5 +146,23 @@ TEST(OrderLock, OnlyTheServerTakesAnAdvisoryLock)
     EXPECT_FALSE(lockOrder(dbbridge::odbc::Dialect::File, "t_input", "A1"));
 }
 
+// The order's, a line's and a cell's locks are keys of their own: none of
+// them holds another's, not even where the texts agree.
+TEST(OrderLock, LinesAndCellsHaveKeysOfTheirOwn)
+{
+    using dbbridge::odbc::Dialect;
+    const std::vector<std::optional<Statement>> locks{
+        lockOrder(Dialect::Server, "t_input", "A1"),   lockLine(Dialect::Server, "t_input", "A1", 1),
+        lockLine(Dialect::Server, "t_input", "A1", 2), lockLine(Dialect::Server, "t_input_detail", "A1", 1),
+        lockCell(Dialect::Server, "01", "A1"),         lockCell(Dialect::Server, "02", "A1")};
+    for (std::size_t i = 0; i < locks.size(); ++i) {
+        ASSERT_TRUE(locks[i]) << i;
+        EXPECT_EQ(locks[i]->text, locks[0]->text) << "one statement takes them all";
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(locks[i]->params, locks[j]->params) << i << " and " << j;
+    }
+    EXPECT_FALSE(lockLine(Dialect::File, "t_input", "A1", 1));
+    EXPECT_FALSE(lockCell(Dialect::File, "01", "A1"));
+}
+
 }  // namespace
 }  // namespace stockrows

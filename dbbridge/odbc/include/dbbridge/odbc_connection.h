@@ -25,6 +25,15 @@ struct WorkOutcome {
 
 enum class TransactionResult { Committed, RolledBack };
 
+// How a PostgreSQL connection isolates its transactions. Serializable is
+// what every program runs at: the database orders concurrent work and
+// refuses (40001) the one that cannot be ordered. ReadCommitted is for
+// work that guards each of its decisions itself, with row locks, advisory
+// locks and writes conditioned on what they decide on, so that only work
+// that really writes the same rows waits, and none is refused. The file
+// database has one writer at a time and ignores the choice.
+enum class Isolation { Serializable, ReadCommitted };
+
 struct TransactionReport {
     TransactionResult result = TransactionResult::RolledBack;
     int attempts = 0;
@@ -61,10 +70,16 @@ public:
     Dbms dbms() const { return dbms_; }
     // False once the driver reports the link to the server lost.
     bool alive() const;
+    Isolation isolation() const { return isolation_; }
+    // Isolates the transactions that follow as asked; between transactions
+    // only. False, with the driver's text in error and the isolation kept,
+    // when the driver refuses.
+    bool isolate(Isolation isolation, std::string* error = nullptr);
 
     // Runs work as one transaction: committed when it ends well, rolled
     // back when a statement failed. On PostgreSQL the transactions are
-    // SERIALIZABLE, and a serialisation failure re-runs the work, up to
+    // SERIALIZABLE unless the connection was isolated otherwise, and a
+    // serialisation failure (or a deadlock) re-runs the work, up to
     // maxAttempts times, so parallel work gives the result of some order.
     // Work that throws is rolled back and the exception passed on.
     TransactionReport transaction(const std::function<WorkOutcome(Connection&)>& work, int maxAttempts = 5);
@@ -76,7 +91,13 @@ private:
     HENV env_ = SQL_NULL_HENV;
     HDBC dbc_ = SQL_NULL_HDBC;
     Dbms dbms_ = Dbms::Other;
+    Isolation isolation_ = Isolation::Serializable;
 };
+
+// Whether a failure's SQLSTATE says the work met concurrent work and may
+// simply run again: a serialisation failure, or a deadlock the server
+// broke by rolling this side back.
+bool IsConcurrencyFailure(const std::string& sqlState);
 
 // The SQLSTATE of a handle's first diagnostic, "" when there is none.
 std::string sqlState(HENV env, HDBC dbc, HSTMT stmt);

@@ -9,6 +9,7 @@
 #include <dbbridge/dialect.h>
 #include <dbbridge/odbc.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -45,5 +46,14 @@ Statement deleteRow(const StockKey& key);
 // nothing on the file database, whose writer holds the database's write
 // lock instead (a transaction that claims it at its start).
 std::optional<Statement> lockOrder(Dialect dialect, const std::string& linesTable, const std::string& orderNo);
+// Holds one line of a lines or lots table in the same way, for work that
+// reads the line's rows and decides from them what to write (a result
+// booked once, a lot row replaced).
+std::optional<Statement> lockLine(Dialect dialect, const std::string& table, const std::string& orderNo,
+                                  std::int64_t indexNo);
+// Holds a warehouse's cell in the same way, for the check of what lies in
+// the cell (or waits to go in) before more goes into it: two writers
+// putting different goods into one empty cell would each find it empty.
+std::optional<Statement> lockCell(Dialect dialect, const std::string& stockNo, const std::string& cellNo);
 
 }  // namespace stockrows
