@@ -5,6 +5,7 @@
 #include "platform/testing.h"
 
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,7 +18,10 @@ struct Warning {
     std::string title, text;
 };
 
-// Records the bridge's warning boxes for the length of a test.
+// Records the bridge's warning boxes for the length of a test. The bridge
+// shows a box on the thread whose call failed, outside its own locks, so
+// that two threads' failures may come at once: shown is read once they
+// are done.
 class WarningRecorder {
 public:
     WarningRecorder() { YvSetWarningHandler(&WarningRecorder::record, this); }
@@ -29,8 +33,11 @@ public:
 private:
     static void record(const char* title, const char* text, void* self)
     {
-        static_cast<WarningRecorder*>(self)->shown.push_back({title, text});
+        auto* recorder = static_cast<WarningRecorder*>(self);
+        std::lock_guard lock(recorder->mutex_);
+        recorder->shown.push_back({title, text});
     }
+    std::mutex mutex_;
 };
 
 inline std::string lastError()
