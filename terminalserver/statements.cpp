@@ -120,11 +120,6 @@ odbc::WorkOutcome execute(CommandContext& c, odbc::Statement& s, const Sql& sql)
     }
 }
 
-std::string_view dialectOf(const odbc::Connection* db, const DialectSql& text)
-{
-    return text.text(db && db->dbms() == odbc::Dbms::PostgreSQL ? odbc::Dialect::Server : odbc::Dialect::File);
-}
-
 }  // namespace
 
 void PlantStatementFault(PlantedFault fault)
@@ -151,9 +146,14 @@ bool StatementFaultStruck()
     return plan.struck;
 }
 
+odbc::Dialect CommandDialect(const CommandContext& context)
+{
+    return context.db && context.db->dbms() == odbc::Dbms::PostgreSQL ? odbc::Dialect::Server : odbc::Dialect::File;
+}
+
 std::string_view ForDialect(const CommandContext& context, const DialectSql& text)
 {
-    return dialectOf(context.db, text);
+    return text.text(CommandDialect(context));
 }
 
 Sql MakeSql(const CommandContext& context, const DialectSql& text, odbc::Parameters params)

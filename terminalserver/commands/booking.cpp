@@ -359,11 +359,6 @@ int ProposeOutLot(CommandContext& c, const std::string& itemCode, const std::str
 
 namespace {
 
-odbc::Dialect dialectOf(const CommandContext& c)
-{
-    return c.db && c.db->dbms() == odbc::Dbms::PostgreSQL ? odbc::Dialect::Server : odbc::Dialect::File;
-}
-
 bool holdLock(CommandContext& c, const std::optional<stockrows::Statement>& lock)
 {
     return !lock || DoExecSQL(c, fromShared(*lock));
@@ -371,9 +366,14 @@ bool holdLock(CommandContext& c, const std::optional<stockrows::Statement>& lock
 
 }  // namespace
 
+bool HoldOrder(CommandContext& c, const std::string& table, const std::string& orderNo)
+{
+    return holdLock(c, stockrows::lockOrder(CommandDialect(c), table, orderNo));
+}
+
 bool HoldLine(CommandContext& c, const std::string& table, const std::string& orderNo, std::int64_t indexNo)
 {
-    return holdLock(c, stockrows::lockLine(dialectOf(c), table, orderNo, indexNo));
+    return holdLock(c, stockrows::lockLine(CommandDialect(c), table, orderNo, indexNo));
 }
 
 int CheckCellMixing(CommandContext& c, const std::string& stockNo, const std::string& cellNo,
@@ -382,7 +382,7 @@ int CheckCellMixing(CommandContext& c, const std::string& stockNo, const std::st
     // Taken before the cell's contents are read: at read committed every
     // read after it sees what a terminal that held the cell before wrote.
     auto holdCell = [&](const std::string& cell) {
-        return use == CellUse::TakesOut || holdLock(c, stockrows::lockCell(dialectOf(c), stockNo, cell));
+        return use == CellUse::TakesOut || holdLock(c, stockrows::lockCell(CommandDialect(c), stockNo, cell));
     };
     const WarehouseEntry* w = warehouseOf(c, stockNo);
     const std::string mixflag = w ? w->mixflag : "";

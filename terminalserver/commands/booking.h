@@ -80,6 +80,11 @@ int MoveStockQuantity(CommandContext& context, const StockPlace& place, std::int
 int ProposeOutLot(CommandContext& context, const std::string& itemCode, const std::string& itemType,
                   const std::string& stockNo, LotRow& lot);
 
+// Holds an order of a lines table (the warehouse layer's order lock, as
+// the office program takes it for new line numbers) until the command's
+// transaction ends; nothing to do on the file database. False when the
+// statement failed (the command fails with it).
+bool HoldOrder(CommandContext& context, const std::string& table, const std::string& orderNo);
 // Holds one line of a lines or lots table (the warehouse layer's line
 // lock) until the command's transaction ends; nothing to do on the file
 // database. False when the statement failed (the command fails with it).

@@ -3,8 +3,6 @@
 #include "../statement_run.h"
 #include "booking.h"
 
-#include <warehouse/stockrows/stock_rows.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -154,9 +152,7 @@ int ExpandOrderRelation(CommandContext& c, const std::string& productCode, std::
     for (std::size_t i = 0; i < e.warehouseParams.size(); ++i) e.warehouses += i ? ", ?" : "?";
     // New line numbers of the order are taken under its lock, as the
     // office program takes them.
-    const auto dialect = c.db && c.db->dbms() == odbc::Dbms::PostgreSQL ? odbc::Dialect::Server : odbc::Dialect::File;
-    if (const auto lock = stockrows::lockOrder(dialect, "t_output", orderNo))
-        if (!DoExecSQL(c, {lock->text, lock->params})) return 0;
+    if (!HoldOrder(c, "t_output", orderNo)) return 0;
     const int r = e.expand(productCode, Quantity::whole(count));
     return r == 1 && c.outcome.ok ? 1 : 0;
 }

@@ -28,6 +28,9 @@ struct Sql {
 
 using dbbridge::odbc::DialectSql;
 using dbbridge::odbc::same;
+// The command's database as a dialect (the file form for anything but
+// PostgreSQL, and without a connection).
+dbbridge::odbc::Dialect CommandDialect(const CommandContext& context);
 // The text for the command's database (SQLite for anything but PostgreSQL).
 std::string_view ForDialect(const CommandContext& context, const DialectSql& text);
 Sql MakeSql(const CommandContext& context, const DialectSql& text, dbbridge::odbc::Parameters params = {});
