@@ -4,6 +4,7 @@
 
 #include "terminalserver/readers.h"
 
+#include <dbbridge/dialect.h>
 #include <dbbridge/odbc.h>
 
 #include <array>
@@ -27,14 +28,6 @@ constexpr std::array<const char*, 17> kTables{
 // and only on the sixth weighs one plan for all values.
 constexpr int kRunsUntilOnePlan = 6;
 
-bool isName(std::string_view name)
-{
-    if (name.empty()) return false;
-    for (const char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
-
 // Planning a read of a table loads its description and its indexes'. A
 // text without values is not kept.
 bool lookAtTables(odbc::Connection& db, std::span<const char* const> tables, std::string& failure)
@@ -42,7 +35,7 @@ bool lookAtTables(odbc::Connection& db, std::span<const char* const> tables, std
     for (const char* table : tables) {
         // The names are the program's own; checked all the same before
         // they become statement text.
-        if (!isName(table)) {
+        if (!odbc::IsSchemaName(table)) {
             failure = std::string(table) + ": not a table name";
             return false;
         }

@@ -237,13 +237,8 @@ TEST_P(ConcurrentCommands, AResultRunTwiceAtOnceIsBookedOnce)
     db->exec(
         "INSERT INTO t_input_detail (stock_no, orderno, indexno, subindex, item_code, item_type, lotno, cell_no, "
         "realnum) VALUES ('01', 'IN1', 1, 1, 'P1', 'A', 'L1', 'C1', 5)");
-    sim::ResultFields f;
-    f.itemCode = "P1";
-    f.itemType = "A";
-    f.orderNo = "IN1";
-    f.indexNo = 1;
-    f.quantity = 500;
-    f.reasonCode = "1001";
+    const sim::ResultFields f{
+        .itemCode = "P1", .itemType = "A", .reasonCode = "1001", .indexNo = 1, .orderNo = "IN1", .quantity = 500};
     const std::string frame = sim::request(3, "0011", sim::resultFields(f));
     const Replies r = race(frame, frame, 3, 3);
     EXPECT_EQ(resultCode(r.first), "000") << r.first.bytes;

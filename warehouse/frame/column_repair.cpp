@@ -1,5 +1,6 @@
 #include "warehouse/frame/column_repair.h"
 
+#include "dbbridge/dialect.h"
 #include "warehouse/frame/database.h"
 
 #include <string>
@@ -42,14 +43,6 @@ const DialectSql kTableColumns{
 // A row when the index exists, in the current schema on the server.
 const DialectSql kIndexExists{"SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
                               "SELECT name FROM sqlite_master WHERE type = 'index' AND name = ?"};
-
-bool isName(std::string_view name)
-{
-    if (name.empty()) return false;
-    for (const char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
 
 bool isDeclaration(std::string_view type)
 {
@@ -101,7 +94,8 @@ std::int32_t AddMissingColumns(std::int32_t connection, std::span<const AddedCol
         const std::string_view type = server ? c.serverType : c.fileType;
         // Names and declarations are the program's own, never outside
         // input; checked all the same before they become statement text.
-        if (!isName(c.table) || !isName(c.column) || !isDeclaration(type)) return -1;
+        if (!dbbridge::odbc::IsSchemaName(c.table) || !dbbridge::odbc::IsSchemaName(c.column) || !isDeclaration(type))
+            return -1;
         if (c.table != known) {
             if (!tableColumns(connection, c.table, names)) return -1;
             known = c.table;
@@ -132,7 +126,9 @@ std::int32_t AddMissingIndexes(std::int32_t connection, std::span<const SchemaIn
         if (statement.empty()) continue;  // not an index of this database
         // The statements are the program's own, never outside input;
         // checked all the same before they run.
-        if (!isName(index.name) || !isName(index.table) || !isIndexStatement(index, statement)) return -1;
+        if (!dbbridge::odbc::IsSchemaName(index.name) || !dbbridge::odbc::IsSchemaName(index.table) ||
+            !isIndexStatement(index, statement))
+            return -1;
         std::string rows, columns;
         const std::int32_t found =
             RunSql(connection, sqlText(kIndexExists), {std::string(index.name)}, rows, kPlainBuffer);

@@ -333,8 +333,6 @@ std::size_t characters(std::string_view utf8)
 std::string utf8ByRuns(std::string_view cp932)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(cp932[i]); };
-    const auto leads = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
-    const auto trails = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
     std::string out;
     out.reserve(cp932.size() + cp932.size() / 4);
     std::unordered_map<std::string_view, std::string> converted;
@@ -343,8 +341,7 @@ std::string utf8ByRuns(std::string_view cp932)
         while (ascii < cp932.size() && byte(ascii) < 0x80) ++ascii;
         out.append(cp932, i, ascii - i);
         std::size_t end = ascii;
-        while (end < cp932.size() && byte(end) >= 0x80)
-            end += leads(byte(end)) && end + 1 < cp932.size() && trails(byte(end + 1)) ? 2 : 1;
+        while (end < cp932.size() && byte(end) >= 0x80) end += platform::text::charBytes(cp932, end);
         if (end > ascii) {
             const std::string_view run = cp932.substr(ascii, end - ascii);
             auto [at, added] = converted.try_emplace(run);

@@ -61,10 +61,21 @@ Statement deleteRow(const StockKey& key)
     return s;
 }
 
-std::optional<Statement> lockOrder(Dialect dialect, const std::string& linesTable, const std::string& orderNo)
+namespace {
+
+// The server's transaction lock on the key of two texts; nothing on the
+// file database.
+std::optional<Statement> held(Dialect dialect, std::string kind, std::string key)
 {
     if (dialect != Dialect::Server) return std::nullopt;
-    return Statement{kLockOrder, {linesTable, orderNo}};
+    return Statement{kLockOrder, {std::move(kind), std::move(key)}};
+}
+
+}  // namespace
+
+std::optional<Statement> lockOrder(Dialect dialect, const std::string& linesTable, const std::string& orderNo)
+{
+    return held(dialect, linesTable, orderNo);
 }
 
 // The line's and the cell's keys are texts of their own kinds, so that
@@ -73,14 +84,12 @@ std::optional<Statement> lockOrder(Dialect dialect, const std::string& linesTabl
 std::optional<Statement> lockLine(Dialect dialect, const std::string& table, const std::string& orderNo,
                                   std::int64_t indexNo)
 {
-    if (dialect != Dialect::Server) return std::nullopt;
-    return Statement{kLockOrder, {table + " line " + orderNo, std::to_string(indexNo)}};
+    return held(dialect, table + " line " + orderNo, std::to_string(indexNo));
 }
 
 std::optional<Statement> lockCell(Dialect dialect, const std::string& stockNo, const std::string& cellNo)
 {
-    if (dialect != Dialect::Server) return std::nullopt;
-    return Statement{kLockOrder, {"t_detail cell " + stockNo, cellNo}};
+    return held(dialect, "t_detail cell " + stockNo, cellNo);
 }
 
 }  // namespace stockrows

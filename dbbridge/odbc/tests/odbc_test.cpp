@@ -2,6 +2,8 @@
 // CP932, cut on a character boundary, however wide they are in UTF-8.
 #include "dbbridge/odbc.h"
 
+#include "dbbridge/dialect.h"
+
 #include "platform/testing.h"
 
 #include <dlfcn.h>
@@ -62,6 +64,15 @@ TEST_F(OdbcLayer, Utf8ValuesAreCutOnACharacter)
     EXPECT_FALSE(st.run("SELECT nothing FROM nowhere"));
     EXPECT_NE(st.error(), "no detail");
     EXPECT_NE(st.error(), "");
+}
+
+// Names the program sets pass into statement text only as the schema
+// writes its names.
+TEST(SchemaNames, OnlyLowerCaseLettersDigitsAndUnderscores)
+{
+    for (const char* name : {"t_output", "t_input_detail_tmp", "x1", "_"}) EXPECT_TRUE(IsSchemaName(name)) << name;
+    for (const char* name : {"", "T_output", "t output", "t;drop", "t-1", "t\"x", "表"})
+        EXPECT_FALSE(IsSchemaName(name)) << name;
 }
 
 // The bridge tells SQLite, as it loads, to leave its allocations

@@ -9,15 +9,15 @@ namespace sim {
 // 0011-0014: a line's result.
 struct ResultFields {
     std::string stockNo = "01";
-    std::string cellNo;  // 0012, 0014
-    std::string itemCode, itemType;
+    std::string cellNo{};  // 0012, 0014
+    std::string itemCode{}, itemType{};
     bool inspected = false;
-    std::string reasonCode;
-    std::string partnerCode;  // supplier (0012) or destination (0013, 0014)
+    std::string reasonCode{};
+    std::string partnerCode{};  // supplier (0012) or destination (0013, 0014)
     long indexNo = 0;
-    std::string orderNo, operatorId = "U1";
-    long quantity = 0;      // the value times 10^NUMPRECISION
-    std::string fieldPart;  // what follows the fixed part (the send list's values)
+    std::string orderNo{}, operatorId = "U1";
+    long quantity = 0;        // the value times 10^NUMPRECISION
+    std::string fieldPart{};  // what follows the fixed part (the send list's values)
 };
 std::string resultFields(const ResultFields& f);
 

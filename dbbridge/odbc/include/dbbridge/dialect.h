@@ -26,4 +26,15 @@ constexpr DialectSql same(const char* sql)
     return {sql, sql};
 }
 
+// Whether a name is one the schema gives its tables, columns and indexes
+// (lower-case letters, digits and '_'), checked before a name the program
+// set becomes statement text.
+constexpr bool IsSchemaName(std::string_view name)
+{
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
 }  // namespace dbbridge::odbc

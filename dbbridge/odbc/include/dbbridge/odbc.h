@@ -48,12 +48,12 @@ Timeouts timeoutsFromSettings(long loginSeconds, long querySeconds);
 // query timeout as the default of every statement of the connection. A
 // driver that does not take an option still connects.
 void beforeConnect(HDBC dbc, const Timeouts& timeouts);
+void afterConnect(HDBC dbc, const Timeouts& timeouts);
 
 // Whether SQLite was told, before it started, not to count its
 // allocations (done once as the bridge loads): false where the library is
 // missing or was started before.
 bool sqliteAllocationsUncounted();
-void afterConnect(HDBC dbc, const Timeouts& timeouts);
 
 // Logs in to a data source of odbc.ini as a user (an empty user or
 // password leaves the data source's own). Every caller ends a transaction
