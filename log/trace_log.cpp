@@ -28,6 +28,12 @@ std::string stamp(const platform::LocalTime& t)
     return buf;
 }
 
+long long fileSize(std::FILE* f)
+{
+    struct stat st {};
+    return ::fstat(::fileno(f), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
 }  // namespace
 
 TraceSettings loadTraceSettings(const std::filesystem::path& libraryFolder, int section)
@@ -64,9 +70,20 @@ void TraceLog::setSettings(TraceSettings s)
     open_.reset();
 }
 
+bool TraceLog::openFileUnchanged() const
+{
+    // One fstat and one stat per entry: a file removed or renamed over has
+    // no link left or another inode at the path, and one truncated or
+    // written by someone else no longer has the size of the last own write.
+    struct stat held {
+    }, named{};
+    if (::fstat(::fileno(open_.get()), &held) != 0 || ::stat(openPath_.c_str(), &named) != 0) return false;
+    return held.st_nlink > 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino && held.st_size == ownSize_;
+}
+
 std::FILE* TraceLog::dayFile(const std::string& path, std::string_view date)
 {
-    if (open_ && openPath_ == path && openDate_ == date) return open_.get();
+    if (open_ && openPath_ == path && openDate_ == date && openFileUnchanged()) return open_.get();
     open_.reset();
     std::error_code ec;
     if (!std::filesystem::is_directory(settings_.logPath, ec)) {
@@ -88,6 +105,7 @@ std::FILE* TraceLog::dayFile(const std::string& path, std::string_view date)
     }
     // Reading the first line and appending need a seek between them.
     std::fseek(f.get(), 0, SEEK_END);
+    ownSize_ = fileSize(f.get());
     open_ = std::move(f);
     openPath_ = path;
     openDate_ = std::string(date);
@@ -119,7 +137,11 @@ void TraceLog::write(std::string_view tag, std::string_view text)
     }
     // Each entry reaches the file at once, for whoever reads it meanwhile
     // and in case the program ends without closing it.
-    if (std::fflush(f) != 0 || !ok) open_.reset();
+    if (std::fflush(f) != 0 || !ok) {
+        open_.reset();
+        return;
+    }
+    ownSize_ = fileSize(f);
 }
 
 }  // namespace wmslog

@@ -32,8 +32,9 @@ constexpr std::size_t kMaxText = 1536;
 // The file of the day stays open from one entry to the next: a request
 // writes two entries or more, and opening and closing the file for each
 // cost more than the writing. It is opened again when the day or the
-// settings change, and the day rule (a file whose first line is not of
-// today is emptied first) applies at each opening. Files are made
+// settings change, or when another hand changed the file meanwhile (removed,
+// renamed over, or written to), and the day rule (a file whose first line is
+// not of today is emptied first) applies at each opening. Files are made
 // readable by the owner and the group only: they hold the frames and
 // statements of the terminals' work.
 class TraceLog {
@@ -51,10 +52,13 @@ private:
     };
     // The day's file, open for appending; nothing when it cannot be opened.
     std::FILE* dayFile(const std::string& path, std::string_view date);
+    // Whether the open file is still the one at its path, as this log left it.
+    bool openFileUnchanged() const;
 
     const platform::Clock* clock_;
     TraceSettings settings_;
     std::string openPath_, openDate_;
+    long long ownSize_ = 0;  // the file's size after this log's last write
     std::unique_ptr<std::FILE, Closer> open_;
 };
 

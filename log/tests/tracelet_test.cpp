@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <fstream>
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,51 @@ TEST_F(TraceLogTest, TheNextWeeksDayEmptiesTheFileItKeptOpen)
     log.write("RX", "next");
     EXPECT_EQ(file("TRACELET-04.TXT"), "2024.02.08 THU 08:00:00.000    RX    next\r\n");
 }
+
+// Another hand changes the day's file while the log holds it open: the
+// next entry sees it and applies the day rule to what is at the path now,
+// instead of writing after last week's line or into a file no one can read.
+struct OutsideChange {
+    const char* name;
+    void (*change)(const std::filesystem::path& file);
+    std::string expected;  // the file at the path after the next entry
+};
+WMS_CASE_PRINTS_NAME(OutsideChange)
+
+const std::string kLastWeek = "2024.01.24 WED 10:00:00.000    RX    old\r\n";
+
+const OutsideChange kOutsideChanges[] = {
+    {"truncated_to_last_weeks_line", [](const std::filesystem::path& f) { writeFile(f, kLastWeek); },
+     kHead + "RX    b\r\n"},
+    {"renamed_over_by_last_weeks_file",
+     [](const std::filesystem::path& f) {
+         const std::filesystem::path other = f.string() + ".new";
+         writeFile(other, kLastWeek);
+         std::filesystem::rename(other, f);
+     },
+     kHead + "RX    b\r\n"},
+    {"removed", [](const std::filesystem::path& f) { std::filesystem::remove(f); }, kHead + "RX    b\r\n"},
+    {"todays_entry_added_by_another_writer",
+     [](const std::filesystem::path& f) {
+         std::ofstream(f, std::ios::binary | std::ios::app) << kHead << "TX    other\r\n";
+     },
+     kHead + "RX    a\r\n" + kHead + "TX    other\r\n" + kHead + "RX    b\r\n"},
+};
+
+class TraceLogOutsideChanges : public TraceLogTest, public ::testing::WithParamInterface<OutsideChange> {};
+
+TEST_P(TraceLogOutsideChanges, TheNextEntryFollowsThePath)
+{
+    const std::filesystem::path f = dir / "trace" / "TRACELET-03.TXT";
+    log.write("RX", "a");
+    GetParam().change(f);
+    log.write("RX", "b");
+    EXPECT_EQ(file("TRACELET-03.TXT"), GetParam().expected);
+    EXPECT_EQ(openCount(f), 1) << "the file at the path is the one held open";
+}
+
+INSTANTIATE_TEST_SUITE_P(TraceLog, TraceLogOutsideChanges, ::testing::ValuesIn(kOutsideChanges),
+                         platform::testing::CaseName{});
 
 // The frames and statements of the terminals' work are for the owner and
 // the group: a file made, and a file emptied for a new day, are 0640.

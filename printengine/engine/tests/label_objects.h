@@ -81,7 +81,7 @@ inline lt::Object boxObject(int x, int y, int dx, int dy, std::uint16_t entryFla
     return o;
 }
 
-// An image whose picture travels inside the format (the spec's next image
+// An image whose picture travels inside the format (the newer image
 // block), in its own size.
 inline lt::Object embeddedImage(int x, int y)
 {

@@ -157,7 +157,7 @@ TEST(RecordSplit, QuotedFieldAsTheWarehouseProgramWritesItComesBackWhole)
     EXPECT_EQ(t.value(1), name + " ");
 }
 
-// ---- Head records: the Part's examples ----------------------------------
+// ---- Head records: the documented examples ------------------------------
 
 TEST(RecordSplit, HeadRecordOfTwoFieldsForThreeTargets)
 {

@@ -1,6 +1,6 @@
 // The stocktaking queries on both databases: the line lists and the
 // difference lists equal an independent query run by the database's own
-// client, the look-ups give the Parts' values, and every list gives the
+// client, the look-ups give their expected values, and every list gives the
 // same rows on SQLite and PostgreSQL.
 #include "check_fixture.h"
 

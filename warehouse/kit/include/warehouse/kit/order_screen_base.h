@@ -86,7 +86,7 @@ public:
     // then the warehouse filter.
     void searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol);
     // The same through the search button and the warehouse filter the
-    // control names give, over the spec's warehouse column.
+    // control names give, over the grid's warehouse column.
     void searchOrder();
     // Only the lines in the warehouse chosen in stockBox shown (none
     // chosen: the grid as it is), each line filtered with all its rows and
