@@ -7,7 +7,8 @@ each record are walked by their own offsets here, so that a writer and the
 project's reader that agree on a wrong size cannot both pass. Each record
 must be as the designer writes it: its kind's fixed part, then the part of
 its data source (and a barcode's kind text), nothing padded behind; a text
-carries the fixed-text flag only when its source is a fixed text; a shape's
+carries the fixed-text flag only when its source is a fixed text; a text and
+a 2-D code keep their entry's data length in their record; a shape's
 line is 0.1 to 99.9 mm wide; a 2-D code has a module of at least one dot
 and a dot correction that module allows.
 
@@ -172,7 +173,7 @@ class Check:
             return SHAPE_RECORD + 4 * points
         return None  # the other kinds' layouts are checked by their least size only
 
-    def record(self, row, kind, source, rec):
+    def record(self, row, kind, source, rec, data_length):
         least = FIXED_PART[kind]
         if kind in SHAPES:
             # A line or circle has its caption's 128 bytes only with a caption.
@@ -189,6 +190,11 @@ class Check:
                        % (kind, len(rec), size))
         if kind == KIND_TEXT:
             self.fixed_flag(row, "text", u32(rec, 0), source)
+        # A text and a 2-D code keep the entry's data length in the record too.
+        kept_at = {KIND_TEXT: 66, KIND_QR: 24, KIND_PDF: 24, KIND_DATAMATRIX: 24}.get(kind)
+        if kept_at is not None and u16(rec, kept_at) != data_length:
+            self.fault("data-length", row, "data length %d in the record at %d, %d in the entry"
+                       % (u16(rec, kept_at), kept_at, data_length))
         if kind in (KIND_LINE, KIND_CIRCLE) and u32(rec, 0) & SHAPE_CAPTION:
             caption_source = u16(rec, SHAPE_RECORD) & 0xE0
             if caption_source != source:
@@ -247,7 +253,7 @@ def check_bytes(b):
     images = []
     for row in range(count):
         e = b[HEADER + ENTRY * row:HEADER + ENTRY * (row + 1)]
-        word, size, offset = u16(e, 0), u16(e, 6), u32(e, 8)
+        word, data_length, size, offset = u16(e, 0), u16(e, 4), u16(e, 6), u32(e, 8)
         kind, source = word & 0x1F, word & 0xE0
         if word == 0:
             c.fault("empty-row", row, "an empty row")
@@ -260,7 +266,7 @@ def check_bytes(b):
                     % (size, offset, data_size))
             continue
         rec = data[offset:offset + size]
-        c.record(row, kind, source, rec)
+        c.record(row, kind, source, rec, data_length)
         if kind == KIND_IMAGE and source == FIXED and size >= 4 and u32(rec, 0) & IMAGE_EMBEDDED:
             images.append(row)
     at = total

@@ -16,7 +16,7 @@ import check_formats  # noqa: E402
 DENSITY = 120  # dots per 10 mm; a module of 6 dots is 500 micrometres
 
 
-def fmt(kind_source, record, density=DENSITY, printer_type=170):
+def fmt(kind_source, record, density=DENSITY, printer_type=170, data_length=10):
     h = bytearray(1024)
     h[0:2] = b"F3"
     struct.pack_into("<HI", h, 2, 1, 1024 + 16 + len(record))
@@ -24,18 +24,20 @@ def fmt(kind_source, record, density=DENSITY, printer_type=170):
     struct.pack_into("<H", h, 856, printer_type)
     h[865] = density
     h[884] = 0xFF
-    entry = struct.pack("<HHHHIB3x", kind_source, 0x80, 10, len(record), 0, 0)
+    entry = struct.pack("<HHHHIB3x", kind_source, 0x80, data_length, len(record), 0, 0)
     return bytes(h) + entry + record
 
 
-def text(flags, part):
+def text(flags, part, length=10):
     r = bytearray(128)
     struct.pack_into("<I", r, 0, flags)
+    struct.pack_into("<H", r, 66, length)
     return bytes(r) + part
 
 
-def code(part, dots=6, micrometres=500, correction=0, kind_text=None, barcode_type=0, at34=True):
+def code(part, dots=6, micrometres=500, correction=0, kind_text=None, barcode_type=0, at34=True, length=10):
     r = bytearray(64)
+    struct.pack_into("<H", r, 24, length)
     r[16] = barcode_type
     struct.pack_into("<H", r, 20, micrometres)
     r[39] = dots
@@ -71,6 +73,8 @@ CASES = [
     ("text_fixed_without_its_flag", 1, text(0, b"ABC\0"), "fixed-flag"),
     ("text_combine_as_designed", 1 | COMBINE, text(0, COMBINE5), None),
     ("text_combine_with_the_fixed_flag", 1 | COMBINE, text(0x200, COMBINE5), "fixed-flag"),
+    ("text_of_another_length_than_its_entry", 1 | INPUT, text(0, NAME, length=9), "data-length"),
+    ("qr_of_another_length_than_its_entry", QR | INPUT, code(NAME, length=11), "data-length"),
     ("text_fixed_without_a_nul", 1, text(0x200, b"ABC"), "record-size"),
     ("qr_input_as_designed", QR | INPUT, code(NAME), None),
     ("qr_input_padded_to_96", QR | INPUT, code(NAME).ljust(96, b"\0"), "record-size"),
