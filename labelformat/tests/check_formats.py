@@ -311,8 +311,9 @@ def check_corpus(folder):
             if not named:
                 print("%s: named broken, but breaks the layout in %s" % (path, ", ".join(sorted(tags)) or "no way"))
                 ok = False
-        else:
-            ok = report(path, faults) and ok
+        elif not report(path, faults):
+            print("%s: an input meant to break the layout is named broken-%s-%s" % (path, faults[0].tag, name))
+            ok = False
     return ok
 
 

@@ -1,5 +1,8 @@
 // Writes the fuzz target's seed formats with the tests' own builder:
 //   tests/labelformat_make_corpus labelformat/fuzz/corpus
+// Each follows the file layout as the designer writes it. The folder's
+// other inputs, the fuzzer's finds, are named broken-WHAT-... by the first
+// way they break the layout (tests/check_formats.py --tag FILE says it).
 #include "fmt_builder.h"
 
 #include <fstream>
