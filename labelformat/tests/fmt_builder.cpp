@@ -37,6 +37,12 @@ std::uint32_t get32(const std::string& b, std::size_t at)
     return get16(b, at) | static_cast<std::uint32_t>(get16(b, at + 2)) << 16;
 }
 
+// The head density of every built header (dots per 10 mm) and the module
+// a 2-D code takes there.
+namespace {
+constexpr std::uint8_t kHeadDensity = 80, kModuleDots = 2;
+}  // namespace
+
 const std::uint16_t kFixedPart[32] = {0, 128, 64, 0,   128, 128, 32, 0, 128, 128, 128, 0,  0,  128, 0, 192,
                                       0, 192, 0,  128, 64,  64,  2,  0, 18,  0,   64,  92, 14, 0,   0, 0};
 
@@ -110,7 +116,7 @@ std::string build(const Spec& spec)
     put16(h, 860, spec.contrast);
     put16(h, 862, 1);
     h[864] = 1;
-    h[865] = 80;
+    h[865] = kHeadDensity;
     put16(h, 868, spec.optionValue);
     put16(h, 872, spec.secondOptionValue);
     put32(h, 876, 0x2034);
@@ -148,8 +154,6 @@ std::string bmp(int width, int height, std::uint8_t shade)
 }
 
 namespace {
-
-constexpr std::uint32_t kTextFixedFlag = 0x200;
 
 Object object(std::uint8_t kind, std::uint16_t source, std::size_t size)
 {
@@ -217,13 +221,24 @@ Object smallest(std::uint8_t kind)
             put32(o.record, 0, kTextFixedFlag);
             break;
         case 2:  // Code 39 of an empty fixed text
-        case 20:
-        case 21:
-        case 26:
             o = object(kind, 0x00, 65);
             put16(o.record, 18, 25);
             put16(o.record, 20, 254);
             put16(o.record, 22, 100);
+            break;
+        case 20:  // a 2-D code of an empty fixed text, modules of 2 dots
+        case 21:
+        case 26:
+            o = object(kind, 0x00, 65);
+            put16(o.record, 18, 25);
+            put16(o.record, 20, kModuleDots * 10000 / kHeadDensity);
+            put16(o.record, 22, 100);
+            o.record[39] = kModuleDots;
+            break;
+        case 3:  // shapes of the thinnest line the line dialog takes, 0.1 mm
+        case 15:
+        case 17:
+            put16(o.record, 14, 1);
             break;
         case 4:  // an empty date-time format: its length word alone
             put16(o.record, 128, 2);
@@ -240,6 +255,7 @@ Object smallest(std::uint8_t kind)
             o.dataLength = 4;
             break;
         case 18:
+            put16(o.record, 14, 1);
             put16(o.record, 18, 3600);
             break;
         default:

@@ -22,6 +22,9 @@ inline std::uint16_t ks(int kind, int source)
     return static_cast<std::uint16_t>(kind | source);
 }
 
+// Text flag bit 9: the text's source is a fixed text (clear for the others).
+inline constexpr std::uint32_t kTextFixedFlag = 0x200;
+
 // Sizes of the fixed parts, by kind code, from the kind table.
 extern const std::uint16_t kFixedPart[32];
 // The smallest record each kind's layout gives (lines and circles without a

@@ -1,5 +1,8 @@
 // Writes the fuzz target's seed formats with the tests' own builder:
 //   tests/labelformat_make_corpus labelformat/fuzz/corpus
+// Each follows the file layout as the designer writes it. The folder's
+// other inputs, the fuzzer's finds, are named broken-WHAT-... by the first
+// way they break the layout (tests/check_formats.py --tag FILE says it).
 #include "fmt_builder.h"
 
 #include <fstream>
@@ -31,10 +34,25 @@ int main(int argc, char** argv)
         o.kindSource = static_cast<std::uint16_t>(kind | 0x60);
         o.flags = 0x81;
         o.record.resize(part + 10, '\0');
+        // The text flag of a fixed text goes with the source it stood for.
+        if (kind == 1) put32(o.record, 0, get32(o.record, 0) & ~kTextFixedFlag);
         put16(o.record, part, 1);
         put16(o.record, part + 2, 2);
     }
     write("combine_upgrade.fmt", build(old));
+    // A picture's path that begins with the byte the drawing library takes
+    // for the mark of a bitmap handle: the last image names no file then.
+    Spec handle = everyKind();
+    Object& last = handle.objects.back();
+    const std::string path =
+        "\xFF"
+        "C:\\Labels\\mark.bmp";
+    last.record.resize(kFixedPart[6]);
+    put32(last.record, 0, 0);  // not embedded: the path is the value
+    last.record += path + '\0';
+    last.dataLength = static_cast<std::uint16_t>(path.size());
+    handle.images.pop_back();
+    write("image-value-with-handle-mark.fmt", build(handle));
     Spec refer;
     Object text = smallest(1);
     Object link = text;

@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, OldSeed, ::testing::ValuesIn(kOldSeeds), platfor
 // The seed files in the fuzz corpus are the builder's and follow the layouts.
 TEST(RecordSizeSeeds, TheCommittedSeedsLoad)
 {
-    for (const char* name : {"empty.fmt", "every_kind.fmt", "combine_upgrade.fmt", "refer_chain.fmt"}) {
+    for (const char* name : {"empty.fmt", "every_kind.fmt", "combine_upgrade.fmt", "refer_chain.fmt",
+                             "image-value-with-handle-mark.fmt"}) {
         SCOPED_TRACE(name);
         const std::string bytes = platform::testing::readFile(std::filesystem::path(LABELFORMAT_CORPUS) / name);
         ReadResult r = readFormat(bytes);

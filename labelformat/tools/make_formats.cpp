@@ -34,8 +34,11 @@ struct Placed {
     const char* name;  // the field name the designer shows
 };
 
-// The bytes of an object record before its field name.
-constexpr std::size_t kTextFixed = 128, kSymbolFixed = 64, kRepeatBytes = 14, kNameArea = 32;
+// The bytes of an object record before its data-source part, the field
+// name the input asks for.
+constexpr std::size_t kTextFixed = 128, kSymbolFixed = 64, kRepeatBytes = 14;
+// The head density every format is written for, in dots per 10 mm.
+constexpr std::uint8_t kHeadDensity = 120;
 
 void fillText(lf::Record& r, const Placed& p)
 {
@@ -45,21 +48,23 @@ void fillText(lf::Record& r, const Placed& p)
     r.setU16(58, 100);
     r.setU16(66, p.width);
     r.setU8(89, 128);
-    r.setText(kTextFixed, kNameArea, p.name);
 }
 
-// A QR Code (model 2) of 0.5 mm modules.
+// A QR Code (model 2) of 0.5 mm modules: the designer keeps the module as
+// whole dots of the head (byte 39) and as the micrometres those dots are
+// (bytes 20-21); the dot correction 0 at 34 lies within the module.
 void fillQrCode(lf::Record& r, const Placed& p)
 {
-    r.setU16(20, 500);
+    constexpr std::uint8_t kModuleDots = (500 * kHeadDensity + 5000) / 10000;
+    r.setU16(20, kModuleDots * 10000 / kHeadDensity);
     r.setU16(24, p.width);
     r.setU8(33, 1);
-    r.setText(kSymbolFixed, kNameArea, p.name);
+    r.setU8(39, kModuleDots);
 }
 
-std::size_t recordBytes(std::uint8_t kind)
+std::size_t fixedPart(std::uint8_t kind)
 {
-    return kind == lf::kKindText ? kTextFixed + kNameArea : kSymbolFixed + kNameArea;
+    return kind == lf::kKindText ? kTextFixed : kSymbolFixed;
 }
 
 std::uint16_t kindSource(std::uint8_t kind, std::uint16_t source)
@@ -182,20 +187,24 @@ lf::FormatFile sheetOf(std::uint16_t printerType, std::uint16_t width, std::uint
     h.condition.contrast = 30;
     h.condition.cutCount = 1;
     h.condition.printerNumber = 1;
-    h.condition.headDensity = 120;
+    h.condition.headDensity = kHeadDensity;
     return f;
 }
 
 void place(lf::FormatFile& f, std::span<const Placed> objects)
 {
     for (const Placed& p : objects) {
-        lf::Record r = add(f, kindSource(p.kind, p.source), lf::kEntryDrawn, p.width, recordBytes(p.kind));
+        // The record as the designer writes it: the kind's fixed part, then
+        // the input's data-source part, the field name and its NUL.
+        const std::size_t fixed = fixedPart(p.kind), bytes = fixed + std::strlen(p.name) + 1;
+        lf::Record r = add(f, kindSource(p.kind, p.source), lf::kEntryDrawn, p.width, bytes);
         r.setI16(4, p.x);
         r.setI16(6, p.y);
         if (p.kind == lf::kKindText)
             fillText(r, p);
         else
             fillQrCode(r, p);
+        r.setText(fixed, bytes - fixed, p.name);
     }
 }
 
