@@ -1,6 +1,7 @@
 #include "terminalserver/send_fields.h"
 
 #include "terminalserver/reply_layouts.h"
+#include "terminalserver/send_field_names.h"
 
 #include <platform/text.h>
 
@@ -14,41 +15,6 @@ namespace terminalserver {
 namespace {
 
 using Value = std::variant<std::monostate, std::string_view, Quantity>;
-
-// The 32 names the terminal field-settings tool knows, with their widths and
-// encodings; a name not here is dropped from a list.
-struct KnownField {
-    std::string_view name;
-    std::size_t width;
-    ReplyFieldEncoding enc;
-};
-constexpr std::array<KnownField, 32> kKnownFields{{
-    {"class_code", 4, ReplyFieldEncoding::A},     {"dept_code", 4, ReplyFieldEncoding::A},
-    {"qm740", 16, ReplyFieldEncoding::A},         {"price", 8, ReplyFieldEncoding::D},
-    {"tare", 8, ReplyFieldEncoding::D},           {"item_memo1", 32, ReplyFieldEncoding::A},
-    {"item_memo2", 16, ReplyFieldEncoding::A},    {"item_memo3", 16, ReplyFieldEncoding::A},
-    {"item_memo4", 16, ReplyFieldEncoding::A},    {"item_memo5", 16, ReplyFieldEncoding::A},
-    {"person_name", 12, ReplyFieldEncoding::A},   {"postno", 7, ReplyFieldEncoding::A},
-    {"address", 50, ReplyFieldEncoding::A},       {"tel", 12, ReplyFieldEncoding::A},
-    {"fax", 12, ReplyFieldEncoding::A},           {"orderdate", 24, ReplyFieldEncoding::A},
-    {"supply_code", 4, ReplyFieldEncoding::A},    {"supply_name", 40, ReplyFieldEncoding::A},
-    {"groupno", 16, ReplyFieldEncoding::A},       {"put_memo1", 32, ReplyFieldEncoding::A},
-    {"put_memo2", 16, ReplyFieldEncoding::A},     {"put_memo3", 16, ReplyFieldEncoding::A},
-    {"put_memo4", 16, ReplyFieldEncoding::A},     {"item_classname", 20, ReplyFieldEncoding::A},
-    {"item_deptname", 20, ReplyFieldEncoding::A}, {"unit_code", 2, ReplyFieldEncoding::A},
-    {"length", 8, ReplyFieldEncoding::D},         {"height", 8, ReplyFieldEncoding::D},
-    {"width", 8, ReplyFieldEncoding::D},          {"checkflag", 1, ReplyFieldEncoding::A},
-    {"trackflag", 1, ReplyFieldEncoding::A},      {"deleteflag", 1, ReplyFieldEncoding::A},
-}};
-constexpr std::size_t kMaxNameBytes = 15;
-
-const KnownField* known(std::string_view name)
-{
-    if (name.size() > kMaxNameBytes) return nullptr;
-    for (const KnownField& f : kKnownFields)
-        if (platform::text::equalsNoCase(f.name, name)) return &f;
-    return nullptr;
-}
 
 std::string lower(std::string_view s)
 {
@@ -100,7 +66,7 @@ Value firstOf(F&&... sources)
 
 void writeValue(ReplyFrame& reply, const SendField& field, std::size_t offset, const Value& v)
 {
-    const KnownField* k = known(field.name);
+    const SendFieldName* k = FindSendFieldName(field.name);
     char* out = reply.data() + offset;
     if (const auto* text = std::get_if<std::string_view>(&v))
         PutTextField(out, field.width, *text);
@@ -217,7 +183,7 @@ std::optional<std::int64_t> readPeriod(const MasterLookup& lookup, std::string_v
 
 std::size_t SendFieldWidth(std::string_view name)
 {
-    const KnownField* f = known(name);
+    const SendFieldName* f = FindSendFieldName(name);
     return f ? f->width : 0;
 }
 

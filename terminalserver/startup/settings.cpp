@@ -3,13 +3,7 @@
 #include <platform/ini.h>
 #include <platform/text.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace terminalserver {
@@ -88,24 +82,6 @@ FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>*
     s.port = bounded(f, "FLOORLINK", "PORT", 12001, 1, 65535, notices);
     s.poolSize = bounded(f, "FLOORLINK", "POOLSIZE", 0, 0, 64, notices);
     return s;
-}
-
-InstanceLock::InstanceLock(const std::string& tmpFolder)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(tmpFolder, ec);
-    const std::string path = tmpFolder + "Floorlink.lock";
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0640);
-    if (fd_ < 0) {
-        error_ = "cannot open the lock file " + path + ": " + std::strerror(errno);
-        return;
-    }
-    state_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0 ? State::Held : State::Taken;
-}
-
-InstanceLock::~InstanceLock()
-{
-    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace terminalserver

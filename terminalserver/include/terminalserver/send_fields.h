@@ -4,6 +4,7 @@
 
 #include "terminalserver/records.h"
 #include "terminalserver/reply_frame.h"
+#include "terminalserver/send_field_names.h"
 
 #include <dbbridge/odbc_connection.h>
 
@@ -22,8 +23,6 @@ struct SendField {
     std::size_t width = 0;
 };
 using SendFieldList = std::vector<SendField>;
-
-inline constexpr std::size_t kMaxSendFields = 60;
 
 // The six lists, by list kind 1-6: SENDOIN, SENDEIN, SENDOOUT, SENDEOUT,
 // SENDOCHK, SENDECHK.

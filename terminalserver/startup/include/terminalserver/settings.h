@@ -4,6 +4,8 @@
 
 #include "terminalserver/dispatch.h"
 
+#include <platform/instance_lock.h>
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -39,28 +41,10 @@ struct SettingNotice {
 // defaults. Values out of range are replaced and reported in notices.
 FloorlinkSettings readSettings(const std::string& settingsFile, std::vector<SettingNotice>* notices = nullptr);
 
-// One Floorlink per installation: an advisory lock on a file in Tmp (made
-// when missing), held until the object goes (the system drops it however
-// the process ends).
-class InstanceLock {
+// One Floorlink per installation: the lock file Floorlink.lock in Tmp.
+class InstanceLock : public platform::InstanceLock {
 public:
-    enum class State {
-        Held,    // this process runs the installation's Floorlink
-        Taken,   // another instance holds the lock
-        Failed,  // no lock file could be made: error() says why
-    };
-    explicit InstanceLock(const std::string& tmpFolder);
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-    bool held() const { return state_ == State::Held; }
-    State state() const { return state_; }
-    const std::string& error() const { return error_; }
-
-private:
-    int fd_ = -1;
-    State state_ = State::Failed;
-    std::string error_;
+    explicit InstanceLock(const std::string& tmpFolder) : platform::InstanceLock(tmpFolder, "Floorlink.lock") {}
 };
 
 // What a second instance says before it ends.
