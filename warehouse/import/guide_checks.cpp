@@ -30,7 +30,7 @@ struct GuideRule {
     Test test;
     std::int32_t limit;  // bytes
     Label label;
-    const char* word;    // the fixed word, or the memo's number
+    const char* word;  // the fixed word, or the memo's number
     Tail tail;
 };
 
@@ -64,10 +64,14 @@ constexpr const char* kNotAFileName = "にファイル名に使えない文字�
 const char* tailText(Tail t)
 {
     switch (t) {
-    case Tail::Over: return "の長さはオーバーしました！";
-    case Tail::Wrong: return "の長さが間違いでいます。";
-    case Tail::Error: return "エラー";
-    case Tail::LengthError: return "長さエラー";
+        case Tail::Over:
+            return "の長さはオーバーしました！";
+        case Tail::Wrong:
+            return "の長さが間違いでいます。";
+        case Tail::Error:
+            return "エラー";
+        case Tail::LengthError:
+            return "長さエラー";
     }
     return "";
 }
@@ -142,43 +146,71 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
         const std::int32_t bytes = values::ByteLength(value);
         bool fails = false;
         switch (rule.test) {
-        case Test::MaxBytes: fails = bytes > rule.limit; break;
-        case Test::PresentMaxBytes: fails = bytes > rule.limit || value.empty(); break;
-        case Test::TwoBytes: fails = bytes != rule.limit; break;
-        case Test::Date: fails = !validDate(value); break;
-        case Test::Numeric: fails = !platform::vb::IsNumeric(value); break;
-        case Test::Cell: {
-            const std::string type = platform::vb::Trim(stockType());
-            if (type == "2")
+            case Test::MaxBytes:
                 fails = bytes > rule.limit;
-            else if (type == "0" || type == "1" || type == "9")
-                fails = value.empty() && freeLocation() != -1;
-            break;
-        }
-        case Test::Memo4:
-            if (!yq)
-                fails = bytes > rule.limit;
-            else if (kind == kGuideOut)
-                fails = bytes > kYqMemo4OutLimit;
-            break;
+                break;
+            case Test::PresentMaxBytes:
+                fails = bytes > rule.limit || value.empty();
+                break;
+            case Test::TwoBytes:
+                fails = bytes != rule.limit;
+                break;
+            case Test::Date:
+                fails = !validDate(value);
+                break;
+            case Test::Numeric:
+                fails = !platform::vb::IsNumeric(value);
+                break;
+            case Test::Cell: {
+                const std::string type = platform::vb::Trim(stockType());
+                if (type == "2")
+                    fails = bytes > rule.limit;
+                else if (type == "0" || type == "1" || type == "9")
+                    fails = value.empty() && freeLocation() != -1;
+                break;
+            }
+            case Test::Memo4:
+                if (!yq)
+                    fails = bytes > rule.limit;
+                else if (kind == kGuideOut)
+                    fails = bytes > kYqMemo4OutLimit;
+                break;
         }
         if (!fails) continue;
         std::string label;
         switch (rule.label) {
-        case Label::OrderNo: label = captions_.orderNo; break;
-        case Label::ItemCode: label = captions_.itemCode; break;
-        case Label::ItemType: label = captions_.itemType; break;
-        case Label::Lot: label = captions_.lot; break;
-        case Label::Supplier: label = captions_.supplier; break;
-        case Label::Destination: label = captions_.destination; break;
-        case Label::Memo: {
-            const int memo = rule.word[0] - '1';
-            label = kind == kGuideOut ? captions_.outMemo[memo] : captions_.inMemo[memo];
-            break;
-        }
-        case Label::YqMemo: label = std::string(kind == kGuideOut ? "出庫備考" : "入庫備考") + rule.word; break;
-        case Label::Fixed: label = rule.word; break;
-        case Label::KindWordThen: label = std::string(kindWord(kind)) + rule.word; break;
+            case Label::OrderNo:
+                label = captions_.orderNo;
+                break;
+            case Label::ItemCode:
+                label = captions_.itemCode;
+                break;
+            case Label::ItemType:
+                label = captions_.itemType;
+                break;
+            case Label::Lot:
+                label = captions_.lot;
+                break;
+            case Label::Supplier:
+                label = captions_.supplier;
+                break;
+            case Label::Destination:
+                label = captions_.destination;
+                break;
+            case Label::Memo: {
+                const int memo = rule.word[0] - '1';
+                label = kind == kGuideOut ? captions_.outMemo[memo] : captions_.inMemo[memo];
+                break;
+            }
+            case Label::YqMemo:
+                label = std::string(kind == kGuideOut ? "出庫備考" : "入庫備考") + rule.word;
+                break;
+            case Label::Fixed:
+                label = rule.word;
+                break;
+            case Label::KindWordThen:
+                label = std::string(kindWord(kind)) + rule.word;
+                break;
         }
         result += label + "[" + value + "]" + tailText(rule.tail) + "；";
     }
@@ -285,7 +317,8 @@ std::string GuideChecks::FileNameCheck(std::int16_t kind) const
     };
     std::string text;
     if (!plain(r_.OrderNo)) text += captions_.orderNo + "[" + r_.OrderNo + "]" + kNotAFileName;
-    if (kind == kGuideOut && !plain(r_.Dest_Code)) text += captions_.destination + "[" + r_.Dest_Code + "]" + kNotAFileName;
+    if (kind == kGuideOut && !plain(r_.Dest_Code))
+        text += captions_.destination + "[" + r_.Dest_Code + "]" + kNotAFileName;
     return text;
 }
 

@@ -27,24 +27,34 @@ using Record = exchange::Cls_GetData;
 
 struct GuideSide {
     ImportKind parts, products;
-    const char* partsMode;     // [FACTGETSET]
+    const char* partsMode;  // [FACTGETSET]
     const char* productsMode;
     const char* noPath;
     const char* noColumns;
-    const char* refused;       // the write refused or failed
+    const char* refused;  // the write refused or failed
     std::int16_t checkKind;
     ResultFrame counters;
 };
 
 constexpr std::array<GuideSide, 2> kGuideSides{{
-    {.parts = ImportKind::InPlanParts, .products = ImportKind::InPlanProducts, .partsMode = "IIPMODE",
-     .productsMode = "IIGPMODE", .noPath = "入庫データ受信ファイルが設定されていません！",
-     .noColumns = "入庫データの受信項目が設定されていません！", .refused = "が既に存在しています！",
-     .checkKind = kGuideIn, .counters = ResultFrame::In},
-    {.parts = ImportKind::OutPlanParts, .products = ImportKind::OutPlanProducts, .partsMode = "IOPMODE",
-     .productsMode = "IOGPMODE", .noPath = "出庫指示データ受信ファイルが設定されていません！",
-     .noColumns = "出庫データの受信項目が設定されていません！", .refused = "データが既に存在しています！",
-     .checkKind = kGuideOut, .counters = ResultFrame::Out},
+    {.parts = ImportKind::InPlanParts,
+     .products = ImportKind::InPlanProducts,
+     .partsMode = "IIPMODE",
+     .productsMode = "IIGPMODE",
+     .noPath = "入庫データ受信ファイルが設定されていません！",
+     .noColumns = "入庫データの受信項目が設定されていません！",
+     .refused = "が既に存在しています！",
+     .checkKind = kGuideIn,
+     .counters = ResultFrame::In},
+    {.parts = ImportKind::OutPlanParts,
+     .products = ImportKind::OutPlanProducts,
+     .partsMode = "IOPMODE",
+     .productsMode = "IOGPMODE",
+     .noPath = "出庫指示データ受信ファイルが設定されていません！",
+     .noColumns = "出庫データの受信項目が設定されていません！",
+     .refused = "データが既に存在しています！",
+     .checkKind = kGuideOut,
+     .counters = ResultFrame::Out},
 }};
 
 // How a field of the file is stored in the record.
@@ -99,24 +109,29 @@ void storeField(Record& r, const GuideField& f, bool goodsOut, const std::string
     const Store how = goodsOut ? f.outStore : f.inStore;
     if (!field) return;
     switch (how) {
-    case Store::AsRead: r.*field = value; break;
-    case Store::OrderNo: r.*field = value.empty() ? today("%04d%02d%02d") : value; break;
-    case Store::Date: {
-        std::string date = value;
-        if (date.empty() || !values::NormalizeDateText(date, false) || date.empty()) date = today("%04d-%02d-%02d");
-        r.*field = date;
-        break;
-    }
-    case Store::IfGiven:
-        if (!value.empty()) r.*field = value;
-        break;
-    case Store::Warehouse:
-        r.*field = value.size() == 1 && value[0] >= '0' && value[0] <= '9' ? "0" + value : value;
-        break;
-    case Store::YqOnly:
-        if (yqEdition()) r.*field = value;
-        break;
-    case Store::Nothing: break;
+        case Store::AsRead:
+            r.*field = value;
+            break;
+        case Store::OrderNo:
+            r.*field = value.empty() ? today("%04d%02d%02d") : value;
+            break;
+        case Store::Date: {
+            std::string date = value;
+            if (date.empty() || !values::NormalizeDateText(date, false) || date.empty()) date = today("%04d-%02d-%02d");
+            r.*field = date;
+            break;
+        }
+        case Store::IfGiven:
+            if (!value.empty()) r.*field = value;
+            break;
+        case Store::Warehouse:
+            r.*field = value.size() == 1 && value[0] >= '0' && value[0] <= '9' ? "0" + value : value;
+            break;
+        case Store::YqOnly:
+            if (yqEdition()) r.*field = value;
+            break;
+        case Store::Nothing:
+            break;
     }
 }
 
@@ -165,7 +180,12 @@ class GuideStep : public RecordStep {
 public:
     GuideStep(GuideImport::Objects& o, const GuideSide& side, bool goodsOut, std::int16_t dataType, std::string mode,
               bool silent, std::function<void(const ImportCounts&)> show)
-        : o_(o), side_(side), goodsOut_(goodsOut), dataType_(dataType), mode_(std::move(mode)), silent_(silent),
+        : o_(o),
+          side_(side),
+          goodsOut_(goodsOut),
+          dataType_(dataType),
+          mode_(std::move(mode)),
+          silent_(silent),
           show_(std::move(show))
     {
     }
@@ -200,7 +220,10 @@ public:
     }
 
 private:
-    static StoreResult rejected(std::string reason) { return {.outcome = Stored::Rejected, .reason = std::move(reason)}; }
+    static StoreResult rejected(std::string reason)
+    {
+        return {.outcome = Stored::Rejected, .reason = std::move(reason)};
+    }
 
     // The edition YQ's order line without an item: the order's unprocessed
     // lines go; lines a terminal holds or finished stay, and are logged.
@@ -209,8 +232,9 @@ private:
         const std::int32_t kept = o_.record.DeleteOpenPlanByOrderno(!goodsOut_);
         if (kept < 0) return rejected(side_.refused);
         if (kept > 0)
-            frame::LogLine(frame::kLogWarning, RecordMessage(lineNumber, "伝票番号[" + o_.record.OrderNo + "]の作業中の明細" +
-                                                                             std::to_string(kept) + "件は削除しません"));
+            frame::LogLine(frame::kLogWarning,
+                           RecordMessage(lineNumber, "伝票番号[" + o_.record.OrderNo + "]の作業中の明細" +
+                                                         std::to_string(kept) + "件は削除しません"));
         return {};
     }
 
@@ -325,8 +349,8 @@ bool GuideImport::run(bool goodsOut, bool bSilent, std::int16_t DataType)
     log.reset();
     counts = {};
     show(counts);
-    const std::string writeMode = frame::program().settings.text("FACTGETSET", DataType == kPartsData ? side.partsMode
-                                                                                                       : side.productsMode);
+    const std::string writeMode =
+        frame::program().settings.text("FACTGETSET", DataType == kPartsData ? side.partsMode : side.productsMode);
     objects_->checks.StartRun();
     GuideStep step(*objects_, side, goodsOut, DataType, writeMode, bSilent, show);
     bool readThrough = false;

@@ -76,8 +76,8 @@ struct LineSplitter {
             return {};
         }
         return {.completed = false,
-                .failure = format == exchange::RecordFormat::Fixed ? widthsProblem
-                                                                   : "この受信ファイルの形式は取り込めません"};
+                .failure =
+                    format == exchange::RecordFormat::Fixed ? widthsProblem : "この受信ファイルの形式は取り込めません"};
     }
 };
 
@@ -127,7 +127,9 @@ void ImportErrorLog::PrintToTextFile(std::string_view label, std::string_view ms
 {
     try {
         if (!out_.is_open()) return;
-        out_ << platform::text::cp932(frame::DateTimeText(frame::program().clock->now()) + "\t" + std::string(label) + "\t" + std::string(msg)) << "\r\n";
+        out_ << platform::text::cp932(frame::DateTimeText(frame::program().clock->now()) + "\t" + std::string(label) +
+                                      "\t" + std::string(msg))
+             << "\r\n";
         out_.flush();
     } catch (...) {
     }

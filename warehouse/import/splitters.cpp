@@ -12,7 +12,10 @@ std::string_view trimBlanks(std::string_view bytes)
     return bytes.substr(b, bytes.find_last_not_of(' ') - b + 1);
 }
 
-FieldArray startArray(bool fromZero) { return FieldArray(fromZero ? 1 : 2); }
+FieldArray startArray(bool fromZero)
+{
+    return FieldArray(fromZero ? 1 : 2);
+}
 
 }  // namespace
 

@@ -99,11 +99,13 @@ protected:
         for (std::string line; std::getline(lines, line);) {
             if (line.empty()) continue;
             if (line[0] == '[') {
-                auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; });
+                auto it =
+                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; });
                 if (it == sections.end()) sections.push_back({line, {}});
-                std::rotate(std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }),
-                            std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }) + 1,
-                            sections.end());
+                std::rotate(
+                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }),
+                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }) + 1,
+                    sections.end());
                 continue;
             }
             const std::string key = line.substr(0, line.find('='));
@@ -213,8 +215,8 @@ TEST_P(GuideImportTest, ProductsFilesKeepTheirLocationAndNeedTheProductsMaster)
     ASSERT_TRUE(import_.OutGuideGet(false, kProductsData));
     EXPECT_EQ(db_->query("SELECT orderno, indexno, item_code, stock_no, cell_no, supply_code FROM t_input"),
               (std::vector<Texts>{{"PO1", "1", "G1", "01", "Z1", "S7"}}));
-    EXPECT_EQ(errorLog("ErrMsgIn.Log"), (Texts{"[#0002]コード[G9]、型式[M1]の部品がマスタに存在していません！",
-                                               "[#0003]入庫指示数[x]エラー；"}));
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"),
+              (Texts{"[#0002]コード[G9]、型式[M1]の部品がマスタに存在していません！", "[#0003]入庫指示数[x]エラー；"}));
     EXPECT_EQ(db_->query("SELECT orderno, indexno, item_code, stock_no, cell_no, dest_code FROM t_output"),
               (std::vector<Texts>{{"PO2", "1", "G1", "01", "A2", "D2"}}));
     EXPECT_EQ(errorLog("ErrMsgOut.Log"), (Texts{"[#0002]コード[G1]、型式[M9]部品が倉庫にありません！"}));
@@ -223,32 +225,72 @@ TEST_P(GuideImportTest, ProductsFilesKeepTheirLocationAndNeedTheProductsMaster)
 struct ModeCase {
     std::string name;
     std::string edition;
-    std::string mode;     // IIPMODE
-    std::string file;     // order,index,item,type,lot,number,memo7,memo8
-    Texts before;         // t_input rows: order,index,lot,status,number
-    Texts after;          // order|index|lot|number|status, by order, index and lot
+    std::string mode;  // IIPMODE
+    std::string file;  // order,index,item,type,lot,number,memo7,memo8
+    Texts before;      // t_input rows: order,index,lot,status,number
+    Texts after;       // order|index|lot|number|status, by order, index and lot
     std::int32_t added;
     std::int32_t errors;
 };
 WMS_CASE_PRINTS_NAME(ModeCase)
 
 const ModeCase kModeCases[] = {
-    {"AppendModeNumbersAfterTheOrdersLines", "", "0", "O1,1,P1,T1,L1,5,0,0\nO1,2,P1,T1,L1,6,0,0\n",
-     {"O1,1,L1,0,1", "O1,2,L1,0,2", "O1,3,L1,0,3"}, {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|3|0", "O1|4|L1|5|0",
-                                                    "O1|5|L1|6|0"}, 2, 0},
-    {"AppendModeImportsAResentFileTwice", "", "0", "O1,1,P1,T1,L1,5,0,0\n", {"O1,1,L1,0,5"},
-     {"O1|1|L1|5|0", "O1|2|L1|5|0"}, 1, 0},
-    {"OverwriteModeReplacesTheLineOfOrderIndexAndLot", "", "1", "O1,2,P1,T1,L1,9,0,0\n", {"O1,1,L1,0,1", "O1,2,L1,0,2"},
-     {"O1|1|L1|1|0", "O1|2|L1|9|0"}, 1, 0},
-    {"OverwriteModeWithoutIndexAddsANewLine", "", "1", "O1,,P1,T1,L1,9,0,0\n", {"O1,1,L1,0,1", "O1,2,L1,0,2"},
-     {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|9|0"}, 1, 0},
-    {"OtherModeKeepsTheFilesIndexAndRefusesAnExistingLine", "", "2", "O1,2,P1,T1,L1,9,0,0\nO1,7,P1,T1,L1,4,0,0\n",
-     {"O1,2,L1,0,2"}, {"O1|2|L1|2|0", "O1|7|L1|4|0"}, 1, 1},
-    {"OrderThatCannotNameAFileIsRefused", "", "0", "A/B,1,P1,T1,L1,5,0,0\nO1,1,P1,T1,L1,5,0,0\n", {},
-     {"O1|1|L1|5|0"}, 1, 1},
-    {"YqOrderWithoutItemDeletesOnlyItsUnprocessedLines", "YQ", "0", "O1,,,,,,0,0\nO1,,P1,T1,L2,8,0,0\n",
+    {"AppendModeNumbersAfterTheOrdersLines",
+     "",
+     "0",
+     "O1,1,P1,T1,L1,5,0,0\nO1,2,P1,T1,L1,6,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,0,2", "O1,3,L1,0,3"},
+     {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|3|0", "O1|4|L1|5|0", "O1|5|L1|6|0"},
+     2,
+     0},
+    {"AppendModeImportsAResentFileTwice",
+     "",
+     "0",
+     "O1,1,P1,T1,L1,5,0,0\n",
+     {"O1,1,L1,0,5"},
+     {"O1|1|L1|5|0", "O1|2|L1|5|0"},
+     1,
+     0},
+    {"OverwriteModeReplacesTheLineOfOrderIndexAndLot",
+     "",
+     "1",
+     "O1,2,P1,T1,L1,9,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,0,2"},
+     {"O1|1|L1|1|0", "O1|2|L1|9|0"},
+     1,
+     0},
+    {"OverwriteModeWithoutIndexAddsANewLine",
+     "",
+     "1",
+     "O1,,P1,T1,L1,9,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,0,2"},
+     {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|9|0"},
+     1,
+     0},
+    {"OtherModeKeepsTheFilesIndexAndRefusesAnExistingLine",
+     "",
+     "2",
+     "O1,2,P1,T1,L1,9,0,0\nO1,7,P1,T1,L1,4,0,0\n",
+     {"O1,2,L1,0,2"},
+     {"O1|2|L1|2|0", "O1|7|L1|4|0"},
+     1,
+     1},
+    {"OrderThatCannotNameAFileIsRefused",
+     "",
+     "0",
+     "A/B,1,P1,T1,L1,5,0,0\nO1,1,P1,T1,L1,5,0,0\n",
+     {},
+     {"O1|1|L1|5|0"},
+     1,
+     1},
+    {"YqOrderWithoutItemDeletesOnlyItsUnprocessedLines",
+     "YQ",
+     "0",
+     "O1,,,,,,0,0\nO1,,P1,T1,L2,8,0,0\n",
      {"O1,1,L1,0,1", "O1,2,L1,1,2", "O1,3,L1,3,3", "O2,1,L1,0,1"},
-     {"O1|2|L1|2|1", "O1|3|L1|3|3", "O1|4|L2|8|0", "O2|1|L1|1|0"}, 2, 0},
+     {"O1|2|L1|2|1", "O1|3|L1|3|3", "O1|4|L2|8|0", "O2|1|L1|1|0"},
+     2,
+     0},
 };
 
 TEST_P(GuideImportTest, WriteModesAndEditionYq)
@@ -270,9 +312,10 @@ TEST_P(GuideImportTest, WriteModesAndEditionYq)
                 }
                 return parts;
             }();
-            db_->exec("INSERT INTO t_input (orderno, indexno, lotno, status, denotenum, item_code, item_type, "
-                      "stock_no) VALUES ('" +
-                      f[0] + "', " + f[1] + ", '" + f[2] + "', '" + f[3] + "', " + f[4] + ", 'P1', 'T1', '01')");
+            db_->exec(
+                "INSERT INTO t_input (orderno, indexno, lotno, status, denotenum, item_code, item_type, "
+                "stock_no) VALUES ('" +
+                f[0] + "', " + f[1] + ", '" + f[2] + "', '" + f[3] + "', " + f[4] + ", 'P1', 'T1', '01')");
         }
         frame::program().EditionKey = c.edition;
         settings("[SYSTEM]\nVERFLAG=" + c.edition + "\n[FACTGETSET]\nIIPMODE=" + c.mode +
@@ -298,11 +341,13 @@ TEST_P(GuideImportTest, WriteModesAndEditionYq)
 // unprocessed goods-out lines go, goods-in lines of the same number stay.
 TEST_P(GuideImportTest, YqGoodsOutOrderWithoutItemDeletesOnlyItsUnprocessedLines)
 {
-    db_->exec("INSERT INTO t_output (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
-              "('O1', 1, '0', 1, 'P1', 'T1', '01'), ('O1', 2, '1', 1, 'P1', 'T1', '01'), "
-              "('O2', 1, '0', 1, 'P1', 'T1', '01')");
-    db_->exec("INSERT INTO t_input (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
-              "('O1', 1, '0', 1, 'P1', 'T1', '01')");
+    db_->exec(
+        "INSERT INTO t_output (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+        "('O1', 1, '0', 1, 'P1', 'T1', '01'), ('O1', 2, '1', 1, 'P1', 'T1', '01'), "
+        "('O2', 1, '0', 1, 'P1', 'T1', '01')");
+    db_->exec(
+        "INSERT INTO t_input (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+        "('O1', 1, '0', 1, 'P1', 'T1', '01')");
     frame::program().EditionKey = "YQ";
     settings("[SYSTEM]\nVERFLAG=YQ\n[CSV_COL]\nOUTPLAN_COL=1,3,8,9\n[SET]\nSENDSET5=0\n");
     writeFile(host_ / "out.txt", platform::text::cp932("O1,,,\r\n"));
@@ -383,8 +428,9 @@ TEST_P(GuideImportTest, ZoreGoodsOutFileIsConvertedFromItsFixedRecords)
     writeFile(host_ / "out.txt", line + "\r\n");
     frame::program().EditionKey = "ZORE";
     settings("[SYSTEM]\nVERFLAG=ZORE\n[CSV_COL]\nOUTPLAN_COL=1,16,8,9,13,4,17,18\n[SET]\nSENDSET5=0\n");
-    db_->exec("INSERT INTO t_item (code, type, stock_no, cellno) VALUES ('ITEM-A', 'T1', '02', ''), "
-              "('ITEM-B', 'T2', '02', '')");
+    db_->exec(
+        "INSERT INTO t_item (code, type, stock_no, cellno) VALUES ('ITEM-A', 'T1', '02', ''), "
+        "('ITEM-B', 'T2', '02', '')");
     ASSERT_TRUE(import_.OutGuideGet(true, kPartsData));
     EXPECT_EQ(platform::testing::readFile(GuideImport::OutGuideWorkFile()),
               "SH1,SH1,ITEM-A,T1  ,5    ,26/02/03,ORDER123,01\r\nSH1,SH1,ITEM-B,T2  ,12   ,26/02/03,ORDER123,02\r\n");

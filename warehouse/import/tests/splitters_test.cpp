@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvLines, ::testing::ValuesIn(kCsvCases), platfo
 // Plain comma-separated lines, where the host's writers and Python's csv
 // reader agree: fields joined by '|' on Python's side.
 const Texts kPlainLines = {
-    "a,b,c", "\"a,b\",c", "\"a\"\"b\",c", "a,,c", "a,b,", "x", "\"\",y", "\"東京,大阪\",品番", "1,\"\",\"2\"",
-    "ORD01,20260203,P-100,12.5",
+    "a,b,c", "\"a,b\",c", "\"a\"\"b\",c",       "a,,c",         "a,b,",
+    "x",     "\"\",y",    "\"東京,大阪\",品番", "1,\"\",\"2\"", "ORD01,20260203,P-100,12.5",
 };
 
 TEST(PlainCsvLines, AgreeWithPythonsCsvReader)
@@ -115,8 +115,7 @@ TEST_P(WidthLines, CutByBytes)
     EXPECT_EQ(ReadALineFromLength(sjis(c.line), c.widths, true), c.fields);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WidthLines, ::testing::ValuesIn(kWidthCases),
-                         platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, WidthLines, ::testing::ValuesIn(kWidthCases), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace hostimport
