@@ -9,8 +9,11 @@
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 
 namespace hostimport {
 namespace {
@@ -18,10 +21,12 @@ namespace {
 using Record = exchange::Cls_GetData;
 
 enum class Scope { Always, InOnly, OutOnly, YqOnly };
-enum class Test { MaxBytes, PresentMaxBytes, TwoBytes, Date, Numeric, Cell, Memo4 };
+// Quantity and LineNumber are numbers that their column holds exactly;
+// Numeric any number (the edition YQ's memos keep it as text).
+enum class Test { MaxBytes, PresentMaxBytes, TwoBytes, Date, Numeric, Quantity, LineNumber, Cell, Memo4 };
 // What stands before "[value]": a caption, a fixed word, or a fixed word
 // after the kind word.
-enum class Label { OrderNo, ItemCode, ItemType, Lot, Supplier, Destination, Memo, YqMemo, Fixed, KindWordThen };
+enum class Label { OrderNo, ItemCode, ItemType, Lot, Supplier, Destination, Period, Memo, YqMemo, Fixed, KindWordThen };
 enum class Tail { Over, Wrong, Error, LengthError };
 
 struct GuideRule {
@@ -54,11 +59,27 @@ constexpr std::array<GuideRule, 21> kGuideRules{{
     {&Record::Memo6, Scope::YqOnly, Test::MaxBytes, 64, Label::YqMemo, "6", Tail::Over},
     {&Record::Memo7, Scope::YqOnly, Test::Numeric, 0, Label::KindWordThen, "備考7", Tail::Error},
     {&Record::Memo8, Scope::YqOnly, Test::Numeric, 0, Label::KindWordThen, "備考8", Tail::Error},
-    {&Record::Number, Scope::Always, Test::Numeric, 0, Label::KindWordThen, "指示数", Tail::Error},
-    {&Record::Index, Scope::Always, Test::Numeric, 0, Label::Fixed, "明細番号", Tail::Error},
+    {&Record::Number, Scope::Always, Test::Quantity, 0, Label::KindWordThen, "指示数", Tail::Error},
+    {&Record::Index, Scope::Always, Test::LineNumber, 0, Label::Fixed, "明細番号", Tail::Error},
+}};
+
+// Words of the fields no rule tests, for the texts that name any field.
+struct FieldWord {
+    std::string Record::*field;
+    Label label;
+    const char* word;
+};
+constexpr std::array<FieldWord, 3> kUntestedFields{{
+    {&Record::Period, Label::Period, ""},
+    {&Record::Mix_No, Label::Fixed, "混載番号"},
+    {&Record::Content, Label::Fixed, "ケース入数"},
 }};
 
 constexpr std::int32_t kYqMemo4OutLimit = 680;
+// denotenum is numeric(12,3) in t_input and t_output: nine whole digits
+// and three decimals, which a longer quantity would lose or overflow.
+constexpr int kQuantityWholeDigits = 9;
+constexpr int kQuantityDecimals = 3;
 constexpr const char* kNotAFileName = "にファイル名に使えない文字があります！；";
 
 const char* tailText(Tail t)
@@ -99,6 +120,108 @@ bool validDate(const std::string& text)
            platform::vb::isValidDate(y, m, d);
 }
 
+// The plain decimal text ("-12.5", "150") of a number written with an
+// optional sign, digits with at most one point and an optional exponent,
+// blanks around; nothing when it is none, or when it needs more whole
+// digits or decimals than given. Worked on the digits, never through a
+// float, so that what passes is exactly what the column stores.
+std::optional<std::string> plainDecimal(std::string_view text, int wholeDigits, int decimals)
+{
+    const std::string trimmed = platform::vb::Trim(std::string(text));
+    std::string_view t = trimmed;
+    const bool negative = !t.empty() && t.front() == '-';
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+    std::string digits;
+    std::int64_t scale = 0;  // the value is digits x 10^scale
+    bool point = false;
+    std::size_t at = 0;
+    for (; at < t.size(); ++at) {
+        if (t[at] >= '0' && t[at] <= '9') {
+            digits += t[at];
+            if (point) --scale;
+        } else if (t[at] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.empty()) return std::nullopt;
+    if (at < t.size()) {
+        if (t[at] != 'e' && t[at] != 'E') return std::nullopt;
+        ++at;
+        const bool down = at < t.size() && t[at] == '-';
+        if (at < t.size() && (t[at] == '-' || t[at] == '+')) ++at;
+        if (at == t.size()) return std::nullopt;
+        // Far beyond any column: the value is refused, or zero, either way.
+        constexpr std::int64_t kFar = 1'000'000;
+        std::int64_t exponent = 0;
+        for (; at < t.size(); ++at) {
+            if (t[at] < '0' || t[at] > '9') return std::nullopt;
+            exponent = std::min(exponent * 10 + (t[at] - '0'), kFar);
+        }
+        scale += down ? -exponent : exponent;
+    }
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (digits.empty()) return std::string("0");
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++scale;
+    }
+    const std::int64_t whole = static_cast<std::int64_t>(digits.size()) + scale;
+    if (-scale > decimals || whole > wholeDigits) return std::nullopt;
+    std::string plain = negative ? "-" : "";
+    if (scale >= 0)
+        plain += digits + std::string(static_cast<std::size_t>(scale), '0');
+    else if (whole > 0)
+        plain +=
+            digits.substr(0, static_cast<std::size_t>(whole)) + "." + digits.substr(static_cast<std::size_t>(whole));
+    else
+        plain += "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+    return plain;
+}
+
+// A line number as the screens and terminals hold it (16 bits).
+std::optional<std::string> lineNumber(std::string_view text)
+{
+    std::optional<std::string> plain = plainDecimal(text, 5, 0);
+    if (!plain) return std::nullopt;
+    const int n = std::stoi(*plain);
+    if (n < INT16_MIN || n > INT16_MAX) return std::nullopt;
+    return plain;
+}
+
+// The word before "[value]" in a text about a field.
+std::string labelText(const GuideCaptions& captions, Label label, const char* word, std::int16_t kind)
+{
+    switch (label) {
+        case Label::OrderNo:
+            return captions.orderNo;
+        case Label::ItemCode:
+            return captions.itemCode;
+        case Label::ItemType:
+            return captions.itemType;
+        case Label::Lot:
+            return captions.lot;
+        case Label::Supplier:
+            return captions.supplier;
+        case Label::Destination:
+            return captions.destination;
+        case Label::Period:
+            return captions.period;
+        case Label::Memo: {
+            const int memo = word[0] - '1';
+            return kind == kGuideOut ? captions.outMemo[memo] : captions.inMemo[memo];
+        }
+        case Label::YqMemo:
+            return std::string(kind == kGuideOut ? "出庫備考" : "入庫備考") + word;
+        case Label::Fixed:
+            return word;
+        case Label::KindWordThen:
+            return std::string(kindWord(kind)) + word;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool yqEdition()
@@ -115,6 +238,7 @@ GuideCaptions GuideCaptions::fromSettings()
     c.lot = values::UserFieldCaption("ロットNo");
     c.supplier = values::UserFieldCaption("仕入先コード");
     c.destination = values::UserFieldCaption("出庫先コード");
+    c.period = values::UserFieldCaption("有効期限");
     for (int n = 1; n <= 4; ++n) {
         c.inMemo[n - 1] = values::NumberedMemoWord("INPUTMEMO", n);
         c.outMemo[n - 1] = values::NumberedMemoWord("OUTPUTMEMO", n);
@@ -145,6 +269,7 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
         const std::string& value = r_.*rule.field;
         const std::int32_t bytes = values::ByteLength(value);
         bool fails = false;
+        std::optional<std::string> plain;
         switch (rule.test) {
             case Test::MaxBytes:
                 fails = bytes > rule.limit;
@@ -161,6 +286,14 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
             case Test::Numeric:
                 fails = !platform::vb::IsNumeric(value);
                 break;
+            case Test::Quantity:
+                plain = plainDecimal(value, kQuantityWholeDigits, kQuantityDecimals);
+                fails = !plain;
+                break;
+            case Test::LineNumber:
+                plain = lineNumber(value);
+                fails = !plain;
+                break;
             case Test::Cell: {
                 const std::string type = platform::vb::Trim(stockType());
                 if (type == "2")
@@ -176,45 +309,22 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
                     fails = bytes > kYqMemo4OutLimit;
                 break;
         }
-        if (!fails) continue;
-        std::string label;
-        switch (rule.label) {
-            case Label::OrderNo:
-                label = captions_.orderNo;
-                break;
-            case Label::ItemCode:
-                label = captions_.itemCode;
-                break;
-            case Label::ItemType:
-                label = captions_.itemType;
-                break;
-            case Label::Lot:
-                label = captions_.lot;
-                break;
-            case Label::Supplier:
-                label = captions_.supplier;
-                break;
-            case Label::Destination:
-                label = captions_.destination;
-                break;
-            case Label::Memo: {
-                const int memo = rule.word[0] - '1';
-                label = kind == kGuideOut ? captions_.outMemo[memo] : captions_.inMemo[memo];
-                break;
-            }
-            case Label::YqMemo:
-                label = std::string(kind == kGuideOut ? "出庫備考" : "入庫備考") + rule.word;
-                break;
-            case Label::Fixed:
-                label = rule.word;
-                break;
-            case Label::KindWordThen:
-                label = std::string(kindWord(kind)) + rule.word;
-                break;
+        if (!fails) {
+            if (plain) r_.*rule.field = *plain;
+            continue;
         }
-        result += label + "[" + value + "]" + tailText(rule.tail) + "；";
+        result += labelText(captions_, rule.label, rule.word, kind) + "[" + value + "]" + tailText(rule.tail) + "；";
     }
     return result;
+}
+
+std::string GuideChecks::FieldLabel(std::string Record::*field, std::int16_t kind) const
+{
+    for (const GuideRule& rule : kGuideRules)
+        if (rule.field == field) return labelText(captions_, rule.label, rule.word, kind);
+    for (const FieldWord& f : kUntestedFields)
+        if (f.field == field) return labelText(captions_, f.label, f.word, kind);
+    return {};
 }
 
 void GuideChecks::CorrectItemCode()

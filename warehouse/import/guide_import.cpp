@@ -219,6 +219,16 @@ public:
         if (!silent_) show_(counts);
     }
 
+    std::string fieldLabel(int fieldNumber) const override
+    {
+        if (fieldNumber >= 1 && static_cast<std::size_t>(fieldNumber) <= kGuideFields.size()) {
+            const GuideField& f = kGuideFields[static_cast<std::size_t>(fieldNumber) - 1];
+            if (std::string Record::*field = goodsOut_ ? f.out : f.in)
+                return o_.checks.FieldLabel(field, side_.checkKind);
+        }
+        return RecordStep::fieldLabel(fieldNumber);
+    }
+
 private:
     static StoreResult rejected(std::string reason)
     {

@@ -17,9 +17,17 @@ FieldArray startArray(bool fromZero)
     return FieldArray(fromZero ? 1 : 2);
 }
 
+// The field's text; its index noted when its bytes are not all text.
+std::string fieldText(std::string_view bytes, std::size_t index, std::vector<std::size_t>* badFields)
+{
+    platform::text::Converted converted = platform::text::fromCp932(bytes);
+    if (badFields && (!converted.ok() || bytes.find('\0') != std::string_view::npos)) badFields->push_back(index);
+    return std::move(converted.text);
+}
+
 }  // namespace
 
-FieldArray ReadALineFromCSV(std::string_view line, bool fromZero)
+FieldArray ReadALineFromCSV(std::string_view line, bool fromZero, std::vector<std::size_t>* badFields)
 {
     FieldArray fields = startArray(fromZero);
     std::string field;
@@ -37,7 +45,7 @@ FieldArray ReadALineFromCSV(std::string_view line, bool fromZero)
         } else if (n == 1 && c == '"') {
             quoted = !quoted;
         } else if (n == 1 && (c == ',' || c == '\t') && !quoted) {
-            fields.back() = platform::text::utf8(trimBlanks(field));
+            fields.back() = fieldText(trimBlanks(field), fields.size() - 1, badFields);
             fields.emplace_back();
             field.clear();
         } else {
@@ -45,11 +53,12 @@ FieldArray ReadALineFromCSV(std::string_view line, bool fromZero)
         }
         at += n;
     }
-    if (!field.empty()) fields.back() = platform::text::utf8(trimBlanks(field));
+    if (!field.empty()) fields.back() = fieldText(trimBlanks(field), fields.size() - 1, badFields);
     return fields;
 }
 
-FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& widths, bool fromZero)
+FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& widths, bool fromZero,
+                               std::vector<std::size_t>* badFields)
 {
     // Where each character of the line begins, so that a boundary inside a
     // double-byte character is seen whatever its second byte looks like.
@@ -65,7 +74,7 @@ FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& wi
         std::size_t from = p, to = std::min(line.size(), p + w);
         while (from < to && !starts[from]) ++from;
         while (to > from && !starts[to]) --to;
-        fields.push_back(platform::text::utf8(line.substr(from, to - from)));
+        fields.push_back(fieldText(line.substr(from, to - from), fields.size(), badFields));
         p += w;
     }
     return fields;

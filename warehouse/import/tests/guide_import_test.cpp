@@ -337,6 +337,104 @@ TEST_P(GuideImportTest, WriteModesAndEditionYq)
     EXPECT_TRUE(kept);
 }
 
+// One goods-in line in CP932 whose bytes or values the checks must refuse
+// with the field's name (or, last rows, take), the line's own bytes put
+// between converted texts. The file keeps its indexes (mode 2).
+struct RefusalCase {
+    std::string name;
+    std::string widths;  // [CSV_COL] SBYTE4; empty for a comma-separated file
+    std::string line;    // CP932
+    Texts log;           // the error log's texts
+    Texts written;       // orderno|indexno|denotenum of t_input
+};
+WMS_CASE_PRINTS_NAME(RefusalCase)
+
+std::string sj(const std::string& utf8)
+{
+    return platform::text::cp932(utf8);
+}
+
+const std::string kBadText = "に不正な文字が含まれています！；";
+
+const RefusalCase kRefusalCases[] = {
+    {"PairThatIsNoCharacter", "", sj("O1,1,P1,T1,,,5,a") + "\x85\x40" + "b", {"[#0001]入メモ3[a?b]" + kBadText}, {}},
+    {"LeadByteWithoutItsTrail", "", sj("O1,1,P1,T1,,,5,a") + "\x81", {"[#0001]入メモ3[a?]" + kBadText}, {}},
+    {"LeadByteBeforeASeparator",
+     "",
+     sj("O1,1,P1,T1,,,5,") + "\x81" + sj(",x"),
+     {"[#0001]データ項目の数は一致していません！"},
+     {}},
+    {"LoneTrailByte", "", sj("O1,1,P1,T1,,,5,") + "\x80", {"[#0001]入メモ3[?]" + kBadText}, {}},
+    {"ByteThatStartsNoCharacter",
+     "",
+     sj("O1,1,P1,T1,,,5,") + "\xFD" + sj("東"),
+     {"[#0001]入メモ3[?東]" + kBadText},
+     {}},
+    {"NulInsideAField",
+     "",
+     sj("O1,1,P1,T1,,,5,ab") + std::string(1, '\0') + "cd",
+     {"[#0001]入メモ3[ab?cd]" + kBadText},
+     {}},
+    {"BadBytesInTwoFieldsNameBoth",
+     "",
+     sj("O") + "\xFF" + sj(",1,P1,T1,,,5,") + std::string(1, '\0'),
+     {"[#0001]伝票No[O?]" + kBadText + "入メモ3[?]" + kBadText},
+     {}},
+    {"FixedWidthFieldWithALoneTrailByte",
+     "2,1,2,2,2,2,1,4",
+     sj("O11P1T1    5") + "\xA0" + sj("abc"),
+     {"[#0001]入メモ3[?abc]" + kBadText},
+     {}},
+    {"FixedWidthFieldWithANul",
+     "2,1,2,2,2,2,1,4",
+     sj("O11P1T1    5ab") + std::string(1, '\0') + "c",
+     {"[#0001]入メモ3[ab?c]" + kBadText},
+     {}},
+    {"QuantityBeyondEveryNumber", "", sj("O1,1,P1,T1,,,1e400,m"), {"[#0001]入庫指示数[1e400]エラー；"}, {}},
+    {"QuantityOfTenWholeDigits", "", sj("O1,1,P1,T1,,,1e9,m"), {"[#0001]入庫指示数[1e9]エラー；"}, {}},
+    {"QuantityOfFourDecimals", "", sj("O1,1,P1,T1,,,1.2345,m"), {"[#0001]入庫指示数[1.2345]エラー；"}, {}},
+    {"QuantityWithAThousandsSeparator", "", sj("O1,1,P1,T1,,,\"1,000\",m"), {"[#0001]入庫指示数[1,000]エラー；"}, {}},
+    {"IndexBeyondALineNumber", "", sj("O1,1e5,P1,T1,,,5,m"), {"[#0001]明細番号[1e5]エラー；"}, {}},
+    {"IndexWithDecimals", "", sj("O1,1.5,P1,T1,,,5,m"), {"[#0001]明細番号[1.5]エラー；"}, {}},
+    {"OrderOfSeventeenBytes",
+     "",
+     sj("ABCDEFGHIJKLMNOPQ,1,P1,T1,,,5,m"),
+     {"[#0001]伝票No[ABCDEFGHIJKLMNOPQ]の長さはオーバーしました！；"},
+     {}},
+    {"QuantityInExponentFormIsWrittenAsItsValue", "", sj("O1,2,P1,T1,,,1.5e2,m"), {}, {"O1|2|150"}},
+    {"LargestQuantityAndLineNumberFit", "", sj("O1,32767,P1,T1,,,-999999999.999,m"), {}, {"O1|32767|-999999999.999"}},
+};
+
+TEST_P(GuideImportTest, RefusedBytesAndNumbersNameTheirFieldAndWriteNothing)
+{
+    for (const RefusalCase& c : kRefusalCases) {
+        SCOPED_TRACE(c.name);
+        db_->exec("DELETE FROM t_input");
+        settings("[FACTGETSET]\nIIPMODE=2\n[SET]\nSENDSET4=" + std::string(c.widths.empty() ? "0" : "1") +
+                 "\n[CSV_COL]\nSBYTE4=" + c.widths + "\n");
+        writeFile(host_ / "in.csv", c.line + "\r\n");
+        ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+        EXPECT_EQ(errorLog("ErrMsgIn.Log"), c.log);
+        Texts written;
+        for (const auto& r : db_->query("SELECT orderno || '|' || indexno || '|' || "
+                                        "CAST(CAST(ROUND(denotenum * 1000) AS bigint) AS varchar(20)) FROM t_input"))
+            written.push_back(r[0]);
+        Texts expected;
+        for (const std::string& w : c.written) {
+            // The quantity as thousandths, which both databases print alike.
+            const std::size_t bar = w.rfind('|');
+            std::string q = w.substr(bar + 1);
+            const std::size_t point = q.find('.');
+            std::string places = point == std::string::npos ? "" : q.substr(point + 1);
+            if (point != std::string::npos) q.erase(point);
+            places.resize(3, '0');
+            expected.push_back(w.substr(0, bar + 1) + std::to_string(std::stoll(q + places)));
+        }
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(import_.inCounts().errors, static_cast<std::int32_t>(c.log.size() ? 1 : 0));
+    }
+}
+
 // The goods-out side of the edition YQ's order deletion: only the order's
 // unprocessed goods-out lines go, goods-in lines of the same number stay.
 TEST_P(GuideImportTest, YqGoodsOutOrderWithoutItemDeletesOnlyItsUnprocessedLines)
