@@ -23,11 +23,11 @@ using Record = exchange::Cls_GetData;
 enum class Scope { Always, InOnly, OutOnly, YqOnly };
 // Quantity and LineNumber are numbers that their column holds exactly;
 // Numeric any number (the edition YQ's memos keep it as text).
-enum class Test { MaxBytes, PresentMaxBytes, TwoBytes, Date, Numeric, Quantity, LineNumber, Cell, Memo4 };
+enum class Test { MaxBytes, PresentMaxBytes, TwoBytes, SingleByte, Date, Numeric, Quantity, LineNumber, Cell, Memo4 };
 // What stands before "[value]": a caption, a fixed word, or a fixed word
 // after the kind word.
 enum class Label { OrderNo, ItemCode, ItemType, Lot, Supplier, Destination, Period, Memo, YqMemo, Fixed, KindWordThen };
-enum class Tail { Over, Wrong, Error, LengthError };
+enum class Tail { Over, Wrong, Error, LengthError, NotSingleByte };
 
 struct GuideRule {
     std::string Record::*field;
@@ -39,8 +39,11 @@ struct GuideRule {
     Tail tail;
 };
 
-constexpr std::array<GuideRule, 21> kGuideRules{{
+constexpr std::array<GuideRule, 22> kGuideRules{{
     {&Record::OrderNo, Scope::Always, Test::MaxBytes, 16, Label::OrderNo, "", Tail::Over},
+    // The order lists open only orders of single-byte characters: a line
+    // of any other order would be written and then never opened.
+    {&Record::OrderNo, Scope::Always, Test::SingleByte, 0, Label::OrderNo, "", Tail::NotSingleByte},
     {&Record::OrderDate, Scope::Always, Test::Date, 0, Label::KindWordThen, "予定日", Tail::Error},
     {&Record::GroupNo, Scope::Always, Test::MaxBytes, 16, Label::Fixed, "グルプNo.", Tail::Over},
     {&Record::LotNo, Scope::Always, Test::MaxBytes, 16, Label::Lot, "", Tail::Over},
@@ -93,6 +96,8 @@ const char* tailText(Tail t)
             return "エラー";
         case Tail::LengthError:
             return "長さエラー";
+        case Tail::NotSingleByte:
+            return "に半角文字以外の文字があります！";
     }
     return "";
 }
@@ -279,6 +284,9 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
                 break;
             case Test::TwoBytes:
                 fails = bytes != rule.limit;
+                break;
+            case Test::SingleByte:
+                fails = !values::IsSingleByte(value);
                 break;
             case Test::Date:
                 fails = !validDate(value);

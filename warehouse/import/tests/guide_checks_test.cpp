@@ -38,7 +38,18 @@ const RuleCase kRuleCases[] = {
     {"ValidRecordPasses", "", kGuideIn, [](Record&) {}, [] { return std::string(); }},
     {"OrderNoOfSeventeenBytes", "", kGuideIn, [](Record& r) { r.OrderNo = std::string(17, 'A'); },
      [] { return over("伝票No", std::string(17, 'A')); }},
-    {"OrderNoOfEightDoubleByteCharactersFits", "", kGuideIn, [](Record& r) { r.OrderNo = "東京東京東京東京"; },
+    // Sixteen bytes fit the length, but no order list opens such an order.
+    {"OrderNoOfEightDoubleByteCharactersIsNoSingleByteOrder", "", kGuideIn,
+     [](Record& r) { r.OrderNo = "東京東京東京東京"; },
+     [] { return std::string("伝票No[東京東京東京東京]に半角文字以外の文字があります！；"); }},
+    {"OrderNoOfNineBytesWithDoubleByteCharacters", "", kGuideOut, [](Record& r) { r.OrderNo = "注文１２３４A"; },
+     [] { return std::string("伝票No[注文１２３４A]に半角文字以外の文字があります！；"); }},
+    {"OrderNoOfDoubleByteCharactersAndSeventeenBytesFailsBoth", "", kGuideIn,
+     [](Record& r) { r.OrderNo = "東京東京東京東京A"; },
+     [] {
+         return over("伝票No", "東京東京東京東京A") + "伝票No[東京東京東京東京A]に半角文字以外の文字があります！；";
+     }},
+    {"OrderNoOfHalfWidthKanaIsSingleByte", "", kGuideIn, [](Record& r) { r.OrderNo = "ﾃｽﾄ12"; },
      [] { return std::string(); }},
     {"DateNotOfTheCalendar", "", kGuideOut, [](Record& r) { r.OrderDate = "2026/02/30"; },
      [] { return std::string("出庫予定日[2026/02/30]エラー；"); }},

@@ -355,6 +355,7 @@ std::string sj(const std::string& utf8)
 }
 
 const std::string kBadText = "に不正な文字が含まれています！；";
+const std::string kNotSingleByte = "に半角文字以外の文字があります！；";
 
 const RefusalCase kRefusalCases[] = {
     {"PairThatIsNoCharacter", "", sj("O1,1,P1,T1,,,5,a") + "\x85\x40" + "b", {"[#0001]入メモ3[a?b]" + kBadText}, {}},
@@ -396,6 +397,16 @@ const RefusalCase kRefusalCases[] = {
     {"QuantityWithAThousandsSeparator", "", sj("O1,1,P1,T1,,,\"1,000\",m"), {"[#0001]入庫指示数[1,000]エラー；"}, {}},
     {"IndexBeyondALineNumber", "", sj("O1,1e5,P1,T1,,,5,m"), {"[#0001]明細番号[1e5]エラー；"}, {}},
     {"IndexWithDecimals", "", sj("O1,1.5,P1,T1,,,5,m"), {"[#0001]明細番号[1.5]エラー；"}, {}},
+    {"OrderOfEightDoubleByteCharacters",
+     "",
+     sj("東京東京東京東京,1,P1,T1,,,5,m"),
+     {"[#0001]伝票No[東京東京東京東京]" + kNotSingleByte},
+     {}},
+    {"OrderOfNineBytesWithDoubleByteCharacters",
+     "",
+     sj("東京東京A,1,P1,T1,,,5,m"),
+     {"[#0001]伝票No[東京東京A]" + kNotSingleByte},
+     {}},
     {"OrderOfSeventeenBytes",
      "",
      sj("ABCDEFGHIJKLMNOPQ,1,P1,T1,,,5,m"),
@@ -403,6 +414,11 @@ const RefusalCase kRefusalCases[] = {
      {}},
     {"QuantityInExponentFormIsWrittenAsItsValue", "", sj("O1,2,P1,T1,,,1.5e2,m"), {}, {"O1|2|150"}},
     {"LargestQuantityAndLineNumberFit", "", sj("O1,32767,P1,T1,,,-999999999.999,m"), {}, {"O1|32767|-999999999.999"}},
+    {"OrderOfSixteenSingleByteCharactersWithKana",
+     "",
+     sj("ABCDEFGHIJKLMｱｲｳ,1,P1,T1,,,5,m"),
+     {},
+     {"ABCDEFGHIJKLMｱｲｳ|1|5"}},
 };
 
 TEST_P(GuideImportTest, RefusedBytesAndNumbersNameTheirFieldAndWriteNothing)
