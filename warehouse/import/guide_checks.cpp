@@ -21,9 +21,22 @@ namespace {
 using Record = exchange::Cls_GetData;
 
 enum class Scope { Always, InOnly, OutOnly, YqOnly };
-// Quantity and LineNumber are numbers that their column holds exactly;
-// Numeric any number (the edition YQ's memos keep it as text).
-enum class Test { MaxBytes, PresentMaxBytes, TwoBytes, SingleByte, Date, Numeric, Quantity, LineNumber, Cell, Memo4 };
+// Quantity, CaseQuantity (when given) and LineNumber are numbers that
+// their column holds exactly; Numeric any number (the edition YQ's memos
+// keep it as text).
+enum class Test {
+    MaxBytes,
+    PresentMaxBytes,
+    TwoBytes,
+    SingleByte,
+    Date,
+    Numeric,
+    Quantity,
+    CaseQuantity,
+    LineNumber,
+    Cell,
+    Memo4
+};
 // What stands before "[value]": a caption, a fixed word, or a fixed word
 // after the kind word.
 enum class Label { OrderNo, ItemCode, ItemType, Lot, Supplier, Destination, Period, Memo, YqMemo, Fixed, KindWordThen };
@@ -39,7 +52,7 @@ struct GuideRule {
     Tail tail;
 };
 
-constexpr std::array<GuideRule, 22> kGuideRules{{
+constexpr std::array<GuideRule, 23> kGuideRules{{
     {&Record::OrderNo, Scope::Always, Test::MaxBytes, 16, Label::OrderNo, "", Tail::Over},
     // The order lists open only orders of single-byte characters: a line
     // of any other order would be written and then never opened.
@@ -64,6 +77,8 @@ constexpr std::array<GuideRule, 22> kGuideRules{{
     {&Record::Memo8, Scope::YqOnly, Test::Numeric, 0, Label::KindWordThen, "備考8", Tail::Error},
     {&Record::Number, Scope::Always, Test::Quantity, 0, Label::KindWordThen, "指示数", Tail::Error},
     {&Record::Index, Scope::Always, Test::LineNumber, 0, Label::Fixed, "明細番号", Tail::Error},
+    // A goods-out line writes its case quantity into the parts master.
+    {&Record::Content, Scope::OutOnly, Test::CaseQuantity, 0, Label::Fixed, "ケース入数", Tail::Error},
 }};
 
 // Words of the fields no rule tests, for the texts that name any field.
@@ -72,10 +87,9 @@ struct FieldWord {
     Label label;
     const char* word;
 };
-constexpr std::array<FieldWord, 3> kUntestedFields{{
+constexpr std::array<FieldWord, 2> kUntestedFields{{
     {&Record::Period, Label::Period, ""},
     {&Record::Mix_No, Label::Fixed, "混載番号"},
-    {&Record::Content, Label::Fixed, "ケース入数"},
 }};
 
 constexpr std::int32_t kYqMemo4OutLimit = 680;
@@ -83,6 +97,9 @@ constexpr std::int32_t kYqMemo4OutLimit = 680;
 // and three decimals, which a longer quantity would lose or overflow.
 constexpr int kQuantityWholeDigits = 9;
 constexpr int kQuantityDecimals = 3;
+// t_item.content is numeric(6,2).
+constexpr int kCaseQuantityWholeDigits = 4;
+constexpr int kCaseQuantityDecimals = 2;
 constexpr const char* kNotAFileName = "にファイル名に使えない文字があります！；";
 
 const char* tailText(Tail t)
@@ -296,6 +313,11 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
                 break;
             case Test::Quantity:
                 plain = plainDecimal(value, kQuantityWholeDigits, kQuantityDecimals);
+                fails = !plain;
+                break;
+            case Test::CaseQuantity:
+                if (platform::vb::Trim(value).empty()) break;
+                plain = plainDecimal(value, kCaseQuantityWholeDigits, kCaseQuantityDecimals);
                 fails = !plain;
                 break;
             case Test::LineNumber:

@@ -104,6 +104,13 @@ const RuleCase kRuleCases[] = {
      [] { return over(values::UserFieldCaption("出庫先コード"), "DDDDDDDDD"); }},
     {"OtherKindHasNoKindWord", "", 3, [](Record& r) { r.Number = "x"; },
      [] { return std::string("指示数[x]エラー；"); }},
+    {"GoodsOutCaseQuantityBeyondItsColumn", "", kGuideOut, [](Record& r) { r.Content = "12345"; },
+     [] { return std::string("ケース入数[12345]エラー；"); }},
+    {"GoodsOutCaseQuantityOfThreeDecimals", "", kGuideOut, [](Record& r) { r.Content = "1.125"; },
+     [] { return std::string("ケース入数[1.125]エラー；"); }},
+    {"GoodsOutWithoutCaseQuantityPasses", "", kGuideOut, [](Record& r) { r.Content = " "; },
+     [] { return std::string(); }},
+    {"GoodsInHasNoCaseQuantity", "", kGuideIn, [](Record& r) { r.Content = "x"; }, [] { return std::string(); }},
     {"EmptyIndex", "", kGuideIn, [](Record& r) { r.Index.clear(); }, [] { return std::string("明細番号[]エラー；"); }},
     {"NumbersWithSignDecimalsAndBlanksAreNumeric", "YQ", kGuideIn,
      [](Record& r) {

@@ -451,6 +451,21 @@ TEST_P(GuideImportTest, RefusedBytesAndNumbersNameTheirFieldAndWriteNothing)
     }
 }
 
+// A goods-out line's case quantity goes into the parts master's numeric
+// (6,2) column: one it cannot hold is the line's refusal, named, on both
+// databases alike; one it holds is written as its value.
+TEST_P(GuideImportTest, GoodsOutCaseQuantityIsTakenAsThePartsMasterHoldsIt)
+{
+    settings("[CSV_COL]\nOUTPLAN_COL=1,8,9,13,15\n[SET]\nSENDSET5=0\n");
+    writeFile(host_ / "out.txt", sj("O1,P1,T1,5,1e400\r\nO1,P1,T1,5,12345\r\nO1,P1,T1,5,1.25e1\r\n"));
+    ASSERT_TRUE(import_.OutGuideGet(true, kPartsData));
+    EXPECT_EQ(errorLog("ErrMsgOut.Log"),
+              (Texts{"[#0001]ケース入数[1e400]エラー；", "[#0002]ケース入数[12345]エラー；"}));
+    EXPECT_EQ(count("t_output"), "1");
+    EXPECT_EQ(one("SELECT CAST(CAST(ROUND(content * 100) AS bigint) AS varchar(20)) FROM t_item WHERE code = 'P1'"),
+              "1250");
+}
+
 // The goods-out side of the edition YQ's order deletion: only the order's
 // unprocessed goods-out lines go, goods-in lines of the same number stay.
 TEST_P(GuideImportTest, YqGoodsOutOrderWithoutItemDeletesOnlyItsUnprocessedLines)
