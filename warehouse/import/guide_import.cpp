@@ -14,6 +14,7 @@
 #include "warehouse/values/dates.h"
 #include "warehouse/values/files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -389,28 +390,40 @@ std::string GuideImport::ConvertOutGuideFile(const std::string& received, const 
     if (!line.empty() && line.back() == '\r') line.pop_back();
 
     // The records' fields by their byte positions: a header's H1, H2 and
-    // date, a detail's D1 to D4, with the gaps between them.
+    // date, a detail's D1 to D4, with the gaps between them. They go into
+    // the work file as the host wrote them, so that bytes which are no text
+    // reach the import's checks, which refuse the line naming the field.
     static const std::vector<int> kHeader = {3, 9, 6, 3, 12, 6};
     static const std::vector<int> kDetail = {3, 2, 13, 4, 6, 5};
     constexpr std::size_t kRecordBytes = 128;
+    auto trimmed = [](std::string_view bytes) {
+        const std::size_t from = bytes.find_first_not_of(' ');
+        return from == std::string_view::npos ? std::string_view()
+                                              : bytes.substr(from, bytes.find_last_not_of(' ') - from + 1);
+    };
+    // A date of six single-byte characters; a blank never is a second byte.
+    auto singleBytes = [](std::string_view bytes) {
+        return std::none_of(bytes.begin(), bytes.end(),
+                            [](char c) { return platform::text::isLeadByte(static_cast<std::uint8_t>(c)); });
+    };
     std::string h1, h2, date, out;
     for (std::size_t k = 0; k < line.size() / kRecordBytes; ++k) {
         const std::string_view record = std::string_view(line).substr(k * kRecordBytes, kRecordBytes);
         if (record[0] == 'B') {
-            const FieldArray f = ReadALineFromLength(record, kHeader, true);
-            h1 = platform::vb::Trim(f[1]);
+            const std::vector<std::string_view> f = cutFixedWidths(record, kHeader);
+            h1 = trimmed(f[1]);
             h2 = f[3];
-            const std::string& d = f[5];
-            date = d.size() == 6 ? d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2) : d;
+            const std::string d(f[5]);
+            date = d.size() == 6 && singleBytes(d) ? d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2) : d;
         } else if (record[0] == 'D') {
-            const FieldArray f = ReadALineFromLength(record, kDetail, true);
-            const std::string fields[] = {h2, h2, platform::vb::Trim(f[2]), f[3], f[5], date, h1, f[1]};
+            const std::vector<std::string_view> f = cutFixedWidths(record, kDetail);
+            const std::string_view fields[] = {h2, h2, trimmed(f[2]), f[3], f[5], date, h1, f[1]};
             std::string joined;
-            for (const std::string& t : fields) {
-                if (&t != &fields[0]) joined += ',';
-                joined += t;
+            for (std::size_t i = 0; i < std::size(fields); ++i) {
+                if (i > 0) joined += ',';
+                joined += fields[i];
             }
-            out += platform::text::cp932(joined) + "\r\n";
+            out += joined + "\r\n";
         }
     }
     const int slot = values::OpenFileSlot(work, values::kWriteNew);

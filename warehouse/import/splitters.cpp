@@ -57,8 +57,7 @@ FieldArray ReadALineFromCSV(std::string_view line, bool fromZero, std::vector<st
     return fields;
 }
 
-FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& widths, bool fromZero,
-                               std::vector<std::size_t>* badFields)
+std::vector<std::string_view> cutFixedWidths(std::string_view line, const std::vector<int>& widths)
 {
     // Where each character of the line begins, so that a boundary inside a
     // double-byte character is seen whatever its second byte looks like.
@@ -66,7 +65,7 @@ FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& wi
     for (std::size_t at = 0; at < line.size(); at += platform::text::charBytes(line, at)) starts[at] = true;
     starts[line.size()] = true;
 
-    FieldArray fields = fromZero ? FieldArray{} : FieldArray(1);
+    std::vector<std::string_view> pieces;
     std::size_t p = 0;
     for (const int width : widths) {
         if (p >= line.size()) break;
@@ -74,9 +73,18 @@ FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& wi
         std::size_t from = p, to = std::min(line.size(), p + w);
         while (from < to && !starts[from]) ++from;
         while (to > from && !starts[to]) --to;
-        fields.push_back(fieldText(line.substr(from, to - from), fields.size(), badFields));
+        pieces.push_back(line.substr(from, to - from));
         p += w;
     }
+    return pieces;
+}
+
+FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& widths, bool fromZero,
+                               std::vector<std::size_t>* badFields)
+{
+    FieldArray fields = fromZero ? FieldArray{} : FieldArray(1);
+    for (const std::string_view piece : cutFixedWidths(line, widths))
+        fields.push_back(fieldText(piece, fields.size(), badFields));
     return fields;
 }
 

@@ -28,6 +28,9 @@ FieldArray ReadALineFromCSV(std::string_view cp932Line, bool fromZero, std::vect
 // cuts in two belongs to neither field.
 FieldArray ReadALineFromLength(std::string_view cp932Line, const std::vector<int>& widths, bool fromZero,
                                std::vector<std::size_t>* badFields = nullptr);
+// The same fields as the line's own bytes, unconverted, for a caller that
+// writes them on (from zero).
+std::vector<std::string_view> cutFixedWidths(std::string_view cp932Line, const std::vector<int>& widths);
 
 // The number of fields in a field array of either base.
 inline std::size_t FieldCount(const FieldArray& fields, bool fromZero)
