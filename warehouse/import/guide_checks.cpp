@@ -9,8 +9,11 @@
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 
 namespace hostimport {
 namespace {
@@ -18,11 +21,26 @@ namespace {
 using Record = exchange::Cls_GetData;
 
 enum class Scope { Always, InOnly, OutOnly, YqOnly };
-enum class Test { MaxBytes, PresentMaxBytes, TwoBytes, Date, Numeric, Cell, Memo4 };
+// Quantity, CaseQuantity (when given) and LineNumber are numbers that
+// their column holds exactly; Numeric any number (the edition YQ's memos
+// keep it as text).
+enum class Test {
+    MaxBytes,
+    PresentMaxBytes,
+    TwoBytes,
+    SingleByte,
+    Date,
+    Numeric,
+    Quantity,
+    CaseQuantity,
+    LineNumber,
+    Cell,
+    Memo4
+};
 // What stands before "[value]": a caption, a fixed word, or a fixed word
 // after the kind word.
-enum class Label { OrderNo, ItemCode, ItemType, Lot, Supplier, Destination, Memo, YqMemo, Fixed, KindWordThen };
-enum class Tail { Over, Wrong, Error, LengthError };
+enum class Label { OrderNo, ItemCode, ItemType, Lot, Supplier, Destination, Period, Memo, YqMemo, Fixed, KindWordThen };
+enum class Tail { Over, Wrong, Error, LengthError, NotSingleByte };
 
 struct GuideRule {
     std::string Record::*field;
@@ -30,12 +48,15 @@ struct GuideRule {
     Test test;
     std::int32_t limit;  // bytes
     Label label;
-    const char* word;    // the fixed word, or the memo's number
+    const char* word;  // the fixed word, or the memo's number
     Tail tail;
 };
 
-constexpr std::array<GuideRule, 21> kGuideRules{{
+constexpr std::array<GuideRule, 23> kGuideRules{{
     {&Record::OrderNo, Scope::Always, Test::MaxBytes, 16, Label::OrderNo, "", Tail::Over},
+    // The order lists open only orders of single-byte characters: a line
+    // of any other order would be written and then never opened.
+    {&Record::OrderNo, Scope::Always, Test::SingleByte, 0, Label::OrderNo, "", Tail::NotSingleByte},
     {&Record::OrderDate, Scope::Always, Test::Date, 0, Label::KindWordThen, "予定日", Tail::Error},
     {&Record::GroupNo, Scope::Always, Test::MaxBytes, 16, Label::Fixed, "グルプNo.", Tail::Over},
     {&Record::LotNo, Scope::Always, Test::MaxBytes, 16, Label::Lot, "", Tail::Over},
@@ -54,20 +75,46 @@ constexpr std::array<GuideRule, 21> kGuideRules{{
     {&Record::Memo6, Scope::YqOnly, Test::MaxBytes, 64, Label::YqMemo, "6", Tail::Over},
     {&Record::Memo7, Scope::YqOnly, Test::Numeric, 0, Label::KindWordThen, "備考7", Tail::Error},
     {&Record::Memo8, Scope::YqOnly, Test::Numeric, 0, Label::KindWordThen, "備考8", Tail::Error},
-    {&Record::Number, Scope::Always, Test::Numeric, 0, Label::KindWordThen, "指示数", Tail::Error},
-    {&Record::Index, Scope::Always, Test::Numeric, 0, Label::Fixed, "明細番号", Tail::Error},
+    {&Record::Number, Scope::Always, Test::Quantity, 0, Label::KindWordThen, "指示数", Tail::Error},
+    {&Record::Index, Scope::Always, Test::LineNumber, 0, Label::Fixed, "明細番号", Tail::Error},
+    // A goods-out line writes its case quantity into the parts master.
+    {&Record::Content, Scope::OutOnly, Test::CaseQuantity, 0, Label::Fixed, "ケース入数", Tail::Error},
+}};
+
+// Words of the fields no rule tests, for the texts that name any field.
+struct FieldWord {
+    std::string Record::*field;
+    Label label;
+    const char* word;
+};
+constexpr std::array<FieldWord, 2> kUntestedFields{{
+    {&Record::Period, Label::Period, ""},
+    {&Record::Mix_No, Label::Fixed, "混載番号"},
 }};
 
 constexpr std::int32_t kYqMemo4OutLimit = 680;
+// denotenum is numeric(12,3) in t_input and t_output: nine whole digits
+// and three decimals, which a longer quantity would lose or overflow.
+constexpr int kQuantityWholeDigits = 9;
+constexpr int kQuantityDecimals = 3;
+// t_item.content is numeric(6,2).
+constexpr int kCaseQuantityWholeDigits = 4;
+constexpr int kCaseQuantityDecimals = 2;
 constexpr const char* kNotAFileName = "にファイル名に使えない文字があります！；";
 
 const char* tailText(Tail t)
 {
     switch (t) {
-    case Tail::Over: return "の長さはオーバーしました！";
-    case Tail::Wrong: return "の長さが間違いでいます。";
-    case Tail::Error: return "エラー";
-    case Tail::LengthError: return "長さエラー";
+        case Tail::Over:
+            return "の長さはオーバーしました！";
+        case Tail::Wrong:
+            return "の長さが間違いでいます。";
+        case Tail::Error:
+            return "エラー";
+        case Tail::LengthError:
+            return "長さエラー";
+        case Tail::NotSingleByte:
+            return "に半角文字以外の文字があります！";
     }
     return "";
 }
@@ -95,6 +142,108 @@ bool validDate(const std::string& text)
            platform::vb::isValidDate(y, m, d);
 }
 
+// The plain decimal text ("-12.5", "150") of a number written with an
+// optional sign, digits with at most one point and an optional exponent,
+// blanks around; nothing when it is none, or when it needs more whole
+// digits or decimals than given. Worked on the digits, never through a
+// float, so that what passes is exactly what the column stores.
+std::optional<std::string> plainDecimal(std::string_view text, int wholeDigits, int decimals)
+{
+    const std::string trimmed = platform::vb::Trim(std::string(text));
+    std::string_view t = trimmed;
+    const bool negative = !t.empty() && t.front() == '-';
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+    std::string digits;
+    std::int64_t scale = 0;  // the value is digits x 10^scale
+    bool point = false;
+    std::size_t at = 0;
+    for (; at < t.size(); ++at) {
+        if (t[at] >= '0' && t[at] <= '9') {
+            digits += t[at];
+            if (point) --scale;
+        } else if (t[at] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.empty()) return std::nullopt;
+    if (at < t.size()) {
+        if (t[at] != 'e' && t[at] != 'E') return std::nullopt;
+        ++at;
+        const bool down = at < t.size() && t[at] == '-';
+        if (at < t.size() && (t[at] == '-' || t[at] == '+')) ++at;
+        if (at == t.size()) return std::nullopt;
+        // Far beyond any column: the value is refused, or zero, either way.
+        constexpr std::int64_t kFar = 1'000'000;
+        std::int64_t exponent = 0;
+        for (; at < t.size(); ++at) {
+            if (t[at] < '0' || t[at] > '9') return std::nullopt;
+            exponent = std::min(exponent * 10 + (t[at] - '0'), kFar);
+        }
+        scale += down ? -exponent : exponent;
+    }
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (digits.empty()) return std::string("0");
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++scale;
+    }
+    const std::int64_t whole = static_cast<std::int64_t>(digits.size()) + scale;
+    if (-scale > decimals || whole > wholeDigits) return std::nullopt;
+    std::string plain = negative ? "-" : "";
+    if (scale >= 0)
+        plain += digits + std::string(static_cast<std::size_t>(scale), '0');
+    else if (whole > 0)
+        plain +=
+            digits.substr(0, static_cast<std::size_t>(whole)) + "." + digits.substr(static_cast<std::size_t>(whole));
+    else
+        plain += "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+    return plain;
+}
+
+// A line number as the screens and terminals hold it (16 bits).
+std::optional<std::string> lineNumber(std::string_view text)
+{
+    std::optional<std::string> plain = plainDecimal(text, 5, 0);
+    if (!plain) return std::nullopt;
+    const int n = std::stoi(*plain);
+    if (n < INT16_MIN || n > INT16_MAX) return std::nullopt;
+    return plain;
+}
+
+// The word before "[value]" in a text about a field.
+std::string labelText(const GuideCaptions& captions, Label label, const char* word, std::int16_t kind)
+{
+    switch (label) {
+        case Label::OrderNo:
+            return captions.orderNo;
+        case Label::ItemCode:
+            return captions.itemCode;
+        case Label::ItemType:
+            return captions.itemType;
+        case Label::Lot:
+            return captions.lot;
+        case Label::Supplier:
+            return captions.supplier;
+        case Label::Destination:
+            return captions.destination;
+        case Label::Period:
+            return captions.period;
+        case Label::Memo: {
+            const int memo = word[0] - '1';
+            return kind == kGuideOut ? captions.outMemo[memo] : captions.inMemo[memo];
+        }
+        case Label::YqMemo:
+            return std::string(kind == kGuideOut ? "出庫備考" : "入庫備考") + word;
+        case Label::Fixed:
+            return word;
+        case Label::KindWordThen:
+            return std::string(kindWord(kind)) + word;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool yqEdition()
@@ -111,6 +260,7 @@ GuideCaptions GuideCaptions::fromSettings()
     c.lot = values::UserFieldCaption("ロットNo");
     c.supplier = values::UserFieldCaption("仕入先コード");
     c.destination = values::UserFieldCaption("出庫先コード");
+    c.period = values::UserFieldCaption("有効期限");
     for (int n = 1; n <= 4; ++n) {
         c.inMemo[n - 1] = values::NumberedMemoWord("INPUTMEMO", n);
         c.outMemo[n - 1] = values::NumberedMemoWord("OUTPUTMEMO", n);
@@ -141,48 +291,70 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
         const std::string& value = r_.*rule.field;
         const std::int32_t bytes = values::ByteLength(value);
         bool fails = false;
+        std::optional<std::string> plain;
         switch (rule.test) {
-        case Test::MaxBytes: fails = bytes > rule.limit; break;
-        case Test::PresentMaxBytes: fails = bytes > rule.limit || value.empty(); break;
-        case Test::TwoBytes: fails = bytes != rule.limit; break;
-        case Test::Date: fails = !validDate(value); break;
-        case Test::Numeric: fails = !platform::vb::IsNumeric(value); break;
-        case Test::Cell: {
-            const std::string type = platform::vb::Trim(stockType());
-            if (type == "2")
+            case Test::MaxBytes:
                 fails = bytes > rule.limit;
-            else if (type == "0" || type == "1" || type == "9")
-                fails = value.empty() && freeLocation() != -1;
-            break;
+                break;
+            case Test::PresentMaxBytes:
+                fails = bytes > rule.limit || value.empty();
+                break;
+            case Test::TwoBytes:
+                fails = bytes != rule.limit;
+                break;
+            case Test::SingleByte:
+                fails = !values::IsSingleByte(value);
+                break;
+            case Test::Date:
+                fails = !validDate(value);
+                break;
+            case Test::Numeric:
+                fails = !platform::vb::IsNumeric(value);
+                break;
+            case Test::Quantity:
+                plain = plainDecimal(value, kQuantityWholeDigits, kQuantityDecimals);
+                fails = !plain;
+                break;
+            case Test::CaseQuantity:
+                if (platform::vb::Trim(value).empty()) break;
+                plain = plainDecimal(value, kCaseQuantityWholeDigits, kCaseQuantityDecimals);
+                fails = !plain;
+                break;
+            case Test::LineNumber:
+                plain = lineNumber(value);
+                fails = !plain;
+                break;
+            case Test::Cell: {
+                const std::string type = platform::vb::Trim(stockType());
+                if (type == "2")
+                    fails = bytes > rule.limit;
+                else if (type == "0" || type == "1" || type == "9")
+                    fails = value.empty() && freeLocation() != -1;
+                break;
+            }
+            case Test::Memo4:
+                if (!yq)
+                    fails = bytes > rule.limit;
+                else if (kind == kGuideOut)
+                    fails = bytes > kYqMemo4OutLimit;
+                break;
         }
-        case Test::Memo4:
-            if (!yq)
-                fails = bytes > rule.limit;
-            else if (kind == kGuideOut)
-                fails = bytes > kYqMemo4OutLimit;
-            break;
+        if (!fails) {
+            if (plain) r_.*rule.field = *plain;
+            continue;
         }
-        if (!fails) continue;
-        std::string label;
-        switch (rule.label) {
-        case Label::OrderNo: label = captions_.orderNo; break;
-        case Label::ItemCode: label = captions_.itemCode; break;
-        case Label::ItemType: label = captions_.itemType; break;
-        case Label::Lot: label = captions_.lot; break;
-        case Label::Supplier: label = captions_.supplier; break;
-        case Label::Destination: label = captions_.destination; break;
-        case Label::Memo: {
-            const int memo = rule.word[0] - '1';
-            label = kind == kGuideOut ? captions_.outMemo[memo] : captions_.inMemo[memo];
-            break;
-        }
-        case Label::YqMemo: label = std::string(kind == kGuideOut ? "出庫備考" : "入庫備考") + rule.word; break;
-        case Label::Fixed: label = rule.word; break;
-        case Label::KindWordThen: label = std::string(kindWord(kind)) + rule.word; break;
-        }
-        result += label + "[" + value + "]" + tailText(rule.tail) + "；";
+        result += labelText(captions_, rule.label, rule.word, kind) + "[" + value + "]" + tailText(rule.tail) + "；";
     }
     return result;
+}
+
+std::string GuideChecks::FieldLabel(std::string Record::*field, std::int16_t kind) const
+{
+    for (const GuideRule& rule : kGuideRules)
+        if (rule.field == field) return labelText(captions_, rule.label, rule.word, kind);
+    for (const FieldWord& f : kUntestedFields)
+        if (f.field == field) return labelText(captions_, f.label, f.word, kind);
+    return {};
 }
 
 void GuideChecks::CorrectItemCode()
@@ -285,7 +457,8 @@ std::string GuideChecks::FileNameCheck(std::int16_t kind) const
     };
     std::string text;
     if (!plain(r_.OrderNo)) text += captions_.orderNo + "[" + r_.OrderNo + "]" + kNotAFileName;
-    if (kind == kGuideOut && !plain(r_.Dest_Code)) text += captions_.destination + "[" + r_.Dest_Code + "]" + kNotAFileName;
+    if (kind == kGuideOut && !plain(r_.Dest_Code))
+        text += captions_.destination + "[" + r_.Dest_Code + "]" + kNotAFileName;
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include "warehouse/values/dates.h"
 #include "warehouse/values/files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -27,24 +28,34 @@ using Record = exchange::Cls_GetData;
 
 struct GuideSide {
     ImportKind parts, products;
-    const char* partsMode;     // [FACTGETSET]
+    const char* partsMode;  // [FACTGETSET]
     const char* productsMode;
     const char* noPath;
     const char* noColumns;
-    const char* refused;       // the write refused or failed
+    const char* refused;  // the write refused or failed
     std::int16_t checkKind;
     ResultFrame counters;
 };
 
 constexpr std::array<GuideSide, 2> kGuideSides{{
-    {.parts = ImportKind::InPlanParts, .products = ImportKind::InPlanProducts, .partsMode = "IIPMODE",
-     .productsMode = "IIGPMODE", .noPath = "入庫データ受信ファイルが設定されていません！",
-     .noColumns = "入庫データの受信項目が設定されていません！", .refused = "が既に存在しています！",
-     .checkKind = kGuideIn, .counters = ResultFrame::In},
-    {.parts = ImportKind::OutPlanParts, .products = ImportKind::OutPlanProducts, .partsMode = "IOPMODE",
-     .productsMode = "IOGPMODE", .noPath = "出庫指示データ受信ファイルが設定されていません！",
-     .noColumns = "出庫データの受信項目が設定されていません！", .refused = "データが既に存在しています！",
-     .checkKind = kGuideOut, .counters = ResultFrame::Out},
+    {.parts = ImportKind::InPlanParts,
+     .products = ImportKind::InPlanProducts,
+     .partsMode = "IIPMODE",
+     .productsMode = "IIGPMODE",
+     .noPath = "入庫データ受信ファイルが設定されていません！",
+     .noColumns = "入庫データの受信項目が設定されていません！",
+     .refused = "が既に存在しています！",
+     .checkKind = kGuideIn,
+     .counters = ResultFrame::In},
+    {.parts = ImportKind::OutPlanParts,
+     .products = ImportKind::OutPlanProducts,
+     .partsMode = "IOPMODE",
+     .productsMode = "IOGPMODE",
+     .noPath = "出庫指示データ受信ファイルが設定されていません！",
+     .noColumns = "出庫データの受信項目が設定されていません！",
+     .refused = "データが既に存在しています！",
+     .checkKind = kGuideOut,
+     .counters = ResultFrame::Out},
 }};
 
 // How a field of the file is stored in the record.
@@ -99,24 +110,29 @@ void storeField(Record& r, const GuideField& f, bool goodsOut, const std::string
     const Store how = goodsOut ? f.outStore : f.inStore;
     if (!field) return;
     switch (how) {
-    case Store::AsRead: r.*field = value; break;
-    case Store::OrderNo: r.*field = value.empty() ? today("%04d%02d%02d") : value; break;
-    case Store::Date: {
-        std::string date = value;
-        if (date.empty() || !values::NormalizeDateText(date, false) || date.empty()) date = today("%04d-%02d-%02d");
-        r.*field = date;
-        break;
-    }
-    case Store::IfGiven:
-        if (!value.empty()) r.*field = value;
-        break;
-    case Store::Warehouse:
-        r.*field = value.size() == 1 && value[0] >= '0' && value[0] <= '9' ? "0" + value : value;
-        break;
-    case Store::YqOnly:
-        if (yqEdition()) r.*field = value;
-        break;
-    case Store::Nothing: break;
+        case Store::AsRead:
+            r.*field = value;
+            break;
+        case Store::OrderNo:
+            r.*field = value.empty() ? today("%04d%02d%02d") : value;
+            break;
+        case Store::Date: {
+            std::string date = value;
+            if (date.empty() || !values::NormalizeDateText(date, false) || date.empty()) date = today("%04d-%02d-%02d");
+            r.*field = date;
+            break;
+        }
+        case Store::IfGiven:
+            if (!value.empty()) r.*field = value;
+            break;
+        case Store::Warehouse:
+            r.*field = value.size() == 1 && value[0] >= '0' && value[0] <= '9' ? "0" + value : value;
+            break;
+        case Store::YqOnly:
+            if (yqEdition()) r.*field = value;
+            break;
+        case Store::Nothing:
+            break;
     }
 }
 
@@ -165,7 +181,12 @@ class GuideStep : public RecordStep {
 public:
     GuideStep(GuideImport::Objects& o, const GuideSide& side, bool goodsOut, std::int16_t dataType, std::string mode,
               bool silent, std::function<void(const ImportCounts&)> show)
-        : o_(o), side_(side), goodsOut_(goodsOut), dataType_(dataType), mode_(std::move(mode)), silent_(silent),
+        : o_(o),
+          side_(side),
+          goodsOut_(goodsOut),
+          dataType_(dataType),
+          mode_(std::move(mode)),
+          silent_(silent),
           show_(std::move(show))
     {
     }
@@ -199,8 +220,21 @@ public:
         if (!silent_) show_(counts);
     }
 
+    std::string fieldLabel(int fieldNumber) const override
+    {
+        if (fieldNumber >= 1 && static_cast<std::size_t>(fieldNumber) <= kGuideFields.size()) {
+            const GuideField& f = kGuideFields[static_cast<std::size_t>(fieldNumber) - 1];
+            if (std::string Record::*field = goodsOut_ ? f.out : f.in)
+                return o_.checks.FieldLabel(field, side_.checkKind);
+        }
+        return RecordStep::fieldLabel(fieldNumber);
+    }
+
 private:
-    static StoreResult rejected(std::string reason) { return {.outcome = Stored::Rejected, .reason = std::move(reason)}; }
+    static StoreResult rejected(std::string reason)
+    {
+        return {.outcome = Stored::Rejected, .reason = std::move(reason)};
+    }
 
     // The edition YQ's order line without an item: the order's unprocessed
     // lines go; lines a terminal holds or finished stay, and are logged.
@@ -209,8 +243,9 @@ private:
         const std::int32_t kept = o_.record.DeleteOpenPlanByOrderno(!goodsOut_);
         if (kept < 0) return rejected(side_.refused);
         if (kept > 0)
-            frame::LogLine(frame::kLogWarning, RecordMessage(lineNumber, "伝票番号[" + o_.record.OrderNo + "]の作業中の明細" +
-                                                                             std::to_string(kept) + "件は削除しません"));
+            frame::LogLine(frame::kLogWarning,
+                           RecordMessage(lineNumber, "伝票番号[" + o_.record.OrderNo + "]の作業中の明細" +
+                                                         std::to_string(kept) + "件は削除しません"));
         return {};
     }
 
@@ -325,8 +360,8 @@ bool GuideImport::run(bool goodsOut, bool bSilent, std::int16_t DataType)
     log.reset();
     counts = {};
     show(counts);
-    const std::string writeMode = frame::program().settings.text("FACTGETSET", DataType == kPartsData ? side.partsMode
-                                                                                                       : side.productsMode);
+    const std::string writeMode =
+        frame::program().settings.text("FACTGETSET", DataType == kPartsData ? side.partsMode : side.productsMode);
     objects_->checks.StartRun();
     GuideStep step(*objects_, side, goodsOut, DataType, writeMode, bSilent, show);
     bool readThrough = false;
@@ -355,28 +390,40 @@ std::string GuideImport::ConvertOutGuideFile(const std::string& received, const 
     if (!line.empty() && line.back() == '\r') line.pop_back();
 
     // The records' fields by their byte positions: a header's H1, H2 and
-    // date, a detail's D1 to D4, with the gaps between them.
+    // date, a detail's D1 to D4, with the gaps between them. They go into
+    // the work file as the host wrote them, so that bytes which are no text
+    // reach the import's checks, which refuse the line naming the field.
     static const std::vector<int> kHeader = {3, 9, 6, 3, 12, 6};
     static const std::vector<int> kDetail = {3, 2, 13, 4, 6, 5};
     constexpr std::size_t kRecordBytes = 128;
+    auto trimmed = [](std::string_view bytes) {
+        const std::size_t from = bytes.find_first_not_of(' ');
+        return from == std::string_view::npos ? std::string_view()
+                                              : bytes.substr(from, bytes.find_last_not_of(' ') - from + 1);
+    };
+    // A date of six single-byte characters; a blank never is a second byte.
+    auto singleBytes = [](std::string_view bytes) {
+        return std::none_of(bytes.begin(), bytes.end(),
+                            [](char c) { return platform::text::isLeadByte(static_cast<std::uint8_t>(c)); });
+    };
     std::string h1, h2, date, out;
     for (std::size_t k = 0; k < line.size() / kRecordBytes; ++k) {
         const std::string_view record = std::string_view(line).substr(k * kRecordBytes, kRecordBytes);
         if (record[0] == 'B') {
-            const FieldArray f = ReadALineFromLength(record, kHeader, true);
-            h1 = platform::vb::Trim(f[1]);
+            const std::vector<std::string_view> f = cutFixedWidths(record, kHeader);
+            h1 = trimmed(f[1]);
             h2 = f[3];
-            const std::string& d = f[5];
-            date = d.size() == 6 ? d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2) : d;
+            const std::string d(f[5]);
+            date = d.size() == 6 && singleBytes(d) ? d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2) : d;
         } else if (record[0] == 'D') {
-            const FieldArray f = ReadALineFromLength(record, kDetail, true);
-            const std::string fields[] = {h2, h2, platform::vb::Trim(f[2]), f[3], f[5], date, h1, f[1]};
+            const std::vector<std::string_view> f = cutFixedWidths(record, kDetail);
+            const std::string_view fields[] = {h2, h2, trimmed(f[2]), f[3], f[5], date, h1, f[1]};
             std::string joined;
-            for (const std::string& t : fields) {
-                if (&t != &fields[0]) joined += ',';
-                joined += t;
+            for (std::size_t i = 0; i < std::size(fields); ++i) {
+                if (i > 0) joined += ',';
+                joined += fields[i];
             }
-            out += platform::text::cp932(joined) + "\r\n";
+            out += joined + "\r\n";
         }
     }
     const int slot = values::OpenFileSlot(work, values::kWriteNew);

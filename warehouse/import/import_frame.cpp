@@ -65,19 +65,20 @@ struct LineSplitter {
     std::vector<int> widths;
     std::string widthsProblem;
 
-    LoopResult split(std::string_view line, FieldArray& fields) const
+    LoopResult split(std::string_view line, FieldArray& fields, std::vector<std::size_t>& badFields) const
     {
+        badFields.clear();
         if (format == exchange::RecordFormat::Csv) {
-            fields = ReadALineFromCSV(line, false);
+            fields = ReadALineFromCSV(line, false, &badFields);
             return {};
         }
         if (format == exchange::RecordFormat::Fixed && widthsProblem.empty()) {
-            fields = ReadALineFromLength(line, widths, false);
+            fields = ReadALineFromLength(line, widths, false, &badFields);
             return {};
         }
         return {.completed = false,
-                .failure = format == exchange::RecordFormat::Fixed ? widthsProblem
-                                                                   : "この受信ファイルの形式は取り込めません"};
+                .failure =
+                    format == exchange::RecordFormat::Fixed ? widthsProblem : "この受信ファイルの形式は取り込めません"};
     }
 };
 
@@ -96,7 +97,42 @@ LineSplitter splitterFor(const HostImportFile& kind, std::size_t columns)
     return s;
 }
 
+constexpr const char* kNotText = "に不正な文字が含まれています！；";
+
+// A field's value as a refusal shows it: what could not be read, and a
+// NUL, as '?', so that the log line stays one line of text.
+std::string shownValue(std::string_view value)
+{
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string shown;
+    for (std::size_t at = 0; at < value.size();) {
+        if (value.substr(at, kReplacement.size()) == kReplacement) {
+            shown += '?';
+            at += kReplacement.size();
+        } else {
+            shown += value[at] == '\0' ? '?' : value[at];
+            ++at;
+        }
+    }
+    return shown;
+}
+
+// Every field that holds bytes that are no text, by the kind's names.
+std::string notTextReason(const RecordStep& step, const std::vector<int>& columns, const FieldArray& fields,
+                          const std::vector<std::size_t>& badFields)
+{
+    std::string reason;
+    for (const std::size_t at : badFields)
+        reason += step.fieldLabel(columns[at - 1]) + "[" + shownValue(fields[at]) + "]" + kNotText;
+    return reason;
+}
+
 }  // namespace
+
+std::string RecordStep::fieldLabel(int fieldNumber) const
+{
+    return "項目" + std::to_string(fieldNumber);
+}
 
 ImportErrorLog::ImportErrorLog(const HostImportFile& kind) : path_(PathOf(kind)) {}
 
@@ -127,7 +163,9 @@ void ImportErrorLog::PrintToTextFile(std::string_view label, std::string_view ms
 {
     try {
         if (!out_.is_open()) return;
-        out_ << platform::text::cp932(frame::DateTimeText(frame::program().clock->now()) + "\t" + std::string(label) + "\t" + std::string(msg)) << "\r\n";
+        out_ << platform::text::cp932(frame::DateTimeText(frame::program().clock->now()) + "\t" + std::string(label) +
+                                      "\t" + std::string(msg))
+             << "\r\n";
         out_.flush();
     } catch (...) {
     }
@@ -173,12 +211,15 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
 
     std::int32_t lineNumber = 0;
     FieldArray fields;
+    std::vector<std::size_t> badFields;
     for (std::size_t i = first; i < lines.size(); ++i) {
         ++lineNumber;
         if (isBlank(lines[i])) continue;
-        if (LoopResult r = splitter.split(lines[i], fields); !r.completed) return r;
+        if (LoopResult r = splitter.split(lines[i], fields, badFields); !r.completed) return r;
         if (FieldCount(fields, false) != columns.size()) {
             reject(lineNumber, "データ項目の数は一致していません！");
+        } else if (!badFields.empty()) {
+            reject(lineNumber, notTextReason(step, columns, fields, badFields));
         } else {
             PlacedFields placed(static_cast<std::size_t>(highest) + 1);
             for (std::size_t j = 0; j < columns.size(); ++j) placed[columns[j]] = std::move(fields[j + 1]);

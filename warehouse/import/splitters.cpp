@@ -12,11 +12,22 @@ std::string_view trimBlanks(std::string_view bytes)
     return bytes.substr(b, bytes.find_last_not_of(' ') - b + 1);
 }
 
-FieldArray startArray(bool fromZero) { return FieldArray(fromZero ? 1 : 2); }
+FieldArray startArray(bool fromZero)
+{
+    return FieldArray(fromZero ? 1 : 2);
+}
+
+// The field's text; its index noted when its bytes are not all text.
+std::string fieldText(std::string_view bytes, std::size_t index, std::vector<std::size_t>* badFields)
+{
+    platform::text::Converted converted = platform::text::fromCp932(bytes);
+    if (badFields && (!converted.ok() || bytes.find('\0') != std::string_view::npos)) badFields->push_back(index);
+    return std::move(converted.text);
+}
 
 }  // namespace
 
-FieldArray ReadALineFromCSV(std::string_view line, bool fromZero)
+FieldArray ReadALineFromCSV(std::string_view line, bool fromZero, std::vector<std::size_t>* badFields)
 {
     FieldArray fields = startArray(fromZero);
     std::string field;
@@ -34,7 +45,7 @@ FieldArray ReadALineFromCSV(std::string_view line, bool fromZero)
         } else if (n == 1 && c == '"') {
             quoted = !quoted;
         } else if (n == 1 && (c == ',' || c == '\t') && !quoted) {
-            fields.back() = platform::text::utf8(trimBlanks(field));
+            fields.back() = fieldText(trimBlanks(field), fields.size() - 1, badFields);
             fields.emplace_back();
             field.clear();
         } else {
@@ -42,11 +53,11 @@ FieldArray ReadALineFromCSV(std::string_view line, bool fromZero)
         }
         at += n;
     }
-    if (!field.empty()) fields.back() = platform::text::utf8(trimBlanks(field));
+    if (!field.empty()) fields.back() = fieldText(trimBlanks(field), fields.size() - 1, badFields);
     return fields;
 }
 
-FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& widths, bool fromZero)
+std::vector<std::string_view> cutFixedWidths(std::string_view line, const std::vector<int>& widths)
 {
     // Where each character of the line begins, so that a boundary inside a
     // double-byte character is seen whatever its second byte looks like.
@@ -54,7 +65,7 @@ FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& wi
     for (std::size_t at = 0; at < line.size(); at += platform::text::charBytes(line, at)) starts[at] = true;
     starts[line.size()] = true;
 
-    FieldArray fields = fromZero ? FieldArray{} : FieldArray(1);
+    std::vector<std::string_view> pieces;
     std::size_t p = 0;
     for (const int width : widths) {
         if (p >= line.size()) break;
@@ -62,9 +73,18 @@ FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& wi
         std::size_t from = p, to = std::min(line.size(), p + w);
         while (from < to && !starts[from]) ++from;
         while (to > from && !starts[to]) --to;
-        fields.push_back(platform::text::utf8(line.substr(from, to - from)));
+        pieces.push_back(line.substr(from, to - from));
         p += w;
     }
+    return pieces;
+}
+
+FieldArray ReadALineFromLength(std::string_view line, const std::vector<int>& widths, bool fromZero,
+                               std::vector<std::size_t>* badFields)
+{
+    FieldArray fields = fromZero ? FieldArray{} : FieldArray(1);
+    for (const std::string_view piece : cutFixedWidths(line, widths))
+        fields.push_back(fieldText(piece, fields.size(), badFields));
     return fields;
 }
 

@@ -38,7 +38,18 @@ const RuleCase kRuleCases[] = {
     {"ValidRecordPasses", "", kGuideIn, [](Record&) {}, [] { return std::string(); }},
     {"OrderNoOfSeventeenBytes", "", kGuideIn, [](Record& r) { r.OrderNo = std::string(17, 'A'); },
      [] { return over("伝票No", std::string(17, 'A')); }},
-    {"OrderNoOfEightDoubleByteCharactersFits", "", kGuideIn, [](Record& r) { r.OrderNo = "東京東京東京東京"; },
+    // Sixteen bytes fit the length, but no order list opens such an order.
+    {"OrderNoOfEightDoubleByteCharactersIsNoSingleByteOrder", "", kGuideIn,
+     [](Record& r) { r.OrderNo = "東京東京東京東京"; },
+     [] { return std::string("伝票No[東京東京東京東京]に半角文字以外の文字があります！；"); }},
+    {"OrderNoOfNineBytesWithDoubleByteCharacters", "", kGuideOut, [](Record& r) { r.OrderNo = "注文１２３４A"; },
+     [] { return std::string("伝票No[注文１２３４A]に半角文字以外の文字があります！；"); }},
+    {"OrderNoOfDoubleByteCharactersAndSeventeenBytesFailsBoth", "", kGuideIn,
+     [](Record& r) { r.OrderNo = "東京東京東京東京A"; },
+     [] {
+         return over("伝票No", "東京東京東京東京A") + "伝票No[東京東京東京東京A]に半角文字以外の文字があります！；";
+     }},
+    {"OrderNoOfHalfWidthKanaIsSingleByte", "", kGuideIn, [](Record& r) { r.OrderNo = "ﾃｽﾄ12"; },
      [] { return std::string(); }},
     {"DateNotOfTheCalendar", "", kGuideOut, [](Record& r) { r.OrderDate = "2026/02/30"; },
      [] { return std::string("出庫予定日[2026/02/30]エラー；"); }},
@@ -93,6 +104,13 @@ const RuleCase kRuleCases[] = {
      [] { return over(values::UserFieldCaption("出庫先コード"), "DDDDDDDDD"); }},
     {"OtherKindHasNoKindWord", "", 3, [](Record& r) { r.Number = "x"; },
      [] { return std::string("指示数[x]エラー；"); }},
+    {"GoodsOutCaseQuantityBeyondItsColumn", "", kGuideOut, [](Record& r) { r.Content = "12345"; },
+     [] { return std::string("ケース入数[12345]エラー；"); }},
+    {"GoodsOutCaseQuantityOfThreeDecimals", "", kGuideOut, [](Record& r) { r.Content = "1.125"; },
+     [] { return std::string("ケース入数[1.125]エラー；"); }},
+    {"GoodsOutWithoutCaseQuantityPasses", "", kGuideOut, [](Record& r) { r.Content = " "; },
+     [] { return std::string(); }},
+    {"GoodsInHasNoCaseQuantity", "", kGuideIn, [](Record& r) { r.Content = "x"; }, [] { return std::string(); }},
     {"EmptyIndex", "", kGuideIn, [](Record& r) { r.Index.clear(); }, [] { return std::string("明細番号[]エラー；"); }},
     {"NumbersWithSignDecimalsAndBlanksAreNumeric", "YQ", kGuideIn,
      [](Record& r) {
@@ -103,37 +121,53 @@ const RuleCase kRuleCases[] = {
      [] { return std::string(); }},
 };
 
-class GuideRules : public RecordDbTest<std::tuple<Dialect, RuleCase>> {};
+template <class Param>
+class GuideRecordTest : public RecordDbTest<Param> {
+protected:
+    void load(const std::string& edition)
+    {
+        exchange::testing::writeSettings(this->root_,
+                                         "[SYSTEM]\nVERFLAG=" + edition +
+                                             "\n[MEMOSET]\nORDERNO=伝票No\nITEMCODE=品番\nITEMTYPE=型式\n"
+                                             "1INPUTMEMO=入メモ1\n4INPUTMEMO=入メモ4\n1OUTPUTMEMO=出メモ1\n"
+                                             "4OUTPUTMEMO=出メモ4\n");
+        this->db_->exec(
+            "INSERT INTO t_stock (stockno, type, cellflag, mixflag, fifoflag) VALUES ('01', '2', '0', '1', '0'), "
+            "('02', '1', '1', '1', '0'), ('03', '0', '0', '1', '0')");
+    }
+    // A record that passes every rule.
+    static void fill(Record& r)
+    {
+        r.OrderNo = "O1";
+        r.OrderDate = "2026/02/03";
+        r.GroupNo = "G1";
+        r.LotNo = "L1";
+        r.Item_Code = "P1";
+        r.Item_Type = "T1";
+        r.Stock_No = "01";
+        r.Cell_No = "A1";
+        r.Reason_Code = "R1";
+        r.memo1 = r.Memo2 = r.Memo3 = r.Memo4 = "m";
+        r.Supply_Code = "S1";
+        r.Dest_Code = "D1";
+        r.Memo5 = r.Memo6 = r.Memo7 = r.Memo8 = "1";
+        r.Number = "5";
+        r.Index = "1";
+    }
+};
+
+class GuideRules : public GuideRecordTest<std::tuple<Dialect, RuleCase>> {};
 
 TEST_P(GuideRules, GiveTheirTextsInRuleOrder)
 {
     const RuleCase& c = std::get<1>(GetParam());
-    exchange::testing::writeSettings(root_, "[SYSTEM]\nVERFLAG=" + c.edition +
-                                                "\n[MEMOSET]\nORDERNO=伝票No\nITEMCODE=品番\nITEMTYPE=型式\n"
-                                                "1INPUTMEMO=入メモ1\n4INPUTMEMO=入メモ4\n1OUTPUTMEMO=出メモ1\n"
-                                                "4OUTPUTMEMO=出メモ4\n");
-    db_->exec(
-        "INSERT INTO t_stock (stockno, type, cellflag, mixflag, fifoflag) VALUES ('01', '2', '0', '1', '0'), "
-        "('02', '1', '1', '1', '0'), ('03', '0', '0', '1', '0')");
+    load(c.edition);
+    // The record objects take the connection the fixture opened.
     Record r;
     stores::Cls_Stock stock;
     goodsin::Cls_Input input;
     GuideChecks checks(r, stock, input, GuideCaptions::fromSettings());
-    r.OrderNo = "O1";
-    r.OrderDate = "2026/02/03";
-    r.GroupNo = "G1";
-    r.LotNo = "L1";
-    r.Item_Code = "P1";
-    r.Item_Type = "T1";
-    r.Stock_No = "01";
-    r.Cell_No = "A1";
-    r.Reason_Code = "R1";
-    r.memo1 = r.Memo2 = r.Memo3 = r.Memo4 = "m";
-    r.Supply_Code = "S1";
-    r.Dest_Code = "D1";
-    r.Memo5 = r.Memo6 = r.Memo7 = r.Memo8 = "1";
-    r.Number = "5";
-    r.Index = "1";
+    fill(r);
     c.change(r);
     EXPECT_EQ(checks.CheckGuideRecord(c.kind), c.expected());
     EXPECT_EQ(stock.StockNo, r.Stock_No);
@@ -144,6 +178,96 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuideRules,
                          ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                                             ::testing::ValuesIn(kRuleCases)),
                          frame::testing::dialectAndCaseName);
+
+// A quantity must fit denotenum (nine whole digits, three decimals) and a
+// line number 16 bits, exactly: what passes is written back in the plain
+// digits both databases take, what does not is named as the file gave it.
+struct NumberCase {
+    std::string Record::*field;
+    std::string text;
+    std::string plain;  // empty: refused
+};
+
+const NumberCase kNumberCases[] = {
+    {&Record::Number, "1e400", ""},
+    {&Record::Number, "1e9", ""},
+    {&Record::Number, "1000000000", ""},
+    {&Record::Number, "1.2345", ""},
+    {&Record::Number, "1e-4", ""},
+    {&Record::Number, "1,000", ""},
+    {&Record::Number, "&H10", ""},
+    {&Record::Number, "1e", ""},
+    {&Record::Number, "e5", ""},
+    {&Record::Number, ".", ""},
+    {&Record::Number, "--1", ""},
+    {&Record::Number, "1.2.3", ""},
+    {&Record::Number, "1e99999999999999999999", ""},
+    {&Record::Number, "5", "5"},
+    {&Record::Number, " +7 ", "7"},
+    {&Record::Number, "1.5e2", "150"},
+    {&Record::Number, "1e8", "100000000"},
+    {&Record::Number, "999999999.999", "999999999.999"},
+    {&Record::Number, "-999999999.999", "-999999999.999"},
+    {&Record::Number, "12.500", "12.5"},
+    {&Record::Number, "1e-3", "0.001"},
+    {&Record::Number, "1000e-3", "1"},
+    {&Record::Number, "-0", "0"},
+    {&Record::Number, "0e-99999999999999", "0"},
+    {&Record::Number, ".5", "0.5"},
+    {&Record::Number, "007.", "7"},
+    {&Record::Index, "1e5", ""},
+    {&Record::Index, "32768", ""},
+    {&Record::Index, "1.5", ""},
+    {&Record::Index, "32767", "32767"},
+    {&Record::Index, "3e2", "300"},
+    {&Record::Index, "10.0", "10"},
+};
+
+class GuideNumbers : public GuideRecordTest<Dialect> {};
+
+TEST_P(GuideNumbers, PassAsTheirColumnHoldsThemOrAreNamed)
+{
+    load("");
+    Record r;
+    stores::Cls_Stock stock;
+    goodsin::Cls_Input input;
+    GuideChecks checks(r, stock, input, GuideCaptions::fromSettings());
+    for (const NumberCase& c : kNumberCases) {
+        SCOPED_TRACE(c.text);
+        fill(r);
+        r.*c.field = c.text;
+        const std::string label = c.field == &Record::Number ? "入庫指示数" : "明細番号";
+        EXPECT_EQ(checks.CheckGuideRecord(kGuideIn), c.plain.empty() ? label + "[" + c.text + "]エラー；" : "");
+        EXPECT_EQ(r.*c.field, c.plain.empty() ? c.text : c.plain);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, GuideNumbers, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+
+// The words a text names each field by, for a field's refusal that no rule
+// gives (bytes that are no text): the rule's word where a rule tests the
+// field, else the field's own.
+TEST(GuideFieldLabels, AreTheRulesWordsAndTheCaptions)
+{
+    Record r;
+    stores::Cls_Stock stock;
+    goodsin::Cls_Input input;
+    GuideCaptions captions;
+    captions.orderNo = "伝票No";
+    captions.period = "期限";
+    captions.inMemo[2] = "入メモ3";
+    captions.outMemo[3] = "出メモ4";
+    GuideChecks checks(r, stock, input, captions);
+    const std::tuple<std::string Record::*, std::int16_t, std::string> cases[] = {
+        {&Record::OrderNo, kGuideIn, "伝票No"},      {&Record::Number, kGuideOut, "出庫指示数"},
+        {&Record::Index, kGuideIn, "明細番号"},      {&Record::Memo3, kGuideIn, "入メモ3"},
+        {&Record::Memo4, kGuideOut, "出メモ4"},      {&Record::Memo7, kGuideIn, "入庫備考7"},
+        {&Record::Period, kGuideIn, "期限"},         {&Record::Mix_No, kGuideOut, "混載番号"},
+        {&Record::Content, kGuideOut, "ケース入数"}, {&Record::GroupNo, kGuideIn, "グルプNo."},
+    };
+    for (const auto& [field, kind, label] : cases) EXPECT_EQ(checks.FieldLabel(field, kind), label);
+}
 
 struct NameCase {
     std::string name;

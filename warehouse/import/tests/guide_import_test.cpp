@@ -99,11 +99,13 @@ protected:
         for (std::string line; std::getline(lines, line);) {
             if (line.empty()) continue;
             if (line[0] == '[') {
-                auto it = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; });
+                auto it =
+                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; });
                 if (it == sections.end()) sections.push_back({line, {}});
-                std::rotate(std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }),
-                            std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }) + 1,
-                            sections.end());
+                std::rotate(
+                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }),
+                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }) + 1,
+                    sections.end());
                 continue;
             }
             const std::string key = line.substr(0, line.find('='));
@@ -213,8 +215,8 @@ TEST_P(GuideImportTest, ProductsFilesKeepTheirLocationAndNeedTheProductsMaster)
     ASSERT_TRUE(import_.OutGuideGet(false, kProductsData));
     EXPECT_EQ(db_->query("SELECT orderno, indexno, item_code, stock_no, cell_no, supply_code FROM t_input"),
               (std::vector<Texts>{{"PO1", "1", "G1", "01", "Z1", "S7"}}));
-    EXPECT_EQ(errorLog("ErrMsgIn.Log"), (Texts{"[#0002]コード[G9]、型式[M1]の部品がマスタに存在していません！",
-                                               "[#0003]入庫指示数[x]エラー；"}));
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"),
+              (Texts{"[#0002]コード[G9]、型式[M1]の部品がマスタに存在していません！", "[#0003]入庫指示数[x]エラー；"}));
     EXPECT_EQ(db_->query("SELECT orderno, indexno, item_code, stock_no, cell_no, dest_code FROM t_output"),
               (std::vector<Texts>{{"PO2", "1", "G1", "01", "A2", "D2"}}));
     EXPECT_EQ(errorLog("ErrMsgOut.Log"), (Texts{"[#0002]コード[G1]、型式[M9]部品が倉庫にありません！"}));
@@ -223,32 +225,72 @@ TEST_P(GuideImportTest, ProductsFilesKeepTheirLocationAndNeedTheProductsMaster)
 struct ModeCase {
     std::string name;
     std::string edition;
-    std::string mode;     // IIPMODE
-    std::string file;     // order,index,item,type,lot,number,memo7,memo8
-    Texts before;         // t_input rows: order,index,lot,status,number
-    Texts after;          // order|index|lot|number|status, by order, index and lot
+    std::string mode;  // IIPMODE
+    std::string file;  // order,index,item,type,lot,number,memo7,memo8
+    Texts before;      // t_input rows: order,index,lot,status,number
+    Texts after;       // order|index|lot|number|status, by order, index and lot
     std::int32_t added;
     std::int32_t errors;
 };
 WMS_CASE_PRINTS_NAME(ModeCase)
 
 const ModeCase kModeCases[] = {
-    {"AppendModeNumbersAfterTheOrdersLines", "", "0", "O1,1,P1,T1,L1,5,0,0\nO1,2,P1,T1,L1,6,0,0\n",
-     {"O1,1,L1,0,1", "O1,2,L1,0,2", "O1,3,L1,0,3"}, {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|3|0", "O1|4|L1|5|0",
-                                                    "O1|5|L1|6|0"}, 2, 0},
-    {"AppendModeImportsAResentFileTwice", "", "0", "O1,1,P1,T1,L1,5,0,0\n", {"O1,1,L1,0,5"},
-     {"O1|1|L1|5|0", "O1|2|L1|5|0"}, 1, 0},
-    {"OverwriteModeReplacesTheLineOfOrderIndexAndLot", "", "1", "O1,2,P1,T1,L1,9,0,0\n", {"O1,1,L1,0,1", "O1,2,L1,0,2"},
-     {"O1|1|L1|1|0", "O1|2|L1|9|0"}, 1, 0},
-    {"OverwriteModeWithoutIndexAddsANewLine", "", "1", "O1,,P1,T1,L1,9,0,0\n", {"O1,1,L1,0,1", "O1,2,L1,0,2"},
-     {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|9|0"}, 1, 0},
-    {"OtherModeKeepsTheFilesIndexAndRefusesAnExistingLine", "", "2", "O1,2,P1,T1,L1,9,0,0\nO1,7,P1,T1,L1,4,0,0\n",
-     {"O1,2,L1,0,2"}, {"O1|2|L1|2|0", "O1|7|L1|4|0"}, 1, 1},
-    {"OrderThatCannotNameAFileIsRefused", "", "0", "A/B,1,P1,T1,L1,5,0,0\nO1,1,P1,T1,L1,5,0,0\n", {},
-     {"O1|1|L1|5|0"}, 1, 1},
-    {"YqOrderWithoutItemDeletesOnlyItsUnprocessedLines", "YQ", "0", "O1,,,,,,0,0\nO1,,P1,T1,L2,8,0,0\n",
+    {"AppendModeNumbersAfterTheOrdersLines",
+     "",
+     "0",
+     "O1,1,P1,T1,L1,5,0,0\nO1,2,P1,T1,L1,6,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,0,2", "O1,3,L1,0,3"},
+     {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|3|0", "O1|4|L1|5|0", "O1|5|L1|6|0"},
+     2,
+     0},
+    {"AppendModeImportsAResentFileTwice",
+     "",
+     "0",
+     "O1,1,P1,T1,L1,5,0,0\n",
+     {"O1,1,L1,0,5"},
+     {"O1|1|L1|5|0", "O1|2|L1|5|0"},
+     1,
+     0},
+    {"OverwriteModeReplacesTheLineOfOrderIndexAndLot",
+     "",
+     "1",
+     "O1,2,P1,T1,L1,9,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,0,2"},
+     {"O1|1|L1|1|0", "O1|2|L1|9|0"},
+     1,
+     0},
+    {"OverwriteModeWithoutIndexAddsANewLine",
+     "",
+     "1",
+     "O1,,P1,T1,L1,9,0,0\n",
+     {"O1,1,L1,0,1", "O1,2,L1,0,2"},
+     {"O1|1|L1|1|0", "O1|2|L1|2|0", "O1|3|L1|9|0"},
+     1,
+     0},
+    {"OtherModeKeepsTheFilesIndexAndRefusesAnExistingLine",
+     "",
+     "2",
+     "O1,2,P1,T1,L1,9,0,0\nO1,7,P1,T1,L1,4,0,0\n",
+     {"O1,2,L1,0,2"},
+     {"O1|2|L1|2|0", "O1|7|L1|4|0"},
+     1,
+     1},
+    {"OrderThatCannotNameAFileIsRefused",
+     "",
+     "0",
+     "A/B,1,P1,T1,L1,5,0,0\nO1,1,P1,T1,L1,5,0,0\n",
+     {},
+     {"O1|1|L1|5|0"},
+     1,
+     1},
+    {"YqOrderWithoutItemDeletesOnlyItsUnprocessedLines",
+     "YQ",
+     "0",
+     "O1,,,,,,0,0\nO1,,P1,T1,L2,8,0,0\n",
      {"O1,1,L1,0,1", "O1,2,L1,1,2", "O1,3,L1,3,3", "O2,1,L1,0,1"},
-     {"O1|2|L1|2|1", "O1|3|L1|3|3", "O1|4|L2|8|0", "O2|1|L1|1|0"}, 2, 0},
+     {"O1|2|L1|2|1", "O1|3|L1|3|3", "O1|4|L2|8|0", "O2|1|L1|1|0"},
+     2,
+     0},
 };
 
 TEST_P(GuideImportTest, WriteModesAndEditionYq)
@@ -270,9 +312,10 @@ TEST_P(GuideImportTest, WriteModesAndEditionYq)
                 }
                 return parts;
             }();
-            db_->exec("INSERT INTO t_input (orderno, indexno, lotno, status, denotenum, item_code, item_type, "
-                      "stock_no) VALUES ('" +
-                      f[0] + "', " + f[1] + ", '" + f[2] + "', '" + f[3] + "', " + f[4] + ", 'P1', 'T1', '01')");
+            db_->exec(
+                "INSERT INTO t_input (orderno, indexno, lotno, status, denotenum, item_code, item_type, "
+                "stock_no) VALUES ('" +
+                f[0] + "', " + f[1] + ", '" + f[2] + "', '" + f[3] + "', " + f[4] + ", 'P1', 'T1', '01')");
         }
         frame::program().EditionKey = c.edition;
         settings("[SYSTEM]\nVERFLAG=" + c.edition + "\n[FACTGETSET]\nIIPMODE=" + c.mode +
@@ -294,15 +337,146 @@ TEST_P(GuideImportTest, WriteModesAndEditionYq)
     EXPECT_TRUE(kept);
 }
 
+// One goods-in line in CP932 whose bytes or values the checks must refuse
+// with the field's name (or, last rows, take), the line's own bytes put
+// between converted texts. The file keeps its indexes (mode 2).
+struct RefusalCase {
+    std::string name;
+    std::string widths;  // [CSV_COL] SBYTE4; empty for a comma-separated file
+    std::string line;    // CP932
+    Texts log;           // the error log's texts
+    Texts written;       // orderno|indexno|denotenum of t_input
+};
+WMS_CASE_PRINTS_NAME(RefusalCase)
+
+std::string sj(const std::string& utf8)
+{
+    return platform::text::cp932(utf8);
+}
+
+const std::string kBadText = "に不正な文字が含まれています！；";
+const std::string kNotSingleByte = "に半角文字以外の文字があります！；";
+
+const RefusalCase kRefusalCases[] = {
+    {"PairThatIsNoCharacter", "", sj("O1,1,P1,T1,,,5,a") + "\x85\x40" + "b", {"[#0001]入メモ3[a?b]" + kBadText}, {}},
+    {"LeadByteWithoutItsTrail", "", sj("O1,1,P1,T1,,,5,a") + "\x81", {"[#0001]入メモ3[a?]" + kBadText}, {}},
+    {"LeadByteBeforeASeparator",
+     "",
+     sj("O1,1,P1,T1,,,5,") + "\x81" + sj(",x"),
+     {"[#0001]データ項目の数は一致していません！"},
+     {}},
+    {"LoneTrailByte", "", sj("O1,1,P1,T1,,,5,") + "\x80", {"[#0001]入メモ3[?]" + kBadText}, {}},
+    {"ByteThatStartsNoCharacter",
+     "",
+     sj("O1,1,P1,T1,,,5,") + "\xFD" + sj("東"),
+     {"[#0001]入メモ3[?東]" + kBadText},
+     {}},
+    {"NulInsideAField",
+     "",
+     sj("O1,1,P1,T1,,,5,ab") + std::string(1, '\0') + "cd",
+     {"[#0001]入メモ3[ab?cd]" + kBadText},
+     {}},
+    {"BadBytesInTwoFieldsNameBoth",
+     "",
+     sj("O") + "\xFF" + sj(",1,P1,T1,,,5,") + std::string(1, '\0'),
+     {"[#0001]伝票No[O?]" + kBadText + "入メモ3[?]" + kBadText},
+     {}},
+    {"FixedWidthFieldWithALoneTrailByte",
+     "2,1,2,2,2,2,1,4",
+     sj("O11P1T1    5") + "\xA0" + sj("abc"),
+     {"[#0001]入メモ3[?abc]" + kBadText},
+     {}},
+    {"FixedWidthFieldWithANul",
+     "2,1,2,2,2,2,1,4",
+     sj("O11P1T1    5ab") + std::string(1, '\0') + "c",
+     {"[#0001]入メモ3[ab?c]" + kBadText},
+     {}},
+    {"QuantityBeyondEveryNumber", "", sj("O1,1,P1,T1,,,1e400,m"), {"[#0001]入庫指示数[1e400]エラー；"}, {}},
+    {"QuantityOfTenWholeDigits", "", sj("O1,1,P1,T1,,,1e9,m"), {"[#0001]入庫指示数[1e9]エラー；"}, {}},
+    {"QuantityOfFourDecimals", "", sj("O1,1,P1,T1,,,1.2345,m"), {"[#0001]入庫指示数[1.2345]エラー；"}, {}},
+    {"QuantityWithAThousandsSeparator", "", sj("O1,1,P1,T1,,,\"1,000\",m"), {"[#0001]入庫指示数[1,000]エラー；"}, {}},
+    {"IndexBeyondALineNumber", "", sj("O1,1e5,P1,T1,,,5,m"), {"[#0001]明細番号[1e5]エラー；"}, {}},
+    {"IndexWithDecimals", "", sj("O1,1.5,P1,T1,,,5,m"), {"[#0001]明細番号[1.5]エラー；"}, {}},
+    {"OrderOfEightDoubleByteCharacters",
+     "",
+     sj("東京東京東京東京,1,P1,T1,,,5,m"),
+     {"[#0001]伝票No[東京東京東京東京]" + kNotSingleByte},
+     {}},
+    {"OrderOfNineBytesWithDoubleByteCharacters",
+     "",
+     sj("東京東京A,1,P1,T1,,,5,m"),
+     {"[#0001]伝票No[東京東京A]" + kNotSingleByte},
+     {}},
+    {"OrderOfSeventeenBytes",
+     "",
+     sj("ABCDEFGHIJKLMNOPQ,1,P1,T1,,,5,m"),
+     {"[#0001]伝票No[ABCDEFGHIJKLMNOPQ]の長さはオーバーしました！；"},
+     {}},
+    {"QuantityInExponentFormIsWrittenAsItsValue", "", sj("O1,2,P1,T1,,,1.5e2,m"), {}, {"O1|2|150"}},
+    {"LargestQuantityAndLineNumberFit", "", sj("O1,32767,P1,T1,,,-999999999.999,m"), {}, {"O1|32767|-999999999.999"}},
+    {"OrderOfSixteenSingleByteCharactersWithKana",
+     "",
+     sj("ABCDEFGHIJKLMｱｲｳ,1,P1,T1,,,5,m"),
+     {},
+     {"ABCDEFGHIJKLMｱｲｳ|1|5"}},
+};
+
+TEST_P(GuideImportTest, RefusedBytesAndNumbersNameTheirFieldAndWriteNothing)
+{
+    for (const RefusalCase& c : kRefusalCases) {
+        SCOPED_TRACE(c.name);
+        db_->exec("DELETE FROM t_input");
+        settings("[FACTGETSET]\nIIPMODE=2\n[SET]\nSENDSET4=" + std::string(c.widths.empty() ? "0" : "1") +
+                 "\n[CSV_COL]\nSBYTE4=" + c.widths + "\n");
+        writeFile(host_ / "in.csv", c.line + "\r\n");
+        ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+        EXPECT_EQ(errorLog("ErrMsgIn.Log"), c.log);
+        Texts written;
+        for (const auto& r : db_->query("SELECT orderno || '|' || indexno || '|' || "
+                                        "CAST(CAST(ROUND(denotenum * 1000) AS bigint) AS varchar(20)) FROM t_input"))
+            written.push_back(r[0]);
+        Texts expected;
+        for (const std::string& w : c.written) {
+            // The quantity as thousandths, which both databases print alike.
+            const std::size_t bar = w.rfind('|');
+            std::string q = w.substr(bar + 1);
+            const std::size_t point = q.find('.');
+            std::string places = point == std::string::npos ? "" : q.substr(point + 1);
+            if (point != std::string::npos) q.erase(point);
+            places.resize(3, '0');
+            expected.push_back(w.substr(0, bar + 1) + std::to_string(std::stoll(q + places)));
+        }
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(import_.inCounts().errors, static_cast<std::int32_t>(c.log.size() ? 1 : 0));
+    }
+}
+
+// A goods-out line's case quantity goes into the parts master's numeric
+// (6,2) column: one it cannot hold is the line's refusal, named, on both
+// databases alike; one it holds is written as its value.
+TEST_P(GuideImportTest, GoodsOutCaseQuantityIsTakenAsThePartsMasterHoldsIt)
+{
+    settings("[CSV_COL]\nOUTPLAN_COL=1,8,9,13,15\n[SET]\nSENDSET5=0\n");
+    writeFile(host_ / "out.txt", sj("O1,P1,T1,5,1e400\r\nO1,P1,T1,5,12345\r\nO1,P1,T1,5,1.25e1\r\n"));
+    ASSERT_TRUE(import_.OutGuideGet(true, kPartsData));
+    EXPECT_EQ(errorLog("ErrMsgOut.Log"),
+              (Texts{"[#0001]ケース入数[1e400]エラー；", "[#0002]ケース入数[12345]エラー；"}));
+    EXPECT_EQ(count("t_output"), "1");
+    EXPECT_EQ(one("SELECT CAST(CAST(ROUND(content * 100) AS bigint) AS varchar(20)) FROM t_item WHERE code = 'P1'"),
+              "1250");
+}
+
 // The goods-out side of the edition YQ's order deletion: only the order's
 // unprocessed goods-out lines go, goods-in lines of the same number stay.
 TEST_P(GuideImportTest, YqGoodsOutOrderWithoutItemDeletesOnlyItsUnprocessedLines)
 {
-    db_->exec("INSERT INTO t_output (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
-              "('O1', 1, '0', 1, 'P1', 'T1', '01'), ('O1', 2, '1', 1, 'P1', 'T1', '01'), "
-              "('O2', 1, '0', 1, 'P1', 'T1', '01')");
-    db_->exec("INSERT INTO t_input (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
-              "('O1', 1, '0', 1, 'P1', 'T1', '01')");
+    db_->exec(
+        "INSERT INTO t_output (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+        "('O1', 1, '0', 1, 'P1', 'T1', '01'), ('O1', 2, '1', 1, 'P1', 'T1', '01'), "
+        "('O2', 1, '0', 1, 'P1', 'T1', '01')");
+    db_->exec(
+        "INSERT INTO t_input (orderno, indexno, status, denotenum, item_code, item_type, stock_no) VALUES "
+        "('O1', 1, '0', 1, 'P1', 'T1', '01')");
     frame::program().EditionKey = "YQ";
     settings("[SYSTEM]\nVERFLAG=YQ\n[CSV_COL]\nOUTPLAN_COL=1,3,8,9\n[SET]\nSENDSET5=0\n");
     writeFile(host_ / "out.txt", platform::text::cp932("O1,,,\r\n"));
@@ -383,8 +557,9 @@ TEST_P(GuideImportTest, ZoreGoodsOutFileIsConvertedFromItsFixedRecords)
     writeFile(host_ / "out.txt", line + "\r\n");
     frame::program().EditionKey = "ZORE";
     settings("[SYSTEM]\nVERFLAG=ZORE\n[CSV_COL]\nOUTPLAN_COL=1,16,8,9,13,4,17,18\n[SET]\nSENDSET5=0\n");
-    db_->exec("INSERT INTO t_item (code, type, stock_no, cellno) VALUES ('ITEM-A', 'T1', '02', ''), "
-              "('ITEM-B', 'T2', '02', '')");
+    db_->exec(
+        "INSERT INTO t_item (code, type, stock_no, cellno) VALUES ('ITEM-A', 'T1', '02', ''), "
+        "('ITEM-B', 'T2', '02', '')");
     ASSERT_TRUE(import_.OutGuideGet(true, kPartsData));
     EXPECT_EQ(platform::testing::readFile(GuideImport::OutGuideWorkFile()),
               "SH1,SH1,ITEM-A,T1  ,5    ,26/02/03,ORDER123,01\r\nSH1,SH1,ITEM-B,T2  ,12   ,26/02/03,ORDER123,02\r\n");

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvLines, ::testing::ValuesIn(kCsvCases), platfo
 // Plain comma-separated lines, where the host's writers and Python's csv
 // reader agree: fields joined by '|' on Python's side.
 const Texts kPlainLines = {
-    "a,b,c", "\"a,b\",c", "\"a\"\"b\",c", "a,,c", "a,b,", "x", "\"\",y", "\"東京,大阪\",品番", "1,\"\",\"2\"",
-    "ORD01,20260203,P-100,12.5",
+    "a,b,c", "\"a,b\",c", "\"a\"\"b\",c",       "a,,c",         "a,b,",
+    "x",     "\"\",y",    "\"東京,大阪\",品番", "1,\"\",\"2\"", "ORD01,20260203,P-100,12.5",
 };
 
 TEST(PlainCsvLines, AgreeWithPythonsCsvReader)
@@ -115,8 +115,77 @@ TEST_P(WidthLines, CutByBytes)
     EXPECT_EQ(ReadALineFromLength(sjis(c.line), c.widths, true), c.fields);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WidthLines, ::testing::ValuesIn(kWidthCases),
-                         platform::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, WidthLines, ::testing::ValuesIn(kWidthCases), platform::testing::CaseName{});
+
+// Lines holding bytes that are no CP932 text, or a NUL: the fields they
+// stand in are named (from one), whatever splitter cuts the line; the
+// others come through as they are.
+struct BadBytesCase {
+    std::string name;
+    std::vector<int> widths;  // empty: comma-separated
+    std::string line;         // CP932 bytes
+    Texts fields;             // from one, slot 0 left out
+    std::vector<std::size_t> bad;
+};
+WMS_CASE_PRINTS_NAME(BadBytesCase)
+
+const std::string kNul(1, '\0');
+const std::string kFffd = "\xEF\xBF\xBD";
+
+const BadBytesCase kBadBytesCases[] = {
+    {"PairThatIsNoCharacter", {}, "a,\x85\x40,b", {"a", kFffd, "b"}, {2}},
+    {"LeadByteAtTheEnd", {}, "a,b\x81", {"a", "b" + kFffd}, {2}},
+    {"LeadByteBeforeACommaLeavesTheComma", {}, "\x81,b", {kFffd, "b"}, {1}},
+    {"LoneTrailByte",
+     {},
+     "\x80"
+     "x,y",
+     {kFffd + "x", "y"},
+     {1}},
+    {"ByteThatStartsNothing", {}, "x,\xFD", {"x", kFffd}, {2}},
+    {"NulInsideAField", {}, "ab" + kNul + "c,d", {"ab" + kNul + "c", "d"}, {1}},
+    {"NulInsideQuotes", {}, "\"a" + kNul + "\",\xFF", {"a" + kNul, kFffd}, {1, 2}},
+    {"DoubleByteTextIsNoFault", {}, sjis("東京,表"), {"東京", "表"}, {}},
+    {"FixedWidthLoneTrailByte",
+     {2, 2},
+     "ab\xA0"
+     "c",
+     {"ab", kFffd + "c"},
+     {2}},
+    {"FixedWidthNul", {2, 2}, kNul + "bcd", {kNul + "b", "cd"}, {1}},
+    {"FixedWidthPairThatIsNoCharacter",
+     {2, 2},
+     "\x85\x40"
+     "cd",
+     {kFffd, "cd"},
+     {1}},
+    {"FixedWidthCutCharacterIsNoFault", {3, 2}, sjis("表示x"), {"表", "x"}, {}},
+};
+
+class BadBytesLines : public ::testing::TestWithParam<BadBytesCase> {};
+
+TEST_P(BadBytesLines, NameTheFieldsTheyStandIn)
+{
+    const BadBytesCase& c = GetParam();
+    Texts fromOne = c.fields;
+    fromOne.insert(fromOne.begin(), "");
+    std::vector<std::size_t> bad;
+    const FieldArray fields =
+        c.widths.empty() ? ReadALineFromCSV(c.line, false, &bad) : ReadALineFromLength(c.line, c.widths, false, &bad);
+    EXPECT_EQ(fields, fromOne);
+    EXPECT_EQ(bad, c.bad);
+    // From zero the same fields are named one lower.
+    std::vector<std::size_t> fromZero;
+    if (c.widths.empty())
+        ReadALineFromCSV(c.line, true, &fromZero);
+    else
+        ReadALineFromLength(c.line, c.widths, true, &fromZero);
+    std::vector<std::size_t> lower;
+    for (const std::size_t b : c.bad) lower.push_back(b - 1);
+    EXPECT_EQ(fromZero, lower);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadBytesLines, ::testing::ValuesIn(kBadBytesCases), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace hostimport

@@ -63,6 +63,15 @@ const ZoreCase kZoreCases[] = {
      record({{1, "B"}, {4, "東京倉庫"}, {19, "便"}, {34, "260203"}}) +
          record({{1, "D"}, {4, "01"}, {6, "部品Ａ型"}, {19, "赤"}, {29, "5"}}) + kDetailB,
      "便 ,便 ,部品Ａ型,赤  ,5    ,26/02/03,東京倉庫,01\r\n便 ,便 ,ITEM-B,T2  ,12   ,26/02/03,東京倉庫,02\r\n"},
+    // Bytes that are no text are handed on as they are (here shown as
+    // U+FFFD), so that the import refuses the line naming the field; they
+    // never become a '?' that would be written as if it were the code.
+    {"BytesThatAreNoTextReachTheWorkFileAsTheyAre",
+     kHeader + record({{1, "D"}, {4, "01"}, {6, "ITEM-A"}, {19, "T1"}, {29, "5"}}).replace(10, 2, "\x85\x40"),
+     "SH1,SH1,ITEM-\xEF\xBF\xBD,T1  ,5    ,26/02/03,ORDER123,01\r\n"},
+    {"DateOfDoubleByteCharactersIsKeptAsItIs",
+     record({{1, "B"}, {4, "ORDER1"}, {19, "SH1"}, {34, "令和八"}}) + kDetailA,
+     "SH1,SH1,ITEM-A,T1  ,5    ,令和八,ORDER1,01\r\n"},
     {"EmptyFileIsNotConverted", std::string(), std::nullopt},
     {"MissingFileIsNotConverted", std::nullopt, std::nullopt},
 };
@@ -72,7 +81,10 @@ protected:
     platform::testing::TempRoot root_;
     platform::FixedClock clock_{platform::makeLocalTime(2026, 2, 3, 9, 0, 0)};
     struct ProgramAt {
-        ProgramAt(const platform::testing::TempRoot& r, const platform::Clock& c) { frame::testing::resetProgram(r, c); }
+        ProgramAt(const platform::testing::TempRoot& r, const platform::Clock& c)
+        {
+            frame::testing::resetProgram(r, c);
+        }
     } programAt_{root_, clock_};
 };
 
@@ -106,9 +118,9 @@ TEST(ZoreConversionSilently, ShowsNoBoxForAMissingFile)
     platform::FixedClock clock{platform::makeLocalTime(2026, 2, 3, 9, 0, 0)};
     frame::testing::resetProgram(root, clock);
     platform::ui::ScriptedResponder boxes;
-    EXPECT_EQ(GuideImport::ConvertOutGuideFile((root.path() / "none.dat").string(), GuideImport::OutGuideWorkFile(),
-                                               true),
-              "");
+    EXPECT_EQ(
+        GuideImport::ConvertOutGuideFile((root.path() / "none.dat").string(), GuideImport::OutGuideWorkFile(), true),
+        "");
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -31,7 +31,7 @@ enum GuideKind : std::int16_t { kGuideIn = 1, kGuideOut = 2 };
 // The captions the texts name fields by, as the plant configured them.
 struct GuideCaptions {
     std::string orderNo, itemCode, itemType;
-    std::string lot, supplier, destination;
+    std::string lot, supplier, destination, period;
     std::string inMemo[4], outMemo[4];
     static GuideCaptions fromSettings();
 };
@@ -41,8 +41,13 @@ public:
     GuideChecks(exchange::Cls_GetData& record, stores::Cls_Stock& stock, goodsin::Cls_Input& input,
                 GuideCaptions captions);
 
-    // Every failing rule's text in rule order, each followed by "；".
+    // Every failing rule's text in rule order, each followed by "；". A
+    // quantity or line number that passes is written back in the plain
+    // digits the database takes ("1.5e2" becomes "150").
     std::string CheckGuideRecord(std::int16_t kind);
+    // The word the texts name a field of the record by, for a record of
+    // the kind.
+    std::string FieldLabel(std::string exchange::Cls_GetData::*field, std::int16_t kind) const;
     // Edition ZORE, goods-in: an item code beginning "00000" loses it.
     void CorrectItemCode();
     // Goods-in, parts files only: supplier and default location from the

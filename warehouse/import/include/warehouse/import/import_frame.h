@@ -63,6 +63,8 @@ public:
     virtual StoreResult store(const PlacedFields& fields, std::int32_t lineNumber) = 0;
     // Shown after every line; a screen repaints here.
     virtual void showCounts(const ImportCounts&) {}
+    // The word a refusal names field number n of the kind's table by.
+    virtual std::string fieldLabel(int fieldNumber) const;
 };
 
 // The entries of the kind's column list before the first empty one, each
