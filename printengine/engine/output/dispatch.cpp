@@ -154,7 +154,16 @@ std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
     OutputState& e = s();
     e.RemainNumUW = copies;
     for (;;) {
-        if (PrintOneLabelFnSW(copies, label) == 0) return 0;
+        e.deviceLabelRefused = false;
+        const bool sent = PrintOneLabelFnSW(copies, label) == 0;
+        // A label the plug-in could not have drawn whole stops the job,
+        // whatever the plug-in made of the page: sent again, it would lose
+        // the same object.
+        if (e.deviceLabelRefused) {
+            e.StopReqBL = 1;
+            return -1;
+        }
+        if (sent) return 0;
         // Nothing to resume on a road that is not driven: it has said so.
         if (!drivenOps()) return -1;
         copies = e.RemainNumUW;

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "job_record.h"
 #include "print_lock.h"
+#include "render.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"
@@ -462,6 +463,61 @@ TEST_P(Undrawable, FailsTheLabelWithThePaintersMessage)
     EXPECT_EQ(YvPrintLabel(), -1);
     EXPECT_TRUE(sentCopies().empty()) << "nothing goes to the printer either";
     EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+// A driver plug-in as the printer-driver one behaves: it keeps the host's
+// page callback and draws each label's page through it onto its printer's
+// context, giving the page up when the callback answers -1.
+struct DriverPlugInDouble {
+    static inline YvPrDrawCallback draw = nullptr;
+    static inline int sends = 0, givenUp = 0;
+    static std::int32_t setCallback(YvPrDrawCallback callback, YvPrAbortProc)
+    {
+        draw = callback;
+        return 1;
+    }
+    static std::int32_t printOne(std::uint32_t, std::uint32_t, void*, YvPrJobInfo*)
+    {
+        ++sends;
+        platform::gdi::PrinterSpec spec;
+        spec.widthDots = 160;
+        spec.heightDots = 40;
+        spec.dotsPerMm = 10.0;
+        const platform::gdi::HDC page = platform::gdi::createPrinterDC(spec);
+        const std::int16_t answer = draw ? draw(page, 0, nullptr) : -1;
+        platform::gdi::deleteDC(page);
+        if (answer != -1) return 0;
+        ++givenUp;
+        return -1;
+    }
+};
+
+// The label onto a driver plug-in's page: an object that cannot be drawn
+// there cancels the page, and the send stops the job at once, with the
+// painter's message alone: no resend is offered for a label that would
+// lose the same object again.
+TEST_P(Undrawable, OnADriverPlugInsPageStopsTheJobWithoutAResend)
+{
+    const UndrawableCase& c = GetParam();
+    load({barcodeObject(c.symbology, 10, 5, 6, c.module)}, -1, kRasterType);
+    ASSERT_NE(YvSetPrintHeadData(c.value.c_str()), -1);
+    ASSERT_EQ(ComposeLabelDataFnSW(1), 0);
+    printTo(259);
+    state().plugIn.entries.YvPrSetCallbackFunction = &DriverPlugInDouble::setCallback;
+    state().plugIn.entries.YvPrPrintOneLabel = &DriverPlugInDouble::printOne;
+    DriverPlugInDouble::draw = nullptr;
+    DriverPlugInDouble::sends = DriverPlugInDouble::givenUp = 0;
+    setDrawLabelCallback(&DrawLabelCallback);
+    ASSERT_NE(InitPrintDeviceFnSW(state().printData), -1);
+    state().FmtKindFlagDW |= kPrintPassBit;
+    EXPECT_EQ(PrintWithRetryFnSW(1, static_cast<platform::gdi::HBITMAP>(state().hLabelBmp)), -1);
+    state().FmtKindFlagDW &= ~kPrintPassBit;
+    setDrawLabelCallback(nullptr);
+    EXPECT_EQ(DriverPlugInDouble::sends, 1) << "sent once, not again";
+    EXPECT_EQ(DriverPlugInDouble::givenUp, 1) << "the page was given up";
+    EXPECT_EQ(state().StopReqBL, 1u) << "the job stops";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, 40007)) << boxes.shown()[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Job, Undrawable, ::testing::ValuesIn(kUndrawable), platform::testing::CaseName{});
