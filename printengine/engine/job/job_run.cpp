@@ -12,6 +12,7 @@
 #include "format_load.h"
 #include "job_state.h"
 #include "job_window.h"
+#include "kept_message.h"
 #include "later_steps.h"
 #include "print_data.h"
 #include "print_lock.h"
@@ -388,7 +389,7 @@ int runBatchJob()
     if (e.batch.refused) {
         e.batch.refused = false;
         e.PrintStatusUW = 3;
-        ErrorMessageBFnV(e.hParentWnd, kMsgBatchMalformed, 0);
+        ShowKeptMessageFnV(e.hParentWnd, kMsgBatchMalformed);
         ReleaseBatchFileFnV();
         return -1;
     }

@@ -6,6 +6,7 @@
 #include "lock_holder.h"
 #include "repeat_fixture.h"
 
+#include "batch.h"
 #include "counters.h"
 #include "dispatch.h"
 #include "history.h"
@@ -422,6 +423,42 @@ TEST_F(JobTest, AnOrdinaryJobWithoutAPrintFolderFails)
     load({input(4)}, -1, kRasterType);
     EXPECT_NE(YvPrintLabel(), 0);
     EXPECT_EQ(std::filesystem::file_size(dir / "file"), 0u);
+}
+
+// ---- Refused records ---------------------------------------------------------------
+
+// The message YvGetErrorMessage gives back now, as UTF-8; empty when none.
+std::string keptMessage()
+{
+    char text[512] = "";
+    return YvGetErrorMessage(text, sizeof text) == 1 ? platform::text::utf8(text) : std::string();
+}
+
+// A record refused for its quotes: its message is the one YvGetErrorMessage
+// gives back, after the record call and again after the print call it
+// refuses, on the printer's road and the image's.
+TEST_F(JobTest, ARefusedRecordsMessageIsGivenBack)
+{
+    load({input(4)}, -1, 259);
+    for (const bool image : {false, true}) {
+        SCOPED_TRACE(image ? "image" : "printer");
+        platform::ini::writeString((dir / "MARQUILL.INI").string(), "BackPrinting", "Message", "");
+        EXPECT_EQ(YvSetPrintData("\"b\"x,c", -1), -1);
+        const std::string refused = message(kMsgBatchMalformed) + " [No.40043]";
+        EXPECT_EQ(keptMessage(), refused);
+        platform::ini::writeString((dir / "MARQUILL.INI").string(), "BackPrinting", "Message", "");
+        if (image) {
+            printTo(kRasterType);
+            std::string path = (dir / "label.del").string();
+            std::int32_t size = 0;
+            EXPECT_EQ(YvGetDELImage(1, path.data(), &size), -1);
+        } else {
+            EXPECT_EQ(YvPrintLabel(), -1);
+        }
+        EXPECT_EQ(keptMessage(), refused);
+    }
+    EXPECT_TRUE(sentCopies().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "label.del"));
 }
 
 // ---- Symbols that cannot be drawn -----------------------------------------------
