@@ -146,7 +146,16 @@ std::int16_t PrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)
     const RoadOps* ops = opsOrRefuse("PrintOneLabelFnSW");
     if (!ops) return -1;
     RoadContext c = context();
-    return ops->printOne(c, copies, label);
+    const std::int16_t result = ops->printOne(c, copies, label);
+    if (result == 0) ++s().labelsSent;
+    return result;
+}
+
+bool RasterOnlySizedFnB(std::int32_t sizeGiven)
+{
+    const OutputState::RasterRequest& r = s().DelImgReq;
+    constexpr std::int32_t kMemory = 2;
+    return r.mode == kMemory && (!r.buffer || r.size > sizeGiven);
 }
 
 std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)

@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace printengine::testing {
 namespace {
@@ -461,6 +462,88 @@ TEST_F(JobTest, ARefusedRecordsMessageIsGivenBack)
     EXPECT_FALSE(std::filesystem::exists(dir / "label.del"));
 }
 
+// ---- Images of jobs that make no label --------------------------------------------
+
+// A label of six objects on the raster output, the first keyed in, asked
+// as an image into a file. A job that makes no label (a record without a
+// quantity, a main label that holds nothing) answers -1 with the message of
+// a label not made, which YvGetErrorMessage gives back, and writes no file.
+struct NoLabelCase {
+    const char* name;
+    std::string settings;  // of [System Data]
+    std::string record;
+    std::optional<std::uint16_t> kindWord;  // of row 0, patched into the file
+    bool made;
+};
+WMS_CASE_PRINTS_NAME(NoLabelCase)
+
+constexpr std::uint16_t kMsgNoLabelImage = 30201;
+constexpr std::uint16_t kInsertedLabelWord = 0x001F, kEmptyRowWord = 0x0000;
+const std::string kNumLoc1 = "NumLoc=1\r\n";
+
+std::string quoteCommas(std::size_t bytes)
+{
+    std::string out;
+    while (out.size() < bytes) out += "\",";
+    return out;
+}
+
+const NoLabelCase kNoLabel[] = {
+    {"a_quantity_of_1_is_made", kNumLoc1, "\"1\",\"AB\"", std::nullopt, true},
+    {"a_quantity_of_0", kNumLoc1, "\"0\",\"AB\"", std::nullopt, false},
+    {"a_quantity_of_minus_5", kNumLoc1, "\"-5\",\"AB\"", std::nullopt, false},
+    {"a_quantity_that_is_no_number", kNumLoc1, "\"x\",\"AB\"", std::nullopt, false},
+    {"twenty_fields_whose_quantity_is_no_number", "", "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T", std::nullopt, false},
+    {"200_kB_of_quote_commas", "", quoteCommas(200 * 1024), std::nullopt, false},
+    {"every_object_behind_an_inserted_label_object", kNumLoc1, "\"1\",\"AB\"", kInsertedLabelWord, false},
+    {"a_row_of_no_kind_is_left_out_and_the_rest_made", kNumLoc1, "\"1\",\"AB\"", kEmptyRowWord, true},
+};
+
+class NoLabel : public JobTest, public ::testing::WithParamInterface<NoLabelCase> {};
+
+TEST_P(NoLabel, AnswersMinusOneWithItsMessageAndNoFile)
+{
+    const NoLabelCase& c = GetParam();
+    ini("[System Data]\r\n" + c.settings);
+    std::vector<lt::Object> objects = {textObject(kKeyedIn, 10, 2, 4, "A")};
+    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
+    objects.insert(objects.begin(), textObject(kFixed, 10, 20, 2, "ZZ"));
+    lt::Spec spec;
+    spec.objects = objects;
+    spec.sheetWidth = 160;
+    spec.sheetHeight = 40;
+    spec.printerType = kRasterType;
+    std::string bytes = lt::build(spec);
+    if (c.kindWord) {
+        lt::put16(bytes, 1024, *c.kindWord);
+        // The header names an inserted-label object as the designer does.
+        if (*c.kindWord == kInsertedLabelWord) lt::put16(bytes, 86, 0);
+    }
+    platform::testing::writeFile(dir / "label.fmt", bytes);
+    ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
+    printTo(kRasterType);
+    YvSetPrintData(c.record.c_str(), -1);
+    const std::size_t boxesBefore = boxes.shown().size();
+
+    std::string path = (dir / "label.del").string();
+    path.resize(260, '\0');
+    std::int32_t size = 260;
+    if (c.made) {
+        EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0);
+        EXPECT_EQ(size, 850);
+        EXPECT_TRUE(std::filesystem::exists(dir / "label.del"));
+        EXPECT_EQ(boxes.shown().size(), boxesBefore) << boxes.shown().back().text;
+        return;
+    }
+    EXPECT_EQ(YvGetDELImage(1, path.data(), &size), -1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "label.del")) << "no label, no file";
+    ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
+    EXPECT_TRUE(showed(boxesBefore, kMsgNoLabelImage)) << boxes.shown().back().text;
+    EXPECT_EQ(keptMessage(), message(kMsgNoLabelImage) + " [No.30201]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, NoLabel, ::testing::ValuesIn(kNoLabel), platform::testing::CaseName{});
+
 // ---- Symbols that cannot be drawn -----------------------------------------------
 
 // A barcode whose data or record its painter refuses: the label is not
@@ -571,6 +654,7 @@ protected:
         spec.sheetWidth = 160;
         spec.sheetHeight = 40;
         spec.counter1 = 41;
+        spec.printerType = type;
         platform::testing::writeFile(format(), lt::build(spec));
         ASSERT_EQ(YvSetFmtDbs(format().string().c_str(), 0), 0);
         printTo(type);
@@ -635,6 +719,36 @@ TEST_F(CounterLabel, AFullDiskLeavesNoTornRasterAndNoNumberUsed)
     EXPECT_EQ(YvGetDELImage(1, p.data(), &size), 0);
     EXPECT_EQ(std::filesystem::file_size(path), 850u);
     EXPECT_EQ(stored(), 42) << "41 printed now";
+}
+
+// Asking for an image's size takes no number: three questions with a
+// buffer too small each answer the size the picture needs and leave the
+// format's counter where it was, on the single-label road and on a batch
+// row's, and the label made next carries the number.
+TEST_F(CounterLabel, AskingTheImagesSizeTakesNoNumber)
+{
+    loadCounting(kRasterType);
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "batch row" : "single label");
+        const std::int32_t first = stored();
+        if (row) {
+            ASSERT_EQ(YvSetPrintData("1", -1), 0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            std::string small(100, 'Z');
+            std::int32_t size = static_cast<std::int32_t>(small.size());
+            EXPECT_EQ(YvGetDELImage(2, small.data(), &size), 0);
+            EXPECT_EQ(size, 850);
+            EXPECT_EQ(small, std::string(100, 'Z')) << "nothing written into a buffer too small";
+            EXPECT_EQ(stored(), first) << "after question " << i + 1;
+            EXPECT_EQ(YvGetPrintStatus(0, nullptr), 0) << "the job ended well";
+        }
+        std::string image(850, '\0');
+        std::int32_t size = 850;
+        EXPECT_EQ(YvGetDELImage(2, image.data(), &size), 0);
+        EXPECT_EQ(stored(), first + 1) << first << " printed now";
+        EXPECT_EQ(std::atoi(objectValue(0)), first);
+    }
 }
 
 // The format's counter is in its file before the label leaves: a process
