@@ -9,6 +9,7 @@
 #include "dbbridge/dbs_file.h"
 #include "file_names.h"
 #include "job_state.h"
+#include "kept_message.h"
 #include "later_steps.h"
 #include "print_data.h"
 #include "print_lock.h"
@@ -473,7 +474,7 @@ int SetPrintDataExFnSW(const char* record, int method)
             b.resume = false;
             b.refused = true;
         }
-        ErrorMessageBFnV(s.hParentWnd, kMsgBatchMalformed, 0);
+        ShowKeptMessageFnV(s.hParentWnd, kMsgBatchMalformed);
         return -1;
     }
     if (anew) b.refused = false;

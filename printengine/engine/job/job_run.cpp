@@ -12,6 +12,7 @@
 #include "format_load.h"
 #include "job_state.h"
 #include "job_window.h"
+#include "kept_message.h"
 #include "later_steps.h"
 #include "print_data.h"
 #include "print_lock.h"
@@ -53,6 +54,8 @@ constexpr std::uint32_t kLinkSerials = 0x7000;
 // Objects whose value changes from label to label.
 constexpr std::uint32_t kPerLabelKinds = 0x7FB0;
 constexpr std::uint8_t kInsertModeNone = 0xFF;
+// An image asked of a job that made no label.
+constexpr std::uint16_t kMsgNoLabelImage = 30201;
 
 JobState& s()
 {
@@ -388,7 +391,7 @@ int runBatchJob()
     if (e.batch.refused) {
         e.batch.refused = false;
         e.PrintStatusUW = 3;
-        ErrorMessageBFnV(e.hParentWnd, kMsgBatchMalformed, 0);
+        ShowKeptMessageFnV(e.hParentWnd, kMsgBatchMalformed);
         ReleaseBatchFileFnV();
         return -1;
     }
@@ -450,9 +453,17 @@ std::int32_t PrintCopiesFnSW(std::uint16_t count, int firstLabel)
             result = count;
         } else {
             StoreCountersBeforeSendFnV();
+            const std::int32_t sizeGiven = e.DelImgReq.size;
             if (PrintWithRetryFnSW(count, static_cast<platform::gdi::HBITMAP>(e.hLabelBmp)) == -1) {
                 result = -(count - std::min(count, e.RemainNumUW));
                 e.StopReqBL = 1;
+            } else if (type == kRasterType && RasterOnlySizedFnB(sizeGiven)) {
+                // The caller asked only for the picture's size: it has its
+                // answer, no label went out, and the label's numbers are
+                // the next one's.
+                e.RemainNumUW = count;
+                e.StopReqBL = 1;
+                e.onlySized = true;
             } else {
                 job_window::waitForPrinter();
                 result = count - std::min(count, e.RemainNumUW);
@@ -570,10 +581,12 @@ int RunPrintJobFnSW()
     JobState& e = s();
     if (e.PrintingBL) return -1;
     e.DelImgErrDW = 0;
+    e.onlySized = false;
     int result = -1;
     result = e.szBthName[0] ? runBatchJob() : underPrintLock(runSingleLabel);
     if (e.format.repeat.RepInputNumUW) ClearRepeatSlotsFnSW();
-    if (e.PrintStatusUW != 3) e.PrintStatusUW = 4;
+    // A job stopped by its answer of a picture's size ended well.
+    if (e.PrintStatusUW != 3 || e.onlySized) e.PrintStatusUW = 4;
     return result;
 }
 
@@ -594,13 +607,22 @@ std::int32_t GetDELImageFnSL(std::int32_t mode, void* buffer, std::int32_t* size
 {
     JobState& e = s();
     e.DelImgReq = {mode, buffer, size ? *size : 0};
+    const std::uint32_t sentBefore = e.labelsSent;
     const int job = RunPrintJobFnSW();
     const JobState::RasterRequest req = e.DelImgReq;
     // The caller's buffer is its own again: no later job writes into it.
     e.DelImgReq = {};
     if (size) *size = req.size;
-    // A label that could not be composed or drawn whole was not made.
-    return req.size != 0 && req.buffer && e.DelImgErrDW == 0 && !e.StopReqBL ? job : -1;
+    // A label that could not be composed or drawn whole was not made (and
+    // its message was shown).
+    if (job == -1 || e.DelImgErrDW != 0 || (e.StopReqBL && !e.onlySized)) return -1;
+    // Nor was one when the job found nothing to make: no quantity, a label
+    // with nothing to print. The caller hears so, not that it has a picture.
+    if (e.labelsSent == sentBefore) {
+        ShowKeptMessageFnV(e.hParentWnd, kMsgNoLabelImage);
+        return -1;
+    }
+    return req.size != 0 && req.buffer ? job : -1;
 }
 
 }  // namespace printengine

@@ -17,6 +17,7 @@ struct JobState : OutputState {
     std::uint16_t SetDoneUW = 0;         // sets printed so far
     std::uint16_t SetIndexUW = 0;        // the set being sent
     std::int32_t BatchRecNoSL = -1;      // the batch row printing, -1 none
+    bool onlySized = false;              // the job's raster request learnt only the picture's size
     char HstNamePUB[kPathSize] = {};     // the loaded format's history file
     char HstTmpNamePUB[kPathSize] = {};  // its rows of labels waiting on a sheet
     BatchState batch;

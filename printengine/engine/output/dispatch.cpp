@@ -146,7 +146,16 @@ std::int16_t PrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)
     const RoadOps* ops = opsOrRefuse("PrintOneLabelFnSW");
     if (!ops) return -1;
     RoadContext c = context();
-    return ops->printOne(c, copies, label);
+    const std::int16_t result = ops->printOne(c, copies, label);
+    if (result == 0) ++s().labelsSent;
+    return result;
+}
+
+bool RasterOnlySizedFnB(std::int32_t sizeGiven)
+{
+    const OutputState::RasterRequest& r = s().DelImgReq;
+    constexpr std::int32_t kMemory = 2;
+    return r.mode == kMemory && (!r.buffer || r.size > sizeGiven);
 }
 
 std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
@@ -154,7 +163,16 @@ std::int16_t PrintWithRetryFnSW(std::uint16_t copies, gdi::HBITMAP label)
     OutputState& e = s();
     e.RemainNumUW = copies;
     for (;;) {
-        if (PrintOneLabelFnSW(copies, label) == 0) return 0;
+        e.deviceLabelRefused = false;
+        const bool sent = PrintOneLabelFnSW(copies, label) == 0;
+        // A label the plug-in could not have drawn whole stops the job,
+        // whatever the plug-in made of the page: sent again, it would lose
+        // the same object.
+        if (e.deviceLabelRefused) {
+            e.StopReqBL = 1;
+            return -1;
+        }
+        if (sent) return 0;
         // Nothing to resume on a road that is not driven: it has said so.
         if (!drivenOps()) return -1;
         copies = e.RemainNumUW;

@@ -27,7 +27,12 @@ const RoadOps* roadOps(Road road);
 // The road of a type: the table's, and the plug-in road from 256 up.
 Road roadOfType(std::uint16_t type);
 
+// Every label a road took counts in labelsSent.
 std::int16_t PrintOneLabelFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
+// After the raster output took a label: the request's memory could not
+// hold the picture (or none was given), so that only the picture's size
+// was answered. sizeGiven is the request's size before the send.
+bool RasterOnlySizedFnB(std::int32_t sizeGiven);
 std::int16_t PrintWithRetryFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
 std::int16_t RePrintOneLabelFnSW(platform::gdi::HBITMAP label);
 void FeedLabelFnV();

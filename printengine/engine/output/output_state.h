@@ -30,6 +30,9 @@ struct OutputState : RenderState {
         std::int32_t size = 0;
     } DelImgReq;
     std::uint32_t DelImgErrDW = 0;
+    // Labels the roads took since the engine was loaded: a job that adds
+    // none made no label.
+    std::uint32_t labelsSent = 0;
     // What the last failed send of a road without a printer of its own
     // (the raster output) went wrong with: the message number, 0 none, and
     // the file and the reason, which the printer error shows with it.

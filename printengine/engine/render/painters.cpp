@@ -25,6 +25,7 @@ using namespace labelformat;
 
 constexpr std::size_t kTextRecord = 128, kShapeRecord = 64, kImageRecord = 32, kCaptionPart = 128;
 constexpr std::size_t kCharCountAt = 66, kSymbolLengthAt = 24, kVertexCountAt = 16, kVerticesAt = 64;
+constexpr std::size_t kSymbolXAt = 4, kSymbolYAt = 6, kSymbolWidthAt = 8, kSymbolHeightAt = 10, kSymbolRotationAt = 12;
 constexpr std::uint32_t kCaptionFlag = 0x10;
 constexpr std::uint32_t kDoubleByteSample = 0x20;              // entry flags: the sample data is double-byte
 constexpr std::uint32_t kTextV2 = 0x10000, kTextV1 = 0x20000;  // format flags: renderer generation
@@ -56,8 +57,29 @@ bool printBit(std::size_t row)
     return (entryAt(row).flags & kEntryDrawn) != 0;
 }
 
+// The drawing library leaves a drawn symbol's anchor and size in the
+// record copy, in dots, the size signed towards where the rotation puts
+// the picture from the anchor. The size is kept in 16 bits: its magnitude
+// is read back from them by that sign.
+bool symbolFits(const std::string& drawn, std::uint16_t rotation, const DotBox& room)
+{
+    const RecordView r(drawn, 0, static_cast<std::uint32_t>(drawn.size()));
+    const auto extent = [](std::uint16_t bits, bool negative) {
+        return negative ? -std::int32_t((0x10000u - bits) & 0xFFFFu) : std::int32_t{bits};
+    };
+    const std::int32_t x = r.i16(kSymbolXAt), y = r.i16(kSymbolYAt);
+    const std::int32_t w = extent(r.u16(kSymbolWidthAt), rotation == 2 || rotation == 3);
+    const std::int32_t h = extent(r.u16(kSymbolHeightAt), rotation == 1 || rotation == 2);
+    // A length in 0.1 mm meets the dots of the label's edge rounded either way.
+    constexpr std::int32_t kRounding = 1;
+    return std::min(x, x + w) >= room.left - kRounding && std::max(x, x + w) <= room.right + kRounding &&
+           std::min(y, y + h) >= room.top - kRounding && std::max(y, y + h) <= room.bottom + kRounding;
+}
+
 // A 2-D symbol: nothing for an empty value or a record without data
-// length; else the copy with the value's length, placed and turned.
+// length; else the copy with the value's length, placed and turned. One
+// that runs off the label is refused as one that cannot be made: no
+// reader would find it, and the label is not printed without it.
 template <class Draw>
 int drawSymbol(std::size_t row, Draw draw)
 {
@@ -66,7 +88,12 @@ int drawSymbol(std::size_t row, Draw draw)
     std::string copy = movedCopy(row, kBarcodeRecord);
     Record(copy, 0, kBarcodeRecord).setU16(kSymbolLengthAt, static_cast<std::uint16_t>(value.size()));
     turnForDisplay(row, copy);
-    return draw(reinterpret_cast<unsigned char*>(copy.data()), value.c_str());
+    const std::uint16_t rotation = RecordView(copy, 0, kBarcodeRecord).u16(kSymbolRotationAt) & 3;
+    const int drawn = draw(reinterpret_cast<unsigned char*>(copy.data()), value.c_str());
+    const std::optional<DotBox>& room = renderState().symbolRoom;
+    if (drawn != 0 || !room || symbolFits(copy, rotation, *room)) return drawn;
+    renderState().paintError = draw::symbols::kErrorSymbol;
+    return -1;
 }
 
 // A line's or circle's caption part, empty unless the record has one.

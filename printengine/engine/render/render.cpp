@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace printengine {
 namespace gdi = platform::gdi;
@@ -166,13 +167,29 @@ bool drawRange(gdi::HDC dc, std::int16_t filter, bool (*drawn)(std::size_t), int
     SetHeadDpmFnV(s.printData.density);
     bool whole = true;
     walkRange(filter, [&](std::size_t row) {
+        s.paintError = 0;
         if (!drawn(row) || PaintObjectFnSW(dc, row, raster) != -1 || !(s.FmtKindFlagDW & kPrintPassBit)) return true;
-        ErrorMessageBFnV(static_cast<YvHwnd>(s.hParentWnd), GetErrorCodeFnUW(), row);
+        ErrorMessageBFnV(static_cast<YvHwnd>(s.hParentWnd), s.paintError ? s.paintError : GetErrorCodeFnUW(), row);
         whole = false;
         return false;
     });
     return whole;
 }
+
+// The room of the symbols for the length of one drawing call.
+class SymbolRoomKept {
+public:
+    explicit SymbolRoomKept(std::optional<DotBox> room) : saved_(renderState().symbolRoom)
+    {
+        renderState().symbolRoom = room;
+    }
+    ~SymbolRoomKept() { renderState().symbolRoom = saved_; }
+    SymbolRoomKept(const SymbolRoomKept&) = delete;
+    SymbolRoomKept& operator=(const SymbolRoomKept&) = delete;
+
+private:
+    std::optional<DotBox> saved_;
+};
 
 class WaitCursor {
 public:
@@ -251,6 +268,8 @@ int DrawLabelFnSW(int position, int raster)
     // On a sheet the labels drawn at later positions add to the picture.
     if (renderState().SheetSizeUW <= 1 || position == 0) PaintSheetBackgroundFnSW();
     moveToPlaceOnSheet(position);
+    SymbolRoomKept room(
+        DotBox{.left = 0, .top = 0, .right = drawSurface().dotWidth, .bottom = drawSurface().dotLength});
     // A surface that could not be made (40003 was shown) takes nothing.
     if (auto* dc = static_cast<gdi::HDC>(renderState().hDrawDC); dc && !drawRange(dc, 0, &drawnOnSurface, raster))
         return -1;
@@ -273,6 +292,15 @@ bool drawOnDevice(gdi::HDC dc, int position, std::int16_t filter, bool fromFarCo
     moveOrigin(-offX, -offY);
     h.rightMargin = static_cast<std::int16_t>(h.rightMargin + offX);
     h.bottomMargin = static_cast<std::int16_t>(h.bottomMargin + offY);
+    // The label where the unprintable margins put it on the page.
+    const auto dots = [](std::int32_t tenths) {
+        return std::int32_t{PrtMmToDotFnSW(static_cast<std::int16_t>(std::clamp<std::int32_t>(tenths, -32768, 32767)))};
+    };
+    SymbolRoomKept room(fromFarCorner ? std::nullopt
+                                      : std::optional<DotBox>(DotBox{.left = dots(-offX),
+                                                                     .top = dots(-offY),
+                                                                     .right = dots(h.sheetWidth - offX),
+                                                                     .bottom = dots(h.sheetHeight - offY)}));
     moveToPlaceOnSheet(position);
     if (fromFarCorner) {
         h.leftMargin = static_cast<std::int16_t>(-h.leftMargin);
@@ -288,10 +316,15 @@ std::int16_t DrawLabelCallback(void* context, std::uint16_t position, void* filt
     // Plug-ins pass the filter in the pointer's low 16 bits; a real
     // pointer's low bits are any other value and draw everything.
     const auto filter = static_cast<std::int16_t>(reinterpret_cast<std::uintptr_t>(filterWord) & 0xFFFF);
-    const std::uint16_t type = renderState().condition.type;
-    drawOnDevice(static_cast<gdi::HDC>(context), position, filter,
-                 type >= kNegatedOriginFrom && type <= kNegatedOriginTo);
-    return 0;
+    RenderState& s = renderState();
+    const std::uint16_t type = s.condition.type;
+    if (drawOnDevice(static_cast<gdi::HDC>(context), position, filter,
+                     type >= kNegatedOriginFrom && type <= kNegatedOriginTo))
+        return 0;
+    // The plug-in gives up the page at -1: a label short of an object is not
+    // printed.
+    s.deviceLabelRefused = true;
+    return kDrawCallbackCancels;
 }
 
 int DrawOnPrinterDCFnSW(gdi::HDC dc, int position, std::int16_t filter)

@@ -34,7 +34,10 @@ int DrawLabelFnSW(int position, int raster);
 // The engine's YvPrDrawCallback: the label onto the plug-in's device
 // context, between its StartPage and EndPage. filter (a signed 16-bit
 // value): 1 nothing, 2 only fixed data, 3 only the other sources, any
-// other value everything. Always 0: it never asks the plug-in to cancel.
+// other value everything. 0, or during a print pass -1 when an object
+// could not be drawn (its painter's message shown once): the plug-in then
+// cancels the page, and the send stops the job (deviceLabelRefused).
+inline constexpr std::int16_t kDrawCallbackCancels = -1;
 std::int16_t DrawLabelCallback(void* dc, std::uint16_t position, void* filter);
 // The composed label onto a printer's page at a position of the sheet,
 // moved by the page's unprintable margins; filter as above. 0, or -1 as

@@ -5,9 +5,15 @@
 #include "compose_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace printengine {
+
+// A rectangle of the drawing in its dots, right and bottom edges outside.
+struct DotBox {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
 
 struct RenderState : ComposeState {
     std::uint32_t PrintingBL = 0;
@@ -20,6 +26,17 @@ struct RenderState : ComposeState {
     void* hPrtWnd = nullptr;
     void* hDrawDC = nullptr;
     void* hLabelBmp = nullptr;  // the drawing surface's bitmap, selected into hDrawDC
+    // A label drawn onto a printer's context lost an object that could not
+    // be drawn (its message was shown): the send it was drawn for stops the
+    // job, with nothing to confirm or send again.
+    bool deviceLabelRefused = false;
+    // Where the symbols of the walk under way must lie: the label in the
+    // drawing's dots; none outside a walk, or on a drawing mirrored for a
+    // printer that counts from the far corner.
+    std::optional<DotBox> symbolRoom;
+    // The message of the last painter that refused an object itself; 0
+    // when the drawing library's error code tells why.
+    std::uint16_t paintError = 0;
 };
 
 inline RenderState& renderState()

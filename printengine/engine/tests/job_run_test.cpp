@@ -6,11 +6,13 @@
 #include "lock_holder.h"
 #include "repeat_fixture.h"
 
+#include "batch.h"
 #include "counters.h"
 #include "dispatch.h"
 #include "history.h"
 #include "job_record.h"
 #include "print_lock.h"
+#include "render.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"
@@ -30,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace printengine::testing {
 namespace {
@@ -423,6 +426,124 @@ TEST_F(JobTest, AnOrdinaryJobWithoutAPrintFolderFails)
     EXPECT_EQ(std::filesystem::file_size(dir / "file"), 0u);
 }
 
+// ---- Refused records ---------------------------------------------------------------
+
+// The message YvGetErrorMessage gives back now, as UTF-8; empty when none.
+std::string keptMessage()
+{
+    char text[512] = "";
+    return YvGetErrorMessage(text, sizeof text) == 1 ? platform::text::utf8(text) : std::string();
+}
+
+// A record refused for its quotes: its message is the one YvGetErrorMessage
+// gives back, after the record call and again after the print call it
+// refuses, on the printer's road and the image's.
+TEST_F(JobTest, ARefusedRecordsMessageIsGivenBack)
+{
+    load({input(4)}, -1, 259);
+    for (const bool image : {false, true}) {
+        SCOPED_TRACE(image ? "image" : "printer");
+        platform::ini::writeString((dir / "MARQUILL.INI").string(), "BackPrinting", "Message", "");
+        EXPECT_EQ(YvSetPrintData("\"b\"x,c", -1), -1);
+        const std::string refused = message(kMsgBatchMalformed) + " [No.40043]";
+        EXPECT_EQ(keptMessage(), refused);
+        platform::ini::writeString((dir / "MARQUILL.INI").string(), "BackPrinting", "Message", "");
+        if (image) {
+            printTo(kRasterType);
+            std::string path = (dir / "label.del").string();
+            std::int32_t size = 0;
+            EXPECT_EQ(YvGetDELImage(1, path.data(), &size), -1);
+        } else {
+            EXPECT_EQ(YvPrintLabel(), -1);
+        }
+        EXPECT_EQ(keptMessage(), refused);
+    }
+    EXPECT_TRUE(sentCopies().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "label.del"));
+}
+
+// ---- Images of jobs that make no label --------------------------------------------
+
+// A label of six objects on the raster output, the first keyed in, asked
+// as an image into a file. A job that makes no label (a record without a
+// quantity, a main label that holds nothing) answers -1 with the message of
+// a label not made, which YvGetErrorMessage gives back, and writes no file.
+struct NoLabelCase {
+    const char* name;
+    std::string settings;  // of [System Data]
+    std::string record;
+    std::optional<std::uint16_t> kindWord;  // of row 0, patched into the file
+    bool made;
+};
+WMS_CASE_PRINTS_NAME(NoLabelCase)
+
+constexpr std::uint16_t kMsgNoLabelImage = 30201;
+constexpr std::uint16_t kInsertedLabelWord = 0x001F, kEmptyRowWord = 0x0000;
+const std::string kNumLoc1 = "NumLoc=1\r\n";
+
+std::string quoteCommas(std::size_t bytes)
+{
+    std::string out;
+    while (out.size() < bytes) out += "\",";
+    return out;
+}
+
+const NoLabelCase kNoLabel[] = {
+    {"a_quantity_of_1_is_made", kNumLoc1, "\"1\",\"AB\"", std::nullopt, true},
+    {"a_quantity_of_0", kNumLoc1, "\"0\",\"AB\"", std::nullopt, false},
+    {"a_quantity_of_minus_5", kNumLoc1, "\"-5\",\"AB\"", std::nullopt, false},
+    {"a_quantity_that_is_no_number", kNumLoc1, "\"x\",\"AB\"", std::nullopt, false},
+    {"twenty_fields_whose_quantity_is_no_number", "", "A,B,C,D,E,F,G,H,I,J,K,L,M,N,O,P,Q,R,S,T", std::nullopt, false},
+    {"200_kB_of_quote_commas", "", quoteCommas(200 * 1024), std::nullopt, false},
+    {"every_object_behind_an_inserted_label_object", kNumLoc1, "\"1\",\"AB\"", kInsertedLabelWord, false},
+    {"a_row_of_no_kind_is_left_out_and_the_rest_made", kNumLoc1, "\"1\",\"AB\"", kEmptyRowWord, true},
+};
+
+class NoLabel : public JobTest, public ::testing::WithParamInterface<NoLabelCase> {};
+
+TEST_P(NoLabel, AnswersMinusOneWithItsMessageAndNoFile)
+{
+    const NoLabelCase& c = GetParam();
+    ini("[System Data]\r\n" + c.settings);
+    std::vector<lt::Object> objects = {textObject(kKeyedIn, 10, 2, 4, "A")};
+    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
+    objects.insert(objects.begin(), textObject(kFixed, 10, 20, 2, "ZZ"));
+    lt::Spec spec;
+    spec.objects = objects;
+    spec.sheetWidth = 160;
+    spec.sheetHeight = 40;
+    spec.printerType = kRasterType;
+    std::string bytes = lt::build(spec);
+    if (c.kindWord) {
+        lt::put16(bytes, 1024, *c.kindWord);
+        // The header names an inserted-label object as the designer does.
+        if (*c.kindWord == kInsertedLabelWord) lt::put16(bytes, 86, 0);
+    }
+    platform::testing::writeFile(dir / "label.fmt", bytes);
+    ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
+    printTo(kRasterType);
+    YvSetPrintData(c.record.c_str(), -1);
+    const std::size_t boxesBefore = boxes.shown().size();
+
+    std::string path = (dir / "label.del").string();
+    path.resize(260, '\0');
+    std::int32_t size = 260;
+    if (c.made) {
+        EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0);
+        EXPECT_EQ(size, 850);
+        EXPECT_TRUE(std::filesystem::exists(dir / "label.del"));
+        EXPECT_EQ(boxes.shown().size(), boxesBefore) << boxes.shown().back().text;
+        return;
+    }
+    EXPECT_EQ(YvGetDELImage(1, path.data(), &size), -1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "label.del")) << "no label, no file";
+    ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
+    EXPECT_TRUE(showed(boxesBefore, kMsgNoLabelImage)) << boxes.shown().back().text;
+    EXPECT_EQ(keptMessage(), message(kMsgNoLabelImage) + " [No.30201]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, NoLabel, ::testing::ValuesIn(kNoLabel), platform::testing::CaseName{});
+
 // ---- Symbols that cannot be drawn -----------------------------------------------
 
 // A barcode whose data or record its painter refuses: the label is not
@@ -464,6 +585,61 @@ TEST_P(Undrawable, FailsTheLabelWithThePaintersMessage)
     EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
+// A driver plug-in as the printer-driver one behaves: it keeps the host's
+// page callback and draws each label's page through it onto its printer's
+// context, giving the page up when the callback answers -1.
+struct DriverPlugInDouble {
+    static inline YvPrDrawCallback draw = nullptr;
+    static inline int sends = 0, givenUp = 0;
+    static std::int32_t setCallback(YvPrDrawCallback callback, YvPrAbortProc)
+    {
+        draw = callback;
+        return 1;
+    }
+    static std::int32_t printOne(std::uint32_t, std::uint32_t, void*, YvPrJobInfo*)
+    {
+        ++sends;
+        platform::gdi::PrinterSpec spec;
+        spec.widthDots = 160;
+        spec.heightDots = 40;
+        spec.dotsPerMm = 10.0;
+        const platform::gdi::HDC page = platform::gdi::createPrinterDC(spec);
+        const std::int16_t answer = draw ? draw(page, 0, nullptr) : -1;
+        platform::gdi::deleteDC(page);
+        if (answer != -1) return 0;
+        ++givenUp;
+        return -1;
+    }
+};
+
+// The label onto a driver plug-in's page: an object that cannot be drawn
+// there cancels the page, and the send stops the job at once, with the
+// painter's message alone: no resend is offered for a label that would
+// lose the same object again.
+TEST_P(Undrawable, OnADriverPlugInsPageStopsTheJobWithoutAResend)
+{
+    const UndrawableCase& c = GetParam();
+    load({barcodeObject(c.symbology, 10, 5, 6, c.module)}, -1, kRasterType);
+    ASSERT_NE(YvSetPrintHeadData(c.value.c_str()), -1);
+    ASSERT_EQ(ComposeLabelDataFnSW(1), 0);
+    printTo(259);
+    state().plugIn.entries.YvPrSetCallbackFunction = &DriverPlugInDouble::setCallback;
+    state().plugIn.entries.YvPrPrintOneLabel = &DriverPlugInDouble::printOne;
+    DriverPlugInDouble::draw = nullptr;
+    DriverPlugInDouble::sends = DriverPlugInDouble::givenUp = 0;
+    setDrawLabelCallback(&DrawLabelCallback);
+    ASSERT_NE(InitPrintDeviceFnSW(state().printData), -1);
+    state().FmtKindFlagDW |= kPrintPassBit;
+    EXPECT_EQ(PrintWithRetryFnSW(1, static_cast<platform::gdi::HBITMAP>(state().hLabelBmp)), -1);
+    state().FmtKindFlagDW &= ~kPrintPassBit;
+    setDrawLabelCallback(nullptr);
+    EXPECT_EQ(DriverPlugInDouble::sends, 1) << "sent once, not again";
+    EXPECT_EQ(DriverPlugInDouble::givenUp, 1) << "the page was given up";
+    EXPECT_EQ(state().StopReqBL, 1u) << "the job stops";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, 40007)) << boxes.shown()[0].text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Job, Undrawable, ::testing::ValuesIn(kUndrawable), platform::testing::CaseName{});
 
 // ---- Crashes and full disks ------------------------------------------------------
@@ -478,6 +654,7 @@ protected:
         spec.sheetWidth = 160;
         spec.sheetHeight = 40;
         spec.counter1 = 41;
+        spec.printerType = type;
         platform::testing::writeFile(format(), lt::build(spec));
         ASSERT_EQ(YvSetFmtDbs(format().string().c_str(), 0), 0);
         printTo(type);
@@ -542,6 +719,36 @@ TEST_F(CounterLabel, AFullDiskLeavesNoTornRasterAndNoNumberUsed)
     EXPECT_EQ(YvGetDELImage(1, p.data(), &size), 0);
     EXPECT_EQ(std::filesystem::file_size(path), 850u);
     EXPECT_EQ(stored(), 42) << "41 printed now";
+}
+
+// Asking for an image's size takes no number: three questions with a
+// buffer too small each answer the size the picture needs and leave the
+// format's counter where it was, on the single-label road and on a batch
+// row's, and the label made next carries the number.
+TEST_F(CounterLabel, AskingTheImagesSizeTakesNoNumber)
+{
+    loadCounting(kRasterType);
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "batch row" : "single label");
+        const std::int32_t first = stored();
+        if (row) {
+            ASSERT_EQ(YvSetPrintData("1", -1), 0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            std::string small(100, 'Z');
+            std::int32_t size = static_cast<std::int32_t>(small.size());
+            EXPECT_EQ(YvGetDELImage(2, small.data(), &size), 0);
+            EXPECT_EQ(size, 850);
+            EXPECT_EQ(small, std::string(100, 'Z')) << "nothing written into a buffer too small";
+            EXPECT_EQ(stored(), first) << "after question " << i + 1;
+            EXPECT_EQ(YvGetPrintStatus(0, nullptr), 0) << "the job ended well";
+        }
+        std::string image(850, '\0');
+        std::int32_t size = 850;
+        EXPECT_EQ(YvGetDELImage(2, image.data(), &size), 0);
+        EXPECT_EQ(stored(), first + 1) << first << " printed now";
+        EXPECT_EQ(std::atoi(objectValue(0)), first);
+    }
 }
 
 // The format's counter is in its file before the label leaves: a process

@@ -19,6 +19,7 @@
 #include "platform/test_cases.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -242,6 +243,81 @@ TEST_P(LabelEndToEnd, EverySymbolReadsAsItsComposedValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, LabelEndToEnd, ::testing::ValuesIn(everyCase()), platform::testing::CaseName{});
+
+// ---- Symbols off the label -------------------------------------------------------
+
+// A 2-D symbol of a 100 x 100 mm label at 10 dots per mm, its module in
+// micrometres and, for QR Code, its version (0 the smallest that holds
+// the data). A symbol that runs past an edge of the label is refused as
+// one that cannot be made: no label, the symbol's message once.
+struct OffLabelCase {
+    const char* name;
+    int kind;
+    int x, y;  // 0.1 mm
+    std::uint16_t rotation;
+    int module;
+    std::uint8_t version;
+    bool fits;
+};
+WMS_CASE_PRINTS_NAME(OffLabelCase)
+
+constexpr int kRoomEdge = 1000;
+// A QR Code of version 1 has 21 modules: 105 dots of 0.5 mm modules.
+constexpr int kSmallQr = 105;
+
+const OffLabelCase kOffLabel[] = {
+    {"qr_version_40_from_72_mm_past_the_right_and_bottom", 20, 720, 720, 0, 2550, 40, false},
+    {"qr_version_40_at_the_origin_past_the_right_and_bottom", 20, 0, 0, 0, 1000, 40, false},
+    {"qr_past_the_bottom_only", 20, 0, kRoomEdge - kSmallQr + 10, 0, 500, 1, false},
+    {"qr_turned_half_past_the_left_and_top", 20, kSmallQr - 10, kSmallQr, 2, 500, 1, false},
+    {"qr_in_the_far_corner_fits", 20, kRoomEdge - kSmallQr, kRoomEdge - kSmallQr, 0, 500, 1, true},
+    {"qr_turned_half_into_the_near_corner_fits", 20, kSmallQr, kSmallQr, 2, 500, 1, true},
+    {"pdf417_past_the_right", 21, 900, 100, 0, 500, 0, false},
+    {"datamatrix_past_the_bottom", 26, 100, 980, 0, 500, 0, false},
+};
+
+class SymbolOffTheLabel : public ComposeTest, public ::testing::WithParamInterface<OffLabelCase> {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadQRMakerDLL(), 1); }
+    static void TearDownTestSuite() { UnLoadQRMakerDLL(); }
+    void TearDown() override
+    {
+        FreeDrawSurfaceFnV();
+        ComposeTest::TearDown();
+    }
+};
+
+TEST_P(SymbolOffTheLabel, IsRefusedAsASymbolThatCannotBeMade)
+{
+    const OffLabelCase& c = GetParam();
+    lt::Object symbol = symbolObject(c.kind, c.x, c.y, 16);
+    lt::put16(symbol.record, 12, c.rotation);
+    lt::put16(symbol.record, 20, static_cast<std::uint16_t>(c.module));
+    symbol.record[36] = static_cast<char>(c.version);
+    lt::Spec spec;
+    spec.sheetWidth = spec.sheetHeight = kRoomEdge;
+    spec.printerType = kRasterType;
+    load({symbol}, spec);
+    state().printData.largestWidth = state().printData.largestLength = 0;
+    state().printData.type = kRasterType;
+    state().printData.density = 100;
+    ASSERT_EQ(YvSetPrintHeadData(kPallet.c_str()), 1);
+    std::string path = (dir / "label.del").string();
+    path.resize(260, '\0');
+    std::int32_t size = 260;
+    if (c.fits) {
+        EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.shown()[0].text;
+        EXPECT_EQ(size, kHeader + (kRoomEdge / 10) * (kRoomEdge / 10) * kRoomEdge / 8 / 10);
+        return;
+    }
+    EXPECT_EQ(YvGetDELImage(1, path.data(), &size), -1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "label.del")) << "no label was made";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, draw::symbols::kErrorSymbol)) << boxes.shown()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, SymbolOffTheLabel, ::testing::ValuesIn(kOffLabel), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace printengine::testing

@@ -174,6 +174,29 @@ TEST_P(PrinterFilters, ChooseBySource)
 
 INSTANTIATE_TEST_SUITE_P(Render, PrinterFilters, ::testing::ValuesIn(kFilters), platform::testing::CaseName{});
 
+// A Code 128 of module width 0 cannot be drawn: while a label is printed
+// the callback says so with -1 (the plug-in then gives its page up) after
+// the painter's message; a label drawn for display draws what it can.
+TEST_F(RenderTest, TheCallbackAnswersMinusOneForALabelItCannotDrawWhole)
+{
+    loadLabel({boxObject(100, 100, 40, 40), barcodeObject(8, 300, 100, 8, 0)});
+    YvSetPrintHeadData("ABC123");
+    ASSERT_EQ(ComposeLabelDataFnSW(1), 0);
+    PrinterPage page;
+    EXPECT_EQ(DrawLabelCallback(page.dc, 0, nullptr), kDrawCallbackCancels);
+    EXPECT_TRUE(state().deviceLabelRefused);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(showed(0, 40007)) << boxes.shown()[0].text;
+
+    state().deviceLabelRefused = false;
+    state().FmtKindFlagDW &= ~kPrintPass;
+    PrinterPage shown;
+    EXPECT_EQ(DrawLabelCallback(shown.dc, 0, nullptr), 0);
+    EXPECT_TRUE(inkAt(shown.dc, 102, 102)) << "the box is drawn";
+    EXPECT_FALSE(state().deviceLabelRefused);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
 TEST_F(RenderTest, ThePrintersOffsetsMoveTheLabelForTheCallOnly)
 {
     loadLabel({boxObject(100, 100, 40, 40)});

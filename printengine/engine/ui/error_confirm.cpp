@@ -2,6 +2,7 @@
 
 #include "common/yvlib.h"
 #include "dispatch.h"
+#include "kept_message.h"
 #include "later_steps.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
@@ -55,13 +56,9 @@ std::string utf8(const char* cp932)
     return platform::text::utf8(cp932);
 }
 
-// A numbered text with its number, so that a message is known by it even
-// where the resource texts lack its wording.
 void numberedText(std::uint16_t number, ConfirmRecord& r)
 {
-    char text[400] = "";
-    LoadStringFnI(number, text, sizeof text);
-    std::snprintf(r.text, sizeof r.text, text[0] ? "%s [No.%u]" : "%s[No.%u]", text, unsigned(number));
+    std::snprintf(r.text, sizeof r.text, "%s", NumberedTextFnS(number).c_str());
 }
 
 // The text of a printer error: the numbered message for the built-in
