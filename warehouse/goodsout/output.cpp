@@ -245,19 +245,17 @@ std::int32_t Cls_Output::Delete1()
     });
 }
 
+// A line sent to a terminal, saved, picked or shipped keeps its whole
+// order: its issued lots and stock bookings would lose the line they
+// belong to.
 void Cls_Output::DeleteOrd()
 {
-    // The lines and their allocation rows go together: allocations left
-    // behind would still hold stock for an order that no longer exists.
-    guardedAs<bool>("DeleteOrd", false, [&] {
-        frame::TransactionScope scope(connection_);
-        execute(frame::sqlText(kDeletePlannedOrder), {OrderNo});
-        execute(frame::sqlText(kDeleteAllocations), {OrderNo});
-        return scope.Commit();
-    });
+    DeleteUntouchedOrd();
 }
 
-// The allocation rows go only with the order: a refused delete keeps both.
+// The lines and their allocation rows go together, only with the order:
+// allocations left behind would still hold stock for an order that no
+// longer exists, and a refused delete keeps both.
 bool Cls_Output::DeleteUntouchedOrd()
 {
     return guardedAs<bool>("DeleteUntouchedOrd", false, [&] {
