@@ -125,7 +125,6 @@ const DialectSql kLotOfOne =
 const DialectSql kLineTypes = frame::same("SELECT DISTINCT item_type FROM t_output WHERE orderno = ? AND indexno = ?");
 const DialectSql kDeleteRemovedLots =
     frame::same("DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?");
-const DialectSql kDeletePlannedOrder = frame::same("DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'");
 const DialectSql kDeleteAllocations = frame::same("DELETE FROM t_lack WHERE orderno = ?");
 const DialectSql kDeleteLineAllocations = frame::same("DELETE FROM t_lack WHERE orderno = ? AND indexno = ?");
 const DialectSql kDeleteUntouchedOrder = frame::same(
