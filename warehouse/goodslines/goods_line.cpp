@@ -165,6 +165,10 @@ const DialectSql kDeleteOpenLine = frame::same(
 const DialectSql kHoldOrderRows = frame::same("SELECT 1 FROM {lines} WHERE orderno = ? AND typeflag = '0' FOR UPDATE");
 const DialectSql kHoldLineRows =
     frame::same("SELECT 1 FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0' FOR UPDATE");
+// The line's planned rows, and those a terminal or a confirmation took.
+const DialectSql kLineRowsTaken = frame::same(
+    "SELECT count(*), coalesce(sum(CASE WHEN COALESCE(NULLIF(status, ''), '0') IN ('0', '2', ?) THEN 0 ELSE 1 END), "
+    "0) FROM {lines} WHERE orderno = ? AND indexno = ? AND typeflag = '0'");
 
 std::string statusOrOpen(const std::string& status)
 {
@@ -394,6 +398,18 @@ bool GoodsLine::holdPlannedRows(bool oneLine) const
     if (frame::dialect() != dbbridge::odbc::Dialect::Server) return true;
     if (oneLine) return execute(sideSql(kHoldLineRows), {OrderNo, line()});
     return execute(sideSql(kHoldOrderRows), {OrderNo});
+}
+
+std::int32_t GoodsLine::HoldSavedLine(const std::string& loaded)
+{
+    return guardedAs<std::int32_t>("HoldSavedLine", records::kFailed, [&] {
+        if (!holdPlannedRows(true)) return records::kFailed;
+        const std::string counts = firstRow(sideSql(kLineRowsTaken), {loaded, OrderNo, line()});
+        if (counts.empty()) return records::kFailed;
+        const bool rows = frame::NthField(counts, 1, "\t") != "0";
+        const bool taken = frame::NthField(counts, 2, "\t") != "0";
+        return rows && !taken ? 1 : 0;
+    });
 }
 
 std::int32_t GoodsLine::DeleteOpenLine(const std::string& status)

@@ -55,8 +55,14 @@ constexpr std::array<ModeSql, 2> kModes{{
 }};
 
 const char* const kParts =
-    "SELECT i.code, i.type, coalesce(i.content, 0), s.fifoflag FROM t_item i JOIN {items} q ON q.item_code = "
-    "i.code AND q.item_type = i.type LEFT JOIN t_stock s ON s.stockno = i.stock_no";
+    "SELECT i.code, i.type, coalesce(i.content, 0), s.fifoflag, i.stock_no FROM t_item i JOIN {items} q ON "
+    "q.item_code = i.code AND q.item_type = i.type LEFT JOIN t_stock s ON s.stockno = i.stock_no";
+// A part whose default warehouse gives no picking order cannot be
+// allocated: the run stops before anything is written, so that no demand
+// line leaves the open list with nothing allocated for it.
+constexpr const char* kNoPickingOrder =
+    "倉庫に出庫順がありません。部品の倉庫と倉庫の出庫順を設定してから、もう一度引き当ててください。何も引き当て"
+    "ていません。";
 // Every stock row of the demanded items (their total stock counts also for
 // an item that is no part) in the picking order of the item's
 // default warehouse: first-in date ascending ('0', a missing date last) or
@@ -241,6 +247,24 @@ public:
     // True when every write ran.
     bool write() { return cmode_ == kShortageAllocation ? writeShortages() : writeCaseLines(); }
 
+    // The parts of the demand whose warehouse gives no picking order, each
+    // once in demand order, a line each naming the part and its warehouse;
+    // empty when every part has one.
+    std::string unpickable() const
+    {
+        std::string named;
+        std::vector<std::string> seen;
+        for (const AllocationLine& d : demand_) {
+            const std::string key = itemKey(d.ItemCode, d.ItemType);
+            const auto part = unordered_.find(key);
+            if (part == unordered_.end() || std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+            seen.push_back(key);
+            if (!named.empty()) named += "\n";
+            named += "部品:[" + d.ItemCode + "] 型式:[" + d.ItemType + "] 倉庫:[" + part->second + "]";
+        }
+        return named;
+    }
+
 private:
     std::optional<std::vector<std::string>> lines(const std::string& sql, const SqlParams& params = {})
     {
@@ -258,14 +282,12 @@ private:
         if (!rows) return false;
         for (const std::string& line : *rows) {
             const auto f = fieldsOf(line);
-            if (f.size() < 4) continue;
-            // A part whose warehouse gives no picking order cannot be
-            // allocated; its lines are passed over, the rest of the run
-            // goes on.
+            if (f.size() < 5) continue;
+            // No warehouse, one the masters do not hold, or one without an
+            // order that is a number.
             const std::string fifo = trimmed(f[3]);
             if (fifo.empty() || !std::all_of(fifo.begin(), fifo.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-                frame::LogLine(frame::kLogWarning, "引当: 部品 " + trimmed(f[0]) + "/" + trimmed(f[1]) +
-                                                       " の倉庫に出庫順がありません。この部品の行は引き当てません。");
+                unordered_[itemKey(trimmed(f[0]), trimmed(f[1]))] = trimmed(f[4]);
                 continue;
             }
             parts_[itemKey(trimmed(f[0]), trimmed(f[1]))] = Part{std::max<Milli>(0, parseMilli(f[2]))};
@@ -479,6 +501,7 @@ private:
     std::vector<AllocationLine> demand_;
     std::vector<Milli> denoted_;
     std::unordered_map<std::string, Part> parts_;
+    std::unordered_map<std::string, std::string> unordered_;  // part -> its warehouse
     std::unordered_map<std::string, ItemStock> stock_;
     std::unordered_map<std::string, Milli> reserved_;
     allocation::Decision decision_;
@@ -502,6 +525,11 @@ std::int32_t Cls_FactLack::AllowanceMake(std::int16_t& cmode)
         Run run(connection_, resultFile_, cmode);
         const std::int32_t demand = run.read();
         if (demand <= 0) return demand;
+        if (const std::string parts = run.unpickable(); !parts.empty()) {
+            frame::LogLine(frame::kLogError, std::string("引当: ") + kNoPickingOrder + " " + parts);
+            frame::ErrorBox(kNoPickingOrder, parts);
+            return records::kFailed;
+        }
         run.decide();
         if (!run.write() || !scope.Commit()) return records::kFailed;
         return demand;

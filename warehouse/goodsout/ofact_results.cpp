@@ -96,14 +96,15 @@ void Frm_OFact::fillLotFields(const LotEntry& lot)
 
 // A lot-listed line is written anew from its live lots: a lot without a
 // number joins the line's row without lot, still unprocessed; the others
-// get their own rows, saved, each with its own result. A plain line is
-// written while it still has the status it was read with; a terminal that
-// took it since leaves it to the terminal.
+// get their own rows, saved, each with its own result. A line is written
+// only while its rows still have the status it was read with (or are open
+// or saved); a terminal that took it since leaves it to the terminal.
 std::int32_t Frm_OFact::saveLine(const ResultLine& line)
 {
     Cls_Output& out = *output_;
     fillLineFields(line, actualDate());
     if (!line.lotRows) return kit::WriteSavedRow(out, line.cells[kLot], line.cells[kStatus]);
+    if (const std::int32_t held = out.HoldSavedLine(platform::vb::Trim(line.cells[kStatus])); held != 1) return held;
     if (out.Delete() != 1) return -1;
     return kit::WriteSavedLots<Cls_Output, LotEntry>(
         out, line.lotValues, [this](const LotEntry& lot) { fillLotFields(lot); }, kSavedStatus);
@@ -206,14 +207,19 @@ std::string Frm_OFact::checkIssue(const ResultLine& line)
 // yet. The line is done once one selected lot was booked. A lot-listed
 // line edited since its save is saved first, in the same transaction, so
 // that every lot issued has its planned row (a lot added or renumbered on
-// the screen has none before).
+// the screen has none before). A line a terminal sent, finished or took
+// into inspection since it was read is left to it: nothing is booked twice.
 std::int32_t Frm_OFact::confirmLine(const ResultLine& line)
 {
     Cls_Output& out = *output_;
-    if (line.lotRows && line.changed && saveLine(line) != 1) return -1;
+    const std::string loaded = platform::vb::Trim(line.cells[kStatus]);
     fillLineFields(line, actualDate());
+    if (const std::int32_t held = out.HoldSavedLine(loaded); held != 1) return held;
+    if (line.lotRows && line.changed) {
+        if (const std::int32_t saved = saveLine(line); saved != 1) return saved;
+        fillLineFields(line, actualDate());
+    }
     if (!line.lotRows) {
-        const std::string loaded = platform::vb::Trim(line.cells[kStatus]);
         if (out.Update(1) != 1) return -1;
         if (out.SetStatus(loaded > "3" ? "5" : kDoneStatus) != 1) return -1;
         out.subindex = 1;

@@ -125,7 +125,6 @@ const DialectSql kLotOfOne =
 const DialectSql kLineTypes = frame::same("SELECT DISTINCT item_type FROM t_output WHERE orderno = ? AND indexno = ?");
 const DialectSql kDeleteRemovedLots =
     frame::same("DELETE FROM t_output WHERE orderno = ? AND lotno = '-2' AND dest_code = ?");
-const DialectSql kDeletePlannedOrder = frame::same("DELETE FROM t_output WHERE orderno = ? AND typeflag = '0'");
 const DialectSql kDeleteAllocations = frame::same("DELETE FROM t_lack WHERE orderno = ?");
 const DialectSql kDeleteLineAllocations = frame::same("DELETE FROM t_lack WHERE orderno = ? AND indexno = ?");
 const DialectSql kDeleteUntouchedOrder = frame::same(
@@ -245,19 +244,17 @@ std::int32_t Cls_Output::Delete1()
     });
 }
 
+// A line sent to a terminal, saved, picked or shipped keeps its whole
+// order: its issued lots and stock bookings would lose the line they
+// belong to.
 void Cls_Output::DeleteOrd()
 {
-    // The lines and their allocation rows go together: allocations left
-    // behind would still hold stock for an order that no longer exists.
-    guardedAs<bool>("DeleteOrd", false, [&] {
-        frame::TransactionScope scope(connection_);
-        execute(frame::sqlText(kDeletePlannedOrder), {OrderNo});
-        execute(frame::sqlText(kDeleteAllocations), {OrderNo});
-        return scope.Commit();
-    });
+    DeleteUntouchedOrd();
 }
 
-// The allocation rows go only with the order: a refused delete keeps both.
+// The lines and their allocation rows go together, only with the order:
+// allocations left behind would still hold stock for an order that no
+// longer exists, and a refused delete keeps both.
 bool Cls_Output::DeleteUntouchedOrd()
 {
     return guardedAs<bool>("DeleteUntouchedOrd", false, [&] {

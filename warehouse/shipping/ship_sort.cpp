@@ -115,7 +115,10 @@ ActionButtons ButtonsFor(const std::string& code)
 
 bool LabelsAllowed(const std::string& code)
 {
-    return code == "4" || code == "5";
+    // Nothing to box yet (unprocessed, or with the terminals' sorting), or
+    // every line shipped already; saved and inspected lines get labels.
+    static constexpr const char* kNoLabels[] = {"0", "1", "3"};
+    return std::none_of(std::begin(kNoLabels), std::end(kNoLabels), [&](const char* c) { return code == c; });
 }
 
 std::vector<std::vector<std::size_t>> ContainerLabels(std::span<const OrderLineRecord> lines)

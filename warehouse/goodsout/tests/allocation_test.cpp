@@ -152,15 +152,6 @@ const ShortageCase kShortageCases[] = {
      {"1.1 01/C3/L3 3 5 -2 2 2026/02/03"},
      {"1 5 -2 2"}},
     {"NoPartRow", "0", {{"01", "C1", "P3", "L1", "5", "2026-01-01"}}, {{1, "P3", "3"}}, nullptr, {}, {"1 5 -2 2"}},
-    // A part whose warehouse has no picking order is passed over; the
-    // run goes on with the other lines.
-    {"PartWithoutWarehouse",
-     "0",
-     {{"01", "C9", "P4", "L1", "5", "2026-01-01"}, kSixAndTen[0], kSixAndTen[1]},
-     {{1, "P4", "3"}, {2, "P1", "2"}},
-     nullptr,
-     {"2.1 01/C1/L1 2 16 -14 2 2026/02/03"},
-     {"1 5 -2 2", "2 16 -14 2"}},
     {"CoveredByIssuedLots", "0", kSixAndTen, {{1, "P1", "5"}}, "5", {}, {"1 16 -11 2"}},
     {"PartlyIssued",
      "0",
@@ -171,6 +162,63 @@ const ShortageCase kShortageCases[] = {
      {"1 16 -7 2"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ShortageAllocation, onBothDatabases(kShortageCases), DialectCaseName());
+
+// A part whose default warehouse gives no picking order (none, one the
+// masters do not hold, one whose order is not set) stops the run in either
+// mode before anything is written: one box names the part and its
+// warehouse, and every demand line, the other parts' too, stays open for
+// the run that follows once the warehouse is set.
+struct UnpickableCase {
+    std::string name;
+    std::int16_t mode;
+    const char* stockNo;
+    const char* fifo;  // of that warehouse, made for the case; nullptr: no such warehouse
+};
+
+class UnpickableParts : public AllocationCases<std::tuple<Dialect, UnpickableCase>> {};
+
+TEST_P(UnpickableParts, StopTheRunBeforeAnythingIsWritten)
+{
+    const UnpickableCase& c = std::get<1>(GetParam());
+    if (c.fifo) warehouse(c.stockNo, c.fifo, "1");
+    part("P7", c.stockNo);
+    fill(kSixAndTen);
+    stock("01", "C9", "P7", "L1", "5", "2026-01-01");
+    const auto demand = [&](int index, const char* code, const char* qty) {
+        if (c.mode == kShortageAllocation)
+            shortageDemand("O1", index, code, qty);
+        else
+            caseDemand("O1", index, code, qty);
+    };
+    demand(1, "P1", "2");
+    demand(2, "P7", "3");
+    demand(3, "P7", "1");
+    const std::string before = tables();
+    EXPECT_EQ(allocate(c.mode), -1);
+    EXPECT_EQ(tables(), before) << "no line leaves the open list";
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"倉庫に出庫順がありません。部品の倉庫と倉庫の出庫順を設定してから、"
+                                                   "もう一度引き当ててください。何も引き当てていません。\n\n"
+                                                   "部品:[P7] 型式:[A] 倉庫:[" +
+                                                   std::string(c.stockNo) + "]"});
+    db_->exec("UPDATE t_item SET stock_no = '01' WHERE code = 'P7'");
+    EXPECT_EQ(allocate(c.mode), 3);
+    EXPECT_EQ(boxTexts().size(), 1u);
+    if (c.mode == kShortageAllocation)
+        EXPECT_EQ(orderLines(), (std::vector<std::string>{"1 16 -14 2", "2 5 -2 2", "3 5 -4 2"}));
+    else
+        EXPECT_EQ(outputLines("O1"),
+                  (std::vector<std::string>{"1 P1 01/C1/L1 2 2 01", "2 P7 01/C9/L1 3 3 01", "3 P7 01/C9/L1 1 1 01"}));
+}
+
+const UnpickableCase kUnpickableCases[] = {
+    {"NoWarehouseShortages", kShortageAllocation, "", nullptr},
+    {"UnknownWarehouseShortages", kShortageAllocation, "09", nullptr},
+    {"WarehouseWithoutOrderShortages", kShortageAllocation, "03", ""},
+    {"NoWarehouseCases", kCaseAllocation, "", nullptr},
+    {"UnknownWarehouseCases", kCaseAllocation, "09", nullptr},
+    {"WarehouseWithoutOrderCases", kCaseAllocation, "03", ""},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, UnpickableParts, onBothDatabases(kUnpickableCases), DialectCaseName());
 
 struct CaseLinesCase {
     std::string name;
@@ -311,15 +359,6 @@ TEST_P(AllocationRuns, ALotHoldingTheValueSeparatorIsWrittenWhole)
     EXPECT_EQ(allocationRows(), (std::vector<std::string>{"1.1 01/C1/L\x1f"
                                                           "1 5 5 0 2 2026/02/03",
                                                           "1.2 // 2 0 2 2 2026/02/03"}));
-}
-
-TEST_P(AllocationRuns, APartWithoutPickingOrderIsNamedInTheLog)
-{
-    shortageDemand("O1", 1, "P4", "3");
-    EXPECT_EQ(allocate(kShortageAllocation), 1);
-    bool named = false;
-    for (const auto& l : log_.lines) named |= l.category == "WR" && l.text.find("P4/A") != std::string::npos;
-    EXPECT_TRUE(named);
 }
 
 // The edition that takes the line's own lot first, the largest row first,

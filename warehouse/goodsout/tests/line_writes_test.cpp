@@ -321,14 +321,17 @@ TEST_P(Lines, RemovedLotsGoByOrderAndDestination)
     EXPECT_EQ(count("t_output"), "3");
 }
 
-TEST_P(Lines, AnOrderIsDeletedWithItsAllocationsAndItsUrgentRowsStay)
+// An order goes with its allocations, its urgent rows staying, only while
+// none of its planned lines was touched: a line sent, saved, picked,
+// shipped or inspected keeps the whole order, allocations included.
+TEST_P(Lines, AnOrderIsDeletedWithItsAllocationsOnlyWhileNoLineWasTouched)
 {
     db_->exec(
         "INSERT INTO t_lack (orderno, indexno, subindexno) VALUES ('OUT1', 1, 0), ('OUT1', 1, 1), "
         "('OUT2', 1, 0)");
     out_->DeleteOrd();  // no planned row yet: the allocations still go
     EXPECT_EQ(count("t_lack"), "1");
-    EXPECT_TRUE(out_->CheckOrdStatus());
+    db_->exec("INSERT INTO t_lack (orderno, indexno, subindexno) VALUES ('OUT1', 1, 0)");
     out_->AddNew(false);
     out_->IIndex = 2;
     out_->AddNew(false);
@@ -336,8 +339,16 @@ TEST_P(Lines, AnOrderIsDeletedWithItsAllocationsAndItsUrgentRowsStay)
     out_->AddNew_A();
     EXPECT_TRUE(out_->CheckOrdStatus());
     out_->IIndex = 2;
-    EXPECT_EQ(out_->SetStatus("1"), 1);
-    EXPECT_FALSE(out_->CheckOrdStatus());
+    for (const char* touched : {"1", "2", "3", "4", "5"}) {
+        SCOPED_TRACE(touched);
+        EXPECT_EQ(out_->SetStatus(touched), 1);
+        out_->DeleteOrd();
+        EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE typeflag = '0'"), "2");
+        EXPECT_EQ(one("SELECT status FROM t_output WHERE indexno = 2"), touched);
+        EXPECT_EQ(count("t_lack"), "2");
+    }
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(out_->SetStatus("0"), 1);
     out_->DeleteOrd();
     EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE typeflag = '0'"), "0");
     EXPECT_EQ(count("t_output"), "1");

@@ -14,6 +14,7 @@
 #include "printengine/recording_engine.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/goodsout/frm_ofact.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/users/person.h"
 #include "warehouse/values/text.h"
 
@@ -523,6 +524,85 @@ TEST_P(OFactInjectedFailures, LeaveTheTablesAsTheyWere)
 }
 
 STOCK_CASES_ON_BOTH(OFactInjectedFailures, kInjected);
+
+// A terminal takes a line after the screen read it and finishes it, with a
+// lot of its own for the lot-listed P1 and short for the plain P2, before
+// the office saves or confirms the same line: the command stops at that
+// line with one box naming it, nothing of the command stands (the lines
+// before it neither), the terminal's result and booking stay as it left
+// them, and the screen reads the order again. A lot-listed line the office
+// saved is worked at the PC, which the terminal's result asks for: such a
+// line only sent to a terminal is held back all the same.
+struct TerminalCase {
+    std::string name;
+    std::string line;
+    bool savedFirst;  // the office saved its results before the terminal came
+    Qt::Key command;  // F1 save, F2 confirmation
+    std::string code;
+    std::string word;  // the line's state once the order is read again
+};
+WMS_CASE_PRINTS_NAME(TerminalCase)
+const TerminalCase kTerminalCases[] = {
+    {"ConfirmingALotLineSentAfterItsSave", "2", true, Qt::Key_F2, "P1", "送信済"},
+    {"ConfirmingALotLineNotSaved", "2", false, Qt::Key_F2, "P1", "出庫済"},
+    {"SavingALotLine", "2", false, Qt::Key_F1, "P1", "出庫済"},
+    {"ConfirmingAPlainLineSavedBefore", "1", true, Qt::Key_F2, "P2", "出庫済"},
+};
+class OFactTerminalMeanwhile : public OFactTest<std::tuple<Dialect, TerminalCase>> {
+protected:
+    // What the terminal server writes for a line it sent and, when it was
+    // worked on the terminal, then got the result of, on a connection of
+    // its own: the lot row, the stock it books and the line's result.
+    void finishOnATerminal(const std::string& line, bool finished) const
+    {
+        const bool lotLine = line == "2";
+        const std::string lot = lotLine ? "L3" : "";
+        const std::string cell = lotLine ? "010301" : "010102";
+        const std::string item = lotLine ? "'P1', ''" : "'P2', 'A'";
+        const std::string qty = lotLine ? "5" : "3";
+        platform::testing::TestDatabase::Session terminal(*db_);
+        terminal.exec("UPDATE t_output SET status = '1' WHERE orderno = 'OUT-1' AND indexno = " + line);
+        if (!finished) return;
+        terminal.exec("BEGIN");
+        terminal.exec(
+            "INSERT INTO t_output_detail (orderno, indexno, subindex, item_code, item_type, stock_no, cell_no, "
+            "lotno, realnum, status, typeflag, procflag, operateid) VALUES ('OUT-1', " +
+            line + ", 1, " + item + ", '01', '" + cell + "', '" + lot + "', " + qty + ", '3', '0', '1', 'ht1')");
+        terminal.exec("UPDATE t_detail SET realnum = realnum - " + qty + ", outnum = coalesce(outnum, 0) + " + qty +
+                      " WHERE stock_no = '01' AND cellno = '" + cell + "' AND lotno = '" + lot + "'");
+        terminal.exec("UPDATE t_output SET realnum = " + qty +
+                      ", operateid = 'ht1', realdate = '2026-03-02 10:00:00', status = '3' WHERE stock_no = '01' "
+                      "AND orderno = 'OUT-1' AND indexno = " +
+                      line + " AND procflag = '1' AND status IN ('1', '4')");
+        terminal.exec("COMMIT");
+    }
+};
+
+TEST_P(OFactTerminalMeanwhile, LeavesTheLineToTheTerminalAndBooksNothingTwice)
+{
+    const TerminalCase& c = std::get<1>(GetParam());
+    const auto before = heldOrIssued();
+    openOrder();
+    key(Qt::Key_F6);
+    if (c.savedFirst) key(Qt::Key_F1);
+    ASSERT_TRUE(boxTexts().empty());
+    finishOnATerminal(c.line, c.word == "出庫済");
+    const Rows afterTerminal = tables();
+    if (c.command == Qt::Key_F2) boxes_.then(Button::Yes);
+    boxes_.then(Button::Ok);
+    key(c.command);
+    EXPECT_EQ(tables(), afterTerminal) << "nothing of the office's command stands";
+    EXPECT_EQ(heldOrIssued(), before);
+    EXPECT_EQ(one("SELECT count(*) FROM t_output_detail"), c.word == "出庫済" ? "1" : "0")
+        << "the terminal's lot alone is issued";
+    ASSERT_FALSE(boxTexts().empty());
+    const std::string box = boxTexts().back();
+    EXPECT_NE(box.find(kit::kLineTakenTail), std::string::npos) << box;
+    EXPECT_NE(box.find(c.code), std::string::npos) << box;
+    EXPECT_EQ(grid().textMatrix(rowOf(c.line), kStatusWord), c.word) << "the order was read again";
+}
+
+STOCK_CASES_ON_BOTH(OFactTerminalMeanwhile, kTerminalCases);
 
 // The container-label button: one empty request file per destination of
 // the order in the Ini folder; a code that would leave the folder gets a

@@ -46,6 +46,9 @@ protected:
         if (!db_) return;
         writeSettings("[SYSTEM]\r\nDEBUG=1\r\nNUMPRECISION=2\r\n[FACTGETSET]\r\nCIPMODE=0\r\n");
         goods("G1", "10");
+        // The materials' warehouse: the allocation that follows an
+        // expansion takes stock in its picking order, oldest first.
+        db_->exec("INSERT INTO t_stock (stockno, name, fifoflag) VALUES ('01', '原料倉庫', '0')");
         item("M1");
         item("M2");
         recipe("G1", "M1", "5", 2000, "0", 1);

@@ -11,12 +11,12 @@
 #include "printengine/recording_engine.h"
 #include "warehouse/shipping/frm_omng.h"
 
+#include <dlfcn.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 
@@ -307,9 +307,9 @@ TEST_P(OMngPrint, LabelsOfTwoBoxesAndLinesWithoutABox)
     load("O1");
     tick("D1");
     screen().SCmd_Confirm_Click();
-    EXPECT_EQ(headsAndLabels(), (Texts{"YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"1\",\"op1\"\"", "YvPrintLabel",
-                            "YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"2\",\"op1\"\"",
-                            "YvPrintLabel"}));
+    EXPECT_EQ(headsAndLabels(),
+              (Texts{"YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"1\",\"op1\"\"", "YvPrintLabel",
+                     "YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"2\",\"op1\"\"", "YvPrintLabel"}));
     EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE dest_code = 'D1' AND status = '3'"), "5")
         << "the line without a box is shipped too";
 }
@@ -376,19 +376,44 @@ TEST_P(OMngPrint, AShippedMarkRefusedMidRunLeavesThatLineAsItWas)
     EXPECT_EQ(statusOf("O1", 6), "3") << "the next label goes on";
 }
 
-TEST_P(OMngPrint, AnOpenOrSavedDestinationShipsNothing)
+// F1 acts whatever the buttons show: an open destination ships nothing, a
+// saved one gets its labels and its lines shipped as an inspected one.
+TEST_P(OMngPrint, AnOpenDestinationShipsNothing)
 {
-    db_->exec("UPDATE t_output SET status = '2' WHERE dest_code = 'D1'");
+    const auto statuses = [&] {
+        return db_->query("SELECT indexno, status FROM t_output WHERE dest_code = 'D1' ORDER BY indexno");
+    };
+    const auto before = statuses();
     open();
     load("O1");
     tick("D1");
-    // F1 acts whatever the button shows; the code "2" is not inspected.
+    ASSERT_EQ(grid().textMatrix(rowOf("D1"), kSoCode), "0");
     press(Qt::Key_F1);
     const Texts c = engineCalls();
     ASSERT_GE(c.size(), 2u) << "the format was loaded";
     EXPECT_NE(c[1].find("Fmt/出荷仕分.FMT"), std::string::npos) << c[1];
     EXPECT_EQ(jobCalls(), Texts{});
-    EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE dest_code = 'D1' AND status = '3'"), "0");
+    EXPECT_EQ(statuses(), before);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(OMngPrint, ASavedDestinationGetsItsLabelsAndShips)
+{
+    // D1 saved: boxes none, 1, 1, 2, 2.
+    db_->exec("UPDATE t_output SET status = '2' WHERE dest_code = 'D1'");
+    open();
+    load("O1");
+    tick("D1");
+    ASSERT_EQ(grid().textMatrix(rowOf("D1"), kSoCode), "2");
+    press(Qt::Key_F1);
+    EXPECT_EQ(headsAndLabels(),
+              (Texts{"YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"1\",\"op1\"\"", "YvPrintLabel",
+                     "YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"2\",\"op1\"\"", "YvPrintLabel"}));
+    EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE dest_code = 'D1' AND status = '3'"), "5")
+        << "every line of the destination shipped, the one without a box too";
+    EXPECT_EQ(statusOf("O1", 5), "4") << "another destination's line";
+    EXPECT_EQ(grid().textMatrix(rowOf("D1"), kSoWord), "出庫済") << "reloaded";
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_P(OMngPrint, TheDeliveryListListsEveryLineOfTheDestination)

@@ -51,8 +51,8 @@ struct ButtonCase {
     bool labels;
 };
 const ButtonCase kButtonCases[] = {
-    {"0", false, true, false}, {"4", true, false, true},      {"5", true, false, true},
-    {"1", false, false, false}, {"3", false, false, false}, {"2", std::nullopt, std::nullopt, false},
+    {"0", false, true, false},  {"4", true, false, true},   {"5", true, false, true},
+    {"1", false, false, false}, {"3", false, false, false}, {"2", std::nullopt, std::nullopt, true},
 };
 
 TEST(DestinationStatus, TheButtonsACheckedDestinationTurnsOn)
@@ -62,7 +62,7 @@ TEST(DestinationStatus, TheButtonsACheckedDestinationTurnsOn)
         const ActionButtons b = ButtonsFor(c.code);
         EXPECT_EQ(b.confirm, c.confirm);
         EXPECT_EQ(b.send, c.send);
-        EXPECT_EQ(LabelsAllowed(c.code), c.labels) << "a saved destination (\"2\") ships nothing";
+        EXPECT_EQ(LabelsAllowed(c.code), c.labels) << "only an open, a sent and a shipped destination get none";
     }
 }
 

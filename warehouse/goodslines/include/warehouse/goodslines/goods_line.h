@@ -185,6 +185,12 @@ public:
     // gone (nothing deleted); -1 refused, after the box, or a reported
     // fault.
     std::int32_t DeleteOpenLine(const std::string& status);
+    // Inside the caller's scope: holds the planned rows of line
+    // OrderNo/IIndex until it ends; 1 while the line has rows and every
+    // one is open, saved or at status loaded (the line's status when the
+    // screen read it), 0 when a terminal took one (sent, finished, in
+    // inspection) or the line is gone, -1 refused.
+    std::int32_t HoldSavedLine(const std::string& loaded);
     // One line's write of a save (AddNew, UpdateRow, DeleteOpenLine and
     // the like): 1 written, 0 nothing matched (a terminal took the line, or
     // it went), anything else failed.

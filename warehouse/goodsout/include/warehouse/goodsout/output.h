@@ -66,7 +66,9 @@ public:
     std::optional<double> DestinationDenoteSum();
     // The rows of order OrderNo with lot '-2' and destination Dest_Code.
     std::int32_t Delete1();
-    // The planned rows of OrderNo and its allocation rows.
+    // The planned rows of OrderNo and its allocation rows, only while no
+    // planned row has left status '0' (DeleteUntouchedOrd); otherwise the
+    // order stays whole. No box of its own.
     void DeleteOrd();
     // Deletes planned order OrderNo with its allocation rows, only while no
     // planned row of it has left status '0' (the check and the delete are

@@ -55,7 +55,9 @@ struct ActionButtons {
     std::optional<bool> send;
 };
 ActionButtons ButtonsFor(const std::string& code);
-// Container labels are printed for inspected destinations only.
+// Container labels are printed for every destination but an unprocessed
+// ("0"), a sent ("1") and a shipped ("3") one: saved lines ("2") are
+// labelled and shipped as inspected ones are.
 bool LabelsAllowed(const std::string& code);
 
 // The container labels of one destination: per label the positions (in
