@@ -29,10 +29,6 @@ const DialectSql kDeleteSavedLine = frame::same(
     "DELETE FROM t_input WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND NOT EXISTS (SELECT 1 FROM t_input b "
     "WHERE b.orderno = ? AND b.indexno = ? AND b.typeflag = '0' AND COALESCE(NULLIF(b.status, ''), '0') NOT IN "
     "('0', '2'))");
-// The line's planned rows, and those a terminal or a confirmation took.
-const DialectSql kLineRowsTaken = frame::same(
-    "SELECT count(*), coalesce(sum(CASE WHEN COALESCE(NULLIF(status, ''), '0') IN ('0', '2', ?) THEN 0 ELSE 1 END), "
-    "0) FROM t_input WHERE orderno = ? AND indexno = ? AND typeflag = '0'");
 }  // namespace
 
 Cls_Input::Cls_Input() : goodslines::GoodsLine("Cls_Input", goodslines::kGoodsInSide) {}
@@ -98,18 +94,6 @@ std::int16_t Cls_Input::LotSubIndex()
         if (number < 1 || number > INT16_MAX)
             throw records::RecordFault("ロットの行番号を 1 から 32767 の間で決められません: " + OrderNo);
         return static_cast<std::int16_t>(number);
-    });
-}
-
-std::int32_t Cls_Input::HoldSavedLine(const std::string& loaded)
-{
-    return guardedAs<std::int32_t>("HoldSavedLine", records::kFailed, [&] {
-        if (!holdPlannedRows(true)) return records::kFailed;
-        const std::string counts = firstRow(frame::sqlText(kLineRowsTaken), {loaded, OrderNo, line()});
-        if (counts.empty()) return records::kFailed;
-        const bool rows = frame::NthField(counts, 1, "\t") != "0";
-        const bool taken = frame::NthField(counts, 2, "\t") != "0";
-        return rows && !taken ? 1 : 0;
     });
 }
 

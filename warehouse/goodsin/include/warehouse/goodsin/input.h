@@ -110,12 +110,6 @@ public:
     // deleted), -1 refused after the box. Inside the caller's scope the
     // rows are held until it ends.
     std::int32_t DeleteSavedLine();
-    // Inside the caller's scope: holds the planned rows of line
-    // OrderNo/IIndex until it ends; 1 while the line has rows and every
-    // one is open, saved or at status loaded (the line's status when the
-    // screen read it), 0 when a terminal took one or the line is gone, -1
-    // refused.
-    std::int32_t HoldSavedLine(const std::string& loaded);
 
     // Stock booking.
     // Books RealNum of the lot into its stock row (one statement, created
