@@ -124,7 +124,7 @@ protected:
 
     // The command on the terminal's connection while the office holds its
     // transaction open; the office commits once the command waits for a
-    // lock (or has ended without waiting).
+    // lock, or once it has ended without waiting.
     Ran runBeside(OfficeTransaction& held, const std::string& frame,
                   std::span<const CommandEntry> table = CommandTable())
     {
@@ -135,7 +135,9 @@ protected:
             r.run = RunCommand(request, data, &slot, clock, terminal.get(), table);
             done = true;
         });
-        for (int i = 0; i < 1000 && !done; ++i) {
+        // Either the command waits for the office's lock or it ends without:
+        // the office lets go only then.
+        while (!done) {
             // Tests beside this one have databases of their own.
             if (db->query("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
                           "AND datname = current_database()")[0][0] != "0") {

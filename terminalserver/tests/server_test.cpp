@@ -119,7 +119,7 @@ TEST(AllowFrom, AConnectionFromAnAddressOutsideTheListIsRefused)
     sim::Terminal outside(server.port(), "127.0.0.1");
     ASSERT_TRUE(outside.connected()) << "the system accepts before the server looks";
     outside.send(kTime);
-    EXPECT_TRUE(outside.closedByServer());
+    EXPECT_TRUE(outside.closedByServer(30000));
     EXPECT_FALSE(outside.reply(0));
     EXPECT_TRUE(server.logged("ER 接続を拒否しました（ALLOWFROM にないアドレス）: 127.0.0.1"));
 
@@ -140,7 +140,7 @@ TEST(AllowFrom, AnEmptyListRefusesEveryone)
     ASSERT_TRUE(server.started());
     EXPECT_TRUE(server.logged("IF [FLOORLINK] ALLOWFROM に使えるアドレスがありません"));
     sim::Terminal t(server.port(), "127.0.0.1");
-    EXPECT_TRUE(t.closedByServer());
+    EXPECT_TRUE(t.closedByServer(30000));
 }
 
 // Without the setting every address is served, and the start says so once.

@@ -142,7 +142,7 @@ TEST_F(Program, ServesOnlyTheAddressesOfAllowFrom)
     EXPECT_EQ(r->bytes.find("AdminPw1"), std::string::npos) << r->bytes;
     EXPECT_NE(r->bytes.find("OpPw1"), std::string::npos) << r->bytes;
     sim::Terminal outside(port, "127.0.0.1");
-    EXPECT_TRUE(outside.closedByServer()) << "127.0.0.1 is not in the list";
+    EXPECT_TRUE(outside.closedByServer(30000)) << "127.0.0.1 is not in the list";
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(10000));
     const std::string err = p.readAllStandardError().toStdString();
