@@ -263,7 +263,8 @@ constexpr PlaceLog kMoveLog{"移動実績受信、在庫取得失敗。", "移�
 // A count replaces what the row holds, so it reads the row under the row's
 // lock: a receipt or issue committed meanwhile is waited for and then in
 // the quantity handed back, rather than written over unseen. The file
-// database's writer holds the whole database from its start.
+// database has one writer at a time: a count that read before another
+// writer's commit is refused its write there and keeps nothing.
 constexpr DialectSql kRowHeld{" FOR UPDATE", ""};
 
 // The row's quantity: kReadRow, kReadNoRow, or 107 logged.
