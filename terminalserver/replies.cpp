@@ -108,6 +108,8 @@ void lineReply(ReplyFrame& reply, std::string_view code, const LineRecord* line,
 {
     if (!line) return emptyLine(reply, code, progress);
     lineHead(reply, code, *line, progress, L::line::fields);
+    reply.put(L::line::caseUnit, line->caseUnitCode);
+    reply.put(L::line::unit, line->unitCode);
     reply.put(L::line::denotenum, line->denotenum);
     if (goodsOut) {
         reply.put(L::line::destCode, line->party.code);

@@ -109,6 +109,7 @@ private:
         options.port = quint16(settings_.port);
         if (!settings_.bindAddress.empty())
             options.address = QHostAddress(QString::fromStdString(settings_.bindAddress));
+        options.allowFrom = settings_.allowFrom;
         server_ = std::make_unique<TerminalServer>(options, std::move(data), platform::SystemClock::instance(), trace,
                                                    std::move(pool));
         server_->setView(view_);
@@ -157,7 +158,12 @@ int main(int argc, char** argv)
     }
     std::vector<SettingNotice> notices;
     FloorlinkSettings settings = readSettings(paths.settingsFile, &notices);
-    for (const SettingNotice& n : notices) trace("ER", n.key + ": " + n.text);
+    // On the terminal as well as in the trace log: a setting not taken as
+    // written may let in fewer terminals, or fewer places, than meant.
+    for (const SettingNotice& n : notices) {
+        std::fprintf(stderr, "Floorlink: %s: %s\n", n.key.c_str(), n.text.c_str());
+        trace("ER", n.key + ": " + n.text);
+    }
     // One installation must scale quantities one way: say which.
     trace("IF", "NUMPRECISION " + std::to_string(settings.numPrecision));
 

@@ -28,21 +28,37 @@ const DialectSql kReasonFlag = same("SELECT updateflag FROM t_reason WHERE code 
 
 // The statements on one stock row, each followed by the row's key.
 constexpr const char* kStockQuantity = "SELECT realnum FROM t_detail";
-// What a receipt or an issue adds beside the quantity the shared upsert
-// books: the month's in or out total, and for a new goods-in row its expiry.
+// What a receipt or an issue adds beside the quantity its upsert books:
+// the month's in or out total.
 constexpr const char* kCountIn = "UPDATE t_detail SET innum = coalesce(innum, 0) + ?";
-constexpr const char* kCountInNew = "UPDATE t_detail SET innum = coalesce(innum, 0) + ?, period = ?";
 constexpr const char* kCountOut = "UPDATE t_detail SET outnum = coalesce(outnum, 0) + ?";
+// A receipt: the shared upsert's quantity, and the lot's expiry for a row
+// that the receipt makes, while a row that is there keeps its own. Whether
+// the row is new is the upsert's own finding: a row another writer made or
+// removed after this one looked would otherwise get the wrong expiry (the
+// office's written over, or none). Both databases take the text alike, as
+// they take the shared upsert.
+constexpr const char* kReceiveIntoRow =
+    "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, lotno, realnum, period, updatedate) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
+    "realnum = coalesce(d.realnum, 0) + excluded.realnum, updatedate = excluded.updatedate";
 constexpr const char* kLastIn = "UPDATE t_detail SET lastindate = ?, updatedate = ?";
 constexpr const char* kLastOut = "UPDATE t_detail SET lastoutdate = ?, updatedate = ?";
 constexpr const char* kFirstIn = "UPDATE t_detail SET firstindate = ?, updatedate = ?";
 
-Sql onStockRow(const char* head, odbc::Parameters values, const stockrows::StockKey& k, const char* tail = "")
+Sql onStockRow(const char* head, odbc::Parameters values, const stockrows::StockKey& k, std::string_view tail = "")
 {
     for (const std::string* v : {&k.stockNo, &k.cellNo, &k.itemCode, &k.itemType, &k.lotNo}) values.push_back(*v);
     return {std::string(head) + " WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?" +
-                tail,
+                std::string(tail),
             std::move(values)};
+}
+
+Sql receiveIntoRow(const stockrows::StockKey& k, Quantity q, const std::string& period, const std::string& now)
+{
+    return {kReceiveIntoRow,
+            {k.stockNo, k.cellNo, k.itemCode, k.itemType, k.lotNo, QuantityParameter(q), period,
+             odbc::Parameter::timestamp(now)}};
 }
 
 // The cell check's queries. Each reads the first row in a fixed order, so
@@ -112,19 +128,18 @@ int bookLot(CommandContext& c, const Direction& d, const BookedLine& line, const
     const stockrows::StockKey key{line.stockNo, lot.cellNo, line.itemCode, line.itemType, lot.lotNo};
     const Quantity q = RoundedQuantity(c, lot.quantity);
     const std::string now = NowText(c);
+    // The row is read first, and a row that cannot be read stops the
+    // booking before anything is written; what it holds decides nothing.
     Quantity onHand;
-    const int present = QueryFloat(c, onStockRow(kStockQuantity, {}, key), onHand);
-    if (present == kReadFailed) {
+    if (QueryFloat(c, onStockRow(kStockQuantity, {}, key), onHand) == kReadFailed) {
         logError(c, "ロット実績受信、在庫取得失敗。");
         return kStockUnread;
     }
-    const bool added = d.receipt && present == kReadNoRow;
-    const Sql counted = onStockRow(
-        d.receipt ? (added ? kCountInNew : kCountIn) : kCountOut,
-        added ? odbc::Parameters{QuantityParameter(q), lot.period} : odbc::Parameters{QuantityParameter(q)}, key);
-    const stockrows::Statement upsert =
-        stockrows::addToRow(key, QuantityParameter(d.receipt ? q : negated(q)).value.value_or("0"), now);
-    if (!DoExecSQL(c, fromShared(upsert)) || !DoExecSQL(c, counted)) {
+    const Sql upsert =
+        d.receipt ? receiveIntoRow(key, q, lot.period, now)
+                  : fromShared(stockrows::addToRow(key, QuantityParameter(negated(q)).value.value_or("0"), now));
+    const Sql counted = onStockRow(d.receipt ? kCountIn : kCountOut, {QuantityParameter(q)}, key);
+    if (!DoExecSQL(c, upsert) || !DoExecSQL(c, counted)) {
         logError(c, "ロット実績受信、在庫更新失敗。");
         return kStockUnwritten;
     }
@@ -245,10 +260,17 @@ struct PlaceLog {
 constexpr PlaceLog kCountLog{"ロット実績受信、在庫取得失敗。", "ロット実績受信、在庫更新失敗。"};
 constexpr PlaceLog kMoveLog{"移動実績受信、在庫取得失敗。", "移動実績受信、在庫更新失敗。"};
 
+// A count replaces what the row holds, so it reads the row under the row's
+// lock: a receipt or issue committed meanwhile is waited for and then in
+// the quantity handed back, rather than written over unseen. The file
+// database has one writer at a time: a count that read before another
+// writer's commit is refused its write there and keeps nothing.
+constexpr DialectSql kRowHeld{" FOR UPDATE", ""};
+
 // The row's quantity: kReadRow, kReadNoRow, or 107 logged.
-int readPlace(CommandContext& c, const StockPlace& p, const PlaceLog& log, Quantity& onHand)
+int readPlace(CommandContext& c, const StockPlace& p, const PlaceLog& log, Quantity& onHand, std::string_view tail = "")
 {
-    const int r = QueryFloat(c, onStockRow(kStockQuantity, {}, keyOf(p)), onHand);
+    const int r = QueryFloat(c, onStockRow(kStockQuantity, {}, keyOf(p), tail), onHand);
     if (r == kReadFailed) {
         logError(c, log.unread);
         return kStockUnread;
@@ -278,7 +300,7 @@ int newRow(CommandContext& c, const StockPlace& p, Quantity quantity, const Plac
 int BookCheckCount(CommandContext& c, const StockPlace& p, Quantity count, Quantity& previous)
 {
     count = RoundedQuantity(c, count);
-    const int present = readPlace(c, p, kCountLog, previous);
+    const int present = readPlace(c, p, kCountLog, previous, ForDialect(c, kRowHeld));
     if (present == kStockUnread) return present;
     if (present == kReadNoRow) return newRow(c, p, count, kCountLog, kCheckedNow);
     const odbc::Parameter at = odbc::Parameter::timestamp(NowText(c));

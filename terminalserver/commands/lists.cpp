@@ -57,12 +57,26 @@ void HandleUnitList(CommandContext& c)
     if (LoadUnits(c, units) == kReadRow) BuildUnitListReply(c.reply, units);
 }
 
+namespace {
+
+// t_person.userlevel of an administrator, as the office program's login
+// reads it.
+constexpr std::string_view kAdministratorLevel = "0";
+
+}  // namespace
+
 void HandleUserList(CommandContext& c)
 {
-    // The terminal checks its operators' logins itself, so it gets every
-    // password as stored; the trace log shows them as blanks (TraceText).
+    // The terminal checks its operators' logins itself, so it gets their
+    // passwords as stored; the trace log shows them as blanks (TraceText).
+    // An administrator logs in at the office: theirs go out blank unless
+    // the site asks for them on the floor.
     std::vector<PersonEntry> users;
-    if (LoadPersons(c, users) == kReadRow) BuildUserListReply(c.reply, users);
+    if (LoadPersons(c, users) != kReadRow) return;
+    if (!c.data.sendAdminPasswords)
+        for (PersonEntry& u : users)
+            if (u.level == kAdministratorLevel) u.password.clear();
+    BuildUserListReply(c.reply, users);
 }
 
 namespace {

@@ -149,6 +149,7 @@ bool TerminalServer::start()
     if (sockets_->open(&reason) && listener_->listen(options_.address, options_.port, &step, &reason)) {
         line("待機開始: " + QHostInfo::localHostName().toStdString() + " [" + firstIpv4OfHost() + "] ポート番号 " +
              std::to_string(listener_->port()));
+        logAdmitted();
         return true;
     }
     std::string text = step + " : " + reason;
@@ -178,9 +179,46 @@ int TerminalServer::workerCount() const
     return pool_->size();
 }
 
+// Once at start: whom the terminals' port answers. The protocol carries
+// the users' passwords, so a port open to every address is worth a line.
+void TerminalServer::logAdmitted() const
+{
+    if (!options_.allowFrom) {
+        log("IF", "[FLOORLINK] ALLOWFROM がありません: すべてのアドレスから端末の接続を受け付けます");
+        return;
+    }
+    std::string list;
+    for (const AllowedNetwork& n : *options_.allowFrom) list += (list.empty() ? "" : ", ") + n.text;
+    log("IF", list.empty() ? std::string("[FLOORLINK] ALLOWFROM に使えるアドレスがありません: "
+                                         "どのアドレスからの接続も受け付けません")
+                           : "端末の接続を受け付けるアドレス: " + list);
+}
+
+// Whether the peer's address is one terminals may connect from; a peer
+// gone before it could be asked is not.
+bool TerminalServer::admits(int descriptor)
+{
+    if (!options_.allowFrom) return true;
+    sockaddr_storage s{};
+    socklen_t size = sizeof s;
+    std::optional<IpAddress> peer;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&s), &size) == 0)
+        peer = AddressOf(reinterpret_cast<const sockaddr*>(&s));
+    if (peer && Allows(*options_.allowFrom, *peer)) return true;
+    const std::string text =
+        "接続を拒否しました（ALLOWFROM にないアドレス）: " + (peer ? AddressText(*peer) : std::string("不明"));
+    log("ER", text);
+    line(text);
+    return false;
+}
+
 void TerminalServer::accept(int descriptor)
 {
     log("IF", "接続要求を受信しました");
+    if (!admits(descriptor)) {
+        ::close(descriptor);
+        return;
+    }
     const quint64 id = nextConnection_++;
     std::string reason;
     if (!sockets_->add(descriptor, id, &reason)) {
@@ -254,6 +292,10 @@ void TerminalServer::queue(Connection& c, const std::string& frame)
     // terminal, whose repeat check needs the reply to the request before.
     const int lane = request.terminal();
     std::string code(request.code());
+    // The user list carries passwords: who asked for it is kept.
+    if (code == "0027")
+        log("IF", "ユーザー一覧要求受信 端末: " + std::string(request.bytes().substr(1, 2)) +
+                      " アドレス: " + c.peer.toString().toStdString());
     if (view_) view_->showReceivedStatus(statusText(std::string(request.bytes().substr(1, 2)), code, "受信"));
     Lane& l = lanes_[lane];
     if (l.waiting.size() >= options_.waitingFrames) {

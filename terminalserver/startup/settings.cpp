@@ -42,6 +42,21 @@ int bounded(const std::string& file, const char* section, const char* key, int f
     return fallback;
 }
 
+// The whole value, however long: a list cut inside an entry could name
+// another address than the one written.
+std::optional<std::vector<AllowedNetwork>> allowList(const std::string& file, std::vector<SettingNotice>* notices)
+{
+    const std::string text = ini::cachedDocument(file)->value("FLOORLINK", "ALLOWFROM");
+    if (text.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    AllowList list = ParseAllowList(text);
+    if (notices)
+        for (const std::string& bad : list.malformed)
+            notices->push_back({"FLOORLINK ALLOWFROM", "\"" + bad +
+                                                           "\" is no address or network: it is left out, and no "
+                                                           "terminal is let in by it"});
+    return std::move(list.networks);
+}
+
 }  // namespace
 
 InstallPaths InstallPaths::fromProgramFolder(const std::filesystem::path& programFolder)
@@ -81,6 +96,8 @@ FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>*
     s.bindAddress = text(f, "FLOORLINK", "BINDADDRESS", "", 63);
     s.port = bounded(f, "FLOORLINK", "PORT", 12001, 1, 65535, notices);
     s.poolSize = bounded(f, "FLOORLINK", "POOLSIZE", 0, 0, 64, notices);
+    s.sendAdminPasswords = bounded(f, "FLOORLINK", "SENDADMINPASSWORDS", 0, 0, 1, notices) == 1;
+    s.allowFrom = allowList(f, notices);
     return s;
 }
 

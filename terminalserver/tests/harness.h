@@ -65,10 +65,12 @@ class Harness {
 public:
     explicit Harness(const platform::Clock& clock, int partialFrameMs = 300, PoolOptions pool = {},
                      qint64 sendQueueBytes = ServerOptions{}.sendQueueBytes, ServerData data = harnessData(),
-                     QHostAddress address = QHostAddress::LocalHost)
+                     QHostAddress address = QHostAddress::LocalHost,
+                     std::optional<std::vector<AllowedNetwork>> allowFrom = std::nullopt)
     {
         ServerOptions options;
         options.address = address;
+        options.allowFrom = std::move(allowFrom);
         options.port = 0;
         options.partialFrameMs = partialFrameMs;
         options.sendQueueBytes = sendQueueBytes;

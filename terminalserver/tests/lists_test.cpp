@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace terminalserver {
 namespace {
 
@@ -109,6 +111,38 @@ TEST_P(MasterLists, ThirtyUsersGiveTheFirstTwentyFiveWithTheirPasswords)
     // The log shows blanks for the passwords the terminal gets.
     const std::string traced = TraceText(run.reply);
     EXPECT_EQ(traced.find("pw1"), std::string::npos);
+}
+
+// The administrators log in at the office: their password fields go to
+// the floor blank unless the site sets SENDADMINPASSWORDS; a general
+// user's password goes as stored either way, as the terminal checks it.
+TEST_P(MasterLists, AdministratorsPasswordsGoOutOnlyWhenTheSiteAsks)
+{
+    db->exec(
+        "INSERT INTO t_person (id, name, password, userlevel) VALUES ('admin', 'Admin', 'Adm1nSecr', '0'), "
+        "('floor1', 'Floor', 'fl00r', '1'), ('admin2', 'Second', 'Adm2', '0')");
+    const auto passwords = [&](const sim::Reply& r) {
+        std::map<std::string, std::string> shown;
+        for (const std::string& e : entries(r, 40)) {
+            std::string id = e.substr(0, 16), pw = e.substr(28, 10);
+            id.erase(id.find_last_not_of(' ') + 1);
+            shown[id] = pw;
+        }
+        return shown;
+    };
+    for (bool send : {false, true}) {
+        data.sendAdminPasswords = send;
+        sim::Reply r = ask(sim::request(3, "0027"));
+        ASSERT_EQ(sim::check(r), "") << r.bytes;
+        ASSERT_EQ(r.code(), "1067");
+        EXPECT_EQ(r.data().substr(0, 2), "03");
+        EXPECT_EQ(passwords(r),
+                  (std::map<std::string, std::string>{{"admin", send ? padded("Adm1nSecr", 10) : padded("", 10)},
+                                                      {"admin2", send ? padded("Adm2", 10) : padded("", 10)},
+                                                      {"floor1", padded("fl00r", 10)}}))
+            << "SENDADMINPASSWORDS " << send;
+        EXPECT_EQ(r.bytes.find("Adm1nSecr") != std::string::npos, send);
+    }
 }
 
 TEST_P(MasterLists, AFailingListQueryLeavesItsErrorReply)

@@ -404,6 +404,26 @@ TEST_P(LineRequests, WithoutAWarehouseTheOneHoldingAnInspectedLineIsChosen)
     EXPECT_EQ(a.line->finished, 1);
 }
 
+// The item's case unit and unit go out with its line, as the line record
+// reads them from the item master; an item without them shows blanks.
+TEST_P(LineRequests, BothKindsOfLineCarryTheItemsUnits)
+{
+    db->exec("UPDATE t_item SET caseunit_code = 'CS', unit_code = 'PC' WHERE code = 'B'");
+    for (const char* table : {"t_input", "t_output"}) addSlip(table);
+    for (const char* code : {"0001", "0002"}) {
+        for (long index : {1L, 2L}) {
+            Asked a = ask(sim::lineRequest(3, code, {"", "", "01", false}, char('a' + index)));
+            ASSERT_EQ(sim::check(a.reply), "") << a.run.reply;
+            ASSERT_TRUE(a.line) << a.run.reply;
+            ASSERT_EQ(a.line->index, index);
+            const bool b = a.line->itemCode == "B";
+            EXPECT_EQ(a.reply.data().substr(141, 8), b ? "CS  PC  " : "        ") << code << " line " << index;
+            EXPECT_EQ(a.line->caseUnit, b ? "CS" : "");
+            EXPECT_EQ(a.line->unit, b ? "PC" : "");
+        }
+    }
+}
+
 TEST_P(LineRequests, TheTotalStockCountsEveryWarehouseAndCellOfTheItem)
 {
     addSlip("t_input");

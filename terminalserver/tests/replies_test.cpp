@@ -1,12 +1,15 @@
 // Reply records against the layouts and worked examples of the terminal
 // protocol: the bytes here are written out by hand from the tables.
 #include "terminalserver/replies.h"
+#include "terminalserver/reply_layouts.h"
 #include "terminalserver/send_fields.h"
 
 #include <platform/testing.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace terminalserver {
@@ -545,6 +548,456 @@ TEST(UrgentReplies, GoodsOutTakesTheProposedLotsCell)
     EXPECT_EQ(d.substr(219, 40), "2027" + sp(12) + "LOT1" + sp(12) + "00000003");
     EXPECT_EQ(reply.length(), 264u);
 }
+
+// Every field of each reply's fixed part, walked from its layout table:
+// literal and blank fields as the table gives them, every other field
+// against the bytes written out by hand below. A field that a builder
+// forgets keeps the frame's zero bytes and fails here, wherever it lies.
+namespace L = layout;
+
+struct Placed {
+    ReplyField field;
+    std::string bytes;
+};
+
+struct WholeCase {
+    const char* name;
+    std::function<void(ReplyFrame&)> build;
+    std::string code;
+    std::vector<ReplyField> layout;  // the fixed part, field after field from offset 0
+    std::vector<Placed> values;      // what each field that carries a value holds
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <std::size_t N>
+std::vector<ReplyField> fieldsAt(const std::array<ReplyField, N>& fields, std::size_t base = 0)
+{
+    std::vector<ReplyField> out;
+    for (const ReplyField& f : fields)
+        out.push_back({static_cast<std::uint16_t>(f.offset + base), f.width, f.enc, f.literal});
+    return out;
+}
+
+std::vector<ReplyField> joined(std::initializer_list<std::vector<ReplyField>> parts)
+{
+    std::vector<ReplyField> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+ReplyField shiftedBy(const ReplyField& f, std::size_t base)
+{
+    return {static_cast<std::uint16_t>(f.offset + base), f.width, f.enc, f.literal};
+}
+
+class WholeFixedParts : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeFixedParts, HoldEveryFieldOfTheirLayout)
+{
+    const WholeCase& c = GetParam();
+    ReplyFrame reply(kRequest, 2);
+    c.build(reply);
+    const std::string wire(reply.wire());
+    ASSERT_FALSE(wire.empty()) << "the reply was not closed";
+    EXPECT_EQ(wire.substr(8, 4), c.code);
+    const std::string d = wire.substr(kHeadBytes);
+    std::size_t at = 0;
+    for (const ReplyField& f : c.layout) {
+        EXPECT_EQ(f.offset, at) << "the layout leaves a gap or overlaps at " << at;
+        at = f.offset + f.width;
+        ASSERT_LE(at, d.size()) << "the reply ends inside the field at " << f.offset;
+        std::string expected;
+        if (!f.literal.empty()) {
+            expected = std::string(f.literal);
+        } else if (f.enc == ReplyFieldEncoding::S) {
+            expected = sp(f.width);
+        } else {
+            auto v = std::find_if(c.values.begin(), c.values.end(), [&](const Placed& p) {
+                return p.field.offset == f.offset && p.field.width == f.width;
+            });
+            if (v == c.values.end()) {
+                ADD_FAILURE() << "no value given for the field at " << f.offset << " (" << f.width << ")";
+                continue;
+            }
+            expected = v->bytes;
+        }
+        EXPECT_EQ(d.substr(f.offset, f.width), expected)
+            << "the field at " << f.offset << " (" << f.width << " bytes, " << char(f.enc) << ")";
+    }
+    for (const Placed& p : c.values)
+        EXPECT_TRUE(std::any_of(c.layout.begin(), c.layout.end(),
+                                [&](const ReplyField& f) { return f.offset == p.field.offset && f.literal.empty(); }))
+            << "the value for " << p.field.offset << " has no field in the layout";
+}
+
+LineRecord everyLineField()
+{
+    LineRecord l = goodsInLine();
+    l.period = "20270131";
+    l.party.code = "DEST1";
+    l.realnum = q("2");
+    l.totalStock = q("31.5");
+    return l;
+}
+
+// The line fields both kinds carry alike.
+std::vector<Placed> lineValues(const char* cell)
+{
+    namespace Ln = L::line;
+    return {{Ln::stockNo, "01"},
+            {Ln::cell, std::string(cell) + sp(10 - std::strlen(cell))},
+            {Ln::itemCode, "ITEM-0123456789A"},
+            {Ln::itemType, "T1" + sp(30)},
+            {Ln::itemName, "\x95\x94\x95\x69" + sp(52)},
+            {Ln::reason, "R1  "},
+            {Ln::caseUnit, "CS  "},
+            {Ln::unit, "PC  "},
+            {Ln::weight, "00001.50"},
+            {Ln::denotenum, "001235"},
+            {Ln::totalStock, "00003150"},
+            {Ln::content, "00001000"},
+            {Ln::indexno, "00000007"},
+            {Ln::orderno, "ORD1" + sp(12)},
+            {Ln::firstCount, "000003"},
+            {Ln::secondCount, "000001"}};
+}
+
+std::vector<Placed> with(std::vector<Placed> values, std::initializer_list<Placed> more)
+{
+    values.insert(values.end(), more);
+    return values;
+}
+
+ItemRecord everyItemField()
+{
+    ItemRecord item;
+    item.code = "I1";
+    item.type = "T2";
+    item.name = "品目";
+    item.weight = q("2.5");
+    item.stockNo = "02";
+    item.cellNo = "C9";
+    item.totalStock = q("4");
+    item.supplier.code = "SUP12345";
+    item.tare = q("1.25");
+    item.caseUnitCode = "BX";
+    item.unitCode = "KG";
+    item.content = q("12");
+    item.scaleNo = "3";
+    item.price = q("100");
+    return item;
+}
+
+std::vector<WholeCase> wholeCases()
+{
+    const std::string t = "03";  // the request's terminal number
+    const LotRow lot{q("4"), "LOTCELL", "LOT-9", "20270101", "", ""};
+    std::vector<WholeCase> cases{
+        {"InLine",
+         [](ReplyFrame& r) {
+             LineRecord line = everyLineField();
+             BuildInLineReply(r, &line, {3, 1});
+             AppendLineFields(r, &line, nullptr, 1, SendLists{}, {});
+         },
+         "1041", fieldsAt(L::line::fields),
+         with(lineValues("A-01"), {{L::line::destCode, sp(8)},
+                                   {L::line::realnum, sp(8)},
+                                   {L::line::expiry, "20270131" + sp(8)},
+                                   {L::line::lotNo, sp(16)},
+                                   {L::line::lotQuantity, "00000000"}})},
+        {"OutLine",
+         [lot](ReplyFrame& r) {
+             LineRecord line = everyLineField();
+             BuildOutLineReply(r, &line, {3, 1});
+             AppendLineFields(r, &line, &lot, 2, SendLists{}, {});
+         },
+         "1042", fieldsAt(L::line::fields),
+         with(lineValues("LOTCELL"), {{L::line::destCode, "DEST1   "},
+                                      {L::line::realnum, "00000200"},
+                                      {L::line::expiry, "20270101" + sp(8)},
+                                      {L::line::lotNo, "LOT-9" + sp(11)},
+                                      {L::line::lotQuantity, "00000400"}})},
+        {"CheckLine",
+         [lot](ReplyFrame& r) {
+             CheckLineRecord line;
+             line.stockNo = "01";
+             line.cellNo = "K1";
+             line.itemCode = "P1";
+             line.itemType = "A";
+             line.itemName = "部品";
+             line.reasonCode = "R9";
+             line.weight = q("0.5");
+             line.content = q("6");
+             line.indexno = 12;
+             line.orderno = "CHK1";
+             line.lotno = "L1";
+             line.totalStock = q("8");
+             BuildCheckLineReply(r, line, {4, 2});
+             AppendCheckFields(r, line, &lot, SendLists{});
+         },
+         "1045",
+         fieldsAt(L::check::fields),
+         {{L::line::stockNo, "01"},
+          {L::line::cell, "K1" + sp(8)},
+          {L::line::itemCode, "P1" + sp(14)},
+          {L::line::itemType, "A" + sp(31)},
+          {L::line::itemName, "\x95\x94\x95\x69" + sp(52)},
+          {L::line::reason, "R9  "},
+          {L::line::weight, "00000.50"},
+          {L::check::stockQuantity, "000400"},
+          {L::line::totalStock, "00000800"},
+          {L::line::content, "00000600"},
+          {L::line::indexno, "00000012"},
+          {L::line::orderno, "CHK1" + sp(12)},
+          {L::line::expiry, "20270101" + sp(8)},
+          {L::line::firstCount, "000004"},
+          {L::line::secondCount, "000002"},
+          {L::line::lotNo, "L1" + sp(14)},
+          {L::line::lotQuantity, "00000400"}}},
+        {"UrgentItem",
+         [lot](ReplyFrame& r) {
+             ItemRecord item = everyItemField();
+             BuildUrgentItemReply(r, item, "HT20260105", 4);
+             AppendUrgentItemFields(r, item, &lot, 2, SendLists{}, {});
+         },
+         "1061",
+         fieldsAt(L::urgent::fields),
+         {{L::urgent::itemCode, "I1" + sp(14)},
+          {L::urgent::itemType, "T2" + sp(30)},
+          {L::urgent::itemName, cp932Field("品目", 56)},
+          {L::urgent::weight, "00002.50"},
+          {L::urgent::stockNo, "02"},
+          {L::urgent::cell, "LOTCELL   "},
+          {L::urgent::totalStock, "00000400"},
+          {L::urgent::supplyCode, "SUP12345"},
+          {L::urgent::tare, "1.25"},
+          {L::urgent::caseUnit, "BX  "},
+          {L::urgent::unit, "KG  "},
+          {L::urgent::content, "00001200"},
+          {L::urgent::scaleNo, "3"},
+          {L::urgent::price, "000100.00"},
+          {L::urgent::orderno, "HT20260105" + sp(6)},
+          {L::urgent::nextIndex, "00000004"},
+          {L::urgent::expiry, "20270101" + sp(8)},
+          {L::urgent::lotNo, "LOT-9" + sp(11)},
+          {L::urgent::lotQuantity, "00000400"}}},
+        {"Settings",
+         [](ReplyFrame& r) {
+             const TerminalSettings s{.track = 1,
+                                      .ruhe = 2,
+                                      .label = 1,
+                                      .omg = 3,
+                                      .login = 0,
+                                      .maxPrint = 250,
+                                      .verflag = "EXT",
+                                      .restLabel = 4,
+                                      .stockDisplay = 5};
+             BuildSettingsReply(r, s, 3);
+             AppendSendFieldNames(r, 3, SendLists{});
+         },
+         "1070",
+         fieldsAt(L::settings::fields),
+         {{L::kTerminal, t},
+          {L::settings::track, "1"},
+          {L::settings::kind, "3"},
+          {L::settings::ruhe, "2"},
+          {L::settings::label, "1"},
+          {L::settings::omg, "3"},
+          {L::settings::login, "0"},
+          {L::settings::maxPrint, "0250"},
+          {L::settings::verflag, "EXT "},
+          {L::settings::restLabel, "4"},
+          {L::settings::stockDisplay, "5"},
+          {L::settings::numPrecision, "2"}}},
+        {"Product",
+         [](ReplyFrame& r) {
+             BuildProductInfoReply(r, {"P1", "SYM", "製品", "C1", "Class", "memo"});
+         },
+         "1031",
+         fieldsAt(L::product::fields),
+         {{L::product::code, "P1" + sp(14)},
+          {L::product::symbol, "SYM" + sp(29)},
+          {L::product::name, "\x90\xbb\x95\x69" + sp(46)},
+          {L::product::classCode, "C1  "},
+          {L::product::className, "Class" + sp(35)},
+          {L::product::memo1, "memo" + sp(28)}}},
+        {"Mix",
+         [](ReplyFrame& r) { BuildMixCheckReply(r, "D1", "A1", "Art", 5, 2, 1); },
+         "1058",
+         fieldsAt(L::mix::fields),
+         {{L::mix::designation, "D1" + sp(14)},
+          {L::mix::productCode, "A1" + sp(14)},
+          {L::mix::productName, "Art" + sp(45)},
+          {L::mix::rows, "000005"},
+          {L::mix::charged, "000002"},
+          {L::mix::firstBatch, "000001"}}},
+        {"ChargeCheck",
+         [](ReplyFrame& r) { BuildChargeCheckReply(r, 3); },
+         "1059",
+         fieldsAt(L::charge::fields),
+         {{L::charge::result, "03"}}},
+        {"Time",
+         [](ReplyFrame& r) { BuildTimeReply(r, platform::makeLocalTime(2026, 1, 5, 9, 7)); },
+         "1096",
+         fieldsAt(L::time::fields),
+         {{L::kTerminal, t},
+          {L::time::year, "2026"},
+          {L::time::month, "01"},
+          {L::time::day, "05"},
+          {L::time::hour, "09"},
+          {L::time::minute, "07"}}},
+        {"Error",
+         [](ReplyFrame& r) { BuildErrorReply(r, 0, kFetchFailed); },
+         "1099",
+         fieldsAt(L::error::fields),
+         {{L::kTerminal, t}, {L::error::number, "00000"}, {L::error::subCode, "303"}}},
+        {"NoData",
+         [](ReplyFrame& r) { BuildNoDataReply(r, kUrgentCannotStart); },
+         "1069",
+         fieldsAt(L::nodata::fields),
+         {{L::kTerminal, t}, {L::nodata::reason, "121"}}},
+        {"InResult",
+         [](ReplyFrame& r) { BuildInResultReply(r, 106, 1); },
+         "1051",
+         fieldsAt(L::result::fields),
+         {{L::kTerminal, t}, {L::result::code, "106"}, {L::result::count, "01"}}},
+        {"OutResult",
+         [](ReplyFrame& r) { BuildOutResultReply(r, 0, 1); },
+         "1053",
+         fieldsAt(L::result::fields),
+         {{L::kTerminal, t}, {L::result::code, "000"}, {L::result::count, "01"}}},
+        {"CheckResult",
+         [](ReplyFrame& r) { BuildCheckResultReply(r, 131, 1); },
+         "1055",
+         fieldsAt(L::result::fields),
+         {{L::kTerminal, t}, {L::result::code, "131"}, {L::result::count, "01"}}},
+        {"Progress",
+         [](ReplyFrame& r) {
+             BuildDestinationProgressReply(r, {12, 3});
+         },
+         "1074",
+         fieldsAt(L::progress::fields),
+         {{L::kTerminal, t}, {L::progress::first, "000012"}, {L::progress::second, "000003"}}},
+        {"Reasons",
+         [](ReplyFrame& r) {
+             BuildReasonListReply(r, std::vector<CodeName>{{"R1", "理由"}});
+         },
+         "1062",
+         joined({{L::list::count}, fieldsAt(L::reason_entry::fields, L::list::kFirst)}),
+         {{L::list::count, "01"},
+          {shiftedBy(L::reason_entry::code, 2), "R1  "},
+          {shiftedBy(L::reason_entry::name, 2), cp932Field("理由", 20)}}},
+        {"Units",
+         [](ReplyFrame& r) {
+             BuildUnitListReply(r, std::vector<CodeName>{{"PC", "個"}});
+         },
+         "1065",
+         joined({{L::list::count}, fieldsAt(L::unit_entry::fields, L::list::kFirst)}),
+         {{L::list::count, "01"},
+          {shiftedBy(L::unit_entry::code, 2), "PC  "},
+          {shiftedBy(L::unit_entry::name, 2), cp932Field("個", 10)}}},
+        {"Users",
+         [](ReplyFrame& r) {
+             BuildUserListReply(r, std::vector<UserEntry>{{"u1", "User", "pw12", "1"}});
+         },
+         "1067",
+         joined({{L::list::count}, fieldsAt(L::user_entry::fields, L::list::kFirst)}),
+         {{L::list::count, "01"},
+          {shiftedBy(L::user_entry::id, 2), "u1" + sp(14)},
+          {shiftedBy(L::user_entry::name, 2), "User" + sp(8)},
+          {shiftedBy(L::user_entry::password, 2), "pw12" + sp(6)},
+          {shiftedBy(L::user_entry::level, 2), "1"}}},
+        {"Suppliers",
+         [](ReplyFrame& r) {
+             BuildSupplierListReply(r, std::vector<CodeName>{{"S1", "仕入先"}}, 0);
+         },
+         "1063",
+         joined({{L::list::count}, fieldsAt(L::party_entry::fields, L::list::kFirst)}),
+         {{L::list::count, "01"},
+          {shiftedBy(L::party_entry::code, 2), "S1" + sp(6)},
+          {shiftedBy(L::party_entry::name, 2), cp932Field("仕入先", 40)}}},
+        {"Destinations",
+         [](ReplyFrame& r) {
+             BuildDestinationListReply(r, std::vector<CodeName>{{"D1", "Dest"}}, 0);
+         },
+         "1064",
+         joined({{L::list::count}, fieldsAt(L::party_entry::fields, L::list::kFirst)}),
+         {{L::list::count, "01"},
+          {shiftedBy(L::party_entry::code, 2), "D1" + sp(6)},
+          {shiftedBy(L::party_entry::name, 2), "Dest" + sp(36)}}},
+        {"Warehouses",
+         [](ReplyFrame& r) {
+             std::vector<WarehouseEntry> w(100);
+             w[7] = {"倉庫", "21", "1", "2", "0", "1", "2", true};
+             const std::string list = "07";
+             BuildWarehouseListReply(r, w, &list);
+         },
+         "1066",
+         joined({{L::list::count}, fieldsAt(L::warehouse_entry::fields, L::list::kFirst)}),
+         {{L::list::count, "01"},
+          {shiftedBy(L::warehouse_entry::number, 2), "07  "},
+          {shiftedBy(L::warehouse_entry::name, 2), cp932Field("倉庫", 20)},
+          {shiftedBy(L::warehouse_entry::callout, 2), "21"},
+          {shiftedBy(L::warehouse_entry::inmode, 2), "1"},
+          {shiftedBy(L::warehouse_entry::outmode, 2), "2"},
+          {shiftedBy(L::warehouse_entry::cellflag, 2), "0"},
+          {shiftedBy(L::warehouse_entry::fifoflag, 2), "1"},
+          {shiftedBy(L::warehouse_entry::mixflag, 2), "2"}}},
+        {"SlipPairs",
+         [](ReplyFrame& r) {
+             BuildSlipInfoReply(r, std::vector<CountPair>{{1, 2}});
+         },
+         "1072",
+         joined({{L::kTerminal}, fieldsAt(L::slip_pair::fields, 2), {ReplyField{14, 12, ReplyFieldEncoding::S}}}),
+         {{L::kTerminal, t},
+          {shiftedBy(L::slip_pair::first, 2), "000001"},
+          {shiftedBy(L::slip_pair::second, 2), "000002"}}},
+        {"OrderList",
+         [](ReplyFrame& r) {
+             std::vector<std::string> o{"HT20260105"};
+             BuildOrderListReply(r, o, 1);
+         },
+         "1032",
+         {L::kTerminal, L::orders::count, shiftedBy(L::orders::entry, L::orders::kFirst),
+          ReplyField{20, 1, ReplyFieldEncoding::A, L::kLf}},
+         {{L::kTerminal, t},
+          {L::orders::count, "01"},
+          {shiftedBy(L::orders::entry, L::orders::kFirst), "HT20260105" + sp(6)}}},
+    };
+    for (const auto& [code, build] : std::initializer_list<std::pair<const char*, std::function<void(ReplyFrame&)>>>{
+             {"1049", [](ReplyFrame& r) { BuildNoInLineReply(r); }},
+             {"1048", [](ReplyFrame& r) { BuildNoOutLineReply(r); }},
+             {"1047", [](ReplyFrame& r) { BuildNoCheckLineReply(r); }},
+             {"1056", [](ReplyFrame& r) { BuildAckReply(r); }},
+             {"1071", [](ReplyFrame& r) { BuildCancelReply(r); }}})
+        cases.push_back({code, build, code, fieldsAt(L::plain::fields), {{L::kTerminal, t}}});
+    // The captions: 22 fields of 16 after the terminal number.
+    WholeCase captions{"Captions",
+                       [](ReplyFrame& r) {
+                           std::array<std::string, 22> c;
+                           for (std::size_t i = 0; i < c.size(); ++i) c[i] = "Cap" + std::to_string(i);
+                           BuildSettingNamesReply(r, c);
+                       },
+                       "1073",
+                       {L::kTerminal},
+                       {{L::kTerminal, t}}};
+    for (std::size_t i = 0; i < L::captions::kCount; ++i) {
+        const ReplyField f = shiftedBy(L::captions::caption, L::captions::kFirst + 16 * i);
+        captions.layout.push_back(f);
+        const std::string text = "Cap" + std::to_string(i);
+        captions.values.push_back({f, text + sp(16 - text.size())});
+    }
+    captions.layout.push_back(L::captions::filler);
+    cases.push_back(captions);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, WholeFixedParts, testing::ValuesIn(wholeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Replies, TheTraceLineOfTheUserListShowsNoPassword)
 {

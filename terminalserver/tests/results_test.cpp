@@ -288,6 +288,40 @@ TEST_P(ResultRoads, StockEqualsTheBookedLots)
 }
 ON_BOTH_DATABASES_WITH(ResultRoads, kRoads);
 
+// A goods-in lot makes its stock row with the lot's expiry; a row that is
+// there keeps its own, whichever writer made it.
+struct ExpiryCase {
+    std::string name;
+    std::optional<std::string> rowExpiry;  // the row before the receipt; nothing: no row
+    std::string after;
+};
+WMS_CASE_PRINTS_NAME(ExpiryCase)
+
+const std::vector<ExpiryCase> kExpiries{
+    {"ANewRowTakesTheLotsExpiry", std::nullopt, "20270101"},
+    {"ARowThereKeepsItsOwn", "20261231", "20261231"},
+    {"ARowWithoutAnExpiryKeepsNone", "", ""},
+};
+
+class ReceiptExpiry : public ResultDatabase<ExpiryCase> {};
+
+TEST_P(ReceiptExpiry, IsTheLotsOnlyForARowTheReceiptMakes)
+{
+    if (const auto& e = param().rowExpiry)
+        exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, period) VALUES "
+            "('01', 'C1', 'P1', 'A', 'L1', 2, 0, " +
+            (e->empty() ? std::string("NULL") : "'" + *e + "'") + ")");
+    for (const Step& s : {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500)}) {
+        const CommandRun r = run(frameOf(s));
+        ASSERT_EQ(resultCode(r.reply), 0) << r.reply;
+    }
+    EXPECT_EQ(query("SELECT coalesce(period, ''), CAST(round(realnum * 100) AS INTEGER), "
+                    "CAST(round(innum * 100) AS INTEGER) FROM t_detail"),
+              (Rows{{param().after, param().rowExpiry ? "700" : "500", "500"}}));
+}
+ON_BOTH_DATABASES_WITH(ReceiptExpiry, kExpiries);
+
 // A statement of the command that the database refuses: an injected
 // trigger fails the first write that meets its condition (written in
 // SQLite's words; PostgreSQL's are made from them).

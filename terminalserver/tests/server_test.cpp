@@ -106,6 +106,67 @@ TEST_F(Server, WhileOneTrickleTheOthersAreAnswered)
     EXPECT_EQ(expectConforming(slow).substr(8, 4), "1096");
 }
 
+// With ALLOWFROM only its addresses are served: a connection from any
+// other is closed unanswered, and the log names its address.
+TEST(AllowFrom, AConnectionFromAnAddressOutsideTheListIsRefused)
+{
+    SharedClock clock;
+    Harness server(clock, 300, {}, ServerOptions{}.sendQueueBytes, harness::harnessData(), QHostAddress::LocalHost,
+                   ParseAllowList("127.0.0.2, 10.1.0.0/16").networks);
+    ASSERT_TRUE(server.started());
+    EXPECT_TRUE(server.logged("IF 端末の接続を受け付けるアドレス: 127.0.0.2, 10.1.0.0/16"));
+
+    sim::Terminal outside(server.port(), "127.0.0.1");
+    ASSERT_TRUE(outside.connected()) << "the system accepts before the server looks";
+    outside.send(kTime);
+    EXPECT_TRUE(outside.closedByServer(30000));
+    EXPECT_FALSE(outside.reply(0));
+    EXPECT_TRUE(server.logged("ER 接続を拒否しました（ALLOWFROM にないアドレス）: 127.0.0.1"));
+
+    sim::Terminal inside(server.port(), "127.0.0.2");
+    ASSERT_TRUE(inside.send(kTime));
+    std::optional<sim::Reply> r = inside.reply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->code(), "1096");
+    EXPECT_FALSE(server.logged("接続を拒否しました（ALLOWFROM にないアドレス）: 127.0.0.2"));
+}
+
+// A list of nothing but malformed entries lets nobody in.
+TEST(AllowFrom, AnEmptyListRefusesEveryone)
+{
+    SharedClock clock;
+    Harness server(clock, 300, {}, ServerOptions{}.sendQueueBytes, harness::harnessData(), QHostAddress::LocalHost,
+                   ParseAllowList("floor-network").networks);
+    ASSERT_TRUE(server.started());
+    EXPECT_TRUE(server.logged("IF [FLOORLINK] ALLOWFROM に使えるアドレスがありません"));
+    sim::Terminal t(server.port(), "127.0.0.1");
+    EXPECT_TRUE(t.closedByServer(30000));
+}
+
+// Without the setting every address is served, and the start says so once.
+TEST_F(Server, WithoutAllowFromEveryAddressIsServedAndTheLogSaysSo)
+{
+    std::size_t said = 0;
+    for (const std::string& l : server.log()) said += l.find("ALLOWFROM がありません") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+    for (const char* from : {"127.0.0.1", "127.0.0.9"}) {
+        sim::Terminal t(server.port(), from);
+        ASSERT_TRUE(t.send(kTime));
+        EXPECT_NE(expectConforming(t), "<no reply>") << from;
+    }
+    EXPECT_FALSE(server.logged("接続を拒否しました"));
+}
+
+// Every user list asked for is logged with the asking peer's address; its
+// passwords are not.
+TEST_F(Server, AUserListRequestIsLoggedWithThePeersAddress)
+{
+    sim::Terminal t(server.port(), "127.0.0.5");
+    ASSERT_TRUE(t.send(sim::request(4, "0027")));
+    ASSERT_TRUE(t.reply());
+    EXPECT_TRUE(server.logged("IF ユーザー一覧要求受信 端末: 04 アドレス: 127.0.0.5"));
+}
+
 TEST_F(Server, ANewConnectionFromTheSameAddressClosesTheOld)
 {
     sim::Terminal old(server.port(), "127.0.0.7");

@@ -123,6 +123,32 @@ TEST_F(Program, EachTerminalGetsTheWarehousesOfItsOwnListInKsbIni)
     }
 }
 
+// KSB.ini's ALLOWFROM as the program reads it: its addresses are served,
+// any other is closed unanswered, a malformed entry is reported at start
+// and lets nobody in; the user list keeps the administrator's password.
+TEST_F(Program, ServesOnlyTheAddressesOfAllowFrom)
+{
+    db->exec(
+        "INSERT INTO t_person (id, name, password, userlevel) VALUES ('admin', 'Admin', 'AdminPw1', '0'), "
+        "('op1', 'Operator', 'OpPw1', '1')");
+    writeSettings(db->dsn(), "ALLOWFROM=127.0.0.2, 127.0.0.0/40\r\n");
+    QProcess& p = start();
+    auto t = terminal();
+    ASSERT_TRUE(t) << "127.0.0.2 is let in";
+    ASSERT_TRUE(t->send(sim::request(2, "0027")));
+    std::optional<sim::Reply> r = t->reply();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(sim::check(*r), "");
+    EXPECT_EQ(r->bytes.find("AdminPw1"), std::string::npos) << r->bytes;
+    EXPECT_NE(r->bytes.find("OpPw1"), std::string::npos) << r->bytes;
+    sim::Terminal outside(port, "127.0.0.1");
+    EXPECT_TRUE(outside.closedByServer(30000)) << "127.0.0.1 is not in the list";
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("FLOORLINK ALLOWFROM: \"127.0.0.0/40\" is no address or network"), std::string::npos) << err;
+}
+
 TEST_F(Program, WithADisplayItServesFromItsWindow)
 {
     QProcess& p = start(true);

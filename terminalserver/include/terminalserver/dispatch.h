@@ -30,6 +30,10 @@ struct CommandSettings {
     int omg = 0;                      // [OUTSHOWSET] OMG
     int numPrecision = 2;             // [SYSTEM] NUMPRECISION
     std::string operFlag = "111111";  // [TESSARYTING] OPERFLAG
+    // [FLOORLINK] SENDADMINPASSWORDS=1: the user list carries the
+    // administrators' passwords as well. An administrator works at the
+    // office; left out, a terminal on the floor never learns theirs.
+    bool sendAdminPasswords = false;
     // [MEMOSET], in the order of the setting-names reply.
     std::array<std::string, kCaptions> captions{
         "部品コード", "部品型式",  "部品名",    "伝票番号",  "グループNo", "有効期間",  "出庫先",    "ロットNo",

@@ -83,8 +83,66 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCase{"PrecisionTooLarge", "[SYSTEM]\nNUMPRECISION=9\n", "SYSTEM NUMPRECISION"},
                     BadCase{"PrecisionNegative", "[SYSTEM]\nNUMPRECISION=-1\n", "SYSTEM NUMPRECISION"},
                     BadCase{"PortZero", "[FLOORLINK]\nPORT=0\n", "FLOORLINK PORT"},
-                    BadCase{"PortTooLarge", "[FLOORLINK]\nPORT=70000\n", "FLOORLINK PORT"}),
+                    BadCase{"PortTooLarge", "[FLOORLINK]\nPORT=70000\n", "FLOORLINK PORT"},
+                    BadCase{"AdminPasswordsNeitherOffNorOn", "[FLOORLINK]\nSENDADMINPASSWORDS=2\n",
+                            "FLOORLINK SENDADMINPASSWORDS"},
+                    BadCase{"AllowFromWithAMalformedEntry", "[FLOORLINK]\nALLOWFROM=127.0.0.1, 10.0.0.0/40\n",
+                            "FLOORLINK ALLOWFROM"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without ALLOWFROM every address may connect; with it only its entries,
+// and an entry that is no address or network lets nobody in.
+struct AllowFromCase {
+    const char* name;
+    std::string text;
+    std::optional<std::vector<std::string>> networks;  // nothing: every address
+    std::size_t notices;
+};
+
+void PrintTo(const AllowFromCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AllowFromSettings : public Settings, public testing::WithParamInterface<AllowFromCase> {};
+
+TEST_P(AllowFromSettings, GiveTheListAsWritten)
+{
+    platform::testing::writeFile(file, GetParam().text);
+    std::vector<SettingNotice> notices;
+    const FloorlinkSettings s = readSettings(file, &notices);
+    EXPECT_EQ(notices.size(), GetParam().notices);
+    for (const SettingNotice& n : notices) {
+        EXPECT_EQ(n.key, "FLOORLINK ALLOWFROM");
+        EXPECT_NE(n.text.find("left out"), std::string::npos) << n.text;
+    }
+    ASSERT_EQ(s.allowFrom.has_value(), GetParam().networks.has_value());
+    if (!s.allowFrom) return;
+    std::vector<std::string> texts;
+    for (const AllowedNetwork& n : *s.allowFrom) texts.push_back(n.text);
+    EXPECT_EQ(texts, *GetParam().networks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AllowFromSettings,
+    testing::Values(AllowFromCase{"Missing", "[FLOORLINK]\nPORT=12001\n", std::nullopt, 0},
+                    AllowFromCase{"Empty", "[FLOORLINK]\nALLOWFROM=  \n", std::nullopt, 0},
+                    AllowFromCase{"AddressesAndNetworks", "[FLOORLINK]\nALLOWFROM=127.0.0.1, 10.1.0.0/16, ::1\n",
+                                  std::vector<std::string>{"127.0.0.1", "10.1.0.0/16", "::1"}, 0},
+                    AllowFromCase{"AMalformedEntryIsLeftOut", "[FLOORLINK]\nALLOWFROM=10.1.0.0/16,10.2.0.0/99\n",
+                                  std::vector<std::string>{"10.1.0.0/16"}, 1},
+                    AllowFromCase{"OnlyMalformedEntriesLetNobodyIn", "[FLOORLINK]\nALLOWFROM=floor-net\n",
+                                  std::vector<std::string>{}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settings, AdministratorsPasswordsStayOffTheFloorUnlessAsked)
+{
+    EXPECT_FALSE(readSettings(file).sendAdminPasswords);
+    platform::testing::writeFile(file, "[FLOORLINK]\nSENDADMINPASSWORDS=1\n");
+    EXPECT_TRUE(readSettings(file).sendAdminPasswords);
+    platform::testing::writeFile(file, "[FLOORLINK]\nSENDADMINPASSWORDS=0\n");
+    EXPECT_FALSE(readSettings(file).sendAdminPasswords);
+}
 
 TEST_F(Settings, CaptionsAreCutWithoutSplittingACharacter)
 {

@@ -31,9 +31,9 @@ struct ReplyTable {
 
 // The fixed part of the goods-in and goods-out line replies. The line
 // index is blank in the answer that names no line ('n': digits or blanks).
-const std::vector<Field> kLineFields{{0, 2, 'A'},   {2, 10, 'A'},   {12, 16, 'A'},  {28, 32, 'A'},  {61, 56, 'A'},
-                                     {117, 4, 'A'}, {183, 8, 'n'},  {191, 16, 'A'}, {207, 16, 'S'}, {239, 6, 'N'},
-                                     {245, 6, 'N'}, {252, 16, 'A'}, {277, 1, 'L'}};
+const std::vector<Field> kLineFields{{0, 2, 'A'},    {2, 10, 'A'},  {12, 16, 'A'}, {28, 32, 'A'},  {61, 56, 'A'},
+                                     {117, 4, 'A'},  {141, 4, 'A'}, {145, 4, 'A'}, {183, 8, 'n'},  {191, 16, 'A'},
+                                     {207, 16, 'S'}, {239, 6, 'N'}, {245, 6, 'N'}, {252, 16, 'A'}, {277, 1, 'L'}};
 
 // The replies this simulator knows, from the terminal's reply tables.
 const std::map<std::string, ReplyTable>& replies()
@@ -108,6 +108,10 @@ std::string check(const Reply& reply, std::vector<std::string>* text)
             return "n field neither digits nor blank: " + v;
         if (f.enc == 'S' && v != std::string(std::size_t(f.width), ' ')) return "S field not blank";
         if (f.enc == 'L' && v != "\n") return "entry not ended by LF";
+        // A text the terminal shows is padded with blanks: a zero byte is
+        // a field nobody wrote.
+        if (f.enc == 'A' && v.find('\0') != std::string::npos)
+            return "A field holds a zero byte at " + std::to_string(base + f.offset);
         if (f.enc == 'A' && text) text->push_back(v);
         return "";
     };
@@ -251,8 +255,8 @@ std::optional<LineShown> readLine(const Reply& reply)
         const std::string t = d.substr(at, width);
         return digits(t) ? std::stol(t) : -1L;
     };
-    return LineShown{text(0, 2),   text(2, 10),    text(12, 16),   number(183, 8), text(191, 16),
-                     text(165, 8), number(239, 6), number(245, 6), text(252, 16),  text(268, 8)};
+    return LineShown{text(0, 2),     text(2, 10),    text(12, 16),  number(183, 8), text(191, 16), text(165, 8),
+                     number(239, 6), number(245, 6), text(252, 16), text(268, 8),   text(141, 4),  text(145, 4)};
 }
 
 }  // namespace sim

@@ -83,6 +83,7 @@ struct LineShown {
     std::string orderNo, totalStock;
     long total, finished;
     std::string lotNo, lotQuantity;
+    std::string caseUnit, unit;
 };
 std::optional<LineShown> readLine(const Reply& reply);
 

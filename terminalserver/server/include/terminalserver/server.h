@@ -6,6 +6,7 @@
 // requests of other numbers run side by side.
 #pragma once
 
+#include "terminalserver/allow_from.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/framing.h"
 #include "terminalserver/listener.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -48,6 +50,9 @@ struct ServerOptions {
     // How long accepting rests after it failed for want of descriptors or
     // memory; the connections meanwhile wait in the listen queue.
     int acceptPauseMs = 1000;
+    // The addresses and networks terminals may connect from; nothing:
+    // every address. A connection from elsewhere is closed unanswered.
+    std::optional<std::vector<AllowedNetwork>> allowFrom;
 };
 
 // The database workers behind the server.
@@ -93,6 +98,8 @@ private:
         quint64 connection = 0;
     };
     void accept(int descriptor);
+    bool admits(int descriptor);
+    void logAdmitted() const;
     void receive(Connection& c);
     void process(Connection& c, const std::vector<FrameEvent>& events);
     void queue(Connection& c, const std::string& frame);

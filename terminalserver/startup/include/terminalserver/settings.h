@@ -2,12 +2,14 @@
 // settings of KSB.ini and its own section, and the one-instance lock.
 #pragma once
 
+#include "terminalserver/allow_from.h"
 #include "terminalserver/dispatch.h"
 
 #include <platform/instance_lock.h>
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ struct FloorlinkSettings : CommandSettings {
     std::string bindAddress;  // empty: every local address
     int port = 12001;
     int poolSize = 0;
+    // [FLOORLINK] ALLOWFROM: the addresses and networks terminals may
+    // connect from; nothing when the key is missing or empty (every
+    // address). Its malformed entries are left out and reported.
+    std::optional<std::vector<AllowedNetwork>> allowFrom;
 };
 
 // A setting that could not be used as written, with what was used instead.
