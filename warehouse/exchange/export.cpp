@@ -386,11 +386,11 @@ public:
 
     bool stage(const std::string& bytes, bool append) const
     {
-        if (!ftp_) return stageLocally(StagedFileName(path_), bytes, append);
+        if (!ftp_) return stageLocally(StagedFileName(path_, kind_), bytes, append);
         const std::string work = SendWorkFile(kind_);
         if (!stageLocally(work, bytes, false)) return false;
         FtpLocation() = location_;
-        return !FtpStageFile(work, false).empty();
+        return !FtpStageFile(work, kind_, false).empty();
     }
     // Whether the staged file still waits; nullopt when that cannot be
     // told (reported).
@@ -398,14 +398,14 @@ public:
     {
         if (ftp_) {
             FtpLocation() = location_;
-            const std::int16_t waits = FtpStagedFileWaits(false);
+            const std::int16_t waits = FtpStagedFileWaits(kind_, false);
             if (waits < 0) return std::nullopt;
             return waits == 1;
         }
         std::error_code ec;
-        const bool waits = std::filesystem::exists(StagedFileName(path_), ec);
+        const bool waits = std::filesystem::exists(StagedFileName(path_, kind_), ec);
         if (ec) {
-            refuse({"送信ファイル【" + StagedFileName(path_) + "】を確認できません！"});
+            refuse({"送信ファイル【" + StagedFileName(path_, kind_) + "】を確認できません！"});
             return std::nullopt;
         }
         return waits;
@@ -414,9 +414,9 @@ public:
     {
         if (ftp_) {
             FtpLocation() = location_;
-            return !FtpPublishStagedFile(false).empty();
+            return !FtpPublishStagedFile(kind_, false).empty();
         }
-        const std::string staged = StagedFileName(path_);
+        const std::string staged = StagedFileName(path_, kind_);
         if (::rename(staged.c_str(), path_.c_str()) != 0) {
             refuse({"送信ファイル【" + path_ + "】に書き込めません！"});
             return false;

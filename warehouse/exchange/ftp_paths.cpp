@@ -240,16 +240,17 @@ std::string FtpSendFile(const std::string& localFile, bool quiet)
     });
 }
 
-std::string StagedFileName(const std::string& name)
+std::string StagedFileName(const std::string& name, std::int16_t sender)
 {
-    return name + ".sending";
+    return name + "." + std::to_string(sender) + ".sending";
 }
 
-std::string FtpStageFile(const std::string& localFile, bool quiet)
+std::string FtpStageFile(const std::string& localFile, std::int16_t sender, bool quiet)
 {
     return transfer(quiet, [&](platform::ftp::Session& s, const platform::ftp::Server& server) {
         const std::string remotePath = FtpLocation().remotePath;
-        const platform::ftp::Result r = s.put(localFile, StagedFileName(remotePath), platform::ftp::Type::Binary);
+        const platform::ftp::Result r =
+            s.put(localFile, StagedFileName(remotePath, sender), platform::ftp::Type::Binary);
         // The first call of the send: a refused login is named as such.
         if (!r && !r.connected) return report(quiet, connectMessage(server.host, server.user), r.error);
         if (!r) return report(quiet, sendMessage(remotePath), r.error);
@@ -257,12 +258,13 @@ std::string FtpStageFile(const std::string& localFile, bool quiet)
     });
 }
 
-std::int16_t FtpStagedFileWaits(bool quiet)
+std::int16_t FtpStagedFileWaits(std::int16_t sender, bool quiet)
 {
     std::int16_t waits = -1;
     transfer(quiet, [&](platform::ftp::Session& s, const platform::ftp::Server& server) {
         platform::ftp::Result r;
-        const std::optional<std::string> found = findFirst(s, StagedFileName(FtpLocation().remotePath), r, false);
+        const std::optional<std::string> found =
+            findFirst(s, StagedFileName(FtpLocation().remotePath, sender), r, false);
         if (!found) return report(quiet, connectMessage(server.host, server.user), r.error);
         waits = found->empty() ? 0 : 1;
         return std::string();
@@ -270,12 +272,12 @@ std::int16_t FtpStagedFileWaits(bool quiet)
     return waits;
 }
 
-std::string FtpPublishStagedFile(bool quiet)
+std::string FtpPublishStagedFile(std::int16_t sender, bool quiet)
 {
     return transfer(quiet, [&](platform::ftp::Session& s, const platform::ftp::Server& server) {
         const std::string remotePath = FtpLocation().remotePath;
         if (auto failed = keepOld(s, server, remotePath, quiet)) return *failed;
-        const platform::ftp::Result r = s.rename(StagedFileName(remotePath), remotePath);
+        const platform::ftp::Result r = s.rename(StagedFileName(remotePath, sender), remotePath);
         if (!r) return report(quiet, sendMessage(remotePath), r.error);
         return remotePath;
     });

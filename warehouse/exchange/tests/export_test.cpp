@@ -209,7 +209,7 @@ TEST_P(SendFile, HoldsTheRowsInTheKindsLayout)
     EXPECT_EQ(readFile(sendFile()), platform::text::cp932(appended ? kOld + sent : c.records));
     EXPECT_EQ(platform::testing::iconvProgram("CP932", "UTF-8", readFile(sendFile())),
               appended ? kOld + sent : c.records);
-    EXPECT_FALSE(fs::exists(StagedFileName(sendFile())));
+    EXPECT_FALSE(fs::exists(StagedFileName(sendFile(), c.kind)));
     EXPECT_TRUE(boxTexts().empty());
     // The screens' result file is the sources' own again.
     EXPECT_FALSE(fs::exists(frame::program().paths.queryResultFile));
@@ -311,6 +311,35 @@ TEST_P(ExportFailures, ALayoutThatCannotBeAppliedWritesNothing)
     EXPECT_NE(boxTexts()[2].find("40"), std::string::npos);
 }
 
+class SentOnce : public ExportTest<Dialect> {};
+
+// A snapshot taken anew after a send would hold the rows sent: it is kept,
+// and the rows go out once.
+TEST_P(SentOnce, ARenewedSnapshotSendsNothingTwice)
+{
+    settingsFor(1, sendFile(), "0", "1,8", "", true);
+    ASSERT_EQ(exportKind(1), ExportOutcome::Written);
+    input_->BackupTable(1);
+    EXPECT_EQ(exportKind(1), ExportOutcome::AlreadySent);
+    EXPECT_EQ(readFile(sendFile()), "R1,P1\r\n");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// A kind without rows in the snapshot has nothing to send from it later
+// either: once the close has gone on, its send says so instead of refusing
+// the snapshot of a close half done.
+TEST_P(SentOnce, AKindWithoutRowsIsDoneWithItsSnapshot)
+{
+    db_->exec("DELETE FROM t_input WHERE orderno = 'R2'");
+    settingsFor(4, sendFile(), "0", "1,8", "", true);
+    writeFile(sendFile(), kOld);
+    ASSERT_EQ(exportKind(4), ExportOutcome::NoRows);
+    ASSERT_GE(input_->BackToHistory(2), 1);
+    EXPECT_EQ(exportKind(4), ExportOutcome::AlreadySent);
+    EXPECT_EQ(readFile(sendFile()), kOld);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // Over FTP, against the loopback server, in a folder of the test's own.
 class FtpExport : public ExportTest<Dialect> {
 protected:
@@ -347,7 +376,7 @@ TEST_P(FtpExport, TheFileOnTheServerIsTheLocalOneAndTheOldIsKept)
         if (kind == 3) {
             EXPECT_EQ(readFile(onServer(name + ".20260203090000")), sent);
         }
-        EXPECT_FALSE(fs::exists(onServer(StagedFileName(name))));
+        EXPECT_FALSE(fs::exists(onServer(StagedFileName(name, kind))));
         EXPECT_EQ(std::count(sent.begin(), sent.end(), '\n'), kind == 3 ? 2 : 1) << sent;
     }
     EXPECT_EQ(readFile(onServer("kind1.csv")), "P1,R1\r\n");
@@ -380,6 +409,8 @@ TEST_P(FtpExport, EditionZoreKeepsGoodsInResultsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, ExportFailures, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+INSTANTIATE_TEST_SUITE_P(Export, SentOnce, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 INSTANTIATE_TEST_SUITE_P(Export, FtpExport, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);

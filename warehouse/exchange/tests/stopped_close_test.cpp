@@ -1,6 +1,6 @@
 // A daily close stopped dead at each of its steps and run again: a child
-// process runs the result send of goods-in and goods-out, the history copy
-// and the clean-up, and kills itself (SIGKILL) at the n-th step of the
+// process runs the result send of goods-in (parts, and goods with no line
+// today) and goods-out, the history copy and the clean-up, and kills itself (SIGKILL) at the n-th step of the
 // send or between the close's steps; the program then runs the whole close
 // again. However far the stopped close came, the host holds every finished
 // result once, the history holds every finished line once and the open
@@ -90,13 +90,20 @@ protected:
             ftp_.make(*server, "stopped-close");
             where = ftp_.login();
         }
+        // The goods of goods-in share the parts' send file and have no line
+        // today.
+        std::string layouts, columns;
+        for (const auto& [mode, key] :
+             {std::pair{3, "INFACT_COL"}, std::pair{23, "INGFACT_COL"}, std::pair{4, "OUTFACT_COL"}}) {
+            layouts +=
+                FormatKey(*ExchangeKindOfMode(mode)) + "=0\n" + std::to_string(mode) + "SETDATA=" + captions() + "\n";
+            columns += std::string(key) + "=1,8,14\n";
+        }
         writeSettings(root_,
                       "[SYSTEM]\nNUMPRECISION=2\nFACTFROMIODETAIL=0\n[FACTGETSET]\nMETHODOUT=2\nOIWRMODE=0\n"
-                      "OOWRMODE=0\n[PATH]\nIOPERATE=" +
-                          hostPath("in.txt") + "\nOOPERATE=" + hostPath("out.txt") + "\n[SET]\n" +
-                          FormatKey(*ExchangeKindOfMode(3)) + "=0\n" + FormatKey(*ExchangeKindOfMode(4)) +
-                          "=0\n3SETDATA=" + captions() + "\n4SETDATA=" + captions() +
-                          "\n[CSV_COL]\nINFACT_COL=1,8,14\nOUTFACT_COL=1,8,14\n" + where);
+                      "OIGWRMODE=0\nOOWRMODE=0\n[PATH]\nIOPERATE=" +
+                          hostPath("in.txt") + "\nOIGPATH=" + hostPath("in.txt") + "\nOOPERATE=" + hostPath("out.txt") +
+                          "\n[SET]\n" + layouts + "[CSV_COL]\n" + columns + where);
     }
     void TearDown() override
     {
@@ -130,7 +137,8 @@ protected:
         NoStocktakingLinesYet stocktaking;
         DayCloseSources sources{input, output, mixing, stocktaking};
         bool delivered = true;
-        for (const auto& [kind, key] : {std::pair{1, "INFACT_COL"}, std::pair{2, "OUTFACT_COL"}}) {
+        for (const auto& [kind, key] :
+             {std::pair{1, "INFACT_COL"}, std::pair{4, "INGFACT_COL"}, std::pair{2, "OUTFACT_COL"}}) {
             delivered =
                 ExportDelivered(ExportResults(static_cast<std::int16_t>(kind), "CSV_COL", key, results)) && delivered;
             between();
@@ -170,7 +178,7 @@ protected:
         std::vector<std::string> lines;
         for (const fs::directory_entry& e : fs::directory_iterator(hostFolder())) {
             const std::string name = e.path().filename().string();
-            if (!e.is_regular_file() || name.ends_with(StagedFileName(""))) continue;
+            if (!e.is_regular_file() || name.ends_with(".sending")) continue;
             if (!name.starts_with("in.txt") && !name.starts_with("out.txt")) continue;
             std::istringstream in(readFile(e.path()));
             for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
@@ -213,8 +221,9 @@ TEST_P(StoppedClose, LeavesEachResultAtTheHostOnce)
         if (!stopped) break;
         steps = n;
     }
-    // Four steps in each of the two sends, one after each step of the close.
-    EXPECT_EQ(steps, 12);
+    // Four steps in each of the two sends with rows, one after each step of
+    // the close.
+    EXPECT_EQ(steps, 13);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, StoppedClose,
