@@ -79,6 +79,8 @@ TEST_P(ColumnRepair, RepairedTablesTakeTheNewColumns)
     EXPECT_EQ(one("SELECT period || reason_code || orderdate || procflag || operateid FROM t_check"),
               "202603013001202602031u1");
     EXPECT_EQ(one("SELECT unit_code || scale_mode FROM t_goods"), "011");
+    db_->exec("INSERT INTO t_input_snapshot (taken, stage, sent) VALUES ('2026-02-03 09:00:00', '0', '1D4S')");
+    EXPECT_EQ(one("SELECT sent FROM t_input_snapshot"), "1D4S");
 }
 
 TEST_P(ColumnRepair, MissingTableIsLeftAloneAndAnUnsafeNameIsRefused)
