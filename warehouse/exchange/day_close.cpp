@@ -5,6 +5,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/goodslines/goods_line.h"
 #include "warehouse/goodsout/output.h"
 
 #include <algorithm>
@@ -69,6 +70,23 @@ bool wholeOrNothing(std::int32_t connection, const std::vector<std::function<std
     return scope.Commit();
 }
 
+// Whether the open snapshot's close has done the step already, so that a
+// close stopped after it goes on with the next; an unknown stage is left
+// to the step, which reports it.
+bool stageReached(const goodslines::GoodsLine& line, goodslines::GoodsLine::SnapshotStage done)
+{
+    const auto stage = line.closeStage();
+    return stage && *stage >= done;
+}
+bool copiedAlready(const goodslines::GoodsLine& line)
+{
+    return stageReached(line, goodslines::GoodsLine::SnapshotStage::Archived);
+}
+bool linesDeletedAlready(const goodslines::GoodsLine& line)
+{
+    return stageReached(line, goodslines::GoodsLine::SnapshotStage::LinesDeleted);
+}
+
 void reportUndone(CloseClass c, const std::string& what)
 {
     const std::string text = wordOf(c) + what;
@@ -117,14 +135,16 @@ DayCloseRecord DayCloseHistory(bool withStocktaking, std::int16_t kind, DayClose
 {
     const std::int16_t Method = closeMethod();
     DayCloseRecord record;
-    auto copy = [&](CloseClass c, std::int32_t connection, std::function<std::int32_t()> call) {
-        if (wholeOrNothing(connection, {std::move(call)})) return;
+    auto copy = [&](CloseClass c, goodslines::GoodsLine& line, std::function<std::int32_t()> call) {
+        // A close stopped after this side's copy goes on with its deletions.
+        if (copiedAlready(line)) return;
+        if (wholeOrNothing(line.connection(), {std::move(call)})) return;
         record.failed.push_back(c);
         reportUndone(c, "の作業履歴登録ができませんでした。作業データは消去せずに残します。ログを確認してください。");
     };
     if (goodsLinesTakePart(kind)) {
-        copy(CloseClass::GoodsIn, s.input.connection(), [&] { return s.input.BackToHistory(Method); });
-        copy(CloseClass::GoodsOut, s.output.connection(), [&] { return s.output.BackToHistory(Method); });
+        copy(CloseClass::GoodsIn, s.input, [&] { return s.input.BackToHistory(Method); });
+        copy(CloseClass::GoodsOut, s.output, [&] { return s.output.BackToHistory(Method); });
     }
     if (mixingTakesPart(kind) && s.mixing.BackToHistory(Method) < 0) record.failed.push_back(CloseClass::Mixing);
     // The stocktaking lines are copied and emptied in the same transaction.
@@ -161,8 +181,8 @@ DayCloseRecord DayCloseCleanup(bool withMixing, std::int16_t kind, DayCloseSourc
     // Lines before lots, goods-in before goods-out; the lot deletions end
     // the snapshots. Every deletion stands, or none.
     std::vector<std::function<std::int32_t()>> calls;
-    if (in) calls.push_back([&] { return s.input.DeleteDataForReport(Method); });
-    if (out) calls.push_back([&] { return s.output.DeleteDataForReport(Method); });
+    if (in && !linesDeletedAlready(s.input)) calls.push_back([&] { return s.input.DeleteDataForReport(Method); });
+    if (out && !linesDeletedAlready(s.output)) calls.push_back([&] { return s.output.DeleteDataForReport(Method); });
     if (in) calls.push_back([&] { return s.input.DeleteDetailDataForReport(Method); });
     if (out) calls.push_back([&] { return s.output.DeleteDetailDataForReport(Method); });
     if (calls.empty() || wholeOrNothing(s.input.connection(), calls)) return record;

@@ -7,6 +7,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/goodslines/goods_line.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/stock/total.h"
 #include "warehouse/values/text.h"
@@ -18,8 +19,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace exchange {
 
@@ -333,7 +339,139 @@ MixingResults*& usedMixing()
     return used;
 }
 
+SendStepWatch& sendStepWatch()
+{
+    static SendStepWatch watch = nullptr;
+    return watch;
+}
+
+void reached(std::int16_t kind, SendStep step)
+{
+    if (sendStepWatch()) sendStepWatch()(kind, step);
+}
+
+// The goods-line records whose snapshot a kind's send reads and marks;
+// none for the stock and the mixing results, which keep no snapshot.
+goodslines::GoodsLine* snapshotRecords(const ResultKind& rk, ResultSources& src)
+{
+    if (rk.source == Source::GoodsIn) return &src.input;
+    if (rk.source == Source::GoodsOut) return &src.output;
+    return nullptr;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Where a kind's records go: the host's file itself, or the remote file of
+// an FTP location through the kind's work file. Either way the new file is
+// made whole beside the host's first (the host's old records in front of
+// the new ones when appending) and then takes its place in one rename, so
+// that a stop at any point leaves the host's file old or new, never half
+// written, and a staged file still waiting tells a send that did not reach
+// the host from one that did.
+class SendRoad {
+public:
+    SendRoad(std::string path, std::int16_t kind, bool ftp)
+        : path_(std::move(path)), kind_(kind), ftp_(ftp), location_(FtpLocation())
+    {
+    }
+
+    bool stage(const std::string& bytes, bool append) const
+    {
+        if (!ftp_) return stageLocally(StagedFileName(path_, kind_), bytes, append);
+        const std::string work = SendWorkFile(kind_);
+        if (!stageLocally(work, bytes, false)) return false;
+        FtpLocation() = location_;
+        return !FtpStageFile(work, kind_, false).empty();
+    }
+    // Whether the staged file still waits; nullopt when that cannot be
+    // told (reported).
+    std::optional<bool> staged() const
+    {
+        if (ftp_) {
+            FtpLocation() = location_;
+            const std::int16_t waits = FtpStagedFileWaits(kind_, false);
+            if (waits < 0) return std::nullopt;
+            return waits == 1;
+        }
+        std::error_code ec;
+        const bool waits = std::filesystem::exists(StagedFileName(path_, kind_), ec);
+        if (ec) {
+            refuse({"送信ファイル【" + StagedFileName(path_, kind_) + "】を確認できません！"});
+            return std::nullopt;
+        }
+        return waits;
+    }
+    bool publish() const
+    {
+        if (ftp_) {
+            FtpLocation() = location_;
+            return !FtpPublishStagedFile(kind_, false).empty();
+        }
+        const std::string staged = StagedFileName(path_, kind_);
+        if (::rename(staged.c_str(), path_.c_str()) != 0) {
+            refuse({"送信ファイル【" + path_ + "】に書き込めません！"});
+            return false;
+        }
+        flushFolder(path_);
+        return true;
+    }
+
+private:
+    // The file's new content written and flushed under name, the mode of
+    // the host's file kept.
+    bool stageLocally(const std::string& name, const std::string& bytes, bool append) const
+    {
+        std::string content;
+        struct stat old {};
+        const bool hasOld = !ftp_ && ::stat(path_.c_str(), &old) == 0;
+        if (append && hasOld) {
+            std::ifstream in(path_, std::ios::binary);
+            content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) {
+                refuse({"送信ファイル【" + path_ + "】を読めません！"});
+                return false;
+            }
+        }
+        content += bytes;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        bool ok =
+            fd >= 0 && (!hasOld || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, content) && ::fsync(fd) == 0;
+        if (fd >= 0) ok = ::close(fd) == 0 && ok;
+        if (!ok) refuse({"送信ファイル【" + name + "】に書き込めません！"});
+        return ok;
+    }
+    // The folder's entry of the renamed file reaches the disk only when the
+    // folder is flushed too.
+    static void flushFolder(const std::string& path)
+    {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    }
+
+    std::string path_;
+    std::int16_t kind_;
+    bool ftp_;
+    FtpLocationRecord location_;
+};
+
 }  // namespace
+
+void WatchSendSteps(SendStepWatch watch)
+{
+    sendStepWatch() = watch;
+}
 
 std::int32_t NoMixingResultsYet::GetDataForExport(std::int16_t)
 {
@@ -384,6 +522,25 @@ ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const
     if (path.empty()) return ExportOutcome::NoPath;
 
     bool ftp = !rk->checkPathAfterQuery && CheckFtpPath(path) != 0;
+    // Edition ZORE keeps kind 1 back over FTP, in the write mode's way.
+    const bool keepBack = ftp && frame::program().EditionKey == "ZORE" && kind == 1;
+    // A kind the open snapshot has sent goes out once: a send stopped after
+    // its file took the host's place, or a close stopped after the send,
+    // sends nothing again.
+    goodslines::GoodsLine* records = keepBack ? nullptr : snapshotRecords(*rk, sources);
+    if (records) {
+        const std::optional<goodslines::GoodsLine::Handover> handed = records->sendHandover(kind);
+        if (!handed) return ExportOutcome::Failed;
+        if (*handed == goodslines::GoodsLine::Handover::Done) return ExportOutcome::AlreadySent;
+        if (*handed == goodslines::GoodsLine::Handover::Staged) {
+            const std::optional<bool> waits = SendRoad(path, kind, ftp).staged();
+            if (!waits) return ExportOutcome::Failed;
+            if (!*waits) {
+                records->markHandover(kind, goodslines::GoodsLine::Handover::Done);
+                return ExportOutcome::AlreadySent;
+            }
+        }
+    }
     const std::string queryFile = frame::program().paths.tmp + "SQLTemp_out.txt";
     // A query that failed after reporting it answers 0 rows too; only a
     // result file it wrote tells an empty day from it.
@@ -392,7 +549,13 @@ ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const
     const std::int32_t rows = runQuery(*rk, sources, queryFile);
     if (rows < 0 || (rows == 0 && !std::filesystem::exists(queryFile, ec)))
         return refuse({"実績データ【" + std::string(ek.contents) + "】を読めません！"});
-    if (rows == 0) return ExportOutcome::NoRows;
+    if (rows == 0) {
+        // Nor will the snapshot have rows for the kind later, when its close
+        // has gone on.
+        if (records && !records->markHandover(kind, goodslines::GoodsLine::Handover::Done))
+            return ExportOutcome::Failed;
+        return ExportOutcome::NoRows;
+    }
     if (rk->checkPathAfterQuery) ftp = CheckFtpPath(path) != 0;
 
     CheckedLayout layout;
@@ -403,19 +566,26 @@ ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const
 
     // Over FTP each kind has a work file of its own, made afresh: the old
     // file on the server is kept under its stamped name, so nothing is sent
-    // twice. Edition ZORE keeps kind 1 back, in the write mode's way.
-    const bool keepBack = ftp && frame::program().EditionKey == "ZORE" && kind == 1;
+    // twice.
     const bool append = rk->writeModeKey && settings().int16("FACTGETSET", rk->writeModeKey) == 0 && (!ftp || keepBack);
-    const std::string sendFile = ftp ? SendWorkFile(kind) : path;
-    {
-        std::ofstream out(sendFile, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (keepBack) {
+        std::ofstream out(SendWorkFile(kind), std::ios::binary | (append ? std::ios::app : std::ios::trunc));
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) return refuse({"送信ファイル【" + sendFile + "】に書き込めません！"});
+        if (!out) return refuse({"送信ファイル【" + SendWorkFile(kind) + "】に書き込めません！"});
+        return ExportOutcome::KeptForLater;
     }
-    if (!ftp) return ExportOutcome::Written;
-    if (keepBack) return ExportOutcome::KeptForLater;
-    return FtpSendFile(sendFile, false).empty() ? ExportOutcome::Failed : ExportOutcome::Sent;
+    const SendRoad road(path, kind, ftp);
+    if (!road.stage(bytes, append)) return ExportOutcome::Failed;
+    reached(kind, SendStep::Staged);
+    if (records && !records->markHandover(kind, goodslines::GoodsLine::Handover::Staged)) return ExportOutcome::Failed;
+    reached(kind, SendStep::Marked);
+    if (!road.publish()) return ExportOutcome::Failed;
+    reached(kind, SendStep::HandedOver);
+    // Left unmarked, the next send finds the staged file gone and marks it.
+    if (records) records->markHandover(kind, goodslines::GoodsLine::Handover::Done);
+    reached(kind, SendStep::Done);
+    return ftp ? ExportOutcome::Sent : ExportOutcome::Written;
 }
 
 std::optional<std::string> MakeResultRecord(std::int16_t kind, const ExchangeLayout& layout,

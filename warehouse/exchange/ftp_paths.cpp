@@ -196,25 +196,91 @@ std::string FtpReceiveFile(const std::string& localFile, bool quiet, std::string
     return localFile;
 }
 
-std::string FtpSendFile(const std::string& localFile, bool quiet)
+namespace {
+
+// One transfer of the remembered location: body runs on a session logged
+// in, and host and port are cleared however it ends.
+template <class Body>
+std::string transfer(bool quiet, Body body)
 {
     EndTransfer end;
     const Login login = loginNow();
     if (!login.error.empty()) return report(quiet, login.error);
-    const FtpLocationRecord& loc = FtpLocation();
     platform::ftp::Session s(login.server);
     if (!s.ready()) return report(quiet, kCannotOpen);
+    return body(s, login.server);
+}
+
+// A file already at the remote path kept under its stamped name; the
+// failure's text (reported) when the server could not be asked or the
+// file could not be kept.
+std::optional<std::string> keepOld(platform::ftp::Session& s, const platform::ftp::Server& server,
+                                   const std::string& remotePath, bool quiet)
+{
     platform::ftp::Result r;
-    const std::optional<std::string> found = findFirst(s, loc.remotePath, r, false);
-    if (!found) return report(quiet, connectMessage(login.server.host, login.server.user), r.error);
-    if (!found->empty()) {
-        r = s.rename(loc.remotePath, StampedFileName(loc.remotePath));
-        // The host may not have read the old file yet: it is not written over.
-        if (!r) return report(quiet, kRenameFailed, r.error);
-    }
-    r = s.put(localFile, loc.remotePath, platform::ftp::Type::Binary);
-    if (!r) return report(quiet, sendMessage(loc.remotePath), r.error);
-    return localFile;
+    const std::optional<std::string> found = findFirst(s, remotePath, r, false);
+    if (!found) return report(quiet, connectMessage(server.host, server.user), r.error);
+    if (found->empty()) return std::nullopt;
+    r = s.rename(remotePath, StampedFileName(remotePath));
+    // The host may not have read the old file yet: it is not written over.
+    if (!r) return report(quiet, kRenameFailed, r.error);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string FtpSendFile(const std::string& localFile, bool quiet)
+{
+    return transfer(quiet, [&](platform::ftp::Session& s, const platform::ftp::Server& server) {
+        const std::string remotePath = FtpLocation().remotePath;
+        if (auto failed = keepOld(s, server, remotePath, quiet)) return *failed;
+        const platform::ftp::Result r = s.put(localFile, remotePath, platform::ftp::Type::Binary);
+        if (!r) return report(quiet, sendMessage(remotePath), r.error);
+        return localFile;
+    });
+}
+
+std::string StagedFileName(const std::string& name, std::int16_t sender)
+{
+    return name + "." + std::to_string(sender) + ".sending";
+}
+
+std::string FtpStageFile(const std::string& localFile, std::int16_t sender, bool quiet)
+{
+    return transfer(quiet, [&](platform::ftp::Session& s, const platform::ftp::Server& server) {
+        const std::string remotePath = FtpLocation().remotePath;
+        const platform::ftp::Result r =
+            s.put(localFile, StagedFileName(remotePath, sender), platform::ftp::Type::Binary);
+        // The first call of the send: a refused login is named as such.
+        if (!r && !r.connected) return report(quiet, connectMessage(server.host, server.user), r.error);
+        if (!r) return report(quiet, sendMessage(remotePath), r.error);
+        return localFile;
+    });
+}
+
+std::int16_t FtpStagedFileWaits(std::int16_t sender, bool quiet)
+{
+    std::int16_t waits = -1;
+    transfer(quiet, [&](platform::ftp::Session& s, const platform::ftp::Server& server) {
+        platform::ftp::Result r;
+        const std::optional<std::string> found =
+            findFirst(s, StagedFileName(FtpLocation().remotePath, sender), r, false);
+        if (!found) return report(quiet, connectMessage(server.host, server.user), r.error);
+        waits = found->empty() ? 0 : 1;
+        return std::string();
+    });
+    return waits;
+}
+
+std::string FtpPublishStagedFile(std::int16_t sender, bool quiet)
+{
+    return transfer(quiet, [&](platform::ftp::Session& s, const platform::ftp::Server& server) {
+        const std::string remotePath = FtpLocation().remotePath;
+        if (auto failed = keepOld(s, server, remotePath, quiet)) return *failed;
+        const platform::ftp::Result r = s.rename(StagedFileName(remotePath, sender), remotePath);
+        if (!r) return report(quiet, sendMessage(remotePath), r.error);
+        return remotePath;
+    });
 }
 
 }  // namespace exchange

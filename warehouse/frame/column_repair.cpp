@@ -10,7 +10,7 @@ namespace {
 
 // Stocktaking lines gained their confirmation and instruction columns,
 // stock rows the quantity of their last count, the goods their weighing
-// columns.
+// columns, the close's snapshots the marks of the result kinds sent.
 constexpr AddedColumn kAddedColumns[] = {
     {.table = "t_check", .column = "period", .serverType = "varchar(8)", .fileType = "varchar(8)"},
     {.table = "t_check", .column = "reason_code", .serverType = "varchar(4)", .fileType = "varchar(4)"},
@@ -28,6 +28,8 @@ constexpr AddedColumn kAddedColumns[] = {
     {.table = "t_semigoods", .column = "tare", .serverType = "numeric(8,3)", .fileType = "numeric(8,3)"},
     {.table = "t_semigoods", .column = "unit_code", .serverType = "varchar(2)", .fileType = "varchar(2)"},
     {.table = "t_semigoods", .column = "scale_mode", .serverType = "varchar(1)", .fileType = "varchar(1)"},
+    {.table = "t_input_snapshot", .column = "sent", .serverType = "varchar(20)", .fileType = "varchar(20)"},
+    {.table = "t_output_snapshot", .column = "sent", .serverType = "varchar(20)", .fileType = "varchar(20)"},
 };
 
 // Written by the build from the table definitions.

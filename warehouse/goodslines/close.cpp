@@ -8,10 +8,10 @@
 // working tables: the history copy takes its own snapshot of them first,
 // so that its deletions still take only what it archived, and a clean-up
 // without a history copy deletes by Method alone.
-#include "warehouse/goodslines/row_choice.h"
-#include "warehouse/goodslines/goods_line.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/goodslines/goods_line.h"
+#include "warehouse/goodslines/row_choice.h"
 #include "warehouse/values/text.h"
 
 namespace goodslines {
@@ -43,12 +43,31 @@ constexpr StageCode kStageCodes[] = {{GoodsLine::SnapshotStage::None, "-"},
                                      {GoodsLine::SnapshotStage::LinesDeleted, "2"}};
 constexpr const char* kSnapshotStage = "SELECT COALESCE(MAX(stage), '-') FROM {stages}";
 
+// The marks of the kinds sent from the open snapshot, each a kind's number
+// and its hand-over's code, behind an 'x' that makes the one row of the
+// aggregate tell an empty text from a query that failed.
+struct HandoverCode {
+    GoodsLine::Handover handover;
+    char code;
+};
+constexpr HandoverCode kHandoverCodes[] = {{GoodsLine::Handover::Staged, 'S'}, {GoodsLine::Handover::Done, 'D'}};
+constexpr const char* kHandoverMarks = "SELECT 'x' || COALESCE(MAX(sent), '') FROM {stages}";
+
+// The kind's mark in marks, at an even place (its number) with its code after it.
+std::size_t markOf(const std::string& marks, std::int16_t kind)
+{
+    for (std::size_t i = 0; i + 1 < marks.size(); i += 2)
+        if (marks[i] == static_cast<char>('0' + kind)) return i;
+    return std::string::npos;
+}
+
 std::string stageCode(GoodsLine::SnapshotStage stage)
 {
     return kStageCodes[static_cast<std::size_t>(stage)].code;
 }
 
-constexpr const char* kSnapshotFailed = "{work}データのスナップショットを作成できませんでした。ログを確認してください。";
+constexpr const char* kSnapshotFailed =
+    "{work}データのスナップショットを作成できませんでした。ログを確認してください。";
 constexpr const char* kSnapshotUnknown = "{work}データのスナップショットを確認できません。ログを確認してください。";
 
 // Why a close step that needs the snapshot at stage need refuses at have.
@@ -215,6 +234,12 @@ GoodsLine::SnapshotStage GoodsLine::snapshotStage() const
     throw records::RecordFault(workText(kSnapshotUnknown));
 }
 
+std::optional<GoodsLine::SnapshotStage> GoodsLine::closeStage() const
+{
+    return guardedAs<std::optional<SnapshotStage>>("closeStage", std::nullopt,
+                                                   [&]() -> std::optional<SnapshotStage> { return snapshotStage(); });
+}
+
 void GoodsLine::claimStage(SnapshotStage from, SnapshotStage to)
 {
     const std::int32_t n =
@@ -225,6 +250,58 @@ void GoodsLine::claimStage(SnapshotStage from, SnapshotStage to)
     if (n >= 1) return;
     if (n < 0) throw records::RecordFault(workText(kSnapshotUnknown));
     throw records::RecordFault(workText(stageRefusal(from, snapshotStage())));
+}
+
+std::string GoodsLine::handoverMarks() const
+{
+    const std::string row = firstRow(workText(kHandoverMarks), {});
+    if (row.empty() || row[0] != 'x') throw records::RecordFault(workText(kSnapshotUnknown));
+    return row.substr(1);
+}
+
+std::optional<GoodsLine::Handover> GoodsLine::sendHandover(std::int16_t kind)
+{
+    return guardedAs<std::optional<Handover>>("sendHandover", std::nullopt, [&]() -> std::optional<Handover> {
+        checkHandoverKind(kind);
+        const std::string marks = handoverMarks();
+        const std::size_t at = markOf(marks, kind);
+        if (at == std::string::npos) return Handover::None;
+        for (const HandoverCode& c : kHandoverCodes)
+            if (marks[at + 1] == c.code) return c.handover;
+        throw records::RecordFault(workText(kSnapshotUnknown));
+    });
+}
+
+bool GoodsLine::markHandover(std::int16_t kind, Handover handover)
+{
+    return guardedAs<bool>("markHandover", false, [&] {
+        checkHandoverKind(kind);
+        frame::TransactionScope scope(connection_);
+        // The rows are held first, so that two sends at once add their
+        // marks one after the other.
+        const std::int32_t held = changed(workText("UPDATE {stages} SET sent = COALESCE(sent, '')"), {});
+        if (held < 0) throw records::RecordFault(workText(kSnapshotUnknown));
+        if (held == 0)
+            throw records::RecordFault(workText(
+                "送信した{work}データのスナップショットがありません。日次締めが先に終わったため、送信済みの印を"
+                "残せませんでした。"));
+        std::string marks = handoverMarks();
+        if (const std::size_t at = markOf(marks, kind); at != std::string::npos) marks.erase(at, 2);
+        if (handover != Handover::None) {
+            marks += static_cast<char>('0' + kind);
+            for (const HandoverCode& c : kHandoverCodes)
+                if (c.handover == handover) marks += c.code;
+        }
+        if (changed(workText("UPDATE {stages} SET sent = ?"), {marks}) < 0 || !scope.Commit())
+            throw records::RecordFault(workText(kSnapshotUnknown));
+        return true;
+    });
+}
+
+void GoodsLine::checkHandoverKind(std::int16_t kind)
+{
+    if (kind < 1 || kind > 9)
+        throw records::RecordFault("送信する実績の種類が正しくありません（" + std::to_string(kind) + "）。");
 }
 
 void GoodsLine::takeSnapshot()
@@ -240,12 +317,11 @@ void GoodsLine::takeSnapshot()
         execute("CREATE TABLE " + lotsCopy + " AS SELECT * FROM " + lots + " WHERE 1 = 0", {});
     }
     emptySnapshot();
-    const std::string lineColumns = workText(kLineColumns),
-                      lotColumns = workText(kLotColumns) + side_.lotOnlyColumns;
+    const std::string lineColumns = workText(kLineColumns), lotColumns = workText(kLotColumns) + side_.lotOnlyColumns;
     execute("INSERT INTO " + linesCopy + " (" + lineColumns + ") SELECT " + lineColumns + " FROM " + lines, {});
     execute("INSERT INTO " + lotsCopy + " (" + lotColumns + ") SELECT " + lotColumns + " FROM " + lots, {});
     execute(workText("DELETE FROM {stages}"), {});
-    execute(workText("INSERT INTO {stages} (taken, stage) VALUES (?, ?)"),
+    execute(workText("INSERT INTO {stages} (taken, stage, sent) VALUES (?, ?, '')"),
             {frame::NowText(), stageCode(SnapshotStage::Sent)});
 }
 
@@ -272,7 +348,9 @@ void GoodsLine::keepSnapshot(bool renew)
     if (stage != SnapshotStage::None && stage != SnapshotStage::Sent)
         throw records::RecordFault(
             "前回の日次締めが途中です。締めを最後まで実行してから、実績を送信してください。何も送信していません。");
-    if (stage == SnapshotStage::None || renew) takeSnapshot();
+    // A new snapshot would hold the rows a kind has sent from this one, and
+    // send them again.
+    if (stage == SnapshotStage::None || (renew && handoverMarks().empty())) takeSnapshot();
     if (!scope.Commit()) throw records::RecordFault(workText(kSnapshotFailed));
 }
 
@@ -395,9 +473,9 @@ DailyClose GoodsLine::closeDay(std::int16_t Method)
             *counts[i] = (this->*kCloseSteps[i].run)(Method, true);
         }
         if (!scope.Commit())
-            throw records::RecordFault(
-                workText("{work}データの日次締めを中止しました。{work}データと履歴は締めの前のままです。ログを確認して、"
-                         "もう一度実行してください。"));
+            throw records::RecordFault(workText(
+                "{work}データの日次締めを中止しました。{work}データと履歴は締めの前のままです。ログを確認して、"
+                "もう一度実行してください。"));
         return true;
     });
     return done;

@@ -198,13 +198,18 @@ TEST_P(SendFile, HoldsTheRowsInTheKindsLayout)
     settingsFor(c.kind, sendFile(), c.format, c.columns, c.widths, append);
     writeFile(sendFile(), kOld);
     ASSERT_EQ(exportKind(c.kind), ExportOutcome::Written) << boxTexts().size();
-    ASSERT_EQ(exportKind(c.kind), ExportOutcome::Written);
-    const std::string records = platform::text::cp932(c.records);
+    // The goods lines are sent from their snapshot once; the stock and the
+    // mixing results each time.
+    const bool snapshot = c.kind != 3 && c.kind != 6;
+    ASSERT_EQ(exportKind(c.kind), snapshot ? ExportOutcome::AlreadySent : ExportOutcome::Written);
+    EXPECT_TRUE(ExportDelivered(ExportOutcome::AlreadySent));
+    const std::string sent = snapshot ? c.records : c.records + c.records;
     // The stock is always sent whole.
     const bool appended = append && c.kind != 3;
-    EXPECT_EQ(readFile(sendFile()), appended ? kOld + records + records : records);
+    EXPECT_EQ(readFile(sendFile()), platform::text::cp932(appended ? kOld + sent : c.records));
     EXPECT_EQ(platform::testing::iconvProgram("CP932", "UTF-8", readFile(sendFile())),
-              appended ? kOld + c.records + c.records : c.records);
+              appended ? kOld + sent : c.records);
+    EXPECT_FALSE(fs::exists(StagedFileName(sendFile(), c.kind)));
     EXPECT_TRUE(boxTexts().empty());
     // The screens' result file is the sources' own again.
     EXPECT_FALSE(fs::exists(frame::program().paths.queryResultFile));
@@ -306,6 +311,35 @@ TEST_P(ExportFailures, ALayoutThatCannotBeAppliedWritesNothing)
     EXPECT_NE(boxTexts()[2].find("40"), std::string::npos);
 }
 
+class SentOnce : public ExportTest<Dialect> {};
+
+// A snapshot taken anew after a send would hold the rows sent: it is kept,
+// and the rows go out once.
+TEST_P(SentOnce, ARenewedSnapshotSendsNothingTwice)
+{
+    settingsFor(1, sendFile(), "0", "1,8", "", true);
+    ASSERT_EQ(exportKind(1), ExportOutcome::Written);
+    input_->BackupTable(1);
+    EXPECT_EQ(exportKind(1), ExportOutcome::AlreadySent);
+    EXPECT_EQ(readFile(sendFile()), "R1,P1\r\n");
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// A kind without rows in the snapshot has nothing to send from it later
+// either: once the close has gone on, its send says so instead of refusing
+// the snapshot of a close half done.
+TEST_P(SentOnce, AKindWithoutRowsIsDoneWithItsSnapshot)
+{
+    db_->exec("DELETE FROM t_input WHERE orderno = 'R2'");
+    settingsFor(4, sendFile(), "0", "1,8", "", true);
+    writeFile(sendFile(), kOld);
+    ASSERT_EQ(exportKind(4), ExportOutcome::NoRows);
+    ASSERT_GE(input_->BackToHistory(2), 1);
+    EXPECT_EQ(exportKind(4), ExportOutcome::AlreadySent);
+    EXPECT_EQ(readFile(sendFile()), kOld);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // Over FTP, against the loopback server, in a folder of the test's own.
 class FtpExport : public ExportTest<Dialect> {
 protected:
@@ -331,12 +365,18 @@ TEST_P(FtpExport, TheFileOnTheServerIsTheLocalOneAndTheOldIsKept)
         const std::string name = "kind" + std::to_string(kind) + ".csv";
         settingsFor(kind, location(name), "0", "8,1", "", true, login(server_.password));
         ASSERT_EQ(exportKind(kind), ExportOutcome::Sent) << kind;
-        ASSERT_EQ(exportKind(kind), ExportOutcome::Sent) << kind;
+        // The goods lines go out from their snapshot once, the stock each
+        // time.
+        ASSERT_EQ(exportKind(kind), kind == 3 ? ExportOutcome::Sent : ExportOutcome::AlreadySent) << kind;
         const std::string sent = readFile(onServer(name));
         EXPECT_EQ(sent, readFile(SendWorkFile(kind)));
         // Each kind in its own file, each export once: the first send is
         // kept under its stamped name beside the second.
-        EXPECT_EQ(readFile(onServer(name + ".20260203090000")), sent);
+        EXPECT_EQ(fs::exists(onServer(name + ".20260203090000")), kind == 3);
+        if (kind == 3) {
+            EXPECT_EQ(readFile(onServer(name + ".20260203090000")), sent);
+        }
+        EXPECT_FALSE(fs::exists(onServer(StagedFileName(name, kind))));
         EXPECT_EQ(std::count(sent.begin(), sent.end(), '\n'), kind == 3 ? 2 : 1) << sent;
     }
     EXPECT_EQ(readFile(onServer("kind1.csv")), "P1,R1\r\n");
@@ -369,6 +409,8 @@ TEST_P(FtpExport, EditionZoreKeepsGoodsInResultsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, ExportFailures, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+INSTANTIATE_TEST_SUITE_P(Export, SentOnce, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 INSTANTIATE_TEST_SUITE_P(Export, FtpExport, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);

@@ -24,8 +24,11 @@ constexpr const char* kOldTables[] = {
     "class_code varchar(4), memo1 varchar(64), stock_no varchar(2), cellno varchar(10), PRIMARY KEY (code, symbol))",
     "CREATE TABLE t_semigoods (code varchar(32) NOT NULL, symbol varchar(32) NOT NULL, name varchar(100), "
     "class_code varchar(4), memo1 varchar(64), stock_no varchar(2), cellno varchar(10), PRIMARY KEY (code, symbol))",
+    "CREATE TABLE t_input_snapshot (taken varchar(19), stage varchar(1) DEFAULT '0')",
+    "CREATE TABLE t_output_snapshot (taken varchar(19), stage varchar(1) DEFAULT '0')",
 };
-constexpr const char* kRepairedTables[] = {"t_check", "t_goods", "t_semigoods"};
+constexpr const char* kRepairedTables[] = {"t_check", "t_goods", "t_semigoods", "t_input_snapshot",
+                                           "t_output_snapshot"};
 
 class ColumnRepair : public FrameDbTest<Dialect> {
 protected:
@@ -56,7 +59,7 @@ TEST_P(ColumnRepair, OldTablesGetTheColumnsOfFreshOnesAndASecondRunAddsNothing)
     for (const char* t : kRepairedTables) fresh.push_back(columns(t));
     makeOldTables();
     connect();
-    EXPECT_EQ(AddMissingColumns(program().DbConnection, AddedColumns()), 15);
+    EXPECT_EQ(AddMissingColumns(program().DbConnection, AddedColumns()), 17);
     for (std::size_t i = 0; i < std::size(kRepairedTables); ++i)
         EXPECT_EQ(columns(kRepairedTables[i]), fresh[i]) << kRepairedTables[i];
     EXPECT_EQ(AddMissingColumns(program().DbConnection, AddedColumns()), 0);
@@ -66,7 +69,7 @@ TEST_P(ColumnRepair, RepairedTablesTakeTheNewColumns)
 {
     makeOldTables();
     connect();
-    ASSERT_EQ(AddMissingColumns(program().DbConnection, AddedColumns()), 15);
+    ASSERT_EQ(AddMissingColumns(program().DbConnection, AddedColumns()), 17);
     db_->exec(
         "INSERT INTO t_check (orderno, indexno, period, reason_code, orderdate, oldnum, realdate, procflag, operateid) "
         "VALUES ('S1', 1, '20260301', '3001', '20260203', 4.5, '2026-02-03 10:11:12', '1', 'u1')");
@@ -76,6 +79,8 @@ TEST_P(ColumnRepair, RepairedTablesTakeTheNewColumns)
     EXPECT_EQ(one("SELECT period || reason_code || orderdate || procflag || operateid FROM t_check"),
               "202603013001202602031u1");
     EXPECT_EQ(one("SELECT unit_code || scale_mode FROM t_goods"), "011");
+    db_->exec("INSERT INTO t_input_snapshot (taken, stage, sent) VALUES ('2026-02-03 09:00:00', '0', '1D4S')");
+    EXPECT_EQ(one("SELECT sent FROM t_input_snapshot"), "1D4S");
 }
 
 TEST_P(ColumnRepair, MissingTableIsLeftAloneAndAnUnsafeNameIsRefused)

@@ -6,5 +6,10 @@
 -- was sent, and a deletion never runs before its rows are archived.
 CREATE TABLE IF NOT EXISTS t_input_snapshot (
     taken varchar(19),
-    stage varchar(1) DEFAULT '0'
+    stage varchar(1) DEFAULT '0',
+    -- Each result kind sent from the snapshot, its number followed by 'S'
+    -- once its whole file waits beside the host's and by 'D' once the host
+    -- has it, so that a send stopped at any point neither sends a result
+    -- twice nor leaves one out.
+    sent varchar(20)
 );

@@ -68,6 +68,7 @@ enum class ExportOutcome {
     Sent,          // the rows reached the FTP server
     KeptForLater,  // the rows wait in the kind's work file (edition ZORE, kind 1 over FTP)
     Failed,        // nothing reached the host; the reason was shown and logged
+    AlreadySent,   // the open snapshot's rows of the kind reached the host before; nothing is sent again
 };
 // True when no row of the kind is left undelivered, so that a clean-up of
 // the sent lines loses nothing.
@@ -76,10 +77,22 @@ bool ExportDelivered(ExportOutcome outcome);
 // Writes the send file of kind 1 to 6 in its layout, the chosen columns
 // named by section and key. Every record is made before the file is opened:
 // a layout that cannot be applied, or a quantity wider than its field,
-// writes and sends nothing.
+// writes and sends nothing. The goods-line kinds send the rows of their
+// side's open snapshot once: a send or close stopped at any point and run
+// again leaves each row at the host once.
 ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const std::string& key);
 ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const std::string& key,
                             ResultSources& sources);
+
+// The steps of a send that change what the host or the database holds,
+// in order: the new file staged whole beside the host's, the snapshot
+// marked as having staged it, the file in the host's place, the snapshot
+// marked as having sent it (the goods-line kinds alone mark).
+enum class SendStep { Staged, Marked, HandedOver, Done };
+// Called at each step with the kind, so that a test can stop the program
+// dead between any two; none by default.
+using SendStepWatch = void (*)(std::int16_t kind, SendStep step);
+void WatchSendSteps(SendStepWatch watch);
 
 // One row of a kind's export query (UTF-8 values, value c is column c) as
 // its send record, without the line end; empty with the reason when the

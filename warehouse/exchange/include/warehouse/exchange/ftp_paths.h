@@ -36,6 +36,21 @@ std::string FtpReceiveFile(const std::string& localFile, bool quiet, std::string
 // When the old file cannot be kept, nothing is uploaded over it.
 std::string FtpSendFile(const std::string& localFile, bool quiet);
 
+// The send in steps, for a sender that must tell after a stop whether its
+// file reached the host: the file is uploaded beside the remote path under
+// StagedFileName, then renamed into the remote path's place (a file
+// already there first kept under its stamped name), so that the host never
+// finds it half written and a staged file still waiting tells a send not
+// yet handed over. Each sender (a result kind) stages under a name of its
+// own, so that senders to one path keep their files apart. Stage and
+// publish answer as FtpSendFile does (publish with the remote path);
+// FtpStagedFileWaits 1 when the staged file is there, 0 when not, -1 when
+// the server could not tell (reported as above).
+std::string StagedFileName(const std::string& name, std::int16_t sender);
+std::string FtpStageFile(const std::string& localFile, std::int16_t sender, bool quiet);
+std::int16_t FtpStagedFileWaits(std::int16_t sender, bool quiet);
+std::string FtpPublishStagedFile(std::int16_t sender, bool quiet);
+
 // name + "." + the program clock's local time as yyyymmddhhnnss.
 std::string StampedFileName(const std::string& name);
 

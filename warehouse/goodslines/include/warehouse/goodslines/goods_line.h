@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,7 +242,9 @@ public:
     // value is refused before a statement runs, reported, and answers 0).
     // The snapshot of the side's lines and lots that the result send reads
     // and the close then works on; it stays open in the database until a
-    // close ends it, and a further call keeps it. recopy 1 takes a new one.
+    // close ends it, and a further call keeps it. recopy 1 takes a new one
+    // unless a kind was sent from the open one (its sent rows would go
+    // out again with the new).
     // A snapshot that cannot be taken whole, or one asked for while a close
     // is half done, is reported.
     void BackupTable(std::int16_t recopy);
@@ -271,6 +274,24 @@ public:
 
     // How far the close of the open snapshot has come.
     enum class SnapshotStage { None, Sent, Archived, LinesDeleted };
+    // The open snapshot's stage, so that a close stopped half-way goes on
+    // from where it stopped; nullopt after a reported fault.
+    std::optional<SnapshotStage> closeStage() const;
+
+    // How far the result send of one kind (1 to 9) has handed its file to
+    // the host from the open snapshot: not yet; its whole file staged
+    // beside the host's, so that a stop may have come before or after the
+    // hand-over and only the staged file tells which; or handed over, so
+    // that no later send of the snapshot sends it again. The marks end
+    // with their snapshot.
+    enum class Handover { None, Staged, Done };
+    // The kind's hand-over from the open snapshot, None when no snapshot is
+    // open; nullopt after a reported fault.
+    std::optional<Handover> sendHandover(std::int16_t kind);
+    // Records the kind's hand-over with the open snapshot in a transaction
+    // of its own; false, reported, when no snapshot is open or the database
+    // refused.
+    bool markHandover(std::int16_t kind, Handover handover);
 
     // -1 when OrderNo already has line IIndex (any kind), 1 when it is free.
     std::int32_t ChkIndex();
@@ -373,6 +394,10 @@ private:
     frame::SqlParams lotKey() const;
 
     SnapshotStage snapshotStage() const;
+    // The open snapshot's hand-over marks (empty for none); a fault when
+    // they cannot be read.
+    std::string handoverMarks() const;
+    static void checkHandoverKind(std::int16_t kind);
     // Moves the snapshot from one stage to the next (None: ends it), first
     // in the step's transaction, so that of two closes at once only one
     // goes on; a fault saying why when it is not at from.
