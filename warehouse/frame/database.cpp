@@ -398,7 +398,7 @@ bool ConflictTries::again()
     // A pause of random length, longer with each try, so that two
     // workstations refused together do not meet again at once.
     thread_local std::minstd_rand random{std::random_device{}()};
-    const int most = 10 << tries_;  // 20, 40, 80, 160 ms
+    const int most = 10 << std::min(tries_, 4);  // 20, 40, 80, then 160 ms
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(most / 4, most)(random)));
     ++tries_;
     return true;

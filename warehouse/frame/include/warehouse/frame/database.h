@@ -198,7 +198,7 @@ bool TransactionOpen(std::int32_t connection);
 // runs again.
 class ConflictTries {
 public:
-    static constexpr int kTries = 5;
+    static constexpr int kTries = 8;
     explicit ConflictTries(std::int32_t connection);
     ~ConflictTries();
     ConflictTries(const ConflictTries&) = delete;
