@@ -111,6 +111,11 @@ odbc::WorkOutcome strike(const CommandContext& c, odbc::Statement& s, StatementF
 // bound) as a failed outcome.
 odbc::WorkOutcome execute(CommandContext& c, odbc::Statement& s, const Sql& sql)
 {
+    // After a refused statement PostgreSQL refuses every further one of the
+    // transaction, where the file database would run it: a command that
+    // reads on after a failure (a lot page without its lots) would answer
+    // otherwise on each. Refused here alike; the transaction rolls back.
+    if (!c.outcome.ok) return {false, c.outcome.sqlState, "the command's transaction failed: " + c.outcome.message};
     if (std::optional<PlantedFault> f = faultFor(++c.statementsRun)) return strike(c, s, f->kind);
     try {
         if (s.run(sql.text, sql.params)) return {};

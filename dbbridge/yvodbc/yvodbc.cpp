@@ -132,6 +132,14 @@ constexpr const char* kLoggedInAgainText =
 // The notice of a new login, told by the call after its locks are gone.
 thread_local bool loggedInAgain = false;
 
+// The SQLSTATE of the thread's last call that the database refused, empty
+// when the last call failed otherwise or did not fail.
+std::string& failureState()
+{
+    thread_local std::string state;
+    return state;
+}
+
 // A slot whose link the driver reports dead (the server restarted, the
 // session was ended) logs in again before its next statement or
 // transaction. A file database has no link to lose and never reports one.
@@ -184,8 +192,11 @@ std::int32_t endOpenTransaction(Slot& slot, bool commit)
     t.open = false;
     t.failed = false;
     std::string refusal;
-    if (commit && !failed && !SQL_SUCCEEDED(SQLTransact(env(), dbc, SQL_COMMIT)))
-        refusal = diagnostic(env(), dbc, SQL_NULL_HSTMT);
+    if (commit && !failed && !SQL_SUCCEEDED(SQLTransact(env(), dbc, SQL_COMMIT))) {
+        const dbbridge::odbc::Diagnosis d = dbbridge::odbc::diagnose(env(), dbc, SQL_NULL_HSTMT, kNoDetailText);
+        failureState() = d.state;
+        refusal = d.text;
+    }
     if (!commit || failed || !refusal.empty()) SQLTransact(env(), dbc, SQL_ROLLBACK);
     setAutocommit(dbc, true);
     if (!refusal.empty()) throw BridgeError(refusal);
@@ -285,6 +296,7 @@ void tellLoggedInAgain()
 template <class F>
 std::int32_t guarded(F&& body)
 {
+    failureState().clear();
     try {
         try {
             const std::int32_t result = body();
@@ -325,6 +337,7 @@ std::int32_t connect(const char* dataSource, const char* user, const char* passw
 [[noreturn]] void refused(Slot& slot, const Statement& st)
 {
     const dbbridge::odbc::Diagnosis d = st.diagnosis();
+    failureState() = d.state;
     if (dbbridge::odbc::linkFailed(d.state)) slot.linkLost = true;
     endTransaction(slot, SQL_ROLLBACK);
     throw BridgeError(d.text);
@@ -577,6 +590,15 @@ std::int32_t YvGetColumnList(std::int32_t connection, const char* table, char* o
 char* YvGetOdbcError(char* buffer)
 {
     return state().lastError.take(buffer);
+}
+
+char* YvGetOdbcState(char* buffer)
+{
+    const std::string& s = failureState();
+    const std::size_t n = std::min<std::size_t>(s.size(), kStateBuffer - 1);
+    std::memcpy(buffer, s.data(), n);
+    buffer[n] = '\0';
+    return buffer;
 }
 
 void YvSetOdbcTimeouts(std::int32_t loginSeconds, std::int32_t querySeconds)

@@ -668,6 +668,37 @@ TEST_P(LotPages, GoOnAfterTheLastRowShownInPickingOrder)
 }
 ON_BOTH_DATABASES_WITH(LotPages, kPages);
 
+// A refused read of the lots: the page goes on without them, and the reads
+// after it in the same transaction are refused on both databases alike,
+// as PostgreSQL refuses every statement after a refused one (the file
+// database would run them and answer the item's name and case quantity).
+class LotPageAfterARefusal : public LotPages {
+protected:
+    void TearDown() override { ClearStatementFault(); }
+};
+
+TEST_P(LotPageAfterARefusal, AnswersAlikeOnBothDatabases)
+{
+    sim::LotPageFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    PlantStatementFault({1, StatementFault::Refused});
+    const CommandRun r = run(sim::request(3, "0045", sim::lotPageFields(f)));
+    EXPECT_TRUE(StatementFaultStruck());
+    EXPECT_TRUE(r.failed);
+    const std::string d = sim::Reply{r.reply}.data();
+    ASSERT_GE(d.size(), 116u) << r.reply;
+    EXPECT_EQ(trimmed(d.substr(48, 56)), "") << "no name read after the refusal";
+    EXPECT_NE(d.substr(104, 8), "00001200") << "no case quantity read after the refusal";
+    EXPECT_EQ(d.substr(114, 2), "00") << "no lot rows";
+    std::vector<std::string> errors;
+    for (const TraceLine& line : r.trace)
+        if (line.tag == "ER") errors.push_back(line.text);
+    for (const char* refused : {"ロット明細データ取得失敗", "部品名称取得失敗", "入り数取得失敗"})
+        EXPECT_NE(std::find(errors.begin(), errors.end(), refused), errors.end()) << refused;
+}
+ON_BOTH_DATABASES_WITH(LotPageAfterARefusal, std::span(kPages).first(1));
+
 class InspectPages : public ResultDatabase<PageCase> {};
 
 TEST_P(InspectPages, GoOnAfterTheLastLotRowShown)

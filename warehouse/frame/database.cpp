@@ -1,5 +1,6 @@
 #include "warehouse/frame/database.h"
 
+#include "dbbridge/odbc_connection.h"
 #include "dbbridge/yvodbc.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
@@ -7,10 +8,14 @@
 #include "warehouse/frame/program.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace frame {
 namespace {
@@ -52,7 +57,48 @@ struct OpenScope {
     int depth = 0;
     bool failed = false;
     bool writeClaimed = false;
+    // The first failure was the database's refusal for concurrent work.
+    bool conflict = false;
 };
+
+// What the tries of work on a connection (ConflictTries) learn of the
+// current try: its transaction was refused for concurrent work, or
+// something of it stood.
+struct TryMarks {
+    bool conflict = false;
+    bool stood = false;
+};
+
+std::map<std::int32_t, TryMarks>& tryMarks()
+{
+    thread_local std::map<std::int32_t, TryMarks> marks;
+    return marks;
+}
+
+TryMarks* tryMarksOf(std::int32_t connection)
+{
+    auto it = tryMarks().find(connection);
+    return it == tryMarks().end() ? nullptr : &it->second;
+}
+
+// The SQLSTATE of the bridge call that just failed says the database met
+// concurrent work (a serialisation failure or a deadlock it broke).
+bool refusedForConflict()
+{
+    char state[yvodbc::kStateBuffer] = {0};
+    YvGetOdbcState(state);
+    return dbbridge::odbc::IsConcurrencyFailure(state);
+}
+
+// An outermost transaction ended: rolled back after a refusal for
+// concurrent work, or committed.
+void outermostEnded(std::int32_t connection, bool committed, bool conflict)
+{
+    TryMarks* marks = tryMarksOf(connection);
+    if (!marks) return;
+    if (committed) marks->stood = true;
+    if (!committed && conflict) marks->conflict = true;
+}
 
 // A scope belongs to the thread that opened it: a second thread working on
 // a connection of its own (an import beside the office) keeps its own.
@@ -109,8 +155,18 @@ std::int32_t callBridge(std::int32_t connection, std::string_view statement, con
                                : YvExecSqlTyped(connection, sql.c_str(), v.count(), v.pointers.data(), v.kinds.data(),
                                                 output, type, kResultBufferBytes);
     if (rc == -1) {
+        const bool conflict = refusedForConflict();
         LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
-        if (scope) scope->failed = true;
+        if (scope) {
+            scope->failed = true;
+            scope->conflict = conflict;
+        } else if (TryMarks* marks = tryMarksOf(connection); marks && conflict) {
+            marks->conflict = true;  // rolled back by itself
+        }
+    } else if (TryMarks* marks = tryMarksOf(connection); marks && !scope && (!output || output[0] == '0')) {
+        // A change committed by itself: a try that made it cannot run
+        // again.
+        marks->stood = true;
     } else if (const std::int32_t blanked = YvGetBlankedBreaks(connection); blanked > 0) {
         // Rows stored before writes refused them: the screens read the
         // values as blanks, and the log tells where they came from.
@@ -218,8 +274,12 @@ std::int32_t ReadBytes(std::int32_t connection, std::string_view statement, cons
                                         bytes.data(), static_cast<std::int32_t>(maxBytes));
     if (rc == -1) {
         bytes.clear();
+        const bool conflict = refusedForConflict();
         LogLine(kLogError, takeBridgeError() + "SQL=[" + std::string(statement) + "]");
-        if (scope) scope->failed = true;
+        if (scope) {
+            scope->failed = true;
+            scope->conflict = conflict;
+        }
         return -1;
     }
     if (static_cast<std::size_t>(rc) > maxBytes) {
@@ -276,6 +336,7 @@ TransactionScope::~TransactionScope()
     scope.failed = true;  // left without Commit: nothing of it may stand
     if (--scope.depth > 0) return;
     if (connection_ >= 0) YvEndTransaction(connection_, 0);
+    outermostEnded(connection_, false, scope.conflict);
     openScopes().erase(connection_);
 }
 
@@ -292,9 +353,55 @@ bool TransactionScope::Commit()
     OpenScope& scope = openScopes()[connection_];
     const bool failed = scope.failed;
     if (--scope.depth > 0) return !failed;
+    bool conflict = scope.conflict;
     openScopes().erase(connection_);
     if (connection_ < 0) return false;
-    return YvEndTransaction(connection_, failed ? 0 : 1) == 0 && !failed;
+    const bool committed = YvEndTransaction(connection_, failed ? 0 : 1) == 0 && !failed;
+    // A commit the server refused (a serialisation failure found at the
+    // end) is a refusal like a statement's.
+    if (!failed && !committed) conflict = refusedForConflict();
+    outermostEnded(connection_, committed, conflict);
+    return committed;
+}
+
+bool TransactionOpen(std::int32_t connection)
+{
+    return openScopeOf(connection) != nullptr;
+}
+
+ConflictTries::ConflictTries(std::int32_t connection)
+    : connection_(connection), own_(!TransactionOpen(connection) && !tryMarksOf(connection))
+{
+    if (own_) tryMarks()[connection_] = {};
+}
+
+ConflictTries::~ConflictTries()
+{
+    if (own_) tryMarks().erase(connection_);
+}
+
+void RunTries(std::int32_t connection, const std::function<void()>& once)
+{
+    ConflictTries tries(connection);
+    do {
+        once();
+    } while (tries.again());
+}
+
+bool ConflictTries::again()
+{
+    if (!own_) return false;
+    const TryMarks marks = std::exchange(tryMarks()[connection_], {});
+    if (!marks.conflict || marks.stood || hold_.Asked() || tries_ >= kTries) return false;
+    hold_.Drop();
+    LogLine(kLogInfo, "同時に処理中のデータと競合したため、やり直します（" + std::to_string(tries_) + "回目の失敗）。");
+    // A pause of random length, longer with each try, so that two
+    // workstations refused together do not meet again at once.
+    thread_local std::minstd_rand random{std::random_device{}()};
+    const int most = 10 << std::min(tries_, 4);  // 20, 40, 80, then 160 ms
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(most / 4, most)(random)));
+    ++tries_;
+    return true;
 }
 
 void StripLineBreaks(std::string_view table, std::string_view column)
@@ -442,7 +549,7 @@ void InstallBridgeMessages()
             r.buttons = platform::ui::Buttons::Ok;
             r.defaultButton = platform::ui::Button::Ok;
             r.closeButton = platform::ui::Button::Ok;
-            platform::ui::showMessage(r);
+            ShowBox(r);
         },
         nullptr);
 }

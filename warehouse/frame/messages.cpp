@@ -26,7 +26,28 @@ Button box(const std::string& title, const std::string& text, Icon icon, Buttons
     r.buttons = buttons;
     r.defaultButton = defaultButton;
     r.closeButton = closeButton;
-    return platform::ui::showMessage(r);
+    return ShowBox(r);
+}
+
+// The thread's open hold: the boxes waiting in it and whether one asked.
+struct Held {
+    bool open = false;
+    bool asked = false;
+    std::vector<MessageRequest> boxes;
+};
+
+Held& held()
+{
+    thread_local Held h;
+    return h;
+}
+
+void showHeld()
+{
+    // Taken out first: a box shown may run events that show more.
+    std::vector<MessageRequest> boxes = std::move(held().boxes);
+    held().boxes.clear();
+    for (const MessageRequest& r : boxes) platform::ui::showMessage(r);
 }
 
 LogSink& sink()
@@ -36,6 +57,42 @@ LogSink& sink()
 }
 
 }  // namespace
+
+Button ShowBox(const MessageRequest& request)
+{
+    Held& h = held();
+    if (!h.open) return platform::ui::showMessage(request);
+    if (request.buttons == Buttons::Ok) {
+        h.boxes.push_back(request);
+        return Button::Ok;
+    }
+    h.asked = true;
+    showHeld();
+    return platform::ui::showMessage(request);
+}
+
+BoxHold::BoxHold() : holding_(!held().open)
+{
+    if (holding_) held() = Held{.open = true, .asked = false, .boxes = {}};
+}
+
+BoxHold::~BoxHold()
+{
+    if (!holding_) return;
+    held().open = false;
+    showHeld();
+    held() = Held{};
+}
+
+void BoxHold::Drop()
+{
+    if (holding_) held().boxes.clear();
+}
+
+bool BoxHold::Asked() const
+{
+    return held().asked;
+}
 
 void ErrorBox(const std::string& text, const std::string& detail)
 {

@@ -306,6 +306,7 @@ void RunStartHousekeeping()
     if (!std::exchange(g_housekeepingWaits, false) || program().DbConnection < 0) return;
     // First, so that every later step and screen finds the columns it uses.
     step("AddMissingColumns", [] { AddMissingColumns(program().DbConnection, AddedColumns()); });
+    step("WidenColumns", [] { WidenColumns(program().DbConnection, WidenedColumns()); });
     // After the columns, which an index may cover.
     step("AddMissingIndexes", [] { AddMissingIndexes(program().DbConnection, SchemaIndexes()); });
     step("ResetMonthlyCounters", [] { ResetMonthlyCounters(); });

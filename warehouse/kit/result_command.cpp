@@ -118,22 +118,29 @@ void ResultCommand::writePass(std::int32_t connection, const Hooks& hooks, Run& 
     ProgressRun progress(&owner_);
     caption(progress, captions_.write);
     const int last = std::max(rows_() - 1, 1);
-    frame::TransactionScope scope(connection, frame::Claim::Write);
-    for (; run.stoppedAt < run.lines; ++run.stoppedAt) {
-        std::int32_t result = hooks.write(run.stoppedAt);
-        // A write can answer 1 after a statement of its own failed; the
-        // scope knows.
-        if (result == 1 && !scope.ok()) result = -1;
-        if (result != 1) {
-            run.outcome = result == 0 ? LinesOutcome::Taken : LinesOutcome::Failed;
-            return;  // the scope rolls back
+    // The walk runs again whole when the database refused its transaction
+    // for the terminals' work on the same rows: the writes read their lines
+    // from memory and change nothing outside the transaction.
+    frame::RetryConflicts(connection, [&] {
+        run.outcome = LinesOutcome::Saved;
+        run.stoppedAt = 0;
+        frame::TransactionScope scope(connection, frame::Claim::Write);
+        for (; run.stoppedAt < run.lines; ++run.stoppedAt) {
+            std::int32_t result = hooks.write(run.stoppedAt);
+            // A write can answer 1 after a statement of its own failed; the
+            // scope knows.
+            if (result == 1 && !scope.ok()) result = -1;
+            if (result != 1) {
+                run.outcome = result == 0 ? LinesOutcome::Taken : LinesOutcome::Failed;
+                return;  // the scope rolls back
+            }
+            progress.step(run.rows[run.stoppedAt], last);
         }
-        progress.step(run.rows[run.stoppedAt], last);
-    }
-    if (!scope.Commit()) {
-        run.outcome = LinesOutcome::Failed;
-        run.stoppedAt = run.lines == 0 ? 0 : run.lines - 1;
-    }
+        if (!scope.Commit()) {
+            run.outcome = LinesOutcome::Failed;
+            run.stoppedAt = run.lines == 0 ? 0 : run.lines - 1;
+        }
+    });
 }
 
 }  // namespace kit

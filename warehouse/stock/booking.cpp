@@ -229,29 +229,33 @@ std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
 
 Cls_Total::LotsSaved Cls_Total::UpdItemLots(const std::vector<LotCorrection>& lots)
 {
-    LotsSaved saved;
-    frame::TransactionScope tx(connection_, frame::Claim::Write);
-    for (; saved.stoppedAt < lots.size(); ++saved.stoppedAt) {
-        const LotCorrection& lot = lots[saved.stoppedAt];
-        ResetBookingFields();
-        Stock_No = lot.stockNo;
-        CellNo = lot.cellNo;
-        LotNo = lot.lotNo;
-        Period = lot.period;
-        RealNum = lot.realNum;
-        // UpdDetail answers a trapped fault (a quantity that is no number)
-        // as it answers success; such a lot must stop the save.
-        const bool number = guardedAs("UpdItemLots", false, [&] {
-            static_cast<void>(detail::quantityOrFault(lot.realNum));
-            return true;
-        });
-        std::int16_t del = lot.deleted ? -1 : 0;
-        saved.result = number ? UpdDetail(del, lot.quantityRead) : "-1";
-        if (saved.result.empty() && !tx.ok()) saved.result = "-1";
-        if (!saved.result.empty()) return saved;  // the scope rolls back
-    }
-    if (!tx.Commit()) saved.result = "-1";
-    return saved;
+    // The whole save runs again when the terminals' bookings of the same
+    // rows made the database refuse it.
+    return frame::RetryConflicts(connection_, [&] {
+        LotsSaved saved;
+        frame::TransactionScope tx(connection_, frame::Claim::Write);
+        for (; saved.stoppedAt < lots.size(); ++saved.stoppedAt) {
+            const LotCorrection& lot = lots[saved.stoppedAt];
+            ResetBookingFields();
+            Stock_No = lot.stockNo;
+            CellNo = lot.cellNo;
+            LotNo = lot.lotNo;
+            Period = lot.period;
+            RealNum = lot.realNum;
+            // UpdDetail answers a trapped fault (a quantity that is no
+            // number) as it answers success; such a lot must stop the save.
+            const bool number = guardedAs("UpdItemLots", false, [&] {
+                static_cast<void>(detail::quantityOrFault(lot.realNum));
+                return true;
+            });
+            std::int16_t del = lot.deleted ? -1 : 0;
+            saved.result = number ? UpdDetail(del, lot.quantityRead) : "-1";
+            if (saved.result.empty() && !tx.ok()) saved.result = "-1";
+            if (!saved.result.empty()) return saved;  // the scope rolls back
+        }
+        if (!tx.Commit()) saved.result = "-1";
+        return saved;
+    });
 }
 
 void Cls_Total::ResetBookingFields()

@@ -261,11 +261,15 @@ std::int32_t Cls_Check::TotalUpd()
 
 ConfirmResult Cls_Check::ConfirmLine()
 {
-    frame::TransactionScope scope(connection_, frame::Claim::Write);
-    const std::int32_t line = Update(true);
-    if (line == 0) return ConfirmResult::Taken;  // the scope rolls back: nothing was written
-    if (line < 0 || TotalUpd() < 0 || !scope.Commit()) return ConfirmResult::Failed;
-    return stockRowsReplaced_ > 0 ? ConfirmResult::Confirmed : ConfirmResult::NoStockRow;
+    // Run again whole when the terminals' bookings of the same stock row
+    // made the database refuse it.
+    return frame::RetryConflicts(connection_, [&] {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        const std::int32_t line = Update(true);
+        if (line == 0) return ConfirmResult::Taken;  // the scope rolls back: nothing was written
+        if (line < 0 || TotalUpd() < 0 || !scope.Commit()) return ConfirmResult::Failed;
+        return stockRowsReplaced_ > 0 ? ConfirmResult::Confirmed : ConfirmResult::NoStockRow;
+    });
 }
 
 std::int32_t Cls_Check::BackToHistory()

@@ -101,6 +101,31 @@ TEST_P(Transactions, ChangedRowsOfTheLastExecute)
     EXPECT_EQ(YvGetChangedRows(9), -1);
 }
 
+// The state of the call that failed: the database's code for a statement
+// it refused (PostgreSQL's own; the file database's driver gives one of
+// its own), none after a call that did not fail or failed in the bridge.
+TEST_P(Transactions, TheStateOfTheLastRefusal)
+{
+    const auto state = [] {
+        char buffer[kStateBuffer] = {'x', 'x', 'x', 'x', 'x', 'x'};
+        return std::string(YvGetOdbcState(buffer));
+    };
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('a', 9)"), -1);
+    const std::string refused = state();
+    EXPECT_EQ(refused.size(), 5u) << refused;
+    if (db_->dialect() == Dialect::PostgreSQL) {
+        EXPECT_EQ(refused, "23505");
+    }
+    EXPECT_EQ(run("UPDATE ledger SET qty = qty + 1"), 0);
+    EXPECT_EQ(state(), "");
+    EXPECT_EQ(YvBeginTransaction(slot_), 0) << lastError();
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('b', 9)"), -1);
+    EXPECT_EQ(state().size(), 5u);
+    EXPECT_EQ(run("UPDATE ledger SET qty = 0"), -1);  // refused by the bridge: the transaction failed
+    EXPECT_EQ(state(), "");
+    EXPECT_EQ(YvEndTransaction(slot_, 0), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Transactions, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace

@@ -32,20 +32,7 @@ constexpr const char* kRepairedTables[] = {"t_check", "t_goods", "t_semigoods", 
 
 class ColumnRepair : public FrameDbTest<Dialect> {
 protected:
-    // name and declared kind of each column of the table, in order.
-    std::vector<std::string> columns(const std::string& table) const
-    {
-        std::vector<std::string> out;
-        const std::string sql =
-            db_->dialect() == Dialect::PostgreSQL
-                ? "SELECT column_name, data_type || coalesce(character_maximum_length::text, '') || "
-                  "coalesce(numeric_precision::text || ',' || numeric_scale::text, '') FROM information_schema.columns "
-                  "WHERE table_schema = current_schema() AND table_name = '" +
-                      table + "' ORDER BY ordinal_position"
-                : "SELECT name, lower(type) FROM pragma_table_info('" + table + "') ORDER BY cid";
-        for (const auto& r : db_->query(sql)) out.push_back(r[0] + " " + r[1]);
-        return out;
-    }
+    std::vector<std::string> columns(const std::string& table) const { return declaredColumns(*db_, table); }
     void makeOldTables() const
     {
         for (const char* t : kRepairedTables) db_->exec(std::string("DROP TABLE ") + t);

@@ -74,6 +74,21 @@ struct DialectAndCaseName {
 };
 inline constexpr DialectAndCaseName dialectAndCaseName{};
 
+// Name and declared kind of each column of the table, in order.
+inline std::vector<std::string> declaredColumns(const platform::testing::TestDatabase& db, const std::string& table)
+{
+    std::vector<std::string> out;
+    const std::string sql =
+        db.dialect() == Dialect::PostgreSQL
+            ? "SELECT column_name, data_type || coalesce(character_maximum_length::text, '') || "
+              "coalesce(numeric_precision::text || ',' || numeric_scale::text, '') FROM information_schema.columns "
+              "WHERE table_schema = current_schema() AND table_name = '" +
+                  table + "' ORDER BY ordinal_position"
+            : "SELECT name, lower(type) FROM pragma_table_info('" + table + "') ORDER BY cid";
+    for (const auto& r : db.query(sql)) out.push_back(r[0] + " " + r[1]);
+    return out;
+}
+
 // A fresh database of the parameter's dialect, with the program state
 // pointed at it; boxes are answered and recorded, log lines recorded.
 template <class Param>

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace frame {
@@ -192,6 +193,167 @@ TEST_P(Scopes, ContainsMatchesTheTextItselfWithCase)
              {"%", "a"}, {"_", "c"}, {"a", "a\nb"}, {"A", "c\nd"}, {"本", "f"}, {"b%", ""}})
         EXPECT_EQ(list(sql, {text}), codes) << text;
 }
+
+// Work refused by the server for meeting concurrent work: a trigger refuses
+// the ledger's inserts with the case's SQLSTATE the first times (a
+// sequence counts them, as a roll-back does not undo it), as PostgreSQL
+// refuses a transaction that cannot be ordered with the terminals' or
+// breaks a deadlock.
+struct Refusal {
+    const char* name;
+    const char* state;
+    int refusals;
+    int runs;     // how often the work runs
+    bool stands;  // whether its insert stands in the end
+    bool boxes;   // whether boxes are shown
+};
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class ConflictRetry : public FrameDbTest<std::tuple<Dialect, Refusal>> {
+protected:
+    void SetUp() override
+    {
+        FrameDbTest::SetUp();
+        if (!db_) return;
+        db_->exec("CREATE TABLE ledger (code varchar(8) PRIMARY KEY, qty integer)");
+        db_->exec("CREATE SEQUENCE refusals");
+        db_->exec(std::string("CREATE FUNCTION refuse_first() RETURNS trigger AS $$ BEGIN IF nextval('refusals') <= ") +
+                  std::to_string(refusal().refusals) + " THEN RAISE EXCEPTION 'met concurrent work' USING ERRCODE = '" +
+                  refusal().state + "'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        restart();
+        connect();
+    }
+    const Refusal& refusal() const { return std::get<1>(GetParam()); }
+    // The ledger's one row, the refusals counted from the first again.
+    void restart() const
+    {
+        db_->exec("DROP TRIGGER IF EXISTS refuse_first ON ledger");
+        db_->exec("DELETE FROM ledger");
+        db_->exec("INSERT INTO ledger VALUES ('base', 0)");
+        db_->exec("ALTER SEQUENCE refusals RESTART");
+        db_->exec("CREATE TRIGGER refuse_first BEFORE INSERT ON ledger FOR EACH ROW EXECUTE FUNCTION refuse_first()");
+    }
+    std::int32_t run(const std::string& sql, const SqlParams& params = {})
+    {
+        return RunSql(program().DbConnection, sql, params, kExecuteOnly, kFixedResult);
+    }
+    // The work: a change before the refused insert and one after it, in
+    // one transaction.
+    bool work()
+    {
+        ++runs_;
+        TransactionScope scope(program().DbConnection);
+        run("UPDATE ledger SET qty = qty + 1 WHERE code = 'base'");
+        run("INSERT INTO ledger (code, qty) VALUES (?, 1)", {"w"});
+        run("UPDATE ledger SET qty = qty + 10 WHERE code = 'base'");
+        return scope.Commit();
+    }
+    int runs_ = 0;
+};
+
+// Boxes of a try that runs again are not the user's: a try that stands
+// shows none, and the last of tries that all failed shows its own once.
+TEST_P(ConflictRetry, RunsTheWholeWorkAgainOnlyForAConcurrencyRefusal)
+{
+    const Refusal& r = refusal();
+    const bool done = RetryConflicts(program().DbConnection, [&] { return work(); });
+    EXPECT_EQ(done, r.stands);
+    EXPECT_EQ(runs_, r.runs);
+    EXPECT_EQ(one("SELECT count(*) FROM ledger WHERE code = 'w'"), r.stands ? "1" : "0");
+    EXPECT_EQ(one("SELECT qty FROM ledger WHERE code = 'base'"), r.stands ? "11" : "0");
+    // One try's box: the bridge's box of the refused insert.
+    EXPECT_EQ(boxes_.shown().size(), r.boxes ? 1u : 0u);
+}
+
+// The cases of work that runs again and then stands.
+class ConflictRetryAgain : public ConflictRetry {};
+
+// What stood of a try (a transaction committed, a change made alone) or a
+// question it asked is never made or asked twice: such work runs once.
+TEST_P(ConflictRetryAgain, WorkOfWhichSomethingStoodOrThatAskedRunsOnce)
+{
+    struct Before {
+        const char* name;
+        std::function<void()> step;
+        const char* base;  // the row's quantity after the work
+    };
+    const Before befores[] = {
+        {"committed",
+         [this] {
+             TransactionScope first(program().DbConnection);
+             run("UPDATE ledger SET qty = qty + 1 WHERE code = 'base'");
+             first.Commit();
+         },
+         "1"},
+        {"alone", [this] { run("UPDATE ledger SET qty = qty + 1 WHERE code = 'base'"); }, "1"},
+        {"asked",
+         [this] {
+             boxes_.then(platform::ui::Button::Yes);
+             ConfirmBox("続けますか？");
+         },
+         "0"},
+    };
+    for (const Before& b : befores) {
+        SCOPED_TRACE(b.name);
+        restart();
+        runs_ = 0;
+        const bool done = RetryConflicts(program().DbConnection, [&] {
+            b.step();
+            return work();
+        });
+        EXPECT_FALSE(done);
+        EXPECT_EQ(runs_, 1);
+        EXPECT_EQ(one("SELECT qty FROM ledger WHERE code = 'base'"), b.base);
+    }
+}
+
+// Work inside an open transaction is the transaction's owner's to run
+// again: the inner tries run once each and the outer ones run the whole.
+TEST_P(ConflictRetryAgain, InnerTriesLeaveTheRunningAgainToTheOuterWork)
+{
+    int outerRuns = 0;
+    const bool done = RetryConflicts(program().DbConnection, [&] {
+        ++outerRuns;
+        TransactionScope outer(program().DbConnection);
+        run("UPDATE ledger SET qty = qty + 100 WHERE code = 'base'");
+        RetryConflicts(program().DbConnection, [&] { return work(); });
+        return outer.Commit();
+    });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(outerRuns, refusal().runs);
+    EXPECT_EQ(runs_, refusal().runs);
+    EXPECT_EQ(one("SELECT qty FROM ledger WHERE code = 'base'"), "111");
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+const Refusal kRunAgain[] = {
+    {.name = "SerializationTwice", .state = "40001", .refusals = 2, .runs = 3, .stands = true, .boxes = false},
+    {.name = "DeadlockOnce", .state = "40P01", .refusals = 1, .runs = 2, .stands = true, .boxes = false},
+};
+const Refusal kRefusals[] = {
+    {.name = "NoneStandsAtOnce", .state = "40001", .refusals = 0, .runs = 1, .stands = true, .boxes = false},
+    kRunAgain[0],
+    kRunAgain[1],
+    {.name = "SerializationEveryTry",
+     .state = "40001",
+     .refusals = 100,
+     .runs = ConflictTries::kTries,
+     .stands = false,
+     .boxes = true},
+    {.name = "AKeyRefusalRunsOnce", .state = "23505", .refusals = 100, .runs = 1, .stands = false, .boxes = true},
+};
+
+// The refusals come from the server; the file database has one writer at a
+// time and waits rather than refuses.
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, ConflictRetry,
+                         ::testing::Combine(::testing::Values(Dialect::PostgreSQL), ::testing::ValuesIn(kRefusals)),
+                         dialectAndCaseName);
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, ConflictRetryAgain,
+                         ::testing::Combine(::testing::Values(Dialect::PostgreSQL), ::testing::ValuesIn(kRunAgain)),
+                         dialectAndCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Dialects, Scopes, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 

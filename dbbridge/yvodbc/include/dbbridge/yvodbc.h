@@ -71,6 +71,13 @@ WMS_EXPORT std::int32_t YvGetColumnList(std::int32_t connection, const char* tab
 // which must hold 256 bytes, and empties it. Returns buffer.
 WMS_EXPORT char* YvGetOdbcError(char* buffer);
 
+// Copies the SQLSTATE (five characters and a NUL) of this thread's last
+// call into buffer, which must hold 6 bytes: the database's code when the
+// call failed for a statement or a commit it refused, empty when the call
+// succeeded or failed otherwise. Returns buffer. The program tells by it a
+// transaction that met concurrent work (40001, 40P01) and may run again.
+WMS_EXPORT char* YvGetOdbcState(char* buffer);
+
 // How long the next connections wait for the database, in seconds: for
 // the login and for each statement. A value of 0 or less keeps the default
 // (15 s login, 60 s statement). A call that times out fails as any other,
@@ -132,6 +139,7 @@ enum OutputType : std::int32_t {
 
 constexpr int kSlotCount = 10;
 constexpr int kErrorBuffer = 256;
+constexpr int kStateBuffer = 6;
 constexpr const char* kWarningTitle = "SQLコマンド実行エラー";
 
 }  // namespace yvodbc

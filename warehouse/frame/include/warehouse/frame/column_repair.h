@@ -1,7 +1,7 @@
-// Columns and indexes that tables gained after installations were made. A
-// database made earlier gets the ones it lacks at start-up; the file
-// database has no ADD COLUMN IF NOT EXISTS, so the step asks the table what
-// it has first.
+// Columns, widths and indexes that tables gained after installations were
+// made. A database made earlier gets the ones it lacks at start-up; the
+// file database has no ADD COLUMN IF NOT EXISTS, so the step asks the table
+// what it has first.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,25 @@ std::span<const AddedColumn> AddedColumns();
 // left alone. The number of columns added, or -1 when a look-up or an
 // addition failed (logged by RunSql; the columns added before it stay).
 std::int32_t AddMissingColumns(std::int32_t connection, std::span<const AddedColumn> columns);
+
+// A text column declared wider than older tables have it (varchar(n)).
+struct WidenedColumn {
+    std::string_view table;
+    std::string_view column;
+    int characters;
+};
+
+// The columns the program writes wider values into than older tables take.
+std::span<const WidenedColumn> WidenedColumns();
+
+// Widens each listed column its table declares narrower, keeping the rows:
+// the server changes the column's type; the file database, which cannot,
+// has the table rebuilt by its own statement with the declarations widened
+// (rows, key counter, indexes and triggers kept), in one transaction per
+// table. A missing table or column is left alone. The number of columns
+// widened, or -1 when a look-up or a change failed (logged by RunSql; a
+// table whose rebuild failed stays as it was).
+std::int32_t WidenColumns(std::int32_t connection, std::span<const WidenedColumn> columns);
 
 struct SchemaIndex {
     std::string_view name;

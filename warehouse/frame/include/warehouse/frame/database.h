@@ -5,13 +5,16 @@
 
 #include "dbbridge/odbc.h"
 #include "dbbridge/sql_forms.h"
+#include "warehouse/frame/messages.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace frame {
@@ -177,6 +180,57 @@ private:
     bool outermost_ = false;
     bool ended_ = false;
 };
+
+// Whether a transaction scope is open on the connection on this thread.
+bool TransactionOpen(std::int32_t connection);
+
+// The tries of work whose transaction the database may refuse for meeting
+// concurrent work (PostgreSQL's serialisation failure 40001 or a deadlock
+// 40P01): the terminals book the same rows meanwhile, and the same work run
+// again a moment later goes through. A try runs again, up to kTries in all
+// and after a short pause of random length, only when nothing of it stood:
+// the transaction it opened was rolled back by such a refusal, no
+// transaction of it was committed and no statement of it ran outside one,
+// and it asked the user nothing. The boxes of a try that runs again are
+// never shown (they are held, BoxHold); those of the last try show after
+// it. Tries opened inside an open transaction, or inside other tries on
+// the connection, are the outer work's: they run once and the outer work
+// runs again.
+class ConflictTries {
+public:
+    static constexpr int kTries = 8;
+    explicit ConflictTries(std::int32_t connection);
+    ~ConflictTries();
+    ConflictTries(const ConflictTries&) = delete;
+    ConflictTries& operator=(const ConflictTries&) = delete;
+    // After a try: true when it is to run again (its boxes forgotten, the
+    // pause taken), false when its result stands as the work's.
+    bool again();
+
+private:
+    std::int32_t connection_;
+    bool own_ = false;
+    int tries_ = 1;
+    BoxHold hold_;
+};
+
+// Runs once (which opens its transaction on connection itself) under
+// ConflictTries until a try stands.
+void RunTries(std::int32_t connection, const std::function<void()>& once);
+
+// The same for work with a result: the result of the try that stands.
+template <class Work>
+auto RetryConflicts(std::int32_t connection, Work&& work) -> decltype(work())
+{
+    using Result = decltype(work());
+    if constexpr (std::is_void_v<Result>) {
+        RunTries(connection, [&] { work(); });
+    } else {
+        std::optional<Result> result;
+        RunTries(connection, [&] { result.emplace(work()); });
+        return std::move(*result);
+    }
+}
 
 // Fields from index 1; fields[0] is unused. The upper bound is
 // fields.size() - 1. Returns the number stored, or -1.

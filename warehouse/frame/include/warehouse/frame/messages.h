@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace frame {
 
@@ -24,6 +25,32 @@ bool ConfirmBox(const std::string& text);
 platform::ui::Button ConfirmBox3(const std::string& text);
 
 void ReportFailure(std::int32_t number, const std::string& place, const std::string& description, bool show);
+
+// Shows a box as the program's boxes are shown, through a hold when one is
+// open; the answer.
+platform::ui::Button ShowBox(const platform::ui::MessageRequest& request);
+
+// Boxes held back while work may still run again: while a hold is open on
+// the thread, a box that only tells (OK alone) waits in it and answers OK.
+// A box that asks shows the waiting ones first, then itself, and the hold
+// counts as asked. At its end the hold shows what waits, unless Drop
+// forgot it. A hold opened while another is open on the thread holds
+// nothing of its own: the first one holds for both.
+class BoxHold {
+public:
+    BoxHold();
+    ~BoxHold();
+    BoxHold(const BoxHold&) = delete;
+    BoxHold& operator=(const BoxHold&) = delete;
+
+    // Forgets the boxes waiting, which told of a try that does not stand.
+    void Drop();
+    // Whether a box asked something while the hold was open.
+    bool Asked() const;
+
+private:
+    bool holding_ = false;
+};
 
 // Task-log categories.
 inline constexpr const char* kLogError = "ER";

@@ -1,7 +1,9 @@
 // What every record class of the warehouse program shares: the connection
 // and query result file copied when the object is made, statements through
 // RunSql with every value bound, byte widths checked before a write, and
-// the trap that reports a fault and answers the failure result.
+// the trap that reports a fault and answers the failure result, and runs
+// the operation again when the database refused its transaction for the
+// terminals' work on the same rows.
 #pragma once
 
 #include "warehouse/frame/database.h"
@@ -152,11 +154,15 @@ protected:
     std::string resultFile_;
 
 private:
+    // An operation that opens its transaction itself runs again when the
+    // database refused it for concurrent work (frame::ConflictTries); one
+    // that joins an open transaction runs once, and the transaction's owner
+    // runs again.
     template <class Result, class Body>
     Result trapped(const char* operation, Result failure, Body& body) const
     {
         try {
-            return body();
+            return frame::RetryConflicts(connection_, [&]() -> Result { return body(); });
         } catch (const std::exception& e) {
             report(operation, e.what());
         } catch (...) {
