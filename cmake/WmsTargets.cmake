@@ -56,6 +56,13 @@ function(wms_target_defaults target)
   if(WMS_ASAN)
     target_compile_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS} ${WMS_SANITIZE_OPTIMISE})
     target_link_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS})
+    # Every program starts with the sanitizer options that let the leak
+    # check get through the exit of a process that loaded our libraries
+    # (the file says why).
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.c)
+    endif()
   endif()
 endfunction()
 
