@@ -69,9 +69,10 @@ std::string temporaryName(const std::string& path)
     return path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
 }
 
-// Whether name is "<stem>.<pid>-<n>.tmp" with a stem that ends in suffix;
-// the process id when it is.
-std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view suffix)
+// Whether name is "<stem>.<pid>-<n>.tmp" with a stem of the kind asked for
+// (ending in the extension, or the very name of a file without one); the
+// process id when it is.
+std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view extension, std::string_view whole)
 {
     constexpr std::string_view kTail = ".tmp";
     if (name.size() <= kTail.size() || !name.ends_with(kTail)) return std::nullopt;
@@ -86,7 +87,7 @@ std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view suff
     const std::string_view pid = name.substr(dot + 1, dash - dot - 1);
     if (!digits(pid) || !digits(name.substr(dash + 1)) || pid.size() > 9) return std::nullopt;
     const std::string_view stem = name.substr(0, dot);
-    if (stem.empty() || !stem.ends_with(suffix)) return std::nullopt;
+    if (extension.empty() ? stem != whole : !stem.ends_with(extension)) return std::nullopt;
     return static_cast<pid_t>(std::stol(std::string(pid)));
 }
 
@@ -118,15 +119,14 @@ bool timeToLook(const std::filesystem::path& folder)
 void removeDeadTemporaries(const std::string& path)
 {
     const std::filesystem::path target(path);
-    const std::string extension = target.extension().string();
-    const std::string suffix = extension.empty() ? target.filename().string() : extension;
+    const std::string extension = target.extension().string(), whole = target.filename().string();
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     if (!timeToLook(folder)) return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<pid_t> owner = temporaryOwner(entry->d_name, suffix);
+        const std::optional<pid_t> owner = temporaryOwner(entry->d_name, extension, whole);
         if (!owner || processAlive(*owner)) continue;
         const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
@@ -182,7 +182,9 @@ int writeUnnamed(const std::string& path, const std::string& bytes)
     reach(RasterWriteStep::Named);
     error = ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
     if (error) ::unlink(temporary.c_str());
-    if (::close(fd) != 0 && !error) error = errno;
+    // The bytes were made durable before the link: the close only lets the
+    // lock go.
+    ::close(fd);
     return error;
 }
 
@@ -202,7 +204,7 @@ int writeNamed(const std::string& path, const std::string& bytes)
     int error = fillTemporary(fd, bytes);
     if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error) ::unlink(temporary.c_str());
-    if (::close(fd) != 0 && !error) error = errno;
+    ::close(fd);
     return error;
 }
 
