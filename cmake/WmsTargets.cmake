@@ -56,6 +56,13 @@ function(wms_target_defaults target)
   if(WMS_ASAN)
     target_compile_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS} ${WMS_SANITIZE_OPTIMISE})
     target_link_options(${target} PRIVATE ${WMS_SANITIZE_FLAGS})
+    # Every program starts with the sanitizer options that let the leak
+    # check get through the exit of a process that loaded our libraries
+    # (the file says why).
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.c)
+    endif()
   endif()
 endfunction()
 
@@ -84,14 +91,12 @@ function(wms_test_defaults target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# wms_test(NAME <name> SOURCES ... LIBS ... LABELS unit|db|pg|gui|net ...
-#          [NO_LEAK_CHECK])
+# wms_test(NAME <name> SOURCES ... LIBS ... LABELS unit|db|pg|gui|net ...)
 # Each GoogleTest case becomes its own CTest test, discovered when the tests
-# run so that building stays quick. NO_LEAK_CHECK: under the sanitizers the
-# leak check at exit is left out (memory errors are still caught), for
-# programs whose exit LeakSanitizer's own tracer cannot get through.
+# run so that building stays quick. Under the sanitizers every test runs
+# with the leak check at its exit.
 function(wms_test)
-  cmake_parse_arguments(A "NO_LEAK_CHECK" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} platform_testing GTest::gtest GTest::gmock)
   wms_test_defaults(${A_NAME})
@@ -100,14 +105,10 @@ function(wms_test)
   if(NOT A_LABELS)
     set(A_LABELS unit)
   endif()
-  set(extra)
-  if(A_NO_LEAK_CHECK AND WMS_ASAN)
-    set(extra ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
-  endif()
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${extra})
+    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Every target below a folder, its subfolders included.

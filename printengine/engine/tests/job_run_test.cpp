@@ -13,6 +13,7 @@
 #include "job_record.h"
 #include "print_lock.h"
 #include "render.h"
+#include "raster_folder.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"
@@ -750,6 +751,108 @@ TEST_F(CounterLabel, AskingTheImagesSizeTakesNoNumber)
         EXPECT_EQ(std::atoi(objectValue(0)), first);
     }
 }
+
+// ---- Writers of a raster that die -----------------------------------------------
+
+// The test's end of the pipe through which a writer says where it stopped.
+int gStoppedPipe = -1;
+RasterWriteStep gStopAt = RasterWriteStep::Writing;
+
+struct DeadWriter {
+    const char* name;
+    RasterWriteStep step;
+    bool namedOnly;  // as on a file system without files of no name
+    bool sizeLimit;  // stopped by the file-size limit's signal, else killed at the step
+    bool leavesANamedFile;
+};
+WMS_CASE_PRINTS_NAME(DeadWriter)
+
+const DeadWriter kDeadWriters[] = {
+    {"killed_while_writing", RasterWriteStep::Writing, false, false, false},
+    {"killed_between_link_and_rename", RasterWriteStep::Named, false, false, true},
+    {"stopped_by_the_size_limit", RasterWriteStep::Writing, false, true, false},
+    {"named_temporary_killed_while_writing", RasterWriteStep::Writing, true, false, true},
+    {"named_temporary_stopped_by_the_size_limit", RasterWriteStep::Writing, true, true, true},
+};
+
+// A process that dies while it writes a raster over a file leaves the file
+// as it was; what it had of the new picture is gone, or goes with the first
+// picture that another program writes beside it. Temporaries of other kinds
+// of file, and one of a living process, stay.
+class DeadWriters : public JobTest, public ::testing::WithParamInterface<DeadWriter> {
+protected:
+    void TearDown() override
+    {
+        rasterWriteSeams() = {};
+        JobTest::TearDown();
+    }
+    static std::vector<std::string> names(const std::filesystem::path& folder)
+    {
+        std::vector<std::string> out;
+        for (const auto& f : std::filesystem::directory_iterator(folder)) out.push_back(f.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_P(DeadWriters, LeaveTheFileAndNoTemporaryBehind)
+{
+    const DeadWriter& c = GetParam();
+    load({input(4)}, -1, kRasterType);
+    const std::filesystem::path out = dir / "out";
+    std::filesystem::create_directories(out);
+    const std::string path = (out / "label.del").string();
+    platform::testing::writeFile(path, "BEFORE");
+    rasterWriteSeams().namedOnly = c.namedOnly;
+    int stopped[2];
+    ASSERT_EQ(::pipe(stopped), 0);
+    gStoppedPipe = stopped[1];
+    gStopAt = c.step;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(stopped[0]);
+        if (c.sizeLimit) {
+            const rlimit r{400, 400};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        } else {
+            rasterWriteSeams().at = [](RasterWriteStep step) {
+                if (step != gStopAt) return;
+                if (::write(gStoppedPipe, "s", 1) != 1) ::_exit(100);
+                for (;;) ::pause();
+            };
+        }
+        std::string p = path;
+        std::int32_t size = 0;
+        ::_exit(YvGetDELImage(1, p.data(), &size) + 1);
+    }
+    ::close(stopped[1]);
+    char mark = 0;
+    if (!c.sizeLimit) {
+        ASSERT_EQ(::read(stopped[0], &mark, 1), 1) << "the writer reached its step";
+        ::kill(child, SIGKILL);
+    }
+    ::close(stopped[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), c.sizeLimit ? SIGXFSZ : SIGKILL);
+    EXPECT_EQ(platform::testing::readFile(path), "BEFORE") << "the old file stays whole";
+    const std::vector<std::string> left = names(out);
+    EXPECT_EQ(left.size(), c.leavesANamedFile ? 2u : 1u) << ::testing::PrintToString(left);
+
+    const std::string dead = std::to_string(child);
+    const std::string living = std::to_string(::getppid());
+    platform::testing::writeFile(out / ("notes.txt." + dead + "-0.tmp"), "another kind of file");
+    platform::testing::writeFile(out / ("label.del." + living + "-0.tmp"), "a living writer's");
+    std::string next = (out / "next.del").string();
+    std::int32_t size = 0;
+    ASSERT_EQ(YvGetDELImage(1, next.data(), &size), 0);
+    EXPECT_EQ(names(out), (std::vector<std::string>{"label.del", "label.del." + living + "-0.tmp", "next.del",
+                                                    "notes.txt." + dead + "-0.tmp"}));
+    EXPECT_EQ(std::filesystem::file_size(next), 850u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, DeadWriters, ::testing::ValuesIn(kDeadWriters), platform::testing::CaseName{});
 
 // The format's counter is in its file before the label leaves: a process
 // killed while the printer takes the label leaves the next number stored.

@@ -70,6 +70,12 @@ void RzLanPrinter::setQuietAfterPrint(bool quiet)
     std::lock_guard l(m_);
     quietAfterPrint_ = quiet;
 }
+
+void RzLanPrinter::setTrailer(TrailerForm form)
+{
+    std::lock_guard l(m_);
+    trailer_ = form;
+}
 std::vector<std::uint8_t> RzLanPrinter::commands() const
 {
     std::lock_guard l(m_);
@@ -204,9 +210,36 @@ static std::vector<std::uint8_t> packetOf(bool udp, std::uint8_t command, std::u
     return p;
 }
 
+// A reply with the printer's trailer.
+std::vector<std::uint8_t> RzLanPrinter::replyPacket(std::uint8_t command, const std::vector<std::uint8_t>& data) const
+{
+    std::vector<std::uint8_t> p = packetOf(udp_, command, lastId_, data);
+    const std::size_t first = udp_ ? 2 : 1;
+    switch (trailer_) {
+        case TrailerForm::Right:
+            break;
+        case TrailerForm::OtherEnd:
+            p[p.size() - 2] = 0x04;
+            break;
+        case TrailerForm::SumCheck: {
+            std::uint8_t sum = 0;
+            for (std::size_t i = first; i + 1 < p.size(); ++i) sum = static_cast<std::uint8_t>(sum + p[i]);
+            p.back() = sum;
+            break;
+        }
+        case TrailerForm::NoCheck:
+            p.pop_back();
+            break;
+        case TrailerForm::NoTrailer:
+            p.resize(p.size() - 2);
+            break;
+    }
+    return p;
+}
+
 void RzLanPrinter::answer(std::uint8_t command, const std::vector<std::uint8_t>& data)
 {
-    sendRaw(packetOf(udp_, command, lastId_, data));
+    sendRaw(replyPacket(command, data));
 }
 
 void RzLanPrinter::requestResend(std::uint16_t fromLast, std::uint16_t block)
@@ -320,7 +353,7 @@ void RzLanPrinter::handle(const std::vector<std::uint8_t>& packet)
             break;  // 18: the packet alone
     }
     if (!replies || (scripted && step.fault == Fault::Silence)) return;
-    std::vector<std::uint8_t> whole = packetOf(udp_, command, lastId_, reply);
+    std::vector<std::uint8_t> whole = replyPacket(command, reply);
     if (scripted && step.fault == Fault::Corrupt) {
         std::vector<std::uint8_t> wrong = whole;
         wrong[wrong.size() - 1] = static_cast<std::uint8_t>(wrong[wrong.size() - 1] ^ 0x5A);
@@ -337,7 +370,7 @@ void RzLanPrinter::handle(const std::vector<std::uint8_t>& packet)
         done.push_back(statusError_);
         done.push_back(0);
         putLe16(done, 0);
-        sendRaw(packetOf(udp_, 3, lastId_, done));
+        sendRaw(replyPacket(3, done));
     }
 }
 

@@ -28,6 +28,16 @@ enum class Fault {
     ReplyCode  // answered with the script's reply code in the command byte
 };
 
+// What the printer sends behind a reply's data: the end byte and the XOR
+// check byte, or another printer's forms of them.
+enum class TrailerForm {
+    Right,
+    OtherEnd,   // 0x04 for the end byte
+    SumCheck,   // the sum of the bytes for the check byte, not their XOR
+    NoCheck,    // the end byte alone
+    NoTrailer,  // neither
+};
+
 struct FaultStep {
     Fault fault;
     std::uint16_t row = 0, block = 0;  // Resend: row counted from the last, block to go on with
@@ -54,6 +64,8 @@ public:
     void setConditionAnswer(std::uint8_t code);
     // No status is pushed after a print: the finish test hears nothing.
     void setQuietAfterPrint(bool quiet);
+    // Every reply from now on with this trailer.
+    void setTrailer(TrailerForm form);
 
     std::vector<std::uint8_t> commands() const;
     std::vector<PrintedLabel> labels() const;
@@ -71,6 +83,7 @@ private:
     void loop();
     void handle(const std::vector<std::uint8_t>& packet);
     void answer(std::uint8_t command, const std::vector<std::uint8_t>& data);
+    std::vector<std::uint8_t> replyPacket(std::uint8_t command, const std::vector<std::uint8_t>& data) const;
     void sendRaw(std::vector<std::uint8_t> bytes);
     void imageFrame(const std::uint8_t* data, std::size_t n);
     void bandFrame(const std::uint8_t* data, std::size_t n);
@@ -91,6 +104,7 @@ private:
     std::uint32_t packets_ = 0;
     std::uint8_t statusError_ = 0, conditionAnswer_ = 0;
     bool quietAfterPrint_ = false, printing_ = false;
+    TrailerForm trailer_ = TrailerForm::Right;
     std::vector<std::uint8_t> commands_, condition_, printBytes_;
     std::vector<std::string> malformed_;
     // The image held: rows, bytes per row, the row the next frame fills and

@@ -431,6 +431,60 @@ TEST_P(RzLanFaults, LabelPrintsWholeOrFailsWithItsMessage)
 
 INSTANTIATE_TEST_SUITE_P(Script, RzLanFaults, ::testing::ValuesIn(kFaultCases), platform::testing::CaseName{});
 
+// ---- replies with another printer's trailer ----
+
+// A printer whose every reply ends otherwise than the link writes it: the
+// replies are read by their length, every exchange of a label, its status
+// and a second label goes through, and the log names the byte once.
+struct TrailerCase {
+    const char* name;
+    bool udp;
+    TrailerForm form;
+    const char* logged;  // what the log line says of the trailer
+};
+WMS_CASE_PRINTS_NAME(TrailerCase)
+
+const TrailerCase kTrailerCases[] = {
+    {"tcpOtherEndByte", false, TrailerForm::OtherEnd, "taken with end byte 0x04 where 0x03 belongs"},
+    {"udpOtherEndByte", true, TrailerForm::OtherEnd, "taken with end byte 0x04 where 0x03 belongs"},
+    {"tcpSumForTheCheckByte", false, TrailerForm::SumCheck, "taken with check byte 0x"},
+    {"udpSumForTheCheckByte", true, TrailerForm::SumCheck, "taken with check byte 0x"},
+    {"tcpNoCheckByte", false, TrailerForm::NoCheck, "taken with no check byte"},
+    {"udpNoCheckByte", true, TrailerForm::NoCheck, "taken with no check byte"},
+    {"tcpNoTrailer", false, TrailerForm::NoTrailer, "taken with no end byte and no check byte"},
+    {"udpNoTrailer", true, TrailerForm::NoTrailer, "taken with no end byte and no check byte"},
+};
+
+class RzLanTrailers : public RzLanTest, public ::testing::WithParamInterface<TrailerCase> {};
+
+TEST_P(RzLanTrailers, EveryExchangeGoesThroughAndTheLogNamesTheByteOnce)
+{
+    const TrailerCase& k = GetParam();
+    RzLanPrinter printer(k.udp);
+    printer.setTrailer(k.form);
+    point(printer.port(), k.udp, 3);
+    ASSERT_EQ(RZL_OpenPrinterFnSW(lan()), 0);
+    const Picture first(60, 500, 6), second(60, 500, 7);
+    ASSERT_EQ(print(first), 0) << lan()->wError;
+    std::uint16_t count = 9, message = 1;
+    std::uint32_t valid = 0;
+    EXPECT_EQ(RZL_IsPrintFinishedFnBL(lan(), &count, 0, 0, &message, &valid), 1) << lan()->wError;
+    EXPECT_EQ(valid, 1u);
+    ASSERT_EQ(print(second), 0) << lan()->wError;
+    ASSERT_EQ(printer.labels().size(), 2u);
+    EXPECT_EQ(printer.labels()[0].bits, first.bits);
+    EXPECT_EQ(printer.labels()[1].bits, second.bits);
+    EXPECT_TRUE(printer.malformed().empty()) << printer.malformed().front();
+    std::vector<std::string> lines;
+    for (const std::string& t : trace)
+        if (t.find("RZ-LAN: reply") != std::string::npos) lines.push_back(t);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find(k.logged), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("127.0.0.1"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, RzLanTrailers, ::testing::ValuesIn(kTrailerCases), platform::testing::CaseName{});
+
 TEST_F(RzLanTest, ResendRequestShrinksTheWindowAndSavesIt)
 {
     RzLanPrinter printer(true);

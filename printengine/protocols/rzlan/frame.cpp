@@ -1,6 +1,7 @@
 #include "printengine/protocols/rzlan/frame.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace printengine::protocols::rzlan {
 
@@ -78,24 +79,62 @@ Decoded decode(bool udp, std::span<const std::uint8_t> bytes)
 {
     Decoded d;
     if (bytes.empty() || bytes[0] != kStartByte) return {FrameFault::NoStart, {}};
-    if (bytes.size() < packetSize(udp, 0)) return {FrameFault::Short, {}};
+    if (bytes.size() < headerSize(udp)) return {FrameFault::Short, {}};
     const std::size_t body = udp ? 2 : 1;
     if (udp && bytes[1] != 0) return {FrameFault::BadZero, {}};
     const std::size_t n = get16(&bytes[body + 2]);
-    if (bytes.size() < packetSize(udp, n)) return {FrameFault::Short, {}};
     const std::size_t end = headerSize(udp) + n;
-    // The length is there: a wrong end or check byte still tells where the
-    // next packet begins.
-    d.frame.size = packetSize(udp, n);
-    if (bytes[end] != kEndByte)
-        d.fault = FrameFault::BadEnd;
-    else if (bytes[end + 1] != xorOf(bytes.subspan(body, end + 1 - body)))
-        d.fault = FrameFault::BadCheck;
-    if (d.fault != FrameFault::None) return d;
-    d.frame.command = bytes[body];
-    d.frame.id = bytes[body + 1];
-    d.frame.data = bytes.subspan(headerSize(udp), n);
+    if (bytes.size() < end) return {FrameFault::Short, {}};
+    Frame& f = d.frame;
+    f.command = bytes[body];
+    f.id = bytes[body + 1];
+    f.data = bytes.subspan(headerSize(udp), n);
+    f.size = std::min(bytes.size(), packetSize(udp, n));
+    // Where a trailer byte would stand, a byte may be none: on a stream a
+    // start byte is the next packet's; a datagram goes with an even length,
+    // so a zero byte that makes it even there is padding.
+    const auto notTrailer = [&](std::size_t at) {
+        if (!udp) return bytes[at] == kStartByte;
+        return bytes.size() == at + 1 && at % 2 == 1 && bytes[at] == 0;
+    };
+    // Read only where the end byte is there.
+    const auto check = [&] { return xorOf(bytes.subspan(body, end + 1 - body)); };
+    if (bytes.size() <= end || (bytes[end] != kEndByte && notTrailer(end))) {
+        f.trailer = Trailer::NoEnd;
+        f.size = end;
+    } else if (bytes[end] != kEndByte) {
+        f.trailer = Trailer::WrongEnd;
+        f.found = bytes[end];
+        f.wanted = kEndByte;
+    } else if (bytes.size() <= end + 1 || (bytes[end + 1] != check() && notTrailer(end + 1))) {
+        f.trailer = Trailer::NoCheck;
+        f.size = end + 1;
+    } else if (const std::uint8_t x = check(); bytes[end + 1] != x) {
+        f.trailer = Trailer::WrongCheck;
+        f.found = bytes[end + 1];
+        f.wanted = x;
+    }
     return d;
+}
+
+std::string trailerText(const Frame& f)
+{
+    char text[64];
+    switch (f.trailer) {
+        case Trailer::Right:
+            return {};
+        case Trailer::WrongEnd:
+            std::snprintf(text, sizeof text, "end byte 0x%02X where 0x%02X belongs", f.found, f.wanted);
+            return text;
+        case Trailer::WrongCheck:
+            std::snprintf(text, sizeof text, "check byte 0x%02X where 0x%02X belongs", f.found, f.wanted);
+            return text;
+        case Trailer::NoEnd:
+            return "no end byte and no check byte";
+        case Trailer::NoCheck:
+            return "no check byte";
+    }
+    return {};
 }
 
 std::uint16_t replyCodeMessage(std::uint8_t code)

@@ -20,4 +20,17 @@ std::filesystem::path rasterPrintFolder();
 // over an earlier label: a job of many pages keeps every page.
 std::int16_t RasterPrintOneFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
 
+// Where a raster file's writer stands: half of the picture written to its
+// temporary file; the temporary linked under its name, not yet renamed
+// over the file.
+enum class RasterWriteStep { Writing, Named };
+// What tests put in the writer's way: a call at each step (to stop a
+// process there), and the named temporary of file systems without files of
+// no name taken on every file system.
+struct RasterWriteSeams {
+    void (*at)(RasterWriteStep step) = nullptr;
+    bool namedOnly = false;
+};
+RasterWriteSeams& rasterWriteSeams();
+
 }  // namespace printengine

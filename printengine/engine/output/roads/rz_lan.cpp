@@ -122,6 +122,7 @@ int RZL_CreateSocket(RzLan* lan, int reconnect)
     }
     lan->flags &= ~kRzPreviousLabel;
     lan->leftover.clear();
+    lan->trailerOwed = 0;
     LinkClock& clock = linkClock();
     const std::uint32_t now = clock.ticks();
     lan->lastCloseTime = readCloseTime(now);
@@ -141,6 +142,7 @@ void RZL_CloseSocket(RzLan* lan)
     if (!lan->socket.isOpen()) return;
     if (!lan->udpFlag) RZL_SetTimeouts(lan, 10000, 10000);
     lan->leftover.clear();
+    lan->trailerOwed = 0;
     if (const int e = lan->socket.closeOrderly()) LogFnV("IF", "RZ-LAN DEBUG: closesocket failed, err=%i", e);
     lan->lastCloseTime = linkClock().ticks();
     writeCloseTime(lan->lastCloseTime);
@@ -162,7 +164,10 @@ long receiveOnce(RzLan* lan, std::uint32_t flags, std::size_t at = 0)
 // One packet into the receive buffer. A datagram is one packet; on a
 // stream two replies may come in one read and one reply across two, so
 // the bytes behind a packet wait for the next receive and a packet cut
-// short is read on until its length is there.
+// short is read on until its data is there. Its end and check bytes are
+// read when they have come or are waiting; a printer that sends none is
+// not waited for, and trailer bytes that come late are dropped before the
+// next packet.
 long receivePacket(RzLan* lan, std::uint32_t flags)
 {
     if (lan->udpFlag) return receiveOnce(lan, flags);
@@ -171,19 +176,46 @@ long receivePacket(RzLan* lan, std::uint32_t flags)
     std::copy_n(lan->leftover.begin(), have, lan->receiveBuffer);
     lan->leftover.erase(lan->leftover.begin(), lan->leftover.begin() + static_cast<std::ptrdiff_t>(have));
     for (;;) {
+        while (have && lan->trailerOwed && lan->receiveBuffer[0] != proto::kStartByte) {
+            std::copy(lan->receiveBuffer + 1, lan->receiveBuffer + have, lan->receiveBuffer);
+            --have;
+            --lan->trailerOwed;
+        }
         if (have) {
+            lan->trailerOwed = 0;
             const proto::Decoded d = proto::decode(false, {lan->receiveBuffer, have});
-            if (d.fault == proto::FrameFault::None || (d.fault != proto::FrameFault::Short && d.frame.size)) {
+            const bool trailerToCome =
+                d.fault == proto::FrameFault::None && d.frame.size == have &&
+                (d.frame.trailer == proto::Trailer::NoEnd || d.frame.trailer == proto::Trailer::NoCheck);
+            if (d.fault == proto::FrameFault::None &&
+                !(trailerToCome && have < capacity && lan->socket.pendingBytes() > 0)) {
                 lan->leftover.insert(lan->leftover.begin(), lan->receiveBuffer + d.frame.size,
                                      lan->receiveBuffer + have);
+                if (trailerToCome) lan->trailerOwed = proto::packetSize(false, d.frame.data.size()) - d.frame.size;
                 return static_cast<long>(d.frame.size);
             }
-            if (d.fault != proto::FrameFault::Short || have >= capacity) return static_cast<long>(have);
+            if (!trailerToCome && (d.fault != proto::FrameFault::Short || have >= capacity))
+                return static_cast<long>(have);
         }
         const long n = receiveOnce(lan, flags, have);
         if (n <= 0) return have ? static_cast<long>(have) : n;
         have += static_cast<std::size_t>(n);
     }
+}
+
+// A reply taken whose end or check byte is not as the link writes them:
+// one log line naming the byte, the first of its kind from that printer.
+void noteTrailer(RzLan* lan, const proto::Frame& frame)
+{
+    const std::uint32_t kind = 1u << static_cast<unsigned>(frame.trailer);
+    if (lan->trailersNotedFor != lan->settings.address) lan->trailersNoted = 0;
+    lan->trailersNotedFor = lan->settings.address;
+    if (frame.trailer == proto::Trailer::Right || (lan->trailersNoted & kind)) return;
+    lan->trailersNoted |= kind;
+    const std::string what = proto::trailerText(frame);
+    LogFnV("IF", "RZ-LAN: reply %d from %u.%u.%u.%u taken with %s", frame.command,
+           unsigned(lan->settings.address >> 24), unsigned(lan->settings.address >> 16 & 0xFF),
+           unsigned(lan->settings.address >> 8 & 0xFF), unsigned(lan->settings.address & 0xFF), what.c_str());
 }
 
 }  // namespace
@@ -243,12 +275,13 @@ int RzLan_SendRecvEx(RzLan* lan, std::uint32_t flags)
             return -7;
         }
         if (d.fault != proto::FrameFault::None) {
-            // Cut short, or its end or check byte wrong: its bytes cannot
-            // be trusted, so it is dropped and the next one read.
+            // Its data cut short (or, on UDP, no zero byte): its bytes
+            // cannot be read, so it is dropped and the next one read.
             OutputDebugStringEx("RZL_VID - frame dropped (fault %d).\r\n", static_cast<int>(d.fault));
             corrupt = true;
             continue;
         }
+        noteTrailer(lan, d.frame);
         if (const std::uint16_t v = proto::replyCodeMessage(d.frame.command)) {
             OutputDebugStringEx("RZL_VID - reply code %i.\r\n", d.frame.command);
             lan->wError = v;

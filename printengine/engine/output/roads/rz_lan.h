@@ -48,6 +48,13 @@ struct RzLan {
     bool started = false;
     // TCP: bytes read behind the packet taken, which begin the next one.
     std::vector<std::uint8_t> leftover;
+    // TCP: trailer bytes of the packet taken that had not come with it; the
+    // next packet drops them when they come first.
+    std::size_t trailerOwed = 0;
+    // The kinds of wrong trailer (bits by proto::Trailer) logged for the
+    // printer at this address, so that a printer whose every reply carries
+    // one fills no log.
+    std::uint32_t trailersNoted = 0, trailersNotedFor = 0;
 };
 
 // Message numbers of the link.

@@ -773,6 +773,7 @@ int RZL_ExitLan(RzLan* lan)
     lan->requestLength = lan->expectedReplyLength = 0;
     lan->dataLength = lan->replyDataLength = 0;
     lan->lastCloseTime = lan->lastStatusTime = 0;
+    lan->trailersNoted = 0;
     lan->started = false;
     return 1;
 }

@@ -90,21 +90,82 @@ TEST_P(Faults, AreFound)
         p[f.at < 0 ? p.size() + static_cast<std::size_t>(f.at) : static_cast<std::size_t>(f.at)] ^= f.value;
     const Decoded d = decode(f.udp, p);
     EXPECT_EQ(d.fault, f.fault);
-    // Where the length is known the next packet's start is too.
-    const bool lengthKnown = f.fault == FrameFault::BadEnd || f.fault == FrameFault::BadCheck;
-    EXPECT_EQ(d.frame.size, lengthKnown ? packetSize(f.udp, 6) : 0u);
+    EXPECT_EQ(d.frame.size, 0u);
     EXPECT_EQ(RZL_VID(f.udp, p.data(), p.size()), 40366);
 }
 
 INSTANTIATE_TEST_SUITE_P(Received, Faults,
                          ::testing::Values(FaultCase{"otherStart", false, 0, 0xFF, 0, FrameFault::NoStart},
-                                           FaultCase{"shortOfItsLength", false, -100, 0, 10, FrameFault::Short},
+                                           FaultCase{"dataShortOfItsLength", false, -100, 0, 10, FrameFault::Short},
                                            FaultCase{"shorterThanAHeader", true, -100, 0, 4, FrameFault::Short},
-                                           FaultCase{"wrongEnd", false, -2, 0x07, 0, FrameFault::BadEnd},
-                                           FaultCase{"wrongCheck", true, -1, 0xFF, 0, FrameFault::BadCheck},
-                                           FaultCase{"udpWithoutTheZero", true, 1, 0x01, 0, FrameFault::BadZero},
-                                           FaultCase{"dataChanged", false, 6, 0xEE, 0, FrameFault::BadCheck}),
+                                           FaultCase{"udpWithoutTheZero", true, 1, 0x01, 0, FrameFault::BadZero}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Behind whole data, an end or check byte that is wrong or missing: the
+// packet is read by its length, its data as sent, and the reader tells
+// which byte was found where.
+struct TrailerCase {
+    const char* name;
+    bool udp;
+    int at;  // byte to change from the end, or 0
+    std::uint8_t value;
+    std::size_t missing;  // trailer bytes cut off
+    Trailer trailer;
+    std::string text;
+};
+
+class Trailers : public ::testing::TestWithParam<TrailerCase> {};
+
+TEST_P(Trailers, AreReadByTheLength)
+{
+    const TrailerCase& t = GetParam();
+    std::vector<std::uint8_t> p = encode(t.udp, kStatus, 1, bytesOf(6));
+    p.resize(packetSize(t.udp, 6) - t.missing);
+    if (t.at) p[p.size() - static_cast<std::size_t>(-t.at)] ^= t.value;
+    const Decoded d = decode(t.udp, p);
+    ASSERT_EQ(d.fault, FrameFault::None);
+    EXPECT_EQ(d.frame.trailer, t.trailer);
+    EXPECT_EQ(d.frame.command, kStatus);
+    const auto data = p.begin() + static_cast<std::ptrdiff_t>(headerSize(t.udp));
+    EXPECT_EQ(std::vector<std::uint8_t>(d.frame.data.begin(), d.frame.data.end()), std::vector(data, data + 6));
+    EXPECT_EQ(d.frame.size, p.size());
+    EXPECT_EQ(trailerText(d.frame), t.text);
+    EXPECT_EQ(RZL_VID(t.udp, p.data(), p.size()), 0);
+}
+
+// The check byte of the test's packet (command 3, id 1, length 6, data 1
+// to 6, end byte 3) is the XOR of those bytes, 0x00.
+INSTANTIATE_TEST_SUITE_P(
+    Received, Trailers,
+    ::testing::Values(
+        TrailerCase{"right", false, 0, 0, 0, Trailer::Right, ""},
+        TrailerCase{"wrongEnd", false, -2, 0x07, 0, Trailer::WrongEnd, "end byte 0x04 where 0x03 belongs"},
+        TrailerCase{"wrongCheck", true, -1, 0xFF, 0, Trailer::WrongCheck, "check byte 0xFF where 0x00 belongs"},
+        TrailerCase{"dataChanged", false, -3, 0xEE, 0, Trailer::WrongCheck, "check byte 0x00 where 0xEE belongs"},
+        TrailerCase{"noCheckByte", false, 0, 0, 1, Trailer::NoCheck, "no check byte"},
+        TrailerCase{"udpNoTrailer", true, 0, 0, 2, Trailer::NoEnd, "no end byte and no check byte"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A datagram without a trailer, or without its check byte, still goes
+// with an even length: the zero byte behind it is padding, not a trailer.
+TEST(Trailers, ThePaddingOfADatagramIsNoTrailerByte)
+{
+    std::vector<std::uint8_t> p = encode(true, kStatus, 1, bytesOf(5));
+    p.resize(headerSize(true) + 5);
+    p.push_back(0);
+    Decoded d = decode(true, p);
+    ASSERT_EQ(d.fault, FrameFault::None);
+    EXPECT_EQ(d.frame.trailer, Trailer::NoEnd);
+    EXPECT_EQ(d.frame.size, headerSize(true) + 5);
+
+    p = encode(true, kStatus, 2, bytesOf(6));  // check byte 0x03, so the zero is none
+    p.resize(headerSize(true) + 7);
+    p.push_back(0);
+    d = decode(true, p);
+    ASSERT_EQ(d.fault, FrameFault::None);
+    EXPECT_EQ(d.frame.trailer, Trailer::NoCheck);
+    EXPECT_EQ(d.frame.size, headerSize(true) + 7);
+}
 
 struct ReplyCase {
     std::uint8_t code;

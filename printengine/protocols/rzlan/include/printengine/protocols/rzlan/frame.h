@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace printengine::protocols::rzlan {
@@ -57,28 +58,39 @@ std::size_t seal(bool udp, std::uint8_t command, std::uint8_t id, std::span<std:
 std::vector<std::uint8_t> encode(bool udp, std::uint8_t command, std::uint8_t id,
                                  std::span<const std::uint8_t> data = {});
 
-// What is wrong with bytes read as one packet.
-enum class FrameFault { None, NoStart, Short, BadZero, BadEnd, BadCheck };
+// What is wrong with bytes read as one packet: no start byte, no zero byte
+// (UDP), or its data not all there.
+enum class FrameFault { None, NoStart, Short, BadZero };
+// What stands where a packet's end and check bytes belong. Printers differ
+// here, and the length alone tells where the data ends: a packet whose data
+// is whole is read whatever its trailer, and the reader says what it found.
+enum class Trailer { Right, WrongEnd, WrongCheck, NoEnd, NoCheck };
 struct Frame {
     std::uint8_t command = 0;
     std::uint8_t id = 0;
     std::span<const std::uint8_t> data;
-    std::size_t size = 0;  // bytes of the packet, padding not counted (known for a wrong end or check byte too)
+    std::size_t size = 0;  // bytes of the packet as far as they came, padding not counted
+    Trailer trailer = Trailer::Right;
+    std::uint8_t found = 0, wanted = 0;  // the wrong end or check byte and the right one
 };
 struct Decoded {
     FrameFault fault = FrameFault::None;
     Frame frame;
 };
-// Reads one packet from the start of bytes: its length must be there and
-// its end and check bytes right. Bytes behind the packet are left alone.
+// Reads one packet from the start of bytes: its header and data must be
+// there; its end and check bytes are judged in frame.trailer. Bytes behind
+// the packet are left alone.
 Decoded decode(bool udp, std::span<const std::uint8_t> bytes);
+// The trailer of a frame in words for the log ("check byte 0x12 where 0x5A
+// belongs"); empty when it is right.
+std::string trailerText(const Frame& frame);
 
 // The message number of a reply's command code (0 for a normal reply):
 // 113 40368, 114-116 40366, 117 40070, 118 40371, 119 40372, others 40367.
 std::uint16_t replyCodeMessage(std::uint8_t code);
 // The judgement of a received reply: 0 acceptable, else a message number;
-// a packet that does not start with 0x7E, is cut short or whose end or
-// check byte is wrong is corrupt (40366).
+// a packet that does not start with 0x7E or whose data is cut short is
+// corrupt (40366); its end and check bytes are not judged.
 std::uint16_t RZL_VID(bool udp, const std::uint8_t* reply, std::size_t length);
 
 // A printer error code of a network printer as a message number, 0 when
