@@ -14,6 +14,7 @@
 #include "draw/symbols.h"
 #include "platform/ini.h"
 #include "platform/spool/test_printers.h"
+#include "platform/ui/message.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -96,14 +97,40 @@ TEST_F(PrintedMouseLabel, ReopensByteEqualAndTheEnginesRasterReads)
     expectMouseLabelRaster(printedRaster(saved), env.dir.path());
 }
 
-// The designer's Print on the raster type sends nothing: the canvas is
-// drawn again and the busy lock given back.
-TEST_F(PrintedMouseLabel, PrintOnTheRasterTypeRedrawsAndGivesTheLockBack)
+// The designer's Print on the raster type, the road of an installation
+// without label hardware: the label goes to a file of its own in the
+// print folder, its symbols read, and the user is told where it went.
+TEST_F(PrintedMouseLabel, PrintOnTheRasterTypeWritesALabelThatReadsAndSaysWhere)
 {
+    const fs::path folder = env.dir / "Print";
+    std::ofstream(env.dir / "MARQUILL.INI", std::ios::app)
+        << "[PRINTER DATA]\r\nRasterFolder=" << folder.string() << "\r\n";
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok);
     printOn(170);
     EXPECT_EQ(enabled, kPrintEnabling);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(status(), "0");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".ras");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("ラベルを次のファイルに出力しました。"), std::string::npos);
+    EXPECT_NE(boxes.shown()[0].text.find(files[0].string()), std::string::npos) << boxes.shown()[0].text;
+    expectMouseLabelRaster(platform::testing::readFile(files[0]), env.dir.path());
+}
+
+// A type whose device is missing here says so and names the printer.
+TEST_F(PrintedMouseLabel, PrintOnAMissingScsiPrinterNamesIt)
+{
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
+    printOn(1);
+    EXPECT_EQ(status(), "0");
+    ASSERT_GE(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown().back().text.find("SCSIプリンタ (12ドット/mm)"), std::string::npos)
+        << boxes.shown().back().text;
 }
 
 TEST_F(PrintedMouseLabel, PrintBitmapIsTheCanvasImageAtFullZoom)
