@@ -5,6 +5,7 @@
 // RZ74 plug-in's simulated printer on loopback, what each received read by
 // zbarimg and ZXingReader; and the designer's print bitmap is the canvas's
 // image at zoom 100 %.
+#include "designer/engine_conditions.h"
 #include "device_printers.h"
 #include "main_window.h"
 #include "mouse_desk.h"
@@ -13,11 +14,14 @@
 
 #include "draw/symbols.h"
 #include "platform/ini.h"
+#include "platform/spool/spool.h"
 #include "platform/spool/test_printers.h"
 #include "platform/ui/message.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+
+#include <cups/cups.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +183,60 @@ TEST_F(PrintedMouseLabel, QueueOfTypeOneTwentyEightGetsOnePageWhoseSymbolsRead)
     Reads zbar;
     EXPECT_EQ(readSymbols(page.string() + ".png", &zbar), (Reads{{"Code128", kCode}, {"QRCode", kQr}}));
     EXPECT_EQ(zbar, (Reads{{"CODE-128", kCode}, {"QR-Code", kQr}}));
+}
+
+// Type 130 prints on the user's default CUPS queue, whatever its name: the
+// job waits there (its printer is a port nobody listens on) with the page
+// the designer drew, whose symbols read.
+TEST_F(PrintedMouseLabel, TypeOneThirtyPrintsOnTheDefaultQueue)
+{
+    NEED_PROGRAMS("cupsd", "pdftoppm");
+    std::string why;
+    auto server = st::CupsServer::start(env.dir / "cups", {{"labels", "Label Printer"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    static std::vector<int> sent;
+    sent.clear();
+    platform::spool::setJobSentObserver([](int job) { sent.push_back(job); });
+    printInMainWindow(130);
+    platform::spool::setJobSentObserver(nullptr);
+    EXPECT_EQ(status(), "0");
+    ASSERT_EQ(sent.size(), 1u);
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "labels", 0, CUPS_WHICHJOBS_ALL);
+    std::vector<int> queued;
+    for (int i = 0; i < n; ++i) queued.push_back(jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    EXPECT_EQ(queued, sent);
+    char name[32];
+    std::snprintf(name, sizeof name, "d%05d-001", sent[0]);
+    const fs::path document = env.dir / "cups" / "spool" / name;
+    ASSERT_TRUE(fs::exists(document));
+    const fs::path page = env.dir / "page";
+    const std::string command = "pdftoppm -r 254 -png -singlefile '" + document.string() + "' '" + page.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Reads zbar;
+    readSymbols(page.string() + ".png", &zbar);
+    EXPECT_EQ(zbar, (Reads{{"CODE-128", kCode}, {"QR-Code", kQr}}));
+}
+
+// A new format on an installation whose settings name no printer yet
+// takes the printer the installation's own formats were made for: the
+// default queue when there is one, else the raster file; a printer the
+// settings name stays.
+TEST_F(PrintedMouseLabel, ANewFormatTakesTheInstallationsPrinter)
+{
+    EngineConditions conditions;
+    st::useNoServer(env.dir.path());
+    EXPECT_EQ(conditions.load().printerType, 170);
+    NEED_PROGRAMS("cupsd");
+    std::string why;
+    auto server = st::CupsServer::start(env.dir / "cups", {{"labels", "Label Printer"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    EXPECT_EQ(conditions.load().printerType, 130);
+    std::ofstream(env.dir / "MARQUILL.INI", std::ios::app) << "PrinterType=1\r\n";
+    EXPECT_EQ(conditions.load().printerType, 1);
 }
 
 TEST_F(PrintedMouseLabel, RzSeventyFourPlugInsPrinterRebuildsALabelThatReads)
