@@ -285,7 +285,8 @@ int Frame::SaveIfChangedFnSW(int force)
 {
     if (!doc_.changed() && force != 1) return 0;
     if (force != 1) {
-        const int answer = messages_.confirm(kMsgSaveChanges, {}, 1);
+        // The question names the format it is about; a new one has no name yet.
+        const int answer = messages_.confirm(kMsgSaveChanges, doc_.path().string(), 1);
         if (answer == kCancel || (answer != kYes && answer != kNo)) return -1;
         if (answer == kNo) return 0;
     }
