@@ -86,6 +86,7 @@ private:
     // The toolbar, the palette, the list's place, the splitters and keys.
     void buildWindowParts();
     void layoutWindowParts(const MainRects& r);
+    void refitZoom();
     ClientArea clientArea() const;
     void watchForHelp(QWidget* w);
     void updateWindowParts();

@@ -6,15 +6,18 @@
 #include "platform/test_cases.h"
 #include "platform/ui/dialog_items.h"
 #include "print_xy_dialog.h"
+#include "toolbar.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -48,14 +51,57 @@ TEST_F(Window, CommandsRunFromTheirActions)
     const double before = window.frame().workspace().zoom;
     zoomIn->trigger();
     EXPECT_GT(window.frame().workspace().zoom, before);
-    // The zoom is saved with the format: it is marked changed.
-    EXPECT_TRUE(window.frame().document().changed());
+    // The zoom goes with the format when it is saved, but alone it asks
+    // for no save.
+    EXPECT_FALSE(window.frame().document().changed());
     QAction* fit = action(window, "Zoom to &fit");
     ASSERT_TRUE(fit);
     fit->trigger();
     EXPECT_TRUE(fit->isChecked());
     EXPECT_EQ(window.frame().document().header().zoom, 0);
-    window.frame().document().SetChangedFnV(false);
+    EXPECT_FALSE(window.frame().document().changed());
+}
+
+// A format kept with its zoom fitted to the window opens fitted to the
+// canvas the window shows, from the command line and from Open alike.
+TEST_F(Window, AFittedFormatOpensFitted)
+{
+    labelformat::testing::Spec spec;
+    spec.sheetWidth = 1100;
+    spec.sheetHeight = 700;
+    const fs::path path = dir.path() / "fitted.fmt";
+    std::string bytes = labelformat::testing::build(spec);
+    bytes[885] = 0;  // the header's zoom byte: fitted
+    platform::testing::writeFile(path, bytes);
+    app::MainWindow window(path);
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    const Workspace& w = window.frame().workspace();
+    ASSERT_EQ(window.frame().document().header().zoom, 0);
+    EXPECT_DOUBLE_EQ(w.zoom, GetFitZoomFnDB(w, window.canvasClient()));
+    EXPECT_GT(w.zoom, 0.3);
+}
+
+// A zoom typed into the main window's toolbar, between the list's steps
+// or on one, applies at Enter: the box's Enter is not the object list's.
+TEST_F(Window, TypedZoomsApplyInTheMainWindow)
+{
+    app::MainWindow window(std::nullopt);
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    QLineEdit* typed = window.toolbar()->zoomBox()->lineEdit();
+    for (const int percent : {80, 120, 130, 75}) {
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, QString::number(percent));
+        QTest::keyClick(typed, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(window.frame().workspace().zoom, percent / 100.0) << percent;
+        EXPECT_EQ(window.frame().document().header().zoom, percent);
+    }
+    EXPECT_FALSE(window.frame().document().changed());
 }
 
 TEST_F(Window, RulersShowTheirTicksOverTheLabel)
