@@ -130,6 +130,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format, Dialo
             if (QAction* a = actions_.value(id)) a->setEnabled(on);
         },
         [this] { redrawLabel(); });
+    useSampleTime();
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
               .pitchY = static_cast<std::uint16_t>(settings_.gridY),
@@ -293,6 +294,19 @@ std::optional<std::string> MainWindow::clipboardBitmap()
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) return std::nullopt;
     return packedDibOf(image);
+}
+
+// The sample time is read once, from the local clock as the designer
+// starts: the canvas, the object list, the dialogs and the printing all
+// show dates and periods at that moment.
+void MainWindow::useSampleTime()
+{
+    DateTimeRec sample{};
+    GetRealTimeFnV(&sample);
+    view_->canvas().sampleTime = sample;
+    objectList_->settings.sampleTime = sample;
+    dialogs_.setSampleTime(sample);
+    printCommands_->setSampleTime(sample);
 }
 
 void MainWindow::setTitle(const std::filesystem::path& path)

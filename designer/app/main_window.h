@@ -87,6 +87,7 @@ private:
     void buildWindowParts();
     void layoutWindowParts(const MainRects& r);
     void refitZoom();
+    void useSampleTime();
     ClientArea clientArea() const;
     void watchForHelp(QWidget* w);
     void updateWindowParts();

@@ -1,8 +1,10 @@
 // The main window on the offscreen platform: commands from the table,
 // the rulers as painted, and the position dialog driven like a person.
 #include "designer_env.h"
+#include "draw/datetime.h"
 #include "label_view.h"
 #include "main_window.h"
+#include "object_list_view.h"
 #include "platform/test_cases.h"
 #include "platform/ui/dialog_items.h"
 #include "print_xy_dialog.h"
@@ -81,6 +83,21 @@ TEST_F(Window, AFittedFormatOpensFitted)
     ASSERT_EQ(window.frame().document().header().zoom, 0);
     EXPECT_DOUBLE_EQ(w.zoom, GetFitZoomFnDB(w, window.canvasClient()));
     EXPECT_GT(w.zoom, 0.3);
+}
+
+// The designer's sample time is the local clock's as it starts, the same
+// for the canvas and the object list.
+TEST_F(Window, TheSampleTimeIsTheClocksAtStart)
+{
+    const auto key = [](const DateTimeRec& r) { return std::tie(r.year, r.month, r.day, r.hour, r.minute, r.second); };
+    DateTimeRec before{}, after{};
+    GetRealTimeFnV(&before);
+    app::MainWindow window(std::nullopt);
+    GetRealTimeFnV(&after);
+    const DateTimeRec& canvas = window.labelView()->canvas().sampleTime;
+    EXPECT_LE(key(before), key(canvas));
+    EXPECT_LE(key(canvas), key(after));
+    EXPECT_EQ(key(window.objectList()->settings.sampleTime), key(canvas));
 }
 
 // A zoom typed into the main window's toolbar, between the list's steps
