@@ -38,39 +38,17 @@ namespace {
 constexpr const char* kTitle = "YvFmt";
 constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
 
-QString captionOf(const CommandRow& row, int id)
+// The user interface's language: the one chosen, else the installation's.
+std::uint16_t uiLanguage()
 {
-    char text[128];
-    std::snprintf(text, sizeof text, row.caption, id - row.first + 1);
-    return QString::fromUtf8(text);
+    const std::uint16_t chosen = GetLanguageId();
+    return chosen ? chosen : static_cast<std::uint16_t>(GetKeyLangFnLG());
 }
 
 bool checkable(int id)
 {
     return id == 2108 || id == 2103 || id == 2122 || id == 2123 || id == 2100 || id == 2101 || id == kZoomFitCommand ||
            (id >= kZoomFirstCommand && id < kZoomFirstCommand + 7) || id == 3047;
-}
-
-const char* menuTitle(Menu m)
-{
-    switch (m) {
-        case Menu::File:
-            return "&File";
-        case Menu::Edit:
-            return "&Edit";
-        case Menu::View:
-            return "&View";
-        case Menu::Layout:
-            return "&Layout";
-        case Menu::Object:
-            return "&Object";
-        case Menu::Print:
-            return "&Print";
-        case Menu::Help:
-            return "&Help";
-        default:
-            return "";
-    }
 }
 
 }  // namespace
@@ -182,10 +160,15 @@ void MainWindow::buildCommands()
 {
     std::map<Menu, QMenu*> menus;
     for (Menu m : {Menu::File, Menu::Edit, Menu::View, Menu::Layout, Menu::Object, Menu::Print, Menu::Help})
-        menus[m] = menuBar()->addMenu(menuTitle(m));
+        menus[m] = menuBar()->addMenu(QString::fromStdString(menuName(m, uiLanguage())));
     for (const CommandRow& row : commandTable()) {
         for (int id = row.first; id <= row.last; ++id) {
-            auto* action = new QAction(captionOf(row, id), this);
+            const std::string name = commandName(id, uiLanguage());
+            auto* action = new QAction(QString::fromStdString(name), this);
+            // A place with nothing to offer now (an empty recent list, a
+            // language not installed) shows no item.
+            action->setVisible(!name.empty());
+            action->setData(id);
             action->setCheckable(checkable(id));
             if (row.accelerator && id == row.first) action->setShortcut(QKeySequence(row.accelerator));
             connect(action, &QAction::triggered, this, [this, id] {

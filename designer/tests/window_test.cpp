@@ -11,6 +11,7 @@
 #include "toolbar.h"
 
 #include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -18,10 +19,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cctype>
 
 namespace designer::testing {
 namespace ui = platform::ui;
@@ -33,10 +38,11 @@ protected:
     platform::testing::TempDir dir;
 };
 
-QAction* action(QWidget& w, const QString& text)
+// The menu action of a command.
+QAction* action(QWidget& w, int command)
 {
     for (QAction* a : w.findChildren<QAction*>())
-        if (a->text() == text) return a;
+        if (a->data().toInt() == command) return a;
     return nullptr;
 }
 
@@ -46,8 +52,8 @@ TEST_F(Window, CommandsRunFromTheirActions)
     window.resize(900, 600);
     window.show();
     QApplication::processEvents();
-    QAction* undo = action(window, "&Undo");
-    QAction* zoomIn = action(window, "Zoom &in");
+    QAction* undo = action(window, 2036);
+    QAction* zoomIn = action(window, 2858);
     ASSERT_TRUE(undo && zoomIn);
     EXPECT_FALSE(undo->isEnabled());
     const double before = window.frame().workspace().zoom;
@@ -56,12 +62,62 @@ TEST_F(Window, CommandsRunFromTheirActions)
     // The zoom goes with the format when it is saved, but alone it asks
     // for no save.
     EXPECT_FALSE(window.frame().document().changed());
-    QAction* fit = action(window, "Zoom to &fit");
+    QAction* fit = action(window, 2105);
     ASSERT_TRUE(fit);
     fit->trigger();
     EXPECT_TRUE(fit->isChecked());
     EXPECT_EQ(window.frame().document().header().zoom, 0);
     EXPECT_FALSE(window.frame().document().changed());
+}
+
+// Every menu item a user meets has a name that says what it does: none
+// ends in a bare number, and in the Japanese interface none is in English
+// (a zoom step's percentage is the same in every language).
+TEST_F(Window, EveryMenuItemHasAReadableName)
+{
+    ASSERT_EQ(GetKeyLangFnLG(), 1041) << "the installation's language is the interface's";
+    app::MainWindow window(std::nullopt);
+    const auto japanese = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    };
+    int items = 0;
+    for (QAction* title : window.menuBar()->actions()) {
+        EXPECT_TRUE(japanese(title->text())) << title->text().toStdString();
+        ASSERT_NE(title->menu(), nullptr);
+        for (QAction* a : title->menu()->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            ++items;
+            const QString text = a->text();
+            ASSERT_FALSE(text.isEmpty()) << a->data().toInt();
+            EXPECT_FALSE(text.back().isDigit()) << text.toStdString();
+            EXPECT_TRUE(japanese(text) || text.endsWith('%')) << text.toStdString();
+        }
+    }
+    EXPECT_GT(items, 60);
+}
+
+// The names in English for any other interface, from the same table: every
+// command has one, none ends in a bare number; the recent formats are
+// their paths, and an empty list has no item.
+TEST(CommandNames, EnglishForEveryCommandAndRecentFormatsByTheirPaths)
+{
+    for (const CommandRow& row : commandTable())
+        for (int id = row.first; id <= row.last; ++id) {
+            const std::string name = commandName(id, 1033);
+            if ((id >= 2031 && id <= 2035) || (id > 2150 && id <= 2169)) {
+                EXPECT_EQ(name, "") << id;
+                continue;
+            }
+            ASSERT_FALSE(name.empty()) << id;
+            EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(name.back()))) << name;
+            EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) << name;
+        }
+    const std::vector<std::string> recent{"/rft/ItemBarcode.fmt", "/rft/Stock.fmt"};
+    EXPECT_EQ(commandName(2031, 1041, recent), "&1 /rft/ItemBarcode.fmt");
+    EXPECT_EQ(commandName(2032, 1033, recent), "&2 /rft/Stock.fmt");
+    EXPECT_EQ(commandName(2033, 1041, recent), "");
+    EXPECT_EQ(commandName(2118, 1041), "上揃え");
+    EXPECT_EQ(commandName(2470, 1041), "QRコードを追加");
 }
 
 // A format kept with its zoom fitted to the window opens fitted to the
