@@ -319,6 +319,8 @@ constexpr Entry kTexts[] = {
     // The designer's print on the raster road: the file follows the text.
     {40995, "ラベルを次のファイルに出力しました。"},
     {40996, "ラベルを印刷できませんでした。印刷条件のプリンタを確認してください。"},
+    // The designer's help when its file is not installed; the file follows.
+    {40997, "ヘルプがインストールされていません。"},
     // The designer's save prompts; the format's path follows the text.
     {50000, "フォーマットが変更されています。変更を保存しますか？"},
     {50001, "データベースがリンクされていません。データベースファイルを選びますか？"},

@@ -10,6 +10,7 @@
 #include "layout_dialog.h"
 #include "main_layout.h"
 #include "object_list_view.h"
+#include "platform/text.h"
 #include "platform/ui/message.h"
 #include "print_commands.h"
 
@@ -36,6 +37,7 @@ namespace designer::app {
 namespace {
 
 constexpr const char* kTitle = "YvFmt";
+constexpr std::uint16_t kMsgNoHelp = 40997;
 constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
 
 // The user interface's language: the one chosen, else the installation's.
@@ -315,7 +317,18 @@ void MainWindow::startTool(const std::string& commandLine)
 
 void MainWindow::showHelp(const std::string& file)
 {
-    if (!file.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec) &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file))))
+        return;
+    // Help the settings name but nobody installed says so, never nothing.
+    char text[256] = "";
+    LoadStringFnI(kMsgNoHelp, text, sizeof text);
+    platform::ui::MessageRequest r;
+    r.title = kTitle;
+    r.text = platform::text::utf8(text) + (file.empty() ? "" : "\n" + file);
+    r.icon = platform::ui::Icon::Information;
+    platform::ui::showMessage(r);
 }
 
 void MainWindow::showAbout()

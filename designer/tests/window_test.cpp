@@ -7,6 +7,7 @@
 #include "object_list_view.h"
 #include "platform/test_cases.h"
 #include "platform/ui/dialog_items.h"
+#include "platform/ui/message.h"
 #include "print_xy_dialog.h"
 #include "toolbar.h"
 
@@ -118,6 +119,20 @@ TEST(CommandNames, EnglishForEveryCommandAndRecentFormatsByTheirPaths)
     EXPECT_EQ(commandName(2033, 1041, recent), "");
     EXPECT_EQ(commandName(2118, 1041), "上揃え");
     EXPECT_EQ(commandName(2470, 1041), "QRコードを追加");
+}
+
+// F1 on an installation without its help file says so.
+TEST_F(Window, HelpThatIsNotInstalledSaysSo)
+{
+    app::MainWindow window(std::nullopt);
+    ui::ScriptedResponder boxes;
+    boxes.then(ui::Button::Ok);
+    QAction* help = action(window, 2014);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    help->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("ヘルプがインストールされていません。", 0), 0u) << boxes.shown()[0].text;
 }
 
 // A format kept with its zoom fitted to the window opens fitted to the
