@@ -68,6 +68,22 @@ TEST(SavePrompts, AskInWordsAndNameTheFormat)
     EXPECT_EQ(boxes.unexpected(), 0);
 }
 
+// A file dialog without a file of its own starts in the folder last used,
+// not in the program's.
+TEST(FileDialogs, StartInTheFolderLastUsed)
+{
+    DesignerEnv env;
+    fs::create_directory(env.dir / "formats");
+    env.openObjects({}, "formats/label.fmt");
+    ASSERT_EQ(env.doc().path(), env.dir / "formats" / "label.fmt");
+    env.frame.FmtCommandFnV(2022);
+    ASSERT_TRUE(env.doc().path().empty());
+    env.host.proposed.clear();
+    env.frame.FmtCommandFnV(2025);  // cancelled
+    env.frame.FmtCommandFnV(2023);  // cancelled
+    EXPECT_EQ(env.host.proposed, (std::vector<fs::path>{env.dir / "formats", env.dir / "formats"}));
+}
+
 TEST(CommandTable, LaterWorkSaysSoAndUnknownIdsDoNothing)
 {
     DesignerEnv env;

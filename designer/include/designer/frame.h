@@ -168,8 +168,10 @@ public:
 private:
     bool openPath(const std::filesystem::path& path);
     bool saveTo(const std::filesystem::path& path);
+    std::filesystem::path dialogFolder() const;
 
     labelformat::FormatMessages& messages_;
+    std::filesystem::path lastFolder_;
     FrameHost& host_;
     // The document calls back from its own construction, before the rest
     // of the frame exists: those calls are left out.
