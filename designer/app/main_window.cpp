@@ -37,7 +37,8 @@ namespace designer::app {
 namespace {
 
 constexpr const char* kTitle = "YvFmt";
-constexpr std::uint16_t kMsgNoHelp = 40997;
+constexpr std::uint16_t kMsgNoHelp = 40997, kMsgNotAvailableYet = 40990;
+constexpr std::uint16_t kJapaneseUi = 1041;
 constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
 
 // The user interface's language: the one chosen, else the installation's.
@@ -45,6 +46,15 @@ std::uint16_t uiLanguage()
 {
     const std::uint16_t chosen = GetLanguageId();
     return chosen ? chosen : static_cast<std::uint16_t>(GetKeyLangFnLG());
+}
+
+// A menu name as text: "グリッド(&G)..." becomes "グリッド...".
+std::string withoutAccessKey(std::string name)
+{
+    const std::size_t at = name.find("(&");
+    if (at != std::string::npos && at + 3 < name.size() && name[at + 3] == ')') name.erase(at, 4);
+    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+    return name;
 }
 
 bool checkable(int id)
@@ -352,7 +362,14 @@ void MainWindow::notYet(const CommandRow& row)
     if (printCommands_ && printCommands_->run(row.first)) return;
     platform::ui::MessageRequest r;
     r.title = kTitle;
-    r.text = std::string("This command comes with ") + row.later + ".";
+    if (uiLanguage() == kJapaneseUi) {
+        // The catalogue's "not available yet", and which command it was.
+        char text[256] = "";
+        LoadStringFnI(kMsgNotAvailableYet, text, sizeof text);
+        r.text = platform::text::utf8(text) + "\n" + withoutAccessKey(commandName(row.first, kJapaneseUi));
+    } else {
+        r.text = std::string("This command comes with ") + row.later + ".";
+    }
     r.icon = platform::ui::Icon::Information;
     platform::ui::showMessage(r);
 }

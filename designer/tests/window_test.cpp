@@ -135,6 +135,20 @@ TEST_F(Window, HelpThatIsNotInstalledSaysSo)
     EXPECT_EQ(boxes.shown()[0].text.rfind("ヘルプがインストールされていません。", 0), 0u) << boxes.shown()[0].text;
 }
 
+// A command still to come says so in the interface's language and names
+// itself.
+TEST_F(Window, ACommandStillToComeSaysSoInJapanese)
+{
+    app::MainWindow window(std::nullopt);
+    ui::ScriptedResponder boxes;
+    boxes.then(ui::Button::Ok);
+    QAction* grid = action(window, 2129);
+    ASSERT_NE(grid, nullptr);
+    grid->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nグリッド...");
+}
+
 // A format kept with its zoom fitted to the window opens fitted to the
 // canvas the window shows, from the command line and from Open alike.
 TEST_F(Window, AFittedFormatOpensFitted)
