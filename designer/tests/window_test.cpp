@@ -153,11 +153,11 @@ TEST_F(Window, ACommandStillToComeSaysSoInJapanese)
 // canvas the window shows, from the command line and from Open alike.
 TEST_F(Window, AFittedFormatOpensFitted)
 {
-    labelformat::testing::Spec spec;
-    spec.sheetWidth = 1100;
-    spec.sheetHeight = 700;
+    labelformat::testing::Spec label;
+    label.sheetWidth = 1100;
+    label.sheetHeight = 700;
     const fs::path path = dir.path() / "fitted.fmt";
-    std::string bytes = labelformat::testing::build(spec);
+    std::string bytes = labelformat::testing::build(label);
     bytes[885] = 0;  // the header's zoom byte: fitted
     platform::testing::writeFile(path, bytes);
     app::MainWindow window(path);
