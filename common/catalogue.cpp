@@ -316,9 +316,10 @@ constexpr Entry kTexts[] = {
     {40845, "ラベル間のギャップがプリンタの範囲外です。"},
     {40900, "ラベルの先端から25mm以内にバーコードがあります。このまま保存しますか？"},
     {40990, "この処理はまだ使用できません。"},
-    // The designer's print on the raster road: the file follows the text.
+    // The designer's printing: the raster file written (its path follows
+    // the text), and a print or feed the print library gave no reason for.
     {40995, "ラベルを次のファイルに出力しました。"},
-    {40996, "ラベルを印刷できませんでした。印刷条件のプリンタを確認してください。"},
+    {40996, "プリンタを使用できませんでした。印刷条件のプリンタを確認してください。"},
     // The designer's help when its file is not installed; the file follows.
     {40997, "ヘルプがインストールされていません。"},
     // The designer's save prompts; the format's path follows the text.

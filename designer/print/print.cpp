@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint16_t kFirstPlugInType = 256;
 constexpr std::uint16_t kOptionBit5 = 1u << 5, kOptionBit8 = 1u << 8;
 constexpr std::int32_t kMaintenanceFeedBit = 1 << 4;
-// A print that ended without the library naming a reason, and the file a
+// A print or feed that ended without the library naming a reason, and the file a
 // raster print wrote.
 constexpr std::uint16_t kMsgNotPrinted = 40996, kMsgRasterWritten = 40995;
 
