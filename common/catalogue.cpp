@@ -316,7 +316,16 @@ constexpr Entry kTexts[] = {
     {40845, "ラベル間のギャップがプリンタの範囲外です。"},
     {40900, "ラベルの先端から25mm以内にバーコードがあります。このまま保存しますか？"},
     {40990, "この処理はまだ使用できません。"},
+    // The designer's printing: the raster file written (its path follows
+    // the text), and a print or feed the print library gave no reason for.
+    {40995, "ラベルを次のファイルに出力しました。"},
+    {40996, "プリンタを使用できませんでした。印刷条件のプリンタを確認してください。"},
+    // The designer's help when its file is not installed; the file follows.
+    {40997, "ヘルプがインストールされていません。"},
+    // The designer's save prompts; the format's path follows the text.
+    {50000, "フォーマットが変更されています。変更を保存しますか？"},
     {50001, "データベースがリンクされていません。データベースファイルを選びますか？"},
+    {50002, "同じ名前のファイルが既にあります。上書きしますか？"},
     {50009, "履歴ファイルの項目構成がフォーマットと異なります。履歴ファイルを新しく作成しますか?"},
     {50011, "印刷を中止しますか？"},
     {50014, "固定データが入力されていません。よろしいですか？"},

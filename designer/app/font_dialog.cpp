@@ -230,6 +230,10 @@ private:
                 std::string chosen = platform::text::cp932(combo(kIdFontFace)->itemText(at).toStdString());
                 if (flags() & kTextVertical) fonts_.GetVerticalFaceFnV(chosen);
                 setFace(chosen);
+                // A face chosen brings its own script (Japanese for a
+                // Japanese face), not the set the last face had.
+                if (!fonts_.EnumFaceCharsetsFnV(chosen).empty())
+                    setTextU8(rec_, kTextCharset, fonts_.GetFaceCharsetFnUB(chosen));
                 initialising_ = true;
                 fillCharsets();
                 initialising_ = false;

@@ -10,6 +10,7 @@
 #include "layout_dialog.h"
 #include "main_layout.h"
 #include "object_list_view.h"
+#include "platform/text.h"
 #include "platform/ui/message.h"
 #include "print_commands.h"
 
@@ -36,41 +37,30 @@ namespace designer::app {
 namespace {
 
 constexpr const char* kTitle = "YvFmt";
+constexpr std::uint16_t kMsgNoHelp = 40997, kMsgNotAvailableYet = 40990;
+constexpr std::uint16_t kJapaneseUi = 1041;
 constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
 
-QString captionOf(const CommandRow& row, int id)
+// The user interface's language: the one chosen, else the installation's.
+std::uint16_t uiLanguage()
 {
-    char text[128];
-    std::snprintf(text, sizeof text, row.caption, id - row.first + 1);
-    return QString::fromUtf8(text);
+    const std::uint16_t chosen = GetLanguageId();
+    return chosen ? chosen : static_cast<std::uint16_t>(GetKeyLangFnLG());
+}
+
+// A menu name as text: "グリッド(&G)..." becomes "グリッド...".
+std::string withoutAccessKey(std::string name)
+{
+    const std::size_t at = name.find("(&");
+    if (at != std::string::npos && at + 3 < name.size() && name[at + 3] == ')') name.erase(at, 4);
+    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+    return name;
 }
 
 bool checkable(int id)
 {
     return id == 2108 || id == 2103 || id == 2122 || id == 2123 || id == 2100 || id == 2101 || id == kZoomFitCommand ||
            (id >= kZoomFirstCommand && id < kZoomFirstCommand + 7) || id == 3047;
-}
-
-const char* menuTitle(Menu m)
-{
-    switch (m) {
-        case Menu::File:
-            return "&File";
-        case Menu::Edit:
-            return "&Edit";
-        case Menu::View:
-            return "&View";
-        case Menu::Layout:
-            return "&Layout";
-        case Menu::Object:
-            return "&Object";
-        case Menu::Print:
-            return "&Print";
-        case Menu::Help:
-            return "&Help";
-        default:
-            return "";
-    }
 }
 
 }  // namespace
@@ -130,6 +120,7 @@ MainWindow::MainWindow(const std::optional<std::filesystem::path>& format, Dialo
             if (QAction* a = actions_.value(id)) a->setEnabled(on);
         },
         [this] { redrawLabel(); });
+    useSampleTime();
     Workspace& w = frame_.workspace();
     w.grid = {.pitchX = static_cast<std::uint16_t>(settings_.gridX),
               .pitchY = static_cast<std::uint16_t>(settings_.gridY),
@@ -181,10 +172,15 @@ void MainWindow::buildCommands()
 {
     std::map<Menu, QMenu*> menus;
     for (Menu m : {Menu::File, Menu::Edit, Menu::View, Menu::Layout, Menu::Object, Menu::Print, Menu::Help})
-        menus[m] = menuBar()->addMenu(menuTitle(m));
+        menus[m] = menuBar()->addMenu(QString::fromStdString(menuName(m, uiLanguage())));
     for (const CommandRow& row : commandTable()) {
         for (int id = row.first; id <= row.last; ++id) {
-            auto* action = new QAction(captionOf(row, id), this);
+            const std::string name = commandName(id, uiLanguage());
+            auto* action = new QAction(QString::fromStdString(name), this);
+            // A place with nothing to offer now (an empty recent list, a
+            // language not installed) shows no item.
+            action->setVisible(!name.empty());
+            action->setData(id);
             action->setCheckable(checkable(id));
             if (row.accelerator && id == row.first) action->setShortcut(QKeySequence(row.accelerator));
             connect(action, &QAction::triggered, this, [this, id] {
@@ -295,6 +291,19 @@ std::optional<std::string> MainWindow::clipboardBitmap()
     return packedDibOf(image);
 }
 
+// The sample time is read once, from the local clock as the designer
+// starts: the canvas, the object list, the dialogs and the printing all
+// show dates and periods at that moment.
+void MainWindow::useSampleTime()
+{
+    DateTimeRec sample{};
+    GetRealTimeFnV(&sample);
+    view_->canvas().sampleTime = sample;
+    objectList_->settings.sampleTime = sample;
+    dialogs_.setSampleTime(sample);
+    printCommands_->setSampleTime(sample);
+}
+
 void MainWindow::setTitle(const std::filesystem::path& path)
 {
     setWindowTitle(path.empty() ? QString(kTitle)
@@ -318,7 +327,18 @@ void MainWindow::startTool(const std::string& commandLine)
 
 void MainWindow::showHelp(const std::string& file)
 {
-    if (!file.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec) &&
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file))))
+        return;
+    // Help the settings name but nobody installed says so, never nothing.
+    char text[256] = "";
+    LoadStringFnI(kMsgNoHelp, text, sizeof text);
+    platform::ui::MessageRequest r;
+    r.title = kTitle;
+    r.text = platform::text::utf8(text) + (file.empty() ? "" : "\n" + file);
+    r.icon = platform::ui::Icon::Information;
+    platform::ui::showMessage(r);
 }
 
 void MainWindow::showAbout()
@@ -342,7 +362,14 @@ void MainWindow::notYet(const CommandRow& row)
     if (printCommands_ && printCommands_->run(row.first)) return;
     platform::ui::MessageRequest r;
     r.title = kTitle;
-    r.text = std::string("This command comes with ") + row.later + ".";
+    if (uiLanguage() == kJapaneseUi) {
+        // The catalogue's "not available yet", and which command it was.
+        char text[256] = "";
+        LoadStringFnI(kMsgNotAvailableYet, text, sizeof text);
+        r.text = platform::text::utf8(text) + "\n" + withoutAccessKey(commandName(row.first, kJapaneseUi));
+    } else {
+        r.text = std::string("This command comes with ") + row.later + ".";
+    }
     r.icon = platform::ui::Icon::Information;
     platform::ui::showMessage(r);
 }

@@ -86,6 +86,8 @@ private:
     // The toolbar, the palette, the list's place, the splitters and keys.
     void buildWindowParts();
     void layoutWindowParts(const MainRects& r);
+    void refitZoom();
+    void useSampleTime();
     ClientArea clientArea() const;
     void watchForHelp(QWidget* w);
     void updateWindowParts();

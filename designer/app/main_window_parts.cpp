@@ -148,14 +148,20 @@ void MainWindow::layoutWindowParts(const MainRects& r)
     palette_->setGeometry(r.palette.x, r.palette.y, r.palette.width, r.palette.height);
     view_->setGeometry(r.frame.x, r.frame.y, r.frame.width, r.frame.height);
     list_->setGeometry(r.list.x, r.list.y, r.list.width, r.list.height);
-    // A fitted zoom follows the canvas's new size (no change of the format).
+    refitZoom();
+}
+
+// A fitted zoom follows the canvas's size (no change of the format): also
+// when the canvas gets its size after the format was opened, as it does
+// for a format opened before the window first shows.
+void MainWindow::refitZoom()
+{
     Workspace& w = frame_.workspace();
-    if (frame_.document().header().zoom == 0) {
-        const double fit = GetFitZoomFnDB(w, canvasClient());
-        if (fit != w.zoom) {
-            w.zoom = fit;
-            frame_.zoomChanged();
-        }
+    if (frame_.document().header().zoom != 0) return;
+    const double fit = GetFitZoomFnDB(w, canvasClient());
+    if (fit != w.zoom) {
+        w.zoom = fit;
+        frame_.zoomChanged();
     }
 }
 
@@ -192,6 +198,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             const DotPoint p = view_->feed().position();
             toolbar_->ShowCursorPosFnV(p.x, p.y);
         });
+    if (view_ && watched == &view_->canvasWidget() && event->type() == QEvent::Resize) refitZoom();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -22,6 +22,7 @@ public:
     ~PrintCommands();
     // True when the command is one of these (and has run).
     bool run(int id);
+    void setSampleTime(const DateTimeRec& sample) { printing_.sampleTime = sample; }
 
 private:
     void condition();

@@ -1,6 +1,8 @@
 #include "designer/engine_conditions.h"
 
+#include "common/yvlib.h"
 #include "conditions.h"
+#include "platform/spool/spool.h"
 #include "plugin_host.h"
 
 #include <cstring>
@@ -18,6 +20,11 @@ struct EngineConditions::Bound {
     }
 };
 
+std::uint16_t installationPrinterType()
+{
+    return platform::spool::defaultQueue() ? kDefaultQueueType : kRasterFileType;
+}
+
 EngineConditions::EngineConditions() : bound_(std::make_unique<Bound>()) {}
 
 EngineConditions::~EngineConditions() = default;
@@ -26,6 +33,13 @@ labelformat::PrintConditionBytes EngineConditions::load()
 {
     PrintCondition c{};
     printengine::LoadPrintCondFnPV(&c);
+    // A settings file that names no printer yet is a fresh installation's:
+    // its printer is the one its formats were made for, the default CUPS
+    // queue when there is one, else the raster file, never a SCSI printer
+    // the machine most likely lacks.
+    char stored[16] = "";
+    if (GetPrivateProfileString("Print Condition", "PrinterType", "", stored, sizeof stored, MQLGetIniFileName()) == 0)
+        c.type = installationPrinterType();
     static_assert(sizeof c == labelformat::kPrintConditionBytes);
     // The engine's record and the header's are the same 20 bytes.
     return labelformat::decodeCondition(std::string_view(reinterpret_cast<const char*>(&c), sizeof c));

@@ -1,4 +1,5 @@
 #include "designer/frame.h"
+#include "platform/paths.h"
 
 #include "common/yvlib.h"
 #include "designer/settings.h"
@@ -285,12 +286,13 @@ int Frame::SaveIfChangedFnSW(int force)
 {
     if (!doc_.changed() && force != 1) return 0;
     if (force != 1) {
-        const int answer = messages_.confirm(kMsgSaveChanges, {}, 1);
+        // The question names the format it is about; a new one has no name yet.
+        const int answer = messages_.confirm(kMsgSaveChanges, doc_.path().string(), 1);
         if (answer == kCancel || (answer != kYes && answer != kNo)) return -1;
         if (answer == kNo) return 0;
     }
     if (doc_.path().empty()) {
-        auto name = host_.askSaveName({});
+        auto name = host_.askSaveName(dialogFolder());
         if (!name) return -1;
         if (!saveTo(*name)) return -1;
         host_.setTitle(*name);
@@ -302,13 +304,28 @@ int Frame::SaveIfChangedFnSW(int force)
 bool Frame::openPath(const std::filesystem::path& path)
 {
     if (doc_.OpenFormatFileFnSW(path) != 0) return false;
+    lastFolder_ = path.parent_path();
     host_.setTitle(doc_.path());
     return true;
 }
 
 bool Frame::saveTo(const std::filesystem::path& path)
 {
-    return doc_.SaveFormatFileFnSW(path) == 0;
+    if (doc_.SaveFormatFileFnSW(path) != 0) return false;
+    lastFolder_ = path.parent_path();
+    return true;
+}
+
+// Where a file dialog starts without a file of its own: the folder last
+// opened from or saved to, else the installation's format folder beside
+// the programs' one.
+std::filesystem::path Frame::dialogFolder() const
+{
+    if (!lastFolder_.empty()) return lastFolder_;
+    static int marker;
+    const std::filesystem::path formats = platform::paths::moduleFolder(&marker).parent_path() / "Rft";
+    std::error_code ec;
+    return std::filesystem::is_directory(formats, ec) ? formats : std::filesystem::path();
 }
 
 void Frame::execute(const std::string& command)
@@ -396,7 +413,7 @@ void Frame::cmdOpen(int)
     if (proposed.empty()) {
         char buffer[256] = {};
         GetPrivateProfileString("MRU Format List", "FILE1", "", buffer, sizeof buffer, MQLGetIniFileName());
-        proposed = buffer;
+        proposed = buffer[0] ? std::filesystem::path(buffer) : dialogFolder();
     }
     auto name = host_.askOpenName(proposed);
     if (!name) return;
@@ -412,7 +429,7 @@ void Frame::cmdSave(int id)
 
 void Frame::cmdSaveAs(int)
 {
-    auto name = host_.askSaveName(doc_.path());
+    auto name = host_.askSaveName(doc_.path().empty() ? dialogFolder() : doc_.path());
     if (!name) return;
     std::error_code ec;
     if (std::filesystem::exists(*name, ec) && messages_.confirm(kMsgOverwrite, name->string()) != kYes) return;

@@ -8,14 +8,19 @@
 #include "format_load.h"
 #include "labelformat/fmt.h"
 #include "platform/gdi/pdf.h"
+#include "platform/text.h"
+#include "platform/ui/message.h"
 #include "print.h"
 #include "print_lock.h"
 #include "printengine/plugin_entries.h"
+#include "printer_types.h"
 #include "qkd.h"
+#include "raster_folder.h"
 #include "rz_lan.h"
 #include "state.h"
 
 #include <cstring>
+#include <set>
 
 namespace printengine {
 // Set when the engine's stages have been joined (the engine's own objects
@@ -52,6 +57,25 @@ std::int16_t drawPage(void* dc, std::uint16_t value, void* extra)
     Printing* p = pageTarget();
     if (!p) return -1;
     return DrawLabelPageCB(*p, static_cast<gdi::HDC>(dc), value, extra);
+}
+
+// The labels of the raster road's print folder.
+std::set<std::filesystem::path> rasterLabels()
+{
+    std::set<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(pe::rasterPrintFolder(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".ras") files.insert(it->path());
+    return files;
+}
+
+// The current printer's name as the print list gives it (CP932), so that a
+// message says which printer it is about.
+std::string currentPrinterName()
+{
+    char name[64] = "";
+    if (!pe::GetPrinterTypeNameFnB(engine().printData.type, name, sizeof name - 1)) return {};
+    return name;
 }
 
 const PlugInEntries* plugIn()
@@ -147,7 +171,20 @@ void EnginePrintLibrary::primeSingleLabel(const labelformat::FmtHeader& header)
 std::int16_t EnginePrintLibrary::printOne(std::uint16_t copies, gdi::HBITMAP label)
 {
     engine().RemainNumUW = copies;
-    return pe::PrintOneLabelFnSW(copies, label);
+    rasterFile_.clear();
+    if (pe::roadOfType(engine().printData.type) != pe::Road::Raster) return pe::PrintOneLabelFnSW(copies, label);
+    // The road names its files itself; the new one is the label's.
+    const std::set<std::filesystem::path> before = rasterLabels();
+    const std::int16_t result = pe::PrintOneLabelFnSW(copies, label);
+    if (result >= 0)
+        for (const std::filesystem::path& file : rasterLabels())
+            if (!before.count(file)) rasterFile_ = file;
+    return result;
+}
+
+std::filesystem::path EnginePrintLibrary::rasterFile()
+{
+    return rasterFile_;
 }
 
 void EnginePrintLibrary::waitFinished()
@@ -181,7 +218,19 @@ std::string EnginePrintLibrary::plugInErrorText()
 
 void EnginePrintLibrary::showMessage(std::uint16_t number)
 {
-    ErrorMessageNFnV(owner, number, 0);
+    const std::string printer = currentPrinterName();
+    ErrorMessageNFnV(owner, number, printer.empty() ? 0 : YvText(printer.c_str()));
+}
+
+void EnginePrintLibrary::showNotice(std::uint16_t number, const std::string& extra)
+{
+    char text[512] = "";
+    LoadStringFnI(number, text, sizeof text);
+    platform::ui::MessageRequest r;
+    r.title = platform::text::utf8(currentPrinterName());
+    r.text = platform::text::utf8(text) + "\n" + extra;
+    r.icon = platform::ui::Icon::Information;
+    platform::ui::showMessage(r);
 }
 
 void EnginePrintLibrary::showPrinterError(std::uint16_t number)

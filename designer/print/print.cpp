@@ -20,6 +20,9 @@ namespace {
 constexpr std::uint16_t kFirstPlugInType = 256;
 constexpr std::uint16_t kOptionBit5 = 1u << 5, kOptionBit8 = 1u << 8;
 constexpr std::int32_t kMaintenanceFeedBit = 1 << 4;
+// A print or feed that ended without the library naming a reason, and the file a
+// raster print wrote.
+constexpr std::uint16_t kMsgNotPrinted = 40996, kMsgRasterWritten = 40995;
 
 struct WaitRow {
     std::uint16_t first, last;
@@ -44,12 +47,14 @@ bool isPlugInType(std::uint16_t type)
 
 // The message of a failed step: by number below the plug-in types, the
 // plug-in's own text (with a number asked afresh) for them.
+// No print ends unexplained: a failure without a number of its own says
+// that the label was not printed.
 void showFailure(Printing& p, std::uint16_t type, std::optional<std::uint16_t> message)
 {
     if (isPlugInType(type))
         p.lib.showPrinterError(p.lib.errorCode());
-    else if (message && *message)
-        p.lib.showMessage(*message);
+    else
+        p.lib.showMessage(message && *message ? *message : kMsgNotPrinted);
 }
 
 // The label drawn into a bitmap of the printer's density: a 1-bit one
@@ -170,11 +175,18 @@ void printBitmap(Printing& p, std::uint16_t copies)
             p.lib.primeSingleLabel(h);
             if (p.lib.printOne(copies, label.bitmap()) < 0) {
                 kept = p.lib.errorCode();
+                if (!*kept && !isPlugInType(type)) kept = kMsgNotPrinted;
             } else {
                 sent = true;
                 kept = waitAfter(p, type);
             }
             showKept(p, type, kept.value_or(0));
+            // Nothing comes out of a printer on the raster road: the user is
+            // told where the label went.
+            if (sent && designerRoad(type) == DesignerRoad::Raster) {
+                const std::filesystem::path file = p.lib.rasterFile();
+                if (!file.empty()) p.lib.showNotice(kMsgRasterWritten, file.string());
+            }
             p.lib.close();
             if (p.statusMessage) p.statusMessage(false);
         }
@@ -241,7 +253,8 @@ void PrintFormatFnV(Printing& p, std::uint16_t copies)
             printByDriver(p);
             return finish(p);
         case DesignerRoad::Raster:
-            return finish(p);
+            // The label as a raster picture in the print folder: the road
+            // a machine without label hardware proofs on.
         case DesignerRoad::BuiltIn:
         case DesignerRoad::PlugIn:
             return printBitmap(p, copies);

@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -57,6 +58,12 @@ public:
     virtual void showMessage(std::uint16_t number) = 0;
     virtual void showPrinterError(std::uint16_t number) = 0;  // plug-in types: its own text
     virtual void showText(const std::string& text) = 0;
+    // A message that reports, not warns: the text of the number and the
+    // extra line below it.
+    virtual void showNotice(std::uint16_t number, const std::string& extra) = 0;
+    // The file the last send wrote on the raster road (type 170), empty
+    // when it wrote none.
+    virtual std::filesystem::path rasterFile() = 0;
     virtual void close() = 0;
     // One page on the queue of a Windows-driver type: drawPage gets the
     // page's context and its physical offsets in dots; false when the job
@@ -171,11 +178,16 @@ public:
     void showMessage(std::uint16_t number) override;
     void showPrinterError(std::uint16_t number) override;
     void showText(const std::string& text) override;
+    void showNotice(std::uint16_t number, const std::string& extra) override;
+    std::filesystem::path rasterFile() override;
     void close() override;
     bool printPageByDriver(const std::function<void(platform::gdi::HDC)>& drawPage) override;
     std::int32_t maintenanceFlags() override;
     std::int32_t maintenanceParam83() override;
     void* owner = nullptr;
+
+private:
+    std::filesystem::path rasterFile_;
 };
 
 }  // namespace designer::print

@@ -399,7 +399,7 @@ TEST(MouseWindow, ADragOnTheCanvasMovesTheBoxAndEnablesUndo)
     window.redrawLabel();
     QAction* undo = nullptr;
     for (QAction* a : window.findChildren<QAction*>())
-        if (a->text() == "&Undo") undo = a;
+        if (a->data().toInt() == 2036) undo = a;
     ASSERT_NE(undo, nullptr);
     window.commandsChanged();
     const bool undoBefore = undo->isEnabled();

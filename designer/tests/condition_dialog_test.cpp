@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,39 @@ TEST(ConditionDialog, CancelAfterTryingOtherPrintersKeepsTheBoundPlugIn)
     EXPECT_EQ(print::builtInEngine().plugIn.module, module);
     EXPECT_EQ(print::builtInEngine().condition.type, 259);
     EXPECT_EQ(env.setting("PrinterType"), "");
+}
+
+// A format of the raster type, with the settings' built-in list of a
+// fresh installation: the dialog shows what the format holds, and Cancel
+// or Escape leaves the format, the settings and the printer alone.
+TEST(ConditionDialog, ARasterFormatShowsItsOwnValuesAndCancelChangesNothing)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        DialogEnv env(GetDefPrinterTypeList());
+        env.formatOpenedOn(170);
+        labelformat::PrintConditionBytes c = conditionOf(170);
+        c.contrast = 30;
+        const labelformat::PrintConditionBytes before = c;
+        ui::ScriptedResponder boxes;
+        env.seams.exec = [&](QDialog& d) {
+            auto* combo = qobject_cast<QComboBox*>(ui::dialogItem(&d, kPrinter));
+            EXPECT_EQ(combo->currentText().toStdString(), "ラベルラスタ出力 (ファイル・メモリ)");
+            EXPECT_GE(lineOf(d, "Windowsドライバ モデル130"), 0) << "the default CUPS queue";
+            EXPECT_EQ(ui::itemText(&d, kSpeed).value_or(""), "100");
+            EXPECT_EQ(ui::itemText(&d, kContrast).value_or(""), "30");
+            if (escape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                click(d, app::kIdCancel);
+            return d.result();
+        };
+        EXPECT_EQ(CondDialogFnSL(nullptr, c, env.seams), 0);
+        EXPECT_EQ(labelformat::encodeCondition(c), labelformat::encodeCondition(before));
+        EXPECT_EQ(env.setting("PrinterType"), "");
+        EXPECT_TRUE(env.opened.empty()) << "no printer opened, none to complain";
+        EXPECT_TRUE(boxes.shown().empty());
+    }
 }
 
 TEST(ConditionDialog, TwoPlugInsOfOneTypeShowTheFirstFoundOnly)

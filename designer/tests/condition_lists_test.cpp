@@ -54,6 +54,15 @@ TEST(PrinterLines, FirstPlugInOfATypeGivesItsLineAndMissingTypesNone)
     EXPECT_EQ(lineOfType(lines, 300), -1);
 }
 
+// The default queue and the raster file are offered on every installation,
+// after the settings' list and once only.
+TEST(PrinterLines, OfferedTypesAddTheQueueAndTheRasterFileWhereMissing)
+{
+    EXPECT_EQ(offeredTypes({1, 2, 128}), (std::vector<std::uint16_t>{1, 2, 128, 130, 170}));
+    EXPECT_EQ(offeredTypes({170, 1, 130}), (std::vector<std::uint16_t>{170, 1, 130}));
+    EXPECT_EQ(offeredTypes({}), (std::vector<std::uint16_t>{130, 170}));
+}
+
 TEST(PrinterLines, TakenPlugInOutlivesTheList)
 {
     platform::testing::TempDir dir;

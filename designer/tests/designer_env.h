@@ -72,8 +72,17 @@ struct ScriptedHost : FrameHost {
         q.pop_front();
         return v;
     }
-    std::optional<fs::path> askOpenName(const fs::path&) override { return next(openNames); }
-    std::optional<fs::path> askSaveName(const fs::path&) override { return next(saveNames); }
+    std::vector<fs::path> proposed;  // where each file dialog was to start
+    std::optional<fs::path> askOpenName(const fs::path& p) override
+    {
+        proposed.push_back(p);
+        return next(openNames);
+    }
+    std::optional<fs::path> askSaveName(const fs::path& p) override
+    {
+        proposed.push_back(p);
+        return next(saveNames);
+    }
     std::optional<std::size_t> askMoveTarget() override { return next(moveTargets); }
     std::optional<std::string> clipboardBitmap() override { return bitmap; }
     void setTitle(const fs::path& p) override { titles.push_back(p.string()); }

@@ -247,5 +247,31 @@ TEST(FontDialogShows, TheSetsOfAnInstalledFace)
     EXPECT_EQ(static_cast<std::uint8_t>(working[89]), 0);
 }
 
+// Choosing a Japanese face in the dialog brings its own script, not the
+// Western set the record had from its former face.
+TEST(FontDialogShows, AChosenJapaneseFaceTakesItsOwnScript)
+{
+    ObjectDialogEnv env;
+    std::string working = textRecord({.face = "DejaVu Sans", .charset = 0});
+    struct Probe : app::DialogRunner {
+        std::string shown;
+        int exec(QDialog& d) override
+        {
+            auto* faces = qobject_cast<QComboBox*>(ui::dialogItem(&d, 19201));
+            const int at = faces ? faces->findText(QString::fromStdString(kFace)) : -1;
+            EXPECT_GE(at, 0);
+            ui::setComboSelection(&d, 19201, at);
+            auto* sets = qobject_cast<QComboBox*>(ui::dialogItem(&d, 19216));
+            shown = sets ? sets->currentText().toStdString() : "";
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                if (b->property(ui::kControlIdProperty).toInt() == kIdOk) b->click();
+            return d.result();
+        }
+    } probe;
+    EXPECT_TRUE(app::runFontDialog(nullptr, probe, env.frame.edit().fonts(), env.frame.workspace(), working, true, {}));
+    EXPECT_EQ(probe.shown, "Japanese");
+    EXPECT_EQ(static_cast<std::uint8_t>(working[89]), 128);
+}
+
 }  // namespace
 }  // namespace designer::testing

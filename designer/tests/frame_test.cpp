@@ -1,6 +1,7 @@
 #include "common/yvlib.h"
 #include "designer_env.h"
 #include "platform/test_cases.h"
+#include "platform/ui/message.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,58 @@ TEST(CommandTable, EveryIdOnceAndEveryToolButton)
         EXPECT_TRUE(seen.count(id)) << id;
     EXPECT_FALSE(seen.count(2473));
     EXPECT_FALSE(seen.count(2479));
+}
+
+// The save prompts as the user meets them: the question in words and the
+// format it is about, from the message catalogue through the common
+// library's boxes.
+TEST(SavePrompts, AskInWordsAndNameTheFormat)
+{
+    DesignerEnv env;
+    labelformat::FormatMessages boxesOfTheLibrary;
+    Frame frame{boxesOfTheLibrary, env.conditions, env.host, env.dialogs};
+    platform::ui::ScriptedResponder boxes;
+    const fs::path saved = env.dir / "label.fmt";
+    env.host.saveNames.push_back(saved);
+    frame.FmtCommandFnV(2025);
+    ASSERT_TRUE(fs::exists(saved));
+    ASSERT_TRUE(boxes.shown().empty()) << "a new file is not asked about";
+    frame.document().SetChangedFnV(true);
+    boxes.then(platform::ui::Button::Cancel);
+    frame.FmtCommandFnV(2022);
+    EXPECT_TRUE(frame.document().changed()) << "Cancel keeps the work";
+    env.host.saveNames.push_back(saved);
+    boxes.then(platform::ui::Button::No);
+    frame.FmtCommandFnV(2025);
+    const std::string path = saved.string();
+    struct Asked {
+        const char* question;
+        platform::ui::Buttons buttons;
+    };
+    const Asked asked[] = {{"フォーマットが変更されています。変更を保存しますか？", platform::ui::Buttons::YesNoCancel},
+                           {"同じ名前のファイルが既にあります。上書きしますか？", platform::ui::Buttons::YesNo}};
+    ASSERT_EQ(boxes.shown().size(), std::size(asked));
+    for (std::size_t i = 0; i < std::size(asked); ++i) {
+        EXPECT_EQ(boxes.shown()[i].text, std::string(asked[i].question) + "\n\n" + path);
+        EXPECT_EQ(boxes.shown()[i].buttons, asked[i].buttons);
+    }
+    EXPECT_EQ(boxes.unexpected(), 0);
+}
+
+// A file dialog without a file of its own starts in the folder last used,
+// not in the program's.
+TEST(FileDialogs, StartInTheFolderLastUsed)
+{
+    DesignerEnv env;
+    fs::create_directory(env.dir / "formats");
+    env.openObjects({}, "formats/label.fmt");
+    ASSERT_EQ(env.doc().path(), env.dir / "formats" / "label.fmt");
+    env.frame.FmtCommandFnV(2022);
+    ASSERT_TRUE(env.doc().path().empty());
+    env.host.proposed.clear();
+    env.frame.FmtCommandFnV(2025);  // cancelled
+    env.frame.FmtCommandFnV(2023);  // cancelled
+    EXPECT_EQ(env.host.proposed, (std::vector<fs::path>{env.dir / "formats", env.dir / "formats"}));
 }
 
 TEST(CommandTable, LaterWorkSaysSoAndUnknownIdsDoNothing)

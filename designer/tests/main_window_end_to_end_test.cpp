@@ -415,7 +415,7 @@ TEST_F(MainWindowEndToEnd, TheHelpLineStaysInFrontWhenTheMainLabelIsShown)
         << "the line lies over the canvas";
     QAction* mainLabel = nullptr;
     for (QAction* a : window->findChildren<QAction*>())
-        if (a->text() == "&Main label") mainLabel = a;
+        if (a->data().toInt() == 2100) mainLabel = a;
     ASSERT_NE(mainLabel, nullptr);
     mainLabel->trigger();
     QApplication::processEvents();

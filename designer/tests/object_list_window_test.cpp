@@ -445,10 +445,11 @@ TEST(ColourWindowMouse, CancelledOtherColourChangesNothing)
 namespace designer::testing {
 namespace {
 
-QAction* actionNamed(QWidget& w, const QString& text)
+// The menu action of a command.
+QAction* actionOf(QWidget& w, int command)
 {
     for (QAction* a : w.findChildren<QAction*>())
-        if (a->text() == text) return a;
+        if (a->data().toInt() == command) return a;
     return nullptr;
 }
 
@@ -480,7 +481,7 @@ TEST_F(MainWindowList, ListAndCanvasShareTheSelection)
     ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(list->selectionModel()->selectedRows()[0].row(), 2);
     // The jump commands run through the list.
-    QAction* first = actionNamed(window, "&First object");
+    QAction* first = actionOf(window, 2130);
     ASSERT_NE(first, nullptr);
     first->trigger();
     EXPECT_EQ(window.frame().document().currentRow(), 0u);

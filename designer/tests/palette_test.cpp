@@ -408,7 +408,7 @@ TEST_F(WindowParts, ATypedZoomChecksItsMenuStep)
     QTest::keyClick(typed, Qt::Key_Return);
     EXPECT_EQ(window->frame().document().header().zoom, 75);
     for (QAction* a : window->findChildren<QAction*>()) {
-        if (a->text() == "Zoom step 4") {
+        if (a->data().toInt() == 2173) {
             EXPECT_TRUE(a->isChecked());
         }
     }
@@ -431,7 +431,7 @@ TEST_F(WindowParts, TheColourButtonOpensWhatTheWindowWasGiven)
     // The zoom steps above 100 % are offered neither in the box nor the menu.
     EXPECT_EQ(window->toolbar()->zoomBox()->count(), 6);
     for (QAction* a : window->findChildren<QAction*>()) {
-        if (a->text() == "Zoom step 1" || a->text() == "Zoom step 2") {
+        if (a->data().toInt() == 2170 || a->data().toInt() == 2171) {
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
         }
     }

@@ -5,6 +5,7 @@
 // RZ74 plug-in's simulated printer on loopback, what each received read by
 // zbarimg and ZXingReader; and the designer's print bitmap is the canvas's
 // image at zoom 100 %.
+#include "designer/engine_conditions.h"
 #include "device_printers.h"
 #include "main_window.h"
 #include "mouse_desk.h"
@@ -13,10 +14,14 @@
 
 #include "draw/symbols.h"
 #include "platform/ini.h"
+#include "platform/spool/spool.h"
 #include "platform/spool/test_printers.h"
+#include "platform/ui/message.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+
+#include <cups/cups.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,14 +101,40 @@ TEST_F(PrintedMouseLabel, ReopensByteEqualAndTheEnginesRasterReads)
     expectMouseLabelRaster(printedRaster(saved), env.dir.path());
 }
 
-// The designer's Print on the raster type sends nothing: the canvas is
-// drawn again and the busy lock given back.
-TEST_F(PrintedMouseLabel, PrintOnTheRasterTypeRedrawsAndGivesTheLockBack)
+// The designer's Print on the raster type, the road of an installation
+// without label hardware: the label goes to a file of its own in the
+// print folder, its symbols read, and the user is told where it went.
+TEST_F(PrintedMouseLabel, PrintOnTheRasterTypeWritesALabelThatReadsAndSaysWhere)
 {
+    const fs::path folder = env.dir / "Print";
+    std::ofstream(env.dir / "MARQUILL.INI", std::ios::app)
+        << "[PRINTER DATA]\r\nRasterFolder=" << folder.string() << "\r\n";
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok);
     printOn(170);
     EXPECT_EQ(enabled, kPrintEnabling);
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(status(), "0");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".ras");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("ラベルを次のファイルに出力しました。"), std::string::npos);
+    EXPECT_NE(boxes.shown()[0].text.find(files[0].string()), std::string::npos) << boxes.shown()[0].text;
+    expectMouseLabelRaster(platform::testing::readFile(files[0]), env.dir.path());
+}
+
+// A type whose device is missing here says so and names the printer.
+TEST_F(PrintedMouseLabel, PrintOnAMissingScsiPrinterNamesIt)
+{
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
+    printOn(1);
+    EXPECT_EQ(status(), "0");
+    ASSERT_GE(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown().back().text.find("SCSIプリンタ (12ドット/mm)"), std::string::npos)
+        << boxes.shown().back().text;
 }
 
 TEST_F(PrintedMouseLabel, PrintBitmapIsTheCanvasImageAtFullZoom)
@@ -152,6 +183,60 @@ TEST_F(PrintedMouseLabel, QueueOfTypeOneTwentyEightGetsOnePageWhoseSymbolsRead)
     Reads zbar;
     EXPECT_EQ(readSymbols(page.string() + ".png", &zbar), (Reads{{"Code128", kCode}, {"QRCode", kQr}}));
     EXPECT_EQ(zbar, (Reads{{"CODE-128", kCode}, {"QR-Code", kQr}}));
+}
+
+// Type 130 prints on the user's default CUPS queue, whatever its name: the
+// job waits there (its printer is a port nobody listens on) with the page
+// the designer drew, whose symbols read.
+TEST_F(PrintedMouseLabel, TypeOneThirtyPrintsOnTheDefaultQueue)
+{
+    NEED_PROGRAMS("cupsd", "pdftoppm");
+    std::string why;
+    auto server = st::CupsServer::start(env.dir / "cups", {{"labels", "Label Printer"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    static std::vector<int> sent;
+    sent.clear();
+    platform::spool::setJobSentObserver([](int job) { sent.push_back(job); });
+    printInMainWindow(130);
+    platform::spool::setJobSentObserver(nullptr);
+    EXPECT_EQ(status(), "0");
+    ASSERT_EQ(sent.size(), 1u);
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "labels", 0, CUPS_WHICHJOBS_ALL);
+    std::vector<int> queued;
+    for (int i = 0; i < n; ++i) queued.push_back(jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    EXPECT_EQ(queued, sent);
+    char name[32];
+    std::snprintf(name, sizeof name, "d%05d-001", sent[0]);
+    const fs::path document = env.dir / "cups" / "spool" / name;
+    ASSERT_TRUE(fs::exists(document));
+    const fs::path page = env.dir / "page";
+    const std::string command = "pdftoppm -r 254 -png -singlefile '" + document.string() + "' '" + page.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Reads zbar;
+    readSymbols(page.string() + ".png", &zbar);
+    EXPECT_EQ(zbar, (Reads{{"CODE-128", kCode}, {"QR-Code", kQr}}));
+}
+
+// A new format on an installation whose settings name no printer yet
+// takes the printer the installation's own formats were made for: the
+// default queue when there is one, else the raster file; a printer the
+// settings name stays.
+TEST_F(PrintedMouseLabel, ANewFormatTakesTheInstallationsPrinter)
+{
+    EngineConditions conditions;
+    st::useNoServer(env.dir.path());
+    EXPECT_EQ(conditions.load().printerType, 170);
+    NEED_PROGRAMS("cupsd");
+    std::string why;
+    auto server = st::CupsServer::start(env.dir / "cups", {{"labels", "Label Printer"}}, &why);
+    ASSERT_TRUE(server) << why;
+    st::useServer(server->socket());
+    EXPECT_EQ(conditions.load().printerType, 130);
+    std::ofstream(env.dir / "MARQUILL.INI", std::ios::app) << "PrinterType=1\r\n";
+    EXPECT_EQ(conditions.load().printerType, 1);
 }
 
 TEST_F(PrintedMouseLabel, RzSeventyFourPlugInsPrinterRebuildsALabelThatReads)

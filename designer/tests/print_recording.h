@@ -61,6 +61,12 @@ struct RecordingLibrary : print::PrintLibrary {
     void showMessage(std::uint16_t n) override { note("message " + std::to_string(n)); }
     void showPrinterError(std::uint16_t n) override { note("printer error " + std::to_string(n)); }
     void showText(const std::string& t) override { note("text " + t); }
+    void showNotice(std::uint16_t n, const std::string& extra) override
+    {
+        note("notice " + std::to_string(n) + " " + extra);
+    }
+    std::filesystem::path rasterFile() override { return written; }
+    std::filesystem::path written = {};
     void close() override { note("close"); }
     bool printPageByDriver(const std::function<void(platform::gdi::HDC)>& draw) override
     {

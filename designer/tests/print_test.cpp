@@ -85,7 +85,8 @@ const RoadCase kRoads[] = {
     {"Queue128OnePage", 128, 0, 0, {"condition", "prime", "driver page", "redraw", "status 0", "close"}},
     {"Queue140OnePage", 140, 0, 0, {"condition", "prime", "driver page", "redraw", "status 0", "close"}},
     {"Queue160OnePage", 160, 0, 0, {"condition", "prime", "driver page", "redraw", "status 0", "close"}},
-    {"Raster170PrintsNothing", 170, 0, 0, {"condition", "redraw", "status 0", "close"}},
+    {"Raster170WritesTheLabelAndSaysWhere", 170, 0, 0,
+     joined(kBuiltInStart, {"notice 40995 /print/label.ras", "close", "redraw", "status 0", "close"})},
     {"PlugIn266WaitsWithItsWindow", 266, 0, 0,
      joined(kBuiltInStart, {"window", "wait plug-in", "close", "redraw", "status 0", "close"})},
 };
@@ -101,6 +102,7 @@ TEST_P(Roads, CallsInOrderAndEverythingGivenBack)
     e.h().rightMargin = 10;
     e.h().bottomMargin = 5;
     e.lib.flags = c.maintenanceFlags;
+    e.lib.written = "/print/label.ras";
     e.lib.calls.clear();
     print::PrintFormatFnV(e.p, 1);
     std::vector<std::string> calls = e.lib.calls;
@@ -150,6 +152,7 @@ struct FailureCase {
     bool opens, ready;
     std::int16_t send;
     std::vector<std::string> tail;  // from the failed step on
+    std::uint16_t error = 40081;    // what the library names, 0 nothing
 };
 WMS_CASE_PRINTS_NAME(FailureCase)
 
@@ -169,6 +172,15 @@ const FailureCase kFailures[] = {
      true,
      -1,
      {"send 1", "text paper out", "close", "redraw", "status 0", "close"}},
+    // A library that names no reason still gets the print a message.
+    {"OpenRefusedWithoutANumberSaysSo", 1, false, true, 0, {"open", "message 40996", "status 0", "close"}, 0},
+    {"RasterSendFailedWithoutANumberSaysSo",
+     170,
+     true,
+     true,
+     -1,
+     {"send 1", "message 40996", "close", "redraw", "status 0", "close"},
+     0},
 };
 
 class Failures : public ::testing::TestWithParam<FailureCase> {};
@@ -180,6 +192,7 @@ TEST_P(Failures, EndCleanly)
     e.lib.opens = c.opens;
     e.lib.isReady = c.ready;
     e.lib.sendResult = c.send;
+    e.lib.error = c.error;
     print::PrintFormatFnV(e.p, 1);
     const auto& calls = e.lib.calls;
     ASSERT_GE(calls.size(), c.tail.size());

@@ -151,10 +151,13 @@ protected:
     }
     std::string record(std::size_t row) { return std::string(env.doc().record(row).bytes()); }
     std::string face(std::size_t row, std::size_t at) { return std::string(env.doc().record(row).text(at, 32)); }
+    // As a user types: the box's text selected, then the keys one by one
+    // (the box completes what it can from its list as they come).
     void typeZoom(const char* typed)
     {
         bar.zoomBox()->lineEdit()->setFocus();
-        bar.zoomBox()->setEditText(typed);
+        bar.zoomBox()->lineEdit()->selectAll();
+        QTest::keyClicks(bar.zoomBox()->lineEdit(), QString::fromUtf8(typed));
         QTest::keyClick(bar.zoomBox()->lineEdit(), Qt::Key_Return);
     }
 
@@ -198,6 +201,11 @@ WMS_CASE_PRINTS_NAME(ZoomCase)
 const ZoomCase kTyped[] = {
     {"250_ignored", false, "250", 0},
     {"75_applied", false, "75", 75},
+    {"80_between_the_steps_applied", false, "80", 80},
+    {"120_applied", false, "120", 120},
+    {"130_applied", false, "130", 130},
+    {"10_the_smallest_applied", false, "10", 10},
+    {"200_the_largest_applied", false, "200", 200},
     {"with_a_sign", false, "150%", 150},
     {"9_ignored", false, "9", 0},
     {"text_ignored", false, "abc", 0},
@@ -217,6 +225,7 @@ TEST_P(TypedZoom, OnlyWhatTheZoomCommandsAllow)
     typeZoom(c.typed);
     EXPECT_EQ(env.doc().header().zoom, c.percent ? c.percent : 50);
     EXPECT_DOUBLE_EQ(w.zoom, c.percent ? c.percent / 100.0 : 0.5);
+    EXPECT_FALSE(env.doc().changed()) << "a zoom alone leaves the format unchanged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolbar, TypedZoom, ::testing::ValuesIn(kTyped), platform::testing::CaseName{});

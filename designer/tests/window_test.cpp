@@ -1,22 +1,33 @@
 // The main window on the offscreen platform: commands from the table,
 // the rulers as painted, and the position dialog driven like a person.
 #include "designer_env.h"
+#include "draw/datetime.h"
 #include "label_view.h"
 #include "main_window.h"
+#include "object_list_view.h"
 #include "platform/test_cases.h"
 #include "platform/ui/dialog_items.h"
+#include "platform/ui/message.h"
 #include "print_xy_dialog.h"
+#include "toolbar.h"
 
 #include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cctype>
 
 namespace designer::testing {
 namespace ui = platform::ui;
@@ -28,10 +39,11 @@ protected:
     platform::testing::TempDir dir;
 };
 
-QAction* action(QWidget& w, const QString& text)
+// The menu action of a command.
+QAction* action(QWidget& w, int command)
 {
     for (QAction* a : w.findChildren<QAction*>())
-        if (a->text() == text) return a;
+        if (a->data().toInt() == command) return a;
     return nullptr;
 }
 
@@ -41,21 +53,157 @@ TEST_F(Window, CommandsRunFromTheirActions)
     window.resize(900, 600);
     window.show();
     QApplication::processEvents();
-    QAction* undo = action(window, "&Undo");
-    QAction* zoomIn = action(window, "Zoom &in");
+    QAction* undo = action(window, 2036);
+    QAction* zoomIn = action(window, 2858);
     ASSERT_TRUE(undo && zoomIn);
     EXPECT_FALSE(undo->isEnabled());
     const double before = window.frame().workspace().zoom;
     zoomIn->trigger();
     EXPECT_GT(window.frame().workspace().zoom, before);
-    // The zoom is saved with the format: it is marked changed.
-    EXPECT_TRUE(window.frame().document().changed());
-    QAction* fit = action(window, "Zoom to &fit");
+    // The zoom goes with the format when it is saved, but alone it asks
+    // for no save.
+    EXPECT_FALSE(window.frame().document().changed());
+    QAction* fit = action(window, 2105);
     ASSERT_TRUE(fit);
     fit->trigger();
     EXPECT_TRUE(fit->isChecked());
     EXPECT_EQ(window.frame().document().header().zoom, 0);
-    window.frame().document().SetChangedFnV(false);
+    EXPECT_FALSE(window.frame().document().changed());
+}
+
+// Every menu item a user meets has a name that says what it does: none
+// ends in a bare number, and in the Japanese interface none is in English
+// (a zoom step's percentage is the same in every language).
+TEST_F(Window, EveryMenuItemHasAReadableName)
+{
+    ASSERT_EQ(GetKeyLangFnLG(), 1041) << "the installation's language is the interface's";
+    app::MainWindow window(std::nullopt);
+    const auto japanese = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    };
+    int items = 0;
+    for (QAction* title : window.menuBar()->actions()) {
+        EXPECT_TRUE(japanese(title->text())) << title->text().toStdString();
+        ASSERT_NE(title->menu(), nullptr);
+        for (QAction* a : title->menu()->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            ++items;
+            const QString text = a->text();
+            ASSERT_FALSE(text.isEmpty()) << a->data().toInt();
+            EXPECT_FALSE(text.back().isDigit()) << text.toStdString();
+            EXPECT_TRUE(japanese(text) || text.endsWith('%')) << text.toStdString();
+        }
+    }
+    EXPECT_GT(items, 60);
+}
+
+// The names in English for any other interface, from the same table: every
+// command has one, none ends in a bare number; the recent formats are
+// their paths, and an empty list has no item.
+TEST(CommandNames, EnglishForEveryCommandAndRecentFormatsByTheirPaths)
+{
+    for (const CommandRow& row : commandTable())
+        for (int id = row.first; id <= row.last; ++id) {
+            const std::string name = commandName(id, 1033);
+            if ((id >= 2031 && id <= 2035) || (id > 2150 && id <= 2169)) {
+                EXPECT_EQ(name, "") << id;
+                continue;
+            }
+            ASSERT_FALSE(name.empty()) << id;
+            EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(name.back()))) << name;
+            EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) << name;
+        }
+    const std::vector<std::string> recent{"/rft/ItemBarcode.fmt", "/rft/Stock.fmt"};
+    EXPECT_EQ(commandName(2031, 1041, recent), "&1 /rft/ItemBarcode.fmt");
+    EXPECT_EQ(commandName(2032, 1033, recent), "&2 /rft/Stock.fmt");
+    EXPECT_EQ(commandName(2033, 1041, recent), "");
+    EXPECT_EQ(commandName(2118, 1041), "上揃え");
+    EXPECT_EQ(commandName(2470, 1041), "QRコードを追加");
+}
+
+// F1 on an installation without its help file says so.
+TEST_F(Window, HelpThatIsNotInstalledSaysSo)
+{
+    app::MainWindow window(std::nullopt);
+    ui::ScriptedResponder boxes;
+    boxes.then(ui::Button::Ok);
+    QAction* help = action(window, 2014);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    help->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("ヘルプがインストールされていません。", 0), 0u) << boxes.shown()[0].text;
+}
+
+// A command still to come says so in the interface's language and names
+// itself.
+TEST_F(Window, ACommandStillToComeSaysSoInJapanese)
+{
+    app::MainWindow window(std::nullopt);
+    ui::ScriptedResponder boxes;
+    boxes.then(ui::Button::Ok);
+    QAction* grid = action(window, 2129);
+    ASSERT_NE(grid, nullptr);
+    grid->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nグリッド...");
+}
+
+// A format kept with its zoom fitted to the window opens fitted to the
+// canvas the window shows, from the command line and from Open alike.
+TEST_F(Window, AFittedFormatOpensFitted)
+{
+    labelformat::testing::Spec label;
+    label.sheetWidth = 1100;
+    label.sheetHeight = 700;
+    const fs::path path = dir.path() / "fitted.fmt";
+    std::string bytes = labelformat::testing::build(label);
+    bytes[885] = 0;  // the header's zoom byte: fitted
+    platform::testing::writeFile(path, bytes);
+    app::MainWindow window(path);
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    const Workspace& w = window.frame().workspace();
+    ASSERT_EQ(window.frame().document().header().zoom, 0);
+    EXPECT_DOUBLE_EQ(w.zoom, GetFitZoomFnDB(w, window.canvasClient()));
+    EXPECT_GT(w.zoom, 0.3);
+}
+
+// The designer's sample time is the local clock's as it starts, the same
+// for the canvas and the object list.
+TEST_F(Window, TheSampleTimeIsTheClocksAtStart)
+{
+    const auto key = [](const DateTimeRec& r) { return std::tie(r.year, r.month, r.day, r.hour, r.minute, r.second); };
+    DateTimeRec before{}, after{};
+    GetRealTimeFnV(&before);
+    app::MainWindow window(std::nullopt);
+    GetRealTimeFnV(&after);
+    const DateTimeRec& canvas = window.labelView()->canvas().sampleTime;
+    EXPECT_LE(key(before), key(canvas));
+    EXPECT_LE(key(canvas), key(after));
+    EXPECT_EQ(key(window.objectList()->settings.sampleTime), key(canvas));
+}
+
+// A zoom typed into the main window's toolbar, between the list's steps
+// or on one, applies at Enter: the box's Enter is not the object list's.
+TEST_F(Window, TypedZoomsApplyInTheMainWindow)
+{
+    app::MainWindow window(std::nullopt);
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    QLineEdit* typed = window.toolbar()->zoomBox()->lineEdit();
+    for (const int percent : {80, 120, 130, 75}) {
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, QString::number(percent));
+        QTest::keyClick(typed, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(window.frame().workspace().zoom, percent / 100.0) << percent;
+        EXPECT_EQ(window.frame().document().header().zoom, percent);
+    }
+    EXPECT_FALSE(window.frame().document().changed());
 }
 
 TEST_F(Window, RulersShowTheirTicksOverTheLabel)

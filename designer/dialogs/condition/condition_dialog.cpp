@@ -243,7 +243,7 @@ private:
         list_.scan(conditionPlugInFolder());
         std::uint16_t offered[pe::kMostOfferedTypes];
         const std::uint16_t count = pe::LoadPrinterTypeListFnSW(offered);
-        lines_ = printerLines(std::vector<std::uint16_t>(offered, offered + count), list_);
+        lines_ = printerLines(offeredTypes(std::vector<std::uint16_t>(offered, offered + count)), list_);
         auto* printers = qobject_cast<QComboBox*>(ui::dialogItem(w(), kPrinter));
         for (const PrinterLine& l : lines_) printers->addItem(QString::fromStdString(l.text));
         PrintCondition& c = current();
@@ -511,7 +511,8 @@ std::int32_t CondDialogFnSL(QWidget* owner, labelformat::PrintConditionBytes& co
     }
     engine().printData.type = saved.type;
     engine().printData.printerNo = saved.printerNo;
-    openPrinter(seams, saved.type, false);
+    // Nothing was chosen: the printer is not opened again, so that a
+    // printer missing here says nothing until the user prints on it.
     return 0;
 }
 

@@ -39,8 +39,9 @@ struct ConditionSeams {
     std::function<void(void* bitmap)> releaseBitmap = {};
     // The Windows help file at a context.
     std::function<void(int context)> showHelp = {};
-    // Opening the printer after the dialog (and, for port and card
-    // printers after OK, sending it the parameters); the engine's when empty.
+    // Opening the printer after OK (and, for port and card printers,
+    // sending it the parameters); the engine's when empty. Cancel opens
+    // nothing.
     std::function<void(std::uint16_t type, bool accepted)> openPrinter = {};
     // The colour tool button follows the printer type after OK.
     std::function<void(bool colour)> colourOutput = {};

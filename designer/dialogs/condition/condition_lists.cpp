@@ -78,6 +78,15 @@ pe::PrinterPlugIn PlugInList::take(std::size_t index)
     return taken;
 }
 
+std::vector<std::uint16_t> offeredTypes(const std::vector<std::uint16_t>& listed)
+{
+    static constexpr std::uint16_t kWithoutLabelHardware[] = {130, 170};
+    std::vector<std::uint16_t> types = listed;
+    for (std::uint16_t type : kWithoutLabelHardware)
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+    return types;
+}
+
 std::string builtInTypeName(std::uint16_t type)
 {
     char name[kTypeNameBytes + 1] = "";

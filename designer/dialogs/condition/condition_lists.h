@@ -44,6 +44,11 @@ struct PrinterLine {
     std::uint16_t type = 0;
     int plugIn = -1, model = -1;  // -1: built in
 };
+// The types the list offers: those of the settings' printer-type list,
+// then the ones every installation prints on without label hardware (the
+// default CUPS queue, 130, and the raster file, 170) where the list lacks
+// them.
+std::vector<std::uint16_t> offeredTypes(const std::vector<std::uint16_t>& listed);
 // The built-in types' names as the print library gives them.
 using TypeName = std::string (*)(std::uint16_t type);
 std::string builtInTypeName(std::uint16_t type);

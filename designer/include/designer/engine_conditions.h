@@ -8,6 +8,11 @@
 
 namespace designer {
 
+// The printer a fresh installation prints on, as its own formats were
+// made: the default CUPS queue when the user has one, else the raster file.
+inline constexpr std::uint16_t kDefaultQueueType = 130, kRasterFileType = 170;
+std::uint16_t installationPrinterType();
+
 class EngineConditions : public labelformat::PrintConditionSource {
 public:
     EngineConditions();

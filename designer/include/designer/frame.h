@@ -42,6 +42,12 @@ struct CommandRow {
 
 // The table; every id appears once.
 std::span<const CommandRow> commandTable();
+// The menu text of a command in the user interface's language (1041
+// Japanese, English otherwise), UTF-8; empty when the command has no item
+// now: a recent format's place the list does not fill, a language the
+// installation lacks.
+std::string commandName(int id, std::uint16_t uiLanguage, const std::vector<std::string>& recentFormats = {});
+std::string menuName(Menu menu, std::uint16_t uiLanguage);
 const CommandRow* findCommand(int id);
 // The command a second id (a pop-up entry, a key, a tool button) repeats;
 // any other id is its own command.
@@ -162,8 +168,10 @@ public:
 private:
     bool openPath(const std::filesystem::path& path);
     bool saveTo(const std::filesystem::path& path);
+    std::filesystem::path dialogFolder() const;
 
     labelformat::FormatMessages& messages_;
+    std::filesystem::path lastFolder_;
     FrameHost& host_;
     // The document calls back from its own construction, before the rest
     // of the frame exists: those calls are left out.
