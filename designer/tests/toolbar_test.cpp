@@ -225,7 +225,8 @@ TEST_P(TypedZoom, OnlyWhatTheZoomCommandsAllow)
     typeZoom(c.typed);
     EXPECT_EQ(env.doc().header().zoom, c.percent ? c.percent : 50);
     EXPECT_DOUBLE_EQ(w.zoom, c.percent ? c.percent / 100.0 : 0.5);
-    EXPECT_FALSE(env.doc().changed()) << "a zoom alone leaves the format unchanged";
+    // The zoom is saved with the format: a zoom that applies marks it changed.
+    EXPECT_EQ(env.doc().changed(), c.percent != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolbar, TypedZoom, ::testing::ValuesIn(kTyped), platform::testing::CaseName{});

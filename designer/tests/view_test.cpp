@@ -14,7 +14,7 @@ struct ZoomCase {
     int step;
     bool colour;
     int expectedPercent;
-    bool moved;
+    bool changed;
 };
 WMS_CASE_PRINTS_NAME(ZoomCase)
 
@@ -28,12 +28,10 @@ TEST_P(ZoomStep, TensAndLimits)
     env.w().zoom = c.startPercent / 100.0;
     env.doc().header().zoom = static_cast<std::uint8_t>(c.startPercent);
     env.doc().SetChangedFnV(false);
-    EXPECT_EQ(SetZoomFnV(env.w(), c.step, 0, {800, 600}), c.moved);
+    EXPECT_EQ(SetZoomFnV(env.w(), c.step, 0, {800, 600}), c.changed);
     EXPECT_DOUBLE_EQ(env.w().zoom, c.expectedPercent / 100.0);
     EXPECT_EQ(env.doc().header().zoom, c.expectedPercent);
-    // The zoom is the view's: saved with the format when it is saved, but
-    // no reason to ask for a save by itself.
-    EXPECT_FALSE(env.doc().changed());
+    EXPECT_EQ(env.doc().changed(), c.changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

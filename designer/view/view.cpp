@@ -64,13 +64,16 @@ bool SetZoomFnV(Workspace& w, int step, double value, ClientSize client)
     if (step != 0) {
         const int next = step > 0 ? q + 10 : (q == p ? q - 10 : q);
         if (next > largestZoomPercent(w) || next < 10) return false;
-        // The zoom byte goes with the format when it is saved; a zoom
-        // alone is no change a user is asked to save.
-        w.zoom = next / 100.0;
+        if (next / 100.0 != w.zoom) {
+            doc.SetChangedFnV(true);
+            w.zoom = next / 100.0;
+        }
         doc.header().zoom = static_cast<std::uint8_t>(next);
     } else if (doc.header().zoom == 0) {
+        if (value != 0) doc.SetChangedFnV(true);
         w.zoom = GetFitZoomFnDB(w, client);
-    } else if (value > 0) {
+    } else if (value != w.zoom && value > 0) {
+        doc.SetChangedFnV(true);
         w.zoom = value;
     }
     if (w.colourOutput) w.zoom = std::min(w.zoom, 1.0);
