@@ -273,8 +273,7 @@ void PcServer::serve(int fd)
     record();
 }
 
-PushAnswer push(const std::string& from, const std::string& to, std::uint16_t port, std::string_view command,
-                std::string_view fileName, std::optional<std::string> rawBody)
+PushAnswer pushBytes(const std::string& from, const std::string& to, std::uint16_t port, const std::string& bytes)
 {
     PushAnswer answer{.status = "closed", .bytes = {}};
     wire::Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -282,17 +281,21 @@ PushAnswer push(const std::string& from, const std::string& to, std::uint16_t po
     if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
         ::connect(s.fd(), reinterpret_cast<sockaddr*>(&target), sizeof target) != 0)
         return answer;
-    const std::string body =
-        rawBody ? *rawBody
-                : protocol::requestBody(protocol::makeHeader(1), command,
-                                        fileName.empty() ? std::string() : *protocol::fileNamePayload(fileName));
-    if (wire::sendAll(s.fd(), protocol::frame(protocol::kRequest, body), kWaitMs, {}) != wire::Io::Ok) return answer;
+    if (wire::sendAll(s.fd(), bytes, kWaitMs, {}) != wire::Io::Ok) return answer;
     wire::FrameReader reader;
     wire::FrameReader::Result r = reader.read(s.fd(), kSimFrame, 60000, {});
     if (r.io != wire::Io::Ok) return answer;
     answer.status = std::string(protocol::status(r.frame.body));
     answer.bytes = protocol::frame(r.frame.type, r.frame.body);
     return answer;
+}
+
+PushAnswer push(const std::string& from, const std::string& to, std::uint16_t port, std::string_view command,
+                std::string_view fileName)
+{
+    const std::string body = protocol::requestBody(
+        protocol::makeHeader(1), command, fileName.empty() ? std::string() : *protocol::fileNamePayload(fileName));
+    return pushBytes(from, to, port, protocol::frame(protocol::kRequest, body));
 }
 
 std::uint16_t freePort()

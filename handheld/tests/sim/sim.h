@@ -87,7 +87,9 @@ struct PushAnswer {
     std::string bytes;   // the whole answer frame
 };
 PushAnswer push(const std::string& from, const std::string& to, std::uint16_t port, std::string_view command,
-                std::string_view fileName, std::optional<std::string> rawBody = std::nullopt);
+                std::string_view fileName);
+// The same with the bytes of the request as they stand.
+PushAnswer pushBytes(const std::string& from, const std::string& to, std::uint16_t port, const std::string& bytes);
 
 // The test's own network: a network namespace with its loopback up, so
 // that the fixed ports are the test's. False when this process may not
