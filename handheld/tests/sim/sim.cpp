@@ -135,10 +135,13 @@ void PcServer::acceptLoop()
 bool PcServer::write(int fd, const std::string& frame)
 {
     bool split;
+    unsigned delayUs;
     {
         std::lock_guard<std::mutex> g(lock_);
         split = faults_.splitFrames;
+        delayUs = faults_.frameDelayUs;
     }
+    if (delayUs) ::usleep(delayUs);
     if (!split || frame.size() < 3) return wire::sendAll(fd, frame, kWaitMs, {}) == wire::Io::Ok;
     const std::size_t a = frame.size() / 3, b = 2 * frame.size() / 3;
     const std::string_view parts[] = {std::string_view(frame).substr(0, a), std::string_view(frame).substr(a, b - a),

@@ -29,6 +29,9 @@ struct Faults {
     std::size_t dataBytesPerFrame = 1016;
     std::size_t listFrames = 3;  // how many data frames carry a list
     bool refuseConnect = false;  // the connect reply says "NG"
+    // A wait before every frame sent, a round trip's worth where the
+    // network itself cannot be slowed (no netem).
+    unsigned frameDelayUs = 0;
 };
 
 class PcServer {
