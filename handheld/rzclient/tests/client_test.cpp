@@ -184,6 +184,14 @@ TEST_F(Client, UploadsInBlocksOfAThousandBytes)
     EXPECT_EQ(RZC_SendFileFnBL("MISSING.DBS", kFolder, kRzcTable, header), 0);
     faults({.firstStatus = "NG"});
     EXPECT_EQ(RZC_SendFileFnBL("B.BTH", kFolder, kRzcBatch, header), 0);
+    // The reply to the last block counts too: no end frame after a refusal.
+    faults({.blockStatus = "EX"});
+    EXPECT_EQ(RZC_SendFileFnBL("U1000.DBS", kFolder, kRzcTable, header), 0);
+    seen = pcServer->waitForRequests(exchanges + 3);
+    EXPECT_EQ(seen.back().blocks, std::vector<std::size_t>{1000});
+    EXPECT_FALSE(seen.back().endFrameSeen);
+    // A name with a folder is not read from anywhere.
+    EXPECT_EQ(RZC_SendFileFnBL("..\\U1000.DBS", kFolder, kRzcTable, header), 0);
 }
 
 TEST_F(Client, StateReports)

@@ -261,7 +261,7 @@ void PcServer::serve(int fd)
             if (b.frame.type == protocol::kDataBlock) {
                 data.append(b.frame.body.substr(2));
                 r.blocks.push_back(b.frame.body.size() - 2);
-                write(fd, protocol::okFrame());
+                write(fd, protocol::replyFrame(f.blockStatus));
             } else if (protocol::status(b.frame.body) == "ED") {
                 r.endFrameSeen = true;
                 break;

@@ -24,6 +24,7 @@ struct Faults {
     bool splitFrames = false;                                    // every frame in three writes
     bool mergeFrames = false;                                    // two frames of a download in one write
     std::string firstStatus = "OK";                              // the status of the first reply
+    std::string blockStatus = "OK";                              // the reply to each upload block
     std::optional<std::size_t> closeAfterFrames = std::nullopt;  // download data frames sent, then closed
     std::optional<std::size_t> holdAfterFrames = std::nullopt;   // download data frames sent, then held
     std::size_t dataBytesPerFrame = 1016;
