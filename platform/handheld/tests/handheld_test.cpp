@@ -66,6 +66,18 @@ TEST(DeviceRootSetting, FollowsTheEnvironmentUntilSet)
     EXPECT_EQ(handheld::deviceRoot(), fs::path("/"));
 }
 
+using DeviceCase = DeviceRoot;
+
+TEST_F(DeviceCase, ExistingFoldersAreFoundWhateverTheirCase)
+{
+    fs::create_directories(dir / "PallexoII" / "RzFmt");
+    // Every existing part in the case it exists, the missing rest as written.
+    EXPECT_EQ(handheld::devicePathIgnoringCase("\\PALLEXOII\\RZFMT\\A.FMT"), dir / "PallexoII/RzFmt/A.FMT");
+    EXPECT_EQ(handheld::devicePathIgnoringCase("\\pallexoii\\Data\\x"), dir / "PallexoII/Data/x");
+    EXPECT_EQ(handheld::devicePathIgnoringCase("\\PallexoII"), dir / "PallexoII");
+    EXPECT_EQ(handheld::devicePathIgnoringCase("data/x.dat"), fs::path("data/x.dat"));
+}
+
 using Uini = DeviceRoot;
 
 TEST_F(Uini, WritesAndReadsThroughTheDeviceFolder)

@@ -24,4 +24,10 @@ void setDeviceRoot(const std::filesystem::path& root);
 // stays); any other path is taken as it stands.
 std::filesystem::path devicePath(std::string_view path);
 
+// devicePath, with every part that exists below the root in another case
+// taken as it exists: the device's file system compares names without
+// regard to case, so "\PALLEXOII\RZFMT" and "\PallexoII\RzFmt" are one
+// folder. Parts that do not exist yet stay as written.
+std::filesystem::path devicePathIgnoringCase(std::string_view path);
+
 }  // namespace platform::handheld
