@@ -39,7 +39,9 @@ std::optional<Pair> iconvPair(std::uint8_t high, std::uint8_t low)
 
 TEST(ConvertPair, EveryAssignedJisCodeAsIconvConvertsIt)
 {
-    ASSERT_NE(iconv_open("SHIFT_JIS", "ISO-2022-JP"), iconv_t(-1));
+    const iconv_t cd = iconv_open("SHIFT_JIS", "ISO-2022-JP");
+    ASSERT_NE(cd, iconv_t(-1));
+    iconv_close(cd);
     int assigned = 0;
     for (int h = 0x21; h <= 0x7E; ++h)
         for (int l = 0x21; l <= 0x7E; ++l)
