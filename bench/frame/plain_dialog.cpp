@@ -1,7 +1,5 @@
 // The anchor of the start-up benchmark: a plain Qt dialog of a login's
-// size and controls, shown and painted by a program that does nothing else.
-#include "painted.h"
-
+// size and controls, shown by a program that does nothing else.
 #include <QApplication>
 #include <QDialog>
 #include <QFormLayout>
@@ -18,7 +16,6 @@ int main(int argc, char** argv)
     password->setEchoMode(QLineEdit::Password);
     form->addRow("パスワード", password);
     form->addRow(new QPushButton("OK"), new QPushButton("終了"));
-    bench_startup::tellWhenPainted(&dialog);
     dialog.show();
     return app.exec();
 }

@@ -1,9 +1,15 @@
-// Start-up to the painted login screen: the warehouse program's start (a
-// process, its libraries, the settings, the database and its housekeeping,
-// the login painted) beside a plain Qt dialog program shown and painted
-// (the anchor), in turns in the same run, both on the one core this
-// benchmark runs on. Each turn is timed from the spawn to the byte the
-// program writes once its window has painted; its exit is not timed.
+// Start-up to the painted login screen. Measures the warehouse program
+// PallexoII as installed (scripts/make-install --build on a fresh root: its
+// SQLite database, odbc.ini and settings file, the build's Exe folder), from
+// the spawn of its process to the first paint of its login Frm_start, beside
+// the anchor: a plain Qt dialog program with a login's controls, shown and
+// painted. The two start in turns in the same run, many turns, each a new
+// process; both run on one core (the benchmark pins itself and its children
+// to the core it started on) whatever the machine has, and the counters
+// give the machine's core count. A probe preloaded into both says when the
+// first window has painted and names it; the exit is not timed.
+// Goal: the login within 1.5x of the plain dialog's time, i.e. the plain
+// dialog's time over ours ("ratio") at least 0.67.
 #include "platform/ini.h"
 #include "platform/testing.h"
 
@@ -18,7 +24,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,18 +35,21 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// An installation as scripts/make-install lays it out: the build's
-// libraries in Exe, the settings in Ini, a SQLite database in Dat.
+constexpr double kGoalRatio = 1 / 1.5;
+constexpr int kPaintedFd = 3;
+
+// An installation as a site gets it.
 struct Installation {
-    platform::testing::TempRoot root;
-    std::unique_ptr<platform::testing::TestDatabase> db = platform::testing::TestDatabase::sqlite(root);
+    platform::testing::TempDir dir;
+    fs::path root = dir / "site";
+    bool ok = false;
     Installation()
     {
-        for (const auto& f : fs::directory_iterator(platform::testing::buildExeDir()))
-            if (f.path().extension() == ".so") fs::copy_file(f.path(), root.exe() / f.path().filename());
-        platform::testing::writeFile(root.ini() / "KSB.ini", "[DataSource]\r\nDSN=" + db->dsn() +
-                                                                 "\r\nUID=\r\nPWD=\r\nDBTYPE=0\r\nFLINIDB=0\r\n"
-                                                                 "[SYSTEM]\r\nKEEPTIME=1\r\nPRODUCEKEEPTIME=1\r\n");
+        const fs::path build = platform::testing::buildExeDir().parent_path();
+        const std::string cmd = (platform::testing::sourceDir() / "scripts" / "make-install").string() + " '" +
+                                root.string() + "' --build '" + build.string() +
+                                "' --admin-password bench1 > /dev/null";
+        ok = std::system(cmd.c_str()) == 0;
         // An installation's settings were written long before a start:
         // until the file system's clock has moved on from the write, each
         // read of a key reads the file again.
@@ -49,50 +57,66 @@ struct Installation {
     }
 };
 
-// Runs the program until it says it has painted; the time to that, or a
-// negative one when it ended without painting.
-Clock::duration untilPainted(const std::vector<std::string>& args)
+struct Painted {
+    Clock::duration took{-1};  // negative: it ended without painting
+    std::string window;        // the class of the window that painted first
+};
+
+// Runs the program with the probe until it says it has painted.
+Painted untilPainted(const std::string& program)
 {
+    Painted p;
     int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return Clock::duration(-1);
+    if (::pipe2(out, O_CLOEXEC) != 0) return p;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    posix_spawn_file_actions_adddup2(&actions, out[1], kPaintedFd);
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
     const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
-    char byte = 0;
-    const bool painted = rc == 0 && ::read(out[0], &byte, 1) == 1;
+    std::string line;
+    char c = 0;
+    while (rc == 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
     const Clock::duration took = Clock::now() - start;
     ::close(out[0]);
     int status = 0;
     if (rc == 0) ::waitpid(pid, &status, 0);
-    return painted ? took : Clock::duration(-1);
+    if (c == '\n') {
+        p.took = took;
+        p.window = line;
+    }
+    return p;
 }
 
 void StartupToPaintedLoginBesidePlainDialog(benchmark::State& state)
 {
     static Installation install;
+    if (!install.ok) {
+        state.SkipWithError("scripts/make-install failed");
+        return;
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string bin = fs::path(platform::testing::buildExeDir()).parent_path() / "bench";
-    const std::vector<std::string> ours{bin + "/bench_startup_probe", install.root.exe().string()};
-    const std::vector<std::string> anchor{bin + "/bench_plain_dialog"};
+    ::setenv("LD_PRELOAD", WMS_PAINT_PROBE, 1);
+    ::setenv("BENCH_PAINTED_FD", std::to_string(kPaintedFd).c_str(), 1);
+    const std::string ours = (install.root / "Exe" / "PallexoII").string();
+    const std::string anchor =
+        (platform::testing::buildExeDir().parent_path() / "bench" / "bench_plain_dialog").string();
     Clock::duration oursTime{}, anchorTime{};
     for (auto _ : state) {
-        const Clock::duration a = untilPainted(ours), b = untilPainted(anchor);
-        if (a.count() < 0 || b.count() < 0) {
-            state.SkipWithError(a.count() < 0 ? "the warehouse program did not paint its login"
-                                              : "the plain dialog did not paint");
+        const Painted a = untilPainted(ours), b = untilPainted(anchor);
+        if (a.window != "mainwindow::Frm_start" || b.window != "QDialog") {
+            const std::string why = a.window != "mainwindow::Frm_start"
+                                        ? "the warehouse program did not paint its login first (" + a.window + ")"
+                                        : "the plain dialog did not paint";
+            state.SkipWithError(why.c_str());
             return;
         }
-        oursTime += a;
-        anchorTime += b;
-        state.SetIterationTime(std::chrono::duration<double>(a).count());
+        oursTime += a.took;
+        anchorTime += b.took;
+        state.SetIterationTime(std::chrono::duration<double>(a.took).count());
     }
     const double n = double(state.iterations());
     const double oursMs = std::chrono::duration<double, std::milli>(oursTime).count() / n;
@@ -101,6 +125,9 @@ void StartupToPaintedLoginBesidePlainDialog(benchmark::State& state)
     state.counters["ms plain dialog"] = anchorMs;
     // The anchor's time over ours: 1.0 is as fast as the plain dialog.
     state.counters["ratio"] = anchorMs / oursMs;
+    state.counters["goal ratio"] = kGoalRatio;
+    state.counters["cores"] = std::thread::hardware_concurrency();
+    state.SetLabel(anchorMs / oursMs >= kGoalRatio ? "meets the goal" : "below the goal");
 }
 BENCHMARK(StartupToPaintedLoginBesidePlainDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 

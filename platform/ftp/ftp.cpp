@@ -1,6 +1,7 @@
 #include "platform/ftp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,10 +13,70 @@ namespace platform::ftp {
 
 namespace {
 
-void initOnce()
+// libcurl is bound by name at the first session, not linked: the FTP
+// exchange is its only user, and linked it would load with every program
+// that can reach the exchange, before its first window, together with its
+// TLS, Kerberos and LDAP libraries. The header gives the types only.
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_reset) easy_reset = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_escape) easy_escape = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    std::string error;  // why the library is not there; empty once bound
+};
+
+template <class F>
+void bind(void* library, const char* name, F& to, std::string& missing)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    to = reinterpret_cast<F>(::dlsym(library, name));
+    if (!to) missing += missing.empty() ? name : std::string(", ") + name;
+}
+
+std::mutex g_curlLock;
+std::string g_curlFile = WMS_CURL_LIBRARY;
+
+// Loaded and started once; never unloaded (sessions may end at exit).
+const Curl& curlLibrary()
+{
+    static Curl* c = nullptr;
+    std::lock_guard lock(g_curlLock);
+    if (c) return *c;
+    c = new Curl;
+    void* library = ::dlopen(g_curlFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        c->error = "the FTP client library " + g_curlFile + " cannot be loaded (" + (why ? why : "not found") +
+                   "): install libcurl (libcurl4)";
+        return *c;
+    }
+    std::string missing;
+    bind(library, "curl_global_init", c->global_init, missing);
+    bind(library, "curl_easy_init", c->easy_init, missing);
+    bind(library, "curl_easy_cleanup", c->easy_cleanup, missing);
+    bind(library, "curl_easy_reset", c->easy_reset, missing);
+    bind(library, "curl_easy_setopt", c->easy_setopt, missing);
+    bind(library, "curl_easy_perform", c->easy_perform, missing);
+    bind(library, "curl_easy_getinfo", c->easy_getinfo, missing);
+    bind(library, "curl_easy_strerror", c->easy_strerror, missing);
+    bind(library, "curl_easy_escape", c->easy_escape, missing);
+    bind(library, "curl_free", c->free, missing);
+    bind(library, "curl_slist_append", c->slist_append, missing);
+    bind(library, "curl_slist_free_all", c->slist_free_all, missing);
+    if (!missing.empty()) {
+        c->error = "the FTP client library " + g_curlFile + " lacks " + missing + ": install libcurl 7.85 or later";
+        return *c;
+    }
+    if (c->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        c->error = "the FTP client library " + g_curlFile + " could not be started";
+    return *c;
 }
 
 // A path that could end one FTP command and start another is never sent.
@@ -31,7 +92,7 @@ std::string hostPart(const std::string& host)
 
 // The URL of a remote path: each segment escaped, a leading '/' kept as an
 // absolute path (not one below the login folder).
-std::string urlOf(CURL* curl, const Server& s, const std::string& path)
+std::string urlOf(const Curl& api, CURL* curl, const Server& s, const std::string& path)
 {
     std::string url = "ftp://" + hostPart(s.host);
     if (s.port > 0) url += ":" + std::to_string(s.port);
@@ -45,9 +106,9 @@ std::string urlOf(CURL* curl, const Server& s, const std::string& path)
         std::size_t slash = path.find('/', at);
         if (slash == std::string::npos) slash = path.size();
         const std::string segment = path.substr(at, slash - at);
-        char* escaped = curl_easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
+        char* escaped = api.easy_escape(curl, segment.data(), static_cast<int>(segment.size()));
         url += escaped ? escaped : "";
-        curl_free(escaped);
+        api.free(escaped);
         if (slash < path.size()) url += "/";
         at = slash + 1;
     }
@@ -109,20 +170,26 @@ std::string starred(const std::string& password)
     return std::string(password.size(), '*');
 }
 
+void useClientLibrary(const std::string& file)
+{
+    std::lock_guard lock(g_curlLock);
+    g_curlFile = file;
+}
+
 struct Session::Handle {
+    const Curl& api = curlLibrary();
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE] = {};
 };
 
 Session::Session(Server server) : server_(std::move(server)), handle_(std::make_unique<Handle>())
 {
-    initOnce();
-    handle_->curl = curl_easy_init();
+    if (handle_->api.error.empty()) handle_->curl = handle_->api.easy_init();
 }
 
 Session::~Session()
 {
-    if (handle_->curl) curl_easy_cleanup(handle_->curl);
+    if (handle_->curl) handle_->api.easy_cleanup(handle_->curl);
 }
 
 bool Session::ready() const
@@ -131,35 +198,38 @@ bool Session::ready() const
 }
 
 // Sets what every call shares, runs the prepared transfer and answers it.
-Result Session::perform(const std::string& url, const std::function<void(void*)>& prepare)
+Result Session::perform(const std::string& remotePath, const std::function<void(void*)>& prepare)
 {
     Result r;
     CURL* c = handle_->curl;
+    const Curl& api = handle_->api;
     if (!c) {
         r.error = "the FTP client could not be started";
+        if (!api.error.empty()) r.error += ": " + api.error;
         return r;
     }
-    curl_easy_reset(c);
+    const std::string url = urlOf(api, c, server_, remotePath);
+    api.easy_reset(c);
     handle_->error[0] = '\0';
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, server_.user.c_str());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, server_.password.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(server_.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(server_.connectTimeout.count() / 1000 + 1));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(server_.transferTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    api.easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->error);
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    api.easy_setopt(c, CURLOPT_USERNAME, server_.user.c_str());
+    api.easy_setopt(c, CURLOPT_PASSWORD, server_.password.c_str());
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(server_.connectTimeout.count()));
+    api.easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(server_.connectTimeout.count() / 1000 + 1));
+    api.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(server_.transferTimeout.count()));
+    api.easy_setopt(c, CURLOPT_URL, url.c_str());
     prepare(c);
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api.easy_perform(c);
     char* entry = nullptr;
-    curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
+    api.easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry);
     r.connected = entry != nullptr;
     r.ok = code == CURLE_OK;
     if (!r.ok) {
-        std::string text = curl_easy_strerror(code);
+        std::string text = api.easy_strerror(code);
         if (handle_->error[0] != '\0') text += std::string(": ") + handle_->error;
         r.error = withoutSecret(text, server_.password);
     }
@@ -181,10 +251,10 @@ Result Session::list(const std::string& folder, std::vector<std::string>& names)
     if (!safePath(folder)) return refused(folder);
     std::string listing;
     std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    Result r = perform(urlOf(handle_->curl, server_, dir), [&](void* c) {
-        curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toString);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
+    Result r = perform(dir, [&, &api = handle_->api](void* c) {
+        api.easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+        api.easy_setopt(c, CURLOPT_WRITEFUNCTION, toString);
+        api.easy_setopt(c, CURLOPT_WRITEDATA, &listing);
     });
     if (!r) return r;
     std::size_t at = 0;
@@ -214,10 +284,10 @@ Result Session::get(const std::string& remotePath, const std::string& localPath,
             r.error = "the local file cannot be written: " + part;
             return r;
         }
-        r = perform(urlOf(handle_->curl, server_, remotePath), [&](void* c) {
-            curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, type == Type::Ascii ? 1L : 0L);
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toFile);
-            curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
+        r = perform(remotePath, [&, &api = handle_->api](void* c) {
+            api.easy_setopt(c, CURLOPT_TRANSFERTEXT, type == Type::Ascii ? 1L : 0L);
+            api.easy_setopt(c, CURLOPT_WRITEFUNCTION, toFile);
+            api.easy_setopt(c, CURLOPT_WRITEDATA, &out);
         });
         out.file.close();
         if (r && !out.file) {
@@ -248,12 +318,12 @@ Result Session::put(const std::string& localPath, const std::string& remotePath,
     }
     std::error_code ec;
     const auto size = std::filesystem::file_size(localPath, ec);
-    return perform(urlOf(handle_->curl, server_, remotePath), [&](void* c) {
-        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, type == Type::Ascii ? 1L : 0L);
-        curl_easy_setopt(c, CURLOPT_READFUNCTION, fromFile);
-        curl_easy_setopt(c, CURLOPT_READDATA, &in);
-        if (!ec) curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    return perform(remotePath, [&, &api = handle_->api](void* c) {
+        api.easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        api.easy_setopt(c, CURLOPT_TRANSFERTEXT, type == Type::Ascii ? 1L : 0L);
+        api.easy_setopt(c, CURLOPT_READFUNCTION, fromFile);
+        api.easy_setopt(c, CURLOPT_READDATA, &in);
+        if (!ec) api.easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     });
 }
 
@@ -261,13 +331,15 @@ Result Session::put(const std::string& localPath, const std::string& remotePath,
 // folder.
 Result Session::command(const std::vector<std::string>& commands)
 {
+    const Curl& api = handle_->api;
+    if (!handle_->curl) return perform("", {});
     curl_slist* list = nullptr;
-    for (const std::string& c : commands) list = curl_slist_append(list, c.c_str());
-    Result r = perform(urlOf(handle_->curl, server_, ""), [&](void* c) {
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(c, CURLOPT_QUOTE, list);
+    for (const std::string& c : commands) list = api.slist_append(list, c.c_str());
+    Result r = perform("", [&](void* c) {
+        api.easy_setopt(c, CURLOPT_NOBODY, 1L);
+        api.easy_setopt(c, CURLOPT_QUOTE, list);
     });
-    curl_slist_free_all(list);
+    api.slist_free_all(list);
     return r;
 }
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 
 namespace platform::ftp {
@@ -136,6 +139,70 @@ TEST_F(FtpTest, APortWithNothingListeningFailsWithinTheConnectTimeOut)
     EXPECT_FALSE(r);
     EXPECT_FALSE(r.connected);
     EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+// Whether the process has a library of that name mapped.
+bool mapped(const std::string& name)
+{
+    return readFile("/proc/self/maps").find("/" + name) != std::string::npos;
+}
+
+// Each check below runs in a process of its own, started afresh (a process
+// binds the client library once): 0 when all held, else the number of the
+// first check that failed, with the texts it saw on standard error.
+int loadedByTheFirstSession()
+{
+    if (mapped("libcurl")) return 1;
+    Session s(
+        Server{.host = "127.0.0.1", .port = platform::testing::unusedLoopbackPort(), .user = "u", .password = "p"});
+    if (!s.ready()) return 2;
+    if (!mapped("libcurl")) return 3;
+    return 0;
+}
+
+int everyCallFailsWithoutTheLibrary()
+{
+    platform::testing::TempDir local;
+    writeFile(local / "kept.txt", "old");
+    useClientLibrary("libcurl-not-installed.so.4");
+    Session s(
+        Server{.host = "127.0.0.1", .port = platform::testing::unusedLoopbackPort(), .user = "u", .password = "pw-55"});
+    if (s.ready()) return 1;
+    std::vector<std::string> names{"stale"};
+    const Result results[] = {
+        s.list("/in/", names),
+        s.get("/in/a.csv", (local / "kept.txt").string(), Type::Ascii),
+        s.put((local / "kept.txt").string(), "/out/a.csv", Type::Binary),
+        s.remove("/in/a.csv"),
+        s.rename("/in/a.csv", "/in/b.csv"),
+    };
+    int check = 2;
+    for (const Result& r : results) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        if (r.ok || r.connected) return check;
+        if (r.error.find("libcurl-not-installed.so.4") == std::string::npos) return check + 1;
+        if (r.error.find("install") == std::string::npos) return check + 2;
+        check += 3;
+    }
+    if (!names.empty()) return check;
+    if (readFile(local / "kept.txt") != "old" || fs::exists(local / "kept.txt.part")) return check + 1;
+    return 0;
+}
+
+class ClientLibrary : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ClientLibrary, IsLoadedByTheFirstSessionNotWithTheProgram)
+{
+    EXPECT_EXIT(_exit(loadedByTheFirstSession()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ClientLibrary, MissingEveryCallFailsSayingWhichLibraryAndWhatToDo)
+{
+    EXPECT_EXIT(_exit(everyCallFailsWithoutTheLibrary()), ::testing::ExitedWithCode(0),
+                "the FTP client could not be started: the FTP client library");
 }
 
 }  // namespace

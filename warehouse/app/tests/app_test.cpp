@@ -53,4 +53,23 @@ TEST_P(WithoutAnInstallation, EndsWithOneAndSaysWhyOnStandardError)
 
 INSTANTIATE_TEST_SUITE_P(Program, WithoutAnInstallation, ::testing::ValuesIn(kStarts), platform::testing::CaseName{});
 
+// The FTP client library, with its TLS, Kerberos and LDAP libraries, is
+// loaded by the first FTP exchange, not with the program: the dynamic
+// loader's list of what it loads before main() (as ldd shows it) has no
+// libcurl.
+TEST(Program, LoadsNoFtpClientLibraryAtStart)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_TRACE_LOADED_OBJECTS", "1");
+    env.insert("LD_LIBRARY_PATH", QString::fromStdString(platform::testing::buildExeDir().string()));
+    p.setProcessEnvironment(env);
+    p.start(QString::fromStdString((platform::testing::buildExeDir() / "PallexoII").string()), {});
+    ASSERT_TRUE(p.waitForFinished(30000)) << "the loader did not list the libraries";
+    EXPECT_EQ(p.exitCode(), 0);
+    const std::string loaded = p.readAllStandardOutput().toStdString();
+    ASSERT_NE(loaded.find("libQt6Widgets"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libcurl"), std::string::npos) << loaded;
+}
+
 }  // namespace

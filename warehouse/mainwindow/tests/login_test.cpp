@@ -3,6 +3,7 @@
 // the keys of the two boxes, exit, and the change of user.
 #include "gui_fixture.h"
 
+#include "warehouse/mainwindow/after_paint.h"
 #include "warehouse/mainwindow/frm_start.h"
 
 #include "platform/ui/units.h"
@@ -158,6 +159,23 @@ TEST_P(Login, TheScreenStaysAfterItsTextWithoutBlocking)
     EXPECT_TRUE(visibleAfterText);
     EXPECT_GE(sinceText.elapsed(), Frm_start::kClosingPause.count() - 10);
     EXPECT_TRUE(Frm_sys::instance()->isVisible());
+}
+
+// The FTP client library comes with the first FTP exchange: a login
+// painted as start-up paints it has neither it nor its TLS, Kerberos and
+// LDAP libraries in the process.
+TEST_P(Login, PaintsWithoutTheFtpClientLibraryLoaded)
+{
+    auto* login = new Frm_start;
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    bool painted = false;
+    AfterFirstPaint(login, [&] { painted = true; });
+    login->show();
+    QTRY_VERIFY_WITH_TIMEOUT(painted, 5000);
+    const std::string maps = platform::testing::readFile("/proc/self/maps");
+    ASSERT_NE(maps.find("/libQt6Widgets"), std::string::npos) << "the map lists the libraries";
+    EXPECT_EQ(maps.find("/libcurl"), std::string::npos) << maps;
+    login->close();
 }
 
 TEST_P(Login, RepeatedRefusalsPauseTheChecks)

@@ -44,7 +44,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // False when the client could not be started at all.
+    // False when the client could not be started at all (its library
+    // missing, for one); every call then answers why.
     bool ready() const;
 
     // The names in a folder (a path ending in '/'), in the server's order;
@@ -60,11 +61,16 @@ public:
 
 private:
     struct Handle;
-    Result perform(const std::string& url, const std::function<void(void*)>& prepare);
+    Result perform(const std::string& remotePath, const std::function<void(void*)>& prepare);
     Result command(const std::vector<std::string>& commands);
     Server server_;
     std::unique_ptr<Handle> handle_;
 };
+
+// The client library is loaded by the first session of the process, from
+// the system's libcurl unless this names another file first (a test of a
+// system without it); later calls change nothing.
+void useClientLibrary(const std::string& file);
 
 // The password as the messages show it: one star per character.
 std::string starred(const std::string& password);
