@@ -197,6 +197,13 @@ bool Session::ready() const
     return handle_->curl != nullptr;
 }
 
+std::string Session::whyNotReady() const
+{
+    if (ready()) return {};
+    const std::string& why = handle_->api.error;
+    return "the FTP client could not be started" + (why.empty() ? std::string() : ": " + why);
+}
+
 // Sets what every call shares, runs the prepared transfer and answers it.
 Result Session::perform(const std::string& remotePath, const std::function<void(void*)>& prepare)
 {
@@ -204,8 +211,7 @@ Result Session::perform(const std::string& remotePath, const std::function<void(
     CURL* c = handle_->curl;
     const Curl& api = handle_->api;
     if (!c) {
-        r.error = "the FTP client could not be started";
-        if (!api.error.empty()) r.error += ": " + api.error;
+        r.error = whyNotReady();
         return r;
     }
     const std::string url = urlOf(api, c, server_, remotePath);

@@ -175,7 +175,7 @@ std::string FtpReceiveFile(const std::string& localFile, bool quiet, std::string
     if (!login.error.empty()) return report(quiet, login.error);
     FtpLocationRecord& loc = FtpLocation();
     platform::ftp::Session s(login.server);
-    if (!s.ready()) return report(quiet, kCannotOpen);
+    if (!s.ready()) return report(quiet, kCannotOpen, s.whyNotReady());
     platform::ftp::Result r;
     const std::optional<std::string> found = findFirst(s, loc.remotePath, r, true);
     if (!found) return report(quiet, connectMessage(login.server.host, login.server.user), r.error);
@@ -207,7 +207,7 @@ std::string transfer(bool quiet, Body body)
     const Login login = loginNow();
     if (!login.error.empty()) return report(quiet, login.error);
     platform::ftp::Session s(login.server);
-    if (!s.ready()) return report(quiet, kCannotOpen);
+    if (!s.ready()) return report(quiet, kCannotOpen, s.whyNotReady());
     return body(s, login.server);
 }
 

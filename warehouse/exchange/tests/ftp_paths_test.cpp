@@ -3,6 +3,9 @@
 #include "warehouse/exchange/ftp_paths.h"
 #include "exchange_fixture.h"
 #include "platform/test_cases.h"
+#include "platform/ftp.h"
+
+#include <functional>
 
 namespace exchange {
 namespace {
@@ -190,6 +193,33 @@ TEST_F(FtpPathTest, APortThatIsNoWholeNumberNamesItsSetting)
     EXPECT_NE(message.find("【2x】"), std::string::npos) << message;
     EXPECT_NE(message.find("FTPパスのポート"), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(onServer("p.csv")));
+}
+
+// Without the FTP client library the exchange says it cannot open the
+// connection and its log says which library is missing and what to do.
+// The library is bound once a process, so the check runs in one of its own.
+int sendWithoutTheClientLibrary(const std::string& work, const std::function<std::string()>& boxes,
+                                const std::function<std::string()>& logged)
+{
+    platform::ftp::useClientLibrary("libcurl-not-installed.so.4");
+    if (FtpSendFile(work, false) == "") {
+        if (boxes().find("インターネットをオープンできません！") == std::string::npos) return 1;
+        if (logged().find("libcurl-not-installed.so.4") == std::string::npos) return 2;
+        if (logged().find("install") == std::string::npos) return 3;
+        return 0;
+    }
+    return 4;
+}
+
+TEST_F(FtpPathTest, WithoutTheClientLibraryTheLogSaysWhichIsMissing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeFile(work(), "z\r\n");
+    ASSERT_NE(CheckFtpPath(location("nolib.csv")), 0);
+    EXPECT_EXIT(_exit(sendWithoutTheClientLibrary(
+                    work(), [this] { return boxes(); }, [this] { return logged(); })),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(onServer("nolib.csv")));
 }
 
 struct LocationCase {

@@ -47,6 +47,8 @@ public:
     // False when the client could not be started at all (its library
     // missing, for one); every call then answers why.
     bool ready() const;
+    // Why the client could not be started; empty while it is ready.
+    std::string whyNotReady() const;
 
     // The names in a folder (a path ending in '/'), in the server's order;
     // a server may list sub-folders among them.
