@@ -45,19 +45,19 @@ void failCommand(CommandContext& c, int subCode, std::string line, odbc::WorkOut
     noteFailure(c, std::move(outcome));
 }
 
+// The command failed as for a refused statement handle.
+void noStatement(CommandContext& c, std::string message)
+{
+    failCommand(c, kNoStatement, kNoStatementText, {false, "", std::move(message)});
+}
+
 // A statement on the command's connection; nothing (the command failed as
-// for a refused handle) while there is none.
+// for a refused handle) while there is none. Its handle comes when it
+// runs: a kept one for most texts on a server.
 std::unique_ptr<odbc::Statement> allocate(CommandContext& c, const char* name)
 {
-    std::string message = "no database connection";
-    if (c.db) {
-        try {
-            return std::make_unique<odbc::Statement>(c.db->env(), c.db->dbc(), name);
-        } catch (const odbc::BridgeError& e) {
-            message = e.what();
-        }
-    }
-    failCommand(c, kNoStatement, kNoStatementText, {false, "", message});
+    if (c.db) return std::make_unique<odbc::Statement>(c.db->env(), c.db->dbc(), name);
+    noStatement(c, "no database connection");
     return nullptr;
 }
 
@@ -108,7 +108,8 @@ odbc::WorkOutcome strike(const CommandContext& c, odbc::Statement& s, StatementF
 }
 
 // Runs the statement; the driver's refusal (or a value that cannot be
-// bound) as a failed outcome.
+// bound) as a failed outcome. HandleRefused passes: the statement never
+// reached the database, which its callers answer apart.
 odbc::WorkOutcome execute(CommandContext& c, odbc::Statement& s, const Sql& sql)
 {
     // After a refused statement PostgreSQL refuses every further one of the
@@ -120,9 +121,27 @@ odbc::WorkOutcome execute(CommandContext& c, odbc::Statement& s, const Sql& sql)
     try {
         if (s.run(sql.text, sql.params)) return {};
         return odbc::WorkOutcome::failed(s);
+    } catch (const odbc::HandleRefused&) {
+        throw;
     } catch (const odbc::BridgeError& e) {
         return {false, "", e.what()};
     }
+}
+
+// Runs the statement of a reader or a write; false, the command failed,
+// when it did not run.
+bool runOrFail(CommandContext& c, odbc::Statement& s, const Sql& sql)
+{
+    try {
+        if (odbc::WorkOutcome o = execute(c, s, sql); !o.ok) {
+            failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
+            return false;
+        }
+    } catch (const odbc::HandleRefused& e) {
+        noStatement(c, e.what());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -213,11 +232,7 @@ bool RunQuery(CommandContext& c, const Sql& sql, std::size_t columns,
               const std::function<bool(const odbc::Statement&)>& row)
 {
     std::unique_ptr<odbc::Statement> s = allocate(c, "query");
-    if (!s) return false;
-    if (odbc::WorkOutcome o = execute(c, *s, sql); !o.ok) {
-        failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
-        return false;
-    }
+    if (!s || !runOrFail(c, *s, sql)) return false;
     try {
         const int given = s->columnCount();
         if (given < 0 || std::size_t(given) < columns)
@@ -284,11 +299,7 @@ std::int64_t ReadInteger(const odbc::Statement& s, int column, bool* isNull)
 int DoExecSQL(CommandContext& c, const Sql& sql)
 {
     std::unique_ptr<odbc::Statement> s = allocate(c, "exec");
-    if (!s) return 0;
-    if (odbc::WorkOutcome o = execute(c, *s, sql); !o.ok) {
-        failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
-        return 0;
-    }
+    if (!s || !runOrFail(c, *s, sql)) return 0;
     return 1;
 }
 
@@ -296,11 +307,7 @@ int ExecCountingRows(CommandContext& c, const Sql& sql, std::int64_t& rows)
 {
     rows = 0;
     std::unique_ptr<odbc::Statement> s = allocate(c, "exec");
-    if (!s) return 0;
-    if (odbc::WorkOutcome o = execute(c, *s, sql); !o.ok) {
-        failCommand(c, kStatementFailed, StatementTrace(sql, o.message), o);
-        return 0;
-    }
+    if (!s || !runOrFail(c, *s, sql)) return 0;
     SQLLEN count = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(s->handle(), &count))) {
         odbc::WorkOutcome o = odbc::WorkOutcome::failed(*s);
@@ -435,13 +442,16 @@ int DoSelectSQL(CommandContext& c, const Sql& sql, std::span<ColumnBinding> bind
             selectFailed(c, "SQLAllocHandle failed: no database connection", {false, "", "no database connection"});
             return -1;
         }
+        st = std::make_unique<odbc::Statement>(c.db->env(), c.db->dbc(), "DoSelectSQL");
+        odbc::WorkOutcome o;
         try {
-            st = std::make_unique<odbc::Statement>(c.db->env(), c.db->dbc(), "DoSelectSQL");
-        } catch (const odbc::BridgeError& e) {
+            o = execute(c, *st, sql);
+        } catch (const odbc::HandleRefused& e) {
+            st.reset();
             selectFailed(c, std::string("SQLAllocHandle failed: ") + e.what(), {false, "", e.what()});
             return -1;
         }
-        if (odbc::WorkOutcome o = execute(c, *st, sql); !o.ok) {
+        if (!o.ok) {
             st.reset();
             selectFailed(c, "SQLExecDirect failed. >>\"" + StatementTrace(sql, "") + "\". " + o.message, o);
             return -1;

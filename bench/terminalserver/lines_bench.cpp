@@ -11,6 +11,8 @@
 // its run is done, as a picker does; no line may go out twice and every
 // line handed out must be marked.
 //
+// BM_GoodsRoad: the whole goods road, 0003 to 0013 (see below).
+//
 // BM_ResultsAndLots: each records a lot for a goods-in line and sends its
 // result, then a lot for a goods-out line and its result (0043, 0011,
 // 0044, 0013), booking stock into and out of its own cell; the moves must
@@ -348,6 +350,186 @@ BENCHMARK(BM_ResultsAndLots)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+
+// The whole goods road of a floor: each terminal takes its next goods-in
+// line by item (0003), records its lot (0043) and result (0011), then the
+// same for a goods-out line (0004, 0044, 0013), on orders of its own of
+// kRoadLines lines each. The goods-in lots go into 5 cells the terminals
+// share, and the goods-out lots come from 5 lots they share, so that
+// bookings of different terminals meet on the same stock rows. Paced at 20
+// requests/s per terminal; with 10 terminals (a site's terminal numbers)
+// and 100 (the headroom of a server several sites or a burst share), on
+// both databases. Goal: 2 000 requests/s at 100 terminals and p99 under
+// 20 ms at both counts. At the end the stock must have moved by exactly
+// what the answered results booked, and every line worked must be done.
+constexpr int kRoadLines = 130;
+constexpr int kSharedCells = 5;
+constexpr long kRoadInUnits = 5, kRoadOutUnits = 2;
+
+void prepareRoad(const TestDatabase& db, int terminals)
+{
+    for (const char* table : {"t_input", "t_output", "t_input_detail", "t_output_detail", "t_detail", "t_total"})
+        db.exec(std::string("DELETE FROM ") + table);
+    db.exec("DELETE FROM t_item");
+    db.exec("INSERT INTO t_item (code, type, name) VALUES ('A', 'T', 'item')");
+    std::string cells = "INSERT INTO t_total (stock_no, cellno, mixno) VALUES ";
+    std::string stock =
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, outnum) VALUES ";
+    for (int s = 0; s < kSharedCells; ++s) {
+        char row[128];
+        std::snprintf(row, sizeof row, "%s('01', 'G%d', '00'), ('01', 'Q%d', '00')", s ? ", " : "", s, s);
+        cells += row;
+        std::snprintf(row, sizeof row, "%s('01', 'Q%d', 'A', 'T', 'S%d', 1000000, 0, 0)", s ? ", " : "", s, s);
+        stock += row;
+    }
+    db.exec(cells);
+    db.exec(stock);
+    for (int c = 0; c < terminals; ++c) {
+        for (const char* side : {"t_input", "t_output"}) {
+            std::string sql = std::string("INSERT INTO ") + side +
+                              " (orderno, indexno, item_code, item_type, stock_no, cell_no, status, procflag, "
+                              "typeflag, denotenum) VALUES ";
+            for (int i = 1; i <= kRoadLines; ++i) {
+                char row[128];
+                std::snprintf(row, sizeof row, "%s('%c%03d', %d, 'A', 'T', '01', 'C%03d', '0', '1', '0', 1)",
+                              i > 1 ? ", " : "", side[2] == 'i' ? 'I' : 'O', c, i, i);
+                sql += row;
+            }
+            db.exec(sql);
+        }
+    }
+}
+
+// One side of a road cycle: the line request, then the lot and the result
+// of the line it handed out. Moved: the units the result booked (0 when
+// any of the three was refused).
+struct RoadSide {
+    const char* lineCode;
+    const char* lotCode;
+    const char* resultCode;
+    char orderLetter;
+    long units;
+};
+constexpr RoadSide kRoadSides[] = {
+    {.lineCode = "0003", .lotCode = "0043", .resultCode = "0011", .orderLetter = 'I', .units = kRoadInUnits},
+    {.lineCode = "0004", .lotCode = "0044", .resultCode = "0013", .orderLetter = 'O', .units = kRoadOutUnits},
+};
+
+void BM_GoodsRoad(benchmark::State& state)
+{
+    const TestDatabase* db = databaseOrSkip(state);
+    if (!db) return;
+    const int cycles = int(state.range(0));
+    const int kConnections = int(state.range(2));
+    std::vector<double> latencies, warm;
+    std::int64_t failures = 0, stockOff = 0, movesOff = 0, unfinished = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareRoad(*db, kConnections);
+        const std::int64_t stockBefore = sumOf(*db, "realnum");
+        ServerOnItsThread server = serverOver(*db);
+        std::vector<std::unique_ptr<sim::Terminal>> terminals;
+        for (int i = 0; i < kConnections; ++i)
+            terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.5." + std::to_string(i + 1)));
+        std::vector<std::vector<double>> perThread(kConnections);
+        std::atomic<std::int64_t> failed{0}, movedIn{0}, movedOut{0}, worked{0};
+        state.ResumeTiming();
+        const Clock::time_point begin = Clock::now();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kConnections; ++i) {
+            threads.emplace_back([&, i] {
+                sim::Terminal& t = *terminals[std::size_t(i)];
+                const int number = i % 10 + 1;
+                auto next = firstRequestAt(begin, i, kConnections);
+                int sent = 0;
+                // One request, paced; the reply when it came.
+                auto ask = [&](const std::string& frame) {
+                    std::this_thread::sleep_until(next);
+                    next += kPacedPeriod;
+                    ++sent;
+                    auto start = Clock::now();
+                    std::optional<sim::Reply> r;
+                    if (t.send(frame)) r = t.reply();
+                    perThread[std::size_t(i)].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                    return r;
+                };
+                auto done = [](const std::optional<sim::Reply>& r) {
+                    return r && r->code() != "1099" && r->data().substr(2, 3) == "000";
+                };
+                for (int k = 0; k < cycles; ++k) {
+                    for (const RoadSide& side : kRoadSides) {
+                        char order[8], cell[8], lot[8];
+                        std::snprintf(order, sizeof order, "%c%03d", side.orderLetter, i);
+                        const bool in = side.orderLetter == 'I';
+                        std::snprintf(cell, sizeof cell, "%c%d", in ? 'G' : 'Q', i % kSharedCells);
+                        // A cell holds one lot: the terminals that share it book the same one.
+                        std::snprintf(lot, sizeof lot, "%c%d", in ? 'L' : 'S', i % kSharedCells);
+                        // The own byte changes, so no request is taken for a repeat.
+                        const char own = char('a' + sent % 26);
+                        std::optional<sim::Reply> r =
+                            ask(sim::lineRequest(number, side.lineCode, {order, "A", "01", false}, own));
+                        std::optional<sim::LineShown> line = r ? sim::readLine(*r) : std::nullopt;
+                        if (!line) {
+                            ++failed;
+                            continue;
+                        }
+                        ++worked;
+                        sim::LotFields l;
+                        l.itemCode = "A";
+                        l.itemType = "T";
+                        l.orderNo = order;
+                        l.indexNo = line->index;
+                        l.cellNo = cell;
+                        l.lotNo = lot;
+                        l.subindex = 1;
+                        l.quantity = side.units * 100;
+                        const bool lotKept = done(ask(sim::request(number, side.lotCode, sim::lotFields(l))));
+                        if (!lotKept) ++failed;
+                        sim::ResultFields res;
+                        res.itemCode = "A";
+                        res.itemType = "T";
+                        res.orderNo = order;
+                        res.indexNo = line->index;
+                        res.quantity = side.units * 100;
+                        res.reasonCode = "1001";
+                        const bool booked = done(ask(sim::request(number, side.resultCode, sim::resultFields(res))));
+                        if (!booked) ++failed;
+                        // A result books the lot its line holds: none when the lot was refused.
+                        if (booked && lotKept) (in ? movedIn : movedOut) += side.units;
+                    }
+                }
+            });
+        }
+        for (std::thread& th : threads) th.join();
+        state.PauseTiming();
+        for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
+        terminalserver::bench::AddWarmRoundTrips(warm, perThread);
+        failures += failed;
+        stockOff += std::llabs(sumOf(*db, "realnum") - stockBefore - (movedIn - movedOut));
+        movesOff += std::llabs(sumOf(*db, "innum") - movedIn) + std::llabs(sumOf(*db, "outnum") - movedOut);
+        std::int64_t finished = 0;
+        for (const char* side : {"t_input", "t_output"})
+            finished +=
+                std::stoll(db->query(std::string("SELECT COUNT(*) FROM ") + side + " WHERE status = '3'")[0][0]);
+        unfinished += worked - finished;
+        state.ResumeTiming();
+    }
+    terminalserver::bench::ReportRoundTrips(state, latencies, failures);
+    terminalserver::bench::ReportWarmRoundTrips(state, warm);
+    state.counters["stock_off_units"] = double(stockOff);
+    state.counters["moves_off_units"] = double(movesOff);
+    state.counters["lines_unfinished"] = double(unfinished);
+}
+BENCHMARK(BM_GoodsRoad)
+    ->ArgNames({"cycles", "db", "terminals"})
+    ->Args({15, int(Dialect::PostgreSQL), 10})
+    ->Args({15, int(Dialect::PostgreSQL), kMostConnections})
+    ->Args({15, int(Dialect::SQLite), 10})
+    ->Args({15, int(Dialect::SQLite), kMostConnections})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 
 #include "dbbridge/dbs.h"
 #include "dbbridge/odbc_connection.h"
-#include "prepared.h"
 #include "platform/text.h"
+#include "prepared.h"
 
 #include <dlfcn.h>
 #include <sqlext.h>
@@ -315,20 +315,41 @@ FetchOutcome fetchOutcome(SQLRETURN rc)
     return FetchOutcome::Error;
 }
 
-Statement::Statement(HENV env, HDBC dbc, const char* fallback) : env_(env), dbc_(dbc), fallback_(fallback)
-{
-    if (!SQL_SUCCEEDED(SQLAllocStmt(dbc_, &own_))) {
-        std::string message = diagnostic(env_, dbc_, SQL_NULL_HSTMT, fallback_);
-        own_ = SQL_NULL_HSTMT;
-        throw BridgeError(message);
-    }
-    stmt_ = own_;
-}
+Statement::Statement(HENV env, HDBC dbc, const char* fallback) : env_(env), dbc_(dbc), fallback_(fallback) {}
 
 Statement::~Statement()
 {
     endLease();
     if (own_ != SQL_NULL_HSTMT) SQLFreeStmt(own_, SQL_DROP);
+}
+
+HSTMT Statement::ownHandle() const
+{
+    if (own_ == SQL_NULL_HSTMT && !SQL_SUCCEEDED(SQLAllocStmt(dbc_, &own_))) {
+        own_ = SQL_NULL_HSTMT;
+        throw HandleRefused(diagnostic(env_, dbc_, SQL_NULL_HSTMT, fallback_));
+    }
+    return own_;
+}
+
+HSTMT Statement::ownHandleToRun()
+{
+    HSTMT h = ownHandle();
+    // Run before: its result may be open, which the driver would refuse
+    // the next text for ("invalid cursor state"), and its values are
+    // those of the last run.
+    if (ownRan_) {
+        SQLFreeStmt(h, SQL_CLOSE);
+        SQLFreeStmt(h, SQL_RESET_PARAMS);
+    }
+    ownRan_ = true;
+    return h;
+}
+
+HSTMT Statement::handle() const
+{
+    if (stmt_ == SQL_NULL_HSTMT) stmt_ = ownHandle();
+    return stmt_;
 }
 
 void Statement::endLease()
@@ -487,20 +508,27 @@ bool Statement::run(const std::string& utf8Statement, const Parameters& params)
         if (lease.handle != SQL_NULL_HSTMT) {
             stmt_ = lease.handle;
             leased_ = true;
-            leasePrepared_ = lease.prepared;
+            leasePrepared_ = preparedAtLease_ = lease.prepared;
             leaseKey_ = *typed;
             if (runKept(leaseKey_)) return true;
-            // Refused: the handle leaves the set, keeping the driver's
-            // message for error().
+            // Refused (a conflict, a value the table refuses): the handle
+            // keeps the driver's message for error() and goes back at the
+            // next run, as prepared as it came, for the next run of the
+            // text. A first run that failed may have left no plan behind.
+            leasePrepared_ = preparedAtLease_;
+            if (sqlState(SQL_NULL_HENV, SQL_NULL_HDBC, stmt_) != kPlanOutdated) return false;
+            // The server will not run its plan again: the handle leaves
+            // the set, and outside a transaction the text runs afresh.
             prepared::forget(dbc_, leaseKey_, stmt_);
             leased_ = false;
             refusedLease_ = stmt_;
-            if (sqlState(SQL_NULL_HENV, SQL_NULL_HDBC, stmt_) != kPlanOutdated || !autocommitOn(dbc_)) return false;
+            if (!autocommitOn(dbc_)) return false;
             SQLFreeStmt(refusedLease_, SQL_DROP);
             refusedLease_ = SQL_NULL_HSTMT;
-            stmt_ = own_;
+            stmt_ = SQL_NULL_HSTMT;
         }
     }
+    stmt_ = ownHandleToRun();
     if (!bindParameters(stmt_)) return false;
     SQLRETURN rc = SQLExecDirect(stmt_, (SQLCHAR*)utf8Statement.c_str(), static_cast<SQLINTEGER>(utf8Statement.size()));
     // A change that meets no row is no failure.
@@ -514,7 +542,8 @@ bool Statement::runKept(const std::string& utf8Statement)
     // is left to the server (COALESCE(?, 0)) would become an integer.
     if (!bindParameters(stmt_)) return false;
     if (!leasePrepared_) {
-        SQLRETURN rc = SQLPrepare(stmt_, (SQLCHAR*)utf8Statement.c_str(), static_cast<SQLINTEGER>(utf8Statement.size()));
+        SQLRETURN rc =
+            SQLPrepare(stmt_, (SQLCHAR*)utf8Statement.c_str(), static_cast<SQLINTEGER>(utf8Statement.size()));
         if (!SQL_SUCCEEDED(rc)) return false;
         leasePrepared_ = true;
     }
@@ -524,12 +553,16 @@ bool Statement::runKept(const std::string& utf8Statement)
 
 bool Statement::tables(const char* types)
 {
+    endLease();
+    stmt_ = ownHandleToRun();
     SQLRETURN rc = SQLTables(stmt_, nullptr, 0, nullptr, 0, nullptr, 0, (SQLCHAR*)types, SQL_NTS);
     return SQL_SUCCEEDED(rc);
 }
 
 bool Statement::columns(const std::string& utf8Table, const std::string& utf8Owner)
 {
+    endLease();
+    stmt_ = ownHandleToRun();
     SQLCHAR* owner = utf8Owner.empty() ? nullptr : (SQLCHAR*)utf8Owner.c_str();
     SQLRETURN rc = SQLColumns(stmt_, nullptr, 0, owner, owner ? SQL_NTS : 0, (SQLCHAR*)utf8Table.c_str(), SQL_NTS,
                               (SQLCHAR*)"%", SQL_NTS);

@@ -2,8 +2,8 @@
 // is parsed once per connection, runs again with new values, and reads the
 // same rows a statement run afresh reads, also while the same text's last
 // result is still being read and after its table changed.
-#include "dbbridge/odbc.h"
 #include "../prepared.h"
+#include "dbbridge/odbc.h"
 
 #include "platform/testing.h"
 
@@ -153,9 +153,11 @@ TEST(TypedText, MarkersOutsideQuotesCarryTheirValuesType)
     };
     const Case cases[] = {
         {"SELECT ? + ?", {K::Decimal, K::Integer}, "SELECT ?::numeric + ?::bigint"},
-        {"UPDATE t SET d = ?, b = ?, s = ?", {K::Timestamp, K::Bytes, K::Text},
+        {"UPDATE t SET d = ?, b = ?, s = ?",
+         {K::Timestamp, K::Bytes, K::Text},
          "UPDATE t SET d = ?::timestamp, b = ?::bytea, s = ?"},
-        {"SELECT '?', 'it''s ?', \"odd?name\" FROM t WHERE a = ?", {K::Decimal},
+        {"SELECT '?', 'it''s ?', \"odd?name\" FROM t WHERE a = ?",
+         {K::Decimal},
          "SELECT '?', 'it''s ?', \"odd?name\" FROM t WHERE a = ?::numeric"},
         {"SELECT ? -- a note?", {K::Text}, std::nullopt},
         {"SELECT /* ? */ ?", {K::Text}, std::nullopt},
@@ -187,6 +189,123 @@ TEST(PreparedStatementsOnAFile, AFileDatabaseKeepsNone)
     SQLFreeConnect(dbc);
     SQLFreeEnv(env);
 }
+
+// A statement refused on a kept handle hands the handle back for the next
+// run of its text, which must see only its own values and its own rows:
+// nothing of the refused values, nor of a result left half read. On a
+// file database the same runs take handles of their own and read the same.
+class AfterARefusal : public ::testing::TestWithParam<platform::testing::Dialect> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == platform::testing::Dialect::PostgreSQL) {
+            PG_TEST_OR_SKIP(pg, root_);
+            db_ = std::move(pg);
+        } else {
+            db_ = platform::testing::TestDatabase::sqlite(root_);
+        }
+        db_->exec("CREATE TABLE refusing (k integer PRIMARY KEY, t varchar(10) NOT NULL)");
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocEnv(&env_)));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocConnect(env_, &dbc_)));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc_, (SQLCHAR*)db_->dsn().c_str(), SQL_NTS, nullptr, 0, nullptr, 0)));
+        keeps_ = keepPreparedStatements(dbc_);
+        EXPECT_EQ(keeps_, GetParam() == platform::testing::Dialect::PostgreSQL);
+    }
+    void TearDown() override
+    {
+        if (dbc_ == SQL_NULL_HDBC) return;
+        dropPreparedStatements(dbc_);
+        SQLDisconnect(dbc_);
+        SQLFreeConnect(dbc_);
+        SQLFreeEnv(env_);
+    }
+    std::string rows()
+    {
+        Statement st(env_, dbc_, "no detail");
+        EXPECT_TRUE(st.run("SELECT k, t FROM refusing WHERE k > ? ORDER BY k", {Parameter::integer(0)})) << st.error();
+        std::string joined;
+        while (st.fetch()) joined += st.value(1, 10).value_or("NULL") + "=" + st.value(2, 10).value_or("NULL") + ";";
+        return joined;
+    }
+
+    platform::testing::TempRoot root_;
+    std::unique_ptr<platform::testing::TestDatabase> db_;
+    HENV env_ = SQL_NULL_HENV;
+    HDBC dbc_ = SQL_NULL_HDBC;
+    bool keeps_ = false;
+};
+
+TEST_P(AfterARefusal, TheTextsHandleRunsAgainWithOnlyItsNewValues)
+{
+    const std::string insert = "INSERT INTO refusing (k, t) VALUES (?, ?)";
+    HSTMT kept = SQL_NULL_HSTMT;
+    {
+        Statement st(env_, dbc_, "no detail");
+        ASSERT_TRUE(st.run(insert, {Parameter::integer(1), Parameter("one")})) << st.error();
+        kept = st.handle();
+        // Refused by the key, then by the column, on the same statement.
+        EXPECT_FALSE(st.run(insert, {Parameter::integer(1), Parameter("again")}));
+        EXPECT_FALSE(st.error().empty());
+        if (keeps_) {
+            EXPECT_EQ(st.handle(), kept);
+        }
+        EXPECT_FALSE(st.run(insert, {Parameter::integer(2), Parameter(std::nullopt)}));
+        ASSERT_TRUE(st.run(insert, {Parameter::integer(3), Parameter("three")})) << st.error();
+        if (keeps_) {
+            EXPECT_EQ(st.handle(), kept);
+        }
+    }
+    {
+        Statement st(env_, dbc_, "no detail");
+        EXPECT_FALSE(st.run(insert, {Parameter::integer(3), Parameter("twice")}));
+    }
+    {
+        // The handle the refusal gave back serves the next statement.
+        Statement st(env_, dbc_, "no detail");
+        ASSERT_TRUE(st.run(insert, {Parameter::integer(4), Parameter("four")})) << st.error();
+        if (keeps_) {
+            EXPECT_EQ(st.handle(), kept);
+        }
+    }
+    EXPECT_EQ(rows(), "1=one;3=three;4=four;");
+    if (keeps_) {
+        // Prepared once for all of its runs, the refused ones among them.
+        Statement st(env_, dbc_, "no detail");
+        ASSERT_TRUE(st.run("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE 'INSERT INTO refusing%'"));
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(1, 10), "1");
+    }
+}
+
+TEST_P(AfterARefusal, AResultLeftHalfReadIsNotReadAgain)
+{
+    db_->exec("INSERT INTO refusing (k, t) VALUES (1, 'one'), (2, 'two'), (3, 'three')");
+    const std::string select = "SELECT t FROM refusing WHERE k >= ? ORDER BY k";
+    {
+        Statement st(env_, dbc_, "no detail");
+        ASSERT_TRUE(st.run(select, {Parameter::integer(1)})) << st.error();
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(1, 10), "one");
+        // A refused statement between: the half-read result is closed, and
+        // the next run of the select starts its own.
+        EXPECT_FALSE(st.run("INSERT INTO refusing (k, t) VALUES (?, ?)", {Parameter::integer(1), Parameter("x")}));
+        ASSERT_TRUE(st.run(select, {Parameter::integer(3)})) << st.error();
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(1, 10), "three");
+        EXPECT_FALSE(st.fetch());
+    }
+    Statement st(env_, dbc_, "no detail");
+    ASSERT_TRUE(st.run(select, {Parameter::integer(2)})) << st.error();
+    std::vector<std::string> got;
+    while (st.fetch()) got.push_back(st.value(1, 10).value_or("NULL"));
+    EXPECT_EQ(got, (std::vector<std::string>{"two", "three"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AfterARefusal,
+                         ::testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == platform::testing::Dialect::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 }  // namespace
 }  // namespace dbbridge::odbc

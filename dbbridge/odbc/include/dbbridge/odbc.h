@@ -20,6 +20,11 @@ namespace dbbridge::odbc {
 struct BridgeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// The connection gave no statement handle (it is gone, or out of memory):
+// the statement never reached the database.
+struct HandleRefused : BridgeError {
+    using BridgeError::BridgeError;
+};
 
 // The text a bridge keeps for the exception being handled, called inside a
 // catch block at the bridge's C boundary: a BridgeError's own text, another
@@ -158,18 +163,25 @@ FetchOutcome fetchOutcome(SQLRETURN rc);
 bool keepPreparedStatements(HDBC dbc);
 void dropPreparedStatements(HDBC dbc);
 
+// A statement takes a handle of its own only when it needs one: a text
+// that runs on a kept handle leases it and needs none, so that a command
+// of the terminal server allocates and drops no handle per statement (the
+// driver manager serialises both under one lock of the whole process).
 class Statement {
 public:
     // fallback: the bridge's text for a refusal the driver does not explain.
     Statement(HENV env, HDBC dbc, const char* fallback);
-    ~Statement();  // drops the handle
+    ~Statement();  // drops its own handle, gives a leased one back
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     // Binds the values (text as character data, decimals as numbers) and
-    // executes the text; throws BridgeError for a decimal that is none. On a
-    // connection that keeps prepared statements, a text with values runs on
-    // its kept handle.
+    // executes the text; throws BridgeError for a decimal that is none, and
+    // HandleRefused when the connection gives no handle. On a connection
+    // that keeps prepared statements, a text with values runs on its kept
+    // handle; refused there, the handle keeps the driver's message until
+    // the next run and then goes back to be run again (its result closed,
+    // its values unbound).
     bool run(const std::string& utf8Statement, const Parameters& params = {});
     // All tables of the given catalog types, e.g. "'TABLE','VIEW'".
     bool tables(const char* types);
@@ -179,7 +191,9 @@ public:
     // The driver's message for the last refused call.
     std::string error() const { return diagnostic(env_, dbc_, stmt_, fallback_); }
     Diagnosis diagnosis() const { return diagnose(env_, dbc_, stmt_, fallback_); }
-    HSTMT handle() const { return stmt_; }
+    // The handle in use: the kept one the last run leased, else the
+    // statement's own (allocated on the first call; HandleRefused).
+    HSTMT handle() const;
     HDBC connection() const { return dbc_; }
 
     // Reading the result; each throws BridgeError with the driver's text.
@@ -206,13 +220,19 @@ private:
     HENV env_;
     HDBC dbc_;
     const char* fallback_;
-    HSTMT stmt_ = SQL_NULL_HSTMT;  // the handle in use: own_ or a kept one
-    HSTMT own_ = SQL_NULL_HSTMT;
-    // A kept handle leased for this statement's text, and whether it holds
-    // the text prepared; refused, it leaves the connection's set and is
-    // dropped with the statement.
+    HSTMT ownHandle() const;
+    HSTMT ownHandleToRun();
+    // The handle in use: own_ or a kept one; none before the first need.
+    mutable HSTMT stmt_ = SQL_NULL_HSTMT;
+    mutable HSTMT own_ = SQL_NULL_HSTMT;
+    // A kept handle leased for this statement's text, whether it holds the
+    // text prepared, and whether it did when leased (a refused first run
+    // goes back to be prepared anew); a handle whose prepared plan is out
+    // of date leaves the connection's set and is dropped with the
+    // statement.
     std::string leaseKey_;
-    bool leased_ = false, leasePrepared_ = false;
+    bool leased_ = false, leasePrepared_ = false, preparedAtLease_ = false;
+    bool ownRan_ = false;  // own_ has run a text
     HSTMT refusedLease_ = SQL_NULL_HSTMT;
     Parameters bound_;  // kept alive until the statement has run
     std::vector<SQLLEN> lengths_;
