@@ -215,6 +215,8 @@ public:
         return write();
     }
 
+    std::int32_t blockConnection() const override { return o_.record.connection(); }
+
     void showCounts(const ImportCounts& counts) override
     {
         if (!silent_) show_(counts);
@@ -249,8 +251,9 @@ private:
         return {};
     }
 
-    // The line's number, checks and write in one transaction: the order
-    // stays locked from reading its next free number to the insert.
+    // The line's number, checks and write in one transaction (the frame's
+    // block, which this joins): the order stays locked from reading its
+    // next free number to the insert.
     StoreResult write()
     {
         Record& r = o_.record;

@@ -616,6 +616,61 @@ TEST_P(GuideImportTest, ASecondWriterOnTheSameOrderLeavesLineNumbersUnique)
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], std::to_string(i + 1));
 }
 
+// The lines of a run share one commit a block: a line the database refuses
+// in the middle of one takes nothing else with it, and the lines after it
+// are numbered as if it had never come.
+TEST_P(GuideImportTest, LineRefusedInsideABlockWritesNothingAndItsNeighboursStand)
+{
+    refuse("refuse_bad_memo", "INSERT ON t_input", "NEW.memo3 = 'bad'");
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P1,T1,,,2,b\r\nO1,,P1,T1,,,3,bad\r\nO1,,P2,T1,,,4,c\r\n"));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(db_->query("SELECT indexno, memo3, CAST(denotenum AS integer) FROM t_input ORDER BY indexno"),
+              (std::vector<Texts>{{"1", "a", "1"}, {"2", "b", "2"}, {"3", "c", "4"}}));
+    const Texts log = errorLog("ErrMsgIn.Log");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, 7), "[#0003]");
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{3, 1}));
+}
+
+// A block whose commit the database refuses (a check it defers to the
+// commit) leaves none of its lines, and the run counts every one of them
+// as refused, never as written.
+TEST_P(GuideImportTest, BlockWhoseCommitFailsCountsItsLinesAsNotWritten)
+{
+    if (GetParam() == Dialect::PostgreSQL) {
+        db_->exec(
+            "CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+            "LANGUAGE plpgsql");
+        db_->exec(
+            "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON t_input DEFERRABLE INITIALLY DEFERRED "
+            "FOR EACH ROW WHEN (NEW.memo3 = 'late') EXECUTE FUNCTION refuse_at_commit()");
+    } else {
+        // A foreign key SQLite checks at the commit, broken by a trigger.
+        ASSERT_EQ(frame::RunSql(frame::program().DbConnection, "PRAGMA foreign_keys = ON", {}, frame::kExecuteOnly,
+                                frame::kFixedResult),
+                  0);
+        db_->exec("CREATE TABLE t_known (code varchar(20) PRIMARY KEY)");
+        db_->exec(
+            "CREATE TABLE t_known_use (code varchar(20) REFERENCES t_known (code) DEFERRABLE INITIALLY "
+            "DEFERRED)");
+        db_->exec(
+            "CREATE TRIGGER refuse_at_commit AFTER INSERT ON t_input WHEN NEW.memo3 = 'late' "
+            "BEGIN INSERT INTO t_known_use VALUES ('none'); END");
+    }
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P9,T1,,,2,b\r\nO1,,P1,T1,,,3,late\r\n"));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "0");
+    const Texts log = errorLog("ErrMsgIn.Log");
+    ASSERT_EQ(log.size(), 3u);
+    // The line refused by its own check first, then the two the commit
+    // took with it.
+    EXPECT_EQ(log[0].substr(0, 7), "[#0002]");
+    EXPECT_EQ(log[1], "[#0001]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
+    EXPECT_EQ(log[2], "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().updated, import_.inCounts().errors}),
+              (std::tuple{0, 0, 3}));
+}
+
 TEST_P(GuideImportTest, FileFetchedOverFtpIsRenamedThereAndNotFetchedTwice)
 {
     FTP_TEST_OR_SKIP(server);
