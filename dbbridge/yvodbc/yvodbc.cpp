@@ -36,6 +36,9 @@ struct SlotTransaction {
     bool open = false;
     bool failed = false;
     bool savepoint = false;
+    // An ended savepoint not released yet: the next one releases it in
+    // the same round trip, the transaction's end with everything else.
+    bool releasePending = false;
     std::int32_t changedRows = -1;
 };
 
@@ -195,6 +198,7 @@ std::int32_t endOpenTransaction(Slot& slot, bool commit)
     t.open = false;
     t.failed = false;
     t.savepoint = false;
+    t.releasePending = false;
     std::string refusal;
     if (commit && !failed && !SQL_SUCCEEDED(SQLTransact(env(), dbc, SQL_COMMIT))) {
         const dbbridge::odbc::Diagnosis d = dbbridge::odbc::diagnose(env(), dbc, SQL_NULL_HSTMT, kNoDetailText);
@@ -252,6 +256,7 @@ void endTransaction(Slot& slot, SQLUSMALLINT how)
             if (!t.savepoint || slot.linkLost) {
                 SQLTransact(env(), dbc, SQL_ROLLBACK);
                 t.savepoint = false;
+                t.releasePending = false;
             }
             t.failed = true;
         }
@@ -435,7 +440,10 @@ std::int32_t beginSavepoint(std::int32_t connection)
     SlotTransaction& t = slot->transaction;
     if (!t.open) throw BridgeError(kNoTransactionText);
     if (t.savepoint) throw BridgeError(kNestedTransactionText);
-    runSavepointStatement(*slot.get(), std::string("SAVEPOINT ") + kSavepointName);
+    const std::string begin = std::string("SAVEPOINT ") + kSavepointName;
+    runSavepointStatement(*slot.get(),
+                          t.releasePending ? std::string("RELEASE SAVEPOINT ") + kSavepointName + "; " + begin : begin);
+    t.releasePending = false;
     t.savepoint = true;
     return 0;
 }
@@ -452,7 +460,9 @@ std::int32_t endSavepoint(std::int32_t connection, bool keep)
         t.failed = false;
         runSavepointStatement(*slot.get(), std::string("ROLLBACK TO SAVEPOINT ") + kSavepointName);
     }
-    runSavepointStatement(*slot.get(), std::string("RELEASE SAVEPOINT ") + kSavepointName);
+    // Rolled back to or kept, the savepoint stays until the next one or
+    // the transaction's end releases it: nothing can return to it.
+    t.releasePending = true;
     return undo ? 1 : 0;
 }
 
