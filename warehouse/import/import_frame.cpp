@@ -154,11 +154,12 @@ public:
     // Commits the block: its lines are counted, or refused when the commit
     // failed.
     template <class Reject>
-    void commit(ImportCounts& counts, Reject reject)
+    void commit(RecordStep& step, ImportCounts& counts, Reject reject)
     {
         if (!scope_) return;
         const bool committed = scope_->Commit();
         scope_.reset();
+        if (!committed) step.forgetUnwritten();
         for (const auto& [lineNumber, outcome] : held_) {
             if (!committed)
                 reject(lineNumber, kNotWritten);
@@ -259,7 +260,7 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
     LineBlock block(step.blockConnection());
     auto commitBlock = [&] {
         if (!block.active()) return;
-        block.commit(counts, reject);
+        block.commit(step, counts, reject);
         step.showCounts(counts);
     };
 

@@ -123,6 +123,31 @@ protected:
         }
         exchange::testing::writeSettings(root_, text);
     }
+    // The commit of a transaction that wrote a goods-in line of the memo is
+    // refused by a check the database defers to the commit.
+    void refuseAtCommit(const std::string& memo)
+    {
+        if (this->GetParam() == Dialect::PostgreSQL) {
+            db_->exec(
+                "CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                "LANGUAGE plpgsql");
+            db_->exec(
+                "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON t_input DEFERRABLE INITIALLY DEFERRED "
+                "FOR EACH ROW WHEN (NEW.memo3 = '" +
+                memo + "') EXECUTE FUNCTION refuse_at_commit()");
+        } else {
+            // A foreign key SQLite checks at the commit, broken by a trigger.
+            ASSERT_EQ(frame::RunSql(frame::program().DbConnection, "PRAGMA foreign_keys = ON", {}, frame::kExecuteOnly,
+                                    frame::kFixedResult),
+                      0);
+            db_->exec("CREATE TABLE t_known (code varchar(20) PRIMARY KEY)");
+            db_->exec(
+                "CREATE TABLE t_known_use (code varchar(20) REFERENCES t_known (code) DEFERRABLE INITIALLY "
+                "DEFERRED)");
+            db_->exec("CREATE TRIGGER refuse_at_commit AFTER INSERT ON t_input WHEN NEW.memo3 = '" + memo +
+                      "' BEGIN INSERT INTO t_known_use VALUES ('none'); END");
+        }
+    }
     std::string file(const std::string& name) const { return (host_ / name).string(); }
     // The error log's texts after their time and category ("ER").
     Texts errorLog(const std::string& name) const
@@ -637,26 +662,7 @@ TEST_P(GuideImportTest, LineRefusedInsideABlockWritesNothingAndItsNeighboursStan
 // as refused, never as written.
 TEST_P(GuideImportTest, BlockWhoseCommitFailsCountsItsLinesAsNotWritten)
 {
-    if (GetParam() == Dialect::PostgreSQL) {
-        db_->exec(
-            "CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
-            "LANGUAGE plpgsql");
-        db_->exec(
-            "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON t_input DEFERRABLE INITIALLY DEFERRED "
-            "FOR EACH ROW WHEN (NEW.memo3 = 'late') EXECUTE FUNCTION refuse_at_commit()");
-    } else {
-        // A foreign key SQLite checks at the commit, broken by a trigger.
-        ASSERT_EQ(frame::RunSql(frame::program().DbConnection, "PRAGMA foreign_keys = ON", {}, frame::kExecuteOnly,
-                                frame::kFixedResult),
-                  0);
-        db_->exec("CREATE TABLE t_known (code varchar(20) PRIMARY KEY)");
-        db_->exec(
-            "CREATE TABLE t_known_use (code varchar(20) REFERENCES t_known (code) DEFERRABLE INITIALLY "
-            "DEFERRED)");
-        db_->exec(
-            "CREATE TRIGGER refuse_at_commit AFTER INSERT ON t_input WHEN NEW.memo3 = 'late' "
-            "BEGIN INSERT INTO t_known_use VALUES ('none'); END");
-    }
+    refuseAtCommit("late");
     writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P9,T1,,,2,b\r\nO1,,P1,T1,,,3,late\r\n"));
     ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
     EXPECT_EQ(count("t_input"), "0");
@@ -669,6 +675,22 @@ TEST_P(GuideImportTest, BlockWhoseCommitFailsCountsItsLinesAsNotWritten)
     EXPECT_EQ(log[2], "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
     EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().updated, import_.inCounts().errors}),
               (std::tuple{0, 0, 3}));
+}
+
+// A supplier added in a block whose commit failed is added again by the
+// next block that names it.
+TEST_P(GuideImportTest, SupplierOfALostBlockIsAddedByTheNextBlock)
+{
+    refuseAtCommit("late");
+    std::string file = "O1,,P1,T1,,,1,late\r\n";
+    for (std::size_t i = 1; i < kImportBlockLines; ++i) file += "O1,,P2,T1,,,1,a\r\n";
+    file += "O2,,P1,T1,,,1,a\r\n";
+    writeFile(host_ / "in.csv", sj(file));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}),
+              (std::tuple{1, static_cast<std::int32_t>(kImportBlockLines)}));
+    EXPECT_EQ(one("SELECT orderno || '/' || supply_code FROM t_input"), "O2/S1");
+    EXPECT_EQ(one("SELECT count(*) FROM t_supply WHERE code = 'S1'"), "1");
 }
 
 TEST_P(GuideImportTest, FileFetchedOverFtpIsRenamedThereAndNotFetchedTwice)

@@ -70,6 +70,10 @@ public:
     // so that a refused line takes nothing else with it and the disk syncs
     // once a block. Negative (the default): each line as the step does it.
     virtual std::int32_t blockConnection() const { return -1; }
+    // The block's commit failed: what the step remembers of the lines
+    // since the last commit (a code it added once a run) is to be
+    // forgotten, none of it having been written.
+    virtual void forgetUnwritten() {}
 };
 
 // Lines a block holds at most.
