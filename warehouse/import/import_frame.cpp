@@ -136,6 +136,9 @@ public:
     explicit LineBlock(std::int32_t connection) : connection_(connection) {}
 
     bool active() const { return connection_ >= 0; }
+    // The block's transaction was lost (its write claim waited too long,
+    // the link went): the lines after it go into a block of their own.
+    bool lost() const { return scope_ && !scope_->ok(); }
 
     // Stores one line in a savepoint of the block's transaction.
     StoreResult store(RecordStep& step, const PlacedFields& placed, std::int32_t lineNumber)
@@ -281,6 +284,7 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
         } else {
             PlacedFields placed(static_cast<std::size_t>(highest) + 1);
             for (std::size_t j = 0; j < columns.size(); ++j) placed[columns[j]] = std::move(fields[j + 1]);
+            if (block.lost()) commitBlock();
             const StoreResult result =
                 block.active() ? block.store(step, placed, lineNumber) : step.store(placed, lineNumber);
             if (result.outcome == Stored::Rejected)

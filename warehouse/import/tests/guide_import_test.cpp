@@ -14,6 +14,8 @@
 #include "warehouse/goodsin/input.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <sstream>
 #include <thread>
 
@@ -675,6 +677,39 @@ TEST_P(GuideImportTest, BlockWhoseCommitFailsCountsItsLinesAsNotWritten)
     EXPECT_EQ(log[2], "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
     EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().updated, import_.inCounts().errors}),
               (std::tuple{0, 0, 3}));
+}
+
+// A block whose transaction is lost midway (the server ended the session)
+// refuses the lines it held, and the lines after it go into a block of
+// their own on the connection logged in again.
+TEST_P(GuideImportTest, LinesAfterALostBlockGoIntoABlockOfTheirOwn)
+{
+    if (GetParam() != Dialect::PostgreSQL) GTEST_SKIP() << "a file database has no session to lose";
+    db_->exec(
+        "CREATE FUNCTION sleep_on_cut() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(30); RETURN NEW; END $$ "
+        "LANGUAGE plpgsql");
+    db_->exec(
+        "CREATE TRIGGER sleep_on_cut BEFORE INSERT ON t_input FOR EACH ROW WHEN (NEW.memo3 = 'cut') "
+        "EXECUTE FUNCTION sleep_on_cut()");
+    std::atomic<bool> ended = false;
+    std::thread server([&] {
+        for (int i = 0; i < 1500 && !ended; ++i) {
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended = one("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                        "current_database() AND pid <> pg_backend_pid() AND wait_event = 'PgSleep'") != "0";
+        }
+    });
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P1,T1,,,2,cut\r\nO1,,P1,T1,,,3,b\r\n"));
+    const bool done = import_.InGuideGet(true, kPartsData);
+    server.join();
+    ASSERT_TRUE(ended) << "no write reached the server";
+    ASSERT_TRUE(done);
+    EXPECT_EQ(db_->query("SELECT indexno, memo3 FROM t_input"), (std::vector<Texts>{{"1", "b"}}));
+    const Texts log = errorLog("ErrMsgIn.Log");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].substr(0, 7), "[#0002]");
+    EXPECT_EQ(log[1], "[#0001]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{1, 2}));
 }
 
 // A supplier added in a block whose commit failed is added again by the
