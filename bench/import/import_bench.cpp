@@ -1,7 +1,10 @@
-// The host imports: a goods-in instruction file of 10 000 lines imported
-// into each database, every line checked, numbered and written in its own
-// transaction (goal: under 10 s); and the two line splitters over 100 000
-// CP932 lines each (goal: under 0.5 s).
+// The host imports: a goods-in instruction file of 10 000 lines (twenty
+// lines an order, alternating two items) imported into each database, every
+// line checked, numbered and written in a savepoint of its block's one
+// transaction (goal: under 3 s on either database); and the two line
+// splitters over 100 000 CP932 lines each (goal: under 0.5 s). The import
+// runs on one thread against the database's server; the figure is wall
+// time, the disk syncs of the commits included.
 #include "../support/warehouse_db.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
@@ -67,7 +70,7 @@ void importGoodsIn(benchmark::State& state, Dialect d)
     const auto rows = f->db->query("SELECT count(DISTINCT orderno || '/' || indexno) FROM t_input");
     if (rows.empty() || rows[0][0] != std::to_string(kFileLines)) state.SkipWithError("lines missing or numbered twice");
     state.counters["lines"] = kFileLines;
-    state.counters["goal_ms"] = 10000;
+    state.counters["goal_ms"] = 3000;
 }
 
 [[maybe_unused]] const bool kImport = onBothDatabases("GoodsInFileOfTenThousandLines", importGoodsIn);

@@ -29,10 +29,16 @@ const char* const kUnknownFailureText = "yvodbc: 原因不明のｴﾗｰが発�
 
 // Transactions and changed rows, per slot. A slot outside a transaction
 // commits each statement; inside one nothing is committed until it ends,
-// and the first failure rolls the whole of it back.
+// and the first failure rolls the whole of it back, unless a savepoint is
+// open: then the failure waits for the savepoint's end, which undoes the
+// part after it.
 struct SlotTransaction {
     bool open = false;
     bool failed = false;
+    bool savepoint = false;
+    // An ended savepoint not released yet: the next one releases it in
+    // the same round trip, the transaction's end with everything else.
+    bool releasePending = false;
     std::int32_t changedRows = -1;
 };
 
@@ -191,6 +197,8 @@ std::int32_t endOpenTransaction(Slot& slot, bool commit)
     const bool failed = t.failed;
     t.open = false;
     t.failed = false;
+    t.savepoint = false;
+    t.releasePending = false;
     std::string refusal;
     if (commit && !failed && !SQL_SUCCEEDED(SQLTransact(env(), dbc, SQL_COMMIT))) {
         const dbbridge::odbc::Diagnosis d = dbbridge::odbc::diagnose(env(), dbc, SQL_NULL_HSTMT, kNoDetailText);
@@ -242,9 +250,14 @@ void endTransaction(Slot& slot, SQLUSMALLINT how)
     SlotTransaction& t = slot.transaction;
     if (t.open) {
         // Within a transaction a statement commits nothing; a failed one
-        // takes the whole transaction with it.
+        // takes the whole transaction with it, or, inside a savepoint on a
+        // link still up, what the savepoint's end undoes.
         if (how == SQL_ROLLBACK) {
-            SQLTransact(env(), dbc, SQL_ROLLBACK);
+            if (!t.savepoint || slot.linkLost) {
+                SQLTransact(env(), dbc, SQL_ROLLBACK);
+                t.savepoint = false;
+                t.releasePending = false;
+            }
             t.failed = true;
         }
         return;
@@ -408,6 +421,49 @@ std::int32_t exec(std::int32_t connection, const char* statement, const Paramete
     const SlotTable::Held slot = slotForStatement(connection);
     if (!output || output[0] == '0') return executeOnly(*slot.get(), statement, values);
     return executeWithOutput(*slot.get(), statement, values, output, type, bufferSize);
+}
+
+// One name serves: a slot holds at most one savepoint at a time.
+constexpr const char* kSavepointName = "yv_part";
+constexpr const char* kNoTransactionText = "トランザクションが開始されていません！";
+
+// A savepoint statement of the open transaction; refused like any other.
+void runSavepointStatement(Slot& slot, const std::string& sql)
+{
+    Statement st(env(), slot.dbc);
+    if (!st.run(sql)) refused(slot, st);
+}
+
+std::int32_t beginSavepoint(std::int32_t connection)
+{
+    const SlotTable::Held slot = slotForStatement(connection);
+    SlotTransaction& t = slot->transaction;
+    if (!t.open) throw BridgeError(kNoTransactionText);
+    if (t.savepoint) throw BridgeError(kNestedTransactionText);
+    const std::string begin = std::string("SAVEPOINT ") + kSavepointName;
+    runSavepointStatement(*slot.get(),
+                          t.releasePending ? std::string("RELEASE SAVEPOINT ") + kSavepointName + "; " + begin : begin);
+    t.releasePending = false;
+    t.savepoint = true;
+    return 0;
+}
+
+std::int32_t endSavepoint(std::int32_t connection, bool keep)
+{
+    const SlotTable::Held slot = holdSlot(connection);
+    SlotTransaction& t = slot->transaction;
+    if (!t.open || !t.savepoint) throw BridgeError(kNoTransactionText);
+    // From here a refusal takes the whole transaction.
+    t.savepoint = false;
+    const bool undo = !keep || t.failed;
+    if (undo) {
+        t.failed = false;
+        runSavepointStatement(*slot.get(), std::string("ROLLBACK TO SAVEPOINT ") + kSavepointName);
+    }
+    // Rolled back to or kept, the savepoint stays until the next one or
+    // the transaction's end releases it: nothing can return to it.
+    t.releasePending = true;
+    return undo ? 1 : 0;
 }
 
 std::int32_t readBinary(std::int32_t connection, const char* statement, const Parameters& values, std::int32_t column,
@@ -627,6 +683,16 @@ std::int32_t YvEndTransaction(std::int32_t connection, std::int32_t commit)
         const SlotTable::Held slot = holdSlot(connection);
         return endOpenTransaction(*slot.get(), commit != 0);
     });
+}
+
+std::int32_t YvBeginSavepoint(std::int32_t connection)
+{
+    return guarded([&] { return beginSavepoint(connection); });
+}
+
+std::int32_t YvEndSavepoint(std::int32_t connection, std::int32_t keep)
+{
+    return guarded([&] { return endSavepoint(connection, keep != 0); });
 }
 
 std::int32_t YvGetChangedRows(std::int32_t connection)

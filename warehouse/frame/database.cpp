@@ -364,6 +364,53 @@ bool TransactionScope::Commit()
     return committed;
 }
 
+Savepoint::Savepoint(std::int32_t connection) : connection_(connection)
+{
+    OpenScope* scope = openScopeOf(connection);
+    if (!scope || scope->failed) return;
+    if (YvBeginSavepoint(connection) != 0) {
+        LogLine(kLogError, takeBridgeError());
+        scope->failed = true;
+        return;
+    }
+    open_ = true;
+}
+
+Savepoint::~Savepoint()
+{
+    if (open_) end(false);
+}
+
+bool Savepoint::Release()
+{
+    if (!open_) {
+        const OpenScope* scope = openScopeOf(connection_);
+        return scope && !scope->failed;
+    }
+    return end(true);
+}
+
+bool Savepoint::end(bool keep)
+{
+    open_ = false;
+    OpenScope* scope = openScopeOf(connection_);
+    if (!scope) return false;
+    const std::int32_t rc = YvEndSavepoint(connection_, keep && !scope->failed ? 1 : 0);
+    if (rc == -1) {
+        // The bridge rolled the whole transaction back.
+        LogLine(kLogError, takeBridgeError());
+        scope->failed = true;
+        return false;
+    }
+    if (rc == 1) {
+        // Undone: the failure inside was the part's alone.
+        scope->failed = false;
+        scope->conflict = false;
+        return false;
+    }
+    return true;
+}
+
 bool TransactionOpen(std::int32_t connection)
 {
     return openScopeOf(connection) != nullptr;

@@ -215,6 +215,9 @@ public:
         return write();
     }
 
+    std::int32_t blockConnection() const override { return o_.record.connection(); }
+    void forgetUnwritten() override { partnersAdded_.clear(); }
+
     void showCounts(const ImportCounts& counts) override
     {
         if (!silent_) show_(counts);
@@ -249,8 +252,9 @@ private:
         return {};
     }
 
-    // The line's number, checks and write in one transaction: the order
-    // stays locked from reading its next free number to the insert.
+    // The line's number, checks and write in one transaction (the frame's
+    // block, which this joins): the order stays locked from reading its
+    // next free number to the insert.
     StoreResult write()
     {
         Record& r = o_.record;
@@ -267,15 +271,18 @@ private:
             return rejected(failed);
         if (std::string missing = o_.checks.MasterCheck(dataType_); !missing.empty()) return rejected(missing);
         if (r.AddNew(mode_, goodsOut_) <= 0) return rejected(side_.refused);
-        // A partner code is added to its master once a run.
+        // A partner code is added to its master once a run, and counts as
+        // added once the write that added it stands.
         const std::string partner = platform::vb::Trim(goodsOut_ ? r.Dest_Code : r.Supply_Code);
-        if (!partner.empty() && partnersAdded_.insert(partner).second) {
+        const bool newPartner = !partner.empty() && !partnersAdded_.contains(partner);
+        if (newPartner) {
             if (goodsOut_)
                 r.AddToDest();
             else
                 r.AddToSupply();
         }
         if (!scope.Commit()) return rejected(side_.refused);
+        if (newPartner) partnersAdded_.insert(partner);
         return {};
     }
 

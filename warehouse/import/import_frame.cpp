@@ -4,6 +4,7 @@
 #include "platform/vb.h"
 #include "warehouse/exchange/ftp_paths.h"
 #include "warehouse/exchange/layouts.h"
+#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
@@ -127,6 +128,56 @@ std::string notTextReason(const RecordStep& step, const std::vector<int>& column
     return reason;
 }
 
+constexpr const char* kNotWritten = "データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください";
+
+// The lines written in one transaction: counted when it commits.
+class LineBlock {
+public:
+    explicit LineBlock(std::int32_t connection) : connection_(connection) {}
+
+    bool active() const { return connection_ >= 0; }
+    // The block's transaction was lost (its write claim waited too long,
+    // the link went): the lines after it go into a block of their own.
+    bool lost() const { return scope_ && !scope_->ok(); }
+
+    // Stores one line in a savepoint of the block's transaction.
+    StoreResult store(RecordStep& step, const PlacedFields& placed, std::int32_t lineNumber)
+    {
+        if (!scope_) scope_.emplace(connection_, frame::Claim::Write);
+        frame::Savepoint part(connection_);
+        StoreResult result = step.store(placed, lineNumber);
+        if (result.outcome == Stored::Rejected) return result;
+        if (!part.Release()) return {.outcome = Stored::Rejected, .reason = kNotWritten};
+        held_.push_back({lineNumber, result.outcome});
+        return result;
+    }
+
+    bool full() const { return held_.size() >= kImportBlockLines; }
+
+    // Commits the block: its lines are counted, or refused when the commit
+    // failed.
+    template <class Reject>
+    void commit(RecordStep& step, ImportCounts& counts, Reject reject)
+    {
+        if (!scope_) return;
+        const bool committed = scope_->Commit();
+        scope_.reset();
+        if (!committed) step.forgetUnwritten();
+        for (const auto& [lineNumber, outcome] : held_) {
+            if (!committed)
+                reject(lineNumber, kNotWritten);
+            else
+                ++(outcome == Stored::Added ? counts.added : counts.updated);
+        }
+        held_.clear();
+    }
+
+private:
+    std::int32_t connection_;
+    std::optional<frame::TransactionScope> scope_;
+    std::vector<std::pair<std::int32_t, Stored>> held_;
+};
+
 }  // namespace
 
 std::string RecordStep::fieldLabel(int fieldNumber) const
@@ -209,13 +260,23 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
         ++counts.errors;
     };
 
+    LineBlock block(step.blockConnection());
+    auto commitBlock = [&] {
+        if (!block.active()) return;
+        block.commit(step, counts, reject);
+        step.showCounts(counts);
+    };
+
     std::int32_t lineNumber = 0;
     FieldArray fields;
     std::vector<std::size_t> badFields;
     for (std::size_t i = first; i < lines.size(); ++i) {
         ++lineNumber;
         if (isBlank(lines[i])) continue;
-        if (LoopResult r = splitter.split(lines[i], fields, badFields); !r.completed) return r;
+        if (LoopResult r = splitter.split(lines[i], fields, badFields); !r.completed) {
+            commitBlock();
+            return r;
+        }
         if (FieldCount(fields, false) != columns.size()) {
             reject(lineNumber, "データ項目の数は一致していません！");
         } else if (!badFields.empty()) {
@@ -223,14 +284,21 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
         } else {
             PlacedFields placed(static_cast<std::size_t>(highest) + 1);
             for (std::size_t j = 0; j < columns.size(); ++j) placed[columns[j]] = std::move(fields[j + 1]);
-            const StoreResult result = step.store(placed, lineNumber);
+            if (block.lost()) commitBlock();
+            const StoreResult result =
+                block.active() ? block.store(step, placed, lineNumber) : step.store(placed, lineNumber);
             if (result.outcome == Stored::Rejected)
                 reject(lineNumber, result.reason);
-            else
+            else if (!block.active())
                 ++(result.outcome == Stored::Added ? counts.added : counts.updated);
+        }
+        if (block.full()) {
+            commitBlock();
+            continue;
         }
         step.showCounts(counts);
     }
+    commitBlock();
     return {};
 }
 

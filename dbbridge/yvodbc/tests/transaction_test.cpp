@@ -61,6 +61,36 @@ TEST_P(Transactions, FailureMidwayRollsBackAndRefusesTheRest)
     EXPECT_EQ(count(), "3");
 }
 
+// Parts of a transaction in savepoints: a refused statement takes its part
+// back alone, the statements after the part run, and the parts kept are
+// committed with the rest.
+TEST_P(Transactions, RefusalInsideASavepointUndoesThatPartAlone)
+{
+    EXPECT_EQ(YvBeginSavepoint(slot_), -1);  // no transaction open
+    lastError();
+    ASSERT_EQ(YvBeginTransaction(slot_), 0);
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('c', 3)"), 0);
+    ASSERT_EQ(YvBeginSavepoint(slot_), 0) << lastError();
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('d', 4)"), 0);
+    EXPECT_EQ(YvEndSavepoint(slot_, 1), 0) << lastError();
+    ASSERT_EQ(YvBeginSavepoint(slot_), 0) << lastError();
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('e', 5)"), 0);
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('a', 9)"), -1);  // duplicate key
+    lastError();
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('f', 6)"), -1);  // the part has failed
+    lastError();
+    EXPECT_EQ(YvEndSavepoint(slot_, 1), 1) << lastError();
+    ASSERT_EQ(YvBeginSavepoint(slot_), 0) << lastError();
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('g', 7)"), 0);
+    EXPECT_EQ(YvEndSavepoint(slot_, 0), 1) << lastError();  // undone as asked
+    EXPECT_EQ(run("INSERT INTO ledger VALUES ('h', 8)"), 0);
+    EXPECT_EQ(YvEndTransaction(slot_, 1), 0) << lastError();
+    EXPECT_EQ(db_->query("SELECT code FROM ledger ORDER BY code"),
+              (std::vector<std::vector<std::string>>{{"a"}, {"b"}, {"c"}, {"d"}, {"h"}}));
+    EXPECT_EQ(YvEndSavepoint(slot_, 1), -1);  // none open
+    lastError();
+}
+
 TEST_P(Transactions, RollbackAsAskedLeavesTheTableAlone)
 {
     ASSERT_EQ(YvBeginTransaction(slot_), 0);

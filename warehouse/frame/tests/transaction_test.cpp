@@ -162,6 +162,42 @@ INSTANTIATE_TEST_SUITE_P(Dialects, Claims,
                                             ::testing::ValuesIn(kClaims)),
                          claimName);
 
+// Parts of one scope in savepoints: a part whose statement fails, or whose
+// inner scope ends without its commit, is undone alone and the scope goes
+// on; a savepoint without an open scope guards nothing.
+TEST_P(Scopes, SavepointUndoesItsFailedPartAloneAndTheScopeGoesOn)
+{
+    {
+        Savepoint outside(program().DbConnection);
+        EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"a"}), -1);  // the key exists
+        EXPECT_FALSE(outside.Release());
+    }
+    TransactionScope scope(program().DbConnection);
+    {
+        Savepoint part(program().DbConnection);
+        EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"g"}), 0);
+        EXPECT_TRUE(part.Release());
+    }
+    {
+        Savepoint part(program().DbConnection);
+        EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"b"}), 0);
+        EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"a"}), -1);
+        EXPECT_FALSE(scope.ok());
+        EXPECT_FALSE(part.Release());
+        EXPECT_TRUE(scope.ok());
+    }
+    {
+        Savepoint part(program().DbConnection);
+        TransactionScope inner(program().DbConnection);
+        EXPECT_EQ(run("DELETE FROM ledger WHERE code = ?", {"c"}), 0);
+        // Left without the inner commit: the part is undone when it ends.
+    }
+    EXPECT_TRUE(scope.ok());
+    EXPECT_EQ(run("INSERT INTO ledger (code) VALUES (?)", {"h"}), 0);
+    EXPECT_TRUE(scope.Commit());
+    EXPECT_EQ(one("SELECT count(*) FROM ledger WHERE code IN ('g', 'h', 'b', 'c')"), "4");
+}
+
 TEST_P(Scopes, NoConnectionCommitsNothing)
 {
     TransactionScope scope(-1);

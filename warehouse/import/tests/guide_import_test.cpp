@@ -14,6 +14,8 @@
 #include "warehouse/goodsin/input.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <sstream>
 #include <thread>
 
@@ -122,6 +124,31 @@ protected:
             for (const auto& kv : keys) text += kv.second + "\n";
         }
         exchange::testing::writeSettings(root_, text);
+    }
+    // The commit of a transaction that wrote a goods-in line of the memo is
+    // refused by a check the database defers to the commit.
+    void refuseAtCommit(const std::string& memo)
+    {
+        if (this->GetParam() == Dialect::PostgreSQL) {
+            db_->exec(
+                "CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                "LANGUAGE plpgsql");
+            db_->exec(
+                "CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON t_input DEFERRABLE INITIALLY DEFERRED "
+                "FOR EACH ROW WHEN (NEW.memo3 = '" +
+                memo + "') EXECUTE FUNCTION refuse_at_commit()");
+        } else {
+            // A foreign key SQLite checks at the commit, broken by a trigger.
+            ASSERT_EQ(frame::RunSql(frame::program().DbConnection, "PRAGMA foreign_keys = ON", {}, frame::kExecuteOnly,
+                                    frame::kFixedResult),
+                      0);
+            db_->exec("CREATE TABLE t_known (code varchar(20) PRIMARY KEY)");
+            db_->exec(
+                "CREATE TABLE t_known_use (code varchar(20) REFERENCES t_known (code) DEFERRABLE INITIALLY "
+                "DEFERRED)");
+            db_->exec("CREATE TRIGGER refuse_at_commit AFTER INSERT ON t_input WHEN NEW.memo3 = '" + memo +
+                      "' BEGIN INSERT INTO t_known_use VALUES ('none'); END");
+        }
     }
     std::string file(const std::string& name) const { return (host_ / name).string(); }
     // The error log's texts after their time and category ("ER").
@@ -614,6 +641,91 @@ TEST_P(GuideImportTest, ASecondWriterOnTheSameOrderLeavesLineNumbersUnique)
     const auto rows = db_->query("SELECT indexno FROM t_input WHERE orderno = 'O1' ORDER BY indexno");
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(2 * kLines));
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], std::to_string(i + 1));
+}
+
+// The lines of a run share one commit a block: a line the database refuses
+// in the middle of one takes nothing else with it, and the lines after it
+// are numbered as if it had never come.
+TEST_P(GuideImportTest, LineRefusedInsideABlockWritesNothingAndItsNeighboursStand)
+{
+    refuse("refuse_bad_memo", "INSERT ON t_input", "NEW.memo3 = 'bad'");
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P1,T1,,,2,b\r\nO1,,P1,T1,,,3,bad\r\nO1,,P2,T1,,,4,c\r\n"));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(db_->query("SELECT indexno, memo3, CAST(denotenum AS integer) FROM t_input ORDER BY indexno"),
+              (std::vector<Texts>{{"1", "a", "1"}, {"2", "b", "2"}, {"3", "c", "4"}}));
+    const Texts log = errorLog("ErrMsgIn.Log");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, 7), "[#0003]");
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{3, 1}));
+}
+
+// A block whose commit the database refuses (a check it defers to the
+// commit) leaves none of its lines, and the run counts every one of them
+// as refused, never as written.
+TEST_P(GuideImportTest, BlockWhoseCommitFailsCountsItsLinesAsNotWritten)
+{
+    refuseAtCommit("late");
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P9,T1,,,2,b\r\nO1,,P1,T1,,,3,late\r\n"));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "0");
+    const Texts log = errorLog("ErrMsgIn.Log");
+    ASSERT_EQ(log.size(), 3u);
+    // The line refused by its own check first, then the two the commit
+    // took with it.
+    EXPECT_EQ(log[0].substr(0, 7), "[#0002]");
+    EXPECT_EQ(log[1], "[#0001]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
+    EXPECT_EQ(log[2], "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().updated, import_.inCounts().errors}),
+              (std::tuple{0, 0, 3}));
+}
+
+// A block whose transaction is lost midway (the server ended the session)
+// refuses the lines it held, and the lines after it go into a block of
+// their own on the connection logged in again.
+TEST_P(GuideImportTest, LinesAfterALostBlockGoIntoABlockOfTheirOwn)
+{
+    if (GetParam() != Dialect::PostgreSQL) GTEST_SKIP() << "a file database has no session to lose";
+    db_->exec(
+        "CREATE FUNCTION sleep_on_cut() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(30); RETURN NEW; END $$ "
+        "LANGUAGE plpgsql");
+    db_->exec(
+        "CREATE TRIGGER sleep_on_cut BEFORE INSERT ON t_input FOR EACH ROW WHEN (NEW.memo3 = 'cut') "
+        "EXECUTE FUNCTION sleep_on_cut()");
+    std::atomic<bool> ended = false;
+    std::thread server([&] {
+        for (int i = 0; i < 1500 && !ended; ++i) {
+            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended = one("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                        "current_database() AND pid <> pg_backend_pid() AND wait_event = 'PgSleep'") != "0";
+        }
+    });
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P1,T1,,,2,cut\r\nO1,,P1,T1,,,3,b\r\n"));
+    const bool done = import_.InGuideGet(true, kPartsData);
+    server.join();
+    ASSERT_TRUE(ended) << "no write reached the server";
+    ASSERT_TRUE(done);
+    EXPECT_EQ(db_->query("SELECT indexno, memo3 FROM t_input"), (std::vector<Texts>{{"1", "b"}}));
+    const Texts log = errorLog("ErrMsgIn.Log");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].substr(0, 7), "[#0002]");
+    EXPECT_EQ(log[1], "[#0001]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{1, 2}));
+}
+
+// A supplier added in a block whose commit failed is added again by the
+// next block that names it.
+TEST_P(GuideImportTest, SupplierOfALostBlockIsAddedByTheNextBlock)
+{
+    refuseAtCommit("late");
+    std::string file = "O1,,P1,T1,,,1,late\r\n";
+    for (std::size_t i = 1; i < kImportBlockLines; ++i) file += "O1,,P2,T1,,,1,a\r\n";
+    file += "O2,,P1,T1,,,1,a\r\n";
+    writeFile(host_ / "in.csv", sj(file));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}),
+              (std::tuple{1, static_cast<std::int32_t>(kImportBlockLines)}));
+    EXPECT_EQ(one("SELECT orderno || '/' || supply_code FROM t_input"), "O2/S1");
+    EXPECT_EQ(one("SELECT count(*) FROM t_supply WHERE code = 'S1'"), "1");
 }
 
 TEST_P(GuideImportTest, FileFetchedOverFtpIsRenamedThereAndNotFetchedTwice)

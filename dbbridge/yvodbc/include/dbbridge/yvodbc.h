@@ -101,6 +101,16 @@ WMS_EXPORT std::int32_t YvBeginTransaction(std::int32_t connection);
 // committed (or rolled back as asked), -1 when the commit was refused or
 // failed (everything is then rolled back).
 WMS_EXPORT std::int32_t YvEndTransaction(std::int32_t connection, std::int32_t commit);
+// A savepoint in the open transaction, so that a part of it can fail
+// alone: while it is open a refused statement undoes nothing yet and the
+// statements after it are refused until the savepoint ends. 0, or -1 when
+// no transaction is open, one is already open or the transaction failed.
+WMS_EXPORT std::int32_t YvBeginSavepoint(std::int32_t connection);
+// Ends the open savepoint: keeps its work when keep is non-zero and nothing
+// inside failed (0), else undoes it and the transaction goes on as it was
+// before (1). -1 when the savepoint could not be ended; the whole
+// transaction is then rolled back.
+WMS_EXPORT std::int32_t YvEndSavepoint(std::int32_t connection, std::int32_t keep);
 // The rows the slot's last execute-only statement changed, or -1 when the
 // driver could not tell (or the slot is unknown).
 WMS_EXPORT std::int32_t YvGetChangedRows(std::int32_t connection);

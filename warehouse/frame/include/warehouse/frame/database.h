@@ -181,6 +181,29 @@ private:
     bool ended_ = false;
 };
 
+// A part of the open transaction scope on a connection that can fail
+// alone: when a statement inside it fails (or it ends without Release),
+// what it did is undone and the scope goes on as it was before the part,
+// so that many parts share one commit and a refused one takes nothing else
+// with it. Opened where no scope is open, or in one that already failed,
+// it guards nothing: a failure is the scope's, as without it.
+class Savepoint {
+public:
+    explicit Savepoint(std::int32_t connection);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    // True when the part's work stands in the scope (for its commit to
+    // keep); false when it was undone, or when the scope itself failed.
+    bool Release();
+
+private:
+    bool end(bool keep);
+    std::int32_t connection_;
+    bool open_ = false;
+};
+
 // Whether a transaction scope is open on the connection on this thread.
 bool TransactionOpen(std::int32_t connection);
 

@@ -65,7 +65,19 @@ public:
     virtual void showCounts(const ImportCounts&) {}
     // The word a refusal names field number n of the kind's table by.
     virtual std::string fieldLabel(int fieldNumber) const;
+    // The connection the step writes on, when its lines are to be written
+    // in blocks: one transaction a block, each line in a savepoint of it,
+    // so that a refused line takes nothing else with it and the disk syncs
+    // once a block. Negative (the default): each line as the step does it.
+    virtual std::int32_t blockConnection() const { return -1; }
+    // The block's commit failed: what the step remembers of the lines
+    // since the last commit (a code it added once a run) is to be
+    // forgotten, none of it having been written.
+    virtual void forgetUnwritten() {}
 };
+
+// Lines a block holds at most.
+constexpr std::size_t kImportBlockLines = 500;
 
 // The entries of the kind's column list before the first empty one, each
 // a field number; nothing when the list is empty. Throws
@@ -85,7 +97,9 @@ struct ImportSource {
 std::optional<ImportSource> FetchImportFile(const std::string& path);
 
 // The line loop over an open file's bytes, title line and counters
-// included. False with the failure's text when the layout cannot split the
+// included. A line of a block counts as added or updated once its block
+// committed; a block whose commit failed logs each of its lines as
+// refused. False with the failure's text when the layout cannot split the
 // lines (an unknown format, a width list shorter than the column list, a
 // width that is no number): the run ends there, with what it wrote.
 struct LoopResult {
