@@ -1,6 +1,7 @@
 // What the two start-up programs of the benchmark share: the moment their
 // first window has painted is told to the benchmark by a byte on standard
 // output, and the program ends there.
+// No figure of its own: the start-up benchmark prints its goal.
 #pragma once
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 // The anchor of the start-up benchmark: a plain Qt dialog of a login's
 // size and controls, shown and painted by a program that does nothing else.
+// No figure of its own: the start-up benchmark prints its goal.
 #include "painted.h"
 
 #include <QApplication>

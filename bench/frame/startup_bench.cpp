@@ -4,6 +4,7 @@
 // (the anchor), in turns in the same run, both on the one core this
 // benchmark runs on. Each turn is timed from the spawn to the byte the
 // program writes once its window has painted; its exit is not timed.
+// Goal: the login painted within 1.5 times the plain dialog's time.
 #include "platform/ini.h"
 #include "platform/testing.h"
 

@@ -1,6 +1,7 @@
 // The warehouse program's start as its own main() makes it, up to the
 // painted login screen, for an installation whose Exe folder is the first
 // argument.
+// No figure of its own: the start-up benchmark prints its goal.
 #include "painted.h"
 #include "warehouse/frame/startup.h"
 #include "warehouse/mainwindow/after_paint.h"

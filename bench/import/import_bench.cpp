@@ -2,6 +2,8 @@
 // into each database, every line checked, numbered and written in its own
 // transaction (goal: under 10 s); and the two line splitters over 100 000
 // CP932 lines each (goal: under 0.5 s).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"

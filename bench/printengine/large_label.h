@@ -1,6 +1,7 @@
 // The label of the printing benchmarks: 100 x 150 mm with ten fixed
 // texts, ten keyed-in texts, a keyed-in Code 128 and a keyed-in QR Code
 // (objects 10 to 21 are the inputs), printed to type 170.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "dispatch.h"
