@@ -23,8 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@ namespace {
 
 using namespace printengine;
 using namespace printengine::testing;
+using printengine::bench::threadSeconds;
 
 constexpr std::int16_t kWidth = printengine::bench::kLabelWidth, kLength = printengine::bench::kLabelLength;
 constexpr std::uint16_t kDensity = printengine::bench::kLabelDensity;
@@ -73,15 +72,6 @@ public:
 std::vector<char> rasterBuffer()
 {
     return std::vector<char>(std::size_t(kWidth * kDensity / 100 / 8 + 2) * (kLength * kDensity / 100) + 64);
-}
-
-// The thread's own processor time (the job runs on the caller's thread),
-// so that other work on the same core lands on neither side of the ratio.
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // The objects filled here and each label composed, drawn and written.

@@ -19,8 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +27,7 @@ namespace {
 
 using namespace printengine;
 using namespace printengine::testing;
+using printengine::bench::threadSeconds;
 
 constexpr std::int16_t kWidth = printengine::bench::kLabelWidth, kLength = printengine::bench::kLabelLength;
 constexpr std::uint16_t kDensity = printengine::bench::kLabelDensity;
@@ -81,15 +80,6 @@ private:
     bool surface_ = false;
     std::vector<char> out_;
 };
-
-// The thread's own processor time, so that other work on the same core
-// lands on neither side of the ratio.
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 void BM_PrintLabelToMemory(benchmark::State& st)
 {
