@@ -3,6 +3,8 @@
 // anchor, a bare iconv(3) loop over the same text on one open descriptor
 // into a buffer sized once, and the run ends with the ratio of the two
 // rates (1.0x: as fast as the bare loop).
+// No goal of its own: every screen and label pays these conversions, and the
+// figures show what they weigh there. One core: the benchmark's one thread.
 #include "platform/ini.h"
 #include "platform/text.h"
 

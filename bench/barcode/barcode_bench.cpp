@@ -1,6 +1,10 @@
 // Encoding rates of the symbologies labels use most: every label of a
 // print job encodes its barcodes again, so an encode must cost far less
 // than the label's raster.
+// Each symbology encodes a label's usual data (a code, a lot, a quantity), the
+// same text every call: the encoders keep nothing between calls. No figure of
+// its own to meet: the encode is part of bench_barcode_draw's object, whose
+// goal is libzint's rate or better. One core: the benchmark's one thread.
 #include "draw/barcode.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 // and the ratio printed beside them compares like with like. Each turn is
 // timed in the thread's own processor time, so that other work on the same
 // core does not land on one side of the ratio.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,10 @@
 // libzint making the same symbol with its text into its bitmap in the same
 // process (the anchor, with the ratio printed), and beside zint's own
 // command line (a process per symbol, as a script would run it).
+// The same lot in every object: the drawing keeps nothing of a barcode
+// between objects, so a changing lot costs the same. Goal: the object at
+// libzint's rate or better (ratio 1.0 or more). One core: the benchmark's
+// one thread.
 #include "anchors.h"
 #include "draw/barcode_draw.h"
 #include "draw/symbols_frame.h"

@@ -2,6 +2,9 @@
 // pictures (1 bit per pixel) shrunk to half onto a 1-bit label keeping
 // black, the same enlarged, and pictures of 8 and 32 bits stretched onto a
 // 32-bit window picture. Each moves a 1000 x 1000 dot picture.
+// The pictures are made once and moved each time. No goal of its own: it shows
+// what the moves weigh in bench_draw's label (goal 200 labels a second). One
+// core: the benchmark's one thread.
 #include "platform/gdi/gdi.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,6 @@
 // The table both bridge benchmarks read: 100 000 rows of a code, a Japanese
 // name and a quantity, in a fresh SQLite or PostgreSQL test database.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "platform/testing.h"

@@ -2,6 +2,8 @@
 // (ODBCMain command 3), beside the databases' own bulk exports of the same
 // table: psql's \copy for PostgreSQL, sqlite3's csv mode for SQLite. One
 // core: taskset -c 0.
+// No goal of its own: it shows the import's speed beside the databases'
+// own bulk exports.
 #include "bench_table.h"
 #include "dbbridge/YvDrODBC.h"
 #include "ratio_reporter.h"

@@ -1,6 +1,7 @@
 // The console report of a bridge benchmark with a "ratio" line after each
 // anchor: how the bridge's time per row compares with the database's own
 // tool on the same rows (same arguments), so that one run shows both.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include <benchmark/benchmark.h>

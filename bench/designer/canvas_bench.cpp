@@ -5,6 +5,7 @@
 // image (goal under 50 ms), at 50 % and 100 %; a drag step of 20 selected
 // objects, which paints the window's outlines over the kept picture of
 // the image (goal under 16 ms).
+// One core: the user-interface thread, offscreen.
 #include "canvas_testing.h"
 #include "canvas_widget.h"
 #include "designer/canvas.h"

@@ -4,6 +4,7 @@
 // character-set lists built at start-up from the installed fonts (goal
 // under 100 ms); a redraw of the font dialog's sample and of the date-time
 // format editor's preview (goals under 5 ms).
+// One core: the user-interface thread, offscreen.
 #include "designer/date_object.h"
 #include "designer/font_preview.h"
 #include "designer/fonts.h"

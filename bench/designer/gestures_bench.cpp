@@ -1,6 +1,7 @@
 // One mouse step of a drag that moves 20 selected boxes of a format of 999
 // objects, with snapping on (goal under 16 ms a step: one frame at 60 Hz),
 // and the hover hit test over the same format.
+// One core: the user-interface thread, offscreen.
 #include "designer/gestures.h"
 #include "designer_env.h"
 

@@ -1,6 +1,7 @@
 // The largest format of the designer's benchmarks: 999 objects of every
 // common kind (fixed texts, Code 128s, QR Codes, boxes, lines) on a
 // 100 x 100 mm label.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "canvas_testing.h"

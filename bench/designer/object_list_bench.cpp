@@ -3,6 +3,7 @@
 // combined QR Codes): describing every row, and refilling the list window
 // with its selection from the canvas (goal under 50 ms), once with every
 // row's texts changed and once with them as they were.
+// One core: the user-interface thread, offscreen.
 #include "designer/object_list.h"
 #include "designer_env.h"
 #include "object_list_view.h"

@@ -2,6 +2,7 @@
 // arms the splitter, presses, and is released alternately at two and
 // three columns; the palette, the canvas frame and the list move, and the
 // window paints what changed (goal under 16 ms, one frame).
+// One core: the user-interface thread, offscreen.
 #include "canvas_widget.h"
 #include "designer_env.h"
 #include "label_view.h"

@@ -2,6 +2,7 @@
 // objects) on each cell of a 3 x 2 sheet of 100 x 100 mm labels at
 // 12 dots per mm, drawn by the canvas's painters into the 1-bit label
 // bitmap and handed to a print library that keeps it (goal under 100 ms).
+// One core: the user-interface thread, offscreen.
 #include "largest_format.h"
 #include "print.h"
 #include "print_recording.h"

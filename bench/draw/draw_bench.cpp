@@ -1,8 +1,11 @@
 // Labels per second: a 100 x 150 mm label at 12 dots per mm with 20 text
 // objects, 10 shapes, a Code 128 barcode with its text and a QR Code,
 // drawn as the print engine draws it (zoom 1, a copy of each stored
-// record, onto the 1-bit label bitmap). The goal is 200 labels a second on
-// one core, by each text generation that a label format may choose.
+// record, onto the 1-bit label bitmap). Each label has a lot number of its
+// own in its barcode and QR Code (4 096 lots in turn, more than the drawing
+// library keeps made symbols for), as a run of goods labels has; the texts
+// stay the same. The goal is 200 labels a second on one core, by each text
+// generation that a label format may choose.
 #include "draw/barcode_draw.h"
 #include "draw/symbols.h"
 #include "draw/yvdrw.h"
@@ -12,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,14 +45,14 @@ struct Label {
     std::vector<const char*> data;
     std::vector<ShapeObjectRec> shapes;
     Record code128{};
-    std::string code128Data;
     Record qr{};
-    std::string qrData;
+    // Per lot, made before the clock runs.
+    std::vector<std::string> code128Data, qrData;
 };
 
 // The lot as Code 128 with its text below: 0.25 mm modules (3 dots), 15 mm
 // bars, at 10 mm, 120 mm.
-Record code128Record(std::size_t length)
+Record code128Record()
 {
     Record r{};
     rec::put16(r.data(), rec::kFlags, 0x02);
@@ -57,20 +61,18 @@ Record code128Record(std::size_t length)
     r[rec::kType] = 8;
     rec::put16(r.data(), rec::kModuleWidth, 250);
     rec::put16(r.data(), rec::kBarHeight, 150);
-    rec::put16(r.data(), rec::kDataLength, int(length));
     return r;
 }
 
 // The goods as a QR Code, model 2, level M, 0.5 mm modules (6 dots), at
 // 60 mm, 110 mm.
-Record qrRecord(std::size_t length)
+Record qrRecord()
 {
     Record r{};
     rec::put16(r.data(), rec::kX, 600);
     rec::put16(r.data(), rec::kY, 1100);
     r[17] = 1;
     rec::put16(r.data(), rec::kModuleWidth, 500);
-    rec::put16(r.data(), rec::kDataLength, int(length));
     r[33] = 1;
     return r;
 }
@@ -98,10 +100,15 @@ Label makeLabel()
         s.lineWidth = std::uint16_t(1 + i % 3 * 3);
         l.shapes.push_back(s);
     }
-    l.code128Data = "LOT-A42-20250131-0001234";
-    l.code128 = code128Record(l.code128Data.size());
-    l.qrData = platform::text::cp932("ITEM=4901234567894;LOT=A1-0042;QTY=120;NAME=出荷用ケース小");
-    l.qr = qrRecord(l.qrData.size());
+    for (int lot = 0; lot < 4096; ++lot) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", lot);
+        l.code128Data.push_back(std::string("LOT-A42-20250131-000") + number);
+        l.qrData.push_back(
+            platform::text::cp932(std::string("ITEM=4901234567894;LOT=A1-") + number + ";QTY=120;NAME=出荷用ケース小"));
+    }
+    l.code128 = code128Record();
+    l.qr = qrRecord();
     return l;
 }
 
@@ -127,6 +134,7 @@ void drawLabels(benchmark::State& state, TextDrawer drawText)
     HBITMAP page = createBitmap(1200, 1800, 1, 1, nullptr);
     HBITMAP old = selectObject(dc, page);
     const Label label = makeLabel();
+    std::size_t lot = 0;
     for (auto _ : state) {
         patBlt(dc, 0, 0, 1200, 1800, WHITENESS);
         for (std::size_t i = 0; i < label.texts.size(); ++i) {
@@ -137,10 +145,15 @@ void drawLabels(benchmark::State& state, TextDrawer drawText)
             ShapeObjectRec copy = s;
             benchmark::DoNotOptimize(DrawLineBoxFnSW(dc, &copy, nullptr, nullptr, 1, 0, 1));
         }
+        const std::string& barcodeData = label.code128Data[lot];
         Record barcode = label.code128;
-        if (DrawBarcodeFnSW(dc, barcode.data(), label.code128Data.c_str(), "") != 0) state.SkipWithError("Code 128");
+        rec::put16(barcode.data(), rec::kDataLength, int(barcodeData.size()));
+        if (DrawBarcodeFnSW(dc, barcode.data(), barcodeData.c_str(), "") != 0) state.SkipWithError("Code 128");
+        const std::string& qrData = label.qrData[lot];
         Record qr = label.qr;
-        if (DrawQrCodeFnSW(dc, qr.data(), label.qrData.c_str()) != 0) state.SkipWithError("QR Code");
+        rec::put16(qr.data(), rec::kDataLength, int(qrData.size()));
+        if (DrawQrCodeFnSW(dc, qr.data(), qrData.c_str()) != 0) state.SkipWithError("QR Code");
+        lot = (lot + 1) % label.qrData.size();
     }
     state.counters["labels/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     selectObject(dc, old);

@@ -3,6 +3,8 @@
 // (goal: 10 MB of raster per second or more; a real port stops near
 // 150 KB/s), and relay commands on a simulated target (goal: 50,000 per
 // second).
+// One label's raster, made once and sent each time. One core: the benchmark's
+// one thread.
 #include "drivers/rz53s.h"
 #include "drivers/yvrzpci.h"
 #include "platform/device/fake_sysfs.h"

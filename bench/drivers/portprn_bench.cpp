@@ -4,6 +4,8 @@
 // to the simulated card (goal: under 20 ms a label; the printer itself
 // needs about a second), and the line-content map of a 12 000-line label
 // (goal: under 1 ms).
+// One label's raster, made once and sent each time. One core: the benchmark's
+// one thread.
 #include "drivers/yvrzpci.h"
 #include "platform/device/fake_sysfs.h"
 #include "platform/device/simulated_hardware.h"

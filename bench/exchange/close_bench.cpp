@@ -2,6 +2,8 @@
 // goods-in and goods-out lines with a lot each, sent to local files, copied
 // into the work history and cleaned out of the working tables (goal: under
 // 30 s). The day is filled again, untimed, before every run.
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"

@@ -3,6 +3,8 @@
 // (goal: under 5 s each, on each database). PostgreSQL runs when the test
 // environment names a server, the FTP send when it names the FTP server
 // (scripts/test's variables; scripts/lib/run-tests starts both).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"

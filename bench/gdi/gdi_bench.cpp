@@ -2,6 +2,9 @@
 // 100 x 150 mm label at 12 dots per mm (1200 x 1800 dots, 1 bit per pixel)
 // cleared and filled with 20 text outputs and 10 figures, each text with a
 // font of its own as the label drawers make them.
+// The same set each time, as every label of a format draws it. No goal of its
+// own: it shows what the layer weighs in bench_draw's label (goal 200 labels a
+// second). One core: the benchmark's one thread.
 #include "platform/gdi/gdi.h"
 #include "platform/text.h"
 

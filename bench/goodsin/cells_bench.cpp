@@ -4,6 +4,8 @@
 // The rules that look into every cell's stock are measured: mixing by lot
 // and no mixing. PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/program.h"

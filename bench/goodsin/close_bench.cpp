@@ -3,6 +3,8 @@
 // transaction on the snapshot the result send took (goal: under 10 s on each
 // database). PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/goodsin/input.h"

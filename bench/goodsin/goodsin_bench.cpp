@@ -3,6 +3,8 @@
 // entry screen and the urgent result screen do (goal: under 5 s for the
 // 1 000 on each database). PostgreSQL runs when the test environment names
 // a server (scripts/test's variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"

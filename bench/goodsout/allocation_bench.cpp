@@ -4,6 +4,8 @@
 // running sums of demand against stock in picking order that give the same
 // grants as one query, for scale. PostgreSQL runs when the test environment
 // names a server (scripts/test's variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/goodsout/fact_lack.h"

@@ -8,6 +8,8 @@
 // (150 rows).
 // PostgreSQL runs when the test environment names a server (scripts/test's
 // variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/goodsout/output.h"

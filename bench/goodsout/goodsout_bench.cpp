@@ -4,6 +4,8 @@
 // first row of a lot in picking order among 100 000 stock rows (goal: under
 // 20 ms a call). PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"

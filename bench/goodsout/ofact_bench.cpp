@@ -4,6 +4,7 @@
 // stock booked, in one transaction, and the order read back.
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
+// One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message.h"

@@ -4,6 +4,7 @@
 // an order (goal: under 2 s each).
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
+// One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/goodsout/frm_oplan.h"

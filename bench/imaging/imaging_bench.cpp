@@ -1,6 +1,10 @@
 // Decode rates of the image readers for a label-sized picture: 104 x 69 mm
 // at 12 dots/mm (1248 x 832), read from the file into a packed DIB as the
 // drawing library does for every image object of every label.
+// The same two files each time (bench/imaging/data, made by make_label.py): the
+// readers keep nothing between calls. No goal of its own: it shows what an
+// image object weighs in a label (goal of bench_draw: 200 labels a second). One
+// core: the benchmark's one thread.
 #include "imaging/yvgif.h"
 #include "imaging/yvjpg.h"
 

@@ -1,5 +1,8 @@
 // Filling a list screen's grid from the query result file: 1 000, 20 000
 // and 100 000 lines of six fields, with a number format and a code table.
+// No goal of its own: it shows what the grid's fill weighs in the screens of
+// bench_kit_screens (goal under 150 ms each). One core: the user-interface
+// thread, offscreen.
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "warehouse/frame/program.h"

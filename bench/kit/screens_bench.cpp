@@ -6,6 +6,7 @@
 // the time): under 150 ms each.
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
+// One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/goodsin/frm_iplan.h"

@@ -1,6 +1,7 @@
 // Opening and saving a full format: 999 objects in a data area near its
 // limit and two embedded pictures of 1 MB each. Goal: open and save each
 // well below 20 ms.
+// One core: the benchmark's one thread.
 #include "document_env.h"
 
 #include "platform/testing.h"

@@ -2,6 +2,7 @@
 // over 10 000 suppliers (goal: under 200 ms), and 1 000 selected units
 // deleted from the unit list, each checked for use first (goal: under
 // 2 s). PostgreSQL runs when the environment names a server.
+// One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/program.h"

@@ -3,6 +3,8 @@
 // the query result file beside sqlite3 and psql -A running the same
 // statement (goal: within 2x). PostgreSQL runs when the test environment
 // names a server (scripts/test's variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "platform/testing.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/database.h"

@@ -4,6 +4,9 @@
 // the commands and operations done, the office's tries run again, its
 // failures and boxes, and whether stock and lots held what was booked. Run
 // where the tests run (WMS_TEST_PG_DSN names the server's data source).
+// Every terminal and workstation is a thread of its own, on as many cores as
+// the machine gives them, beside PostgreSQL's server. No speed goal: it counts
+// what was done and fails when stock or lots do not hold what was booked.
 #include "mixed_load.h"
 
 #include "platform/clock.h"

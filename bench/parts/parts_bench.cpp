@@ -4,6 +4,7 @@
 // under 20 ms a step), and a part's picture stored and loaded (goal: under
 // 30 ms).
 // PostgreSQL runs when the environment names a server.
+// One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/program.h"

@@ -3,10 +3,14 @@
 // texts, a keyed-in Code 128 and QR Code, a global counter) printed to
 // type 170 memory. The batch road writes each record as a row of the batch
 // file, then the job reads the rows back, fills the objects and prints
-// them; the other benchmark fills the objects itself and composes, draws
-// and writes each label. Goal: the batch road's records per second no more
-// than 10 % below the labels per second of the other. Beside them, jobs of
-// one record each, the way a scanner station prints (goal: 200 a second).
+// them; the other road fills the objects itself and composes, draws and
+// writes each label. The two run in turns in one benchmark, each timed in
+// the thread's processor time, on one core; every record has a lot of its
+// own in its Code 128 and QR Code. Goal: the batch road's records per
+// second no more than 10 % below the labels per second of the other
+// (ratio 0.9 or more). Beside them, jobs of one record each, the way a
+// scanner station prints, each job the next of the 1 000 records (goal:
+// 200 a second).
 #include "dispatch.h"
 #include "draw/symbols.h"
 #include "large_label.h"
@@ -26,6 +30,7 @@ namespace {
 
 using namespace printengine;
 using namespace printengine::testing;
+using printengine::bench::threadSeconds;
 
 constexpr std::int16_t kWidth = printengine::bench::kLabelWidth, kLength = printengine::bench::kLabelLength;
 constexpr std::uint16_t kDensity = printengine::bench::kLabelDensity;
@@ -69,33 +74,36 @@ std::vector<char> rasterBuffer()
     return std::vector<char>(std::size_t(kWidth * kDensity / 100 / 8 + 2) * (kLength * kDensity / 100) + 64);
 }
 
-void BM_ComposeAndRenderAlone(benchmark::State& st)
+// The objects filled here and each label composed, drawn and written.
+bool composeAndRenderAlone(std::vector<char>& out)
 {
-    Engine engine;
-    if (!engine.ok()) {
-        st.SkipWithError("the label format or the symbol maker did not load");
-        return;
-    }
-    std::vector<char> out = rasterBuffer();
     state().FmtKindFlagDW |= kPrintPassBit;
     SetDrawSizeFnV(kWidth, kLength);
-    for (auto _ : st) {
-        for (int n = 0; n < kRecords; ++n) {
-            for (std::size_t i = 0; i < kInputs; ++i) SetObjDataFnV(10 + i, value(i, n).c_str());
-            state().DelImgReq = {2, out.data(), static_cast<std::int32_t>(out.size())};
-            if (ComposeAndDrawFnSW(n == 0, 0) != 0 ||
-                RasterOutputFnSW(1, static_cast<platform::gdi::HBITMAP>(state().hLabelBmp)) != 0) {
-                st.SkipWithError("the label did not print");
-                return;
-            }
-        }
-        benchmark::DoNotOptimize(out.data());
+    for (int n = 0; n < kRecords; ++n) {
+        for (std::size_t i = 0; i < kInputs; ++i) SetObjDataFnV(10 + i, value(i, n).c_str());
+        state().DelImgReq = {2, out.data(), static_cast<std::int32_t>(out.size())};
+        if (ComposeAndDrawFnSW(n == 0, 0) != 0 ||
+            RasterOutputFnSW(1, static_cast<platform::gdi::HBITMAP>(state().hLabelBmp)) != 0)
+            return false;
     }
-    st.SetItemsProcessed(st.iterations() * kRecords);
+    benchmark::DoNotOptimize(out.data());
+    return true;
 }
-BENCHMARK(BM_ComposeAndRenderAlone)->Unit(benchmark::kMillisecond);
 
-void BM_BatchRoad(benchmark::State& st)
+// The records written as rows of the batch file and the job printing them.
+bool batchRoad(std::vector<char>& out, const std::vector<std::string>& records)
+{
+    for (int n = 0; n < kRecords; ++n)
+        if (YvSetPrintData(records[static_cast<std::size_t>(n)].c_str(), n == 0 ? -1 : 0) != 0) return false;
+    std::int32_t size = static_cast<std::int32_t>(out.size());
+    // A job that stopped part way leaves where it stopped.
+    if (YvGetDELImage(2, out.data(), &size) != 0 || state().batch.resume) return false;
+    benchmark::DoNotOptimize(out.data());
+    return true;
+}
+
+// The two in turns on one engine, each timed on its own.
+void BM_BatchRoadBesideComposeAndRender(benchmark::State& st)
 {
     Engine engine;
     if (!engine.ok()) {
@@ -105,23 +113,29 @@ void BM_BatchRoad(benchmark::State& st)
     std::vector<char> out = rasterBuffer();
     std::vector<std::string> records;
     for (int n = 0; n < kRecords; ++n) records.push_back(record(n));
+    double alone = 0, batch = 0;
     for (auto _ : st) {
-        for (int n = 0; n < kRecords; ++n)
-            if (YvSetPrintData(records[static_cast<std::size_t>(n)].c_str(), n == 0 ? -1 : 0) != 0) {
-                st.SkipWithError("a record was refused");
-                return;
-            }
-        std::int32_t size = static_cast<std::int32_t>(out.size());
-        // A job that stopped part way leaves where it stopped.
-        if (YvGetDELImage(2, out.data(), &size) != 0 || state().batch.resume) {
+        const double t0 = threadSeconds();
+        if (!composeAndRenderAlone(out)) {
+            st.SkipWithError("the label did not print");
+            return;
+        }
+        const double t1 = threadSeconds();
+        if (!batchRoad(out, records)) {
             st.SkipWithError("the batch did not print");
             return;
         }
-        benchmark::DoNotOptimize(out.data());
+        alone += t1 - t0;
+        batch += threadSeconds() - t1;
     }
-    st.SetItemsProcessed(st.iterations() * kRecords);
+    if (alone <= 0 || batch <= 0) return;
+    const double labels = double(st.iterations()) * kRecords;
+    st.counters["labels/s alone"] = labels / alone;
+    st.counters["records/s batch"] = labels / batch;
+    st.counters["ratio"] = alone / batch;
+    st.counters["goal ratio"] = 0.9;
 }
-BENCHMARK(BM_BatchRoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRoadBesideComposeAndRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_OneLabelJobs(benchmark::State& st)
 {
@@ -131,9 +145,13 @@ void BM_OneLabelJobs(benchmark::State& st)
         return;
     }
     std::vector<char> out = rasterBuffer();
-    const std::string one = record(0);
+    std::vector<std::string> records;
+    for (int n = 0; n < kRecords; ++n) records.push_back(record(n));
+    std::size_t next = 0;
     for (auto _ : st) {
         std::int32_t size = static_cast<std::int32_t>(out.size());
+        const std::string& one = records[next];
+        next = (next + 1) % records.size();
         if (YvSetPrintData(one.c_str(), -1) != 0 || YvGetDELImage(2, out.data(), &size) != 0) {
             st.SkipWithError("the job did not print");
             return;

@@ -4,6 +4,7 @@
 // dots, or that differ everywhere; and head protection on the label's
 // raster. Each has to stay well below the 80 ms that the image takes on a
 // 100 Mbit/s link.
+// One core: the benchmark's one thread.
 #include "printengine/bitmap.h"
 
 #include <benchmark/benchmark.h>

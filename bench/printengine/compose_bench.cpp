@@ -5,6 +5,7 @@
 // the label is taken (the settings layer syncs each write, so that no number
 // is printed twice after a crash), which bounds the real time per label by
 // the disk; the rates count processor time.
+// One core: the benchmark's one thread.
 #include "composition.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "loaded_engine.h"

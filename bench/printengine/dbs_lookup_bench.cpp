@@ -3,6 +3,9 @@
 // batch records look up), on a table kept open, and a field of a row already found. The
 // key sought lies at the start, the middle and the end, so the rate shows
 // what a scan of the rows costs.
+// No goal of its own: it shows what a look-up weighs in composing a label (goal
+// of bench_printengine_compose: 10 000 labels a second). One core: the
+// benchmark's one thread.
 #include "common/internal.h"
 #include "dbs_access.h"
 #include "state.h"

@@ -2,6 +2,9 @@
 // selected through the engine (which builds the history file), then one row
 // per printed set as the job writes it: into the history file alone, also
 // into its text mirror, and four sheet rows joined into the history.
+// No goal of its own: it shows what the history weighs in a print job (goal of
+// bench_printengine_render: 200 labels a second). One core: the benchmark's one
+// thread.
 #include "dbbridge/dbs_file.h"
 #include "history.h"
 #include "labelformat/tests/fmt_builder.h"

@@ -1,6 +1,7 @@
 // The label of the printing benchmarks: 100 x 150 mm with ten fixed
 // texts, ten keyed-in texts, a keyed-in Code 128 and a keyed-in QR Code
 // (objects 10 to 21 are the inputs), printed to type 170.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "dispatch.h"
@@ -10,12 +11,24 @@
 #include "state.h"
 #include "surface.h"
 
+#include <time.h>
+
 #include <string>
 
 namespace printengine::bench {
 
 inline constexpr std::int16_t kLabelWidth = 1000, kLabelLength = 1500;
 inline constexpr std::uint16_t kLabelDensity = 120;  // 12 dots per mm
+
+// The thread's own processor time, for benchmarks that time two roads in
+// turns: other work on the same core lands on neither side of their ratio
+// (the engine runs a job on its caller's thread).
+inline double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 inline labelformat::testing::Spec largeLabel()
 {

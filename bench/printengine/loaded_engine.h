@@ -1,6 +1,7 @@
 // An engine for the benchmarks: a settings file and a format of their own
 // in a fresh folder, the format selected with a printer that is always
 // ready; everything removed again at the end.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "common/internal.h"

@@ -2,6 +2,7 @@
 // and bind the one of another type among eight plug-in files (the wanted
 // one last in name order), then load its printer data and the maintenance
 // values. Goal: under 5 ms.
+// One core: the benchmark's one thread.
 #include "common/internal.h"
 #include "internal.h"
 

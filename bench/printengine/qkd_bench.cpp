@@ -3,6 +3,8 @@
 // veth pair into a network namespace of its own, and the same label as the
 // bands of a counter change (the printer itself needs about a second to
 // print it).
+// One label's raster, made once and sent each time. Goal: the whole label under
+// 100 ms. The engine on one core, the simulated printer beside it.
 #include "common/internal.h"
 #include "link_clock_fixture.h"
 #include "output_state.h"

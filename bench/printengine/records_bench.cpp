@@ -2,6 +2,7 @@
 // spooling records of a format with repeat slots (goal: 100 000 records a
 // second), each record opening and closing the spool file as a caller's
 // separate calls do.
+// One core: the benchmark's one thread.
 #include "common/internal.h"
 #include "print_data.h"
 #include "record_split.h"

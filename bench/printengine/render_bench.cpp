@@ -1,7 +1,13 @@
 // Printing whole labels to memory: a 100 x 150 mm label at 12 dots per mm
 // with 20 texts (ten fixed, ten keyed in), a Code 128 and a QR Code,
 // composed, drawn into the surface and written by the raster output of
-// type 170. Goal: 200 labels a second or more on one core.
+// type 170, on one core. Each label is keyed in with a lot number of its
+// own in its texts, its Code 128 and its QR Code (4 096 lots in turn), as
+// a run of goods labels is. Beside it, in turns in the same run, the same
+// label keyed in once and printed again and again (what a sheet of one
+// label costs, its symbols kept by the drawing library): the ratio says
+// what changing data costs. Goal: 200 labels a second or more with
+// changing data.
 #include "dispatch.h"
 #include "draw/symbols.h"
 #include "large_label.h"
@@ -13,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,37 +27,58 @@ namespace {
 
 using namespace printengine;
 using namespace printengine::testing;
+using printengine::bench::threadSeconds;
 
 constexpr std::int16_t kWidth = printengine::bench::kLabelWidth, kLength = printengine::bench::kLabelLength;
 constexpr std::uint16_t kDensity = printengine::bench::kLabelDensity;
-// Labels a second of this benchmark with the engine before its stages
-// became libraries of their own (its build at that commit, run beside this
-// one on the shared 15-core build machine, CPU time; single runs there
-// spread by about 10 %): the figure the ratio beside each run compares
-// with.
-constexpr double kTodayLabelsPerSecond = 2000.0;
+constexpr double kGoalLabelsPerSecond = 200.0;
+constexpr int kLots = 4096;
 
 std::string label()
 {
     return lt::build(printengine::bench::largeLabel());
 }
 
+// The keyed-in values of one label (objects 10 to 21), lot n.
+std::vector<std::string> keyedIn(int n)
+{
+    char lot[16];
+    std::snprintf(lot, sizeof lot, "LOT2026-%04d", n);
+    const std::string values[] = {"4901234567894", "ITEM-0001", "Pallet rack 1200", lot, std::to_string(n % 100)};
+    std::vector<std::string> v;
+    for (std::size_t i = 0; i < 10; ++i) v.push_back(values[i % 5]);
+    v.push_back(std::string("ITEM-0001-") + lot);
+    v.push_back(std::string("4901234567894,ITEM-0001,Pallet rack 1200,") + lot + ",12");
+    return v;
+}
+
+void keyIn(const std::vector<std::string>& values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i) SetObjDataFnV(std::uint16_t(10 + i), values[i].c_str());
+}
+
 class Engine : public printengine::bench::RasterEngine {
 public:
     Engine() : RasterEngine(label())
     {
-        const char* values[] = {"4901234567894", "ITEM-0001", "Pallet rack 1200", "LOT2026-12", "12"};
-        for (std::size_t i = 0; i < 10; ++i) SetObjDataFnV(10 + i, values[i % 5]);
-        SetObjDataFnV(20, "ITEM-0001-LOT2026-12");
-        SetObjDataFnV(21, "4901234567894,ITEM-0001,Pallet rack 1200,LOT2026-12,12");
         state().FmtKindFlagDW |= kPrintPassBit;
         SetDrawSizeFnV(kWidth, kLength);
         surface_ = state().hLabelBmp != nullptr;
+        out_.resize(std::size_t(kWidth * kDensity / 100 / 8 + 2) * (kLength * kDensity / 100) + 64);
     }
     bool ok() const { return RasterEngine::ok() && surface_; }
+    bool print()
+    {
+        state().DelImgReq = {2, out_.data(), static_cast<std::int32_t>(out_.size())};
+        const bool printed = ComposeAndDrawFnSW(1, 0) == 0 &&
+                             RasterOutputFnSW(1, static_cast<platform::gdi::HBITMAP>(state().hLabelBmp)) == 0;
+        benchmark::DoNotOptimize(out_.data());
+        return printed;
+    }
 
 private:
     bool surface_ = false;
+    std::vector<char> out_;
 };
 
 void BM_PrintLabelToMemory(benchmark::State& st)
@@ -60,20 +88,35 @@ void BM_PrintLabelToMemory(benchmark::State& st)
         st.SkipWithError("the label format or the symbol maker did not load");
         return;
     }
-    std::vector<char> out(std::size_t(kWidth * kDensity / 100 / 8 + 2) * (kLength * kDensity / 100) + 64);
+    std::vector<std::vector<std::string>> lots;
+    for (int n = 0; n < kLots; ++n) lots.push_back(keyedIn(n));
+    const std::vector<std::string> same = keyedIn(0);
+    double changing = 0, repeated = 0;
+    std::size_t lot = 0;
     for (auto _ : st) {
-        state().DelImgReq = {2, out.data(), static_cast<std::int32_t>(out.size())};
-        if (ComposeAndDrawFnSW(1, 0) != 0 ||
-            RasterOutputFnSW(1, static_cast<platform::gdi::HBITMAP>(state().hLabelBmp)) != 0) {
+        const double t0 = threadSeconds();
+        keyIn(lots[lot]);
+        if (!engine.print()) {
             st.SkipWithError("the label did not print");
-            break;
+            return;
         }
-        benchmark::DoNotOptimize(out.data());
+        const double t1 = threadSeconds();
+        keyIn(same);
+        if (!engine.print()) {
+            st.SkipWithError("the label did not print");
+            return;
+        }
+        changing += t1 - t0;
+        repeated += threadSeconds() - t1;
+        lot = (lot + 1) % lots.size();
     }
-    st.SetItemsProcessed(st.iterations());
-    st.counters["today_per_second"] = kTodayLabelsPerSecond;
-    st.counters["ratio_to_today"] =
-        benchmark::Counter(static_cast<double>(st.iterations()) / kTodayLabelsPerSecond, benchmark::Counter::kIsRate);
+    if (changing <= 0 || repeated <= 0) return;
+    const double n = double(st.iterations());
+    st.counters["labels/s"] = n / changing;
+    st.counters["labels/s same data"] = n / repeated;
+    st.counters["ratio to same data"] = repeated / changing;
+    st.counters["goal/s"] = kGoalLabelsPerSecond;
+    st.counters["ratio to goal"] = n / changing / kGoalLabelsPerSecond;
 }
 BENCHMARK(BM_PrintLabelToMemory);
 

@@ -2,6 +2,9 @@
 // over loopback, TCP and UDP: whole, and as the bands of a counter change
 // (the printer itself needs about a second to print it); and the SCSI
 // printers' row compression over the same label.
+// One label's raster, made once and sent each time. No goal of its own beyond
+// staying far below the printer's second a label. The engine on one core, the
+// tests' printer beside it.
 #include "common/internal.h"
 #include "link_clock_fixture.h"
 #include "output_state.h"

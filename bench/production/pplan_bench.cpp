@@ -3,6 +3,7 @@
 // the product-code list refilled while the user types over 20 000 products
 // (under 100 ms a keystroke). Runs on the offscreen platform; PostgreSQL
 // when the environment names a server.
+// One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/controls.h"

@@ -10,6 +10,8 @@
 //   results: copy, export rows, history copy and clean-up (goal: under
 //   10 s);
 // - the mixing progress count over 100 000 lines (goal: under 200 ms).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "platform/ui/message.h"
 #include "warehouse/production/combination.h"
 #include "warehouse/production/produce.h"

@@ -4,6 +4,8 @@
 // lines, 10 000 written one by one, each in its own transaction with its
 // order's lock and next line index (goal: under 10 s). PostgreSQL runs
 // when the test environment names a server (scripts/test's variables).
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "platform/ui/message.h"
 #include "warehouse/exchange/get_data.h"
 #include "warehouse/goodsin/input.h"

@@ -3,6 +3,9 @@
 // 800 DTI exchanges of five 80-byte rows, each waiting for its reply (the
 // time of YvPrPrintOneLabel; the finish report that follows is not
 // timed). The printer itself needs more than 3 s to print such a label.
+// One label's raster, made once and sent each time. No goal of its own beyond
+// staying far below the printer's own time for the label. The plug-in on one
+// core, the tests' printer beside it.
 #include "fixture.h"
 
 #include "platform/gdi/gdi.h"

@@ -3,6 +3,9 @@
 // (the time of YvPrPrintOneLabel; the reports that follow are not timed):
 // once whole every time, once as the bands of a counter that changes
 // between labels.
+// One label's raster, made once and sent each time. No goal of its own beyond
+// staying far below the printer's own time for the label. The plug-in on one
+// core, the tests' printer beside it.
 #include "fixture.h"
 
 #include "platform/gdi/gdi.h"

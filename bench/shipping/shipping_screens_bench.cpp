@@ -13,6 +13,7 @@
 // destinations, two lines to each (50 000 rows).
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
+// One core: the user-interface thread, offscreen.
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"

@@ -3,6 +3,9 @@
 // each beside the very same statement run by the database's own
 // command-line export (sqlite3, psql -A), and UpdDetail bookings per
 // second. PostgreSQL runs when the test environment names a server.
+// No goal of its own: it shows what the stock class weighs in the inquiry
+// screen of bench_stock_screens. One core for the benchmark's thread (SQLite
+// inside it; PostgreSQL's server works beside it).
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "stock_data.h"

@@ -1,6 +1,7 @@
 // The plant-sized store the stock benchmarks run on: 20 000 parts in
 // warehouse 01, each with five lots in a cell of its own (100 000 stock
 // rows), in the statements of either database.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "platform/testing.h"

@@ -5,6 +5,7 @@
 // page under 2 s.
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
+// One core: the user-interface thread, offscreen.
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"

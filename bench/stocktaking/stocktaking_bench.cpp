@@ -2,6 +2,8 @@
 // list of a 20 000-line stocktaking, confirming 1 000 counted lines (line
 // and stock row each in one transaction), and the daily close's copy and
 // delete of 20 000 lines beside 1 000 000 rows of work history.
+// One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
+// works beside it).
 #include "warehouse/stocktaking/check.h"
 #include "warehouse_db.h"
 

@@ -3,6 +3,7 @@
 // ordinary-shelf cells stored from one range (goal: under 3 s), and a
 // warehouse of 20 000 cells searched into the cell list (goal: under
 // 300 ms). PostgreSQL runs when the environment names a server.
+// One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/program.h"

@@ -1,5 +1,6 @@
 // The main of a screen benchmark: screens need an application, on the
 // offscreen platform, and nobody answers their boxes.
+// No figure of its own: the benchmarks that use it print their goal.
 #include "platform/ui/message.h"
 
 #include <benchmark/benchmark.h>

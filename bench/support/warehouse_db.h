@@ -2,6 +2,7 @@
 // once per program, connected as the program's connection. PostgreSQL is
 // there when the test environment names a server (scripts/test's
 // variables).
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "platform/testing.h"

@@ -1,9 +1,14 @@
-// QR Code symbols per second: Cubemark's entry point alone, a whole QR Code
-// object drawn onto a label page, the object beside libzint making the same
-// symbol into its bitmap in the same process (the anchor, with the ratio
-// printed), and zint's own command line (a process per symbol, as a script
-// would run it). Beside them a DataMatrix at the most dots a symbol may
-// have, with and without the dot adjustment.
+// QR Code symbols per second, each symbol with a lot number of its own as a
+// run of goods labels has them (4 096 lots taken in turn, far more than the
+// drawing library keeps made symbols for, so every symbol is encoded):
+// Cubemark's entry point alone, a whole QR Code object drawn onto a label
+// page, the object beside libzint's encode-and-buffer of the same data in
+// the same process and in turns (the anchor, with the ratio printed; goal
+// 1.2x), and zint's own command line (a process per symbol, as a script
+// would run it). Beside them the same symbol drawn again and again, which
+// is what a sheet of one label costs (the kept symbol found), and a
+// DataMatrix at the most dots a symbol may have, with and without the dot
+// adjustment. One core: everything runs on the benchmark's thread.
 #include "../barcode_draw/anchors.h"
 #include "cubemark/cubemark.h"
 #include "cubemark/symbol_request.h"
@@ -19,8 +24,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -30,17 +37,41 @@ namespace {
 namespace rq = cubemark::request;
 namespace gdi = platform::gdi;
 
-// A goods label's content: item, lot, quantity and a Kanji name.
-const std::string kData = platform::text::cp932("ITEM=4901234567894;LOT=A1-0042;QTY=120;NAME=出荷用ケース小");
+// A goods label's content: item, lot, quantity and a Kanji name, the lot
+// counting up from label to label. Each lot is kept in the label's code
+// page for our drawing and in UTF-8 for libzint, made before the clock runs.
+struct Lots {
+    static constexpr std::size_t kCount = 4096;
+    std::vector<std::string> cp932, utf8;
+    std::size_t next = 0;
+    Lots()
+    {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            char lot[16];
+            std::snprintf(lot, sizeof lot, "A1-%04zu", i);
+            const std::string text = std::string("ITEM=4901234567894;LOT=") + lot + ";QTY=120;NAME=出荷用ケース小";
+            cp932.push_back(platform::text::cp932(text));
+            utf8.push_back(text);
+        }
+    }
+    // The next label's lot: its index, both texts have it.
+    std::size_t take() { return std::exchange(next, (next + 1) % kCount); }
+};
 
-// Cubemark's entry point on one request again and again, each symbol
-// taken and freed.
-void drawRepeatedly(benchmark::State& state, std::int32_t (*entry)(const void*),
-                    const std::vector<std::uint8_t>& request)
+Lots& lots()
+{
+    static Lots l;
+    return l;
+}
+
+// Cubemark's entry point on the requests that next() hands out, each
+// symbol taken and freed.
+template <class Next>
+void drawRepeatedly(benchmark::State& state, std::int32_t (*entry)(const void*), Next next)
 {
     CreateObjectOCX();
     for (auto _ : state) {
-        if (entry(request.data()) != 0) state.SkipWithError("refused");
+        if (entry(next()) != 0) state.SkipWithError("refused");
         platform::globalFree(TakeSymbolDibFnH());
     }
     state.counters["symbols/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -49,12 +80,18 @@ void drawRepeatedly(benchmark::State& state, std::int32_t (*entry)(const void*),
 
 void CubemarkQr(benchmark::State& state)
 {
-    std::vector<std::uint8_t> b(rq::kQr.size());
-    rq::put32(b.data(), rq::qr::kModel, 2);
-    rq::put32(b.data(), rq::qr::kEccValue, 2);
-    rq::put16(b.data(), rq::qr::kModuleDots, 4);
-    std::copy(kData.begin(), kData.end(), b.begin() + std::ptrdiff_t(rq::kQr.data()));
-    drawRepeatedly(state, denso_DrawQR, b);
+    // Every lot's request made up front; the data area is zero past each
+    // text, as the drawing library leaves it.
+    std::vector<std::vector<std::uint8_t>> requests;
+    for (const std::string& data : lots().cp932) {
+        std::vector<std::uint8_t> b(rq::kQr.size());
+        rq::put32(b.data(), rq::qr::kModel, 2);
+        rq::put32(b.data(), rq::qr::kEccValue, 2);
+        rq::put16(b.data(), rq::qr::kModuleDots, 4);
+        std::copy(data.begin(), data.end(), b.begin() + std::ptrdiff_t(rq::kQr.data()));
+        requests.push_back(std::move(b));
+    }
+    drawRepeatedly(state, denso_DrawQR, [&] { return requests[lots().take()].data(); });
 }
 BENCHMARK(CubemarkQr)->UseRealTime();
 
@@ -68,7 +105,7 @@ void CubemarkDataMatrixAtTheBound(benchmark::State& state)
     rq::put16(b.data(), rq::matrix::kDotAdjust, std::int32_t(state.range(0)));
     const std::string data = "ABC061";
     std::copy(data.begin(), data.end(), b.begin() + std::ptrdiff_t(rq::kDataMatrix.data()));
-    drawRepeatedly(state, denso_DrawDataMatrix, b);
+    drawRepeatedly(state, denso_DrawDataMatrix, [&] { return b.data(); });
 }
 BENCHMARK(CubemarkDataMatrixAtTheBound)->Arg(0)->Arg(8)->Arg(-127)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -88,7 +125,6 @@ public:
         stored_[4] = 100, stored_[6] = 100;
         stored_[17] = 1;
         stored_[20] = 500 & 0xFF, stored_[21] = 500 >> 8;
-        stored_[24] = std::uint8_t(kData.size());
         stored_[33] = 1;
     }
     ~QrPage()
@@ -99,10 +135,11 @@ public:
         if (loaded_) UnLoadQRMakerDLL();
     }
     bool loaded() const { return loaded_; }
-    bool draw() const
+    bool draw(const std::string& data) const
     {
         auto r = stored_;
-        return DrawQrCodeFnSW(dc_, r.data(), kData.c_str()) == 0;
+        r[24] = std::uint8_t(data.size());
+        return DrawQrCodeFnSW(dc_, r.data(), data.c_str()) == 0;
     }
 
 private:
@@ -120,15 +157,28 @@ void QrObjectOnAPage(benchmark::State& state)
         state.SkipWithError("Cubemark not loaded");
         return;
     }
-    bench::rateAlone(state, "symbols", [&] { return page.draw(); });
+    bench::rateAlone(state, "symbols", [&] { return page.draw(lots().cp932[lots().take()]); });
 }
 BENCHMARK(QrObjectOnAPage)->UseRealTime();
 
+// One lot on every label: after the first, the symbol the drawing library
+// kept is drawn again.
+void QrObjectRepeated(benchmark::State& state)
+{
+    const QrPage page;
+    if (!page.loaded()) {
+        state.SkipWithError("Cubemark not loaded");
+        return;
+    }
+    const std::string& data = lots().cp932[0];
+    bench::rateAlone(state, "symbols", [&] { return page.draw(data); });
+}
+BENCHMARK(QrObjectRepeated)->UseRealTime();
+
 // The same symbol from libzint: level M, scale 2 is 4 pixels a module, the
 // text given as UTF-8 so that its Kanji go into Kanji mode as ours do.
-bool zintQr()
+bool zintQr(const std::string& utf8)
 {
-    static const std::string utf8 = platform::text::utf8(kData);
     return bench::zintEncodeAndBuffer(utf8, [](zint_symbol& s) {
         s.symbology = BARCODE_QRCODE;
         s.option_1 = 2;
@@ -144,15 +194,18 @@ void QrObjectBesideZintBuffer(benchmark::State& state)
         state.SkipWithError("Cubemark not loaded");
         return;
     }
+    // Both sides draw the same lot in each turn.
+    std::size_t lot = 0;
     bench::pairedRates(
-        state, "symbols", [&] { return page.draw(); }, zintQr);
+        state, "symbols", [&] { return page.draw(lots().cp932[lot = lots().take()]); },
+        [&] { return zintQr(lots().utf8[lot]); });
 }
 BENCHMARK(QrObjectBesideZintBuffer);
 
 // libzint with nothing else on the heap (see bench_barcode_draw).
 void ZintBufferAlone(benchmark::State& state)
 {
-    bench::rateAlone(state, "symbols", zintQr);
+    bench::rateAlone(state, "symbols", [] { return zintQr(lots().utf8[lots().take()]); });
 }
 BENCHMARK(ZintBufferAlone);
 
@@ -160,16 +213,17 @@ void ZintCommandLine(benchmark::State& state)
 {
     const std::string out = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench_qr_" +
                             std::to_string(::getpid()) + ".bmp";
-    const std::string utf8 = platform::text::utf8(kData);
-    std::vector<std::string> args = {"zint", "-b", "58", "--secure=2", "--scale=2", "-d", utf8, "-o", out};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> args = {"zint", "-b", "58", "--secure=2", "--scale=2", "-d", "", "-o", out};
+    constexpr std::size_t kDataArg = 6;
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
+        args[kDataArg] = lots().utf8[lots().take()];
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_t pid;
         if (posix_spawnp(&pid, "zint", &quiet, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("zint not installed");

@@ -17,6 +17,9 @@
 // result, then a lot for a goods-out line and its result (0043, 0011,
 // 0044, 0013), booking stock into and out of its own cell; the moves must
 // sum to the change of stock, and every line must be finished once.
+// The server on a thread of its own with its database workers, each terminal
+// a thread of its own, on as many cores as the machine gives them, beside the
+// database server when the run has one.
 #include "server_thread.h"
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"

@@ -11,6 +11,9 @@
 // ones (a request must cost the same with 1 000 of them), and the trace
 // log written as the program writes it (log_bytes_per_request and
 // log_us_per_request: the file's growth and the time spent writing it).
+// The server on a thread of its own with its database workers, each terminal
+// a thread of its own, on as many cores as the machine gives them, beside the
+// database server when the run has one.
 #include "server_thread.h"
 #include "sim/terminal_sim.h"
 #include "terminalserver/server.h"

@@ -1,6 +1,7 @@
 // The terminal server on a thread of its own with its own event loop,
 // listening on a loopback port, for the load benchmarks' terminals, and
 // the report of their round trips.
+// No figure of its own: the benchmarks that include it print their goal.
 #pragma once
 
 #include "terminalserver/server.h"

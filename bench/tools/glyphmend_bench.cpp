@@ -1,6 +1,7 @@
 // The JIS field converter over a host file of 100 MB in 100-byte lines
 // (goal: at least 50 MB/s), beside iconv converting the same amount of JIS
 // text on its own.
+// One core: the benchmark's one thread.
 #include "glyphmend/convert.h"
 
 #include <benchmark/benchmark.h>

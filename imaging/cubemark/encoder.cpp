@@ -1,5 +1,7 @@
 #include "cubemark/encoder.h"
 
+#include "qr_mask.h"
+
 #include <zint.h>
 
 #include <algorithm>
@@ -132,13 +134,21 @@ Encoded encode(const QrOptions& o, std::string_view data)
     if (o.model == QrModel::Model1) return refused(Refusal::Unsupported, "QR Code model 1 is not supported");
     const bool micro = o.model == QrModel::Micro;
     if (!inRange(o.version, 0, micro ? 4 : 40)) return refused(Refusal::InvalidOption, "version out of range");
-    SymbolPtr s = makeSymbol(micro ? BARCODE_MICROQR : BARCODE_QRCODE);
-    if (!s) return run(nullptr, data);
-    s->option_1 = int(o.level) + 1;  // libzint: 1 L, 2 M, 3 Q, 4 H
-    s->option_2 = o.version;
+    auto made = [&](int option3) {
+        SymbolPtr s = makeSymbol(micro ? BARCODE_MICROQR : BARCODE_QRCODE);
+        if (!s) return run(nullptr, data);
+        s->option_1 = int(o.level) + 1;  // libzint: 1 L, 2 M, 3 Q, 4 H
+        s->option_2 = o.version;
+        s->option_3 = option3;
+        return run(s.get(), data);
+    };
     // Shift-JIS double-byte pairs of the label's CP932 text go in Kanji mode.
-    s->option_3 = ZINT_FULL_MULTIBYTE;
-    return run(s.get(), data);
+    if (micro) return made(ZINT_FULL_MULTIBYTE);
+    // Model 2 is made with mask 0 and given its mask here (qr_mask.h);
+    // should that fail, libzint chooses.
+    Encoded e = made(qr::maskZeroOption());
+    if (!e.ok() || qr::applyBestMask(e.matrix, o.level)) return e;
+    return made(ZINT_FULL_MULTIBYTE);
 }
 
 Encoded encode(const Pdf417Options& o, std::string_view data)

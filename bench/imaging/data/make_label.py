@@ -2,7 +2,8 @@
 """Makes label.gif and label.jpg: a 104 x 69 mm label at 12 dots/mm
 (1248 x 832) with a frame, a rule, barcode-like bars, a gradient logo and a
 photo-like patch. Needs ImageMagick (imagemagick) and cjpeg
-(libjpeg-turbo-progs). Run in this folder."""
+(libjpeg-turbo-progs). Run in this folder. No figure of its own: the
+pictures are bench_imaging's data, whose goal stands in its header."""
 import math
 import os
 import subprocess
