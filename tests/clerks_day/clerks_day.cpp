@@ -1,0 +1,318 @@
+#include "clerks_day.h"
+
+#include "screen_fixture.h"
+
+#include "platform/text.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/startup.h"
+#include "warehouse/mainwindow/after_paint.h"
+#include "warehouse/mainwindow/frm_start.h"
+#include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/users/person.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace clerksday {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first administrator's password, given to make-install.
+constexpr const char* kAdminPassword = "Day1";
+
+std::string quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
+
+// A caption without its access key: "(&A)引当リスト" reads "引当リスト".
+QString plain(QString caption)
+{
+    caption.remove(QRegularExpression(QStringLiteral("^\\(&.\\)")));
+    caption.remove(QLatin1Char('&'));
+    return caption;
+}
+
+// The login screen as the program's main() shows it.
+void showLogin()
+{
+    auto* login = new mainwindow::Frm_start;
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    mainwindow::AfterFirstPaint(login, frame::RunStartHousekeeping);
+    login->show();
+    login->activateWindow();
+}
+
+}  // namespace
+
+void ClerksDay::SetUp()
+{
+    frame::program() = frame::Program{};
+    users::loginUser() = {};
+    install();
+    if (HasFatalFailure() || IsSkipped()) return;
+    startAndLogIn();
+}
+
+void ClerksDay::TearDown()
+{
+    delete mainwindow::Frm_sys::instance();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget()) delete w;
+    frame::ExitProgram();
+    frame::printEngine().close();
+    users::loginUser() = {};
+    pg_.reset();
+}
+
+void ClerksDay::install()
+{
+    const std::string command = std::string(MAKE_INSTALL) + " " + quoted(root_.path()) + " --build " +
+                                quoted(BUILD_DIR) + " --admin-password " + kAdminPassword + " > " +
+                                quoted(root_.path() / "make-install.log") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << platform::testing::readFile(root_.path() / "make-install.log");
+    // The labels print to the recording stand-in in place of the engine.
+    fs::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName,
+                  fs::copy_options::overwrite_existing);
+    if (GetParam() == Dialect::SQLite) {
+        // The installation's own file under a name of this test's: the
+        // driver manager keeps what it read of a data source for the
+        // process, and a second test in it would reach the first one's file.
+        static int made = 0;
+        dsn_ = "PallexoII_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
+        const fs::path odbcIni = root_.ini() / "odbc.ini";
+        std::string sources = platform::testing::readFile(odbcIni);
+        ASSERT_EQ(sources.rfind("[PallexoII]\n", 0), 0u) << sources;
+        sources.replace(0, std::string("[PallexoII]").size(), "[" + dsn_ + "]");
+        platform::testing::writeFile(odbcIni, sources);
+        nameDataSource(0);
+        ::setenv("ODBCINI", odbcIni.c_str(), 1);
+        return;
+    }
+    std::string reason;
+    pg_ = platform::testing::TestDatabase::postgres(root_, &reason);
+    if (!pg_) {
+        if (platform::testing::TestDatabase::postgresRequired()) FAIL() << reason;
+        GTEST_SKIP() << reason;
+    }
+    dsn_ = pg_->dsn();
+    nameDataSource(1);
+    // The first administrator, as make-install gives its own database one.
+    pg_->exec(std::string("INSERT INTO t_person (id, name, password, userlevel) VALUES ('admin', '管理者', '") +
+              kAdminPassword + "', '0')");
+}
+
+void ClerksDay::nameDataSource(int dbType)
+{
+    const fs::path ksb = root_.ini() / "KSB.ini";
+    std::string settings = platform::testing::readFile(ksb);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"DSN=PallexoII", "DSN=" + dsn_},
+                                   {"DBTYPE=0", "DBTYPE=" + std::to_string(dbType)}}) {
+        const std::size_t at = settings.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in " << ksb;
+        settings.replace(at, from.size(), to);
+    }
+    platform::testing::writeFile(ksb, settings);
+}
+
+void ClerksDay::startAndLogIn()
+{
+    frame::StartOptions options;
+    options.programFolder = root_.exe();
+    options.showLogin = showLogin;
+    options.housekeepingAfterLogin = true;
+    options.closeWindows = [] { QApplication::closeAllWindows(); };
+    ASSERT_EQ(frame::StartProgram(options), frame::StartResult::Started) << ::testing::PrintToString(newBoxes());
+    mainwindow::Frm_start* login = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<mainwindow::Frm_start*>(w)) login = l;
+    ASSERT_NE(login, nullptr) << "no login screen";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+    typeAndEnter(*login, "edt_UserID", "admin");
+    typeAndEnter(*login, "edt_UsePsw", kAdminPassword);
+    QTRY_VERIFY_WITH_TIMEOUT(mainwindow::Frm_sys::instance() != nullptr, 10000);
+    ASSERT_EQ(users::loginUser().id, "admin");
+    main().resize(1280, 900);
+    // The menus follow the user from the window's first tick on.
+    main().tick();
+    ASSERT_TRUE(menuItem({"マスタ管理"})->isEnabled());
+    EXPECT_EQ(newBoxes(), Texts{});
+}
+
+mainwindow::Frm_sys& ClerksDay::main() const
+{
+    mainwindow::Frm_sys* m = mainwindow::Frm_sys::instance();
+    if (!m) throw std::runtime_error("the main window is gone");
+    return *m;
+}
+
+QAction* ClerksDay::menuItem(const std::vector<QString>& path) const
+{
+    QList<QAction*> actions = main().menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (plain(a->text()) == caption) found = a;
+        if (!found) throw std::runtime_error("no menu item " + caption.toStdString());
+        if (found->menu()) actions = found->menu()->actions();
+    }
+    return found;
+}
+
+QWidget* ClerksDay::openFromMenu(const std::vector<QString>& path, const char* form)
+{
+    QAction* item = menuItem(path);
+    EXPECT_TRUE(item->isEnabled() && item->isVisible()) << path.back().toStdString() << " is not open to the clerk";
+    item->trigger();
+    QWidget* shown = front();
+    EXPECT_NE(shown, nullptr) << path.back().toStdString() << " opened nothing";
+    if (!shown) throw std::runtime_error(path.back().toStdString() + " opened nothing");
+    EXPECT_EQ(shown->objectName().toStdString(), form) << "the screen in front after " << path.back().toStdString();
+    return shown;
+}
+
+QWidget* ClerksDay::front() const
+{
+    QMdiSubWindow* active = main().childArea()->activeSubWindow();
+    return active ? active->widget() : nullptr;
+}
+
+void ClerksDay::type(const QWidget& in, const char* box, const QString& text)
+{
+    if (auto* line = control<QLineEdit>(in, box)) line->setText(text);
+}
+
+void ClerksDay::typeAndEnter(const QWidget& in, const char* box, const QString& text)
+{
+    auto* line = control<QLineEdit>(in, box);
+    if (!line) return;
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+void ClerksDay::click(const QWidget& in, const char* button)
+{
+    auto* b = control<QPushButton>(in, button);
+    if (!b) return;
+    EXPECT_TRUE(b->isEnabled()) << button << " is off";
+    b->click();
+}
+
+void ClerksDay::choose(const QWidget& in, const char* list, const QString& startsWith)
+{
+    auto* combo = control<QComboBox>(in, list);
+    if (!combo) return;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).startsWith(startsWith)) {
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            return;
+        }
+    // A list that takes typing gets the text typed.
+    if (combo->isEditable()) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), startsWith);
+        return;
+    }
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+    ADD_FAILURE() << list << " offers no " << startsWith.toStdString() << ", only: " << offered.join('|').toStdString();
+}
+
+void ClerksDay::press(Qt::Key key, QWidget* target)
+{
+    QWidget* to = target ? target : QApplication::focusWidget();
+    ASSERT_NE(to, nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(to, key);
+}
+
+void ClerksDay::inDialog(const std::function<void()>& command, const std::function<void(QWidget&)>& steps)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) {
+            ADD_FAILURE() << "no dialog open";
+            return;
+        }
+        steps(*d);
+        ran = true;
+        if (QApplication::activeModalWidget() == d) QTest::keyClick(d, Qt::Key_Escape);
+    });
+    command();
+    EXPECT_TRUE(ran) << "the dialog did not open";
+}
+
+platform::ui::FlexGrid& ClerksDay::grid(const QWidget& in, const char* name)
+{
+    auto* g = in.findChild<platform::ui::FlexGrid*>(name);
+    if (!g) throw std::runtime_error(std::string("no grid ") + name + " in " + in.objectName().toStdString());
+    return *g;
+}
+
+QWidget* ClerksDay::openCell(platform::ui::FlexGrid& grid, int row, int col)
+{
+    grid.setFocus();
+    grid.setCurrentIndex(grid.gridModel().index(row - 1, col));
+    QTest::keyClick(&grid, Qt::Key_Space);
+    return QApplication::focusWidget();
+}
+
+std::vector<std::string> ClerksDay::gridColumn(const platform::ui::FlexGrid& grid, int col)
+{
+    std::vector<std::string> out;
+    for (int r = 1; r < grid.rows(); ++r) out.push_back(grid.textMatrix(r, col));
+    return out;
+}
+
+void ClerksDay::answer(std::initializer_list<platform::ui::Button> buttons)
+{
+    for (platform::ui::Button b : buttons) boxes_.then(b);
+}
+
+Texts ClerksDay::newBoxes()
+{
+    Texts out;
+    const auto& shown = boxes_.shown();
+    for (; boxesSeen_ < shown.size(); ++boxesSeen_) out.push_back(shown[boxesSeen_].text);
+    return out;
+}
+
+Rows ClerksDay::rows(const std::string& sql) const
+{
+    return pg_ ? pg_->query(sql) : platform::testing::odbcQuery(dsn_, sql);
+}
+
+std::string ClerksDay::one(const std::string& sql) const
+{
+    const Rows r = rows(sql);
+    return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];
+}
+
+std::vector<std::string> ClerksDay::engineCalls() const
+{
+    return kit::testing::RecordedEngineCalls(root_);
+}
+
+}  // namespace clerksday

@@ -1,0 +1,205 @@
+// A clerk's first day on a fresh installation, step by step through the
+// main window's menus, the database read after each step. Each step is a
+// test of its own that runs the day up to it: the steps before it (those
+// not held back) and then itself. A step held back names the fault that
+// stops it.
+#include "clerks_day.h"
+
+#include "platform/ui/type_ahead_combo.h"
+#include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/mainwindow/frm_sys.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <string_view>
+#include <utility>
+
+namespace clerksday {
+namespace {
+
+using platform::ui::Button;
+
+// One entry of a master dialog: its boxes (a list by the start of the item
+// to choose) in the order a clerk fills them.
+using Entry = std::vector<std::pair<const char*, QString>>;
+
+class Day : public ClerksDay {
+protected:
+    struct Step {
+        const char* name;
+        void (Day::*run)();
+        // Why the step is held back: the fault that stops it. Null: it runs.
+        const char* heldBack = nullptr;
+    };
+    // The day's steps in their order.
+    static const std::vector<Step>& steps();
+
+    // The day up to the step and then the step itself.
+    void through(std::string_view name)
+    {
+        for (const Step& s : steps()) {
+            const bool last = name == s.name;
+            if (last && s.heldBack) GTEST_SKIP() << s.heldBack;
+            if (s.heldBack) continue;
+            SCOPED_TRACE(std::string("step ") + s.name);
+            (this->*s.run)();
+            if (HasFatalFailure() || HasNonfatalFailure() || last) return;
+        }
+        FAIL() << "no step " << name;
+    }
+
+    // --- helpers of the steps ---
+
+    // A master list opened from the menu, the entries added one after the
+    // other in its dialog, which stays open for the next.
+    QWidget* addMasters(const std::vector<QString>& path, const char* form, const std::vector<Entry>& entries,
+                        const char* addButton = "SCmd_Add")
+    {
+        QWidget* list = openFromMenu(path, form);
+        inDialog([&] { click(*list, addButton); },
+                 [&](QWidget& d) {
+                     for (const Entry& entry : entries) {
+                         for (const auto& [box, text] : entry) {
+                             if (d.findChild<QComboBox*>(box))
+                                 choose(d, box, text);
+                             else
+                                 type(d, box, text);
+                         }
+                         click(d, "SCmd_Confirm");
+                     }
+                 });
+        EXPECT_EQ(newBoxes(), Texts{}) << form;
+        return list;
+    }
+
+    // A line typed into the order grid's entry row as a clerk does: the
+    // code from its list and Enter, the quantity and Enter; the editor that
+    // opens next is left with Esc.
+    void typeOrderLine(platform::ui::FlexGrid& lines, const QWidget& screen, const QString& code, const QString& qty,
+                       int codeColumn)
+    {
+        openCell(lines, lines.rows() - 1, codeColumn);
+        auto* codes = control<platform::ui::TypeAheadCombo>(screen, "cmb_List");
+        ASSERT_TRUE(codes && codes->isVisible()) << "the code list opens on the entry row";
+        QTest::keyClicks(codes->lineEdit(), code);
+        QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+        auto* quantity = control<QLineEdit>(screen, "edt_List");
+        ASSERT_TRUE(quantity && quantity->isVisible()) << "the quantity opens after the code " << code.toStdString();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, qty);
+        QTest::keyClick(quantity, Qt::Key_Return);
+        if (QWidget* next = QApplication::focusWidget(); next && next != &lines) QTest::keyClick(next, Qt::Key_Escape);
+    }
+
+    // --- the steps ---
+
+    // Units, classes, suppliers, destinations and reasons by their master
+    // screens; a warehouse of ordinary shelves and its cells; two parts
+    // placed in those cells.
+    void masters()
+    {
+        addMasters({"マスタ管理", "単位マスタ管理"}, "Frm_UnitGrid", {{{"edt_Code", "10"}, {"edt_UnitName", "個"}}});
+        EXPECT_EQ(rows("SELECT code, name FROM t_unit ORDER BY code"), (Rows{{"10", "個"}}));
+        addMasters({"マスタ管理", "部品分類マスタ管理"}, "Frm_ClassGrid",
+                   {{{"edt_Code", "1"}, {"edt_ClassName", "締結部品"}}});
+        EXPECT_EQ(rows("SELECT code, name FROM t_class ORDER BY code"), (Rows{{"1", "締結部品"}}));
+        addMasters({"マスタ管理", "仕入先マスタ管理"}, "Frm_SupplyGrid", {{{"edt_Code", "S1"}, {"edt_Name", "北工業"}}});
+        EXPECT_EQ(rows("SELECT code, name FROM t_supply ORDER BY code"), (Rows{{"S1", "北工業"}}));
+        addMasters({"マスタ管理", "出庫先マスタ管理"}, "Frm_DestGrid", {{{"edt_Code", "D1"}, {"edt_Name", "南工場"}}});
+        EXPECT_EQ(rows("SELECT code, name FROM t_dest ORDER BY code"), (Rows{{"D1", "南工場"}}));
+        // Goods-in reasons start with 1, goods-out reasons with 2.
+        addMasters({"マスタ管理", "作業理由マスタ管理"}, "Frm_ReasonGrid",
+                   {{{"edt_Code", "101"}, {"edt_ReasonName", "購入"}, {"cmb_SendFlag", "1："}, {"cmb_UpdFlag", "1："}},
+                    {{"edt_Code", "201"}, {"edt_ReasonName", "払出"}, {"cmb_SendFlag", "1："}, {"cmb_UpdFlag", "1："}}});
+        EXPECT_EQ(rows("SELECT code, name FROM t_reason ORDER BY code"), (Rows{{"101", "購入"}, {"201", "払出"}}));
+
+        // A warehouse of ordinary shelves: its cells come from the cell list.
+        addMasters({"システム設定", "倉庫マスタ管理"}, "Frm_StockGrid",
+                   {{{"edt_No", "01"},
+                     {"edt_Name", "第一倉庫"},
+                     {"cmb_Type", "2："},
+                     {"cmb_GoodsType", "0:"},
+                     {"cmb_WeightUnit", "2："}}});
+        EXPECT_EQ(rows("SELECT stockno, name, type FROM t_stock"), (Rows{{"01", "第一倉庫", "2"}}));
+        QWidget* cells = openFromMenu({"システム設定", "棚番マスタ管理"}, "Frm_CellGrid");
+        choose(*cells, "cmb_Stock", "01");
+        click(*cells, "SearchBTN");
+        answer({Button::Yes});
+        inDialog([&] { click(*cells, "cmdAdd"); },
+                 [&](QWidget& d) {
+                     type(d, "edt_BgnCellNo6", "A");
+                     type(d, "edt_EndCellNo6", "A");
+                     type(d, "edt_BgnCellNo7", "1");
+                     type(d, "edt_EndCellNo7", "3");
+                     click(d, "SCmd_Confirm");
+                 });
+        EXPECT_EQ(newBoxes(), Texts{"3個の棚番を追加します、よろしいですか？"});
+        EXPECT_EQ(rows("SELECT cellno FROM t_total WHERE stock_no = '01' ORDER BY cellno"),
+                  (Rows{{"A1"}, {"A2"}, {"A3"}}));
+
+        QWidget* parts = openFromMenu({"マスタ管理", "部品マスタ管理"}, "Frm_ItemGrid");
+        click(*parts, "Cmd_Search");
+        inDialog([&] { click(*parts, "SCmd_Add"); },
+                 [&](QWidget& d) {
+                     for (const auto& [code, name, cell] : {std::tuple{"B100", "ボルト", "A1"}, {"N200", "ナット", "A2"}}) {
+                         type(d, "edt_Code", code);
+                         type(d, "edt_Name", name);
+                         choose(d, "cmb_Class", "1");
+                         choose(d, "cmb_Unit", "10");
+                         choose(d, "cmb_Supply", "S1");
+                         choose(d, "cmb_Stock", "01");
+                         choose(d, "cmb_Cell", cell);
+                         click(d, "SCmd_Confirm");
+                     }
+                 });
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(rows("SELECT code, name, class_code, stock_no, cellno, trackflag FROM t_item ORDER BY code"),
+                  (Rows{{"B100", "ボルト", "1", "01", "A1", "0"}, {"N200", "ナット", "1", "01", "A2", "0"}}));
+    }
+
+    // A goods-in order of 100 bolts and 50 nuts, typed and saved (F1).
+    void goodsInOrder()
+    {
+        QWidget* order = openFromMenu({"入出庫管理", "入庫管理", "入庫指示作成"}, goodsin::Frm_IPlan::kFormName);
+        auto* number = control<QComboBox>(*order, "cmb_DJ");
+        ASSERT_NE(number, nullptr);
+        number->setFocus();
+        number->setEditText("IN-1");
+        QTest::keyClick(number->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(control<QLabel>(*order, "Lbl_Status")->text().toStdString(), "【新規】");
+        platform::ui::FlexGrid& lines = grid(*order);
+        typeOrderLine(lines, *order, "B100", "100", goodsin::kCode);
+        typeOrderLine(lines, *order, "N200", "50", goodsin::kCode);
+        ASSERT_EQ(lines.rows(), 4) << "two lines and the entry row";
+        press(Qt::Key_F1);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(rows("SELECT item_code, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_input "
+                       "WHERE orderno = 'IN-1' ORDER BY item_code"),
+                  (Rows{{"B100", "01", "A1", "100", "0"}, {"N200", "01", "A2", "50", "0"}}));
+    }
+};
+
+const std::vector<Day::Step>& Day::steps()
+{
+    static const std::vector<Step> day = {
+        {"Masters", &Day::masters},
+    };
+    return day;
+}
+
+TEST_P(Day, S01_MastersByTheirScreens)
+{
+    through("Masters");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Dialect>& info) {
+                             return info.param == Dialect::PostgreSQL ? "PostgreSQL" : "SQLite";
+                         });
+
+}  // namespace
+}  // namespace clerksday
