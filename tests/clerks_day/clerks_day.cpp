@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -148,6 +149,8 @@ void ClerksDay::startAndLogIn()
     typeAndEnter(*login, "edt_UserID", "admin");
     typeAndEnter(*login, "edt_UsePsw", kAdminPassword);
     QTRY_VERIFY_WITH_TIMEOUT(mainwindow::Frm_sys::instance() != nullptr, 10000);
+    QPointer<mainwindow::Frm_start> gone(login);
+    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 10000);
     ASSERT_EQ(users::loginUser().id, "admin");
     main().resize(1280, 900);
     // The menus follow the user from the window's first tick on.
@@ -180,6 +183,13 @@ QAction* ClerksDay::menuItem(const std::vector<QString>& path) const
 QWidget* ClerksDay::openFromMenu(const std::vector<QString>& path, const char* form)
 {
     QAction* item = menuItem(path);
+    // The offscreen platform gives the keyboard back to no window when a
+    // dialog or the login closes; a window manager gives it to the main
+    // window, where the clerk works.
+    if (!main().isActiveWindow()) {
+        main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
+    }
     EXPECT_TRUE(item->isEnabled() && item->isVisible()) << path.back().toStdString() << " is not open to the clerk";
     item->trigger();
     QWidget* shown = front();

@@ -187,6 +187,7 @@ const std::vector<Day::Step>& Day::steps()
 {
     static const std::vector<Step> day = {
         {"Masters", &Day::masters},
+        {"GoodsInOrder", &Day::goodsInOrder},
     };
     return day;
 }
@@ -194,6 +195,11 @@ const std::vector<Day::Step>& Day::steps()
 TEST_P(Day, S01_MastersByTheirScreens)
 {
     through("Masters");
+}
+
+TEST_P(Day, S02_AGoodsInOrder)
+{
+    through("GoodsInOrder");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
