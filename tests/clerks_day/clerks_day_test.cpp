@@ -6,7 +6,10 @@
 #include "clerks_day.h"
 
 #include "platform/ui/type_ahead_combo.h"
+#include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/goodsout/frm_ofact.h"
+#include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
 
 #include <QComboBox>
@@ -95,6 +98,46 @@ protected:
         if (QWidget* next = QApplication::focusWidget(); next && next != &lines) QTest::keyClick(next, Qt::Key_Escape);
     }
 
+    // An order number typed into the screen's order box, with Enter.
+    static void enterOrder(const QWidget& screen, const QString& number)
+    {
+        auto* box = control<QComboBox>(screen, "cmb_DJ");
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->setEditText(number);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+
+    // A new order typed line by line into an order screen and saved (F1).
+    void typeOrder(const std::vector<QString>& path, const char* form, const QString& number,
+                   const std::vector<std::pair<QString, QString>>& codesAndQuantities, int codeColumn)
+    {
+        QWidget* order = openFromMenu(path, form);
+        enterOrder(*order, number);
+        EXPECT_EQ(control<QLabel>(*order, "Lbl_Status")->text().toStdString(), "【新規】");
+        platform::ui::FlexGrid& lines = grid(*order);
+        for (const auto& [code, qty] : codesAndQuantities) typeOrderLine(lines, *order, code, qty, codeColumn);
+        ASSERT_EQ(lines.rows(), static_cast<int>(codesAndQuantities.size()) + 2) << "the lines and the entry row";
+        press(Qt::Key_F1);
+        EXPECT_EQ(newBoxes(), Texts{}) << form;
+    }
+
+    // An order's results taken from its instructions (F6), saved (F1) and
+    // confirmed (F2, Yes).
+    void copySaveConfirm(const std::vector<QString>& path, const char* form, const QString& number)
+    {
+        QWidget* results = openFromMenu(path, form);
+        enterOrder(*results, number);
+        platform::ui::FlexGrid& lines = grid(*results);
+        ASSERT_GT(lines.rows(), 1) << "the order's lines";
+        lines.setFocus();
+        press(Qt::Key_F6, &lines);
+        press(Qt::Key_F1, &lines);
+        answer({Button::Yes});
+        press(Qt::Key_F2, &lines);
+        EXPECT_EQ(newBoxes(), Texts{"確定したら実績数を変更できなくなります。確定してもよろしいですか？"}) << form;
+    }
+
     // --- the steps ---
 
     // Units, classes, suppliers, destinations and reasons by their master
@@ -161,26 +204,46 @@ protected:
                   (Rows{{"B100", "ボルト", "1", "01", "A1", "0"}, {"N200", "ナット", "1", "01", "A2", "0"}}));
     }
 
-    // A goods-in order of 100 bolts and 50 nuts, typed and saved (F1).
+    // A goods-in order of 100 bolts and 50 nuts, typed and saved.
     void goodsInOrder()
     {
-        QWidget* order = openFromMenu({"入出庫管理", "入庫管理", "入庫指示作成"}, goodsin::Frm_IPlan::kFormName);
-        auto* number = control<QComboBox>(*order, "cmb_DJ");
-        ASSERT_NE(number, nullptr);
-        number->setFocus();
-        number->setEditText("IN-1");
-        QTest::keyClick(number->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(control<QLabel>(*order, "Lbl_Status")->text().toStdString(), "【新規】");
-        platform::ui::FlexGrid& lines = grid(*order);
-        typeOrderLine(lines, *order, "B100", "100", goodsin::kCode);
-        typeOrderLine(lines, *order, "N200", "50", goodsin::kCode);
-        ASSERT_EQ(lines.rows(), 4) << "two lines and the entry row";
-        press(Qt::Key_F1);
-        EXPECT_EQ(newBoxes(), Texts{});
+        typeOrder({"入出庫管理", "入庫管理", "入庫指示作成"}, goodsin::Frm_IPlan::kFormName, "IN-1",
+                  {{"B100", "100"}, {"N200", "50"}}, goodsin::kCode);
         EXPECT_EQ(rows("SELECT item_code, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_input "
                        "WHERE orderno = 'IN-1' ORDER BY item_code"),
                   (Rows{{"B100", "01", "A1", "100", "0"}, {"N200", "01", "A2", "50", "0"}}));
     }
+
+    // The goods-in order's results as instructed, confirmed: stock.
+    void goodsInResults()
+    {
+        copySaveConfirm({"入出庫管理", "入庫管理", "入庫実績登録"}, goodsin::Frm_IFact::kFormName, "IN-1");
+        EXPECT_EQ(rows("SELECT DISTINCT status FROM t_input WHERE orderno = 'IN-1'"), (Rows{{"3"}}));
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "", "100"}, {"01", "A2", "N200", "", "50"}}));
+    }
+
+    // A goods-out order of 30 bolts, typed and saved.
+    void goodsOutOrder()
+    {
+        typeOrder({"入出庫管理", "出庫管理", "出庫指示作成"}, goodsout::Frm_OPlan::kFormName, "OUT-1",
+                  {{"B100", "30"}}, goodsout::kCode);
+        EXPECT_EQ(rows("SELECT item_code, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_output "
+                       "WHERE orderno = 'OUT-1' ORDER BY item_code"),
+                  (Rows{{"B100", "01", "A1", "30", "0"}}));
+    }
+
+    // The goods-out order's results as instructed, confirmed: stock out.
+    void goodsOutResults()
+    {
+        copySaveConfirm({"入出庫管理", "出庫管理", "出庫実績登録"}, goodsout::Frm_OFact::kFormName, "OUT-1");
+        EXPECT_EQ(rows("SELECT DISTINCT status FROM t_output WHERE orderno = 'OUT-1'"), (Rows{{"3"}}));
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "", "70"}, {"01", "A2", "N200", "", "50"}}));
+    }
+
+    // Stock on hand: warehouse, cell, item, lot, quantity.
+    static constexpr const char* kStock =
+        "SELECT stock_no, cellno, item_code, lotno, CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_detail "
+        "WHERE realnum <> 0 ORDER BY stock_no, cellno, item_code, lotno";
 };
 
 const std::vector<Day::Step>& Day::steps()
@@ -188,6 +251,9 @@ const std::vector<Day::Step>& Day::steps()
     static const std::vector<Step> day = {
         {"Masters", &Day::masters},
         {"GoodsInOrder", &Day::goodsInOrder},
+        {"GoodsInResults", &Day::goodsInResults},
+        {"GoodsOutOrder", &Day::goodsOutOrder},
+        {"GoodsOutResults", &Day::goodsOutResults},
     };
     return day;
 }
@@ -200,6 +266,21 @@ TEST_P(Day, S01_MastersByTheirScreens)
 TEST_P(Day, S02_AGoodsInOrder)
 {
     through("GoodsInOrder");
+}
+
+TEST_P(Day, S03_GoodsInResultsToStock)
+{
+    through("GoodsInResults");
+}
+
+TEST_P(Day, S04_AGoodsOutOrder)
+{
+    through("GoodsOutOrder");
+}
+
+TEST_P(Day, S06_GoodsOutResultsAndConfirmation)
+{
+    through("GoodsOutResults");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
