@@ -17,7 +17,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
 
 namespace stock {
@@ -593,6 +598,39 @@ TEST_P(InStock, TheCloseBoxAsksBeforeCorrectionsAreDropped)
     EXPECT_TRUE(screen.isNull());
     EXPECT_EQ(boxTexts().size(), 2u);
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "No writes nothing";
+}
+
+// Opened from a toolbar button, which keeps no focus of its own, as the
+// main window opens its screens: the screen has the keyboard, and F3
+// searches at once.
+TEST_P(InStock, F3SearchesRightAfterTheToolbarOpensTheScreen)
+{
+    threeItems(*db_);
+    QMainWindow window;
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    QToolBar* bar = window.addToolBar("Toolbar1");
+    auto* button = new QToolButton;
+    button->setText("在庫照会");
+    bar->addWidget(button);
+    QPointer<Frm_InStock> screen;
+    QObject::connect(button, &QToolButton::clicked, &window, [&] {
+        screen = new Frm_InStock(kit::ScreenContext{.userLevel = "0", .editionKey = ""});
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = area->addSubWindow(screen, Qt::FramelessWindowHint);
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    });
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(screen.isNull());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard";
+    EXPECT_TRUE(screen->isAncestorOf(focus)) << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_F3);
+    ASSERT_EQ(kit::Control<platform::ui::FlexGrid>(*screen, "vsFG")->rows(), 3) << "F3 searched";
 }
 
 TEST_P(InStock, EmptyCellRecordsGoOnlyWhenConfirmed)
