@@ -75,6 +75,14 @@ QWidget* makeDayProcess(const ScreenContext& context)
     return new closing::Frm_DayProcess(context);
 }
 
+// The production order screen, whose expansion writes its mixing lines
+// through the program's mixing records.
+QWidget* makePPlan(const ScreenContext& context)
+{
+    production::SetMixingLinesFactory([] { return std::make_unique<production::Cls_Combination>(); });
+    return new production::Frm_PPlan(context);
+}
+
 // The receive screen with what it needs of the main window.
 QWidget* makeIOSwitch(const ScreenContext& context)
 {
@@ -93,7 +101,7 @@ const ScreenRow kScreens[] = {
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
-    {production::Frm_PPlan::kFormName, &make<production::Frm_PPlan>},
+    {production::Frm_PPlan::kFormName, &makePPlan},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,10 @@ void Frm_PPlan::buildGrid()
                              grid()->textMatrix(EditRow, kStatus));
     });
     connect(&g, &ui::FlexGrid::selChange, this, [this] { UpdateDeleteButton(); });
+    // A double click reaches the grid's viewport, not the grid.
+    connect(&g, &ui::FlexGrid::dblClick, this, [this] {
+        if (grid()->row() > 0 && grid()->col() > 0) BeginCellEdit(grid()->row(), grid()->col());
+    });
 }
 
 // The header list of the kind: 25 columns, the hidden ones, two fixed.
@@ -262,7 +267,10 @@ void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
     kit::ColorGridRowByStatus(g, input, kNewColour);
     g.setRedraw(true);
     control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    g.setRow(1);
+    // Row 1 becomes current, on the order number when the current column
+    // was a fixed one, so that a key on the input row opens its number.
+    g.selectionModel()->setCurrentIndex(g.gridModel().index(0, std::max(g.col(), int{kOrderNo})),
+                                        QItemSelectionModel::NoUpdate);
     UpdateDeleteButton();
     g.setEnabled(true);
 }
@@ -351,10 +359,6 @@ bool Frm_PPlan::eventFilter(QObject* watched, QEvent* event)
             BeginCellEdit(grid()->row(), grid()->col());
             return true;
         }
-    }
-    if (watched == grid() && event->type() == QEvent::MouseButtonDblClick) {
-        if (grid()->row() > 0 && grid()->col() > 0) BeginCellEdit(grid()->row(), grid()->col());
-        return true;
     }
     return kit::GridScreen::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <cstdio>
 
 namespace production {
@@ -49,6 +50,21 @@ void setFigures(ui::FlexGrid& g, int row, const RowFigures& f)
 std::string configured(std::string_view text)
 {
     return values::FormatQtyText(text, 1, values::kPartsQty);
+}
+
+// The room a line box keeps beside its text: its own margin on either side
+// and the caret.
+constexpr int kLineBoxInnerPixels = 2 * 2 + 1;
+
+// The column widened, when it is narrower, to what the text editor laid
+// over its cells needs to show its whole text.
+void fitColumnToEditor(ui::FlexGrid& g, int col, const QLineEdit& box)
+{
+    const QMargins margins = box.textMargins();
+    const int frame = box.hasFrame() ? 2 * box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) : 0;
+    const int needed = box.fontMetrics().horizontalAdvance(box.text()) + margins.left() + margins.right() + frame +
+                       kLineBoxInnerPixels;
+    if (g.columnWidth(col) < needed) g.setColWidth(col, ui::twipsFromPixels(needed));
 }
 
 }  // namespace
@@ -98,6 +114,7 @@ EditorKind Frm_PPlan::fillEditor(int row, int col)
                 // A stored order keeps its number.
                 if (!cell.empty() && produce_->GetLotD() > 0) return EditorKind::None;
                 text.setText(QString::fromStdString(OfferedOrderNo(row)));
+                fitColumnToEditor(g, col, text);
             } else {
                 text.setText(QString::fromStdString(cell));
             }

@@ -101,8 +101,8 @@ FigureEdit EditFigure(int col, std::string_view typed, const RowFigures& row, bo
             cells.weight = configured(text);
             break;
         case kQuantityCol: {
-            if (row.standard.empty() || t == LeadingNumber(row.quantity) || LeadingNumber(row.weight) == 0)
-                return edit;
+            if (row.standard.empty() || t == LeadingNumber(row.quantity)) return edit;
+            if (LeadingNumber(row.weight) == 0) return refuse(FigureBox::Warning, kZeroBatchWeight);
             const double s = LeadingNumber(row.standard), g = FullNumber(row.recipe), w = FullNumber(row.weight);
             if (t < 0 || !(t * g / (w * 1000) < s * 100)) return refuse(FigureBox::Error, kOutOfRange);
             const std::optional<std::string> q = shown(text, wholeNumbers);
@@ -113,6 +113,7 @@ FigureEdit EditFigure(int col, std::string_view typed, const RowFigures& row, bo
         default: {
             if (t >= 100 || t < 0) return refuse(FigureBox::Error, kOutOfRange);
             if (t == LeadingNumber(row.batches)) return edit;
+            if (LeadingNumber(row.weight) == 0) return refuse(FigureBox::Warning, kZeroBatchWeight);
             const std::optional<std::string> n = shown(text, wholeNumbers);
             if (!n) return refuse(FigureBox::Error, kOutOfRange);
             cells.exact = kit::PlainNumberText(t);

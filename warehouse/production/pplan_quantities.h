@@ -47,7 +47,9 @@ inline constexpr const char* kOutOfRange = "入力データが範囲0-99を超�
 // checked and taken, the dependent figure recomputed. wholeNumbers: the
 // typed quantity and batch count are shown as 16-bit whole numbers.
 // Text that is not a number as a whole is refused with the column's box,
-// so that no later figure divides by a weight read as 0.
+// so that no later figure divides by a weight read as 0; a quantity or a
+// batch count on a row without batch weight is refused with the batch
+// weight's warning, since the list would read its batches back as 0.
 FigureEdit EditFigure(int col, std::string_view typed, const RowFigures& row, bool wholeNumbers);
 
 // The dependent figure recomputed after a change of column col; the row

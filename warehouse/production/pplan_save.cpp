@@ -24,6 +24,8 @@ using kit::GridRowState;
 namespace pplan {
 
 constexpr std::string_view kOpenStatus = "0";
+// A new order has one line, its first.
+constexpr std::string_view kFirstLine = "1";
 
 std::int32_t ProgressStep(std::int32_t rows)
 {
@@ -74,6 +76,7 @@ std::int32_t Frm_PPlan::saveRow(int r)
     p.IIndex = g.textMatrix(r, kLine);
     switch (kit::RowState(g, r)) {
         case GridRowState::New:
+            p.IIndex = kFirstLine;
             g.setTextMatrix(r, kStatus, kOpenStatus);
             p.Status = kOpenStatus;
             return p.AddNew(false, false);

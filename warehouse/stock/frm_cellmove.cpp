@@ -105,6 +105,11 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     bindHandlers<Frm_CellMove>(kHandlers);
     auto* items = &control<QComboBox>("cmb_itemcode");
     connect(items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
+    // Picking the entry the box stands on is a choice too; another entry
+    // has been handled as the index changed.
+    connect(items, &QComboBox::activated, this, [this](int index) {
+        if (index == itemIndex_) itemChosen(index);
+    });
     connect(&control<QComboBox>("Cmb_stock_0"), &QComboBox::currentIndexChanged, this,
             &Frm_CellMove::sourceStockChosen);
     connect(&control<QComboBox>("cmb_CellnoSrc"), &QComboBox::currentIndexChanged, this,
@@ -144,7 +149,13 @@ std::string Frm_CellMove::itemCode() const
 
 std::string Frm_CellMove::itemType() const
 {
-    return frame::NthField(kit::WidgetText(&control<QComboBox>("cmb_itemcode")), 2, values::kComboColon);
+    // The second field at the full-width colon, which is more than one
+    // byte: empty when the entry has no type.
+    const std::string text = kit::WidgetText(&control<QComboBox>("cmb_itemcode"));
+    const std::size_t colon = text.find(values::kComboColon);
+    if (colon == std::string::npos) return {};
+    const std::size_t from = colon + values::kComboColon.size();
+    return platform::vb::Trim(text.substr(from, text.find(values::kComboColon, from) - from));
 }
 
 void Frm_CellMove::fillItems()

@@ -211,6 +211,13 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_InStock::~Frm_InStock() = default;
 
+void Frm_InStock::firstShown()
+{
+    // A toolbar button leaves the keyboard where it was: the screen takes
+    // it, on its first filter, so that its keys work at once.
+    control<QComboBox>("cmb_Stock").setFocus();
+}
+
 // The list again from the masters, on the entry it stood on.
 void Frm_InStock::refillCombo(const char* name, int kind)
 {

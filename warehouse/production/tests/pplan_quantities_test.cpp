@@ -62,20 +62,37 @@ TEST(OrderFigures, EachCheckRefusesWithItsBoxOrTakesTheValue)
     }
 }
 
-TEST(OrderFigures, QuantityIsIgnoredWithoutStandardOrWeight)
+TEST(OrderFigures, QuantityIsIgnoredWithoutStandard)
 {
     values::testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");
     RowFigures noStandard = chosen();
     noStandard.standard.clear();
-    RowFigures noRecipe{.weight = "0", .quantity = "0", .batches = "0", .standard = "10.00", .recipe = "",
+    const FigureEdit e = EditFigure(kQuantityCol, "30", noStandard, false);
+    EXPECT_FALSE(e.refused);
+    EXPECT_FALSE(e.written);
+    EXPECT_EQ(e.cells.quantity, noStandard.quantity);
+}
+
+// Without a batch weight neither figure can stand (the list reads the batch
+// count back as 0): both are refused with the batch weight's own warning.
+TEST(OrderFigures, QuantityAndBatchesAskForABatchWeightFirst)
+{
+    values::testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");
+    RowFigures noRecipe{.weight = "0", .quantity = "1.00", .batches = "0.00", .standard = "10.00", .recipe = "",
                         .exact = "0"};
-    for (const RowFigures& row : {noStandard, noRecipe}) {
-        const FigureEdit e = EditFigure(kQuantityCol, "30", row, false);
-        EXPECT_FALSE(e.refused);
-        EXPECT_FALSE(e.written);
-        EXPECT_EQ(e.cells.quantity, row.quantity);
-        EXPECT_EQ(e.cells.batches, row.batches);
-    }
+    RowFigures noWeight = chosen();
+    noWeight.weight = "0.00";
+    for (const RowFigures& row : {noRecipe, noWeight})
+        for (const auto& [col, typed] : {std::pair{kQuantityCol, "20"}, {kBatchesCol, "2"}}) {
+            const FigureEdit e = EditFigure(col, typed, row, false);
+            EXPECT_TRUE(e.refused) << col << " " << row.recipe;
+            EXPECT_EQ(e.box, FigureBox::Warning) << col;
+            EXPECT_STREQ(e.message, kZeroBatchWeight) << col;
+            EXPECT_FALSE(e.written) << col;
+            EXPECT_EQ(e.cells.quantity, row.quantity) << col;
+            EXPECT_EQ(e.cells.batches, row.batches) << col;
+            EXPECT_EQ(e.cells.exact, row.exact) << col;
+        }
 }
 
 TEST(OrderFigures, UnchangedNumberWritesNothing)

@@ -44,15 +44,7 @@ protected:
     {
         ScreenFixture::SetUp();
         if (!db_) return;
-        writeSettings("[SYSTEM]\r\nDEBUG=1\r\nNUMPRECISION=2\r\n[FACTGETSET]\r\nCIPMODE=0\r\n");
-        goods("G1", "10");
-        // The materials' warehouse: the allocation that follows an
-        // expansion takes stock in its picking order, oldest first.
-        db_->exec("INSERT INTO t_stock (stockno, name, fifoflag) VALUES ('01', '原料倉庫', '0')");
-        item("M1");
-        item("M2");
-        recipe("G1", "M1", "5", 2000, "0", 1);
-        recipe("G1", "M2", "5", 500, "0", 2);
+        screenProduct();
         SetMixingLinesFactory([this] { return std::make_unique<LentMixing>(mixing_); });
     }
     void TearDown() override
@@ -124,6 +116,57 @@ TEST_P(PPlan, SpaceOnTheInputRowOffersTheDateKindAndNextNumber)
     EXPECT_FALSE(codes()->isVisible());
 }
 
+// The user's own gestures: Space on the grid as it opens, a double click
+// (which lands on the grid's viewport), Space after a click.
+TEST_P(PPlan, TheInputRowOpensOnADoubleClickOrSpace)
+{
+    open();
+    ASSERT_EQ(grid().rows(), 2) << "the input row alone";
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    EXPECT_TRUE(text()->isVisible()) << "space as the screen opens";
+    closeOpenEditor();
+    const QPoint at = grid().cellRect(1, kOrderNo).center();
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(text()->isVisible()) << "double click";
+    closeOpenEditor();
+    ASSERT_FALSE(text()->isVisible());
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, at);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(text()->isVisible()) << "space";
+}
+
+TEST_P(PPlan, TheOfferedNumberIsShownWhole)
+{
+    open();
+    openCell(1, kOrderNo);
+    ASSERT_TRUE(text()->isVisible());
+    ASSERT_EQ(text()->text().toStdString(), "202602030001");
+    // Its first digit sits at the box's left edge once painted: nothing
+    // scrolled away.
+    text()->grab();
+    const QRect inside = text()->contentsRect();
+    EXPECT_EQ(text()->cursorPositionAt(QPoint(inside.left() + 4, inside.center().y())), 0);
+}
+
+TEST_P(PPlan, QuantityOrBatchesWithoutBatchWeightSayWhatIsMissing)
+{
+    orderLine("A1", "G1", "10", "0", "L1", 1);
+    open();
+    for (const int col : {kQuantity, kBatches}) {
+        const std::string before = grid().textMatrix(1, col);
+        openCell(1, col);
+        ASSERT_TRUE(text()->isVisible()) << col;
+        text()->selectAll();
+        QTest::keyClicks(text(), "2");
+        QTest::keyClick(text(), Qt::Key_Return);
+        closeOpenEditor();
+        EXPECT_EQ(grid().textMatrix(1, col), before) << col;
+    }
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>(2, "バッチ重量に必ずゼロ以外の値を入力して下さい｡ ")));
+}
+
 TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
 {
     open();
@@ -137,6 +180,8 @@ TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
     press(Qt::Key_F1);
     EXPECT_FALSE(enabled("SCmd_Confirm"));
     EXPECT_EQ(stored(), (std::vector<std::string>{"202602030001 G1 10 250 0", "202602030002 G1 30 250 0"}));
+    EXPECT_EQ(firstColumn("SELECT indexno FROM t_product ORDER BY orderno"), (std::vector<std::string>{"1", "1"}))
+        << "each order's one line is its first";
     ASSERT_EQ(grid().rows(), 4) << "read back";
 
     boxes_.then(Button::Yes);

@@ -98,6 +98,22 @@ protected:
             no + "', " + std::to_string(line) + ", '" + product + "', '2026-02-03 00:00:00', " + quantity + ", '" +
             lot + "', " + batchWeight + ", '0')");
     }
+    // The order screens' settings (no progress form, two decimals, demand
+    // merged per order) and product G1, standard 10, of a 2.5 kg recipe:
+    // 2000 of M1 and 500 of M2, both kept in warehouse 01, whose picking
+    // order (oldest first) the allocation after an expansion follows.
+    void screenProduct() const
+    {
+        std::ofstream(this->root_.ini() / "KSB.ini")
+            << "[SYSTEM]\r\nDEBUG=1\r\nNUMPRECISION=2\r\n[FACTGETSET]\r\nCIPMODE=0\r\n";
+        frame::program().settings.load(frame::program().paths.settingsFile);
+        goods("G1", "10");
+        this->db_->exec("INSERT INTO t_stock (stockno, name, fifoflag) VALUES ('01', '原料倉庫', '0')");
+        item("M1");
+        item("M2");
+        recipe("G1", "M1", "5", 2000, "0", 1);
+        recipe("G1", "M2", "5", 500, "0", 2);
+    }
     // The demand rows of the tables, "order/line item quantity" each, in
     // key order.
     std::vector<std::string> demand(const std::string& table) const

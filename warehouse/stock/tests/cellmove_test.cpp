@@ -280,5 +280,93 @@ TEST_P(CellMove, TypingCompletesToTheFirstItemAndSelectsTheTail)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CellMove, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
+// Items with a type, as the parts master gives them: the list shows each
+// as its code, "：" and its type.
+class CellMoveTyped : public CellMove {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        if (!db_) return;
+        for (const char* cell : {"A1", "A2", "B1", "B2"}) db_->exec(cellRow("02", cell));
+        db_->exec(partRow("P1", "T1", "02", "A1"));
+        db_->exec(partRow("P2", "T2", "02", "B2"));
+        db_->exec(detailRow("02", "A1", "P1", "T1", "L1", "10"));
+        db_->exec(detailRow("02", "A1", "P1", "T1", "L2", "5"));
+        db_->exec(detailRow("02", "A2", "P1", "T1", "L3", "2"));
+        db_->exec(detailRow("02", "B2", "P2", "T2", "M1", "4"));
+    }
+    // An entry picked from the drop-down list, as the user picks it.
+    void pick(const std::string& text) const
+    {
+        QComboBox* box = list("cmb_itemcode");
+        const int i = box->findText(QString::fromStdString(text));
+        ASSERT_GE(i, 0) << text;
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    struct Shown {
+        std::string name, stock, cell, qty;
+        int cells;
+        bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& s, std::ostream* os)
+        {
+            *os << "{" << s.name << ", " << s.stock << ", " << s.cell << ", " << s.qty << ", " << s.cells << " cells}";
+        }
+    };
+    Shown shown() const
+    {
+        return {control<QLineEdit>("txt_itemname")->text().toStdString(),
+                control<QLineEdit>("txt_Stockno")->text().toStdString(),
+                list("cmb_CellnoSrc")->currentText().toStdString(),
+                control<QLineEdit>("txt_realNum")->text().toStdString(), list("cmb_CellnoSrc")->count()};
+    }
+};
+
+TEST_P(CellMoveTyped, AnItemChosenOrTypedFillsTheFieldsAndMoves)
+{
+    open();
+    EXPECT_EQ(list("cmb_itemcode")->currentText(), "P1：T1");
+    EXPECT_EQ(shown(), (Shown{"名P1", "02", "A1", "15", 2})) << "the first item as the screen opens";
+    QLineEdit* line = list("cmb_itemcode")->lineEdit();
+    line->setFocus();
+    line->clear();
+    QTest::keyClicks(line, "p2");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(shown(), (Shown{"名P2", "02", "B2", "4", 1})) << "typed";
+    pick("P1：T1");
+    EXPECT_EQ(shown(), (Shown{"名P1", "02", "A1", "15", 2})) << "picked from the list";
+    EXPECT_EQ(list("cmb_Stock")->currentText(), "02");
+    add("A1", "02", "B1");
+    ASSERT_EQ(grid().rows(), 2);
+    EXPECT_EQ(grid().textMatrix(1, kMoveType), "T1");
+    key(Qt::Key_F6);
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(count("t_detail WHERE item_code = 'P1' AND cellno = 'A1'"), "0") << "the source cell is empty";
+    EXPECT_DOUBLE_EQ(
+        qty("SELECT sum(realnum) FROM t_detail WHERE item_code = 'P1' AND item_type = 'T1' AND cellno = 'B1'"), 15);
+    EXPECT_EQ(count("t_detail WHERE item_code = 'P1' AND item_type <> 'T1'"), "0") << "the type stays";
+    ASSERT_EQ(rpLines().size(), 1u);
+}
+
+// With one item in stock the screen opens on it; picking it again is a
+// choice as well: with moves listed it asks, and Yes starts afresh.
+TEST_P(CellMoveTyped, TheOnlyItemPickedAgainIsChosenAgain)
+{
+    db_->exec("DELETE FROM t_detail WHERE item_code = 'P2'");
+    open();
+    ASSERT_EQ(list("cmb_itemcode")->count(), 1);
+    EXPECT_EQ(shown(), (Shown{"名P1", "02", "A1", "15", 2}));
+    add("A2", "02", "B1");
+    ASSERT_EQ(grid().rows(), 2);
+    boxes_.then(Button::Yes);
+    pick("P1：T1");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"追加したの棚移動指示を破棄します、よろしいですか？"});
+    EXPECT_EQ(grid().rows(), 1) << "Yes empties the list";
+    EXPECT_EQ(shown(), (Shown{"名P1", "02", "A1", "15", 2})) << "and loads the item afresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, CellMoveTyped, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
 }  // namespace
 }  // namespace stock

@@ -5,6 +5,7 @@
 #include "instock_fixture.h"
 
 #include "platform/test_cases.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
 #include "printengine/recording_engine.h"
@@ -17,7 +18,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 
 namespace stock {
@@ -236,6 +243,37 @@ TEST_P(InStock, TrackZeroHidesTheLotColumnsAndEditionsShowTheMemo)
     EXPECT_TRUE(grid().colHidden(kLot));
     EXPECT_TRUE(grid().colHidden(kExpiry));
     EXPECT_FALSE(grid().colHidden(kMemo1));
+}
+
+// A new installation keeps stock by lot: its KSB.ini, as make-install
+// writes it, shows the lot and expiry columns, and an opened item shows
+// each lot with its warehouse, cell, receipts and dates. The item row is
+// the item's total over its lots and leaves those to its lot rows.
+TEST_P(InStock, AFreshInstallationShowsTheLots)
+{
+    platform::testing::TempDir site;
+    const std::string cmd = (platform::testing::sourceDir() / "scripts" / "make-install").string() + " '" +
+                            site.path().string() + "' --admin-password a1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    writeSettings(platform::text::utf8(platform::testing::readFile(site.path() / "Ini" / "KSB.ini")));
+    threeItems(*db_);
+    db_->exec("UPDATE t_detail SET innum = realnum, lastindate = '2026-02-03 10:00:00'");
+    open();
+    EXPECT_FALSE(grid().colHidden(kLot));
+    EXPECT_FALSE(grid().colHidden(kExpiry));
+    EXPECT_EQ(grid().textMatrix(0, kLot), "ロットNo");
+    search();
+    ASSERT_EQ(grid().rows(), 3);
+    EXPECT_EQ(grid().textMatrix(1, kCode), "P1");
+    EXPECT_EQ(grid().textMatrix(1, kQty), "15");
+    for (int c : {kStockName, kCell, kLot, kMonthIn, kInDate}) EXPECT_EQ(grid().textMatrix(1, c), "") << c;
+    clickExpand(1);
+    const int lot = rowOfLot("L1");
+    ASSERT_GT(lot, 1);
+    EXPECT_EQ(grid().textMatrix(lot, kStockName), "普通");
+    EXPECT_EQ(grid().textMatrix(lot, kCell), "A1");
+    EXPECT_EQ(grid().textMatrix(lot, kMonthIn), "10");
+    EXPECT_EQ(grid().textMatrix(lot, kInDate).substr(0, 10), "2026-02-03");
 }
 
 TEST_P(InStock, LotsOpenOneByOneAllAtOnceAndClose)
@@ -593,6 +631,39 @@ TEST_P(InStock, TheCloseBoxAsksBeforeCorrectionsAreDropped)
     EXPECT_TRUE(screen.isNull());
     EXPECT_EQ(boxTexts().size(), 2u);
     EXPECT_DOUBLE_EQ(qty("SELECT realnum FROM t_detail WHERE lotno = 'L1'"), 10) << "No writes nothing";
+}
+
+// Opened from a toolbar button, which keeps no focus of its own, as the
+// main window opens its screens: the screen has the keyboard, and F3
+// searches at once.
+TEST_P(InStock, F3SearchesRightAfterTheToolbarOpensTheScreen)
+{
+    threeItems(*db_);
+    QMainWindow window;
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    QToolBar* bar = window.addToolBar("Toolbar1");
+    auto* button = new QToolButton;
+    button->setText("在庫照会");
+    bar->addWidget(button);
+    QPointer<Frm_InStock> screen;
+    QObject::connect(button, &QToolButton::clicked, &window, [&] {
+        screen = new Frm_InStock(kit::ScreenContext{.userLevel = "0", .editionKey = ""});
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = area->addSubWindow(screen, Qt::FramelessWindowHint);
+        sub->showMaximized();
+        area->setActiveSubWindow(sub);
+    });
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(screen.isNull());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard";
+    EXPECT_TRUE(screen->isAncestorOf(focus)) << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_F3);
+    ASSERT_EQ(kit::Control<platform::ui::FlexGrid>(*screen, "vsFG")->rows(), 3) << "F3 searched";
 }
 
 TEST_P(InStock, EmptyCellRecordsGoOnlyWhenConfirmed)

@@ -328,6 +328,20 @@ TEST_P(CheckFact, EnterInTheEditorOpensTheNextRowsCount)
     EXPECT_EQ(grid().textMatrix(1, kCount), "3.000");
 }
 
+// The hidden print button takes no place in the bar: the buttons that
+// show stand side by side at one spacing.
+TEST_P(CheckFact, TheButtonBarHasNoGapWhereThePrintButtonHides)
+{
+    open();
+    std::vector<QRect> shown;
+    for (const char* name : {"SCmd_Confirm", "SCmd_Del", "SCmd_Print", "SCmd_Exit"})
+        if (control<QPushButton>(name)->isVisibleTo(screen_.get()))
+            shown.push_back(control<QPushButton>(name)->geometry());
+    ASSERT_EQ(shown.size(), 3u);
+    const int spacing = shown[1].left() - shown[0].right();
+    EXPECT_EQ(shown[2].left() - shown[1].right(), spacing) << "終了(F12) stands one spacing after 行削除";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CheckFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // A count typed on line 1 (book stock 10).

@@ -203,6 +203,12 @@ Frm_BI_CellO::Frm_BI_CellO(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_CellO"
                         .name = keep("edt_EndCellNo" + std::to_string(i)),
                         .rect = {left, 1050, 600, 330}});
     }
+    // The positions of a number end at the eighth (a range that stops
+    // short of it is refused): the dialog says so before anyone types.
+    rows.push_back({.kind = ControlKind::Label,
+                    .name = "lbl_Guide",
+                    .caption = "使う桁は右詰めで、8桁目まで続けて入力してください。例：3桁の棚番は6桁目～8桁目。",
+                    .rect = {240, 1860, 8520, 300}});
     rows.push_back({.kind = ControlKind::Label,
                     .name = "lbl_CreateCell",
                     .caption = "棚データ生成中．．．",

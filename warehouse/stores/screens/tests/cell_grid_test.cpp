@@ -13,6 +13,8 @@
 
 #include <dlfcn.h>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <filesystem>
 
 namespace stores::screens {
@@ -150,6 +152,35 @@ TEST_P(CellList, AnOrdinaryShelfRangeWithAQuoteIsRefused)
             EXPECT_EQ(d.focusWidget(), &d.control<QLineEdit>("edt_EndCellNo7"));
         });
     EXPECT_EQ(boxTexts(), Texts{"指定の範囲に棚番に使えない文字（\" や , など）が含まれています！"});
+    EXPECT_EQ(cells("02"), Rows{});
+}
+
+// A range typed into the left-hand boxes is refused, as the positions of
+// a number end at the eighth: the dialog says so beside its boxes, before
+// anyone types, and the refusal stays.
+TEST_P(CellList, TheOrdinaryShelfDialogSaysItsRangeIsRightAligned)
+{
+    open(OpenCellGrid);
+    choose(2);
+    boxes_.then(Button::Ok);
+    inDialog<Frm_BI_CellO>(
+        "Frm_BI_CellO", [&] { list().cmdAdd_Click(); },
+        [&](Frm_BI_CellO& d) {
+            const QLabel* guide = nullptr;
+            for (const QLabel* l : d.findChildren<QLabel*>())
+                if (l->isVisibleTo(&d) && l->text().contains("右詰め")) guide = l;
+            ASSERT_NE(guide, nullptr) << "no word on where the range goes";
+            EXPECT_EQ(guide->text().toStdString(),
+                      "使う桁は右詰めで、8桁目まで続けて入力してください。例：3桁の棚番は6桁目～8桁目。");
+            EXPECT_TRUE(d.rect().contains(guide->geometry())) << "the whole line is inside the dialog";
+            EXPECT_LE(guide->fontMetrics().horizontalAdvance(guide->text()), guide->width()) << "and fits its place";
+            for (const QLineEdit* box : d.findChildren<QLineEdit*>())
+                EXPECT_FALSE(guide->geometry().intersects(box->geometry())) << box->objectName().toStdString();
+            d.control<QLineEdit>("edt_BgnCellNo0").setText("A");
+            d.control<QLineEdit>("edt_EndCellNo0").setText("B");
+            EXPECT_EQ(d.SCmd_Confirm_Click(), 0);
+        });
+    EXPECT_EQ(boxTexts(), Texts{"真ん中の桁が空白になってはなりません！"});
     EXPECT_EQ(cells("02"), Rows{});
 }
 

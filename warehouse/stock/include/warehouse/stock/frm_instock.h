@@ -112,6 +112,7 @@ protected:
     void search() override { SearchBTN_Click(); }
     void openByUser() override;
     bool groupsShown() const override { return !zeroStockMode(); }
+    void firstShown() override;
 
 private:
     void refillCombo(const char* name, int kind);
