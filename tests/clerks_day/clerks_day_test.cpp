@@ -79,13 +79,22 @@ protected:
         return list;
     }
 
+    // A line of an order: part, quantity and, for a part kept by lot, its lot.
+    struct OrderLine {
+        QString code, qty, lot;
+    };
+    // The goods-in and goods-out order screens have the same columns.
+    static_assert(int(goodsin::kCode) == int(goodsout::kCode) && int(goodsin::kLot) == int(goodsout::kLot));
+
     // A line typed into the order grid's entry row as a clerk does: the
     // code from its list and Enter, the quantity and Enter; the editor that
     // opens next is left with Esc.
-    void typeOrderLine(platform::ui::FlexGrid& lines, const QWidget& screen, const QString& code, const QString& qty,
-                       int codeColumn)
+    void typeOrderLine(platform::ui::FlexGrid& lines, const QWidget& screen, const OrderLine& line)
     {
-        openCell(lines, lines.rows() - 1, codeColumn);
+        const QString& code = line.code;
+        const QString& qty = line.qty;
+        const int row = lines.rows() - 1;
+        openCell(lines, row, goodsin::kCode);
         auto* codes = control<platform::ui::TypeAheadCombo>(screen, "cmb_List");
         ASSERT_TRUE(codes && codes->isVisible()) << "the code list opens on the entry row";
         QTest::keyClicks(codes->lineEdit(), code);
@@ -95,6 +104,17 @@ protected:
         quantity->selectAll();
         QTest::keyClicks(quantity, qty);
         QTest::keyClick(quantity, Qt::Key_Return);
+        if (QWidget* next = QApplication::focusWidget(); next && next != &lines) QTest::keyClick(next, Qt::Key_Escape);
+        if (line.lot.isEmpty()) return;
+        // The lot: a text on a goods-in line, a list of the stocked lots on
+        // a goods-out line.
+        openCell(lines, row, goodsin::kLot);
+        QWidget* lot = QApplication::focusWidget();
+        if (auto* list = qobject_cast<QComboBox*>(lot)) lot = list->lineEdit();
+        ASSERT_TRUE(lot && lot != &lines) << "the lot opens on a lot-kept part's line";
+        if (auto* box = qobject_cast<QLineEdit*>(lot)) box->selectAll();
+        QTest::keyClicks(lot, line.lot);
+        QTest::keyClick(lot, Qt::Key_Return);
         if (QWidget* next = QApplication::focusWidget(); next && next != &lines) QTest::keyClick(next, Qt::Key_Escape);
     }
 
@@ -110,14 +130,14 @@ protected:
 
     // A new order typed line by line into an order screen and saved (F1).
     void typeOrder(const std::vector<QString>& path, const char* form, const QString& number,
-                   const std::vector<std::pair<QString, QString>>& codesAndQuantities, int codeColumn)
+                   const std::vector<OrderLine>& orderLines)
     {
         QWidget* order = openFromMenu(path, form);
         enterOrder(*order, number);
         EXPECT_EQ(control<QLabel>(*order, "Lbl_Status")->text().toStdString(), "【新規】");
         platform::ui::FlexGrid& lines = grid(*order);
-        for (const auto& [code, qty] : codesAndQuantities) typeOrderLine(lines, *order, code, qty, codeColumn);
-        ASSERT_EQ(lines.rows(), static_cast<int>(codesAndQuantities.size()) + 2) << "the lines and the entry row";
+        for (const OrderLine& line : orderLines) typeOrderLine(lines, *order, line);
+        ASSERT_EQ(lines.rows(), static_cast<int>(orderLines.size()) + 2) << "the lines and the entry row";
         press(Qt::Key_F1);
         EXPECT_EQ(newBoxes(), Texts{}) << form;
     }
@@ -196,22 +216,24 @@ protected:
                          choose(d, "cmb_Supply", "S1");
                          choose(d, "cmb_Stock", "01");
                          choose(d, "cmb_Cell", cell);
+                         // Bolts are kept by lot, as a new part is; nuts are not.
+                         choose(d, "cmb_TrackFlag", std::string_view(code) == "B100" ? "1" : "0");
                          click(d, "SCmd_Confirm");
                      }
                  });
         EXPECT_EQ(newBoxes(), Texts{});
         EXPECT_EQ(rows("SELECT code, name, class_code, stock_no, cellno, trackflag FROM t_item ORDER BY code"),
-                  (Rows{{"B100", "ボルト", "1", "01", "A1", "0"}, {"N200", "ナット", "1", "01", "A2", "0"}}));
+                  (Rows{{"B100", "ボルト", "1", "01", "A1", "1"}, {"N200", "ナット", "1", "01", "A2", "0"}}));
     }
 
     // A goods-in order of 100 bolts and 50 nuts, typed and saved.
     void goodsInOrder()
     {
         typeOrder({"入出庫管理", "入庫管理", "入庫指示作成"}, goodsin::Frm_IPlan::kFormName, "IN-1",
-                  {{"B100", "100"}, {"N200", "50"}}, goodsin::kCode);
-        EXPECT_EQ(rows("SELECT item_code, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_input "
+                  {{"B100", "100", "L1"}, {"N200", "50", ""}});
+        EXPECT_EQ(rows("SELECT item_code, lotno, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_input "
                        "WHERE orderno = 'IN-1' ORDER BY item_code"),
-                  (Rows{{"B100", "01", "A1", "100", "0"}, {"N200", "01", "A2", "50", "0"}}));
+                  (Rows{{"B100", "L1", "01", "A1", "100", "0"}, {"N200", "", "01", "A2", "50", "0"}}));
     }
 
     // The goods-in order's results as instructed, confirmed: stock.
@@ -219,17 +241,18 @@ protected:
     {
         copySaveConfirm({"入出庫管理", "入庫管理", "入庫実績登録"}, goodsin::Frm_IFact::kFormName, "IN-1");
         EXPECT_EQ(rows("SELECT DISTINCT status FROM t_input WHERE orderno = 'IN-1'"), (Rows{{"3"}}));
-        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "", "100"}, {"01", "A2", "N200", "", "50"}}));
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"}, {"01", "A2", "N200", "", "50"}}));
     }
 
-    // A goods-out order of 30 bolts, typed and saved.
+    // A goods-out order of 20 nuts, typed and saved. (A lot-kept part's
+    // goods-out line gets its lots from the allocation.)
     void goodsOutOrder()
     {
         typeOrder({"入出庫管理", "出庫管理", "出庫指示作成"}, goodsout::Frm_OPlan::kFormName, "OUT-1",
-                  {{"B100", "30"}}, goodsout::kCode);
-        EXPECT_EQ(rows("SELECT item_code, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_output "
+                  {{"N200", "20", ""}});
+        EXPECT_EQ(rows("SELECT item_code, lotno, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_output "
                        "WHERE orderno = 'OUT-1' ORDER BY item_code"),
-                  (Rows{{"B100", "01", "A1", "30", "0"}}));
+                  (Rows{{"N200", "", "01", "A2", "20", "0"}}));
     }
 
     // The goods-out order's results as instructed, confirmed: stock out.
@@ -237,7 +260,7 @@ protected:
     {
         copySaveConfirm({"入出庫管理", "出庫管理", "出庫実績登録"}, goodsout::Frm_OFact::kFormName, "OUT-1");
         EXPECT_EQ(rows("SELECT DISTINCT status FROM t_output WHERE orderno = 'OUT-1'"), (Rows{{"3"}}));
-        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "", "70"}, {"01", "A2", "N200", "", "50"}}));
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"}, {"01", "A2", "N200", "", "30"}}));
     }
 
     // Stock on hand: warehouse, cell, item, lot, quantity.
