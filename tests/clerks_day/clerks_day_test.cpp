@@ -11,6 +11,7 @@
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/shipping/frm_allowance.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -255,6 +256,19 @@ protected:
                   (Rows{{"N200", "", "01", "A2", "20", "0"}}));
     }
 
+    // The goods-out order allocated from stock (引当再計算).
+    void allocation()
+    {
+        QWidget* list = openFromMenu({"入出庫管理", "出庫管理", "引当リスト"}, shipping::Frm_Allowance::kFormName);
+        click(*list, "SearchBTN");
+        answer({Button::Yes});
+        click(*list, "SCmd_recalculate");
+        EXPECT_EQ(newBoxes(), Texts{"画面上の伝票を全て引当再計算します。よろしいですか？"});
+        EXPECT_EQ(rows("SELECT item_code, stock_no, cell_no, lotno, CAST(CAST(denotenum AS integer) AS varchar(12)), "
+                       "status FROM t_lack WHERE orderno = 'OUT-1' ORDER BY indexno, subindexno"),
+                  (Rows{{"N200", "", "", "", "20", "2"}, {"N200", "01", "A2", "", "20", "2"}}));
+    }
+
     // The goods-out order's results as instructed, confirmed: stock out.
     void goodsOutResults()
     {
@@ -276,6 +290,7 @@ const std::vector<Day::Step>& Day::steps()
         {"GoodsInOrder", &Day::goodsInOrder},
         {"GoodsInResults", &Day::goodsInResults},
         {"GoodsOutOrder", &Day::goodsOutOrder},
+        {"Allocation", &Day::allocation, "allocation recalculation fails: its SQL is split at commas"},
         {"GoodsOutResults", &Day::goodsOutResults},
     };
     return day;
@@ -299,6 +314,11 @@ TEST_P(Day, S03_GoodsInResultsToStock)
 TEST_P(Day, S04_AGoodsOutOrder)
 {
     through("GoodsOutOrder");
+}
+
+TEST_P(Day, S05_Allocation)
+{
+    through("Allocation");
 }
 
 TEST_P(Day, S06_GoodsOutResultsAndConfirmation)
