@@ -320,6 +320,15 @@ std::string ClerksDay::one(const std::string& sql) const
     return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];
 }
 
+void ClerksDay::exec(const std::string& sql) const
+{
+    if (pg_) {
+        pg_->exec(sql);
+        return;
+    }
+    platform::testing::odbcQuery(dsn_, sql);
+}
+
 std::vector<std::string> ClerksDay::engineCalls() const
 {
     return kit::testing::RecordedEngineCalls(root_);

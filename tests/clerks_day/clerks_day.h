@@ -93,6 +93,8 @@ protected:
     // --- the database, read with the test's own connection ---
     Rows rows(const std::string& sql) const;
     std::string one(const std::string& sql) const;
+    // What has no screen yet, written directly.
+    void exec(const std::string& sql) const;
 
     // What the recording print engine in Exe was called with, a call a line.
     std::vector<std::string> engineCalls() const;

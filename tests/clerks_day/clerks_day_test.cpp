@@ -11,7 +11,10 @@
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/production/frm_pplan.h"
 #include "warehouse/shipping/frm_allowance.h"
+#include "warehouse/stock/frm_cellmove.h"
+#include "warehouse/stocktaking/frm_checkfact1.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -166,8 +169,9 @@ protected:
     // placed in those cells.
     void masters()
     {
-        addMasters({"マスタ管理", "単位マスタ管理"}, "Frm_UnitGrid", {{{"edt_Code", "10"}, {"edt_UnitName", "個"}}});
-        EXPECT_EQ(rows("SELECT code, name FROM t_unit ORDER BY code"), (Rows{{"10", "個"}}));
+        addMasters({"マスタ管理", "単位マスタ管理"}, "Frm_UnitGrid",
+                   {{{"edt_Code", "01"}, {"edt_UnitName", "g"}}, {{"edt_Code", "10"}, {"edt_UnitName", "個"}}});
+        EXPECT_EQ(rows("SELECT code, name FROM t_unit ORDER BY code"), (Rows{{"01", "g"}, {"10", "個"}}));
         addMasters({"マスタ管理", "部品分類マスタ管理"}, "Frm_ClassGrid",
                    {{{"edt_Code", "1"}, {"edt_ClassName", "締結部品"}}});
         EXPECT_EQ(rows("SELECT code, name FROM t_class ORDER BY code"), (Rows{{"1", "締結部品"}}));
@@ -198,43 +202,48 @@ protected:
                      type(d, "edt_BgnCellNo6", "A");
                      type(d, "edt_EndCellNo6", "A");
                      type(d, "edt_BgnCellNo7", "1");
-                     type(d, "edt_EndCellNo7", "3");
+                     type(d, "edt_EndCellNo7", "4");
                      click(d, "SCmd_Confirm");
                  });
-        EXPECT_EQ(newBoxes(), Texts{"3個の棚番を追加します、よろしいですか？"});
+        EXPECT_EQ(newBoxes(), Texts{"4個の棚番を追加します、よろしいですか？"});
         EXPECT_EQ(rows("SELECT cellno FROM t_total WHERE stock_no = '01' ORDER BY cellno"),
-                  (Rows{{"A1"}, {"A2"}, {"A3"}}));
+                  (Rows{{"A1"}, {"A2"}, {"A3"}, {"A4"}}));
 
         QWidget* parts = openFromMenu({"マスタ管理", "部品マスタ管理"}, "Frm_ItemGrid");
         click(*parts, "Cmd_Search");
         inDialog([&] { click(*parts, "SCmd_Add"); },
                  [&](QWidget& d) {
-                     for (const auto& [code, name, cell] : {std::tuple{"B100", "ボルト", "A1"}, {"N200", "ナット", "A2"}}) {
+                     for (const auto& [code, name, cell, unit] :
+                          {std::tuple{"B100", "ボルト", "A1", "10"}, {"N200", "ナット", "A2", "10"}, {"R300", "樹脂", "A3", "01"}}) {
                          type(d, "edt_Code", code);
                          type(d, "edt_Name", name);
                          choose(d, "cmb_Class", "1");
-                         choose(d, "cmb_Unit", "10");
+                         choose(d, "cmb_Unit", unit);
                          choose(d, "cmb_Supply", "S1");
                          choose(d, "cmb_Stock", "01");
                          choose(d, "cmb_Cell", cell);
-                         // Bolts are kept by lot, as a new part is; nuts are not.
+                         // Bolts are kept by lot, as a new part is; the others are not.
                          choose(d, "cmb_TrackFlag", std::string_view(code) == "B100" ? "1" : "0");
                          click(d, "SCmd_Confirm");
                      }
                  });
         EXPECT_EQ(newBoxes(), Texts{});
-        EXPECT_EQ(rows("SELECT code, name, class_code, stock_no, cellno, trackflag FROM t_item ORDER BY code"),
-                  (Rows{{"B100", "ボルト", "1", "01", "A1", "1"}, {"N200", "ナット", "1", "01", "A2", "0"}}));
+        EXPECT_EQ(rows("SELECT code, name, class_code, unit_code, stock_no, cellno, trackflag FROM t_item ORDER BY code"),
+                  (Rows{{"B100", "ボルト", "1", "10", "01", "A1", "1"},
+                        {"N200", "ナット", "1", "10", "01", "A2", "0"},
+                        {"R300", "樹脂", "1", "01", "01", "A3", "0"}}));
     }
 
-    // A goods-in order of 100 bolts and 50 nuts, typed and saved.
+    // A goods-in order of 100 bolts, 50 nuts and 5 kg of resin, typed and saved.
     void goodsInOrder()
     {
         typeOrder({"入出庫管理", "入庫管理", "入庫指示作成"}, goodsin::Frm_IPlan::kFormName, "IN-1",
-                  {{"B100", "100", "L1"}, {"N200", "50", ""}});
+                  {{"B100", "100", "L1"}, {"N200", "50", ""}, {"R300", "5000", ""}});
         EXPECT_EQ(rows("SELECT item_code, lotno, stock_no, cell_no, CAST(denotenum AS integer), status FROM t_input "
                        "WHERE orderno = 'IN-1' ORDER BY item_code"),
-                  (Rows{{"B100", "L1", "01", "A1", "100", "0"}, {"N200", "", "01", "A2", "50", "0"}}));
+                  (Rows{{"B100", "L1", "01", "A1", "100", "0"},
+                        {"N200", "", "01", "A2", "50", "0"},
+                        {"R300", "", "01", "A3", "5000", "0"}}));
     }
 
     // The goods-in order's results as instructed, confirmed: stock.
@@ -242,7 +251,9 @@ protected:
     {
         copySaveConfirm({"入出庫管理", "入庫管理", "入庫実績登録"}, goodsin::Frm_IFact::kFormName, "IN-1");
         EXPECT_EQ(rows("SELECT DISTINCT status FROM t_input WHERE orderno = 'IN-1'"), (Rows{{"3"}}));
-        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"}, {"01", "A2", "N200", "", "50"}}));
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"},
+                                      {"01", "A2", "N200", "", "50"},
+                                      {"01", "A3", "R300", "", "5000"}}));
     }
 
     // A goods-out order of 20 nuts, typed and saved. (A lot-kept part's
@@ -274,8 +285,116 @@ protected:
     {
         copySaveConfirm({"入出庫管理", "出庫管理", "出庫実績登録"}, goodsout::Frm_OFact::kFormName, "OUT-1");
         EXPECT_EQ(rows("SELECT DISTINCT status FROM t_output WHERE orderno = 'OUT-1'"), (Rows{{"3"}}));
-        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"}, {"01", "A2", "N200", "", "30"}}));
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"},
+                                      {"01", "A2", "N200", "", "30"},
+                                      {"01", "A3", "R300", "", "5000"}}));
     }
+
+    // The nuts moved from cell A2 to A4: the part typed with Enter fills
+    // its place and stock, F1 lists the move, F6 runs it.
+    void cellMove()
+    {
+        QWidget* move = openFromMenu({"在庫管理", "棚移動"}, stock::Frm_CellMove::kFormName);
+        auto* item = control<QComboBox>(*move, "cmb_itemcode");
+        ASSERT_NE(item, nullptr);
+        item->lineEdit()->setFocus();
+        item->lineEdit()->clear();
+        QTest::keyClicks(item->lineEdit(), "N200");
+        QTest::keyClick(item->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(control<QLineEdit>(*move, "txt_itemname")->text().toStdString(), "ナット");
+        EXPECT_EQ(control<QLineEdit>(*move, "txt_Stockno")->text().toStdString(), "01");
+        EXPECT_EQ(control<QLineEdit>(*move, "txt_realNum")->text().toStdString(), "30");
+        choose(*move, "cmb_CellnoSrc", "A2");
+        choose(*move, "cmb_Stock", "01");
+        control<QComboBox>(*move, "cmb_Cellno")->setEditText("A4");
+        press(Qt::Key_F1);
+        ASSERT_EQ(grid(*move).rows(), 2) << "the move listed";
+        press(Qt::Key_F6);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"},
+                                      {"01", "A3", "R300", "", "5000"},
+                                      {"01", "A4", "N200", "", "30"}}));
+    }
+
+    // A stocktaking of the nuts' cell: 28 counted of the 30 on the books;
+    // the count, confirmed (F1), is the stock.
+    void stocktaking()
+    {
+        // The stocktaking instruction screen is not in the screen table yet:
+        // its line is written as that screen writes it.
+        exec("INSERT INTO t_check (orderno, indexno, item_code, item_type, stock_no, cell_no, mix_no, lotno, status, "
+             "reason_code, procflag, operateid, orderdate) VALUES ('S1', 1, 'N200', '', '01', 'A4', '1', '', '0', '', "
+             "'1', 'admin', '20260203')");
+        QWidget* counts =
+            openFromMenu({"在庫管理", "棚卸管理", "棚卸実績登録"}, stocktaking::Frm_CheckFact1::kFormName);
+        enterOrder(*counts, "S1");
+        platform::ui::FlexGrid& lines = grid(*counts);
+        ASSERT_EQ(lines.rows(), 2) << "the line of S1";
+        openCell(lines, 1, stocktaking::checkfact::kCount);
+        auto* count = control<QLineEdit>(*counts, "edt_List");
+        ASSERT_TRUE(count && count->isVisible()) << "the count opens";
+        count->selectAll();
+        QTest::keyClicks(count, "28");
+        QTest::keyClick(count, Qt::Key_Return);
+        if (count->isVisible()) QTest::keyClick(count, Qt::Key_Escape);
+        answer({Button::Yes});
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{"確定したら実績数を変更できなくなります。確定してもよろしいですか？"});
+        EXPECT_EQ(rows("SELECT status, CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_check WHERE orderno = 'S1'"),
+                  (Rows{{"3", "28"}}));
+        EXPECT_EQ(rows(kStock), (Rows{{"01", "A1", "B100", "L1", "100"},
+                                      {"01", "A3", "R300", "", "5000"},
+                                      {"01", "A4", "N200", "", "28"}}));
+    }
+
+    // A production order of 10 of product G1, typed (生産指示作成) and
+    // expanded (配合･出庫指示生成(F5)) into its mixing lines and the resin it
+    // needs.
+    void production()
+    {
+        // Products and recipes have no screens in the screen table yet: they
+        // are written as their masters write them. G1, standard 10, is made
+        // of 2 kg of resin.
+        exec("INSERT INTO t_goods (code, symbol, name, std_value, scale_mode) VALUES ('G1', 'S', '成形品', 10, '0')");
+        exec("INSERT INTO t_relation (parent_cd, parent_tp, sub_cd, sub_tp, relation_flg, order_flg, mode_flg, memo1, "
+             "num, max_num, min_num) VALUES ('G1', '', 'R300', '', '5', 1, '0', '', 2000, 2200, 1800)");
+        QWidget* orders = openFromMenu({"生産管理", "生産指示作成"}, production::Frm_PPlan::kFormName);
+        platform::ui::FlexGrid& lines = grid(*orders);
+        const int row = lines.rows() - 1;
+        // The offered order number, the product from its list, the quantity.
+        openCell(lines, row, kPlanOrderNo);
+        auto* text = control<QLineEdit>(*orders, "edt_List");
+        ASSERT_TRUE(text && text->isVisible()) << "the input row opens on its order number";
+        QTest::keyClick(text, Qt::Key_Return);
+        auto* codes = control<platform::ui::TypeAheadCombo>(*orders, "cmb_List");
+        ASSERT_TRUE(codes && codes->isVisible()) << "the product list opens after the number";
+        codes->lineEdit()->selectAll();
+        QTest::keyClicks(codes->lineEdit(), "G1");
+        QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+        if (QWidget* w = QApplication::focusWidget(); w && w != &lines) QTest::keyClick(w, Qt::Key_Escape);
+        openCell(lines, row, kPlanQuantity);
+        ASSERT_TRUE(text->isVisible()) << "the quantity opens";
+        text->selectAll();
+        QTest::keyClicks(text, "10");
+        QTest::keyClick(text, Qt::Key_Return);
+        if (QWidget* w = QApplication::focusWidget(); w && w != &lines) QTest::keyClick(w, Qt::Key_Escape);
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(rows("SELECT product_code, CAST(denotenum AS integer), status FROM t_product"),
+                  (Rows{{"G1", "10", "0"}}));
+        answer({Button::Yes});
+        press(Qt::Key_F5, &lines);
+        EXPECT_EQ(newBoxes(), Texts{"レシピを展開して配合・出庫指示を生成します、よろしいですか？"});
+        EXPECT_EQ(rows("SELECT status FROM t_product"), (Rows{{"1"}}));
+        EXPECT_EQ(rows("SELECT stockcd, currentnum, totalnum FROM t_combination ORDER BY currentnum"),
+                  (Rows{{"R300", "1", "1"}}));
+        EXPECT_EQ(rows("SELECT item_code, CAST(CAST(denotenum AS integer) AS varchar(12)) FROM t_output "
+                       "WHERE typeflag <> '0' OR orderno <> 'OUT-1'"),
+                  (Rows{{"R300", "2000"}}));
+        EXPECT_NE(one("SELECT count(*) FROM t_lack WHERE subindexno = 0"), "0") << "the demand to allocate";
+    }
+    // The production order screen's columns.
+    static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
     // Stock on hand: warehouse, cell, item, lot, quantity.
     static constexpr const char* kStock =
@@ -292,6 +411,9 @@ const std::vector<Day::Step>& Day::steps()
         {"GoodsOutOrder", &Day::goodsOutOrder},
         {"Allocation", &Day::allocation, "allocation recalculation fails: its SQL is split at commas"},
         {"GoodsOutResults", &Day::goodsOutResults},
+        {"CellMove", &Day::cellMove},
+        {"Stocktaking", &Day::stocktaking},
+        {"Production", &Day::production},
     };
     return day;
 }
@@ -324,6 +446,21 @@ TEST_P(Day, S05_Allocation)
 TEST_P(Day, S06_GoodsOutResultsAndConfirmation)
 {
     through("GoodsOutResults");
+}
+
+TEST_P(Day, S07_ACellMove)
+{
+    through("CellMove");
+}
+
+TEST_P(Day, S08_AStocktakingCountReplacesBookStock)
+{
+    through("Stocktaking");
+}
+
+TEST_P(Day, S09_AProductionOrderExpanded)
+{
+    through("Production");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
