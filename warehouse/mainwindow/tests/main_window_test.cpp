@@ -505,6 +505,13 @@ TEST_P(ChosenScreen, ComesToTheFrontWithTheFocus)
         QCoreApplication::processEvents();
         EXPECT_EQ(activeForm(main), std::string(form));
         EXPECT_EQ(focusForm(main), std::string(form));
+        // A click on a tab does the same for its screen.
+        for (const char* tab : {c.form, form}) {
+            for (int i = 0; i < main->tabStrip()->count(); ++i)
+                if (main->tabStrip()->tabData(i).toString().startsWith(tab)) main->tabStrip()->setCurrentIndex(i);
+            EXPECT_EQ(activeForm(main), std::string(tab)) << "its tab chosen";
+            EXPECT_EQ(focusForm(main), std::string(tab)) << "its tab chosen";
+        }
         activeScreen(main)->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return main->childWindows().size() == 1; }));
     }
