@@ -191,7 +191,8 @@ lf::FormatFile sheetOf(std::uint16_t printerType, std::uint16_t width, std::uint
     return f;
 }
 
-void place(lf::FormatFile& f, std::span<const Placed> objects)
+// Objects placed dy below where their rows say.
+void place(lf::FormatFile& f, std::span<const Placed> objects, std::int16_t dy = 0)
 {
     for (const Placed& p : objects) {
         // The record as the designer writes it: the kind's fixed part, then
@@ -199,12 +200,33 @@ void place(lf::FormatFile& f, std::span<const Placed> objects)
         const std::size_t fixed = fixedPart(p.kind), bytes = fixed + std::strlen(p.name) + 1;
         lf::Record r = add(f, kindSource(p.kind, p.source), lf::kEntryDrawn, p.width, bytes);
         r.setI16(4, p.x);
-        r.setI16(6, p.y);
+        r.setI16(6, static_cast<std::int16_t>(p.y + dy));
         if (p.kind == lf::kKindText)
             fillText(r, p);
         else
             fillQrCode(r, p);
         r.setText(fixed, bytes - fixed, p.name);
+    }
+}
+
+// Fixed texts: the text itself, in CP932, stands where an input has its
+// field name, its byte count is the object's data length, and the text
+// record's first flags word marks it fixed.
+constexpr std::uint32_t kTextFixedFlag = 0x200;
+void placeFixed(lf::FormatFile& f, std::span<const Placed> texts)
+{
+    for (const Placed& p : texts) {
+        const std::string text = platform::text::cp932(p.name);
+        const auto length = static_cast<std::uint16_t>(text.size());
+        const std::size_t bytes = kTextFixed + text.size() + 1;
+        lf::Record r = add(f, kindSource(lf::kKindText, lf::kSourceFixed), lf::kEntryDrawn, length, bytes);
+        r.setI16(4, p.x);
+        r.setI16(6, p.y);
+        Placed sized = p;
+        sized.width = length;
+        fillText(r, sized);
+        r.setU32(0, kTextFixedFlag);
+        r.setText(kTextFixed, bytes - kTextFixed, text);
     }
 }
 
@@ -215,17 +237,48 @@ lf::FormatFile itemBarcode(std::uint16_t printerType)
     return f;
 }
 
-lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width)
+// A list's head: texts printed once on every label, in a band of top
+// above the rows.
+struct ListHead {
+    std::span<const Placed> texts;
+    std::int16_t top;
+};
+
+lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width, ListHead head = {})
 {
-    lf::FormatFile f = sheetOf(printerType, width, kSlots * kPitch);
-    // The repeat: objects 2 to the last, once per slot, kPitch apart.
+    lf::FormatFile f = sheetOf(printerType, width, static_cast<std::uint16_t>(head.top + kSlots * kPitch));
+    // The repeat: objects 2 to 1 + the row's, once per slot, kPitch apart;
+    // the head's texts follow them, outside it.
     lf::Record repeat = add(f, kindSource(lf::kKindRepeat, lf::kSourceNone), 0, 0, kRepeatBytes);
     repeat.setU16(2, 2);
     repeat.setU16(4, static_cast<std::uint16_t>(1 + row.size()));
     repeat.setU16(6, kPitch);
     repeat.setU16(8, kSlots);
-    place(f, row);
+    place(f, row, head.top);
+    placeFixed(f, head.texts);
     return f;
+}
+
+// The supplier list: its title, and each column's heading where the
+// column's field stands in a row (the headings in the row's order), once
+// at the top of every label.
+constexpr std::int16_t kTitleBand = 80;
+constexpr const char* kSupplyTitle = "＊＊＊＊＊仕入先リスト＊＊＊＊＊";
+// The postal code's field is 10 mm wide, too narrow for "郵便番号" at
+// 10 points: its mark stands there.
+constexpr const char* kSupplyHeadings[] = {"仕入先コード", "仕入先名称", "担当者名",       "〒",  "住所",
+                                           "電話番号",     "FAX番号",    "E-Mailアドレス", "備考"};
+static_assert(std::size(kSupplyHeadings) == std::size(kPartnerRow));
+
+lf::FormatFile supplyList(std::uint16_t printerType)
+{
+    std::vector<Placed> head = {{lf::kKindText, lf::kSourceFixed, 0, 40, 20, kSupplyTitle}};
+    for (std::size_t i = 0; i < std::size(kPartnerRow); ++i) {
+        const Placed& field = kPartnerRow[i];
+        head.push_back({lf::kKindText, lf::kSourceFixed, 0, field.x, static_cast<std::int16_t>(kTitleBand + field.y),
+                        kSupplyHeadings[i]});
+    }
+    return listOf(printerType, kPartnerRow, 1200, {.texts = head, .top = kTitleBand + kPitch});
 }
 
 // The stock list is 160 mm wide; the master lists 120 mm, which label
@@ -259,7 +312,7 @@ struct Made {
 const Made kFormats[] = {
     {"ItemStockReport.fmt", list<kStockRow, 1600>},
     {"ClassList.fmt", list<kClassRow>},
-    {"SupplyList.fmt", list<kPartnerRow>},
+    {"SupplyList.fmt", supplyList},
     {"DestinationList.fmt", list<kPartnerRow>},
     {"ReasonList.fmt", list<kReasonRow>},
     {"UserList.fmt", list<kUserRow>},

@@ -64,6 +64,13 @@ std::string StepSwitch(int switchNo)
     return v.empty() ? "1" : v;
 }
 
+bool AnyStepChosen()
+{
+    for (const DayCloseStep& s : DayCloseStepTable)
+        if (StepChosen(StepSwitch(s.switchNo))) return true;
+    return false;
+}
+
 const char* LoadCaption(const std::string& value)
 {
     return value == "1" ? kStepSwitchedOff : kStepNotRun;

@@ -161,6 +161,12 @@ void Frm_DayProcess::start_btn_Click()
 {
     auto& start = control<QPushButton>("start_btn");
     if (!start.isEnabled()) return;
+    // With every step off (and no difference list of its own edition) the
+    // close would only flick the screen: the clerk is told instead.
+    if (!AnyStepChosen() && frame::program().EditionKey != "YQ") {
+        frame::InfoBox(kNothingChosen);
+        return;
+    }
     // A count that could not be read asks as well: the database said why.
     const std::string in = input_->GetNumWhenStatusIs2(), out = output_->GetNumWhenStatusIs1or2();
     auto open = [](const std::string& n) { return n.empty() || values::ToLongOrZero(n) > 0; };

@@ -67,6 +67,34 @@ QFont menuFont()
     return japaneseFont("ＭＳ Ｐゴシック", 10);
 }
 
+// The control a click into the screen would give the focus to: the one it
+// had last, else its first control that takes the focus.
+QWidget* focusTarget(QWidget* screen)
+{
+    if (QWidget* last = screen->focusWidget(); last && last->isVisible() && last->isEnabled()) return last;
+    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain())
+        if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus))
+            return w;
+    return screen;
+}
+
+bool holdsFocus(const QWidget* screen)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == screen || screen->isAncestorOf(focus));
+}
+
+// Brings a child window to the front with the keyboard focus. Activating
+// it is not enough: a screen that never had the focus gets none from the
+// area, so the keys (F12 among them) would still go to the control that
+// had it, in the screen left behind.
+void bringToFront(QMdiArea& area, QMdiSubWindow* window)
+{
+    area.setActiveSubWindow(window);
+    QWidget* screen = window->widget();
+    if (screen && !holdsFocus(screen)) focusTarget(screen)->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 ModeState* modeState(ModeFamily family)
@@ -324,8 +352,7 @@ bool Frm_sys::IsFormOpen(const QString& form)
 {
     for (const Child& c : children_)
         if (c.window && c.window->widget() && c.window->widget()->objectName() == form) {
-            area_->setActiveSubWindow(c.window);
-            c.window->widget()->setFocus();
+            bringToFront(*area_, c.window);
             return true;
         }
     return false;
@@ -350,7 +377,7 @@ void Frm_sys::focusTab(int index)
         QWidget* w = c.window->widget();
         const bool match = c.family != ModeFamily::None ? w->windowTitle() == caption : w->objectName() == key;
         if (match && w->isEnabled()) {
-            area_->setActiveSubWindow(c.window);
+            bringToFront(*area_, c.window);
             return;
         }
     }
@@ -373,7 +400,7 @@ QMdiSubWindow* Frm_sys::addChild(QWidget* window, const Child& child)
     // a maximised active window only, and a screen placed by hand offers
     // no size of its own: the first one would come up as a bare title bar.
     sub->showMaximized();
-    area_->setActiveSubWindow(sub);
+    bringToFront(*area_, sub);
     return sub;
 }
 

@@ -7,6 +7,7 @@
 #include "warehouse/closing/frm_dayprocess.h"
 
 #include "exchange_fixture.h"
+#include "platform/ini.h"
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
 #include "record_fixture.h"
@@ -47,6 +48,11 @@ int closedLoopbackPort()
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
     ::close(s);
     return ntohs(a.sin_port);
+}
+
+std::string shellQuotedPath(const fs::path& p)
+{
+    return platform::testing::shellQuoted(p.string());
 }
 
 // What a client program prints, with its exit code.
@@ -233,24 +239,83 @@ TEST_P(DayProcess, ARefusedUploadKeepsEveryLine)
     expectBusyStateUndone();
 }
 
-TEST_P(DayProcess, SwitchesOffRunNothing)
+// Every switch off: 開始 says that nothing will run, and the screen stays
+// ready for a close once the settings choose steps.
+TEST_P(DayProcess, SwitchesOffRunNothingAndSaySo)
 {
     for (const char* value : {"1", "2"}) {
         settings(value);
-        const std::size_t callsBefore = engineCalls().size();
+        const std::size_t callsBefore = engineCalls().size(), boxesBefore = boxTexts().size();
         pauses_.clear();
         open();
         const char* shown = value == std::string("1") ? kStepSwitchedOff : kStepNotRun;
         for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), shown) << value;
         screen_->start_btn_Click();
         for (const DayCloseStep& s : DayCloseStepTable) EXPECT_EQ(caption(s.button), shown) << value;
+        const std::vector<std::string> texts = boxTexts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(boxesBefore), texts.end()),
+                  std::vector<std::string>{kNothingChosen})
+            << value;
         EXPECT_EQ(count("t_history"), "0");
         EXPECT_EQ(count("t_input"), "2");
         EXPECT_FALSE(fs::exists(sendFile("in")));
         EXPECT_FALSE(fs::exists(backupFolder()));
         EXPECT_EQ(engineCalls().size(), callsBefore);
-        expectBusyStateUndone();
+        EXPECT_TRUE(pauses_.empty());
+        EXPECT_TRUE(main_.isEnabled());
+        EXPECT_TRUE(enabled("start_btn"));
+        EXPECT_TRUE(enabled("SCmd_Exit"));
     }
+}
+
+// The KSB.ini that make-install writes for a new installation, on this
+// test's database: its switches choose the history, the day reports, the
+// result send, the deletion of finished lines and the backup, and a close
+// on it archives the day.
+TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
+{
+    platform::testing::TempDir site;
+    const std::string cmd = shellQuotedPath(platform::testing::sourceDir() / "scripts" / "make-install") + " " +
+                            shellQuotedPath(site.path() / "root") + " --admin-password a1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const fs::path installed = site.path() / "root" / "Ini" / "KSB.ini";
+    const std::string expected[] = {"0", "0", "0", "1", "0", "0", "0", "1", "1", "1"};
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(platform::ini::readString(installed.string(), "DAYPROCESS", std::to_string(n) + "DPITEM"),
+                  expected[n - 1])
+            << n << "DPITEM";
+
+    const std::string ksb = (root_.ini() / "KSB.ini").string();
+    fs::copy_file(installed, ksb, fs::copy_options::overwrite_existing);
+    platform::ini::writeString(ksb, "DataSource", "DSN", db_->dsn());
+    platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(db_->dbType()));
+    platform::ini::writeString(ksb, "PATH", "BACKUP", backupFolder().string());
+    frame::program().settings.load(frame::program().paths.settingsFile);
+    // The installation leaves [FACTGETSET] METHODOUT unset: method 1, every
+    // line not at status 1 goes to the history.
+    const auto leaving = oracle(
+        "SELECT '1', orderno, indexno FROM t_input WHERE status <> '1' UNION ALL "
+        "SELECT '2', orderno, indexno FROM t_output WHERE status <> '1' ORDER BY 1, 2, 3");
+    ASSERT_EQ(leaving.size(), 4u);
+
+    open();
+    for (const DayCloseStep& s : DayCloseStepTable)
+        EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepNotRun : kStepSwitchedOff) << s.caption;
+    // The installation names no day-report format yet: each report with
+    // rows (the planned ones of each side) says so and the close goes on.
+    boxes_.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
+    screen_->start_btn_Click();
+    for (const DayCloseStep& s : DayCloseStepTable)
+        EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepDone : kStepSwitchedOff) << s.caption;
+    const std::vector<std::string> texts = boxTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("[Format] InputDayReport"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[1].find("[Format] OutputDayReport"), std::string::npos) << texts[1];
+    EXPECT_EQ(oracle("SELECT sag_ku, orderno, indexno FROM t_history ORDER BY 1, 2, 3"), leaving);
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_FALSE(fs::is_empty(backupFolder())) << "the backup was written";
+    expectBusyStateUndone();
 }
 
 TEST_P(DayProcess, OpenLinesAskFirstAndNoStopsEverything)

@@ -5,6 +5,7 @@
 
 #include "warehouse/mainwindow/frm_start.h"
 #include "warehouse/mainwindow/modes.h"
+#include "platform/ui/flex_grid.h"
 #include "warehouse/mainwindow/screens.h"
 
 #include <QCloseEvent>
@@ -419,6 +420,107 @@ TEST_P(MainWindow, MenusAreDrawnInAJapaneseFace)
         main->menuAction("Menu_CheckMng")->menu()->grab().save(QString(dir) + "/main_window_menu.png");
     }
 }
+
+// A screen chosen from the menu comes to the front with the keyboard
+// focus, whatever the screen in front did with the focus before: the real
+// screens of the table, in the window made active as a clerk has it.
+struct FrontCase {
+    std::string name;
+    const char* entry;  // the screen in front
+    const char* form;
+    bool typing = false;  // a cell of its grid open for typing
+};
+WMS_CASE_PRINTS_NAME(FrontCase)
+const FrontCase kFronts[] = {
+    {"GoodsOutResults", "Menu_OOperate", "Frm_OFact"},
+    {"PartsReceive", "Menu_IOSwitch", "Frm_IOSwitch"},
+    {"ProductionOrders", "Menu_PPlan", "Frm_PPlan"},
+    // The editor ends as the focus leaves and hands it to its grid.
+    {"ProductionOrderCellBeingTyped", "Menu_PPlan", "Frm_PPlan", true},
+};
+
+class ChosenScreen : public GuiDbTest<std::tuple<Dialect, FrontCase>> {
+protected:
+    static QWidget* activeScreen(Frm_sys* m)
+    {
+        QMdiSubWindow* w = m->childArea()->activeSubWindow();
+        return w ? w->widget() : nullptr;
+    }
+    static std::string activeForm(Frm_sys* m)
+    {
+        QWidget* w = activeScreen(m);
+        return w ? w->objectName().toStdString() : std::string();
+    }
+    // What a clerk's click in a screen gives the focus to: its first control
+    // that takes the focus.
+    static QWidget* firstControl(QWidget* screen)
+    {
+        for (QWidget* w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain())
+            if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus))
+                return w;
+        return nullptr;
+    }
+    // The screen the keyboard focus is in.
+    static std::string focusForm(Frm_sys* m)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* w : m->childWindows())
+            if (focus && (w == focus || w->isAncestorOf(focus))) return w->objectName().toStdString();
+        return focus ? "outside the screens: " + focus->objectName().toStdString() : "nowhere";
+    }
+};
+
+TEST_P(ChosenScreen, ComesToTheFrontWithTheFocus)
+{
+    const FrontCase& c = std::get<1>(GetParam());
+    users::loginUser() = {"admin", "管理者", "0"};
+    auto* main = new Frm_sys;
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow(); }));
+    for (const auto& [entry, form] : {std::pair{"Menu_StackMove", "Frm_CellMove"}, {"Menu_COperate", "Frm_CheckFact1"}}) {
+        main->menuAction(c.entry)->trigger();
+        ASSERT_EQ(activeForm(main), std::string(c.form));
+        EXPECT_EQ(focusForm(main), std::string(c.form)) << "a screen opens with the focus";
+        // The clerk works in it.
+        QWidget* control = firstControl(activeScreen(main));
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::MouseFocusReason);
+        if (c.typing) {
+            // A key typed on the order number of the new row opens its
+            // editor.
+            auto* grid = activeScreen(main)->findChild<platform::ui::FlexGrid*>("vsFG");
+            ASSERT_NE(grid, nullptr);
+            grid->setCurrentIndex(grid->gridModel().index(grid->rows() - 2, 2));
+            grid->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(grid, Qt::Key_1);
+            ASSERT_NE(QApplication::focusWidget(), grid) << "the cell's editor is open";
+        }
+        ASSERT_EQ(focusForm(main), std::string(c.form));
+        main->menuAction(entry)->trigger();
+        EXPECT_EQ(activeForm(main), std::string(form)) << "in front of " << c.form;
+        EXPECT_EQ(focusForm(main), std::string(form)) << "keys go to the chosen screen";
+        EXPECT_EQ(main->tabStrip()->tabData(main->tabStrip()->currentIndex()).toString().toStdString(), form);
+        // Nothing queued meanwhile takes it back.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(activeForm(main), std::string(form));
+        EXPECT_EQ(focusForm(main), std::string(form));
+        // A click on a tab does the same for its screen.
+        for (const char* tab : {c.form, form}) {
+            for (int i = 0; i < main->tabStrip()->count(); ++i)
+                if (main->tabStrip()->tabData(i).toString().startsWith(tab)) main->tabStrip()->setCurrentIndex(i);
+            EXPECT_EQ(activeForm(main), std::string(tab)) << "its tab chosen";
+            EXPECT_EQ(focusForm(main), std::string(tab)) << "its tab chosen";
+        }
+        activeScreen(main)->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->childWindows().size() == 1; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ChosenScreen,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(kFronts)),
+                         dialectAndCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Databases, MainWindow, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 

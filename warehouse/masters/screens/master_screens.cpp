@@ -106,10 +106,31 @@ const char* fixedUnitName(const std::string& code)
     return nullptr;
 }
 
+// A fixed code typed into a new entry shows its name at once in the locked
+// name box, so that the name saved is the name seen; another code opens
+// the box again, empty for a name of its own.
+void lockFixedUnitName(kit::CodeNameDialog& d)
+{
+    QLineEdit& name = d.box("Name");
+    if (const char* fixed = fixedUnitName(d.box("Code").text().toStdString())) {
+        name.setText(fixed);
+        name.setEnabled(false);
+    } else if (!name.isEnabled()) {
+        name.clear();
+        name.setEnabled(true);
+    }
+}
+
 const kit::MasterRules kUnitRules{
     .filled =
         [](kit::CodeNameDialog& d) {
-            d.box("Name").setEnabled(d.mode() == EditMode::Add || !fixedUnitName(d.box("Code").text().toStdString()));
+            QLineEdit& code = d.box("Code");
+            // The rule runs after every fill; the code box is watched once.
+            if (!code.property("fixedUnitWatch").toBool()) {
+                code.setProperty("fixedUnitWatch", true);
+                QObject::connect(&code, &QLineEdit::textEdited, &d, [&d] { lockFixedUnitName(d); });
+            }
+            d.box("Name").setEnabled(d.mode() == EditMode::Add || !fixedUnitName(code.text().toStdString()));
         },
     .saving =
         [](kit::CodeNameDialog& d) {

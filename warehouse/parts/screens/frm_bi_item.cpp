@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolTip>
 #include <QValidator>
 #include <array>
 #include <optional>
@@ -53,6 +54,15 @@ enum class Keys { None, Code, Digits, Decimal };
 enum class Open { Always, Key, Location, Track };
 constexpr int kNoList = -1, kFlagList = -2;
 constexpr int kPartsWarehouses = 10;  // the InitCBData list of the parts warehouses
+
+// A part code holds letters and digits only, as the code filter lets
+// through; a key it drops is said beside the box, not in a message box,
+// which would take the keys typed after it and lose them from the code.
+constexpr const char* kRefusedMark = "特殊な記号が含まれています。";
+void sayRefusedKey(QLineEdit& box, const char* text)
+{
+    QToolTip::showText(box.mapToGlobal(QPoint(0, box.height())), kit::qs(text), &box);
+}
 
 struct ItemField {
     const char* name;
@@ -284,7 +294,12 @@ void Frm_BI_Item::buildControls()
             if (f.keys == Keys::None) box.setValidator(new kit::ByteLimit(static_cast<std::size_t>(f.limit), &box));
             // The filters drop keys; a second point or a pasted text is
             // caught when the part is saved.
-            if (f.keys == Keys::Code) kit::AttachKeyFilter(box, [](int ch) { return kit::CodeKeyFilter(ch, true); });
+            if (f.keys == Keys::Code)
+                kit::AttachKeyFilter(box, [&box](int ch) {
+                    const int kept = kit::CodeKeyFilter(ch, false);
+                    if (kept == 0) sayRefusedKey(box, kRefusedMark);
+                    return kept;
+                });
             if (f.keys != Keys::None && f.keys != Keys::Code) {
                 const bool point = f.keys == Keys::Decimal;
                 kit::AttachKeyFilter(box, [point](int ch) { return kit::NumericKeyFilter(ch, point, true, "", ""); });

@@ -7,7 +7,9 @@
 #include "label_pictures.h"
 #include "master_screens_fixture.h"
 
+#include "labelformat/fmt.h"
 #include "platform/ini.h"
+#include "platform/text.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
 #include "platform/ui/message.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace masters::screens {
 namespace {
@@ -69,9 +72,10 @@ TEST_P(MasterEnginePrint, ASupplierEnteredPrintsOnTheInstalledListFormat)
     EXPECT_EQ(boxTexts(), Texts{"リストを印刷します、よろしいですか？"});
     const std::vector<fs::path> sent = labels();
     ASSERT_EQ(sent.size(), 1u) << "one row: one label";
-    // The list format is 120 mm by 120 mm, at the 12 dots a millimetre of
-    // its head density.
-    EXPECT_EQ(kit::testing::Identify(readable(sent[0])), "PBM 1440x1440");
+    // The supplier list is 120 mm wide and 148 mm high (its title and
+    // headings, 28 mm, over six rows of 20 mm), at the 12 dots a millimetre
+    // of its head density.
+    EXPECT_EQ(kit::testing::Identify(readable(sent[0])), "PBM 1440x1776");
     EXPECT_TRUE(enabled("SCmd_Print"));
 }
 
@@ -99,6 +103,29 @@ TEST(MasterFormats, AFreshInstallationNamesEveryListFormat)
         // The printer type of the format's print condition, little-endian.
         EXPECT_EQ(static_cast<unsigned char>(format[856]) | static_cast<unsigned char>(format[857]) << 8, 170) << name;
     }
+
+    // The supplier list prints its title and the column headings above the
+    // rows, read back by the format library.
+    const std::string name = platform::ini::readString((site / "Ini" / "KSB.ini").string(), "Format", "SupplyList");
+    const labelformat::ReadResult read = labelformat::readFormat(platform::testing::readFile(site / "Rft" / name));
+    ASSERT_EQ(read.fault, labelformat::Fault::None);
+    std::vector<std::string> fixedTexts;
+    std::int16_t headBottom = 0, firstRow = std::numeric_limits<std::int16_t>::max();
+    for (const labelformat::FmtObjectEntry& e : read.file.entries) {
+        const labelformat::RecordView r(read.file.data, e.recordOffset, e.recordSize);
+        if (e.kind() != labelformat::kKindText) continue;
+        const std::int16_t y = r.i16(6);
+        if (e.source() == labelformat::kSourceFixed) {
+            fixedTexts.push_back(platform::text::utf8(r.text(128, r.size() - 128)));
+            headBottom = std::max(headBottom, y);
+        } else {
+            firstRow = std::min(firstRow, y);
+        }
+    }
+    EXPECT_EQ(fixedTexts, (std::vector<std::string>{"＊＊＊＊＊仕入先リスト＊＊＊＊＊", "仕入先コード", "仕入先名称",
+                                                    "担当者名", "〒", "住所", "電話番号", "FAX番号",
+                                                    "E-Mailアドレス", "備考"}));
+    EXPECT_LT(headBottom, firstRow) << "the headings stand above the first row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterEnginePrint, records::testing::onBothDatabases(kit::testing::kEngineCases),

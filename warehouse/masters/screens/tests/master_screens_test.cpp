@@ -526,6 +526,34 @@ const StepCase kSteps[] = {
      false,
      {"01", "05"},
      {}},
+    {"TypingAFixedCodeLocksTheNameAtOnce",
+     false,
+     true,
+     0,
+     [](CodeNameDialog& d, auto&) {
+         QLineEdit& name = d.box("Name");
+         name.setText("箱");
+         QTest::keyClicks(&d.box("Code"), "02");
+         EXPECT_FALSE(name.isEnabled()) << "locked as soon as the code is typed";
+         EXPECT_EQ(name.text(), QString("Kg")) << "the name it will be saved with";
+         QTest::keyClick(&d.box("Code"), Qt::Key_Backspace);
+         EXPECT_TRUE(name.isEnabled());
+         EXPECT_TRUE(name.text().isEmpty());
+         QTest::keyClicks(&d.box("Code"), "7");
+         EXPECT_TRUE(name.isEnabled()) << "07 has a name of its own";
+         QTest::keyClick(&d.box("Code"), Qt::Key_Backspace);
+         QTest::keyClicks(&d.box("Code"), "2");
+         EXPECT_EQ(d.SCmd_Confirm_Click(), CodeNameDialog::SaveOutcome::Saved);
+         EXPECT_TRUE(name.isEnabled()) << "the next new entry opens the box";
+     },
+     {},
+     4,
+     EditMode::Add,
+     true,
+     false,
+     false,
+     {"01", "05", "02", ""},
+     {}},
 };
 
 class MasterSteps : public MasterScreenTest<std::tuple<Dialect, StepCase>> {

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 
@@ -446,6 +447,27 @@ TEST_P(ItemDialog, TypingStopsAtTheFieldsWidth)
                  memo.insert("m");
                  EXPECT_EQ(memo.text().toStdString(), std::string(16, 'm'));
              });
+}
+
+// A part code holds letters and digits: "-" is dropped and said beside the
+// box, and the keys typed after it go on into the code, as no message box
+// takes them.
+TEST_P(ItemDialog, ARefusedMarkIsSaidBesideTheCodeAndTheTypingGoesOn)
+{
+    listed();
+    inDialog([&] { screen_->SCmd_Add_Click(); },
+             [&](Frm_BI_Item& d) {
+                 for (const char* name : {"edt_Code", "edt_Period"}) {
+                     auto& box = d.control<QLineEdit>(name);
+                     box.clear();
+                     QTest::keyClicks(&box, "AB-");
+                     EXPECT_TRUE(QToolTip::isVisible()) << name;
+                     EXPECT_EQ(QToolTip::text().toStdString(), "特殊な記号が含まれています。") << name;
+                     QTest::keyClicks(&box, "12");
+                     EXPECT_EQ(box.text().toStdString(), "AB12") << name;
+                 }
+             });
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
 }
 
 TEST_P(ItemDialog, InAChangeOnlyAChangedCellIsChecked)

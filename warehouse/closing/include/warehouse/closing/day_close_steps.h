@@ -57,6 +57,11 @@ inline bool StepChosen(const std::string& value)
 {
     return value == "0";
 }
+// True when at least one step's switch runs it.
+bool AnyStepChosen();
+// What 開始 says when no step is chosen.
+inline constexpr const char* kNothingChosen =
+    "日次処理で実行する処理が設定されていません。KSB.ini の [DAYPROCESS] で実行する処理を「0」にしてください。";
 // The caption the state button gets at load.
 const char* LoadCaption(const std::string& value);
 
