@@ -6,6 +6,7 @@
 #include "clerks_day.h"
 
 #include "platform/ui/type_ahead_combo.h"
+#include "warehouse/closing/frm_dayprocess.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsout/frm_ofact.h"
@@ -393,6 +394,30 @@ protected:
                   (Rows{{"R300", "2000"}}));
         EXPECT_NE(one("SELECT count(*) FROM t_lack WHERE subindexno = 0"), "0") << "the demand to allocate";
     }
+    // The daily close with the steps the installation chose: the day's
+    // finished lines go to the history and out of the order tables.
+    void dailyClose()
+    {
+        QWidget* close = openFromMenu({"日次処理", "日次処理"}, closing::Frm_DayProcess::kFormName);
+        click(*close, "start_btn");
+        EXPECT_EQ(newBoxes(), Texts{});
+        // The finished lines and lots of the day, and the stocktaking.
+        EXPECT_EQ(rows("SELECT orderno, subindex, item_code, CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_history "
+                       "WHERE status = '3' ORDER BY orderno, item_code, subindex"),
+                  (Rows{{"IN-1", "0", "B100", "100"},
+                        {"IN-1", "1", "B100", "100"},
+                        {"IN-1", "0", "N200", "50"},
+                        {"IN-1", "1", "N200", "50"},
+                        {"IN-1", "0", "R300", "5000"},
+                        {"IN-1", "1", "R300", "5000"},
+                        {"OUT-1", "0", "N200", "20"},
+                        {"OUT-1", "1", "N200", "20"},
+                        {"S1", "1", "N200", "28"}}));
+        for (const char* table : {"t_input", "t_input_detail", "t_output", "t_output_detail"})
+            EXPECT_EQ(one(std::string("SELECT count(*) FROM ") + table + " WHERE status = '3'"), "0") << table;
+        EXPECT_EQ(one("SELECT count(*) FROM t_check"), "0");
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -414,6 +439,8 @@ const std::vector<Day::Step>& Day::steps()
         {"CellMove", &Day::cellMove},
         {"Stocktaking", &Day::stocktaking},
         {"Production", &Day::production},
+        {"DailyClose", &Day::dailyClose,
+         "the installed day reports have no formats: [Format] InputDayReport and OutputDayReport are missing"},
     };
     return day;
 }
@@ -461,6 +488,11 @@ TEST_P(Day, S08_AStocktakingCountReplacesBookStock)
 TEST_P(Day, S09_AProductionOrderExpanded)
 {
     through("Production");
+}
+
+TEST_P(Day, S13_TheDailyClose)
+{
+    through("DailyClose");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
