@@ -268,19 +268,6 @@ protected:
                   (Rows{{"N200", "", "01", "A2", "20", "0"}}));
     }
 
-    // The goods-out order allocated from stock (引当再計算).
-    void allocation()
-    {
-        QWidget* list = openFromMenu({"入出庫管理", "出庫管理", "引当リスト"}, shipping::Frm_Allowance::kFormName);
-        click(*list, "SearchBTN");
-        answer({Button::Yes});
-        click(*list, "SCmd_recalculate");
-        EXPECT_EQ(newBoxes(), Texts{"画面上の伝票を全て引当再計算します。よろしいですか？"});
-        EXPECT_EQ(rows("SELECT item_code, stock_no, cell_no, lotno, CAST(CAST(denotenum AS integer) AS varchar(12)), "
-                       "status FROM t_lack WHERE orderno = 'OUT-1' ORDER BY indexno, subindexno"),
-                  (Rows{{"N200", "", "", "", "20", "2"}, {"N200", "01", "A2", "", "20", "2"}}));
-    }
-
     // The goods-out order's results as instructed, confirmed: stock out.
     void goodsOutResults()
     {
@@ -394,6 +381,20 @@ protected:
                   (Rows{{"R300", "2000"}}));
         EXPECT_NE(one("SELECT count(*) FROM t_lack WHERE subindexno = 0"), "0") << "the demand to allocate";
     }
+    // The production order's demand allocated again from stock
+    // (引当リスト, 引当再計算): the resin comes from its cell.
+    void allocation()
+    {
+        QWidget* list = openFromMenu({"入出庫管理", "出庫管理", "引当リスト"}, shipping::Frm_Allowance::kFormName);
+        click(*list, "SearchBTN");
+        answer({Button::Yes});
+        click(*list, "SCmd_recalculate");
+        EXPECT_EQ(newBoxes(), Texts{"画面上の伝票を全て引当再計算します。よろしいですか？"});
+        EXPECT_EQ(rows("SELECT subindexno, item_code, stock_no, cell_no, CAST(CAST(denotenum AS integer) AS varchar(12)), "
+                       "status FROM t_lack ORDER BY indexno, subindexno"),
+                  (Rows{{"0", "R300", "01", "A3", "2000", "2"}, {"1", "R300", "01", "A3", "2000", "2"}}));
+    }
+
     // The daily close with the steps the installation chose: the day's
     // finished lines go to the history and out of the order tables.
     void dailyClose()
@@ -434,11 +435,11 @@ const std::vector<Day::Step>& Day::steps()
         {"GoodsInOrder", &Day::goodsInOrder},
         {"GoodsInResults", &Day::goodsInResults},
         {"GoodsOutOrder", &Day::goodsOutOrder},
-        {"Allocation", &Day::allocation, "allocation recalculation fails: its SQL is split at commas"},
         {"GoodsOutResults", &Day::goodsOutResults},
         {"CellMove", &Day::cellMove},
         {"Stocktaking", &Day::stocktaking},
         {"Production", &Day::production},
+        {"Allocation", &Day::allocation, "allocation recalculation fails: its SQL is split at commas"},
         {"DailyClose", &Day::dailyClose,
          "the installed day reports have no formats: [Format] InputDayReport and OutputDayReport are missing"},
     };
@@ -465,32 +466,32 @@ TEST_P(Day, S04_AGoodsOutOrder)
     through("GoodsOutOrder");
 }
 
-TEST_P(Day, S05_Allocation)
-{
-    through("Allocation");
-}
-
-TEST_P(Day, S06_GoodsOutResultsAndConfirmation)
+TEST_P(Day, S05_GoodsOutResultsAndConfirmation)
 {
     through("GoodsOutResults");
 }
 
-TEST_P(Day, S07_ACellMove)
+TEST_P(Day, S06_ACellMove)
 {
     through("CellMove");
 }
 
-TEST_P(Day, S08_AStocktakingCountReplacesBookStock)
+TEST_P(Day, S07_AStocktakingCountReplacesBookStock)
 {
     through("Stocktaking");
 }
 
-TEST_P(Day, S09_AProductionOrderExpanded)
+TEST_P(Day, S08_AProductionOrderExpanded)
 {
     through("Production");
 }
 
-TEST_P(Day, S13_TheDailyClose)
+TEST_P(Day, S09_TheProductionDemandAllocated)
+{
+    through("Allocation");
+}
+
+TEST_P(Day, S12_TheDailyClose)
 {
     through("DailyClose");
 }
