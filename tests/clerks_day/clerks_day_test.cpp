@@ -5,9 +5,14 @@
 // stops it.
 #include "clerks_day.h"
 
+#include "platform/testing.h"
+#include "platform/text.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "warehouse/closing/frm_dayprocess.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
 #include "warehouse/goodsin/frm_ifact.h"
+#include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
@@ -20,16 +25,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace clerksday {
 namespace {
 
 using platform::ui::Button;
+namespace fs = std::filesystem;
 
 // One entry of a master dialog: its boxes (a list by the start of the item
 // to choose) in the order a clerk fills them.
@@ -395,6 +404,40 @@ protected:
                   (Rows{{"0", "R300", "01", "A3", "2000", "2"}, {"1", "R300", "01", "A3", "2000", "2"}}));
     }
 
+    // Goods-in instructions from the host (部品入出庫指示受信): a file of two
+    // lines in the host folder; the known part's line is added, the unknown
+    // part's refused with a line that names it.
+    void hostImport()
+    {
+        // Where the host's file lies and which of its columns hold what, as
+        // the receive settings screen (not in the screen table yet) writes
+        // them into the installation's settings.
+        const fs::path hostFile = root_.path() / "host" / "in.csv";
+        const std::string& settings = frame::program().paths.settingsFile;
+        for (const auto& [section, key, value] :
+             {std::tuple<const char*, const char*, std::string>{"PATH", "IDESIGNATION", hostFile.string()},
+              {"CSV_COL", "INPLAN_COL", "1,8,9,13"},
+              {"FACTGETSET", "IIPMODE", "0"}})
+            ASSERT_TRUE(frame::WriteSetting(section, key, value, settings)) << key;
+        frame::program().settings.load(settings);
+        fs::create_directories(hostFile.parent_path());
+        platform::testing::writeFile(hostFile, platform::text::cp932("IN-2,B100,,40\r\nIN-2,X999,,5\r\n"));
+
+        QWidget* receive =
+            openFromMenu({"入出庫管理", "部品入出庫指示受信"}, hostimport::Frm_IOSwitch::kFormName);
+        answer({Button::Yes, Button::Ok});
+        click(*receive, "Scmd_In");
+        EXPECT_EQ(newBoxes(), (Texts{"入庫データの受信を開始します、よろしいですか？", "入庫指示データの受信が完了しました。"}));
+        EXPECT_EQ(rows("SELECT item_code, CAST(denotenum AS integer), status FROM t_input WHERE orderno = 'IN-2'"),
+                  (Rows{{"B100", "40", "0"}}));
+        const auto label = [&](const char* name) { return control<QLabel>(*receive, name)->text().toStdString(); };
+        EXPECT_EQ(label("Lbl_IInsNum") + "/" + label("Lbl_IErrNum") + "/" + label("Lbl_INewNum"), "2/1/1");
+        auto* errors = control<QListWidget>(*receive, "txt_errmsg");
+        ASSERT_GE(errors->count(), 1);
+        EXPECT_NE(errors->item(0)->text().toStdString().find("コード[X999]"), std::string::npos)
+            << errors->item(0)->text().toStdString();
+    }
+
     // The daily close with the steps the installation chose: the day's
     // finished lines go to the history and out of the order tables.
     void dailyClose()
@@ -440,6 +483,7 @@ const std::vector<Day::Step>& Day::steps()
         {"Stocktaking", &Day::stocktaking},
         {"Production", &Day::production},
         {"Allocation", &Day::allocation, "allocation recalculation fails: its SQL is split at commas"},
+        {"HostImport", &Day::hostImport},
         {"DailyClose", &Day::dailyClose,
          "the installed day reports have no formats: [Format] InputDayReport and OutputDayReport are missing"},
     };
@@ -489,6 +533,11 @@ TEST_P(Day, S08_AProductionOrderExpanded)
 TEST_P(Day, S09_TheProductionDemandAllocated)
 {
     through("Allocation");
+}
+
+TEST_P(Day, S10_AHostImport)
+{
+    through("HostImport");
 }
 
 TEST_P(Day, S12_TheDailyClose)
