@@ -18,8 +18,8 @@ and a dot correction that module allows.
         every file of the folder must read clean, except those named
         broken-WHAT-...: those must break the layout, WHAT among the ways
     check_formats.py --make-formats PROGRAM TYPE...
-        runs PROGRAM into a new folder for each printer type and checks
-        what it wrote
+        runs PROGRAM into new folders (the list formats' and the shipping
+        screen's) for each printer type and checks what it wrote
     check_formats.py --tag FILE
         prints the first way FILE breaks the layout (nothing when clean)
 
@@ -320,15 +320,16 @@ def check_corpus(folder):
 def check_make_formats(program, types):
     ok = True
     for printer_type in types:
-        with tempfile.TemporaryDirectory() as folder:
-            run = subprocess.run([program, folder, printer_type], stdout=subprocess.DEVNULL)
-            written = sorted(os.listdir(folder))
-            if run.returncode != 0 or not written:
+        # The list formats go to the first folder, the shipping screen's to
+        # the second: both must get some.
+        with tempfile.TemporaryDirectory() as rft, tempfile.TemporaryDirectory() as fmt:
+            run = subprocess.run([program, rft, printer_type, fmt], stdout=subprocess.DEVNULL)
+            written = [os.path.join(folder, name) for folder in (rft, fmt) for name in sorted(os.listdir(folder))]
+            if run.returncode != 0 or not os.listdir(rft) or not os.listdir(fmt):
                 print("%s %s: exit %d, %d formats written" % (program, printer_type, run.returncode, len(written)))
                 ok = False
-            for name in written:
-                path = os.path.join(folder, name)
-                ok = report("%s (type %s)" % (name, printer_type), check_file(path)) and ok
+            for path in written:
+                ok = report("%s (type %s)" % (os.path.basename(path), printer_type), check_file(path)) and ok
     return ok
 
 

@@ -1,7 +1,8 @@
 // make-formats: writes the label formats that the warehouse screens print
-// on into an installation's Rft folder, made through the format library as
-// the designer saves them.
-//   make-formats RFT_DIR PRINTER_TYPE
+// on into an installation's Rft folder (and, given its Fmt folder, the
+// shipping screen's formats there), made through the format library as the
+// designer saves them.
+//   make-formats RFT_DIR PRINTER_TYPE [FMT_DIR]
 // A format already there is left as it is (someone may have changed it in
 // the designer); the printer type goes into each new format's header.
 #include "labelformat/fmt.h"
@@ -90,6 +91,8 @@ lf::Record add(lf::FormatFile& f, std::uint16_t kindSource, std::uint16_t flags,
 // kPitch; the fields of a row come in the order the screen sends them, and
 // a row's further fields are not printed.
 constexpr std::uint16_t kSlots = 6, kPitch = 200;
+// The band above the slots that a list's head record fills.
+constexpr std::uint16_t kHeadBand = 300;
 
 // The stock list: warehouse, its name, cell, item code (as a QR Code, to
 // scan at the shelf), type, name, quantity.
@@ -191,7 +194,7 @@ lf::FormatFile sheetOf(std::uint16_t printerType, std::uint16_t width, std::uint
     return f;
 }
 
-// Objects placed dy below where their rows say.
+// The objects, each dy below where it says it stands.
 void place(lf::FormatFile& f, std::span<const Placed> objects, std::int16_t dy = 0)
 {
     for (const Placed& p : objects) {
@@ -237,24 +240,32 @@ lf::FormatFile itemBarcode(std::uint16_t printerType)
     return f;
 }
 
-// A list's head: texts printed once on every label, in a band of top
-// above the rows.
+// A list's head: the fields that take the head record, in a band of
+// kHeadBand above the rows, or texts printed once on every label, in a band
+// of top above the rows.
 struct ListHead {
+    std::span<const Placed> fields;
     std::span<const Placed> texts;
-    std::int16_t top;
+    std::uint16_t top = 0;
 };
 
-lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width, ListHead head = {})
+// A list of slots rows a sheet, each row in a band of kPitch below the
+// head's band; the head's fields come first (they take the head record),
+// then the repeat of the row's objects, once per slot, kPitch apart, then
+// the head's fixed texts, outside the repeat.
+lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width, ListHead head = {},
+                      std::uint16_t slots = kSlots)
 {
-    lf::FormatFile f = sheetOf(printerType, width, static_cast<std::uint16_t>(head.top + kSlots * kPitch));
-    // The repeat: objects 2 to 1 + the row's, once per slot, kPitch apart;
-    // the head's texts follow them, outside it.
+    const std::uint16_t headBand = head.fields.empty() ? head.top : kHeadBand;
+    lf::FormatFile f = sheetOf(printerType, width, static_cast<std::uint16_t>(headBand + slots * kPitch));
+    place(f, head.fields);
+    const auto first = static_cast<std::uint16_t>(head.fields.size() + 2);
     lf::Record repeat = add(f, kindSource(lf::kKindRepeat, lf::kSourceNone), 0, 0, kRepeatBytes);
-    repeat.setU16(2, 2);
-    repeat.setU16(4, static_cast<std::uint16_t>(1 + row.size()));
+    repeat.setU16(2, first);
+    repeat.setU16(4, static_cast<std::uint16_t>(first + row.size() - 1));
     repeat.setU16(6, kPitch);
-    repeat.setU16(8, kSlots);
-    place(f, row, head.top);
+    repeat.setU16(8, slots);
+    place(f, row, headBand);
     placeFixed(f, head.texts);
     return f;
 }
@@ -304,9 +315,56 @@ lf::FormatFile cellLabel(std::uint16_t printerType)
     return f;
 }
 
+// The shipping screen's two formats, which it opens by their fixed names
+// in the installation's Fmt folder. The container label: one box a label,
+// its destination, day, box number and operator in the head, and up to
+// five of the box's lines (item code, name, quantity).
+const Placed kContainerHead[] = {
+    {lf::kKindText, lf::kSourceInput, 8, 40, 20, "DESTCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 300, 20, "DESTNAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 90, "ORDERDATE"},
+    {lf::kKindText, lf::kSourceInput, 5, 300, 90, "BOXNO"},
+    {lf::kKindText, lf::kSourceInput, 16, 40, 160, "OPERATOR"},
+};
+const Placed kContainerLine[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 40, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 40, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 700, 70, "QTY"},
+};
+constexpr std::uint16_t kBoxLines = 5;
+// The delivery list: destination, day and operator in the head, a line a
+// slot (box number, item code, name, quantity).
+const Placed kDeliveryHead[] = {
+    {lf::kKindText, lf::kSourceInput, 8, 40, 20, "DESTCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 300, 20, "DESTNAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 90, "ORDERDATE"},
+    {lf::kKindText, lf::kSourceInput, 16, 300, 90, "OPERATOR"},
+};
+const Placed kDeliveryLine[] = {
+    {lf::kKindText, lf::kSourceInput, 5, 40, 20, "BOXNO"},
+    {lf::kKindText, lf::kSourceInput, 20, 200, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 200, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 1100, 70, "QTY"},
+};
+
+lf::FormatFile containerLabel(std::uint16_t printerType)
+{
+    return listOf(printerType, kContainerLine, 1000, {.fields = kContainerHead}, kBoxLines);
+}
+
+lf::FormatFile deliveryList(std::uint16_t printerType)
+{
+    return listOf(printerType, kDeliveryLine, 1600, {.fields = kDeliveryHead});
+}
+
+// Where a format goes: the list formats into Rft, named by [Format] keys;
+// the shipping screen's into Fmt under the names it opens.
+enum class Folder { Rft, Fmt };
+
 struct Made {
     const char* file;
     lf::FormatFile (*make)(std::uint16_t printerType);
+    Folder folder = Folder::Rft;
 };
 
 const Made kFormats[] = {
@@ -320,6 +378,8 @@ const Made kFormats[] = {
     {"ItemBarcode.fmt", itemBarcode},
     {"StockList.fmt", list<kWarehouseRow, 1600>},
     {"CellLabel.fmt", cellLabel},
+    {"出荷仕分.FMT", containerLabel, Folder::Fmt},
+    {"明細リスト.FMT", deliveryList, Folder::Fmt},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when
@@ -353,16 +413,20 @@ bool writeNew(const std::filesystem::path& path, const std::string& bytes, std::
 int main(int argc, char** argv)
 {
     std::uint16_t type = 0;
-    const std::string_view typeText = argc == 3 ? argv[2] : "";
+    const std::string_view typeText = argc == 3 || argc == 4 ? argv[2] : "";
     const auto [end, ec] = std::from_chars(typeText.data(), typeText.data() + typeText.size(), type);
-    if (argc != 3 || ec != std::errc{} || end != typeText.data() + typeText.size() || type == 0) {
-        std::fprintf(stderr, "usage: make-formats RFT_DIR PRINTER_TYPE (a number from 1 to 65535)\n");
+    if (typeText.empty() || ec != std::errc{} || end != typeText.data() + typeText.size() || type == 0) {
+        std::fprintf(stderr,
+                     "usage: make-formats RFT_DIR PRINTER_TYPE [FMT_DIR] (a printer type from 1 to 65535; with "
+                     "FMT_DIR also the shipping screen's formats)\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path rft = argv[1];
+    const std::filesystem::path fmt = argc == 4 ? argv[3] : "";
     int failed = 0;
     for (const Made& m : kFormats) {
-        const std::filesystem::path path = folder / m.file;
+        if (m.folder == Folder::Fmt && fmt.empty()) continue;
+        const std::filesystem::path path = (m.folder == Folder::Fmt ? fmt : rft) / m.file;
         std::string why;
         if (writeNew(path, lf::writeFormat(m.make(type)), why)) {
             std::printf("%s (printer type %u)\n", path.c_str(), unsigned(type));

@@ -357,9 +357,13 @@ bool TransactionScope::Commit()
     openScopes().erase(connection_);
     if (connection_ < 0) return false;
     const bool committed = YvEndTransaction(connection_, failed ? 0 : 1) == 0 && !failed;
-    // A commit the server refused (a serialisation failure found at the
-    // end) is a refusal like a statement's.
-    if (!failed && !committed) conflict = refusedForConflict();
+    // A commit the server refused (a serialisation failure or a deferred
+    // check found at the end) is a refusal like a statement's, and the log
+    // says why as it does for a statement.
+    if (!failed && !committed) {
+        conflict = refusedForConflict();
+        LogLine(kLogError, takeBridgeError() + "SQL=[COMMIT]");
+    }
     outermostEnded(connection_, committed, conflict);
     return committed;
 }

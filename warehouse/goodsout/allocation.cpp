@@ -41,22 +41,22 @@ struct ModeSql {
     const char* items;
 };
 constexpr std::array<ModeSql, 2> kModes{{
-    {"SELECT l.orderno, l.indexno, l.item_code, l.item_type, l.lotno, coalesce(l.denotenum, 0), "
+    {"SELECT l.orderno, l.indexno, l.item_code, l.item_type, l.lotno, coalesce(l.denotenum, 0) AS denotenum, "
      "coalesce(l.denotenum, 0) - coalesce((SELECT sum(o.realnum) FROM t_output_detail o WHERE o.orderno = "
-     "l.orderno AND o.indexno = l.indexno), 0) FROM t_lack l WHERE l.status = '0' AND l.subindexno = 0 "
+     "l.orderno AND o.indexno = l.indexno), 0) AS need FROM t_lack l WHERE l.status = '0' AND l.subindexno = 0 "
      "ORDER BY l.orderno, l.indexno",
      "(SELECT DISTINCT item_code, item_type FROM t_lack WHERE status = '0' AND subindexno = 0)"},
-    {"SELECT o.orderno, o.indexno, o.item_code, o.item_type, o.lotno, coalesce(o.denotenum, 0), "
+    {"SELECT o.orderno, o.indexno, o.item_code, o.item_type, o.lotno, coalesce(o.denotenum, 0) AS denotenum, "
      "coalesce(o.denotenum, 0) - coalesce((SELECT sum(r.realnum) FROM t_output r WHERE r.orderno = o.orderno "
-     "AND r.indexno = o.indexno), 0) FROM t_output o WHERE o.status = '0' AND o.typeflag = '0' AND "
+     "AND r.indexno = o.indexno), 0) AS need FROM t_output o WHERE o.status = '0' AND o.typeflag = '0' AND "
      "o.procflag = '0' ORDER BY o.orderno, o.indexno, o.lotno",
      "(SELECT DISTINCT item_code, item_type FROM t_output WHERE status = '0' AND typeflag = '0' AND "
      "procflag = '0')"},
 }};
 
 const char* const kParts =
-    "SELECT i.code, i.type, coalesce(i.content, 0), s.fifoflag, i.stock_no FROM t_item i JOIN {items} q ON "
-    "q.item_code = i.code AND q.item_type = i.type LEFT JOIN t_stock s ON s.stockno = i.stock_no";
+    "SELECT i.code, i.type, coalesce(i.content, 0) AS content, s.fifoflag, i.stock_no FROM t_item i JOIN {items} "
+    "q ON q.item_code = i.code AND q.item_type = i.type LEFT JOIN t_stock s ON s.stockno = i.stock_no";
 // A part whose default warehouse gives no picking order cannot be
 // allocated: the run stops before anything is written, so that no demand
 // line leaves the open list with nothing allocated for it.
@@ -80,15 +80,16 @@ const char* const kStockRows =
 const DialectSql kRowLock{" FOR UPDATE OF d", ""};
 // What the terminals' lines already hold of each stock row.
 const char* const kReserved =
-    "SELECT r.item_code, r.item_type, r.stock_no, r.cell_no, r.lotno, sum(r.denotenum) FROM t_output r JOIN "
-    "{items} q ON q.item_code = r.item_code AND q.item_type = r.item_type WHERE r.procflag = '1' AND r.stock_no "
-    "IS NOT NULL AND r.cell_no IS NOT NULL GROUP BY r.item_code, r.item_type, r.stock_no, r.cell_no, r.lotno";
+    "SELECT r.item_code, r.item_type, r.stock_no, r.cell_no, r.lotno, sum(r.denotenum) AS reserved FROM t_output "
+    "r JOIN {items} q ON q.item_code = r.item_code AND q.item_type = r.item_type WHERE r.procflag = '1' AND "
+    "r.stock_no IS NOT NULL AND r.cell_no IS NOT NULL GROUP BY r.item_code, r.item_type, r.stock_no, r.cell_no, "
+    "r.lotno";
 
 // The highest sub-number of every open order line, for the rows that
 // follow it.
 const DialectSql kHighestSubs = frame::same(
-    "SELECT l.orderno, l.indexno, max(l.subindexno) FROM t_lack l JOIN t_lack o ON o.orderno = l.orderno AND "
-    "o.indexno = l.indexno AND o.subindexno = 0 AND o.status = '0' GROUP BY l.orderno, l.indexno");
+    "SELECT l.orderno, l.indexno, max(l.subindexno) AS subindexno FROM t_lack l JOIN t_lack o ON o.orderno = "
+    "l.orderno AND o.indexno = l.indexno AND o.subindexno = 0 AND o.status = '0' GROUP BY l.orderno, l.indexno");
 // Rows go in batches of many rows a statement: a statement a row costs a
 // round trip each on the server.
 constexpr std::size_t kRowsPerStatement = 100;
@@ -524,7 +525,10 @@ std::int32_t Cls_FactLack::AllowanceMake(std::int16_t& cmode)
         }
         Run run(connection_, resultFile_, cmode);
         const std::int32_t demand = run.read();
-        if (demand <= 0) return demand;
+        if (demand < 0) return records::kFailed;
+        // No open demand is no failure: the run ends having written
+        // nothing, and a caller's transaction that this one joined stands.
+        if (demand == 0) return scope.Commit() ? 0 : records::kFailed;
         if (const std::string parts = run.unpickable(); !parts.empty()) {
             frame::LogLine(frame::kLogError, std::string("引当: ") + kNoPickingOrder + " " + parts);
             frame::ErrorBox(kNoPickingOrder, parts);

@@ -108,11 +108,11 @@ TEST_F(CellEditor, AListsOwnDropDownEndsNothing)
     listHost.setHandler([&](EditEnd how) { listEnds.push_back(how); });
     listHost.open(4, 3);
     QTest::keyClick(list.lineEdit(), Qt::Key_Down, Qt::AltModifier);
-    QTRY_VERIFY(list.view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.view()->isVisible(); }));
     EXPECT_TRUE(listHost.isOpen());
     const QRect item = list.view()->visualRect(list.model()->index(2, 0));
     QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!list.view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.view()->isVisible(); }));
     EXPECT_TRUE(listEnds.empty());
     ASSERT_TRUE(listHost.isOpen());
     EXPECT_EQ(list.currentText(), "A-03");

@@ -278,6 +278,38 @@ TEST_P(AllocationLists, ARecalculationReallocatesTheRangeAndEveryOpenLine)
     EXPECT_EQ(one("SELECT count(*) FROM t_lack WHERE subindexno > 0 AND realdate = '2026/02/01'"), "0");
 }
 
+// A goods-out order entered by hand has no order line in t_lack, so a new
+// installation's recalculation finds nothing open: that is no failure, it
+// writes nothing, and the result file's head names the demand's columns.
+TEST_P(AllocationLists, ARecalculationWithNothingOpenStandsAndWritesNothing)
+{
+    db_->exec("DELETE FROM t_lack");
+    caseDemand("O9", 1, "P2", "30");
+    const std::string before = tables();
+    Cls_FactLack lack;
+    EXPECT_EQ(lack.AllowanceRecalculate(), 1);
+    EXPECT_EQ(tables(), before);
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines.front().text;
+    std::ifstream file(frame::program().paths.queryResultFile, std::ios::binary);
+    std::string head;
+    std::getline(file, head);
+    EXPECT_EQ(head, "orderno\tindexno\titem_code\titem_type\tlotno\tdenotenum\tneed\r");
+}
+
+// The same order once its order line stands in t_lack (30 of P2, of which
+// 100 lie in one stock row): the run grants the 30 from that row.
+TEST_P(AllocationLists, ARecalculationGrantsAnOrderLineFromTheStockThatHoldsIt)
+{
+    db_->exec("DELETE FROM t_lack");
+    shortageDemand("O9", 1, "P2", "30");
+    Cls_FactLack lack;
+    EXPECT_EQ(lack.AllowanceRecalculate(), 1);
+    EXPECT_EQ(allocationRows(), (std::vector<std::string>{"1.1 01/C2/L2 30 100 -70 2 2026/02/03"}));
+    EXPECT_EQ(orderLines(), (std::vector<std::string>{"1 100 -70 2"}));
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines.front().text;
+}
+
 TEST_P(AllocationLists, ARecalculationThatFailsLeavesTheAllocationsWhole)
 {
     // The clearing goes through; the allocation's first written row is
@@ -288,6 +320,52 @@ TEST_P(AllocationLists, ARecalculationThatFailsLeavesTheAllocationsWhole)
     EXPECT_EQ(lack.AllowanceRecalculate(), -1);
     EXPECT_EQ(tables(), before);
 }
+
+// A recalculation refused at any step takes everything back and leaves in
+// the task log what refused it: the database's message and the statement.
+struct RefusalCase {
+    std::string name;
+    const char* refused;    // the event refused, as a trigger names it
+    const char* statement;  // how the log line names the statement
+    bool atCommit = false;  // refused only when the transaction ends
+};
+
+class RecalculationRefusals : public ShortageLists<std::tuple<Dialect, RefusalCase>> {};
+
+TEST_P(RecalculationRefusals, NameTheirCauseInTheTaskLog)
+{
+    const RefusalCase& c = std::get<1>(GetParam());
+    shortageDemand("O9", 1, "P2", "30");
+    if (c.atCommit) {
+        // Only the server defers a check to the commit.
+        if (db_->dialect() != Dialect::PostgreSQL) GTEST_SKIP() << "SQLite checks every row at its statement";
+        db_->exec(
+            "CREATE FUNCTION refuse_late() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+            "LANGUAGE plpgsql");
+        db_->exec("CREATE CONSTRAINT TRIGGER refuse_late AFTER " + std::string(c.refused) +
+                  " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_late()");
+    } else {
+        refuse("refuse_step", c.refused);
+    }
+    const std::string before = tables();
+    Cls_FactLack lack;
+    EXPECT_EQ(lack.AllowanceRecalculate(), -1);
+    EXPECT_EQ(tables(), before);
+    const auto named = std::find_if(log_.lines.begin(), log_.lines.end(), [&](const frame::testing::LoggedLine& l) {
+        return l.category == frame::kLogError && l.text.find("refused") != std::string::npos &&
+               l.text.find(c.statement) != std::string::npos;
+    });
+    std::string logged;
+    for (const auto& l : log_.lines) logged += l.category + " " + l.text + "\n";
+    EXPECT_NE(named, log_.lines.end()) << logged;
+}
+
+const RefusalCase kRefusalCases[] = {
+    {"TheClearing", "UPDATE ON t_lack", "SQL=[UPDATE t_lack SET status = '0'"},
+    {"AnAllocationRow", "INSERT ON t_lack", "SQL=[INSERT INTO t_lack"},
+    {"TheCommit", "INSERT ON t_lack", "SQL=[COMMIT]", true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RecalculationRefusals, onBothDatabases(kRefusalCases), DialectCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Dialects, AllocationLists, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          dialectName);

@@ -129,7 +129,7 @@ TEST(InquiryScreenTest, LeavingThePageBoxWithLettersWarnsAndKeepsTheFocus)
     Control<QLineEdit>(s, "edt_Other")->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(env.boxes.shown().size(), 1u);
     EXPECT_EQ(env.boxes.shown()[0].text, kDigitsOnly);
-    QTRY_COMPARE(QApplication::focusWidget(), &box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &box; }));
     box.setText("3");
     Control<QLineEdit>(s, "edt_Other")->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(env.boxes.shown().size(), 1u) << "digits leave quietly";

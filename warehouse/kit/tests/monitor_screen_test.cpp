@@ -53,7 +53,7 @@ TEST(MonitorScreenTest, RefreshesOnlyWhileShown)
     EXPECT_FALSE(m.refreshTimer().isActive()) << "not before it is shown";
     m.show();
     EXPECT_TRUE(m.refreshTimer().isActive());
-    QTRY_VERIFY(m.refreshes >= 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.refreshes >= 2; }));
     m.hide();
     EXPECT_FALSE(m.refreshTimer().isActive());
     const int seen = m.refreshes;

@@ -115,7 +115,7 @@ TEST_P(LoginAttempts, OpenTheMainWindowOrShowTheMessage)
         // 181 ticks of 10 ms: still there after one second, gone later.
         QTest::qWait(1000);
         EXPECT_TRUE(message(login)->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!message(login)->isVisible(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message(login)->isVisible(); }, 5000));
         EXPECT_EQ(Frm_sys::instance(), nullptr);
         return;
     }
@@ -127,8 +127,8 @@ TEST_P(LoginAttempts, OpenTheMainWindowOrShowTheMessage)
     EXPECT_TRUE(child<QProgressBar>(login, "Xbar")->isVisible());
     EXPECT_EQ(message(login)->text(), Frm_start::kStarting);
     // The main window one tick before the login screen goes.
-    QTRY_VERIFY_WITH_TIMEOUT(Frm_sys::instance() != nullptr, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(login.isNull(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frm_sys::instance() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 5000));
     EXPECT_TRUE(Frm_sys::instance()->isVisible());
     EXPECT_TRUE(boxes_.shown().empty());
 }
@@ -155,7 +155,7 @@ TEST_P(Login, TheScreenStaysAfterItsTextWithoutBlocking)
         QTimer::singleShot(0, [&] { visibleAfterText = login && login->isVisible(); });
     });
     type(login, "u1", "pw");
-    QTRY_VERIFY_WITH_TIMEOUT(login.isNull(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 5000));
     EXPECT_TRUE(visibleAfterText);
     EXPECT_GE(sinceText.elapsed(), Frm_start::kClosingPause.count() - 10);
     EXPECT_TRUE(Frm_sys::instance()->isVisible());
@@ -171,7 +171,7 @@ TEST_P(Login, PaintsWithoutTheFtpClientLibraryLoaded)
     bool painted = false;
     AfterFirstPaint(login, [&] { painted = true; });
     login->show();
-    QTRY_VERIFY_WITH_TIMEOUT(painted, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted; }, 5000));
     const std::string maps = platform::testing::readFile("/proc/self/maps");
     ASSERT_NE(maps.find("/libQt6Widgets"), std::string::npos) << "the map lists the libraries";
     EXPECT_EQ(maps.find("/libcurl"), std::string::npos) << maps;
@@ -218,8 +218,7 @@ TEST_P(Login, F1LogsInAndEscInThePasswordBoxDoesNothing)
     idBox(login)->setFocus();
     QTest::keyClicks(idBox(login), "x");
     passwordBox(login)->setFocus();
-    QTRY_COMPARE(platform::ui::fromQColor(passwordBox(login)->palette().color(QPalette::Base)),
-                 platform::ui::kFocusColor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::ui::fromQColor(passwordBox(login)->palette().color(QPalette::Base)) == platform::ui::kFocusColor; }));
     EXPECT_NE(platform::ui::fromQColor(idBox(login)->palette().color(QPalette::Base)), platform::ui::kFocusColor);
     idBox(login)->clear();
     passwordBox(login)->setFocus();
@@ -241,7 +240,7 @@ TEST_P(Login, EscAtStartRunsTheExitRoutineWithoutAQuestion)
     idBox(login)->setFocus();
     QTest::keyClick(idBox(login), Qt::Key_Escape);
     EXPECT_EQ(program().DbConnection, -1) << "the exit routine closed the connection";
-    QTRY_VERIFY(login.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }));
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -253,7 +252,7 @@ TEST_P(Login, SwitchChangesTheUserWithoutASecondMainWindow)
     type(login, "u1", "pw");
     EXPECT_EQ(users::loginUser().id, "u1");
     EXPECT_EQ(users::loginUser().level, "1");
-    QTRY_VERIFY_WITH_TIMEOUT(login.isNull(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login.isNull(); }, 5000));
     EXPECT_EQ(Frm_sys::instance(), nullptr);
 }
 

@@ -213,9 +213,9 @@ TEST_P(MainWindow, AScreenOpenedTwiceIsActivatedNotDuplicated)
     EXPECT_EQ(main->tabStrip()->currentIndex(), 0) << "names compare exactly";
 
     made_[0]->close();
-    QTRY_COMPARE(tabTexts(main), QStringList({"  Frm_DeptGridの画面  "}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabTexts(main) == QStringList({"  Frm_DeptGridの画面  "}); }));
     made_[1]->parentWidget()->close();
-    QTRY_COMPARE(main->tabStrip()->count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->tabStrip()->count() == 0; }));
     EXPECT_FALSE(main->tabStrip()->isVisibleTo(main)) << "the last tab hides the strip";
 }
 
@@ -235,7 +235,7 @@ TEST_P(MainWindow, TheStockScreensOpenAsTabbedChildren)
     EXPECT_EQ(main->childWindows()[1]->objectName(), "Frm_CellMove");
     EXPECT_EQ(tabTexts(main), QStringList({"  在庫照会と訂正  ", "  棚移動  "}));
     screen->close();
-    QTRY_COMPARE(main->tabStrip()->count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->tabStrip()->count() == 1; }));
 }
 
 // The shipping screens open from the goods-out menus: the progress monitor
@@ -272,7 +272,7 @@ TEST_P(MainWindow, TheFirstScreenOpensMaximisedLikeTheOthers)
         QMdiSubWindow* w = main->childArea()->activeSubWindow();
         ASSERT_NE(w, nullptr) << entry;
         EXPECT_TRUE(w->isMaximized()) << entry;
-        QTRY_COMPARE(w->size(), main->childArea()->viewport()->size());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == main->childArea()->viewport()->size(); }));
         EXPECT_EQ(main->windowTitle(), title) << "the child has no title bar to merge into the main window's";
     }
 }
@@ -293,7 +293,7 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
     EXPECT_TRUE(modeState(ModeFamily::Menu)->isOpen("Frm_IOSwitch", 15));
 
     made_[0]->close();
-    QTRY_VERIFY(!modeState(ModeFamily::Menu)->isOpen("Frm_Set", 15));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !modeState(ModeFamily::Menu)->isOpen("Frm_Set", 15); }));
     EXPECT_TRUE(modeState(ModeFamily::Menu)->isOpen("Frm_IOSwitch", 15));
     trigger(main, "Menu_Supply1");
     EXPECT_EQ(made_.size(), 3u);
@@ -399,7 +399,7 @@ TEST_P(MainWindow, ClosingAsksThenRunsTheExitRoutine)
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_EQ(boxes_.shown()[1].text, "【VUZOZIZⅡ】を終了します、よろしいですか？");
     EXPECT_EQ(program().DbConnection, -1) << "the exit routine ran";
-    QTRY_VERIFY(main.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isNull(); }));
 }
 
 TEST_P(MainWindow, MenusAreDrawnInAJapaneseFace)

@@ -67,7 +67,7 @@ TEST_P(TriggerPrint, TheMainWindowsTimerServesEveryKindAndEachLabelReadsBackItsR
     for (const std::string& f : kFiles) request(f);
 
     // Served by the window's own ticks, no call of ours.
-    QTRY_VERIFY_WITH_TIMEOUT(allServed(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allServed(); }, 20000));
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(timerLog().size(), kFiles.size());
     for (const std::string& f : kFiles) EXPECT_FALSE(unprinted(f)) << f;

@@ -233,6 +233,25 @@ TEST_P(Allowance, NoLeavesEverythingAndAFailedRecalculationLeavesTLackWhole)
     EXPECT_TRUE(enabled("SCmd_recalculate"));
 }
 
+// A new installation's goods-out order (30 of P2, 100 in stock) gives
+// t_lack no order line: the recalculation finds nothing open, which is no
+// failure, and the list stays empty.
+TEST_P(Allowance, ARecalculationWithNothingOpenSaysNoFailure)
+{
+    db_->exec("DELETE FROM t_lack");
+    db_->exec(
+        "INSERT INTO t_output (orderno, indexno, orderdate, item_code, item_type, denotenum, realnum, status, "
+        "typeflag, procflag) VALUES ('O9', 1, '2026-02-01 00:00:00', 'P2', 'A', 30, 0, '0', '0', '0')");
+    open();
+    search();
+    boxes_.then(Button::Yes);
+    screen().SCmd_recalculate_Click();
+    EXPECT_EQ(boxTexts(), Texts{"画面上の伝票を全て引当再計算します。よろしいですか？"});
+    EXPECT_EQ(one("SELECT count(*) FROM t_lack"), "0");
+    EXPECT_EQ(grid().rows(), 1);
+    EXPECT_TRUE(enabled("SCmd_recalculate"));
+}
+
 TEST_P(Allowance, OnlyTheAdministratorRecalculates)
 {
     open("1");

@@ -16,9 +16,11 @@
 #include "warehouse/shipping/frm_omng.h"
 
 #include <QComboBox>
+#include <cstdlib>
 #include <set>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shipping {
@@ -181,6 +183,57 @@ TEST_P(OMngRealPrint, TheDeliveryListReadsBackEveryLineOfTheDestination)
     EXPECT_EQ(byZxing(pbm, kListSlots + 1), expectedBands(lines, kListSlots));
     EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE dest_code = 'D1' AND status = '3'"), "0");
 }
+
+// The formats a fresh installation gets (make-formats, as make-install runs
+// it) through the real engine: a picture a container label, one for the
+// delivery list, each of its format's sheet.
+class OMngInstalledFormatsPrint : public OMngRealPrint {
+protected:
+    void SetUp() override
+    {
+        OMngRealPrint::SetUp();
+        if (!db_) return;
+        fs::remove_all(root_.path() / "Fmt");
+        fs::create_directories(root_.path() / "Fmt");
+        const std::string cmd = "'" + (platform::testing::buildExeDir() / "make-formats").string() + "' '" +
+                                lists_.path().string() + "' " + std::to_string(kPictureType) + " '" +
+                                (root_.path() / "Fmt").string() + "' > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    // Width and height in dots of a type-170 picture (its 50-byte header).
+    static std::pair<int, int> sizeOf(const fs::path& picture)
+    {
+        const std::string bytes = platform::testing::readFile(picture);
+        if (bytes.size() < 50) return {0, 0};
+        return {std::stoi(bytes.substr(8, 5)), std::stoi(bytes.substr(3, 5))};
+    }
+
+    platform::testing::TempDir lists_;
+};
+
+TEST_P(OMngInstalledFormatsPrint, ALabelABoxAndOneDeliveryListOnTheirSheets)
+{
+    open();
+    tickD1();
+    screen_->SCmd_Confirm_Click();
+    EXPECT_TRUE(boxTexts().empty());
+    const std::vector<fs::path> labels = pictures();
+    ASSERT_EQ(labels.size(), 2u) << "boxes 1 and 2";
+    // 100 mm wide, a head band of 30 mm and five lines of 20 mm, at 12
+    // dots a millimetre.
+    for (const fs::path& l : labels) EXPECT_EQ(sizeOf(l), (std::pair<int, int>{1200, 1560})) << l;
+    EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE dest_code = 'D1' AND status = '3'"), "5");
+    tickD1();
+    screen_->SCmd_Print_Click();
+    EXPECT_TRUE(boxTexts().empty());
+    const std::vector<fs::path> all = pictures();
+    ASSERT_EQ(all.size(), 3u) << "the five lines on one sheet";
+    // 160 mm wide, the head band and six lines.
+    EXPECT_EQ(sizeOf(all.back()), (std::pair<int, int>{1920, 1800}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, OMngInstalledFormatsPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OMngRealPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          dialectName);

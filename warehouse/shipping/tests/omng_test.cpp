@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -447,8 +448,68 @@ TEST_P(OMngPrint, AMissingFormatWarnsAndPrintsNothing)
     EXPECT_EQ(screen().checkedRow(), rowOf("D2")) << "the grid is untouched";
 }
 
+// A fresh installation: make-install writes the shipping screen's two
+// formats into its Fmt folder, and the screen prints on them instead of
+// refusing for want of a format.
+class OMngInstalledPrint : public OMngPrint {
+protected:
+    void SetUp() override
+    {
+        OMngPrint::SetUp();
+        if (!db_) return;
+        namespace fs = std::filesystem;
+        fs::remove_all(root_.path() / "Fmt");
+        fs::create_directories(root_.path() / "Fmt");
+        // make-install on a new root with the format maker in its Exe, and
+        // no default printer queue (lpstat answers none).
+        const fs::path site = tools_.path() / "site", bin = tools_.path() / "bin";
+        fs::create_directories(site / "Exe");
+        fs::create_directories(bin);
+        fs::copy_file(platform::testing::buildExeDir() / "make-formats", site / "Exe" / "make-formats");
+        platform::testing::writeFile(bin / "lpstat", "#!/bin/sh\necho 'no system default destination'\n");
+        fs::permissions(bin / "lpstat", fs::perms::owner_all);
+        const std::string cmd = "PATH='" + bin.string() + "':\"$PATH\" '" +
+                                (platform::testing::sourceDir() / "scripts" / "make-install").string() + "' '" +
+                                site.string() + "' --admin-password a1 > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        for (const char* name : {"出荷仕分.FMT", "明細リスト.FMT"}) {
+            ASSERT_TRUE(fs::is_regular_file(site / "Fmt" / name)) << "make-install wrote no Fmt/" << name;
+            fs::copy_file(site / "Fmt" / name, root_.path() / "Fmt" / name);
+        }
+    }
+    Texts prints() const
+    {
+        Texts out;
+        for (const std::string& call : engineCalls())
+            if (call.rfind("YvSetFmtDbs", 0) == 0 || call == "YvPrintLabel") out.push_back(call);
+        return out;
+    }
+
+    platform::testing::TempDir tools_;
+};
+
+TEST_P(OMngInstalledPrint, TheContainerLabelsAndTheDeliveryListPrintOnTheInstalledFormats)
+{
+    open();
+    load("O1");
+    tick("D2");
+    screen().SCmd_Confirm_Click();
+    EXPECT_TRUE(boxTexts().empty());
+    const std::string labels = "YvSetFmtDbs \"" + (root_.path() / "Fmt" / "出荷仕分.FMT").string() + "\", 0";
+    EXPECT_EQ(prints(), (Texts{labels, "YvPrintLabel", "YvPrintLabel"})) << "a label a box";
+    EXPECT_EQ(statusOf("O1", 5), "3");
+    EXPECT_EQ(statusOf("O1", 6), "3");
+    tick("D1");
+    press(Qt::Key_F3);
+    EXPECT_TRUE(boxTexts().empty());
+    const std::string list = "YvSetFmtDbs \"" + (root_.path() / "Fmt" / "明細リスト.FMT").string() + "\", 0";
+    EXPECT_EQ(prints(), (Texts{labels, "YvPrintLabel", "YvPrintLabel", list, "YvPrintLabel"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, OMng, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 INSTANTIATE_TEST_SUITE_P(Dialects, OMngPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+INSTANTIATE_TEST_SUITE_P(Dialects, OMngInstalledPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 }  // namespace
 }  // namespace shipping
