@@ -244,8 +244,8 @@ lf::FormatFile itemBarcode(std::uint16_t printerType)
 // kHeadBand above the rows, or texts printed once on every label, in a band
 // of top above the rows.
 struct ListHead {
-    std::span<const Placed> fields;
-    std::span<const Placed> texts;
+    std::span<const Placed> fields = {};
+    std::span<const Placed> texts = {};
     std::uint16_t top = 0;
 };
 
