@@ -148,9 +148,10 @@ void ClerksDay::startAndLogIn()
     ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
     typeAndEnter(*login, "edt_UserID", "admin");
     typeAndEnter(*login, "edt_UsePsw", kAdminPassword);
-    QTRY_VERIFY_WITH_TIMEOUT(mainwindow::Frm_sys::instance() != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return mainwindow::Frm_sys::instance() != nullptr; }, 10000))
+        << "no main window after the login";
     QPointer<mainwindow::Frm_start> gone(login);
-    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 10000)) << "the login screen stays";
     ASSERT_EQ(users::loginUser().id, "admin");
     main().resize(1280, 900);
     // The menus follow the user from the window's first tick on.

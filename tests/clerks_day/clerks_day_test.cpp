@@ -482,7 +482,7 @@ const std::vector<Day::Step>& Day::steps()
         {"CellMove", &Day::cellMove},
         {"Stocktaking", &Day::stocktaking},
         {"Production", &Day::production},
-        {"Allocation", &Day::allocation, "allocation recalculation fails: its SQL is split at commas"},
+        {"Allocation", &Day::allocation},
         {"HostImport", &Day::hostImport},
         {"DailyClose", &Day::dailyClose,
          "the installed day reports have no formats: [Format] InputDayReport and OutputDayReport are missing"},
