@@ -19,10 +19,12 @@
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/production/frm_pplan.h"
 #include "warehouse/shipping/frm_allowance.h"
+#include "warehouse/shipping/frm_omng.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stocktaking/frm_checkfact1.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +98,7 @@ protected:
     // A line of an order: part, quantity and, for a part kept by lot, its lot.
     struct OrderLine {
         QString code, qty, lot;
+        QString partner = {};  // the supplier or destination, from its list
     };
     // The goods-in and goods-out order screens have the same columns.
     static_assert(int(goodsin::kCode) == int(goodsout::kCode) && int(goodsin::kLot) == int(goodsout::kLot));
@@ -118,6 +121,18 @@ protected:
         quantity->selectAll();
         QTest::keyClicks(quantity, qty);
         QTest::keyClick(quantity, Qt::Key_Return);
+        // The supplier or destination list opens next.
+        if (!line.partner.isEmpty()) {
+            auto* partners = qobject_cast<QComboBox*>(QApplication::focusWidget());
+            ASSERT_NE(partners, nullptr) << "the partner list opens after the quantity";
+            int at = -1;
+            for (int i = 0; i < partners->count() && at < 0; ++i)
+                if (partners->itemText(i).startsWith(line.partner)) at = i;
+            ASSERT_GE(at, 0) << "no " << line.partner.toStdString() << " in the list";
+            partners->setCurrentIndex(at);
+            emit partners->activated(at);
+            QTest::keyClick(partners, Qt::Key_Return);
+        }
         if (QWidget* next = QApplication::focusWidget(); next && next != &lines) QTest::keyClick(next, Qt::Key_Escape);
         if (line.lot.isEmpty()) return;
         // The lot: a text on a goods-in line, a list of the stocked lots on
@@ -438,6 +453,74 @@ protected:
             << errors->item(0)->text().toStdString();
     }
 
+    // Ten nuts for the south plant shipped from 出荷仕分検品管理: the order
+    // to D1 sent to the sorting terminals, the terminals' inspection, then
+    // the delivery list and the container labels printed and the line
+    // shipped.
+    void shipping()
+    {
+        typeOrder({"入出庫管理", "出庫管理", "出庫指示作成"}, goodsout::Frm_OPlan::kFormName, "OUT-2",
+                  {{.code = "N200", .qty = "10", .lot = "", .partner = "D1"}});
+        EXPECT_EQ(rows("SELECT item_code, dest_code, status FROM t_output WHERE orderno = 'OUT-2'"),
+                  (Rows{{"N200", "D1", "0"}}));
+        // The sorting terminals' file, where the settings screen (not in
+        // the screen table yet) puts it.
+        const fs::path sortFile = root_.path() / "host" / "sort.csv";
+        fs::create_directories(sortFile.parent_path());
+        const std::string& settings = frame::program().paths.settingsFile;
+        ASSERT_TRUE(frame::WriteSetting("PATH", "SODESIGNATION", sortFile.string(), settings));
+        frame::program().settings.load(settings);
+
+        QWidget* ship = openFromMenu({"入出庫管理", "出庫管理", "出荷仕分検品管理"}, shipping::Frm_OMng::kFormName);
+        const auto tickSouth = [&] {
+            enterOrder(*ship, "OUT-2");
+            platform::ui::FlexGrid& dests = grid(*ship);
+            int row = 0;
+            for (int r = 1; r < dests.rows() && row == 0; ++r)
+                if (dests.textMatrix(r, shipping::kSoDestCode) == "D1" &&
+                    !dests.textMatrix(r, shipping::kSoMark).empty())
+                    row = r;
+            ASSERT_GT(row, 0) << "the destination's row";
+            QTest::mouseClick(dests.viewport(), Qt::LeftButton, {}, dests.cellRect(row, shipping::kSoNo).center());
+        };
+        tickSouth();
+        click(*ship, "SCmd_Send");
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_TRUE(fs::exists(sortFile)) << "the sorting file";
+        EXPECT_EQ(rows("SELECT status FROM t_output WHERE orderno = 'OUT-2'"), (Rows{{"1"}})) << "sent";
+        // The terminals sort the line into box 1 and inspect it.
+        exec("UPDATE t_output SET status = '5', realnum = denotenum, groupno = '1', operateid = 'admin' "
+             "WHERE orderno = 'OUT-2'");
+
+        const std::size_t callsBefore = engineCalls().size();
+        tickSouth();
+        click(*ship, "SCmd_Confirm");
+        tickSouth();
+        click(*ship, "SCmd_Print");
+        EXPECT_EQ(newBoxes(), Texts{});
+        const std::vector<std::string> calls = engineCalls();
+        std::vector<std::string> printed;
+        for (std::size_t i = callsBefore; i < calls.size(); ++i)
+            if (calls[i].rfind("YvSetFmtDbs", 0) == 0)
+                printed.push_back(calls[i].substr(calls[i].rfind('/') + 1, calls[i].rfind('"') - calls[i].rfind('/') - 1));
+            else if (calls[i].rfind("YvSetPrint", 0) == 0 || calls[i] == "YvPrintLabel")
+                printed.push_back(calls[i]);
+        // The order's date is today's; the operator the terminal's.
+        const std::string today = QDate::currentDate().toString("yyyy/MM/dd").toStdString();
+        EXPECT_EQ(printed, (std::vector<std::string>{
+                               "出荷仕分.FMT",
+                               "YvSetPrintHeadData \"\"D1\",\"南工場 \",\"" + today + "\",\"1\",\"admin\"\"",
+                               "YvSetPrintData \"\"N200\",\"ナット \",\"10\"\", 1",
+                               "YvPrintLabel",
+                               "明細リスト.FMT",
+                               "YvSetPrintHeadData \"\"D1\",\"南工場 \",\"" + today + "\",\"admin\"\"",
+                               "YvSetPrintData \"\"1\",\"N200\",\"ナット \",\"10\"\", 1",
+                               "YvPrintLabel",
+                           }))
+            << "the container label of box 1, then the delivery list";
+        EXPECT_EQ(rows("SELECT status FROM t_output WHERE orderno = 'OUT-2'"), (Rows{{"3"}})) << "shipped";
+    }
+
     // The daily close with the steps the installation chose: the day's
     // finished lines go to the history and out of the order tables.
     void dailyClose()
@@ -484,6 +567,7 @@ const std::vector<Day::Step>& Day::steps()
         {"Production", &Day::production},
         {"Allocation", &Day::allocation},
         {"HostImport", &Day::hostImport},
+        {"Shipping", &Day::shipping},
         {"DailyClose", &Day::dailyClose,
          "the installed day reports have no formats: [Format] InputDayReport and OutputDayReport are missing"},
     };
@@ -538,6 +622,11 @@ TEST_P(Day, S09_TheProductionDemandAllocated)
 TEST_P(Day, S10_AHostImport)
 {
     through("HostImport");
+}
+
+TEST_P(Day, S11_ShippingWithItsLabels)
+{
+    through("Shipping");
 }
 
 TEST_P(Day, S12_TheDailyClose)
