@@ -539,6 +539,7 @@ protected:
                         {"IN-1", "1", "R300", "5000"},
                         {"OUT-1", "0", "N200", "20"},
                         {"OUT-1", "1", "N200", "20"},
+                        {"OUT-2", "0", "N200", "10"},
                         {"S1", "1", "N200", "28"}}));
         for (const char* table : {"t_input", "t_input_detail", "t_output", "t_output_detail"})
             EXPECT_EQ(one(std::string("SELECT count(*) FROM ") + table + " WHERE status = '3'"), "0") << table;
