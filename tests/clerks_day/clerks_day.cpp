@@ -229,16 +229,21 @@ void ClerksDay::click(const QWidget& in, const char* button)
     b->click();
 }
 
+bool ClerksDay::chooseItem(QComboBox& list, const QString& startsWith)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (list.itemText(i).startsWith(startsWith)) {
+            list.setCurrentIndex(i);
+            emit list.activated(i);
+            return true;
+        }
+    return false;
+}
+
 void ClerksDay::choose(const QWidget& in, const char* list, const QString& startsWith)
 {
     auto* combo = control<QComboBox>(in, list);
-    if (!combo) return;
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i).startsWith(startsWith)) {
-            combo->setCurrentIndex(i);
-            emit combo->activated(i);
-            return;
-        }
+    if (!combo || chooseItem(*combo, startsWith)) return;
     // A list that takes typing gets the text typed.
     if (combo->isEditable()) {
         combo->setFocus();
@@ -288,6 +293,27 @@ QWidget* ClerksDay::openCell(platform::ui::FlexGrid& grid, int row, int col)
     grid.setCurrentIndex(grid.gridModel().index(row - 1, col));
     QTest::keyClick(&grid, Qt::Key_Space);
     return QApplication::focusWidget();
+}
+
+void ClerksDay::enterText(QWidget& editor, const QString& text)
+{
+    QWidget* keys = &editor;
+    if (auto* list = qobject_cast<QComboBox*>(&editor); list && list->lineEdit()) keys = list->lineEdit();
+    if (auto* box = qobject_cast<QLineEdit*>(keys)) box->selectAll();
+    QTest::keyClicks(keys, text);
+    QTest::keyClick(keys, Qt::Key_Return);
+}
+
+void ClerksDay::typeInCell(platform::ui::FlexGrid& grid, int row, int col, const QString& text)
+{
+    QWidget* editor = openCell(grid, row, col);
+    ASSERT_TRUE(editor && editor != &grid) << "no editor opens on row " << row << ", column " << col;
+    enterText(*editor, text);
+}
+
+void ClerksDay::closeEditor(const platform::ui::FlexGrid& grid)
+{
+    if (QWidget* open = QApplication::focusWidget(); open && open != &grid) QTest::keyClick(open, Qt::Key_Escape);
 }
 
 std::vector<std::string> ClerksDay::gridColumn(const platform::ui::FlexGrid& grid, int col)

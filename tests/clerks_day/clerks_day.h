@@ -80,8 +80,19 @@ protected:
     static void inDialog(const std::function<void()>& command, const std::function<void(QWidget&)>& steps);
     // The grid of a screen (vsFG unless named).
     static platform::ui::FlexGrid& grid(const QWidget& in, const char* name = "vsFG");
-    // The editor a space opens on the cell, made current first.
+    // The editor a space opens on the cell, made current first (the grid
+    // itself when none opens).
     static QWidget* openCell(platform::ui::FlexGrid& grid, int row, int col);
+    // Text typed over what an open editor holds (a list's or a box's), and
+    // Enter.
+    static void enterText(QWidget& editor, const QString& text);
+    // The cell opened, text typed into its editor and taken with Enter.
+    static void typeInCell(platform::ui::FlexGrid& grid, int row, int col, const QString& text);
+    // Esc on whatever editor Enter left open on the grid.
+    static void closeEditor(const platform::ui::FlexGrid& grid);
+    // The first item of the list that starts with text, chosen as a click
+    // chooses it; false when no item does.
+    static bool chooseItem(QComboBox& list, const QString& startsWith);
     static std::vector<std::string> gridColumn(const platform::ui::FlexGrid& grid, int col);
 
     // --- the boxes the program shows ---

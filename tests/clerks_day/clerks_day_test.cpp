@@ -7,7 +7,6 @@
 
 #include "platform/testing.h"
 #include "platform/text.h"
-#include "platform/ui/type_ahead_combo.h"
 #include "warehouse/closing/frm_dayprocess.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
@@ -104,47 +103,27 @@ protected:
     static_assert(int(goodsin::kCode) == int(goodsout::kCode) && int(goodsin::kLot) == int(goodsout::kLot));
 
     // A line typed into the order grid's entry row as a clerk does: the
-    // code from its list and Enter, the quantity and Enter; the editor that
-    // opens next is left with Esc.
-    void typeOrderLine(platform::ui::FlexGrid& lines, const QWidget& screen, const OrderLine& line)
+    // code into its list and Enter, the quantity and Enter, the partner
+    // from the list that opens next (else Esc); a lot-kept part's lot into
+    // its cell (a text on a goods-in line, a list of the stocked lots on a
+    // goods-out line).
+    void typeOrderLine(platform::ui::FlexGrid& lines, const OrderLine& line)
     {
-        const QString& code = line.code;
-        const QString& qty = line.qty;
         const int row = lines.rows() - 1;
-        openCell(lines, row, goodsin::kCode);
-        auto* codes = control<platform::ui::TypeAheadCombo>(screen, "cmb_List");
-        ASSERT_TRUE(codes && codes->isVisible()) << "the code list opens on the entry row";
-        QTest::keyClicks(codes->lineEdit(), code);
-        QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
-        auto* quantity = control<QLineEdit>(screen, "edt_List");
-        ASSERT_TRUE(quantity && quantity->isVisible()) << "the quantity opens after the code " << code.toStdString();
-        quantity->selectAll();
-        QTest::keyClicks(quantity, qty);
-        QTest::keyClick(quantity, Qt::Key_Return);
-        // The supplier or destination list opens next.
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, row, goodsin::kCode, line.code));
+        QWidget* quantity = QApplication::focusWidget();
+        ASSERT_TRUE(quantity && quantity != &lines) << "the quantity opens after the code " << line.code.toStdString();
+        enterText(*quantity, line.qty);
         if (!line.partner.isEmpty()) {
             auto* partners = qobject_cast<QComboBox*>(QApplication::focusWidget());
             ASSERT_NE(partners, nullptr) << "the partner list opens after the quantity";
-            int at = -1;
-            for (int i = 0; i < partners->count() && at < 0; ++i)
-                if (partners->itemText(i).startsWith(line.partner)) at = i;
-            ASSERT_GE(at, 0) << "no " << line.partner.toStdString() << " in the list";
-            partners->setCurrentIndex(at);
-            emit partners->activated(at);
+            ASSERT_TRUE(chooseItem(*partners, line.partner)) << "no " << line.partner.toStdString() << " in the list";
             QTest::keyClick(partners, Qt::Key_Return);
         }
-        if (QWidget* next = QApplication::focusWidget(); next && next != &lines) QTest::keyClick(next, Qt::Key_Escape);
+        closeEditor(lines);
         if (line.lot.isEmpty()) return;
-        // The lot: a text on a goods-in line, a list of the stocked lots on
-        // a goods-out line.
-        openCell(lines, row, goodsin::kLot);
-        QWidget* lot = QApplication::focusWidget();
-        if (auto* list = qobject_cast<QComboBox*>(lot)) lot = list->lineEdit();
-        ASSERT_TRUE(lot && lot != &lines) << "the lot opens on a lot-kept part's line";
-        if (auto* box = qobject_cast<QLineEdit*>(lot)) box->selectAll();
-        QTest::keyClicks(lot, line.lot);
-        QTest::keyClick(lot, Qt::Key_Return);
-        if (QWidget* next = QApplication::focusWidget(); next && next != &lines) QTest::keyClick(next, Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, row, goodsin::kLot, line.lot));
+        closeEditor(lines);
     }
 
     // An order number typed into the screen's order box, with Enter.
@@ -165,7 +144,7 @@ protected:
         enterOrder(*order, number);
         EXPECT_EQ(control<QLabel>(*order, "Lbl_Status")->text().toStdString(), "【新規】");
         platform::ui::FlexGrid& lines = grid(*order);
-        for (const OrderLine& line : orderLines) typeOrderLine(lines, *order, line);
+        for (const OrderLine& line : orderLines) ASSERT_NO_FATAL_FAILURE(typeOrderLine(lines, line));
         ASSERT_EQ(lines.rows(), static_cast<int>(orderLines.size()) + 2) << "the lines and the entry row";
         press(Qt::Key_F1);
         EXPECT_EQ(newBoxes(), Texts{}) << form;
@@ -342,13 +321,8 @@ protected:
         enterOrder(*counts, "S1");
         platform::ui::FlexGrid& lines = grid(*counts);
         ASSERT_EQ(lines.rows(), 2) << "the line of S1";
-        openCell(lines, 1, stocktaking::checkfact::kCount);
-        auto* count = control<QLineEdit>(*counts, "edt_List");
-        ASSERT_TRUE(count && count->isVisible()) << "the count opens";
-        count->selectAll();
-        QTest::keyClicks(count, "28");
-        QTest::keyClick(count, Qt::Key_Return);
-        if (count->isVisible()) QTest::keyClick(count, Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, 1, stocktaking::checkfact::kCount, "28"));
+        closeEditor(lines);
         answer({Button::Yes});
         press(Qt::Key_F1, &lines);
         EXPECT_EQ(newBoxes(), Texts{"確定したら実績数を変更できなくなります。確定してもよろしいですか？"});
@@ -373,23 +347,15 @@ protected:
         QWidget* orders = openFromMenu({"生産管理", "生産指示作成"}, production::Frm_PPlan::kFormName);
         platform::ui::FlexGrid& lines = grid(*orders);
         const int row = lines.rows() - 1;
-        // The offered order number, the product from its list, the quantity.
-        openCell(lines, row, kPlanOrderNo);
-        auto* text = control<QLineEdit>(*orders, "edt_List");
-        ASSERT_TRUE(text && text->isVisible()) << "the input row opens on its order number";
-        QTest::keyClick(text, Qt::Key_Return);
-        auto* codes = control<platform::ui::TypeAheadCombo>(*orders, "cmb_List");
-        ASSERT_TRUE(codes && codes->isVisible()) << "the product list opens after the number";
-        codes->lineEdit()->selectAll();
-        QTest::keyClicks(codes->lineEdit(), "G1");
-        QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
-        if (QWidget* w = QApplication::focusWidget(); w && w != &lines) QTest::keyClick(w, Qt::Key_Escape);
-        openCell(lines, row, kPlanQuantity);
-        ASSERT_TRUE(text->isVisible()) << "the quantity opens";
-        text->selectAll();
-        QTest::keyClicks(text, "10");
-        QTest::keyClick(text, Qt::Key_Return);
-        if (QWidget* w = QApplication::focusWidget(); w && w != &lines) QTest::keyClick(w, Qt::Key_Escape);
+        // The offered order number taken, the product typed into the list
+        // that opens next, the quantity.
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, row, kPlanOrderNo, ""));
+        auto* products = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(products, nullptr) << "the product list opens after the number";
+        enterText(*products, "G1");
+        closeEditor(lines);
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, row, kPlanQuantity, "10"));
+        closeEditor(lines);
         press(Qt::Key_F1, &lines);
         EXPECT_EQ(newBoxes(), Texts{});
         EXPECT_EQ(rows("SELECT product_code, CAST(denotenum AS integer), status FROM t_product"),
