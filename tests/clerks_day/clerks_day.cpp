@@ -197,6 +197,10 @@ QWidget* ClerksDay::openFromMenu(const std::vector<QString>& path, const char* f
     EXPECT_NE(shown, nullptr) << path.back().toStdString() << " opened nothing";
     if (!shown) throw std::runtime_error(path.back().toStdString() + " opened nothing");
     EXPECT_EQ(shown->objectName().toStdString(), form) << "the screen in front after " << path.back().toStdString();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == shown || shown->isAncestorOf(focus)))
+        << path.back().toStdString() << " came to the front without the keyboard focus, which is on "
+        << (focus ? focus->objectName().toStdString() : std::string("nothing"));
     return shown;
 }
 
@@ -314,13 +318,6 @@ void ClerksDay::typeInCell(platform::ui::FlexGrid& grid, int row, int col, const
 void ClerksDay::closeEditor(const platform::ui::FlexGrid& grid)
 {
     if (QWidget* open = QApplication::focusWidget(); open && open != &grid) QTest::keyClick(open, Qt::Key_Escape);
-}
-
-std::vector<std::string> ClerksDay::gridColumn(const platform::ui::FlexGrid& grid, int col)
-{
-    std::vector<std::string> out;
-    for (int r = 1; r < grid.rows(); ++r) out.push_back(grid.textMatrix(r, col));
-    return out;
 }
 
 void ClerksDay::answer(std::initializer_list<platform::ui::Button> buttons)

@@ -53,10 +53,10 @@ protected:
     // --- what a clerk does ---
     // The menu item at the end of path (captions without their access
     // keys, e.g. {"入出庫管理", "出庫管理", "引当リスト"}), chosen; the
-    // screen then in front, which must be form.
+    // screen then in front, which must be form and hold the keyboard focus.
     QWidget* openFromMenu(const std::vector<QString>& path, const char* form);
     QAction* menuItem(const std::vector<QString>& path) const;
-    // The child window in front of the main window, and its keyboard focus.
+    // The screen of the child window in front of the main window.
     QWidget* front() const;
     // A control of a screen or dialog, by its name.
     template <class T = QWidget>
@@ -93,7 +93,6 @@ protected:
     // The first item of the list that starts with text, chosen as a click
     // chooses it; false when no item does.
     static bool chooseItem(QComboBox& list, const QString& startsWith);
-    static std::vector<std::string> gridColumn(const platform::ui::FlexGrid& grid, int col);
 
     // --- the boxes the program shows ---
     // Answers the next boxes, in order.
