@@ -530,20 +530,36 @@ int SplitFields(std::string_view line, std::vector<std::string>& fields, bool ta
     return static_cast<int>(stored);
 }
 
+namespace {
+
+// The bytes of a UTF-8 text's first character: its lead byte says how many
+// follow; a stray byte counts alone.
+std::size_t firstCharacterBytes(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t bytes = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(bytes, text.size());
+}
+
+}  // namespace
+
 std::string NthField(std::string_view text, int n, std::string_view separator)
 {
     if (n < 1 || separator.empty()) return {};
+    // The separator's first character, all of its bytes: "：" must not
+    // split a text at the first byte of "＿".
+    const std::string_view mark = separator.substr(0, firstCharacterBytes(separator));
     std::size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
     int field = 1;
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] != separator[0]) continue;
-        if (field == n) return trimBlanks(line.substr(start, i - start));
+    for (;;) {
+        const std::size_t at = std::min(line.find(mark, start), line.size());
+        if (field == n) return trimBlanks(line.substr(start, at - start));
+        if (at == line.size()) return {};
         ++field;
-        start = i + 1;
+        start = at + mark.size();
     }
-    return {};
 }
 
 std::string NthCsvField(std::string_view text, int n)

@@ -149,13 +149,7 @@ std::string Frm_CellMove::itemCode() const
 
 std::string Frm_CellMove::itemType() const
 {
-    // The second field at the full-width colon, which is more than one
-    // byte: empty when the entry has no type.
-    const std::string text = kit::WidgetText(&control<QComboBox>("cmb_itemcode"));
-    const std::size_t colon = text.find(values::kComboColon);
-    if (colon == std::string::npos) return {};
-    const std::size_t from = colon + values::kComboColon.size();
-    return platform::vb::Trim(text.substr(from, text.find(values::kComboColon, from) - from));
+    return frame::NthField(kit::WidgetText(&control<QComboBox>("cmb_itemcode")), 2, values::kComboColon);
 }
 
 void Frm_CellMove::fillItems()

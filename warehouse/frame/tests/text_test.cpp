@@ -148,6 +148,12 @@ TEST(NthField, TrimsAndNeverReadsPastTheFirstLine)
     EXPECT_EQ(NthField("a,b", 2, ",x"), "b");  // only the first character counts
     EXPECT_EQ(NthField("a", 0, "\t"), "");
     EXPECT_EQ(NthField("a\tb\r\nc", 3, "\t"), "");
+    // A separator of several bytes splits at the whole character only: the
+    // code and type of a list entry, the code holding a character whose
+    // first byte is the separator's.
+    EXPECT_EQ(NthField("P＿1：T1", 1, "："), "P＿1");
+    EXPECT_EQ(NthField("P＿1：T1", 2, "："), "T1");
+    EXPECT_EQ(NthField("a：b", 2, "：x"), "b");
 }
 
 TEST(NthCsvField, KeepsLeadingBlanksAndDropsTrailingOnes)
