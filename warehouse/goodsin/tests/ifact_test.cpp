@@ -124,6 +124,11 @@ protected:
         QTest::mouseClick(this->grid().viewport(), Qt::LeftButton, {},
                           this->grid().cellRect(row, col).topLeft() + QPoint(4, 4));
     }
+    void current(int row, int col)
+    {
+        this->grid().setFocus();
+        this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
+    }
     bool saveOffered() const { return this->template control<QPushButton>("SCmd_Confirm")->isEnabled(); }
     // A click where the user's pointer lands: on whatever widget lies on
     // top of the cell (the frozen columns' overlay over columns 0 and 1).
@@ -886,6 +891,46 @@ TEST_P(IFact, TheMouseOnTheItemRowOpensTheLineAndTheEditor)
     QTest::keyClick(text(), Qt::Key_Return);
     EXPECT_EQ(grid().textMatrix(plain, kReal), "4.000");
     if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+}
+
+// Typing on the result of a line begins its editing with what was typed;
+// on a lot-tracked line, whose result is its lots' sum, the line opens and
+// the typing goes to its open lot.
+TEST_P(IFact, TypingOnTheItemRowsResultBeginsItsEditing)
+{
+    storeOrders();
+    openOrder("IF-1");
+    const int plain = rowOf("1");
+    current(plain, kReal);
+    QTest::keyClicks(&grid(), "3");
+    ASSERT_TRUE(text()->isVisible());
+    EXPECT_EQ(text()->text(), "3");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(plain, kReal), "3.000");
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+
+    const int head = rowOf("2");
+    current(head, kReal);
+    QTest::keyClicks(&grid(), "2");
+    EXPECT_EQ(grid().textMatrix(head, kExpand), "-");
+    const int lot = lotRowOf("2", "");
+    ASSERT_GT(lot, head);
+    ASSERT_TRUE(text()->isVisible());
+    EXPECT_EQ(grid().row(), lot);
+    EXPECT_EQ(text()->text(), "2");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(lot, kReal), "2.000");
+    EXPECT_EQ(grid().textMatrix(head, kReal), "2.000") << "the line's result is its lots' sum";
+    EXPECT_TRUE(entryOf(lot).Counted);
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+
+    // A line out on a terminal takes nothing.
+    const int sent = rowOf("7");
+    const std::string before = grid().textMatrix(sent, kReal);
+    current(sent, kReal);
+    QTest::keyClicks(&grid(), "9");
+    EXPECT_FALSE(text()->isVisible());
+    EXPECT_EQ(grid().textMatrix(sent, kReal), before);
 }
 
 // The memo columns are headed by the plant's words as the installed
