@@ -22,11 +22,27 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <charconv>
 
 namespace goodsin {
 
 namespace ui = platform::ui;
+
+namespace {
+
+// Under the reasons, where no choice is, the list says which reasons it
+// holds, or which to register when it holds none.
+void addReasonNote(QComboBox& list, std::int32_t reasons)
+{
+    const std::string note = goodslines::ReasonListNote(goodslines::kGoodsInSide, reasons);
+    if (note.empty()) return;
+    list.addItem(QString::fromStdString(note));
+    if (auto* items = qobject_cast<QStandardItemModel*>(list.model())) items->item(list.count() - 1)->setEnabled(false);
+}
+
+}  // namespace
+
 using kit::EditorKind;
 using kit::GridRowState;
 
@@ -81,9 +97,12 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
         case kSupName:
             kit::FillComboBlankFirst(list, input_->GetSupply());
             break;
-        case kReasonName:
-            kit::FillComboBlankFirst(list, input_->GetReasonData());
+        case kReasonName: {
+            const std::int32_t reasons = input_->GetReasonData();
+            kit::FillComboBlankFirst(list, reasons);
+            addReasonNote(list, reasons);
             break;
+        }
         case kStock:
             kit::FillComboFromResult(list, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
             break;

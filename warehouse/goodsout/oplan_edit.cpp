@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <variant>
 
 namespace goodsout {
@@ -54,6 +55,16 @@ int TextLimit(int col, const std::string& edition)
 }  // namespace oplan
 
 namespace {
+
+// Under the reasons, where no choice is, the list says which reasons it
+// holds, or which to register when it holds none.
+void addReasonNote(QComboBox& list, std::int32_t reasons)
+{
+    const std::string note = goodslines::ReasonListNote(goodslines::kGoodsOutSide, reasons);
+    if (note.empty()) return;
+    list.addItem(QString::fromStdString(note));
+    if (auto* items = qobject_cast<QStandardItemModel*>(list.model())) items->item(list.count() - 1)->setEnabled(false);
+}
 
 using kit::FieldOf;
 using kit::qs;
@@ -167,9 +178,12 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
         case kDestName:
             kit::FillComboBlankFirst(list, output_->GetSupply());
             break;
-        case kReasonName:
-            kit::FillComboBlankFirst(list, output_->GetReasonData());
+        case kReasonName: {
+            const std::int32_t reasons = output_->GetReasonData();
+            kit::FillComboBlankFirst(list, reasons);
+            addReasonNote(list, reasons);
             break;
+        }
         case kStock:
             kit::FillComboFromResult(list, count(output_->GetDoubleStockNo(false, true)), false, false, 0);
             break;
