@@ -431,7 +431,8 @@ TEST_F(Grid, AClickOnTheFrozenColumnsIsTheGridsClick)
     for (const int scrolled : {0, 1}) {
         clicks.clear();
         if (scrolled) grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
-        const QPoint inGrid = frozen->viewport()->mapTo(&grid, frozen->visualRect(grid.gridModel().index(3, 1)).center());
+        const QPoint inGrid =
+            frozen->viewport()->mapTo(&grid, frozen->visualRect(grid.gridModel().index(3, 1)).center());
         QWidget* top = grid.childAt(inGrid);
         ASSERT_NE(top, nullptr);
         QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(&grid, inGrid));

@@ -156,8 +156,9 @@ TEST_F(PrintEngineTest, TheFirstLabelLeftInThePrintFolderSaysWhereOnce)
         boxes.then(platform::ui::Button::Ok);
         EXPECT_EQ(fresh.YvPrintLabel(), 0);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, "印刷データはプリンタに送られず、次のフォルダに画像ファイルとして保存されました。\r" +
-                                             folder.string() + "\rプリンタに印刷するには、フォーマットの出力先にプリンタを指定してください。");
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "印刷データはプリンタに送られず、次のフォルダに画像ファイルとして保存されました。\r" +
+                      folder.string() + "\rプリンタに印刷するには、フォーマットの出力先にプリンタを指定してください。");
         platform::testing::writeFile(folder / "label-2.ras", "label");
         EXPECT_EQ(fresh.YvPrintLabel(), 0);
         EXPECT_EQ(boxes.shown().size(), 1u) << "said once";

@@ -428,8 +428,9 @@ TEST_P(Results, ALotTrackedLotWithoutANumberStopsEverything)
     key(Qt::Key_F6);
     boxes_.then(Button::Yes).then(Button::Ok);
     key(Qt::Key_F2);
-    EXPECT_EQ(boxTexts().back(), "ロットNoが入力されていないので、実績登録は出来ません。ロットNoを入力してください。"
-                                 "\rNo.2 P1");
+    EXPECT_EQ(boxTexts().back(),
+              "ロットNoが入力されていないので、実績登録は出来ません。ロットNoを入力してください。"
+              "\rNo.2 P1");
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(one("SELECT count(*) FROM t_detail WHERE lotno = ''"), "0");
 

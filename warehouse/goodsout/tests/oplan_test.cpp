@@ -583,7 +583,8 @@ TEST_P(OPlan, TheReasonListSaysWhichReasonsItHolds)
     ASSERT_TRUE(codes()->isVisible());
     std::vector<std::string> offered;
     for (int i = 0; i < codes()->count(); ++i) offered.push_back(codes()->itemText(i).toStdString());
-    EXPECT_EQ(offered, (std::vector<std::string>{"", "201：出庫", "（出庫の作業理由：コードが2で始まる理由だけです）"}));
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"", "201：出庫", "（出庫の作業理由：コードが2で始まる理由だけです）"}));
     const auto* model = qobject_cast<const QStandardItemModel*>(codes()->model());
     ASSERT_NE(model, nullptr);
     EXPECT_FALSE(model->item(2)->isEnabled());

@@ -119,18 +119,15 @@ struct FrameRow {
     const char* addedCaption;
     int left, top;
 };
+// clang-format off
 const FrameRow kFrames[] = {
-    {"Frame_In", "入庫指示データ受信結果　", {"Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"}, "新規追加件数：", kButtonLeft,
-     kInFrameTop},
-    {"Frame_Out", "出庫指示データ受信結果　", {"Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"}, "新規追加件数：", kButtonLeft,
-     kOutFrameTop},
-    {"Frame_Item", "データ受信結果", {"Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"}, "新規追加件数：",
-     kSideFrameLeft, kButtonTop},
-    {"Frame_Total", "在庫データ受信結果", {"Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt"}, "追加更新件数：",
-     kSideFrameLeft, kButtonTop},
-    {"Frame_Product", "指示データ受信結果　", {"Lbl_PInsNum", "Lbl_PErrNum", "Lbl_PNewNum"}, "新規追加件数：",
-     kSideFrameLeft, kButtonTop},
+    {.frame = "Frame_In", .caption = "入庫指示データ受信結果　", .counters = {"Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"}, .addedCaption = "新規追加件数：", .left = kButtonLeft, .top = kInFrameTop},
+    {.frame = "Frame_Out", .caption = "出庫指示データ受信結果　", .counters = {"Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"}, .addedCaption = "新規追加件数：", .left = kButtonLeft, .top = kOutFrameTop},
+    {.frame = "Frame_Item", .caption = "データ受信結果", .counters = {"Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"}, .addedCaption = "新規追加件数：", .left = kSideFrameLeft, .top = kButtonTop},
+    {.frame = "Frame_Total", .caption = "在庫データ受信結果", .counters = {"Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt"}, .addedCaption = "追加更新件数：", .left = kSideFrameLeft, .top = kButtonTop},
+    {.frame = "Frame_Product", .caption = "指示データ受信結果　", .counters = {"Lbl_PInsNum", "Lbl_PErrNum", "Lbl_PNewNum"}, .addedCaption = "新規追加件数：", .left = kSideFrameLeft, .top = kButtonTop},
 };
+// clang-format on
 
 std::vector<kit::ControlSpec> controlTable()
 {

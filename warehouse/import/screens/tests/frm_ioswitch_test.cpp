@@ -34,8 +34,8 @@ const char* const kAllButtons[] = {"Scmd_In",       "Scmd_Out",     "Scmd_Both",
 const char* const kAllFrames[] = {"Frame_In", "Frame_Out", "Frame_Item", "Frame_Total", "Frame_Product"};
 // Each frame's caption, as its frame shows it.
 const std::map<std::string, std::string> kFrameCaptions = {
-    {"Frame_In", "入庫指示データ受信結果　"},    {"Frame_Out", "出庫指示データ受信結果　"},
-    {"Frame_Item", "データ受信結果"},            {"Frame_Total", "在庫データ受信結果"},
+    {"Frame_In", "入庫指示データ受信結果　"},  {"Frame_Out", "出庫指示データ受信結果　"},
+    {"Frame_Item", "データ受信結果"},          {"Frame_Total", "在庫データ受信結果"},
     {"Frame_Product", "指示データ受信結果　"},
 };
 
