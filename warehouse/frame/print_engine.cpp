@@ -113,8 +113,7 @@ void PrintEngine::sayWhereLabelsWent() const
     if (!wrote) return;
     labelFolderTold_ = true;
     labelFiles_.clear();
-    InfoBox("印刷データはプリンタに送られず、次のフォルダに画像ファイルとして保存されました。\r" +
-            labelFolder_.string() + "\rプリンタに印刷するには、フォーマットの出力先にプリンタを指定してください。");
+    InfoBox(LabelFolderNote(labelFolder_));
 }
 
 void* PrintEngine::entry(const char* name) const
@@ -122,12 +121,22 @@ void* PrintEngine::entry(const char* name) const
     return opened() ? ::dlsym(handle_, name) : nullptr;
 }
 
+// The next opening (the program's is its only one) says afresh where the
+// labels go.
 void PrintEngine::close()
 {
     pendingFolder_.clear();
+    labelFolderTold_ = false;
+    labelFiles_.clear();
     entries_ = PrintEngineEntries{};
     if (handle_) ::dlclose(handle_);
     handle_ = nullptr;
+}
+
+std::string LabelFolderNote(const fs::path& folder)
+{
+    return "印刷データはプリンタに送られず、次のフォルダに画像ファイルとして保存されました。\r" + folder.string() +
+           "\rプリンタに印刷するには、フォーマットの出力先にプリンタを指定してください。";
 }
 
 PrintEngine& printEngine()

@@ -159,6 +159,7 @@ TEST_F(PrintEngineTest, TheFirstLabelLeftInThePrintFolderSaysWhereOnce)
         EXPECT_EQ(boxes.shown()[0].text,
                   "印刷データはプリンタに送られず、次のフォルダに画像ファイルとして保存されました。\r" +
                       folder.string() + "\rプリンタに印刷するには、フォーマットの出力先にプリンタを指定してください。");
+        EXPECT_EQ(boxes.shown()[0].text, LabelFolderNote(folder));
         platform::testing::writeFile(folder / "label-2.ras", "label");
         EXPECT_EQ(fresh.YvPrintLabel(), 0);
         EXPECT_EQ(boxes.shown().size(), 1u) << "said once";

@@ -76,7 +76,7 @@ private:
     void* opened() const;
     // With no printer to take them the engine writes the labels as files
     // of its print folder; the first print that does so says where, once
-    // in a run.
+    // an opening (a run of the program).
     void sayWhereLabelsWent() const;
 
     // Opening at first use changes what a const caller sees, as the
@@ -91,5 +91,9 @@ private:
 };
 
 PrintEngine& printEngine();
+
+// What the first print whose labels went to the engine's print folder
+// says of it.
+std::string LabelFolderNote(const std::filesystem::path& folder);
 
 }  // namespace frame
