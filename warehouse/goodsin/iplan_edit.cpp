@@ -22,27 +22,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <charconv>
 
 namespace goodsin {
 
 namespace ui = platform::ui;
-
-namespace {
-
-// Under the reasons, where no choice is, the list says which reasons it
-// holds, or which to register when it holds none.
-void addReasonNote(QComboBox& list, std::int32_t reasons)
-{
-    const std::string note = goodslines::ReasonListNote(goodslines::kGoodsInSide, reasons);
-    if (note.empty()) return;
-    list.addItem(QString::fromStdString(note));
-    if (auto* items = qobject_cast<QStandardItemModel*>(list.model())) items->item(list.count() - 1)->setEnabled(false);
-}
-
-}  // namespace
-
 using kit::EditorKind;
 using kit::GridRowState;
 
@@ -100,7 +84,9 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
         case kReasonName: {
             const std::int32_t reasons = input_->GetReasonData();
             kit::FillComboBlankFirst(list, reasons);
-            addReasonNote(list, reasons);
+            // Under the reasons the list says which ones it holds, or which
+            // to register when it holds none.
+            kit::AddComboNote(list, goodslines::ReasonListNote(goodslines::kGoodsInSide, reasons));
             break;
         }
         case kStock:

@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStandardItemModel>
 #include <variant>
 
 namespace goodsout {
@@ -55,16 +54,6 @@ int TextLimit(int col, const std::string& edition)
 }  // namespace oplan
 
 namespace {
-
-// Under the reasons, where no choice is, the list says which reasons it
-// holds, or which to register when it holds none.
-void addReasonNote(QComboBox& list, std::int32_t reasons)
-{
-    const std::string note = goodslines::ReasonListNote(goodslines::kGoodsOutSide, reasons);
-    if (note.empty()) return;
-    list.addItem(QString::fromStdString(note));
-    if (auto* items = qobject_cast<QStandardItemModel*>(list.model())) items->item(list.count() - 1)->setEnabled(false);
-}
 
 using kit::FieldOf;
 using kit::qs;
@@ -181,7 +170,9 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
         case kReasonName: {
             const std::int32_t reasons = output_->GetReasonData();
             kit::FillComboBlankFirst(list, reasons);
-            addReasonNote(list, reasons);
+            // Under the reasons the list says which ones it holds, or which
+            // to register when it holds none.
+            kit::AddComboNote(list, goodslines::ReasonListNote(goodslines::kGoodsOutSide, reasons));
             break;
         }
         case kStock:
