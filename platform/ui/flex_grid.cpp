@@ -3,11 +3,13 @@
 #include "platform/text.h"
 #include "platform/ui/screen.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
@@ -450,6 +452,8 @@ void FlexGrid::setFrozenCols(int n)
         if (frozen_->verticalScrollBar()->maximum() < value) frozen_->doItemsLayout();
         frozen_->verticalScrollBar()->setValue(value);
     });
+    // The overlay lies over the grid's own cells and takes their clicks.
+    frozen_->viewport()->installEventFilter(this);
     applyColumns();
     applyRows();
     applyPalette();
@@ -908,6 +912,41 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
     QTableView::mouseReleaseEvent(event);
     // After the press has made the cell current, as the screens expect.
     if (event->button() == Qt::LeftButton && mouseRow_ > 0) emit cellClicked(mouseRow_, mouseCol_);
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!frozen_ || watched != frozen_->viewport()) return QTableView::eventFilter(watched, event);
+    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            // The overlay shares the selection, so its press makes the cell
+            // current; the keys stay with the grid.
+            const QModelIndex at = frozen_->indexAt(mouse->position().toPoint());
+            mouseRow_ = at.isValid() ? at.row() + 1 : 0;
+            mouseCol_ = at.isValid() ? at.column() : 0;
+            setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            // Told after the overlay has done with it (a tick it sets is
+            // set), as the grid tells its own.
+            const QPointer<QWidget> port = frozen_->viewport();
+            port->removeEventFilter(this);
+            QCoreApplication::sendEvent(port, event);
+            if (port) port->installEventFilter(this);
+            if (event->type() == QEvent::MouseButtonDblClick)
+                emit dblClick();
+            else if (mouse->button() == Qt::LeftButton && mouseRow_ > 0)
+                emit cellClicked(mouseRow_, mouseCol_);
+            return true;
+        }
+        default:
+            break;
+    }
+    return false;
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event)

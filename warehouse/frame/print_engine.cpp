@@ -2,13 +2,42 @@
 
 #include "warehouse/frame/messages.h"
 
+#include "platform/ini.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace frame {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine's settings file and the folder its printer-less jobs write
+// their labels to: [PRINTER DATA] RasterFolder (a drive or a relative path
+// standing for the installation root), else Tmp/Print of the root.
+fs::path labelFolderOf(const fs::path& programFolder)
+{
+    const fs::path root = programFolder.parent_path();
+    const std::string named =
+        platform::ini::readString((root / "Ini" / "MARQUILL.INI").string(), "PRINTER DATA", "RasterFolder");
+    if (named.empty()) return root / "Tmp" / "Print";
+    return platform::paths::localPath(platform::text::utf8(named), root, root);
+}
+
+std::set<fs::path> filesIn(const fs::path& folder)
+{
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) files.insert(it->path());
+    return files;
+}
+
+}  // namespace
 
 PrintEngine::~PrintEngine()
 {
@@ -45,6 +74,8 @@ bool PrintEngine::open(const std::filesystem::path& programFolder)
 #undef FRAME_PRINT_ENGINE_BIND
     // Two reserved texts; the result only says whether 2-D symbols work.
     if (entries_.YvOpenDezDll) entries_.YvOpenDezDll("", "");
+    labelFolder_ = labelFolderOf(programFolder);
+    if (!labelFolderTold_) labelFiles_ = filesIn(labelFolder_);
     return true;
 }
 
@@ -65,7 +96,24 @@ std::int32_t PrintEngine::YvSetPrintFootData(const std::string& record) const
 
 std::int32_t PrintEngine::YvPrintLabel() const
 {
-    return entries().YvPrintLabel ? entries_.YvPrintLabel() : kNoEntry;
+    if (!entries().YvPrintLabel) return kNoEntry;
+    const std::int32_t printed = entries_.YvPrintLabel();
+    sayWhereLabelsWent();
+    return printed;
+}
+
+// A file new in the print folder since the last look is a label the
+// engine wrote there. Once told, the folder is not looked at again.
+void PrintEngine::sayWhereLabelsWent() const
+{
+    if (labelFolderTold_ || labelFolder_.empty()) return;
+    std::set<fs::path> now = filesIn(labelFolder_);
+    const bool wrote = std::any_of(now.begin(), now.end(), [&](const fs::path& f) { return !labelFiles_.count(f); });
+    labelFiles_ = std::move(now);
+    if (!wrote) return;
+    labelFolderTold_ = true;
+    labelFiles_.clear();
+    InfoBox(LabelFolderNote(labelFolder_));
 }
 
 void* PrintEngine::entry(const char* name) const
@@ -73,12 +121,22 @@ void* PrintEngine::entry(const char* name) const
     return opened() ? ::dlsym(handle_, name) : nullptr;
 }
 
+// The next opening (the program's is its only one) says afresh where the
+// labels go.
 void PrintEngine::close()
 {
     pendingFolder_.clear();
+    labelFolderTold_ = false;
+    labelFiles_.clear();
     entries_ = PrintEngineEntries{};
     if (handle_) ::dlclose(handle_);
     handle_ = nullptr;
+}
+
+std::string LabelFolderNote(const fs::path& folder)
+{
+    return "印刷データはプリンタに送られず、次のフォルダに画像ファイルとして保存されました。\r" + folder.string() +
+           "\rプリンタに印刷するには、フォーマットの出力先にプリンタを指定してください。";
 }
 
 PrintEngine& printEngine()

@@ -102,6 +102,7 @@ Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
     buildGrid();
     bindEditors();
     bindGridEvents();
+    grid()->installEventFilter(this);
     bindResultHandlers<Frm_IFact>(kHandlers);
     input_->TargetNo.clear();
     finishResultScreen();

@@ -5,11 +5,13 @@
 #include "ifact_tables.h"
 #include "platform/vb.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/stores/stock.h"
 #include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -218,6 +220,42 @@ void Frm_IFact::gridKey(int key, Qt::KeyboardModifiers modifiers)
     if ((row == head && managed) || (col == kLot && !managed)) return;
     if (lines_->EditorOf(col) == kit::EditorKind::None) return;
     editors_->open(row, col);
+}
+
+bool Frm_IFact::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid() && event->type() == QEvent::KeyPress && typeIntoCell(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return kit::ResultScreen::eventFilter(watched, event);
+}
+
+// Typing on a cell opens its editor as Space does and types into it. The
+// result of a lot-managed line is its lots' sum, never typed itself: there
+// the line opens and the typing goes to its first open lot.
+bool Frm_IFact::typeIntoCell(QKeyEvent& key)
+{
+    const QString typed = key.text();
+    if (typed.isEmpty() || !typed.front().isPrint() || typed == " ") return false;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    ui::FlexGrid& g = *grid();
+    int row = g.row();
+    const int col = g.col();
+    if (row <= 0 || col <= 0 || row >= g.rows()) return false;
+    if (col == kReal && row == FirstRowOfLine(row) && IsLotManaged(row)) {
+        if (g.textMatrix(row, kExpand) == kit::kClosedMark) ToggleRow(row, true);
+        const std::string line = g.textMatrix(row, kLine);
+        int lot = row + 1;
+        while (lot < g.rows() && g.textMatrix(lot, kLine) == line && !IsOpenRow(lot)) ++lot;
+        if (lot >= g.rows() || g.textMatrix(lot, kLine) != line) return true;
+        row = lot;
+        g.setCurrentIndex(g.gridModel().index(row - 1, col));
+    }
+    gridKey(Qt::Key_Space, Qt::NoModifier);
+    const kit::EditorKind open = editors_->openKind();
+    if (open == kit::EditorKind::None) return false;
+    QKeyEvent again(key.type(), key.key(), key.modifiers(), typed);
+    QCoreApplication::sendEvent(&editors_->editor(open), &again);
+    return true;
 }
 
 // Lots are added to a lot-managed line while no text is being typed; a

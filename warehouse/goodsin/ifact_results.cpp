@@ -28,6 +28,8 @@ using namespace ifact;
 namespace {
 
 constexpr const char* kLotWithoutCell = "棚番号が入力されていなので、実績登録は出来ません。";
+constexpr const char* kTrackedWithoutLot =
+    "ロットNoが入力されていないので、実績登録は出来ません。ロットNoを入力してください。";
 constexpr const char* kSaveFailed = "入庫実績の保存に失敗しました。何も保存されていません。";
 constexpr const char* kConfirmFailed = "入庫実績の確定に失敗しました。何も確定されていません。";
 
@@ -152,16 +154,24 @@ bool Frm_IFact::SCmd_Confirm_Click()
     return true;
 }
 
-// A counted lot with a result but no cell cannot be booked: it stops the
-// whole confirmation before anything is written. Lots left without a cell
-// that would not be booked anyway are named, one box each, and pass.
+// A counted lot with a result but no cell cannot be booked, nor one
+// without a number on a lot-tracked line (its stock could never be told
+// apart): either stops the whole confirmation before anything is written.
+// Lots left without a cell that would not be booked anyway are named, one
+// box each, and pass.
 std::string Frm_IFact::confirmRefusal(const ResultLine& line) const
 {
     if (!line.lotRows) return {};
+    const auto booked = [](const LotEntry& lot) { return lot.Counted && lot.RealNum > 0; };
     for (const LotEntry& lot : line.lotValues)
-        if (lot.Counted && lot.RealNum > 0 && lot.CellNo.empty())
+        if (booked(lot) && lot.CellNo.empty())
             return values::UserFieldCaption(std::string(kLotWithoutCell) + "\rロットNo:[" + lot.LotNo + "] 倉庫No:[" +
                                             lot.StockNo + "] 棚番:[" + lot.CellNo + "]");
+    if (line.cells[kTrack] == "1")
+        for (const LotEntry& lot : line.lotValues)
+            if (booked(lot) && platform::vb::Trim(lot.LotNo).empty())
+                return values::UserFieldCaption(std::string(kTrackedWithoutLot) + "\r" +
+                                                resultLineName(line.cells, false, ""));
     for (const LotEntry& lot : line.lotValues)
         if (lot.CellNo.empty()) frame::ErrorBox(kLotWithoutCell, "");
     return {};

@@ -81,9 +81,14 @@ EditorKind Frm_IPlan::BeginCellEdit(int row, int col)
         case kSupName:
             kit::FillComboBlankFirst(list, input_->GetSupply());
             break;
-        case kReasonName:
-            kit::FillComboBlankFirst(list, input_->GetReasonData());
+        case kReasonName: {
+            const std::int32_t reasons = input_->GetReasonData();
+            kit::FillComboBlankFirst(list, reasons);
+            // Under the reasons the list says which ones it holds, or which
+            // to register when it holds none.
+            kit::AddComboNote(list, goodslines::ReasonListNote(goodslines::kGoodsInSide, reasons));
             break;
+        }
         case kStock:
             kit::FillComboFromResult(list, input_->GetDoubleStockNo(false, TargetTable).count, false, false, 0);
             break;

@@ -64,13 +64,6 @@ inline constexpr kit::GridStep kEnterSteps[] = {
 inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode,  kLineLooks, kEditors, 4,
                                               5,     kExpand, kEnterSteps, kStock, kMemo4,     kProcWord};
 
-// The header word of memo column k of the instruction lines.
-template <int K>
-std::string InputMemoWord()
-{
-    return values::NumberedMemoWord("INPUTMEMO", K);
-}
-
 using Column = kit::GridColumn<Cls_Input>;
 using kit::BindScope;
 using kit::HideRule;

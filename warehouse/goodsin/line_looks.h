@@ -1,9 +1,13 @@
 // What the goods-in screens show alike for a line: its status word and
-// colour, and the word of the kind of goods its warehouse keeps.
+// colour, the word of the kind of goods its warehouse keeps, and the
+// words heading its memo columns.
 #pragma once
 
 #include "warehouse/kit/goods_kinds.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/values/captions.h"
+
+#include <string>
 
 namespace goodsin {
 
@@ -14,5 +18,13 @@ inline constexpr kit::StatusLook kLineLooks[] = {
 
 using kit::kKindWords;
 using kit::kTargetTables;
+
+// The header word of memo column k: [MEMOSET] INPUTMEMO<k>, read under
+// whichever form of the key start-up found.
+template <int K>
+std::string InputMemoWord()
+{
+    return values::NumberedMemoWord("INPUTMEMO", K);
+}
 
 }  // namespace goodsin

@@ -530,4 +530,13 @@ std::string GoodsLine::partTrackFlag() const
     return firstField("SELECT trackflag FROM t_item WHERE code = ? AND type = ?", {Item_Code, Item_Type});
 }
 
+std::string ReasonListNote(const GoodsSide& side, int reasons)
+{
+    if (reasons < 0) return {};  // the failed query was reported
+    const std::string digit(1, side.reasonDigit);
+    if (reasons > 0) return std::string("（") + side.work + "の作業理由：コードが" + digit + "で始まる理由だけです）";
+    return std::string("（") + side.work + "の作業理由がありません。作業理由マスタにコードが" + digit +
+           "で始まる理由を登録してください）";
+}
+
 }  // namespace goodslines

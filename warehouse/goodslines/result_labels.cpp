@@ -88,7 +88,13 @@ public:
     {
         return entry(&frame::PrintEngineEntries::YvSetPrintData, "YvSetPrintData")(record.c_str(), method);
     }
-    std::int32_t YvPrintLabel() override { return entry(&frame::PrintEngineEntries::YvPrintLabel, "YvPrintLabel")(); }
+    // Through the program's print road, which says where labels went that
+    // no printer took.
+    std::int32_t YvPrintLabel() override
+    {
+        entry(&frame::PrintEngineEntries::YvPrintLabel, "YvPrintLabel");
+        return frame::printEngine().YvPrintLabel();
+    }
 
 private:
     // The engine's typed entry; a fault when the engine is not loaded or

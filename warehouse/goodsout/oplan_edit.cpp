@@ -167,9 +167,14 @@ void Frm_OPlan::fillList(QComboBox& list, int col)
         case kDestName:
             kit::FillComboBlankFirst(list, output_->GetSupply());
             break;
-        case kReasonName:
-            kit::FillComboBlankFirst(list, output_->GetReasonData());
+        case kReasonName: {
+            const std::int32_t reasons = output_->GetReasonData();
+            kit::FillComboBlankFirst(list, reasons);
+            // Under the reasons the list says which ones it holds, or which
+            // to register when it holds none.
+            kit::AddComboNote(list, goodslines::ReasonListNote(goodslines::kGoodsOutSide, reasons));
             break;
+        }
         case kStock:
             kit::FillComboFromResult(list, count(output_->GetDoubleStockNo(false, true)), false, false, 0);
             break;

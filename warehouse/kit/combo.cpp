@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,6 +92,14 @@ void FillComboBlankFirst(QComboBox& combo, int rowCount)
 {
     FillComboFromResult(combo, rowCount, true, false, 0);
     combo.insertItem(0, "");
+}
+
+void AddComboNote(QComboBox& combo, const std::string& note)
+{
+    if (note.empty()) return;
+    combo.addItem(QString::fromStdString(note));
+    if (auto* items = qobject_cast<QStandardItemModel*>(combo.model()))
+        items->item(combo.count() - 1)->setEnabled(false);
 }
 
 void ChooseComboItem(QComboBox& combo, std::string_view text, int otherwise)

@@ -415,6 +415,37 @@ TEST_F(Grid, FrozenFirstColumnStaysWhileTheOthersScroll)
     EXPECT_EQ(grid.findChild<QTableView*>("frozenColumn"), nullptr);
 }
 
+// A click lands on whatever lies on top: over the frozen columns that is
+// the overlay, and the grid still hears of it as a click on its own cell,
+// scrolled sideways or not.
+TEST_F(Grid, AClickOnTheFrozenColumnsIsTheGridsClick)
+{
+    grid.setCols(12);
+    grid.setRows(20);
+    for (int c = 0; c < 12; ++c) grid.setColWidth(c, 1500);
+    grid.setFrozenCols(2);
+    auto* frozen = grid.findChild<QTableView*>("frozenColumn");
+    ASSERT_NE(frozen, nullptr);
+    QSignalSpy clicks(&grid, &FlexGrid::cellClicked);
+    QSignalSpy dbl(&grid, &FlexGrid::dblClick);
+    for (const int scrolled : {0, 1}) {
+        clicks.clear();
+        if (scrolled) grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        const QPoint inGrid =
+            frozen->viewport()->mapTo(&grid, frozen->visualRect(grid.gridModel().index(3, 1)).center());
+        QWidget* top = grid.childAt(inGrid);
+        ASSERT_NE(top, nullptr);
+        QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(&grid, inGrid));
+        ASSERT_EQ(clicks.count(), 1) << "scrolled " << scrolled;
+        EXPECT_EQ(clicks[0][0].toInt(), 4);
+        EXPECT_EQ(clicks[0][1].toInt(), 1);
+        EXPECT_EQ(grid.mouseCol(), 1);
+        EXPECT_EQ(grid.row(), 4);
+        QTest::mouseDClick(top, Qt::LeftButton, {}, top->mapFrom(&grid, inGrid));
+        EXPECT_EQ(dbl.count(), scrolled + 1);
+    }
+}
+
 TEST_F(Grid, SelectionTextTakesTheRowsColour)
 {
     grid.setCellForeColor(2, 1, 0x0000FF);

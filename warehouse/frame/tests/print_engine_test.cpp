@@ -5,6 +5,7 @@
 #include "warehouse/frame/print_engine.h"
 #include "frame_fixture.h"
 #include "platform/text.h"
+#include "platform/ui/message.h"
 #include "printengine/recording_engine.h"
 
 #include <dlfcn.h>
@@ -118,6 +119,52 @@ TEST_F(PrintEngineTest, ThePrintCallsTakeTheProgramsTextAndHandTheEngineCp932)
     EXPECT_EQ(calls(), "YvOpenDezDll \"\", \"\"\nYvSetPrintHeadData \"" + platform::text::cp932("\"伝票\",\"備考\"") +
                            "\"\nYvSetPrintData \"" + platform::text::cp932("\"品番\",\"①\"") + "\", 1\nYvSetPrintFootData \"" +
                            platform::text::cp932("合計,4") + "\"\nYvPrintLabel\n");
+}
+
+// With no printer to take them the engine leaves its labels as files in
+// its print folder. The first print that leaves one there says where, once
+// a run; a print that leaves none, or files there before, say nothing.
+struct LabelFolderCase {
+    const char* name;
+    const char* setting;  // [PRINTER DATA] RasterFolder, empty: none
+    const char* folder;   // under the installation root
+};
+const LabelFolderCase kLabelFolders[] = {
+    {"TheInstallationsPrintFolder", "", "Tmp/Print"},
+    {"TheFolderTheEngineIsSetTo", "C:\\Labels\\Out", "Labels/Out"},
+};
+
+TEST_F(PrintEngineTest, TheFirstLabelLeftInThePrintFolderSaysWhereOnce)
+{
+    installRecording();
+    for (const LabelFolderCase& c : kLabelFolders) {
+        SCOPED_TRACE(c.name);
+        engine.close();
+        PrintEngine fresh;
+        platform::testing::writeFile(root / "Ini" / "MARQUILL.INI",
+                                     std::string("[PRINTER DATA]\r\nRasterFolder=") + c.setting + "\r\n");
+        const fs::path folder = root / c.folder;
+        fs::create_directories(folder);
+        platform::testing::writeFile(folder / "earlier.ras", "a label of an earlier run");
+        ASSERT_TRUE(fresh.open(exe));
+        platform::ui::ScriptedResponder boxes;
+        EXPECT_EQ(fresh.YvPrintLabel(), 0);
+        EXPECT_TRUE(boxes.shown().empty()) << "nothing new in the folder";
+        // What the engine leaves there when it prints (the stand-in writes
+        // nothing itself).
+        platform::testing::writeFile(folder / "label-1.ras", "label");
+        boxes.then(platform::ui::Button::Ok);
+        EXPECT_EQ(fresh.YvPrintLabel(), 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "印刷データはプリンタに送られず、次のフォルダに画像ファイルとして保存されました。\r" +
+                      folder.string() + "\rプリンタに印刷するには、フォーマットの出力先にプリンタを指定してください。");
+        EXPECT_EQ(boxes.shown()[0].text, LabelFolderNote(folder));
+        platform::testing::writeFile(folder / "label-2.ras", "label");
+        EXPECT_EQ(fresh.YvPrintLabel(), 0);
+        EXPECT_EQ(boxes.shown().size(), 1u) << "said once";
+        fresh.close();
+    }
 }
 
 TEST_F(PrintEngineTest, StartUpLoadsTheRealEngineFromTheProgramsFolder)

@@ -416,6 +416,31 @@ TEST_P(Results, ACountedLotWithoutACellStopsEverything)
     EXPECT_EQ(grid().cellCheck(rowOf("2"), kNo), CellCheck::Checked) << "the screen keeps its choice";
 }
 
+// A lot-tracked line cannot be booked without its lot: copying the
+// instructed quantities gives the planned lot without number a result,
+// and the confirmation names the line and writes nothing. A line that is
+// not lot-tracked is booked without a lot as before.
+TEST_P(Results, ALotTrackedLotWithoutANumberStopsEverything)
+{
+    db_->exec("UPDATE t_input SET lotno = '' WHERE lotno = 'L2'");
+    openOrder();
+    const Rows before = tables();
+    key(Qt::Key_F6);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    key(Qt::Key_F2);
+    EXPECT_EQ(boxTexts().back(),
+              "ロットNoが入力されていないので、実績登録は出来ません。ロットNoを入力してください。"
+              "\rNo.2 P1");
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(one("SELECT count(*) FROM t_detail WHERE lotno = ''"), "0");
+
+    db_->exec("UPDATE t_input SET lotno = 'L2' WHERE indexno = 2 AND lotno = ''");
+    openOrder();
+    copySaveConfirm();
+    EXPECT_EQ(one("SELECT count(*) FROM t_input_detail WHERE lotno = ''"), "1") << "the plain part's line";
+    EXPECT_EQ(db_->query("SELECT DISTINCT status FROM t_input"), (Rows{{"3"}}));
+}
+
 // A trigger refuses one chosen insert in the middle of the command: the
 // three tables stay exactly as they were, one box names the line and the
 // lot, and the grid keeps what it showed.

@@ -124,7 +124,25 @@ protected:
         QTest::mouseClick(this->grid().viewport(), Qt::LeftButton, {},
                           this->grid().cellRect(row, col).topLeft() + QPoint(4, 4));
     }
+    void current(int row, int col)
+    {
+        this->grid().setFocus();
+        this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
+    }
     bool saveOffered() const { return this->template control<QPushButton>("SCmd_Confirm")->isEnabled(); }
+    // A click where the user's pointer lands: on whatever widget lies on
+    // top of the cell (the frozen columns' overlay over columns 0 and 1).
+    void clickAsUser(int row, int col, bool twice = false)
+    {
+        QWidget& window = *this->grid().window();
+        const QPoint at = this->grid().viewport()->mapTo(&window, this->grid().cellRect(row, col).center());
+        QWidget* top = window.childAt(at);
+        ASSERT_NE(top, nullptr);
+        if (twice)
+            QTest::mouseDClick(top, Qt::LeftButton, {}, top->mapFrom(&window, at));
+        else
+            QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(&window, at));
+    }
 };
 
 using IFact = IFactTest<Dialect>;
@@ -845,6 +863,85 @@ TEST_P(IFact, EnterOnTheGridWalksTheEntryColumns)
     EXPECT_EQ(walked, (std::vector<int>{kType, kName, kDenote, kReal, kSupName, kStock, kCell, kReasonName, kPeriod,
                                         kLot, kMemo1, kMemo2, kMemo3, kMemo4, kStatusWord, kCode, kType}));
     EXPECT_EQ(grid().row(), 2);
+}
+
+// The clerk's mouse on the item row: "+" opens the line and "-" closes it,
+// the box of column 0 chooses the line, and a double click on the result
+// of a line without lots opens its editor.
+TEST_P(IFact, TheMouseOnTheItemRowOpensTheLineAndTheEditor)
+{
+    storeOrders();
+    openOrder("IF-1");
+    const int head = rowOf("2");
+    ASSERT_EQ(grid().textMatrix(head, kExpand), "+");
+    clickAsUser(head, kExpand);
+    EXPECT_EQ(grid().textMatrix(head, kExpand), "-");
+    EXPECT_EQ(grid().textMatrix(head + 1, kLine), "2") << "the lot row is shown";
+    clickAsUser(head, kExpand);
+    EXPECT_EQ(grid().textMatrix(head, kExpand), "+");
+    EXPECT_EQ(grid().rows(), 9);
+
+    clickAsUser(head, kNo);
+    EXPECT_EQ(grid().cellCheck(head, kNo), CellCheck::Checked);
+
+    const int plain = rowOf("1");
+    clickAsUser(plain, kReal, true);
+    ASSERT_TRUE(text()->isVisible()) << "the result editor is open";
+    QTest::keyClicks(text(), "4");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(plain, kReal), "4.000");
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+}
+
+// Typing on the result of a line begins its editing with what was typed;
+// on a lot-tracked line, whose result is its lots' sum, the line opens and
+// the typing goes to its open lot.
+TEST_P(IFact, TypingOnTheItemRowsResultBeginsItsEditing)
+{
+    storeOrders();
+    openOrder("IF-1");
+    const int plain = rowOf("1");
+    current(plain, kReal);
+    QTest::keyClicks(&grid(), "3");
+    ASSERT_TRUE(text()->isVisible());
+    EXPECT_EQ(text()->text(), "3");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(plain, kReal), "3.000");
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+
+    const int head = rowOf("2");
+    current(head, kReal);
+    QTest::keyClicks(&grid(), "2");
+    EXPECT_EQ(grid().textMatrix(head, kExpand), "-");
+    const int lot = lotRowOf("2", "");
+    ASSERT_GT(lot, head);
+    ASSERT_TRUE(text()->isVisible());
+    EXPECT_EQ(grid().row(), lot);
+    EXPECT_EQ(text()->text(), "2");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(lot, kReal), "2.000");
+    EXPECT_EQ(grid().textMatrix(head, kReal), "2.000") << "the line's result is its lots' sum";
+    EXPECT_TRUE(entryOf(lot).Counted);
+    if (QWidget* next = QApplication::focusWidget(); next && next != &grid()) QTest::keyClick(next, Qt::Key_Escape);
+
+    // A line out on a terminal takes nothing.
+    const int sent = rowOf("7");
+    const std::string before = grid().textMatrix(sent, kReal);
+    current(sent, kReal);
+    QTest::keyClicks(&grid(), "9");
+    EXPECT_FALSE(text()->isVisible());
+    EXPECT_EQ(grid().textMatrix(sent, kReal), before);
+}
+
+// The memo columns are headed by the plant's words as the installed
+// settings file keeps them, the number in front of the key.
+TEST_P(IFact, TheMemoColumnsShowTheInstalledMemoWords)
+{
+    setSettings("DEBUG=1", "1INPUTMEMO=入庫指示備考1\r\n2INPUTMEMO=検査\r\n3INPUTMEMO=便名\r\n4INPUTMEMO=棚札\r\n");
+    open();
+    const std::vector<std::string> headers = {grid().textMatrix(0, kMemo1), grid().textMatrix(0, kMemo2),
+                                              grid().textMatrix(0, kMemo3), grid().textMatrix(0, kMemo4)};
+    EXPECT_EQ(headers, (std::vector<std::string>{"入庫指示備考1", "検査", "便名", "棚札"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, IFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);

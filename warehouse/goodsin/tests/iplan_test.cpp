@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 namespace goodsin {
 namespace {
@@ -703,7 +704,7 @@ const ListCase kListCases[] = {
      1,
      kReasonName,
      "102：理由二",
-     {"", "101：理由一", "102：理由二"},
+     {"", "101：理由一", "102：理由二", "（入庫の作業理由：コードが1で始まる理由だけです）"},
      {{kReasonCode, "102"}, {kReasonName, "理由二"}}},
     {"WarehouseWithTheSameRules", 2, kStock, "04", {"02", "04"}, {{kStock, "04"}, {kKind, "部品"}, {kCell, "B1"}}},
 };
@@ -736,6 +737,27 @@ TEST_P(IPlanLists, OfferTheirItemsAndWriteTheChoice)
 }
 
 STOCK_CASES_ON_BOTH(IPlanLists, kListCases);
+
+// The reason list says under its reasons which ones it holds, and with no
+// goods-in reason registered which ones to register; the note is no choice.
+TEST_P(IPlan, TheReasonListSaysWhichReasonsItHolds)
+{
+    db_->exec("INSERT INTO t_reason (code, name) VALUES ('201', '出庫理由')");
+    storeLines("('IN-4',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','S1','201')",
+               ",supply_code,reason_code");
+    openOrder("IN-4");
+    openCell(1, kReasonName);
+    auto* list = control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(list->isVisible());
+    const std::string none = "（入庫の作業理由がありません。作業理由マスタにコードが1で始まる理由を登録してください）";
+    EXPECT_EQ(items(*list), (std::vector<std::string>{"", none}));
+    const auto* model = qobject_cast<const QStandardItemModel*>(list->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(1)->isEnabled()) << "the note is not a reason to choose";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_NE(list->currentIndex(), 1);
+    QTest::keyClick(list, Qt::Key_Escape);
+}
 
 // Where a warehouse takes one part per cell, the cell list of a row leaves
 // out the cells every other row of the screen holds there, a deleted row

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 namespace goodsout {
 namespace {
@@ -570,6 +571,32 @@ TEST_P(OPlan, AnInsertRefusedMidSaveLeavesTheLinesAsTheyWereAndTheEditsOnScreen)
     EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Changed);
     EXPECT_EQ(kit::RowState(grid(), 4), kit::GridRowState::New);
     EXPECT_TRUE(control<QPushButton>("SCmd_Confirm")->isEnabled());
+}
+
+// The reason list holds the goods-out reasons and says so under them; with
+// none registered it says which ones to register. The note is no choice.
+TEST_P(OPlan, TheReasonListSaysWhichReasonsItHolds)
+{
+    storedOrder();
+    openOrder("OUT-9");
+    openCell(1, kReasonName);
+    ASSERT_TRUE(codes()->isVisible());
+    std::vector<std::string> offered;
+    for (int i = 0; i < codes()->count(); ++i) offered.push_back(codes()->itemText(i).toStdString());
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"", "201：出庫", "（出庫の作業理由：コードが2で始まる理由だけです）"}));
+    const auto* model = qobject_cast<const QStandardItemModel*>(codes()->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(2)->isEnabled());
+    QTest::keyClick(codes(), Qt::Key_Escape);
+
+    db_->exec("DELETE FROM t_reason WHERE code = '201'");
+    openCell(1, kReasonName);
+    ASSERT_TRUE(codes()->isVisible());
+    EXPECT_EQ(codes()->count(), 2);
+    EXPECT_EQ(codes()->itemText(1).toStdString(),
+              "（出庫の作業理由がありません。作業理由マスタにコードが2で始まる理由を登録してください）");
+    QTest::keyClick(codes(), Qt::Key_Escape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);

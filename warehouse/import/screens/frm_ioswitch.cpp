@@ -101,24 +101,33 @@ const char* const kImportButtonCaptions[] = {"入庫指示データ受信", "出
                                              "レシピデータ受信",   "製品データ受信",     "在庫データ受信",
                                              "生産指示データ受信", "配合指示データ受信"};
 
-// A result frame and its three counters.
+constexpr int kBarHeight = 540;
+constexpr int kButtonLeft = 240, kButtonTop = 840, kButtonWidth = 3600, kButtonHeight = 600, kButtonPitch = 700;
+constexpr int kFrameWidth = 4200, kFrameHeight = 1700;
+// The instruction modes stack their two frames under the three buttons:
+// goods-in 100 below the last button, goods-out 200 below goods-in. The
+// other frames are each alone in their mode, beside its buttons.
+constexpr int kInFrameTop = kButtonTop + 2 * kButtonPitch + kButtonHeight + 100;
+constexpr int kOutFrameTop = kInFrameTop + kFrameHeight + 200;
+constexpr int kSideFrameLeft = kButtonLeft + kButtonWidth + 360;
+
+// A result frame: where it lies, its caption and its three counters.
 struct FrameRow {
     const char* frame;
     const char* caption;
     const char* counters[3];
     const char* addedCaption;
+    int left, top;
 };
+// clang-format off
 const FrameRow kFrames[] = {
-    {"Frame_In", "入庫指示データ受信結果　", {"Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"}, "新規追加件数："},
-    {"Frame_Out", "出庫指示データ受信結果　", {"Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"}, "新規追加件数："},
-    {"Frame_Item", "データ受信結果", {"Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"}, "新規追加件数："},
-    {"Frame_Total", "在庫データ受信結果", {"Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt"}, "追加更新件数："},
-    {"Frame_Product", "指示データ受信結果　", {"Lbl_PInsNum", "Lbl_PErrNum", "Lbl_PNewNum"}, "新規追加件数："},
+    {.frame = "Frame_In", .caption = "入庫指示データ受信結果　", .counters = {"Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"}, .addedCaption = "新規追加件数：", .left = kButtonLeft, .top = kInFrameTop},
+    {.frame = "Frame_Out", .caption = "出庫指示データ受信結果　", .counters = {"Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"}, .addedCaption = "新規追加件数：", .left = kButtonLeft, .top = kOutFrameTop},
+    {.frame = "Frame_Item", .caption = "データ受信結果", .counters = {"Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"}, .addedCaption = "新規追加件数：", .left = kSideFrameLeft, .top = kButtonTop},
+    {.frame = "Frame_Total", .caption = "在庫データ受信結果", .counters = {"Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt"}, .addedCaption = "追加更新件数：", .left = kSideFrameLeft, .top = kButtonTop},
+    {.frame = "Frame_Product", .caption = "指示データ受信結果　", .counters = {"Lbl_PInsNum", "Lbl_PErrNum", "Lbl_PNewNum"}, .addedCaption = "新規追加件数：", .left = kSideFrameLeft, .top = kButtonTop},
 };
-
-constexpr int kBarHeight = 540;
-constexpr int kButtonLeft = 240, kButtonTop = 840, kButtonWidth = 3600, kButtonHeight = 600, kButtonPitch = 700;
-constexpr int kFrameWidth = 4200, kFrameHeight = 1500;
+// clang-format on
 
 std::vector<kit::ControlSpec> controlTable()
 {
@@ -142,15 +151,20 @@ std::vector<kit::ControlSpec> controlTable()
     static const char* const kCaptions[] = {"受信件数：", "エラー件数："};
     static std::vector<std::string> names;
     names.reserve(64);
-    for (std::size_t f = 0; f < std::size(kFrames); ++f) {
-        const FrameRow& frame = kFrames[f];
+    for (const FrameRow& frame : kFrames) {
         rows.push_back({.kind = ControlKind::Panel,
                         .name = frame.frame,
-                        .caption = frame.caption,
-                        .rect = {4200, kButtonTop + static_cast<int>(f) * 200, kFrameWidth, kFrameHeight},
+                        .rect = {frame.left, frame.top, kFrameWidth, kFrameHeight},
                         .start = StartState::Hidden});
+        // A plain frame shows no caption of its own: its first line does.
+        names.push_back(std::string(frame.frame) + "Caption");
+        rows.push_back({.kind = ControlKind::Label,
+                        .name = names.back().c_str(),
+                        .caption = frame.caption,
+                        .rect = {120, 60, kFrameWidth - 240, 300},
+                        .parent = frame.frame});
         for (int c = 0; c < 3; ++c) {
-            const int top = 300 + c * 380;
+            const int top = 420 + c * 380;
             names.push_back(std::string(frame.counters[c]) + "Caption");
             rows.push_back({.kind = ControlKind::Label,
                             .name = names.back().c_str(),

@@ -94,6 +94,15 @@ inline std::filesystem::path InstallPrintEngine(const platform::testing::TempRoo
     return labels;
 }
 
+// The boxes a print says between its own when its labels went to the print
+// folder (the first time in a run): where they went. The test printer
+// plug-in's labels go nowhere to say.
+inline std::vector<std::string> LabelFolderNotes(const platform::testing::TempRoot& root, bool plugin = false)
+{
+    if (plugin) return {};
+    return {frame::LabelFolderNote(root.tmp() / "Print")};
+}
+
 // The engine closed; its libraries stay mapped until the process ends, as
 // in the program, which loads the engine once.
 inline void ClosePrintEngine(const platform::testing::TempRoot& root)

@@ -128,6 +128,7 @@ TEST_P(PPlanLabelPrint, TheCurrentOrdersLabelCarriesItsNumberAsACode128)
     boxes_.then(Button::Yes);
     screen_->SCmd_reprint_Click();
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"伝票ラベルを再発行します、よろしいですか？",
+                                                    kit::testing::LabelFolderNotes(root_).front(),
                                                     "伝票ラベルの発行は完了しました。"}));
     const std::vector<fs::path> sent = kit::testing::FilesIn(labels_);
     ASSERT_EQ(sent.size(), 1u) << "one label for the one open line of the order";

@@ -154,7 +154,7 @@ TEST_P(OMngRealPrint, EachContainerLabelReadsBackTheItemCodesOfItsBox)
     open();
     tickD1();
     screen_->SCmd_Confirm_Click();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(boxTexts(), kit::testing::LabelFolderNotes(root_));
     // One label a box, its lines in the order of the item codes.
     const std::vector<Texts> boxes = {{"P1", "P2"}, {"P1", "P2"}};
     const std::vector<fs::path> sent = pictures();
@@ -173,7 +173,7 @@ TEST_P(OMngRealPrint, TheDeliveryListReadsBackEveryLineOfTheDestination)
     open();
     tickD1();
     screen_->SCmd_Print_Click();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(boxTexts(), kit::testing::LabelFolderNotes(root_));
     // By box (none first), item code and line.
     const Texts lines = {"P3", "P1", "P2", "P1", "P2"};
     const std::vector<fs::path> sent = pictures();

@@ -278,7 +278,8 @@ TEST_P(InStockInstalledPrint, TheStockListOfAFreshInstallationPrintsEveryPageToI
     fs::copy_file(site / "Rft" / name, root_.rft() / name);
     setSettings("", "[Format]\r\nItemStockReport=" + name + "\r\n");
     const std::vector<std::string> codes = listAndPrintSevenItems();
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"リストを印刷します、よろしいですか？"});
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"リストを印刷します、よろしいですか？",
+                                                    kit::testing::LabelFolderNotes(root_).front()}));
     // Seven rows and the total, six to a label: two labels, two files, the
     // first page kept beside the second.
     const std::vector<fs::path> pages = printed();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <fstream>
+#include <map>
 
 namespace hostimport {
 namespace {
@@ -31,6 +32,12 @@ const char* const kAllButtons[] = {"Scmd_In",       "Scmd_Out",     "Scmd_Both",
                                    "Scmd_dest1",    "Scmd_supply1", "SSCmd_Relation", "SSCmd_Goods",
                                    "Scmd_Total",    "Scmd_product", "SCmd_Combi"};
 const char* const kAllFrames[] = {"Frame_In", "Frame_Out", "Frame_Item", "Frame_Total", "Frame_Product"};
+// Each frame's caption, as its frame shows it.
+const std::map<std::string, std::string> kFrameCaptions = {
+    {"Frame_In", "入庫指示データ受信結果　"},  {"Frame_Out", "出庫指示データ受信結果　"},
+    {"Frame_Item", "データ受信結果"},          {"Frame_Total", "在庫データ受信結果"},
+    {"Frame_Product", "指示データ受信結果　"},
+};
 
 struct ModeCase {
     std::string name;
@@ -113,6 +120,19 @@ TEST_P(ReceiveModes, ShowTheirCaptionButtonsAndFrames)
         EXPECT_EQ(control<QWidget>(f)->isVisible(), std::count(c.frames.begin(), c.frames.end(), f) == 1) << f;
     for (const char* b : {"Scmd_ErrList", "Scmd_PrintErr", "SCmd_Exit"}) EXPECT_TRUE(control<QPushButton>(b)->isVisible());
     EXPECT_EQ(label("Lbl_IInsNum") + label("Lbl_OErrNum") + label("Lbl_PNewNum"), "000");
+    // Every shown frame says whose counts it holds, and lies clear of the
+    // other frames and of the buttons.
+    std::vector<QWidget*> shown;
+    for (const std::string& f : c.frames) {
+        QWidget* frame = control<QWidget>(f.c_str());
+        Texts words;
+        for (const QLabel* l : frame->findChildren<QLabel*>()) words.push_back(l->text().toStdString());
+        EXPECT_EQ(std::count(words.begin(), words.end(), kFrameCaptions.at(f)), 1) << f;
+        for (QWidget* other : shown) EXPECT_FALSE(frame->geometry().intersects(other->geometry())) << f;
+        for (const std::string& b : c.buttons)
+            EXPECT_FALSE(frame->geometry().intersects(control<QWidget>(b.c_str())->geometry())) << f << " " << b;
+        shown.push_back(frame);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReceiveModes,

@@ -69,7 +69,9 @@ TEST_P(MasterEnginePrint, ASupplierEnteredPrintsOnTheInstalledListFormat)
     ASSERT_EQ(column(1), Texts{"S001"});
     boxes_.then(Button::Yes);
     screen_->SCmd_Print_Click();
-    EXPECT_EQ(boxTexts(), Texts{"リストを印刷します、よろしいですか？"});
+    Texts said{"リストを印刷します、よろしいですか？"};
+    for (const std::string& note : kit::testing::LabelFolderNotes(root_, row().plugin)) said.push_back(note);
+    EXPECT_EQ(boxTexts(), said);
     const std::vector<fs::path> sent = labels();
     ASSERT_EQ(sent.size(), 1u) << "one row: one label";
     // The supplier list is 120 mm wide and 148 mm high (its title and

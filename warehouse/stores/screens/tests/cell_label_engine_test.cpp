@@ -62,7 +62,10 @@ TEST_P(CellLabelEngine, TwentyFiveCellsPrintTwentyFiveLabels)
     ASSERT_EQ(grid().rows(), 26);
     boxes_.then(Button::Yes).then(Button::Ok);
     list.Scmd_Print_Click();
-    EXPECT_EQ(boxTexts(), (Texts{"25枚の棚ラベルを発行します、よろしいですか？", "棚ラベルの発行は完了しました。"}));
+    Texts said{"25枚の棚ラベルを発行します、よろしいですか？"};
+    for (const std::string& note : kit::testing::LabelFolderNotes(root_, row().plugin)) said.push_back(note);
+    said.push_back("棚ラベルの発行は完了しました。");
+    EXPECT_EQ(boxTexts(), said);
     const std::vector<fs::path> sent = labels();
     ASSERT_EQ(sent.size(), 25u) << "one job, one label a cell";
     // The label is 80 mm by 20 mm at the 12 dots a millimetre of its head.

@@ -291,6 +291,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // The frozen overlay's clicks, told as the grid's own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColumns();

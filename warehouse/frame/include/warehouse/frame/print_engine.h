@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace frame {
@@ -73,14 +74,26 @@ public:
 private:
     // The engine's handle, opened first when a folder waits for it.
     void* opened() const;
+    // With no printer to take them the engine writes the labels as files
+    // of its print folder; the first print that does so says where, once
+    // an opening (a run of the program).
+    void sayWhereLabelsWent() const;
 
     // Opening at first use changes what a const caller sees, as the
     // engine would have been there all along.
     mutable void* handle_ = nullptr;
     mutable PrintEngineEntries entries_;
     mutable std::filesystem::path pendingFolder_;
+    // The engine's print folder and the files in it at the last look.
+    std::filesystem::path labelFolder_;
+    mutable std::set<std::filesystem::path> labelFiles_;
+    mutable bool labelFolderTold_ = false;
 };
 
 PrintEngine& printEngine();
+
+// What the first print whose labels went to the engine's print folder
+// says of it.
+std::string LabelFolderNote(const std::filesystem::path& folder);
 
 }  // namespace frame

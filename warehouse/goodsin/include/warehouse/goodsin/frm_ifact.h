@@ -9,6 +9,8 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/result_screen.h"
 
+#include <QKeyEvent>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -140,6 +142,9 @@ private:
     bool IsOpenRow(int row) const;
     void gridClick(int row, int col) override;
     void gridKey(int key, Qt::KeyboardModifiers modifiers) override;
+    // A character typed on the grid begins the cell's editing with it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool typeIntoCell(QKeyEvent& key);
     void updateRowButtons() override;
     void showStatus(int row, bool loaded);
 

@@ -47,6 +47,8 @@ struct GoodsSide {
     const char* lotPartner;
     // The side's word in the close's messages ("入庫", "出庫").
     const char* work;
+    // The first digit of the work reasons the side's lines take.
+    char reasonDigit;
 };
 inline constexpr GoodsSide kGoodsInSide{
     .lines = "t_input",
@@ -64,6 +66,7 @@ inline constexpr GoodsSide kGoodsInSide{
     .lotOnlyColumns = "",
     .lotPartner = "a.supply_code",
     .work = "入庫",
+    .reasonDigit = '1',
 };
 inline constexpr GoodsSide kGoodsOutSide{
     .lines = "t_output",
@@ -85,7 +88,12 @@ inline constexpr GoodsSide kGoodsOutSide{
         "coalesce((SELECT min(c.dest_code) FROM {lines} c WHERE c.orderno = a.orderno AND "
         "c.indexno = a.indexno), a.dest_code)",
     .work = "出庫",
+    .reasonDigit = '2',
 };
+
+// The last line of a side's reason list, which the user cannot choose:
+// which reasons the list holds, or, with none, which ones to register.
+std::string ReasonListNote(const GoodsSide& side, int reasons);
 
 // What one daily close did: rows archived, lines and lots deleted; ok only
 // when the whole close stands (else nothing of it does).

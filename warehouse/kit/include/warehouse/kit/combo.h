@@ -29,6 +29,9 @@ int FillComboFromResult(QComboBox& combo, int rowCount, bool codeAndName, bool a
 // The items of a list whose first entry is blank (no choice): the
 // result file's count rows as "code：name" below an empty item.
 void FillComboBlankFirst(QComboBox& combo, int rowCount);
+// A last item that says something of the list and is no choice: greyed,
+// passed over by the keys and the mouse. An empty note adds nothing.
+void AddComboNote(QComboBox& combo, const std::string& note);
 // The item of the text chosen when the combo has one (as FindComboItem
 // finds it), else the item at otherwise (-1: none).
 void ChooseComboItem(QComboBox& combo, std::string_view text, int otherwise);
