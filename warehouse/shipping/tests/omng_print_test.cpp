@@ -216,7 +216,8 @@ TEST_P(OMngInstalledFormatsPrint, ALabelABoxAndOneDeliveryListOnTheirSheets)
     open();
     tickD1();
     screen_->SCmd_Confirm_Click();
-    EXPECT_TRUE(boxTexts().empty());
+    // The first labels of the run say where they went, once.
+    EXPECT_EQ(boxTexts(), kit::testing::LabelFolderNotes(root_));
     const std::vector<fs::path> labels = pictures();
     ASSERT_EQ(labels.size(), 2u) << "boxes 1 and 2";
     // 100 mm wide, a head band of 30 mm and five lines of 20 mm, at 12
@@ -225,7 +226,7 @@ TEST_P(OMngInstalledFormatsPrint, ALabelABoxAndOneDeliveryListOnTheirSheets)
     EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE dest_code = 'D1' AND status = '3'"), "5");
     tickD1();
     screen_->SCmd_Print_Click();
-    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(boxTexts(), kit::testing::LabelFolderNotes(root_));
     const std::vector<fs::path> all = pictures();
     ASSERT_EQ(all.size(), 3u) << "the five lines on one sheet";
     // 160 mm wide, the head band and six lines.
