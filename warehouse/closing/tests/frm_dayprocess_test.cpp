@@ -6,7 +6,9 @@
 // runs no history copy and no clean-up; the busy state ends on every path.
 #include "warehouse/closing/frm_dayprocess.h"
 
+#include "../../goodslines/tests/label_recorder.h"
 #include "exchange_fixture.h"
+#include "labelformat/tests/installed_formats.h"
 #include "platform/ini.h"
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
@@ -48,11 +50,6 @@ int closedLoopbackPort()
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
     ::close(s);
     return ntohs(a.sin_port);
-}
-
-std::string shellQuotedPath(const fs::path& p)
-{
-    return platform::testing::shellQuoted(p.string());
 }
 
 // What a client program prints, with its exit code.
@@ -268,17 +265,45 @@ TEST_P(DayProcess, SwitchesOffRunNothingAndSaySo)
     }
 }
 
-// The KSB.ini that make-install writes for a new installation, on this
-// test's database: its switches choose the history, the day reports, the
-// result send, the deletion of finished lines and the backup, and a close
-// on it archives the day.
+// One print job as the engine was given it: the format, the head record
+// and the data records.
+struct PrintJob {
+    fs::path format;
+    std::string head = {};
+    std::vector<std::string> data = {};
+    bool printed = false;
+};
+
+// The jobs of the recorded calls, each from its format's loading on.
+std::vector<PrintJob> printJobs(const std::vector<std::string>& calls)
+{
+    std::vector<PrintJob> jobs;
+    for (const std::string& line : calls) {
+        const std::size_t space = line.find(' '), close = line.rfind('"');
+        const std::string name = line.substr(0, space);
+        const std::string quoted =
+            space != std::string::npos && close > space + 1 ? line.substr(space + 2, close - space - 2) : "";
+        if (name == "YvSetFmtDbs") jobs.push_back({.format = quoted});
+        if (jobs.empty()) continue;
+        if (name == "YvSetPrintHeadData") jobs.back().head = quoted;
+        if (name == "YvSetPrintData") jobs.back().data.push_back(quoted);
+        if (name == "YvPrintLabel") jobs.back().printed = true;
+    }
+    return jobs;
+}
+
+// The KSB.ini and the formats that make-install writes for a new
+// installation, on this test's database: its switches choose the history,
+// the day reports, the result send, the deletion of finished lines and the
+// backup, and a close on it prints both day reports on the installed
+// formats (each record as many fields as the format has inputs for it) and
+// archives the day.
 TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
 {
     platform::testing::TempDir site;
-    const std::string cmd = shellQuotedPath(platform::testing::sourceDir() / "scripts" / "make-install") + " " +
-                            shellQuotedPath(site.path() / "root") + " --admin-password a1 > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const fs::path installed = site.path() / "root" / "Ini" / "KSB.ini";
+    const fs::path installation = site.path() / "root";
+    ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(installation), 0);
+    const fs::path installed = installation / "Ini" / "KSB.ini";
     const std::string expected[] = {"0", "0", "0", "1", "0", "0", "0", "1", "1", "1"};
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(platform::ini::readString(installed.string(), "DAYPROCESS", std::to_string(n) + "DPITEM"),
@@ -287,6 +312,7 @@ TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
 
     const std::string ksb = (root_.ini() / "KSB.ini").string();
     fs::copy_file(installed, ksb, fs::copy_options::overwrite_existing);
+    fs::copy(installation / "Rft", root_.rft(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     platform::ini::writeString(ksb, "DataSource", "DSN", db_->dsn());
     platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(db_->dbType()));
     platform::ini::writeString(ksb, "PATH", "BACKUP", backupFolder().string());
@@ -301,16 +327,34 @@ TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
     open();
     for (const DayCloseStep& s : DayCloseStepTable)
         EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepNotRun : kStepSwitchedOff) << s.caption;
-    // The installation names no day-report format yet: each report with
-    // rows (the planned ones of each side) says so and the close goes on.
-    boxes_.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
     screen_->start_btn_Click();
     for (const DayCloseStep& s : DayCloseStepTable)
         EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepDone : kStepSwitchedOff) << s.caption;
     const std::vector<std::string> texts = boxTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[0].find("[Format] InputDayReport"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[1].find("[Format] OutputDayReport"), std::string::npos) << texts[1];
+    EXPECT_TRUE(texts.empty()) << texts.front();
+
+    // The planned report of each side (the day has one line done on each),
+    // each on the format its [Format] key names.
+    const std::vector<PrintJob> jobs = printJobs(engineCalls());
+    ASSERT_EQ(jobs.size(), 2u);
+    const char* keys[] = {"InputDayReport", "OutputDayReport"};
+    const char* firstFields[] = {"R1", "010101"};
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const std::string name = platform::ini::readString(ksb, "Format", keys[j]);
+        ASSERT_FALSE(name.empty()) << keys[j];
+        EXPECT_EQ(jobs[j].format, root_.rft() / name) << keys[j];
+        const labelformat::testing::Inputs inputs =
+            labelformat::testing::InputsOf(platform::testing::readFile(root_.rft() / name));
+        ASSERT_TRUE(inputs.read && inputs.repeats) << name;
+        const std::vector<std::string> head = goodslines::testing::strictCsv(jobs[j].head);
+        EXPECT_EQ(head.size(), inputs.head) << name << ": " << jobs[j].head;
+        EXPECT_EQ(head.empty() ? "" : head.back(), "予約") << jobs[j].head;
+        ASSERT_EQ(jobs[j].data.size(), 1u) << name;
+        const std::vector<std::string> row = goodslines::testing::strictCsv(jobs[j].data[0]);
+        EXPECT_EQ(row.size(), inputs.slot) << name << ": " << jobs[j].data[0];
+        EXPECT_EQ(row.empty() ? "" : row[0], firstFields[j]) << jobs[j].data[0];
+        EXPECT_TRUE(jobs[j].printed) << name;
+    }
     EXPECT_EQ(oracle("SELECT sag_ku, orderno, indexno FROM t_history ORDER BY 1, 2, 3"), leaving);
     EXPECT_EQ(count("t_input"), "0");
     EXPECT_EQ(count("t_output"), "0");
