@@ -8,10 +8,12 @@
 
 #include "../../goodslines/tests/label_recorder.h"
 #include "exchange_fixture.h"
+#include "label_pictures.h"
 #include "labelformat/tests/installed_formats.h"
 #include "platform/ini.h"
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
+#include "real_engine.h"
 #include "record_fixture.h"
 #include "screen_fixture.h"
 #include "warehouse/closing/day_close_steps.h"
@@ -71,8 +73,7 @@ protected:
     {
         records::testing::RecordDbTest<Param>::SetUp();
         if (!this->db_) return;
-        fs::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
-        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+        openEngine();
         fs::create_directories(this->root_.rft());
         std::ofstream(this->root_.rft() / "list.fmt") << "format";
         for (const char* f : {"Backup.sh", "database-info.sh"})
@@ -86,9 +87,16 @@ protected:
     void TearDown() override
     {
         SetDayCloseHost({});
-        frame::printEngine().close();
+        closeEngine();
         records::testing::RecordDbTest<Param>::TearDown();
     }
+    // The recording stand-in engine, unless a test prints through another.
+    virtual void openEngine()
+    {
+        fs::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+    }
+    virtual void closeEngine() { frame::printEngine().close(); }
     void fillDay()
     {
         this->db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
@@ -129,6 +137,23 @@ protected:
         s += "[CSV_COL]\nINFACT_COL=1,3,8,14\nOUTFACT_COL=1,3,8,14\nINQUIRY_SEND_COL=3,7\n" + more;
         writeSettings(this->root_, s);
     }
+    // The KSB.ini and the formats of an installation that make-install
+    // has just laid out, on this test's database and backup folder.
+    void installedSettings()
+    {
+        platform::testing::TempDir site;
+        const fs::path installation = site.path() / "root";
+        ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(installation), 0);
+        const std::string ksb = (this->root_.ini() / "KSB.ini").string();
+        fs::copy_file(installation / "Ini" / "KSB.ini", ksb, fs::copy_options::overwrite_existing);
+        fs::copy(installation / "Rft", this->root_.rft(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        platform::ini::writeString(ksb, "DataSource", "DSN", this->db_->dsn());
+        platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(this->db_->dbType()));
+        platform::ini::writeString(ksb, "PATH", "BACKUP", backupFolder().string());
+        frame::program().settings.load(frame::program().paths.settingsFile);
+    }
+    std::string ksb() const { return (this->root_.ini() / "KSB.ini").string(); }
     std::string sendFile(const std::string& stem) const { return (this->root_.dat() / (stem + ".txt")).string(); }
     fs::path backupFolder() const { return this->root_.path() / "back up"; }
     std::vector<std::vector<std::string>> oracle(const std::string& sql) const
@@ -265,6 +290,10 @@ TEST_P(DayProcess, SwitchesOffRunNothingAndSaySo)
     }
 }
 
+// The [Format] keys of the two day reports, in the order the close prints
+// them.
+constexpr const char* kDayReportKeys[] = {"InputDayReport", "OutputDayReport"};
+
 // One print job as the engine was given it: the format, the head record
 // and the data records.
 struct PrintJob {
@@ -300,23 +329,11 @@ std::vector<PrintJob> printJobs(const std::vector<std::string>& calls)
 // archives the day.
 TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
 {
-    platform::testing::TempDir site;
-    const fs::path installation = site.path() / "root";
-    ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(installation), 0);
-    const fs::path installed = installation / "Ini" / "KSB.ini";
+    installedSettings();
     const std::string expected[] = {"0", "0", "0", "1", "0", "0", "0", "1", "1", "1"};
     for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(platform::ini::readString(installed.string(), "DAYPROCESS", std::to_string(n) + "DPITEM"),
-                  expected[n - 1])
+        EXPECT_EQ(platform::ini::readString(ksb(), "DAYPROCESS", std::to_string(n) + "DPITEM"), expected[n - 1])
             << n << "DPITEM";
-
-    const std::string ksb = (root_.ini() / "KSB.ini").string();
-    fs::copy_file(installed, ksb, fs::copy_options::overwrite_existing);
-    fs::copy(installation / "Rft", root_.rft(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    platform::ini::writeString(ksb, "DataSource", "DSN", db_->dsn());
-    platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(db_->dbType()));
-    platform::ini::writeString(ksb, "PATH", "BACKUP", backupFolder().string());
-    frame::program().settings.load(frame::program().paths.settingsFile);
     // The installation leaves [FACTGETSET] METHODOUT unset: method 1, every
     // line not at status 1 goes to the history.
     const auto leaving = oracle(
@@ -337,12 +354,11 @@ TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
     // each on the format its [Format] key names.
     const std::vector<PrintJob> jobs = printJobs(engineCalls());
     ASSERT_EQ(jobs.size(), 2u);
-    const char* keys[] = {"InputDayReport", "OutputDayReport"};
     const char* firstFields[] = {"R1", "010101"};
     for (std::size_t j = 0; j < jobs.size(); ++j) {
-        const std::string name = platform::ini::readString(ksb, "Format", keys[j]);
-        ASSERT_FALSE(name.empty()) << keys[j];
-        EXPECT_EQ(jobs[j].format, root_.rft() / name) << keys[j];
+        const std::string name = platform::ini::readString(ksb(), "Format", kDayReportKeys[j]);
+        ASSERT_FALSE(name.empty()) << kDayReportKeys[j];
+        EXPECT_EQ(jobs[j].format, root_.rft() / name) << kDayReportKeys[j];
         const labelformat::testing::Inputs inputs =
             labelformat::testing::InputsOf(platform::testing::readFile(root_.rft() / name));
         ASSERT_TRUE(inputs.read && inputs.repeats) << name;
@@ -361,6 +377,44 @@ TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
     EXPECT_FALSE(fs::is_empty(backupFolder())) << "the backup was written";
     expectBusyStateUndone();
 }
+
+// The close on a new installation through the engine the build made: each
+// day report prints on its installed format, a label picture in Tmp/Print
+// of the format's size (the day has one line on each side, one label each).
+class DayCloseOnTheEngine : public DayCloseScreen<Dialect> {
+protected:
+    void openEngine() override { engine_.open(root_.exe(), root_.path() / "labels"); }
+    void closeEngine() override { engine_.close(); }
+    frame::testing::RealEngine engine_;
+};
+
+TEST_P(DayCloseOnTheEngine, PrintsBothDayReportsOnTheInstalledFormats)
+{
+    ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
+    installedSettings();
+    const fs::path pictures = root_.tmp() / "Print";
+    fs::create_directories(pictures);
+    open();
+    screen_->start_btn_Click();
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+    EXPECT_EQ(caption("Scmd_Item1"), kStepDone);
+    EXPECT_EQ(caption("Scmd_Item2"), kStepDone);
+
+    const std::vector<fs::path> printed = kit::testing::FilesIn(pictures);
+    ASSERT_EQ(printed.size(), std::size(kDayReportKeys));
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const std::string name = platform::ini::readString(ksb(), "Format", kDayReportKeys[i]);
+        const labelformat::ReadResult format = labelformat::readFormat(readFile(root_.rft() / name));
+        ASSERT_EQ(format.fault, labelformat::Fault::None) << kDayReportKeys[i] << "=" << name;
+        // 12 dots a millimetre, the sheet given in 0.1 mm.
+        const labelformat::FmtHeader& h = format.file.header;
+        EXPECT_EQ(kit::testing::Identify(kit::testing::Label170AsPbm(printed[i], root_.tmp())),
+                  "PBM " + std::to_string(h.sheetWidth * 12 / 10) + "x" + std::to_string(h.sheetHeight * 12 / 10))
+            << kDayReportKeys[i];
+    }
+}
+INSTANTIATE_TEST_SUITE_P(BothDatabases, DayCloseOnTheEngine, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
 
 TEST_P(DayProcess, OpenLinesAskFirstAndNoStopsEverything)
 {
