@@ -1,11 +1,13 @@
 // What the tests of a fresh installation share: an installation laid out
 // by scripts/make-install with the formats make-formats writes (for label
 // pictures, printer type 170, as on a machine without a CUPS default
-// queue), and the input objects of a format as the print engine hands the
-// records to them: the head record's, the repeated row's and the foot's.
+// queue); the input objects of a format as the print engine hands the
+// records to them (the head record's, the repeated row's and the foot's);
+// and the size of a label picture of a format's sheet.
 #pragma once
 
 #include "labelformat/fmt.h"
+#include "platform/ini.h"
 #include "platform/testing.h"
 
 #include <cstdlib>
@@ -30,6 +32,22 @@ inline int MakeInstallWithFormats(const std::filesystem::path& site)
                             (platform::testing::sourceDir() / "scripts" / "make-install").string() + "' '" +
                             site.string() + "' --admin-password a1 > /dev/null 2>&1";
     return std::system(cmd.c_str());
+}
+
+// A test root set up as a new installation: make-install lays one out
+// beside it, and its KSB.ini (with the test database's [DataSource]) and
+// its Rft formats are copied in; false when make-install failed.
+inline bool TakeNewInstallation(const platform::testing::TempRoot& root, const std::string& dsn, int dbType)
+{
+    namespace fs = std::filesystem;
+    platform::testing::TempDir site;
+    const fs::path installation = site.path() / "root";
+    if (MakeInstallWithFormats(installation) != 0) return false;
+    const std::string ksb = (root.ini() / "KSB.ini").string();
+    fs::copy_file(installation / "Ini" / "KSB.ini", ksb, fs::copy_options::overwrite_existing);
+    fs::copy(installation / "Rft", root.rft(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return platform::ini::writeString(ksb, "DataSource", "DSN", dsn) &&
+           platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(dbType));
 }
 
 // The input objects of a format: those before its repeated part take the
@@ -66,6 +84,18 @@ inline Inputs InputsOf(const std::string& bytes)
             ++(n < first ? in.head : in.foot);
     }
     return in;
+}
+
+// What ImageMagick's identify says of a picture of the format's sheet at
+// the 12 dots a millimetre of the head make-formats writes for: "PBM" and
+// the size in dots (the sheet is given in 0.1 mm); empty when the format
+// does not read.
+inline std::string SheetPicture(const std::string& bytes)
+{
+    const ReadResult r = readFormat(bytes);
+    if (r.fault != Fault::None) return "";
+    const FmtHeader& h = r.file.header;
+    return "PBM " + std::to_string(h.sheetWidth * 12 / 10) + "x" + std::to_string(h.sheetHeight * 12 / 10);
 }
 
 }  // namespace labelformat::testing

@@ -141,16 +141,8 @@ protected:
     // has just laid out, on this test's database and backup folder.
     void installedSettings()
     {
-        platform::testing::TempDir site;
-        const fs::path installation = site.path() / "root";
-        ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(installation), 0);
-        const std::string ksb = (this->root_.ini() / "KSB.ini").string();
-        fs::copy_file(installation / "Ini" / "KSB.ini", ksb, fs::copy_options::overwrite_existing);
-        fs::copy(installation / "Rft", this->root_.rft(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        platform::ini::writeString(ksb, "DataSource", "DSN", this->db_->dsn());
-        platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(this->db_->dbType()));
-        platform::ini::writeString(ksb, "PATH", "BACKUP", backupFolder().string());
+        ASSERT_TRUE(labelformat::testing::TakeNewInstallation(this->root_, this->db_->dsn(), this->db_->dbType()));
+        platform::ini::writeString(ksb(), "PATH", "BACKUP", backupFolder().string());
         frame::program().settings.load(frame::program().paths.settingsFile);
     }
     std::string ksb() const { return (this->root_.ini() / "KSB.ini").string(); }
@@ -329,7 +321,7 @@ std::vector<PrintJob> printJobs(const std::vector<std::string>& calls)
 // archives the day.
 TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
 {
-    installedSettings();
+    ASSERT_NO_FATAL_FAILURE(installedSettings());
     const std::string expected[] = {"0", "0", "0", "1", "0", "0", "0", "1", "1", "1"};
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(platform::ini::readString(ksb(), "DAYPROCESS", std::to_string(n) + "DPITEM"), expected[n - 1])
@@ -391,7 +383,7 @@ protected:
 TEST_P(DayCloseOnTheEngine, PrintsBothDayReportsOnTheInstalledFormats)
 {
     ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
-    installedSettings();
+    ASSERT_NO_FATAL_FAILURE(installedSettings());
     const fs::path pictures = root_.tmp() / "Print";
     fs::create_directories(pictures);
     open();
@@ -404,13 +396,9 @@ TEST_P(DayCloseOnTheEngine, PrintsBothDayReportsOnTheInstalledFormats)
     ASSERT_EQ(printed.size(), std::size(kDayReportKeys));
     for (std::size_t i = 0; i < printed.size(); ++i) {
         const std::string name = platform::ini::readString(ksb(), "Format", kDayReportKeys[i]);
-        const labelformat::ReadResult format = labelformat::readFormat(readFile(root_.rft() / name));
-        ASSERT_EQ(format.fault, labelformat::Fault::None) << kDayReportKeys[i] << "=" << name;
-        // 12 dots a millimetre, the sheet given in 0.1 mm.
-        const labelformat::FmtHeader& h = format.file.header;
         EXPECT_EQ(kit::testing::Identify(kit::testing::Label170AsPbm(printed[i], root_.tmp())),
-                  "PBM " + std::to_string(h.sheetWidth * 12 / 10) + "x" + std::to_string(h.sheetHeight * 12 / 10))
-            << kDayReportKeys[i];
+                  labelformat::testing::SheetPicture(platform::testing::readFile(root_.rft() / name)))
+            << kDayReportKeys[i] << "=" << name;
     }
 }
 INSTANTIATE_TEST_SUITE_P(BothDatabases, DayCloseOnTheEngine, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

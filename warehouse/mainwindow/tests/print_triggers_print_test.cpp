@@ -100,14 +100,8 @@ TEST_P(TriggerPrint, TheMainWindowsTimerServesEveryKindAndEachLabelReadsBackItsR
 TEST_P(TriggerPrint, AContainerRequestPrintsOnTheInstalledFormats)
 {
     ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
-    platform::testing::TempDir site;
-    const fs::path installation = site.path() / "root";
-    ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(installation), 0);
-    fs::copy(installation / "Rft", root_.rft(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(labelformat::testing::TakeNewInstallation(root_, db_->dsn(), db_->dbType()));
     const std::string ksb = (root_.ini() / "KSB.ini").string();
-    fs::copy_file(installation / "Ini" / "KSB.ini", ksb, fs::copy_options::overwrite_existing);
-    platform::ini::writeString(ksb, "DataSource", "DSN", db_->dsn());
-    platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(db_->dbType()));
     frame::program().settings.load(frame::program().paths.settingsFile);
     const fs::path pictures = root_.tmp() / "Print";
     fs::create_directories(pictures);
@@ -125,14 +119,9 @@ TEST_P(TriggerPrint, AContainerRequestPrintsOnTheInstalledFormats)
     ASSERT_EQ(printed.size(), std::size(keys));
     for (std::size_t i = 0; i < printed.size(); ++i) {
         const std::string name = platform::ini::readString(ksb, "Format", keys[i]);
-        const labelformat::ReadResult format =
-            labelformat::readFormat(platform::testing::readFile(root_.rft() / name));
-        ASSERT_EQ(format.fault, labelformat::Fault::None) << keys[i] << "=" << name;
-        // 12 dots a millimetre, the sheet given in 0.1 mm.
-        const labelformat::FmtHeader& h = format.file.header;
         EXPECT_EQ(kit::testing::Identify(kit::testing::Label170AsPbm(printed[i], root_.tmp())),
-                  "PBM " + std::to_string(h.sheetWidth * 12 / 10) + "x" + std::to_string(h.sheetHeight * 12 / 10))
-            << keys[i];
+                  labelformat::testing::SheetPicture(platform::testing::readFile(root_.rft() / name)))
+            << keys[i] << "=" << name;
     }
 }
 
