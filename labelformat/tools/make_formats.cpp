@@ -1,7 +1,7 @@
-// make-formats: writes the label formats that the warehouse screens print
-// on into an installation's Rft folder (and, given its Fmt folder, the
-// shipping screen's formats there), made through the format library as the
-// designer saves them.
+// make-formats: writes the label formats that the warehouse screens, the
+// daily close and the print triggers print on into an installation's Rft
+// folder (and, given its Fmt folder, the shipping screen's formats there),
+// made through the format library as the designer saves them.
 //   make-formats RFT_DIR PRINTER_TYPE [FMT_DIR]
 // A format already there is left as it is (someone may have changed it in
 // the designer); the printer type goes into each new format's header.
@@ -405,9 +405,10 @@ const Placed kInputDayRow[] = {
     {lf::kKindText, lf::kSourceInput, 16, 1620, 160, "MEMO4"},
     {lf::kKindText, lf::kSourceInput, 2, 1820, 20, "STOCKNO"},
 };
-constexpr const char* kInputDayHeadings[] = {
-    "伝票番号", "部品コード", "部品型式", "部品名称", "実績数", "予定数",  "過不足数", "在庫数", "作業予定日", "仕入先",
-    "作業理由", "グループ番号", "棚番",   "ロットNo", nullptr,  nullptr,   nullptr,    nullptr,  "倉庫番号"};
+constexpr const char* kInputDayHeadings[] = {"伝票番号", "部品コード",   "部品型式", "部品名称",   "実績数",
+                                             "予定数",   "過不足数",     "在庫数",   "作業予定日", "仕入先",
+                                             "作業理由", "グループ番号", "棚番",     "ロットNo",   nullptr,
+                                             nullptr,    nullptr,        nullptr,    "倉庫番号"};
 static_assert(std::size(kInputDayHeadings) == std::size(kInputDayRow));
 const Placed kInputDayTop[] = {
     {lf::kKindText, lf::kSourceInput, 2, 700, 20, "STOCKNO"},
@@ -433,9 +434,9 @@ const Placed kOutputDayRow[] = {
     {lf::kKindText, lf::kSourceInput, 2, 1560, 120, "STOCKNO"},
     {lf::kKindText, lf::kSourceInput, 40, 40, 160, "DESTNAME"},
 };
-constexpr const char* kOutputDayHeadings[] = {
-    "棚番",   "部品コード", "部品型式", "部品名称", "実績数", "指示数", "過不足数", "出庫総数",
-    "伝票番号", "予定日",   nullptr,    nullptr,    nullptr,  nullptr,  "倉庫番号", "出庫先名"};
+constexpr const char* kOutputDayHeadings[] = {"棚番",     "部品コード", "部品型式", "部品名称", "実績数", "指示数",
+                                              "過不足数", "出庫総数",   "伝票番号", "予定日",   nullptr,  nullptr,
+                                              nullptr,    nullptr,      "倉庫番号", "出庫先名"};
 static_assert(std::size(kOutputDayHeadings) == std::size(kOutputDayRow));
 const Placed kOutputDayTop[] = {
     {lf::kKindText, lf::kSourceInput, 2, 700, 20, "STOCKNO"},
@@ -530,11 +531,10 @@ lf::FormatFile destinationList(std::uint16_t printerType)
         texts.push_back(p);
     }
     texts.insert(texts.end(), std::begin(kDestinationListCaptions), std::end(kDestinationListCaptions));
-    return listOf(printerType, kDestinationListRow, 1600,
-                  {.fields = kDestinationListHead,
-                   .texts = texts,
-                   .top = kTitleBand + kDestinationCaptionBand + kPitch},
-                  kSlots, {.fields = kDestinationListFoot, .texts = kDestinationListFootTexts});
+    return listOf(
+        printerType, kDestinationListRow, 1600,
+        {.fields = kDestinationListHead, .texts = texts, .top = kTitleBand + kDestinationCaptionBand + kPitch}, kSlots,
+        {.fields = kDestinationListFoot, .texts = kDestinationListFootTexts});
 }
 
 // The print triggers' container label: one label a box, its destination
@@ -553,9 +553,12 @@ const Placed kTriggerContainerLabel[] = {
     {lf::kKindText, lf::kSourceInput, 20, 270, 390, "GROUPNO"},
 };
 const Placed kTriggerContainerCaptions[] = {
-    {lf::kKindText, lf::kSourceFixed, 0, 40, 90, "〒"},         {lf::kKindText, lf::kSourceFixed, 0, 40, 200, "担当者"},
-    {lf::kKindText, lf::kSourceFixed, 0, 40, 260, "TEL"},        {lf::kKindText, lf::kSourceFixed, 0, 420, 260, "FAX"},
-    {lf::kKindText, lf::kSourceFixed, 0, 40, 330, "伝票番号"},   {lf::kKindText, lf::kSourceFixed, 0, 580, 330, "出庫日"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 90, "〒"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 200, "担当者"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 260, "TEL"},
+    {lf::kKindText, lf::kSourceFixed, 0, 420, 260, "FAX"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 330, "伝票番号"},
+    {lf::kKindText, lf::kSourceFixed, 0, 580, 330, "出庫日"},
     {lf::kKindText, lf::kSourceFixed, 0, 40, 390, "グループ番号"},
 };
 

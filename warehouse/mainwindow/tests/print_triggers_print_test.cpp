@@ -132,12 +132,12 @@ TEST(TriggerFormats, TheInstalledFormatsTakeEveryFieldOfTheirRecords)
     platform::testing::TempDir site;
     const fs::path installation = site.path() / "root";
     ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(installation), 0);
-    const std::vector<std::string> row = {"B2", "D01", "出庫先一", "099", "2026/02/03", "m1", "m2", "m3", "m4",
-                                          "I4", "B",   "品I4",     "2",   "担当一",     "1000001", "東京都",
-                                          "03", "04"};
+    const std::vector<std::string> row = {"B2", "D01",    "出庫先一", "099",    "2026/02/03", "m1",
+                                          "m2", "m3",     "m4",       "I4",     "B",          "品I4",
+                                          "2",  "担当一", "1000001",  "東京都", "03",         "04"};
     const DestinationListRecords list = DestinationList({row});
-    const std::string label = ContainerLabelRecord({"B2", "D01", "出庫先一", "099", "2026/02/03", "担当一", "1000001",
-                                                    "東京都", "03", "04"});
+    const std::string label =
+        ContainerLabelRecord({"B2", "D01", "出庫先一", "099", "2026/02/03", "担当一", "1000001", "東京都", "03", "04"});
     auto fieldsOf = [](const std::string& record) {
         return static_cast<std::size_t>(std::count(record.begin(), record.end(), ',')) + 1;
     };

@@ -55,8 +55,7 @@ TEST(MakeInstall, WritesEveryFormatItsSettingsName)
     ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(root), 0);
     EXPECT_TRUE(fs::is_directory(root / "Fmt"));
     auto readsAsFormat = [](const fs::path& path) {
-        return fs::is_regular_file(path) &&
-               labelformat::readFormat(readFile(path)).fault == labelformat::Fault::None;
+        return fs::is_regular_file(path) && labelformat::readFormat(readFile(path)).fault == labelformat::Fault::None;
     };
     for (const char* name : {"出荷仕分.FMT", "明細リスト.FMT"}) EXPECT_TRUE(readsAsFormat(root / "Fmt" / name)) << name;
 
