@@ -1,7 +1,7 @@
-// make-formats: writes the label formats that the warehouse screens print
-// on into an installation's Rft folder (and, given its Fmt folder, the
-// shipping screen's formats there), made through the format library as the
-// designer saves them.
+// make-formats: writes the label formats that the warehouse screens, the
+// daily close and the print triggers print on into an installation's Rft
+// folder (and, given its Fmt folder, the shipping screen's formats there),
+// made through the format library as the designer saves them.
 //   make-formats RFT_DIR PRINTER_TYPE [FMT_DIR]
 // A format already there is left as it is (someone may have changed it in
 // the designer); the printer type goes into each new format's header.
@@ -216,7 +216,7 @@ void place(lf::FormatFile& f, std::span<const Placed> objects, std::int16_t dy =
 // field name, its byte count is the object's data length, and the text
 // record's first flags word marks it fixed.
 constexpr std::uint32_t kTextFixedFlag = 0x200;
-void placeFixed(lf::FormatFile& f, std::span<const Placed> texts)
+void placeFixed(lf::FormatFile& f, std::span<const Placed> texts, std::int16_t dy = 0)
 {
     for (const Placed& p : texts) {
         const std::string text = platform::text::cp932(p.name);
@@ -224,7 +224,7 @@ void placeFixed(lf::FormatFile& f, std::span<const Placed> texts)
         const std::size_t bytes = kTextFixed + text.size() + 1;
         lf::Record r = add(f, kindSource(lf::kKindText, lf::kSourceFixed), lf::kEntryDrawn, length, bytes);
         r.setI16(4, p.x);
-        r.setI16(6, p.y);
+        r.setI16(6, static_cast<std::int16_t>(p.y + dy));
         Placed sized = p;
         sized.width = length;
         fillText(r, sized);
@@ -240,24 +240,35 @@ lf::FormatFile itemBarcode(std::uint16_t printerType)
     return f;
 }
 
-// A list's head: the fields that take the head record, in a band of
-// kHeadBand above the rows, or texts printed once on every label, in a band
-// of top above the rows.
+// A list's head: the fields that take the head record and texts printed
+// once on every label, in a band of top above the rows (kHeadBand when the
+// head has fields and names no top).
 struct ListHead {
     std::span<const Placed> fields = {};
     std::span<const Placed> texts = {};
     std::uint16_t top = 0;
 };
 
+// A list's foot, in a band of kFootBand below the rows: the fields that
+// take the foot record and their texts, each placed within the band.
+constexpr std::uint16_t kFootBand = 100;
+struct ListFoot {
+    std::span<const Placed> fields = {};
+    std::span<const Placed> texts = {};
+};
+
 // A list of slots rows a sheet, each row in a band of kPitch below the
 // head's band; the head's fields come first (they take the head record),
 // then the repeat of the row's objects, once per slot, kPitch apart, then
-// the head's fixed texts, outside the repeat.
+// the foot's fields (the engine gives the foot record to the inputs behind
+// the repeated ones), then the fixed texts, outside the repeat.
 lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, std::uint16_t width, ListHead head = {},
-                      std::uint16_t slots = kSlots)
+                      std::uint16_t slots = kSlots, ListFoot foot = {})
 {
-    const std::uint16_t headBand = head.fields.empty() ? head.top : kHeadBand;
-    lf::FormatFile f = sheetOf(printerType, width, static_cast<std::uint16_t>(headBand + slots * kPitch));
+    const std::uint16_t headBand = head.top ? head.top : head.fields.empty() ? 0 : kHeadBand;
+    const auto footTop = static_cast<std::int16_t>(headBand + slots * kPitch);
+    const bool hasFoot = !foot.fields.empty() || !foot.texts.empty();
+    lf::FormatFile f = sheetOf(printerType, width, static_cast<std::uint16_t>(footTop + (hasFoot ? kFootBand : 0)));
     place(f, head.fields);
     const auto first = static_cast<std::uint16_t>(head.fields.size() + 2);
     lf::Record repeat = add(f, kindSource(lf::kKindRepeat, lf::kSourceNone), 0, 0, kRepeatBytes);
@@ -265,15 +276,29 @@ lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, st
     repeat.setU16(4, static_cast<std::uint16_t>(first + row.size() - 1));
     repeat.setU16(6, kPitch);
     repeat.setU16(8, slots);
-    place(f, row, headBand);
+    place(f, row, static_cast<std::int16_t>(headBand));
+    place(f, foot.fields, footTop);
     placeFixed(f, head.texts);
+    placeFixed(f, foot.texts, footTop);
     return f;
 }
 
-// The supplier list: its title, and each column's heading where the
-// column's field stands in a row (the headings in the row's order), once
-// at the top of every label.
+// Each column's heading where the column's field stands in a row, in the
+// band of a row's height below the title; a column whose heading is null
+// has none (the head record heads it).
 constexpr std::int16_t kTitleBand = 80;
+std::vector<Placed> headingsOf(const char* title, std::span<const Placed> row, std::span<const char* const> headings)
+{
+    std::vector<Placed> texts = {{lf::kKindText, lf::kSourceFixed, 0, 40, 20, title}};
+    for (std::size_t i = 0; i < row.size() && i < headings.size(); ++i)
+        if (headings[i])
+            texts.push_back({lf::kKindText, lf::kSourceFixed, 0, row[i].x,
+                             static_cast<std::int16_t>(kTitleBand + row[i].y), headings[i]});
+    return texts;
+}
+
+// The supplier list: its title, and each column's heading above its
+// column (the headings in the row's order), once at the top of every label.
 constexpr const char* kSupplyTitle = "＊＊＊＊＊仕入先リスト＊＊＊＊＊";
 // The postal code's field is 10 mm wide, too narrow for "郵便番号" at
 // 10 points: its mark stands there.
@@ -283,12 +308,7 @@ static_assert(std::size(kSupplyHeadings) == std::size(kPartnerRow));
 
 lf::FormatFile supplyList(std::uint16_t printerType)
 {
-    std::vector<Placed> head = {{lf::kKindText, lf::kSourceFixed, 0, 40, 20, kSupplyTitle}};
-    for (std::size_t i = 0; i < std::size(kPartnerRow); ++i) {
-        const Placed& field = kPartnerRow[i];
-        head.push_back({lf::kKindText, lf::kSourceFixed, 0, field.x, static_cast<std::int16_t>(kTitleBand + field.y),
-                        kSupplyHeadings[i]});
-    }
+    const std::vector<Placed> head = headingsOf(kSupplyTitle, kPartnerRow, kSupplyHeadings);
     return listOf(printerType, kPartnerRow, 1200, {.texts = head, .top = kTitleBand + kPitch});
 }
 
@@ -357,6 +377,199 @@ lf::FormatFile deliveryList(std::uint16_t printerType)
     return listOf(printerType, kDeliveryLine, 1600, {.fields = kDeliveryHead});
 }
 
+// The day reports of the daily close (and of the report screens), 200 mm
+// wide: a row is one line of the day's goods-in or goods-out, every field
+// the close sends in the order it sends them, on four lines of a band.
+// The head record's four memo captions head the memo columns; its
+// warehouse code and name (the destination's name on goods-out) and the
+// kind word ("予約" planned, "緊急" urgent) stand beside the title.
+constexpr std::uint16_t kDayReportWidth = 2000;
+const Placed kInputDayRow[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 40, 20, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 32, 420, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 32, 1020, 20, "ITEMTYPE"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 1000, 70, "REALNUM"},
+    {lf::kKindText, lf::kSourceInput, 12, 1240, 70, "DENOTENUM"},
+    {lf::kKindText, lf::kSourceInput, 12, 1480, 70, "DIFFERENCE"},
+    {lf::kKindText, lf::kSourceInput, 12, 1720, 70, "STOCKNUM"},
+    {lf::kKindText, lf::kSourceInput, 8, 1620, 20, "ORDERDATE"},
+    {lf::kKindText, lf::kSourceInput, 40, 40, 120, "SUPPLYNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 800, 120, "REASONNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 1200, 120, "GROUPNO"},
+    {lf::kKindText, lf::kSourceInput, 10, 1600, 120, "CELL"},
+    {lf::kKindText, lf::kSourceInput, 32, 40, 160, "LOTNO"},
+    {lf::kKindText, lf::kSourceInput, 16, 660, 160, "MEMO1"},
+    {lf::kKindText, lf::kSourceInput, 16, 980, 160, "MEMO2"},
+    {lf::kKindText, lf::kSourceInput, 16, 1300, 160, "MEMO3"},
+    {lf::kKindText, lf::kSourceInput, 16, 1620, 160, "MEMO4"},
+    {lf::kKindText, lf::kSourceInput, 2, 1820, 20, "STOCKNO"},
+};
+constexpr const char* kInputDayHeadings[] = {"伝票番号", "部品コード",   "部品型式", "部品名称",   "実績数",
+                                             "予定数",   "過不足数",     "在庫数",   "作業予定日", "仕入先",
+                                             "作業理由", "グループ番号", "棚番",     "ロットNo",   nullptr,
+                                             nullptr,    nullptr,        nullptr,    "倉庫番号"};
+static_assert(std::size(kInputDayHeadings) == std::size(kInputDayRow));
+const Placed kInputDayTop[] = {
+    {lf::kKindText, lf::kSourceInput, 2, 700, 20, "STOCKNO"},
+    {lf::kKindText, lf::kSourceInput, 30, 760, 20, "STOCKNAME"},
+    {lf::kKindText, lf::kSourceInput, 4, 1800, 20, "KIND"},
+};
+
+const Placed kOutputDayRow[] = {
+    {lf::kKindText, lf::kSourceInput, 10, 40, 20, "CELL"},
+    {lf::kKindText, lf::kSourceInput, 32, 260, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 32, 860, 20, "ITEMTYPE"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 1000, 70, "REALNUM"},
+    {lf::kKindText, lf::kSourceInput, 12, 1240, 70, "DENOTENUM"},
+    {lf::kKindText, lf::kSourceInput, 12, 1480, 70, "DIFFERENCE"},
+    {lf::kKindText, lf::kSourceInput, 12, 1720, 70, "TOTAL"},
+    {lf::kKindText, lf::kSourceInput, 20, 1460, 20, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 8, 40, 120, "ORDERDATE"},
+    {lf::kKindText, lf::kSourceInput, 16, 260, 120, "MEMO1"},
+    {lf::kKindText, lf::kSourceInput, 16, 580, 120, "MEMO2"},
+    {lf::kKindText, lf::kSourceInput, 16, 900, 120, "MEMO3"},
+    {lf::kKindText, lf::kSourceInput, 16, 1220, 120, "MEMO4"},
+    {lf::kKindText, lf::kSourceInput, 2, 1560, 120, "STOCKNO"},
+    {lf::kKindText, lf::kSourceInput, 40, 40, 160, "DESTNAME"},
+};
+constexpr const char* kOutputDayHeadings[] = {"棚番",     "部品コード", "部品型式", "部品名称", "実績数", "指示数",
+                                              "過不足数", "出庫総数",   "伝票番号", "予定日",   nullptr,  nullptr,
+                                              nullptr,    nullptr,      "倉庫番号", "出庫先名"};
+static_assert(std::size(kOutputDayHeadings) == std::size(kOutputDayRow));
+const Placed kOutputDayTop[] = {
+    {lf::kKindText, lf::kSourceInput, 2, 700, 20, "STOCKNO"},
+    {lf::kKindText, lf::kSourceInput, 30, 760, 20, "STOCKNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 1340, 20, "DESTNAME"},
+    {lf::kKindText, lf::kSourceInput, 4, 1800, 20, "KIND"},
+};
+
+struct DayReport {
+    const char* title;
+    std::span<const Placed> row;
+    std::span<const char* const> headings;
+    std::span<const Placed> top;  // the head record's fields behind the memo captions
+};
+constexpr std::size_t kMemoCaptions = 4;
+
+lf::FormatFile dayReportOf(std::uint16_t printerType, const DayReport& d)
+{
+    static constexpr const char* kCaptionNames[kMemoCaptions] = {"MEMOCAPTION1", "MEMOCAPTION2", "MEMOCAPTION3",
+                                                                 "MEMOCAPTION4"};
+    std::vector<Placed> fields;
+    for (std::size_t i = 0; i < d.row.size(); ++i)
+        if (!d.headings[i] && fields.size() < kMemoCaptions) {
+            const Placed& column = d.row[i];
+            fields.push_back({lf::kKindText, lf::kSourceInput, column.width, column.x,
+                              static_cast<std::int16_t>(kTitleBand + column.y), kCaptionNames[fields.size()]});
+        }
+    fields.insert(fields.end(), d.top.begin(), d.top.end());
+    const std::vector<Placed> texts = headingsOf(d.title, d.row, d.headings);
+    return listOf(printerType, d.row, kDayReportWidth, {.fields = fields, .texts = texts});
+}
+
+template <const DayReport& Report>
+lf::FormatFile dayReport(std::uint16_t printerType)
+{
+    return dayReportOf(printerType, Report);
+}
+
+constexpr DayReport kInputDayReport = {"＊＊＊＊＊入庫作業日報＊＊＊＊＊", kInputDayRow, kInputDayHeadings,
+                                       kInputDayTop};
+constexpr DayReport kOutputDayReport = {"＊＊＊＊＊出庫作業日報＊＊＊＊＊", kOutputDayRow, kOutputDayHeadings,
+                                        kOutputDayTop};
+
+// The print triggers' destination list: the box's order, destination,
+// group and day in the head, two items a row (code, type, name, quantity
+// of each), and the number of items and their total in the foot.
+const Placed kDestinationListHead[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 200, 90, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 8, 200, 150, "DESTCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 380, 150, "DESTNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 870, 90, "GROUPNO"},
+    {lf::kKindText, lf::kSourceInput, 10, 1370, 90, "RESULTDATE"},
+};
+constexpr std::int16_t kSecondItem = 800;
+const Placed kDestinationListRow[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 40, 20, "ITEMCODE1"},
+    {lf::kKindText, lf::kSourceInput, 20, 420, 20, "ITEMTYPE1"},
+    {lf::kKindText, lf::kSourceInput, 40, 40, 70, "ITEMNAME1"},
+    {lf::kKindText, lf::kSourceInput, 12, 520, 120, "QTY1"},
+    {lf::kKindText, lf::kSourceInput, 20, 40 + kSecondItem, 20, "ITEMCODE2"},
+    {lf::kKindText, lf::kSourceInput, 20, 420 + kSecondItem, 20, "ITEMTYPE2"},
+    {lf::kKindText, lf::kSourceInput, 40, 40 + kSecondItem, 70, "ITEMNAME2"},
+    {lf::kKindText, lf::kSourceInput, 12, 520 + kSecondItem, 120, "QTY2"},
+};
+constexpr const char* kDestinationListHeadings[] = {"部品コード", "部品型式", "部品名称", "数量",
+                                                    "部品コード", "部品型式", "部品名称", "数量"};
+static_assert(std::size(kDestinationListHeadings) == std::size(kDestinationListRow));
+const Placed kDestinationListFoot[] = {
+    {lf::kKindText, lf::kSourceInput, 6, 200, 30, "ITEMS"},
+    {lf::kKindText, lf::kSourceInput, 14, 520 + kSecondItem, 30, "TOTAL"},
+};
+const Placed kDestinationListFootTexts[] = {
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 30, "件数"},
+    {lf::kKindText, lf::kSourceFixed, 0, 360 + kSecondItem, 30, "合計"},
+};
+// The head's field captions, on the two lines below the title; the
+// columns' headings follow in a band of a row's height.
+const Placed kDestinationListCaptions[] = {
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 90, "伝票番号"},
+    {lf::kKindText, lf::kSourceFixed, 0, 640, 90, "グループ番号"},
+    {lf::kKindText, lf::kSourceFixed, 0, 1250, 90, "出庫日"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 150, "出庫先"},
+};
+constexpr std::int16_t kDestinationCaptionBand = 140;
+
+lf::FormatFile destinationList(std::uint16_t printerType)
+{
+    std::vector<Placed> texts;
+    for (Placed p : headingsOf("＊＊＊＊＊出庫先明細リスト＊＊＊＊＊", kDestinationListRow, kDestinationListHeadings)) {
+        // The title stays on top; the headings move below the captions.
+        if (!texts.empty()) p.y = static_cast<std::int16_t>(p.y + kDestinationCaptionBand);
+        texts.push_back(p);
+    }
+    texts.insert(texts.end(), std::begin(kDestinationListCaptions), std::end(kDestinationListCaptions));
+    return listOf(
+        printerType, kDestinationListRow, 1600,
+        {.fields = kDestinationListHead, .texts = texts, .top = kTitleBand + kDestinationCaptionBand + kPitch}, kSlots,
+        {.fields = kDestinationListFoot, .texts = kDestinationListFootTexts});
+}
+
+// The print triggers' container label: one label a box, its destination
+// and address large enough to read from the box, the order, day and
+// highest group below; the fields in the order the record sends them.
+const Placed kTriggerContainerLabel[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 190, 330, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 8, 40, 20, "DESTCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 220, 20, "DESTNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 170, 200, "PERSON"},
+    {lf::kKindText, lf::kSourceInput, 8, 90, 90, "POSTNO"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 140, "ADDRESS"},
+    {lf::kKindText, lf::kSourceInput, 13, 110, 260, "TEL"},
+    {lf::kKindText, lf::kSourceInput, 13, 490, 260, "FAX"},
+    {lf::kKindText, lf::kSourceInput, 10, 700, 330, "RESULTDATE"},
+    {lf::kKindText, lf::kSourceInput, 20, 270, 390, "GROUPNO"},
+};
+const Placed kTriggerContainerCaptions[] = {
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 90, "〒"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 200, "担当者"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 260, "TEL"},
+    {lf::kKindText, lf::kSourceFixed, 0, 420, 260, "FAX"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 330, "伝票番号"},
+    {lf::kKindText, lf::kSourceFixed, 0, 580, 330, "出庫日"},
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 390, "グループ番号"},
+};
+
+lf::FormatFile triggerContainerLabel(std::uint16_t printerType)
+{
+    lf::FormatFile f = sheetOf(printerType, 1000, 450);
+    place(f, kTriggerContainerLabel);
+    placeFixed(f, kTriggerContainerCaptions);
+    return f;
+}
+
 // Where a format goes: the list formats into Rft, named by [Format] keys;
 // the shipping screen's into Fmt under the names it opens.
 enum class Folder { Rft, Fmt };
@@ -378,6 +591,10 @@ const Made kFormats[] = {
     {"ItemBarcode.fmt", itemBarcode},
     {"StockList.fmt", list<kWarehouseRow, 1600>},
     {"CellLabel.fmt", cellLabel},
+    {"InputDayReport.fmt", dayReport<kInputDayReport>},
+    {"OutputDayReport.fmt", dayReport<kOutputDayReport>},
+    {"ItemDetail.fmt", destinationList},
+    {"ItemDetailRZ.fmt", triggerContainerLabel},
     {"出荷仕分.FMT", containerLabel, Folder::Fmt},
     {"明細リスト.FMT", deliveryList, Folder::Fmt},
 };

@@ -6,10 +6,14 @@
 // runs no history copy and no clean-up; the busy state ends on every path.
 #include "warehouse/closing/frm_dayprocess.h"
 
+#include "../../goodslines/tests/label_recorder.h"
 #include "exchange_fixture.h"
+#include "label_pictures.h"
+#include "labelformat/tests/installed_formats.h"
 #include "platform/ini.h"
 #include "platform/oracle.h"
 #include "platform/test_cases.h"
+#include "real_engine.h"
 #include "record_fixture.h"
 #include "screen_fixture.h"
 #include "warehouse/closing/day_close_steps.h"
@@ -50,11 +54,6 @@ int closedLoopbackPort()
     return ntohs(a.sin_port);
 }
 
-std::string shellQuotedPath(const fs::path& p)
-{
-    return platform::testing::shellQuoted(p.string());
-}
-
 // What a client program prints, with its exit code.
 std::string clientOutput(const std::string& cmd, int& code)
 {
@@ -74,8 +73,7 @@ protected:
     {
         records::testing::RecordDbTest<Param>::SetUp();
         if (!this->db_) return;
-        fs::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
-        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+        openEngine();
         fs::create_directories(this->root_.rft());
         std::ofstream(this->root_.rft() / "list.fmt") << "format";
         for (const char* f : {"Backup.sh", "database-info.sh"})
@@ -89,9 +87,16 @@ protected:
     void TearDown() override
     {
         SetDayCloseHost({});
-        frame::printEngine().close();
+        closeEngine();
         records::testing::RecordDbTest<Param>::TearDown();
     }
+    // The recording stand-in engine, unless a test prints through another.
+    virtual void openEngine()
+    {
+        fs::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+    }
+    virtual void closeEngine() { frame::printEngine().close(); }
     void fillDay()
     {
         this->db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
@@ -132,6 +137,15 @@ protected:
         s += "[CSV_COL]\nINFACT_COL=1,3,8,14\nOUTFACT_COL=1,3,8,14\nINQUIRY_SEND_COL=3,7\n" + more;
         writeSettings(this->root_, s);
     }
+    // The KSB.ini and the formats of an installation that make-install
+    // has just laid out, on this test's database and backup folder.
+    void installedSettings()
+    {
+        ASSERT_TRUE(labelformat::testing::TakeNewInstallation(this->root_, this->db_->dsn(), this->db_->dbType()));
+        platform::ini::writeString(ksb(), "PATH", "BACKUP", backupFolder().string());
+        frame::program().settings.load(frame::program().paths.settingsFile);
+    }
+    std::string ksb() const { return (this->root_.ini() / "KSB.ini").string(); }
     std::string sendFile(const std::string& stem) const { return (this->root_.dat() / (stem + ".txt")).string(); }
     fs::path backupFolder() const { return this->root_.path() / "back up"; }
     std::vector<std::vector<std::string>> oracle(const std::string& sql) const
@@ -268,29 +282,50 @@ TEST_P(DayProcess, SwitchesOffRunNothingAndSaySo)
     }
 }
 
-// The KSB.ini that make-install writes for a new installation, on this
-// test's database: its switches choose the history, the day reports, the
-// result send, the deletion of finished lines and the backup, and a close
-// on it archives the day.
+// The [Format] keys of the two day reports, in the order the close prints
+// them.
+constexpr const char* kDayReportKeys[] = {"InputDayReport", "OutputDayReport"};
+
+// One print job as the engine was given it: the format, the head record
+// and the data records.
+struct PrintJob {
+    fs::path format;
+    std::string head = {};
+    std::vector<std::string> data = {};
+    bool printed = false;
+};
+
+// The jobs of the recorded calls, each from its format's loading on.
+std::vector<PrintJob> printJobs(const std::vector<std::string>& calls)
+{
+    std::vector<PrintJob> jobs;
+    for (const std::string& line : calls) {
+        const std::size_t space = line.find(' '), close = line.rfind('"');
+        const std::string name = line.substr(0, space);
+        const std::string quoted =
+            space != std::string::npos && close > space + 1 ? line.substr(space + 2, close - space - 2) : "";
+        if (name == "YvSetFmtDbs") jobs.push_back({.format = quoted});
+        if (jobs.empty()) continue;
+        if (name == "YvSetPrintHeadData") jobs.back().head = quoted;
+        if (name == "YvSetPrintData") jobs.back().data.push_back(quoted);
+        if (name == "YvPrintLabel") jobs.back().printed = true;
+    }
+    return jobs;
+}
+
+// The KSB.ini and the formats that make-install writes for a new
+// installation, on this test's database: its switches choose the history,
+// the day reports, the result send, the deletion of finished lines and the
+// backup, and a close on it prints both day reports on the installed
+// formats (each record as many fields as the format has inputs for it) and
+// archives the day.
 TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
 {
-    platform::testing::TempDir site;
-    const std::string cmd = shellQuotedPath(platform::testing::sourceDir() / "scripts" / "make-install") + " " +
-                            shellQuotedPath(site.path() / "root") + " --admin-password a1 > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const fs::path installed = site.path() / "root" / "Ini" / "KSB.ini";
+    ASSERT_NO_FATAL_FAILURE(installedSettings());
     const std::string expected[] = {"0", "0", "0", "1", "0", "0", "0", "1", "1", "1"};
     for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(platform::ini::readString(installed.string(), "DAYPROCESS", std::to_string(n) + "DPITEM"),
-                  expected[n - 1])
+        EXPECT_EQ(platform::ini::readString(ksb(), "DAYPROCESS", std::to_string(n) + "DPITEM"), expected[n - 1])
             << n << "DPITEM";
-
-    const std::string ksb = (root_.ini() / "KSB.ini").string();
-    fs::copy_file(installed, ksb, fs::copy_options::overwrite_existing);
-    platform::ini::writeString(ksb, "DataSource", "DSN", db_->dsn());
-    platform::ini::writeString(ksb, "DataSource", "DBTYPE", std::to_string(db_->dbType()));
-    platform::ini::writeString(ksb, "PATH", "BACKUP", backupFolder().string());
-    frame::program().settings.load(frame::program().paths.settingsFile);
     // The installation leaves [FACTGETSET] METHODOUT unset: method 1, every
     // line not at status 1 goes to the history.
     const auto leaving = oracle(
@@ -301,22 +336,73 @@ TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
     open();
     for (const DayCloseStep& s : DayCloseStepTable)
         EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepNotRun : kStepSwitchedOff) << s.caption;
-    // The installation names no day-report format yet: each report with
-    // rows (the planned ones of each side) says so and the close goes on.
-    boxes_.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
     screen_->start_btn_Click();
     for (const DayCloseStep& s : DayCloseStepTable)
         EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepDone : kStepSwitchedOff) << s.caption;
     const std::vector<std::string> texts = boxTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[0].find("[Format] InputDayReport"), std::string::npos) << texts[0];
-    EXPECT_NE(texts[1].find("[Format] OutputDayReport"), std::string::npos) << texts[1];
+    EXPECT_TRUE(texts.empty()) << texts.front();
+
+    // The planned report of each side (the day has one line done on each),
+    // each on the format its [Format] key names.
+    const std::vector<PrintJob> jobs = printJobs(engineCalls());
+    ASSERT_EQ(jobs.size(), 2u);
+    const char* firstFields[] = {"R1", "010101"};
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const std::string name = platform::ini::readString(ksb(), "Format", kDayReportKeys[j]);
+        ASSERT_FALSE(name.empty()) << kDayReportKeys[j];
+        EXPECT_EQ(jobs[j].format, root_.rft() / name) << kDayReportKeys[j];
+        const labelformat::testing::Inputs inputs =
+            labelformat::testing::InputsOf(platform::testing::readFile(root_.rft() / name));
+        ASSERT_TRUE(inputs.read && inputs.repeats) << name;
+        const std::vector<std::string> head = goodslines::testing::strictCsv(jobs[j].head);
+        EXPECT_EQ(head.size(), inputs.head) << name << ": " << jobs[j].head;
+        EXPECT_EQ(head.empty() ? "" : head.back(), "予約") << jobs[j].head;
+        ASSERT_EQ(jobs[j].data.size(), 1u) << name;
+        const std::vector<std::string> row = goodslines::testing::strictCsv(jobs[j].data[0]);
+        EXPECT_EQ(row.size(), inputs.slot) << name << ": " << jobs[j].data[0];
+        EXPECT_EQ(row.empty() ? "" : row[0], firstFields[j]) << jobs[j].data[0];
+        EXPECT_TRUE(jobs[j].printed) << name;
+    }
     EXPECT_EQ(oracle("SELECT sag_ku, orderno, indexno FROM t_history ORDER BY 1, 2, 3"), leaving);
     EXPECT_EQ(count("t_input"), "0");
     EXPECT_EQ(count("t_output"), "0");
     EXPECT_FALSE(fs::is_empty(backupFolder())) << "the backup was written";
     expectBusyStateUndone();
 }
+
+// The close on a new installation through the engine the build made: each
+// day report prints on its installed format, a label picture in Tmp/Print
+// of the format's size (the day has one line on each side, one label each).
+class DayCloseOnTheEngine : public DayCloseScreen<Dialect> {
+protected:
+    void openEngine() override { engine_.open(root_.exe(), root_.path() / "labels"); }
+    void closeEngine() override { engine_.close(); }
+    frame::testing::RealEngine engine_;
+};
+
+TEST_P(DayCloseOnTheEngine, PrintsBothDayReportsOnTheInstalledFormats)
+{
+    ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
+    ASSERT_NO_FATAL_FAILURE(installedSettings());
+    const fs::path pictures = root_.tmp() / "Print";
+    fs::create_directories(pictures);
+    open();
+    screen_->start_btn_Click();
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+    EXPECT_EQ(caption("Scmd_Item1"), kStepDone);
+    EXPECT_EQ(caption("Scmd_Item2"), kStepDone);
+
+    const std::vector<fs::path> printed = kit::testing::FilesIn(pictures);
+    ASSERT_EQ(printed.size(), std::size(kDayReportKeys));
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const std::string name = platform::ini::readString(ksb(), "Format", kDayReportKeys[i]);
+        EXPECT_EQ(kit::testing::Identify(kit::testing::Label170AsPbm(printed[i], root_.tmp())),
+                  labelformat::testing::SheetPicture(platform::testing::readFile(root_.rft() / name)))
+            << kDayReportKeys[i] << "=" << name;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(BothDatabases, DayCloseOnTheEngine, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
 
 TEST_P(DayProcess, OpenLinesAskFirstAndNoStopsEverything)
 {

@@ -1,11 +1,14 @@
 // The embedded installation: scripts/make-install lays out a root whose DSN
 // reaches a SQLite file with the warehouse tables, and keeps what is there
 // when it runs again.
+#include "labelformat/fmt.h"
+#include "labelformat/tests/installed_formats.h"
 #include "platform/ini.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 
 using namespace platform::testing;
@@ -40,6 +43,34 @@ TEST(MakeInstall, LaysOutTheRootWithAWorkingDsnAndKeepsDataOnRerun)
     EXPECT_EQ(rows[0][0], "V");
     EXPECT_EQ(platform::ini::readString(ksb, "SYSTEM", "MINE"), "1");
     EXPECT_EQ(odbcQuery(dsn, "PRAGMA journal_mode")[0][0], "wal");
+}
+
+// With the build's make-formats, a new root gets the formats its settings
+// name: every [Format] key of KSB.ini names a format file of Rft, and the
+// shipping screen's two formats, which it opens by their names, are in Fmt.
+TEST(MakeInstall, WritesEveryFormatItsSettingsName)
+{
+    TempDir dir;
+    const fs::path root = dir / "site";
+    ASSERT_EQ(labelformat::testing::MakeInstallWithFormats(root), 0);
+    EXPECT_TRUE(fs::is_directory(root / "Fmt"));
+    auto readsAsFormat = [](const fs::path& path) {
+        return fs::is_regular_file(path) && labelformat::readFormat(readFile(path)).fault == labelformat::Fault::None;
+    };
+    for (const char* name : {"出荷仕分.FMT", "明細リスト.FMT"}) EXPECT_TRUE(readsAsFormat(root / "Fmt" / name)) << name;
+
+    const auto keys = platform::ini::Document::parse(readFile(root / "Ini" / "KSB.ini")).entries("Format");
+    std::vector<std::string> named;
+    for (const auto& [key, file] : keys) {
+        named.push_back(key);
+        EXPECT_FALSE(file.empty()) << key;
+        EXPECT_EQ(file.find_first_of("/\\"), std::string::npos) << key << "=" << file;
+        EXPECT_TRUE(readsAsFormat(root / "Rft" / file)) << key << "=" << file;
+    }
+    // Among them the formats of the daily close's day reports and of the
+    // print triggers.
+    for (const char* key : {"InputDayReport", "OutputDayReport", "ItemDetail", "ItemDetailRZ", "SupplyList"})
+        EXPECT_NE(std::find(named.begin(), named.end(), key), named.end()) << key;
 }
 
 // A rerun adds the default keys a settings file lacks and keeps the ones it
