@@ -1,8 +1,7 @@
 // A clerk's first day on a fresh installation, step by step through the
 // main window's menus, the database read after each step. Each step is a
-// test of its own that runs the day up to it: the steps before it (those
-// not held back) and then itself. A step held back names the fault that
-// stops it.
+// test of its own that runs the day up to it: the steps before it and then
+// itself.
 #include "clerks_day.h"
 
 #include "platform/testing.h"
@@ -50,8 +49,6 @@ protected:
     struct Step {
         const char* name;
         void (Day::*run)();
-        // Why the step is held back: the fault that stops it. Null: it runs.
-        const char* heldBack = nullptr;
     };
     // The day's steps in their order.
     static const std::vector<Step>& steps();
@@ -61,8 +58,6 @@ protected:
     {
         for (const Step& s : steps()) {
             const bool last = name == s.name;
-            if (last && s.heldBack) GTEST_SKIP() << s.heldBack;
-            if (s.heldBack) continue;
             SCOPED_TRACE(std::string("step ") + s.name);
             (this->*s.run)();
             if (HasFatalFailure() || HasNonfatalFailure() || last) return;
@@ -535,8 +530,7 @@ const std::vector<Day::Step>& Day::steps()
         {"Allocation", &Day::allocation},
         {"HostImport", &Day::hostImport},
         {"Shipping", &Day::shipping},
-        {"DailyClose", &Day::dailyClose,
-         "the installed day reports have no formats: [Format] InputDayReport and OutputDayReport are missing"},
+        {"DailyClose", &Day::dailyClose},
     };
     return day;
 }

@@ -388,7 +388,8 @@ TEST_P(DayCloseOnTheEngine, PrintsBothDayReportsOnTheInstalledFormats)
     fs::create_directories(pictures);
     open();
     screen_->start_btn_Click();
-    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+    // The first report says where its pictures went, and no box else.
+    EXPECT_EQ(boxTexts(), kit::testing::LabelFolderNotes(root_));
     EXPECT_EQ(caption("Scmd_Item1"), kStepDone);
     EXPECT_EQ(caption("Scmd_Item2"), kStepDone);
 

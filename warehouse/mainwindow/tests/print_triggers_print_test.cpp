@@ -109,7 +109,10 @@ TEST_P(TriggerPrint, AContainerRequestPrintsOnTheInstalledFormats)
 
     request("MPD01.199");
     PrintTriggerService().tick();
-    EXPECT_TRUE(boxes_.shown().empty());
+    // The first label says where the pictures went, and no box else.
+    std::vector<std::string> said;
+    for (const platform::ui::MessageRequest& box : boxes_.shown()) said.push_back(box.text);
+    EXPECT_EQ(said, kit::testing::LabelFolderNotes(root_));
     EXPECT_FALSE(waiting("MPD01.199"));
     EXPECT_FALSE(unprinted("MPD01.199"));
 
