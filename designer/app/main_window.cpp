@@ -41,11 +41,9 @@ constexpr std::uint16_t kMsgNoHelp = 40997, kMsgNotAvailableYet = 40990;
 constexpr std::uint16_t kJapaneseUi = 1041;
 constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
 
-// The user interface's language: the one chosen, else the installation's.
 std::uint16_t uiLanguage()
 {
-    const std::uint16_t chosen = GetLanguageId();
-    return chosen ? chosen : static_cast<std::uint16_t>(GetKeyLangFnLG());
+    return interfaceLanguage();
 }
 
 // A menu name as text: "グリッド(&G)..." becomes "グリッド...".
