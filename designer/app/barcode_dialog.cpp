@@ -317,6 +317,10 @@ private:
     {
         const bool dataBar = t == kTypeDataBarEntry || isDataBar(t);
         for (int id : kDataBarControls) ui::showItem(&dialog_, id, dataBar);
+        // Without DataBar the dialog ends at the area's marker, so that the
+        // area's captions go with their controls.
+        const int bottom = ui::dialogItem(&dialog_, kIdCodeDataBarArea)->geometry().top();
+        dialog_.setFixedHeight(dataBar ? barcodeTemplate().size.height() * kDialogUnit : bottom);
         for (int id = kIdCodeTextFirst; id <= kIdCodeTextLast; ++id) ui::enableItem(&dialog_, id, !dataBar);
         ui::enableItem(&dialog_, kIdCodeCheckMethod, !dataBar);
         ui::enableItem(&dialog_, kIdCodeCheckDigit, !dataBar);

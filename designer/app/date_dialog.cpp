@@ -72,6 +72,14 @@ const std::vector<ControlRow>& timeRowTable()
     static const std::vector<ControlRow> rows = timeRows();
     return rows;
 }
+// The editor stands as high as its rows with the shared buttons' row below
+// them (a button 14 high, 4 free above and below it).
+int timeDialogHeight()
+{
+    int bottom = 0;
+    for (const ControlRow& row : timeRowTable()) bottom = std::max(bottom, row.place.y() + row.place.height());
+    return bottom + 4 + 14 + 4;
+}
 
 std::string render(const DateTimeRec& sample, const std::string& format, std::uint8_t charset)
 {
@@ -107,7 +115,8 @@ public:
           units_(unitCharacters(static_cast<std::uint8_t>(GetSystemCharset())))
     {
         const std::vector<ControlRow>& rows = timeRowTable();
-        const DialogTemplate t{IsMultiByteWindowFnBL() ? "DIALOG_TIME_MB" : "DIALOG_TIME", "書式", {272, 150}, rows};
+        const DialogTemplate t{
+            IsMultiByteWindowFnBL() ? "DIALOG_TIME_MB" : "DIALOG_TIME", "書式", {272, timeDialogHeight()}, rows};
         buildDialog(dialog_, t, [this](int id) { command(id); });
         for (std::size_t i = 0; i < kTagCount; ++i)
             ui::setItemText(&dialog_, kIdTimeTagFirst + static_cast<int>(i), utf8(render(sample_, tag(i), charset_)));

@@ -1,6 +1,7 @@
 #include "font_dialog.h"
 
 #include "designer/font_preview.h"
+#include "designer/frame.h"
 #include "designer/text_object.h"
 #include "platform/gdi/font_lists.h"
 #include "platform/text.h"
@@ -125,7 +126,7 @@ private:
         std::uint8_t set = static_cast<std::uint8_t>(rec_[kTextCharset]);
         int selected = -1;
         for (std::size_t i = 0; i < sets.size(); ++i) {
-            box->addItem(QString::fromStdString(platform::gdi::charsetScript(sets[i])), sets[i]);
+            box->addItem(QString::fromStdString(charsetName(sets[i], interfaceLanguage())), sets[i]);
             if (sets[i] == set) selected = static_cast<int>(i);
         }
         if (selected < 0 && !sets.empty()) {

@@ -3,6 +3,7 @@
 #include "canvas_feed.h"
 #include "canvas_widget.h"
 #include "common/yvlib.h"
+#include "designer/frame.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -15,6 +16,14 @@ namespace {
 
 constexpr int kBand = 20;  // the ruler bands, a pixel beyond the ruler width
 
+// Four texts of the status bar from the first one's number on.
+std::array<std::string, 4> statusTexts(int first)
+{
+    const std::uint16_t language = interfaceLanguage();
+    return {uiText(first, language), uiText(first + 1, language), uiText(first + 2, language),
+            uiText(first + 3, language)};
+}
+
 }  // namespace
 
 // The status bar: five sunken panes, or a message across them.
@@ -23,7 +32,7 @@ public:
     StatusArea(Frame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
     {
         const QFontMetrics m(font());
-        frame_.statusBar().InitStatusBarFnV(m.height(), m.averageCharWidth(), 1, {"Objects", "Zoom", "Label", "View"});
+        frame_.statusBar().InitStatusBarFnV(m.height(), m.averageCharWidth(), 1, statusTexts(3521));
         setFixedHeight(frame_.statusBar().height());
     }
 
@@ -32,7 +41,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         StatusBar& bar = frame_.statusBar();
-        bar.update(frame_.workspace(), frame_.showsNonPrinting(), {"Main label", "Inserted label", "All", "Printed"});
+        bar.update(frame_.workspace(), frame_.showsNonPrinting(), statusTexts(3517));
         QPainter p(this);
         p.fillRect(rect(), palette().button());
         const int b = bar.border();

@@ -37,15 +37,13 @@ namespace designer::app {
 namespace {
 
 constexpr const char* kTitle = "YvFmt";
-constexpr std::uint16_t kMsgNoHelp = 40997, kMsgNotAvailableYet = 40990;
+constexpr std::uint16_t kMsgNoHelp = 40997;
 constexpr std::uint16_t kJapaneseUi = 1041;
 constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
 
-// The user interface's language: the one chosen, else the installation's.
 std::uint16_t uiLanguage()
 {
-    const std::uint16_t chosen = GetLanguageId();
-    return chosen ? chosen : static_cast<std::uint16_t>(GetKeyLangFnLG());
+    return interfaceLanguage();
 }
 
 // A menu name as text: "グリッド(&G)..." becomes "グリッド...".
@@ -364,9 +362,7 @@ void MainWindow::notYet(const CommandRow& row)
     r.title = kTitle;
     if (uiLanguage() == kJapaneseUi) {
         // The catalogue's "not available yet", and which command it was.
-        char text[256] = "";
-        LoadStringFnI(kMsgNotAvailableYet, text, sizeof text);
-        r.text = platform::text::utf8(text) + "\n" + withoutAccessKey(commandName(row.first, kJapaneseUi));
+        r.text = notAvailableYet(withoutAccessKey(commandName(row.first, kJapaneseUi)));
     } else {
         r.text = std::string("This command comes with ") + row.later + ".";
     }

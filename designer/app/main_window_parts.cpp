@@ -11,6 +11,7 @@
 #include "toolbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -19,8 +20,9 @@ namespace designer::app {
 
 namespace {
 
-// Mouse moves over the toolbar's controls and the palette's buttons carry
-// the help line along.
+// Mouse moves carry the help line along: over the toolbar's controls and
+// the palette's buttons it shows theirs, anywhere else (the canvas, the
+// menus, a dialog) it goes, also when no leave came from the control.
 class HelpTracker : public QObject {
 public:
     HelpTracker(HelpLine& line, QObject* parent) : QObject(parent), line_(line) {}
@@ -29,13 +31,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* w = qobject_cast<QWidget*>(watched);
+        if (!w) return false;
         switch (event->type()) {
             case QEvent::Enter:
                 line_.ShowToolHelpFnV(static_cast<QEnterEvent*>(event)->globalPosition().toPoint(), w);
                 break;
-            case QEvent::MouseMove:
-                line_.ShowToolHelpFnV(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), w);
+            case QEvent::MouseMove: {
+                // A move a control left to its parent stays the control's.
+                const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                const QWidget* shown = line_.shownFor();
+                if (shown && shown != w && w->isAncestorOf(shown) &&
+                    shown->rect().contains(shown->mapFromGlobal(global)))
+                    break;
+                line_.ShowToolHelpFnV(global, w);
                 break;
+            }
             case QEvent::Leave:
                 if (line_.shownFor() == w) line_.ShowToolHelpFnV({}, nullptr);
                 break;
@@ -55,9 +65,7 @@ private:
 
 QString helpTextOf(int id)
 {
-    if (const PaletteTool* tool = findPaletteTool(id - kPaletteHelpOffset)) return QString::fromUtf8(tool->help);
-    if (const ToolbarEntry* entry = findToolbarEntry(id)) return QString::fromUtf8(entry->help);
-    return {};
+    return QString::fromStdString(uiText(id, interfaceLanguage()));
 }
 
 }  // namespace
@@ -90,9 +98,7 @@ void MainWindow::buildWindowParts()
         if (const int id = palette_->GetToolHelpIdFnUW(w)) return id;
         return toolbar_->controlId(w);
     });
-    auto* tracker = new HelpTracker(*helpLine_, this);
-    for (QWidget* b : palette_->buttons()) b->installEventFilter(tracker);
-    for (const ToolbarEntry& e : kToolbarEntries) toolbar_->control(e.id)->installEventFilter(tracker);
+    qApp->installEventFilter(new HelpTracker(*helpLine_, this));
     list_ = new QWidget(client_);
     list_->setObjectName("ObjectListPane");
     list_->setFocusPolicy(Qt::StrongFocus);
@@ -193,7 +199,10 @@ void MainWindow::updateWindowParts()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (view_ && watched == &view_->canvasWidget() && event->type() == QEvent::MouseMove)
+    // A move the canvas holds while the pointer is beyond it (on the menu,
+    // the rulers) keeps the field at the last place on the canvas.
+    if (view_ && watched == &view_->canvasWidget() && event->type() == QEvent::MouseMove &&
+        view_->canvasWidget().rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         QTimer::singleShot(0, this, [this] {
             const DotPoint p = view_->feed().position();
             toolbar_->ShowCursorPosFnV(p.x, p.y);

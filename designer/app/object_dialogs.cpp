@@ -12,6 +12,9 @@
 #include "source_dialogs.h"
 #include "two_d_dialogs.h"
 
+#include "common/yvlib.h"
+#include "designer/frame.h"
+#include "platform/text.h"
 #include "platform/ui/message.h"
 
 #include <algorithm>
@@ -37,6 +40,8 @@ DialogResult runShapeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runn
 {
     return Run(owner, runner, d, w, s, m, d.shapeHooks());
 }
+
+constexpr std::uint16_t kJapaneseUi = 1041, kMsgNotAvailableYet = 40990;
 
 struct TemplateRow {
     const char* name;
@@ -77,12 +82,20 @@ DialogResult ObjectDialogs::run(const EditKind& kind, EditSession& session)
     return DialogResult::NotBuilt;
 }
 
+std::string notAvailableYet(const std::string& what)
+{
+    char text[256] = "";
+    LoadStringFnI(kMsgNotAvailableYet, text, sizeof text);
+    return platform::text::utf8(text) + "\n" + what;
+}
+
 void ObjectDialogs::notBuilt(const char* name)
 {
     missing_.emplace_back(name);
     platform::ui::MessageRequest r;
     r.title = "YvFmt";
-    r.text = std::string("The dialog ") + name + " is not built yet.";
+    r.text = interfaceLanguage() == kJapaneseUi ? notAvailableYet(name)
+                                                : std::string("The dialog ") + name + " is not built yet.";
     r.icon = platform::ui::Icon::Information;
     platform::ui::showMessage(r);
 }

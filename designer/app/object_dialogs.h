@@ -12,6 +12,10 @@
 
 namespace designer::app {
 
+// The message catalogue's "not available yet" with what it was about on
+// the next line.
+std::string notAvailableYet(const std::string& what);
+
 class ObjectDialogs : public DialogSeam, public SubDialogs {
 public:
     ObjectDialogs(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages)

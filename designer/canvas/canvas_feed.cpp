@@ -40,21 +40,6 @@ Qt::CursorShape shapeOf(int id)
     return Qt::CrossCursor;
 }
 
-struct HelpRow {
-    int id;
-    const char* text;
-};
-constexpr std::array<HelpRow, 8> kHelpTexts{{
-    {kHelpPlace, "Click where the new object goes."},
-    {kHelpDrawTool, "Press the button at one corner and drag to the other. Esc cancels."},
-    {kHelpDrawing, "Release the button where the shape ends."},
-    {kHelpPolygonPoint, "Click the next corner; click the first corner again to close the polygon."},
-    {kHelpMoving, "Release the button to drop the objects; hold Ctrl to copy them."},
-    {kHelpCopying, "Release the button to drop the copies."},
-    {kHelpOverBody, "Drag to move, with Ctrl to copy; double-click to edit."},
-    {kHelpOverHandle, "Drag to resize."},
-}};
-
 struct KeyRow {
     int vk;
     CanvasKey key;
@@ -84,11 +69,9 @@ constexpr std::array<std::uint8_t, 7> kUndrawnKinds{kKindHistory,   kKindFunctio
 
 }  // namespace
 
-const char* canvasHelpText(int id)
+std::string canvasHelpText(int id)
 {
-    for (const HelpRow& r : kHelpTexts)
-        if (r.id == id) return r.text;
-    return "";
+    return uiText(id, interfaceLanguage());
 }
 
 CanvasFeed::CanvasFeed(Frame& frame, Canvas& canvas, CanvasWidget& widget)

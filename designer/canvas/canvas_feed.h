@@ -91,6 +91,6 @@ private:
 };
 
 // The help line's text of a help number; empty for 0 and unknown ones.
-const char* canvasHelpText(int id);
+std::string canvasHelpText(int id);
 
 }  // namespace designer

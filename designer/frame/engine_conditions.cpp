@@ -4,6 +4,7 @@
 #include "conditions.h"
 #include "platform/spool/spool.h"
 #include "plugin_host.h"
+#include "printer_types.h"
 
 #include <cstring>
 #include <string_view>
@@ -23,6 +24,19 @@ struct EngineConditions::Bound {
 std::uint16_t installationPrinterType()
 {
     return platform::spool::defaultQueue() ? kDefaultQueueType : kRasterFileType;
+}
+
+std::uint16_t printerHeadDensity(const labelformat::PrintConditionBytes& c)
+{
+    // Types 14 and 16 keep their QKD option in the density's byte.
+    if (c.printerType == 14 || c.printerType == 16) return 0;
+    if (c.headDensity != 0) return c.headDensity;
+    // A condition that names no density prints at its printer's.
+    YvPrPrintData data{};
+    data.type = c.printerType;
+    data.printerNo = c.printerNumber;
+    printengine::LoadPrinterDataFnV(&data);
+    return data.density;
 }
 
 EngineConditions::EngineConditions() : bound_(std::make_unique<Bound>()) {}

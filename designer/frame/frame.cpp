@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 
 #include "common/yvlib.h"
+#include "designer/engine_conditions.h"
 #include "designer/settings.h"
 
 #include <algorithm>
@@ -381,7 +382,7 @@ void Frame::undoReset()
 void Frame::conditionChanged(const labelformat::PrintConditionBytes& c)
 {
     if (!ready_) return;
-    if (c.headDensity != 0 && c.printerType != 14 && c.printerType != 16) w_.density = c.headDensity;
+    if (const std::uint16_t density = printerHeadDensity(c)) w_.density = density;
     // A copy of the engine's rule: ColorFlag 2 always, 0 for the Windows
     // printer types 128 and 271, 1 never.
     const int flag = GetPrivateProfileInt("System Data", "ColorFlag", 0, MQLGetIniFileName());

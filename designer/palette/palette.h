@@ -23,8 +23,7 @@ enum class Picture : std::uint8_t { Text, Box, Line, Circle, Polygon };
 struct PaletteTool {
     int id;
     Picture picture;
-    const char* glyph;  // the face's text (Picture::Text)
-    const char* help;   // the help line's text (number id + 50)
+    const char* glyph;  // the face's text (Picture::Text); the tooltip is text id + 50
 };
 // The buttons in their order; kinds 23, 29 and 30 have none.
 extern const std::array<PaletteTool, 28> kPaletteTools;

@@ -361,6 +361,44 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"ThirteenDigitCodeInTheOtherList", kOtherLanguage, 13, {}}),
     platform::testing::CaseName());
 
+// A format whose condition names no head density lists the modules in
+// dots of its printer (the raster file prints at 12 dots/mm); a type
+// without DataBar ends the dialog above the DataBar area, so that the
+// area's captions go with their controls and the dialog stays short.
+TEST(BarcodeDialogShows, ModulesInThePrintersDotsAndTheDataBarAreaWithDataBarAlone)
+{
+    ObjectDialogEnv env;
+    CodeFields f{.type = 8, .module = 250, .length = 4};
+    Spec spec;
+    spec.printerType = 170;
+    spec.objects.push_back(
+        {.kindSource = 0x02, .flags = 0x80, .dataLength = 4, .record = codeRecord(f) + fixedPart("AB12")});
+    std::string bytes = labelformat::testing::build(spec);
+    bytes[865] = 0;  // the condition's head density
+    platform::testing::writeFile(env.dir / "label.fmt", bytes);
+    env.host.openNames.push_back(env.dir / "label.fmt");
+    env.frame.FmtCommandFnV(2023);
+    ASSERT_EQ(env.doc().count(), 1u);
+    EXPECT_EQ(env.frame.workspace().density, 120);
+    std::string module;
+    std::vector<std::pair<int, int>> heights;  // the dialog's, the area's top
+    env.runner.shown = [&](QDialog& d) {
+        if (d.objectName() != "DIALOG_BARCODE") return;
+        const int area = ui::dialogItem(&d, app::kIdCodeDataBarArea)->geometry().top();
+        heights.emplace_back(d.height(), area);
+        for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden() && w->geometry().top() >= area) {
+                EXPECT_GE(w->geometry().top(), d.height()) << "shown beyond the dialog's end";
+            }
+        if (auto* list = qobject_cast<QComboBox*>(ui::dialogItem(&d, app::kIdCodeModule)))
+            module = list->currentText().toStdString();
+    };
+    env.frame.edit().EditObjectFnV(0, 0);
+    EXPECT_EQ(module, "0.250mm ( 3dot)");
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_EQ(heights[0].first, heights[0].second);
+}
+
 // A Code 128 object keeps its control text; another type drops it.
 struct KindTextCase {
     const char* name;

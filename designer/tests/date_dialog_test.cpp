@@ -10,6 +10,7 @@
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QProcess>
 
 namespace designer::testing {
@@ -222,6 +223,33 @@ void PrintTo(const PreviewCase& c, std::ostream* os)
 }
 
 class TimePreview : public ::testing::TestWithParam<PreviewCase> {};
+
+// The editor's controls stand apart: no two shown ones share a pixel, and
+// every one lies inside the dialog.
+TEST(TimeEditor, NoTwoControlsOverlap)
+{
+    RecordingMessages messages;
+    std::string format = emptyFormat();
+    std::vector<std::pair<QString, QRect>> controls;
+    QRect inside;
+    ScriptedTime runner;
+    runner.play = [&](QDialog& d) {
+        inside = d.rect();
+        for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isHidden()) {
+                const auto* button = qobject_cast<QAbstractButton*>(w);
+                controls.emplace_back(button ? button->text() : w->metaObject()->className(), w->geometry());
+            }
+    };
+    app::runTimeDialog(nullptr, runner, format, 128, kSample, messages);
+    ASSERT_GT(controls.size(), 50u);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(inside.contains(controls[i].second)) << controls[i].first.toStdString();
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
+                << controls[i].first.toStdString() << " and " << controls[j].first.toStdString();
+    }
+}
 
 TEST_P(TimePreview, FollowsPythonsDatetime)
 {

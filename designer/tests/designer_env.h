@@ -32,6 +32,7 @@ struct FakeConditions : labelformat::PrintConditionSource {
         settings.contrast = 30;
         settings.cutCount = 1;
         settings.printerNumber = 1;
+        settings.headDensity = 80;  // the test printer's 8 dots/mm, as the settings name it
     }
     labelformat::PrintConditionBytes load() override { return settings; }
     bool plugInOffers(std::uint16_t) override { return false; }

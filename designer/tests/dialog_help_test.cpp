@@ -2,6 +2,7 @@
 // name when it is pressed, at the dialog's own topic.
 #include "dialog_script.h"
 #include "platform/test_cases.h"
+#include "platform/ui/message.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,20 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"Pdf417", 2471, "DIALOG_PDFCODE", 322},
                       HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326}),
     platform::testing::CaseName());
+
+// A kind whose dialog is not built says so in the interface's language,
+// with the dialog's name.
+TEST(DialogNotBuilt, SaysSoInJapaneseForAJapaneseInterface)
+{
+    ASSERT_EQ(interfaceLanguage(), 1041);
+    ObjectDialogEnv env;
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok);
+    env.frame.FmtCommandFnV(2457);  // a new counter
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_COUNTER"});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_COUNTER");
+}
 
 }  // namespace
 }  // namespace designer::testing

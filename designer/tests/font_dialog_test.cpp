@@ -239,10 +239,12 @@ TEST(FontDialogShows, TheSetsOfAnInstalledFace)
     app::runFontDialog(nullptr, probe, env.frame.edit().fonts(), env.frame.workspace(), working, true, {});
     std::vector<std::string> expected;
     for (std::uint8_t set : env.frame.edit().fonts().EnumFaceCharsetsFnV(kFace))
-        expected.push_back(platform::gdi::charsetScript(set));
+        expected.push_back(charsetName(set, 1041));
     EXPECT_EQ(probe.sets, expected);
-    EXPECT_NE(std::find(probe.sets.begin(), probe.sets.end(), "Japanese"), probe.sets.end());
-    EXPECT_NE(std::find(probe.sets.begin(), probe.sets.end(), "Western"), probe.sets.end());
+    // The Japanese interface names the sets in Japanese.
+    EXPECT_NE(std::find(probe.sets.begin(), probe.sets.end(), "日本語"), probe.sets.end());
+    EXPECT_NE(std::find(probe.sets.begin(), probe.sets.end(), "欧文"), probe.sets.end());
+    EXPECT_EQ(charsetName(0, 1033), "Western");
     // The set the record asked for is listed, so it stays.
     EXPECT_EQ(static_cast<std::uint8_t>(working[89]), 0);
 }
@@ -269,7 +271,7 @@ TEST(FontDialogShows, AChosenJapaneseFaceTakesItsOwnScript)
         }
     } probe;
     EXPECT_TRUE(app::runFontDialog(nullptr, probe, env.frame.edit().fonts(), env.frame.workspace(), working, true, {}));
-    EXPECT_EQ(probe.shown, "Japanese");
+    EXPECT_EQ(probe.shown, "日本語");
     EXPECT_EQ(static_cast<std::uint8_t>(working[89]), 128);
 }
 

@@ -219,16 +219,33 @@ TEST(Painters, RepeatAddsShadedCopiesAndIsNeverHit)
 
 // ---- dates ----
 
+// Year, two-digit month and two-digit day: eight characters.
+const std::string kYearMonthDay =
+    "\x1B"
+    "0"
+    "\x1B"
+    "9"
+    "\x1B"
+    "F";
 struct DateCase {
     const char* name;
     std::uint16_t length;
     std::string shown;
+    std::string format = kYearMonthDay;
 };
 WMS_CASE_PRINTS_NAME(DateCase)
 const DateCase kDates[] = {
     {"padded_with_two_blanks", 10, "20240309  "},
     {"cut_at_the_data_length", 6, "202403"},
     {"exactly_the_length", 8, "20240309"},
+    // Separated, the month and day keep their two digits, as printed.
+    {"slashed_pattern_zero_padded", 10, "2024/03/09",
+     "\x1B"
+     "0/"
+     "\x1B"
+     "9/"
+     "\x1B"
+     "F"},
 };
 
 class DateSamples : public ::testing::TestWithParam<DateCase> {};
@@ -239,14 +256,7 @@ TEST_P(DateSamples, SampleTimeInTheObjectsFormat)
     o.kindSource = labelformat::kKindDateTime;
     o.flags = 0x80;
     o.dataLength = GetParam().length;
-    // Year, two-digit month and two-digit day: eight characters.
-    const std::string format =
-        "\x1B"
-        "0"
-        "\x1B"
-        "9"
-        "\x1B"
-        "F";
+    const std::string& format = GetParam().format;
     o.record = labelformat::testing::textRecord({.face = cp932("ＭＳ ゴシック"), .length = GetParam().length});
     o.record += static_cast<char>(format.size() + 2);
     o.record += '\0';

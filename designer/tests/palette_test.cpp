@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -229,15 +230,15 @@ TEST(PaletteFaces, PressedAndDisabledFacesDifferFromTheNormalOne)
         const QImage pressed = paletteFace(tool, FaceState::Pressed);
         const QImage disabled = paletteFace(tool, FaceState::Disabled);
         ASSERT_EQ(normal.size(), QSize(32, 32));
-        EXPECT_NE(normal, pressed) << tool.help;
+        EXPECT_NE(normal, pressed) << tool.id;
         int black = 0, disabledBlack = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 black += qGray(normal.pixel(x, y)) < 40;
                 disabledBlack += qGray(disabled.pixel(x, y)) < 40;
             }
-        EXPECT_GT(black, 4) << tool.help << " shows its picture";
-        EXPECT_EQ(disabledBlack, 0) << tool.help;
+        EXPECT_GT(black, 4) << tool.id << " shows its picture";
+        EXPECT_EQ(disabledBlack, 0) << tool.id;
     }
 }
 
@@ -387,6 +388,71 @@ TEST_F(WindowParts, TheHelpLineFollowsThePointerOverToolbarAndPalette)
     EXPECT_EQ(window->helpLine().shownFor(), string);
     QTest::mouseMove(&window->labelView()->canvasWidget(), QPoint(200, 200));
     EXPECT_EQ(window->helpLine().window(), nullptr) << "away from the controls the line goes";
+}
+
+// In the Japanese interface the palette's tooltips, the toolbar's help
+// lines, the status panes and the canvas's help messages are Japanese, and
+// none is a numbered placeholder.
+TEST_F(WindowParts, TooltipsHelpLinesAndStatusPanesSpeakTheInterfacesLanguage)
+{
+    ASSERT_EQ(interfaceLanguage(), 1041);
+    const auto readable = [](const QString& t) {
+        return !t.isEmpty() && !t.back().isDigit() &&
+               std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    };
+    std::vector<QWidget*> controls(window->toolPalette()->buttons().begin(), window->toolPalette()->buttons().end());
+    for (const ToolbarEntry& e : kToolbarEntries) controls.push_back(window->toolbar()->control(e.id));
+    for (QWidget* w : controls) {
+        if (!w->isVisible()) continue;  // the toolbar's right end beyond a narrow window
+        QTest::mouseMove(w, QPoint(4, 4));
+        EXPECT_EQ(window->helpLine().shownFor(), w);
+        EXPECT_TRUE(readable(window->helpLine().text())) << window->helpLine().text().toStdString();
+    }
+    window->labelView()->update();
+    QApplication::processEvents();
+    for (const StatusPane& pane : window->frame().statusBar().panes()) {
+        if (pane.caption.empty()) continue;
+        EXPECT_TRUE(readable(QString::fromStdString(pane.caption))) << pane.caption;
+    }
+    for (std::size_t i : {2u, 3u}) {
+        const std::string& text = window->frame().statusBar().panes()[i].text;
+        EXPECT_TRUE(readable(QString::fromStdString(text))) << text;
+    }
+    for (int id = kHelpPlace; id <= kHelpOverHandle; ++id)
+        EXPECT_TRUE(readable(QString::fromStdString(canvasHelpText(id)))) << canvasHelpText(id);
+    // The same numbers in English for any other interface.
+    for (int id : {2451, 2481, 3030, 3057, 3500, 3517, 3524}) {
+        const std::string english = uiText(id, 1033);
+        ASSERT_FALSE(english.empty()) << id;
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) { return (c & 0x80) == 0; })) << english;
+    }
+}
+
+// The pointer straight from a toolbar button onto the menu, with no leave
+// from the button: the help line goes. A move the canvas holds while the
+// pointer is above it, on the menu, leaves the cursor field at the last
+// place on the canvas, never a negative one.
+TEST_F(WindowParts, ThePointerOnTheMenuTakesTheHelpLineAndKeepsTheCursorField)
+{
+    QTest::mouseMove(window->toolbar()->control(3030), QPoint(12, 12));
+    ASSERT_NE(window->helpLine().window(), nullptr);
+    QMenuBar* bar = window->menuBar();
+    QMouseEvent onMenu(QEvent::MouseMove, QPointF(10, 5), bar->mapToGlobal(QPointF(10, 5)), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(bar, &onMenu);
+    EXPECT_EQ(window->helpLine().window(), nullptr);
+
+    QWidget& canvas = window->labelView()->canvasWidget();
+    QTest::mouseMove(&canvas, QPoint(140, 110));
+    QApplication::processEvents();
+    const QString shown = window->toolbar()->cursorField()->text();
+    ASSERT_FALSE(shown.isEmpty());
+    const QPointF above(140, -canvas.mapTo(window.get(), QPoint(0, 0)).y() + 5);
+    QMouseEvent held(QEvent::MouseMove, above, canvas.mapToGlobal(above), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &held);
+    QApplication::processEvents();
+    EXPECT_EQ(window->toolbar()->cursorField()->text(), shown);
+    EXPECT_FALSE(window->toolbar()->cursorField()->text().contains('-'));
 }
 
 TEST_F(WindowParts, TheCursorFieldShowsWhereThePointerIsOnTheLabel)

@@ -114,6 +114,30 @@ TEST(UndoRestore, BringsBackObjectsAndSelection)
     EXPECT_EQ(env.doc().currentRow(), 1u);
 }
 
+// Undo and redo select the object the step changed, not the one that was
+// selected when the state was kept.
+TEST(UndoRestore, SelectsWhatTheStepChanged)
+{
+    DesignerEnv env;
+    env.openObjects({box(0, 0, 10, 10), box(20, 0, 10, 10), box(40, 0, 10, 10)});
+    SetCurrentObjectFnV(env.w(), 0);
+    env.frame.undo().PushUndoFnV();  // kept with the first object selected
+    const std::string kept = env.doc().data();
+    SetCurrentObjectFnV(env.w(), 1);
+    env.doc().data()[env.doc().entries()[1].recordOffset] ^= 1;
+    env.frame.undo().PushUndoFnV();
+    for (const int command : {2036, 2037}) {
+        env.frame.FmtCommandFnV(command);
+        if (command == 2036) {
+            EXPECT_EQ(env.doc().data(), kept);
+        }
+        EXPECT_FALSE(env.w().selected(0)) << command;
+        EXPECT_TRUE(env.w().selected(1)) << command;
+        EXPECT_FALSE(env.w().selected(2)) << command;
+        EXPECT_EQ(env.doc().currentRow(), 1u) << command;
+    }
+}
+
 TEST(Clipboard, CopyWithNothingSelectedKeepsTheClipboard)
 {
     DesignerEnv env;

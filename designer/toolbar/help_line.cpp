@@ -48,8 +48,20 @@ HelpLine::HelpLine(QWidget* mainWindow, std::function<QString(int)> texts, std::
 {
 }
 
+const QWidget* HelpLine::controlOf(const QWidget* w) const
+{
+    const QWidget* c = w;
+    while (c && helpIdOf_ && !helpIdOf_(c)) c = c->parentWidget();
+    if (!c) return w;
+    const int id = helpIdOf_(c);
+    while (c->parentWidget() && helpIdOf_(c->parentWidget()) == id) c = c->parentWidget();
+    return c;
+}
+
 void HelpLine::ShowToolHelpFnV(QPoint global, const QWidget* under)
 {
+    // A part of a control (the line of an editable box) is the control.
+    under = controlOf(under);
     const int id = under && helpIdOf_ ? helpIdOf_(under) : 0;
     if (id == 0) {
         RemoveHelpLineFnV();
@@ -74,6 +86,7 @@ QWidget* HelpLine::CreateHelpLineFnH(int textId, QPoint global)
     line->show();
     line->raise();
     line_ = line;
+    text_ = text;
     return line;
 }
 

@@ -28,13 +28,19 @@ public:
     void RemoveHelpLineFnV();
 
     QWidget* window() const { return line_; }
+    // The control a widget belongs to: the outermost widget around it with
+    // its text number (a box for its line); the widget itself when none has.
+    const QWidget* controlOf(const QWidget* w) const;
     const QWidget* shownFor() const { return last_; }
+    // The text the shown line holds; empty when none is shown.
+    QString text() const { return line_ ? text_ : QString(); }
 
 private:
     QWidget* main_;
     std::function<QString(int)> texts_;
     std::function<int(const QWidget*)> helpIdOf_;
     QPointer<QWidget> line_;
+    QString text_;
     const QWidget* last_ = nullptr;
 };
 

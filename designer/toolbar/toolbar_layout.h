@@ -22,8 +22,7 @@ struct ToolbarEntry {
     int id;
     ToolbarControl control;
     int width;
-    int gapBefore;  // pixels left free before the control
-    const char* help;
+    int gapBefore;  // pixels left free before the control; the help line is text id
     const char* glyph;  // a command button's face
 };
 extern const std::array<ToolbarEntry, 24> kToolbarEntries;

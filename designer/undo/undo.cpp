@@ -54,6 +54,32 @@ void insertShapeRow(Workspace& w, std::size_t row)
     w.shapes.resize(labelformat::kMaxObjects + 1);
 }
 
+// An object as a step compares it: its entry without the record's place,
+// and its record's bytes.
+bool sameObject(const FmtObjectEntry& a, std::string_view aData, const FmtObjectEntry& b, std::string_view bData)
+{
+    const auto record = [](const FmtObjectEntry& e, std::string_view data) {
+        return e.recordOffset <= data.size() ? data.substr(e.recordOffset, e.recordSize) : std::string_view();
+    };
+    return a.kindSource == b.kindSource && a.flags == b.flags && a.dataLength == b.dataLength && a.option == b.option &&
+           record(a, aData) == record(b, bData);
+}
+
+// The rows of the restored table that a step changed: those between the
+// rows both tables share at their start and at their end.
+std::pair<std::size_t, std::size_t> changedRows(const std::vector<FmtObjectEntry>& before, std::string_view beforeData,
+                                                const std::vector<FmtObjectEntry>& after, std::string_view afterData)
+{
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t first = 0;
+    while (first < shorter && sameObject(before[first], beforeData, after[first], afterData)) ++first;
+    std::size_t tail = 0;
+    while (tail < shorter - first &&
+           sameObject(before[before.size() - 1 - tail], beforeData, after[after.size() - 1 - tail], afterData))
+        ++tail;
+    return {first, after.size() - tail};
+}
+
 }  // namespace
 
 UndoRing::UndoRing(Workspace& w, labelformat::FormatMessages& messages) : w_(w), messages_(messages) {}
@@ -145,7 +171,9 @@ void UndoRing::UndoRedoFnV(bool undo)
     std::string slot(kSlotBytes, '\0');
     if (!readAt(at, slot.data(), slot.size())) return;
     labelformat::FormatDocument& doc = w_.doc;
-    const std::uint16_t row = getU16(slot.data());
+    std::uint16_t row = getU16(slot.data());
+    const std::vector<FmtObjectEntry> shownEntries = doc.entries();
+    const std::string shownData = doc.data();
     labelformat::FmtHeader h = labelformat::decodeHeader(std::string_view(slot).substr(2, labelformat::kHeaderBytes));
     const std::size_t n = std::min<std::size_t>(h.objectCount, labelformat::kMaxObjects);
     const std::size_t size = std::min<std::size_t>(h.dataSize, labelformat::kMaxDataSize);
@@ -159,6 +187,13 @@ void UndoRing::UndoRedoFnV(bool undo)
     pos += size;
     for (std::size_t i = 0; i <= n; ++i) w_.shapes[i].flags = static_cast<std::uint8_t>(slot[pos + i]);
     for (std::size_t i = n + 1; i < w_.shapes.size(); ++i) w_.shapes[i].flags = 0;
+    // What the step changed is selected and current, not what was selected
+    // when the state was kept; a step that changed no object keeps that.
+    const auto [first, end] = changedRows(shownEntries, shownData, doc.entries(), doc.data());
+    if (first < n || first < shownEntries.size()) {
+        for (std::size_t i = 0; i < n; ++i) w_.select(i, i >= first && i < end);
+        row = static_cast<std::uint16_t>(std::min(first, n > 0 ? n - 1 : 0));
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (doc.entries()[i].kind() != labelformat::kKindSubLabel || !w_.selected(i)) continue;
         for (std::size_t m = i + 1; m < n && doc.entries()[m].kind() == labelformat::kKindSubLabelMember; ++m)

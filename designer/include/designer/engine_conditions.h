@@ -12,6 +12,9 @@ namespace designer {
 // made: the default CUPS queue when the user has one, else the raster file.
 inline constexpr std::uint16_t kDefaultQueueType = 130, kRasterFileType = 170;
 std::uint16_t installationPrinterType();
+// The head density in dots per 10 mm a condition prints at: the one it
+// holds, else its printer type's; 0 when the condition cannot tell.
+std::uint16_t printerHeadDensity(const labelformat::PrintConditionBytes& c);
 
 class EngineConditions : public labelformat::PrintConditionSource {
 public:

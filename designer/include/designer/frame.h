@@ -48,6 +48,15 @@ std::span<const CommandRow> commandTable();
 // installation lacks.
 std::string commandName(int id, std::uint16_t uiLanguage, const std::vector<std::string>& recentFormats = {});
 std::string menuName(Menu menu, std::uint16_t uiLanguage);
+// The user interface's language: the one chosen, else the installation's.
+std::uint16_t interfaceLanguage();
+// The designer's numbered texts beside the menus, in that language, UTF-8:
+// the palette's tooltips (command id + 50), the toolbar's help lines
+// (command id), the canvas's help messages (3500-3507) and the status
+// bar's texts and captions (3517-3524); empty for any other number.
+std::string uiText(int number, std::uint16_t uiLanguage);
+// A character set's name in the font dialog's list.
+std::string charsetName(std::uint8_t charset, std::uint16_t uiLanguage);
 const CommandRow* findCommand(int id);
 // The command a second id (a pop-up entry, a key, a tool button) repeats;
 // any other id is its own command.
