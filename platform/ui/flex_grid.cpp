@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 namespace {
@@ -421,8 +422,11 @@ void FlexGrid::setFrozenCols(int n)
     if (n == frozenCols_) return;
     frozenCols_ = n;
     if (n == 0) {
-        delete frozen_;
-        frozen_ = nullptr;
+        // Out of the click filter's sight first: the overlay's viewport is
+        // destroyed, and tells its filter, inside the overlay's destructor.
+        QTableView* overlay = std::exchange(frozen_, nullptr);
+        if (overlay) overlay->viewport()->removeEventFilter(this);
+        delete overlay;
         return;
     }
     if (frozen_) {
