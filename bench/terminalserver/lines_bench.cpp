@@ -82,6 +82,17 @@ void prepare(const TestDatabase& db, int linesEach)
     }
 }
 
+// The terminals of a run, each from an address of its own in the block
+// (the server keeps one connection per address).
+std::vector<std::unique_ptr<sim::Terminal>> terminalsOn(const ServerOnItsThread& server, int count,
+                                                         const std::string& block)
+{
+    std::vector<std::unique_ptr<sim::Terminal>> terminals;
+    for (int i = 0; i < count; ++i)
+        terminals.push_back(std::make_unique<sim::Terminal>(server.port(), block + std::to_string(i + 1)));
+    return terminals;
+}
+
 // The server over the benchmark's database, warehouse 1 set up.
 ServerOnItsThread serverOver(const TestDatabase& db)
 {
@@ -129,9 +140,7 @@ void BM_GoodsOutLines(benchmark::State& state)
         state.PauseTiming();
         prepare(*db, requestsEach);
         ServerOnItsThread server = serverOver(*db);
-        std::vector<std::unique_ptr<sim::Terminal>> terminals;
-        for (int i = 0; i < kConnections; ++i)
-            terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.3." + std::to_string(i + 1)));
+        std::vector<std::unique_ptr<sim::Terminal>> terminals = terminalsOn(server, kConnections, "127.0.3.");
         std::vector<std::vector<double>> perThread(kConnections);
         std::vector<std::vector<long>> handed(kConnections);
         std::atomic<std::int64_t> failed{0};
@@ -282,9 +291,7 @@ void BM_ResultsAndLots(benchmark::State& state)
         prepareResults(*db, cycles);
         const std::int64_t stockBefore = sumOf(*db, "realnum");
         ServerOnItsThread server = serverOver(*db);
-        std::vector<std::unique_ptr<sim::Terminal>> terminals;
-        for (int i = 0; i < kConnections; ++i)
-            terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.4." + std::to_string(i + 1)));
+        std::vector<std::unique_ptr<sim::Terminal>> terminals = terminalsOn(server, kConnections, "127.0.4.");
         std::vector<std::vector<double>> perThread(kConnections);
         std::atomic<std::int64_t> failed{0}, movedIn{0}, movedOut{0};
         state.ResumeTiming();
@@ -431,9 +438,7 @@ void BM_GoodsRoad(benchmark::State& state)
         prepareRoad(*db, kConnections);
         const std::int64_t stockBefore = sumOf(*db, "realnum");
         ServerOnItsThread server = serverOver(*db);
-        std::vector<std::unique_ptr<sim::Terminal>> terminals;
-        for (int i = 0; i < kConnections; ++i)
-            terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.5." + std::to_string(i + 1)));
+        std::vector<std::unique_ptr<sim::Terminal>> terminals = terminalsOn(server, kConnections, "127.0.5.");
         std::vector<std::vector<double>> perThread(kConnections);
         std::atomic<std::int64_t> failed{0}, movedIn{0}, movedOut{0}, worked{0};
         state.ResumeTiming();
