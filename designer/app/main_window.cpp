@@ -38,13 +38,7 @@ namespace {
 
 constexpr const char* kTitle = "YvFmt";
 constexpr std::uint16_t kMsgNoHelp = 40997;
-constexpr std::uint16_t kJapaneseUi = 1041;
 constexpr const char* kFilter = "Label formats (*.fmt *.FMT);;All files (*)";
-
-std::uint16_t uiLanguage()
-{
-    return interfaceLanguage();
-}
 
 // A menu name as text: "グリッド(&G)..." becomes "グリッド...".
 std::string withoutAccessKey(std::string name)
@@ -170,10 +164,10 @@ void MainWindow::buildCommands()
 {
     std::map<Menu, QMenu*> menus;
     for (Menu m : {Menu::File, Menu::Edit, Menu::View, Menu::Layout, Menu::Object, Menu::Print, Menu::Help})
-        menus[m] = menuBar()->addMenu(QString::fromStdString(menuName(m, uiLanguage())));
+        menus[m] = menuBar()->addMenu(QString::fromStdString(menuName(m, interfaceLanguage())));
     for (const CommandRow& row : commandTable()) {
         for (int id = row.first; id <= row.last; ++id) {
-            const std::string name = commandName(id, uiLanguage());
+            const std::string name = commandName(id, interfaceLanguage());
             auto* action = new QAction(QString::fromStdString(name), this);
             // A place with nothing to offer now (an empty recent list, a
             // language not installed) shows no item.
@@ -360,9 +354,9 @@ void MainWindow::notYet(const CommandRow& row)
     if (printCommands_ && printCommands_->run(row.first)) return;
     platform::ui::MessageRequest r;
     r.title = kTitle;
-    if (uiLanguage() == kJapaneseUi) {
+    if (interfaceLanguage() == kJapaneseInterface) {
         // The catalogue's "not available yet", and which command it was.
-        r.text = notAvailableYet(withoutAccessKey(commandName(row.first, kJapaneseUi)));
+        r.text = notAvailableYet(withoutAccessKey(commandName(row.first, kJapaneseInterface)));
     } else {
         r.text = std::string("This command comes with ") + row.later + ".";
     }

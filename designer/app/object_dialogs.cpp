@@ -41,7 +41,7 @@ DialogResult runShapeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runn
     return Run(owner, runner, d, w, s, m, d.shapeHooks());
 }
 
-constexpr std::uint16_t kJapaneseUi = 1041, kMsgNotAvailableYet = 40990;
+constexpr std::uint16_t kMsgNotAvailableYet = 40990;
 
 struct TemplateRow {
     const char* name;
@@ -94,7 +94,7 @@ void ObjectDialogs::notBuilt(const char* name)
     missing_.emplace_back(name);
     platform::ui::MessageRequest r;
     r.title = "YvFmt";
-    r.text = interfaceLanguage() == kJapaneseUi ? notAvailableYet(name)
+    r.text = interfaceLanguage() == kJapaneseInterface ? notAvailableYet(name)
                                                 : std::string("The dialog ") + name + " is not built yet.";
     r.icon = platform::ui::Icon::Information;
     platform::ui::showMessage(r);

@@ -13,7 +13,6 @@
 namespace designer {
 namespace {
 
-constexpr std::uint16_t kJapanese = 1041;
 constexpr int kFirstNewObject = 2450;  // id - 2450 is the new object's kind
 constexpr int kFirstKindText = 4059;   // the object list's kind names: 4059 + kind
 constexpr int kFirstLanguage = 2150;
@@ -126,13 +125,13 @@ constexpr std::array kMenus{
 std::string menuName(Menu menu, std::uint16_t uiLanguage)
 {
     for (const MenuName& m : kMenus)
-        if (m.menu == menu) return uiLanguage == kJapanese ? m.japanese : m.english;
+        if (m.menu == menu) return uiLanguage == kJapaneseInterface ? m.japanese : m.english;
     return {};
 }
 
 std::string commandName(int id, std::uint16_t uiLanguage, const std::vector<std::string>& recentFormats)
 {
-    const bool japanese = uiLanguage == kJapanese;
+    const bool japanese = uiLanguage == kJapaneseInterface;
     // A pop-up entry, a key or a tool button is called as its command.
     id = repeatedCommand(id);
     if (id >= 2031 && id <= 2035) {

@@ -14,7 +14,6 @@
 namespace designer {
 namespace {
 
-constexpr std::uint16_t kJapanese = 1041;
 
 struct UiText {
     int number;
@@ -129,12 +128,12 @@ std::string uiText(int number, std::uint16_t uiLanguage)
     const auto it =
         std::find_if(kTexts.begin(), kTexts.end(), [number](const UiText& t) { return t.number == number; });
     if (it == kTexts.end()) return {};
-    return uiLanguage == kJapanese ? it->japanese : it->english;
+    return uiLanguage == kJapaneseInterface ? it->japanese : it->english;
 }
 
 std::string charsetName(std::uint8_t charset, std::uint16_t uiLanguage)
 {
-    if (uiLanguage == kJapanese)
+    if (uiLanguage == kJapaneseInterface)
         for (const CharsetName& c : kCharsets)
             if (c.charset == charset) return c.japanese;
     return platform::gdi::charsetScript(charset);

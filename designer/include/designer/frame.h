@@ -50,6 +50,8 @@ std::string commandName(int id, std::uint16_t uiLanguage, const std::vector<std:
 std::string menuName(Menu menu, std::uint16_t uiLanguage);
 // The user interface's language: the one chosen, else the installation's.
 std::uint16_t interfaceLanguage();
+// The language whose interface reads Japanese; every other reads English.
+inline constexpr std::uint16_t kJapaneseInterface = 1041;
 // The designer's numbered texts beside the menus, in that language, UTF-8:
 // the palette's tooltips (command id + 50), the toolbar's help lines
 // (command id), the canvas's help messages (3500-3507) and the status
