@@ -6,6 +6,11 @@
 
 namespace platform::paths {
 
+std::filesystem::path labelPictureFolder(const std::filesystem::path& root, std::string_view named)
+{
+    return named.empty() ? root / "Tmp" / "Print" : localPath(named, root, root);
+}
+
 std::filesystem::path localPath(std::string_view path, const std::filesystem::path& root,
                                 const std::filesystem::path& base)
 {

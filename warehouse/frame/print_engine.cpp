@@ -23,10 +23,9 @@ namespace fs = std::filesystem;
 fs::path labelFolderOf(const fs::path& programFolder)
 {
     const fs::path root = programFolder.parent_path();
-    const std::string named =
-        platform::ini::readString((root / "Ini" / "MARQUILL.INI").string(), "PRINTER DATA", "RasterFolder");
-    if (named.empty()) return root / "Tmp" / "Print";
-    return platform::paths::localPath(platform::text::utf8(named), root, root);
+    return platform::paths::labelPictureFolder(root, platform::text::utf8(platform::ini::readString(
+                                                         (root / "Ini" / "MARQUILL.INI").string(), "PRINTER DATA",
+                                                         "RasterFolder")));
 }
 
 std::set<fs::path> filesIn(const fs::path& folder)

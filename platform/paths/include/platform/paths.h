@@ -14,6 +14,11 @@ namespace platform::paths {
 std::filesystem::path localPath(std::string_view path, const std::filesystem::path& root,
                                 const std::filesystem::path& base);
 
+// The folder an installation's printer-less label jobs write their
+// pictures to: the one the print settings name (a drive or a relative path
+// stands for the root), else Tmp/Print of the root.
+std::filesystem::path labelPictureFolder(const std::filesystem::path& root, std::string_view named);
+
 // The file or folder that path names when each of its parts is compared
 // without regard to ASCII case, as Windows compares names: the exact name
 // wins, else the first match in name order. Parts that already exist as

@@ -58,9 +58,8 @@ std::filesystem::path rasterPrintFolder()
 {
     static int marker;
     const std::filesystem::path root = platform::paths::moduleFolder(&marker).parent_path();
-    const std::string named = settings::text("PRINTER DATA", "RasterFolder");
-    if (named.empty()) return root / "Tmp" / "Print";
-    return platform::paths::localPath(platform::text::utf8(named), root, root);
+    return platform::paths::labelPictureFolder(root,
+                                               platform::text::utf8(settings::text("PRINTER DATA", "RasterFolder")));
 }
 
 std::int16_t RasterPrintOneFnSW(std::uint16_t copies, platform::gdi::HBITMAP label)
