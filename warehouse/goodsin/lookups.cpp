@@ -37,7 +37,8 @@ const MasterLookup& lookupOf(Master m)
 }
 
 const DialectSql kSuppliers = frame::same("SELECT code, name FROM t_supply ORDER BY code");
-const DialectSql kGoodsInReasons = frame::same("SELECT code, name FROM t_reason WHERE code LIKE '1%' ORDER BY code");
+const std::string kGoodsInReasonsText = goodslines::ReasonsQuery(goodslines::kGoodsInSide);
+const DialectSql kGoodsInReasons = frame::same(kGoodsInReasonsText.c_str());
 const DialectSql kPartName = frame::same("SELECT name FROM t_item WHERE code = ? AND type = ? AND deleteflag = '0'");
 const DialectSql kPartSupplier = frame::same(
     "SELECT i.supply_code, s.name FROM t_item i LEFT JOIN t_supply s ON i.supply_code = s.code "

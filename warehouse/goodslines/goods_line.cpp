@@ -530,6 +530,11 @@ std::string GoodsLine::partTrackFlag() const
     return firstField("SELECT trackflag FROM t_item WHERE code = ? AND type = ?", {Item_Code, Item_Type});
 }
 
+std::string ReasonsQuery(const GoodsSide& side)
+{
+    return std::string("SELECT code, name FROM t_reason WHERE code LIKE '") + side.reasonDigit + "%' ORDER BY code";
+}
+
 std::string ReasonListNote(const GoodsSide& side, int reasons)
 {
     if (reasons < 0) return {};  // the failed query was reported

@@ -14,7 +14,8 @@ using frame::DialectSql;
 using goodslines::Master;
 
 const DialectSql kDestinations = frame::same("SELECT code, name FROM t_dest ORDER BY code");
-const DialectSql kGoodsOutReasons = frame::same("SELECT code, name FROM t_reason WHERE code LIKE '2%' ORDER BY code");
+const std::string kGoodsOutReasonsText = goodslines::ReasonsQuery(goodslines::kGoodsOutSide);
+const DialectSql kGoodsOutReasons = frame::same(kGoodsOutReasonsText.c_str());
 const DialectSql kDefaultWarehouse = frame::same("SELECT stock_no FROM {master} WHERE code = ? ORDER BY {masterkey}");
 const DialectSql kMasterNames = frame::same("SELECT name FROM {master} WHERE code = ? ORDER BY {masterkey}");
 const DialectSql kMasterCodes = frame::same("SELECT DISTINCT code FROM {master} WHERE 1 = 1");

@@ -94,6 +94,9 @@ inline constexpr GoodsSide kGoodsOutSide{
 // The last line of a side's reason list, which the user cannot choose:
 // which reasons the list holds, or, with none, which ones to register.
 std::string ReasonListNote(const GoodsSide& side, int reasons);
+// The statement of a side's reason list: code and name of the reasons
+// whose code begins with the side's digit, in code order.
+std::string ReasonsQuery(const GoodsSide& side);
 
 // What one daily close did: rows archived, lines and lots deleted; ok only
 // when the whole close stands (else nothing of it does).
