@@ -219,7 +219,13 @@ function(wms_test_header_holder name headers)
   add_executable(${name} EXCLUDE_FROM_ALL ${source})
   target_link_libraries(${name} PRIVATE ${ARGN})
   wms_test_defaults(${name})
-  target_precompile_headers(${name} PRIVATE ${headers})
+  # The headers are C++ ones, but under the sanitizers every program also
+  # compiles a C source (wms_target_defaults), and a program that reuses a
+  # precompiled header needs one for each of its languages: C sources get a
+  # header of their own. (A header's closing bracket is written $<ANGLE-R>,
+  # which would otherwise end the condition.)
+  list(TRANSFORM headers REPLACE "^(.+)>$" "$<$<COMPILE_LANGUAGE:CXX>:\\1$<ANGLE-R>>")
+  target_precompile_headers(${name} PRIVATE ${headers} "$<$<COMPILE_LANGUAGE:C>:<stddef.h$<ANGLE-R>>")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
 endfunction()
 
