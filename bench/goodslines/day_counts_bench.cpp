@@ -13,6 +13,7 @@
 // One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
 // works beside it). PostgreSQL runs when the test environment names a server
 // (scripts/test's variables).
+#include "../support/goal.h"
 #include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/goodsin/input.h"
@@ -20,8 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -64,22 +65,17 @@ void dayCount(benchmark::State& state, Dialect d, Count (*make)(), std::int32_t 
     if (!fixtureOrSkip(state, d, fill)) return;
     platform::ui::ScriptedResponder boxes;
     const Count count = make();
-    double seconds = 0;
+    bench_goal::Stopwatch watch;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::int32_t got = count();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::int32_t got = watch.time(count);
         if (got != rows) {
             state.SkipWithError(("the count gave " + std::to_string(got) + " rows").c_str());
             return;
         }
     }
-    const double ms = seconds * 1000 / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kLines);
     state.counters["rows"] = rows;
-    state.counters["ms"] = ms;
-    state.counters["goal_ms"] = kGoalMs;
-    state.counters["of_goal"] = ms / kGoalMs;
+    watch.report(state, kGoalMs);
 }
 
 // Each order in all three warehouses but the last (i = 100 000 alone).
