@@ -5,7 +5,9 @@
 // all rows of 1 000 allocated orders of five lots each opened in the
 // allocation list.
 // Goals (goal_ms, beside the time): the refresh under 200 ms on each
-// database, the order under 0.5 s, the allocation list under 2 s.
+// database (its own time per refresh beside it as ms, and of_goal, their
+// ratio: under 1 meets it), the order under 0.5 s, the allocation list
+// under 2 s.
 // The refresh runs over three days of 100 000 lines, whose shapes set how
 // many rows the monitor shows: 50 sort orders of 2 000 lines for all 50
 // destinations (2 500 rows), 10 000 slips of 10 lines for one destination
@@ -14,6 +16,7 @@
 // Runs on the offscreen platform; PostgreSQL when the environment names a
 // server.
 // One core: the user-interface thread, offscreen.
+#include "../support/goal.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
@@ -157,13 +160,14 @@ void monitorRefresh(benchmark::State& state, Dialect d, const MonitorDay& day)
     if (!database(state, d, d == Dialect::PostgreSQL ? day.server : day.file)) return;
     auto screen = openScreen<shipping::Frm_OMoniter>();
     const int rows = day.slips * day.perSlip;
+    bench_goal::Stopwatch watch;
     for (auto _ : state) {
-        screen->SearchBTN_Click();
+        watch.time([&] { screen->SearchBTN_Click(); });
         if (screen->grid()->rows() != rows + 2) state.SkipWithError("the monitor shows other rows");
     }
     state.SetItemsProcessed(state.iterations() * 100000);
     state.counters["rows"] = rows;
-    state.counters["goal_ms"] = 200;
+    watch.report(state, 200);
 }
 
 void orderLoadedAndOpened(benchmark::State& state, Dialect d)
