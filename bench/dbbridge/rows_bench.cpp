@@ -93,7 +93,7 @@ void driverOnly(benchmark::State& state, Dialect d)
         state.SkipWithError("the driver did not connect");
     } else {
         constexpr SQLULEN kBlock = 1024;
-        constexpr SQLLEN kRoom[] = {72, 168, 56};  // the bridge's rooms for the three columns
+        constexpr SQLLEN kRoom[] = {72, 168, 64};  // the bridge's rooms for the three columns
         std::vector<std::vector<char>> values;
         for (SQLLEN room : kRoom) values.emplace_back(static_cast<std::size_t>(room) * kBlock);
         std::vector<SQLLEN> indicators(std::size(kRoom) * kBlock);
