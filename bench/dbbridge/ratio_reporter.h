@@ -1,7 +1,8 @@
 // The console report of a bridge benchmark with a "ratio" line after each
 // anchor: how the bridge's time per row compares with the database's own
-// tool on the same rows (same arguments), so that one run shows both.
-// No figure of its own: the benchmarks that include it print their goal.
+// tool on the same rows (same arguments), so that one run shows both, and,
+// for a pair with a goal, a "goal" line that sets the speed per row against
+// it. No figure of its own: the benchmarks that include it state their goal.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,10 +19,18 @@
 
 namespace bench {
 
+// A pair of benchmark names (without arguments): the bridge's, its
+// anchor's; with a goal, the speed per row against the anchor's (1.0: as
+// fast) that the bridge must reach at goalRows rows.
+struct RatioPair {
+    std::string ours, anchor;
+    double goalSpeed = 0;  // 0: no goal
+    long goalRows = 0;
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    // Pairs of benchmark names (without arguments): the bridge's, its anchor's.
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
+    explicit RatioReporter(std::vector<RatioPair> pairs)
         : ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular), pairs_(std::move(pairs))
     {
     }
@@ -44,16 +53,18 @@ public:
             cpu_[function][rows] = tool != run.counters.end()
                                        ? tool->second.value * benchmark::GetTimeUnitMultiplier(run.time_unit)
                                        : run.GetAdjustedCPUTime();
-            for (const auto& [ours, anchor] : pairs_)
-                if (function == anchor) compare(ours, anchor, rows);
+            for (const RatioPair& pair : pairs_)
+                if (function == pair.anchor) compare(pair, rows);
         }
     }
 
 private:
     // The whole runs, and with several row counts also the time the extra
     // rows take beyond the smallest count: the tools' start-up drops out.
-    void compare(const std::string& ours, const std::string& anchor, long rows)
+    void compare(const RatioPair& pair, long rows)
     {
+        const std::string& ours = pair.ours;
+        const std::string& anchor = pair.anchor;
         const auto& o = times_[ours];
         const auto& a = times_[anchor];
         if (!o.count(rows) || a.at(rows) <= 0) return;
@@ -72,10 +83,20 @@ private:
         if (ac.at(rows) > 0)
             std::printf("ratio %s / %s%s in processor time: %.2fx the anchor's\n", ours.c_str(), anchor.c_str(),
                         at.c_str(), oc.at(rows) / ac.at(rows));
+        // The goal by real time; beside it the speed by processor time,
+        // which a busy machine changes less.
+        if (pair.goalSpeed > 0 && rows == pair.goalRows && first < rows && o.count(first) && oc.count(first)) {
+            const double speed = (a.at(rows) - a.at(first)) / (o.at(rows) - o.at(first));
+            const double cpuSpeed = (ac.at(rows) - ac.at(first)) / (oc.at(rows) - oc.at(first));
+            std::printf("goal %s per row from %ld to %ld rows: speed %.2fx %s's against %.2fx: %s (processor "
+                        "time: %.2fx)\n",
+                        ours.c_str(), first, rows, speed, anchor.c_str(), pair.goalSpeed,
+                        speed >= pair.goalSpeed ? "meets the goal" : "below the goal", cpuSpeed);
+        }
         std::fflush(stdout);
     }
 
-    std::vector<std::pair<std::string, std::string>> pairs_;
+    std::vector<RatioPair> pairs_;
     std::map<std::string, std::map<long, double>> times_;  // function, rows: real time
     std::map<std::string, std::map<long, double>> cpu_;    // function, rows: processor time
 };
@@ -107,7 +128,7 @@ inline void runTool(benchmark::State& state, const std::string& command)
 }
 
 // Runs every benchmark with the ratio lines; the usual flags still apply.
-inline int runWithRatios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs)
+inline int runWithRatios(int argc, char** argv, std::vector<RatioPair> pairs)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
