@@ -92,29 +92,28 @@ void fillFirstColumn(QComboBox& box, int rows)
 }  // namespace
 
 Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "棚移動", context, parent)
+    : kit::GridScreen(kFormName, "棚移動", context, parent), c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
     // The locked number stands where the list is; the list chooses.
-    control<QLineEdit>("txt_Stockno").setReadOnly(true);
-    control<QLineEdit>("txt_Stockno").hide();
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    c_.sourceStock.setReadOnly(true);
+    c_.sourceStock.hide();
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyGridStyle(*grid());
     kit::FormLayout(*this);
     buildGrid();
     bindHandlers<Frm_CellMove>(kHandlers);
-    auto* items = &control<QComboBox>("cmb_itemcode");
+    auto* items = &c_.items;
     connect(items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
     // Picking the entry the box stands on is a choice too; another entry
     // has been handled as the index changed.
     connect(items, &QComboBox::activated, this, [this](int index) {
         if (index == itemIndex_) itemChosen(index);
     });
-    connect(&control<QComboBox>("Cmb_stock_0"), &QComboBox::currentIndexChanged, this,
+    connect(&c_.sourceStocks, &QComboBox::currentIndexChanged, this,
             &Frm_CellMove::sourceStockChosen);
-    connect(&control<QComboBox>("cmb_CellnoSrc"), &QComboBox::currentIndexChanged, this,
+    connect(&c_.sourceCells, &QComboBox::currentIndexChanged, this,
             &Frm_CellMove::sourceCellChosen);
-    connect(&control<QComboBox>("cmb_Stock"), &QComboBox::currentIndexChanged, this, &Frm_CellMove::targetStockChosen);
+    connect(&c_.targetStocks, &QComboBox::currentIndexChanged, this, &Frm_CellMove::targetStockChosen);
     // F12 closes at once, without the question of the button.
     setFunctionKeys({{12, nullptr, [this] { close(); }}});
     fillItems();
@@ -122,6 +121,25 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_CellMove::~Frm_CellMove() = default;
+
+Frm_CellMove::Controls Frm_CellMove::bind(const kit::ControlMap& controls)
+{
+    return {
+        .items = controls.get<QComboBox>("cmb_itemcode"),
+        .itemName = controls.get<QLineEdit>("txt_itemname"),
+        .sourceStocks = controls.get<QComboBox>("Cmb_stock_0"),
+        .sourceStock = controls.get<QLineEdit>("txt_Stockno"),
+        .sourceStockName = controls.get<QLineEdit>("txt_StockName"),
+        .sourceCells = controls.get<QComboBox>("cmb_CellnoSrc"),
+        .stockQty = controls.get<QLineEdit>("txt_realNum"),
+        .targetStocks = controls.get<QComboBox>("cmb_Stock"),
+        .targetStock = controls.get<QLineEdit>("txt_Stockno1"),
+        .targetStockName = controls.get<QLineEdit>("txt_StockName2"),
+        .targetCells = controls.get<QComboBox>("cmb_Cellno"),
+        .move = controls.get<QPushButton>("kimatta"),
+        .remove = controls.get<QPushButton>("cmd_delete"),
+    };
+}
 
 void Frm_CellMove::buildGrid()
 {
@@ -144,17 +162,17 @@ void Frm_CellMove::buildGrid()
 
 std::string Frm_CellMove::itemCode() const
 {
-    return values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_itemcode")));
+    return values::ComboCode(kit::WidgetText(&c_.items));
 }
 
 std::string Frm_CellMove::itemType() const
 {
-    return frame::NthField(kit::WidgetText(&control<QComboBox>("cmb_itemcode")), 2, values::kComboColon);
+    return frame::NthField(kit::WidgetText(&c_.items), 2, values::kComboColon);
 }
 
 void Frm_CellMove::fillItems()
 {
-    auto* items = &control<QComboBox>("cmb_itemcode");
+    auto* items = &c_.items;
     InitCBSpecForItem(*items, total_->GetItemCode(), true, false, 0, 0);
 }
 
@@ -183,7 +201,7 @@ void Frm_CellMove::itemChosen(int index)
 {
     if (index < 0) return;
     ui::FlexGrid& g = *grid();
-    auto* items = &control<QComboBox>("cmb_itemcode");
+    auto* items = &c_.items;
     if (g.rows() > 1 && !frame::ConfirmBox(kDiscard)) {
         // The fields and the grid still belong to the earlier item: so does
         // the box again.
@@ -196,29 +214,29 @@ void Frm_CellMove::itemChosen(int index)
     t.MatCode = itemCode();
     t.MatType = itemType();
     const std::string move = t.GetDatForMove();
-    std::vector<std::string> fields(12);
-    if (frame::SplitFields(move, fields, true) == 10) {
-        control<QLineEdit>("txt_itemname").setText(qs(fields[3]));
-        control<QLineEdit>("txt_Stockno").setText(qs(fields[4]));
-        control<QLineEdit>("txt_StockName").setText(qs(fields[5]));
-        control<QLineEdit>("txt_realNum").setText(qs(fields[7]));
+    // The item's first stock row: its name, warehouse and quantity.
+    if (!move.empty()) {
+        const kit::ResultRow row(move);
+        for (const auto& [box, field] :
+             {std::pair{&c_.itemName, 3}, {&c_.sourceStock, 4}, {&c_.sourceStockName, 5}, {&c_.stockQty, 7}})
+            box->setText(qs(row.field(field)));
     }
-    auto* sources = &control<QComboBox>("Cmb_stock_0");
+    auto* sources = &c_.sourceStocks;
     fillFirstColumn(*sources, t.GetStockNoList());
     if (sources->count() > 0) {
         sources->setCurrentIndex(-1);
         sources->setCurrentIndex(0);
-        kit::FindComboItem(*sources, kit::TrimmedText(&control<QLineEdit>("txt_Stockno")), true);
+        kit::FindComboItem(*sources, kit::TrimmedText(&c_.sourceStock), true);
     }
     t.MatCode = itemCode();
     t.MatType = itemType();
-    t.Stock_No = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    auto* cells = &control<QComboBox>("cmb_CellnoSrc");
+    t.Stock_No = kit::TrimmedText(&c_.sourceStock);
+    auto* cells = &c_.sourceCells;
     fillFirstColumn(*cells, t.GetLotAndCellData(false));
     sourceCellChosen();
     stock_->StockNo = t.Stock_No;
-    control<QLineEdit>("txt_Stockno1").clear();
-    auto* targets = &control<QComboBox>("cmb_Stock");
+    c_.targetStock.clear();
+    auto* targets = &c_.targetStocks;
     fillFirstColumn(*targets, stock_->GetStockInfo(true));
     targetStockChosen();
     g.setRows(1);
@@ -227,19 +245,19 @@ void Frm_CellMove::itemChosen(int index)
 
 void Frm_CellMove::sourceStockChosen()
 {
-    auto* source = &control<QLineEdit>("txt_Stockno");
-    const std::string chosen = values::ComboCode(kit::WidgetText(&control<QComboBox>("Cmb_stock_0")));
+    auto* source = &c_.sourceStock;
+    const std::string chosen = values::ComboCode(kit::WidgetText(&c_.sourceStocks));
     if (chosen == kit::TrimmedText(source)) return;
     ui::WaitCursor wait;
     source->setText(qs(chosen));
-    control<QLineEdit>("txt_StockName").setText(qs(stock_->GetStocknName(chosen)));
+    c_.sourceStockName.setText(qs(stock_->GetStocknName(chosen)));
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
     t.MatType = itemType();
     t.Stock_No = chosen;
-    fillFirstColumn(control<QComboBox>("cmb_CellnoSrc"), t.GetCellList());
+    fillFirstColumn(c_.sourceCells, t.GetCellList());
     sourceCellChosen();
-    control<QLineEdit>("txt_Stockno1").clear();
+    c_.targetStock.clear();
     targetStockChosen();
 }
 
@@ -248,33 +266,33 @@ void Frm_CellMove::sourceCellChosen()
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
     t.MatType = itemType();
-    t.Stock_No = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    t.CellNo = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
-    control<QLineEdit>("txt_realNum").setText(qs(t.GetRealnumByCell()));
+    t.Stock_No = kit::TrimmedText(&c_.sourceStock);
+    t.CellNo = kit::WidgetText(&c_.sourceCells);
+    c_.stockQty.setText(qs(t.GetRealnumByCell()));
 }
 
 void Frm_CellMove::targetStockChosen()
 {
-    auto* target = &control<QLineEdit>("txt_Stockno1");
-    const std::string chosen = values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_Stock")));
+    auto* target = &c_.targetStock;
+    const std::string chosen = values::ComboCode(kit::WidgetText(&c_.targetStocks));
     if (chosen == kit::TrimmedText(target)) return;
     ui::WaitCursor wait;
     target->setText(qs(chosen));
-    control<QLineEdit>("txt_StockName2").setText(qs(stock_->GetStocknName(chosen)));
+    c_.targetStockName.setText(qs(stock_->GetStocknName(chosen)));
     item_->StockNo = chosen;
-    item_->CellNo = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
+    item_->CellNo = kit::WidgetText(&c_.sourceCells);
     item_->Code = itemCode();
     item_->itemtype = itemType();
-    const bool otherStock = chosen != kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    fillFirstColumn(control<QComboBox>("cmb_Cellno"), item_->GetDestCell(otherStock, false));
+    const bool otherStock = chosen != kit::TrimmedText(&c_.sourceStock);
+    fillFirstColumn(c_.targetCells, item_->GetDestCell(otherStock, false));
 }
 
 bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& type)
 {
-    const std::string fromStock = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    const std::string fromCell = kit::TrimmedText(&control<QComboBox>("cmb_CellnoSrc"));
-    const std::string toStock = values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_Stock")));
-    const std::string toCell = kit::TrimmedText(&control<QComboBox>("cmb_Cellno"));
+    const std::string fromStock = kit::TrimmedText(&c_.sourceStock);
+    const std::string fromCell = kit::TrimmedText(&c_.sourceCells);
+    const std::string toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks));
+    const std::string toCell = kit::TrimmedText(&c_.targetCells);
     if (fromStock == toStock && fromCell == toCell) {
         frame::ErrorBox("移動先が移動元と同じ棚番です。別の棚番を指定してください。");
         return false;
@@ -283,7 +301,7 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
     // has may receive stock (a failed look-up was reported already).
     stores::Cls_Cell cells;
     cells.StockNo = toStock;
-    cells.CellNo = kit::WidgetText(&control<QComboBox>("cmb_Cellno"));
+    cells.CellNo = kit::WidgetText(&c_.targetCells);
     const std::int32_t known = cells.Exists();
     if (known == 0)
         frame::ErrorBox("移動先の倉庫「" + toStock + "」にその棚番はありません。移動先の棚番を一覧から選んでください。",
@@ -303,15 +321,15 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
 
 void Frm_CellMove::tuika_Click()
 {
-    auto* items = &control<QComboBox>("cmb_itemcode");
+    auto* items = &c_.items;
     // Only an entry of the list counts, not typed text that matches none.
     if (items->currentIndex() < 0 || items->currentText() != items->itemText(items->currentIndex())) return;
     ui::FlexGrid& g = *grid();
-    auto* targets = &control<QComboBox>("cmb_Stock");
+    auto* targets = &c_.targetStocks;
     const std::string code = itemCode(), type = itemType();
-    const std::string fromStock = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    const std::string fromCell = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
-    const std::string toCell = kit::WidgetText(&control<QComboBox>("cmb_Cellno"));
+    const std::string fromStock = kit::TrimmedText(&c_.sourceStock);
+    const std::string fromCell = kit::WidgetText(&c_.sourceCells);
+    const std::string toCell = kit::WidgetText(&c_.targetCells);
     const bool blank = platform::vb::Trim(kit::WidgetText(items)).empty() || fromStock.empty() ||
                        platform::vb::Trim(fromCell).empty() || platform::vb::Trim(kit::WidgetText(targets)).empty() ||
                        platform::vb::Trim(toCell).empty();
@@ -328,17 +346,17 @@ void Frm_CellMove::tuika_Click()
             g.setCellChecked(row, kMoveTick, true);
             const std::string values[] = {code,
                                           type,
-                                          values::ComboName(kit::WidgetText(&control<QLineEdit>("txt_itemname"))),
-                                          kit::WidgetText(&control<QLineEdit>("txt_realNum")),
+                                          values::ComboName(kit::WidgetText(&c_.itemName)),
+                                          kit::WidgetText(&c_.stockQty),
                                           fromStock,
                                           fromCell,
                                           values::ComboCode(kit::WidgetText(targets)),
                                           toCell};
             for (int c = kMoveCode; c < kCellMoveCols; ++c) g.setCell(row, c, values[c - kMoveCode]);
-            control<QPushButton>("kimatta").setEnabled(true);
+            c_.move.setEnabled(true);
         }
     }
-    control<QPushButton>("cmd_delete").setEnabled(true);
+    c_.remove.setEnabled(true);
     targets->setEnabled(false);
 }
 
@@ -353,7 +371,7 @@ void Frm_CellMove::cmd_delete_Click()
     }
     const std::string code = g.textMatrix(row, kMoveCode), type = g.textMatrix(row, kMoveType);
     const std::string from = g.textMatrix(row, kMoveFromStock);
-    if (kit::TrimmedText(&control<QLineEdit>("txt_Stockno1")) != from) {
+    if (kit::TrimmedText(&c_.targetStock) != from) {
         // A move into another warehouse takes the item's cells together.
         for (int r = g.rows() - 1; r >= 1; --r)
             if (g.textMatrix(r, kMoveCode) == code && g.textMatrix(r, kMoveType) == type &&
@@ -363,8 +381,8 @@ void Frm_CellMove::cmd_delete_Click()
         g.removeItem(row);
     }
     if (g.rows() < 2) {
-        control<QPushButton>("cmd_delete").setEnabled(false);
-        control<QComboBox>("cmb_Stock").setEnabled(true);
+        c_.remove.setEnabled(false);
+        c_.targetStocks.setEnabled(true);
     }
 }
 
@@ -373,9 +391,9 @@ bool Frm_CellMove::allCellsTicked() const
     // Into another warehouse every cell of the item must go, or its default
     // location would move while stock stays behind: the ticked rows' cells
     // must be the source list's cells.
-    const auto* cells = &control<QComboBox>("cmb_CellnoSrc");
-    const std::string from = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    if (kit::TrimmedText(&control<QLineEdit>("txt_Stockno1")) == from || cells->count() <= 1) return true;
+    const auto* cells = &c_.sourceCells;
+    const std::string from = kit::TrimmedText(&c_.sourceStock);
+    if (kit::TrimmedText(&c_.targetStock) == from || cells->count() <= 1) return true;
     std::set<std::string> listed, ticked;
     for (int i = 0; i < cells->count(); ++i) listed.insert(cells->itemText(i).toStdString());
     const ui::FlexGrid& g = *grid();
@@ -436,9 +454,9 @@ void Frm_CellMove::kimatta_Click()
     if (!empty.empty())
         frame::WarningBox("次の移動は移動元の棚に在庫がなくなっていたため、何も移動しませんでした。\n" + empty);
     g.setRows(1);
-    control<QPushButton>("kimatta").setEnabled(false);
-    control<QPushButton>("cmd_delete").setEnabled(false);
-    control<QComboBox>("cmb_Stock").setEnabled(true);
+    c_.move.setEnabled(false);
+    c_.remove.setEnabled(false);
+    c_.targetStocks.setEnabled(true);
     fillItems();
 }
 
