@@ -151,7 +151,8 @@ Frm_DayProcess::Frm_DayProcess(const kit::ScreenContext& context, QWidget* paren
 
 Frm_DayProcess::Controls Frm_DayProcess::bind(const kit::ControlMap& controls)
 {
-    Controls c{.start = controls.get<QPushButton>("start_btn"), .exit = controls.get<QPushButton>("SCmd_Exit"), .steps = {}};
+    Controls c{
+        .start = controls.get<QPushButton>("start_btn"), .exit = controls.get<QPushButton>("SCmd_Exit"), .steps = {}};
     for (const DayCloseStep& s : DayCloseStepTable) c.steps.push_back(&controls.get<QPushButton>(s.button));
     return c;
 }

@@ -102,10 +102,11 @@ std::string dayOf(const kit::DatePicker& picker)
 }  // namespace
 
 Frm_Allowance::Frm_Allowance(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "引当リスト", context, parent), lack_(std::make_unique<goodsout::Cls_FactLack>())
+    : kit::GridScreen(kFormName, "引当リスト", context, parent),
+      lack_(std::make_unique<goodsout::Cls_FactLack>()),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyUnstripedGridStyle(*grid());
     kit::FormLayout(*this);
     buildGrid();
@@ -116,11 +117,26 @@ Frm_Allowance::Frm_Allowance(const kit::ScreenContext& context, QWidget* parent)
     connect(grid(), &ui::FlexGrid::cellClicked, this, [this](int row, int col) { gridClicked(row, col); });
     // Clearing and allocating again every order on screen is the
     // administrator's.
-    control<QPushButton>("SCmd_recalculate").setEnabled(context.userLevel == "0");
+    c_.recalculate.setEnabled(context.userLevel == "0");
     kit::LoadGridWidths(*this, *grid());
 }
 
 Frm_Allowance::~Frm_Allowance() = default;
+
+Frm_Allowance::Controls Frm_Allowance::bind(const kit::ControlMap& controls)
+{
+    return {
+        .orderFrom = controls.get<QLineEdit>("edt_OrdNoStart"),
+        .orderTo = controls.get<QLineEdit>("edt_OrdNoEnd"),
+        .itemCode = controls.get<QLineEdit>("edt_itemcode"),
+        .dateFrom = controls.get<kit::DatePicker>("DTP_ZsDateBegin"),
+        .dateTo = controls.get<kit::DatePicker>("DTP_ZsDateEnd"),
+        .search = controls.get<QPushButton>("SearchBTN"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+        .expandAll = controls.get<QPushButton>("cmd_AllExpand"),
+        .recalculate = controls.get<QPushButton>("SCmd_recalculate"),
+    };
+}
 
 void Frm_Allowance::buildGrid()
 {
@@ -138,14 +154,14 @@ void Frm_Allowance::buildGrid()
 
 void Frm_Allowance::setFilters()
 {
-    const auto text = [this](const char* box) { return control<QLineEdit>(box).text().trimmed().toStdString(); };
-    lack_->OrderNoBegin = text("edt_OrdNoStart");
-    lack_->OrderNoEnd = text("edt_OrdNoEnd");
+    const auto text = [](const QLineEdit& box) { return box.text().trimmed().toStdString(); };
+    lack_->OrderNoBegin = text(c_.orderFrom);
+    lack_->OrderNoEnd = text(c_.orderTo);
     // The allocation day is kept as "yyyy/mm/dd": the last day counts whole.
-    lack_->RealDateBegin = dayOf(control<kit::DatePicker>("DTP_ZsDateBegin"));
-    const std::string end = dayOf(control<kit::DatePicker>("DTP_ZsDateEnd"));
+    lack_->RealDateBegin = dayOf(c_.dateFrom);
+    const std::string end = dayOf(c_.dateTo);
     lack_->RealDateEnd = end.empty() ? end : end + " 23:59:59";
-    lack_->ItemCode = text("edt_itemcode");
+    lack_->ItemCode = text(c_.itemCode);
 }
 
 void Frm_Allowance::SearchOrders()
@@ -155,14 +171,14 @@ void Frm_Allowance::SearchOrders()
     const std::int32_t rows = lack_->GetAllowanceDatList();
     kit::GridFillActive = true;
     kit::FillGridFromResult(g, kAlCols - 1, {}, std::max(rows, 0), {}, 0);
-    control<QPushButton>("SCmd_Print").setEnabled(g.rows() > 1);
+    c_.print.setEnabled(g.rows() > 1);
     for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, kAlKey, std::to_string(r));
 }
 
 void Frm_Allowance::SearchBTN_Click()
 {
     {
-        const kit::OffWhileRunning button(control<QPushButton>("SearchBTN"));
+        const kit::OffWhileRunning button(c_.search);
         const kit::OffWhileRunning form(*this);
         SearchOrders();
     }
@@ -184,7 +200,7 @@ std::vector<std::size_t> Frm_Allowance::LoadOrderLots(int orderRow)
     const std::string key = g.textMatrix(orderRow, kAlKey);
     if (fetched_.insert(key).second) {
         lack_->OrderNo = g.textMatrix(orderRow, kAlOrder);
-        lack_->ItemCode = control<QLineEdit>("edt_itemcode").text().trimmed().toStdString();
+        lack_->ItemCode = c_.itemCode.text().trimmed().toStdString();
         ++lotFetches_;
         // The whole result is read before a row goes into the grid.
         const std::vector<std::string> lines = lack_->GetAllowanceData() > 0
@@ -252,7 +268,7 @@ void Frm_Allowance::cmd_AllExpand_Click()
     rows_->toggleAll(this, opens);
     // The run leaves opens turned for the next one: true once all closed.
     allCollapsed_ = opens;
-    if (allCollapsed_) control<QPushButton>("cmd_AllExpand").setText("全て展開(F9)");
+    if (allCollapsed_) c_.expandAll.setText("全て展開(F9)");
     grid()->setFocus();
 }
 
@@ -262,7 +278,7 @@ void Frm_Allowance::SCmd_recalculate_Click()
     setFilters();
     if (!frame::ConfirmBox("画面上の伝票を全て引当再計算します。よろしいですか？")) return;
     {
-        const kit::OffWhileRunning button(control<QPushButton>("SCmd_recalculate"));
+        const kit::OffWhileRunning button(c_.recalculate);
         if (lack_->AllowanceRecalculate() != 1) {
             frame::ReportFailure(-1, kFormName, "引当再計算ができませんでした。引当は元のままです。", true);
             return;
@@ -286,7 +302,7 @@ void Frm_Allowance::SCmd_Print_Click()
     // Read before the question, which lets events run.
     const std::vector<std::string> lines = frame::QueryResultLines(frame::program().paths.queryResultFile);
     if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
+    const kit::OffWhileRunning running(c_.print);
     std::vector<std::string> records;
     for (const std::string& line : lines) {
         const std::string lack = values::FormatQtyText(field(line, kLotLack), 1, values::kPartsQty);

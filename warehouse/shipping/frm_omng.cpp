@@ -76,10 +76,10 @@ int lineColour(std::int16_t status)
 
 Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kFormName, "出荷仕分検品管理", context, parent),
-      output_(std::make_unique<goodsout::Cls_Output>())
+      output_(std::make_unique<goodsout::Cls_Output>()),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyUnstripedGridStyle(*grid(), 315);
     kit::FormLayout(*this);
     buildGrid();
@@ -94,7 +94,7 @@ Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
                      {.number = 2, .button = nullptr, .run = [this] { SCmd_Send_Click(); }},
                      {.number = 3, .button = nullptr, .run = [this] { SCmd_Print_Click(); }}});
     connect(grid(), &ui::FlexGrid::cellClicked, this, [this](int row, int col) { vsFG_Click(row, col); });
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     connect(&combo, &QComboBox::activated, this, [this] {
         if (gridReady_) cmb_DJ_Enter();
     });
@@ -104,6 +104,16 @@ Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_OMng::~Frm_OMng() = default;
+
+Frm_OMng::Controls Frm_OMng::bind(const kit::ControlMap& controls)
+{
+    return {
+        .orders = controls.get<QComboBox>("cmb_DJ"),
+        .confirm = controls.get<QPushButton>("SCmd_Confirm"),
+        .send = controls.get<QPushButton>("SCmd_Send"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+    };
+}
 
 void Frm_OMng::buildGrid()
 {
@@ -127,7 +137,7 @@ void Frm_OMng::buildGrid()
 void Frm_OMng::LoadOrderList()
 {
     grid()->setRows(1);
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     combo.clear();
     kit::FillComboFromResult(combo, std::max(output_->GetDj(false), 0), false, false, 0);
     combo.setCurrentIndex(-1);
@@ -136,7 +146,7 @@ void Frm_OMng::LoadOrderList()
 
 bool Frm_OMng::enterKey(QWidget* focus)
 {
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     if (focus != &combo && focus != combo.lineEdit()) return kit::GridScreen::enterKey(focus);
     cmb_DJ_Enter();
     return true;
@@ -144,7 +154,7 @@ bool Frm_OMng::enterKey(QWidget* focus)
 
 void Frm_OMng::cmb_DJ_Enter()
 {
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     const QString order = combo.currentText().left(kOrderNoLength);
     combo.setEditText(order);
     ShowOrder(order.toStdString());
@@ -235,7 +245,7 @@ int Frm_OMng::checkedRow() const
 
 void Frm_OMng::setActionButtons(bool on)
 {
-    for (const char* b : {"SCmd_Confirm", "SCmd_Send", "SCmd_Print"}) control<QPushButton>(b).setEnabled(on);
+    for (QPushButton* b : {&c_.confirm, &c_.send, &c_.print}) b->setEnabled(on);
 }
 
 void Frm_OMng::vsFG_Click(int row, int col)
@@ -252,11 +262,11 @@ void Frm_OMng::vsFG_Click(int row, int col)
                 g.setCellCheck(row, kSoNo, ui::CellCheck::Unchecked);
                 setActionButtons(false);
             } else {
-                control<QPushButton>("SCmd_Print").setEnabled(true);
+                c_.print.setEnabled(true);
                 g.setCellCheck(row, kSoNo, ui::CellCheck::Checked);
                 const ActionButtons b = ButtonsFor(g.textMatrix(row, kSoCode));
-                if (b.confirm) control<QPushButton>("SCmd_Confirm").setEnabled(*b.confirm);
-                if (b.send) control<QPushButton>("SCmd_Send").setEnabled(*b.send);
+                if (b.confirm) c_.confirm.setEnabled(*b.confirm);
+                if (b.send) c_.send.setEnabled(*b.send);
             }
         }
     }
@@ -280,7 +290,7 @@ bool Frm_OMng::loadFormat(const char* name) const
 
 void Frm_OMng::reloadAndDisable()
 {
-    ShowOrder(control<QComboBox>("cmb_DJ").currentText().toStdString());
+    ShowOrder(c_.orders.currentText().toStdString());
     setActionButtons(false);
 }
 

@@ -109,10 +109,8 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     connect(items, &QComboBox::activated, this, [this](int index) {
         if (index == itemIndex_) itemChosen(index);
     });
-    connect(&c_.sourceStocks, &QComboBox::currentIndexChanged, this,
-            &Frm_CellMove::sourceStockChosen);
-    connect(&c_.sourceCells, &QComboBox::currentIndexChanged, this,
-            &Frm_CellMove::sourceCellChosen);
+    connect(&c_.sourceStocks, &QComboBox::currentIndexChanged, this, &Frm_CellMove::sourceStockChosen);
+    connect(&c_.sourceCells, &QComboBox::currentIndexChanged, this, &Frm_CellMove::sourceCellChosen);
     connect(&c_.targetStocks, &QComboBox::currentIndexChanged, this, &Frm_CellMove::targetStockChosen);
     // F12 closes at once, without the question of the button.
     setFunctionKeys({{12, nullptr, [this] { close(); }}});
@@ -344,14 +342,9 @@ void Frm_CellMove::tuika_Click()
             const int row = g.rows();
             g.setRows(row + 1);
             g.setCellChecked(row, kMoveTick, true);
-            const std::string values[] = {code,
-                                          type,
-                                          values::ComboName(kit::WidgetText(&c_.itemName)),
-                                          kit::WidgetText(&c_.stockQty),
-                                          fromStock,
-                                          fromCell,
-                                          values::ComboCode(kit::WidgetText(targets)),
-                                          toCell};
+            const std::string values[] = {
+                code,      type,     values::ComboName(kit::WidgetText(&c_.itemName)), kit::WidgetText(&c_.stockQty),
+                fromStock, fromCell, values::ComboCode(kit::WidgetText(targets)),      toCell};
             for (int c = kMoveCode; c < kCellMoveCols; ++c) g.setCell(row, c, values[c - kMoveCode]);
             c_.move.setEnabled(true);
         }

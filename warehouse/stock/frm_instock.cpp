@@ -184,8 +184,7 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
         refillCombo(*combo, kind);
     kit::FormLayout(*this);
     const auto& settings = frame::program().settings;
-    c_.sort.addItems(
-        {qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
+    c_.sort.addItems({qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
     c_.planType.addItems({kDash, "0:部品", "1:半製品", "2:製品"});
     bindPaging();
     // Rows take their colours from their corrections; the grid edits
@@ -197,8 +196,7 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
 
     bindHandlers<Frm_InStock>(kHandlers);
     // A filter list chosen anew drops the rows it no longer matches.
-    for (const auto& [combo, last] :
-         {std::pair{&c_.stock, -1}, {&c_.classes, -1}, {&c_.dept, -1}, {&c_.planType, 0}})
+    for (const auto& [combo, last] : {std::pair{&c_.stock, -1}, {&c_.classes, -1}, {&c_.dept, -1}, {&c_.planType, 0}})
         kit::OnNewChoice(*combo, last, [this, combo] {
             clearGrid();
             if (combo == &c_.stock) c_.supplierCode.setText(c_.stock.currentText());
@@ -289,9 +287,8 @@ void Frm_InStock::setFilter()
     kit::ControlsToRecord<Cls_Total>(controls(), kFilterFields, t);
     t.Stock_No = kit::FilterCode(t.Stock_No);
     const platform::LocalTime now = frame::program().clock->now();
-    t.Period = c_.expired.isChecked()
-                   ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
-                   : std::string();
+    t.Period =
+        c_.expired.isChecked() ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString() : std::string();
     t.ClassCode = kit::SelectedComboCode(c_.classes);
     t.Deptcode = kit::SelectedComboCode(c_.dept);
     const int kind = c_.planType.currentIndex();

@@ -180,8 +180,7 @@ void Frm_InStock::Scmd_del0_Click()
 // The list ends with the page total.
 void Frm_InStock::SCmd_Print_Click()
 {
-    const std::string total =
-        kit::TotalRecord(kTotalBlankFields, "合計金額", c_.sumPrice.text().toStdString());
+    const std::string total = kit::TotalRecord(kTotalBlankFields, "合計金額", c_.sumPrice.text().toStdString());
     const auto record = [this](int r) {
         return kit::GridRowRecord(vsFG(), r, kPrintColumns, [](int col, const std::string& shown) {
             return col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown;

@@ -81,19 +81,30 @@ std::string csvField(const std::string& text)
 }  // namespace
 
 Frm_Diff::Frm_Diff(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "棚卸差異リスト", context, parent), check_(std::make_unique<Cls_Check>())
+    : kit::GridScreen(kFormName, "棚卸差異リスト", context, parent),
+      check_(std::make_unique<Cls_Check>()),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyGridStyle(*grid());
     kit::FormLayout(*this);
-    for (const char* picker : {"DTP_ZsDate", "DTP_zsDate2"}) control<kit::DatePicker>(picker).setChecked(true);
+    for (kit::DatePicker* picker : {&c_.from, &c_.to}) picker->setChecked(true);
     buildGrid();
     bindHandlers<Frm_Diff>(kHandlers);
     kit::LoadGridWidths(*this, *grid());
 }
 
 Frm_Diff::~Frm_Diff() = default;
+
+Frm_Diff::Controls Frm_Diff::bind(const kit::ControlMap& controls)
+{
+    return {
+        .from = controls.get<kit::DatePicker>("DTP_ZsDate"),
+        .to = controls.get<kit::DatePicker>("DTP_zsDate2"),
+        .search = controls.get<QPushButton>("SearchBTN"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+    };
+}
 
 void Frm_Diff::buildGrid()
 {
@@ -113,10 +124,10 @@ void Frm_Diff::SearchBTN_Click()
     {
         // The form and the button stay off while the list is read, so that
         // nothing else starts meanwhile.
-        const kit::OffWhileRunning button(control<QPushButton>("SearchBTN"));
+        const kit::OffWhileRunning button(c_.search);
         const kit::OffWhileRunning form(*this);
-        check_->SearchDate = control<kit::DatePicker>("DTP_ZsDate").text();
-        check_->SearchDate2 = control<kit::DatePicker>("DTP_zsDate2").text();
+        check_->SearchDate = c_.from.text();
+        check_->SearchDate2 = c_.to.text();
         const std::int32_t rows = check_->GetDiffData();
         if (rows < 1) frame::WarningBox(kit::kNoStockRows);
         kit::GridFillActive = true;
@@ -159,7 +170,7 @@ void Frm_Diff::SCmd_Print_Click()
         return;
     }
     if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
+    const kit::OffWhileRunning running(c_.print);
     std::vector<std::string> records;
     for (int r = 1; r < g.rows(); ++r) records.push_back(printRecord(r));
     kit::PrintFormatRecords("DiffNumList", std::nullopt, records, 1);

@@ -7,8 +7,8 @@
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 

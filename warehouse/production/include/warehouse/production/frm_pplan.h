@@ -14,6 +14,13 @@
 #include <string>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kit {
+class DatePicker;
+}
 
 namespace production {
 
@@ -69,6 +76,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QComboBox& kinds;
+        QLabel& codeLabel;
+        QLabel& status;
+        kit::DatePicker& date;
+        QLineEdit& orderNo;
+        QLineEdit& goodsCode;
+        QPushButton& search;
+        QPushButton& confirm;
+        QPushButton& del;
+        QPushButton& print;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void buildGrid();
     void buildHeader();
     std::string pickerDate(bool todayWhenEmpty) const;
@@ -92,6 +114,7 @@ private:
     int EditRow = 0, EditCol = 0, ChangedRow = 0;
     std::string LastCodeText;
     bool headerPending_ = true;
+    Controls c_;
 };
 
 }  // namespace production
