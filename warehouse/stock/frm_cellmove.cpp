@@ -10,6 +10,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
@@ -51,7 +52,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "kimatta", .caption = "移動(F6)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "cmd_delete", .caption = "削除(F3)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 1200}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 1200}, .anchor = {.right = true}},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "部品コード：", .rect = {60, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TypeAhead, .name = "cmb_itemcode", .rect = {1620, 60, 3000, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label2", .caption = "部品名称：", .rect = {4740, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
@@ -64,7 +65,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::EditCombo, .name = "cmb_CellnoSrc", .rect = {6300, 480, 1800, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label5", .caption = "現在在庫数：", .rect = {8160, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TextBox, .name = "txt_realNum", .rect = {9720, 480, 1500, 330}, .parent = "ItemCon", .align = Qt::AlignRight, .start = StartState::ReadOnly},
-    {.kind = ControlKind::Panel, .name = "ItemCon2", .rect = {0, kBarHeight + 1200, 19200, 600}},
+    {.kind = ControlKind::Panel, .name = "ItemCon2", .rect = {0, kBarHeight + 1200, 19200, 600}, .anchor = {.right = true}},
     {.kind = ControlKind::Label, .name = "Label6", .caption = "移動先倉庫：", .rect = {60, 150, 1500, 300}, .parent = "ItemCon2", .align = Qt::AlignRight},
     {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {1620, 120, 900, 330}, .parent = "ItemCon2"},
     {.kind = ControlKind::TextBox, .name = "txt_StockName2", .rect = {2580, 120, 2040, 330}, .parent = "ItemCon2", .start = StartState::ReadOnly},
@@ -76,9 +77,44 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
+// One move of the grid: an item's stock in one cell and where it goes.
+struct MoveRow {
+    std::string code, type, name, qty, fromStock, fromCell, toStock, toCell;
+};
+// The blanks after a header widen its column.
+constexpr const char* kCodeTail = "              ";
+constexpr const char* kNameTail = "名称                                               ";
+constexpr kit::GridColumn<MoveRow> kColumns[] = {
+    {.id = kMoveTick, .header = "選択", .align = ui::CellAlign::Center},
+    {.id = kMoveCode, .headerKey = "ITEMCODE", .headerTail = kCodeTail, .property = &MoveRow::code},
+    {.id = kMoveType, .headerKey = "ITEMTYPE", .headerTail = kCodeTail, .property = &MoveRow::type},
+    {.id = kMoveName, .headerKey = "ITEMNAME", .headerTail = kNameTail, .property = &MoveRow::name},
+    {.id = kMoveQty, .header = "在庫数  ", .align = ui::CellAlign::Right, .property = &MoveRow::qty},
+    {.id = kMoveFromStock, .header = "移動元倉庫", .property = &MoveRow::fromStock},
+    {.id = kMoveFromCell, .header = "移動元棚番", .property = &MoveRow::fromCell},
+    {.id = kMoveToStock, .header = "移動先倉庫", .property = &MoveRow::toStock},
+    {.id = kMoveToCell, .header = "移動先棚番", .property = &MoveRow::toCell},
+};
+static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kCellMoveCols);
+
 std::string caption(const char* key)
 {
     return frame::program().settings.text("MEMOSET", key);
+}
+
+MoveRow moveOf(const ui::FlexGrid& g, int row)
+{
+    MoveRow m;
+    kit::RowToRecord<MoveRow>(g, row, kColumns, m);
+    return m;
+}
+
+// The task log's line of a move done.
+std::string logText(const MoveRow& m)
+{
+    return "[" + caption("ITEMCODE") + "      ]：" + m.code + ",[" + caption("ITEMTYPE") + "                   ]：" +
+           m.type + ",[移動元倉庫]：" + m.fromStock + ",[移動元棚番]：" + m.fromCell + ",[移動先倉庫]：" + m.toStock +
+           ",[移動先棚番]：" + m.toCell + ",[在庫数]：" + m.qty;
 }
 
 // Fills a list from the first column of the query result file; the first
@@ -145,12 +181,9 @@ void Frm_CellMove::buildGrid()
     ui::GridStyle style = g.gridStyle();
     style.backColorAlt = style.backColor;
     g.setStyle(style);
-    const std::string blanks14(14, ' ');
-    g.setFormatString("^選択|<" + caption("ITEMCODE") + blanks14 + "|<" + caption("ITEMTYPE") + blanks14 + "|<" +
-                      caption("ITEMNAME") + "名称" + std::string(47, ' ') +
-                      "|>在庫数  |<移動元倉庫|<移動元棚番|<移動先倉庫|<移動先棚番");
-    for (int c = 0; c < kCellMoveCols; ++c)
-        g.setHeaderAlignment(c, c <= kMoveFromStock ? ui::CellAlign::Center : ui::CellAlign::Left);
+    kit::BuildGridColumns<MoveRow>(g, kColumns, context());
+    // The headers of the columns from the source warehouse on stand left.
+    for (int c = kMoveFromStock + 1; c < kCellMoveCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Left);
     g.setColWidth(kMoveTick, kit::kNumberColumnTwips);
     g.setColTick(kMoveTick, true);
     // Only the tick takes input.
@@ -342,10 +375,15 @@ void Frm_CellMove::tuika_Click()
             const int row = g.rows();
             g.setRows(row + 1);
             g.setCellChecked(row, kMoveTick, true);
-            const std::string values[] = {
-                code,      type,     values::ComboName(kit::WidgetText(&c_.itemName)), kit::WidgetText(&c_.stockQty),
-                fromStock, fromCell, values::ComboCode(kit::WidgetText(targets)),      toCell};
-            for (int c = kMoveCode; c < kCellMoveCols; ++c) g.setCell(row, c, values[c - kMoveCode]);
+            const MoveRow move{.code = code,
+                               .type = type,
+                               .name = values::ComboName(kit::WidgetText(&c_.itemName)),
+                               .qty = kit::WidgetText(&c_.stockQty),
+                               .fromStock = fromStock,
+                               .fromCell = fromCell,
+                               .toStock = values::ComboCode(kit::WidgetText(targets)),
+                               .toCell = toCell};
+            kit::RecordToRow<MoveRow>(move, g, row, kColumns);
             c_.move.setEnabled(true);
         }
     }
@@ -395,15 +433,6 @@ bool Frm_CellMove::allCellsTicked() const
     return listed == ticked;
 }
 
-std::string Frm_CellMove::logText(int row) const
-{
-    const ui::FlexGrid& g = *grid();
-    return "[" + caption("ITEMCODE") + "      ]：" + g.textMatrix(row, kMoveCode) + ",[" + caption("ITEMTYPE") +
-           "                   ]：" + g.textMatrix(row, kMoveType) + ",[移動元倉庫]：" +
-           g.textMatrix(row, kMoveFromStock) + ",[移動元棚番]：" + g.textMatrix(row, kMoveFromCell) +
-           ",[移動先倉庫]：" + g.textMatrix(row, kMoveToStock) + ",[移動先棚番]：" + g.textMatrix(row, kMoveToCell) +
-           ",[在庫数]：" + g.textMatrix(row, kMoveQty);
-}
 
 void Frm_CellMove::kimatta_Click()
 {
@@ -422,13 +451,14 @@ void Frm_CellMove::kimatta_Click()
         const int rows = g.rows() - 1;
         for (int r = 1; r <= rows; ++r) {
             if (g.cellChecked(r, kMoveTick)) {
-                t.MatCode = g.textMatrix(r, kMoveCode);
-                t.MatType = g.textMatrix(r, kMoveType);
-                t.Stock_No = g.textMatrix(r, kMoveToStock);
-                t.CellNo = g.textMatrix(r, kMoveToCell);
+                const MoveRow m = moveOf(g, r);
+                t.MatCode = m.code;
+                t.MatType = m.type;
+                t.Stock_No = m.toStock;
+                t.CellNo = m.toCell;
                 t.UpdateDate = today;
-                t.OldCellNo = g.textMatrix(r, kMoveFromCell);
-                t.OldStock_No = g.textMatrix(r, kMoveFromStock);
+                t.OldCellNo = m.fromCell;
+                t.OldStock_No = m.fromStock;
                 // The destinations offered share the source warehouse's rules.
                 t.CellFlag = stock_.made() ? stock_->CellFlag : 0;
                 // Only a move that was done is logged as one.
@@ -436,7 +466,7 @@ void Frm_CellMove::kimatta_Click()
                 const std::string line =
                     t.MatCode + " " + t.OldStock_No + "/" + t.OldCellNo + " → " + t.Stock_No + "/" + t.CellNo + "\n";
                 if (result.empty())
-                    frame::LogLine("RP", logText(r));
+                    frame::LogLine("RP", logText(m));
                 else
                     (result == "0" ? empty : failed) += line;
             }

@@ -8,6 +8,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/messages.h"
@@ -78,6 +79,23 @@ std::string csvField(const std::string& text)
     return field + "\"";
 }
 
+// The list's columns as the difference query delivers them.
+struct DiffRow {};
+constexpr kit::GridColumn<DiffRow> kColumns[] = {
+    {.id = kDiffNo, .header = "No.", .align = ui::CellAlign::Center},
+    {.id = kDiffCode, .header = "コード                      ", .align = ui::CellAlign::Center},
+    {.id = kDiffType, .header = "型式                    ", .align = ui::CellAlign::Center},
+    {.id = kDiffName, .header = "名称                                             ", .align = ui::CellAlign::Center},
+    {.id = kDiffLot, .headerKey = "TXT_LOTNO", .headerTail = "   "},
+    {.id = kDiffBooked, .header = "棚卸前在庫数", .align = ui::CellAlign::Right},
+    {.id = kDiffCounted, .header = "棚卸後在庫数", .align = ui::CellAlign::Right},
+    {.id = kDiffDifference, .header = "差異数  ", .align = ui::CellAlign::Right},
+    {.id = kDiffPrice, .header = "単価  ", .align = ui::CellAlign::Right},
+    {.id = kDiffAmount, .header = "金額    ", .align = ui::CellAlign::Right},
+    {.id = kDiffDate, .header = "棚卸日           "},
+};
+static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kDiffCols);
+
 }  // namespace
 
 Frm_Diff::Frm_Diff(const kit::ScreenContext& context, QWidget* parent)
@@ -108,14 +126,8 @@ Frm_Diff::Controls Frm_Diff::bind(const kit::ControlMap& controls)
 
 void Frm_Diff::buildGrid()
 {
-    ui::FlexGrid& g = *grid();
-    const std::string lot = frame::program().settings.text("MEMOSET", "TXT_LOTNO");
-    g.setFormatString(
-        "^No.|^コード                      |^型式                    |^名称"
-        "                                             |<" +
-        lot + "   |>棚卸前在庫数|>棚卸後在庫数|>差異数  |>単価  |>金額    |<棚卸日           ");
-    for (int c = 0; c < kDiffCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
-    g.setColWidth(kDiffNo, kit::kNumberColumnTwips);
+    kit::BuildGridColumns<DiffRow>(*grid(), kColumns, context());
+    grid()->setColWidth(kDiffNo, kit::kNumberColumnTwips);
 }
 
 void Frm_Diff::SearchBTN_Click()

@@ -85,7 +85,6 @@ private:
     bool allCellsTicked() const;
     std::string itemCode() const;
     std::string itemType() const;
-    std::string logText(int row) const;
 
     Controls c_;
     kit::RecordOnUse<Cls_Total> total_;
