@@ -8,6 +8,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/shipping/ship_sort.h"
@@ -61,7 +62,31 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-constexpr int kHiddenColumns[] = {kAlType, kAlStockNo, kAlBooked, kAlStatus, kAlStatusText, kAlKey, kAlPosition};
+// The list's columns as the allowance query delivers them; the hidden
+// ones hold what the rows are found and coloured by.
+struct AllowanceRow {};
+constexpr kit::GridColumn<AllowanceRow> kColumns[] = {
+    {.id = kAlNo, .header = "No.", .align = ui::CellAlign::Center},
+    {.id = kAlMark, .header = "展開", .align = ui::CellAlign::Center},
+    {.id = kAlOrder, .headerKey = "ORDERNO", .headerTail = " ", .align = ui::CellAlign::Center},
+    {.id = kAlItem, .headerKey = "ITEMCODE", .headerTail = "                "},
+    {.id = kAlType, .headerKey = "ITEMTYPE", .headerTail = "        ", .hide = kit::HideRule::Always},
+    {.id = kAlName, .headerKey = "ITEMNAME", .headerTail = "名称"},
+    {.id = kAlLot, .headerKey = "TXT_LOTNO"},
+    {.id = kAlStockNo, .header = "倉庫番号", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlStock, .header = "倉庫  "},
+    {.id = kAlCell, .header = "棚番", .align = ui::CellAlign::Center},
+    {.id = kAlBooked, .header = "引当予約日", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlDate, .header = "引当日 ", .align = ui::CellAlign::Center},
+    {.id = kAlDenote, .header = "指示数  ", .align = ui::CellAlign::Right},
+    {.id = kAlReal, .header = "在庫数  ", .align = ui::CellAlign::Right},
+    {.id = kAlLack, .header = "不足数", .align = ui::CellAlign::Right},
+    {.id = kAlStatus, .header = "status", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlStatusText, .header = "状態", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlKey, .header = "indexno", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlPosition, .header = "subindexno  ", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+};
+static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kAlCols);
 
 // Fields of an allocation row of the lot query, from 1.
 enum LotField : int {
@@ -141,15 +166,8 @@ Frm_Allowance::Controls Frm_Allowance::bind(const kit::ControlMap& controls)
 void Frm_Allowance::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    const auto caption = [](const char* key) { return frame::program().settings.text("MEMOSET", key); };
-    g.setFormatString("^No.|^展開|^" + caption("ORDERNO") + " |<" + caption("ITEMCODE") + "                |<" +
-                      caption("ITEMTYPE") + "        |<" + caption("ITEMNAME") + "名称|<" + caption("TXT_LOTNO") +
-                      "|^倉庫番号|<倉庫  |^棚番|^引当予約日|^引当日 |>指示数  |>在庫数  |>不足数|^status|^状態|^indexno|"
-                      "^subindexno  ");
-    for (int c = 0; c < kAlCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    kit::BuildGridColumns<AllowanceRow>(g, kColumns, context());
     g.setColWidth(kAlNo, kit::kNumberColumnTwips);
-    for (const int c : kHiddenColumns) g.setColHidden(c, true);
-    g.setRows(1);
 }
 
 void Frm_Allowance::setFilters()
