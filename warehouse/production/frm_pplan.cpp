@@ -182,11 +182,9 @@ void Frm_PPlan::buildGrid()
 void Frm_PPlan::buildHeader()
 {
     ui::FlexGrid& g = *grid();
-    g.setFormatString(kHeaders[static_cast<std::size_t>(productKind_)]);
-    for (int c = 0; c < kPPlanCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    kit::LayGridColumns<PPlanRow>(g, kColumns[static_cast<std::size_t>(productKind_)], context());
     g.setFrozenCols(2);
     g.setColWidth(kNo, 1024);
-    for (const int c : kHiddenCols) g.setColHidden(c, true);
     kit::LoadGridWidths(*this, g);
     headerPending_ = false;
 }
