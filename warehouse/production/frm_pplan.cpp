@@ -99,6 +99,7 @@ Frm_PPlan::Frm_PPlan(const kit::ScreenContext& context, QWidget* parent)
     if (mixingFactory()) mixing_ = mixingFactory()();
     produce_->setMixingLines(mixing_.get());
     setGrid(&controls().get<ui::FlexGrid>("vsFG"));
+    lines_ = std::make_unique<kit::OrderGrid>(*grid(), kGridSpec);
     bindHandlers<Frm_PPlan>(kHandlers);
     c_.status.setStyleSheet("color: red; font-weight: bold;");
     buildGrid();
@@ -290,42 +291,14 @@ void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
     g.setEnabled(true);
 }
 
-int Frm_PPlan::FindHeadRow(int row) const
-{
-    const ui::FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows()) return -1;
-    for (int r = row; r >= 1; --r)
-        if (g.textMatrix(r, kLine) == "0") return r;
-    return -1;
-}
-
-bool Frm_PPlan::IsHeadRow(int row) const
-{
-    return row == 1 || (row > 1 && FindHeadRow(row) == row);
-}
-
-void Frm_PPlan::MarkRowChanged()
-{
-    ui::FlexGrid& g = *grid();
-    c_.confirm.setEnabled(true);
-    if (ChangedRow < 0 || ChangedRow >= g.rows()) return;
-    if (kit::RowState(g, ChangedRow) != GridRowState::Unchanged) return;
-    if (EditRow >= 1 && EditRow < g.rows() && kit::RowState(g, EditRow) != GridRowState::New) {
-        kit::SetRowState(g, EditRow, GridRowState::Changed);
-        kit::MarkGridRow(g, EditRow, 2);
-        kit::ColorGridRowByStatus(g, EditRow, kChangedColour);
-    }
-    kit::MarkGridRow(g, ChangedRow, 2);
-    kit::ColorGridRowByStatus(g, ChangedRow, kChangedColour);
-}
-
 void Frm_PPlan::AppendInputRow()
 {
     ui::FlexGrid& g = *grid();
     const int previous = g.rows() - 1;
+    const int group = lines_->NextLineNumber();
     g.addItem("");
     const int input = g.rows() - 1;
-    g.setTextMatrix(input, kGroup, std::to_string(values::ToLongOrZero(g.textMatrix(previous, kGroup)) + 1));
+    g.setTextMatrix(input, kGroup, std::to_string(group));
     g.setTextMatrix(input, kLine, "0");
     kit::SetRowState(g, previous, GridRowState::New);
     g.setTextMatrix(previous, kStatusWord, kStatuses[0].word);

@@ -109,6 +109,15 @@ inline constexpr kit::StatusLook kStatuses[] = {
     {0, "未処理", 6},
     {1, "処理済", 1},
 };
+// Each order is one row and its own line, by its group number.
+inline constexpr kit::OrderGridSpec kGridSpec{.lineCol = kGroup,
+                                              .statusCol = kStatus,
+                                              .statusWordCol = kStatusWord,
+                                              .codeCol = kCode,
+                                              .statuses = kStatuses,
+                                              .editors = {},
+                                              .newRowColour = kNewColour,
+                                              .changedColour = kChangedColour};
 inline constexpr std::array<const char*, 2> kStatusItems = {"0：未処理", "1：処理済"};
 
 // The editable cells and their editors; Enter walks them in this order

@@ -150,9 +150,9 @@ std::string dayText(const std::string& value)
 }
 
 // The warehouse chosen in the filter, or empty for all of them.
-std::string chosenWarehouse(const Frm_InStock& screen)
+std::string chosenWarehouse(const QLineEdit& supplierCode)
 {
-    return kit::FilterCode(screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString());
+    return kit::FilterCode(supplierCode.text().trimmed().toStdString());
 }
 
 // A quantity the look-up gives that is no number counts as 0.
@@ -351,7 +351,7 @@ std::vector<std::size_t> Frm_InStock::lotsOf(int head)
         Cls_Total& t = *total_;
         t.MatCode = vsFG().textMatrix(head, kCode);
         t.MatType = vsFG().textMatrix(head, kType);
-        t.Stock_No = chosenWarehouse(*this);
+        t.Stock_No = chosenWarehouse(c_.supplierCode);
         const int count = t.GetLotAndCellData(true);
         const std::string serial = std::to_string(values::ToLongOrZero(group));
         if (count > 0)
@@ -371,7 +371,7 @@ void Frm_InStock::prefetchPageLots()
     for (int r = 1; r < g.rows(); ++r)
         if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
             items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
-    total_->Stock_No = chosenWarehouse(*this);
+    total_->Stock_No = chosenWarehouse(c_.supplierCode);
     const auto lookUp = [this](const std::vector<std::string>& codes) -> std::optional<kit::ResultRows> {
         if (total_->lotRowsOfItems(codes) < 0) return std::nullopt;
         return kit::ResultRows();
