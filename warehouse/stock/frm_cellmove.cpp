@@ -138,11 +138,10 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     kit::FormLayout(*this);
     buildGrid();
     bindHandlers<Frm_CellMove>(kHandlers);
-    auto* items = &c_.items;
-    connect(items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
+    connect(&c_.items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
     // Picking the entry the box stands on is a choice too; another entry
     // has been handled as the index changed.
-    connect(items, &QComboBox::activated, this, [this](int index) {
+    connect(&c_.items, &QComboBox::activated, this, [this](int index) {
         if (index == itemIndex_) itemChosen(index);
     });
     connect(&c_.sourceStocks, &QComboBox::currentIndexChanged, this, &Frm_CellMove::sourceStockChosen);
@@ -203,8 +202,7 @@ std::string Frm_CellMove::itemType() const
 
 void Frm_CellMove::fillItems()
 {
-    auto* items = &c_.items;
-    InitCBSpecForItem(*items, total_->GetItemCode(), true, false, 0, 0);
+    InitCBSpecForItem(c_.items, total_->GetItemCode(), true, false, 0, 0);
 }
 
 int Frm_CellMove::InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool, int, int)
@@ -232,12 +230,11 @@ void Frm_CellMove::itemChosen(int index)
 {
     if (index < 0) return;
     ui::FlexGrid& g = *grid();
-    auto* items = &c_.items;
     if (g.rows() > 1 && !frame::ConfirmBox(kDiscard)) {
         // The fields and the grid still belong to the earlier item: so does
         // the box again.
-        QSignalBlocker quiet(items);
-        items->setCurrentIndex(itemIndex_);
+        QSignalBlocker quiet(&c_.items);
+        c_.items.setCurrentIndex(itemIndex_);
         return;
     }
     itemIndex_ = index;
@@ -252,35 +249,31 @@ void Frm_CellMove::itemChosen(int index)
              {std::pair{&c_.itemName, 3}, {&c_.sourceStock, 4}, {&c_.sourceStockName, 5}, {&c_.stockQty, 7}})
             box->setText(qs(row.field(field)));
     }
-    auto* sources = &c_.sourceStocks;
-    fillFirstColumn(*sources, t.GetStockNoList());
-    if (sources->count() > 0) {
-        sources->setCurrentIndex(-1);
-        sources->setCurrentIndex(0);
-        kit::FindComboItem(*sources, kit::TrimmedText(&c_.sourceStock), true);
+    fillFirstColumn(c_.sourceStocks, t.GetStockNoList());
+    if (c_.sourceStocks.count() > 0) {
+        c_.sourceStocks.setCurrentIndex(-1);
+        c_.sourceStocks.setCurrentIndex(0);
+        kit::FindComboItem(c_.sourceStocks, kit::TrimmedText(&c_.sourceStock), true);
     }
     t.MatCode = itemCode();
     t.MatType = itemType();
     t.Stock_No = kit::TrimmedText(&c_.sourceStock);
-    auto* cells = &c_.sourceCells;
-    fillFirstColumn(*cells, t.GetLotAndCellData(false));
+    fillFirstColumn(c_.sourceCells, t.GetLotAndCellData(false));
     sourceCellChosen();
     stock_->StockNo = t.Stock_No;
     c_.targetStock.clear();
-    auto* targets = &c_.targetStocks;
-    fillFirstColumn(*targets, stock_->GetStockInfo(true));
+    fillFirstColumn(c_.targetStocks, stock_->GetStockInfo(true));
     targetStockChosen();
     g.setRows(1);
-    targets->setEnabled(true);
+    c_.targetStocks.setEnabled(true);
 }
 
 void Frm_CellMove::sourceStockChosen()
 {
-    auto* source = &c_.sourceStock;
     const std::string chosen = values::ComboCode(kit::WidgetText(&c_.sourceStocks));
-    if (chosen == kit::TrimmedText(source)) return;
+    if (chosen == kit::TrimmedText(&c_.sourceStock)) return;
     ui::WaitCursor wait;
-    source->setText(qs(chosen));
+    c_.sourceStock.setText(qs(chosen));
     c_.sourceStockName.setText(qs(stock_->GetStocknName(chosen)));
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
@@ -304,11 +297,10 @@ void Frm_CellMove::sourceCellChosen()
 
 void Frm_CellMove::targetStockChosen()
 {
-    auto* target = &c_.targetStock;
     const std::string chosen = values::ComboCode(kit::WidgetText(&c_.targetStocks));
-    if (chosen == kit::TrimmedText(target)) return;
+    if (chosen == kit::TrimmedText(&c_.targetStock)) return;
     ui::WaitCursor wait;
-    target->setText(qs(chosen));
+    c_.targetStock.setText(qs(chosen));
     c_.targetStockName.setText(qs(stock_->GetStocknName(chosen)));
     item_->StockNo = chosen;
     item_->CellNo = kit::WidgetText(&c_.sourceCells);
@@ -352,17 +344,15 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
 
 void Frm_CellMove::tuika_Click()
 {
-    auto* items = &c_.items;
     // Only an entry of the list counts, not typed text that matches none.
-    if (items->currentIndex() < 0 || items->currentText() != items->itemText(items->currentIndex())) return;
+    if (c_.items.currentIndex() < 0 || c_.items.currentText() != c_.items.itemText(c_.items.currentIndex())) return;
     ui::FlexGrid& g = *grid();
-    auto* targets = &c_.targetStocks;
     const std::string code = itemCode(), type = itemType();
     const std::string fromStock = kit::TrimmedText(&c_.sourceStock);
     const std::string fromCell = kit::WidgetText(&c_.sourceCells);
     const std::string toCell = kit::WidgetText(&c_.targetCells);
-    const bool blank = platform::vb::Trim(kit::WidgetText(items)).empty() || fromStock.empty() ||
-                       platform::vb::Trim(fromCell).empty() || platform::vb::Trim(kit::WidgetText(targets)).empty() ||
+    const bool blank = platform::vb::Trim(kit::WidgetText(&c_.items)).empty() || fromStock.empty() ||
+                       platform::vb::Trim(fromCell).empty() || platform::vb::Trim(kit::WidgetText(&c_.targetStocks)).empty() ||
                        platform::vb::Trim(toCell).empty();
     if (!blank) {
         bool twice = false;
@@ -381,14 +371,14 @@ void Frm_CellMove::tuika_Click()
                                .qty = kit::WidgetText(&c_.stockQty),
                                .fromStock = fromStock,
                                .fromCell = fromCell,
-                               .toStock = values::ComboCode(kit::WidgetText(targets)),
+                               .toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks)),
                                .toCell = toCell};
             kit::RecordToRow<MoveRow>(move, g, row, kColumns);
             c_.move.setEnabled(true);
         }
     }
     c_.remove.setEnabled(true);
-    targets->setEnabled(false);
+    c_.targetStocks.setEnabled(false);
 }
 
 void Frm_CellMove::cmd_delete_Click()
@@ -422,11 +412,10 @@ bool Frm_CellMove::allCellsTicked() const
     // Into another warehouse every cell of the item must go, or its default
     // location would move while stock stays behind: the ticked rows' cells
     // must be the source list's cells.
-    const auto* cells = &c_.sourceCells;
     const std::string from = kit::TrimmedText(&c_.sourceStock);
-    if (kit::TrimmedText(&c_.targetStock) == from || cells->count() <= 1) return true;
+    if (kit::TrimmedText(&c_.targetStock) == from || c_.sourceCells.count() <= 1) return true;
     std::set<std::string> listed, ticked;
-    for (int i = 0; i < cells->count(); ++i) listed.insert(cells->itemText(i).toStdString());
+    for (int i = 0; i < c_.sourceCells.count(); ++i) listed.insert(c_.sourceCells.itemText(i).toStdString());
     const ui::FlexGrid& g = *grid();
     for (int r = 1; r < g.rows(); ++r)
         if (g.cellChecked(r, kMoveTick)) ticked.insert(g.textMatrix(r, kMoveFromCell));
