@@ -141,13 +141,20 @@ void SetDayCloseHost(DayCloseHost h)
 }
 
 Frm_DayProcess::Frm_DayProcess(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "日次処理", context, parent)
+    : kit::GridScreen(kFormName, "日次処理", context, parent), c_(bind(buildControls(dayCloseControls())))
 {
-    buildControls(dayCloseControls());
     bindHandlers<Frm_DayProcess>(kHandlers);
-    for (const DayCloseStep& s : DayCloseStepTable)
-        control<QPushButton>(s.button).setText(kit::qs(LoadCaption(StepSwitch(s.switchNo))));
+    for (std::size_t i = 0; i < std::size(DayCloseStepTable); ++i)
+        c_.steps[i]->setText(kit::qs(LoadCaption(StepSwitch(DayCloseStepTable[i].switchNo))));
     kit::FormLayout(*this);
+}
+
+Frm_DayProcess::Controls Frm_DayProcess::bind(const kit::ControlMap& controls)
+{
+    Controls c{
+        .start = controls.get<QPushButton>("start_btn"), .exit = controls.get<QPushButton>("SCmd_Exit"), .steps = {}};
+    for (const DayCloseStep& s : DayCloseStepTable) c.steps.push_back(&controls.get<QPushButton>(s.button));
+    return c;
 }
 
 Frm_DayProcess::~Frm_DayProcess() = default;
@@ -159,8 +166,7 @@ void Frm_DayProcess::SCmd_Exit_Click()
 
 void Frm_DayProcess::start_btn_Click()
 {
-    auto& start = control<QPushButton>("start_btn");
-    if (!start.isEnabled()) return;
+    if (!c_.start.isEnabled()) return;
     // With every step off (and no difference list of its own edition) the
     // close would only flick the screen: the clerk is told instead.
     if (!AnyStepChosen() && frame::program().EditionKey != "YQ") {
@@ -172,13 +178,15 @@ void Frm_DayProcess::start_btn_Click()
     auto open = [](const std::string& n) { return n.empty() || values::ToLongOrZero(n) > 0; };
     if ((open(in) || open(out)) && !frame::ConfirmBox("完了されていない入出庫指示があります。日次処理を続けますか？"))
         return;
-    Running running(*this, start, control<QPushButton>("SCmd_Exit"));
+    Running running(*this, c_.start, c_.exit);
     history_ = {};
     resultsUndelivered_ = false;
     unsentSaid_ = false;
     if (frame::program().EditionKey == "YQ") WriteDiffList();
-    for (const DayCloseStep& s : DayCloseStepTable)
-        if (StepChosen(StepSwitch(s.switchNo)) && runStep(s)) MarkStepDone(s.button);
+    for (std::size_t i = 0; i < std::size(DayCloseStepTable); ++i) {
+        const DayCloseStep& s = DayCloseStepTable[i];
+        if (StepChosen(StepSwitch(s.switchNo)) && runStep(s)) MarkStepDone(i);
+    }
 }
 
 namespace {
@@ -333,9 +341,9 @@ void Frm_DayProcess::WriteDiffList()
         frame::ReportFailure(-1, "WriteDiffList", "差異リストファイル「" + path + "」に書き込めません。", true);
 }
 
-void Frm_DayProcess::MarkStepDone(const char* button)
+void Frm_DayProcess::MarkStepDone(std::size_t step)
 {
-    auto& b = control<QPushButton>(button);
+    QPushButton& b = *c_.steps.at(step);
     b.setText(kit::qs(kStepDone));
     b.setStyleSheet("background-color: #E0E0E0;");
     b.setProperty("bevel", 2);

@@ -133,14 +133,13 @@ std::string dayOf(const kit::DatePicker& picker)
 }  // namespace
 
 Frm_LFact::Frm_LFact(const kit::ScreenContext& context, QWidget* parent)
-    : GridScreen(kFormName, kCaption, context, parent)
+    : GridScreen(kFormName, kCaption, context, parent), c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    ui::FlexGrid& g = control<ui::FlexGrid>("vsFG");
+    ui::FlexGrid& g = controls().get<ui::FlexGrid>("vsFG");
     setGrid(&g);
     kit::ApplyUnstripedGridStyle(g);
     bindHandlers<Frm_LFact>(kHandlers);
-    control<QRadioButton>("Opt_Type0").setChecked(true);
+    c_.shortage.setChecked(true);
     new ui::FocusHighlight(this);
     itemRows_ = std::make_unique<kit::LotRows>(
         g, kit::LotRows::Columns{.mark = kExpand, .group = kKey}, [this](int head) { return linesOf(head); },
@@ -152,6 +151,22 @@ Frm_LFact::Frm_LFact(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_LFact::~Frm_LFact() = default;
+
+Frm_LFact::Controls Frm_LFact::bind(const kit::ControlMap& controls)
+{
+    return {
+        .shortage = controls.get<QRadioButton>("Opt_Type0"),
+        .outOfStock = controls.get<QRadioButton>("Opt_Type1"),
+        .expand = controls.get<QPushButton>("Cmd_Expand"),
+        .expandAll = controls.get<QPushButton>("cmd_AllExpand"),
+        .orderFrom = controls.get<QLineEdit>("edt_OrdNoStart"),
+        .orderTo = controls.get<QLineEdit>("edt_OrdNoEnd"),
+        .dateFrom = controls.get<kit::DatePicker>("DTP_ZsDateBegin"),
+        .dateTo = controls.get<kit::DatePicker>("DTP_ZsDateEnd"),
+        .search = controls.get<QPushButton>("SearchBTN"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+    };
+}
 
 void Frm_LFact::firstShown()
 {
@@ -165,7 +180,7 @@ void Frm_LFact::firstShown()
 
 bool Frm_LFact::outOfStockList() const
 {
-    return control<QRadioButton>("Opt_Type1").isChecked();
+    return c_.outOfStock.isChecked();
 }
 
 void Frm_LFact::setHeadersByType()
@@ -181,10 +196,9 @@ void Frm_LFact::setHeadersByType()
     g.setColHidden(kOrder, outOfStock);
     // The out-of-stock list has no item rows to open: its expand buttons
     // and their keys are out of the way.
-    for (const char* name : {"Cmd_Expand", "cmd_AllExpand"}) {
-        auto& button = control<QPushButton>(name);
-        button.setVisible(!outOfStock);
-        button.setEnabled(!outOfStock);
+    for (QPushButton* button : {&c_.expand, &c_.expandAll}) {
+        button->setVisible(!outOfStock);
+        button->setEnabled(!outOfStock);
     }
 }
 
@@ -196,10 +210,10 @@ void Frm_LFact::Opt_Type_Click()
 
 void Frm_LFact::setRanges()
 {
-    lack_.OrderNoBegin = kit::TrimmedText(&control<QLineEdit>("edt_OrdNoStart"));
-    lack_.OrderNoEnd = kit::TrimmedText(&control<QLineEdit>("edt_OrdNoEnd"));
-    lack_.RealDateBegin = dayOf(control<kit::DatePicker>("DTP_ZsDateBegin"));
-    const std::string end = dayOf(control<kit::DatePicker>("DTP_ZsDateEnd"));
+    lack_.OrderNoBegin = kit::TrimmedText(&c_.orderFrom);
+    lack_.OrderNoEnd = kit::TrimmedText(&c_.orderTo);
+    lack_.RealDateBegin = dayOf(c_.dateFrom);
+    const std::string end = dayOf(c_.dateTo);
     // The whole end day belongs to the range.
     lack_.RealDateEnd = end.empty() ? end : end + " 23:59:59";
 }
@@ -210,7 +224,7 @@ void Frm_LFact::SearchBTN_Click()
     {
         ui::WaitCursor wait;
         const kit::OffWhileRunning screen(*this);
-        const kit::OffWhileRunning running(control<QPushButton>("SearchBTN"));
+        const kit::OffWhileRunning running(c_.search);
         setRanges();
         std::int16_t listType = outOfStockList() ? -1 : 0;
         const std::int32_t rows = lack_.GetDatList(listType);
@@ -222,7 +236,7 @@ void Frm_LFact::SearchBTN_Click()
             kit::GridFillActive = true;
             kit::FillGridFromResult(g, kCols - 1, {}, rows, formats_, 0);
         }
-        control<QPushButton>("SCmd_Print").setEnabled(g.rows() > 1);
+        c_.print.setEnabled(g.rows() > 1);
         for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, kKey, std::to_string(r));
     }
     g.setFocus();
@@ -272,7 +286,7 @@ void Frm_LFact::Cmd_Expand_Click()
 void Frm_LFact::cmd_AllExpand_Click()
 {
     itemRows_->toggleAll(this, ExpandAllState);
-    if (ExpandAllState) control<QPushButton>("cmd_AllExpand").setText(kAllExpandCaption);
+    if (ExpandAllState) c_.expandAll.setText(kAllExpandCaption);
     vsFG().setFocus();
 }
 
@@ -294,7 +308,7 @@ void Frm_LFact::SCmd_Print_Click()
         return;
     }
     if (!frame::ConfirmBox(kit::kPrintList)) return;
-    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
+    const kit::OffWhileRunning running(c_.print);
     std::vector<std::string> records;
     for (int r = 1; r < g.rows(); ++r) records.push_back(PrintRecord(r));
     kit::PrintFormatRecords(outOfStockList() ? "OutputLackList" : "OutputShortList", std::nullopt, records, 1);

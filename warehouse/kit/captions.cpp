@@ -59,14 +59,7 @@ void FormLayout(QWidget& window)
         else if (auto* list = qobject_cast<QComboBox*>(w))
             platform::ui::fitDropDownToItems(*list);
         const QString name = w->objectName();
-        if (name == "BtnContainer") {
-            if (window.objectName() == "Frm_CellMove")
-                w->setGeometry(0, 0, window.width(), w->height());
-            else
-                stretch(*w, window);
-        } else if (name == "ItemCon" || name == "ItemCon2") {
-            stretch(*w, window);
-        }
+        if (name == "BtnContainer" || name == "ItemCon" || name == "ItemCon2") stretch(*w, window);
     }
     for (QAction* a : window.findChildren<QAction*>()) {
         for (const MenuTitle& m : kMenuTitles)

@@ -92,27 +92,29 @@ void SetMixingLinesFactory(MixingLinesFactory factory)
 }
 
 Frm_PPlan::Frm_PPlan(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "生産指示作成", context, parent), produce_(std::make_unique<Cls_produce>())
+    : kit::GridScreen(kFormName, "生産指示作成", context, parent),
+      produce_(std::make_unique<Cls_produce>()),
+      c_(bind(buildControls(kControls)))
 {
     if (mixingFactory()) mixing_ = mixingFactory()();
     produce_->setMixingLines(mixing_.get());
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
+    lines_ = std::make_unique<kit::OrderGrid>(*grid(), kGridSpec);
     bindHandlers<Frm_PPlan>(kHandlers);
-    control<QLabel>("Lbl_Status").setStyleSheet("color: red; font-weight: bold;");
+    c_.status.setStyleSheet("color: red; font-weight: bold;");
     buildGrid();
-    control<kit::DatePicker>("DTP_ZsDate").setChecked(true);
+    c_.date.setChecked(true);
 
-    QComboBox& kinds = control<QComboBox>("Cmb_relatTp");
+    QComboBox& kinds = c_.kinds;
     for (const char* item : kKindItems) kinds.addItem(item);
     const int kind = context.editionKey == "FENMARSH" ? 1 : 0;
     kinds.setCurrentIndex(kind);
     productKind_ = kind;
     produce_->TableName = kProductTables[kind];
-    control<QLabel>("Label1").setText(kCodeLabels[kind]);
+    c_.codeLabel.setText(kCodeLabels[kind]);
     connect(&kinds, &QComboBox::activated, this, [this] { Cmb_relatTp_Click(); });
 
-    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
+    setUnsavedGuard(&c_.confirm, [this] { return SCmd_Confirm_Click(); });
     buildHeader();
     grid()->setRows(1);
     Cmd_Search_Click();
@@ -120,6 +122,22 @@ Frm_PPlan::Frm_PPlan(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_PPlan::~Frm_PPlan() = default;
+
+Frm_PPlan::Controls Frm_PPlan::bind(const kit::ControlMap& controls)
+{
+    return {
+        .kinds = controls.get<QComboBox>("Cmb_relatTp"),
+        .codeLabel = controls.get<QLabel>("Label1"),
+        .status = controls.get<QLabel>("Lbl_Status"),
+        .date = controls.get<kit::DatePicker>("DTP_ZsDate"),
+        .orderNo = controls.get<QLineEdit>("OrderNo_txt"),
+        .goodsCode = controls.get<QLineEdit>("GoodsCode_txt"),
+        .search = controls.get<QPushButton>("Cmd_Search"),
+        .confirm = controls.get<QPushButton>("SCmd_Confirm"),
+        .del = controls.get<QPushButton>("SCmd_Del"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+    };
+}
 
 void Frm_PPlan::buildGrid()
 {
@@ -165,22 +183,20 @@ void Frm_PPlan::buildGrid()
 void Frm_PPlan::buildHeader()
 {
     ui::FlexGrid& g = *grid();
-    g.setFormatString(kHeaders[static_cast<std::size_t>(productKind_)]);
-    for (int c = 0; c < kPPlanCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    kit::LayGridColumns<PPlanRow>(g, kColumns[static_cast<std::size_t>(productKind_)], context());
     g.setFrozenCols(2);
     g.setColWidth(kNo, 1024);
-    for (const int c : kHiddenCols) g.setColHidden(c, true);
     kit::LoadGridWidths(*this, g);
     headerPending_ = false;
 }
 
 void Frm_PPlan::Cmb_relatTp_Click()
 {
-    const int kind = control<QComboBox>("Cmb_relatTp").currentIndex();
+    const int kind = c_.kinds.currentIndex();
     if (kind == productKind_ || kind < 0) return;
     editors_->closeAll();
     productKind_ = kind;
-    control<QLabel>("Label1").setText(kCodeLabels[kind]);
+    c_.codeLabel.setText(kCodeLabels[kind]);
     produce_->TableName = kProductTables[kind];
     buildHeader();
     grid()->setRows(std::min(grid()->rows(), 2));
@@ -190,7 +206,7 @@ void Frm_PPlan::Cmb_relatTp_Click()
 // today's date is asked for then.
 std::string Frm_PPlan::pickerDate(bool todayWhenEmpty) const
 {
-    const auto& picker = control<kit::DatePicker>("DTP_ZsDate");
+    const auto& picker = c_.date;
     if (picker.checked()) return picker.date().toString("yyyy/MM/dd").toStdString();
     if (!todayWhenEmpty) return {};
     std::string today = frame::NowText().substr(0, 10);
@@ -200,10 +216,10 @@ std::string Frm_PPlan::pickerDate(bool todayWhenEmpty) const
 
 void Frm_PPlan::Cmd_Search_Click()
 {
-    auto& search = control<QPushButton>("Cmd_Search");
+    auto& search = c_.search;
     kit::OffWhileRunning off(search);
     const std::string date = pickerDate(false);
-    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
+    if (c_.confirm.isEnabled()) {
         switch (frame::ConfirmBox3(kUnsaved)) {
             case ui::Button::Yes:
                 SCmd_Confirm_Click();
@@ -214,8 +230,8 @@ void Frm_PPlan::Cmd_Search_Click()
                 return;
         }
     }
-    produce_->OrderNo = control<QLineEdit>("OrderNo_txt").text().toStdString();
-    produce_->Item_Code = control<QLineEdit>("GoodsCode_txt").text().toStdString();
+    produce_->OrderNo = c_.orderNo.text().toStdString();
+    produce_->Item_Code = c_.goodsCode.text().toStdString();
     LoadOrderGrid(date);
 }
 
@@ -266,7 +282,7 @@ void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
     kit::MarkGridRow(g, input, 1);
     kit::ColorGridRowByStatus(g, input, kNewColour);
     g.setRedraw(true);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    c_.confirm.setEnabled(false);
     // Row 1 becomes current, on the order number when the current column
     // was a fixed one, so that a key on the input row opens its number.
     g.selectionModel()->setCurrentIndex(g.gridModel().index(0, std::max(g.col(), int{kOrderNo})),
@@ -275,42 +291,14 @@ void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
     g.setEnabled(true);
 }
 
-int Frm_PPlan::FindHeadRow(int row) const
-{
-    const ui::FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows()) return -1;
-    for (int r = row; r >= 1; --r)
-        if (g.textMatrix(r, kLine) == "0") return r;
-    return -1;
-}
-
-bool Frm_PPlan::IsHeadRow(int row) const
-{
-    return row == 1 || (row > 1 && FindHeadRow(row) == row);
-}
-
-void Frm_PPlan::MarkRowChanged()
-{
-    ui::FlexGrid& g = *grid();
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
-    if (ChangedRow < 0 || ChangedRow >= g.rows()) return;
-    if (kit::RowState(g, ChangedRow) != GridRowState::Unchanged) return;
-    if (EditRow >= 1 && EditRow < g.rows() && kit::RowState(g, EditRow) != GridRowState::New) {
-        kit::SetRowState(g, EditRow, GridRowState::Changed);
-        kit::MarkGridRow(g, EditRow, 2);
-        kit::ColorGridRowByStatus(g, EditRow, kChangedColour);
-    }
-    kit::MarkGridRow(g, ChangedRow, 2);
-    kit::ColorGridRowByStatus(g, ChangedRow, kChangedColour);
-}
-
 void Frm_PPlan::AppendInputRow()
 {
     ui::FlexGrid& g = *grid();
     const int previous = g.rows() - 1;
+    const int group = lines_->NextLineNumber();
     g.addItem("");
     const int input = g.rows() - 1;
-    g.setTextMatrix(input, kGroup, std::to_string(values::ToLongOrZero(g.textMatrix(previous, kGroup)) + 1));
+    g.setTextMatrix(input, kGroup, std::to_string(group));
     g.setTextMatrix(input, kLine, "0");
     kit::SetRowState(g, previous, GridRowState::New);
     g.setTextMatrix(previous, kStatusWord, kStatuses[0].word);
@@ -321,21 +309,20 @@ void Frm_PPlan::AppendInputRow()
     g.setTextMatrix(previous, kStatus, "0");
     kit::ColorGridRowByStatus(g, previous, kNewColour);
     kit::MarkGridRow(g, previous, 1);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    c_.confirm.setEnabled(true);
 }
 
 void Frm_PPlan::UpdateDeleteButton()
 {
     const ui::FlexGrid& g = *grid();
     bool any = false;
-    for (const int r : g.selectedRows())
-        any = any || (r >= 1 && r < g.rows() - 1 && g.textMatrix(r, kStatus) == "0");
-    control<QPushButton>("SCmd_Del").setEnabled(any);
+    for (const int r : g.selectedRows()) any = any || (r >= 1 && r < g.rows() - 1 && g.textMatrix(r, kStatus) == "0");
+    c_.del.setEnabled(any);
 }
 
 bool Frm_PPlan::enterKey(QWidget* focus)
 {
-    auto& picker = control<kit::DatePicker>("DTP_ZsDate");
+    auto& picker = c_.date;
     if (focus && (focus == &picker || picker.isAncestorOf(focus))) {
         grid()->setFocus();
         if (grid()->rows() == 2) BeginCellEdit(1, grid()->col());

@@ -174,7 +174,8 @@ kit::TextCheck Frm_PPlan::checkEdit(const kit::CellEdit& edit)
 {
     // Every checked edit marks its row, whether the value is taken or not.
     ChangedRow = edit.row;
-    MarkRowChanged();
+    c_.confirm.setEnabled(true);
+    lines_->MarkRowChanged(ChangedRow);
     if (edit.kind != EditorKind::Text) return {.value = edit.text};
     const std::string& t = edit.text;
     switch (edit.col) {

@@ -87,7 +87,7 @@ void Frm_PPlan::SCmd_Print_Click()
     if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
     // Read at once: no later query can write the file under the jobs.
     const kit::ResultRows rows(n);
-    kit::OffWhileRunning off(control<QPushButton>("SCmd_Print"));
+    kit::OffWhileRunning off(c_.print);
     if (!kit::LoadFormatOfKey("ProductRequestList")) return;
     const frame::PrintEngine& engine = frame::printEngine();
     const auto foot = [&](std::int32_t count, double sum) {

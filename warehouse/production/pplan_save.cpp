@@ -118,11 +118,11 @@ bool Frm_PPlan::SCmd_Confirm_Click()
         frame::ErrorBox(kRowRefused);
         return false;
     }
-    produce_->OrderNo = control<QLineEdit>("OrderNo_txt").text().toStdString();
-    produce_->Item_Code = control<QLineEdit>("GoodsCode_txt").text().toStdString();
+    produce_->OrderNo = c_.orderNo.text().toStdString();
+    produce_->Item_Code = c_.goodsCode.text().toStdString();
     LoadOrderGrid(pickerDate(false));
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Print").setEnabled(true);
+    c_.confirm.setEnabled(false);
+    c_.print.setEnabled(true);
     return true;
 }
 
@@ -160,7 +160,7 @@ void Frm_PPlan::SCmd_Export_Click()
         frame::ErrorBox(kCaseAllocated);
         return;
     }
-    if (control<QPushButton>("SCmd_Confirm").isEnabled()) {
+    if (c_.confirm.isEnabled()) {
         switch (frame::ConfirmBox3(kUnsaved)) {
             case ui::Button::Yes:
                 if (!SCmd_Confirm_Click()) return;

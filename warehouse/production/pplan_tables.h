@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pplan_quantities.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
 
 #include <array>
@@ -41,17 +42,58 @@ enum PPlanCol : int {
 };
 static_assert(kUnit == 13 && kMemo1 == 15 && kStatusWord == 22 && kLine == 23 && kPPlanCols == 25);
 
-// The header lists of both kinds ("^" centres, "<" left-aligns, ">"
-// right-aligns; trailing blanks widen a column).
-inline constexpr std::array<const char*, 2> kHeaders = {
-    "^No.|^展開|^伝票番号  |^製品コード|<製品分類名   |<製品型式　|<製品名             |<ロットＮｏ.　|^予定日    "
-    "|>バッチ重量(Kg)|>生産量|>バッチ数  |>基準量|<単位|>基準重量(g)|<備考1    |<備考2    |<備考3    |^担当者ID"
-    "|^担当者|^状態  |INDEX|^状態|^subindex|バッチ数",
-    "^No.|^展開|^伝票番号  |^半製品コード|<半製品分類名   |<半製品型式　|<半製品名             |<ロットＮｏ.　"
-    "|^予定日    |>バッチ重量(Kg)|>生産量|>バッチ数  |>基準量|<単位|>基準重量(g)|<備考1    |<備考2    |<備考3    "
-    "|^担当者ID|^担当者|^状態  |INDEX|^状態|^subindex|バッチ数",
+// The headers that name the kind's goods.
+struct KindHeaders {
+    const char* code;
+    const char* className;
+    const char* symbol;
+    const char* name;
 };
-inline constexpr int kHiddenCols[] = {kStatus, kGroup, kUserId, kLine, kExact, kExpand};
+inline constexpr KindHeaders kKindHeaders[] = {
+    {"製品コード", "製品分類名   ", "製品型式　", "製品名             "},
+    {"半製品コード", "半製品分類名   ", "半製品型式　", "半製品名             "},
+};
+
+// The grid's columns of a kind; trailing blanks widen a column.
+struct PPlanRow {};
+using PPlanColumns = std::array<kit::GridColumn<PPlanRow>, kPPlanCols>;
+constexpr PPlanColumns ColumnsOf(const KindHeaders& h)
+{
+    return {{
+        {.id = kNo, .header = "No.", .align = platform::ui::CellAlign::Center},
+        {.id = kExpand, .header = "展開", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
+        {.id = kOrderNo, .header = "伝票番号  ", .align = platform::ui::CellAlign::Center},
+        {.id = kCode, .header = h.code, .align = platform::ui::CellAlign::Center},
+        {.id = kClassName, .header = h.className},
+        {.id = kSymbol, .header = h.symbol},
+        {.id = kName, .header = h.name},
+        {.id = kLot, .header = "ロットＮｏ.　"},
+        {.id = kDate, .header = "予定日    ", .align = platform::ui::CellAlign::Center},
+        {.id = kWeight, .header = "バッチ重量(Kg)", .align = platform::ui::CellAlign::Right},
+        {.id = kQuantity, .header = "生産量", .align = platform::ui::CellAlign::Right},
+        {.id = kBatches, .header = "バッチ数  ", .align = platform::ui::CellAlign::Right},
+        {.id = kStandard, .header = "基準量", .align = platform::ui::CellAlign::Right},
+        {.id = kUnit, .header = "単位"},
+        {.id = kRecipe, .header = "基準重量(g)", .align = platform::ui::CellAlign::Right},
+        {.id = kMemo1, .header = "備考1    "},
+        {.id = kMemo2, .header = "備考2    "},
+        {.id = kMemo3, .header = "備考3    "},
+        {.id = kUserId, .header = "担当者ID", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
+        {.id = kUser, .header = "担当者", .align = platform::ui::CellAlign::Center},
+        {.id = kStatus, .header = "状態  ", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
+        {.id = kGroup, .header = "INDEX", .align = platform::ui::CellAlign::General, .hide = kit::HideRule::Always},
+        {.id = kStatusWord, .header = "状態", .align = platform::ui::CellAlign::Center},
+        {.id = kLine, .header = "subindex", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
+        {.id = kExact, .header = "バッチ数", .align = platform::ui::CellAlign::General, .hide = kit::HideRule::Always},
+    }};
+}
+inline constexpr std::array<PPlanColumns, 2> kColumns = {ColumnsOf(kKindHeaders[0]), ColumnsOf(kKindHeaders[1])};
+static_assert([] {
+    for (const PPlanColumns& table : kColumns)
+        for (int c = 0; c < kPPlanCols; ++c)
+            if (table[static_cast<std::size_t>(c)].id != c) return false;
+    return true;
+}());
 inline constexpr std::array<const char*, 2> kProductTables = {"t_goods", "t_semigoods"};
 inline constexpr std::array<const char*, 2> kKindItems = {"0：製品", "1：半製品"};
 inline constexpr std::array<const char*, 2> kCodeLabels = {"製品コード：", "半製品コード："};
@@ -67,6 +109,15 @@ inline constexpr kit::StatusLook kStatuses[] = {
     {0, "未処理", 6},
     {1, "処理済", 1},
 };
+// Each order is one row and its own line, by its group number.
+inline constexpr kit::OrderGridSpec kGridSpec{.lineCol = kGroup,
+                                              .statusCol = kStatus,
+                                              .statusWordCol = kStatusWord,
+                                              .codeCol = kCode,
+                                              .statuses = kStatuses,
+                                              .editors = {},
+                                              .newRowColour = kNewColour,
+                                              .changedColour = kChangedColour};
 inline constexpr std::array<const char*, 2> kStatusItems = {"0：未処理", "1：処理済"};
 
 // The editable cells and their editors; Enter walks them in this order

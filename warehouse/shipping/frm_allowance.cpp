@@ -8,6 +8,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/shipping/ship_sort.h"
@@ -61,7 +62,31 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-constexpr int kHiddenColumns[] = {kAlType, kAlStockNo, kAlBooked, kAlStatus, kAlStatusText, kAlKey, kAlPosition};
+// The list's columns as the allowance query delivers them; the hidden
+// ones hold what the rows are found and coloured by.
+struct AllowanceRow {};
+constexpr kit::GridColumn<AllowanceRow> kColumns[] = {
+    {.id = kAlNo, .header = "No.", .align = ui::CellAlign::Center},
+    {.id = kAlMark, .header = "展開", .align = ui::CellAlign::Center},
+    {.id = kAlOrder, .headerKey = "ORDERNO", .headerTail = " ", .align = ui::CellAlign::Center},
+    {.id = kAlItem, .headerKey = "ITEMCODE", .headerTail = "                "},
+    {.id = kAlType, .headerKey = "ITEMTYPE", .headerTail = "        ", .hide = kit::HideRule::Always},
+    {.id = kAlName, .headerKey = "ITEMNAME", .headerTail = "名称"},
+    {.id = kAlLot, .headerKey = "TXT_LOTNO"},
+    {.id = kAlStockNo, .header = "倉庫番号", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlStock, .header = "倉庫  "},
+    {.id = kAlCell, .header = "棚番", .align = ui::CellAlign::Center},
+    {.id = kAlBooked, .header = "引当予約日", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlDate, .header = "引当日 ", .align = ui::CellAlign::Center},
+    {.id = kAlDenote, .header = "指示数  ", .align = ui::CellAlign::Right},
+    {.id = kAlReal, .header = "在庫数  ", .align = ui::CellAlign::Right},
+    {.id = kAlLack, .header = "不足数", .align = ui::CellAlign::Right},
+    {.id = kAlStatus, .header = "status", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlStatusText, .header = "状態", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlKey, .header = "indexno", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kAlPosition, .header = "subindexno  ", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+};
+static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kAlCols);
 
 // Fields of an allocation row of the lot query, from 1.
 enum LotField : int {
@@ -102,10 +127,11 @@ std::string dayOf(const kit::DatePicker& picker)
 }  // namespace
 
 Frm_Allowance::Frm_Allowance(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "引当リスト", context, parent), lack_(std::make_unique<goodsout::Cls_FactLack>())
+    : kit::GridScreen(kFormName, "引当リスト", context, parent),
+      lack_(std::make_unique<goodsout::Cls_FactLack>()),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyUnstripedGridStyle(*grid());
     kit::FormLayout(*this);
     buildGrid();
@@ -116,36 +142,44 @@ Frm_Allowance::Frm_Allowance(const kit::ScreenContext& context, QWidget* parent)
     connect(grid(), &ui::FlexGrid::cellClicked, this, [this](int row, int col) { gridClicked(row, col); });
     // Clearing and allocating again every order on screen is the
     // administrator's.
-    control<QPushButton>("SCmd_recalculate").setEnabled(context.userLevel == "0");
+    c_.recalculate.setEnabled(context.userLevel == "0");
     kit::LoadGridWidths(*this, *grid());
 }
 
 Frm_Allowance::~Frm_Allowance() = default;
 
+Frm_Allowance::Controls Frm_Allowance::bind(const kit::ControlMap& controls)
+{
+    return {
+        .orderFrom = controls.get<QLineEdit>("edt_OrdNoStart"),
+        .orderTo = controls.get<QLineEdit>("edt_OrdNoEnd"),
+        .itemCode = controls.get<QLineEdit>("edt_itemcode"),
+        .dateFrom = controls.get<kit::DatePicker>("DTP_ZsDateBegin"),
+        .dateTo = controls.get<kit::DatePicker>("DTP_ZsDateEnd"),
+        .search = controls.get<QPushButton>("SearchBTN"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+        .expandAll = controls.get<QPushButton>("cmd_AllExpand"),
+        .recalculate = controls.get<QPushButton>("SCmd_recalculate"),
+    };
+}
+
 void Frm_Allowance::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    const auto caption = [](const char* key) { return frame::program().settings.text("MEMOSET", key); };
-    g.setFormatString("^No.|^展開|^" + caption("ORDERNO") + " |<" + caption("ITEMCODE") + "                |<" +
-                      caption("ITEMTYPE") + "        |<" + caption("ITEMNAME") + "名称|<" + caption("TXT_LOTNO") +
-                      "|^倉庫番号|<倉庫  |^棚番|^引当予約日|^引当日 |>指示数  |>在庫数  |>不足数|^status|^状態|^indexno|"
-                      "^subindexno  ");
-    for (int c = 0; c < kAlCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    kit::BuildGridColumns<AllowanceRow>(g, kColumns, context());
     g.setColWidth(kAlNo, kit::kNumberColumnTwips);
-    for (const int c : kHiddenColumns) g.setColHidden(c, true);
-    g.setRows(1);
 }
 
 void Frm_Allowance::setFilters()
 {
-    const auto text = [this](const char* box) { return control<QLineEdit>(box).text().trimmed().toStdString(); };
-    lack_->OrderNoBegin = text("edt_OrdNoStart");
-    lack_->OrderNoEnd = text("edt_OrdNoEnd");
+    const auto text = [](const QLineEdit& box) { return box.text().trimmed().toStdString(); };
+    lack_->OrderNoBegin = text(c_.orderFrom);
+    lack_->OrderNoEnd = text(c_.orderTo);
     // The allocation day is kept as "yyyy/mm/dd": the last day counts whole.
-    lack_->RealDateBegin = dayOf(control<kit::DatePicker>("DTP_ZsDateBegin"));
-    const std::string end = dayOf(control<kit::DatePicker>("DTP_ZsDateEnd"));
+    lack_->RealDateBegin = dayOf(c_.dateFrom);
+    const std::string end = dayOf(c_.dateTo);
     lack_->RealDateEnd = end.empty() ? end : end + " 23:59:59";
-    lack_->ItemCode = text("edt_itemcode");
+    lack_->ItemCode = text(c_.itemCode);
 }
 
 void Frm_Allowance::SearchOrders()
@@ -155,14 +189,14 @@ void Frm_Allowance::SearchOrders()
     const std::int32_t rows = lack_->GetAllowanceDatList();
     kit::GridFillActive = true;
     kit::FillGridFromResult(g, kAlCols - 1, {}, std::max(rows, 0), {}, 0);
-    control<QPushButton>("SCmd_Print").setEnabled(g.rows() > 1);
+    c_.print.setEnabled(g.rows() > 1);
     for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, kAlKey, std::to_string(r));
 }
 
 void Frm_Allowance::SearchBTN_Click()
 {
     {
-        const kit::OffWhileRunning button(control<QPushButton>("SearchBTN"));
+        const kit::OffWhileRunning button(c_.search);
         const kit::OffWhileRunning form(*this);
         SearchOrders();
     }
@@ -184,7 +218,7 @@ std::vector<std::size_t> Frm_Allowance::LoadOrderLots(int orderRow)
     const std::string key = g.textMatrix(orderRow, kAlKey);
     if (fetched_.insert(key).second) {
         lack_->OrderNo = g.textMatrix(orderRow, kAlOrder);
-        lack_->ItemCode = control<QLineEdit>("edt_itemcode").text().trimmed().toStdString();
+        lack_->ItemCode = c_.itemCode.text().trimmed().toStdString();
         ++lotFetches_;
         // The whole result is read before a row goes into the grid.
         const std::vector<std::string> lines = lack_->GetAllowanceData() > 0
@@ -252,7 +286,7 @@ void Frm_Allowance::cmd_AllExpand_Click()
     rows_->toggleAll(this, opens);
     // The run leaves opens turned for the next one: true once all closed.
     allCollapsed_ = opens;
-    if (allCollapsed_) control<QPushButton>("cmd_AllExpand").setText("全て展開(F9)");
+    if (allCollapsed_) c_.expandAll.setText("全て展開(F9)");
     grid()->setFocus();
 }
 
@@ -262,7 +296,7 @@ void Frm_Allowance::SCmd_recalculate_Click()
     setFilters();
     if (!frame::ConfirmBox("画面上の伝票を全て引当再計算します。よろしいですか？")) return;
     {
-        const kit::OffWhileRunning button(control<QPushButton>("SCmd_recalculate"));
+        const kit::OffWhileRunning button(c_.recalculate);
         if (lack_->AllowanceRecalculate() != 1) {
             frame::ReportFailure(-1, kFormName, "引当再計算ができませんでした。引当は元のままです。", true);
             return;
@@ -286,7 +320,7 @@ void Frm_Allowance::SCmd_Print_Click()
     // Read before the question, which lets events run.
     const std::vector<std::string> lines = frame::QueryResultLines(frame::program().paths.queryResultFile);
     if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
+    const kit::OffWhileRunning running(c_.print);
     std::vector<std::string> records;
     for (const std::string& line : lines) {
         const std::string lack = values::FormatQtyText(field(line, kLotLack), 1, values::kPartsQty);

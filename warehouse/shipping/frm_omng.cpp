@@ -9,6 +9,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/values/files.h"
@@ -50,7 +51,42 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-constexpr int kHiddenColumns[] = {4, 6, 8, 10, 12, 14, 16, kSoCode, kSoIndex, kSoTrack, kSoProcFlag};
+// The grid's columns as the sorting query delivers them: each of the
+// item's values comes twice and the first copy stays hidden; the notes
+// follow the settings' words and switches.
+struct SortRow {};
+constexpr kit::GridColumn<SortRow> kColumns[] = {
+    {.id = kSoNo, .header = "No.", .align = ui::CellAlign::Center},
+    {.id = kSoMark, .header = "展開", .align = ui::CellAlign::Center},
+    {.id = kSoDestCode, .header = "出庫先コード", .align = ui::CellAlign::Center},
+    {.id = kSoDestName, .header = "出庫先    "},
+    {.id = kSoItem - 1, .header = "商品コード    ", .hide = kit::HideRule::Always},
+    {.id = kSoItem, .header = "商品コード    "},
+    {.id = kSoType - 1, .header = "商品型式  ", .hide = kit::HideRule::Always},
+    {.id = kSoType, .header = "商品型式  "},
+    {.id = kSoName - 1, .header = "商品名称    ", .hide = kit::HideRule::Always},
+    {.id = kSoName, .header = "商品名称    "},
+    {.id = kSoLot - 1, .header = "ﾛｯﾄ/ｼﾘｱﾙNo", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kSoLot, .header = "ﾛｯﾄ/ｼﾘｱﾙNo", .align = ui::CellAlign::Center},
+    {.id = kSoDenote - 1, .header = "数量   ", .align = ui::CellAlign::Right, .hide = kit::HideRule::Always},
+    {.id = kSoDenote, .header = "数量   ", .align = ui::CellAlign::Right},
+    {.id = kSoReal - 1, .header = "実績数量", .align = ui::CellAlign::Right, .hide = kit::HideRule::Always},
+    {.id = kSoReal, .header = "実績数量", .align = ui::CellAlign::Right},
+    {.id = kSoBox - 1, .header = "箱番号", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kSoBox, .header = "箱番号", .align = ui::CellAlign::Center},
+    {.id = kSoDate, .header = "     納品日     ", .align = ui::CellAlign::Center},
+    {.id = kSoCode, .header = "  状態 ", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kSoWord, .header = "  状態  ", .align = ui::CellAlign::Center},
+    {.id = kSoIndex, .header = "明細番号", .align = ui::CellAlign::Right, .hide = kit::HideRule::Always},
+    {.id = kSoTrack, .header = "追跡", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+    {.id = kSoOperator, .header = "担当者"},
+    {.id = kSoMemo1, .headerKey = "1OUTPUTMEMO", .headerTail = "       ", .hide = kit::HideRule::PerIniKey, .hideKey = "OUTSHOWSET/1OUTPUTSHOW"},
+    {.id = kSoMemo1 + 1, .headerKey = "2OUTPUTMEMO", .headerTail = "    ", .hide = kit::HideRule::PerIniKey, .hideKey = "OUTSHOWSET/2OUTPUTSHOW"},
+    {.id = kSoMemo1 + 2, .headerKey = "3OUTPUTMEMO", .headerTail = "    ", .hide = kit::HideRule::PerIniKey, .hideKey = "OUTSHOWSET/3OUTPUTSHOW"},
+    {.id = kSoMemo1 + 3, .headerKey = "4OUTPUTMEMO", .headerTail = "      ", .hide = kit::HideRule::PerIniKey, .hideKey = "OUTSHOWSET/4OUTPUTSHOW"},
+    {.id = kSoProcFlag, .header = "procflag", .align = ui::CellAlign::Center, .hide = kit::HideRule::Always},
+};
+static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kSoCols);
 constexpr int kLineDetailColumns[] = {kSoCode, kSoIndex, kSoTrack};
 constexpr ui::VbColor kGrey = 0x808080;
 
@@ -76,10 +112,10 @@ int lineColour(std::int16_t status)
 
 Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kFormName, "出荷仕分検品管理", context, parent),
-      output_(std::make_unique<goodsout::Cls_Output>())
+      output_(std::make_unique<goodsout::Cls_Output>()),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyUnstripedGridStyle(*grid(), 315);
     kit::FormLayout(*this);
     buildGrid();
@@ -94,7 +130,7 @@ Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
                      {.number = 2, .button = nullptr, .run = [this] { SCmd_Send_Click(); }},
                      {.number = 3, .button = nullptr, .run = [this] { SCmd_Print_Click(); }}});
     connect(grid(), &ui::FlexGrid::cellClicked, this, [this](int row, int col) { vsFG_Click(row, col); });
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     connect(&combo, &QComboBox::activated, this, [this] {
         if (gridReady_) cmb_DJ_Enter();
     });
@@ -105,29 +141,28 @@ Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_OMng::~Frm_OMng() = default;
 
+Frm_OMng::Controls Frm_OMng::bind(const kit::ControlMap& controls)
+{
+    return {
+        .orders = controls.get<QComboBox>("cmb_DJ"),
+        .confirm = controls.get<QPushButton>("SCmd_Confirm"),
+        .send = controls.get<QPushButton>("SCmd_Send"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+    };
+}
+
 void Frm_OMng::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    const frame::StartupSettings& s = frame::program().settings;
-    const auto memo = [&](int n) { return s.text("MEMOSET", std::to_string(n) + "OUTPUTMEMO"); };
-    g.setFormatString(
-        "^No.|^展開|^出庫先コード|<出庫先    |<商品コード    |<商品コード    |<商品型式  |<商品型式  |<商品名称    "
-        "|<商品名称    |^ﾛｯﾄ/ｼﾘｱﾙNo|^ﾛｯﾄ/ｼﾘｱﾙNo|>数量   |>数量   |>実績数量|>実績数量|^箱番号|^箱番号|^     納品日     "
-        "|^  状態 |^  状態  |>明細番号|^追跡|<担当者|<" +
-        memo(1) + "       |<" + memo(2) + "    |<" + memo(3) + "    |<" + memo(4) + "      |^procflag");
-    for (int c = 0; c < kSoCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    kit::BuildGridColumns<SortRow>(g, kColumns, context());
     g.setFrozenCols(2);
     g.setColWidth(kSoNo, kit::kNumberColumnTwips);
-    for (const int c : kHiddenColumns) g.setColHidden(c, true);
-    for (int n = 1; n <= 4; ++n)
-        g.setColHidden(kSoMemo1 + n - 1, s.text("OUTSHOWSET", std::to_string(n) + "OUTPUTSHOW") == "1");
-    g.setRows(1);
 }
 
 void Frm_OMng::LoadOrderList()
 {
     grid()->setRows(1);
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     combo.clear();
     kit::FillComboFromResult(combo, std::max(output_->GetDj(false), 0), false, false, 0);
     combo.setCurrentIndex(-1);
@@ -136,7 +171,7 @@ void Frm_OMng::LoadOrderList()
 
 bool Frm_OMng::enterKey(QWidget* focus)
 {
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     if (focus != &combo && focus != combo.lineEdit()) return kit::GridScreen::enterKey(focus);
     cmb_DJ_Enter();
     return true;
@@ -144,7 +179,7 @@ bool Frm_OMng::enterKey(QWidget* focus)
 
 void Frm_OMng::cmb_DJ_Enter()
 {
-    auto& combo = control<QComboBox>("cmb_DJ");
+    auto& combo = c_.orders;
     const QString order = combo.currentText().left(kOrderNoLength);
     combo.setEditText(order);
     ShowOrder(order.toStdString());
@@ -235,7 +270,7 @@ int Frm_OMng::checkedRow() const
 
 void Frm_OMng::setActionButtons(bool on)
 {
-    for (const char* b : {"SCmd_Confirm", "SCmd_Send", "SCmd_Print"}) control<QPushButton>(b).setEnabled(on);
+    for (QPushButton* b : {&c_.confirm, &c_.send, &c_.print}) b->setEnabled(on);
 }
 
 void Frm_OMng::vsFG_Click(int row, int col)
@@ -252,11 +287,11 @@ void Frm_OMng::vsFG_Click(int row, int col)
                 g.setCellCheck(row, kSoNo, ui::CellCheck::Unchecked);
                 setActionButtons(false);
             } else {
-                control<QPushButton>("SCmd_Print").setEnabled(true);
+                c_.print.setEnabled(true);
                 g.setCellCheck(row, kSoNo, ui::CellCheck::Checked);
                 const ActionButtons b = ButtonsFor(g.textMatrix(row, kSoCode));
-                if (b.confirm) control<QPushButton>("SCmd_Confirm").setEnabled(*b.confirm);
-                if (b.send) control<QPushButton>("SCmd_Send").setEnabled(*b.send);
+                if (b.confirm) c_.confirm.setEnabled(*b.confirm);
+                if (b.send) c_.send.setEnabled(*b.send);
             }
         }
     }
@@ -280,7 +315,7 @@ bool Frm_OMng::loadFormat(const char* name) const
 
 void Frm_OMng::reloadAndDisable()
 {
-    ShowOrder(control<QComboBox>("cmb_DJ").currentText().toStdString());
+    ShowOrder(c_.orders.currentText().toStdString());
     setActionButtons(false);
 }
 

@@ -10,6 +10,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/screen_text.h"
@@ -51,7 +52,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "kimatta", .caption = "移動(F6)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "cmd_delete", .caption = "削除(F3)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 1200}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 1200}, .anchor = {.right = true}},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "部品コード：", .rect = {60, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TypeAhead, .name = "cmb_itemcode", .rect = {1620, 60, 3000, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label2", .caption = "部品名称：", .rect = {4740, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
@@ -64,7 +65,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::EditCombo, .name = "cmb_CellnoSrc", .rect = {6300, 480, 1800, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label5", .caption = "現在在庫数：", .rect = {8160, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TextBox, .name = "txt_realNum", .rect = {9720, 480, 1500, 330}, .parent = "ItemCon", .align = Qt::AlignRight, .start = StartState::ReadOnly},
-    {.kind = ControlKind::Panel, .name = "ItemCon2", .rect = {0, kBarHeight + 1200, 19200, 600}},
+    {.kind = ControlKind::Panel, .name = "ItemCon2", .rect = {0, kBarHeight + 1200, 19200, 600}, .anchor = {.right = true}},
     {.kind = ControlKind::Label, .name = "Label6", .caption = "移動先倉庫：", .rect = {60, 150, 1500, 300}, .parent = "ItemCon2", .align = Qt::AlignRight},
     {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {1620, 120, 900, 330}, .parent = "ItemCon2"},
     {.kind = ControlKind::TextBox, .name = "txt_StockName2", .rect = {2580, 120, 2040, 330}, .parent = "ItemCon2", .start = StartState::ReadOnly},
@@ -76,9 +77,44 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
+// One move of the grid: an item's stock in one cell and where it goes.
+struct MoveRow {
+    std::string code, type, name, qty, fromStock, fromCell, toStock, toCell;
+};
+// The blanks after a header widen its column.
+constexpr const char* kCodeTail = "              ";
+constexpr const char* kNameTail = "名称                                               ";
+constexpr kit::GridColumn<MoveRow> kColumns[] = {
+    {.id = kMoveTick, .header = "選択", .align = ui::CellAlign::Center},
+    {.id = kMoveCode, .headerKey = "ITEMCODE", .headerTail = kCodeTail, .property = &MoveRow::code},
+    {.id = kMoveType, .headerKey = "ITEMTYPE", .headerTail = kCodeTail, .property = &MoveRow::type},
+    {.id = kMoveName, .headerKey = "ITEMNAME", .headerTail = kNameTail, .property = &MoveRow::name},
+    {.id = kMoveQty, .header = "在庫数  ", .align = ui::CellAlign::Right, .property = &MoveRow::qty},
+    {.id = kMoveFromStock, .header = "移動元倉庫", .property = &MoveRow::fromStock},
+    {.id = kMoveFromCell, .header = "移動元棚番", .property = &MoveRow::fromCell},
+    {.id = kMoveToStock, .header = "移動先倉庫", .property = &MoveRow::toStock},
+    {.id = kMoveToCell, .header = "移動先棚番", .property = &MoveRow::toCell},
+};
+static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kCellMoveCols);
+
 std::string caption(const char* key)
 {
     return frame::program().settings.text("MEMOSET", key);
+}
+
+MoveRow moveOf(const ui::FlexGrid& g, int row)
+{
+    MoveRow m;
+    kit::RowToRecord<MoveRow>(g, row, kColumns, m);
+    return m;
+}
+
+// The task log's line of a move done.
+std::string logText(const MoveRow& m)
+{
+    return "[" + caption("ITEMCODE") + "      ]：" + m.code + ",[" + caption("ITEMTYPE") + "                   ]：" +
+           m.type + ",[移動元倉庫]：" + m.fromStock + ",[移動元棚番]：" + m.fromCell + ",[移動先倉庫]：" + m.toStock +
+           ",[移動先棚番]：" + m.toCell + ",[在庫数]：" + m.qty;
 }
 
 // Fills a list from the first column of the query result file; the first
@@ -92,29 +128,25 @@ void fillFirstColumn(QComboBox& box, int rows)
 }  // namespace
 
 Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "棚移動", context, parent)
+    : kit::GridScreen(kFormName, "棚移動", context, parent), c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
     // The locked number stands where the list is; the list chooses.
-    control<QLineEdit>("txt_Stockno").setReadOnly(true);
-    control<QLineEdit>("txt_Stockno").hide();
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    c_.sourceStock.setReadOnly(true);
+    c_.sourceStock.hide();
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyGridStyle(*grid());
     kit::FormLayout(*this);
     buildGrid();
     bindHandlers<Frm_CellMove>(kHandlers);
-    auto* items = &control<QComboBox>("cmb_itemcode");
-    connect(items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
+    connect(&c_.items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
     // Picking the entry the box stands on is a choice too; another entry
     // has been handled as the index changed.
-    connect(items, &QComboBox::activated, this, [this](int index) {
+    connect(&c_.items, &QComboBox::activated, this, [this](int index) {
         if (index == itemIndex_) itemChosen(index);
     });
-    connect(&control<QComboBox>("Cmb_stock_0"), &QComboBox::currentIndexChanged, this,
-            &Frm_CellMove::sourceStockChosen);
-    connect(&control<QComboBox>("cmb_CellnoSrc"), &QComboBox::currentIndexChanged, this,
-            &Frm_CellMove::sourceCellChosen);
-    connect(&control<QComboBox>("cmb_Stock"), &QComboBox::currentIndexChanged, this, &Frm_CellMove::targetStockChosen);
+    connect(&c_.sourceStocks, &QComboBox::currentIndexChanged, this, &Frm_CellMove::sourceStockChosen);
+    connect(&c_.sourceCells, &QComboBox::currentIndexChanged, this, &Frm_CellMove::sourceCellChosen);
+    connect(&c_.targetStocks, &QComboBox::currentIndexChanged, this, &Frm_CellMove::targetStockChosen);
     // F12 closes at once, without the question of the button.
     setFunctionKeys({{12, nullptr, [this] { close(); }}});
     fillItems();
@@ -123,18 +155,34 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_CellMove::~Frm_CellMove() = default;
 
+Frm_CellMove::Controls Frm_CellMove::bind(const kit::ControlMap& controls)
+{
+    return {
+        .items = controls.get<QComboBox>("cmb_itemcode"),
+        .itemName = controls.get<QLineEdit>("txt_itemname"),
+        .sourceStocks = controls.get<QComboBox>("Cmb_stock_0"),
+        .sourceStock = controls.get<QLineEdit>("txt_Stockno"),
+        .sourceStockName = controls.get<QLineEdit>("txt_StockName"),
+        .sourceCells = controls.get<QComboBox>("cmb_CellnoSrc"),
+        .stockQty = controls.get<QLineEdit>("txt_realNum"),
+        .targetStocks = controls.get<QComboBox>("cmb_Stock"),
+        .targetStock = controls.get<QLineEdit>("txt_Stockno1"),
+        .targetStockName = controls.get<QLineEdit>("txt_StockName2"),
+        .targetCells = controls.get<QComboBox>("cmb_Cellno"),
+        .move = controls.get<QPushButton>("kimatta"),
+        .remove = controls.get<QPushButton>("cmd_delete"),
+    };
+}
+
 void Frm_CellMove::buildGrid()
 {
     ui::FlexGrid& g = *grid();
     ui::GridStyle style = g.gridStyle();
     style.backColorAlt = style.backColor;
     g.setStyle(style);
-    const std::string blanks14(14, ' ');
-    g.setFormatString("^選択|<" + caption("ITEMCODE") + blanks14 + "|<" + caption("ITEMTYPE") + blanks14 + "|<" +
-                      caption("ITEMNAME") + "名称" + std::string(47, ' ') +
-                      "|>在庫数  |<移動元倉庫|<移動元棚番|<移動先倉庫|<移動先棚番");
-    for (int c = 0; c < kCellMoveCols; ++c)
-        g.setHeaderAlignment(c, c <= kMoveFromStock ? ui::CellAlign::Center : ui::CellAlign::Left);
+    kit::BuildGridColumns<MoveRow>(g, kColumns, context());
+    // The headers of the columns from the source warehouse on stand left.
+    for (int c = kMoveFromStock + 1; c < kCellMoveCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Left);
     g.setColWidth(kMoveTick, kit::kNumberColumnTwips);
     g.setColTick(kMoveTick, true);
     // Only the tick takes input.
@@ -144,18 +192,17 @@ void Frm_CellMove::buildGrid()
 
 std::string Frm_CellMove::itemCode() const
 {
-    return values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_itemcode")));
+    return values::ComboCode(kit::WidgetText(&c_.items));
 }
 
 std::string Frm_CellMove::itemType() const
 {
-    return frame::NthField(kit::WidgetText(&control<QComboBox>("cmb_itemcode")), 2, values::kComboColon);
+    return frame::NthField(kit::WidgetText(&c_.items), 2, values::kComboColon);
 }
 
 void Frm_CellMove::fillItems()
 {
-    auto* items = &control<QComboBox>("cmb_itemcode");
-    InitCBSpecForItem(*items, total_->GetItemCode(), true, false, 0, 0);
+    InitCBSpecForItem(c_.items, total_->GetItemCode(), true, false, 0, 0);
 }
 
 int Frm_CellMove::InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool, int, int)
@@ -183,12 +230,11 @@ void Frm_CellMove::itemChosen(int index)
 {
     if (index < 0) return;
     ui::FlexGrid& g = *grid();
-    auto* items = &control<QComboBox>("cmb_itemcode");
     if (g.rows() > 1 && !frame::ConfirmBox(kDiscard)) {
         // The fields and the grid still belong to the earlier item: so does
         // the box again.
-        QSignalBlocker quiet(items);
-        items->setCurrentIndex(itemIndex_);
+        QSignalBlocker quiet(&c_.items);
+        c_.items.setCurrentIndex(itemIndex_);
         return;
     }
     itemIndex_ = index;
@@ -196,50 +242,46 @@ void Frm_CellMove::itemChosen(int index)
     t.MatCode = itemCode();
     t.MatType = itemType();
     const std::string move = t.GetDatForMove();
-    std::vector<std::string> fields(12);
-    if (frame::SplitFields(move, fields, true) == 10) {
-        control<QLineEdit>("txt_itemname").setText(qs(fields[3]));
-        control<QLineEdit>("txt_Stockno").setText(qs(fields[4]));
-        control<QLineEdit>("txt_StockName").setText(qs(fields[5]));
-        control<QLineEdit>("txt_realNum").setText(qs(fields[7]));
+    // The item's first stock row: its name, warehouse and quantity.
+    if (!move.empty()) {
+        const kit::ResultRow row(move);
+        for (const auto& [box, field] :
+             {std::pair{&c_.itemName, 3}, {&c_.sourceStock, 4}, {&c_.sourceStockName, 5}, {&c_.stockQty, 7}})
+            box->setText(qs(row.field(field)));
     }
-    auto* sources = &control<QComboBox>("Cmb_stock_0");
-    fillFirstColumn(*sources, t.GetStockNoList());
-    if (sources->count() > 0) {
-        sources->setCurrentIndex(-1);
-        sources->setCurrentIndex(0);
-        kit::FindComboItem(*sources, kit::TrimmedText(&control<QLineEdit>("txt_Stockno")), true);
+    fillFirstColumn(c_.sourceStocks, t.GetStockNoList());
+    if (c_.sourceStocks.count() > 0) {
+        c_.sourceStocks.setCurrentIndex(-1);
+        c_.sourceStocks.setCurrentIndex(0);
+        kit::FindComboItem(c_.sourceStocks, kit::TrimmedText(&c_.sourceStock), true);
     }
     t.MatCode = itemCode();
     t.MatType = itemType();
-    t.Stock_No = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    auto* cells = &control<QComboBox>("cmb_CellnoSrc");
-    fillFirstColumn(*cells, t.GetLotAndCellData(false));
+    t.Stock_No = kit::TrimmedText(&c_.sourceStock);
+    fillFirstColumn(c_.sourceCells, t.GetLotAndCellData(false));
     sourceCellChosen();
     stock_->StockNo = t.Stock_No;
-    control<QLineEdit>("txt_Stockno1").clear();
-    auto* targets = &control<QComboBox>("cmb_Stock");
-    fillFirstColumn(*targets, stock_->GetStockInfo(true));
+    c_.targetStock.clear();
+    fillFirstColumn(c_.targetStocks, stock_->GetStockInfo(true));
     targetStockChosen();
     g.setRows(1);
-    targets->setEnabled(true);
+    c_.targetStocks.setEnabled(true);
 }
 
 void Frm_CellMove::sourceStockChosen()
 {
-    auto* source = &control<QLineEdit>("txt_Stockno");
-    const std::string chosen = values::ComboCode(kit::WidgetText(&control<QComboBox>("Cmb_stock_0")));
-    if (chosen == kit::TrimmedText(source)) return;
+    const std::string chosen = values::ComboCode(kit::WidgetText(&c_.sourceStocks));
+    if (chosen == kit::TrimmedText(&c_.sourceStock)) return;
     ui::WaitCursor wait;
-    source->setText(qs(chosen));
-    control<QLineEdit>("txt_StockName").setText(qs(stock_->GetStocknName(chosen)));
+    c_.sourceStock.setText(qs(chosen));
+    c_.sourceStockName.setText(qs(stock_->GetStocknName(chosen)));
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
     t.MatType = itemType();
     t.Stock_No = chosen;
-    fillFirstColumn(control<QComboBox>("cmb_CellnoSrc"), t.GetCellList());
+    fillFirstColumn(c_.sourceCells, t.GetCellList());
     sourceCellChosen();
-    control<QLineEdit>("txt_Stockno1").clear();
+    c_.targetStock.clear();
     targetStockChosen();
 }
 
@@ -248,33 +290,32 @@ void Frm_CellMove::sourceCellChosen()
     Cls_Total& t = *total_;
     t.MatCode = itemCode();
     t.MatType = itemType();
-    t.Stock_No = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    t.CellNo = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
-    control<QLineEdit>("txt_realNum").setText(qs(t.GetRealnumByCell()));
+    t.Stock_No = kit::TrimmedText(&c_.sourceStock);
+    t.CellNo = kit::WidgetText(&c_.sourceCells);
+    c_.stockQty.setText(qs(t.GetRealnumByCell()));
 }
 
 void Frm_CellMove::targetStockChosen()
 {
-    auto* target = &control<QLineEdit>("txt_Stockno1");
-    const std::string chosen = values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_Stock")));
-    if (chosen == kit::TrimmedText(target)) return;
+    const std::string chosen = values::ComboCode(kit::WidgetText(&c_.targetStocks));
+    if (chosen == kit::TrimmedText(&c_.targetStock)) return;
     ui::WaitCursor wait;
-    target->setText(qs(chosen));
-    control<QLineEdit>("txt_StockName2").setText(qs(stock_->GetStocknName(chosen)));
+    c_.targetStock.setText(qs(chosen));
+    c_.targetStockName.setText(qs(stock_->GetStocknName(chosen)));
     item_->StockNo = chosen;
-    item_->CellNo = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
+    item_->CellNo = kit::WidgetText(&c_.sourceCells);
     item_->Code = itemCode();
     item_->itemtype = itemType();
-    const bool otherStock = chosen != kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    fillFirstColumn(control<QComboBox>("cmb_Cellno"), item_->GetDestCell(otherStock, false));
+    const bool otherStock = chosen != kit::TrimmedText(&c_.sourceStock);
+    fillFirstColumn(c_.targetCells, item_->GetDestCell(otherStock, false));
 }
 
 bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& type)
 {
-    const std::string fromStock = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    const std::string fromCell = kit::TrimmedText(&control<QComboBox>("cmb_CellnoSrc"));
-    const std::string toStock = values::ComboCode(kit::WidgetText(&control<QComboBox>("cmb_Stock")));
-    const std::string toCell = kit::TrimmedText(&control<QComboBox>("cmb_Cellno"));
+    const std::string fromStock = kit::TrimmedText(&c_.sourceStock);
+    const std::string fromCell = kit::TrimmedText(&c_.sourceCells);
+    const std::string toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks));
+    const std::string toCell = kit::TrimmedText(&c_.targetCells);
     if (fromStock == toStock && fromCell == toCell) {
         frame::ErrorBox("移動先が移動元と同じ棚番です。別の棚番を指定してください。");
         return false;
@@ -283,7 +324,7 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
     // has may receive stock (a failed look-up was reported already).
     stores::Cls_Cell cells;
     cells.StockNo = toStock;
-    cells.CellNo = kit::WidgetText(&control<QComboBox>("cmb_Cellno"));
+    cells.CellNo = kit::WidgetText(&c_.targetCells);
     const std::int32_t known = cells.Exists();
     if (known == 0)
         frame::ErrorBox("移動先の倉庫「" + toStock + "」にその棚番はありません。移動先の棚番を一覧から選んでください。",
@@ -303,17 +344,15 @@ bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& ty
 
 void Frm_CellMove::tuika_Click()
 {
-    auto* items = &control<QComboBox>("cmb_itemcode");
     // Only an entry of the list counts, not typed text that matches none.
-    if (items->currentIndex() < 0 || items->currentText() != items->itemText(items->currentIndex())) return;
+    if (c_.items.currentIndex() < 0 || c_.items.currentText() != c_.items.itemText(c_.items.currentIndex())) return;
     ui::FlexGrid& g = *grid();
-    auto* targets = &control<QComboBox>("cmb_Stock");
     const std::string code = itemCode(), type = itemType();
-    const std::string fromStock = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    const std::string fromCell = kit::WidgetText(&control<QComboBox>("cmb_CellnoSrc"));
-    const std::string toCell = kit::WidgetText(&control<QComboBox>("cmb_Cellno"));
-    const bool blank = platform::vb::Trim(kit::WidgetText(items)).empty() || fromStock.empty() ||
-                       platform::vb::Trim(fromCell).empty() || platform::vb::Trim(kit::WidgetText(targets)).empty() ||
+    const std::string fromStock = kit::TrimmedText(&c_.sourceStock);
+    const std::string fromCell = kit::WidgetText(&c_.sourceCells);
+    const std::string toCell = kit::WidgetText(&c_.targetCells);
+    const bool blank = platform::vb::Trim(kit::WidgetText(&c_.items)).empty() || fromStock.empty() ||
+                       platform::vb::Trim(fromCell).empty() || platform::vb::Trim(kit::WidgetText(&c_.targetStocks)).empty() ||
                        platform::vb::Trim(toCell).empty();
     if (!blank) {
         bool twice = false;
@@ -326,20 +365,20 @@ void Frm_CellMove::tuika_Click()
             const int row = g.rows();
             g.setRows(row + 1);
             g.setCellChecked(row, kMoveTick, true);
-            const std::string values[] = {code,
-                                          type,
-                                          values::ComboName(kit::WidgetText(&control<QLineEdit>("txt_itemname"))),
-                                          kit::WidgetText(&control<QLineEdit>("txt_realNum")),
-                                          fromStock,
-                                          fromCell,
-                                          values::ComboCode(kit::WidgetText(targets)),
-                                          toCell};
-            for (int c = kMoveCode; c < kCellMoveCols; ++c) g.setCell(row, c, values[c - kMoveCode]);
-            control<QPushButton>("kimatta").setEnabled(true);
+            const MoveRow move{.code = code,
+                               .type = type,
+                               .name = values::ComboName(kit::WidgetText(&c_.itemName)),
+                               .qty = kit::WidgetText(&c_.stockQty),
+                               .fromStock = fromStock,
+                               .fromCell = fromCell,
+                               .toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks)),
+                               .toCell = toCell};
+            kit::RecordToRow<MoveRow>(move, g, row, kColumns);
+            c_.move.setEnabled(true);
         }
     }
-    control<QPushButton>("cmd_delete").setEnabled(true);
-    targets->setEnabled(false);
+    c_.remove.setEnabled(true);
+    c_.targetStocks.setEnabled(false);
 }
 
 void Frm_CellMove::cmd_delete_Click()
@@ -353,7 +392,7 @@ void Frm_CellMove::cmd_delete_Click()
     }
     const std::string code = g.textMatrix(row, kMoveCode), type = g.textMatrix(row, kMoveType);
     const std::string from = g.textMatrix(row, kMoveFromStock);
-    if (kit::TrimmedText(&control<QLineEdit>("txt_Stockno1")) != from) {
+    if (kit::TrimmedText(&c_.targetStock) != from) {
         // A move into another warehouse takes the item's cells together.
         for (int r = g.rows() - 1; r >= 1; --r)
             if (g.textMatrix(r, kMoveCode) == code && g.textMatrix(r, kMoveType) == type &&
@@ -363,8 +402,8 @@ void Frm_CellMove::cmd_delete_Click()
         g.removeItem(row);
     }
     if (g.rows() < 2) {
-        control<QPushButton>("cmd_delete").setEnabled(false);
-        control<QComboBox>("cmb_Stock").setEnabled(true);
+        c_.remove.setEnabled(false);
+        c_.targetStocks.setEnabled(true);
     }
 }
 
@@ -373,26 +412,16 @@ bool Frm_CellMove::allCellsTicked() const
     // Into another warehouse every cell of the item must go, or its default
     // location would move while stock stays behind: the ticked rows' cells
     // must be the source list's cells.
-    const auto* cells = &control<QComboBox>("cmb_CellnoSrc");
-    const std::string from = kit::TrimmedText(&control<QLineEdit>("txt_Stockno"));
-    if (kit::TrimmedText(&control<QLineEdit>("txt_Stockno1")) == from || cells->count() <= 1) return true;
+    const std::string from = kit::TrimmedText(&c_.sourceStock);
+    if (kit::TrimmedText(&c_.targetStock) == from || c_.sourceCells.count() <= 1) return true;
     std::set<std::string> listed, ticked;
-    for (int i = 0; i < cells->count(); ++i) listed.insert(cells->itemText(i).toStdString());
+    for (int i = 0; i < c_.sourceCells.count(); ++i) listed.insert(c_.sourceCells.itemText(i).toStdString());
     const ui::FlexGrid& g = *grid();
     for (int r = 1; r < g.rows(); ++r)
         if (g.cellChecked(r, kMoveTick)) ticked.insert(g.textMatrix(r, kMoveFromCell));
     return listed == ticked;
 }
 
-std::string Frm_CellMove::logText(int row) const
-{
-    const ui::FlexGrid& g = *grid();
-    return "[" + caption("ITEMCODE") + "      ]：" + g.textMatrix(row, kMoveCode) + ",[" + caption("ITEMTYPE") +
-           "                   ]：" + g.textMatrix(row, kMoveType) + ",[移動元倉庫]：" +
-           g.textMatrix(row, kMoveFromStock) + ",[移動元棚番]：" + g.textMatrix(row, kMoveFromCell) +
-           ",[移動先倉庫]：" + g.textMatrix(row, kMoveToStock) + ",[移動先棚番]：" + g.textMatrix(row, kMoveToCell) +
-           ",[在庫数]：" + g.textMatrix(row, kMoveQty);
-}
 
 void Frm_CellMove::kimatta_Click()
 {
@@ -411,13 +440,14 @@ void Frm_CellMove::kimatta_Click()
         const int rows = g.rows() - 1;
         for (int r = 1; r <= rows; ++r) {
             if (g.cellChecked(r, kMoveTick)) {
-                t.MatCode = g.textMatrix(r, kMoveCode);
-                t.MatType = g.textMatrix(r, kMoveType);
-                t.Stock_No = g.textMatrix(r, kMoveToStock);
-                t.CellNo = g.textMatrix(r, kMoveToCell);
+                const MoveRow m = moveOf(g, r);
+                t.MatCode = m.code;
+                t.MatType = m.type;
+                t.Stock_No = m.toStock;
+                t.CellNo = m.toCell;
                 t.UpdateDate = today;
-                t.OldCellNo = g.textMatrix(r, kMoveFromCell);
-                t.OldStock_No = g.textMatrix(r, kMoveFromStock);
+                t.OldCellNo = m.fromCell;
+                t.OldStock_No = m.fromStock;
                 // The destinations offered share the source warehouse's rules.
                 t.CellFlag = stock_.made() ? stock_->CellFlag : 0;
                 // Only a move that was done is logged as one.
@@ -425,7 +455,7 @@ void Frm_CellMove::kimatta_Click()
                 const std::string line =
                     t.MatCode + " " + t.OldStock_No + "/" + t.OldCellNo + " → " + t.Stock_No + "/" + t.CellNo + "\n";
                 if (result.empty())
-                    frame::LogLine("RP", logText(r));
+                    frame::LogLine("RP", logText(m));
                 else
                     (result == "0" ? empty : failed) += line;
             }
@@ -436,9 +466,9 @@ void Frm_CellMove::kimatta_Click()
     if (!empty.empty())
         frame::WarningBox("次の移動は移動元の棚に在庫がなくなっていたため、何も移動しませんでした。\n" + empty);
     g.setRows(1);
-    control<QPushButton>("kimatta").setEnabled(false);
-    control<QPushButton>("cmd_delete").setEnabled(false);
-    control<QComboBox>("cmb_Stock").setEnabled(true);
+    c_.move.setEnabled(false);
+    c_.remove.setEnabled(false);
+    c_.targetStocks.setEnabled(true);
     fillItems();
 }
 

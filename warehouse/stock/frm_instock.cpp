@@ -12,6 +12,7 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
@@ -149,9 +150,9 @@ std::string dayText(const std::string& value)
 }
 
 // The warehouse chosen in the filter, or empty for all of them.
-std::string chosenWarehouse(const Frm_InStock& screen)
+std::string chosenWarehouse(const QLineEdit& supplierCode)
 {
-    return kit::FilterCode(screen.controls().get<QLineEdit>("SupCode_txt").text().trimmed().toStdString());
+    return kit::FilterCode(supplierCode.text().trimmed().toStdString());
 }
 
 // A quantity the look-up gives that is no number counts as 0.
@@ -168,24 +169,23 @@ void appendLotRecord(kit::LotTable<LotRecord, &LotRecord::GroupIndex>& lots, con
 
 Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     : kit::EditableInquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"},
-                                 {.save = "Scmd_Save", .spaceCol = kQty}, parent)
+                                 {.save = "Scmd_Save", .spaceCol = kQty}, parent),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    auto* g = &control<ui::FlexGrid>("vsFG");
+    auto* g = &c_.grid;
     setGrid(g);
     makeEditors();
     bindGroups(
         {.mark = kExpand, .group = kGroup}, [this](int head) { return lotsOf(head); },
         [this](int at, std::size_t lot, int) { buildLotRow(at, lot); });
-    for (const auto& [name, kind] : {std::pair{"cmb_Stock", int{values::kStockList}},
-                                     {"Cmb_Class", int{values::kClassList}},
-                                     {"Cmb_Dept", int{values::kDeptList}}})
-        refillCombo(name, kind);
+    for (const auto& [combo, kind] : {std::pair{&c_.stock, int{values::kStockList}},
+                                      {&c_.classes, int{values::kClassList}},
+                                      {&c_.dept, int{values::kDeptList}}})
+        refillCombo(*combo, kind);
     kit::FormLayout(*this);
     const auto& settings = frame::program().settings;
-    control<QComboBox>("cmbSort").addItems(
-        {qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
-    control<QComboBox>("cmbPlanType").addItems({kDash, "0:部品", "1:半製品", "2:製品"});
+    c_.sort.addItems({qs(settings.text("MEMOSET", "ITEMCODE")), qs(settings.text("MEMOSET", "ITEMTYPE")), "倉庫棚番"});
+    c_.planType.addItems({kDash, "0:部品", "1:半製品", "2:製品"});
     bindPaging();
     // Rows take their colours from their corrections; the grid edits
     // nothing by itself and selects one row.
@@ -196,37 +196,64 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
 
     bindHandlers<Frm_InStock>(kHandlers);
     // A filter list chosen anew drops the rows it no longer matches.
-    for (const auto& [name, last] :
-         {std::pair{"cmb_Stock", -1}, {"Cmb_Class", -1}, {"Cmb_Dept", -1}, {"cmbPlanType", 0}})
-        kit::OnNewChoice(control<QComboBox>(name), last, [this, name] {
+    for (const auto& [combo, last] : {std::pair{&c_.stock, -1}, {&c_.classes, -1}, {&c_.dept, -1}, {&c_.planType, 0}})
+        kit::OnNewChoice(*combo, last, [this, combo] {
             clearGrid();
-            if (name == std::string_view("cmb_Stock"))
-                control<QLineEdit>("SupCode_txt").setText(control<QComboBox>(name).currentText());
+            if (combo == &c_.stock) c_.supplierCode.setText(c_.stock.currentText());
         });
-    connect(&control<QComboBox>("cmbSort"), &QComboBox::activated, this, [this] { clearGrid(); });
+    connect(&c_.sort, &QComboBox::activated, this, [this] { clearGrid(); });
     connect(g, &ui::FlexGrid::rowColChange, this, &Frm_InStock::rowChange);
-    connect(&control<QComboBox>("Cmb_List1"), &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
+    connect(&c_.list, &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
     bindSave([this] { return Scmd_Save_Click(); });
 }
 
 Frm_InStock::~Frm_InStock() = default;
 
+Frm_InStock::Controls Frm_InStock::bind(const kit::ControlMap& controls)
+{
+    Controls c{
+        .grid = controls.get<ui::FlexGrid>("vsFG"),
+        .stock = controls.get<QComboBox>("cmb_Stock"),
+        .supplierCode = controls.get<QLineEdit>("SupCode_txt"),
+        .sort = controls.get<QComboBox>("cmbSort"),
+        .planType = controls.get<QComboBox>("cmbPlanType"),
+        .classes = controls.get<QComboBox>("Cmb_Class"),
+        .dept = controls.get<QComboBox>("Cmb_Dept"),
+        .zeroStock = controls.get<QCheckBox>("Check1"),
+        .belowBaseline = controls.get<QCheckBox>("Check2"),
+        .expired = controls.get<QCheckBox>("Check3"),
+        .firstInDate = controls.get<kit::DatePicker>("DTP_ZsDate"),
+        .sumPrice = controls.get<QLabel>("lbl_sumprice"),
+        .del = controls.get<QPushButton>("SCmd_Del"),
+        .delZero = controls.get<QPushButton>("Scmd_del0"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+        .list = controls.get<QComboBox>("Cmb_List1"),
+        .number = controls.get<QLineEdit>("edt_Num"),
+        .offInZeroMode = {},
+    };
+    // What the zero-stock mode turns off: lots, opening and the baseline
+    // filter belong to stock rows.
+    for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0", "DTP_Date2"})
+        c.offInZeroMode.push_back(&controls.get<QWidget>(name));
+    return c;
+}
+
 void Frm_InStock::firstShown()
 {
     // A toolbar button leaves the keyboard where it was: the screen takes
     // it, on its first filter, so that its keys work at once.
-    control<QComboBox>("cmb_Stock").setFocus();
+    c_.stock.setFocus();
 }
 
 // The list again from the masters, on the entry it stood on.
-void Frm_InStock::refillCombo(const char* name, int kind)
+void Frm_InStock::refillCombo(QComboBox& combo, int kind)
 {
-    kit::RefillComboKeepingIndex(control<QComboBox>(name), item_->InitCBData(kind), true, true, 10);
+    kit::RefillComboKeepingIndex(combo, item_->InitCBData(kind), true, true, 10);
 }
 
 bool Frm_InStock::zeroStockMode() const
 {
-    return control<QCheckBox>("Check1").isChecked();
+    return c_.zeroStock.isChecked();
 }
 
 void Frm_InStock::clearGrid()
@@ -237,12 +264,12 @@ void Frm_InStock::clearGrid()
 
 void Frm_InStock::showSum()
 {
-    control<QLabel>("lbl_sumprice").setText(qs(pageTotal_.text()));
+    c_.sumPrice.setText(qs(pageTotal_.text()));
 }
 
 void Frm_InStock::SearchBTN_Click()
 {
-    refillCombo("cmb_Stock", values::kStockList);
+    refillCombo(c_.stock, values::kStockList);
     const bool searched = searchPage(
         {.lastCol = kInStockCols - 1, .formats = formats_, .noRows = kit::kNoStockRows}, [this] { setFilter(); },
         [this] {
@@ -256,22 +283,21 @@ void Frm_InStock::setFilter()
 {
     Cls_Total& t = *total_;
     t.Check1 = zeroStockMode() ? "1" : "0";
-    t.Check2 = control<QCheckBox>("Check2").isChecked() ? "1" : "0";
+    t.Check2 = c_.belowBaseline.isChecked() ? "1" : "0";
     kit::ControlsToRecord<Cls_Total>(controls(), kFilterFields, t);
     t.Stock_No = kit::FilterCode(t.Stock_No);
     const platform::LocalTime now = frame::program().clock->now();
-    t.Period = control<QCheckBox>("Check3").isChecked()
-                   ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString()
-                   : std::string();
-    t.ClassCode = kit::SelectedComboCode(control<QComboBox>("Cmb_Class"));
-    t.Deptcode = kit::SelectedComboCode(control<QComboBox>("Cmb_Dept"));
-    const int kind = control<QComboBox>("cmbPlanType").currentIndex();
+    t.Period =
+        c_.expired.isChecked() ? QDate(now.year, now.month, now.day).toString("yyyyMMdd").toStdString() : std::string();
+    t.ClassCode = kit::SelectedComboCode(c_.classes);
+    t.Deptcode = kit::SelectedComboCode(c_.dept);
+    const int kind = c_.planType.currentIndex();
     t.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
 }
 
 kit::InquiryScreen::Page Frm_InStock::fetchPage(int page)
 {
-    const auto sort = static_cast<std::int16_t>(control<QComboBox>("cmbSort").currentIndex());
+    const auto sort = static_cast<std::int16_t>(c_.sort.currentIndex());
     Page read;
     read.rows = total_->GetDatListInstockPage(sort, page, kit::paging::kPageRows, read.total);
     return read;
@@ -308,12 +334,11 @@ void Frm_InStock::finishPage()
 
 void Frm_InStock::Check1_Click()
 {
-    if (!settleBeforeSwitch(control<QCheckBox>("Check1"))) return;
+    if (!settleBeforeSwitch(c_.zeroStock)) return;
     saveButton().setEnabled(false);
     ui::WaitCursor wait;
     const bool zero = zeroStockMode();
-    for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0", "DTP_Date2"})
-        control<QWidget>(name).setEnabled(!zero);
+    for (QWidget* w : c_.offInZeroMode) w->setEnabled(!zero);
     vsFG().setColHidden(kExpand, zero);
     clearGrid();
 }
@@ -326,7 +351,7 @@ std::vector<std::size_t> Frm_InStock::lotsOf(int head)
         Cls_Total& t = *total_;
         t.MatCode = vsFG().textMatrix(head, kCode);
         t.MatType = vsFG().textMatrix(head, kType);
-        t.Stock_No = chosenWarehouse(*this);
+        t.Stock_No = chosenWarehouse(c_.supplierCode);
         const int count = t.GetLotAndCellData(true);
         const std::string serial = std::to_string(values::ToLongOrZero(group));
         if (count > 0)
@@ -346,7 +371,7 @@ void Frm_InStock::prefetchPageLots()
     for (int r = 1; r < g.rows(); ++r)
         if (g.textMatrix(r, kExpand) == "+" && !loaded.count(g.textMatrix(r, kGroup)))
             items.push_back({g.textMatrix(r, kCode), g.textMatrix(r, kType), g.textMatrix(r, kGroup)});
-    total_->Stock_No = chosenWarehouse(*this);
+    total_->Stock_No = chosenWarehouse(c_.supplierCode);
     const auto lookUp = [this](const std::vector<std::string>& codes) -> std::optional<kit::ResultRows> {
         if (total_->lotRowsOfItems(codes) < 0) return std::nullopt;
         return kit::ResultRows();

@@ -68,15 +68,15 @@ void Frm_InStock::makeEditors()
         .focusGridOnLeave = false,
     });
     // Leaving the text box takes what it holds, typed or not.
-    editors.add(EditorKind::Text, control<QLineEdit>("edt_Num"), kit::ChangeRule::TypedAwayFromCell, true);
-    editors.add(EditorKind::List, control<QComboBox>("Cmb_List1"), kit::ChangeRule::Chosen);
+    editors.add(EditorKind::Text, c_.number, kit::ChangeRule::TypedAwayFromCell, true);
+    editors.add(EditorKind::List, c_.list, kit::ChangeRule::Chosen);
 }
 
 void Frm_InStock::TBShow(int row)
 {
     EditRow = row;
     EditCol = kQty;
-    control<QLineEdit>("edt_Num").setMaxLength(kQuantityChars);
+    c_.number.setMaxLength(kQuantityChars);
     placeTextEditor(row, kQty);
     editors().show(EditorKind::Text, row, kQty);
 }
@@ -93,10 +93,10 @@ EditorKind Frm_InStock::fillEditor(int row, int col)
     EditCol = col;
     ui::WaitCursor wait;
     ui::FlexGrid& g = vsFG();
-    auto* list = &control<QComboBox>("Cmb_List1");
+    auto* list = &c_.list;
     const bool hasStockRow = !g.textMatrix(row, kExpand).empty();
     if (col == kQty || (col == kLot && !hasStockRow)) {
-        control<QLineEdit>("edt_Num").setMaxLength(col == kQty ? kQuantityChars : kLotChars);
+        c_.number.setMaxLength(col == kQty ? kQuantityChars : kLotChars);
         placeTextEditor(row, col);
         return EditorKind::Text;
     }
@@ -159,7 +159,7 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
         lastCellFlag_ = choice.rules->cellflag;
         lastMixFlag_ = choice.rules->mixflag;
     }
-    auto* list = &control<QComboBox>("Cmb_List1");
+    auto* list = &c_.list;
     QSignalBlocker quiet(list);
     list->clear();
     if (choice.count < 1) return 0;
@@ -169,7 +169,7 @@ int Frm_InStock::lookUpCells(int row, const std::string& prefix, bool typing)
 
 void Frm_InStock::placeTextEditor(int row, int col)
 {
-    showCellText(control<QLineEdit>("edt_Num"), row, col);
+    showCellText(c_.number, row, col);
 }
 
 // Enter checks a changed quantity and keeps the box on a refusal, showing
@@ -180,7 +180,7 @@ kit::TextCheck Frm_InStock::checkEdit(const kit::CellEdit& edit)
     const bool leaving = edit.how == ui::EditEnd::FocusLost;
     if (!leaving && markGroupChanged(edit.row, kRedRow)) saveEnable();
     if (edit.kind == EditorKind::List) {
-        auto* list = &control<QComboBox>("Cmb_List1");
+        auto* list = &c_.list;
         if (edit.col == kCell && IsGroupHead(edit.row) && kit::FindComboItem(*list, edit.text, true) < 0) {
             vsFG().setTextMatrix(edit.row, kCell, "");
             return {.refused = true};
@@ -233,7 +233,7 @@ std::optional<kit::GridCell> Frm_InStock::nextEdit(int row, int col)
 void Frm_InStock::commitText(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
-    const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
+    const std::string typed = c_.number.text().toStdString();
     if (col == kLot) {
         if (qtyText(typed) != g.cellData(row, kLot)) g.setCell(row, kLot, typed);
         return;
@@ -263,7 +263,7 @@ void Frm_InStock::commitText(int row, int col)
 bool Frm_InStock::takeLeftText(int row)
 {
     ui::FlexGrid& g = vsFG();
-    const std::string typed = control<QLineEdit>("edt_Num").text().toStdString();
+    const std::string typed = c_.number.text().toStdString();
     if (qtyText(typed) == g.textMatrix(row, EditCol)) return false;
     g.setTextMatrix(row, EditCol, qtyText(typed));
     int red = row;
@@ -306,7 +306,7 @@ void Frm_InStock::saveEnable()
 void Frm_InStock::commitChoice(int row, int col)
 {
     ui::FlexGrid& g = vsFG();
-    auto* list = &control<QComboBox>("Cmb_List1");
+    auto* list = &c_.list;
     if (col == kCell) {
         if (IsGroupHead(row)) g.setTextMatrix(row, kCell, list->currentText().toStdString());
         return;
@@ -326,7 +326,7 @@ void Frm_InStock::onListTyped(const QString& text)
     if (!editors().isOpen(EditorKind::List) || EditCol != kCell || text.toStdString() == LastCellText) return;
     editors().setChanged(true);
     const std::string typed = text.toStdString();
-    auto* list = &control<QComboBox>("Cmb_List1");
+    auto* list = &c_.list;
     if (lookUpCells(EditRow, typed, true) < 1) {
         LastCellText.clear();
         return;
@@ -346,7 +346,7 @@ void Frm_InStock::rowChange()
     const bool deletable =
         row >= 1 && (zeroStockMode() ? !g.textMatrix(row, kExpand).empty()
                                      : !IsGroupHead(row) && values::ToDoubleOrZero(g.textMatrix(row, kQty)) == 0);
-    control<QPushButton>("SCmd_Del").setEnabled(deletable);
+    c_.del.setEnabled(deletable);
 }
 
 }  // namespace stock

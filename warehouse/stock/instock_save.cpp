@@ -127,7 +127,7 @@ void Frm_InStock::saveZeroRow(int row, std::string& message)
     t.MatType = platform::vb::Trim(g.textMatrix(row, kType));
     // A booked row's first-in date is the lower end of the first-in filter,
     // or the moment of saving when that is not ticked.
-    t.FirstInDate = control<kit::DatePicker>("DTP_ZsDate").text();
+    t.FirstInDate = c_.firstInDate.text();
     if (!g.textMatrix(row, kExpand).empty() && g.textMatrix(row, kDelFlag) == "1") {
         if (t.DeleteItem() != 0) message += "「" + t.MatCode + "」の在庫を削除できませんでした。\n";
         return;
@@ -172,7 +172,7 @@ void Frm_InStock::Scmd_del0_Click()
 {
     if (zeroStockMode()) return;
     if (!frame::ConfirmBox("理論在庫数がゼロの棚の記録を全て削除してもよろしいですか？")) return;
-    const kit::OffWhileRunning running(control<QPushButton>("Scmd_del0"));
+    const kit::OffWhileRunning running(c_.delZero);
     total_->DeleteZeroRow(false);
     SearchBTN_Click();
 }
@@ -180,14 +180,13 @@ void Frm_InStock::Scmd_del0_Click()
 // The list ends with the page total.
 void Frm_InStock::SCmd_Print_Click()
 {
-    const std::string total =
-        kit::TotalRecord(kTotalBlankFields, "合計金額", control<QLabel>("lbl_sumprice").text().toStdString());
+    const std::string total = kit::TotalRecord(kTotalBlankFields, "合計金額", c_.sumPrice.text().toStdString());
     const auto record = [this](int r) {
         return kit::GridRowRecord(vsFG(), r, kPrintColumns, [](int col, const std::string& shown) {
             return col == kQty ? values::FormatQtyText(shown, 1, values::kPartsQty) : shown;
         });
     };
-    kit::PrintGridList(vsFG(), control<QPushButton>("SCmd_Print"), "ItemStockReport", record, total);
+    kit::PrintGridList(vsFG(), c_.print, "ItemStockReport", record, total);
 }
 
 }  // namespace stock

@@ -94,27 +94,27 @@ QDate stocktakingDate(const std::string& stored)
 }  // namespace
 
 Frm_CheckFact1::Frm_CheckFact1(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "棚卸実績登録", context, parent), check_(std::make_unique<Cls_Check>())
+    : kit::GridScreen(kFormName, "棚卸実績登録", context, parent),
+      check_(std::make_unique<Cls_Check>()),
+      c_(bind(buildControls(kControls)))
 {
     check_->StockType = "0";
     check_->StockCellFlag.clear();
-    buildControls(kControls);
-    ui::FlexGrid& g = control<ui::FlexGrid>("vsFG");
+    ui::FlexGrid& g = c_.grid;
     setGrid(&g);
     lines_ = std::make_unique<kit::OrderGrid>(g, kGridSpec);
-    order_ =
-        new kit::OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { numberEntered(typed); });
-    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return SCmd_Confirm_Click(); });
-    auto& date = control<kit::DatePicker>("DTP_ZsDate");
+    order_ = new kit::OrderCombo(c_.orders, [this](const std::string& typed) { numberEntered(typed); });
+    setUnsavedGuard(&c_.confirm, [this] { return SCmd_Confirm_Click(); });
+    auto& date = c_.date;
     date.setChecked(true);
     date.tick()->hide();
     date.setEnabled(false);
-    auto& status = control<QLabel>("Lbl_Status");
+    auto& status = c_.status;
     status.setStyleSheet("color: red; font-weight: bold;");
     buildGrid();
     bindEditor();
     bindHandlers<Frm_CheckFact1>(kHandlers);
-    QComboBox& stock = control<QComboBox>("cmb_Stock");
+    QComboBox& stock = c_.stock;
     connect(&stock, &QComboBox::currentIndexChanged, this, &Frm_CheckFact1::warehouseChosen);
     // Whatever the user types for a number, the warehouse filter starts
     // again from all warehouses (a number the screen puts back does not).
@@ -124,6 +124,19 @@ Frm_CheckFact1::Frm_CheckFact1(const kit::ScreenContext& context, QWidget* paren
 }
 
 Frm_CheckFact1::~Frm_CheckFact1() = default;
+
+Frm_CheckFact1::Controls Frm_CheckFact1::bind(const kit::ControlMap& controls)
+{
+    return {
+        .grid = controls.get<ui::FlexGrid>("vsFG"),
+        .orders = controls.get<QComboBox>("cmb_DJ"),
+        .stock = controls.get<QComboBox>("cmb_Stock"),
+        .date = controls.get<kit::DatePicker>("DTP_ZsDate"),
+        .status = controls.get<QLabel>("Lbl_Status"),
+        .search = controls.get<QPushButton>("Cmd_Search"),
+        .confirm = controls.get<QPushButton>("SCmd_Confirm"),
+    };
+}
 
 void Frm_CheckFact1::buildGrid()
 {
@@ -138,7 +151,7 @@ void Frm_CheckFact1::buildGrid()
 
 void Frm_CheckFact1::firstShown()
 {
-    kit::FillWarehouseFilter(control<QComboBox>("cmb_Stock"));
+    kit::FillWarehouseFilter(c_.stock);
     kit::LoadGridWidths(*this, *grid());
     order_->setReady(true);
 }
@@ -164,7 +177,7 @@ void Frm_CheckFact1::refillOrderList()
 
 void Frm_CheckFact1::warehouseChosen(int index)
 {
-    QComboBox& stock = control<QComboBox>("cmb_Stock");
+    QComboBox& stock = c_.stock;
     if (index <= 0) {
         check_->StockNo.clear();
         check_->StockType = "0";
@@ -202,8 +215,8 @@ void Frm_CheckFact1::LoadLines(const std::string& orderNo)
             kit::ColorGridRowByStatus(g, r, look->colour);
     }
     g.setRedraw(true);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QLabel>("Lbl_Status").setText(g.rows() > 1 ? kit::qs(kWorking) : QString());
+    c_.confirm.setEnabled(false);
+    c_.status.setText(g.rows() > 1 ? kit::qs(kWorking) : QString());
     if (g.rows() > 1)
         g.setCurrentIndex(g.gridModel().index(0, kCode));
     else
@@ -221,8 +234,8 @@ bool Frm_CheckFact1::enterKey(QWidget* focus)
         order_->enter();
         return true;
     }
-    if (focus == &control<QComboBox>("cmb_Stock")) {
-        control<QPushButton>("Cmd_Search").setFocus();
+    if (focus == &c_.stock) {
+        c_.search.setFocus();
         return true;
     }
     return false;
@@ -234,7 +247,7 @@ bool Frm_CheckFact1::enterKey(QWidget* focus)
 void Frm_CheckFact1::numberEntered(const std::string& typed)
 {
     const kit::OrderCombo::Unsaved settled = order_->settleUnsaved(
-        control<QPushButton>("SCmd_Confirm").isEnabled(), [this] { return SCmd_Confirm_Click(); }, *grid());
+        c_.confirm.isEnabled(), [this] { return SCmd_Confirm_Click(); }, *grid());
     if (settled == kit::OrderCombo::Unsaved::Stay) return;
     if (settled == kit::OrderCombo::Unsaved::Dropped) {
         LoadLines(typed);
@@ -242,18 +255,17 @@ void Frm_CheckFact1::numberEntered(const std::string& typed)
     }
     check_->OrderNo = typed;
     const auto read = [this](const std::string& number) { LoadLines(number); };
-    if (order_->readDated(typed, stocktakingDate(check_->GetOrdDate()), control<kit::DatePicker>("DTP_ZsDate"), read))
-        grid()->setFocus();
-    control<QComboBox>("cmb_Stock").setCurrentIndex(0);
+    if (order_->readDated(typed, stocktakingDate(check_->GetOrdDate()), c_.date, read)) grid()->setFocus();
+    c_.stock.setCurrentIndex(0);
 }
 
 void Frm_CheckFact1::Cmd_Search_Click()
 {
-    QPushButton& search = control<QPushButton>("Cmd_Search");
+    QPushButton& search = c_.search;
     {
         const kit::OffWhileRunning running(search);
         if (!settleUnsaved()) return;
-        QComboBox& stock = control<QComboBox>("cmb_Stock");
+        QComboBox& stock = c_.stock;
         if (stock.currentIndex() > 0) check_->SeachStockNo = values::ComboCode(stock.currentText().toStdString());
         const std::string number = order_->typed();
         if (!number.empty()) LoadLines(number);

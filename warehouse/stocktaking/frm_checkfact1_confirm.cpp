@@ -98,7 +98,7 @@ void Frm_CheckFact1::commitCount(const kit::CellEdit& edit, const TextCheck& che
     if (g.textMatrix(edit.row, kCount) == check.value) return;
     g.setTextMatrix(edit.row, kCount, check.value);
     lines_->MarkRowChanged(edit.row);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    c_.confirm.setEnabled(true);
 }
 
 std::string Frm_CheckFact1::lineName(int row) const
@@ -171,7 +171,7 @@ bool Frm_CheckFact1::SCmd_Confirm_Click()
         order_->box().setEditText(kit::qs(loaded));
         LoadLines(loaded);
     }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    c_.confirm.setEnabled(false);
     reportLeftLines();
     return true;
 }

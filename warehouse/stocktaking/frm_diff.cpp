@@ -8,6 +8,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/messages.h"
@@ -78,16 +79,34 @@ std::string csvField(const std::string& text)
     return field + "\"";
 }
 
+// The list's columns as the difference query delivers them.
+struct DiffRow {};
+constexpr kit::GridColumn<DiffRow> kColumns[] = {
+    {.id = kDiffNo, .header = "No.", .align = ui::CellAlign::Center},
+    {.id = kDiffCode, .header = "コード                      ", .align = ui::CellAlign::Center},
+    {.id = kDiffType, .header = "型式                    ", .align = ui::CellAlign::Center},
+    {.id = kDiffName, .header = "名称                                             ", .align = ui::CellAlign::Center},
+    {.id = kDiffLot, .headerKey = "TXT_LOTNO", .headerTail = "   "},
+    {.id = kDiffBooked, .header = "棚卸前在庫数", .align = ui::CellAlign::Right},
+    {.id = kDiffCounted, .header = "棚卸後在庫数", .align = ui::CellAlign::Right},
+    {.id = kDiffDifference, .header = "差異数  ", .align = ui::CellAlign::Right},
+    {.id = kDiffPrice, .header = "単価  ", .align = ui::CellAlign::Right},
+    {.id = kDiffAmount, .header = "金額    ", .align = ui::CellAlign::Right},
+    {.id = kDiffDate, .header = "棚卸日           "},
+};
+static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kDiffCols);
+
 }  // namespace
 
 Frm_Diff::Frm_Diff(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "棚卸差異リスト", context, parent), check_(std::make_unique<Cls_Check>())
+    : kit::GridScreen(kFormName, "棚卸差異リスト", context, parent),
+      check_(std::make_unique<Cls_Check>()),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyGridStyle(*grid());
     kit::FormLayout(*this);
-    for (const char* picker : {"DTP_ZsDate", "DTP_zsDate2"}) control<kit::DatePicker>(picker).setChecked(true);
+    for (kit::DatePicker* picker : {&c_.from, &c_.to}) picker->setChecked(true);
     buildGrid();
     bindHandlers<Frm_Diff>(kHandlers);
     kit::LoadGridWidths(*this, *grid());
@@ -95,16 +114,20 @@ Frm_Diff::Frm_Diff(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_Diff::~Frm_Diff() = default;
 
+Frm_Diff::Controls Frm_Diff::bind(const kit::ControlMap& controls)
+{
+    return {
+        .from = controls.get<kit::DatePicker>("DTP_ZsDate"),
+        .to = controls.get<kit::DatePicker>("DTP_zsDate2"),
+        .search = controls.get<QPushButton>("SearchBTN"),
+        .print = controls.get<QPushButton>("SCmd_Print"),
+    };
+}
+
 void Frm_Diff::buildGrid()
 {
-    ui::FlexGrid& g = *grid();
-    const std::string lot = frame::program().settings.text("MEMOSET", "TXT_LOTNO");
-    g.setFormatString(
-        "^No.|^コード                      |^型式                    |^名称"
-        "                                             |<" +
-        lot + "   |>棚卸前在庫数|>棚卸後在庫数|>差異数  |>単価  |>金額    |<棚卸日           ");
-    for (int c = 0; c < kDiffCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
-    g.setColWidth(kDiffNo, kit::kNumberColumnTwips);
+    kit::BuildGridColumns<DiffRow>(*grid(), kColumns, context());
+    grid()->setColWidth(kDiffNo, kit::kNumberColumnTwips);
 }
 
 void Frm_Diff::SearchBTN_Click()
@@ -113,10 +136,10 @@ void Frm_Diff::SearchBTN_Click()
     {
         // The form and the button stay off while the list is read, so that
         // nothing else starts meanwhile.
-        const kit::OffWhileRunning button(control<QPushButton>("SearchBTN"));
+        const kit::OffWhileRunning button(c_.search);
         const kit::OffWhileRunning form(*this);
-        check_->SearchDate = control<kit::DatePicker>("DTP_ZsDate").text();
-        check_->SearchDate2 = control<kit::DatePicker>("DTP_zsDate2").text();
+        check_->SearchDate = c_.from.text();
+        check_->SearchDate2 = c_.to.text();
         const std::int32_t rows = check_->GetDiffData();
         if (rows < 1) frame::WarningBox(kit::kNoStockRows);
         kit::GridFillActive = true;
@@ -159,7 +182,7 @@ void Frm_Diff::SCmd_Print_Click()
         return;
     }
     if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
-    const kit::OffWhileRunning running(control<QPushButton>("SCmd_Print"));
+    const kit::OffWhileRunning running(c_.print);
     std::vector<std::string> records;
     for (int r = 1; r < g.rows(); ++r) records.push_back(printRecord(r));
     kit::PrintFormatRecords("DiffNumList", std::nullopt, records, 1);

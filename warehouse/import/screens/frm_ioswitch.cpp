@@ -261,9 +261,10 @@ bool ReceiveModeBuilt(std::int16_t mode)
 }
 
 Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "", context, parent), receiveMode_(context.mode)
+    : kit::GridScreen(kFormName, "", context, parent),
+      receiveMode_(context.mode),
+      c_(bind(buildControls(ioSwitchControls())))
 {
-    buildControls(ioSwitchControls());
     errorList_ = new QListWidget(this);
     errorList_->setObjectName("txt_errmsg");
     errorList_->setGeometry(kit::TwipsRect{9000, 1000, 9600, 8000}.pixels());
@@ -271,7 +272,7 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
     if (const ModeRow* row = modeRow(receiveMode_)) {
         const std::string caption = captionOf(*row);
         setWindowTitle(QString::fromStdString(caption));
-        control<QLabel>("Pnl_Caption").setText(QString::fromStdString(caption));
+        c_.caption.setText(QString::fromStdString(caption));
         for (const char* b : row->buttons) controls().get<QWidget>(b).setVisible(true);
         for (const char* f : row->frames) controls().get<QWidget>(f).setVisible(true);
     }
@@ -282,6 +283,20 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_IOSwitch::~Frm_IOSwitch() = default;
+
+Frm_IOSwitch::Controls Frm_IOSwitch::bind(const kit::ControlMap& controls)
+{
+    auto counts = [&controls](const char* received, const char* errors, const char* added) {
+        return Counts{controls.get<QLabel>(received), controls.get<QLabel>(errors), controls.get<QLabel>(added)};
+    };
+    Controls c{.caption = controls.get<QLabel>("Pnl_Caption"),
+               .exit = controls.get<QPushButton>("SCmd_Exit"),
+               .imports = {},
+               .in = counts("Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"),
+               .out = counts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum")};
+    for (const char* name : kImportButtonNames) c.imports.push_back(&controls.get<QWidget>(name));
+    return c;
+}
 
 std::int16_t Frm_IOSwitch::dataType() const
 {
@@ -322,8 +337,8 @@ void Frm_IOSwitch::Scmd_Both_Click()
 
 void Frm_IOSwitch::switchButtons(bool on)
 {
-    for (const char* name : kImportButtonNames) controls().get<QWidget>(name).setEnabled(on);
-    control<QPushButton>("SCmd_Exit").setEnabled(on);
+    for (QWidget* b : c_.imports) b->setEnabled(on);
+    c_.exit.setEnabled(on);
 }
 
 void Frm_IOSwitch::runImport(const ImportButton& button)
@@ -343,23 +358,22 @@ void Frm_IOSwitch::runImport(const ImportButton& button)
     receiveMode_ = mode;
 }
 
-void Frm_IOSwitch::showCounts(const char* received, const char* errors, const char* added, std::int32_t e,
-                              std::int32_t a)
+void Frm_IOSwitch::showCounts(const Counts& counts, std::int32_t e, std::int32_t a)
 {
-    control<QLabel>(received).setText(QString::number(e + a));
-    control<QLabel>(errors).setText(QString::number(e));
-    control<QLabel>(added).setText(QString::number(a));
+    counts.received.setText(QString::number(e + a));
+    counts.errors.setText(QString::number(e));
+    counts.added.setText(QString::number(a));
     QCoreApplication::processEvents();
 }
 
 void Frm_IOSwitch::ShowInCounts(std::int32_t errors, std::int32_t added)
 {
-    showCounts("Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum", errors, added);
+    showCounts(c_.in, errors, added);
 }
 
 void Frm_IOSwitch::ShowOutCounts(std::int32_t errors, std::int32_t added)
 {
-    showCounts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum", errors, added);
+    showCounts(c_.out, errors, added);
 }
 
 void Frm_IOSwitch::Scmd_ErrList_Click()

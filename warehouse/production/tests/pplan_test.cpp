@@ -278,22 +278,20 @@ TEST_P(PPlan, SemiProductEditionListsSemiProducts)
     EXPECT_EQ(grid().textMatrix(0, kCode), "半製品コード");
 }
 
-TEST_P(PPlan, HeadRowsAreFoundUpwardByTheirLineNumber)
+TEST_P(PPlan, AnEditMarksOnlyItsOwnOrder)
 {
     for (const char* no : {"A1", "A2", "A3"}) orderLine(no, "G1", "10", "2.5", "L1", 0);
     open();
     ASSERT_EQ(grid().rows(), 5);
-    grid().setTextMatrix(2, kLine, "1");
-    grid().setTextMatrix(3, kLine, "2");
-    for (const int row : {-1, 0, 5, 6}) EXPECT_EQ(screen_->FindHeadRow(row), -1) << row;
-    EXPECT_EQ(screen_->FindHeadRow(3), 1);
-    EXPECT_EQ(screen_->FindHeadRow(4), 4) << "the input row heads itself";
-    EXPECT_EQ(screen_->IsInOrder(3), 1);
-    EXPECT_FALSE(screen_->IsHeadRow(2));
-    grid().setTextMatrix(1, kLine, "5");
-    EXPECT_EQ(screen_->FindHeadRow(3), -1);
-    EXPECT_EQ(screen_->IsInOrder(3), 0);
-    EXPECT_TRUE(screen_->IsHeadRow(1)) << "row 1 always heads";
+    openCell(2, kLot);
+    ASSERT_TRUE(text()->isVisible());
+    text()->selectAll();
+    QTest::keyClicks(text(), "L9");
+    QTest::keyClick(text(), Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().textMatrix(2, kLot), "L9");
+    for (const auto& [row, mark] : {std::pair{1, 0}, {2, 2}, {3, 0}}) EXPECT_EQ(grid().rowData(row), mark) << row;
+    EXPECT_TRUE(enabled("SCmd_Confirm"));
 }
 
 TEST_P(PPlan, OrderNumbersMustBeSingleByteAndFree)

@@ -7,8 +7,10 @@
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace goodsin {
 class Cls_Input;
@@ -56,7 +58,8 @@ public:
     void OutputProgressListStep();
     void LackListStep();
     void WriteDiffList();
-    void MarkStepDone(const char* button);
+    // Shows row step of the step table done.
+    void MarkStepDone(std::size_t step);
 
     // The steps whose row shows done only when they succeeded.
     bool resultSend();
@@ -65,6 +68,14 @@ public:
     bool backup();
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QPushButton& start;
+        QPushButton& exit;
+        std::vector<QPushButton*> steps;  // one per step table row, in its order
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     // Runs one chosen step; true when its row may show it done.
     bool runStep(const DayCloseStep& step);
     void printDayReport(const char* formatKey, int side, bool urgent);
@@ -78,6 +89,7 @@ private:
     bool unsentSaid_ = false;
     kit::RecordOnUse<goodsin::Cls_Input> input_;
     kit::RecordOnUse<goodsout::Cls_Output> output_;
+    Controls c_;
 };
 
 }  // namespace closing

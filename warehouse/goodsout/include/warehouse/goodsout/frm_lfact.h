@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kit {
+class DatePicker;
+}
+
 namespace goodsout {
 
 namespace lfact {
@@ -83,6 +91,21 @@ protected:
     void firstShown() override;
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QRadioButton& shortage;
+        QRadioButton& outOfStock;
+        QPushButton& expand;
+        QPushButton& expandAll;
+        QLineEdit& orderFrom;
+        QLineEdit& orderTo;
+        kit::DatePicker& dateFrom;
+        kit::DatePicker& dateTo;
+        QPushButton& search;
+        QPushButton& print;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void setRanges();
     void setHeadersByType();
     std::vector<std::size_t> linesOf(int head);
@@ -91,6 +114,7 @@ private:
     Cls_FactLack lack_;
     std::unique_ptr<kit::LotRows> itemRows_;
     std::vector<kit::GridNumberFormat> formats_;
+    Controls c_;
 };
 
 }  // namespace goodsout

@@ -148,11 +148,24 @@ std::optional<std::string> PropertyText(const Record& record, const BoundPropert
 // widths, alignments, hidden columns; a column's place in the table is its
 // id. Returns the number formats of the decimal columns, for the fill.
 template <class Record>
+std::vector<GridNumberFormat> LayGridColumns(platform::ui::FlexGrid& grid, std::span<const GridColumn<Record>> table,
+                                             const ScreenContext& context);
+
+template <class Record>
 std::vector<GridNumberFormat> BuildGridColumns(platform::ui::FlexGrid& grid, std::span<const GridColumn<Record>> table,
                                                const ScreenContext& context)
 {
-    std::vector<GridNumberFormat> formats;
     grid.setRows(1);
+    return LayGridColumns<Record>(grid, table, context);
+}
+
+// The same on a grid whose rows stay as they are (a screen that changes
+// its headers by a choice and keeps its rows).
+template <class Record>
+std::vector<GridNumberFormat> LayGridColumns(platform::ui::FlexGrid& grid, std::span<const GridColumn<Record>> table,
+                                             const ScreenContext& context)
+{
+    std::vector<GridNumberFormat> formats;
     grid.setCols(static_cast<int>(table.size()));
     for (const GridColumn<Record>& c : table) {
         const std::string header =

@@ -7,6 +7,7 @@
 
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/order_screen.h"
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,13 @@
 #include <string>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kit {
+class DatePicker;
+}
 
 namespace production {
 
@@ -45,14 +53,6 @@ public:
     void Cmd_Search_Click();
     void Cmb_relatTp_Click();
 
-    // The head row of the order a row belongs to (the nearest row at or
-    // above whose line number is "0"); -1 for none.
-    int FindHeadRow(int row) const;
-    int IsInOrder(int row) const { return FindHeadRow(row) > 0 ? 1 : 0; }
-    bool IsHeadRow(int row) const;
-    // A user change of ChangedRow (and of EditRow): save on, the row
-    // marked changed unless it is new or marked already.
-    void MarkRowChanged();
     // The input row becomes a new order row and a fresh one follows.
     void AppendInputRow();
     // The grid read again for a planned date ("" for any).
@@ -69,6 +69,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QComboBox& kinds;
+        QLabel& codeLabel;
+        QLabel& status;
+        kit::DatePicker& date;
+        QLineEdit& orderNo;
+        QLineEdit& goodsCode;
+        QPushButton& search;
+        QPushButton& confirm;
+        QPushButton& del;
+        QPushButton& print;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void buildGrid();
     void buildHeader();
     std::string pickerDate(bool todayWhenEmpty) const;
@@ -88,10 +103,13 @@ private:
     std::unique_ptr<Cls_produce> produce_;
     std::unique_ptr<MixingLines> mixing_;
     std::unique_ptr<kit::CellEditors> editors_;
+    // Every order is one row, its own line by its group number.
+    std::unique_ptr<kit::OrderGrid> lines_;
     int productKind_ = 0;
     int EditRow = 0, EditCol = 0, ChangedRow = 0;
     std::string LastCodeText;
     bool headerPending_ = true;
+    Controls c_;
 };
 
 }  // namespace production

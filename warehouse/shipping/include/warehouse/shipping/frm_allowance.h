@@ -12,6 +12,13 @@
 #include <set>
 #include <string>
 
+class QLineEdit;
+class QPushButton;
+
+namespace kit {
+class DatePicker;
+}
+
 namespace goodsout {
 class Cls_FactLack;
 }
@@ -82,6 +89,20 @@ public:
     int lotFetches() const { return lotFetches_; }
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QLineEdit& orderFrom;
+        QLineEdit& orderTo;
+        QLineEdit& itemCode;
+        kit::DatePicker& dateFrom;
+        kit::DatePicker& dateTo;
+        QPushButton& search;
+        QPushButton& print;
+        QPushButton& expandAll;
+        QPushButton& recalculate;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void buildGrid();
     void setFilters();
     void SearchOrders();
@@ -97,6 +118,7 @@ private:
     std::unique_ptr<kit::LotRows> rows_;
     bool allCollapsed_ = true;
     int lotFetches_ = 0;
+    Controls c_;
 };
 
 }  // namespace shipping

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QPushButton;
+
 namespace goodsout {
 class Cls_Output;
 }
@@ -72,6 +75,15 @@ protected:
     bool enterKey(QWidget* focus) override;
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QComboBox& orders;
+        QPushButton& confirm;
+        QPushButton& send;
+        QPushButton& print;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void buildGrid();
     void LoadOrderList();
     std::vector<std::size_t> linesOf(const std::string& destCode) const;
@@ -86,6 +98,7 @@ private:
     std::vector<OrderLineRecord> lines_;
     std::string loadedOrderNo_;
     bool gridReady_ = false;
+    Controls c_;
 };
 
 }  // namespace shipping

@@ -10,6 +10,8 @@
 #include <string>
 
 class QComboBox;
+class QLineEdit;
+class QPushButton;
 
 namespace parts {
 class Cls_Item;
@@ -54,6 +56,24 @@ public:
     void SCmd_Exit_Click();
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QComboBox& items;
+        QLineEdit& itemName;
+        QComboBox& sourceStocks;
+        QLineEdit& sourceStock;  // the chosen source warehouse's number
+        QLineEdit& sourceStockName;
+        QComboBox& sourceCells;
+        QLineEdit& stockQty;
+        QComboBox& targetStocks;
+        QLineEdit& targetStock;  // the chosen target warehouse's number
+        QLineEdit& targetStockName;
+        QComboBox& targetCells;
+        QPushButton& move;
+        QPushButton& remove;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void buildGrid();
     void fillItems();
     void itemChosen(int index);
@@ -65,8 +85,8 @@ private:
     bool allCellsTicked() const;
     std::string itemCode() const;
     std::string itemType() const;
-    std::string logText(int row) const;
 
+    Controls c_;
     kit::RecordOnUse<Cls_Total> total_;
     kit::RecordOnUse<stores::Cls_Stock> stock_;
     kit::RecordOnUse<parts::Cls_Item> item_;

@@ -15,7 +15,16 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QString;
+
+namespace kit {
+class DatePicker;
+}
 
 namespace goodsin {
 class Cls_Input;
@@ -115,7 +124,30 @@ protected:
     void firstShown() override;
 
 private:
-    void refillCombo(const char* name, int kind);
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        platform::ui::FlexGrid& grid;
+        QComboBox& stock;
+        QLineEdit& supplierCode;
+        QComboBox& sort;
+        QComboBox& planType;
+        QComboBox& classes;
+        QComboBox& dept;
+        QCheckBox& zeroStock;
+        QCheckBox& belowBaseline;
+        QCheckBox& expired;
+        kit::DatePicker& firstInDate;
+        QLabel& sumPrice;
+        QPushButton& del;
+        QPushButton& delZero;
+        QPushButton& print;
+        QComboBox& list;    // the grid's list editor
+        QLineEdit& number;  // the grid's text editor
+        std::vector<QWidget*> offInZeroMode;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
+    void refillCombo(QComboBox& combo, int kind);
     // The listing's filter from the controls.
     void setFilter();
     void clearGrid();
@@ -151,6 +183,7 @@ private:
     void saveStockGroup(int head, std::string& message);
     void saveZeroRow(int row, std::string& message);
 
+    Controls c_;
     kit::RecordOnUse<Cls_Total> total_;
     kit::RecordOnUse<parts::Cls_Item> item_;
     kit::RecordOnUse<goodsin::Cls_Input> input_;

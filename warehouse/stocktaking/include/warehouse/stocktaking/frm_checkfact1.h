@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace kit {
+class DatePicker;
+}
+
 namespace stocktaking {
 
 class Cls_Check;
@@ -77,6 +85,18 @@ protected:
     void firstShown() override;
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        platform::ui::FlexGrid& grid;
+        QComboBox& orders;
+        QComboBox& stock;
+        kit::DatePicker& date;
+        QLabel& status;
+        QPushButton& search;
+        QPushButton& confirm;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void buildGrid();
     void bindEditor();
     void refillOrderList();
@@ -96,6 +116,7 @@ private:
     kit::OrderCombo* order_ = nullptr;
     std::vector<std::string> notConfirmed_;
     std::vector<std::string> withoutStock_;
+    Controls c_;
 };
 
 }  // namespace stocktaking

@@ -9,6 +9,12 @@
 #include <memory>
 #include <string>
 
+class QPushButton;
+
+namespace kit {
+class DatePicker;
+}
+
 namespace stocktaking {
 
 class Cls_Check;
@@ -47,10 +53,20 @@ public:
     std::string csvLine(int row) const;
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        kit::DatePicker& from;
+        kit::DatePicker& to;
+        QPushButton& search;
+        QPushButton& print;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void buildGrid();
     std::string printRecord(int row) const;
 
     std::unique_ptr<Cls_Check> check_;
+    Controls c_;
 };
 
 }  // namespace stocktaking

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QLabel;
 class QListWidget;
 
 namespace hostimport {
@@ -68,14 +70,30 @@ public:
     bool importBoth();
 
 private:
+    // A result frame's counter displays.
+    struct Counts {
+        QLabel& received;
+        QLabel& errors;
+        QLabel& added;
+    };
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QLabel& caption;
+        QPushButton& exit;
+        std::vector<QWidget*> imports;  // every import button, shown or not
+        Counts in, out;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     // The road every import button runs: ask, hold the program still, run,
     // report, list.
     void runImport(const ImportButton& button);
     std::int16_t dataType() const;
-    void showCounts(const char* received, const char* errors, const char* added, std::int32_t e, std::int32_t a);
+    static void showCounts(const Counts& counts, std::int32_t e, std::int32_t a);
     void switchButtons(bool on);
 
     std::int16_t receiveMode_;
+    Controls c_;
     QListWidget* errorList_ = nullptr;
     GuideImport import_;
 };
