@@ -501,15 +501,13 @@ bool Statement::run(const std::string& utf8Statement, const Parameters& params)
 {
     endLease();
     bound_ = params;
-    std::optional<std::string> typed;
-    if (!bound_.empty() && prepared::keeps(dbc_)) typed = prepared::typedText(utf8Statement, bound_);
-    if (typed) {
-        const prepared::Lease lease = prepared::lease(dbc_, *typed);
+    if (const std::optional<std::string> key = prepared::keyOf(dbc_, utf8Statement, bound_)) {
+        const prepared::Lease lease = prepared::lease(dbc_, *key);
         if (lease.handle != SQL_NULL_HSTMT) {
             stmt_ = lease.handle;
             leased_ = true;
             leasePrepared_ = preparedAtLease_ = lease.prepared;
-            leaseKey_ = *typed;
+            leaseKey_ = *key;
             if (runKept(leaseKey_)) return true;
             // Refused (a conflict, a value the table refuses): the handle
             // keeps the driver's message for error() and goes back at the

@@ -25,6 +25,10 @@ struct Kept {
 };
 
 struct Set {
+    // PostgreSQL fixes a prepared text's value types when it parses it: its
+    // markers carry them (see typedText). A file database takes each value's
+    // type as it is bound, run after run.
+    bool typesMarkers = false;
     std::unordered_map<std::string, Kept> byKey;
     std::list<std::string> ages;  // the most recently leased first
 };
@@ -59,6 +63,23 @@ void trim(Set& set)
         set.byKey.erase(kept);
         it = set.ages.erase(it);
     }
+}
+
+// Whether a text reads a table's columns without naming them (a star
+// outside quotes other than count(*)).
+bool readsUnnamedColumns(const std::string& sql)
+{
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t end = sql.find(c, i + 1);
+            if (end == std::string::npos) return true;
+            i = end;
+        } else if (c == '*' && !(i > 0 && sql[i - 1] == '(' && i + 1 < sql.size() && sql[i + 1] == ')')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -106,10 +127,23 @@ std::optional<std::string> typedText(const std::string& sql, const Parameters& p
     return out;
 }
 
-bool keeps(HDBC dbc)
+std::optional<std::string> keyOf(HDBC dbc, const std::string& sql, const Parameters& params)
 {
-    std::lock_guard<std::mutex> hold(setsLock());
-    return sets().count(dbc) > 0;
+    if (params.empty()) return std::nullopt;
+    bool typesMarkers = false;
+    {
+        std::lock_guard<std::mutex> hold(setsLock());
+        auto found = sets().find(dbc);
+        if (found == sets().end()) return std::nullopt;
+        typesMarkers = found->second.typesMarkers;
+    }
+    if (typesMarkers) return typedText(sql, params);
+    // The file database's driver describes a kept text's columns once, when
+    // it prepares it, and keeps that description when the table changes: a
+    // text that does not name its columns runs afresh, so that it reads a
+    // changed table's columns as they are now.
+    if (readsUnnamedColumns(sql)) return std::nullopt;
+    return sql;
 }
 
 Lease lease(HDBC dbc, const std::string& key)
@@ -168,11 +202,11 @@ bool keepPreparedStatements(HDBC dbc)
 {
     char name[64] = {0};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length)) ||
-        !std::strstr(name, "PostgreSQL"))
-        return false;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length))) return false;
+    const bool postgres = std::strstr(name, "PostgreSQL") != nullptr;
+    if (!postgres && !std::strstr(name, "SQLite")) return false;
     std::lock_guard<std::mutex> hold(prepared::setsLock());
-    prepared::sets().try_emplace(dbc);
+    prepared::sets().try_emplace(dbc).first->second.typesMarkers = postgres;
     return true;
 }
 

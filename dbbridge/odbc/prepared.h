@@ -27,13 +27,18 @@ struct Lease {
 // runs afresh.
 std::optional<std::string> typedText(const std::string& utf8Statement, const Parameters& params);
 
-// Whether the connection keeps prepared statements at all.
-bool keeps(HDBC dbc);
+// The key under which the connection keeps the text's prepared handle: on
+// PostgreSQL the text as typedText gives it, which names the kinds of its
+// values too, since the server fixes a prepared statement's value types
+// when it parses it; on a file database the text itself. Nothing when the
+// connection keeps no statements, the text has no values or typedText
+// gives none, and on a file database for a text that reads columns it
+// does not name (SELECT *).
+std::optional<std::string> keyOf(HDBC dbc, const std::string& utf8Statement, const Parameters& params);
 
-// A key is a text as typedText gives it, which names the kinds of its
-// values too: the server fixes a prepared statement's value types when it
-// parses it. Nothing when the connection keeps no statements or the key's handle is
-// in use (a statement run again while its last result is being read).
+// The handle kept under a key, which is also the text it prepares. Nothing
+// when the connection keeps no statements or the key's handle is in use (a
+// statement run again while its last result is being read).
 Lease lease(HDBC dbc, const std::string& key);
 // The handle back into the connection's set, its result closed and its
 // values and columns unbound, to be run again (prepared: whether it now

@@ -28,20 +28,20 @@ const DialectSql kReasonFlag = same("SELECT updateflag FROM t_reason WHERE code 
 
 // The statements on one stock row, each followed by the row's key.
 constexpr const char* kStockQuantity = "SELECT realnum FROM t_detail";
-// What a receipt or an issue adds beside the quantity its upsert books:
-// the month's in or out total.
-constexpr const char* kCountIn = "UPDATE t_detail SET innum = coalesce(innum, 0) + ?";
+// What an issue adds beside the quantity its upsert books: the month's out
+// total (a receipt's upsert counts its own in total).
 constexpr const char* kCountOut = "UPDATE t_detail SET outnum = coalesce(outnum, 0) + ?";
-// A receipt: the shared upsert's quantity, and the lot's expiry for a row
-// that the receipt makes, while a row that is there keeps its own. Whether
-// the row is new is the upsert's own finding: a row another writer made or
-// removed after this one looked would otherwise get the wrong expiry (the
-// office's written over, or none). Both databases take the text alike, as
-// they take the shared upsert.
+// A receipt: the shared upsert's quantity and the month's in total, and the
+// lot's expiry for a row that the receipt makes, while a row that is there
+// keeps its own. Whether the row is new is the upsert's own finding: a row
+// another writer made or removed after this one looked would otherwise get
+// the wrong expiry (the office's written over, or none). Both databases
+// take the text alike, as they take the shared upsert.
 constexpr const char* kReceiveIntoRow =
-    "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, lotno, realnum, period, updatedate) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
-    "realnum = coalesce(d.realnum, 0) + excluded.realnum, updatedate = excluded.updatedate";
+    "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, lotno, realnum, innum, period, updatedate) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) DO UPDATE SET "
+    "realnum = coalesce(d.realnum, 0) + excluded.realnum, innum = coalesce(d.innum, 0) + excluded.innum, "
+    "updatedate = excluded.updatedate";
 constexpr const char* kLastIn = "UPDATE t_detail SET lastindate = ?, updatedate = ?";
 constexpr const char* kLastOut = "UPDATE t_detail SET lastoutdate = ?, updatedate = ?";
 constexpr const char* kFirstIn = "UPDATE t_detail SET firstindate = ?, updatedate = ?";
@@ -57,7 +57,7 @@ Sql onStockRow(const char* head, odbc::Parameters values, const stockrows::Stock
 Sql receiveIntoRow(const stockrows::StockKey& k, Quantity q, const std::string& period, const std::string& now)
 {
     return {kReceiveIntoRow,
-            {k.stockNo, k.cellNo, k.itemCode, k.itemType, k.lotNo, QuantityParameter(q), period,
+            {k.stockNo, k.cellNo, k.itemCode, k.itemType, k.lotNo, QuantityParameter(q), QuantityParameter(q), period,
              odbc::Parameter::timestamp(now)}};
 }
 
@@ -138,8 +138,7 @@ int bookLot(CommandContext& c, const Direction& d, const BookedLine& line, const
     const Sql upsert =
         d.receipt ? receiveIntoRow(key, q, lot.period, now)
                   : fromShared(stockrows::addToRow(key, QuantityParameter(negated(q)).value.value_or("0"), now));
-    const Sql counted = onStockRow(d.receipt ? kCountIn : kCountOut, {QuantityParameter(q)}, key);
-    if (!DoExecSQL(c, upsert) || !DoExecSQL(c, counted)) {
+    if (!DoExecSQL(c, upsert) || (!d.receipt && !DoExecSQL(c, onStockRow(kCountOut, {QuantityParameter(q)}, key)))) {
         logError(c, "ロット実績受信、在庫更新失敗。");
         return kStockUnwritten;
     }

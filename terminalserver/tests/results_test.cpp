@@ -456,18 +456,19 @@ WMS_CASE_PRINTS_NAME(SeamCase)
 
 const std::vector<SeamCase> kSeams{
     // The line and its mark, the reason, the first lot row, then per lot
-    // row its stock row, its upsert and totals, its dates and the next lot
-    // row. IN1 has two lot rows, the others one.
+    // row its stock row, its upsert and totals (a receipt's upsert counts
+    // its own), its dates and the next lot row. IN1 has two lot rows, the
+    // others one.
     {"GoodsInResult",
      result("0011", "IN1", 1, 800),
-     {101, 102, 106, 106, 107, 108, 108, 109, 110, 106, 107, 108, 108, 109, 110, 106}},
+     {101, 102, 106, 106, 107, 108, 109, 110, 106, 107, 108, 109, 110, 106}},
     {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 102, 106, 106, 107, 108, 108, 109, 106}},
     // The urgent ones look for their line (on the server under its lock)
     // and insert it after the booking.
     {"UrgentGoodsInResult",
      result("0012", "UI1", 1, 100, 0, "C2"),
-     {104, 106, 106, 107, 108, 108, 109, 110, 106, 104},
-     {104, 104, 106, 106, 107, 108, 108, 109, 110, 106, 104}},
+     {104, 106, 106, 107, 108, 109, 110, 106, 104},
+     {104, 104, 106, 106, 107, 108, 109, 110, 106, 104}},
     {"UrgentGoodsOutResult",
      result("0014", "UO1", 1, 100, 0, "C2"),
      {102, 106, 106, 107, 108, 108, 109, 106, 102},

@@ -1,7 +1,8 @@
-// Statements a PostgreSQL connection keeps prepared: each text with values
-// is parsed once per connection, runs again with new values, and reads the
-// same rows a statement run afresh reads, also while the same text's last
-// result is still being read and after its table changed.
+// Statements a connection keeps prepared, on PostgreSQL and on a file
+// database: each text with values is parsed once per connection, runs again
+// with new values on the same handle, and reads the same rows a statement
+// run afresh reads, also while the same text's last result is still being
+// read and after its table changed.
 #include "../prepared.h"
 #include "dbbridge/odbc.h"
 
@@ -16,12 +17,16 @@
 namespace dbbridge::odbc {
 namespace {
 
-class PreparedStatements : public ::testing::Test {
+class PreparedStatements : public ::testing::TestWithParam<platform::testing::Dialect> {
 protected:
     void SetUp() override
     {
-        PG_TEST_OR_SKIP(pg, root_);
-        db_ = std::move(pg);
+        if (GetParam() == platform::testing::Dialect::PostgreSQL) {
+            PG_TEST_OR_SKIP(pg, root_);
+            db_ = std::move(pg);
+        } else {
+            db_ = platform::testing::TestDatabase::sqlite(root_);
+        }
         db_->exec("CREATE TABLE kept (k integer PRIMARY KEY, t varchar(10))");
         db_->exec("INSERT INTO kept VALUES (1, 'one'), (2, 'two'), (3, 'three')");
         ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocEnv(&env_)));
@@ -47,8 +52,21 @@ protected:
         while (st.fetch()) values.push_back(st.value(1, 100).value_or("NULL"));
         return values;
     }
-    // How many statements the server holds prepared for this session.
-    int preparedOnTheServer() { return std::stoi(column("SELECT count(*) FROM pg_prepared_statements").at(0)); }
+    // How many statements the server holds prepared for this session; a
+    // file database has no such list (-1).
+    int preparedOnTheServer()
+    {
+        if (GetParam() != platform::testing::Dialect::PostgreSQL) return -1;
+        return std::stoi(column("SELECT count(*) FROM pg_prepared_statements").at(0));
+    }
+    bool onPostgres() const { return GetParam() == platform::testing::Dialect::PostgreSQL; }
+    // The handle a text with values runs on.
+    HSTMT handleOf(const std::string& sql, const Parameters& params)
+    {
+        Statement st(env_, dbc_, "no detail");
+        EXPECT_TRUE(st.run(sql, params)) << st.error();
+        return st.handle();
+    }
 
     platform::testing::TempRoot root_;
     std::unique_ptr<platform::testing::TestDatabase> db_;
@@ -56,7 +74,7 @@ protected:
     HDBC dbc_ = SQL_NULL_HDBC;
 };
 
-TEST_F(PreparedStatements, ATextRunAgainWithNewValuesIsPreparedOnceAndReadsItsOwnRows)
+TEST_P(PreparedStatements, ATextRunAgainWithNewValuesIsPreparedOnceAndReadsItsOwnRows)
 {
     const int before = preparedOnTheServer();
     const std::string select = "SELECT t FROM kept WHERE k = ?";
@@ -67,13 +85,31 @@ TEST_F(PreparedStatements, ATextRunAgainWithNewValuesIsPreparedOnceAndReadsItsOw
                 k == 4 ? std::vector<std::string>{} : std::vector<std::string>{names[k - 1]};
             EXPECT_EQ(column(select, {Parameter::integer(k)}), expected) << k;
         }
-    EXPECT_EQ(preparedOnTheServer(), before + 1);
-    // The same text with a value of another kind is a statement of its own.
+    if (onPostgres()) {
+        EXPECT_EQ(preparedOnTheServer(), before + 1);
+    }
+    // The same text with a value of another kind is a statement of its own
+    // on PostgreSQL; a file database binds each value as it comes.
     EXPECT_EQ(column(select, {Parameter("2")}), std::vector<std::string>{"two"});
-    EXPECT_EQ(preparedOnTheServer(), before + 2);
+    if (onPostgres()) {
+        EXPECT_EQ(preparedOnTheServer(), before + 2);
+    }
+    // One handle for every run of the text with values of the same kinds.
+    EXPECT_EQ(handleOf(select, {Parameter::integer(1)}), handleOf(select, {Parameter::integer(3)}));
 }
 
-TEST_F(PreparedStatements, TheSameTextRunWhileItsLastResultIsReadRunsBeside)
+TEST_P(PreparedStatements, ValuesOfEveryKindRunOnAKeptHandle)
+{
+    // A file database takes the text as it is: casts of PostgreSQL's own
+    // would be refused there.
+    const std::string select = "SELECT t FROM kept WHERE k = ? AND ? > 0.5 AND ? < '2100-01-01 00:00:00'";
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(column(select, {Parameter::integer(3), Parameter::decimal("1.25"),
+                                  Parameter::timestamp("2024-05-06 07:08:09")}),
+                  std::vector<std::string>{"three"});
+}
+
+TEST_P(PreparedStatements, TheSameTextRunWhileItsLastResultIsReadRunsBeside)
 {
     const std::string select = "SELECT t FROM kept WHERE k >= ? ORDER BY k";
     Statement outer(env_, dbc_, "no detail");
@@ -87,11 +123,17 @@ TEST_F(PreparedStatements, TheSameTextRunWhileItsLastResultIsReadRunsBeside)
     EXPECT_FALSE(outer.fetch());
 }
 
-TEST_F(PreparedStatements, AChangedTableIsReadWithItsNewColumns)
+TEST_P(PreparedStatements, AChangedTableIsReadWithItsNewColumns)
 {
     const std::string select = "SELECT * FROM kept WHERE k = ?";
     ASSERT_EQ(column(select, {Parameter::integer(1)}), std::vector<std::string>{"1"});
-    db_->exec("ALTER TABLE kept ADD COLUMN extra varchar(5) DEFAULT 'x'");
+    // Changed on this connection, which SQLite's own description of a new
+    // text follows at once (another connection's change it notices only
+    // when a text runs, after its driver has described the columns).
+    {
+        Statement alter(env_, dbc_, "no detail");
+        ASSERT_TRUE(alter.run("ALTER TABLE kept ADD COLUMN extra varchar(5) DEFAULT 'x'")) << alter.error();
+    }
     for (int round = 0; round < 2; ++round) {
         Statement st(env_, dbc_, "no detail");
         ASSERT_TRUE(st.run(select, {Parameter::integer(1)})) << st.error();
@@ -101,13 +143,13 @@ TEST_F(PreparedStatements, AChangedTableIsReadWithItsNewColumns)
     }
 }
 
-TEST_F(PreparedStatements, ARefusedRunKeepsTheServersMessageAndTheTextRunsAgainAfter)
+TEST_P(PreparedStatements, ARefusedRunKeepsTheServersMessageAndTheTextRunsAgainAfter)
 {
     const std::string insert = "INSERT INTO kept (k, t) VALUES (?, ?)";
     {
         Statement st(env_, dbc_, "no detail");
         EXPECT_FALSE(st.run(insert, {Parameter::integer(1), Parameter("again")}));
-        EXPECT_NE(st.error().find("kept_pkey"), std::string::npos) << st.error();
+        EXPECT_NE(st.error().find(onPostgres() ? "kept_pkey" : "kept.k"), std::string::npos) << st.error();
     }
     {
         Statement st(env_, dbc_, "no detail");
@@ -116,7 +158,7 @@ TEST_F(PreparedStatements, ARefusedRunKeepsTheServersMessageAndTheTextRunsAgainA
     EXPECT_EQ(column("SELECT t FROM kept WHERE k = ?", {Parameter::integer(9)}), std::vector<std::string>{"nine"});
 }
 
-TEST_F(PreparedStatements, BoundRowsOfAKeptHandleReadEveryRowAgain)
+TEST_P(PreparedStatements, BoundRowsOfAKeptHandleReadEveryRowAgain)
 {
     const std::string select = "SELECT k, t FROM kept WHERE k >= ? ORDER BY k";
     for (int round = 0; round < 3; ++round) {
@@ -133,13 +175,19 @@ TEST_F(PreparedStatements, BoundRowsOfAKeptHandleReadEveryRowAgain)
     }
 }
 
-TEST_F(PreparedStatements, ADroppedSetPreparesNothingMore)
+TEST_P(PreparedStatements, ADroppedSetPreparesNothingMore)
 {
     dropPreparedStatements(dbc_);
     const int before = preparedOnTheServer();
     EXPECT_EQ(column("SELECT t FROM kept WHERE k = ?", {Parameter::integer(3)}), std::vector<std::string>{"three"});
     EXPECT_EQ(preparedOnTheServer(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, PreparedStatements,
+                         ::testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == platform::testing::Dialect::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 // The text as it is prepared: markers outside quotes carry their value's
 // type; anything the scan cannot be sure of runs afresh.
@@ -175,25 +223,10 @@ TEST(TypedText, MarkersOutsideQuotesCarryTheirValuesType)
     }
 }
 
-TEST(PreparedStatementsOnAFile, AFileDatabaseKeepsNone)
-{
-    platform::testing::TempRoot root;
-    auto db = platform::testing::TestDatabase::sqlite(root);
-    HENV env = SQL_NULL_HENV;
-    HDBC dbc = SQL_NULL_HDBC;
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocEnv(&env)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocConnect(env, &dbc)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc, (SQLCHAR*)db->dsn().c_str(), SQL_NTS, nullptr, 0, nullptr, 0)));
-    EXPECT_FALSE(keepPreparedStatements(dbc));
-    SQLDisconnect(dbc);
-    SQLFreeConnect(dbc);
-    SQLFreeEnv(env);
-}
-
 // A statement refused on a kept handle hands the handle back for the next
 // run of its text, which must see only its own values and its own rows:
-// nothing of the refused values, nor of a result left half read. On a
-// file database the same runs take handles of their own and read the same.
+// nothing of the refused values, nor of a result left half read, on both
+// databases.
 class AfterARefusal : public ::testing::TestWithParam<platform::testing::Dialect> {
 protected:
     void SetUp() override
@@ -209,7 +242,7 @@ protected:
         ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocConnect(env_, &dbc_)));
         ASSERT_TRUE(SQL_SUCCEEDED(SQLConnect(dbc_, (SQLCHAR*)db_->dsn().c_str(), SQL_NTS, nullptr, 0, nullptr, 0)));
         keeps_ = keepPreparedStatements(dbc_);
-        EXPECT_EQ(keeps_, GetParam() == platform::testing::Dialect::PostgreSQL);
+        EXPECT_TRUE(keeps_);
     }
     void TearDown() override
     {
@@ -268,7 +301,7 @@ TEST_P(AfterARefusal, TheTextsHandleRunsAgainWithOnlyItsNewValues)
         }
     }
     EXPECT_EQ(rows(), "1=one;3=three;4=four;");
-    if (keeps_) {
+    if (GetParam() == platform::testing::Dialect::PostgreSQL) {
         // Prepared once for all of its runs, the refused ones among them.
         Statement st(env_, dbc_, "no detail");
         ASSERT_TRUE(st.run("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE 'INSERT INTO refusing%'"));

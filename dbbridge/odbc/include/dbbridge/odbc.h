@@ -154,12 +154,12 @@ enum class FetchOutcome { Row, End, Error };
 FetchOutcome fetchOutcome(SQLRETURN rc);
 
 // Statements that a connection runs again and again with new values are
-// parsed and planned once: on PostgreSQL each text with values to bind
-// keeps its prepared handle for the connection's next call (up to a few
-// hundred texts), which saves the server's parse and plan and the driver's
-// own reading of the text on every call. A file database gains nothing
-// from it, and the call changes nothing there (false). A connection that
-// keeps them drops them before it disconnects.
+// parsed and planned once: on PostgreSQL and on a file database each text
+// with values to bind keeps its prepared handle for the connection's next
+// call (up to a few hundred texts), which saves the database's parse and
+// plan and the driver's own reading of the text on every call. False, and
+// nothing kept, for any other database. A connection that keeps them drops
+// them before it disconnects.
 bool keepPreparedStatements(HDBC dbc);
 void dropPreparedStatements(HDBC dbc);
 
