@@ -171,13 +171,12 @@ private:
     // The results' writing (ifact_results.cpp): each line read whole first.
     using ResultLine = kit::ResultLine<LotEntry>;
     bool readResultLine(int row, bool chosenOnly);
-    void fillLineFields(const ResultLine& line);
-    void fillLotFields(const LotEntry& lot);
-    std::int32_t saveLine(const ResultLine& line);
+    // The lines read as the record takes them.
+    goodslines::EnteredResults enteredResults() const;
+    // The lines that take part (chosenOnly: ticked) read, then saved or
+    // confirmed by the record.
+    kit::ResultCommand::Run writeResults(bool chosenOnly, bool confirm);
     void showSavedLine(const ResultLine& line);
-    std::string confirmRefusal(const ResultLine& line) const;
-    std::int32_t confirmLine(const ResultLine& line);
-    std::string failedLineName(const kit::ResultCommand::Run& run) const;
 
     // Row commands (ifact_rows.cpp).
     void AddLotRow(int row, int head);
