@@ -41,7 +41,7 @@ std::string Cls_Input::confirmRefusal(const EnteredResults&, const EnteredLine& 
     if (line.tracked)
         for (const EnteredLot& lot : line.lots)
             if (booked(lot) && platform::vb::Trim(lot.lotNo).empty())
-                return values::UserFieldCaption(std::string(kTrackedWithoutLot) + "\r" + resultLineName(line, {}));
+                return values::UserFieldCaption(std::string(kTrackedWithoutLot) + "\r" + resultLineName(line, nullptr));
     for (const EnteredLot& lot : line.lots)
         if (lot.cellNo.empty()) progress.note(kLotWithoutCell);
     return {};

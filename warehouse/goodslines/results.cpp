@@ -41,7 +41,7 @@ ResultsOutcome GoodsLine::writeResults(const EnteredResults& results, ResultPass
         if (!outcome.refusal.empty()) {
             outcome.ended = ResultsOutcome::Ended::Refused;
             outcome.line = i;
-            outcome.lineName = resultLineName(lines[i], {});
+            outcome.lineName = resultLineName(lines[i], nullptr);
             return outcome;
         }
         told.checked(i);
@@ -60,7 +60,7 @@ ResultsOutcome GoodsLine::writeResults(const EnteredResults& results, ResultPass
             if (result == 1 && !scope.ok()) result = records::kFailed;
             if (result != 1) {
                 outcome.ended = result == 0 ? ResultsOutcome::Ended::Taken : ResultsOutcome::Ended::Failed;
-                outcome.lineName = resultLineName(lines[outcome.line], LotNo);
+                outcome.lineName = resultLineName(lines[outcome.line], &LotNo);
                 return;  // the scope rolls back
             }
             told.written(outcome.line);
@@ -68,16 +68,16 @@ ResultsOutcome GoodsLine::writeResults(const EnteredResults& results, ResultPass
         if (!scope.Commit()) {
             outcome.ended = ResultsOutcome::Ended::Failed;
             outcome.line = lines.empty() ? 0 : lines.size() - 1;
-            if (!lines.empty()) outcome.lineName = resultLineName(lines.back(), LotNo);
+            if (!lines.empty()) outcome.lineName = resultLineName(lines.back(), &LotNo);
         }
     });
     return outcome;
 }
 
-std::string GoodsLine::resultLineName(const EnteredLine& line, const std::string& lot)
+std::string GoodsLine::resultLineName(const EnteredLine& line, const std::string* lot)
 {
     std::string name = "No." + line.no + " " + line.itemCode;
-    if (line.lotRows || !lot.empty()) name += " " + values::UserFieldCaption("ロットNo") + ":[" + lot + "]";
+    if (lot && (line.lotRows || !lot->empty())) name += " " + values::UserFieldCaption("ロットNo") + ":[" + *lot + "]";
     return name;
 }
 

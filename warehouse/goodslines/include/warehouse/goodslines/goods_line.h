@@ -425,8 +425,9 @@ protected:
     // A line without lots saved while its row still has the lot and status
     // it was read with: what that hold answered when not 1.
     std::int32_t writeSavedRow(const EnteredLine& line);
-    // "No.3 P1" and, for a line with lots or where lot names one, the lot.
-    static std::string resultLineName(const EnteredLine& line, const std::string& lot);
+    // "No.3 P1" and, given the lot being written, for a line with lots or
+    // where lot names one, "ロットNo:[L2]".
+    static std::string resultLineName(const EnteredLine& line, const std::string* lot);
     // The side's partner code property, to be written.
     virtual std::string& partnerField() = 0;
 
