@@ -103,7 +103,7 @@ void Frm_IFact::SCmd_Save_Click()
     if (!settleConfirm(run, run.failedLine, kConfirmFailed, orderNo)) return;
     const std::optional<std::string> lines = labelLines(resultLines_);
     if (!orderNo.empty()) reloadOrder(orderNo);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    ui_->confirm.setEnabled(false);
     const bool labels = frame::program().settings.text("INSHOWSET", "INLABEL") == "2";
     if (labels && lines) {
         input_->IIndexArray = *lines;

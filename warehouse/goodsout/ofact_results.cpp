@@ -104,7 +104,7 @@ void Frm_OFact::SCmd_Save_Click()
         output_->IIndexArray = *lines;
         PrintResultLabels();
     }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    ui_->confirm.setEnabled(false);
 }
 
 }  // namespace goodsout

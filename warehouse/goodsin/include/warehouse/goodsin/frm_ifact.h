@@ -9,7 +9,9 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/result_screen.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <cstdint>
 #include <memory>
@@ -181,6 +183,15 @@ private:
     // Row commands (ifact_rows.cpp).
     void AddLotRow(int row, int head);
 
+    // The controls the screen reaches, bound once the control table is built.
+    struct Controls {
+        QPushButton& confirm;
+        QPushButton& save;
+        QPushButton& search;
+        QPushButton& print;
+        QComboBox& stock;
+    };
+    std::optional<Controls> ui_;
     std::unique_ptr<Cls_Input> input_;
     std::vector<ResultLine> resultLines_;
     LotTable LotTable_;

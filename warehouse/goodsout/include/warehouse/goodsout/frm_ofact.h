@@ -7,7 +7,11 @@
 #pragma once
 
 #include "warehouse/goodsout/output.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/result_screen.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <cstdint>
 #include <map>
@@ -164,6 +168,16 @@ private:
     // Row commands (ofact_rows.cpp).
     void InitNewLotRow(int at, int head);
 
+    // The controls the screen reaches, bound once the control table is built.
+    struct Controls {
+        QPushButton& confirm;
+        QPushButton& save;
+        QPushButton& search;
+        QPushButton& print;
+        QComboBox& stock;
+        kit::DatePicker& plannedDate;
+    };
+    std::optional<Controls> ui_;
     std::unique_ptr<Cls_Output> output_;
     std::vector<ResultLine> resultLines_;
     LotEntries LotEntries_;
