@@ -99,6 +99,11 @@ Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
                        .lots = [this](int head) { return liveLotsOf(head); },
                        .buildLot = [this](int at, std::size_t lot, int) { buildLotRow(at, lot); },
                        .enterToGrid = "DTP_SjDate"});
+    ui_.emplace(Controls{.confirm = controls().get<QPushButton>("SCmd_Confirm"),
+                         .save = controls().get<QPushButton>("SCmd_Save"),
+                         .search = controls().get<QPushButton>("Cmd_Search"),
+                         .print = controls().get<QPushButton>("SCmd_Print"),
+                         .stock = controls().get<QComboBox>("cmb_Stock")});
     buildGrid();
     bindEditors();
     bindGridEvents();
@@ -151,8 +156,8 @@ void Frm_IFact::LoadResultGrid(const std::string& orderNo)
     else
         g.setCurrentIndex({});
     order_->setLoaded(orderNo);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Save").setEnabled(true);
+    ui_->confirm.setEnabled(false);
+    ui_->save.setEnabled(true);
     updateRowButtons();
 }
 
@@ -210,8 +215,8 @@ std::string Frm_IFact::plannedDate(const std::string& number)
 
 void Frm_IFact::Cmd_Search_Click()
 {
-    kit::SearchResultOrder(*this, {.button = control<QPushButton>("Cmd_Search"),
-                                   .stock = control<QComboBox>("cmb_Stock"),
+    kit::SearchResultOrder(*this, {.button = ui_->search,
+                                   .stock = ui_->stock,
                                    .order = *order_,
                                    .filter = input_->SeachStockNo,
                                    .load = [this](const std::string& number) { LoadResultGrid(number); }});

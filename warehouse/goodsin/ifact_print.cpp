@@ -29,8 +29,7 @@ void Frm_IFact::SCmd_Print_Click()
     const std::string orderText = order_->box().currentText().toStdString();
     input_->OrderNo = orderText;
     const std::int32_t count = input_->GetPrintList(true, false, false);
-    kit::PrintResultList({.formatKey = "InputResultList", .memoBase = "INPUTMEMO"}, orderText, count,
-                         control<QPushButton>("SCmd_Print"));
+    kit::PrintResultList({.formatKey = "InputResultList", .memoBase = "INPUTMEMO"}, orderText, count, ui_->print);
 }
 
 void Frm_IFact::PrintResultLabels(std::int32_t line)

@@ -96,6 +96,12 @@ Frm_OFact::Frm_OFact(const kit::ScreenContext& context, QWidget* parent)
                        .buildLot = [this](int at, std::size_t lot, int) { InsertLotRow(at, lot); },
                        .enterToGrid = "DTP_ZsDate",
                        .redrawAfterToggle = true});
+    ui_.emplace(Controls{.confirm = controls().get<QPushButton>("SCmd_Confirm"),
+                         .save = controls().get<QPushButton>("SCmd_Save"),
+                         .search = controls().get<QPushButton>("Cmd_Search"),
+                         .print = controls().get<QPushButton>("SCmd_Print"),
+                         .stock = controls().get<QComboBox>("cmb_Stock"),
+                         .plannedDate = controls().get<kit::DatePicker>("DTP_ZsDate")});
     buildGrid();
     bindEditors();
     bindGridEvents();
@@ -114,7 +120,7 @@ void Frm_OFact::buildGrid()
 // Every planned order as the database holds it now; the typed text stays.
 void Frm_OFact::refillOrderList()
 {
-    output_->SearchDate = control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd").toStdString();
+    output_->SearchDate = ui_->plannedDate.date().toString("yyyy-MM-dd").toStdString();
     order_->refill(output_->GetDj(false));
 }
 
@@ -148,8 +154,8 @@ void Frm_OFact::FillOutResultGrid(const std::string& orderNo)
     else
         g.setCurrentIndex({});
     order_->setLoaded(orderNo);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Save").setEnabled(true);
+    ui_->confirm.setEnabled(false);
+    ui_->save.setEnabled(true);
     g.setEnabled(true);
     updateRowButtons();
 }
@@ -221,8 +227,8 @@ bool Frm_OFact::enterKey(QWidget* focus)
 
 void Frm_OFact::Cmd_Search_Click()
 {
-    kit::SearchResultOrder(*this, {.button = control<QPushButton>("Cmd_Search"),
-                                   .stock = control<QComboBox>("cmb_Stock"),
+    kit::SearchResultOrder(*this, {.button = ui_->search,
+                                   .stock = ui_->stock,
                                    .order = *order_,
                                    .filter = output_->SeachStockNo,
                                    .load = [this](const std::string& number) { FillOutResultGrid(number); }});

@@ -31,8 +31,7 @@ void Frm_OFact::SCmd_Print_Click()
     const std::string orderText = order_->box().currentText().toStdString();
     output_->OrderNo = orderText;
     const std::int32_t count = output_->GetPrintList(true, false, false);
-    kit::PrintResultList({.formatKey = "OutputResultList", .memoBase = "OUTPUTMEMO"}, orderText, count,
-                         control<QPushButton>("SCmd_Print"));
+    kit::PrintResultList({.formatKey = "OutputResultList", .memoBase = "OUTPUTMEMO"}, orderText, count, ui_->print);
 }
 
 void Frm_OFact::PrintResultLabels()
@@ -44,7 +43,7 @@ void Frm_OFact::PrintResultLabels()
         return;
     }
     if (!frame::ConfirmBox(kLabelQuestion)) return;
-    QPushButton& button = control<QPushButton>("SCmd_Print");
+    QPushButton& button = ui_->print;
     button.setEnabled(false);
     output_->PrintFact(frame::program().paths.queryResultFile, kit::FormatPath("OutputResultLabel"));
     button.setEnabled(true);

@@ -6,6 +6,7 @@
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/goodslines/entered_results.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
@@ -25,20 +26,10 @@ using namespace ofact;
 
 namespace {
 
-constexpr const char* kNotInStock = "下記のロットNoが倉庫には存在していません。";
-constexpr const char* kExpired = "有効期限が切れました。";
-constexpr const char* kShortOfStock = "下記のロットNoの在庫数が出庫数に足りません。";
-constexpr const char* kStockUnread = "在庫数を読めませんでした。何も確定されていません。";
 constexpr const char* kSaveFailed = "出庫実績の保存に失敗しました。何も保存されていません。";
 constexpr const char* kConfirmFailed = "出庫実績の確定に失敗しました。何も確定されていません。";
 
 const std::string kSavedStatus = "2";
-const std::string kDoneStatus = "3";
-
-std::int16_t lineNumber(const std::string& text)
-{
-    return static_cast<std::int16_t>(values::ToLongOrZero(text));
-}
 
 }  // namespace
 
@@ -53,61 +44,21 @@ bool Frm_OFact::readResultLine(int row, bool tickedOnly)
     return true;
 }
 
-void Frm_OFact::fillLineFields(const ResultLine& line, const std::string& realDate)
+goodslines::EnteredResults Frm_OFact::enteredResults() const
 {
-    Cls_Output& out = *output_;
-    const auto& c = line.cells;
-    out.OrderNo = LoadedOrderNo();
-    out.IIndex = lineNumber(c[kLine]);
-    out.Item_Code = c[kCode];
-    out.Item_Type = c[kType];
-    out.StockNo = c[kStock];
-    out.CellNo = c[kCell];
-    out.RealDate = realDate;
-    out.Dest_Code = c[kDestCode];
-    out.Reason_Code = c[kReasonCode];
-    out.Period = c[kPeriod];
-    out.MixNo = c[kMix];
-    out.memo1 = c[kMemo1];
-    out.Memo2 = c[kMemo2];
-    out.Memo3 = c[kMemo3];
-    out.Memo4 = c[kMemo4];
-    out.ProcFlag = c[kProc];
-    // The line's picking group stays with the rows written anew for it.
-    out.GroupNo = c[kGroup];
-    out.OrderDate = c[kOrderDate];
-    out.LotNo = c[kLot];
-    out.RealNum = values::ToDoubleOrZero(values::FormatQtyText(c[kReal], 1, values::kPartsQty));
+    goodslines::EnteredResults results{.orderNo = LoadedOrderNo(), .realDate = actualDate(), .lines = {}};
+    for (const ResultLine& line : resultLines_)
+        results.lines.push_back(goodslines::enteredLine<ofact::Col, &LotEntry::Selected>(
+            line, kDestCode, values::ToDoubleOrZero(values::FormatQtyText(line.cells[kReal], 1, values::kPartsQty))));
+    return results;
 }
 
-void Frm_OFact::fillLotFields(const LotEntry& lot)
+kit::ResultCommand::Run Frm_OFact::writeResults(bool tickedOnly, bool confirm)
 {
-    Cls_Output& out = *output_;
-    out.IIndex = lineNumber(lot.IndexNo);
-    out.LotNo = lot.LotNo;
-    out.RealNum = lot.Selected ? lot.RealNum : 0;
-    out.DenoteNum = lot.DenoteNum;
-    out.Period = lot.Period;
-    out.StockNo = lot.StockNo;
-    out.CellNo = lot.CellNo;
-    out.MixNo = lot.MixNo;
-    out.ProcFlag = lot.ProcFlag;
-}
-
-// A lot-listed line is written anew from its live lots: a lot without a
-// number joins the line's row without lot, still unprocessed; the others
-// get their own rows, saved, each with its own result. A line is written
-// only while its rows still have the status it was read with (or are open
-// or saved); a terminal that took it since leaves it to the terminal.
-std::int32_t Frm_OFact::saveLine(const ResultLine& line)
-{
-    Cls_Output& out = *output_;
-    fillLineFields(line, actualDate());
-    if (!line.lotRows) return kit::WriteSavedRow(out, line.cells[kLot], line.cells[kStatus]);
-    if (const std::int32_t held = out.HoldSavedLine(platform::vb::Trim(line.cells[kStatus])); held != 1) return held;
-    if (out.Delete() != 1) return -1;
-    return kit::WriteSavedLots<Cls_Output, LotEntry>(
-        out, line.lotValues, [this](const LotEntry& lot) { fillLotFields(lot); }, kSavedStatus);
+    resultLines_.clear();
+    return goodslines::runResults(
+        *results_, *output_, confirm, [this, tickedOnly](int row) { return readResultLine(row, tickedOnly); },
+        [this] { return enteredResults(); });
 }
 
 void Frm_OFact::showSavedLine(const ResultLine& line)
@@ -127,127 +78,15 @@ void Frm_OFact::showSavedLine(const ResultLine& line)
     showLineSaved(r, false);
 }
 
-std::string Frm_OFact::failedLineName(const kit::ResultCommand::Run& run) const
-{
-    if (run.outcome == kit::LinesOutcome::Saved || run.lines == 0) return {};
-    const ResultLine& line = resultLines_[std::min(run.stoppedAt, run.lines - 1)];
-    return resultLineName(line.cells, line.lotRows, output_->LotNo);
-}
-
 bool Frm_OFact::SCmd_Confirm_Click()
 {
     editors_->closeAll();
-    resultLines_.clear();
-    const kit::ResultCommand::Run run =
-        results_->run(output_->connection(), {
-                                                 .read = [this](int row) { return readResultLine(row, false); },
-                                                 .check = {},
-                                                 .write = [this](std::size_t i) { return saveLine(resultLines_[i]); },
-                                             });
+    const kit::ResultCommand::Run run = writeResults(false, false);
     if (run.ended == kit::ResultCommand::Ended::Busy) return false;
-    if (!settleSave(run, failedLineName(run), kSaveFailed)) return false;
+    if (!settleSave(run, run.failedLine, kSaveFailed)) return false;
     for (const ResultLine& line : resultLines_) showSavedLine(line);
     showLinesSaved();
     return true;
-}
-
-// One lot to be issued: in stock at its place, not expired, and its stock
-// row holding what is still to be booked for it. The refusal names it.
-std::string Frm_OFact::checkLot(const std::string& code, const std::string& type, const LotEntry& lot,
-                                std::int16_t subIndex)
-{
-    Cls_Output& out = *output_;
-    out.OrderNo = LoadedOrderNo();
-    out.IIndex = lineNumber(lot.IndexNo);
-    out.subindex = subIndex;
-    out.Item_Code = code;
-    out.Item_Type = type;
-    out.StockNo = lot.StockNo;
-    out.CellNo = lot.CellNo;
-    out.LotNo = lot.LotNo;
-    out.RealNum = lot.RealNum;
-    const std::optional<Cls_Output::LotIssueState> state = out.LotIssueCheck();
-    if (!state) return kStockUnread;
-    const char* failure = nullptr;
-    if (!state->inStock)
-        failure = kNotInStock;
-    else if (state->expired)
-        failure = kExpired;
-    else if (state->lacking > 0)
-        failure = kShortOfStock;
-    if (!failure) return {};
-    return std::string(failure) + "\rコード：[" + code + "]ロット:[" + lot.LotNo + "] 倉庫:[" + lot.StockNo +
-           "] 棚番:[" + lot.CellNo + "]";
-}
-
-// The lots a ticked line issues, under the sub-index its booking will use.
-std::string Frm_OFact::checkIssue(const ResultLine& line)
-{
-    const auto& c = line.cells;
-    if (!line.lotRows) {
-        LotEntry self;
-        self.IndexNo = c[kLine];
-        self.LotNo = c[kLot];
-        self.StockNo = c[kStock];
-        self.CellNo = c[kCell];
-        self.RealNum = values::ToDoubleOrZero(values::FormatQtyText(c[kReal], 1, values::kPartsQty));
-        return checkLot(c[kCode], c[kType], self, 1);
-    }
-    std::int16_t subIndex = 0;
-    for (const LotEntry& lot : line.lotValues) {
-        ++subIndex;
-        if (!lot.Selected || lot.RealNum <= 0) continue;
-        if (std::string refusal = checkLot(c[kCode], c[kType], lot, subIndex); !refusal.empty()) return refusal;
-    }
-    return {};
-}
-
-// Each lot is recorded under its sub-index with its whole quantity on its
-// own planned row; the stock gives only what its issue record did not hold
-// yet. The line is done once one selected lot was booked. A lot-listed
-// line edited since its save is saved first, in the same transaction, so
-// that every lot issued has its planned row (a lot added or renumbered on
-// the screen has none before). A line a terminal sent, finished or took
-// into inspection since it was read is left to it: nothing is booked twice.
-std::int32_t Frm_OFact::confirmLine(const ResultLine& line)
-{
-    Cls_Output& out = *output_;
-    const std::string loaded = platform::vb::Trim(line.cells[kStatus]);
-    fillLineFields(line, actualDate());
-    if (const std::int32_t held = out.HoldSavedLine(loaded); held != 1) return held;
-    if (line.lotRows && line.changed) {
-        if (const std::int32_t saved = saveLine(line); saved != 1) return saved;
-        fillLineFields(line, actualDate());
-    }
-    if (!line.lotRows) {
-        if (out.Update(1) != 1) return -1;
-        if (out.SetStatus(loaded > "3" ? "5" : kDoneStatus) != 1) return -1;
-        out.subindex = 1;
-        if (out.AddNew_B(false) < 0 || out.TotalUpd() != 1) return -1;
-        return 1;
-    }
-    std::int16_t subIndex = 0;
-    bool booked = false;
-    // Rows the lots' own writes leave behind (a lot not issued, the row
-    // without lot) are set done with the line as a whole.
-    bool rowsLeft = false;
-    for (const LotEntry& lot : line.lotValues) {
-        ++subIndex;
-        LotEntry entry = lot;
-        if (entry.RealNum <= 0) entry.Selected = false;
-        fillLotFields(entry);
-        out.subindex = subIndex;
-        if (entry.Status == "0" && entry.Selected) entry.Status = kSavedStatus;
-        const bool issued = entry.Status == kSavedStatus && entry.Selected;
-        out.Status = issued ? kDoneStatus : entry.Status;
-        const bool numbered = !platform::vb::Trim(entry.LotNo).empty();
-        if (numbered && out.Update(3) != 1) return -1;
-        if (out.AddNew_B(false) < 0 || out.TotalUpd() != 1) return -1;
-        booked = booked || issued;
-        rowsLeft = rowsLeft || !issued || !numbered;
-    }
-    if (booked && rowsLeft && out.SetStatus(kDoneStatus) != 1) return -1;
-    return 1;
 }
 
 void Frm_OFact::SCmd_Save_Click()
@@ -255,15 +94,9 @@ void Frm_OFact::SCmd_Save_Click()
     editors_->closeAll();
     if (!frame::ConfirmBox(kit::kConfirmResultsQuestion)) return;
     const std::string orderNo = LoadedOrderNo();
-    resultLines_.clear();
-    const kit::ResultCommand::Run run = results_->run(
-        output_->connection(), {
-                                   .read = [this](int row) { return readResultLine(row, true); },
-                                   .check = [this](std::size_t i) { return checkIssue(resultLines_[i]); },
-                                   .write = [this](std::size_t i) { return confirmLine(resultLines_[i]); },
-                               });
+    const kit::ResultCommand::Run run = writeResults(true, true);
     if (run.ended != kit::ResultCommand::Ended::Written) return;
-    if (!settleConfirm(run, failedLineName(run), kConfirmFailed, orderNo)) return;
+    if (!settleConfirm(run, run.failedLine, kConfirmFailed, orderNo)) return;
     const std::optional<std::string> lines = labelLines(resultLines_);
     if (!orderNo.empty()) reloadOrder(orderNo);
     const bool labels = frame::program().settings.text("OUTSHOWSET", "OUTLABEL") == "2";
@@ -271,7 +104,7 @@ void Frm_OFact::SCmd_Save_Click()
         output_->IIndexArray = *lines;
         PrintResultLabels();
     }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    ui_->confirm.setEnabled(false);
 }
 
 }  // namespace goodsout

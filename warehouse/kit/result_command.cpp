@@ -1,7 +1,6 @@
 #include "warehouse/kit/result_command.h"
 
 #include "platform/ui/screen.h"
-#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/dialogs.h"
 #include "warehouse/kit/grid_screen.h"
@@ -65,16 +64,51 @@ bool ResultCommand::exclusive(const std::function<void()>& command)
     return true;
 }
 
-namespace {
-
-void caption(ProgressRun& progress, const char* text)
+ResultCommand::Progress::Progress(QWidget& owner, const ResultCaptions& captions, const std::vector<int>& rows,
+                                  int lastRow)
+    : owner_(owner), captions_(captions), rows_(rows), last_(std::max(lastRow, 1))
 {
-    if (progress.dialog()) progress.dialog()->setWindowTitle(QString::fromUtf8(text));
 }
 
-}  // namespace
+ResultCommand::Progress::~Progress() = default;
 
-ResultCommand::Run ResultCommand::run(std::int32_t connection, const Hooks& hooks)
+void ResultCommand::Progress::open(const char* caption)
+{
+    window_ = std::make_unique<ProgressRun>(&owner_);
+    if (window_->dialog()) window_->dialog()->setWindowTitle(QString::fromUtf8(caption));
+}
+
+void ResultCommand::Progress::step(std::size_t line)
+{
+    if (line < rows_.size()) window_->step(rows_[line], last_);
+}
+
+void ResultCommand::Progress::checked(std::size_t line)
+{
+    if (!window_) open(captions_.check);
+    step(line);
+}
+
+void ResultCommand::Progress::note(const std::string& text)
+{
+    frame::ErrorBox(text, "");
+}
+
+void ResultCommand::Progress::writing()
+{
+    // The check pass's window closes; the writes have their own.
+    window_.reset();
+    writing_ = true;
+    open(captions_.write);
+}
+
+void ResultCommand::Progress::written(std::size_t line)
+{
+    if (!writing_) writing();
+    step(line);
+}
+
+ResultCommand::Run ResultCommand::run(const Hooks& hooks)
 {
     Run run;
     // A close or a question answered while a walk lets events run must not
@@ -86,61 +120,24 @@ ResultCommand::Run ResultCommand::run(std::int32_t connection, const Hooks& hook
     }
     const int rows = rows_();
     // Every line is in memory before the first event can run: a timer's
-    // query cannot change what the passes read.
+    // query cannot change what the record writes.
     for (int r = 1; r < rows; ++r)
         if (hooks.read(r)) run.rows.push_back(r);
     run.lines = run.rows.size();
-    if (hooks.check && !checkPass(hooks, run)) return run;
-    writePass(connection, hooks, run);
-    return run;
-}
-
-bool ResultCommand::checkPass(const Hooks& hooks, Run& run)
-{
-    std::string refusal;
+    Written written;
     {
-        ProgressRun progress(&owner_);
-        caption(progress, captions_.check);
-        const int last = std::max(rows_() - 1, 1);
-        for (std::size_t i = 0; i < run.lines && refusal.empty(); ++i) {
-            refusal = hooks.check(i);
-            if (refusal.empty()) progress.step(run.rows[i], last);
-        }
+        Progress progress(owner_, captions_, run.rows, rows_() - 1);
+        written = hooks.write(progress);
     }
-    if (refusal.empty()) return true;
-    frame::ErrorBox(refusal, "");
-    run.ended = Ended::Refused;
-    return false;
-}
-
-void ResultCommand::writePass(std::int32_t connection, const Hooks& hooks, Run& run)
-{
-    ProgressRun progress(&owner_);
-    caption(progress, captions_.write);
-    const int last = std::max(rows_() - 1, 1);
-    // The walk runs again whole when the database refused its transaction
-    // for the terminals' work on the same rows: the writes read their lines
-    // from memory and change nothing outside the transaction.
-    frame::RetryConflicts(connection, [&] {
-        run.outcome = LinesOutcome::Saved;
-        run.stoppedAt = 0;
-        frame::TransactionScope scope(connection, frame::Claim::Write);
-        for (; run.stoppedAt < run.lines; ++run.stoppedAt) {
-            std::int32_t result = hooks.write(run.stoppedAt);
-            // A write can answer 1 after a statement of its own failed; the
-            // scope knows.
-            if (result == 1 && !scope.ok()) result = -1;
-            if (result != 1) {
-                run.outcome = result == 0 ? LinesOutcome::Taken : LinesOutcome::Failed;
-                return;  // the scope rolls back
-            }
-            progress.step(run.rows[run.stoppedAt], last);
-        }
-        if (!scope.Commit()) {
-            run.outcome = LinesOutcome::Failed;
-            run.stoppedAt = run.lines == 0 ? 0 : run.lines - 1;
-        }
-    });
+    run.ended = written.ended;
+    if (written.ended == Ended::Refused) {
+        frame::ErrorBox(written.refusal, "");
+        return run;
+    }
+    run.outcome = written.outcome;
+    run.stoppedAt = written.stoppedAt;
+    run.failedLine = written.outcome == LinesOutcome::Saved ? std::string() : written.lineName;
+    return run;
 }
 
 }  // namespace kit

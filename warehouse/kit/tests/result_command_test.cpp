@@ -1,7 +1,7 @@
-// The result screens' command skeleton on both databases: the lines a
-// walk reads, a check that refuses before anything is written, a writing
-// pass that stands or falls whole, no second command while one runs, and
-// the one box each outcome shows.
+// The result screens' command skeleton: the lines a walk reads before the
+// record writes them, the check's messages and refusal, the record's
+// answer passed on, no second command while one runs, and the one box each
+// outcome shows.
 #include "record_fixture.h"
 
 #include "platform/test_cases.h"
@@ -19,95 +19,109 @@ using records::testing::Dialect;
 using records::testing::DialectCaseName;
 using records::testing::onBothDatabases;
 
-// Grid rows 1 to 6; the marked ones are lines, each writing one reason row
-// and answering what its case says.
+// Grid rows 1 to 6; the marked ones are lines, which the write hook
+// answers for as its case says.
 struct WalkCase {
     std::string name;
     std::set<int> marked;
-    std::vector<std::int32_t> answers;  // per line read
-    int refusedLine;                    // -1: the check lets every line pass
+    ResultCommand::Written written;  // the record's answer
+    std::vector<std::string> notes;  // the check's messages that let lines pass
     ResultCommand::Ended ended;
     LinesOutcome outcome;
     std::size_t stoppedAt;
-    std::string stored;  // the reason rows that stand afterwards
-    int writes;          // write hooks run
+    std::string failedLine;
+    std::vector<std::string> boxes;  // every box shown, in order
 };
 WMS_CASE_PRINTS_NAME(WalkCase)
 
 constexpr auto kWritten = ResultCommand::Ended::Written;
+constexpr auto kRefused = ResultCommand::Ended::Refused;
 const WalkCase kWalks[] = {
-    {"EveryLineWritten", {1, 3, 4}, {1, 1, 1}, -1, kWritten, LinesOutcome::Saved, 3, "1,3,4,", 3},
-    {"NoLineMarkedWritesNothing", {}, {}, -1, kWritten, LinesOutcome::Saved, 0, "", 0},
-    {"ALineTakenMeanwhileUndoesTheOnesBefore", {1, 3, 4}, {1, 0, 1}, -1, kWritten, LinesOutcome::Taken, 1, "", 2},
-    {"AFailedLineUndoesTheOnesBefore", {2, 5, 6}, {1, 1, -1}, -1, kWritten, LinesOutcome::Failed, 2, "", 3},
-    // The write answers done, but its statement was refused.
-    {"ARefusedStatementFailsTheLine", {1, 2}, {1, 99}, -1, kWritten, LinesOutcome::Failed, 1, "", 2},
-    {"ARefusalOfTheCheckWritesNothing",
+    {"EveryLineWritten", {1, 3, 4}, {}, {}, kWritten, LinesOutcome::Saved, 0, "", {}},
+    {"NoLineMarkedReadsNone", {}, {}, {}, kWritten, LinesOutcome::Saved, 0, "", {}},
+    {"ATakenLineIsNamed",
      {1, 3, 4},
-     {1, 1, 1},
+     {.ended = kWritten, .outcome = LinesOutcome::Taken, .stoppedAt = 1, .lineName = "No.2 P1", .refusal = ""},
+     {},
+     kWritten,
+     LinesOutcome::Taken,
      1,
-     ResultCommand::Ended::Refused,
+     "No.2 P1",
+     {}},
+    {"AFailedLineIsNamed",
+     {2, 5, 6},
+     {.ended = kWritten, .outcome = LinesOutcome::Failed, .stoppedAt = 2, .lineName = "No.3 P2", .refusal = ""},
+     {},
+     kWritten,
+     LinesOutcome::Failed,
+     2,
+     "No.3 P2",
+     {}},
+    // The check's messages come while it runs, its refusal once the
+    // window is gone.
+    {"ARefusalIsShownAndNothingSettled",
+     {1, 3, 4},
+     {.ended = kRefused, .outcome = LinesOutcome::Saved, .stoppedAt = 1, .lineName = "No.2 P1", .refusal = "棚なし"},
+     {"注意1", "注意2"},
+     kRefused,
      LinesOutcome::Saved,
      0,
      "",
-     0},
+     {"注意1", "注意2", "棚なし"}},
 };
 
 class ResultWalks : public records::testing::RecordDbTest<std::tuple<Dialect, WalkCase>> {};
 
-TEST_P(ResultWalks, StandOrFallWhole)
+TEST_P(ResultWalks, ReadEveryLineFirstAndReportTheRecordsAnswer)
 {
     const WalkCase& c = std::get<1>(GetParam());
     QWidget owner;
     ResultCommand command(owner, [] { return 7; });
-    std::vector<int> lines;
+    std::vector<int> read;
+    std::size_t readWhenWritten = 0;
     int writes = 0;
-    const auto write = [&](std::size_t i) -> std::int32_t {
-        ++writes;
-        const std::string code = std::to_string(lines[i]);
-        // 99: the first line's code again, which the key refuses.
-        const std::string stored = c.answers[i] == 99 ? std::to_string(lines[0]) : code;
-        if (c.answers[i] == 99) boxes_.then(std::nullopt);
-        frame::RunSql(frame::program().DbConnection, "INSERT INTO t_reason (code, name) VALUES (?, 'x')", {stored}, "0",
-                      0);
-        return c.answers[i] == 99 ? 1 : c.answers[i];
-    };
-    if (c.refusedLine >= 0) boxes_.then(Button::Ok);
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) boxes_.then(Button::Ok);
     ResultCommand::Run run;
     const bool ran = command.exclusive([&] {
-        run = command.run(frame::program().DbConnection,
-                          {.read =
+        run = command.run({.read =
                                [&](int row) {
                                    // While a walk runs, neither another
                                    // command nor another walk starts.
                                    if (row == 1) {
                                        EXPECT_FALSE(command.exclusive([] { ADD_FAILURE() << "a second command ran"; }));
-                                       EXPECT_EQ(command.run(frame::program().DbConnection, {}).ended,
-                                                 ResultCommand::Ended::Busy);
+                                       EXPECT_EQ(command.run({}).ended, ResultCommand::Ended::Busy);
                                    }
                                    if (!c.marked.count(row)) return false;
-                                   lines.push_back(row);
+                                   read.push_back(row);
                                    return true;
                                },
-                           .check = [&](std::size_t i) -> std::string {
-                               return static_cast<int>(i) == c.refusedLine ? "No." + std::to_string(lines[i]) : "";
-                           },
-                           .write = write});
+                           .write =
+                               [&](ResultCommand::Progress& progress) {
+                                   ++writes;
+                                   readWhenWritten = read.size();
+                                   for (std::size_t i = 0; i < read.size(); ++i) progress.checked(i);
+                                   for (const std::string& note : c.notes) progress.note(note);
+                                   if (c.written.ended == kRefused) {
+                                       EXPECT_EQ(boxes_.shown().size(), c.notes.size()) << "the refusal came too early";
+                                       return c.written;
+                                   }
+                                   progress.writing();
+                                   for (std::size_t i = 0; i < read.size(); ++i) progress.written(i);
+                                   return c.written;
+                               }});
     });
     EXPECT_TRUE(ran);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(readWhenWritten, c.marked.size()) << "every line is read before the record writes";
     EXPECT_EQ(run.ended, c.ended);
     EXPECT_EQ(run.outcome, c.outcome);
     EXPECT_EQ(run.lines, c.marked.size());
     EXPECT_EQ(run.rows, std::vector<int>(c.marked.begin(), c.marked.end()));
     EXPECT_EQ(run.stoppedAt, c.stoppedAt);
-    EXPECT_EQ(writes, c.writes);
-    std::string stored;
-    for (const auto& r : db_->query("SELECT code FROM t_reason ORDER BY code")) stored += r[0] + ",";
-    EXPECT_EQ(stored, c.stored);
-    if (c.refusedLine >= 0) {
-        ASSERT_FALSE(boxes_.shown().empty());
-        EXPECT_EQ(boxes_.shown().back().text, "No." + std::to_string(lines[static_cast<std::size_t>(c.refusedLine)]));
-    }
+    EXPECT_EQ(run.failedLine, c.failedLine);
+    std::vector<std::string> shown;
+    for (const auto& b : boxes_.shown()) shown.push_back(b.text);
+    EXPECT_EQ(shown, c.boxes);
     EXPECT_FALSE(command.busy());
 }
 

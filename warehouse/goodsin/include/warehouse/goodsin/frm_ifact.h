@@ -9,7 +9,9 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/result_screen.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <cstdint>
 #include <memory>
@@ -171,17 +173,25 @@ private:
     // The results' writing (ifact_results.cpp): each line read whole first.
     using ResultLine = kit::ResultLine<LotEntry>;
     bool readResultLine(int row, bool chosenOnly);
-    void fillLineFields(const ResultLine& line);
-    void fillLotFields(const LotEntry& lot);
-    std::int32_t saveLine(const ResultLine& line);
+    // The lines read as the record takes them.
+    goodslines::EnteredResults enteredResults() const;
+    // The lines that take part (chosenOnly: ticked) read, then saved or
+    // confirmed by the record.
+    kit::ResultCommand::Run writeResults(bool chosenOnly, bool confirm);
     void showSavedLine(const ResultLine& line);
-    std::string confirmRefusal(const ResultLine& line) const;
-    std::int32_t confirmLine(const ResultLine& line);
-    std::string failedLineName(const kit::ResultCommand::Run& run) const;
 
     // Row commands (ifact_rows.cpp).
     void AddLotRow(int row, int head);
 
+    // The controls the screen reaches, bound once the control table is built.
+    struct Controls {
+        QPushButton& confirm;
+        QPushButton& save;
+        QPushButton& search;
+        QPushButton& print;
+        QComboBox& stock;
+    };
+    std::optional<Controls> ui_;
     std::unique_ptr<Cls_Input> input_;
     std::vector<ResultLine> resultLines_;
     LotTable LotTable_;

@@ -238,6 +238,15 @@ public:
 
 private:
     const std::string& partnerCode() const override { return Supply_Code; }
+    std::string& partnerField() override { return Supply_Code; }
+    // Results: a lot-managed line is saved anew from its lots; a
+    // confirmation books the counted lots that have a cell.
+    std::string confirmRefusal(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line,
+                               goodslines::ResultsProgress& progress) override;
+    std::int32_t writeResult(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line,
+                             ResultPass pass) override;
+    std::int32_t saveResult(const goodslines::EnteredLine& line);
+    std::int32_t confirmResult(const goodslines::EnteredLine& line);
     void changeStockLot() override { DetailUpd(); }
     LocationRules rulesFrom(const std::string& row, std::string* defaultStock) const;
 

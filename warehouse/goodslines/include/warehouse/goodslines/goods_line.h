@@ -123,6 +123,78 @@ Master masterNamed(std::string_view name);
 inline constexpr const char* kPlannedLine = "0";
 inline constexpr const char* kUrgentLine = "2";
 
+// A lot of a result line as it was entered (a result screen's lot row, an
+// import's record): the values its row is written with.
+struct EnteredLot {
+    std::string lotNo{};
+    bool ticked = false;  // its result counts (received, issued)
+    double denote = 0;
+    double real = 0;
+    std::string period{};
+    std::string status{};  // its row's status when it was read ("0" open, "2" saved)
+    std::string stockNo{};
+    std::string cellNo{};
+    std::string mixNo{};
+    std::string procFlag{};
+};
+// One planned line's results as entered.
+struct EnteredLine {
+    std::string no{};  // the number the line is shown under, which names it
+    std::int16_t line = 0;
+    std::string itemCode{};
+    std::string itemType{};
+    std::string partner{};
+    std::string reasonCode{};
+    std::string memo1{}, memo2{}, memo3{}, memo4{};
+    std::string groupNo{};  // the picking group, kept by the rows written anew
+    std::string orderDate{};
+    std::string lotNo{};
+    std::string stockNo{};
+    std::string cellNo{};
+    std::string mixNo{};
+    std::string period{};
+    std::string procFlag{};
+    double denote = 0;
+    double real = 0;
+    std::string status{};  // the line's status when it was read
+    bool tracked = false;  // its part is lot-tracked
+    bool lotRows = false;  // written from its lots rather than as one row
+    bool changed = false;  // edited since it was last saved
+    std::vector<EnteredLot> lots{};
+};
+// The results of one order, dated realDate ("yyyy-mm-dd hh:mm:ss").
+struct EnteredResults {
+    std::string orderNo{};
+    std::string realDate{};
+    std::vector<EnteredLine> lines{};
+};
+// What a save or a confirmation of results came to. Written: every line
+// stands; otherwise none does, and line is the one that stopped it, named
+// as the lists show it ("No.3 P1", with its lot where it has lots).
+struct ResultsOutcome {
+    enum class Ended {
+        Written,
+        Refused,  // the check refused the line before anything was written
+        Failed,   // the database refused a write
+        Taken,    // a terminal took the line, or it went, since it was read
+    };
+    Ended ended = Ended::Written;
+    std::size_t line = 0;
+    std::string lineName;
+    std::string refusal;  // Refused: why, as the user is told
+};
+// Told how a save or a confirmation goes on: each line checked, each
+// message of the check that lets its line pass, the start of the writes
+// and each line written (again from the first when the database had the
+// whole write tried again).
+class ResultsProgress {
+public:
+    virtual ~ResultsProgress() = default;
+    virtual void checked(std::size_t line) { static_cast<void>(line); }
+    virtual void note(const std::string& text) { static_cast<void>(text); }
+    virtual void writing() {}
+    virtual void written(std::size_t line) { static_cast<void>(line); }
+};
 class GoodsLine : public records::RecordBase {
 public:
     std::string OrderNo;
@@ -216,6 +288,15 @@ public:
     // first that does not answer 1 stops the save and nothing of it stands.
     // A commit that fails answers -1 at the line after the last.
     LinesSaved SaveLines(const std::vector<LineWrite>& lines);
+    // The results of an order's lines saved (SaveResults) or confirmed into
+    // stock (ConfirmResults) by the side's rules: every line checked
+    // first, then all written in one transaction on this record's
+    // connection (joining a caller's), tried again whole when the database
+    // refused it for the terminals' work on the same rows. A line a
+    // terminal took since it was read, a refused write or a failed commit
+    // leaves nothing of it standing. The record's properties are used up.
+    ResultsOutcome SaveResults(const EnteredResults& results, ResultsProgress* progress = nullptr);
+    ResultsOutcome ConfirmResults(const EnteredResults& results, ResultsProgress* progress = nullptr);
     // The status of every row of planned line OrderNo/IIndex: 1, -1, 0
     // after a trapped fault.
     std::int16_t SetStatus(const std::string& NewStatus, const std::string& TrackFlg = {});
@@ -324,6 +405,32 @@ protected:
     // is not looked at.
     virtual void changeStockLot() = 0;
 
+    // A result command's steps by side. The refusal of a line's
+    // confirmation (empty: it passes; messages that let it pass go to
+    // progress; a save has no check) and a line's write: 1 written, 0 the
+    // line was taken since it was read, else failed.
+    enum class ResultPass { Save, Confirm };
+    virtual std::string confirmRefusal(const EnteredResults& results, const EnteredLine& line,
+                                       ResultsProgress& progress) = 0;
+    virtual std::int32_t writeResult(const EnteredResults& results, const EnteredLine& line, ResultPass pass) = 0;
+    // The line's values into the properties (its lot, place, quantities
+    // and status as the line row holds them).
+    void takeLine(const EnteredResults& results, const EnteredLine& line);
+    // A lot's values into the properties; a lot not ticked has no result.
+    void takeLot(const EnteredLot& lot);
+    // A line's rows written anew from its lots: a lot without a number
+    // joins the line's row without lot, still unprocessed; the others get
+    // their own rows, saved. 1, else -1.
+    std::int32_t writeSavedLots(const EnteredLine& line);
+    // A line without lots saved while its row still has the lot and status
+    // it was read with: what that hold answered when not 1.
+    std::int32_t writeSavedRow(const EnteredLine& line);
+    // "No.3 P1" and, given the lot being written, for a line with lots or
+    // where lot names one, "ロットNo:[L2]".
+    static std::string resultLineName(const EnteredLine& line, const std::string* lot);
+    // The side's partner code property, to be written.
+    virtual std::string& partnerField() = 0;
+
     // The dialect's text of a statement with the side's identifiers put in
     // for {lines}, {lots}, {partner} and {partners}.
     std::string sideSql(const frame::DialectSql& statement) const;
@@ -396,6 +503,7 @@ protected:
     const GoodsSide& side_;
 
 private:
+    ResultsOutcome writeResults(const EnteredResults& results, ResultPass pass, ResultsProgress* progress);
     frame::SqlParams lineValues() const;
     // Whether the line's texts may be written (widths, no TAB or line
     // break); the first that may not is refused with its box.

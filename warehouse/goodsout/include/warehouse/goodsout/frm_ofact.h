@@ -7,7 +7,11 @@
 #pragma once
 
 #include "warehouse/goodsout/output.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/result_screen.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <cstdint>
 #include <map>
@@ -153,19 +157,27 @@ private:
     // The results' writing (ofact_results.cpp): each line read whole first.
     using ResultLine = kit::ResultLine<LotEntry>;
     bool readResultLine(int row, bool tickedOnly);
-    void fillLineFields(const ResultLine& line, const std::string& realDate);
-    void fillLotFields(const LotEntry& lot);
-    std::int32_t saveLine(const ResultLine& line);
+    // The lines read as the record takes them.
+    goodslines::EnteredResults enteredResults() const;
+    // The lines that take part (tickedOnly: ticked) read, then saved or
+    // confirmed by the record.
+    kit::ResultCommand::Run writeResults(bool tickedOnly, bool confirm);
     void showSavedLine(const ResultLine& line);
-    std::string checkIssue(const ResultLine& line);
-    std::string checkLot(const std::string& code, const std::string& type, const LotEntry& lot, std::int16_t subIndex);
-    std::int32_t confirmLine(const ResultLine& line);
-    std::string failedLineName(const kit::ResultCommand::Run& run) const;
     void PrintResultLabels();
 
     // Row commands (ofact_rows.cpp).
     void InitNewLotRow(int at, int head);
 
+    // The controls the screen reaches, bound once the control table is built.
+    struct Controls {
+        QPushButton& confirm;
+        QPushButton& save;
+        QPushButton& search;
+        QPushButton& print;
+        QComboBox& stock;
+        kit::DatePicker& plannedDate;
+    };
+    std::optional<Controls> ui_;
     std::unique_ptr<Cls_Output> output_;
     std::vector<ResultLine> resultLines_;
     LotEntries LotEntries_;

@@ -258,6 +258,17 @@ public:
     Answer GetDoubleCellno(bool GetFirst, bool FromDetail);
 
 private:
+    std::string& partnerField() override { return Dest_Code; }
+    // Results: a lot-listed line is saved anew from its lots; a
+    // confirmation issues the selected lots once each is checked in stock.
+    std::string confirmRefusal(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line,
+                               goodslines::ResultsProgress& progress) override;
+    std::int32_t writeResult(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line,
+                             ResultPass pass) override;
+    std::int32_t saveResult(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line);
+    std::int32_t confirmResult(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line);
+    std::string lotRefusal(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line,
+                           const goodslines::EnteredLot& lot, std::int16_t subIndex);
     struct Picking {
         std::int32_t rows = 0;  // of the flags' look-up
         goodslines::Master master = goodslines::Master::Item;

@@ -1,16 +1,17 @@
 // The skeleton of the result screens' writing commands (goods-in and
 // goods-out results saved and confirmed): the walk over the main rows that
-// take part, each line read into memory before any event can run, a check
-// pass that may refuse the whole command before anything is written, a
-// writing pass over the lines as one transaction, both under the progress
-// window, and no second command while one of them lets events run. The
-// outcome (written, failed, a line changed meanwhile) is settled the same
-// way as the order screens settle their saves.
+// take part, each line read into memory before any event can run, the
+// record's check and writes of those lines under the progress window (the
+// record owns their rules and their transaction), the check's messages,
+// and no second command while one of them lets events run. The outcome
+// (written, failed, a line changed meanwhile) is settled the same way as
+// the order screens settle their saves.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QWidget;
 namespace kit {
 
 class GridScreen;
+class ProgressRun;
 class OrderCombo;
 
 // The search button of a result screen: unsaved edits asked about first
@@ -63,6 +65,42 @@ struct ResultCaptions {
 
 class ResultCommand {
 public:
+    enum class Ended { Busy, Refused, Written };
+    // What the window shows while the lines are checked and written: the
+    // check pass's caption from the first line checked, each of its
+    // messages in a box of its own while the command goes on, the writing
+    // pass's caption once the writes start, and each line's step.
+    class Progress {
+    public:
+        Progress(QWidget& owner, const ResultCaptions& captions, const std::vector<int>& rows, int lastRow);
+        ~Progress();
+        Progress(const Progress&) = delete;
+        Progress& operator=(const Progress&) = delete;
+        void checked(std::size_t line);
+        void note(const std::string& text);
+        void writing();
+        void written(std::size_t line);
+
+    private:
+        void open(const char* caption);
+        void step(std::size_t line);
+        QWidget& owner_;
+        const ResultCaptions& captions_;
+        const std::vector<int>& rows_;
+        int last_;
+        std::unique_ptr<ProgressRun> window_;
+        bool writing_ = false;
+    };
+    // What the writes of the lines read came to, as the record answered:
+    // Refused by its check (refusal shown as the error box's text, nothing
+    // written), else Written with the outcome and the line it stopped at.
+    struct Written {
+        Ended ended = Ended::Written;
+        LinesOutcome outcome = LinesOutcome::Saved;
+        std::size_t stoppedAt = 0;
+        std::string lineName;  // the line that stopped it, as the boxes name it
+        std::string refusal;
+    };
     // The hooks of one command. Lines are named by their place in the
     // order read took them (0, 1, ...).
     struct Hooks {
@@ -70,20 +108,16 @@ public:
         // screen reads the row's line into memory when it takes part and
         // answers true.
         std::function<bool(int row)> read;
-        // The check pass (none: no check): the refusal of a line, shown as
-        // the error box's text, ends the command before any write; empty
-        // lets it pass.
-        std::function<std::string(std::size_t line)> check;
-        // The writing pass: 1 written, 0 nothing matched (the line was
-        // taken or went since it was read), anything else failed.
-        std::function<std::int32_t(std::size_t line)> write;
+        // The lines read checked and written by their record, which tells
+        // progress how it goes on.
+        std::function<Written(Progress& progress)> write;
     };
-    enum class Ended { Busy, Refused, Written };
     struct Run {
         Ended ended = Ended::Written;
         LinesOutcome outcome = LinesOutcome::Saved;
         std::size_t lines = 0;      // lines read
         std::size_t stoppedAt = 0;  // the line a failure or a taken line stopped at
+        std::string failedLine;     // and its name
         std::vector<int> rows;      // the grid row of every line read
     };
 
@@ -96,16 +130,12 @@ public:
     bool exclusive(const std::function<void()>& command);
     bool busy() const { return busy_; }
 
-    // The walk (Busy while another walk of this screen runs): rows read, the check pass, then the
-    // writing pass in one transaction on connection (joining a caller's),
-    // the first line that does not answer 1 stopping it with nothing of it
-    // standing. A commit that fails is Failed at the last line.
-    Run run(std::int32_t connection, const Hooks& hooks);
+    // The walk (Busy while another walk of this screen runs): rows read,
+    // then the write hook under the progress window; a refusal of its
+    // check is shown once the window is gone.
+    Run run(const Hooks& hooks);
 
 private:
-    bool checkPass(const Hooks& hooks, Run& run);
-    void writePass(std::int32_t connection, const Hooks& hooks, Run& run);
-
     QWidget& owner_;
     std::function<int()> rows_;
     ResultCaptions captions_;
