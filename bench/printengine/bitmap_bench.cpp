@@ -5,7 +5,7 @@
 // raster. Each has to stay well below the 80 ms that the image takes on a
 // 100 Mbit/s link.
 // One core: the benchmark's one thread.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include <benchmark/benchmark.h>
 

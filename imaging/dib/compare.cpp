@@ -3,7 +3,7 @@
 // pixels, changed cells are grown into rectangles that stay at least one
 // fifth changed, touching rectangles are merged, and the rectangles are
 // widened to whole 16-pixel steps for the printer's row transfer.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 
 namespace gdi = platform::gdi;
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 namespace {
 
 constexpr int kCellPixels = 8;
@@ -230,12 +230,12 @@ std::int16_t compare(gdi::HBITMAP previous, gdi::HBITMAP next, ChangedRect** res
 }
 
 }  // namespace
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib
 
 extern "C" std::int16_t CompareBitmapFnSW(gdi::HBITMAP previous, gdi::HBITMAP next, ChangedRect** rects)
 {
     try {
-        return printengine::bitmap::compare(previous, next, rects);
+        return imaging::dib::compare(previous, next, rects);
     } catch (const std::bad_alloc&) {
         return -1;
     }

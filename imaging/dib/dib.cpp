@@ -1,6 +1,6 @@
 // Packed DIBs of bitmaps and the arithmetic of their headers, on the
 // device-context layer's DIB helpers.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include "dib_header.h"
 
@@ -10,7 +10,7 @@
 
 namespace gdi = platform::gdi;
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 
 std::optional<gdi::BitmapInfoHeader> headerOf(const void* dib, std::size_t available)
 {
@@ -78,9 +78,9 @@ bool describeBitmap(gdi::HBITMAP bitmap, YvBitmapDesc* desc)
     return true;
 }
 
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib
 
-using namespace printengine::bitmap;
+using namespace imaging::dib;
 
 extern "C" {
 

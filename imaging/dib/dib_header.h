@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 
 // A first field of 40 is the information header; anything else is taken
 // for the 12-byte core header, its size field kept, so that the rows are
@@ -16,4 +16,4 @@ namespace printengine::bitmap {
 std::optional<platform::gdi::BitmapInfoHeader> headerOf(
     const void* dib, std::size_t available = std::numeric_limits<std::size_t>::max());
 
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib

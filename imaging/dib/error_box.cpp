@@ -1,13 +1,13 @@
 // The module's error box, for the programs that show one: the module
 // itself only reports errors by result, so that it links no window system.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include "platform/ui/message.h"
 
 extern "C" void ShowDibErrorFnV(int error)
 {
     platform::ui::MessageRequest box;
-    box.text = printengine::bitmap::errorText(error);
+    box.text = imaging::dib::errorText(error);
     box.icon = platform::ui::Icon::Critical;
     platform::ui::showMessage(box);
 }

@@ -1,5 +1,5 @@
 // BMP files of packed DIBs and bitmaps, and the texts of the module's errors.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include "dib_header.h"
 
@@ -17,7 +17,7 @@
 
 namespace gdi = platform::gdi;
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 namespace {
 
 // Error numbers 0 to 27 have texts of their own from here on; every other
@@ -75,9 +75,9 @@ std::string errorText(int error)
     return platform::text::utf8(text);
 }
 
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib
 
-using namespace printengine::bitmap;
+using namespace imaging::dib;
 
 extern "C" {
 

@@ -4,14 +4,14 @@
 #include "head_protect.h"
 
 #include "common/yvlib.h"
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 #include "printengine/random.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <random>
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 namespace {
 
 // The head's dots that the settings cover: 512 bytes of a row.
@@ -64,13 +64,13 @@ std::int64_t phaseOf(std::uint32_t random, int limit)
 Phases drawPhases(int limit)
 {
     Phases phases;
-    for (std::int64_t& p : phases) p = phaseOf(randomGenerator()() % (kMostRandom + 1), limit);
+    for (std::int64_t& p : phases) p = phaseOf(printengine::randomGenerator()() % (kMostRandom + 1), limit);
     return phases;
 }
 
 void seedHeadProtection(std::uint32_t seed)
 {
-    randomGenerator().seed(seed);
+    printengine::randomGenerator().seed(seed);
 }
 
 void protectRows(std::uint8_t* bits, std::int32_t rows, std::size_t rowBytes, int limit, const Phases& phases)
@@ -93,9 +93,9 @@ void protectRows(std::uint8_t* bits, std::int32_t rows, std::size_t rowBytes, in
     }
 }
 
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib
 
-using namespace printengine::bitmap;
+using namespace imaging::dib;
 
 extern "C" void PrintHeadProtectFnV(void* bits, YvBitmapDesc desc)
 {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 
 // [Maintenance] RZ7_SW_TUNE: "enable limit unused" as three whole numbers;
 // what the text leaves out keeps its default. Limit is the longest run of
@@ -35,4 +35,4 @@ void seedHeadProtection(std::uint32_t seed);
 // set: no row follows to tell whether its run goes on.
 void protectRows(std::uint8_t* bits, std::int32_t rows, std::size_t rowBytes, int limit, const Phases& phases);
 
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib

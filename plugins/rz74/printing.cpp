@@ -7,8 +7,8 @@
 #include "requests.h"
 
 #include "common/yvlib.h"
+#include "imaging/dib.h"
 #include "platform/gdi/gdi.h"
-#include "printengine/bitmap.h"
 
 #include <cstdlib>
 #include <cstring>

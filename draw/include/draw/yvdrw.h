@@ -15,7 +15,7 @@
 // The bitmap utilities (BitmapToDIB, CompareBitmapFnSW, DIBNumColors,
 // FindDIBBits, InitBitmapInfoHeader, PaletteSize, PrintHeadProtectFnV),
 // which the library exports for the printer plug-ins.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include <cstddef>
 #include <cstdint>

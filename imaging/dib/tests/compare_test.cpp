@@ -1,7 +1,7 @@
 // The change detector: cells of 8 x 8 pixels, rectangles grown while a
 // fifth of them changed, touching rectangles merged, bands widened to
 // 16-pixel steps and kept inside the image.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include "pictures.h"
 #include "platform/test_cases.h"
@@ -21,7 +21,7 @@ void PrintTo(const ChangedRect& r, std::ostream* os)
     *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
 }
 
-namespace printengine::bitmap::testing {
+namespace imaging::dib::testing {
 namespace {
 
 // The bands of two pictures, -1 or 0 as an empty list with the count.
@@ -204,4 +204,4 @@ TEST(Compare, ColourPicturesCompareTheirCellBytes)
 }
 
 }  // namespace
-}  // namespace printengine::bitmap::testing
+}  // namespace imaging::dib::testing

@@ -1,6 +1,6 @@
 // Colour-table arithmetic of packed DIBs, the information header, and
 // packed DIBs and 1-bit bitmaps made of bitmaps.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include "pictures.h"
 #include "platform/test_cases.h"
@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-namespace printengine::bitmap::testing {
+namespace imaging::dib::testing {
 namespace {
 
 void put16(std::uint8_t* p, std::uint32_t v)
@@ -224,4 +224,4 @@ TEST(ToMonoBitmap, EachColourBlackOrWhite)
 }
 
 }  // namespace
-}  // namespace printengine::bitmap::testing
+}  // namespace imaging::dib::testing

@@ -1,6 +1,6 @@
 // BMP files of packed DIBs and bitmaps, read back by ImageMagick, and the
 // module's error box.
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include "common/yvlib.h"
 #include "pictures.h"
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace printengine::bitmap::testing {
+namespace imaging::dib::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -284,4 +284,4 @@ TEST_P(ErrorBoxes, TextByNumberAsAResultWithoutABox)
 INSTANTIATE_TEST_SUITE_P(Files, ErrorBoxes, ::testing::ValuesIn(kErrors), platform::testing::CaseName());
 
 }  // namespace
-}  // namespace printengine::bitmap::testing
+}  // namespace imaging::dib::testing

@@ -2,10 +2,10 @@
 // broken every limit + 1 rows, never in the last row.
 #include "head_protect.h"
 
+#include "imaging/dib.h"
 #include "internal.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
-#include "printengine/bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 namespace {
 
 struct TuneCase {
@@ -246,4 +246,4 @@ TEST(HeadProtect, DescriptionOfABitmap)
 }
 
 }  // namespace
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace printengine::bitmap::testing {
+namespace imaging::dib::testing {
 
 namespace gdi = platform::gdi;
 
@@ -48,4 +48,4 @@ inline OwnedBitmap monoBitmap(std::int32_t width, std::int32_t height, std::init
     return rows.bitmap();
 }
 
-}  // namespace printengine::bitmap::testing
+}  // namespace imaging::dib::testing

@@ -6,7 +6,7 @@
 #include "render_state.h"
 #include "surface.h"
 
-#include "printengine/bitmap.h"
+#include "imaging/dib.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "rz_lan.h"
 #include "dispatch.h"
 #include "engine_fixture.h"
+#include "imaging/dib.h"
 #include "link_clock_fixture.h"
-#include "printengine/bitmap.h"
 #include "rz_lan_printer.h"
 
 #include "platform/test_cases.h"

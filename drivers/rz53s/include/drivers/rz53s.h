@@ -8,6 +8,7 @@
 
 #include "platform/device/io_manager.h"
 #include "platform/device/ports.h"
+#include "printengine/protocols/portprn/driver_requests.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,30 +18,8 @@
 namespace drivers::rz53s {
 
 namespace dev = platform::device;
-
-// Device-control codes (Rz53sIoctl).
-enum Rz53sIoctl : std::uint32_t {
-    kStartRaster = 0x222004,
-    kEndRaster = 0x222008,
-    kLastStatus = 0x22200C,
-    kFeed = 0x222010,
-    kCounter = 0x222014,
-    kResistance = 0x222018,
-    kTemperature = 0x22201C,
-    kAckMode = 0x222020,
-    kDelayCount = 0x222024,
-};
-
-// The header of a raster write (Rz53sRaster); the rows follow it.
-struct Rz53sRaster {
-    std::uint32_t width;
-    std::uint32_t rows;
-};
-static_assert(sizeof(Rz53sRaster) == 8);
-
-// The last status byte (Rz53sStatus): operation in the high nibble, bit 3
-// a printer code, the low three bits the code or the stage timed out.
-using Rz53sStatus = std::uint8_t;
+// The driver's requests and their records.
+using namespace printengine::protocols::portprn::rz53s;
 
 // Event codes of the driver's message table.
 enum Event : std::uint32_t {

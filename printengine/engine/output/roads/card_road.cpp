@@ -7,12 +7,12 @@
 #include "dispatch.h"
 
 #include "common/yvlib.h"
-#include "drivers/yvrzpci.h"
 #include "output_state.h"
 #include "port_devices.h"
 #include "port_label.h"
 #include "port_peel.h"
 #include "port_roads.h"
+#include "printengine/protocols/portprn/driver_requests.h"
 #include "printer_types.h"
 #include "settings.h"
 #include "text_helpers.h"
@@ -25,7 +25,7 @@ namespace printengine {
 namespace dev = platform::device;
 namespace gdi = platform::gdi;
 namespace pp = protocols::portprn;
-namespace pci = drivers::yvrzpci;
+namespace pci = protocols::portprn::yvrzpci;
 namespace {
 
 constexpr std::uint16_t kMsgNoStatus = 40093;

@@ -7,12 +7,12 @@
 #include "dispatch.h"
 
 #include "common/yvlib.h"
-#include "drivers/rz53s.h"
 #include "output_state.h"
 #include "port_devices.h"
 #include "port_label.h"
 #include "port_peel.h"
 #include "port_roads.h"
+#include "printengine/protocols/portprn/driver_requests.h"
 #include "printer_types.h"
 #include "text_helpers.h"
 
@@ -22,7 +22,7 @@ namespace printengine {
 namespace dev = platform::device;
 namespace gdi = platform::gdi;
 namespace pp = protocols::portprn;
-namespace rz = drivers::rz53s;
+namespace rz = protocols::portprn::rz53s;
 namespace {
 
 constexpr std::uint16_t kMsgNotCalibrated = 40031, kMsgNotParallel = 40097;

@@ -7,12 +7,12 @@
 // printer on a USB node or a parallel port is a byte channel.
 #pragma once
 
+#include "imaging/dib.h"
 #include "platform/channel.h"
 #include "platform/device/ieee1284.h"
 #include "platform/gdi/gdi.h"
 #include "platform/net/block_udp.h"
 #include "platform/net/socket_ops.h"
-#include "printengine/bitmap.h"
 #include "printengine/protocols/qkd/condition.h"
 #include "printengine/protocols/qkd/config.h"
 #include "printengine/protocols/qkd/packet.h"

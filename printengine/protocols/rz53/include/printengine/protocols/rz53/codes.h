@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printengine/protocols/rz74/frame.h"
+#include "printengine/protocols/rz74/shared_codes.h"
 
 #include <string_view>
 
@@ -11,26 +12,10 @@ namespace printengine::protocols::rz53 {
 
 inline constexpr std::string_view kHeader = "53200";
 
-// The requests by their code numbers; each reply is the request's number
-// plus one.
+// The requests by their code numbers: the family's shared ones, then this
+// printer's test print (36, where the RZ74 models have the cutter request).
 enum class Code : int {
-    INS = 0,
-    IDS = 2,
-    INE = 4,
-    ADS = 6,
-    FES = 8,
-    PRS = 11,
-    DTI = 13,
-    PSP = 15,
-    STS = 18,
-    GMS = 20,
-    BZS = 22,
-    LES = 24,
-    CDS = 26,
-    LRS = 28,
-    MIS = 30,
-    MTS = 32,
-    MES = 34,
+    RZ_SHARED_REQUEST_CODES,
     PTS = 36,
 };
 inline constexpr int kReportNumber = 17;  // PRE, the finish report

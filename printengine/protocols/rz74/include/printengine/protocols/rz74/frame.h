@@ -5,6 +5,8 @@
 // 13. Pure functions, so that the plug-in and the tests' printer share them.
 #pragma once
 
+#include "printengine/protocols/rz74/shared_codes.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,26 +20,10 @@ inline constexpr char kEtx = 0x03;
 inline constexpr int kMaxPayload = 1390;
 inline constexpr std::size_t kHeaderAt = 5, kCodeAt = 10, kFieldsAt = 13;
 
-// The requests by their code numbers; each reply is the request's number
-// plus one.
+// The requests by their code numbers: the family's shared ones, then the
+// RZ74 models' own.
 enum class Code : int {
-    INS = 0,
-    IDS = 2,
-    INE = 4,
-    ADS = 6,
-    FES = 8,
-    PRS = 11,
-    DTI = 13,
-    PSP = 15,
-    STS = 18,
-    GMS = 20,
-    BZS = 22,
-    LES = 24,
-    CDS = 26,
-    LRS = 28,
-    MIS = 30,
-    MTS = 32,
-    MES = 34,
+    RZ_SHARED_REQUEST_CODES,
     CPS = 36,
     PTS = 38,
     HCS = 40,

@@ -82,7 +82,7 @@ WMS_EXPORT void PrintHeadProtectFnV(void* bits, YvBitmapDesc desc);
 // caller shows error kErrorPalette).
 platform::gdi::HPALETTE CreateMonoPaletteFnH(void);
 // Shows the module's error text for the number in an error box; only in
-// the programs that link printengine_bitmap_box.
+// the programs that link imaging_dib_box.
 void ShowDibErrorFnV(int error);
 // Writes the packed DIB as a BMP file (an existing file is replaced); 1
 // when written, else 0, without a message.
@@ -96,7 +96,7 @@ platform::gdi::HBITMAP ToMonoBitmapFnHB(platform::gdi::HBITMAP bitmap);
 
 }  // extern "C"
 
-namespace printengine::bitmap {
+namespace imaging::dib {
 
 // The module's error numbers that its own functions report.
 inline constexpr int kErrorPalette = 5;
@@ -108,4 +108,4 @@ std::string errorText(int error);
 // false when the bitmap cannot be described.
 bool describeBitmap(platform::gdi::HBITMAP bitmap, YvBitmapDesc* desc);
 
-}  // namespace printengine::bitmap
+}  // namespace imaging::dib
