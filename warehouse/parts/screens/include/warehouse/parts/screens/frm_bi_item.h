@@ -14,10 +14,14 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace parts::screens {
 
@@ -62,12 +66,8 @@ public:
     bool checkFailed() const { return CheckFailed_; }
     QPushButton& beforeButton() const;
     QPushButton& nextButton() const;
+    // The controls by name, for tests that look at the dialog from outside.
     const kit::ControlMap& controls() const { return controls_; }
-    template <class T>
-    T& control(std::string_view name) const
-    {
-        return controls_.get<T>(name);
-    }
     // The pictures held for the two slots (a chosen one replaces a slot
     // until the part is saved).
     void choosePicture(int slot, const ItemPicture& picture);
@@ -80,6 +80,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Controls;
+    const Controls& c() const { return *ui_; }
     void buildControls();
     void fillCombos();
     void fillFromRow(bool keepCode);
@@ -90,16 +92,16 @@ private:
     void warehouseChanged();
     void fillCellList();
     bool checkFields();
-    bool refuse(const char* field, const std::string& message, bool onlyIfEnabled = false);
+    bool refuse(QWidget* field, const std::string& message, bool onlyIfEnabled = false);
     bool checkLocation();
     void copyToRecord();
     bool save();
     void writeRow();
     bool settleChanges();
     std::string cell(int column) const;
-    std::string text(const char* box) const;
-    void showText(const char* box, int limit, const std::string& value);
-    std::string code(const char* combo) const;
+    static std::string text(const QLineEdit& box);
+    void showText(QLineEdit& box, int limit, const std::string& value);
+    static std::string code(const QComboBox& combo);
     int current() const;
 
     Frm_ItemGrid& list_;
@@ -108,6 +110,7 @@ private:
     std::deque<std::string> texts_;
     std::vector<kit::ControlSpec> rows_;
     kit::ControlMap controls_;
+    std::unique_ptr<Controls> ui_;
     std::array<ItemPicture, kItemPictureSlots> pictures_;
     std::array<ItemPicture, kItemPictureSlots> loadedPictures_;
     std::string OldStockNo2, OldCellNo2;
