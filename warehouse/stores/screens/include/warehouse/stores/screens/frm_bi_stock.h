@@ -12,8 +12,12 @@
 
 #include <QDialog>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QPushButton;
+class QWidget;
 
 namespace stores::screens {
 
@@ -40,23 +44,23 @@ public:
 
     kit::EditMode mode() const { return mode_; }
     bool checkFailed() const { return CheckFailed_; }
+    QPushButton& beforeButton() const;
+    QPushButton& nextButton() const;
+    // The controls by name, for tests that look at the dialog from outside.
     const kit::ControlMap& controls() const { return controls_; }
-    template <class T>
-    T& control(std::string_view name) const
-    {
-        return controls_.get<T>(name);
-    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Controls;
+    const Controls& c() const { return *ui_; }
     void buildControls();
     void fillFromRow();
     void clearFields();
     void applyTypeRule();
     bool checkFields();
-    bool refuse(const char* field, const std::string& message, bool warning);
+    bool refuse(QWidget* field, const std::string& message, bool warning);
     void copyToRecord();
     void writeRow();
     bool settleChanges();
@@ -71,6 +75,7 @@ private:
     std::deque<std::string> texts_;
     std::vector<kit::ControlSpec> rows_;
     kit::ControlMap controls_;
+    std::unique_ptr<Controls> ui_;
     bool CheckFailed_ = false;
     bool filling_ = false;
     bool leaving_ = false;
