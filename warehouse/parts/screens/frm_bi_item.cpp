@@ -223,7 +223,7 @@ std::string AddRefusedMessage(const Cls_Item& item, Cls_Item::AddRefusal why)
     return part + "を登録できませんでした。ログを確かめてから、もう一度保存してください。";
 }
 
-Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : ListEditDialog(&list), list_(list), mode_(mode)
+Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : RecordWalkDialog(list, list.vsFG(), mode), list_(list)
 {
     setObjectName("Frm_BI_Item");
     setWindowTitle(kit::qs(kItemDialogCaption));
@@ -335,6 +335,7 @@ void Frm_BI_Item::buildControls()
     addCommandRows(rows_, texts_, kDialogWidth, kDialogHeight);
     controls_ = kit::BuildControls(*this, rows_);
     ui_ = std::make_unique<Controls>(controls_);
+    bindWalk(c().before, c().next, c().confirm);
     bindCommands(
         controls_, [this] { SCmd_Before_Click(); }, [this] { SCmd_Next_Click(); }, [this] { SCmd_Confirm_Click(); });
 
@@ -406,11 +407,6 @@ void Frm_BI_Item::fillCombos()
     kit::FindComboItem(c().trackFlag, trackSetting() == "1" ? "1" : "0", true);
     filling_ = false;
     ComboReady = true;
-}
-
-int Frm_BI_Item::current() const
-{
-    return list_.vsFG().row();
 }
 
 std::string Frm_BI_Item::cell(int column) const
@@ -661,7 +657,7 @@ bool Frm_BI_Item::refuse(QWidget* field, const std::string& message, bool onlyIf
 {
     frame::ErrorBox(message);
     if (field && (!onlyIfEnabled || field->isEnabled())) field->setFocus();
-    CheckFailed_ = true;
+    checkFailed_ = true;
     return false;
 }
 
@@ -763,7 +759,7 @@ bool Frm_BI_Item::save()
     return true;
 }
 
-Frm_BI_Item::SaveOutcome Frm_BI_Item::SCmd_Confirm_Click()
+Frm_BI_Item::SaveOutcome Frm_BI_Item::write()
 {
     if (!checkFields()) return SaveOutcome::FieldRefused;
     copyToRecord();
@@ -843,75 +839,27 @@ void Frm_BI_Item::clearForNext()
     loadPictures();
 }
 
-// Before a move. Yes saves; a save refused for any reason keeps the row
-// and the input, so that a move never drops what was typed.
-bool Frm_BI_Item::settleChanges()
+// The row's fields, its location and pictures; a new row keeps the code
+// the plant numbers automatically.
+void Frm_BI_Item::fill(bool appending)
 {
-    if (!c().confirm.isEnabled()) return true;
-    const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
-    if (answer == ui::Button::Cancel) return false;
-    if (answer == ui::Button::No) return true;
-    const bool saved = SCmd_Confirm_Click() == SaveOutcome::Saved;
-    CheckFailed_ = false;
-    return saved;
-}
-
-void Frm_BI_Item::SCmd_Before_Click()
-{
-    if (current() <= 1 || !settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    EnableKeyFields(false);
-    const int from = current();
-    g.setRow(from - 1);
-    if (!nextButton().isEnabled()) {
-        g.removeItem(from);
-        nextButton().setEnabled(true);
-        mode_ = EditMode::Modify;
-    }
-    fillFromRow(false);
-    loadLocation(false);
-    if (current() == 1) beforeButton().setEnabled(false);
-    SetConfirmState();
-    kit::HighlightText(c().name);
-    c().name.setFocus();
+    fillFromRow(appending && atoCheck() == 1);
+    loadLocation(appending);
     stockTest();
     loadPictures();
 }
 
-void Frm_BI_Item::SCmd_Next_Click()
+void Frm_BI_Item::focusAfterMove()
 {
-    if (!nextButton().isEnabled() || !settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    const bool appending = current() == g.rows() - 1;
-    if (appending) {
-        mode_ = EditMode::Add;
-        g.setRows(g.rows() + 1);
-        nextButton().setEnabled(false);
-    } else {
-        mode_ = EditMode::Modify;
-    }
-    g.setRow(current() + 1);
-    fillFromRow(appending && atoCheck() == 1);
-    EnableKeyFields(appending);
-    loadLocation(appending);
-    beforeButton().setEnabled(true);
-    auto& name = c().name;
-    auto& codeBox = c().code;
-    if (Trim(text(c().code)).empty() && atoCheck() == 0 && codeBox.isEnabled()) {
+    QLineEdit& name = c().name;
+    QLineEdit& codeBox = c().code;
+    if (Trim(text(codeBox)).empty() && atoCheck() == 0 && codeBox.isEnabled()) {
         codeBox.setFocus();
     } else if (name.isEnabled()) {
         name.setFocus();
         kit::HighlightText(name);
     }
-    stockTest();
-    loadPictures();
     SetConfirmState();
-}
-
-void Frm_BI_Item::SCmd_Cancel_Click()
-{
-    ui::FlexGrid& g = list_.vsFG();
-    endAsCancel(g, nextButton().isEnabled() ? 0 : current());
 }
 
 bool Frm_BI_Item::eventFilter(QObject* watched, QEvent* event)

@@ -22,8 +22,7 @@ namespace kit {
 class CodeNameDialog : public ListEditDialog {
     Q_OBJECT
 public:
-    // How a save ended, for the command that asked for it.
-    enum class SaveOutcome { Saved, FieldRefused, RecordRefused };
+    using SaveOutcome = kit::SaveOutcome;
 
     // The list has made its current row the one to show (a new row appended
     // for Add).

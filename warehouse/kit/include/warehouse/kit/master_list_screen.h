@@ -8,6 +8,7 @@
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/messages.h"
+#include "warehouse/kit/record_walk_dialog.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -23,10 +24,6 @@ namespace kit {
 
 class CodeNameDialog;
 class MasterListScreen;
-
-// Whether the edit dialog stands on a new row or on a stored record; the
-// list hands it to the dialog, and the dialog's moves change its own.
-enum class EditMode { Add = 1, Modify = 2 };
 
 // The record a master screen lists, saves and deletes through, whatever
 // its class: the class's operations and its properties by name.
