@@ -309,7 +309,8 @@ Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
     }
 }
 
-Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode) : ListEditDialog(&list), list_(list), mode_(mode)
+Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
+    : RecordWalkDialog(list, list.vsFG(), mode), list_(list)
 {
     setObjectName("Frm_BI_Stock");
     setWindowTitle(kit::qs("【倉庫】登録・修正"));
@@ -444,6 +445,7 @@ void Frm_BI_Stock::buildControls()
     }
     controls_ = kit::BuildControls(*this, rows_);
     ui_ = std::make_unique<Controls>(controls_);
+    bindWalk(c().before, c().next, c().confirm);
     connect(&c().before, &QPushButton::clicked, this, [this] { SCmd_Before_Click(); });
     connect(&c().next, &QPushButton::clicked, this, [this] { SCmd_Next_Click(); });
     connect(&c().confirm, &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
@@ -478,11 +480,6 @@ void Frm_BI_Stock::buildControls()
         for (QRadioButton* option : *options)
             connect(option, &QRadioButton::toggled, this, [this] { RefreshConfirmButton(); });
     }
-}
-
-int Frm_BI_Stock::current() const
-{
-    return list_.vsFG().row();
 }
 
 std::string Frm_BI_Stock::cell(int column) const
@@ -612,7 +609,7 @@ bool Frm_BI_Stock::refuse(QWidget* field, const std::string& message, bool warni
     else
         frame::ErrorBox(message);
     if (field && field->isEnabled()) field->setFocus();
-    CheckFailed_ = true;
+    checkFailed_ = true;
     return false;
 }
 
@@ -675,7 +672,7 @@ void Frm_BI_Stock::copyToRecord()
     stock_.CallOut = BuildCallOut();
 }
 
-Frm_BI_Stock::SaveOutcome Frm_BI_Stock::SCmd_Confirm_Click()
+Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
 {
     if (!checkFields()) return SaveOutcome::FieldRefused;
     copyToRecord();
@@ -763,61 +760,18 @@ void Frm_BI_Stock::writeRow()
     set(23, stock_.OutMode);
 }
 
-bool Frm_BI_Stock::settleChanges()
-{
-    // A save refused for any reason keeps the entry on screen, so that the
-    // move loses nothing typed.
-    if (!c().confirm.isEnabled()) return true;
-    const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
-    if (answer == ui::Button::Cancel) return false;
-    if (answer == ui::Button::No) return true;
-    const bool saved = SCmd_Confirm_Click() == SaveOutcome::Saved;
-    CheckFailed_ = false;
-    if (!saved && mode_ == EditMode::Modify) c().name.setFocus();
-    return saved;
-}
-
-// Stepping loads the record and leaves it at that: writing the list row's
+// Moving loads the record and leaves it at that: writing the list row's
 // values back on every load would overwrite newer changes of other users.
-void Frm_BI_Stock::SCmd_Before_Click()
+// A new row's structure fields stay open whatever its type's rule locked.
+void Frm_BI_Stock::fill(bool appending)
 {
-    ui::FlexGrid& g = list_.vsFG();
-    if (current() <= 1) return;
-    if (!settleChanges()) return;
-    SetStructureFieldsEnabled(false);
-    const int from = current();
-    g.setRow(from - 1);
-    if (mode_ == EditMode::Add) {
-        g.removeItem(from);
-        c().next.setEnabled(true);
-        mode_ = EditMode::Modify;
-    }
     fillFromRow();
-    c().before.setEnabled(current() > 1);
-    kit::HighlightText(c().name);
-    c().name.setFocus();
-    c().confirm.setEnabled(false);
+    if (appending) SetStructureFieldsEnabled(true);
 }
 
-void Frm_BI_Stock::SCmd_Next_Click()
+void Frm_BI_Stock::focusAfterMove()
 {
-    // Nothing follows the blank row of adding.
-    if (mode_ == EditMode::Add) return;
-    if (!settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    SetStructureFieldsEnabled(false);
-    // Beyond the last warehouse the dialog goes on to a new one, as the
-    // other master dialogs do.
-    if (current() == g.rows() - 1) {
-        g.setRows(g.rows() + 1);
-        c().next.setEnabled(false);
-        mode_ = EditMode::Add;
-    }
-    g.setRow(current() + 1);
-    fillFromRow();
-    if (mode_ == EditMode::Add) SetStructureFieldsEnabled(true);
-    c().before.setEnabled(true);
-    auto& name = c().name;
+    QLineEdit& name = c().name;
     if (Trim(c().no.text().toStdString()).empty()) {
         c().no.setFocus();
     } else {
@@ -827,11 +781,9 @@ void Frm_BI_Stock::SCmd_Next_Click()
     c().confirm.setEnabled(false);
 }
 
-void Frm_BI_Stock::SCmd_Cancel_Click()
+void Frm_BI_Stock::saveRefusedOnMove()
 {
-    ui::FlexGrid& g = list_.vsFG();
-    const bool added = !c().next.isEnabled() && mode_ == EditMode::Add;
-    endAsCancel(g, added ? g.rows() - 1 : 0);
+    if (mode_ == EditMode::Modify) c().name.setFocus();
 }
 
 // The test a box makes when it is left; false when it took the focus back.
