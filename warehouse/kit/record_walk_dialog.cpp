@@ -61,7 +61,8 @@ void RecordWalkDialog::SCmd_Before_Click()
 void RecordWalkDialog::SCmd_Next_Click()
 {
     // Nothing follows the new row.
-    if (mode_ == EditMode::Add || !settleChanges()) return;
+    const bool last = current() >= grid_.rows() - 1;
+    if (mode_ == EditMode::Add || (last && !appendsNewRows_) || !settleChanges()) return;
     const bool appending = current() == grid_.rows() - 1;
     if (appending) {
         grid_.setRows(grid_.rows() + 1);

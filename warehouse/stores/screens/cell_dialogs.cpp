@@ -67,7 +67,7 @@ std::string textOf(const QLineEdit& box)
 
 CellDialog::CellDialog(QWidget& list, ui::FlexGrid& grid, const char* form, const char* caption, int widthTwips,
                        int heightTwips)
-    : ListEditDialog(&list), grid_(grid), width_(widthTwips), height_(heightTwips)
+    : RecordWalkDialog(list, grid, kit::EditMode::Modify), grid_(grid), width_(widthTwips), height_(heightTwips)
 {
     setObjectName(form);
     setWindowTitle(kit::qs(caption));
@@ -341,6 +341,8 @@ Frm_BI_CellM::Frm_BI_CellM(QWidget& list, ui::FlexGrid& grid, std::function<void
     QLineEdit& memo = ui_->memo;
     memo.setValidator(new ByteLimit(32, &memo));
     connect(&memo, &QLineEdit::textChanged, this, [this] { command(kConfirm).setEnabled(IsRemarkChanged()); });
+    appendsNewRows_ = false;
+    bindWalk(command(kBefore), command(kNext), command(kConfirm));
     connect(&command(kBefore), &QPushButton::clicked, this, [this] { SCmd_Before_Click(); });
     connect(&command(kNext), &QPushButton::clicked, this, [this] { SCmd_Next_Click(); });
     connect(&command(kConfirm), &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
@@ -393,31 +395,8 @@ std::int32_t Frm_BI_CellM::SCmd_Confirm_Click()
     return rc;
 }
 
-bool Frm_BI_CellM::settle()
+void Frm_BI_CellM::focusAfterMove()
 {
-    if (!command(kConfirm).isEnabled()) return true;
-    const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
-    if (answer == ui::Button::Cancel) return false;
-    if (answer == ui::Button::Yes) SCmd_Confirm_Click();
-    return true;
-}
-
-void Frm_BI_CellM::SCmd_Before_Click()
-{
-    ui::FlexGrid& g = grid_;
-    if (g.row() <= 1 || !settle()) return;
-    g.setRow(g.row() - 1);
-    load();
-    kit::HighlightText(ui_->memo);
-    ui_->memo.setFocus();
-}
-
-void Frm_BI_CellM::SCmd_Next_Click()
-{
-    ui::FlexGrid& g = grid_;
-    if (g.row() >= g.rows() - 1 || !settle()) return;
-    g.setRow(g.row() + 1);
-    load();
     kit::HighlightText(ui_->memo);
     ui_->memo.setFocus();
 }

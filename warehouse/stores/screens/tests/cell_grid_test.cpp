@@ -260,6 +260,29 @@ TEST_P(CellList, TheRemarkGoesToEveryMixSlotAndEveryRowOfTheCell)
     EXPECT_EQ(boxTexts(), Texts{"データが変更されています。保存しますか？"});
 }
 
+// A remark the record refuses on a move (here one wider than its column)
+// keeps the dialog on its cell with the remark typed, as the other edit
+// dialogs keep their rows, instead of moving on and losing it.
+TEST_P(CellList, ARefusedRemarkKeepsTheCellAndTheTextOnAMove)
+{
+    db_->exec(cellRow("02", "A1"));
+    db_->exec(cellRow("02", "B1"));
+    open(OpenCellGrid);
+    choose(2);
+    grid().setRow(1);
+    boxes_.then(Button::Yes);
+    const QString wide(70, QChar('x'));
+    inDialog<Frm_BI_CellM>(
+        "Frm_BI_CellM", [&] { list().SCmd_Modify_Click(); },
+        [&](Frm_BI_CellM& d) {
+            d.controls().get<QLineEdit>("edt_memo1").setText(wide);
+            d.SCmd_Next_Click();  // answered Yes: the save is refused
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_Cellno").text().toStdString(), "A1");
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_memo1").text(), wide);
+        });
+    EXPECT_EQ(oracle("SELECT memo1 FROM t_total WHERE stock_no = '02' ORDER BY cellno"), (Rows{{""}, {""}}));
+}
+
 // Cell labels through the recording stand-in engine.
 class CellLabels : public CellList {
 protected:

@@ -59,6 +59,8 @@ protected:
 
     EditMode mode_;
     bool checkFailed_ = false;
+    // Next past the last row appends a new one (false: Next stops there).
+    bool appendsNewRows_ = true;
 
 private:
     // Before a move: true to go on (nothing changed, "No", or saved). A

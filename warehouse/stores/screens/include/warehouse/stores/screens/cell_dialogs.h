@@ -6,7 +6,7 @@
 #pragma once
 
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/list_edit_dialog.h"
+#include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/stores/cell.h"
 
 #include <QDialog>
@@ -28,8 +28,9 @@ namespace stores::screens {
 
 // What the three dialogs share: the built controls, the function keys, the
 // timers off while open, and the list's appended row removed on closing
-// (unless told to keep it).
-class CellDialog : public kit::ListEditDialog {
+// (unless told to keep it). The remark dialog walks the list's rows on the
+// kit's record walk; the two range dialogs do not walk.
+class CellDialog : public kit::RecordWalkDialog {
     Q_OBJECT
 public:
     CellDialog(QWidget& list, platform::ui::FlexGrid& grid, const char* form, const char* caption, int widthTwips,
@@ -49,6 +50,11 @@ protected:
     QPushButton& command(Command which) const;
     // Closing removes the list's current row (the row added for adding).
     bool removesRowOnClose_ = true;
+    // A dialog that does not walk has nothing to fill or write.
+    void fill(bool) override {}
+    void keyFields(bool) override {}
+    void focusAfterMove() override {}
+    kit::SaveOutcome write() override { return kit::SaveOutcome::FieldRefused; }
 
     platform::ui::FlexGrid& grid_;
 
@@ -109,16 +115,18 @@ public:
     // saved runs after a remark was stored and written to the grid.
     Frm_BI_CellM(QWidget& list, platform::ui::FlexGrid& grid, std::function<void()> saved);
     ~Frm_BI_CellM() override;
-    void SCmd_Before_Click();
-    void SCmd_Next_Click();
     // 1 saved; below 1 not (the record has said why).
     std::int32_t SCmd_Confirm_Click();
     bool IsRemarkChanged() const;
 
+protected:
+    void fill(bool) override { load(); }
+    void focusAfterMove() override;
+    kit::SaveOutcome write() override { return SCmd_Confirm_Click() >= 1 ? kit::SaveOutcome::Saved : kit::SaveOutcome::RecordRefused; }
+
 private:
     void load();
     void setMoves();
-    bool settle();
     struct Controls;
     std::unique_ptr<Controls> ui_;
     Cls_Cell cell_;
