@@ -88,16 +88,6 @@ CodeNameDialog::CodeNameDialog(QWidget& list, ui::FlexGrid& grid, const MasterSp
     bindWalk(control<QPushButton>("SCmd_Before"), control<QPushButton>("SCmd_Next"),
              control<QPushButton>("SCmd_Confirm"));
     new ui::FocusHighlight(this);
-    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        const int number = ui::functionKeyNumber(key);
-        for (const Command& c : kCommands) {
-            if (c.key == 0 || c.key != number) continue;
-            auto& button = control<QPushButton>(c.name);
-            if (button.isEnabled()) button.click();
-            return true;
-        }
-        return false;
-    });
     FormLayout(*this);
 
     ui::FlexGrid& g = this->grid();

@@ -2,11 +2,13 @@
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message.h"
+#include "platform/ui/screen.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/master_list_screen.h"
 
 #include <QPushButton>
 #include <stdexcept>
+#include <utility>
 
 namespace kit {
 
@@ -22,6 +24,16 @@ void RecordWalkDialog::bindWalk(QPushButton& before, QPushButton& next, QPushBut
     before_ = &before;
     next_ = &next;
     confirm_ = &confirm;
+    // F1, F2 and F5 click their commands while they are enabled.
+    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
+        const int number = ui::functionKeyNumber(key);
+        for (const auto& [button, fkey] : {std::pair{before_, 1}, {next_, 2}, {confirm_, 5}}) {
+            if (number != fkey) continue;
+            if (button->isEnabled()) button->click();
+            return true;
+        }
+        return false;
+    });
 }
 
 int RecordWalkDialog::current() const

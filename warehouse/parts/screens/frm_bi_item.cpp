@@ -235,16 +235,6 @@ Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : RecordWalkDialog(l
     ui::WaitCursor wait;
     buildControls();
     new ui::FocusHighlight(this);
-    // Enter moves on to the next field (the preview's own rule).
-    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        const int number = ui::functionKeyNumber(key);
-        for (const auto& [button, fkey] : {std::pair{&c().before, 1}, {&c().next, 2}, {&c().confirm, 5}}) {
-            if (number != fkey) continue;
-            if (button->isEnabled()) button->click();
-            return true;
-        }
-        return false;
-    });
     fillCombos();
 
     ui::FlexGrid& g = list_.vsFG();

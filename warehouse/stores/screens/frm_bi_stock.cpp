@@ -321,15 +321,6 @@ Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
     setFixedSize(ui::pixelsFromTwips(kWidth), ui::pixelsFromTwips(kHeight));
     buildControls();
     new ui::FocusHighlight(this);
-    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        const int number = ui::functionKeyNumber(key);
-        for (const auto& [button, fkey] : {std::pair{&c().before, 1}, {&c().next, 2}, {&c().confirm, 5}}) {
-            if (number != fkey) continue;
-            if (button->isEnabled()) button->click();
-            return true;
-        }
-        return false;
-    });
     kit::FormLayout(*this);
 
     ui::FlexGrid& g = list_.vsFG();

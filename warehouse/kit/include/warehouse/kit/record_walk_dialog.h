@@ -39,7 +39,8 @@ protected:
     // grid is the list's; the list has made its current row the one to
     // show (a new row appended for Add).
     RecordWalkDialog(QWidget& list, platform::ui::FlexGrid& grid, EditMode mode);
-    // The three commands of the walk, once the dialog has built them.
+    // The three commands of the walk, once the dialog has built them; F1,
+    // F2 and F5 run them from then on.
     void bindWalk(QPushButton& before, QPushButton& next, QPushButton& confirm);
 
     // The current row into the fields; appending: the row was just added.
